@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Kexora builds, runs and tests with. Idempotent: only what is
+# missing is installed, so a second run costs one dpkg query.
+set -euo pipefail
+
+PACKAGES=(
+  build-essential cmake ninja-build ccache pkg-config
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6svg6-dev qt6-svg-dev
+  qt6-websockets-dev qt6-multimedia-dev qt6-5compat-dev qt6-webengine-dev
+  qt6-networkauth-dev qt6-image-formats-plugins qt6-l10n-tools qt6-tools-dev-tools
+  libgl-dev libxkbcommon-dev
+  libavformat-dev libavcodec-dev libavfilter-dev libswscale-dev libavutil-dev
+  nlohmann-json3-dev libcpp-httplib-dev libssl-dev libcurl4-openssl-dev
+  libhidapi-dev libudev-dev libarchive-dev libxtst-dev libx11-dev
+  xvfb xauth nodejs fonts-dejavu-core
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+  SUDO="sudo"
+fi
+
+echo "Installing missing packages: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Kexora and every test, and runs the tests with CTest.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+bash scripts/install-deps.sh
+cmake -S . -B build -G Ninja -DBUILD_TESTING=ON
+cmake --build build --parallel "$(nproc)"
+
+cd build
+jobs=$(nproc)
+# Widget tests run offscreen (set per test); web views need a display, given by xvfb-run.
+if command -v xvfb-run >/dev/null 2>&1 && [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$jobs" "$@"
+fi
+exec ctest --output-on-failure -j "$jobs" "$@"
