@@ -1,0 +1,94 @@
+#include "common/languageutilities.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtDebug>
+
+LanguageUtilities *LanguageUtilities::instancePointer = nullptr;
+
+LanguageUtilities::LanguageUtilities(QObject *parent)
+    : QObject(parent)
+{
+}
+
+LanguageUtilities::~LanguageUtilities()
+{
+    if (instancePointer == this)
+        instancePointer = nullptr;
+}
+
+LanguageUtilities *LanguageUtilities::instance(QObject *parent)
+{
+    if (!instancePointer)
+        instancePointer = new LanguageUtilities(parent);
+    return instancePointer;
+}
+
+QStringList LanguageUtilities::languageCodes()
+{
+    return {QStringLiteral("ar"), QStringLiteral("de"), QStringLiteral("en"), QStringLiteral("es"),
+            QStringLiteral("fr"), QStringLiteral("it"), QStringLiteral("ja"), QStringLiteral("ko"),
+            QStringLiteral("pl"), QStringLiteral("pt"), QStringLiteral("ru"), QStringLiteral("tr"),
+            QStringLiteral("zh_CN"), QStringLiteral("zh_HK")};
+}
+
+QString LanguageUtilities::folderForEdition(const QString &editionId)
+{
+    static const QStringList ownFolders = {QStringLiteral("Kvotot"), QStringLiteral("JITEM-ONE"),
+                                           QStringLiteral("FAVAM"), QStringLiteral("VRIHO"),
+                                           QStringLiteral("Q-Vreplal")};
+    return ownFolders.contains(editionId) ? editionId : QStringLiteral("Common");
+}
+
+void LanguageUtilities::initLanguage(const QString &editionId)
+{
+    m_languageList = languageCodes();
+    const QString folder = folderForEdition(editionId);
+    for (const QString &code : std::as_const(m_languageList)) {
+        const QString path = QStringLiteral(":/dock/JsonLanguage/") + folder + QLatin1Char('/') + code
+                             + QStringLiteral(".json");
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            qCritical().noquote() << QStringLiteral("Unable to open file %1, error info: %2").arg(path, file.errorString());
+            continue;
+        }
+        // Qt skips a leading byte-order mark, and the last of repeated keys wins.
+        const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+        QHash<QString, QString> table;
+        table.reserve(root.size());
+        for (auto it = root.constBegin(); it != root.constEnd(); ++it)
+            table.insert(it.key(), it.value().isString() ? it.value().toString() : QString());
+        m_tables.insert(code, table);
+    }
+}
+
+void LanguageUtilities::setLanguageString(const QString &language)
+{
+    if (m_languageList.contains(language))
+        m_currentLanguage = language;
+}
+
+QString LanguageUtilities::getTranslation(const QString &key, QString defaultText, const QString &language) const
+{
+    const auto table = m_tables.constFind(language.isEmpty() ? m_currentLanguage : language);
+    if (table == m_tables.constEnd())
+        return defaultText;
+    const auto text = table->constFind(key);
+    if (text == table->constEnd() || text->isEmpty())
+        return defaultText;
+    return *text;
+}
+
+bool LanguageUtilities::isTranslationExist(const QString &key, const QString &text) const
+{
+    for (const QString &code : m_languageList) {
+        const auto table = m_tables.constFind(code);
+        if (table == m_tables.constEnd())
+            continue;
+        const auto found = table->constFind(key);
+        if (found != table->constEnd() && !found->isEmpty() && *found == text)
+            return true;
+    }
+    return false;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+// Translation of every visible text by key. Loaded once at start-up and only read afterwards,
+// from any thread.
+class LanguageUtilities : public QObject
+{
+    Q_OBJECT
+public:
+    static LanguageUtilities *instance(QObject *parent = nullptr);
+
+    // Loads the 14 language tables of the edition's folder.
+    void initLanguage(const QString &editionId);
+    // Accepted only when the code is one of the loaded language list (exact match).
+    void setLanguageString(const QString &language);
+    QString getTranslation(const QString &key, QString defaultText, const QString &language = QString()) const;
+    bool isTranslationExist(const QString &key, const QString &text) const;
+
+    QString currentLanguage() const { return m_currentLanguage; }
+    QStringList languageList() const { return m_languageList; }
+
+    static QStringList languageCodes();
+    static QString folderForEdition(const QString &editionId);
+
+    ~LanguageUtilities() override;
+
+private:
+    explicit LanguageUtilities(QObject *parent);
+
+    static LanguageUtilities *instancePointer;
+
+    QString m_currentLanguage = QStringLiteral("en");
+    QStringList m_languageList;
+    QHash<QString, QHash<QString, QString>> m_tables;
+};

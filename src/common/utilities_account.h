@@ -1,0 +1,6 @@
+#pragma once
+
+// Account records and package manifests.
+namespace Utilities {
+
+} // namespace Utilities

@@ -1,0 +1,6 @@
+#pragma once
+
+// Installed applications and version comparison.
+namespace Utilities {
+
+} // namespace Utilities

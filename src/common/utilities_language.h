@@ -1,0 +1,6 @@
+#pragma once
+
+// Language choice and localized texts.
+namespace Utilities {
+
+} // namespace Utilities

@@ -1,0 +1,78 @@
+#include "common/utilities_paths.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace Utilities {
+
+namespace {
+
+QString subFolder(const QString &name)
+{
+    return QDir::toNativeSeparators(getAppDataLocation() + QLatin1Char('/') + name);
+}
+
+// The settings file is opened afresh on every call, so a value one subsystem writes is seen by
+// the next read anywhere else.
+QString readRecord(const char *key)
+{
+    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
+    return settings.value(QLatin1String(key)).toString();
+}
+
+void writeRecord(const char *key, const QString &location)
+{
+    if (location.isEmpty())
+        return;
+    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
+    settings.setValue(QLatin1String(key), location);
+}
+
+QString dialogFolder(const char *key, const QString &fallback)
+{
+    QString location = readRecord(key);
+    if (location.isEmpty())
+        location = fallback;
+    return QDir::toNativeSeparators(location + QLatin1Char('/'));
+}
+
+QString desktop()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+}
+
+} // namespace
+
+QString getAppDataLocation()
+{
+    return QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+}
+
+QString getKexoraConfigPath() { return subFolder(QStringLiteral("config")); }
+QString getKexoraConfigFilePath() { return getKexoraConfigPath() + QStringLiteral("/KexoraConfig.plist"); }
+QString getKexoraPluginsPath() { return subFolder(QStringLiteral("plugins")); }
+QString getKexoraIconsPath() { return subFolder(QStringLiteral("icons")); }
+QString getKexoraProfilePath() { return subFolder(QStringLiteral("profiles")); }
+QString getKexoraAudioPath() { return subFolder(QStringLiteral("audio")); }
+QString getKexoraImagesPath() { return subFolder(QStringLiteral("images")); }
+QString getKexoraStoreCachePath() { return subFolder(QStringLiteral("storecache")); }
+QString getKexoraUpdatePath() { return subFolder(QStringLiteral("update")); }
+QString getKexoraNumberkeypadPath() { return subFolder(QStringLiteral("keypad")); }
+QString getKexoraMotionGraphPath() { return subFolder(QStringLiteral("motionGraphLib")); }
+
+QString getSaveFilePath() { return dialogFolder("SaveFilePath/filePath", desktop()); }
+QString getOpenFilePath() { return dialogFolder("OpenFilePath/filePath", desktop()); }
+QString getSelectAudioFilePath() { return dialogFolder("SelectAudioFilePath/filePath", getKexoraAudioPath()); }
+
+void saveSaveFilePath(const QString &location) { writeRecord("SaveFilePath/filePath", location); }
+void saveOpenFilePath(const QString &location) { writeRecord("OpenFilePath/filePath", location); }
+void saveSelectAudioFilePath(const QString &location) { writeRecord("SelectAudioFilePath/filePath", location); }
+
+QString ensureFolder(const QString &folder)
+{
+    QDir().mkpath(folder);
+    return folder;
+}
+
+} // namespace Utilities

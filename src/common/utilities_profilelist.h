@@ -1,0 +1,6 @@
+#pragma once
+
+// Displayed profile lists.
+namespace Utilities {
+
+} // namespace Utilities

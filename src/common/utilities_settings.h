@@ -1,0 +1,6 @@
+#pragma once
+
+// Application and device settings.
+namespace Utilities {
+
+} // namespace Utilities

@@ -1,0 +1,6 @@
+#pragma once
+
+// Start-up state, version and skip records.
+namespace Utilities {
+
+} // namespace Utilities

@@ -1,0 +1,6 @@
+#pragma once
+
+// System information and image encoding helpers.
+namespace Utilities {
+
+} // namespace Utilities
