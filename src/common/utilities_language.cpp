@@ -1,7 +1,9 @@
 #include "common/utilities_language.h"
 
 #include "common/languageutilities.h"
+#include "common/utilities_account.h"
 #include "common/utilities_paths.h"
+#include "common/utilities_settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -196,12 +198,6 @@ void writeSetting(const char *key, const QVariant &value)
     settings.setValue(QLatin1String(key), value);
 }
 
-// The model key of the current device, as the main window stores it.
-QString currentDeviceModel()
-{
-    return readSetting("KexoraCurrentDevice/Device", QStringLiteral("UnknownDevice")).toString();
-}
-
 // Top-level object of a JSON file; empty when the file is missing, unreadable or not an object.
 // Qt's parser skips a leading UTF-8 byte-order mark.
 QJsonObject readJsonObject(const QString &filePath)
@@ -369,8 +365,7 @@ QString folderCategory(const QString &pluginFolder, const QString &editionId)
         getPluginOrLocalizationTranslatedText(getTranslatedFilePath(editionId, pluginFolder), QStringLiteral("Category"));
     if (!category.isEmpty())
         return category;
-    const QString manifestCategory =
-        readJsonObject(joinedFolder(pluginFolder, QStringLiteral("manifest.json"))).value(QLatin1String("Category")).toString();
+    const QString manifestCategory = getManifestJsonData(pluginFolder).value(QLatin1String("Category")).toString();
     if (!manifestCategory.isEmpty())
         return manifestCategory;
     return LanguageUtilities::instance()->getTranslation(QStringLiteral("Custom"), QStringLiteral("自定义"));
@@ -430,7 +425,7 @@ int getLanguage(const QString &editionId, const QLocale &systemLocale)
     const int stored = readSetting(languageIndexKey, -1).toInt();
     if (stored != -1)
         return stored;
-    const int index = defaultLanguageIndex(editionId, systemLocale, currentDeviceModel());
+    const int index = defaultLanguageIndex(editionId, systemLocale, getCurrentDevice());
     saveLanguage(index);
     return index;
 }
@@ -443,13 +438,13 @@ void saveLanguage(int index)
 QString getLanguageString(const QString &editionId)
 {
     const int index = getLanguage(editionId);
-    return languageCodeForIndex(editionId, index, currentDeviceModel(), LanguageUse::Translator);
+    return languageCodeForIndex(editionId, index, getCurrentDevice(), LanguageUse::Translator);
 }
 
 QString getTranslatedFileName(const QString &editionId)
 {
     const int index = getLanguage(editionId);
-    return languageCodeForIndex(editionId, index, currentDeviceModel(), LanguageUse::Plugins);
+    return languageCodeForIndex(editionId, index, getCurrentDevice(), LanguageUse::Plugins);
 }
 
 QString getTranslatedFilePath(const QString &editionId, const QString &folder)
@@ -457,7 +452,7 @@ QString getTranslatedFilePath(const QString &editionId, const QString &folder)
     const QString base = QDir::toNativeSeparators(folder + QLatin1Char('/'));
     const int index = getLanguage(editionId);
     const QString file =
-        base + languageCodeForIndex(editionId, index, currentDeviceModel(), LanguageUse::PluginFile) + QStringLiteral(".json");
+        base + languageCodeForIndex(editionId, index, getCurrentDevice(), LanguageUse::PluginFile) + QStringLiteral(".json");
     if (QFile::exists(file))
         return file;
     return base + QStringLiteral("en.json");
