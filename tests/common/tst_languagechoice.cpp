@@ -27,7 +27,7 @@ QVariant storedSetting(const QString &key)
 }
 
 void storeIndex(int index) { storeSetting("KexoraLanguage/language", index); }
-void storeDevice(const QString &model) { storeSetting("KexoraCurrentDevice/Device", model); }
+void storeDevice(const QString &model) { Utilities::saveCurrentDevice(model); }
 
 void writeFile(const QString &path, const QByteArray &content)
 {
