@@ -3,9 +3,12 @@
 #include "edition/devicedatasheet.h"
 #include "edition/devicetables.h"
 #include "edition/kxcoreconfiguration.h"
+#include "edition/kxedition.h"
+#include "common/utilities_paths.h"
 
 #include <QMap>
 #include <QSet>
+#include <QSettings>
 #include <QTest>
 
 using Ids = QPair<quint32, quint32>;
@@ -197,6 +200,48 @@ private slots:
         QFETCH(quint32, vid);
         QFETCH(quint32, pid);
         QCOMPARE(DeviceDatasheet::getDeviceUUIDByVpid(vid, pid), QString());
+    }
+
+    // The first row whose model the edition supports wins; then the two pairs resolved by rule.
+    void forwardLookup_data()
+    {
+        QTest::addColumn<QString>("edition");
+        QTest::addColumn<quint32>("vid");
+        QTest::addColumn<quint32>("pid");
+        QTest::addColumn<int>("greaterThanV2");  // -1: not stored
+        QTest::addColumn<QString>("uuid");
+        QTest::newRow("listed model") << "KEXORA_DUSTUV" << 0x0300u << 0x1010u << -1 << "Xamon49E";
+        QTest::newRow("first of two, by the set") << "KEXORA_DUSTUV" << 0x0483u << 0x5750u << -1 << "Kexora[Xustor338]";
+        QTest::newRow("first of two, by candidate name") << "Kvebrid_Dock" << 0x0483u << 0x5750u << -1 << "Kexora[Xustor338]";
+        QTest::newRow("second of two") << "Control_Deck" << 0x0483u << 0x5750u << -1 << "HEGAV-Xetrom30";
+        QTest::newRow("neither of two") << "JITEM_ONE" << 0x0483u << 0x5750u << -1 << "";
+        QTest::newRow("first, trailing-blank name") << "Control_Deck" << 0x1500u << 0x1000u << -1 << "Nokviv198";
+        QTest::newRow("first refused, second named by edition") << "Control_Deck" << 0x5548u << 0x6670u << -1 << "HEGAV-Nokviv198";
+        QTest::newRow("first of that pair") << "KEXORA_DUSTUV" << 0x5548u << 0x6670u << -1 << "Kexora[Xustor338S]";
+        QTest::newRow("keyboard, Brenwick") << "KEXORA" << 0x5548u << 0x1025u << -1 << "Yiflan8ProUS";
+        QTest::newRow("keyboard, other edition") << "KEXORA_DUSTUV" << 0x5548u << 0x1025u << -1 << "ZETOLYiflan8Pro";
+        QTest::newRow("keyboard, no edition") << "NO_SUCH_EDITION" << 0x5548u << 0x1025u << -1 << "ZETOLYiflan8Pro";
+        QTest::newRow("firmware not recorded") << "JITEM_ONE" << 0x0B00u << 0x1001u << -1 << "JITEM-TWO";
+        QTest::newRow("older firmware") << "JITEM_ONE" << 0x0B00u << 0x1001u << 0 << "JITEM-TWO";
+        QTest::newRow("newer firmware") << "JITEM_ONE" << 0x0B00u << 0x1001u << 1 << "JITEM-TWOV25";
+        QTest::newRow("firmware, unsupported") << "KEXORA_DUSTUV" << 0x0B00u << 0x1001u << -1 << "";
+        QTest::newRow("newer firmware, unsupported") << "KEXORA_DUSTUV" << 0x0B00u << 0x1001u << 1 << "";
+    }
+    void forwardLookup()
+    {
+        QFETCH(QString, edition);
+        QFETCH(quint32, vid);
+        QFETCH(quint32, pid);
+        QFETCH(int, greaterThanV2);
+        QFETCH(QString, uuid);
+        if (greaterThanV2 >= 0) {
+            QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
+            settings.setValue("greaterThanV2", greaterThanV2 == 1);
+        }
+        KXEdition::EditionKeyOverride running(edition);
+        QCOMPARE(DeviceDatasheet::getDeviceUUIDByVpid(vid, pid), uuid);
+        QCOMPARE(KXCoreConfiguration::getDeviceByVidPid(int(vid), int(pid)),
+                 uuid.isEmpty() ? QString("UnknownDevice") : uuid);
     }
 
     void keyboardIdsAreNamedByTheEditionAlone()

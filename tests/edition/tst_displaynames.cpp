@@ -2,7 +2,10 @@
 
 #include "edition/devicetables.h"
 #include "edition/kxcoreconfiguration.h"
+#include "edition/kxedition.h"
+#include "common/utilities_paths.h"
 
+#include <QFile>
 #include <QSet>
 #include <QTest>
 
@@ -39,13 +42,60 @@ private slots:
         QVERIFY(keys.contains("Tajen569"));
     }
 
+    void roundTripOverAllKeys_data()
+    {
+        QTest::addColumn<QString>("edition");
+        for (const char *edition : {"KEXORA_DUSTUV", "KEXORA", "Kvebrid_Dock", "Control_Deck", "Pedruv_Quobra_Pro"})
+            QTest::newRow(edition) << edition;
+    }
     void roundTripOverAllKeys()
     {
+        QFETCH(QString, edition);
+        KXEdition::EditionKeyOverride running(edition);
         for (const QString &key : allModelKeys()) {
             const QString name = KXCoreConfiguration::getDeviceInfoName(key);
             QVERIFY2(!name.isEmpty(), qPrintable(key));
-            QCOMPARE(KXCoreConfiguration::getDeviceByDeviceInfoName(name), key);
+            // Where the edition calls this model "Pedruv Quobra Pro", the name is shared.
+            const bool shared = key == "Kexora[Xustor338]" && name == "Pedruv Quobra Pro";
+            QCOMPARE(KXCoreConfiguration::getDeviceByDeviceInfoName(name), shared ? "PedruvQuobraPro" : key);
         }
+    }
+
+    void editionNamedModels_data()
+    {
+        QTest::addColumn<QString>("edition");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("no candidate") << "KEXORA_DUSTUV" << "Kexora[Xustor338]" << "Kexora Xustor338";
+        QTest::newRow("first candidate") << "Kvebrid_Dock" << "Kexora[Xustor338]" << "Kvebrid Dock";
+        QTest::newRow("fourth candidate") << "Pedruv_Quobra_Pro" << "Kexora[Xustor338]" << "Pedruv Quobra Pro";
+        QTest::newRow("no candidate 2") << "KEXORA_DUSTUV" << "HEGAV-Xetrom30" << "HEGAV-Xetrom30";
+        QTest::newRow("hidden candidate") << "Control_Deck" << "HEGAV-Xetrom30" << "Gelzal807";
+        QTest::newRow("fallback") << "KEXORA_DUSTUV" << "HEGAV-Nokviv198" << "Skejal93";
+        QTest::newRow("listed candidate") << "Control_Deck" << "HEGAV-Nokviv198" << "HEGAV-Gelzal807";
+    }
+    void editionNamedModels()
+    {
+        QFETCH(QString, edition);
+        QFETCH(QString, key);
+        QFETCH(QString, name);
+        KXEdition::EditionKeyOverride running(edition);
+        QCOMPARE(KXCoreConfiguration::getDeviceInfoName(key), name);
+        QCOMPARE(KXCoreConfiguration::getDeviceInfo(key).value("name").toString(), name);
+        QCOMPARE(KXCoreConfiguration::GetDevNameFromUpdateTool(key), name);
+    }
+
+    // Only the three edition-named models cost support decisions (each refusal touches the
+    // diagnostic file); a fixed name is a plain lookup.
+    void fixedNamesMakeNoSupportDecision()
+    {
+        const QString diagnostic = Utilities::ensureFolder(Utilities::getKexoraConfigPath())
+                                   + "/KexoraSupportDevice.txt";
+        QCOMPARE(KXCoreConfiguration::getDeviceInfoName("Kvasal-Krezek7"), QString("Krezek7"));
+        QCOMPARE(KXCoreConfiguration::getDeviceInfoName("Nothing"), QString());
+        QVERIFY(!QFile::exists(diagnostic));
+        QCOMPARE(KXCoreConfiguration::getDeviceInfoName("HEGAV-Nokviv198"), QString("Skejal93"));
+        QVERIFY(QFile::exists(diagnostic));
     }
 
     // The fixed names are all different, so the forward lookup is one-to-one on them.
