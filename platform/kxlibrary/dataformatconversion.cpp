@@ -31,7 +31,7 @@ QByteArray DataFormatConversion::QImageToQByteArray(const QImage &image, const Q
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!picture.save(&buffer, format.constData(), quality)) {
-        qCritical() << "QImageToQByteArray" << "Can't convert QImage to" << format;
+        qCritical().noquote() << "QImageToQByteArray" << "Can't convert QImage to" << QString::fromLatin1(format);
         // A partly written file is of no use to anyone: callers treat empty bytes as failure.
         return QByteArray();
     }

@@ -225,8 +225,10 @@ bool hasIsKeyBoardField(const QString &manifestPath, bool *isKeyBoard)
 
 QString modifySuffix(const QString &fileName, const QString &suffix)
 {
+    // Only the file name's own dot counts: a dotted folder ("~/.local") holds no suffix.
+    const int nameStart = fileName.lastIndexOf(QLatin1Char('/')) + 1;
     const int dot = fileName.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0 || dot == fileName.size() - 1)
+    if (dot < nameStart || dot == fileName.size() - 1)
         return fileName + QLatin1Char('.') + suffix;
     return fileName.left(dot) + QLatin1Char('.') + suffix;
 }
