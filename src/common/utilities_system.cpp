@@ -66,7 +66,13 @@ QString runProgram(const QString &program, const QStringList &arguments)
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
-QMutex &browserMutex()
+QMutex &browserListMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+QMutex &defaultBrowserMutex()
 {
     static QMutex mutex;
     return mutex;
@@ -152,7 +158,7 @@ QString getCpuInfo()
 QMap<QString, QString> getBrowsersFromStartMenuInternet()
 {
     static QMap<QString, QString> browsers;
-    QMutexLocker lock(&browserMutex());
+    QMutexLocker lock(&browserListMutex());
     if (!browsers.isEmpty())
         return browsers;
     const QList<DesktopEntry> entries = DesktopEntry::shownApplications();
@@ -169,7 +175,8 @@ QMap<QString, QString> getBrowsersFromStartMenuInternet()
 QString getDefaultBrowserPath()
 {
     static QString defaultBrowser;
-    QMutexLocker lock(&browserMutex());
+    // Held while the desktop tools run, so concurrent first calls ask them only once.
+    QMutexLocker lock(&defaultBrowserMutex());
     if (!defaultBrowser.isEmpty())
         return defaultBrowser;
 

@@ -149,8 +149,11 @@ private slots:
         int marker = 7;
         QCOMPARE(MacInputMonitor::eventTapCallback(nullptr, 10, &marker, nullptr), static_cast<void *>(&marker));
 
+        // Xvfb and desktop X servers carry the XTEST extension.
+        if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+            QVERIFY(MacInputMonitor::inputSimulationAvailable(QByteArray(), m_root.path() + "/no-uinput"));
         if (MacInputMonitor::inputSimulationAvailable())
-            QSKIP("this session allows input simulation; the refusal line is not written");
+            return; // allowed here, so there is no refusal to log
         QTest::ignoreMessage(QtInfoMsg, "CGEventTapCreate returned NULL (可能已经被拒绝或调用失败)。");
         MacInputMonitor::setupMacInputMonitor();
     }
