@@ -1,6 +1,36 @@
 #pragma once
 
+#include <QString>
+
 // Start-up state, version and skip records.
 namespace Utilities {
+
+// The running version, used wherever the application shows, compares or reports its version.
+QString getSoftwareVersion();
+
+// Version that last ran; empty when none is recorded.
+QString getSoftwareVersionRecord();
+// Records the running version; only the first call in a process writes.
+void setSoftwareVersionRecord();
+// True when the first `count` parts of the running and the recorded version differ, or when
+// nothing usable (empty or all zeros) is recorded.
+bool softwareVersionDifferent(unsigned char count);
+
+// Stage the current start has reached (0 after a complete start) and the item being worked on.
+void updateLoadingState(int stage);
+int getLoadingState();
+void updateLoadingErrorInfo(QString info);
+QString getLoadingErrorInfo();
+
+// Application version the user chose to skip; an empty version clears the choice.
+void updateSkipThisVersion(QString version);
+QString getisSkipThisVersion();
+// Firmware version skipped for one device key (the model key the device reports).
+void updateSkipDeviceUUIDFirmwareVersion(QString deviceKey, QString version);
+QString getisSkipDeviceUUIDFirmwareVersion(QString deviceKey);
+
+// Asks a process to end (termination signal). Returns 0 when the signal was delivered, 1
+// otherwise, as the kill command would; ids below 1 never name a single process and are refused.
+int killProcessByPID(int pid);
 
 } // namespace Utilities

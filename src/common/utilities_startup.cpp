@@ -1,0 +1,147 @@
+#include "common/utilities_startup.h"
+
+#include "common/utilities_paths.h"
+
+#include <QSettings>
+#include <QStringList>
+#include <QVector>
+
+#include <algorithm>
+#include <mutex>
+
+#include <signal.h>
+#include <sys/types.h>
+
+namespace Utilities {
+
+namespace {
+
+QVector<int> versionParts(const QString &version)
+{
+    QVector<int> parts;
+    const QStringList texts = version.split(QLatin1Char('.'), Qt::SkipEmptyParts);
+    for (const QString &text : texts) {
+        bool ok = false;
+        const int value = text.toInt(&ok, 10);
+        parts.append(ok ? value : 0);
+    }
+    return parts;
+}
+
+QString firmwareSkipKey(const QString &deviceKey, const char *name)
+{
+    return QStringLiteral("KexoraSkipVersionInfo/%1/").arg(deviceKey) + QLatin1String(name);
+}
+
+// A non-empty version marks it skipped; an empty one clears the flag and forgets the version.
+void writeSkipRecord(const QString &flagKey, const QString &versionKey, const QString &version)
+{
+    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
+    if (version.isEmpty()) {
+        settings.setValue(flagKey, false);
+        settings.remove(versionKey);
+    } else {
+        settings.setValue(flagKey, true);
+        settings.setValue(versionKey, version);
+    }
+}
+
+QString readSkipRecord(const QString &flagKey, const QString &versionKey)
+{
+    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
+    if (!settings.value(flagKey, false).toBool())
+        return QString();
+    return settings.value(versionKey, QString()).toString();
+}
+
+} // namespace
+
+QString getSoftwareVersion()
+{
+    return QStringLiteral("3.10.200.0420");
+}
+
+QString getSoftwareVersionRecord()
+{
+    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
+    return settings.value(QStringLiteral("Record/SoftVersion"), QString()).toString();
+}
+
+void setSoftwareVersionRecord()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Record/SoftVersion"), getSoftwareVersion());
+    });
+}
+
+bool softwareVersionDifferent(unsigned char count)
+{
+    const QVector<int> running = versionParts(getSoftwareVersion());
+    const QVector<int> recorded = versionParts(getSoftwareVersionRecord());
+    if (std::all_of(recorded.cbegin(), recorded.cend(), [](int part) { return part == 0; }))
+        return true; // also when nothing is recorded
+    const qsizetype compared = std::min({qsizetype(count), running.size(), recorded.size()});
+    for (qsizetype i = 0; i < compared; ++i) {
+        if (running.at(i) != recorded.at(i))
+            return true;
+    }
+    return false;
+}
+
+void updateLoadingState(int stage)
+{
+    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("KexoraLoadingState/LoadingState"), stage);
+}
+
+int getLoadingState()
+{
+    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
+    return settings.value(QStringLiteral("KexoraLoadingState/LoadingState"), 0).toInt();
+}
+
+void updateLoadingErrorInfo(QString info)
+{
+    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("KexoraLoadingErrorInfo/ErrorInfo"), info);
+}
+
+QString getLoadingErrorInfo()
+{
+    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
+    return settings.value(QStringLiteral("KexoraLoadingErrorInfo/ErrorInfo"), QString()).toString();
+}
+
+void updateSkipThisVersion(QString version)
+{
+    writeSkipRecord(QStringLiteral("KexoraSkipVersionInfo/isSkipThisVersion"),
+                    QStringLiteral("KexoraSkipVersionInfo/SkipVersion"), version);
+}
+
+QString getisSkipThisVersion()
+{
+    return readSkipRecord(QStringLiteral("KexoraSkipVersionInfo/isSkipThisVersion"),
+                          QStringLiteral("KexoraSkipVersionInfo/SkipVersion"));
+}
+
+void updateSkipDeviceUUIDFirmwareVersion(QString deviceKey, QString version)
+{
+    writeSkipRecord(firmwareSkipKey(deviceKey, "isSkipThisVersion"), firmwareSkipKey(deviceKey, "SkipVersion"), version);
+}
+
+QString getisSkipDeviceUUIDFirmwareVersion(QString deviceKey)
+{
+    return readSkipRecord(firmwareSkipKey(deviceKey, "isSkipThisVersion"), firmwareSkipKey(deviceKey, "SkipVersion"));
+}
+
+int killProcessByPID(int pid)
+{
+    // 0 and negative ids would signal whole process groups, or every process of the user.
+    if (pid <= 0)
+        return 1;
+    return ::kill(static_cast<pid_t>(pid), SIGTERM) == 0 ? 0 : 1;
+}
+
+} // namespace Utilities

@@ -1,0 +1,172 @@
+#include "edition/kxcoreconfiguration.h"
+
+#include "common/utilities_paths.h"
+#include "edition/kxedition.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QJsonValue>
+#include <QSettings>
+#include <QUrl>
+
+// The edition configuration is read afresh on every call: it is small, compiled in, and a
+// cache would only hide which edition a test runs as.
+
+namespace {
+
+enum class ReadResult { Ok, Missing, OpenFailed, ParseFailed };
+
+struct EditionDocument {
+    ReadResult result = ReadResult::Missing;
+    QString parseError;
+    QJsonObject root;
+};
+
+EditionDocument readDocument()
+{
+    EditionDocument document;
+    const QString path = KXCoreConfiguration::getCoreConfigurationFilePath();
+    if (path.isEmpty() || !QFile::exists(path))
+        return document;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        document.result = ReadResult::OpenFailed;
+        return document;
+    }
+    QByteArray data = file.readAll();
+    file.close();
+    // Several editions' files begin with a byte-order mark.
+    if (data.startsWith("\xEF\xBB\xBF"))
+        data.remove(0, 3);
+    QJsonParseError error;
+    const QJsonDocument json = QJsonDocument::fromJson(data, &error);
+    if (error.error != QJsonParseError::NoError) {
+        document.result = ReadResult::ParseFailed;
+        document.parseError = error.errorString();
+        return document;
+    }
+    document.result = ReadResult::Ok;
+    document.root = json.object();
+    return document;
+}
+
+// The edition's settings object: the member of "Software" named by "SoftwareUUID".
+QJsonObject editionSettings(const EditionDocument &document)
+{
+    if (document.result != ReadResult::Ok)
+        return QJsonObject();
+    const QJsonObject software = document.root.value(QLatin1String("Software")).toObject();
+    const QString editionId = document.root.value(QLatin1String("SoftwareUUID")).toString();
+    if (editionId.isEmpty())
+        return QJsonObject();
+    return software.value(editionId).toObject();
+}
+
+QString readString(const char *key)
+{
+    return editionSettings(readDocument()).value(QLatin1String(key)).toString();
+}
+
+// The version-check addresses are kept host-relative in the configuration; the maker's content
+// host is a setting. Full addresses (http or https) stand as they are.
+QString contentAddress(const char *key)
+{
+    const QString value = readString(key);
+    if (value.isEmpty())
+        return QString();
+    const QString scheme = QUrl(value).scheme();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        return value;
+
+    QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
+    QString base = settings.value(QStringLiteral("ContentDeliveryHost/BaseUrl")).toString().trimmed();
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    if (base.isEmpty())
+        return QString();
+    return value.startsWith(QLatin1Char('/')) ? base + value : base + QLatin1Char('/') + value;
+}
+
+} // namespace
+
+QString KXCoreConfiguration::getCoreConfigurationFilePath()
+{
+    return KXEdition::configurationPathFor(KXEdition::editionKey());
+}
+
+QString KXCoreConfiguration::getSoftwareUUID()
+{
+    const EditionDocument document = readDocument();
+    if (document.result != ReadResult::Ok)
+        return QString();
+    return document.root.value(QLatin1String("SoftwareUUID")).toString();
+}
+
+QStringList KXCoreConfiguration::getSupportDevice()
+{
+    const EditionDocument document = readDocument();
+    switch (document.result) {
+    case ReadResult::Missing:
+        qCritical() << "Kexora core configuration file is not exists.";
+        return QStringList();
+    case ReadResult::OpenFailed:
+        qCritical() << "Can not open Kexora core configuration file.";
+        return QStringList();
+    case ReadResult::ParseFailed:
+        qCritical() << document.parseError;
+        return QStringList();
+    case ReadResult::Ok:
+        break;
+    }
+    QStringList devices;
+    const QJsonArray entries = editionSettings(document).value(QLatin1String("SupportDevices")).toArray();
+    for (const QJsonValue &entry : entries) {
+        if (entry.isString())
+            devices.append(entry.toString());
+    }
+    return devices;
+}
+
+QString KXCoreConfiguration::getSupportedDefaultDevice()
+{
+    const QStringList devices = getSupportDevice();
+    return devices.isEmpty() ? QString() : devices.first();
+}
+
+bool KXCoreConfiguration::getSplashDrawTextEnableFlags()
+{
+    const QJsonObject settings = editionSettings(readDocument());
+    const QLatin1String key("SplashDrawTextEnableFlags");
+    if (!settings.contains(key))
+        return true;
+    return settings.value(key).toBool(false);
+}
+
+QString KXCoreConfiguration::getSplashImage_Windows() { return readString("SplashImage_Windows"); }
+QString KXCoreConfiguration::getSplashImage_Mac() { return readString("SplashImage_Mac"); }
+QString KXCoreConfiguration::getSplashCentreText() { return readString("SplashCentreText"); }
+QString KXCoreConfiguration::getSoftwareIcon() { return readString("SoftwareIcon"); }
+QString KXCoreConfiguration::getSoftwareIcon_Windows() { return readString("SoftwareIcon_Windows"); }
+QString KXCoreConfiguration::getSoftwareIcon_Mac() { return readString("SoftwareIcon_Mac"); }
+QString KXCoreConfiguration::getSoftwareName() { return readString("SoftwareName"); }
+QString KXCoreConfiguration::getCategory() { return readString("Category"); }
+QString KXCoreConfiguration::getStoreDiscoverCustomParameter() { return readString("StoreDiscoverCustomParameter"); }
+QString KXCoreConfiguration::getSoftwareUrl() { return readString("SoftwareUrl"); }
+
+QString KXCoreConfiguration::getUpdateInformationUrl_Windows()
+{
+    return contentAddress("UpdateInformationUrl_Windows_libcef");
+}
+
+QString KXCoreConfiguration::getUpdateInformationUrl_Mac()
+{
+    return contentAddress("UpdateInformationUrl_Mac_libcef");
+}
+
+QString KXCoreConfiguration::getFirmwareInformationUrl()
+{
+    return contentAddress("FirmwareInformationUrl");
+}
