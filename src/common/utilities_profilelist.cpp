@@ -1,6 +1,7 @@
 #include "common/utilities_profilelist.h"
 
 #include "common/utilities_paths.h"
+#include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/qtsqlite.h"
 
 #include <QSet>
@@ -106,6 +107,31 @@ bool updateDisplayProfileItem(const QString &editionId, const QString &modelKey,
     const QByteArray table = quotedTable(editionId, modelKey);
     return runOne(table, "UPDATE " + table + " SET \"Profile\" = ? WHERE \"Profile\" = ?",
                   {newEntry, oldEntry});
+}
+
+QList<QString> getDisplayProfileList(const QString &modelKey, const QList<QString> &defaultList)
+{
+    return getDisplayProfileList(KXCoreConfiguration::getSoftwareUUID(), modelKey, defaultList);
+}
+
+bool updateDisplayProfileList(const QString &modelKey, const QList<QString> &list)
+{
+    return updateDisplayProfileList(KXCoreConfiguration::getSoftwareUUID(), modelKey, list);
+}
+
+bool insertDisplayProfileItem(const QString &modelKey, const QString &entry)
+{
+    return insertDisplayProfileItem(KXCoreConfiguration::getSoftwareUUID(), modelKey, entry);
+}
+
+bool deleteDisplayProfileItem(const QString &modelKey, const QString &entry)
+{
+    return deleteDisplayProfileItem(KXCoreConfiguration::getSoftwareUUID(), modelKey, entry);
+}
+
+bool updateDisplayProfileItem(const QString &modelKey, const QString &newEntry, const QString &oldEntry)
+{
+    return updateDisplayProfileItem(KXCoreConfiguration::getSoftwareUUID(), modelKey, newEntry, oldEntry);
 }
 
 } // namespace Utilities

@@ -25,6 +25,13 @@ bool deleteDisplayProfileItem(const QString &editionId, const QString &modelKey,
 bool updateDisplayProfileItem(const QString &editionId, const QString &modelKey,
                               const QString &newEntry, const QString &oldEntry);
 
+// The same for the running edition (KXCoreConfiguration::getSoftwareUUID).
+QList<QString> getDisplayProfileList(const QString &modelKey, const QList<QString> &defaultList);
+bool updateDisplayProfileList(const QString &modelKey, const QList<QString> &list);
+bool insertDisplayProfileItem(const QString &modelKey, const QString &entry);
+bool deleteDisplayProfileItem(const QString &modelKey, const QString &entry);
+bool updateDisplayProfileItem(const QString &modelKey, const QString &newEntry, const QString &oldEntry);
+
 // Name of the model's table, unquoted.
 QString displayProfileTableName(const QString &editionId, const QString &modelKey);
 

@@ -1,6 +1,7 @@
 #include "kxtestenv.h"
 
 #include "common/utilities.h"
+#include "edition/kxcoreconfiguration.h"
 
 #include <QDir>
 #include <QSqlDatabase>
@@ -128,6 +129,21 @@ private slots:
         QCOMPARE(Utilities::getDisplayProfileList(kEdition, "DUSTUV", {"P"}), QList<QString>{"P"});
         QVERIFY(Utilities::insertDisplayProfileItem(kEdition, "DUSTUV", "Q"));
         QCOMPARE(rows("DUSTUVDevice"), QStringList({"P", "Q"}));
+        QCOMPARE(rows("DUSTUV", "Device"), QStringList{"Bajem90"});
+    }
+
+    void shortFormsUseTheRunningEdition()
+    {
+        const QString edition = KXCoreConfiguration::getSoftwareUUID();
+        QCOMPARE(edition, kEdition);
+        prepareDeviceTable();
+        QCOMPARE(Utilities::getDisplayProfileList(edition, {"P"}), QList<QString>{"P"});
+        QVERIFY(Utilities::insertDisplayProfileItem(edition, "Q"));
+        QVERIFY(Utilities::updateDisplayProfileItem(edition, "R", "P"));
+        QVERIFY(Utilities::deleteDisplayProfileItem(edition, "Q"));
+        QCOMPARE(rows("DUSTUVDevice"), QStringList{"R"});
+        QVERIFY(Utilities::updateDisplayProfileList("Bajem90", {"S", "S"}));
+        QCOMPARE(rows("Bajem90"), QStringList{"S"});
         QCOMPARE(rows("DUSTUV", "Device"), QStringList{"Bajem90"});
     }
 
