@@ -1,0 +1,3 @@
+#include "edition/registry/customsupportdevices_p.h"
+
+KX_EMPTY_SUPPORT_SET(JedredCustomSupportDevices, "unknow6")
