@@ -1,0 +1,145 @@
+#include "common/utilities_account.h"
+
+#include "common/utilities_json.h"
+#include "common/utilities_paths.h"
+#include "kxlibrary/qtaeshandler.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QSaveFile>
+#include <QSettings>
+
+namespace Utilities {
+
+namespace {
+
+const char recordKeySetting[] = "AccountRecord/key";
+const char defaultRecordKey[] = "k7Tq3Wz9Lm2Rv6Xp";
+const char tokenKey[] = "Account/userToken";
+
+constexpr int tokenFillerLength = 24;
+constexpr int userInfoFillerLength = 628;
+
+constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+QString filler(int length)
+{
+    return getRandomString(quint32(length), true, true, true);
+}
+
+QString userInfoFilePath()
+{
+    return getKexoraAccountPath() + QStringLiteral("/user.info");
+}
+
+QByteArray readFile(const QString &path, bool *ok)
+{
+    QFile file(path);
+    *ok = file.open(QIODevice::ReadOnly);
+    return *ok ? file.readAll() : QByteArray();
+}
+
+QJsonDocument readJsonFile(const QString &path)
+{
+    bool ok = false;
+    QByteArray bytes = readFile(path, &ok);
+    if (!ok)
+        return QJsonDocument();
+    // Files saved by some editors begin with a byte-order mark.
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    return QJsonDocument::fromJson(bytes);
+}
+
+} // namespace
+
+QString getAccountRecordKey()
+{
+    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
+    return settings.value(QLatin1String(recordKeySetting), QLatin1String(defaultRecordKey)).toString();
+}
+
+void setAccountRecordKey(const QString &key)
+{
+    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
+    settings.setValue(QLatin1String(recordKeySetting), key);
+}
+
+QString getKexoraAccountPath()
+{
+    return getAppDataLocation() + QStringLiteral("/plavud");
+}
+
+void saveUserToken(const QString &token)
+{
+    const QString filled = filler(tokenFillerLength) + token + filler(tokenFillerLength);
+    const QString cipher = QtAESHandler::encryptECB(filled, getAccountRecordKey());
+    QSettings settings;
+    settings.setValue(QLatin1String(tokenKey), cipher.toUtf8());
+    settings.sync();
+    // The store holds a secret: keep it to its owner.
+    QFile::setPermissions(settings.fileName(), ownerOnly);
+}
+
+QString getUserToken()
+{
+    const QSettings settings;
+    const QByteArray stored = settings.value(QLatin1String(tokenKey)).toByteArray();
+    if (stored.isEmpty())
+        return QString();
+    const QString filled = QtAESHandler::decryptECB(QString::fromUtf8(stored), getAccountRecordKey());
+    if (filled.size() >= 2 * tokenFillerLength)
+        return filled.mid(tokenFillerLength, filled.size() - 2 * tokenFillerLength);
+    return filled;
+}
+
+QString getUserTokenDecryptECB()
+{
+    return QtAESHandler::decryptECB(getUserToken());
+}
+
+void saveLocalUserInfo(const QString &userInfo)
+{
+    QSaveFile file(userInfoFilePath());
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    // Set on the new file before anything is written, so the secret is never readable by others.
+    file.setPermissions(ownerOnly);
+
+    const QJsonDocument document = QJsonDocument::fromJson(userInfo.toUtf8());
+    const QString compact = document.isNull()
+        ? QString()
+        : QString::fromUtf8(document.toJson(QJsonDocument::Compact));
+    const QString cipher = QtAESHandler::encryptECB(compact, getAccountRecordKey());
+
+    file.write(filler(userInfoFillerLength).toUtf8());
+    file.write(cipher.toUtf8());
+    file.write(filler(userInfoFillerLength).toUtf8());
+    file.commit();
+}
+
+QString getLocalUserInfo()
+{
+    bool ok = false;
+    const QByteArray bytes = readFile(userInfoFilePath(), &ok);
+    if (!ok || bytes.size() <= 2 * userInfoFillerLength)
+        return QString();
+    const QByteArray cipher = bytes.mid(userInfoFillerLength, bytes.size() - 2 * userInfoFillerLength);
+    const QString text = QtAESHandler::decryptECB(QString::fromUtf8(cipher), getAccountRecordKey());
+    // Only what was saved, compact JSON, is handed on.
+    if (QJsonDocument::fromJson(text.toUtf8()).isNull())
+        return QString();
+    return text;
+}
+
+QJsonObject getManifestJsonData(const QString &folder)
+{
+    return readJsonFile(folder + QStringLiteral("/manifest.json")).object();
+}
+
+QJsonArray getIconsJsonData(const QString &folder)
+{
+    return readJsonFile(folder + QStringLiteral("/icons.json")).array();
+}
+
+} // namespace Utilities

@@ -1,0 +1,376 @@
+#include "common/utilities_json.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QIcon>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLocale>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QSizePolicy>
+#include <QStringList>
+#include <QSysInfo>
+#include <QTextStream>
+
+#include <openssl/crypto.h>
+
+
+namespace Utilities {
+
+namespace {
+
+QString takePrefix(QString &text, std::initializer_list<const char *> prefixes)
+{
+    for (const char *prefix : prefixes) {
+        const QLatin1String p(prefix);
+        if (text.startsWith(p)) {
+            text.remove(0, p.size());
+            return p;
+        }
+    }
+    return QString();
+}
+
+QByteArray percentDecoded(const QByteArray &bytes)
+{
+    return QByteArray::fromPercentEncoding(bytes);
+}
+
+// The standard form "data:[<media type>][;<parameter>]*[;base64],<data>". Empty when there is
+// no data part.
+QByteArray decodeStandardDataUri(const QString &uri)
+{
+    const qsizetype comma = uri.indexOf(QLatin1Char(','));
+    if (comma < 0)
+        return QByteArray();
+    const QStringList header = uri.mid(5, comma - 5).split(QLatin1Char(';'));
+    const QString data = uri.mid(comma + 1);
+    const bool base64 = header.size() > 1
+        && header.last().trimmed().compare(QLatin1String("base64"), Qt::CaseInsensitive) == 0;
+    if (base64)
+        return QByteArray::fromBase64(percentDecoded(data.toLatin1()));
+    bool latin1 = false;
+    for (qsizetype i = 1; i < header.size(); ++i) {
+        const QString parameter = header.at(i).trimmed();
+        if (parameter.compare(QLatin1String("charset=US-ASCII"), Qt::CaseInsensitive) == 0
+            || parameter.compare(QLatin1String("US-ASCII"), Qt::CaseInsensitive) == 0) {
+            latin1 = true;
+        }
+    }
+    return percentDecoded(latin1 ? data.toLatin1() : data.toUtf8());
+}
+
+QString alphabetFor(bool upper, bool lower, bool base64Symbols)
+{
+    QString alphabet;
+    if (upper && lower)
+        alphabet = QStringLiteral("ABCDabcd0123EFGHefgh4567IJKLijkl8901MNOPmnop2345QRSTqrst6789UVWXuvwx0123YZyz45");
+    else if (upper)
+        alphabet = QStringLiteral("ABCD0123EFGH4567IJKL8901MNOP2345QRST6789UVWX0123YZ45");
+    else if (lower)
+        alphabet = QStringLiteral("abcd0123efgh4567ijkl8901mnop2345qrst6789uvwx0123yz45");
+    else
+        alphabet = QStringLiteral("0123456789");
+    if (base64Symbols) {
+        alphabet.prepend(QLatin1Char('/'));
+        alphabet.append(QLatin1Char('+'));
+        alphabet.insert(alphabet.size() / 2, QLatin1Char('='));
+    }
+    return alphabet;
+}
+
+QString base64Sha256(const QString &first, const QString &second)
+{
+    const QByteArray digest = QCryptographicHash::hash(first.toUtf8() + second.toUtf8(),
+                                                       QCryptographicHash::Sha256);
+    return QString::fromLatin1(digest.toBase64());
+}
+
+bool isDesktopFile(const QFileInfo &info)
+{
+    return info.isFile() && info.suffix() == QLatin1String("desktop");
+}
+
+QString unescapeDesktopValue(const QString &value)
+{
+    QString out;
+    out.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (c != QLatin1Char('\\') || i + 1 == value.size()) {
+            out.append(c);
+            continue;
+        }
+        const QChar next = value.at(++i);
+        switch (next.unicode()) {
+        case 's': out.append(QLatin1Char(' ')); break;
+        case 'n': out.append(QLatin1Char('\n')); break;
+        case 't': out.append(QLatin1Char('\t')); break;
+        case 'r': out.append(QLatin1Char('\r')); break;
+        default: out.append(next); break;
+        }
+    }
+    return out;
+}
+
+// A value of the "Desktop Entry" group, localized for the system locale when the file has it.
+QString desktopEntryValue(const QString &path, const QString &key)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    const QString localeName = QLocale::system().name(); // for example "de_DE"
+    const QString language = localeName.section(QLatin1Char('_'), 0, 0);
+    const QStringList wanted = {key + QLatin1Char('[') + localeName + QLatin1Char(']'),
+                                key + QLatin1Char('[') + language + QLatin1Char(']'), key};
+    QString found[3];
+
+    QTextStream in(&file);
+    bool inEntry = false;
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        if (line.startsWith(QLatin1Char('['))) {
+            inEntry = line == QLatin1String("[Desktop Entry]");
+            continue;
+        }
+        if (!inEntry)
+            continue;
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals <= 0)
+            continue;
+        const QString name = line.left(equals).trimmed();
+        for (int i = 0; i < 3; ++i) {
+            if (name == wanted[i] && found[i].isNull())
+                found[i] = unescapeDesktopValue(line.mid(equals + 1).trimmed());
+        }
+    }
+    for (const QString &value : found) {
+        if (!value.isEmpty())
+            return value;
+    }
+    return QString();
+}
+
+QPixmap desktopEntryIcon(const QString &path)
+{
+    const QString icon = desktopEntryValue(path, QStringLiteral("Icon"));
+    if (icon.isEmpty())
+        return QPixmap();
+    const QIcon qicon = QFileInfo(icon).isAbsolute() ? QIcon(icon) : QIcon::fromTheme(icon);
+    return qicon.pixmap(QSize(256, 256), QIcon::Normal, QIcon::Off);
+}
+
+} // namespace
+
+ActionData QJsonObjectToActionData(const QJsonObject &object)
+{
+    ActionData record;
+    record.ActionID = object.value(QLatin1String("ActionID")).toString();
+    record.Actions = object.value(QLatin1String("Actions")).toArray();
+    record.Name = object.value(QLatin1String("Name")).toString();
+    record.Settings = object.value(QLatin1String("Settings")).toObject();
+    // 0 unless a whole number that fits in 32 bits.
+    record.State = object.value(QLatin1String("State")).toInt(0);
+    record.States = object.value(QLatin1String("States")).toArray();
+    record.Controller = object.value(QLatin1String("Controller")).toString();
+    record.UUID = object.value(QLatin1String("UUID")).toString();
+    return record;
+}
+
+QJsonObject getActionDataObject(const ActionData &actionData)
+{
+    QJsonObject object;
+    object.insert(QStringLiteral("ActionID"), actionData.ActionID);
+    if (ActionData::isMultiStepKind(actionData.UUID))
+        object.insert(QStringLiteral("Actions"), actionData.Actions);
+    object.insert(QStringLiteral("Name"), actionData.Name);
+    object.insert(QStringLiteral("Settings"), actionData.Settings);
+    object.insert(QStringLiteral("State"), actionData.State);
+    object.insert(QStringLiteral("States"), actionData.States);
+    object.insert(QStringLiteral("Controller"), actionData.Controller);
+    object.insert(QStringLiteral("UUID"), actionData.UUID);
+    return object;
+}
+
+QByteArray getImageFromDataURIScheme(const QString &dataUri)
+{
+    if (dataUri.isEmpty())
+        return QByteArray();
+
+    // The forms plugins have always sent: a known image type, then an optional character set,
+    // then the encoding.
+    QString rest = dataUri;
+    takePrefix(rest, {"data:image/png;", "data:image/jpg;", "data:image/jpeg;", "data:image/bmp;",
+                      "data:image/svg+xml;", "data:image/webp;", "data:image/gif;",
+                      "data:image/x-icon;"});
+    QByteArray result;
+    const QString charset = takePrefix(rest, {"charset=US-ASCII,", "charset=utf8,",
+                                              "charset=utf-8,", "charset=utf8;"});
+    if (charset == QLatin1String("charset=US-ASCII,"))
+        result = percentDecoded(rest.toLatin1());
+    else if (!charset.isEmpty())
+        result = percentDecoded(rest.toUtf8());
+    // "charset=utf8;" leaves its further parameters for this step.
+    const QString encoding = takePrefix(rest, {"US-ASCII,", "base64,"});
+    if (encoding == QLatin1String("US-ASCII,"))
+        result = percentDecoded(rest.toLatin1());
+    else if (!encoding.isEmpty())
+        result = QByteArray::fromBase64(rest.toLatin1()); // skips line breaks and blanks
+    if (!result.isEmpty())
+        return result;
+
+    // Any other data URI in its standard form (no parameters, other media types, parameters
+    // in another order).
+    if (dataUri.startsWith(QLatin1String("data:"), Qt::CaseInsensitive))
+        return decodeStandardDataUri(dataUri);
+    return percentDecoded(dataUri.mid(1).toUtf8());
+}
+
+QString getTextFromDataURIScheme(const QString &dataUri)
+{
+    QString rest = dataUri;
+    takePrefix(rest, {"data:,", "data:text/plain,", "data:text/html,", "data:text/css,",
+                      "data:text/javascript,"});
+    takePrefix(rest, {"charset=US-ASCII,", "charset=utf8,", "charset=utf-8,"});
+    takePrefix(rest, {"US-ASCII,", "base64,"});
+    return rest;
+}
+
+QString getRandomString(quint32 length, bool upper, bool lower, bool base64Symbols)
+{
+    const QString alphabet = alphabetFor(upper, lower, base64Symbols);
+    QRandomGenerator *random = QRandomGenerator::system();
+    QString text;
+    text.reserve(qsizetype(length));
+    for (quint32 i = 0; i < length; ++i)
+        text.append(alphabet.at(qsizetype(random->bounded(quint32(alphabet.size())))));
+    return text;
+}
+
+QString getRandomString(quint32 minLength, quint32 maxLength, bool upper, bool lower,
+                        bool base64Symbols)
+{
+    quint32 length = maxLength;
+    if (minLength <= maxLength) {
+        const quint32 span = maxLength - minLength;
+        QRandomGenerator *random = QRandomGenerator::system();
+        length = minLength + (span == 0xffffffffu ? random->generate() : random->bounded(span + 1));
+    }
+    return getRandomString(length, upper, lower, base64Symbols);
+}
+
+quint16 getsARandomServerPort()
+{
+    uint port = 0;
+    while (port < 1024) {
+        bool ok = false;
+        port = getRandomString(4, 5, false, false, false).toUInt(&ok);
+        if (!ok || port > 65535)
+            port = 0;
+    }
+    return quint16(port);
+}
+
+QString generateSalt()
+{
+    return getRandomString(32, true, true);
+}
+
+QString generateSecret(const QString &password, const QString &salt)
+{
+    return base64Sha256(password, salt);
+}
+
+bool checkAuthenticationString(const QString &secret, const QString &challenge,
+                               const QString &authentication)
+{
+    const QByteArray expected = base64Sha256(secret, challenge).toLatin1();
+    const QByteArray given = authentication.toUtf8();
+    if (expected.size() != given.size())
+        return false;
+    // Constant time, so the answer's timing tells nothing about how much of it matched.
+    return CRYPTO_memcmp(expected.constData(), given.constData(), size_t(expected.size())) == 0;
+}
+
+QString getSysInfo()
+{
+    return QStringLiteral("%1 %2").arg(QSysInfo::productType(), QSysInfo::productVersion());
+}
+
+bool QLabelDisplaysTextAdaptively(QLabel *label)
+{
+    if (!label)
+        return false;
+    QSizePolicy policy = label->sizePolicy();
+    policy.setHorizontalPolicy(QSizePolicy::Expanding);
+    policy.setVerticalPolicy(QSizePolicy::Expanding);
+    policy.setHorizontalStretch(0);
+    policy.setVerticalStretch(0);
+    label->setSizePolicy(policy);
+    label->setWordWrap(true);
+    return true;
+}
+
+QString getApplicationFileName(const QString &path)
+{
+    const QFileInfo info(path);
+    if (isDesktopFile(info)) {
+        const QString name = desktopEntryValue(path, QStringLiteral("Name"));
+        if (!name.isEmpty())
+            return name;
+    }
+    return info.completeBaseName();
+}
+
+QPixmap getApplicationIcon(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return QPixmap();
+    if (isDesktopFile(info)) {
+        const QPixmap icon = desktopEntryIcon(path);
+        if (!icon.isNull())
+            return icon;
+    }
+    return QFileIconProvider().icon(info).pixmap(QSize(256, 256), QIcon::Normal, QIcon::Off);
+}
+
+bool pixmapIsOnly48Bit(const QPixmap &pixmap)
+{
+    if (pixmap.width() < 130 || pixmap.height() < 130)
+        return true;
+    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 129; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 129; x < image.width(); ++x) {
+            if (qAlpha(line[x]) != 0)
+                return false;
+        }
+    }
+    return true;
+}
+
+QImage resizeImage(const QImage &image, int width, int height, const QColor &color)
+{
+    if (width <= 0 || height <= 0)
+        return QImage();
+    QImage::Format format = image.format();
+    // Indexed and one-bit pictures cannot be painted on; their canvas is full colour.
+    if (format == QImage::Format_Invalid || format == QImage::Format_Mono
+        || format == QImage::Format_MonoLSB || format == QImage::Format_Indexed8) {
+        format = QImage::Format_ARGB32;
+    }
+    QImage canvas(width, height, format);
+    canvas.fill(color);
+    QPainter painter(&canvas);
+    painter.drawImage(QPoint((width - image.width()) / 2, (height - image.height()) / 2), image);
+    painter.end();
+    return canvas;
+}
+
+} // namespace Utilities
