@@ -1,5 +1,7 @@
 #include "kxtestenv.h"
 
+#include "common/utilities_account.h"
+#include "common/utilities_language.h"
 #include "common/utilities_paths.h"
 #include "edition/kxedition.h"
 #include "edition/providers/customsoftwareinfofetcher.h"
@@ -276,6 +278,27 @@ private slots:
         QFETCH(QString, expected);
         configureSites();
         QCOMPARE(CustomSoftwareInfoFetcher::buildPlavudHomeUrl(editionId, language, token), expected);
+    }
+
+    // The stored language and token reach the addresses. The home page speaks the running
+    // edition's language (DUSTUV: index 0 is zh_CN) even for another id, while the sign-in page
+    // speaks the language of the id it is given (Q-Vreplal: index 0 is ko).
+    void addressesUseTheStoredLanguageAndToken()
+    {
+        configureSites();
+        Utilities::saveLanguage(0);
+        Utilities::saveUserToken(QStringLiteral("t&k=1"));
+        QCOMPARE(CustomSoftwareInfoFetcher::buildPlavudHomeUrl(QStringLiteral("Q-Vreplal")),
+                 QStringLiteral("https://plavud.test/home?software=Kexora&client=DUSTUV&lang=zh&token=t%26k%3D1"));
+        QCOMPARE(CustomSoftwareInfoFetcher::buildPlavudUrl(QStringLiteral("register"), QStringLiteral("Q-Vreplal")),
+                 QStringLiteral("https://plavud.test/register_qVreplal?software=Kexora&client=DUSTUV"
+                                "&redirect_uri=true&lang=ko"));
+
+        // Nothing is kept between calls: a new choice shows in the next address.
+        Utilities::saveLanguage(2);
+        Utilities::saveUserToken(QString());
+        QCOMPARE(CustomSoftwareInfoFetcher::buildPlavudHomeUrl(QStringLiteral("DUSTUV")),
+                 QStringLiteral("https://dustuv.test/home?software=Kexora&client=DUSTUV&lang=en&token="));
     }
 
     // A client code and a token full of URL syntax come back unchanged from the query, and add

@@ -1,5 +1,7 @@
 #include "edition/providers/customsoftwareinfofetcher.h"
 
+#include "common/utilities_account.h"
+#include "common/utilities_language.h"
 #include "edition/kxcoreconfiguration.h"
 #include "edition/providers/softwareproviders_p.h"
 
@@ -41,6 +43,17 @@ CustomSoftwareInfo CustomSoftwareInfoFetcher::getInfo(const QString &editionId)
 {
     const QSharedPointer<ICustomSoftwareProvider> provider = SoftwareProviderRegistry::getProvider(editionId);
     return provider ? provider->getInfo() : KXSoftwareProviders::commonInfo();
+}
+
+QString CustomSoftwareInfoFetcher::buildPlavudHomeUrl(const QString &editionId)
+{
+    return buildPlavudHomeUrl(editionId, Utilities::getLanguageString(KXCoreConfiguration::getSoftwareUUID()),
+                              Utilities::getUserToken());
+}
+
+QString CustomSoftwareInfoFetcher::buildPlavudUrl(const QString &kind, const QString &editionId)
+{
+    return buildPlavudUrl(kind, editionId, Utilities::getLanguageString(editionId));
 }
 
 QString CustomSoftwareInfoFetcher::buildPlavudHomeUrl(const QString &editionId, const QString &languageCode,

@@ -18,13 +18,18 @@ class CustomSoftwareInfoFetcher
 public:
     static CustomSoftwareInfo getInfo(const QString &editionId);
 
-    // The Plavud home page of the signed-in user on the site of the given edition, for the
-    // application's language code and the sign-in token given; the client code is the running
-    // edition's "SoftwareUrl".
+    // The Plavud home page of the signed-in user on the site of the given edition, in the language
+    // the application runs in (that of the running edition, whatever id is given), with the
+    // stored sign-in token.
+    static QString buildPlavudHomeUrl(const QString &editionId);
+    // The registration page when the kind is exactly "register", else the sign-in page, in the
+    // language of the given edition.
+    static QString buildPlavudUrl(const QString &kind, const QString &editionId);
+
+    // The same addresses for the application language code (and token) given. The client code
+    // of every address is the running edition's "SoftwareUrl".
     static QString buildPlavudHomeUrl(const QString &editionId, const QString &languageCode,
                                       const QString &token);
-    // The registration page when the kind is exactly "register", else the sign-in page, for the
-    // application's language code given.
     static QString buildPlavudUrl(const QString &kind, const QString &editionId,
                                   const QString &languageCode);
 
