@@ -73,6 +73,21 @@ public:
     // Name of the model for the firmware update tool, else its display name, else "UnKnow".
     static QString GetDevNameFromUpdateTool(QString deviceUUID);
 
+    // The devices the profile panel offers, kept per edition in "DataCache.db": two lists of
+    // equal length, the displayed names ("<display name>[_<last four of serial>]") and the
+    // serial numbers. Reading brings the table in line with what the edition supports.
+    static QList<QStringList> getDisplayDeviceList();
+    // Adds a row; false when the name is empty, the pair is already listed or the insert failed.
+    static bool updateDisplayDeviceList(const QString &deviceName, const QString &serialNumber);
+    // Renames every row of currentName; false when a name is empty or the rename failed.
+    static bool changeDisplayDevice(const QString &currentName, const QString &newName);
+    // (model key, serial number) of every displayed device.
+    static QList<QPair<QString, QString>> getDeviceUUIDandSerialNumber();
+    // A displayed name without its "_" and four letters or digits at the end.
+    static QString extractName(const QString &name);
+    // Whether the database holds the edition's table.
+    static bool isSoftwareRunning();
+
 
 
 };
