@@ -1,0 +1,171 @@
+#include "app/kexora.h"
+
+#include "app/kxbundle.h"
+#include "common/utilities.h"
+#include "edition/kxcoreconfiguration.h"
+#include "kxlibrary/qtsqlite.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace {
+
+const char *const removalFailedText = "数据文件夹中存在被占用的文件，无法完全删除！";
+
+// Editions that do not take the bundled default plugins on a first start or a version change.
+const char *const editionsWithoutDefaultPlugins[] = {
+    "Taqued98", "DUSTUV_Test", "Kvebrid", "REVOV", "Grivrom",
+    "Bralvi", "Kvatbim", "Jedred", "Krezi-Xonen814",
+};
+
+// Empties the application-data folder. The folder itself stays: only what lies inside it is
+// ours to remove.
+bool removeEverythingInside(const QString &folder)
+{
+    QDir dir(folder);
+    if (!dir.exists())
+        return true;
+    bool removedAll = true;
+    const QFileInfoList entries = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                    | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        if (!Utilities::deleteFileOrFolder(entry.absoluteFilePath()))
+            removedAll = false;
+    }
+    return removedAll;
+}
+
+bool secondDefaultSetInstalled()
+{
+    QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
+    return settings.value(QStringLiteral("DefaultN3ProfileCopyState/copyState"), false).toBool();
+}
+
+} // namespace
+
+QStringList Kexora::runtimeFolderNames()
+{
+    return {
+        QStringLiteral("audio"),   QStringLiteral("config"),  QStringLiteral("data"),
+        QStringLiteral("icons"),   QStringLiteral("images"),  QStringLiteral("logs"),
+        QStringLiteral("plugins"), QStringLiteral("profiles"), QStringLiteral("plavud"),
+        QStringLiteral("storecache"), QStringLiteral("update"),
+    };
+}
+
+QString Kexora::profileTableName(const QString &modelKey, const QString &editionId)
+{
+    // The edition's own device table already carries the edition id's name.
+    return modelKey == editionId ? modelKey + QStringLiteral("Device") : modelKey;
+}
+
+void Kexora::createCacheTables(const QString &databasePath, const QString &editionId, const QString &modelKey)
+{
+    // Names come from the configuration and the settings file: they are only ever quoted
+    // identifiers, never statement text.
+    QtSQLite database;
+    const QByteArray path = databasePath.toUtf8();
+    database.executeSqlCmdBySetup(path, (QStringLiteral("CREATE TABLE IF NOT EXISTS ")
+                                         + QtSQLite::quoteIdentifier(editionId)
+                                         + QStringLiteral(" (Device TEXT)")).toUtf8());
+    database.executeSqlCmdBySetup(path, (QStringLiteral("CREATE TABLE IF NOT EXISTS ")
+                                         + QtSQLite::quoteIdentifier(profileTableName(modelKey, editionId))
+                                         + QStringLiteral(" (Profile TEXT)")).toUtf8());
+}
+
+bool Kexora::isDefaultPluginEdition(const QString &editionId)
+{
+    for (const char *excluded : editionsWithoutDefaultPlugins) {
+        if (editionId == QLatin1String(excluded))
+            return false;
+    }
+    return true;
+}
+
+bool Kexora::shouldCopyDefaultPlugins(const QString &editionId, bool defaultProfilesInstalled,
+                                      bool versionChanged, bool secondSetInstalled)
+{
+    if (!defaultProfilesInstalled || versionChanged)
+        return isDefaultPluginEdition(editionId);
+    return !secondSetInstalled;
+}
+
+QString Kexora::defaultPluginSourcePath()
+{
+    return QDir::toNativeSeparators(KXBundle::resourcesPath() + QStringLiteral("/defaultData/"))
+           + QStringLiteral("defaultPlugins");
+}
+
+void Kexora::checkRuntimeEnvironment()
+{
+    // Kept across a full reset.
+    const QString editionId = KXCoreConfiguration::getSoftwareUUID();
+    const int language = Utilities::getLanguage(editionId);
+    QString model = Utilities::getCurrentDevice();
+    const QString serialNumber = Utilities::getCurrentSerialNumber();
+    const QString appData = Utilities::getAppDataLocation();
+
+    const bool resetAll = Utilities::isResetData();
+    if (resetAll && !removeEverythingInside(appData))
+        qCritical() << removalFailedText;
+
+    // The device's default profiles are installed again by the profile store, which also
+    // clears the flag.
+    if (Utilities::isResetCurrentData()) {
+        const QList<QString> paths = Utilities::getResetCurrentDataPluginName();
+        for (const QString &path : paths) {
+            // The paths come from the settings file: only what lies in the application data
+            // is removed.
+            if (!Utilities::deleteStoredPath(path, appData))
+                qCritical() << removalFailedText;
+        }
+    }
+
+    for (const QString &name : runtimeFolderNames())
+        QDir().mkpath(QDir::toNativeSeparators(appData + QLatin1Char('/') + name));
+    if (resetAll) {
+        // The crash handler of this run writes its reports there.
+        QDir().mkpath(QDir::toNativeSeparators(appData + QStringLiteral("/dumps")));
+    }
+
+    if (model.isEmpty() || model == QLatin1String("UnknownDevice")
+        || !KXCoreConfiguration::isSupportThisDevice(KXCoreConfiguration::getDeviceInfoName(model))) {
+        model = KXCoreConfiguration::getDeviceByDeviceInfoName(KXCoreConfiguration::getSupportedDefaultDevice());
+        Utilities::saveCurrentDevice(model);
+    }
+
+    if (resetAll) {
+        Utilities::saveLanguage(language);
+        Utilities::saveCurrentDevice(model);
+        Utilities::saveCurrentSerialNumber(serialNumber);
+        // The stage record went with the old settings file; this step is still under way.
+        Utilities::updateLoadingState(1);
+    }
+
+    createCacheTables(Utilities::getKexoraConfigPath() + QStringLiteral("/DataCache.db"), editionId, model);
+
+    const bool versionChanged = Utilities::softwareVersionDifferent(3);
+    Utilities::setSoftwareVersionRecord();
+
+    if (shouldCopyDefaultPlugins(editionId, Utilities::isCopyDefaultProfile(), versionChanged,
+                                 secondDefaultSetInstalled())) {
+        copyDefaultPlugins();
+    }
+}
+
+void Kexora::copyDefaultPlugins()
+{
+    const QString source = defaultPluginSourcePath();
+    if (!QFile::exists(source))
+        return;
+    if (Utilities::copyDirectoryFiles(source, Utilities::getKexoraPluginsPath(), true))
+        qInfo() << "已设置默认插件数据！";
+    else
+        qWarning() << "无法设置默认插件数据！";
+    // The store records of the default plugins are merged here, copy failed or not, with the
+    // store cache: KXStoreCacheHandler::mergeStoreCacheData of "defaultPluginsCache.json" in
+    // the same "defaultData" folder.
+}

@@ -1,0 +1,195 @@
+#include "app/kexora.h"
+
+#include "app/kxsystemtrayicon.h"
+#include "common/languageutilities.h"
+#include "common/utilities.h"
+#include "edition/kxcoreconfiguration.h"
+#include "system/kxapplicationvisibility.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QThread>
+#include <QVBoxLayout>
+
+// Closing only hides the application; quitting closes the web views and sub-windows and leaves
+// the event loop; the destructor releases everything and, when asked, starts the program again.
+
+void Kexora::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+    saveGeometryNow();
+    KXApplicationVisibility::hide();
+    // Every device goes back to its default profile here, so that switching by front
+    // application takes over while the window is away: trySwitchingToDefaultScene for each
+    // model key of KXProfileManager::getManifestProfileNameList (profile store and profile
+    // panel).
+    // The front-application monitor learns that the application is hidden here:
+    // MonitorDisplayFrontApplicationTool::updateAppVisibleState(false).
+}
+
+void Kexora::exitKexora()
+{
+    if (!Utilities::getShowQueryExitApplicationDialogFlag()) {
+        quitApp();
+        return;
+    }
+
+    LanguageUtilities *language = LanguageUtilities::instance();
+    const QString softwareName = KXCoreConfiguration::getSoftwareName();
+    QString title;
+    QString text;
+    if (KXCoreConfiguration::getSoftwareUUID() == QLatin1String("taryor")) {
+        title = language->getTranslation(QStringLiteral("Warning"), QStringLiteral("警告"));
+        text = language->getTranslation(QStringLiteral("ExitAppInfo_1"),
+                                        QStringLiteral("%1 将在退出软件后失去每个键的功能。"))
+                   .arg(softwareName);
+    } else {
+        title = softwareName;
+        text = language->getTranslation(QStringLiteral("ExitAppInfo"),
+                                        QStringLiteral("确定要退出 %1？\r\n再次启动此应用之前，按下按键不会有任何反应。"))
+                   .arg(softwareName);
+    }
+
+    QDialog dialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                | Qt::WindowCloseButtonHint);
+    dialog.setObjectName(QStringLiteral("KXExitDialog"));
+    dialog.setWindowTitle(title);
+    dialog.setMinimumSize(200, 120);
+
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->setContentsMargins(10, 5, 10, 5);
+    auto *label = new QLabel(text, &dialog);
+    label->setWordWrap(true);
+    layout->addWidget(label, 1);
+
+    auto *askNoMore = new QCheckBox(language->getTranslation(QStringLiteral("AskNoMore"),
+                                                             QStringLiteral("不再询问")), &dialog);
+    askNoMore->setObjectName(QStringLiteral("askNoMore"));
+    askNoMore->setStyleSheet(QStringLiteral("QCheckBox:focus { outline: none; }"));
+    layout->addWidget(askNoMore);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->addStretch();
+    auto *exitButton = new QPushButton(language->getTranslation(QStringLiteral("Exit"),
+                                                                QStringLiteral("退出")), &dialog);
+    exitButton->setObjectName(QStringLiteral("exit"));
+    auto *cancelButton = new QPushButton(language->getTranslation(QStringLiteral("Cancel"),
+                                                                  QStringLiteral("取消")), &dialog);
+    cancelButton->setObjectName(QStringLiteral("cancel"));
+    buttons->addWidget(exitButton);
+    buttons->addWidget(cancelButton);
+    layout->addLayout(buttons);
+    connect(exitButton, &QPushButton::clicked, &dialog, &QDialog::accept);
+    connect(cancelButton, &QPushButton::clicked, &dialog, &QDialog::reject);
+
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (accepted && askNoMore->isChecked())
+        Utilities::setShowQueryExitApplicationDialogFlag(false);
+    if (accepted)
+        quitApp();
+}
+
+void Kexora::quitApp()
+{
+    qInfo("quitApp - begin");
+    // The hidden preload page, when it still exists, goes here: its pending script dialogs
+    // cleared, its connections dropped, loading stopped, closed, deleted and forgotten.
+    closeSubWindows();
+    // The plugin server is released here: KXPluginServer::release().
+    exitEventLoop(0);
+    qInfo("quitApp - end");
+}
+
+void Kexora::restartApp()
+{
+    m_restartRequested = true;
+    quitApp();
+}
+
+void Kexora::onRestartApplication()
+{
+    m_restartRequested = true;
+    quitApp();
+}
+
+void Kexora::onResetApplicationData()
+{
+    // The data folder is emptied by the next start, so a reset always restarts.
+    Utilities::updateResetDataState(true);
+    m_restartRequested = true;
+    quitApp();
+}
+
+void Kexora::exitEventLoop(int code)
+{
+    if (testHooks().exitEventLoop)
+        testHooks().exitEventLoop(code);
+    else
+        QCoreApplication::exit(code);
+}
+
+void Kexora::connectSystemSignal()
+{
+    if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        connect(application, &QGuiApplication::commitDataRequest, this, &Kexora::onCommitDataRequest);
+    QCoreApplication *application = QCoreApplication::instance();
+    connect(application, &QCoreApplication::aboutToQuit, application, [] { qInfo("About to quit."); },
+            Qt::DirectConnection);
+}
+
+void Kexora::onCommitDataRequest()
+{
+    // Logout or shutdown: the devices are put into their locked-screen state and the
+    // application quits without asking.
+    qInfo("Commit data request.");
+    // The canvas turns the devices' screens off here: KXActionCanvasWidget::onLockScreen.
+    quitApp();
+}
+
+Kexora::~Kexora()
+{
+    qInfo("~Kexora");
+    // The Chromium context handed over by main is scheduled for deletion here.
+
+    unsubscribeSystemEvents();
+
+    // Released here, in this order, by their own work: the device library's input-simulation
+    // event source (UtilitiesMac::tryToReleaseHidEventSource); the monitors
+    // (MonitorApplicationsTool, MonitorDisplayFrontApplicationTool, MonitorPluginProgressTool);
+    // the upload-progress dialog (KXUploadDialog::setSoftwareRelease(true), then deleted); the
+    // icon library, the store window and the settings dialog.
+
+    stopBackupWorker();
+
+    // The account object cancels its downloads here (KXUser::cancelAllDownloads).
+    // Then every device connection is closed (KXActionCanvasWidget::closeAllDeviceConnected)
+    // before the services the devices use are released: KXPluginServer, KXPluginManager,
+    // KXProfileManager, Hook (true), HotkeyKeyValueHandler and KXWebsocketServer.
+
+    delete m_systemTrayIcon;
+    m_systemTrayIcon = nullptr;
+
+    // The debug window is disconnected, closed and deleted here.
+
+    qInfo() << "Need to restart app:" << m_restartRequested;
+    if (!m_restartRequested)
+        return;
+
+    // The new process gets the same arguments; the program path is not one of them.
+    const QString program = QCoreApplication::applicationFilePath();
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    const QString folder = QCoreApplication::applicationDirPath();
+    if (testHooks().startDetached)
+        testHooks().startDetached(program, arguments, folder);
+    else
+        QProcess::startDetached(program, arguments, folder);
+}

@@ -1,0 +1,180 @@
+#include "app/kexora.h"
+
+#include "devicemodel/utilities_supporteddevices.h"
+#include "system/kxsystemeventsource.h"
+
+#include <QDebug>
+#include <QTimer>
+
+// Screen lock, sleep and USB hot-plug. Every notification arrives on the main thread, so the
+// two flags and the wake-up timer need no lock; the delays are timers bound to the window, so
+// none runs after it is gone.
+
+void Kexora::subscribeSystemEvents()
+{
+    m_systemEvents = KXSystemEventSource::create(this);
+    notificationCenterAddObserver();
+    registerSystemPowerNotifications();
+    notificationIOServiceAddMatching();
+    m_systemEvents->start();
+}
+
+void Kexora::unsubscribeSystemEvents()
+{
+    notificationCenterRemoveObserver();
+    deregisterSystemPowerNotifications();
+    notificationIOServiceRemoveMatching();
+    if (m_systemEvents) {
+        m_systemEvents->stop();
+        delete m_systemEvents;
+        m_systemEvents = nullptr;
+    }
+}
+
+void Kexora::notificationCenterAddObserver()
+{
+    if (m_lockObserverAdded || !m_systemEvents)
+        return;
+    m_lockObserverAdded = true;
+    connect(m_systemEvents, &KXSystemEventSource::screenLocked, this, &Kexora::onScreenLocked);
+    connect(m_systemEvents, &KXSystemEventSource::screenUnlocked, this, &Kexora::onScreenUnlocked);
+}
+
+void Kexora::notificationCenterRemoveObserver()
+{
+    if (!m_lockObserverAdded || !m_systemEvents)
+        return;
+    m_lockObserverAdded = false;
+    disconnect(m_systemEvents, &KXSystemEventSource::screenLocked, this, &Kexora::onScreenLocked);
+    disconnect(m_systemEvents, &KXSystemEventSource::screenUnlocked, this, &Kexora::onScreenUnlocked);
+}
+
+void Kexora::registerSystemPowerNotifications()
+{
+    // Attempted at most once.
+    if (m_isRegisterSystemPowerNotification || !m_systemEvents)
+        return;
+    m_isRegisterSystemPowerNotification = true;
+    connect(m_systemEvents, &KXSystemEventSource::willSleep, this, &Kexora::onSystemWillSleep);
+    connect(m_systemEvents, &KXSystemEventSource::didWake, this, &Kexora::onSystemDidWake);
+}
+
+void Kexora::deregisterSystemPowerNotifications()
+{
+    if (!m_isRegisterSystemPowerNotification || !m_systemEvents)
+        return;
+    m_isRegisterSystemPowerNotification = false;
+    disconnect(m_systemEvents, &KXSystemEventSource::willSleep, this, &Kexora::onSystemWillSleep);
+    disconnect(m_systemEvents, &KXSystemEventSource::didWake, this, &Kexora::onSystemDidWake);
+}
+
+void Kexora::notificationIOServiceAddMatching()
+{
+    if (m_isAddMatchingNotification)
+        return;
+    m_isAddMatchingNotification = true;
+}
+
+void Kexora::notificationIOServiceRemoveMatching()
+{
+    if (!m_isAddMatchingNotification)
+        return;
+    m_isAddMatchingNotification = false;
+}
+
+void Kexora::setScreenLockState(bool locked)
+{
+    m_screenLocked = locked;
+}
+
+void Kexora::setComputerSleepState(bool asleep)
+{
+    m_computerSleep = asleep;
+}
+
+void Kexora::tryToExecuteSystemSleepRelatedOperations()
+{
+    if (m_wakeUpTimer) {
+        m_wakeUpTimer->stop();
+        delete m_wakeUpTimer.data();
+    }
+}
+
+void Kexora::tryToExecuteSystemWakeUpRelatedOperations()
+{
+    tryToExecuteSystemSleepRelatedOperations();
+
+    auto *timer = new QTimer(this);
+    timer->setSingleShot(true);
+    timer->setTimerType(Qt::PreciseTimer);
+    timer->setInterval(timing().wakeReconnect);
+    m_wakeUpTimer = timer;
+    connect(timer, &QTimer::timeout, this, [this, timer] {
+        timer->deleteLater();
+        // A locked screen reconnects after its unlock instead.
+        if (isScreenLock())
+            return;
+        // The script plugins restart here: KXPluginManager::reloadJSPlugins(true).
+        connectToDevices();
+    });
+    timer->start();
+}
+
+void Kexora::onScreenLocked()
+{
+    qInfo() << "锁定屏幕";
+    setScreenLockState(true);
+    tryToExecuteSystemSleepRelatedOperations();
+    // The devices stay connected with their screens off.
+    disconnectFromDevices(true);
+}
+
+void Kexora::onScreenUnlocked()
+{
+    qInfo() << "解锁屏幕";
+    setScreenLockState(false);
+    QTimer::singleShot(timing().unlockReconnect, this, [this] {
+        // The script plugins restart here: KXPluginManager::reloadJSPlugins(true).
+        connectToDevices();
+    });
+}
+
+void Kexora::onSystemWillSleep()
+{
+    qInfo() << "电脑进入睡眠状态";
+    // The plugin side goes to sleep here: KXPluginServer::setIsSleeping(true), then
+    // KXPluginManager::closeJsPlugins().
+    setComputerSleepState(true);
+    tryToExecuteSystemSleepRelatedOperations();
+    disconnectFromDevices(false);
+    // Only now, with every device closed, may the computer sleep.
+    if (m_systemEvents)
+        m_systemEvents->allowSleep();
+}
+
+void Kexora::onSystemDidWake()
+{
+    qInfo() << "电脑从休眠状态被唤醒";
+    // The plugin side wakes here: KXPluginServer::setIsSleeping(false), then
+    // KXPluginServer::sendGlobalEvent("systemDidWakeUp", "", "") to every plugin.
+    setComputerSleepState(false);
+    tryToExecuteSystemWakeUpRelatedOperations();
+}
+
+void Kexora::onUsbDeviceArrived(int vid, int pid, const QString &serialNumber)
+{
+    if (!Utilities::isSoftwareSupportDevice(vid, pid))
+        return;
+    QTimer::singleShot(timing().usbArrival, this, [this, vid, pid, serialNumber] {
+        connectToDevice(vid, pid, serialNumber);
+    });
+}
+
+void Kexora::onUsbDeviceRemoved(int vid, int pid, const QString &serialNumber)
+{
+    if (!Utilities::isSoftwareSupportDevice(vid, pid))
+        return;
+    QTimer::singleShot(0, this, [this, vid, pid, serialNumber] {
+        disconnectFromDevice(vid, pid, serialNumber);
+    });
+}

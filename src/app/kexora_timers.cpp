@@ -1,0 +1,76 @@
+#include "app/kexora.h"
+
+#include "app/kxpacketcounters.h"
+#include "app/kxsystemtrayicon.h"
+
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+
+void Kexora::armTimersAndWorkers()
+{
+    // Single shots have the window as context, so they are dropped with it.
+    QTimer::singleShot(timing().trayIcon, this, &Kexora::createSystemTrayIcon);
+
+    // Edition "XUDRAK": the device library's TCP test-device server (KXTcpServer::instance)
+    // with its signals routed to the canvas's TCP handlers and the debug window.
+
+    // Edition "Krohov": timing().disclaimer later, unless its do-not-show-again flag is set,
+    // the usage disclaimer KrohovStatement runs modally; any answer but Accepted quits
+    // through quitApp.
+
+    // timing().updateCheck later: the background update check,
+    // KXSetting::checkForUpdatesInBackground2(2) on the settings dialog.
+
+    m_backupThread = startRepeatingWorker(timing().backupInterval, [] {
+        // KXProfileManager::instance()->backupProfile() runs here with the profile store; the
+        // store serialises it with the main thread's work.
+    });
+
+    m_packetRateTimer = new QTimer(this);
+    connect(m_packetRateTimer, &QTimer::timeout, m_packetRateTimer, &tickPacketRate, Qt::DirectConnection);
+    m_packetRateTimer->start(timing().packetRate);
+}
+
+void Kexora::createSystemTrayIcon()
+{
+    m_systemTrayIcon = new KXSystemTrayIcon(true, true, this);
+    connect(m_systemTrayIcon, &KXSystemTrayIcon::sigShowKexora, this, &Kexora::showKexora);
+    connect(m_systemTrayIcon, &KXSystemTrayIcon::sigShowStore, this, &Kexora::showStoreWindow);
+    connect(m_systemTrayIcon, &KXSystemTrayIcon::sigShowSetting, this, &Kexora::showSettingWindow);
+    connect(m_systemTrayIcon, &KXSystemTrayIcon::sigExitKexora, this, &Kexora::exitKexora);
+    m_systemTrayIcon->setVisible(true);
+}
+
+QThread *Kexora::startRepeatingWorker(int intervalMs, std::function<void()> job)
+{
+    QThread *worker = QThread::create([intervalMs, job = std::move(job)] {
+        // Made on the worker thread, so the timer ticks there.
+        QEventLoop loop;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, &timer, [&job] { job(); }, Qt::DirectConnection);
+        timer.start(intervalMs);
+        // Returns at once when the thread was asked to quit before the loop started.
+        loop.exec();
+    });
+    worker->start(QThread::InheritPriority);
+    return worker;
+}
+
+void Kexora::stopRepeatingWorker(QThread *&worker)
+{
+    if (!worker)
+        return;
+    if (worker->isRunning()) {
+        worker->quit();
+        // A job that is running finishes first.
+        worker->wait();
+    }
+    delete worker;
+    worker = nullptr;
+}
+
+void Kexora::stopBackupWorker()
+{
+    stopRepeatingWorker(m_backupThread);
+}

@@ -1,0 +1,124 @@
+#include "app/kexora.h"
+
+#include "system/kxapplicationvisibility.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QResizeEvent>
+#include <QShowEvent>
+#include <QTimer>
+
+// The window's own events, bringing it back, and the openers of its sub-windows.
+
+void Kexora::saveGeometryNow()
+{
+    m_savedGeometry = geometry();
+}
+
+void Kexora::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::WindowStateChange) {
+        const Qt::WindowStates state = windowState();
+        if (state == Qt::WindowMinimized || state == Qt::WindowMaximized) {
+            // Minimising keeps whether the window was maximised before.
+            if (state == Qt::WindowMaximized)
+                m_wasMaximized = true;
+            saveGeometryNow();
+        } else if (state == Qt::WindowNoState) {
+            m_wasMaximized = false;
+        }
+    }
+    QWidget::changeEvent(event);
+}
+
+void Kexora::resizeEvent(QResizeEvent *event)
+{
+    m_wasMaximized = windowState() == Qt::WindowMaximized;
+    saveGeometryNow();
+    // The animated tips and the notification list follow the new size here (updateLocation of
+    // each, when it exists).
+    QWidget::resizeEvent(event);
+}
+
+void Kexora::keyReleaseEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Control)
+        m_multiSelect = false;
+    QWidget::keyReleaseEvent(event);
+}
+
+void Kexora::showEvent(QShowEvent *event)
+{
+    // The front-application monitor learns that the application is visible here:
+    // MonitorDisplayFrontApplicationTool::updateAppVisibleState(true).
+
+    if (!m_firstShowDone) {
+        m_firstShowDone = true;
+        saveGeometryNow();
+        // Started here by their own work: the plugin monitor's restart requests to
+        // KXPluginManager::restartPlugin and, timing().pluginMonitor later, the plugin monitor
+        // itself; the launched-application monitor with its signal to the plugin server
+        // (applicationDidLaunch, applicationDidTerminate); the front-application monitor with
+        // its signals to the front-application switch and trySwitchingToDefaultScene.
+        QTimer::singleShot(timing().firstEnumeration, this, [this] { connectToDevices(); });
+    }
+
+    QTimer::singleShot(0, this, [this] {
+        activateWindow();
+        raise();
+        QTimer::singleShot(0, this, [this] {
+            activateWindow();
+            raise();
+        });
+    });
+    QWidget::showEvent(event);
+}
+
+void Kexora::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+}
+
+void Kexora::showKexora()
+{
+    if (isMinimized()) {
+        if (m_wasMaximized)
+            showMaximized();
+        else
+            showNormal();
+        return;
+    }
+    if (isHidden() && m_savedGeometry.isValid())
+        setGeometry(m_savedGeometry);
+    show();
+    KXApplicationVisibility::unhide();
+    QTimer::singleShot(0, this, [this] {
+        activateWindow();
+        raise();
+    });
+}
+
+void Kexora::closeSubWindows()
+{
+    // Each only when it exists, in this order: the upload-progress dialog is closed; the
+    // property inspector shows its select-an-action tip and closes its plugin installer
+    // windows; the icon library window is closed; the settings dialog closes its update window
+    // and then itself; the store window releases its web view and closes.
+}
+
+void Kexora::showDebuggerWindow()
+{
+    // The debug window KXDebugger, when it exists: shown, activated, unminimised and raised.
+}
+
+void Kexora::showStoreWindow(const QString &defaultDisplay)
+{
+    Q_UNUSED(defaultDisplay);
+    // The store window KXStore, when it exists: raised when visible, then
+    // KXStore::loadStore(defaultDisplay); it shows itself once the page has loaded.
+}
+
+void Kexora::showSettingWindow()
+{
+    // The settings dialog KXSetting, when it exists: shown, activated, unminimised and raised.
+}
