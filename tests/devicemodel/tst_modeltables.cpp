@@ -4,6 +4,8 @@
 #include "devicemodel/utilities_imagesize_tables.h"
 #include "devicemodel/utilities_keylayout_tables.h"
 #include "devicemodel/utilities_packet_tables.h"
+#include "edition/devicedatasheet.h"
+#include "edition/kxcoreconfiguration.h"
 
 #include <QSet>
 #include <QTest>
@@ -104,6 +106,21 @@ private slots:
         QCOMPARE(setOf(ImageEncodingTables::rotationGroupH()), family);
         QVERIFY(setOf(setFNamed()).contains(family));
         QVERIFY(setOf(PacketTables::hidRule8()).contains(family));
+    }
+
+    // A key spelt differently from the identity tables would never be looked up. Only these
+    // models are known to the model tables alone.
+    void everyModelIsKnownToTheIdentityTables()
+    {
+        const QSet<QString> onlyHere = {"DOXUM",    "Najal422", "Vriple240",     "Vutrir_870",
+                                        "Taqued98", "Stazuk",   "KexoraKviton24"};
+        for (ListGetter list : everyList()) {
+            for (const QString &key : list().keys()) {
+                const bool known = !KXCoreConfiguration::getDeviceInfo(key).isEmpty()
+                    || DeviceDatasheet::getDeviceVpidByUUID(key) != qMakePair(0u, 0u);
+                QVERIFY2(known != onlyHere.contains(key), qPrintable(key));
+            }
+        }
     }
 };
 
