@@ -2,57 +2,34 @@
 
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
-#include "devicemodel/utilities_firmware.h"
+#include "devicemodel/utilities_firmwareflags.h"
 #include "devicemodel/utilities_imageencoding_tables.h"
 #include "edition/devicedatasheet.h"
+#include "kxlibrary/dataformatconversion.h"
 
-#include <QBuffer>
-#include <QImageWriter>
 #include <QSaveFile>
 #include <QSettings>
 #include <QTransform>
 #include <QtDebug>
-
-#include <cmath>
 
 namespace {
 
 const QByteArray kJpeg = QByteArrayLiteral("JPG");
 const QByteArray kPng = QByteArrayLiteral("PNG");
 
-// Turns a picture as the image encoder does: quarter turns move pixels exactly, so they (and
-// 24-bit pictures) are turned without filtering.
-QImage turned(const QImage &image, double angle)
-{
-    const bool quarterTurn = std::llround(std::fabs(angle)) % 90 == 0;
-    const bool fast = quarterTurn || image.format() == QImage::Format_RGB888;
-    return image.transformed(QTransform().rotate(angle), fast ? Qt::FastTransformation : Qt::SmoothTransformation);
-}
-
-// The image written in `format` at `quality` (-1: the format's default), after turning it by
-// `angle` when asked. Empty when the image is null or the writer fails.
+// The image in `format` at `quality` (-1: the format's default), turned by `angle` first when
+// asked. Empty when the image is null or the writer fails.
 QByteArray encodeImage(const QImage &image, const QByteArray &format, int quality, bool rotate = false,
                        double angle = 0)
 {
-    if (image.isNull())
-        return QByteArray();
-    const QImage picture = rotate ? turned(image, angle) : image;
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    writer.setQuality(quality);
-    if (!writer.write(picture)) {
-        qCritical().noquote() << "QImageToQByteArray" << "Can't convert QImage to" << QString::fromLatin1(format);
-        return QByteArray();
-    }
-    return bytes;
+    return DataFormatConversion::QImageToQByteArray(image, format, quality, rotate, angle, false, false);
 }
 
 // When even the smallest encoding is too large, the picture gives up resolution, not pixel size
 // (the device expects the cell's size): it is scaled down and back up in steps until its bytes
 // fit. Empty when not even a single-colour picture fits.
-QByteArray shrinkToFit(const QImage &picture, const QByteArray &format, int quality, int limit)
+QByteArray shrinkToFit(const QImage &picture, const QByteArray &format, int quality, int limit,
+                       bool rotate = false, double angle = 0)
 {
     const QSize size = picture.size();
     for (double scale = 0.75;; scale *= 0.75) {
@@ -60,7 +37,7 @@ QByteArray shrinkToFit(const QImage &picture, const QByteArray &format, int qual
         const QImage blurred = picture.scaled(reduced, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                                    .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                                    .convertToFormat(picture.format());
-        const QByteArray bytes = encodeImage(blurred, format, quality);
+        const QByteArray bytes = encodeImage(blurred, format, quality, rotate, angle);
         if (bytes.isEmpty())
             return QByteArray();
         if (bytes.size() <= limit)
@@ -120,7 +97,7 @@ int readDirection()
     return settings.value(QStringLiteral("Direction"), 0).toInt();
 }
 
-BaseTurn baseTurnOf(const QString &model)
+BaseTurn baseTurnOf(const QString &model, const QString &serial)
 {
     using namespace ImageEncodingTables;
     if (rotationGroupA().contains(model) || isFamily(model, DeviceOriginType::Bajem90Family)) {
@@ -145,8 +122,9 @@ BaseTurn baseTurnOf(const QString &model)
     if (rotationGroupG().contains(model))
         return fixedTurn(readDirection() != 0 ? 180 : 0);
     if (rotationGroupH().contains(model)) {
-        // Older firmware of this family turns the images itself.
-        if (Utilities::Dev_firmware_Ver[QStringLiteral("Kexora[Tonfov62D]")])
+        // Newer firmware of this family takes its images turned. The device's own flag decides
+        // where the connection code recorded one, else the family's shared flag.
+        if (Utilities::Dev_firmware_Ver.deviceFlag(model, serial, Utilities::tonfovFirmwareKey()))
             return fixedTurn(270);
         return BaseTurn();
     }
@@ -175,7 +153,7 @@ QByteArray getImageByteArrayData(const QString &model, const QString &serial, co
     if (image.isNull())
         return reportFailure(model, limit);
 
-    const BaseTurn turn = baseTurnOf(model);
+    const BaseTurn turn = baseTurnOf(model, serial);
 
     // Transparent images keep their transparency on the models that take PNG.
     const bool pngCandidate = pngCandidates().contains(model) || isFamily(model, DeviceOriginType::Bajem90Family);
@@ -255,7 +233,7 @@ QByteArray getImageByteArrayDataFormat(const QString &model, const QImage &image
         return reportFailure(model, limit);
     if (fallback.size() <= limit)
         return fallback;
-    const QByteArray shrunk = shrinkToFit(turned(image, angle), kJpeg, 0, limit);
+    const QByteArray shrunk = shrinkToFit(image, kJpeg, 0, limit, true, angle);
     if (shrunk.isEmpty())
         return reportFailure(model, limit);
     return shrunk;

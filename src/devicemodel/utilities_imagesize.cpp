@@ -1,7 +1,7 @@
 #include "devicemodel/utilities_imagesize.h"
 
 #include "common/utilities_paths.h"
-#include "devicemodel/utilities_firmware.h"
+#include "devicemodel/utilities_firmwareflags.h"
 #include "devicemodel/utilities_imagesize_tables.h"
 #include "edition/devicedatasheet.h"
 
@@ -80,8 +80,8 @@ QSize getDeviceSize(const QString &model, const QString &controller, QSize size,
     if (sizeRule16().contains(model))
         return square(74);
     if (sizeRule17().contains(model)) {
-        // The whole family follows the one flag that the connection code keeps for it.
-        return square(Dev_firmware_Ver[QStringLiteral("Kexora[Tonfov62D]")] ? 64 : 70);
+        // The whole family follows the one shared flag that the connection code keeps for it.
+        return square(Dev_firmware_Ver.value(tonfovFirmwareKey()) ? 64 : 70);
     }
     return square(96);
 }

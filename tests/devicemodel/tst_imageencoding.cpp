@@ -2,7 +2,7 @@
 
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
-#include "devicemodel/utilities_firmware.h"
+#include "devicemodel/utilities_firmwareflags.h"
 #include "devicemodel/utilities_imageencoding.h"
 
 #include <QFile>
@@ -147,7 +147,7 @@ private slots:
             writeSetting(QStringLiteral("Direction"), direction);
         if (deviceAngle)
             Utilities::saveRotationAngleDevice(model, serial, deviceAngle);
-        Utilities::Dev_firmware_Ver[QStringLiteral("Kexora[Tonfov62D]")] = newerFirmware;
+        Utilities::Dev_firmware_Ver.insert(Utilities::tonfovFirmwareKey(), newerFirmware);
 
         const QByteArray bytes = Utilities::getImageByteArrayData(model, serial, quadrants(QSize(96, 96)), 9000);
         QVERIFY(bytes.startsWith("\xFF\xD8"));
@@ -157,6 +157,17 @@ private slots:
         const QList<QRgb> got = corners(decoded), expected = turnedCorners(turn);
         for (int i = 0; i < 4; ++i)
             QVERIFY2(near(got.at(i), expected.at(i)), qPrintable(describe(got) + " / " + describe(expected)));
+    }
+
+    void ownFirmwareFlagOfADeviceComesFirst()
+    {
+        const QImage picture = quadrants(QSize(70, 70));
+        Utilities::Dev_firmware_Ver.insert(Utilities::tonfovFirmwareKey(), true);
+        Utilities::Dev_firmware_Ver.setDeviceFlag("Vipel107V3", "OLD", false);
+        const QImage own = QImage::fromData(Utilities::getImageByteArrayData("Vipel107V3", "OLD", picture, 9000));
+        const QImage shared = QImage::fromData(Utilities::getImageByteArrayData("Vipel107V3", "NEW", picture, 9000));
+        QVERIFY(near(corners(own).at(0), kRed));
+        QVERIFY(near(corners(shared).at(0), kGreen));
     }
 
     void deviceRotationKeepsThePixelSize()

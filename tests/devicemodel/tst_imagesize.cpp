@@ -1,7 +1,7 @@
 #include "kxtestenv.h"
 
 #include "common/utilities_settings.h"
-#include "devicemodel/utilities_firmware.h"
+#include "devicemodel/utilities_firmwareflags.h"
 #include "devicemodel/utilities_imagesize.h"
 
 #include <QSize>
@@ -98,12 +98,12 @@ private slots:
 
     void newerFirmwareShrinksTheWholeFamily()
     {
-        Utilities::Dev_firmware_Ver[kFlagEntry] = true;
+        Utilities::Dev_firmware_Ver.insert(kFlagEntry, true);
         QCOMPARE(Utilities::getDeviceSize("Vipel107Pro", "Keypad", QSize(), 0), QSize(64, 64));
         QCOMPARE(Utilities::getDeviceSize("FovkerLikye12", "Keypad", QSize(), 0), QSize(64, 64));
         // A flag under the model's own key is not what decides.
-        Utilities::Dev_firmware_Ver[kFlagEntry] = false;
-        Utilities::Dev_firmware_Ver[QStringLiteral("Vipel107Pro")] = true;
+        Utilities::Dev_firmware_Ver.insert(kFlagEntry, false);
+        Utilities::Dev_firmware_Ver.insert(QStringLiteral("Vipel107Pro"), true);
         QCOMPARE(Utilities::getDeviceSize("Vipel107Pro", "Keypad", QSize(), 0), QSize(70, 70));
     }
 };
