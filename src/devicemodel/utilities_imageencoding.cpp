@@ -99,7 +99,7 @@ int readDirection()
 
 BaseTurn baseTurnOf(const QString &model, const QString &serial)
 {
-    using namespace ImageEncodingTables;
+    using namespace KXModelTables;
     if (rotationGroupA().contains(model) || isFamily(model, DeviceOriginType::Bajem90Family)) {
         // These devices show their images mirrored both ways; the user's global angle comes first.
         BaseTurn turn;
@@ -149,7 +149,7 @@ qint64 getRotationAngleDevice(const QString &model, const QString &serial)
 
 QByteArray getImageByteArrayData(const QString &model, const QString &serial, const QImage &image, int limit)
 {
-    using namespace ImageEncodingTables;
+    using namespace KXModelTables;
     if (image.isNull())
         return reportFailure(model, limit);
 

@@ -31,7 +31,7 @@ bool useLargeIcon()
 
 QSize getDeviceSize(const QString &model, const QString &controller, QSize size, int touchFlag)
 {
-    using namespace ImageSizeTables;
+    using namespace KXModelTables;
     const bool information = controller == u"Information";
 
     if (sizeRule1().contains(model))

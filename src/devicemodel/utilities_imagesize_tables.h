@@ -1,25 +1,25 @@
 #pragma once
 
-#include "devicemodel/modelkeylist.h"
+#include "devicemodel/modelkeytables.h"
 
 // The models named by the rules of the cell image sizes, one list per rule (rules 13 and 15 are
 // family tests, rule 18 the default).
-namespace ImageSizeTables {
+namespace KXModelTables {
 
-const ModelKeyList &sizeRule1();
-const ModelKeyList &sizeRule2();
-const ModelKeyList &sizeRule3();
-const ModelKeyList &sizeRule4();
-const ModelKeyList &sizeRule5();
-const ModelKeyList &sizeRule6();
-const ModelKeyList &sizeRule7();
-const ModelKeyList &sizeRule8();
-const ModelKeyList &sizeRule9();
-const ModelKeyList &sizeRule10();
-const ModelKeyList &sizeRule11();
-const ModelKeyList &sizeRule12();
-const ModelKeyList &sizeRule14();
-const ModelKeyList &sizeRule16();
-const ModelKeyList &sizeRule17();
+KeyList sizeRule1();
+KeyList sizeRule2();
+KeyList sizeRule3();
+KeyList sizeRule4();
+KeyList sizeRule5();
+KeyList sizeRule6();
+KeyList sizeRule7();
+KeyList sizeRule8();
+KeyList sizeRule9();
+KeyList sizeRule10();
+KeyList sizeRule11();
+KeyList sizeRule12();
+KeyList sizeRule14();
+KeyList sizeRule16();
+KeyList sizeRule17();
 
-} // namespace ImageSizeTables
+} // namespace KXModelTables

@@ -12,19 +12,19 @@ namespace Utilities {
 
 namespace {
 
-using namespace KeyLayoutTables;
+using namespace KXModelTables;
 
 // Set D and set F also take every member of one family. Those rows are tried at their place in
 // each chain, so a model named by an earlier row keeps that row's answer whatever its family.
 bool inSetD(const QString &model)
 {
-    return setDNamed().contains(model)
+    return layoutSetDNamed().contains(model)
         || DeviceDatasheet::getOriginType(model) == DeviceOriginType::Bajem90Family;
 }
 
 bool inSetF(const QString &model)
 {
-    return setFNamed().contains(model)
+    return layoutSetFNamed().contains(model)
         || DeviceDatasheet::getOriginType(model) == DeviceOriginType::Kepov373Family;
 }
 
@@ -32,8 +32,8 @@ bool inSetF(const QString &model)
 // right and touch cells below.
 bool inSharedGrid(const QString &model)
 {
-    return (setA().contains(model) && !setM().contains(model)) || setB().contains(model)
-        || setK().contains(model);
+    return (layoutSetA().contains(model) && !layoutSetM().contains(model)) || layoutSetB().contains(model)
+        || layoutSetK().contains(model);
 }
 
 bool isAnyOf(const QString &model, std::initializer_list<const char16_t *> keys)
@@ -97,17 +97,17 @@ int mapToDeviceLocation(const QString &model, int index)
 {
     if (isAnyOf(model, {u"Vavral471-1", u"Vavral471_1V3"}))
         return listedOrNext(kThreeAcrossLocations, index);
-    if (setA().contains(model))
+    if (layoutSetA().contains(model))
         return listedOrNext(kBottomRowFirstLocations, index);
     if (inSetD(model))
         return listedOrNext(kEightAcrossLocations, index);
     if (model == u"Tajen569")
         return listedOrNext(kFiveAcrossTurnedLocations, index);
-    if (setB().contains(model))
+    if (layoutSetB().contains(model))
         return listedOrNext(kColumnsFromRightLocations, index);
     if (model == u"Vubril-233")
         return listedOrNext(kTwoColumnLocations, index);
-    if (setC().contains(model))
+    if (layoutSetC().contains(model))
         return listedOrNext(kBottomRowFirstWithKnobsLocations, index);
     if (model == u"Kvasal-Vralo88")
         return listedOrNext(kSixAcrossLocations, index);
@@ -128,7 +128,7 @@ int mapToDeviceLocation(const QString &model, int index)
 
 int mapToSoftwareLocation(const QString &model, int keyCode)
 {
-    if (setA().contains(model) || setC().contains(model)) {
+    if (layoutSetA().contains(model) || layoutSetC().contains(model)) {
         if (inRange(keyCode, 1, 5))
             return keyCode + 10;
         if (inRange(keyCode, 11, 15))
@@ -188,7 +188,7 @@ int getLocationByCoordinates(const QString &model, int x, int y)
     }
     if (model == u"Bajem90Mini")
         return inRange(x, 0, 2) && inRange(y, 0, 1) ? 3 * y + x + 1 : -1;
-    if (setE().contains(model)) {
+    if (layoutSetE().contains(model)) {
         static const struct { int x, y, location; } cells[] = {
             {0, 0, 1}, {1, 0, 2}, {2, 0, 3}, {0, 1, 4}, {1, 1, 5},  {2, 1, 6},
             {3, 0, 7}, {3, 1, 8}, {4, 1, 9}, {0, 5, 10}, {1, 5, 11}, {2, 5, 12}};
@@ -200,9 +200,9 @@ int getLocationByCoordinates(const QString &model, int x, int y)
     }
     if (model == u"Vubril-233")
         return x == 1 && inRange(y, 0, 2) ? y + 1 : -1;
-    if (setC().contains(model))
+    if (layoutSetC().contains(model))
         return inRange(x, 0, 4) && inRange(y, 0, 2) ? 5 * (2 - y) + x + 1 : -1;
-    if (setM().contains(model)) {
+    if (layoutSetM().contains(model)) {
         if (inRange(x, 0, 4) && inRange(y, 0, 2))
             return 5 * (2 - y) + x + 1;
         if (x == 5 && inRange(y, 0, 2))
@@ -216,9 +216,9 @@ int getLocationByCoordinates(const QString &model, int x, int y)
             return 3 * x - y;
         return -1;
     }
-    if (setG().contains(model))
+    if (layoutSetG().contains(model))
         return inRange(x, 0, 2) && inRange(y, 0, 4) ? 3 * y + x + 1 : -1;
-    if (setH().contains(model)) {
+    if (layoutSetH().contains(model)) {
         if (inRange(x, 0, 2) && inRange(y, 0, 4))
             return 3 * y + x + 1;
         if (inRange(x, 0, 2) && y == 5)
@@ -276,7 +276,7 @@ QPoint getCoordinatesByLocation(const QString &model, int n)
     }
     if (model == u"Bajem90Mini")
         return inRange(n, 1, 6) ? QPoint((n - 1) / 3, (n - 1) % 3) : none;
-    if (setE().contains(model)) {
+    if (layoutSetE().contains(model)) {
         static const QPoint cells[] = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1},
                                        {3, 0}, {3, 1}, {4, 1}, {5, 0}, {5, 1}, {5, 2}};
         return inRange(n, 1, 12) ? cells[n - 1] : none;
@@ -285,9 +285,9 @@ QPoint getCoordinatesByLocation(const QString &model, int n)
         static const QPoint cells[] = {{1, 0}, {1, 1}, {1, 2}, {0, 0}, {0, 1}, {0, 2}};
         return inRange(n, 1, 6) ? cells[n - 1] : none;
     }
-    if (setC().contains(model))
+    if (layoutSetC().contains(model))
         return inRange(n, 1, 15) ? QPoint((n - 1) % 5, (n - 1) / 5) : none;
-    if (setM().contains(model)) {
+    if (layoutSetM().contains(model)) {
         if (inRange(n, 1, 15))
             return QPoint((n - 1) % 5, (n - 1) / 5);
         if (inRange(n, 16, 18))
@@ -301,9 +301,9 @@ QPoint getCoordinatesByLocation(const QString &model, int n)
             return QPoint(n - 20, 3);
         return none;
     }
-    if (setG().contains(model))
+    if (layoutSetG().contains(model))
         return inRange(n, 1, 15) ? QPoint((n - 1) % 3, (n - 1) / 3) : none;
-    if (setH().contains(model)) {
+    if (layoutSetH().contains(model)) {
         if (inRange(n, 1, 15))
             return QPoint((n - 1) % 3, (n - 1) / 3);
         if (inRange(n, 16, 18))

@@ -18,7 +18,7 @@ bool isFamily(const QString &model, DeviceOriginType family)
 // The report id of a known model, or -1 for one the table does not know.
 int reportIdOf(const QString &model)
 {
-    using namespace PacketTables;
+    using namespace KXModelTables;
     if (hidRule1().contains(model) || hidRule2().contains(model))
         return 0;
     if (hidRule3().contains(model))
@@ -33,7 +33,7 @@ int reportIdOf(const QString &model)
 // The packet size of a known model, or 0 for one the table does not know.
 int packetSizeOf(const QString &model)
 {
-    using namespace PacketTables;
+    using namespace KXModelTables;
     if (packetRule1().contains(model))
         return 64;
     if (packetRule2().contains(model) || isFamily(model, DeviceOriginType::Bajem90Family)

@@ -1,26 +1,26 @@
 #pragma once
 
-#include "devicemodel/modelkeylist.h"
+#include "devicemodel/modelkeytables.h"
 
 // The models named by the HID usage rules and the packet-size rules. The rules between them are
 // family tests, tried at their own place in each chain.
-namespace PacketTables {
+namespace KXModelTables {
 
-const ModelKeyList &hidRule1();
-const ModelKeyList &hidRule2();
+KeyList hidRule1();
+KeyList hidRule2();
 // The models opened with report id 4.
-const ModelKeyList &hidRule3();
-const ModelKeyList &hidRule4();
-const ModelKeyList &hidRule6();
-const ModelKeyList &hidRule8();
+KeyList hidRule3();
+KeyList hidRule4();
+KeyList hidRule6();
+KeyList hidRule8();
 
 // 64-byte packets.
-const ModelKeyList &packetRule1();
+KeyList packetRule1();
 // 512-byte packets.
-const ModelKeyList &packetRule2();
-const ModelKeyList &packetRule4();
-const ModelKeyList &packetRule6();
+KeyList packetRule2();
+KeyList packetRule4();
+KeyList packetRule6();
 // 1024-byte packets.
-const ModelKeyList &packetRule7();
+KeyList packetRule7();
 
-} // namespace PacketTables
+} // namespace KXModelTables
