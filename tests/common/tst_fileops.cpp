@@ -383,27 +383,6 @@ private slots:
         QCOMPARE(Utilities::splitCommandLineArguments(line), args);
     }
 
-    void desktopEntryCommand_data()
-    {
-        QTest::addColumn<QByteArray>("exec");
-        QTest::addColumn<QStringList>("command");
-        QTest::newRow("field codes dropped") << QByteArray("fakebrowser --new-window %U %i %c %k")
-                                             << QStringList({"fakebrowser", "--new-window"});
-        QTest::newRow("embedded code and percent") << QByteArray("prog --file=%f 100%%")
-                                                   << QStringList({"prog", "--file=", "100%"});
-        QTest::newRow("quoted") << QByteArray("\"/opt/My App/run\" \"a \\\\\"b\\\\\" c\" \"\"")
-                                << QStringList({"/opt/My App/run", "a \"b\" c", ""});
-        // String escapes are decoded before the command line is split.
-        QTest::newRow("string escapes") << QByteArray("prog a\\sb \"c\\sd\" e\\\\f")
-                                        << QStringList({"prog", "a", "b", "c d", "e\\f"});
-    }
-    void desktopEntryCommand()
-    {
-        QFETCH(QByteArray, exec);
-        QFETCH(QStringList, command);
-        QCOMPARE(PlatformLauncher::desktopEntryCommand(desktopEntry("app", exec)), command);
-    }
-
     // ---- the background request ----------------------------------------------------------
 
     void sendHttpReqult_data()

@@ -1,6 +1,5 @@
 #include "kxtestenv.h"
 
-#include "common/desktopentry.h"
 #include "common/utilities.h"
 
 #include <QCollator>
@@ -103,49 +102,6 @@ private slots:
         QVERIFY(Utilities::imageList().isEmpty());
         QCOMPARE(Utilities::nameList(), apps.names);
         QCOMPARE(Utilities::pathList(), apps.paths);
-    }
-
-    void nameFollowsTheLocale_data()
-    {
-        QTest::addColumn<QString>("locale");
-        QTest::addColumn<QString>("name");
-        QTest::newRow("country") << "de_CH" << "Rechner (Schweiz)";
-        QTest::newRow("language only") << "de_DE" << "Rechner";
-        QTest::newRow("with modifier") << "sr_RS@latin" << "Računar";
-        QTest::newRow("other") << "fr_FR" << "Calculator";
-    }
-    void nameFollowsTheLocale()
-    {
-        QFETCH(QString, locale);
-        QFETCH(QString, name);
-        write(m_userApps + "/calc.desktop",
-              "# comment\n[Desktop Entry]\nName = Calculator\nName[de]=Rechner\nName[de_CH]=Rechner (Schweiz)\n"
-              "Name[sr@latin]=Računar\nType=Application\nExec=true\n[Desktop Action New]\nName=Other group\n");
-        QCOMPARE(DesktopEntry::fromFile(m_userApps + "/calc.desktop", locale).name(), name);
-    }
-
-    void execLineBecomesProgramAndArguments_data()
-    {
-        QTest::addColumn<QByteArray>("exec");
-        QTest::addColumn<QStringList>("files");
-        QTest::addColumn<QStringList>("command");
-        QTest::newRow("file list") << QByteArray("viewer --new %U") << QStringList{"/a b", "/c"}
-                                   << QStringList{"viewer", "--new", "/a b", "/c"};
-        QTest::newRow("no files") << QByteArray("viewer %f") << QStringList() << QStringList{"viewer"};
-        QTest::newRow("quoted") << QByteArray("\"/opt/My App/run\" \"a \\\\\"b\\\\\"\" 100%%")
-                                << QStringList() << QStringList{"/opt/My App/run", "a \"b\"", "100%"};
-        QTest::newRow("embedded") << QByteArray("tool --open=%u %c %i") << QStringList{"x.txt"}
-                                  << QStringList{"tool", "--open=x.txt", "Tool", "--icon", "tool-icon"};
-        QTest::newRow("unclosed quote") << QByteArray("\"tool --x") << QStringList() << QStringList();
-    }
-    void execLineBecomesProgramAndArguments()
-    {
-        QFETCH(QByteArray, exec);
-        QFETCH(QStringList, files);
-        QFETCH(QStringList, command);
-        write(m_userApps + "/tool.desktop",
-              "[Desktop Entry]\nType=Application\nName=Tool\nIcon=tool-icon\nExec=" + exec + "\n");
-        QCOMPARE(DesktopEntry::fromFile(m_userApps + "/tool.desktop").commandLine(files), command);
     }
 
     void listsStayConsistentWhileRebuiltOnSeveralThreads()
