@@ -16,14 +16,6 @@ private:
 
     QString path(const QString &name) const { return m_root.path() + QLatin1Char('/') + name; }
 
-    static void write(const QString &path, const QByteArray &content)
-    {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(content);
-    }
-
 private slots:
     void initTestCase() { QVERIFY(m_root.isValid()); }
 
@@ -40,9 +32,9 @@ private slots:
     {
         QFETCH(QString, locale);
         QFETCH(QString, name);
-        write(path("calc.desktop"),
-              "# comment\n[Desktop Entry]\nName = Calculator\nName[de]=Rechner\nName[de_CH]=Rechner (Schweiz)\n"
-              "Name[sr@latin]=Računar\nType=Application\nExec=true\n[Desktop Action New]\nName=Other group\n");
+        KXTest::writeFile(path("calc.desktop"),
+                          "# comment\n[Desktop Entry]\nName = Calculator\nName[de]=Rechner\nName[de_CH]=Rechner (Schweiz)\n"
+                          "Name[sr@latin]=Računar\nType=Application\nExec=true\n[Desktop Action New]\nName=Other group\n");
         QCOMPARE(DesktopEntry::fromFile(path("calc.desktop"), locale).name(), name);
     }
 
@@ -65,8 +57,8 @@ private slots:
         QFETCH(QByteArray, exec);
         QFETCH(QStringList, files);
         QFETCH(QStringList, command);
-        write(path("tool.desktop"),
-              "[Desktop Entry]\nType=Application\nName=Tool\nIcon=tool-icon\nExec=" + exec + "\n");
+        KXTest::writeFile(path("tool.desktop"),
+                          "[Desktop Entry]\nType=Application\nName=Tool\nIcon=tool-icon\nExec=" + exec + "\n");
         QCOMPARE(DesktopEntry::fromFile(path("tool.desktop")).commandLine(files), command);
     }
 
@@ -90,7 +82,7 @@ private slots:
         QFETCH(QByteArray, exec);
         QFETCH(QStringList, command);
         // The Exec line of a later group must not count.
-        write(path("app.desktop"), "[Desktop Entry]\nName=app\nType=Application\nExec=" + exec
+        KXTest::writeFile(path("app.desktop"), "[Desktop Entry]\nName=app\nType=Application\nExec=" + exec
                                        + "\n\n[Desktop Action other]\nExec=other\n");
         QCOMPARE(DesktopEntry::fromFile(path("app.desktop")).commandLineWithoutFieldCodes(), command);
     }
@@ -99,8 +91,8 @@ private slots:
     {
         const QByteArray content = "[Desktop Entry]\nType=Application\nName=App\nExec=true\n";
         const QString folder = path("apps");
-        write(folder + "/lower.desktop", content);
-        write(folder + "/UPPER.DESKTOP", content);
+        KXTest::writeFile(folder + "/lower.desktop", content);
+        KXTest::writeFile(folder + "/UPPER.DESKTOP", content);
         QDir().mkpath(folder + "/folder.desktop");
         QVERIFY(QFile::link(folder + "/lower.desktop", path("linked.desktop")));
 

@@ -96,11 +96,8 @@ QMap<QString, QStringList> keysUsedInSources()
     QDirIterator it(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
         const QString relative = path.mid(root.size() + 1);
-        for (const QString &key : keysInSource(QString::fromUtf8(file.readAll()))) {
+        for (const QString &key : keysInSource(QString::fromUtf8(KXTest::readFile(path)))) {
             if (!keys[key].contains(relative))
                 keys[key] << relative;
         }
@@ -115,10 +112,7 @@ QString languageFile(const QString &code)
 
 QJsonObject languageTable(const QString &code)
 {
-    QFile file(languageFile(code));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QJsonDocument::fromJson(file.readAll()).object();
+    return QJsonDocument::fromJson(KXTest::readFile(languageFile(code))).object();
 }
 
 } // namespace
