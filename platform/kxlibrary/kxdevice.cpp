@@ -573,7 +573,10 @@ void KXDevice::log(const QString &text)
         QMutexLocker lock(&m_configMutex);
         serial = m_serialNumber;
     }
-    qCInfo(lcDevice).noquote() << serial << text;
+    if (serial.isEmpty())
+        qCInfo(lcDevice).noquote() << text;
+    else
+        qCInfo(lcDevice).noquote() << serial << text;
     if (!m_silent)
         emit sigPrintLog(text);
 }
