@@ -4,8 +4,11 @@
 
 #include <QDeadlineTimer>
 #include <QLoggingCategory>
+#include <QMutex>
 #include <QMutexLocker>
 #include <QThread>
+
+#include <chrono>
 
 Q_LOGGING_CATEGORY(lcVirtual, "kx.virtual")
 
@@ -68,79 +71,79 @@ KXHidDeviceInfo KXVirtualDevice::hidInfo() const
 
 void KXVirtualDevice::setFirmwareVersion(const QString &text)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     m_firmwareVersion = text;
 }
 
 QString KXVirtualDevice::firmwareVersion() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     return m_firmwareVersion;
 }
 
 void KXVirtualDevice::setDeviceVersion(const QString &text)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     m_deviceVersion = text;
 }
 
 QString KXVirtualDevice::deviceVersion() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     return m_deviceVersion;
 }
 
 void KXVirtualDevice::setUnsupported(bool unsupported)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     m_unsupported = unsupported;
 }
 
 bool KXVirtualDevice::isUnsupported() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     return m_unsupported;
 }
 
 void KXVirtualDevice::setOpenFails(bool fails)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     m_openFails = fails;
 }
 
 bool KXVirtualDevice::openFails() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     return m_openFails;
 }
 
 void KXVirtualDevice::setWriteDelayMs(int ms)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     m_writeDelayMs = qBound(0, ms, 10000);
 }
 
 int KXVirtualDevice::writeDelayMs() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     return m_writeDelayMs;
 }
 
 bool KXVirtualDevice::isPresent() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     return m_present;
 }
 
 bool KXVirtualDevice::isOpen() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     return m_attached;
 }
 
 bool KXVirtualDevice::pushInput(const KXInputUnit &unit, QString *error)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     if (!m_present) {
         if (error)
             *error = QStringLiteral("device %1 is unplugged").arg(m_serialNumber);
@@ -152,7 +155,7 @@ bool KXVirtualDevice::pushInput(const KXInputUnit &unit, QString *error)
         return false;
     }
     m_input.push_back(unit);
-    m_inputReady.wakeAll();
+    m_inputReady.notify_all();
     return true;
 }
 
@@ -284,12 +287,12 @@ bool KXVirtualDevice::sendReport(const QByteArray &report, QString *error)
 void KXVirtualDevice::unplug()
 {
     {
-        QMutexLocker lock(&m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         if (!m_present)
             return;
         m_present = false;
         m_input.clear();
-        m_inputReady.wakeAll();
+        m_inputReady.notify_all();
     }
     qCInfo(lcVirtual) << "virtual device unplugged" << m_modelKey << m_serialNumber;
     KXDeviceMonitor::instance()->notify(m_info.vendorId, m_info.productId, m_serialNumber, false);
@@ -298,7 +301,7 @@ void KXVirtualDevice::unplug()
 void KXVirtualDevice::replug()
 {
     {
-        QMutexLocker lock(&m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         if (m_present)
             return;
         m_present = true;
@@ -309,38 +312,38 @@ void KXVirtualDevice::replug()
 
 KXVirtualScreen KXVirtualDevice::screen() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     return m_screen;
 }
 
 QImage KXVirtualDevice::keyImage(int location) const
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     return m_screen.keyImages.value(location);
 }
 
 QList<KXVirtualLogEntry> KXVirtualDevice::log() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     return m_log;
 }
 
 quint64 KXVirtualDevice::recordCount() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     return m_recordCount;
 }
 
 void KXVirtualDevice::clearLog()
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     m_log.clear();
     m_logBytes = 0;
 }
 
 void KXVirtualDevice::setLogLimits(int entries, qint64 bytes)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     m_logEntryLimit = qMax(1, entries);
     m_logByteLimit = qMax<qint64>(1, bytes);
     trimLogLocked();
@@ -356,7 +359,7 @@ void KXVirtualDevice::trimLogLocked()
 
 bool KXVirtualDevice::attach(QString *error)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     if (!m_present) {
         if (error)
             *error = QStringLiteral("device %1 is unplugged").arg(m_serialNumber);
@@ -381,17 +384,17 @@ bool KXVirtualDevice::attach(QString *error)
 
 void KXVirtualDevice::detach()
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     m_attached = false;
     m_input.clear();
-    m_inputReady.wakeAll();
+    m_inputReady.notify_all();
 }
 
 KXDeviceTransport::Result KXVirtualDevice::receive(const ImageStruct &record, KXSendPath path, QString *error)
 {
     int delay = 0;
     {
-        QMutexLocker lock(&m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         if (!m_present || !m_attached) {
             if (error)
                 *error = m_present ? QStringLiteral("device %1 is not open").arg(m_serialNumber)
@@ -403,7 +406,7 @@ KXDeviceTransport::Result KXVirtualDevice::receive(const ImageStruct &record, KX
     if (delay > 0)
         QThread::msleep(static_cast<unsigned long>(delay));
 
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     if (!m_present) {
         if (error)
             *error = QStringLiteral("device %1 is unplugged").arg(m_serialNumber);
@@ -604,7 +607,7 @@ QString KXVirtualDevice::applyOperationLocked(const ImageStruct &record)
 KXDeviceTransport::Result KXVirtualDevice::takeInput(KXInputUnit *unit, int timeoutMs, QString *error)
 {
     QDeadlineTimer deadline(qMax(0, timeoutMs));
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         if (!m_present) {
             if (error)
@@ -627,15 +630,15 @@ KXDeviceTransport::Result KXVirtualDevice::takeInput(KXInputUnit *unit, int time
         }
         if (deadline.hasExpired())
             return KXDeviceTransport::Result::Timeout;
-        m_inputReady.wait(&m_mutex, deadline);
+        m_inputReady.wait_for(lock, std::chrono::milliseconds(qMax<qint64>(1, deadline.remainingTime())));
     }
 }
 
 void KXVirtualDevice::interruptInput()
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     m_interrupt = true;
-    m_inputReady.wakeAll();
+    m_inputReady.notify_all();
 }
 
 // ---------------------------------------------------------------------------------------------

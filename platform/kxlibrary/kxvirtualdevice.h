@@ -9,13 +9,13 @@
 #include <QImage>
 #include <QList>
 #include <QMap>
-#include <QMutex>
 #include <QString>
 #include <QStringList>
-#include <QWaitCondition>
 
+#include <condition_variable>
 #include <deque>
 #include <memory>
+#include <mutex>
 
 // A keypad that exists only in this process: it shows up in enumeration with the USB ids and
 // HID usage of its model, takes records like hardware would, keeps what its screen would show
@@ -126,8 +126,9 @@ private:
     const KXModelInfo m_info;
     int m_packetSize = 64;
 
-    mutable QMutex m_mutex;
-    QWaitCondition m_inputReady;
+    // Standard primitives rather than Qt's, so that thread checkers see every hand-over.
+    mutable std::mutex m_mutex;
+    std::condition_variable m_inputReady;
     std::deque<KXInputUnit> m_input;
     bool m_interrupt = false;
     bool m_present = true;

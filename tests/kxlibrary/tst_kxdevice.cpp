@@ -46,7 +46,7 @@ class TestKXDevice : public QObject
     // library writes at every open (the brightness) has arrived.
     void openPad(KXDevice &device)
     {
-        QSignalSpy started(&device, &KXDevice::sigWriteThreadHasStarted);
+        QueuedSpy started(&device, &KXDevice::sigWriteThreadHasStarted);
         const quint64 before = pad->recordCount();
         device.openHidDevice(kVendor, kPad15Product, pad->serialNumber(), 0xFFA0, 1, 0);
         QVERIFY2(device.isHidDeviceOpen(), qPrintable(device.lastError()));
@@ -92,7 +92,7 @@ private slots:
         if (condition == QLatin1String("unplugged"))
             pad->unplug();
         KXDevice device;
-        QSignalSpy started(&device, &KXDevice::sigWriteThreadHasStarted);
+        QueuedSpy started(&device, &KXDevice::sigWriteThreadHasStarted);
         device.openHidDevice(kVendor, productId, serial, -1, -1, 0);
         QVERIFY(!device.isHidDeviceOpen());
         QVERIFY2(device.lastError().contains(reason), qPrintable(device.lastError()));
@@ -244,7 +244,7 @@ private slots:
     {
         KXDevice device;
         device.setBacklogLimits(10, qint64(1) << 30);
-        QSignalSpy backlog(&device, &KXDevice::sigTooMuchDataWaitingToBeSent);
+        QueuedSpy backlog(&device, &KXDevice::sigTooMuchDataWaitingToBeSent);
         openPad(device);
         pad->setWriteDelayMs(20);
         QList<ImageStruct> many;
@@ -264,7 +264,7 @@ private slots:
     void screenOffCountdownExpiresOnce()
     {
         KXDevice device;
-        QSignalSpy off(&device, &KXDevice::sigTurnOffTheScreen);
+        QueuedSpy off(&device, &KXDevice::sigTurnOffTheScreen);
         device.setScreenOffTime(150);
         openPad(device);
         QTRY_COMPARE_WITH_TIMEOUT(off.count(), 1, 3000);
@@ -278,7 +278,7 @@ private slots:
     void inputRestartsTheCountdown()
     {
         KXDevice device;
-        QSignalSpy off(&device, &KXDevice::sigTurnOffTheScreen);
+        QueuedSpy off(&device, &KXDevice::sigTurnOffTheScreen);
         device.setScreenOffTimeout(500);
         openPad(device);
         QElapsedTimer clock;
@@ -294,7 +294,7 @@ private slots:
     void stoppedOrZeroCountdownNeverFires()
     {
         KXDevice device;
-        QSignalSpy off(&device, &KXDevice::sigTurnOffTheScreen);
+        QueuedSpy off(&device, &KXDevice::sigTurnOffTheScreen);
         device.setScreenOffTimeout(0);
         openPad(device);
         QTest::qWait(300);
@@ -334,8 +334,8 @@ private slots:
     void closeReportsOnceAndDestructionJoins()
     {
         auto *device = new KXDevice;
-        QSignalSpy closed(device, &KXDevice::sigClosedHidDeviceConnection);
-        QSignalSpy lost(device, &KXDevice::sigClosedHidDeviceConnectionOnError);
+        QueuedSpy closed(device, &KXDevice::sigClosedHidDeviceConnection);
+        QueuedSpy lost(device, &KXDevice::sigClosedHidDeviceConnectionOnError);
         openPad(*device);
         device->closeHidDevice();
         QVERIFY(!device->isHidDeviceOpen());
@@ -377,8 +377,8 @@ private slots:
     void unplugLosesTheConnectionOnce()
     {
         KXDevice device;
-        QSignalSpy closed(&device, &KXDevice::sigClosedHidDeviceConnection);
-        QSignalSpy lost(&device, &KXDevice::sigClosedHidDeviceConnectionOnError);
+        QueuedSpy closed(&device, &KXDevice::sigClosedHidDeviceConnection);
+        QueuedSpy lost(&device, &KXDevice::sigClosedHidDeviceConnectionOnError);
         QSignalSpy hotplug(KXDeviceMonitor::instance(), &KXDeviceMonitor::sigDeviceHotplug);
         bool openWhenReported = true;
         connect(&device, &KXDevice::sigClosedHidDeviceConnectionOnError, this,
@@ -470,7 +470,7 @@ private slots:
         QFETCH(bool, logoShown);
         KXDevice device;
         device.setSupportDisplayLogoAfterUpload(logoShown, 100);
-        QSignalSpy refresh(&device, &KXDevice::sigRefreshDisplay);
+        QueuedSpy refresh(&device, &KXDevice::sigRefreshDisplay);
         openPad(device);
         QList<ImageStruct> records;
         for (int i = 0; i < 3; ++i) {

@@ -217,7 +217,7 @@ private slots:
         QList<QByteArray> reports;
         connect(&device, &KXDevice::sigHandleKeyEvents, this, [&](int code, int value) { keys.append({code, value}); });
         connect(&device, &KXDevice::sigReadData, this, [&](const QByteArray &report) { reports.append(report); });
-        QSignalSpy lost(&device, &KXDevice::sigClosedHidDeviceConnectionOnError);
+        QueuedSpy lost(&device, &KXDevice::sigClosedHidDeviceConnectionOnError);
         QVERIFY(device.openBySerialNumber(kVendor, kPad15Product, QStringLiteral("C1")));
         QVERIFY(device.sendRecordNow(ImageStruct::keyImage(3, pngBytes(Qt::red))));
         QVERIFY(device.sendRecordNow(ImageStruct::keyImage(5, pngBytes(Qt::blue))));
