@@ -1,6 +1,6 @@
 #include "edition/kxcoreconfiguration.h"
 
-#include "common/utilities_paths.h"
+#include "common/serviceaddress.h"
 #include "edition/kxedition.h"
 
 #include <QDebug>
@@ -9,7 +9,6 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QJsonValue>
-#include <QSettings>
 #include <QUrl>
 
 // The edition configuration is read afresh on every call: it is small, compiled in, and a
@@ -81,13 +80,7 @@ QString contentAddress(const char *key)
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
         return value;
 
-    QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
-    QString base = settings.value(QStringLiteral("ContentDeliveryHost/BaseUrl")).toString().trimmed();
-    while (base.endsWith(QLatin1Char('/')))
-        base.chop(1);
-    if (base.isEmpty())
-        return QString();
-    return value.startsWith(QLatin1Char('/')) ? base + value : base + QLatin1Char('/') + value;
+    return KXServiceAddress::resolve(QStringLiteral("ContentDeliveryHost/BaseUrl"), value);
 }
 
 } // namespace

@@ -1,0 +1,3 @@
+#include "edition/providers/softwareproviders_p.h"
+
+KX_COMMON_SOFTWARE_PROVIDER(FlogoxProvider, "Flogox")

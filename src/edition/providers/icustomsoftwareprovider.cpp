@@ -1,0 +1,3 @@
+#include "edition/providers/icustomsoftwareprovider.h"
+
+ICustomSoftwareProvider::~ICustomSoftwareProvider() = default;
