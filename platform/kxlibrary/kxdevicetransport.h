@@ -160,9 +160,9 @@ public:
 };
 
 // The sources KXDevice consults, in order: the virtual keypads first, then those added.
-// A USB HID source registers itself here (call addProvider from a function that the
-// application or KXDeviceSources::builtIn() calls: a static object in a static library would
-// be dropped by the linker).
+// A USB HID source is added at the application's start-up (or listed in providers() itself);
+// a self-registering static object in this static library would be dropped by the linker.
+// Its arrivals and removals go to KXDeviceMonitor::notify.
 namespace KXDeviceSources {
 QList<std::shared_ptr<KXDeviceTransportProvider>> providers();
 void addProvider(const std::shared_ptr<KXDeviceTransportProvider> &provider);

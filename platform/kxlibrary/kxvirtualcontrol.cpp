@@ -189,9 +189,19 @@ QJsonObject keyCommand(KXVirtualDevice &device, const QString &command, const QJ
     QString error;
     int code = -1;
     int location = -1;
+    int knob = -1;
     if (!readInt(request, QStringLiteral("code"), &code, &error, false, 0, 255) ||
-        !readInt(request, QStringLiteral("location"), &location, &error, false, 0, 255))
+        !readInt(request, QStringLiteral("location"), &location, &error, false, 0, 255) ||
+        !readInt(request, QStringLiteral("knob"), &knob, &error, false, 0, 255))
         return failure(error);
+    if (knob >= 0) {
+        // A knob is pressed like a key, under its press code.
+        if (KXVirtualDevice::knobTurnCode(knob, true) < 0)
+            return failure(QStringLiteral("no knob reports press code %1").arg(knob));
+        if (code >= 0 || location >= 0)
+            return failure(QStringLiteral("name the key with \"code\", \"location\" or \"knob\", not several"));
+        code = knob;
+    }
     if (command == QLatin1String("key")) {
         int value = 0;
         if (code < 0)
@@ -201,9 +211,9 @@ QJsonObject keyCommand(KXVirtualDevice &device, const QString &command, const QJ
         return device.keyEvent(code, value, &error) ? success() : failure(error);
     }
     if (code < 0 && location < 0)
-        return failure(QStringLiteral("name the key with \"code\" or \"location\""));
+        return failure(QStringLiteral("name the key with \"code\", \"location\" or \"knob\""));
     if (code >= 0 && location >= 0)
-        return failure(QStringLiteral("name the key with \"code\" or \"location\", not both"));
+        return failure(QStringLiteral("name the key with \"code\", \"location\" or \"knob\", not several"));
     if (code < 0) {
         code = device.keyCodeForLocation(location);
         if (code < 0)

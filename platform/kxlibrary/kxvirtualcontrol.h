@@ -14,7 +14,7 @@ class QLocalSocket;
 // virtual device):
 //   list | help
 //   add model= [serial=] | remove serial=
-//   press code=|location= [value=1] | release code=|location= | click code=|location=
+//   press code=|location=|knob= [value=1] | release ... | click ...   (knob= a knob's press code)
 //   key code= value=
 //   turn knob=<press code> [steps=1]       (negative steps turn down)
 //   touch x= [state=1] | tap x= | slide x= | screen x= y=

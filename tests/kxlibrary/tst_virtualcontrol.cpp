@@ -112,7 +112,8 @@ private slots:
         QTest::newRow("no command") << 1 << QByteArray("{}") << "\"cmd\" is missing";
         QTest::newRow("unknown command") << 1 << QByteArray(R"({"cmd":"fly"})") << "unknown command \"fly\"";
         QTest::newRow("no key") << 1 << QByteArray(R"({"cmd":"press"})") << "name the key";
-        QTest::newRow("both key names") << 1 << QByteArray(R"({"cmd":"click","code":5,"location":3})") << "not both";
+        QTest::newRow("two key names") << 1 << QByteArray(R"({"cmd":"click","code":5,"location":3})") << "not several";
+        QTest::newRow("not a knob") << 1 << QByteArray(R"({"cmd":"press","knob":7})") << "no knob reports press code 7";
         QTest::newRow("code out of range") << 1 << QByteArray(R"({"cmd":"press","code":300})") << "must lie in 0..255";
         QTest::newRow("code as text") << 1 << QByteArray(R"({"cmd":"press","code":"5"})") << "must be an integer";
         QTest::newRow("code with a fraction") << 1 << QByteArray(R"({"cmd":"press","code":1.5})") << "must be an integer";
@@ -231,10 +232,12 @@ private slots:
         QCOMPARE(answerOf(run.out.trimmed()).value("code").toInt(), 15);
         run = runClient(to + QStringList{"turn", "knob=53", "steps=-2"});
         QCOMPARE(run.exitCode, 0);
+        run = runClient(to + QStringList{"click", "knob=53"});
+        QCOMPARE(run.exitCode, 0);
         run = runClient(to + QStringList{"report", "hex=41 43 4b"});
         QCOMPARE(run.exitCode, 0);
-        QTRY_COMPARE(keys.size(), 5);
-        QCOMPARE(keys, (QList<QPair<int, int>>{{7, 1}, {15, 1}, {15, 0}, {80, 1}, {80, 1}}));
+        QTRY_COMPARE(keys.size(), 7);
+        QCOMPARE(keys, (QList<QPair<int, int>>{{7, 1}, {15, 1}, {15, 0}, {80, 1}, {80, 1}, {53, 1}, {53, 0}}));
         QTRY_COMPARE(reports.size(), 1);
         QCOMPARE(reports.first(), QByteArray("ACK"));
 
