@@ -1,6 +1,8 @@
 #include "app/kexora.h"
 
 #include "devicemodel/utilities_supporteddevices.h"
+#include "kxlibrary/kxdevicemonitor.h"
+#include "kxlibrary/kxhidapitransport.h"
 #include "system/kxsystemeventsource.h"
 
 #include <QDebug>
@@ -73,6 +75,13 @@ void Kexora::notificationIOServiceAddMatching()
     if (m_isAddMatchingNotification)
         return;
     m_isAddMatchingNotification = true;
+    // Arrivals and removals of every device source (USB keypads through the udev watch, virtual
+    // keypads plugged on their control socket). Devices present now are not reported: the
+    // first enumeration covers them.
+    KXHidSupport::install();
+    KXDeviceMonitor *monitor = KXDeviceMonitor::instance();
+    connect(monitor, &KXDeviceMonitor::sigDeviceArrived, this, &Kexora::onUsbDeviceArrived);
+    connect(monitor, &KXDeviceMonitor::sigDeviceRemoved, this, &Kexora::onUsbDeviceRemoved);
 }
 
 void Kexora::notificationIOServiceRemoveMatching()
@@ -80,6 +89,9 @@ void Kexora::notificationIOServiceRemoveMatching()
     if (!m_isAddMatchingNotification)
         return;
     m_isAddMatchingNotification = false;
+    KXDeviceMonitor *monitor = KXDeviceMonitor::instance();
+    disconnect(monitor, &KXDeviceMonitor::sigDeviceArrived, this, &Kexora::onUsbDeviceArrived);
+    disconnect(monitor, &KXDeviceMonitor::sigDeviceRemoved, this, &Kexora::onUsbDeviceRemoved);
 }
 
 void Kexora::setScreenLockState(bool locked)

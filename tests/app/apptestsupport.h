@@ -1,0 +1,140 @@
+#pragma once
+
+#include "app/kexora.h"
+#include "app/kxbundle.h"
+#include "system/kxsystemeventsource.h"
+
+#include <QList>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+namespace AppTest {
+
+// Every test of the area runs with a hand-driven system event source (never the machine's
+// D-Bus), never really leaves an event loop or restarts, and starts from default timings.
+inline void resetSeams()
+{
+    Kexora::timing() = Kexora::Timing();
+    Kexora::testHooks() = Kexora::TestHooks();
+    Kexora::testHooks().exitEventLoop = [](int) {};
+    Kexora::testHooks().startDetached = [](const QString &, const QStringList &, const QString &) { return true; };
+    KXSystemEventSource::setFactoryForTesting([](QObject *parent) { return new KXFakeSystemEventSource(parent); });
+    KXBundle::setResourcesPathForTesting(QString());
+}
+
+// Collects the messages of the process while it lives.
+class LogCapture
+{
+public:
+    LogCapture()
+    {
+        QMutexLocker locker(&mutex());
+        current() = this;
+        m_previous = qInstallMessageHandler(&LogCapture::handler);
+    }
+    ~LogCapture()
+    {
+        qInstallMessageHandler(m_previous);
+        QMutexLocker locker(&mutex());
+        current() = nullptr;
+    }
+
+    QStringList lines(QtMsgType type) const
+    {
+        QMutexLocker locker(&mutex());
+        QStringList out;
+        for (const auto &entry : m_lines) {
+            if (entry.first == type)
+                out << entry.second;
+        }
+        return out;
+    }
+
+private:
+    static void handler(QtMsgType type, const QMessageLogContext &, const QString &text)
+    {
+        QMutexLocker locker(&mutex());
+        if (current())
+            current()->m_lines.append({type, text});
+    }
+    static QMutex &mutex()
+    {
+        static QMutex m;
+        return m;
+    }
+    static LogCapture *&current()
+    {
+        static LogCapture *c = nullptr;
+        return c;
+    }
+
+    QtMessageHandler m_previous = nullptr;
+    QList<QPair<QtMsgType, QString>> m_lines;
+};
+
+} // namespace AppTest
+
+// A main window that records what it asks of the device connection, with the state it was in.
+class RecordingKexora : public Kexora
+{
+public:
+    struct Call {
+        QString name;
+        int vid = 0;
+        int pid = 0;
+        QString serialNumber;
+        bool lockScreen = false;
+        bool screenLocked = false;      // the window's screen-locked flag at the call
+        int sleepAllowed = 0;           // how often the source had been told that sleep may go on
+    };
+
+    QList<Call> calls;
+
+    QStringList names() const
+    {
+        QStringList out;
+        for (const Call &call : calls)
+            out << call.name;
+        return out;
+    }
+
+    void connectToDevices() override
+    {
+        record(QStringLiteral("connectToDevices"));
+        Kexora::connectToDevices();
+    }
+    void connectToDevice(int vid, int pid, const QString &serialNumber) override
+    {
+        record(QStringLiteral("connectToDevice"), vid, pid, serialNumber);
+        Kexora::connectToDevice(vid, pid, serialNumber);
+    }
+    void disconnectFromDevices(bool lockScreen) override
+    {
+        record(QStringLiteral("disconnectFromDevices"), 0, 0, QString(), lockScreen);
+        Kexora::disconnectFromDevices(lockScreen);
+    }
+    void disconnectFromDevice(int vid, int pid, const QString &serialNumber) override
+    {
+        record(QStringLiteral("disconnectFromDevice"), vid, pid, serialNumber);
+        Kexora::disconnectFromDevice(vid, pid, serialNumber);
+    }
+
+private:
+    void record(const QString &name, int vid = 0, int pid = 0, const QString &serial = QString(),
+                bool lockScreen = false)
+    {
+        Call call;
+        call.name = name;
+        call.vid = vid;
+        call.pid = pid;
+        call.serialNumber = serial;
+        call.lockScreen = lockScreen;
+        call.screenLocked = isScreenLock();
+        KXFakeSystemEventSource *source = KXFakeSystemEventSource::last();
+        call.sleepAllowed = source ? source->allowSleepCount() : -1;
+        calls.append(call);
+    }
+};

@@ -1,0 +1,228 @@
+#include "kxtestenv.h"
+
+#include "apptestsupport.h"
+#include "common/utilities.h"
+#include "edition/kxcoreconfiguration.h"
+#include "edition/kxedition.h"
+#include "edition/providers/customsoftwareinfofetcher.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+#include <memory>
+
+// The start-up stage record: every risky step of the start runs with its stage on disk, and a
+// start that finds the stage of a crashed one sets the culprit aside (never outside the
+// application data) before it starts again.
+class TestStartupStages : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QString appData() { return Utilities::getAppDataLocation(); }
+    static QString outsideFolder() { return KXTest::homeDir() + QStringLiteral("/outside"); }
+
+    static void writeFile(const QString &path)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("{}");
+    }
+
+    // What a user's data folder holds before the start.
+    static void seedData()
+    {
+        writeFile(appData() + QStringLiteral("/data/application_cache.json"));
+        writeFile(appData() + QStringLiteral("/profiles/P1/manifest.json"));
+        writeFile(appData() + QStringLiteral("/profiles/P2/manifest.json"));
+        writeFile(appData() + QStringLiteral("/plugins/com.a.sdPlugin/manifest.json"));
+        writeFile(outsideFolder() + QStringLiteral("/keep.txt"));
+    }
+
+    static QStringList quarantined()
+    {
+        QStringList names;
+        QDir root(appData() + QStringLiteral("/quarantine"));
+        const QStringList stamps = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString &stamp : stamps)
+            names += QDir(root.filePath(stamp)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        return names;
+    }
+
+private slots:
+    void init()
+    {
+        KXTest::resetUserData();
+        QDir(outsideFolder()).removeRecursively();
+        AppTest::resetSeams();
+    }
+
+    void cleanupTestCase()
+    {
+        AppTest::resetSeams();
+    }
+
+    void recoveryOnStart_data()
+    {
+        QTest::addColumn<int>("stage");
+        QTest::addColumn<QString>("errorInfo");   // "<plugin>" and "<outside>" stand for paths
+        QTest::addColumn<QString>("setAside");    // what is moved into the quarantine, "" for nothing
+        QTest::addColumn<QString>("stagesSeen");  // the stage on disk at each risky step
+        QTest::addColumn<bool>("logged");
+
+        QTest::newRow("0: complete last time") << 0 << "" << "" << "1,2,3,4" << false;
+        QTest::newRow("1: environment check") << 1 << "" << "data" << "1,2,3,4" << true;
+        QTest::newRow("1: with error information") << 1 << "P1" << "data" << "1,2,3,4" << true;
+        QTest::newRow("2: preload page, skipped this time") << 2 << "" << "" << "1,3,4" << false;
+        QTest::newRow("3: one profile") << 3 << "P1" << "P1" << "1,2,3,4" << true;
+        QTest::newRow("3: no profile named") << 3 << "" << "" << "1,2,3,4" << true;
+        QTest::newRow("3: name leaving the profiles") << 3 << "../config" << "" << "1,2,3,4" << true;
+        QTest::newRow("3: name leaving the data") << 3 << "../../../../../outside" << "" << "1,2,3,4" << true;
+        QTest::newRow("3: the profiles folder itself") << 3 << "." << "" << "1,2,3,4" << true;
+        QTest::newRow("4: installed plug-in") << 4 << "<plugin>" << "com.a.sdPlugin" << "1,2,3,4" << true;
+        QTest::newRow("4: path outside the data") << 4 << "<outside>" << "" << "1,2,3,4" << true;
+        QTest::newRow("4: no plug-in named") << 4 << "" << "" << "1,2,3,4" << true;
+        QTest::newRow("5: unknown stage") << 5 << "P1" << "" << "1,2,3,4" << false;
+        QTest::newRow("-1: unknown stage") << -1 << "P1" << "" << "1,2,3,4" << false;
+    }
+
+    void recoveryOnStart()
+    {
+        QFETCH(int, stage);
+        QFETCH(QString, errorInfo);
+        QFETCH(QString, setAside);
+        QFETCH(QString, stagesSeen);
+        QFETCH(bool, logged);
+
+        seedData();
+        if (errorInfo == QLatin1String("<plugin>"))
+            errorInfo = appData() + QStringLiteral("/plugins/com.a.sdPlugin");
+        else if (errorInfo == QLatin1String("<outside>"))
+            errorInfo = outsideFolder();
+        Utilities::updateLoadingState(stage);
+        Utilities::updateLoadingErrorInfo(errorInfo);
+
+        QStringList seen;
+        Kexora::testHooks().startupStep = [&seen](Kexora::StartupStep) {
+            seen << QString::number(Utilities::getLoadingState());
+        };
+
+        AppTest::LogCapture log;
+        {
+            Kexora window;
+            Q_UNUSED(window);
+        }
+
+        QCOMPARE(seen.join(QLatin1Char(',')), stagesSeen);
+        QCOMPARE(Utilities::getLoadingState(), 0);
+        QCOMPARE(Utilities::getLoadingErrorInfo(), QString());
+
+        const QStringList critical = log.lines(QtCriticalMsg);
+        const bool recoveryLogged = !critical.isEmpty()
+                                    && critical.first().startsWith(QLatin1String("An exception was detected"));
+        QCOMPARE(recoveryLogged, logged);
+        if (logged)   // the error information follows in the debug stream's quotes
+            QVERIFY2(critical.first().endsWith(QLatin1Char('"') + errorInfo + QLatin1Char('"')), qPrintable(critical.first()));
+
+        QCOMPARE(quarantined(), setAside.isEmpty() ? QStringList() : QStringList{setAside});
+        // Set aside means moved, never copied; everything else is where it was.
+        QCOMPARE(QFileInfo::exists(appData() + QStringLiteral("/data/application_cache.json")), setAside != QLatin1String("data"));
+        QCOMPARE(QFileInfo::exists(appData() + QStringLiteral("/profiles/P1/manifest.json")), setAside != QLatin1String("P1"));
+        QCOMPARE(QFileInfo::exists(appData() + QStringLiteral("/plugins/com.a.sdPlugin/manifest.json")),
+                 setAside != QLatin1String("com.a.sdPlugin"));
+        QVERIFY(QFileInfo::exists(appData() + QStringLiteral("/profiles/P2/manifest.json")));
+        QVERIFY(QFileInfo::exists(outsideFolder() + QStringLiteral("/keep.txt")));
+        QVERIFY(QFileInfo::exists(Utilities::getKexoraConfigFilePath()));
+        // The data folder is there again for the rest of the start.
+        QVERIFY(QFileInfo(appData() + QStringLiteral("/data")).isDir());
+    }
+
+    // A start that dies in a step leaves that step's stage, and the next start acts on it.
+    void crashedStepIsRecoveredNextStart()
+    {
+        seedData();
+        // The step observer stands for the step itself: what it reads is what a crash there
+        // would leave behind.
+        int leftBehind = -1;
+        QString infoLeftBehind;
+        Kexora::testHooks().startupStep = [&](Kexora::StartupStep step) {
+            if (step == Kexora::StartupStep::RuntimeEnvironment) {
+                leftBehind = Utilities::getLoadingState();
+                infoLeftBehind = Utilities::getLoadingErrorInfo();
+            }
+        };
+        { Kexora window; }
+        QCOMPARE(leftBehind, 1);
+
+        Kexora::testHooks().startupStep = nullptr;
+        Utilities::updateLoadingState(leftBehind);
+        Utilities::updateLoadingErrorInfo(infoLeftBehind);
+        { Kexora window; }
+        QCOMPARE(quarantined(), QStringList{QStringLiteral("data")});
+        QCOMPARE(Utilities::getLoadingState(), 0);
+    }
+
+    void titleSizeAndFlags_data()
+    {
+        QTest::addColumn<QString>("editionKey");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("built edition") << QString() << KXCoreConfiguration::getSoftwareName();
+        QTest::newRow("VRIHO") << "VRIHO" << "VRIHO Stream Deck - V3.10.200.0420";
+    }
+
+    void titleSizeAndFlags()
+    {
+        QFETCH(QString, editionKey);
+        QFETCH(QString, title);
+        std::unique_ptr<KXEdition::EditionKeyOverride> edition;
+        if (!editionKey.isEmpty())
+            edition = std::make_unique<KXEdition::EditionKeyOverride>(editionKey);
+
+        Kexora window;
+        QCOMPARE(window.windowTitle(), title);
+        QCOMPARE(window.minimumSize(),
+                 CustomSoftwareInfoFetcher::buildMainWindowSize(KXCoreConfiguration::getSoftwareUUID()));
+        const Qt::WindowFlags flags = window.windowFlags();
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(!flags.testFlag(Qt::WindowContextHelpButtonHint));
+    }
+
+    void runInBackgroundHidesAndLogsUpToItsFlag()
+    {
+        Kexora::timing().backgroundHide = 50;
+        Kexora::timing().firstEnumeration = 60000;
+        Kexora window;
+        window.setWindowOpacity(0.0);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        AppTest::LogCapture log;
+        window.runInBackground({QStringLiteral("app?event=login&token=SECRET1"),
+                                QStringLiteral("--RunInBackground"), QStringLiteral("b")});
+        QCOMPARE(log.lines(QtInfoMsg),
+                 (QStringList{QStringLiteral("\"app?event=login&token=***\""),
+                              QStringLiteral("\"--RunInBackground\"")}));
+        QVERIFY(window.isVisible());
+        QTRY_VERIFY(!window.isVisible());
+        QCOMPARE(window.windowOpacity(), 1.0);
+    }
+
+    void runInBackgroundWithoutItsFlagStaysVisible()
+    {
+        Kexora::timing().backgroundHide = 20;
+        Kexora window;
+        window.show();
+        window.runInBackground({QStringLiteral("a"), QStringLiteral("b")});
+        QTest::qWait(100);
+        QVERIFY(window.isVisible());
+    }
+};
+
+KX_TEST(TestStartupStages)
+#include "tst_startupstages.moc"
