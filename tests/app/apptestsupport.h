@@ -92,6 +92,8 @@ public:
     };
 
     QList<Call> calls;
+    // Also receives every call, if set; it outlives the window.
+    QList<Call> *sink = nullptr;
 
     QStringList names() const
     {
@@ -136,5 +138,7 @@ private:
         KXFakeSystemEventSource *source = KXFakeSystemEventSource::last();
         call.sleepAllowed = source ? source->allowSleepCount() : -1;
         calls.append(call);
+        if (sink)
+            sink->append(call);
     }
 };
