@@ -111,22 +111,31 @@ QList<ProfileData> KXProfileManager::cachedProfiles()
 
 // ---- Manifest files ----------------------------------------------------------------------------
 
-bool KXProfileManager::saveProfile(const QString &path, const QJsonDocument &document)
+bool KXProfileManager::writeFileAtomically(const QString &path, const QByteArray &bytes)
 {
-    // Written beside the manifest and renamed over it: a crash, a kill or a full disk leaves
-    // either the old manifest or the new one, never a cut one.
+    // Written beside the target and renamed over it: a crash, a kill or a full disk leaves
+    // either the old file or the new one, never a cut one. Unbuffered, so that a short write
+    // (a full disk) shows in the result of write() instead of vanishing in a later flush.
     QSaveFile file(QDir::toNativeSeparators(path));
-    if (path.isEmpty() || !file.open(QIODevice::WriteOnly)) {
+    if (path.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         qCritical().noquote() << QStringLiteral("无法打开文件：") + path;
         return false;
     }
-    const QByteArray bytes = document.toJson(QJsonDocument::Indented);
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    if (file.write(bytes) != bytes.size()) {
         qCritical().noquote() << QStringLiteral("无法写入文件：") + path << file.errorString();
         file.cancelWriting();
         return false;
     }
+    if (!file.commit()) {
+        qCritical().noquote() << QStringLiteral("无法写入文件：") + path << file.errorString();
+        return false;
+    }
     return true;
+}
+
+bool KXProfileManager::saveProfile(const QString &path, const QJsonDocument &document)
+{
+    return writeFileAtomically(path, document.toJson(QJsonDocument::Indented));
 }
 
 bool KXProfileManager::saveProfile(const QString &path, const QJsonObject &object)

@@ -43,12 +43,17 @@ public:
     bool saveProfileData(const ProfileData &profileData);
     bool removeTemporaryProfileData(const ProfileData &profileData);
     bool removeTemporaryProfileData(const QString &kxProfileName, const QString &kxProfilePath);
+    // A copy of every cached record, in order of first insertion.
+    QList<ProfileData> cachedProfiles();
 
     // ---- Manifest files (kxprofilemanager.cpp) -----------------------------------------------
     // Writes the whole manifest as indented JSON. The new content replaces the old one in one
     // step, so a failed or interrupted write leaves the previous file as it was.
     bool saveProfile(const QString &path, const QJsonDocument &document);
     bool saveProfile(const QString &path, const QJsonObject &object);
+    // Replaces a file's content in one step (a temporary file renamed over it). False, with a
+    // critical log line, when any byte could not be written; the old file then stays as it was.
+    static bool writeFileAtomically(const QString &path, const QByteArray &bytes);
 
     // ---- Names (kxprofilemanager.cpp) --------------------------------------------------------
     // A new ActionID, unique among the actions and steps of every cached profile.
@@ -148,8 +153,6 @@ private:
     static void unregisterApplications(const ProfileInformation &profileInformation);
     // Shared procedure of renaming and storing the bound applications.
     void replaceListedProfile(const ProfileInformation &profileInformation, bool bindings);
-    // Copies of the cache and the lists for the backup thread.
-    QList<ProfileData> cachedProfiles();
 
     static KXProfileManager *instancePointer;
 

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QMutexLocker>
-#include <QSaveFile>
 #include <QSet>
 
 #include <atomic>
@@ -36,13 +35,7 @@ void backupManifest(const QString &manifestPath, const QString &suffix)
     if (!KXProfileManager::isUsableManifest(bytes))
         return;
     // The copy replaces the previous one whole, so a run cut short never spoils a good copy.
-    QSaveFile copy(manifestPath + suffix);
-    if (!copy.open(QIODevice::WriteOnly)) {
-        qCritical().noquote() << QStringLiteral("无法打开文件：") + manifestPath + suffix;
-        return;
-    }
-    if (copy.write(bytes) != bytes.size() || !copy.commit())
-        qCritical().noquote() << QStringLiteral("无法写入文件：") + manifestPath + suffix;
+    KXProfileManager::writeFileAtomically(manifestPath + suffix, bytes);
 }
 
 } // namespace

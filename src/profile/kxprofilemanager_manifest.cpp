@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonParseError>
-#include <QSaveFile>
 
 namespace {
 
@@ -28,16 +27,7 @@ bool readBytes(const QString &path, QByteArray *bytes)
 
 bool writeBytes(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qCritical().noquote() << QStringLiteral("无法打开文件：") + path;
-        return false;
-    }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        qCritical().noquote() << QStringLiteral("无法写入文件：") + path << file.errorString();
-        return false;
-    }
-    return true;
+    return KXProfileManager::writeFileAtomically(path, bytes);
 }
 
 // A manifest that is about to be replaced although it still holds something (a cut file, a
