@@ -26,6 +26,8 @@ public:
     static QList<DesktopEntry> shownApplications(const QStringList &folders = QStringList());
     // The platform's icon of any file (programs, documents) as an image.
     static QImage fileIconImage(const QString &path, int size = 256);
+    // A file (or a link to one) whose name ends in ".desktop": what fromFile is meant for.
+    static bool isDesktopFile(const QString &path);
 
     bool isValid() const { return m_valid; }
     // An application a person should see in a list: Type=Application with a name, neither
@@ -47,6 +49,9 @@ public:
     // (%f/%u take the first, %F/%U all of them; the others as the desktop entry rules say).
     // Empty when there is no Exec line or its quoting is broken.
     QStringList commandLine(const QStringList &files = QStringList()) const;
+    // The Exec line as a program and its arguments with every field code dropped ("%%" stays a
+    // "%"): the command to start when nothing is handed over. Empty as commandLine is.
+    QStringList commandLineWithoutFieldCodes() const;
     // The program the entry runs, resolved through PATH and links ("env VAR=x prog" gives prog);
     // empty when it cannot be found.
     QString executablePath() const;
@@ -55,6 +60,8 @@ public:
     QImage iconImage(int size = 256) const;
 
 private:
+    QStringList expandedCommandLine(const QStringList *files) const;
+
     QString m_path;
     QString m_type;
     QString m_name;
