@@ -1,9 +1,8 @@
 #include "kxlibrary/monitordisplayfrontapplicationtool.h"
 
-#include "system/platformlauncher.h"
+#include "system/desktopentry.h"
 
 #include <QDebug>
-#include <QDir>
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QSet>
@@ -39,21 +38,6 @@ bool sameProgram(const QString &program, const FrontApplication &front)
     return !a.isEmpty() && a == b;
 }
 
-QStringList applicationFolders()
-{
-    QStringList folders;
-    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-    if (dataHome.isEmpty())
-        dataHome = QDir::homePath() + QStringLiteral("/.local/share");
-    folders << dataHome + QStringLiteral("/applications");
-    QString dataDirs = qEnvironmentVariable("XDG_DATA_DIRS");
-    if (dataDirs.isEmpty())
-        dataDirs = QStringLiteral("/usr/local/share:/usr/share");
-    for (const QString &dir : dataDirs.split(QLatin1Char(':'), Qt::SkipEmptyParts))
-        folders << dir + QStringLiteral("/applications");
-    return folders;
-}
-
 // The file of a desktop entry named by its path or by its desktop-file id.
 QString desktopEntryFile(const QString &identifier)
 {
@@ -61,19 +45,14 @@ QString desktopEntryFile(const QString &identifier)
         return QFileInfo::exists(identifier) ? identifier : QString();
     if (identifier.contains(QLatin1Char('/')) || identifier.contains(QLatin1String("..")))
         return QString();
-    for (const QString &folder : applicationFolders()) {
-        const QString candidate = folder + QLatin1Char('/') + identifier;
-        if (QFileInfo::exists(candidate))
-            return candidate;
-    }
-    return QString();
+    return DesktopEntry::findById(identifier);
 }
 
-// The program a desktop entry's command runs, past an "env VAR=value" prefix.
-QString desktopEntryProgram(const QString &file)
+// The program a desktop entry's command names, past an "env VAR=value" prefix, as written.
+QString desktopEntryProgram(const DesktopEntry &entry)
 {
-    const QStringList command = PlatformLauncher::desktopEntryCommand(file);
-    int i = 0;
+    const QStringList command = entry.commandLineWithoutFieldCodes();
+    qsizetype i = 0;
     if (!command.isEmpty() && QFileInfo(command.first()).fileName() == QLatin1String("env")) {
         i = 1;
         while (i < command.size() && (command.at(i).contains(QLatin1Char('='))
@@ -95,11 +74,11 @@ bool matchesDesktopEntry(const FrontApplication &front, const QString &identifie
 
     const QString file = desktopEntryFile(identifier);
     if (!file.isEmpty()) {
-        names << PlatformLauncher::readDesktopEntry(file).value(QStringLiteral("StartupWMClass"));
-        const QString program = desktopEntryProgram(file);
-        if (sameProgram(program, front))
+        const DesktopEntry entry = DesktopEntry::fromFile(file);
+        names << entry.startupWMClass();
+        if (sameProgram(entry.executablePath(), front))
             return true;
-        names << QFileInfo(program).fileName();
+        names << QFileInfo(desktopEntryProgram(entry)).fileName();
     }
     for (const QString &name : std::as_const(names)) {
         if (namesFrontApplication(front, name))
