@@ -126,10 +126,29 @@ public:
     // The "Pages" object of the cached manifest; empty when missing or not cached.
     QJsonObject getProfilePages(const QString &kxProfileName, const QString &kxProfilePath);
 
+    // ---- Creating, enumerating, loading and switching profiles ------------------------------
+    // (kxprofilemanager_create.cpp, _current.cpp, _load.cpp, _switch.cpp)
+
+
+
+    // ---- Page and folder sub-profiles, deleting, import and export ---------------------------
+    // (kxprofilemanager_pagesub.cpp, _folder.cpp, _delete.cpp, _import.cpp, _export.cpp)
+
+
+
 public slots:
     // ---- Backups (kxprofilemanager_backup.cpp) -----------------------------------------------
     // Writes one generation of backups; run by the main window's backup thread.
     void backupProfile();
+
+    // ---- Actions inside a stored profile (kxprofilemanager_actions.cpp) -----------------------
+
+
+
+    // ---- Import slots (kxprofilemanager_import.cpp) ----------------------------------------
+
+
+
 
 signals:
     void sigImportProfile(QString deviceUUID, ProfileInformation profileInformation);
