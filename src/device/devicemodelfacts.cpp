@@ -1,0 +1,43 @@
+#include "device/devicemodelfacts.h"
+
+#include "devicemodel/utilities_keylayout.h"
+#include "devicemodel/utilities_packet.h"
+#include "edition/devicedatasheet.h"
+#include "kxlibrary/kxmodelfacts.h"
+
+namespace DeviceModelFacts {
+
+void install()
+{
+    KXModelFacts::setInfoProvider([](const QString &modelKey) {
+        KXModelInfo info;
+        const QPair<quint32, quint32> ids = DeviceDatasheet::getDeviceVpidByUUID(modelKey);
+        if (ids.first == 0 && ids.second == 0)
+            return info;
+        info.known = true;
+        info.vendorId = int(ids.first);
+        info.productId = int(ids.second);
+        int usagePage = -1;
+        int usage = -1;
+        int reportId = 0;
+        if (Utilities::get_usagePage_usage_reportId(usagePage, usage, reportId, modelKey)) {
+            info.usagePage = usagePage;
+            info.usage = usage;
+            info.reportId = reportId;
+        }
+        int packetSize = 0;
+        int packetSizeWithReportId = 0;
+        if (Utilities::getDevicePacketSize(modelKey, packetSize, packetSizeWithReportId))
+            info.packetSize = packetSize;
+        return info;
+    });
+    KXModelFacts::setKeyMapProvider(
+        [](const QString &modelKey, int keyCode) { return Utilities::mapToSoftwareLocation(modelKey, keyCode); });
+}
+
+} // namespace DeviceModelFacts
+
+namespace {
+// kexora_core is an object library, so this runs in the application and in every test program.
+const bool installedAtStart = (DeviceModelFacts::install(), true);
+} // namespace
