@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// What the library needs to know about a device model, supplied by the application at
+// start-up (its model tables) and by tests (a fake). The library itself holds no model table.
+struct KXModelInfo
+{
+    bool known = false;      // false: the model key is not one the application knows
+    int vendorId = 0;
+    int productId = 0;
+    int usagePage = -1;      // -1: the model has no HID facts of its own
+    int usage = -1;
+    int reportId = 0;
+    int packetSize = 0;      // 0: not known
+};
+
+namespace KXModelFacts {
+
+using InfoProvider = std::function<KXModelInfo(const QString &modelKey)>;
+// The location of the key that a reported key code stands for on the model.
+using KeyMapProvider = std::function<int(const QString &modelKey, int keyCode)>;
+
+// Thread-safe; an empty function removes the provider.
+void setInfoProvider(InfoProvider provider);
+void setKeyMapProvider(KeyMapProvider provider);
+
+// Without a provider every model is unknown.
+KXModelInfo info(const QString &modelKey);
+// Without a provider a key code stands for the location of the same number.
+int softwareLocation(const QString &modelKey, int keyCode);
+// The first key code 0..255 that stands for the location; -1 when none does.
+int keyCodeForLocation(const QString &modelKey, int location);
+
+} // namespace KXModelFacts

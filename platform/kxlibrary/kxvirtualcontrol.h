@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+
+class QLocalServer;
+class QLocalSocket;
+
+// Drives the virtual keypads from outside the process: JSON lines on a local socket private to
+// the user. Commands (members beside "cmd"; "serial" may be left out while there is only one
+// virtual device):
+//   list | help
+//   add model= [serial=] | remove serial=
+//   press code=|location= [value=1] | release code=|location= | click code=|location=
+//   key code= value=
+//   turn knob=<press code> [steps=1]       (negative steps turn down)
+//   touch x= [state=1] | tap x= | slide x= | screen x= y=
+//   report hex=|base64=
+//   unplug | replug
+//   set [firmware=] [deviceVersion=] [unsupported=] [openFails=] [writeDelayMs=]
+//   state | log [last=20] | dump dir= [location=]
+namespace KXVirtualControl {
+QJsonObject execute(const QJsonObject &request);
+// One request line in, one answer line out (without the line feed); never throws or crashes
+// on malformed input.
+QByteArray executeLine(const QByteArray &line);
+} // namespace KXVirtualControl
+
+class KXVirtualControlServer : public QObject
+{
+    Q_OBJECT
+public:
+    explicit KXVirtualControlServer(QObject *parent = nullptr);
+    ~KXVirtualControlServer() override;
+
+    // Listens at the path (a bare name lies in the user's runtime folder). A stale socket left
+    // by an earlier run is replaced; a live one or a file that is not a socket is left alone.
+    bool listen(const QString &nameOrPath, QString *error = nullptr);
+    void close();
+    bool isListening() const;
+    QString socketPath() const;
+
+    // Starts the process's server at KEXORA_VIRTUAL_CONTROL once, in the application's thread.
+    static void startFromEnvironment();
+
+    static constexpr int kMaxLineBytes = 1024 * 1024;
+
+private:
+    void onNewConnection();
+    void onReadyRead(QLocalSocket *socket);
+
+    QLocalServer *m_server = nullptr;
+    QString m_path;
+    QHash<QLocalSocket *, QByteArray> m_buffers;
+};

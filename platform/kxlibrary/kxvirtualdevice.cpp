@@ -1,0 +1,887 @@
+#include "kxlibrary/kxvirtualdevice.h"
+
+#include "kxlibrary/kxdevicemonitor.h"
+
+#include <QDeadlineTimer>
+#include <QLoggingCategory>
+#include <QMutexLocker>
+#include <QThread>
+
+Q_LOGGING_CATEGORY(lcVirtual, "kx.virtual")
+
+namespace {
+
+// Keypads without HID facts of their own are still found by the application's filter, which
+// keeps vendor-defined usage page 0xFFA0 with usage 1.
+constexpr int kDefaultUsagePage = 0xFFA0;
+constexpr int kDefaultUsage = 1;
+
+QByteArray commandName(const QByteArray &packet)
+{
+    QByteArray name;
+    for (int i = 5; i < packet.size(); ++i) {
+        const char c = packet.at(i);
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
+            break;
+        name.append(c);
+    }
+    return name;
+}
+
+bool isCommandPacket(const QByteArray &bytes)
+{
+    return bytes.size() >= 5 && bytes.startsWith("CRT") && bytes.at(3) == 0;
+}
+
+int byteAt(const QByteArray &bytes, int offset)
+{
+    return static_cast<quint8>(bytes.at(offset));
+}
+
+} // namespace
+
+KXVirtualDevice::KXVirtualDevice(const QString &modelKey, const QString &serialNumber, const KXModelInfo &info)
+    : m_modelKey(modelKey), m_serialNumber(serialNumber), m_info(info)
+{
+    if (info.packetSize > 0)
+        m_packetSize = info.packetSize;
+    m_clock.start();
+}
+
+KXVirtualDevice::~KXVirtualDevice() = default;
+
+KXHidDeviceInfo KXVirtualDevice::hidInfo() const
+{
+    KXHidDeviceInfo hid;
+    hid.vendorId = m_info.vendorId;
+    hid.productId = m_info.productId;
+    hid.serialNumber = m_serialNumber;
+    hid.usagePage = m_info.usagePage >= 0 ? m_info.usagePage : kDefaultUsagePage;
+    hid.usage = m_info.usage >= 0 ? m_info.usage : kDefaultUsage;
+    hid.releaseNumber = 0x0100;
+    hid.interfaceNumber = 0;
+    hid.manufacturer = QStringLiteral("Virtual");
+    hid.product = m_modelKey;
+    hid.path = QStringLiteral("virtual:") + m_serialNumber;
+    return hid;
+}
+
+void KXVirtualDevice::setFirmwareVersion(const QString &text)
+{
+    QMutexLocker lock(&m_mutex);
+    m_firmwareVersion = text;
+}
+
+QString KXVirtualDevice::firmwareVersion() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_firmwareVersion;
+}
+
+void KXVirtualDevice::setDeviceVersion(const QString &text)
+{
+    QMutexLocker lock(&m_mutex);
+    m_deviceVersion = text;
+}
+
+QString KXVirtualDevice::deviceVersion() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_deviceVersion;
+}
+
+void KXVirtualDevice::setUnsupported(bool unsupported)
+{
+    QMutexLocker lock(&m_mutex);
+    m_unsupported = unsupported;
+}
+
+bool KXVirtualDevice::isUnsupported() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_unsupported;
+}
+
+void KXVirtualDevice::setOpenFails(bool fails)
+{
+    QMutexLocker lock(&m_mutex);
+    m_openFails = fails;
+}
+
+bool KXVirtualDevice::openFails() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_openFails;
+}
+
+void KXVirtualDevice::setWriteDelayMs(int ms)
+{
+    QMutexLocker lock(&m_mutex);
+    m_writeDelayMs = qBound(0, ms, 10000);
+}
+
+int KXVirtualDevice::writeDelayMs() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_writeDelayMs;
+}
+
+bool KXVirtualDevice::isPresent() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_present;
+}
+
+bool KXVirtualDevice::isOpen() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_attached;
+}
+
+bool KXVirtualDevice::pushInput(const KXInputUnit &unit, QString *error)
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_present) {
+        if (error)
+            *error = QStringLiteral("device %1 is unplugged").arg(m_serialNumber);
+        return false;
+    }
+    if (!m_attached) {
+        if (error)
+            *error = QStringLiteral("device %1 is not open").arg(m_serialNumber);
+        return false;
+    }
+    m_input.push_back(unit);
+    m_inputReady.wakeAll();
+    return true;
+}
+
+bool KXVirtualDevice::keyEvent(int code, int value, QString *error)
+{
+    if (code < 0 || code > 255 || value < 0 || value > 255) {
+        if (error)
+            *error = QStringLiteral("key code and value must lie in 0..255");
+        return false;
+    }
+    return pushInput(KXInputUnit::keyEvent(code, value), error);
+}
+
+bool KXVirtualDevice::clickKey(int code, QString *error)
+{
+    return keyEvent(code, 1, error) && keyEvent(code, 0, error);
+}
+
+int KXVirtualDevice::keyCodeForLocation(int location) const
+{
+    return KXModelFacts::keyCodeForLocation(m_modelKey, location);
+}
+
+int KXVirtualDevice::knobTurnCode(int pressCode, bool increasing)
+{
+    // Each knob reports its press with one code and its turns with a pair of codes.
+    int decreasing = -1;
+    switch (pressCode) {
+    case 55: decreasing = 160; break;
+    case 53: decreasing = 80; break;
+    case 51: decreasing = 144; break;
+    case 54: decreasing = 112; break;
+    case 52: decreasing = 96; break;
+    case 50: decreasing = 128; break;
+    case 35: decreasing = 50; break;
+    default: return -1;
+    }
+    return increasing ? decreasing + 1 : decreasing;
+}
+
+bool KXVirtualDevice::turnKnob(int pressCode, int steps, QString *error)
+{
+    const int code = knobTurnCode(pressCode, steps > 0);
+    if (code < 0) {
+        if (error)
+            *error = QStringLiteral("no knob reports press code %1").arg(pressCode);
+        return false;
+    }
+    if (steps == 0 || steps < -100 || steps > 100) {
+        if (error)
+            *error = QStringLiteral("steps must be -100..-1 or 1..100");
+        return false;
+    }
+    for (int i = 0; i < qAbs(steps); ++i) {
+        if (!keyEvent(code, 1, error))
+            return false;
+    }
+    return true;
+}
+
+QByteArray KXVirtualDevice::padReport(QByteArray report) const
+{
+    if (report.size() < m_packetSize)
+        report.append(QByteArray(m_packetSize - report.size(), '\0'));
+    return report;
+}
+
+bool KXVirtualDevice::touchStrip(int position, bool touching, QString *error)
+{
+    if (position < 0 || position > 0xFFFF) {
+        if (error)
+            *error = QStringLiteral("position must lie in 0..65535");
+        return false;
+    }
+    // "ACK", 0, 0, "OK", three spare bytes, touch flag, position (big-endian).
+    QByteArray report("ACK\0\0OK", 7);
+    report.append(3, '\0');
+    report.append(char(touching ? 1 : 0));
+    report.append(char((position >> 8) & 0xFF));
+    report.append(char(position & 0xFF));
+    return sendReport(padReport(report), error);
+}
+
+bool KXVirtualDevice::slideStrip(int value, QString *error)
+{
+    if (value < 0 || value > 0xFFFF) {
+        if (error)
+            *error = QStringLiteral("value must lie in 0..65535");
+        return false;
+    }
+    QByteArray report("ACK\0ARX", 7);
+    report.append(3, '\0');
+    report.append(char((value >> 8) & 0xFF));
+    report.append(char(value & 0xFF));
+    return sendReport(padReport(report), error);
+}
+
+bool KXVirtualDevice::touchScreen(int x, int y, QString *error)
+{
+    if (x < 0 || x > 0xFFFF || y < 0 || y > 0xFFFF) {
+        if (error)
+            *error = QStringLiteral("x and y must lie in 0..65535");
+        return false;
+    }
+    QByteArray report("ACK\0ARX", 7);
+    report.append(3, '\0');
+    report.append(char((x >> 8) & 0xFF));
+    report.append(char(x & 0xFF));
+    report.append(char((y >> 8) & 0xFF));
+    report.append(char(y & 0xFF));
+    return sendReport(padReport(report), error);
+}
+
+bool KXVirtualDevice::sendReport(const QByteArray &report, QString *error)
+{
+    if (report.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("a report needs at least one byte");
+        return false;
+    }
+    if (report.size() > 64 * 1024) {
+        if (error)
+            *error = QStringLiteral("a report may hold at most 65536 bytes");
+        return false;
+    }
+    return pushInput(KXInputUnit::fromReport(report), error);
+}
+
+void KXVirtualDevice::unplug()
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!m_present)
+            return;
+        m_present = false;
+        m_input.clear();
+        m_inputReady.wakeAll();
+    }
+    qCInfo(lcVirtual) << "virtual device unplugged" << m_modelKey << m_serialNumber;
+    KXDeviceMonitor::instance()->notify(m_info.vendorId, m_info.productId, m_serialNumber, false);
+}
+
+void KXVirtualDevice::replug()
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_present)
+            return;
+        m_present = true;
+    }
+    qCInfo(lcVirtual) << "virtual device plugged in" << m_modelKey << m_serialNumber;
+    KXDeviceMonitor::instance()->notify(m_info.vendorId, m_info.productId, m_serialNumber, true);
+}
+
+KXVirtualScreen KXVirtualDevice::screen() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_screen;
+}
+
+QImage KXVirtualDevice::keyImage(int location) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_screen.keyImages.value(location);
+}
+
+QList<KXVirtualLogEntry> KXVirtualDevice::log() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_log;
+}
+
+quint64 KXVirtualDevice::recordCount() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_recordCount;
+}
+
+void KXVirtualDevice::clearLog()
+{
+    QMutexLocker lock(&m_mutex);
+    m_log.clear();
+    m_logBytes = 0;
+}
+
+void KXVirtualDevice::setLogLimits(int entries, qint64 bytes)
+{
+    QMutexLocker lock(&m_mutex);
+    m_logEntryLimit = qMax(1, entries);
+    m_logByteLimit = qMax<qint64>(1, bytes);
+    trimLogLocked();
+}
+
+void KXVirtualDevice::trimLogLocked()
+{
+    while (!m_log.isEmpty() && (m_log.size() > m_logEntryLimit || m_logBytes > m_logByteLimit)) {
+        m_logBytes -= m_log.first().record.byteSize();
+        m_log.removeFirst();
+    }
+}
+
+bool KXVirtualDevice::attach(QString *error)
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_present) {
+        if (error)
+            *error = QStringLiteral("device %1 is unplugged").arg(m_serialNumber);
+        return false;
+    }
+    if (m_openFails) {
+        if (error)
+            *error = QStringLiteral("device %1 refused to open").arg(m_serialNumber);
+        return false;
+    }
+    if (m_attached) {
+        if (error)
+            *error = QStringLiteral("device %1 is already open").arg(m_serialNumber);
+        return false;
+    }
+    m_attached = true;
+    m_input.clear();
+    m_interrupt = false;
+    m_backgroundHeaderPending = false;
+    return true;
+}
+
+void KXVirtualDevice::detach()
+{
+    QMutexLocker lock(&m_mutex);
+    m_attached = false;
+    m_input.clear();
+    m_inputReady.wakeAll();
+}
+
+KXDeviceTransport::Result KXVirtualDevice::receive(const ImageStruct &record, KXSendPath path, QString *error)
+{
+    int delay = 0;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!m_present || !m_attached) {
+            if (error)
+                *error = m_present ? QStringLiteral("device %1 is not open").arg(m_serialNumber)
+                                   : QStringLiteral("device %1 is unplugged").arg(m_serialNumber);
+            return KXDeviceTransport::Result::Error;
+        }
+        delay = m_writeDelayMs;
+    }
+    if (delay > 0)
+        QThread::msleep(static_cast<unsigned long>(delay));
+
+    QMutexLocker lock(&m_mutex);
+    if (!m_present) {
+        if (error)
+            *error = QStringLiteral("device %1 is unplugged").arg(m_serialNumber);
+        return KXDeviceTransport::Result::Error;
+    }
+    KXVirtualLogEntry entry;
+    entry.sequence = ++m_recordCount;
+    entry.msecs = m_clock.elapsed();
+    entry.path = path;
+    entry.record = record;
+    entry.note = applyRecordLocked(record);
+    m_logBytes += record.byteSize();
+    m_log.append(entry);
+    trimLogLocked();
+    return KXDeviceTransport::Result::Ok;
+}
+
+QString KXVirtualDevice::applyRecordLocked(const ImageStruct &record)
+{
+    if (record.kind == ImageStruct::LibraryOperation)
+        return applyOperationLocked(record);
+
+    if (m_backgroundHeaderPending && !isCommandPacket(record.data)) {
+        m_backgroundHeaderPending = false;
+        const QImage image = QImage::fromData(record.data);
+        if (image.isNull())
+            return QStringLiteral("undecodable background image, area %1").arg(m_backgroundArea);
+        m_screen.backgrounds.insert(m_backgroundArea, image);
+        return QStringLiteral("background image, area %1").arg(m_backgroundArea);
+    }
+
+    switch (record.kind) {
+    case ImageStruct::KeyImage:
+    case ImageStruct::AreaKeyImage: {
+        const QImage image = QImage::fromData(record.data);
+        if (image.isNull())
+            return QStringLiteral("undecodable key image %1").arg(record.index);
+        m_screen.keyImages.insert(record.index, image);
+        if (record.kind == ImageStruct::AreaKeyImage)
+            m_screen.keyAreas.insert(record.index, record.rect);
+        else
+            m_screen.keyAreas.remove(record.index);
+        return QStringLiteral("key image %1").arg(record.index);
+    }
+    case ImageStruct::StoredKeyRecord:
+    case ImageStruct::DeviceAddressRecord:
+        // A finished upload stays in memory until the next one begins.
+        if (m_memoryClosed) {
+            m_screen.memory.clear();
+            m_memoryClosed = false;
+        }
+        m_screen.memory.append(record);
+        return record.kind == ImageStruct::StoredKeyRecord
+                   ? QStringLiteral("stored key record %1, page %2").arg(record.index).arg(record.page)
+                   : QStringLiteral("device address record");
+    case ImageStruct::CommandPacket:
+        if (isCommandPacket(record.data))
+            return applyCommandLocked(record.data);
+        return QStringLiteral("raw packet of %1 bytes").arg(record.data.size());
+    case ImageStruct::VideoFile:
+    case ImageStruct::ConvertedGif:
+    case ImageStruct::ScreenSaverStill:
+        return QStringLiteral("upload of kind %1, %2 bytes").arg(record.kind).arg(record.data.size());
+    default:
+        return QStringLiteral("record of unknown kind %1").arg(record.kind);
+    }
+}
+
+QString KXVirtualDevice::applyCommandLocked(const QByteArray &packet)
+{
+    const QByteArray name = commandName(packet);
+    const QString text = QString::fromLatin1(name);
+    auto shortPacket = [&](int needed) {
+        return QStringLiteral("short %1 packet (%2 of %3 bytes)").arg(text).arg(packet.size()).arg(needed);
+    };
+    // A header whose image never came is forgotten.
+    m_backgroundHeaderPending = false;
+    if (name == "BGPIC") {
+        if (packet.size() < 23)
+            return shortPacket(23);
+        m_backgroundHeaderPending = true;
+        m_backgroundArea = byteAt(packet, 22);
+        return QStringLiteral("BGPIC area %1").arg(m_backgroundArea);
+    }
+    if (name == "BGCLE") {
+        if (packet.size() < 11)
+            return shortPacket(11);
+        const int area = byteAt(packet, 10);
+        if (area == 3)
+            m_screen.backgrounds.clear();
+        else
+            m_screen.backgrounds.remove(area);
+        return QStringLiteral("BGCLE area %1").arg(area);
+    }
+    if (name == "SETLB") {
+        if (packet.size() < 11)
+            return shortPacket(11);
+        m_screen.lights = packet.mid(10);
+        return QStringLiteral("SETLB");
+    }
+    if (name == "LBLIG") {
+        if (packet.size() < 11)
+            return shortPacket(11);
+        m_screen.lightBrightness = byteAt(packet, 10);
+        return QStringLiteral("LBLIG %1").arg(m_screen.lightBrightness);
+    }
+    if (name == "MOD") {
+        if (packet.size() < 11)
+            return shortPacket(11);
+        m_screen.mode = byteAt(packet, 10);
+        return QStringLiteral("MOD %1").arg(m_screen.mode);
+    }
+    if (name == "WEB") {
+        if (packet.size() < 11)
+            return shortPacket(11);
+        m_screen.webMode = byteAt(packet, 10);
+        return QStringLiteral("WEB %1").arg(m_screen.webMode);
+    }
+    if (name == "sleep") {
+        m_screen.asleep = true;
+        m_screen.screenOn = false;
+        return text;
+    }
+    if (name == "wake") {
+        m_screen.asleep = false;
+        m_screen.screenOn = true;
+        return text;
+    }
+    return name.isEmpty() ? QStringLiteral("command without a name") : text;
+}
+
+QString KXVirtualDevice::applyOperationLocked(const ImageStruct &record)
+{
+    using namespace KXDeviceOperation;
+    const QString opName = QString::fromLatin1(KXDeviceOperation::name(record.index));
+    auto needs = [&](int bytes) { return record.data.size() >= bytes; };
+    switch (record.index) {
+    case ClearKeyImage:
+        if (!needs(1))
+            return QStringLiteral("clearKeyImage without a key index");
+        m_screen.keyImages.remove(byteAt(record.data, 0));
+        m_screen.keyAreas.remove(byteAt(record.data, 0));
+        return QStringLiteral("clearKeyImage %1").arg(byteAt(record.data, 0));
+    case ClearAllKeyImages:
+        m_screen.keyImages.clear();
+        m_screen.keyAreas.clear();
+        break;
+    case CommitDisplay:
+        ++m_screen.commitCount;
+        break;
+    case ClearScreen:
+        m_screen.keyImages.clear();
+        m_screen.keyAreas.clear();
+        m_screen.backgrounds.clear();
+        break;
+    case ScreenOff:
+        m_screen.screenOn = false;
+        break;
+    case WakeScreen:
+        m_screen.screenOn = true;
+        m_screen.asleep = false;
+        break;
+    case Sleep:
+        m_screen.asleep = true;
+        m_screen.screenOn = false;
+        break;
+    case Brightness:
+        if (!needs(1))
+            return QStringLiteral("brightness without a value");
+        m_screen.brightness = byteAt(record.data, 0);
+        return QStringLiteral("brightness %1").arg(m_screen.brightness);
+    case ModeChange:
+        if (!needs(1))
+            return QStringLiteral("modeChange without a mode");
+        m_screen.mode = byteAt(record.data, 0);
+        return QStringLiteral("modeChange %1").arg(m_screen.mode);
+    case ChangeDirection:
+        m_screen.direction = record.data;
+        break;
+    case UploadFinished:
+        ++m_screen.uploadsFinished;
+        m_memoryClosed = true;
+        return QStringLiteral("uploadFinished (%1 records)").arg(m_screen.memory.size());
+    case PluginLight:
+        m_screen.pluginLight = record.data;
+        break;
+    case CancelTransfer:
+        // An upload cut short leaves nothing usable behind.
+        if (!m_memoryClosed)
+            m_screen.memory.clear();
+        break;
+    default:
+        return QStringLiteral("unknown operation %1").arg(record.index);
+    }
+    return opName;
+}
+
+KXDeviceTransport::Result KXVirtualDevice::takeInput(KXInputUnit *unit, int timeoutMs, QString *error)
+{
+    QDeadlineTimer deadline(qMax(0, timeoutMs));
+    QMutexLocker lock(&m_mutex);
+    for (;;) {
+        if (!m_present) {
+            if (error)
+                *error = QStringLiteral("device %1 is unplugged").arg(m_serialNumber);
+            return KXDeviceTransport::Result::Error;
+        }
+        if (!m_attached) {
+            if (error)
+                *error = QStringLiteral("device %1 is not open").arg(m_serialNumber);
+            return KXDeviceTransport::Result::Error;
+        }
+        if (!m_input.empty()) {
+            *unit = m_input.front();
+            m_input.pop_front();
+            return KXDeviceTransport::Result::Ok;
+        }
+        if (m_interrupt) {
+            m_interrupt = false;
+            return KXDeviceTransport::Result::Timeout;
+        }
+        if (deadline.hasExpired())
+            return KXDeviceTransport::Result::Timeout;
+        m_inputReady.wait(&m_mutex, deadline);
+    }
+}
+
+void KXVirtualDevice::interruptInput()
+{
+    QMutexLocker lock(&m_mutex);
+    m_interrupt = true;
+    m_inputReady.wakeAll();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+class VirtualTransport final : public KXDeviceTransport
+{
+public:
+    explicit VirtualTransport(std::shared_ptr<KXVirtualDevice> device) : m_device(std::move(device)) {}
+    ~VirtualTransport() override { VirtualTransport::close(); }
+
+    KXHidDeviceInfo info() const override { return m_device->hidInfo(); }
+
+    bool open(const KXTransportSettings &, QString *error) override
+    {
+        m_attached = m_device->attach(error);
+        return m_attached;
+    }
+
+    void close() override
+    {
+        if (m_attached) {
+            m_attached = false;
+            m_device->detach();
+        }
+    }
+
+    Result writeRecord(const ImageStruct &record, KXSendPath path, QString *error) override
+    {
+        return m_device->receive(record, path, error);
+    }
+
+    Result read(KXInputUnit *unit, int timeoutMs, QString *error) override
+    {
+        return m_device->takeInput(unit, timeoutMs, error);
+    }
+
+    void interruptRead() override { m_device->interruptInput(); }
+    QString firmwareVersion() const override { return m_device->firmwareVersion(); }
+    QString deviceVersion() const override { return m_device->deviceVersion(); }
+    bool isUnsupported() const override { return m_device->isUnsupported(); }
+
+private:
+    std::shared_ptr<KXVirtualDevice> m_device;
+    bool m_attached = false;
+};
+
+class VirtualProvider final : public KXDeviceTransportProvider
+{
+public:
+    QString name() const override { return QStringLiteral("virtual"); }
+
+    QList<KXHidDeviceInfo> enumerate() override
+    {
+        QList<KXHidDeviceInfo> list;
+        for (const auto &device : KXVirtualDevices::devices()) {
+            if (device->isPresent())
+                list.append(device->hidInfo());
+        }
+        return list;
+    }
+
+    std::unique_ptr<KXDeviceTransport> createTransport(const KXOpenRequest &request) override
+    {
+        for (const auto &device : KXVirtualDevices::devices()) {
+            if (device->isPresent() && request.matches(device->hidInfo()))
+                return std::make_unique<VirtualTransport>(device);
+        }
+        return nullptr;
+    }
+};
+
+struct Registry
+{
+    QMutex mutex;
+    QList<std::shared_ptr<KXVirtualDevice>> devices;
+    int nextSerial = 1;
+    bool environmentRead = false;
+};
+
+Registry &registry()
+{
+    static Registry instance;
+    return instance;
+}
+
+void ensureEnvironmentRead()
+{
+    {
+        QMutexLocker lock(&registry().mutex);
+        if (registry().environmentRead)
+            return;
+    }
+    KXVirtualDevices::loadFromEnvironment();
+}
+
+} // namespace
+
+namespace KXVirtualDevices {
+
+std::shared_ptr<KXVirtualDevice> add(const QString &modelKey, const QString &serialNumber, QString *error, bool announce)
+{
+    auto fail = [&](const QString &reason) {
+        if (error)
+            *error = reason;
+        qCWarning(lcVirtual).noquote() << "virtual device not added:" << reason;
+        return std::shared_ptr<KXVirtualDevice>();
+    };
+    if (modelKey.isEmpty())
+        return fail(QStringLiteral("empty model key"));
+    const KXModelInfo info = KXModelFacts::info(modelKey);
+    if (!info.known)
+        return fail(QStringLiteral("unknown model key \"%1\"").arg(modelKey));
+    if (info.vendorId == 0 && info.productId == 0)
+        return fail(QStringLiteral("model key \"%1\" has no USB ids").arg(modelKey));
+    if (serialNumber.contains(QLatin1Char(',')) || serialNumber.size() > 64)
+        return fail(QStringLiteral("invalid serial number \"%1\"").arg(serialNumber));
+
+    std::shared_ptr<KXVirtualDevice> device;
+    {
+        QMutexLocker lock(&registry().mutex);
+        Registry &reg = registry();
+        auto inUse = [&](const QString &serial) {
+            for (const auto &existing : reg.devices) {
+                if (existing->serialNumber() == serial)
+                    return true;
+            }
+            return false;
+        };
+        QString serial = serialNumber;
+        if (serial.isEmpty()) {
+            do {
+                serial = QStringLiteral("VIRT%1").arg(reg.nextSerial++, 4, 10, QLatin1Char('0'));
+            } while (inUse(serial));
+        } else if (inUse(serial)) {
+            lock.unlock();
+            return fail(QStringLiteral("serial number \"%1\" is already in use").arg(serial));
+        }
+        device = std::make_shared<KXVirtualDevice>(modelKey, serial, info);
+        reg.devices.append(device);
+    }
+    qCInfo(lcVirtual).noquote() << "virtual device added:" << modelKey << device->serialNumber();
+    if (announce)
+        KXDeviceMonitor::instance()->notify(info.vendorId, info.productId, device->serialNumber(), true);
+    return device;
+}
+
+bool remove(const QString &serialNumber)
+{
+    std::shared_ptr<KXVirtualDevice> device;
+    {
+        QMutexLocker lock(&registry().mutex);
+        for (int i = 0; i < registry().devices.size(); ++i) {
+            if (registry().devices.at(i)->serialNumber() == serialNumber) {
+                device = registry().devices.takeAt(i);
+                break;
+            }
+        }
+    }
+    if (!device)
+        return false;
+    device->unplug();
+    return true;
+}
+
+void clear()
+{
+    QList<std::shared_ptr<KXVirtualDevice>> removed;
+    {
+        QMutexLocker lock(&registry().mutex);
+        removed.swap(registry().devices);
+        registry().nextSerial = 1;
+        registry().environmentRead = true;
+    }
+    for (const auto &device : removed)
+        device->unplug();
+}
+
+std::shared_ptr<KXVirtualDevice> find(const QString &serialNumber)
+{
+    ensureEnvironmentRead();
+    QMutexLocker lock(&registry().mutex);
+    for (const auto &device : registry().devices) {
+        if (device->serialNumber() == serialNumber)
+            return device;
+    }
+    return nullptr;
+}
+
+QList<std::shared_ptr<KXVirtualDevice>> devices()
+{
+    ensureEnvironmentRead();
+    QMutexLocker lock(&registry().mutex);
+    return registry().devices;
+}
+
+int addFromList(const QString &list, QStringList *errors, bool announce)
+{
+    int added = 0;
+    const QStringList entries = list.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const QString &rawEntry : entries) {
+        // Model keys may end in a blank, so the key is tried as written before it is trimmed.
+        QString entry = rawEntry;
+        while (!entry.isEmpty() && entry.front().isSpace())
+            entry.remove(0, 1);
+        if (entry.trimmed().isEmpty())
+            continue;
+        QString key = entry;
+        QString serial;
+        const int colon = entry.lastIndexOf(QLatin1Char(':'));
+        if (colon >= 0) {
+            key = entry.left(colon);
+            serial = entry.mid(colon + 1).trimmed();
+        }
+        if (!KXModelFacts::info(key).known && KXModelFacts::info(key.trimmed()).known)
+            key = key.trimmed();
+        QString error;
+        if (add(key, serial, &error, announce))
+            ++added;
+        else if (errors)
+            errors->append(error);
+    }
+    return added;
+}
+
+void loadFromEnvironment()
+{
+    {
+        QMutexLocker lock(&registry().mutex);
+        registry().environmentRead = true;
+    }
+    const QString list = qEnvironmentVariable("KEXORA_VIRTUAL_DEVICES");
+    if (list.trimmed().isEmpty())
+        return;
+    QStringList errors;
+    const int added = addFromList(list, &errors, false);
+    qCInfo(lcVirtual) << "virtual devices from KEXORA_VIRTUAL_DEVICES:" << added;
+    for (const QString &error : errors)
+        qCWarning(lcVirtual).noquote() << "KEXORA_VIRTUAL_DEVICES:" << error;
+}
+
+std::shared_ptr<KXDeviceTransportProvider> provider()
+{
+    static const auto instance = std::make_shared<VirtualProvider>();
+    return instance;
+}
+
+} // namespace KXVirtualDevices

@@ -1,0 +1,174 @@
+#pragma once
+
+#include "kxlibrary/imagestruct.h"
+#include "kxlibrary/kxdevicetransport.h"
+#include "kxlibrary/kxmodelfacts.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+#include <QWaitCondition>
+
+#include <deque>
+#include <memory>
+
+// A keypad that exists only in this process: it shows up in enumeration with the USB ids and
+// HID usage of its model, takes records like hardware would, keeps what its screen would show
+// and a log of every record, and produces input on request. Used when no keypad is attached,
+// by tests and for demonstrations.
+
+// One record as the virtual device received it.
+struct KXVirtualLogEntry
+{
+    quint64 sequence = 0;   // 1 for the first record the device ever received
+    qint64 msecs = 0;       // since the device was made
+    KXSendPath path = KXSendPath::Now;
+    ImageStruct record;
+    QString note;           // what the device made of it ("key image 3", "BGPIC", "undecodable image", ...)
+};
+
+// What the device shows and holds, as a copy.
+struct KXVirtualScreen
+{
+    QMap<int, QImage> keyImages;     // last image of every key, by key location
+    QMap<int, QRect> keyAreas;       // areas of secondary-screen key images
+    QMap<int, QImage> backgrounds;   // background pictures by area byte (BGPIC)
+    bool screenOn = true;
+    bool asleep = false;
+    int brightness = -1;             // last brightness applied; -1 none yet
+    int mode = 0;                    // last mode byte (49 screen saver, 50 keys, 51 GIF, MOD)
+    int lightBrightness = -1;        // LBLIG
+    QByteArray lights;               // SETLB colour bytes (from offset 10)
+    QByteArray pluginLight;          // last plugin light data
+    int webMode = -1;                // WEB on 1 / off 0
+    QByteArray direction;            // last change-direction bytes
+    int commitCount = 0;
+    int uploadsFinished = 0;
+    QList<ImageStruct> memory;       // records written into device memory since the last upload closed
+};
+
+class KXVirtualDevice
+{
+public:
+    KXVirtualDevice(const QString &modelKey, const QString &serialNumber, const KXModelInfo &info);
+    ~KXVirtualDevice();
+
+    QString modelKey() const { return m_modelKey; }
+    QString serialNumber() const { return m_serialNumber; }
+    KXHidDeviceInfo hidInfo() const;
+    int packetSize() const { return m_packetSize; }
+
+    // Simulated conditions.
+    void setFirmwareVersion(const QString &text);
+    QString firmwareVersion() const;
+    void setDeviceVersion(const QString &text);
+    QString deviceVersion() const;
+    void setUnsupported(bool unsupported);
+    bool isUnsupported() const;
+    void setOpenFails(bool fails);
+    bool openFails() const;
+    // Time every record takes to "reach" the device, as a USB transfer would.
+    void setWriteDelayMs(int ms);
+    int writeDelayMs() const;
+
+    bool isPresent() const;
+    bool isOpen() const;
+
+    // Input. Each fails with a reason when the device is not open or the input is not valid.
+    bool keyEvent(int code, int value, QString *error = nullptr);
+    bool pressKey(int code, QString *error = nullptr) { return keyEvent(code, 1, error); }
+    bool releaseKey(int code, QString *error = nullptr) { return keyEvent(code, 0, error); }
+    bool clickKey(int code, QString *error = nullptr);
+    // The key code of a location through the model's key map.
+    int keyCodeForLocation(int location) const;
+    // Turns the knob whose press code is given: negative steps decrease, positive increase.
+    bool turnKnob(int pressCode, int steps, QString *error = nullptr);
+    static int knobTurnCode(int pressCode, bool increasing);  // -1 for an unknown knob
+    bool touchStrip(int position, bool touching, QString *error = nullptr);
+    bool slideStrip(int value, QString *error = nullptr);
+    bool touchScreen(int x, int y, QString *error = nullptr);
+    bool sendReport(const QByteArray &report, QString *error = nullptr);
+
+    // Unplugging ends an open connection with an error; both announce the change.
+    void unplug();
+    void replug();
+
+    KXVirtualScreen screen() const;
+    QImage keyImage(int location) const;
+    QList<KXVirtualLogEntry> log() const;
+    quint64 recordCount() const;   // records received since made (log limits do not apply)
+    void clearLog();
+    // The log keeps the newest entries within these limits.
+    void setLogLimits(int entries, qint64 bytes);
+
+    // For the transport.
+    bool attach(QString *error);
+    void detach();
+    KXDeviceTransport::Result receive(const ImageStruct &record, KXSendPath path, QString *error);
+    KXDeviceTransport::Result takeInput(KXInputUnit *unit, int timeoutMs, QString *error);
+    void interruptInput();
+
+private:
+    bool pushInput(const KXInputUnit &unit, QString *error);
+    QByteArray padReport(QByteArray report) const;
+    QString applyRecordLocked(const ImageStruct &record);
+    QString applyCommandLocked(const QByteArray &packet);
+    QString applyOperationLocked(const ImageStruct &record);
+    void trimLogLocked();
+
+    const QString m_modelKey;
+    const QString m_serialNumber;
+    const KXModelInfo m_info;
+    int m_packetSize = 64;
+
+    mutable QMutex m_mutex;
+    QWaitCondition m_inputReady;
+    std::deque<KXInputUnit> m_input;
+    bool m_interrupt = false;
+    bool m_present = true;
+    bool m_attached = false;
+    QString m_firmwareVersion = QStringLiteral("V3.0.0");
+    QString m_deviceVersion = QStringLiteral("V3");
+    bool m_unsupported = false;
+    bool m_openFails = false;
+    int m_writeDelayMs = 0;
+
+    KXVirtualScreen m_screen;
+    bool m_backgroundHeaderPending = false;
+    bool m_memoryClosed = false;
+    int m_backgroundArea = 0;
+    QList<KXVirtualLogEntry> m_log;
+    qint64 m_logBytes = 0;
+    int m_logEntryLimit = 5000;
+    qint64 m_logByteLimit = 64 * 1024 * 1024;
+    quint64 m_recordCount = 0;
+    QElapsedTimer m_clock;
+};
+
+// The virtual keypads of this process.
+namespace KXVirtualDevices {
+
+// Adds a device of the model; an empty serial gets one of the form "VIRT0001". Fails with a
+// reason for a model key the application does not know or a serial already in use. With
+// `announce` the hot-plug monitor hears of it.
+std::shared_ptr<KXVirtualDevice> add(const QString &modelKey, const QString &serialNumber = QString(),
+                                     QString *error = nullptr, bool announce = true);
+bool remove(const QString &serialNumber);
+void clear();
+std::shared_ptr<KXVirtualDevice> find(const QString &serialNumber);
+QList<std::shared_ptr<KXVirtualDevice>> devices();
+
+// Adds the devices of a list "<model key>[:<serial>],..."; returns how many were added and
+// gives one reason per entry that was not.
+int addFromList(const QString &list, QStringList *errors = nullptr, bool announce = false);
+// KEXORA_VIRTUAL_DEVICES, read once on first use of the registry (and again on request).
+void loadFromEnvironment();
+
+std::shared_ptr<KXDeviceTransportProvider> provider();
+
+} // namespace KXVirtualDevices

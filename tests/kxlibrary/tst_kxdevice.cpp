@@ -1,0 +1,523 @@
+#include "kxtestenv.h"
+
+#include "kxlibrarytestsupport.h"
+
+#include "kxlibrary/kxdevice.h"
+#include "kxlibrary/kxdevicemonitor.h"
+#include "kxlibrary/kxvirtualdevice.h"
+
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+
+using namespace KXLibraryTest;
+
+namespace {
+
+ImageStruct marker(const QByteArray &name)
+{
+    return ImageStruct::command(name);
+}
+
+// Position of the first logged record whose payload is `data`; -1 when none.
+int positionOf(const QList<KXVirtualLogEntry> &log, const QByteArray &data)
+{
+    for (int i = 0; i < log.size(); ++i) {
+        if (log.at(i).record.data == data)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+class TestKXDevice : public QObject
+{
+    Q_OBJECT
+
+    std::shared_ptr<KXVirtualDevice> pad;
+
+    // Opens `device` on the test pad and waits until its writer thread runs and the record the
+    // library writes at every open (the brightness) has arrived.
+    void openPad(KXDevice &device)
+    {
+        QSignalSpy started(&device, &KXDevice::sigWriteThreadHasStarted);
+        const quint64 before = pad->recordCount();
+        device.openHidDevice(kVendor, kPad15Product, pad->serialNumber(), 0xFFA0, 1, 0);
+        QVERIFY2(device.isHidDeviceOpen(), qPrintable(device.lastError()));
+        QTRY_COMPARE(started.count(), 1);
+        QTRY_COMPARE(pad->recordCount(), before + 1);
+    }
+
+private slots:
+    void init()
+    {
+        installModelFacts();
+        KXVirtualDevices::clear();
+        pad = KXVirtualDevices::add(QStringLiteral("TestPad15"), QStringLiteral("SN-A"), nullptr, false);
+        QVERIFY(pad);
+    }
+
+    void cleanup()
+    {
+        pad.reset();
+        KXVirtualDevices::clear();
+    }
+
+    void openFailsWithReason_data()
+    {
+        QTest::addColumn<int>("productId");
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<QString>("condition");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no such device") << kKnobsProduct << "SN-A" << "" << "no such device";
+        QTest::newRow("wrong serial") << kPad15Product << "SN-B" << "" << "no such device";
+        QTest::newRow("device refuses") << kPad15Product << "SN-A" << "openFails" << "refused";
+        QTest::newRow("unplugged") << kPad15Product << "SN-A" << "unplugged" << "no such device";
+    }
+
+    void openFailsWithReason()
+    {
+        QFETCH(int, productId);
+        QFETCH(QString, serial);
+        QFETCH(QString, condition);
+        QFETCH(QString, reason);
+        if (condition == QLatin1String("openFails"))
+            pad->setOpenFails(true);
+        if (condition == QLatin1String("unplugged"))
+            pad->unplug();
+        KXDevice device;
+        QSignalSpy started(&device, &KXDevice::sigWriteThreadHasStarted);
+        device.openHidDevice(kVendor, productId, serial, -1, -1, 0);
+        QVERIFY(!device.isHidDeviceOpen());
+        QVERIFY2(device.lastError().contains(reason), qPrintable(device.lastError()));
+        QVERIFY(!pad->isOpen());
+        QTest::qWait(50);
+        QCOMPARE(started.count(), 0);
+    }
+
+    void openTakesIdentityFromTheDevice()
+    {
+        pad->setFirmwareVersion(QStringLiteral("V2.07"));
+        KXDevice device;
+        device.setCurrentDeviceUUID(QStringLiteral("TestPad15"));
+        // An empty serial and -1 usages match any interface of the ids.
+        QVERIFY(device.openBySerialNumber(kVendor, kPad15Product, QString()));
+        QCOMPARE(device.getSerialNumber(), QStringLiteral("SN-A"));
+        QCOMPARE(device.serialNumber(), QStringLiteral("SN-A"));
+        QCOMPARE(device.getVendorId(), kVendor);
+        QCOMPARE(device.getProductId(), kPad15Product);
+        QCOMPARE(device.getFirmwareVersion(), QStringLiteral("V2.07"));
+        QCOMPARE(device.getCurrentDeviceUUID(), QStringLiteral("TestPad15"));
+        QVERIFY(!device.isUnsupportedDevice());
+    }
+
+    void writesToAClosedDeviceAreRefused()
+    {
+        KXDevice device;
+        const ImageStruct record = ImageStruct::keyImage(1, pngBytes(Qt::red));
+        QVERIFY(!device.sendRecordNow(record));
+        QVERIFY(!device.sendLongNow(record));
+        QVERIFY(!device.queueRecords({record}));
+        QVERIFY(!device.insertSettings({record}));
+        QVERIFY(!device.clearAllKeyImages());
+        QVERIFY(!device.commitDisplay());
+        QVERIFY(!device.addModeChangedCommand(50));
+        QVERIFY(!device.setBrightness(30, true));
+        QCOMPARE(device.clearPendingRecords(), 0);
+        QCOMPARE(device.getBrightness(), 30);  // stored for the next open all the same
+        device.closeHidDevice();               // closing what is not open is harmless
+
+        openPad(device);
+        device.closeHidDevice();
+        QVERIFY(!device.isHidDeviceOpen());
+        QVERIFY(!device.sendRecordNow(record));
+        QVERIFY(!device.queueRecords({record}));
+        QCOMPARE(pad->recordCount(), quint64(1));
+    }
+
+    void signalsComeFromLibraryThreads()
+    {
+        KXDevice device;
+        QMutex mutex;
+        QList<QThread *> threads;
+        auto note = [&] {
+            QMutexLocker lock(&mutex);
+            threads.append(QThread::currentThread());
+        };
+        connect(&device, &KXDevice::sigWriteThreadHasStarted, &device, note, Qt::DirectConnection);
+        connect(&device, &KXDevice::sigHandleKeyEvents, &device, note, Qt::DirectConnection);
+        device.setBrightness(35);
+        openPad(device);
+        QVERIFY(pad->pressKey(7));
+        QTRY_COMPARE(([&] { QMutexLocker lock(&mutex); return threads.size(); })(), qsizetype(2));
+        QMutexLocker lock(&mutex);
+        for (QThread *thread : threads)
+            QVERIFY(thread != QThread::currentThread());
+        // The stored brightness reaches the device at open.
+        QCOMPARE(pad->screen().brightness, 35);
+    }
+
+    void immediateRecordOvertakesTheQueue()
+    {
+        KXDevice device;
+        openPad(device);
+        pad->setWriteDelayMs(10);
+        QList<ImageStruct> queued;
+        for (int i = 0; i < 30; ++i)
+            queued.append(marker("Q" + QByteArray::number(i)));
+        QVERIFY(device.queueRecords(queued));
+        QTRY_VERIFY(pad->recordCount() >= 3);
+        const int writtenBefore = int(pad->recordCount()) - 1;
+        QVERIFY(device.sendRecordNow(marker("NOW")));
+        // Ahead of it may go the record being written when it came and, should the writer
+        // finish that one between the count and the call, the next.
+        QTRY_COMPARE_WITH_TIMEOUT(pad->recordCount(), quint64(32), 5000);
+
+        const QList<KXVirtualLogEntry> log = pad->log();
+        const int now = positionOf(log, "NOW") - 1;  // records of the queue ahead of it
+        QVERIFY2(now <= writtenBefore + 2, qPrintable(QStringLiteral("%1 queued records went first, %2 had been written")
+                                                          .arg(now)
+                                                          .arg(writtenBefore)));
+        QCOMPARE(log.at(now + 1).path, KXSendPath::Now);
+        // The queue itself keeps its order.
+        int previous = -1;
+        for (int i = 0; i < 30; ++i) {
+            const int position = positionOf(log, "Q" + QByteArray::number(i));
+            QVERIFY(position > previous);
+            previous = position;
+        }
+    }
+
+    void clearingDropsWhatIsQueued_data()
+    {
+        QTest::addColumn<bool>("imagesOnly");
+        QTest::newRow("clearPendingRecords") << false;
+        QTest::newRow("clearImageQueue") << true;
+    }
+
+    void clearingDropsWhatIsQueued()
+    {
+        QFETCH(bool, imagesOnly);
+        KXDevice device;
+        openPad(device);
+        pad->setWriteDelayMs(10);
+        const QByteArray image = pngBytes(Qt::green, 8);
+        QList<ImageStruct> queued;
+        for (int i = 0; i < 20; ++i) {
+            queued.append(ImageStruct::keyImage(i % 15 + 1, image));
+            queued.append(marker("C" + QByteArray::number(i)));
+        }
+        QVERIFY(device.queueRecords(queued));
+        QTRY_VERIFY(pad->recordCount() >= 3);
+        const int dropped = imagesOnly ? device.clearImageQueue() : device.clearPendingRecords();
+        const quint64 writtenBefore = pad->recordCount();
+        QVERIFY(device.queueRecords({marker("AFTER")}));
+        QTRY_VERIFY_WITH_TIMEOUT(positionOf(pad->log(), "AFTER") >= 0, 5000);
+        QTest::qWait(50);
+
+        const QList<KXVirtualLogEntry> log = pad->log();
+        QCOMPARE(int(log.size()) - 1 + dropped, 40 + 1);  // every record either arrived or was dropped
+        int laterImages = 0;
+        int laterOthers = 0;
+        for (const KXVirtualLogEntry &entry : log) {
+            if (entry.sequence <= writtenBefore + 1 || entry.record.data == "AFTER")
+                continue;  // written before the count, or the one being written during the call
+            (entry.record.kind == ImageStruct::KeyImage ? laterImages : laterOthers)++;
+        }
+        QCOMPARE(laterImages, 0);
+        if (imagesOnly) {
+            QVERIFY(laterOthers > 0);
+            QVERIFY(positionOf(log, "C19") >= 0);
+        } else {
+            QCOMPARE(laterOthers, 0);
+        }
+        QCOMPARE(device.queuedRecordCount(), 0);
+    }
+
+    void backlogIsSignalledOnceUntilRelieved()
+    {
+        KXDevice device;
+        device.setBacklogLimits(10, qint64(1) << 30);
+        QSignalSpy backlog(&device, &KXDevice::sigTooMuchDataWaitingToBeSent);
+        openPad(device);
+        pad->setWriteDelayMs(20);
+        QList<ImageStruct> many;
+        for (int i = 0; i < 30; ++i)
+            many.append(marker("B" + QByteArray::number(i)));
+        QVERIFY(device.queueRecords(many));
+        QTRY_COMPARE(backlog.count(), 1);
+        QVERIFY(device.queueRecords(many));
+        QTest::qWait(100);
+        QCOMPARE(backlog.count(), 1);
+        QVERIFY(device.clearPendingRecords() > 0);
+        QVERIFY(device.queueRecords(many));
+        QTRY_COMPARE(backlog.count(), 2);
+        device.clearPendingRecords();
+    }
+
+    void screenOffCountdownExpiresOnce()
+    {
+        KXDevice device;
+        QSignalSpy off(&device, &KXDevice::sigTurnOffTheScreen);
+        device.setScreenOffTime(150);
+        openPad(device);
+        QTRY_COMPARE_WITH_TIMEOUT(off.count(), 1, 3000);
+        QTest::qWait(400);
+        QCOMPARE(off.count(), 1);
+        // -1 starts it again with the same time-out.
+        device.setScreenOffTimeout(-1);
+        QTRY_COMPARE_WITH_TIMEOUT(off.count(), 2, 3000);
+    }
+
+    void inputRestartsTheCountdown()
+    {
+        KXDevice device;
+        QSignalSpy off(&device, &KXDevice::sigTurnOffTheScreen);
+        device.setScreenOffTimeout(500);
+        openPad(device);
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 1200) {
+            QVERIFY(pad->clickKey(3));
+            QTest::qWait(80);
+        }
+        QCOMPARE(off.count(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(off.count(), 1, 3000);
+    }
+
+    void stoppedOrZeroCountdownNeverFires()
+    {
+        KXDevice device;
+        QSignalSpy off(&device, &KXDevice::sigTurnOffTheScreen);
+        device.setScreenOffTimeout(0);
+        openPad(device);
+        QTest::qWait(300);
+        QCOMPARE(off.count(), 0);
+
+        device.setScreenOffTimeout(150);
+        device.stopScreenOffCountdown();
+        QVERIFY(pad->clickKey(3));  // input does not restart a stopped countdown
+        QTest::qWait(400);
+        QCOMPARE(off.count(), 0);
+        device.restartScreenOffCountdown();
+        QTRY_COMPARE_WITH_TIMEOUT(off.count(), 1, 3000);
+    }
+
+    void inputArrivesInOrder()
+    {
+        KXDevice device;
+        QList<QString> events;
+        connect(&device, &KXDevice::sigHandleKeyEvents, this,
+                [&](int code, int value) { events.append(QStringLiteral("key %1 %2").arg(code).arg(value)); });
+        connect(&device, &KXDevice::sigReadData, this,
+                [&](const QByteArray &report) { events.append(QStringLiteral("report ") + QString::fromLatin1(report.toHex())); });
+        openPad(device);
+        QVERIFY(pad->pressKey(3));
+        QVERIFY(pad->sendReport(QByteArray::fromHex("414300")));
+        QVERIFY(pad->releaseKey(3));
+        QVERIFY(pad->keyEvent(35, 255));
+        QTRY_COMPARE(events.size(), 4);
+        QCOMPARE(events, (QList<QString>{"key 3 1", "report 414300", "key 3 0", "key 35 255"}));
+
+        device.setInputEnabled(false);
+        QVERIFY(pad->pressKey(4));
+        QTest::qWait(150);
+        QCOMPARE(events.size(), 4);
+    }
+
+    void closeReportsOnceAndDestructionJoins()
+    {
+        auto *device = new KXDevice;
+        QSignalSpy closed(device, &KXDevice::sigClosedHidDeviceConnection);
+        QSignalSpy lost(device, &KXDevice::sigClosedHidDeviceConnectionOnError);
+        openPad(*device);
+        device->closeHidDevice();
+        QVERIFY(!device->isHidDeviceOpen());
+        QVERIFY(!pad->isOpen());
+        QTRY_COMPARE(closed.count(), 1);
+        device->closeHidDevice();
+        QTest::qWait(50);
+        QCOMPARE(closed.count(), 1);
+        QCOMPARE(lost.count(), 0);
+
+        // Reopen, fill the queue with far more than the device can take quickly, destroy.
+        openPad(*device);
+        pad->setWriteDelayMs(20);
+        QList<ImageStruct> many;
+        for (int i = 0; i < 200; ++i)
+            many.append(marker("D" + QByteArray::number(i)));
+        QVERIFY(device->queueRecords(many));
+        std::atomic<int> afterDestruction{0};
+        QObject context;
+        connect(device, &KXDevice::sigClosedHidDeviceConnection, &context, [&] { ++afterDestruction; });
+        connect(device, &KXDevice::sigClosedHidDeviceConnectionOnError, &context, [&] { ++afterDestruction; });
+        connect(device, &KXDevice::sigPrintLog, &context, [&] { ++afterDestruction; });
+        QElapsedTimer clock;
+        clock.start();
+        delete device;
+        QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(!pad->isOpen());
+        QVERIFY(pad->recordCount() < 150);
+        QTest::qWait(100);
+        QCOMPARE(afterDestruction.load(), 0);
+
+        // The interface is free again.
+        KXDevice next;
+        pad->setWriteDelayMs(0);
+        next.openHidDevice(kVendor, kPad15Product, QStringLiteral("SN-A"), -1, -1, 0);
+        QVERIFY(next.isHidDeviceOpen());
+    }
+
+    void unplugLosesTheConnectionOnce()
+    {
+        KXDevice device;
+        QSignalSpy closed(&device, &KXDevice::sigClosedHidDeviceConnection);
+        QSignalSpy lost(&device, &KXDevice::sigClosedHidDeviceConnectionOnError);
+        QSignalSpy hotplug(KXDeviceMonitor::instance(), &KXDeviceMonitor::sigDeviceHotplug);
+        bool openWhenReported = true;
+        connect(&device, &KXDevice::sigClosedHidDeviceConnectionOnError, this,
+                [&] { openWhenReported = device.isHidDeviceOpen(); });
+        openPad(device);
+
+        pad->unplug();
+        QTRY_COMPARE(lost.count(), 1);
+        QVERIFY(!openWhenReported);
+        QVERIFY(device.lastError().contains(QLatin1String("unplugged")));
+        QVERIFY(!device.sendRecordNow(marker("X")));
+        QTest::qWait(50);
+        QCOMPARE(closed.count(), 0);
+        QCOMPARE(lost.count(), 1);
+        QTRY_COMPARE(hotplug.count(), 1);
+        QCOMPARE(hotplug.at(0), (QVariantList{kVendor, kPad15Product, QStringLiteral("SN-A"), false}));
+
+        pad->replug();
+        QTRY_COMPARE(hotplug.count(), 2);
+        QCOMPARE(hotplug.at(1).at(3).toBool(), true);
+        openPad(device);
+    }
+
+    void secondConnectionToOneDeviceIsRefused()
+    {
+        KXDevice first;
+        KXDevice second;
+        openPad(first);
+        second.openHidDevice(kVendor, kPad15Product, QStringLiteral("SN-A"), -1, -1, 0);
+        QVERIFY(!second.isHidDeviceOpen());
+        QVERIFY(second.lastError().contains(QLatin1String("already open")));
+        QVERIFY(first.isHidDeviceOpen());
+        first.closeHidDevice();
+        second.openHidDevice(kVendor, kPad15Product, QStringLiteral("SN-A"), -1, -1, 0);
+        QVERIFY(second.isHidDeviceOpen());
+    }
+
+    void displayOperationsReachTheDevice()
+    {
+        KXDevice device;
+        openPad(device);
+        QVERIFY(device.sendRecordNow(ImageStruct::keyImage(3, pngBytes(Qt::red))));
+        QVERIFY(device.sendNow(ImageStruct::keyImage(4, pngBytes(Qt::blue)), 0));
+        QVERIFY(device.clearKeyImage(3));
+        QVERIFY(device.commitDisplay());
+        QVERIFY(device.addModeChangedCommand(51));
+        QVERIFY(device.setBrightness(40, true));
+        QVERIFY(device.sendScreenOff());
+        QVERIFY(device.sendChangeDirectionCommand(0, 1));
+        QTRY_COMPARE(pad->screen().mode, 51);
+        KXVirtualScreen screen = pad->screen();
+        QCOMPARE(screen.keyImages.keys(), QList<int>{4});
+        QCOMPARE(screen.keyImages.value(4).pixelColor(10, 10), QColor(Qt::blue));
+        QCOMPARE(screen.commitCount, 1);
+        QCOMPARE(screen.brightness, 40);
+        QCOMPARE(device.getBrightness(), 40);
+        QVERIFY(!screen.screenOn);
+        QCOMPARE(screen.direction, QByteArray::fromHex("0001"));
+
+        QVERIFY(device.wakeScreen());
+        QVERIFY(pad->screen().screenOn);
+        // Background picture: a header, then its image in the next record.
+        QByteArray header = crtPacket("BGPIC", QByteArray(12, '\0'), 23);
+        header[22] = 2;
+        QVERIFY(device.sendRecordNow(ImageStruct::command(header)));
+        QVERIFY(device.sendRecordNow(ImageStruct::command(pngBytes(Qt::yellow, 20), 0, 1)));
+        QVERIFY(device.sendLongNow(ImageStruct::command(crtPacket("SETLB", QByteArray::fromHex("ff0000"), 1024))));
+        QVERIFY(device.clearScreen());
+        QVERIFY(device.sleepDevice());
+        screen = pad->screen();
+        QVERIFY(screen.keyImages.isEmpty());
+        QVERIFY(screen.backgrounds.isEmpty());
+        QVERIFY(screen.asleep);
+        QCOMPARE(screen.lights.left(3), QByteArray::fromHex("ff0000"));
+        const QList<KXVirtualLogEntry> log = pad->log();
+        QCOMPARE(log.at(log.size() - 4).note, QStringLiteral("background image, area 2"));
+        QCOMPARE(log.at(log.size() - 3).path, KXSendPath::Long);
+    }
+
+    void uploadIsFollowedByRefreshAfterTheLogo_data()
+    {
+        QTest::addColumn<bool>("logoShown");
+        QTest::newRow("device shows its logo") << true;
+        QTest::newRow("no logo") << false;
+    }
+
+    void uploadIsFollowedByRefreshAfterTheLogo()
+    {
+        QFETCH(bool, logoShown);
+        KXDevice device;
+        device.setSupportDisplayLogoAfterUpload(logoShown, 100);
+        QSignalSpy refresh(&device, &KXDevice::sigRefreshDisplay);
+        openPad(device);
+        QList<ImageStruct> records;
+        for (int i = 0; i < 3; ++i) {
+            ImageStruct key;
+            key.kind = ImageStruct::StoredKeyRecord;
+            key.index = i;
+            key.page = 1;
+            key.data = pngBytes(Qt::gray, 8);
+            key.text = R"({"Name":"key"})";
+            records.append(key);
+        }
+        records.append(device.getUploadFinishedCommand());
+        QVERIFY(device.insertSettings(records));
+        QTRY_COMPARE(pad->screen().uploadsFinished, 1);
+        QCOMPARE(pad->screen().memory.size(), 3);
+        if (logoShown) {
+            QTRY_COMPARE_WITH_TIMEOUT(refresh.count(), 1, 3000);
+        } else {
+            QTest::qWait(400);
+            QCOMPARE(refresh.count(), 0);
+        }
+    }
+
+    void cancelTransferDropsTheRestOfAnUpload()
+    {
+        KXDevice device;
+        openPad(device);
+        pad->setWriteDelayMs(10);
+        QList<ImageStruct> records;
+        for (int i = 0; i < 40; ++i) {
+            ImageStruct key;
+            key.kind = ImageStruct::StoredKeyRecord;
+            key.index = i;
+            records.append(key);
+        }
+        records.append(device.getUploadFinishedCommand());
+        QVERIFY(device.queueRecords({marker("BEFORE")}));
+        QVERIFY(device.insertSettings(records));
+        QVERIFY(device.queueRecords({marker("AFTER")}));
+        QTRY_VERIFY(pad->recordCount() >= 4);
+        QVERIFY(device.cancelUpload() > 0);
+        QTRY_VERIFY(positionOf(pad->log(), "AFTER") >= 0);
+        QCOMPARE(pad->screen().uploadsFinished, 0);
+        // What had arrived is dropped by the device when the upload is cancelled.
+        QCOMPARE(pad->screen().memory.size(), 0);
+    }
+};
+
+KX_TEST(TestKXDevice)
+#include "tst_kxdevice.moc"
