@@ -209,11 +209,12 @@ void QBreakpadHandler::setProcessToEndOnCrash(qint64 pid)
     processToEnd = pid > 0 ? sig_atomic_t(pid) : 0;
 }
 
-int QBreakpadHandler::reportPendingDumps()
+int QBreakpadHandler::reportPendingDumps(const QString &folder)
 {
-    if (m_dumpPath.isEmpty())
+    const QString from = folder.isEmpty() ? m_dumpPath : folder;
+    if (from.isEmpty())
         return 0;
-    const QStringList pending = pendingDumps(m_dumpPath);
+    const QStringList pending = pendingDumps(from);
     for (const QString &path : pending) {
         // Forget it first: a crash while the report is handled must not announce it again.
         forgetPendingDump(path);

@@ -31,10 +31,10 @@ public:
     // it); 0 for none.
     void setProcessToEndOnCrash(qint64 pid);
 
-    // Announces each marked report of the dump folder once (oldest first) through
-    // sigDumpCallBack and removes its marker; the report itself stays. Returns how many were
-    // announced.
-    int reportPendingDumps();
+    // Announces each marked report of the dump folder (or of the given folder) once, oldest
+    // first, through sigDumpCallBack and removes its marker; the report itself stays. Returns
+    // how many were announced.
+    int reportPendingDumps(const QString &folder = QString());
 
     // ---- Reading reports, without installing anything ---------------------------------------
     struct Report {

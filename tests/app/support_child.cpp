@@ -88,8 +88,9 @@ int runGuard()
     if (kind == "abort") {
         std::abort();
     } else if (kind == "fpe") {
+        volatile int one = 1;
         volatile int zero = 0;
-        volatile int value = 1 / zero;
+        volatile int value = one / zero;
         (void)value;
     } else {
         volatile int *nowhere = nullptr;
