@@ -75,6 +75,14 @@ QString CustomMessageBox::buttonText(LanguageUtilities *language, QMessageBox::S
     return QString();
 }
 
+QStringList CustomMessageBox::buttonTextKeys()
+{
+    QStringList keys;
+    for (const ButtonKey &entry : buttonKeys)
+        keys << QString::fromUtf8(entry.key);
+    return keys;
+}
+
 QMessageBox::StandardButton CustomMessageBox::show(Kind kind, LanguageUtilities *language, QWidget *parent,
                                                    const QString &title, const QString &text,
                                                    QMessageBox::StandardButtons buttons,

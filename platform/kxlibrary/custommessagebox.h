@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -53,6 +54,8 @@ public:
     // The text of a standard button in the translator's current language (Qt's own text when the
     // translator is missing or the button has no key).
     static QString buttonText(LanguageUtilities *language, QMessageBox::StandardButton button);
+    // The translation keys of those texts, so that the language files can be checked for them.
+    static QStringList buttonTextKeys();
 
 private:
     static QMessageBox::StandardButton show(Kind kind, LanguageUtilities *language, QWidget *parent,

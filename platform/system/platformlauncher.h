@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -14,14 +13,6 @@ namespace PlatformLauncher {
 // Hands an address to the desktop's opener (xdg-open from PATH; Qt's opener when there is
 // none). False when it could not be handed over.
 bool openUrl(const QUrl &url);
-
-// The keys of a desktop entry's "[Desktop Entry]" group with the string escapes (\s \n \t \r
-// \\) decoded; empty when the file cannot be read or has no such group.
-QMap<QString, QString> readDesktopEntry(const QString &path);
-
-// The command line of a desktop entry's Exec key split into program and arguments by the
-// entry quoting rules, with its field codes (%f %u %i ...) dropped and "%%" turned into "%".
-QStringList desktopEntryCommand(const QString &path);
 
 // A desktop entry of type Application with a command.
 bool isApplicationEntry(const QString &path);

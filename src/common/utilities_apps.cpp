@@ -1,6 +1,6 @@
 #include "common/utilities_apps.h"
 
-#include "common/desktopentry.h"
+#include "system/desktopentry.h"
 
 #include <QCollator>
 #include <QDesktopServices>
@@ -36,14 +36,9 @@ Utilities::InstalledApplications &publishedLists()
     return lists;
 }
 
-bool isDesktopFile(const QString &path)
-{
-    return path.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive) && QFileInfo(path).isFile();
-}
-
 void launch(const QString &path)
 {
-    if (isDesktopFile(path)) {
+    if (DesktopEntry::isDesktopFile(path)) {
         const DesktopEntry entry = DesktopEntry::fromFile(path);
         const QStringList command = entry.commandLine();
         if (command.isEmpty()) {
@@ -175,7 +170,7 @@ QStringList maclistApplications(const QString &folder)
 
 QImage getAppsImage(QString path)
 {
-    if (isDesktopFile(path))
+    if (DesktopEntry::isDesktopFile(path))
         return DesktopEntry::fromFile(path).iconImage(256);
     return DesktopEntry::fileIconImage(path, 256);
 }
@@ -193,7 +188,7 @@ void closeApplication(QString path, bool force)
     const QFileInfo info(path);
     if (!info.exists())
         return;
-    const QString target = isDesktopFile(path) ? DesktopEntry::fromFile(path).executablePath()
+    const QString target = DesktopEntry::isDesktopFile(path) ? DesktopEntry::fromFile(path).executablePath()
                                                : info.canonicalFilePath();
     if (target.isEmpty())
         return;

@@ -1,7 +1,8 @@
 #include "common/utilities_json.h"
 
+#include "system/desktopentry.h"
+
 #include <QCryptographicHash>
-#include <QFile>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QIcon>
@@ -13,7 +14,6 @@
 #include <QSizePolicy>
 #include <QStringList>
 #include <QSysInfo>
-#include <QTextStream>
 
 #include <openssl/crypto.h>
 
@@ -87,82 +87,6 @@ QString base64Sha256(const QString &first, const QString &second)
     const QByteArray digest = QCryptographicHash::hash(first.toUtf8() + second.toUtf8(),
                                                        QCryptographicHash::Sha256);
     return QString::fromLatin1(digest.toBase64());
-}
-
-bool isDesktopFile(const QFileInfo &info)
-{
-    return info.isFile() && info.suffix() == QLatin1String("desktop");
-}
-
-QString unescapeDesktopValue(const QString &value)
-{
-    QString out;
-    out.reserve(value.size());
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const QChar c = value.at(i);
-        if (c != QLatin1Char('\\') || i + 1 == value.size()) {
-            out.append(c);
-            continue;
-        }
-        const QChar next = value.at(++i);
-        switch (next.unicode()) {
-        case 's': out.append(QLatin1Char(' ')); break;
-        case 'n': out.append(QLatin1Char('\n')); break;
-        case 't': out.append(QLatin1Char('\t')); break;
-        case 'r': out.append(QLatin1Char('\r')); break;
-        default: out.append(next); break;
-        }
-    }
-    return out;
-}
-
-// A value of the "Desktop Entry" group, localized for the system locale when the file has it.
-QString desktopEntryValue(const QString &path, const QString &key)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return QString();
-    const QString localeName = QLocale::system().name(); // for example "de_DE"
-    const QString language = localeName.section(QLatin1Char('_'), 0, 0);
-    const QStringList wanted = {key + QLatin1Char('[') + localeName + QLatin1Char(']'),
-                                key + QLatin1Char('[') + language + QLatin1Char(']'), key};
-    QString found[3];
-
-    QTextStream in(&file);
-    bool inEntry = false;
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
-            continue;
-        if (line.startsWith(QLatin1Char('['))) {
-            inEntry = line == QLatin1String("[Desktop Entry]");
-            continue;
-        }
-        if (!inEntry)
-            continue;
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (equals <= 0)
-            continue;
-        const QString name = line.left(equals).trimmed();
-        for (int i = 0; i < 3; ++i) {
-            if (name == wanted[i] && found[i].isNull())
-                found[i] = unescapeDesktopValue(line.mid(equals + 1).trimmed());
-        }
-    }
-    for (const QString &value : found) {
-        if (!value.isEmpty())
-            return value;
-    }
-    return QString();
-}
-
-QPixmap desktopEntryIcon(const QString &path)
-{
-    const QString icon = desktopEntryValue(path, QStringLiteral("Icon"));
-    if (icon.isEmpty())
-        return QPixmap();
-    const QIcon qicon = QFileInfo(icon).isAbsolute() ? QIcon(icon) : QIcon::fromTheme(icon);
-    return qicon.pixmap(QSize(256, 256), QIcon::Normal, QIcon::Off);
 }
 
 } // namespace
@@ -318,13 +242,12 @@ bool QLabelDisplaysTextAdaptively(QLabel *label)
 
 QString getApplicationFileName(const QString &path)
 {
-    const QFileInfo info(path);
-    if (isDesktopFile(info)) {
-        const QString name = desktopEntryValue(path, QStringLiteral("Name"));
+    if (DesktopEntry::isDesktopFile(path)) {
+        const QString name = DesktopEntry::fromFile(path, QLocale::system().name()).name();
         if (!name.isEmpty())
             return name;
     }
-    return info.completeBaseName();
+    return QFileInfo(path).completeBaseName();
 }
 
 QPixmap getApplicationIcon(const QString &path)
@@ -332,10 +255,10 @@ QPixmap getApplicationIcon(const QString &path)
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
         return QPixmap();
-    if (isDesktopFile(info)) {
-        const QPixmap icon = desktopEntryIcon(path);
+    if (DesktopEntry::isDesktopFile(path)) {
+        const QImage icon = DesktopEntry::fromFile(path, QLocale::system().name()).iconImage(256);
         if (!icon.isNull())
-            return icon;
+            return QPixmap::fromImage(icon);
     }
     return QFileIconProvider().icon(info).pixmap(QSize(256, 256), QIcon::Normal, QIcon::Off);
 }

@@ -1,6 +1,6 @@
 #include "common/utilities_system.h"
 
-#include "common/desktopentry.h"
+#include "system/desktopentry.h"
 #include "kxlibrary/dataformatconversion.h"
 
 #include <QFile>

@@ -59,6 +59,35 @@ public:
     // ---- Device identity: names, catalogue, displayed devices ------------------------------
     // (display names, catalogue lookups, displayed-device list)
 
+    // Display name of a model key in the running edition; a null string for an unknown key.
+    static QString getDeviceInfoName(QString deviceUUID);
+    // Model key of a display name of any edition; a null string for an unknown name.
+    static QString getDeviceByDeviceInfoName(const QString &deviceInfoName);
+
+    // Catalogue record {"name", "size": {"columns", "rows"}, "type": 0}, or {} when unknown.
+    static QJsonObject getDeviceInfo(QString deviceUUID);
+    // Key grid (columns x rows) from a list of its own; (-1, -1) when not listed.
+    static QSize getDeviceInfoSize(QString deviceUUID);
+    // Model key of a connected device, "UnknownDevice" when there is none.
+    static QString getDeviceByVidPid(int vid, int pid);
+    // Name of the model for the firmware update tool, else its display name, else "UnKnow".
+    static QString GetDevNameFromUpdateTool(QString deviceUUID);
+
+    // The devices the profile panel offers, kept per edition in "DataCache.db": two lists of
+    // equal length, the displayed names ("<display name>[_<last four of serial>]") and the
+    // serial numbers. Reading brings the table in line with what the edition supports.
+    static QList<QStringList> getDisplayDeviceList();
+    // Adds a row; false when the name is empty, the pair is already listed or the insert failed.
+    static bool updateDisplayDeviceList(const QString &deviceName, const QString &serialNumber);
+    // Renames every row of currentName; false when a name is empty or the rename failed.
+    static bool changeDisplayDevice(const QString &currentName, const QString &newName);
+    // (model key, serial number) of every displayed device.
+    static QList<QPair<QString, QString>> getDeviceUUIDandSerialNumber();
+    // A displayed name without its "_" and four letters or digits at the end.
+    static QString extractName(const QString &name);
+    // Whether the database holds the edition's table.
+    static bool isSoftwareRunning();
+
 
 
 };

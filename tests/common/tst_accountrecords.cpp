@@ -22,13 +22,6 @@ QString userInfoFile()
     return Utilities::getKexoraAccountPath() + "/user.info";
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
 constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 QFileDevice::Permissions unixPermissions(const QString &path)
@@ -151,7 +144,7 @@ private slots:
 
     void existingUserInfoBecomesPrivate()
     {
-        writeFile(userInfoFile(), "old");
+        KXTest::writeFile(userInfoFile(), "old");
         QVERIFY(QFile::setPermissions(userInfoFile(), ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther));
         Utilities::saveLocalUserInfo(R"({"a":1})");
         QCOMPARE(unixPermissions(userInfoFile()), ownerOnly);
@@ -176,7 +169,7 @@ private slots:
     void unreadableUserInfoReadsEmpty()
     {
         QFETCH(QByteArray, content);
-        writeFile(userInfoFile(), content);
+        KXTest::writeFile(userInfoFile(), content);
         QVERIFY(Utilities::getLocalUserInfo().isEmpty());
     }
 
@@ -210,9 +203,9 @@ private slots:
         const QString folder = Utilities::getAppDataLocation() + "/icons/pack.kxIconPack";
         QVERIFY(QDir().mkpath(folder));
         if (!manifest.isEmpty())
-            writeFile(folder + "/manifest.json", manifest);
+            KXTest::writeFile(folder + "/manifest.json", manifest);
         if (!icons.isEmpty())
-            writeFile(folder + "/icons.json", icons);
+            KXTest::writeFile(folder + "/icons.json", icons);
         QTEST(int(Utilities::getManifestJsonData(folder).size()), "manifestKeys");
         QTEST(int(Utilities::getIconsJsonData(folder).size()), "iconCount");
     }

@@ -2,7 +2,6 @@
 
 #include "common/utilities.h"
 
-#include <QFile>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPainter>
@@ -242,20 +241,14 @@ private slots:
         QVERIFY(picture.save(iconPath));
 
         const QString desktop = dir.filePath("org.example.Editor.desktop");
-        QFile file(desktop);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("# comment\n[Desktop Entry]\nType=Application\nName=Text\\sEditor\n"
-                   "Icon=" + iconPath.toUtf8() + "\nExec=editor %F\n"
-                   "[Desktop Action new]\nName=New Window\n");
-        file.close();
+        KXTest::writeFile(desktop, "# comment\n[Desktop Entry]\nType=Application\nName=Text\\sEditor\n"
+                                   "Icon=" + iconPath.toUtf8() + "\nExec=editor %F\n"
+                                   "[Desktop Action new]\nName=New Window\n");
         QCOMPARE(Utilities::getApplicationFileName(desktop), QString("Text Editor"));
         QVERIFY(!Utilities::getApplicationIcon(desktop).isNull());
 
         const QString nameless = dir.filePath("tool.v2.desktop");
-        QFile other(nameless);
-        QVERIFY(other.open(QIODevice::WriteOnly));
-        other.write("[Desktop Entry]\nType=Application\n");
-        other.close();
+        KXTest::writeFile(nameless, "[Desktop Entry]\nType=Application\n");
         QCOMPARE(Utilities::getApplicationFileName(nameless), QString("tool.v2"));
 
         QCOMPARE(Utilities::getApplicationFileName("/opt/report.final.pdf"), QString("report.final"));

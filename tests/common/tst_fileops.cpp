@@ -14,53 +14,6 @@
 
 namespace {
 
-// Log lines of every thread, kept for the checks.
-QMutex g_logMutex;
-QStringList g_log;
-QtMessageHandler g_previousHandler = nullptr;
-
-void collectMessages(QtMsgType type, const QMessageLogContext &context, const QString &text)
-{
-    if (type == QtWarningMsg || type == QtCriticalMsg) {
-        QMutexLocker lock(&g_logMutex);
-        g_log.append(QString::fromLatin1(type == QtWarningMsg ? "W " : "C ") + text);
-    }
-    if (g_previousHandler)
-        g_previousHandler(type, context, text);
-}
-
-QStringList logLines()
-{
-    QMutexLocker lock(&g_logMutex);
-    return g_log;
-}
-
-bool logHas(const QString &prefix)
-{
-    for (const QString &line : logLines()) {
-        if (line.startsWith(prefix))
-            return true;
-    }
-    return false;
-}
-
-void writeFile(const QString &path, const QByteArray &content, bool executable = false)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-    file.close();
-    if (executable)
-        QVERIFY(file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser));
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 // A program that records its name (or working folder) and arguments, one line per run.
 // The line is written in one go, so a reader never sees half of it.
 const QByteArray kRecorder =
@@ -79,13 +32,15 @@ private:
     QTemporaryDir m_bin;
     QScopedPointer<QTemporaryDir> m_tmp;
     QString m_recordLog;
+    // Log lines of every thread, kept for the checks.
+    QScopedPointer<KXTest::MessageLog> m_log;
 
     QString tmp(const QString &relative) const { return m_tmp->path() + QLatin1Char('/') + relative; }
 
     QList<QStringList> launches() const
     {
         QList<QStringList> runs;
-        QList<QByteArray> lines = readFile(m_recordLog).split('\n');
+        QList<QByteArray> lines = KXTest::readFile(m_recordLog).split('\n');
         lines.removeLast();     // a run still writing its line
         for (const QByteArray &line : lines)
             runs.append(QString::fromUtf8(line).split(QChar(0x1f)));
@@ -102,8 +57,8 @@ private:
     QString desktopEntry(const QString &name, const QByteArray &exec, const QByteArray &type = "Application")
     {
         const QString path = tmp(name + QStringLiteral(".desktop"));
-        writeFile(path, "[Desktop Entry]\nName=" + name.toUtf8() + "\nType=" + type + "\nExec=" + exec
-                            + "\n\n[Desktop Action other]\nExec=other\n");
+        KXTest::writeFile(path, "[Desktop Entry]\nName=" + name.toUtf8() + "\nType=" + type + "\nExec=" + exec
+                                    + "\n\n[Desktop Action other]\nExec=other\n");
         return path;
     }
 
@@ -111,16 +66,16 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_bin.isValid());
-        writeFile(m_bin.path() + "/xdg-open", kRecorder, true);
-        writeFile(m_bin.path() + "/fakebrowser", kRecorder, true);
+        KXTest::writeFile(m_bin.path() + "/xdg-open", kRecorder, true);
+        KXTest::writeFile(m_bin.path() + "/fakebrowser", kRecorder, true);
         m_recordLog = m_bin.path() + "/launch.log";
         qputenv("KX_LAUNCH_LOG", m_recordLog.toUtf8());
         qputenv("PATH", m_bin.path().toUtf8() + ':' + qgetenv("PATH"));
         QCOMPARE(QStandardPaths::findExecutable("xdg-open"), m_bin.path() + "/xdg-open");
-        g_previousHandler = qInstallMessageHandler(collectMessages);
+        m_log.reset(new KXTest::MessageLog({QtWarningMsg, QtCriticalMsg}));
     }
 
-    void cleanupTestCase() { qInstallMessageHandler(g_previousHandler); }
+    void cleanupTestCase() { m_log.reset(); }
 
     void init()
     {
@@ -128,8 +83,7 @@ private slots:
         m_tmp.reset(new QTemporaryDir);
         QVERIFY(m_tmp->isValid());
         QFile::remove(m_recordLog);
-        QMutexLocker lock(&g_logMutex);
-        g_log.clear();
+        m_log->clear();
     }
 
     void cleanup() { PlatformLauncher::setUrlOpenerForTesting(nullptr); }
@@ -157,34 +111,34 @@ private slots:
         QFETCH(bool, result);
         QFETCH(QByteArray, sourceAfter);
         QFETCH(QByteArray, targetAfter);
-        writeFile(tmp("src.txt"), "new");
-        writeFile(tmp("old.txt"), "old");
+        KXTest::writeFile(tmp("src.txt"), "new");
+        KXTest::writeFile(tmp("old.txt"), "old");
         QDir().mkpath(tmp("sub"));
         QCOMPARE(Utilities::copyFileToPath(tmp("src.txt"), tmp(target), overwrite), result);
-        QCOMPARE(readFile(tmp("src.txt")), sourceAfter);
-        QCOMPARE(readFile(tmp(target)), targetAfter);
+        QCOMPARE(KXTest::readFile(tmp("src.txt")), sourceAfter);
+        QCOMPARE(KXTest::readFile(tmp(target), "<missing>"), targetAfter);
         QVERIFY(!QFile::exists(tmp("nofolder")));
         QVERIFY(!Utilities::copyFileToPath(tmp("absent.txt"), tmp("x.txt"), true));
     }
 
     void copyDirectoryFilesLeavesHiddenEntriesAndReplacesOnRequest()
     {
-        writeFile(tmp("src/a.txt"), "a2");
-        writeFile(tmp("src/.hidden"), "h");
-        writeFile(tmp("src/.cache/x"), "x");
-        writeFile(tmp("src/sub/b.txt"), "b2");
-        writeFile(tmp("dst/deep/a.txt"), "a1");
+        KXTest::writeFile(tmp("src/a.txt"), "a2");
+        KXTest::writeFile(tmp("src/.hidden"), "h");
+        KXTest::writeFile(tmp("src/.cache/x"), "x");
+        KXTest::writeFile(tmp("src/sub/b.txt"), "b2");
+        KXTest::writeFile(tmp("dst/deep/a.txt"), "a1");
 
         QVERIFY(Utilities::copyDirectoryFiles(tmp("src"), tmp("dst/deep/er/copy"), false));
-        QCOMPARE(readFile(tmp("dst/deep/er/copy/a.txt")), QByteArray("a2"));
-        QCOMPARE(readFile(tmp("dst/deep/er/copy/sub/b.txt")), QByteArray("b2"));
+        QCOMPARE(KXTest::readFile(tmp("dst/deep/er/copy/a.txt")), QByteArray("a2"));
+        QCOMPARE(KXTest::readFile(tmp("dst/deep/er/copy/sub/b.txt")), QByteArray("b2"));
         QVERIFY(!QFile::exists(tmp("dst/deep/er/copy/.hidden")));
         QVERIFY(!QFile::exists(tmp("dst/deep/er/copy/.cache")));
 
         QVERIFY(Utilities::copyDirectoryFiles(tmp("src"), tmp("dst/deep"), false));
-        QCOMPARE(readFile(tmp("dst/deep/a.txt")), QByteArray("a1"));
+        QCOMPARE(KXTest::readFile(tmp("dst/deep/a.txt")), QByteArray("a1"));
         QVERIFY(Utilities::copyDirectoryFiles(tmp("src"), tmp("dst/deep"), true));
-        QCOMPARE(readFile(tmp("dst/deep/a.txt")), QByteArray("a2"));
+        QCOMPARE(KXTest::readFile(tmp("dst/deep/a.txt")), QByteArray("a2"));
 
         QVERIFY(!Utilities::copyDirectoryFiles(tmp("absent"), tmp("dst2"), true));
         QVERIFY(!QFile::exists(tmp("dst2")));
@@ -192,22 +146,22 @@ private slots:
 
     void copyDirectoryFilesReportsAFailedFileCopy()
     {
-        writeFile(tmp("src/a.txt"), "a");
-        writeFile(tmp("src/b.txt"), "b");
-        writeFile(tmp("src/c.txt"), "c");
+        KXTest::writeFile(tmp("src/a.txt"), "a");
+        KXTest::writeFile(tmp("src/b.txt"), "b");
+        KXTest::writeFile(tmp("src/c.txt"), "c");
         // A folder stands where a file should go, and cannot be replaced by one.
-        writeFile(tmp("dst/b.txt/inside"), "keep");
+        KXTest::writeFile(tmp("dst/b.txt/inside"), "keep");
         QVERIFY(!Utilities::copyDirectoryFiles(tmp("src"), tmp("dst"), true));
-        QCOMPARE(readFile(tmp("dst/a.txt")), QByteArray("a"));
-        QCOMPARE(readFile(tmp("dst/c.txt")), QByteArray("c"));
-        QCOMPARE(readFile(tmp("dst/b.txt/inside")), QByteArray("keep"));
+        QCOMPARE(KXTest::readFile(tmp("dst/a.txt")), QByteArray("a"));
+        QCOMPARE(KXTest::readFile(tmp("dst/c.txt")), QByteArray("c"));
+        QCOMPARE(KXTest::readFile(tmp("dst/b.txt/inside")), QByteArray("keep"));
     }
 
     void copyDirectoryFilesOntoItselfOrIntoItself()
     {
-        writeFile(tmp("src/a.txt"), "a");
+        KXTest::writeFile(tmp("src/a.txt"), "a");
         QVERIFY(Utilities::copyDirectoryFiles(tmp("src"), tmp("src/../src"), true));
-        QCOMPARE(readFile(tmp("src/a.txt")), QByteArray("a"));
+        QCOMPARE(KXTest::readFile(tmp("src/a.txt")), QByteArray("a"));
         QVERIFY(!Utilities::copyDirectoryFiles(tmp("src"), tmp("src/inner/copy"), true));
         QVERIFY(!QFile::exists(tmp("src/inner")));
     }
@@ -218,7 +172,7 @@ private slots:
     {
         QDir().mkpath(tmp("empty"));
         QVERIFY(!Utilities::judgeDir(QDir(tmp("empty"))));
-        writeFile(tmp("hidden/.only"), "x");
+        KXTest::writeFile(tmp("hidden/.only"), "x");
         QVERIFY(Utilities::judgeDir(QDir(tmp("hidden"))));
         QDir().mkpath(tmp("folder/sub"));
         QVERIFY(Utilities::judgeDir(QDir(tmp("folder"))));
@@ -229,11 +183,11 @@ private slots:
 
     void deleteDirRemovesOnlyTheFolderAndNeverFollowsLinks()
     {
-        writeFile(tmp("outside/precious.txt"), "p");
-        writeFile(tmp("data/profiles/p1/.hidden"), "h");
-        writeFile(tmp("data/profiles/p1/ro.txt"), "r");
+        KXTest::writeFile(tmp("outside/precious.txt"), "p");
+        KXTest::writeFile(tmp("data/profiles/p1/.hidden"), "h");
+        KXTest::writeFile(tmp("data/profiles/p1/ro.txt"), "r");
         QVERIFY(QFile::setPermissions(tmp("data/profiles/p1/ro.txt"), QFileDevice::ReadOwner));
-        writeFile(tmp("data/profiles/p1/sub/x.txt"), "x");
+        KXTest::writeFile(tmp("data/profiles/p1/sub/x.txt"), "x");
         QVERIFY(QFile::link(tmp("outside"), tmp("data/profiles/p1/sub/outlink")));
         QVERIFY(QFile::link(tmp("outside/precious.txt"), tmp("data/profiles/p1/filelink")));
 
@@ -241,13 +195,13 @@ private slots:
         QVERIFY(!QFile::exists(tmp("data/profiles/p1")));
         // The emptied parent stays: later copies into it must still find it.
         QVERIFY(QFileInfo(tmp("data/profiles")).isDir());
-        QCOMPARE(readFile(tmp("outside/precious.txt")), QByteArray("p"));
+        QCOMPARE(KXTest::readFile(tmp("outside/precious.txt")), QByteArray("p"));
 
         // A link given as the folder goes alone.
         QVERIFY(QFile::link(tmp("outside"), tmp("data/link")));
         Utilities::deleteDir(tmp("data/link"));
         QVERIFY(!QFileInfo(tmp("data/link")).isSymLink());
-        QCOMPARE(readFile(tmp("outside/precious.txt")), QByteArray("p"));
+        QCOMPARE(KXTest::readFile(tmp("outside/precious.txt")), QByteArray("p"));
 
         Utilities::deleteDir(QString());
         QVERIFY(QFileInfo(tmp("data/profiles")).isDir());
@@ -273,9 +227,9 @@ private slots:
         QFETCH(bool, viaFolder);
         QFETCH(bool, viaEither);
         const auto prepare = [this] {
-            writeFile(tmp("outside/keep.txt"), "k");
-            writeFile(tmp("file.txt"), "f");
-            writeFile(tmp("folder/sub/x.txt"), "x");
+            KXTest::writeFile(tmp("outside/keep.txt"), "k");
+            KXTest::writeFile(tmp("file.txt"), "f");
+            KXTest::writeFile(tmp("folder/sub/x.txt"), "x");
             QFile::link(tmp("outside"), tmp("dirlink"));
             QFile::link(tmp("outside/keep.txt"), tmp("filelink"));
         };
@@ -292,7 +246,7 @@ private slots:
         prepare();
         QCOMPARE(Utilities::deleteFileOrFolder(path), viaEither);
         QCOMPARE(present(), existed && !viaEither);
-        QCOMPARE(readFile(tmp("outside/keep.txt")), QByteArray("k"));
+        QCOMPARE(KXTest::readFile(tmp("outside/keep.txt")), QByteArray("k"));
     }
 
     void storedPathsAreDeletedOnlyInsideTheApplicationData_data()
@@ -315,9 +269,9 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(bool, deleted);
         const QString data = Utilities::getAppDataLocation();
-        writeFile(data + "/plugins/p.kxPlugin/manifest.json", "{}");
-        writeFile(data + "/profiles/a.json", "{}");
-        writeFile(tmp("outside/keep.txt"), "k");
+        KXTest::writeFile(data + "/plugins/p.kxPlugin/manifest.json", "{}");
+        KXTest::writeFile(data + "/profiles/a.json", "{}");
+        KXTest::writeFile(tmp("outside/keep.txt"), "k");
         QVERIFY(QFile::link(tmp("outside"), data + "/plugins/outlink"));
         QString path = stored;
         path.replace("@data", data).replace("@tmp", m_tmp->path());
@@ -329,15 +283,15 @@ private slots:
 
         QCOMPARE(Utilities::deleteStoredPath(path), deleted);
         QCOMPARE(present(), existed && !deleted);
-        QCOMPARE(readFile(tmp("outside/keep.txt")), QByteArray("k"));
+        QCOMPARE(KXTest::readFile(tmp("outside/keep.txt")), QByteArray("k"));
         QVERIFY(QFileInfo(data + "/plugins").isDir());
         QVERIFY(QFileInfo(data + "/profiles").isDir());
     }
 
     void storedPathCheckAgainstAGivenFolder()
     {
-        writeFile(tmp("a/x"), "x");
-        writeFile(tmp("ab/y"), "y");
+        KXTest::writeFile(tmp("a/x"), "x");
+        KXTest::writeFile(tmp("ab/y"), "y");
         QVERIFY(Utilities::isPathInsideFolder(tmp("a/x"), tmp("a")));
         QVERIFY(!Utilities::isPathInsideFolder(tmp("ab/y"), tmp("a")));
         QVERIFY(!Utilities::deleteStoredPath(tmp("ab/y"), tmp("a")));
@@ -346,14 +300,14 @@ private slots:
 
     void findLnkFiles()
     {
-        writeFile(tmp("progs/tool.exe"), "x");
-        writeFile(tmp("progs/C:/Windows/system.exe"), "x");
-        writeFile(tmp("progs/readme.txt"), "x");
+        KXTest::writeFile(tmp("progs/tool.exe"), "x");
+        KXTest::writeFile(tmp("progs/C:/Windows/system.exe"), "x");
+        KXTest::writeFile(tmp("progs/readme.txt"), "x");
         QDir().mkpath(tmp("menu/sub"));
         QVERIFY(QFile::link(tmp("progs/tool.exe"), tmp("menu/b.LNK")));
         QVERIFY(QFile::link(tmp("progs/C:/Windows/system.exe"), tmp("menu/c.lnk")));
         QVERIFY(QFile::link(tmp("progs/readme.txt"), tmp("menu/d.lnk")));
-        writeFile(tmp("menu/plain.lnk"), "not a link");
+        KXTest::writeFile(tmp("menu/plain.lnk"), "not a link");
         QVERIFY(QFile::link(tmp("progs/tool.exe"), tmp("menu/sub/a.lnk")));
         QVERIFY(QFile::link(tmp("progs/tool.exe"), tmp("menu/sub/.hidden.lnk")));
         const QString tool = QFileInfo(tmp("progs/tool.exe")).canonicalFilePath();
@@ -381,27 +335,6 @@ private slots:
         QFETCH(QString, line);
         QFETCH(QStringList, args);
         QCOMPARE(Utilities::splitCommandLineArguments(line), args);
-    }
-
-    void desktopEntryCommand_data()
-    {
-        QTest::addColumn<QByteArray>("exec");
-        QTest::addColumn<QStringList>("command");
-        QTest::newRow("field codes dropped") << QByteArray("fakebrowser --new-window %U %i %c %k")
-                                             << QStringList({"fakebrowser", "--new-window"});
-        QTest::newRow("embedded code and percent") << QByteArray("prog --file=%f 100%%")
-                                                   << QStringList({"prog", "--file=", "100%"});
-        QTest::newRow("quoted") << QByteArray("\"/opt/My App/run\" \"a \\\\\"b\\\\\" c\" \"\"")
-                                << QStringList({"/opt/My App/run", "a \"b\" c", ""});
-        // String escapes are decoded before the command line is split.
-        QTest::newRow("string escapes") << QByteArray("prog a\\sb \"c\\sd\" e\\\\f")
-                                        << QStringList({"prog", "a", "b", "c d", "e\\f"});
-    }
-    void desktopEntryCommand()
-    {
-        QFETCH(QByteArray, exec);
-        QFETCH(QStringList, command);
-        QCOMPARE(PlatformLauncher::desktopEntryCommand(desktopEntry("app", exec)), command);
     }
 
     // ---- the background request ----------------------------------------------------------
@@ -456,7 +389,7 @@ private slots:
             QCOMPARE(length, QByteArray("0"));
         QCOMPARE(request.mid(request.indexOf("\r\n\r\n") + 4), QByteArray());
         QTest::qWait(100);
-        QVERIFY(!logHas("C request protobufHttp"));
+        QVERIFY(!m_log->has(QtCriticalMsg, "request protobufHttp"));
     }
 
     void sendHttpRequltLogsAFailedRequest()
@@ -473,7 +406,7 @@ private slots:
         });
         QString address = QStringLiteral("http://127.0.0.1:%1/x").arg(server.serverPort());
         Utilities::sendHttpReqult(address, 1);
-        QTRY_VERIFY(logHas("C request protobufHttp found error ... code: 500 "));
+        QTRY_VERIFY(m_log->has(QtCriticalMsg, "request protobufHttp found error ... code: 500 "));
     }
 
     // ---- opening addresses ---------------------------------------------------------------
@@ -501,7 +434,7 @@ private slots:
         const auto attempts = [&] { QMutexLocker lock(&mutex); return tried; };
 
         Utilities::openWebUrl("example.com");
-        QTRY_VERIFY(logHas("C 无法打开网页Url："));
+        QTRY_VERIFY(m_log->has(QtCriticalMsg, "无法打开网页Url："));
         QCOMPARE(attempts(), QStringList({"https://example.com", "http://example.com"}));
 
         {
@@ -509,7 +442,7 @@ private slots:
             tried.clear();
         }
         Utilities::openWebUrl("mailto:someone@example.com");
-        QTRY_VERIFY(logHas("C 无法打开带有 scheme 的 Url："));
+        QTRY_VERIFY(m_log->has(QtCriticalMsg, "无法打开带有 scheme 的 Url："));
         QCOMPARE(attempts(), QStringList({"mailto:someone@example.com"}));
 
         {
@@ -540,7 +473,7 @@ private slots:
         QCOMPARE(Utilities::openWebUrlFromPlugin(address), !opened.isEmpty());
         if (opened.isEmpty()) {
             QVERIFY(launchesAfterAWhile().isEmpty());
-            QVERIFY(logHas("W openWebUrl: refused a plugin address"));
+            QVERIFY(m_log->has(QtWarningMsg, "openWebUrl: refused a plugin address"));
         } else {
             QTRY_COMPARE(launches().size(), 1);
             QCOMPARE(launches().first(), QStringList({"xdg-open", opened}));
@@ -565,27 +498,27 @@ private slots:
         QFETCH(QString, address);
         QFETCH(QStringList, run);
         QFETCH(bool, warned);
-        writeFile(tmp("notes.txt"), "n");
+        KXTest::writeFile(tmp("notes.txt"), "n");
         const QString entry = desktopEntry("browser", "fakebrowser --new-window %u");
         browser.replace("@bin", m_bin.path()).replace("@entry", entry).replace("@tmp", m_tmp->path());
         Utilities::openWebUrl(address, browser);
         QTRY_COMPARE(launches().size(), 1);
         QCOMPARE(launches().first(), run);
-        QCOMPARE(logHas("W openWebUrl: 浏览器路径无效或非 .app 包："), warned);
+        QCOMPARE(m_log->has(QtWarningMsg, "openWebUrl: 浏览器路径无效或非 .app 包："), warned);
     }
 
     void invalidAddressInAChosenBrowserDoesNothing()
     {
         Utilities::openWebUrl("exa mple.com:notaport", m_bin.path() + "/fakebrowser");
         QVERIFY(launchesAfterAWhile().isEmpty());
-        QVERIFY(logLines().isEmpty());
+        QVERIFY(m_log->lines().isEmpty());
     }
 
     // ---- opening files and applications --------------------------------------------------
 
     void openFileWithoutArgumentsOpensTheDocument()
     {
-        writeFile(tmp("my doc #1.txt"), "d");
+        KXTest::writeFile(tmp("my doc #1.txt"), "d");
         Utilities::openFile(tmp("my doc #1.txt"), true, {}, false);
         QTRY_COMPARE(launches().size(), 1);
         const QString expected = QUrl::fromLocalFile(tmp("my doc #1.txt")).toString(QUrl::FullyEncoded);
@@ -619,9 +552,9 @@ private slots:
 
     void openFileWithArgumentsOnADocumentIsRefused()
     {
-        writeFile(tmp("notes.txt"), "n");
+        KXTest::writeFile(tmp("notes.txt"), "n");
         Utilities::openFile(tmp("notes.txt"), false, {"x"}, false);
-        QVERIFY(logHas("C openWebUrl: 启动 open 命令失败，参数："));
+        QVERIFY(m_log->has(QtCriticalMsg, "openWebUrl: 启动 open 命令失败，参数："));
         QVERIFY(launchesAfterAWhile().isEmpty());
     }
 
@@ -646,12 +579,12 @@ private slots:
     {
         PlatformLauncher::setUrlOpenerForTesting([](const QUrl &) { return false; });
         Utilities::openFileUrl(tmp("x.txt"));
-        QTRY_VERIFY(logHas("C 无法打开文件Url："));
+        QTRY_VERIFY(m_log->has(QtCriticalMsg, "无法打开文件Url："));
     }
 
     void openExecutableFileRunsInTheProgramsFolder()
     {
-        writeFile(tmp("real/tool"), kRecorder, true);
+        KXTest::writeFile(tmp("real/tool"), kRecorder, true);
         QVERIFY(QFile::link(tmp("real"), tmp("linked")));
         qputenv("KX_RECORD_PWD", "1");
         qputenv("KX_RECORD_AS", "tool");
@@ -663,7 +596,7 @@ private slots:
                  QStringList({"tool", QFileInfo(tmp("real")).canonicalFilePath(), "a b", "$HOME"}));
 
         Utilities::openExecutableFile(QString(), {});
-        QVERIFY(logHas("C openExecutableFile 要打开的文件路径不能为空的！"));
+        QVERIFY(m_log->has(QtCriticalMsg, "openExecutableFile 要打开的文件路径不能为空的！"));
         QVERIFY(!Utilities::checkApplicationLaunchState(tmp("real/tool")));
     }
 };

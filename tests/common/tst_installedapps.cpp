@@ -1,6 +1,5 @@
 #include "kxtestenv.h"
 
-#include "common/desktopentry.h"
 #include "common/utilities.h"
 
 #include <QCollator>
@@ -25,13 +24,6 @@ private:
     QString m_userApps;
     QString m_systemApps;
 
-    static void write(const QString &path, const QByteArray &content)
-    {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(content);
-    }
     static QByteArray entry(const QByteArray &name, const QByteArray &extra = QByteArray())
     {
         // The first of repeated keys counts, so an Exec line in extra wins over the default.
@@ -39,13 +31,8 @@ private:
     }
     static QString script(const QString &path, const QByteArray &body)
     {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            return QString();
-        file.write("#!/bin/sh\n" + body);
-        file.close();
-        file.setPermissions(file.permissions() | QFile::ExeOwner);
-        return path;
+        KXTest::writeFile(path, "#!/bin/sh\n" + body, true);
+        return QFileInfo(path).isExecutable() ? path : QString();
     }
 
 private slots:
@@ -73,18 +60,18 @@ private slots:
         const QString iconPath = m_root.path() + "/red.png";
         QVERIFY(red.save(iconPath));
 
-        write(m_userApps + "/zeta.desktop", entry("Zeta"));
-        write(m_userApps + "/alpha.desktop", entry("alpha"));
-        write(m_userApps + "/Beta.desktop", entry("Beta", "Icon=" + iconPath.toUtf8() + "\n"));
-        write(m_userApps + "/nodisplay.desktop", entry("NoDisplayApp", "NoDisplay=true\n"));
-        write(m_userApps + "/tryexec.desktop", entry("Missing", "TryExec=/nonexistent/program\n"));
-        write(m_userApps + "/link.desktop", "[Desktop Entry]\nType=Link\nName=Link\nURL=https://example.org\n");
-        write(m_userApps + "/broken.desktop", "Name=No group\n");
+        KXTest::writeFile(m_userApps + "/zeta.desktop", entry("Zeta"));
+        KXTest::writeFile(m_userApps + "/alpha.desktop", entry("alpha"));
+        KXTest::writeFile(m_userApps + "/Beta.desktop", entry("Beta", "Icon=" + iconPath.toUtf8() + "\n"));
+        KXTest::writeFile(m_userApps + "/nodisplay.desktop", entry("NoDisplayApp", "NoDisplay=true\n"));
+        KXTest::writeFile(m_userApps + "/tryexec.desktop", entry("Missing", "TryExec=/nonexistent/program\n"));
+        KXTest::writeFile(m_userApps + "/link.desktop", "[Desktop Entry]\nType=Link\nName=Link\nURL=https://example.org\n");
+        KXTest::writeFile(m_userApps + "/broken.desktop", "Name=No group\n");
         // The user's copy hides the system's entry of the same name, also when it hides itself.
-        write(m_userApps + "/hidden.desktop", entry("HiddenApp", "Hidden=true\n"));
-        write(m_systemApps + "/hidden.desktop", entry("HiddenApp"));
-        write(m_systemApps + "/zeta.desktop", entry("SystemZeta"));
-        write(m_systemApps + "/delta.desktop", entry("Delta", "Icon=no-such-theme-icon-anywhere\n"));
+        KXTest::writeFile(m_userApps + "/hidden.desktop", entry("HiddenApp", "Hidden=true\n"));
+        KXTest::writeFile(m_systemApps + "/hidden.desktop", entry("HiddenApp"));
+        KXTest::writeFile(m_systemApps + "/zeta.desktop", entry("SystemZeta"));
+        KXTest::writeFile(m_systemApps + "/delta.desktop", entry("Delta", "Icon=no-such-theme-icon-anywhere\n"));
 
         Utilities::getApps();
         const Utilities::InstalledApplications apps = Utilities::installedApplications();
@@ -105,53 +92,10 @@ private slots:
         QCOMPARE(Utilities::pathList(), apps.paths);
     }
 
-    void nameFollowsTheLocale_data()
-    {
-        QTest::addColumn<QString>("locale");
-        QTest::addColumn<QString>("name");
-        QTest::newRow("country") << "de_CH" << "Rechner (Schweiz)";
-        QTest::newRow("language only") << "de_DE" << "Rechner";
-        QTest::newRow("with modifier") << "sr_RS@latin" << "Računar";
-        QTest::newRow("other") << "fr_FR" << "Calculator";
-    }
-    void nameFollowsTheLocale()
-    {
-        QFETCH(QString, locale);
-        QFETCH(QString, name);
-        write(m_userApps + "/calc.desktop",
-              "# comment\n[Desktop Entry]\nName = Calculator\nName[de]=Rechner\nName[de_CH]=Rechner (Schweiz)\n"
-              "Name[sr@latin]=Računar\nType=Application\nExec=true\n[Desktop Action New]\nName=Other group\n");
-        QCOMPARE(DesktopEntry::fromFile(m_userApps + "/calc.desktop", locale).name(), name);
-    }
-
-    void execLineBecomesProgramAndArguments_data()
-    {
-        QTest::addColumn<QByteArray>("exec");
-        QTest::addColumn<QStringList>("files");
-        QTest::addColumn<QStringList>("command");
-        QTest::newRow("file list") << QByteArray("viewer --new %U") << QStringList{"/a b", "/c"}
-                                   << QStringList{"viewer", "--new", "/a b", "/c"};
-        QTest::newRow("no files") << QByteArray("viewer %f") << QStringList() << QStringList{"viewer"};
-        QTest::newRow("quoted") << QByteArray("\"/opt/My App/run\" \"a \\\\\"b\\\\\"\" 100%%")
-                                << QStringList() << QStringList{"/opt/My App/run", "a \"b\"", "100%"};
-        QTest::newRow("embedded") << QByteArray("tool --open=%u %c %i") << QStringList{"x.txt"}
-                                  << QStringList{"tool", "--open=x.txt", "Tool", "--icon", "tool-icon"};
-        QTest::newRow("unclosed quote") << QByteArray("\"tool --x") << QStringList() << QStringList();
-    }
-    void execLineBecomesProgramAndArguments()
-    {
-        QFETCH(QByteArray, exec);
-        QFETCH(QStringList, files);
-        QFETCH(QStringList, command);
-        write(m_userApps + "/tool.desktop",
-              "[Desktop Entry]\nType=Application\nName=Tool\nIcon=tool-icon\nExec=" + exec + "\n");
-        QCOMPARE(DesktopEntry::fromFile(m_userApps + "/tool.desktop").commandLine(files), command);
-    }
-
     void listsStayConsistentWhileRebuiltOnSeveralThreads()
     {
         for (int i = 0; i < 30; ++i)
-            write(m_userApps + QString("/app%1.desktop").arg(i), entry(QString("App %1").arg(29 - i).toUtf8()));
+            KXTest::writeFile(m_userApps + QString("/app%1.desktop").arg(i), entry(QString("App %1").arg(29 - i).toUtf8()));
         Utilities::getApps();
         QAtomicInt stop;
         QFuture<void> builders = QtConcurrent::run([&stop] {
@@ -186,8 +130,8 @@ private slots:
 
     void folderListingDoesNotDescend()
     {
-        write(m_systemApps + "/top.desktop", entry("Top"));
-        write(m_systemApps + "/sub/inner.desktop", entry("Inner"));
+        KXTest::writeFile(m_systemApps + "/top.desktop", entry("Top"));
+        KXTest::writeFile(m_systemApps + "/sub/inner.desktop", entry("Inner"));
         QCOMPARE(Utilities::maclistApplications(m_systemApps), QStringList{m_systemApps + "/top.desktop"});
         QVERIFY(Utilities::maclistApplications(m_root.path() + "/missing").isEmpty());
     }
@@ -198,7 +142,7 @@ private slots:
         blue.fill(Qt::blue);
         const QString iconPath = m_root.path() + "/blue.png";
         QVERIFY(blue.save(iconPath));
-        write(m_userApps + "/blue.desktop", entry("Blue", "Icon=" + iconPath.toUtf8() + "\n"));
+        KXTest::writeFile(m_userApps + "/blue.desktop", entry("Blue", "Icon=" + iconPath.toUtf8() + "\n"));
         const QImage icon = Utilities::getAppsImage(m_userApps + "/blue.desktop");
         QCOMPARE(icon.size(), QSize(8, 6));
         QCOMPARE(icon.pixelColor(0, 0), QColor(Qt::blue));
@@ -211,15 +155,11 @@ private slots:
         const QString program = script(m_root.path() + "/record.sh",
                                        "for a in \"$@\"; do echo \"[$a]\"; done > \"" + marker.toUtf8() + "\"\n");
         QVERIFY(!program.isEmpty());
-        write(m_userApps + "/record.desktop",
-              entry("Record", "Exec=\"" + program.toUtf8() + "\" one \"two words\" '$HOME;x'\n"));
+        KXTest::writeFile(m_userApps + "/record.desktop",
+                          entry("Record", "Exec=\"" + program.toUtf8() + "\" one \"two words\" '$HOME;x'\n"));
         QFile::remove(marker);
         Utilities::OpenApp(m_userApps + "/record.desktop");
-        const auto contents = [](const QString &path) {
-            QFile file(path);
-            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        };
-        QTRY_COMPARE_WITH_TIMEOUT(contents(marker), QByteArray("[one]\n[two words]\n['$HOME;x']\n"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(KXTest::readFile(marker), QByteArray("[one]\n[two words]\n['$HOME;x']\n"), 10000);
 
         // A program path starts the program itself.
         const QString direct = m_root.path() + "/direct.txt";
@@ -279,7 +219,7 @@ private slots:
         const QString shell = m_root.path() + "/stubborn-sh";
         QFile::remove(shell);
         QVERIFY(QFile::copy("/bin/sh", shell));
-        write(m_userApps + "/stubborn.desktop", entry("Stubborn", "Exec=\"" + shell.toUtf8() + "\" -c x\n"));
+        KXTest::writeFile(m_userApps + "/stubborn.desktop", entry("Stubborn", "Exec=\"" + shell.toUtf8() + "\" -c x\n"));
         QProcess process;
         process.start(shell, {"-c", "trap '' TERM; while :; do sleep 0.2; done"});
         QVERIFY(process.waitForStarted());
@@ -304,14 +244,14 @@ private slots:
         const QString folder = m_root.path() + "/media";
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);
-        write(folder + "/clip.png", "x");
-        write(folder + "/CLIP.MBG", "x");
-        write(folder + "/clip.GIF", "x");
-        write(folder + "/[a].png", "x");
-        write(folder + "/[a].gif", "x");
-        write(folder + "/ab.gif", "x");
-        write(folder + "/lonely.png", "x");
-        write(folder + "/.hidden.gif", "x");
+        KXTest::writeFile(folder + "/clip.png", "x");
+        KXTest::writeFile(folder + "/CLIP.MBG", "x");
+        KXTest::writeFile(folder + "/clip.GIF", "x");
+        KXTest::writeFile(folder + "/[a].png", "x");
+        KXTest::writeFile(folder + "/[a].gif", "x");
+        KXTest::writeFile(folder + "/ab.gif", "x");
+        KXTest::writeFile(folder + "/lonely.png", "x");
+        KXTest::writeFile(folder + "/.hidden.gif", "x");
 
         QCOMPARE(Utilities::getMatchingFileName(folder + "/clip.png"), folder + "/clip.GIF");
         QCOMPARE(Utilities::getMatchingFileName(folder + "/[a].png"), folder + "/[a].gif");

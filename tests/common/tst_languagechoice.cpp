@@ -29,14 +29,6 @@ QVariant storedSetting(const QString &key)
 void storeIndex(int index) { storeSetting("KexoraLanguage/language", index); }
 void storeDevice(const QString &model) { Utilities::saveCurrentDevice(model); }
 
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-}
-
 // "codes | fall-back" as the edition's language list is written; expands it over the indexes
 // -1 to 11 (every index outside the list gives the fall-back).
 QStringList expandList(const QString &row)
@@ -165,7 +157,7 @@ private slots:
         // With every language file present, the path names the chosen one.
         QTemporaryDir plugin;
         for (const QString &code : LanguageUtilities::languageCodes())
-            writeFile(plugin.path() + "/" + code + ".json", "{}");
+            KXTest::writeFile(plugin.path() + "/" + code + ".json", "{}");
         QCOMPARE(Utilities::getTranslatedFilePath(edition, plugin.path()), plugin.path() + "/" + pluginFile + ".json");
     }
 
@@ -274,8 +266,8 @@ private slots:
     {
         QTemporaryDir plugins;
         const QString folder = plugins.path() + "/com.example.demo.kxPlugin";
-        writeFile(folder + "/de.json", "{}");
-        writeFile(folder + "/inspector/de.json", "{}");
+        KXTest::writeFile(folder + "/de.json", "{}");
+        KXTest::writeFile(folder + "/inspector/de.json", "{}");
         storeIndex(5);
         QCOMPARE(Utilities::getTranslatedFilePath(plainEdition, folder), folder + "/de.json");
         QCOMPARE(Utilities::getTranslatedFilePath(plainEdition, plugins.path(), "com.example.demo.kxPlugin/inspector"),
@@ -290,11 +282,11 @@ private slots:
     {
         QTemporaryDir dir;
         const QString file = dir.path() + "/de.json";
-        writeFile(file, "\xEF\xBB\xBF{\"Name\": \"Demo\", \"Number\": 3, \"Category\": \"\","
-                        " \"com.example.act\": {\"Name\": \"Aktion\", \"Tooltip\": \"Tipp\", \"Flag\": true},"
-                        " \"com.example.flat\": \"just a text\"}");
+        KXTest::writeFile(file, "\xEF\xBB\xBF{\"Name\": \"Demo\", \"Number\": 3, \"Category\": \"\","
+                                " \"com.example.act\": {\"Name\": \"Aktion\", \"Tooltip\": \"Tipp\", \"Flag\": true},"
+                                " \"com.example.flat\": \"just a text\"}");
         const QString invalid = dir.path() + "/fr.json";
-        writeFile(invalid, "{\"Name\": \"Démo\"");
+        KXTest::writeFile(invalid, "{\"Name\": \"Démo\"");
         const QString missing = dir.path() + "/none.json";
 
         QCOMPARE(Utilities::getPluginOrLocalizationTranslatedText(file, "Name"), QString("Demo"));
@@ -389,9 +381,9 @@ private slots:
         QTemporaryDir plugins;
         const QString id = "com.example.demo.kxPlugin";
         const QString folder = plugins.path() + "/" + id;
-        writeFile(folder + "/de.json", "{\"Category\": \"Aus der Sprachdatei\"}");
-        writeFile(folder + "/en.json", "{\"Category\": \"From the English file\"}");
-        writeFile(folder + "/manifest.json", "{\"Category\": \"From the manifest\"}");
+        KXTest::writeFile(folder + "/de.json", "{\"Category\": \"Aus der Sprachdatei\"}");
+        KXTest::writeFile(folder + "/en.json", "{\"Category\": \"From the English file\"}");
+        KXTest::writeFile(folder + "/manifest.json", "{\"Category\": \"From the manifest\"}");
 
         QCOMPARE(Utilities::getPluginCategory(id, plugins.path(), "Edition", plainEdition), QString("Aus der Sprachdatei"));
         QCOMPARE(Utilities::getActionCategory("com.example.demo.action", folder, "Edition", plainEdition),
@@ -400,9 +392,9 @@ private slots:
         QVERIFY(QFile::remove(folder + "/de.json"));
         QCOMPARE(Utilities::getPluginCategory(id, plugins.path(), "Edition", plainEdition),
                  QString("From the English file"));
-        writeFile(folder + "/en.json", "{\"Category\": \"\"}");
+        KXTest::writeFile(folder + "/en.json", "{\"Category\": \"\"}");
         QCOMPARE(Utilities::getPluginCategory(id, plugins.path(), "Edition", plainEdition), QString("From the manifest"));
-        writeFile(folder + "/manifest.json", "{\"Category\": 7}");
+        KXTest::writeFile(folder + "/manifest.json", "{\"Category\": 7}");
         QCOMPARE(Utilities::getPluginCategory(id, plugins.path(), "Edition", plainEdition), QString("Custom"));
         QCOMPARE(Utilities::getActionCategory("com.example.demo.action", folder, "Edition", plainEdition),
                  QString("Custom"));
@@ -428,8 +420,8 @@ private slots:
         QTemporaryDir root;
         const QString plugins = root.path() + "/plugins";
         QDir().mkpath(plugins);
-        writeFile(root.path() + "/en.json", "{\"Category\": \"Escaped\"}");
-        writeFile(root.path() + "/outside/en.json", "{\"Category\": \"Escaped\"}");
+        KXTest::writeFile(root.path() + "/en.json", "{\"Category\": \"Escaped\"}");
+        KXTest::writeFile(root.path() + "/outside/en.json", "{\"Category\": \"Escaped\"}");
         QCOMPARE(Utilities::getPluginCategory(id, plugins, "Edition", plainEdition), QString("Custom"));
     }
 

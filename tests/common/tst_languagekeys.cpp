@@ -1,6 +1,7 @@
 #include "kxtestenv.h"
 
 #include "common/languageutilities.h"
+#include "kxlibrary/custommessagebox.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -88,21 +89,21 @@ QStringList keysInSource(const QString &source)
     return keys;
 }
 
-// Key -> the source files that use it.
+// Key -> the source files under src/ and platform/ that use it.
 QMap<QString, QStringList> keysUsedInSources()
 {
     QMap<QString, QStringList> keys;
-    const QString root = QStringLiteral(KX_SOURCE_DIR "/src");
-    QDirIterator it(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const QString relative = path.mid(root.size() + 1);
-        for (const QString &key : keysInSource(QString::fromUtf8(file.readAll()))) {
-            if (!keys[key].contains(relative))
-                keys[key] << relative;
+    const QString root = QStringLiteral(KX_SOURCE_DIR);
+    for (const QString &folder : {QStringLiteral("src"), QStringLiteral("platform")}) {
+        QDirIterator it(root + QLatin1Char('/') + folder, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString relative = path.mid(root.size() + 1);
+            for (const QString &key : keysInSource(QString::fromUtf8(KXTest::readFile(path)))) {
+                if (!keys[key].contains(relative))
+                    keys[key] << relative;
+            }
         }
     }
     return keys;
@@ -115,10 +116,7 @@ QString languageFile(const QString &code)
 
 QJsonObject languageTable(const QString &code)
 {
-    QFile file(languageFile(code));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QJsonDocument::fromJson(file.readAll()).object();
+    return QJsonDocument::fromJson(KXTest::readFile(languageFile(code))).object();
 }
 
 } // namespace
@@ -218,8 +216,13 @@ private slots:
 
     void everyKeyUsedInTheCodeIsInEveryLanguageFile()
     {
-        const QMap<QString, QStringList> used = keysUsedInSources();
-        QVERIFY2(!used.isEmpty(), "no translation key found under " KX_SOURCE_DIR "/src");
+        QMap<QString, QStringList> used = keysUsedInSources();
+        QVERIFY2(!used.isEmpty(), "no translation key found under " KX_SOURCE_DIR);
+        // The message box takes its button keys from a table, which no call form shows.
+        const QStringList buttonKeys = CustomMessageBox::buttonTextKeys();
+        QVERIFY(!buttonKeys.isEmpty());
+        for (const QString &key : buttonKeys)
+            used[key] << QStringLiteral("platform/kxlibrary/custommessagebox.cpp");
         QHash<QString, QJsonObject> tables;
         for (const QString &code : LanguageUtilities::languageCodes())
             tables.insert(code, languageTable(code));

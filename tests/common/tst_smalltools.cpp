@@ -140,9 +140,7 @@ private slots:
     void inputProbe()
     {
         const QString writable = m_root.path() + "/uinput";
-        QFile file(writable);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.close();
+        KXTest::writeFile(writable, QByteArray());
         QVERIFY(MacInputMonitor::inputSimulationAvailable(":9876", writable));
         QVERIFY(!MacInputMonitor::inputSimulationAvailable(":9876", m_root.path() + "/no-uinput"));
 

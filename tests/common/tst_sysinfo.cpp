@@ -19,19 +19,6 @@ private:
     QByteArray m_savedPath;
     QString m_userApps;
 
-    static void write(const QString &path, const QByteArray &content)
-    {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(content);
-    }
-    static QString fileText(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
-
 private slots:
     void initTestCase()
     {
@@ -55,7 +42,7 @@ private slots:
                  QString("87949340-EBE9-4E40-B768-56E2728BFB94"));
         QVERIFY(Utilities::applicationMachineId("").isEmpty());
 
-        const QString raw = fileText("/etc/machine-id").trimmed();
+        const QString raw = QString::fromUtf8(KXTest::readFile("/etc/machine-id")).trimmed();
         if (raw.isEmpty())
             QSKIP("this machine has no /etc/machine-id");
         const QString id = Utilities::getOSUniqueID();
@@ -74,7 +61,7 @@ private slots:
         QVERIFY(!chip.isEmpty());
         QCOMPARE(chip, chip.trimmed());
         const QRegularExpression modelName("^model name\\s*:\\s*(.+)$", QRegularExpression::MultilineOption);
-        const QRegularExpressionMatch match = modelName.match(fileText("/proc/cpuinfo"));
+        const QRegularExpressionMatch match = modelName.match(QString::fromUtf8(KXTest::readFile("/proc/cpuinfo")));
         if (match.hasMatch()) {
             QCOMPARE(chip, match.captured(1).trimmed());
             QCOMPARE(Utilities::getCpuInfo(), chip);
@@ -87,14 +74,14 @@ private slots:
 
     void browsersComeFromDesktopEntries()
     {
-        write(m_userApps + "/webby.desktop",
-              "[Desktop Entry]\nType=Application\nName=Webby\nExec=webby %u\nCategories=Network;WebBrowser;\n");
-        write(m_userApps + "/mimey.desktop",
-              "[Desktop Entry]\nType=Application\nName=Mimey\nExec=mimey\nMimeType=text/html;x-scheme-handler/https;\n");
-        write(m_userApps + "/editor.desktop",
-              "[Desktop Entry]\nType=Application\nName=Editor\nExec=ed\nCategories=Utility;\nMimeType=text/plain;\n");
-        write(m_userApps + "/ghost.desktop",
-              "[Desktop Entry]\nType=Application\nName=Ghost\nExec=g\nNoDisplay=true\nCategories=WebBrowser;\n");
+        KXTest::writeFile(m_userApps + "/webby.desktop",
+                          "[Desktop Entry]\nType=Application\nName=Webby\nExec=webby %u\nCategories=Network;WebBrowser;\n");
+        KXTest::writeFile(m_userApps + "/mimey.desktop",
+                          "[Desktop Entry]\nType=Application\nName=Mimey\nExec=mimey\nMimeType=text/html;x-scheme-handler/https;\n");
+        KXTest::writeFile(m_userApps + "/editor.desktop",
+                          "[Desktop Entry]\nType=Application\nName=Editor\nExec=ed\nCategories=Utility;\nMimeType=text/plain;\n");
+        KXTest::writeFile(m_userApps + "/ghost.desktop",
+                          "[Desktop Entry]\nType=Application\nName=Ghost\nExec=g\nNoDisplay=true\nCategories=WebBrowser;\n");
 
         const QMap<QString, QString> browsers = Utilities::getBrowsersFromStartMenuInternet();
         QMap<QString, QString> expected;
@@ -103,8 +90,8 @@ private slots:
         QCOMPARE(browsers, expected);
 
         // Found once, kept for the run.
-        write(m_userApps + "/late.desktop",
-              "[Desktop Entry]\nType=Application\nName=Late\nExec=late\nCategories=WebBrowser;\n");
+        KXTest::writeFile(m_userApps + "/late.desktop",
+                          "[Desktop Entry]\nType=Application\nName=Late\nExec=late\nCategories=WebBrowser;\n");
         QCOMPARE(Utilities::getBrowsersFromStartMenuInternet(), expected);
     }
 
@@ -114,8 +101,8 @@ private slots:
         const QString bin = m_root.path() + "/bin";
         QDir().mkpath(bin);
         qputenv("PATH", QFile::encodeName(bin));
-        write(m_userApps + "/webby.desktop",
-              "[Desktop Entry]\nType=Application\nName=Webby\nExec=webby %u\nCategories=WebBrowser;\n");
+        KXTest::writeFile(m_userApps + "/webby.desktop",
+                          "[Desktop Entry]\nType=Application\nName=Webby\nExec=webby %u\nCategories=WebBrowser;\n");
 
         QTest::ignoreMessage(QtWarningMsg, "未找到默认浏览器的BundleID");
         QVERIFY(Utilities::getDefaultBrowserPath().isEmpty());
@@ -123,17 +110,16 @@ private slots:
         // An answer that points outside the application folders finds nothing.
         const QString runs = m_root.path() + "/runs.txt";
         const QString tool = bin + "/xdg-settings";
-        write(tool, "#!/bin/sh\necho \"$*\" >> '" + runs.toUtf8() + "'\necho ../../evil.desktop\n");
-        QFile::setPermissions(tool, QFile::permissions(tool) | QFile::ExeOwner);
+        KXTest::writeFile(tool, "#!/bin/sh\necho \"$*\" >> '" + runs.toUtf8() + "'\necho ../../evil.desktop\n", true);
         QVERIFY(Utilities::getDefaultBrowserPath().isEmpty());
 
-        write(tool, "#!/bin/sh\necho \"$*\" >> '" + runs.toUtf8() + "'\necho webby.desktop\n");
+        KXTest::writeFile(tool, "#!/bin/sh\necho \"$*\" >> '" + runs.toUtf8() + "'\necho webby.desktop\n");
         QCOMPARE(Utilities::getDefaultBrowserPath(), m_userApps + "/webby.desktop");
-        QCOMPARE(fileText(runs), QString("get default-web-browser\nget default-web-browser\n"));
+        QCOMPARE(QString::fromUtf8(KXTest::readFile(runs)), QString("get default-web-browser\nget default-web-browser\n"));
 
         // Kept: the second call runs no program.
         QCOMPARE(Utilities::getDefaultBrowserPath(), m_userApps + "/webby.desktop");
-        QCOMPARE(fileText(runs).count('\n'), 2);
+        QCOMPARE(QString::fromUtf8(KXTest::readFile(runs)).count('\n'), 2);
     }
 
     void cleanBrowserExePath_data()
@@ -172,7 +158,7 @@ private slots:
         QFETCH(bool, has);
         QFETCH(bool, stored);
         const QString path = m_root.path() + "/manifest.json";
-        write(path, content);
+        KXTest::writeFile(path, content);
         bool value = true;
         QCOMPARE(Utilities::hasIsKeyBoardField(path, &value), has);
         QCOMPARE(value, stored);

@@ -9,22 +9,12 @@
 // Common folder.
 namespace {
 
-QStringList capturedCriticals;
-
-void captureCriticals(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type == QtCriticalMsg)
-        capturedCriticals << message;
-}
-
 // Loads an edition's tables and returns the critical lines logged meanwhile.
 QStringList loadLogged(LanguageUtilities *translator, const QString &editionId)
 {
-    capturedCriticals.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(captureCriticals);
+    const KXTest::MessageLog log({QtCriticalMsg});
     translator->initLanguage(editionId);
-    qInstallMessageHandler(previous);
-    return capturedCriticals;
+    return log.lines();
 }
 
 QStringList missingFileLines(const QString &folder, const QStringList &present)

@@ -11,25 +11,6 @@
 
 namespace {
 
-// Collects the critical lines logged while it lives.
-class CriticalLog
-{
-public:
-    CriticalLog() { s_lines.clear(); m_previous = qInstallMessageHandler(&CriticalLog::handle); }
-    ~CriticalLog() { qInstallMessageHandler(m_previous); }
-    QStringList lines() const { return s_lines; }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext &, const QString &text)
-    {
-        if (type == QtCriticalMsg)
-            s_lines.append(text);
-    }
-    static QStringList s_lines;
-    QtMessageHandler m_previous;
-};
-QStringList CriticalLog::s_lines;
-
 void setContentHost(const QString &base)
 {
     QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
@@ -126,7 +107,7 @@ private slots:
     {
         QFETCH(QString, key);
         const KXEdition::EditionKeyOverride edition(key);
-        CriticalLog log;
+        KXTest::MessageLog log({QtCriticalMsg});
         QCOMPARE(KXCoreConfiguration::getSoftwareUUID(), QString());
         QCOMPARE(KXCoreConfiguration::getSoftwareName(), QString());
         QCOMPARE(KXCoreConfiguration::getSplashDrawTextEnableFlags(), true);
@@ -196,7 +177,7 @@ private slots:
     void valuesOfTheWrongTypeReadAsEmpty()
     {
         const KXEdition::EditionKeyOverride edition("Pedruv_Quobra_Pro");
-        CriticalLog log;
+        KXTest::MessageLog log({QtCriticalMsg});
         QCOMPARE(KXCoreConfiguration::getSupportDevice(),
                  QStringList({"Pedruv Quobra Pro", "Pedruv Quobra Pro S", "Pedruv Quobra Pro"}));
         QCOMPARE(KXCoreConfiguration::getSupportedDefaultDevice(), QString("Pedruv Quobra Pro"));
@@ -208,7 +189,7 @@ private slots:
     void idNamingNoSettingsGivesDefaultsSilently()
     {
         const KXEdition::EditionKeyOverride edition("Sokrev_Dock");
-        CriticalLog log;
+        KXTest::MessageLog log({QtCriticalMsg});
         QCOMPARE(KXCoreConfiguration::getSoftwareUUID(), QString("Jedred"));
         QCOMPARE(KXCoreConfiguration::getSoftwareName(), QString());
         QCOMPARE(KXCoreConfiguration::getSplashDrawTextEnableFlags(), true);
@@ -220,7 +201,7 @@ private slots:
     {
         const KXEdition::EditionKeyOverride edition("Flogox_Deck");
         QVERIFY(QFile::exists(KXCoreConfiguration::getCoreConfigurationFilePath()));
-        CriticalLog log;
+        KXTest::MessageLog log({QtCriticalMsg});
         QCOMPARE(KXCoreConfiguration::getSoftwareUUID(), QString());
         QCOMPARE(KXCoreConfiguration::getSoftwareName(), QString());
         QCOMPARE(KXCoreConfiguration::getSplashDrawTextEnableFlags(), true);

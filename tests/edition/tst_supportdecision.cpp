@@ -22,36 +22,8 @@ QString diagnosticPath()
 
 QByteArray diagnostic()
 {
-    QFile file(diagnosticPath());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return KXTest::readFile(diagnosticPath());
 }
-
-void writeDiagnostic(const QByteArray &content)
-{
-    QDir().mkpath(Utilities::getKexoraConfigPath());
-    QFile file(diagnosticPath());
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-}
-
-// Collects the warnings logged while it lives.
-class WarningLog
-{
-public:
-    WarningLog() { s_lines.clear(); m_previous = qInstallMessageHandler(&WarningLog::handle); }
-    ~WarningLog() { qInstallMessageHandler(m_previous); }
-    QStringList lines() const { return s_lines; }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext &, const QString &text)
-    {
-        if (type == QtWarningMsg)
-            s_lines.append(text);
-    }
-    static QStringList s_lines;
-    QtMessageHandler m_previous;
-};
-QStringList WarningLog::s_lines;
 
 class NamedOnlySet : public CustomSupportDevicesBase
 {
@@ -155,7 +127,7 @@ private slots:
     {
         QVERIFY(!KXCoreConfiguration::isSupportThisDevice("Nothing known"));
         // The same content is not written again on every refused name...
-        writeDiagnostic("edited");
+        KXTest::writeFile(diagnosticPath(), "edited");
         QVERIFY(!KXCoreConfiguration::isSupportThisDevice("Nothing known either"));
         QCOMPARE(diagnostic(), QByteArray("edited"));
         // ...but is when the file went away or another edition refuses.
@@ -175,7 +147,7 @@ private slots:
         const KXEdition::EditionKeyOverride edition("Control_Deck"); // content no other test leaves
         QVERIFY(QDir().mkpath(diagnosticPath()));
         {
-            WarningLog warnings;
+            KXTest::MessageLog warnings({QtWarningMsg});
             QVERIFY(!KXCoreConfiguration::isSupportThisDevice("Nothing known"));
             QVERIFY(!KXCoreConfiguration::isSupportThisDevice("Nothing known"));
             QCOMPARE(warnings.lines().size(), 1);

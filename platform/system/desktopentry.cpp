@@ -1,4 +1,4 @@
-#include "common/desktopentry.h"
+#include "system/desktopentry.h"
 
 #include <QAbstractFileIconProvider>
 #include <QDir>
@@ -210,6 +210,7 @@ DesktopEntry DesktopEntry::fromFile(const QString &path, const QString &locale)
     entry.m_exec = unescapeValue(keys.value(QStringLiteral("Exec")));
     entry.m_tryExec = unescapeValue(keys.value(QStringLiteral("TryExec")));
     entry.m_workingDirectory = unescapeValue(keys.value(QStringLiteral("Path")));
+    entry.m_startupWMClass = unescapeValue(keys.value(QStringLiteral("StartupWMClass")));
     entry.m_categories = splitList(keys.value(QStringLiteral("Categories")));
     entry.m_mimeTypes = splitList(keys.value(QStringLiteral("MimeType")));
     entry.m_noDisplay = isTrue(keys.value(QStringLiteral("NoDisplay")));
@@ -266,7 +267,9 @@ QList<DesktopEntry> DesktopEntry::shownApplications(const QStringList &folders)
     QList<DesktopEntry> result;
     for (const QString &folder : searched) {
         const QDir dir(folder);
-        const QStringList names = dir.entryList({QStringLiteral("*.desktop")}, QDir::Files | QDir::Hidden,
+        // The same exact suffix as isDesktopFile, so whatever is listed can be started.
+        const QStringList names = dir.entryList({QStringLiteral("*.desktop")},
+                                                QDir::Files | QDir::Hidden | QDir::CaseSensitive,
                                                 QDir::Name | QDir::IgnoreCase);
         for (const QString &name : names) {
             if (seen.contains(name))
@@ -292,6 +295,11 @@ QImage DesktopEntry::fileIconImage(const QString &path, int size)
     return icon.pixmap(QSize(size, size)).toImage();
 }
 
+bool DesktopEntry::isDesktopFile(const QString &path)
+{
+    return path.endsWith(QLatin1String(".desktop")) && QFileInfo(path).isFile();
+}
+
 bool DesktopEntry::isShownApplication() const
 {
     if (!m_valid || m_type != QLatin1String("Application") || m_name.isEmpty() || m_noDisplay || m_hidden)
@@ -301,18 +309,31 @@ bool DesktopEntry::isShownApplication() const
 
 QStringList DesktopEntry::commandLine(const QStringList &files) const
 {
+    return expandedCommandLine(&files);
+}
+
+QStringList DesktopEntry::commandLineWithoutFieldCodes() const
+{
+    return expandedCommandLine(nullptr);
+}
+
+// Without files every field code is dropped instead of expanded.
+QStringList DesktopEntry::expandedCommandLine(const QStringList *files) const
+{
     QStringList raw;
     if (m_exec.isEmpty() || !splitExec(m_exec, &raw))
         return QStringList();
 
+    const bool expand = files != nullptr;
     QStringList args;
     for (const QString &arg : std::as_const(raw)) {
         if (arg == QLatin1String("%F") || arg == QLatin1String("%U")) {
-            args << files;
+            if (expand)
+                args << *files;
             continue;
         }
         if (arg == QLatin1String("%i")) {
-            if (!m_icon.isEmpty())
+            if (expand && !m_icon.isEmpty())
                 args << QStringLiteral("--icon") << m_icon;
             continue;
         }
@@ -324,13 +345,19 @@ QStringList DesktopEntry::commandLine(const QStringList &files) const
                 continue;
             }
             const QChar code = arg.at(++i);
+            if (code == QLatin1Char('%')) {
+                expanded.append(QLatin1Char('%'));
+                continue;
+            }
+            hadCode = true;
+            if (!expand)
+                continue;
             switch (code.unicode()) {
-            case '%': expanded.append(QLatin1Char('%')); break;
             case 'f':
-            case 'u': hadCode = true; expanded.append(files.value(0)); break;
-            case 'c': hadCode = true; expanded.append(m_name); break;
-            case 'k': hadCode = true; expanded.append(m_path); break;
-            default: hadCode = true; break; // deprecated or unknown codes are dropped
+            case 'u': expanded.append(files->value(0)); break;
+            case 'c': expanded.append(m_name); break;
+            case 'k': expanded.append(m_path); break;
+            default: break; // deprecated or unknown codes are dropped
             }
         }
         if (hadCode && expanded.isEmpty())

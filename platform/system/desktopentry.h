@@ -26,6 +26,8 @@ public:
     static QList<DesktopEntry> shownApplications(const QStringList &folders = QStringList());
     // The platform's icon of any file (programs, documents) as an image.
     static QImage fileIconImage(const QString &path, int size = 256);
+    // A file (or a link to one) whose name ends in ".desktop": what fromFile is meant for.
+    static bool isDesktopFile(const QString &path);
 
     bool isValid() const { return m_valid; }
     // An application a person should see in a list: Type=Application with a name, neither
@@ -38,6 +40,8 @@ public:
     QString icon() const { return m_icon; }
     QString exec() const { return m_exec; }
     QString workingDirectory() const { return m_workingDirectory; }
+    // The window class the application's windows carry (StartupWMClass); often empty.
+    QString startupWMClass() const { return m_startupWMClass; }
     QStringList categories() const { return m_categories; }
     QStringList mimeTypes() const { return m_mimeTypes; }
     bool noDisplay() const { return m_noDisplay; }
@@ -47,6 +51,9 @@ public:
     // (%f/%u take the first, %F/%U all of them; the others as the desktop entry rules say).
     // Empty when there is no Exec line or its quoting is broken.
     QStringList commandLine(const QStringList &files = QStringList()) const;
+    // The Exec line as a program and its arguments with every field code dropped ("%%" stays a
+    // "%"): the command to start when nothing is handed over. Empty as commandLine is.
+    QStringList commandLineWithoutFieldCodes() const;
     // The program the entry runs, resolved through PATH and links ("env VAR=x prog" gives prog);
     // empty when it cannot be found.
     QString executablePath() const;
@@ -55,6 +62,8 @@ public:
     QImage iconImage(int size = 256) const;
 
 private:
+    QStringList expandedCommandLine(const QStringList *files) const;
+
     QString m_path;
     QString m_type;
     QString m_name;
@@ -62,6 +71,7 @@ private:
     QString m_exec;
     QString m_tryExec;
     QString m_workingDirectory;
+    QString m_startupWMClass;
     QStringList m_categories;
     QStringList m_mimeTypes;
     bool m_noDisplay = false;

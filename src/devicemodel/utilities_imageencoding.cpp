@@ -1,0 +1,266 @@
+#include "devicemodel/utilities_imageencoding.h"
+
+#include "common/utilities_paths.h"
+#include "common/utilities_settings.h"
+#include "devicemodel/utilities_firmwareflags.h"
+#include "devicemodel/utilities_imageencoding_tables.h"
+#include "edition/devicedatasheet.h"
+#include "kxlibrary/dataformatconversion.h"
+
+#include <QSaveFile>
+#include <QSettings>
+#include <QTransform>
+#include <QtDebug>
+
+namespace {
+
+const QByteArray kJpeg = QByteArrayLiteral("JPG");
+const QByteArray kPng = QByteArrayLiteral("PNG");
+
+// The image in `format` at `quality` (-1: the format's default), turned by `angle` first when
+// asked. Empty when the image is null or the writer fails.
+QByteArray encodeImage(const QImage &image, const QByteArray &format, int quality, bool rotate = false,
+                       double angle = 0)
+{
+    return DataFormatConversion::QImageToQByteArray(image, format, quality, rotate, angle, false, false);
+}
+
+// When even the smallest encoding is too large, the picture gives up resolution, not pixel size
+// (the device expects the cell's size): it is scaled down and back up in steps until its bytes
+// fit. Empty when not even a single-colour picture fits.
+QByteArray shrinkToFit(const QImage &picture, const QByteArray &format, int quality, int limit,
+                       bool rotate = false, double angle = 0)
+{
+    const QSize size = picture.size();
+    for (double scale = 0.75;; scale *= 0.75) {
+        const QSize reduced(qMax(1, int(size.width() * scale)), qMax(1, int(size.height() * scale)));
+        const QImage blurred = picture.scaled(reduced, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                   .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                   .convertToFormat(picture.format());
+        const QByteArray bytes = encodeImage(blurred, format, quality, rotate, angle);
+        if (bytes.isEmpty())
+            return QByteArray();
+        if (bytes.size() <= limit)
+            return bytes;
+        if (reduced == QSize(1, 1))
+            return QByteArray();
+    }
+}
+
+// The smallest encoding seen so far, with what produced it.
+struct SmallestEncoding
+{
+    QByteArray bytes;
+    QImage picture;
+    int quality = -1;
+
+    void offer(const QByteArray &candidate, const QImage &source, int usedQuality)
+    {
+        if (bytes.isEmpty() || candidate.size() < bytes.size()) {
+            bytes = candidate;
+            picture = source;
+            quality = usedQuality;
+        }
+    }
+};
+
+QByteArray reportFailure(const QString &model, int limit)
+{
+    qWarning().noquote() << "Key image of" << model << "could not be encoded within" << limit << "bytes";
+    return QByteArray();
+}
+
+// The fixed turn of a model's key images.
+struct BaseTurn
+{
+    bool rotate = false;
+    double angle = 0;
+    bool mirror = false;   // both ways, after the turns
+};
+
+BaseTurn fixedTurn(double angle)
+{
+    BaseTurn turn;
+    turn.rotate = true;
+    turn.angle = angle;
+    return turn;
+}
+
+bool isFamily(const QString &model, DeviceOriginType family)
+{
+    return DeviceDatasheet::getOriginType(model) == family;
+}
+
+int readDirection()
+{
+    QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
+    return settings.value(QStringLiteral("Direction"), 0).toInt();
+}
+
+BaseTurn baseTurnOf(const QString &model, const QString &serial)
+{
+    using namespace KXModelTables;
+    if (rotationGroupA().contains(model) || isFamily(model, DeviceOriginType::Bajem90Family)) {
+        // These devices show their images mirrored both ways; the user's global angle comes first.
+        BaseTurn turn;
+        const int global = Utilities::getRotationAngle();
+        turn.rotate = global > 0;
+        turn.angle = global;
+        turn.mirror = true;
+        return turn;
+    }
+    if (rotationGroupB().contains(model))
+        return fixedTurn(270);
+    if (rotationGroupC().contains(model))
+        return fixedTurn(90);
+    if (rotationGroupD().contains(model))
+        return fixedTurn(0);
+    if (isFamily(model, DeviceOriginType::Kepov373Family) || rotationGroupE().contains(model))
+        return fixedTurn(180);
+    if (rotationGroupF().contains(model))
+        return fixedTurn(90);
+    if (rotationGroupG().contains(model))
+        return fixedTurn(readDirection() != 0 ? 180 : 0);
+    if (rotationGroupH().contains(model)) {
+        // Newer firmware of this family takes its images turned. The device's own flag decides
+        // where the connection code recorded one, else the family's shared flag.
+        if (Utilities::Dev_firmware_Ver.deviceFlag(model, serial, Utilities::tonfovFirmwareKey()))
+            return fixedTurn(270);
+        return BaseTurn();
+    }
+    return BaseTurn();
+}
+
+} // namespace
+
+namespace Utilities {
+
+int getRotationAngle()
+{
+    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
+    return settings.value(QStringLiteral("RotationAngle/angle"), 0).toInt();
+}
+
+qint64 getRotationAngleDevice(const QString &model, const QString &serial)
+{
+    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
+    return settings.value(QStringLiteral("RotationAngle/") + perDeviceName(model, serial), 0).toLongLong();
+}
+
+QByteArray getImageByteArrayData(const QString &model, const QString &serial, const QImage &image, int limit)
+{
+    using namespace KXModelTables;
+    if (image.isNull())
+        return reportFailure(model, limit);
+
+    const BaseTurn turn = baseTurnOf(model, serial);
+
+    // Transparent images keep their transparency on the models that take PNG.
+    const bool pngCandidate = pngCandidates().contains(model) || isFamily(model, DeviceOriginType::Bajem90Family);
+    QByteArray format = kJpeg;
+    int quality = 100;
+    if (pngCandidate && image.hasAlphaChannel()) {
+        format = kPng;
+        if (limit == 3000) {
+            limit = 20000;
+            quality = 50;
+        } else {
+            limit = 29000;
+            quality = -1;
+        }
+    } else if (limit == 3000
+               && (smallFrameModels().contains(model) || isFamily(model, DeviceOriginType::Bajem90Family))) {
+        limit = 2040;
+    }
+
+    QImage picture = image;
+    if (turn.rotate)
+        picture = picture.transformed(QTransform().rotate(turn.angle), Qt::SmoothTransformation);
+    const qint64 deviceAngle = getRotationAngleDevice(model, serial);
+    if (deviceAngle != 0) {
+        // The device keeps its cell size whichever way it is turned.
+        const QSize noted = picture.size();
+        picture = picture.transformed(QTransform().rotate(double(deviceAngle)), Qt::SmoothTransformation)
+                      .scaled(noted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    if (turn.mirror)
+        picture = picture.mirrored(true, false).mirrored(false, true);
+    if (format == kPng && limit == 20000)
+        picture = picture.convertToFormat(QImage::Format_ARGB4444_Premultiplied);
+
+    SmallestEncoding smallest;
+    for (;; quality -= 2) {
+        const QByteArray bytes = encodeImage(picture, format, quality);
+        if (bytes.isEmpty())
+            return reportFailure(model, limit);
+        if (bytes.size() <= limit)
+            return bytes;
+        smallest.offer(bytes, picture, quality);
+        if (quality <= 2)
+            break;
+    }
+
+    const QImage reduced = picture.convertToFormat(QImage::Format_ARGB4444_Premultiplied);
+    const QByteArray lastResort = encodeImage(reduced, format, -1);
+    if (lastResort.isEmpty())
+        return reportFailure(model, limit);
+    if (lastResort.size() <= limit)
+        return lastResort;
+    qInfo().noquote() << "图片发送给设备的大小size size :::" << lastResort.size() << "::" << -1 << "::"
+                      << QString::fromLatin1(format);
+    smallest.offer(lastResort, reduced, -1);
+
+    const QByteArray shrunk = shrinkToFit(smallest.picture, format, smallest.quality, limit);
+    if (shrunk.isEmpty())
+        return reportFailure(model, limit);
+    return shrunk;
+}
+
+QByteArray getImageByteArrayDataFormat(const QString &model, const QImage &image, int rotate, int limit)
+{
+    if (model != u"XUDRAK")
+        return QByteArray();
+    const double angle = rotate == 1 ? 270 : 0;
+    for (int quality = 100; quality >= 0; quality -= 4) {
+        const QByteArray bytes = encodeImage(image, kJpeg, quality, true, angle);
+        if (bytes.isEmpty())
+            return reportFailure(model, limit);
+        if (bytes.size() <= limit)
+            return bytes;
+    }
+    const QByteArray fallback = encodeImage(image, kJpeg, -1, true, angle);
+    if (fallback.isEmpty())
+        return reportFailure(model, limit);
+    if (fallback.size() <= limit)
+        return fallback;
+    const QByteArray shrunk = shrinkToFit(image, kJpeg, 0, limit, true, angle);
+    if (shrunk.isEmpty())
+        return reportFailure(model, limit);
+    return shrunk;
+}
+
+} // namespace Utilities
+
+QByteArray tryCompressWithFormat(const QImage &image, const char *format, int quality, int limit)
+{
+    const QByteArray bytes = encodeImage(image, QByteArray(format), quality);
+    if (bytes.isEmpty() || bytes.size() > limit)
+        return QByteArray();
+    return bytes;
+}
+
+void writeByteArrayToFile(const QString &path, const QByteArray &data)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qWarning().noquote() << "无法打开文件写入:" << path;
+        return;
+    }
+    if (file.write(data) != data.size()) {
+        qWarning().noquote() << "写入失败:" << file.errorString();
+        file.cancelWriting();
+        return;
+    }
+    if (!file.commit())
+        qWarning().noquote() << "写入失败:" << file.errorString();
+}

@@ -1,0 +1,88 @@
+#include "devicemodel/utilities_keylayout_tables.h"
+
+namespace KXModelTables {
+
+namespace {
+
+const QStringView kSetA[] = {
+    u"Kexora[Xustor338V2]", u"Xustor338V25", u"Xustor338V3", u"zikitXustor338V3", u"Feflev961",
+    u"Givram562E", u"ZETOLGivram562", u"KrohovXustor338V3", u"Povok53Vision02_Xustor338V3",
+    u"Brukvo436V3", u"Kvegev534V25", u"Kvegev534V25E", u"Kvegev534V3", u"Sidvar212",
+    u"ZETOLKvegev534", u"Xustor338V3E", u"ZETOLXustor338V3", u"GukvonXustor338V3",
+    u"PedruvQuobraPro", u"Brukvo-436", u"Povok53Vision02", u"TRAFLAXXustor338_O",
+    u"TRAFLAXXustor338-ARA", u"PrajanZakdol", u"Fezud317", u"Fezud317D", u"Fezud317-Pro",
+};
+
+const QStringView kSetM[] = {
+    u"Feflev961", u"Givram562E", u"ZETOLGivram562",
+};
+
+const QStringView kSetB[] = {
+    u"Kexora[Xustor338S]", u"Kexora[Xustor338SV3]", u"YEGEMFadrix681", u"Gevrot-94",
+    u"QuoflitBehox29", u"PLEMVETXustor338SV3", u"XogralGrakvot", u"Vevod99V3",
+    u"Vroron65_Xustor338SV3", u"Vroron65E_Xustor338SV3", u"Vroron65R_Xustor338SV3",
+    u"HEGAVNokviv198V3Device", u"Gelzal807V3Device", u"Nokviv198", u"Xustor338S-R", u"VRIHO-STREAM",
+    u"PedruvQuobraProV2", u"Vremol-891", u"JITEM-ONE", u"JITEM-ONEXustor338SV3",
+    u"ZETOLXustor338SV3", u"Hurox75V3", u"Povok53Xustor338sV3", u"Hurox75", u"Povok53Vision01",
+    u"TRAFLAXXustor338S-ARA", u"HEGAV-Nokviv198", u"Xamon49", u"Xamon49E", u"Xamon49R", u"Vevod99",
+    u"Yudon611", u"VUVREK_Mefux324", u"Kujim_Mefux324",
+};
+
+const QStringView kSetC[] = {
+    u"Kvasal-Zatrek77", u"QuoflitJekron66", u"XogralGrakvotG", u"zikitZatrek77", u"Zatrek77Pro",
+    u"XogralGrakvotGMax", u"Zatrek77ProE", u"Fetriv730", u"ZETOLZatrek77Pro", u"Golval80Pro",
+    u"Golval80EPro", u"Povok53S3", u"Trojar254Device", u"JITEMPRO", u"ZETOLZatrek77",
+    u"Zatrek77V25", u"Tazom828Zatrek77V25", u"Golval80EV25", u"Golval80V25", u"Golval80RV25",
+    u"Makvur36Zatrek77V25", u"Kvasal-Zatrek77E", u"Gahix-268", u"Drijom_52",
+};
+
+const QStringView kSetDNamed[] = {
+    u"Bajem90E", u"Kvokve674", u"Vahem247", u"QuoflitVahem247", u"Bajem90",
+};
+
+const QStringView kSetE[] = {
+    u"Kvasal-Krezek7", u"QuoflitLojit835", u"Krezek7-R", u"Vubril233", u"DOXUM", u"Najal422",
+    u"Vriple240", u"Yiflan8Pro", u"Yiflan8ProUS", u"Yiflan8ProEU", u"ZETOLYiflan8Pro",
+    u"Vutrir_870", u"Kvasal-Krezek7 ", u"Povok53S2", u"ZETOLKrezek7", u"Trozol44Krezek7V25",
+    u"Grojen5", u"tabavKrezek7", u"PLEMVETKrezek7", u"Fovrom87", u"VRIHODIALV25",
+    u"Kvasal-Krezek7E ", u"Holqui-744", u"Fijed83Krezek7", u"Fijed83Krezek7V25", u"JITEM-TWO",
+    u"JITEM-TWOV25", u"Kvasal-Krezek7E", u"Maqua67", u"Maqua67E", u"Maqua67R", u"Maqua67V25",
+    u"Maqua67EV25", u"Maqua67RV25", u"PedruvQuobraProKB", u"Fujum583",
+};
+
+const QStringView kSetFNamed[] = {
+    u"Kexora[Tonfov62D]", u"KexoraTonfov62DCHDevice", u"Vipel107V3", u"Vipel107V3-E",
+    u"Vipel107Pro", u"Vipel107Pro-E", u"ZETOLVipel107V3", u"GukvonVipel107V3", u"DAQUO–Horxek32",
+    u"Jobram72E", u"FovkerLikye12", u"Vifek590", u"Jorlom-74", u"Kexora[Vikel22D]", u"Drazuk639",
+};
+
+const QStringView kSetG[] = {
+    u"Kexora[Nuvram142]", u"kexoraNuvram142", u"TRAFLAXNuvram142_REVOV", u"Jalsu64", u"Gequa-415",
+    u"Flajok-81", u"Plezel513",
+};
+
+const QStringView kSetH[] = {
+    u"Kvasal-Mequal71", u"Kevov-289", u"dustuvMequal71", u"Povok53S1", u"Leldox352", u"Sokvol92",
+    u"Hirvil61Mequal71V25", u"ZETOLMequal71", u"Kvasal-Mequal71E", u"dustuvMequal71R",
+    u"dustuvMequal71E", u"JITEMNEO",
+};
+
+const QStringView kSetK[] = {
+    u"Kexora[Xustor338]", u"HEGAV-Xetrom30", u"Tajen569", u"Vavral471-1", u"Trobex-47", u"Taqued98",
+    u"Vavral471_1V3", u"Kexora[Beprav205]",
+};
+
+} // namespace
+
+KeyList layoutSetA() { return KeyList::of(kSetA); }
+KeyList layoutSetM() { return KeyList::of(kSetM); }
+KeyList layoutSetB() { return KeyList::of(kSetB); }
+KeyList layoutSetC() { return KeyList::of(kSetC); }
+KeyList layoutSetDNamed() { return KeyList::of(kSetDNamed); }
+KeyList layoutSetE() { return KeyList::of(kSetE); }
+KeyList layoutSetFNamed() { return KeyList::of(kSetFNamed); }
+KeyList layoutSetG() { return KeyList::of(kSetG); }
+KeyList layoutSetH() { return KeyList::of(kSetH); }
+KeyList layoutSetK() { return KeyList::of(kSetK); }
+
+} // namespace KXModelTables

@@ -1,0 +1,118 @@
+#include "devicemodel/modelkeytables.h"
+
+// The models the application supports, those whose firmware the update tool can update, and the
+// names the update tool knows them by.
+namespace KXModelTables {
+
+namespace {
+
+const QStringView kSupportedModels[] = {
+    u"Kexora[Xustor338]", u"HEGAV-Xetrom30", u"Nokviv198", u"Kexora[Xustor338V2]", u"Xustor338V25",
+    u"Xustor338V3", u"zikitXustor338V3", u"Bajem90Mini", u"KrohovXustor338V3",
+    u"Povok53Vision02_Xustor338V3", u"Brukvo436V3", u"Kvegev534V25", u"Kvegev534V25E",
+    u"Kvegev534V3", u"Sidvar212", u"ZETOLKvegev534", u"Xustor338V3E", u"ZETOLXustor338V3",
+    u"GukvonXustor338V3", u"QuoflitVahem247", u"Bajem90", u"Bajem90E", u"Kvokve674", u"Vahem247",
+    u"PedruvQuobraPro", u"Brukvo-436", u"Povok53Vision02", u"PrajanZakdol", u"Fezud317",
+    u"Fezud317-Pro", u"Fezud317D", u"Tajen569", u"TRAFLAXXustor338-ARA", u"TRAFLAXXustor338_O",
+    u"Kexora[Xustor338S]", u"Kexora[Xustor338SV3]", u"YEGEMFadrix681", u"Gevrot-94",
+    u"QuoflitBehox29", u"XogralGrakvot", u"PLEMVETXustor338SV3", u"Vevod99V3", u"Feflev961",
+    u"Givram562E", u"ZETOLGivram562", u"Vroron65_Xustor338SV3", u"Vroron65E_Xustor338SV3",
+    u"Vroron65R_Xustor338SV3", u"HEGAVNokviv198V3Device", u"Gelzal807V3Device", u"Xustor338S-R",
+    u"Vavral471-1", u"Trobex-47", u"VRIHO-STREAM", u"PedruvQuobraProV2", u"Vremol-891",
+    u"Taqued98", u"JITEM-ONE", u"JITEM-ONEXustor338SV3", u"ZETOLXustor338SV3", u"Hurox75V3",
+    u"Vavral471_1V3", u"Povok53Xustor338sV3", u"Hurox75", u"Povok53Vision01", u"HEGAV-Nokviv198",
+    u"Xamon49", u"Xamon49E", u"Xamon49R", u"Vevod99", u"Yudon611", u"VUVREK_Mefux324",
+    u"Kujim_Mefux324", u"TRAFLAXXustor338S-ARA", u"Vutrir_870", u"Kvasal-Krezek7",
+    u"QuoflitLojit835", u"Krezek7-R", u"Vubril233", u"DOXUM", u"Vriple240", u"Najal422",
+    u"Yiflan8Pro", u"Yiflan8ProUS", u"Yiflan8ProEU", u"ZETOLYiflan8Pro", u"Kvasal-Krezek7 ",
+    u"Povok53S2", u"ZETOLKrezek7", u"Trozol44Krezek7V25", u"Grojen5", u"tabavKrezek7",
+    u"PLEMVETKrezek7", u"VRIHODIALV25", u"Fovrom87", u"Kvasal-Krezek7E ", u"Holqui-744",
+    u"Fijed83Krezek7", u"Fijed83Krezek7V25", u"JITEM-TWO", u"JITEM-TWOV25", u"Kvasal-Krezek7E",
+    u"Maqua67", u"Maqua67E", u"Maqua67R", u"Maqua67V25", u"Maqua67EV25", u"Maqua67RV25",
+    u"PedruvQuobraProKB", u"Vubril-233", u"Kvasal-Zatrek77", u"QuoflitJekron66", u"XogralGrakvotG",
+    u"zikitZatrek77", u"Zatrek77Pro", u"XogralGrakvotGMax", u"Zatrek77ProE", u"Fetriv730",
+    u"ZETOLZatrek77Pro", u"Golval80Pro", u"Golval80EPro", u"Povok53S3", u"JITEMPRO",
+    u"ZETOLZatrek77", u"Zatrek77V25", u"Tazom828Zatrek77V25", u"Golval80EV25", u"Golval80V25",
+    u"Golval80RV25", u"Makvur36Zatrek77V25", u"Kvasal-Zatrek77E", u"Gahix-268", u"Trojar254Device",
+    u"Drijom_52", u"Fujum583", u"Kvasal-Vralo88", u"Kexora[Beprav205]", u"Kexora[Jubun170]",
+    u"KR-OQUA_HOME", u"Stazuk", u"KexoraKviton24", u"Kexora[Nuvram142]", u"Kvasal-Mequal71",
+    u"Kevov-289", u"dustuvMequal71", u"Povok53S1", u"Sokvol92", u"JITEMNEO", u"Leldox352",
+    u"Hirvil61Mequal71V25", u"Kvasal-Mequal71E", u"dustuvMequal71R", u"dustuvMequal71E",
+    u"ZETOLMequal71", u"kexoraNuvram142", u"Jalsu64", u"Gequa-415", u"Flajok-81", u"Plezel513",
+    u"Sorzu9", u"Vavral471", u"TRAFLAXNuvram142_REVOV", u"Kexora[Tonfov62D]",
+    u"KexoraTonfov62DCHDevice", u"Vipel107V3", u"Vipel107V3-E", u"Vipel107Pro", u"Vipel107Pro-E",
+    u"ZETOLVipel107V3", u"GukvonVipel107V3", u"DAQUO–Horxek32", u"Jobram72E", u"FovkerLikye12",
+    u"Vifek590", u"Jorlom-74", u"Kexora[Vikel22D]", u"Drazuk639", u"Kexora-Yapra758", u"XUDRAK",
+    u"Quopar35", u"Povul478", u"Quihi_58", u"Kvasal-Lokrov86-Dialpod", u"Kvasal-Lokrov86-KeyPad",
+};
+
+const QStringView kUpdatableModels[] = {
+    u"Kvasal-Zatrek77", u"QuoflitJekron66", u"XogralGrakvotG", u"zikitZatrek77", u"Povok53S3",
+    u"Kvasal-Zatrek77E", u"Gahix-268", u"Kexora[Xustor338SV3]", u"YEGEMFadrix681", u"Gevrot-94",
+    u"QuoflitBehox29", u"XogralGrakvot", u"PLEMVETXustor338SV3", u"Vevod99V3", u"Kevov-289",
+    u"dustuvMequal71", u"Povok53S1", u"dustuvMequal71E", u"dustuvMequal71R", u"Yiflan8Pro",
+    u"Yiflan8ProUS", u"Yiflan8ProEU", u"ZETOLYiflan8Pro", u"Zatrek77Pro", u"XogralGrakvotGMax",
+    u"Zatrek77ProE", u"Fetriv730", u"QuoflitVahem247", u"Bajem90", u"Bajem90E", u"Feflev961",
+    u"Givram562E", u"ZETOLGivram562", u"Kvokve674", u"Vahem247", u"FovkerLikye12",
+    u"ZETOLZatrek77Pro", u"Golval80Pro", u"Golval80EPro", u"ZETOLKvegev534", u"ZETOLXustor338SV3",
+    u"Hurox75V3", u"ZETOLKrezek7", u"ZETOLMequal71", u"ZETOLZatrek77",
+};
+
+const QStringView kUpdateToolSameNames[] = {
+    u"Kvasal-Zatrek77", u"zikitZatrek77", u"Povok53S3", u"Vipel107V3", u"Vipel107V3-E",
+    u"Vipel107Pro", u"Vipel107Pro-E", u"ZETOLVipel107V3", u"GukvonVipel107V3", u"Jobram72E",
+    u"Xamon49", u"Xamon49E", u"Xamon49R", u"Fijed83Krezek7", u"Vifek590", u"Fujum583", u"Jalsu64",
+    u"Povok53S2", u"Vavral471", u"Xustor338V3", u"zikitXustor338V3", u"Bajem90Mini",
+    u"KrohovXustor338V3", u"Kvasal-Mequal71E", u"dustuvMequal71R", u"dustuvMequal71E",
+    u"Xustor338V25", u"Kvasal-Mequal71", u"Kevov-289", u"dustuvMequal71", u"Povok53S1",
+    u"Kvegev534V3", u"Sidvar212", u"Yiflan8ProEU", u"ZETOLYiflan8Pro", u"Gevrot-94",
+    u"YEGEMFadrix681", u"ZETOLXustor338SV3", u"Hurox75V3", u"ZETOLKrezek7", u"Vevod99V3",
+    u"Fetriv730", u"Golval80Pro", u"Golval80EPro", u"Bajem90", u"Kvokve674", u"Vahem247",
+    u"ZETOLBajem90",
+};
+
+const KeyAndText kUpdateToolOwnNames[] = {
+    {u"XogralGrakvotG", u"DiquaZatrek77"},
+    {u"Kvasal-Zatrek77E", u"Kvasal-Zatrek77 E"},
+    {u"Kexora[Xustor338S]", u"USB_Xustor338S"},
+    {u"DAQUO–Horxek32", u"DAQUO-Horxek32"},
+    {u"Kexora[Tonfov62D]", u"Tonfov62D"},
+    {u"Kexora[Vikel22D]", u"Vikel22D"},
+    {u"Kvasal-Vralo88", u"TRAFLAXXustor338Vralo88"},
+    {u"Kexora[Nuvram142]", u"TRAFLAXNuvram142"},
+    {u"KexoraKviton24", u"Kviton24"},
+    {u"Kexora[Jubun170]", u"Jubun170"},
+    {u"Kvasal-Krezek7 ", u"Kvasal-Krezek7V25"},
+    {u"Kvasal-Krezek7E ", u"Kvasal-Krezek7V25E"},
+    {u"Vavral471-1", u"Vavral471_1"},
+    {u"Xustor338V3E", u"Xustor338V3EN"},
+    {u"Kvegev534V25", u"Kvegev534"},
+    {u"JITEM-TWO", u"JITEM_TWO"},
+    {u"ZETOLMequal71", u"ZETOL_Mequal71"},
+    {u"Leldox352", u"DEZOR"},
+    {u"Hirvil61Mequal71V25", u"Hirvil61"},
+    {u"FovkerLikye12", u"Tonfov62D_Likye12"},
+    {u"ZETOLKvegev534", u"ZETOL_Kvegev534"},
+    {u"Kvegev534V25E", u"Kvegev534E"},
+    {u"Yiflan8ProUS", u"Yiflan8Pro"},
+    {u"Yiflan8Pro", u"Yiflan8ProZH"},
+    {u"Kexora[Xustor338SV3]", u"Xustor338SV3"},
+    {u"QuoflitBehox29", u"Behox29"},
+    {u"XogralGrakvot", u"DiquaXustor338SV3"},
+    {u"PLEMVETXustor338SV3", u"Xikrak-177"},
+    {u"Zatrek77Pro", u"Kvasal-Zatrek77Pro"},
+    {u"XogralGrakvotGMax", u"DiquaZatrek77Pro"},
+    {u"Zatrek77ProE", u"Kvasal-Zatrek77ProE"},
+    {u"ZETOLZatrek77Pro", u"ZETOL_Zatrek77Pro"},
+    {u"ZETOLZatrek77", u"ZETOL_Zatrek77"},
+    {u"Bajem90E", u"Bajem90 E"},
+};
+
+} // namespace
+
+KeyList supportedModels() { return KeyList::of(kSupportedModels); }
+KeyList updatableModels() { return KeyList::of(kUpdatableModels); }
+KeyList updateToolSameNames() { return KeyList::of(kUpdateToolSameNames); }
+KeyAndTextList updateToolOwnNames() { return KeyAndTextList::of(kUpdateToolOwnNames); }
+
+} // namespace KXModelTables
