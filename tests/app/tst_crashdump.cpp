@@ -92,14 +92,6 @@ public:
 
 const QString crashedRun = QStringLiteral("2024-05-01-09-30-12");
 
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
 void setSetting(const QString &key, const QString &value)
 {
     QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
@@ -118,13 +110,13 @@ class TestCrashDump : public QObject
     QString leaveCrash(int pieces)
     {
         const QString path = dumps() + QStringLiteral("/6f1c2f84-2b1e-4f55-9a3e-0c2a5c1d7e10");
-        writeFile(path + QStringLiteral(".dmp"),
+        KXTest::writeFile(path + QStringLiteral(".dmp"),
                   "crash report\nsignal: 11 SIGSEGV\ntime: 1714555812\npid: 42\nrun: " + crashedRun.toUtf8()
                       + "\nbacktrace:\n/opt/Kexora(+0x10)[0x55]\n");
-        writeFile(path + QStringLiteral(".pending"), "6f1c2f84-2b1e-4f55-9a3e-0c2a5c1d7e10.dmp\n");
-        writeFile(KXLog::logFolder() + KXLog::firstFileName(crashedRun), "first\r\n");
+        KXTest::writeFile(path + QStringLiteral(".pending"), "6f1c2f84-2b1e-4f55-9a3e-0c2a5c1d7e10.dmp\n");
+        KXTest::writeFile(KXLog::logFolder() + KXLog::firstFileName(crashedRun), "first\r\n");
         for (int i = 1; i <= pieces; ++i)
-            writeFile(KXLog::logFolder() + KXLog::pieceFileName(crashedRun, i), "piece\r\n");
+            KXTest::writeFile(KXLog::logFolder() + KXLog::pieceFileName(crashedRun, i), "piece\r\n");
         return path;
     }
 
@@ -281,11 +273,15 @@ private slots:
         KXCrashUpload::setConsentCheck([consent] { return consent; });
         const QString path = leaveCrash(0);
 
+        KXTest::MessageLog log({QtInfoMsg, QtCriticalMsg});
         KXCrashUpload::handleDumpCallBack(path);
         QThreadPool::globalInstance()->waitForDone(20000);
         QTest::qWait(200);
         QCOMPARE(server.requests.size(), 0);
         QVERIFY(QFile::exists(path + QStringLiteral(".dmp")));
+        QVERIFY(log.has(QtCriticalMsg, QStringLiteral("Software dump callback!!! ") + path));
+        QVERIFY(log.has(QtInfoMsg, consent ? QStringLiteral("Crash report kept and not sent: service not configured")
+                                           : QStringLiteral("Crash report kept and not sent: no consent")));
     }
 
     void nobodyHasConsentedUntilAsked()
