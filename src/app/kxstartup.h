@@ -10,7 +10,7 @@ class QCefConfig;
 // The splash program's process while it shows; null when there is none.
 extern QPointer<QProcess> splashScreenProcess;
 
-// The pieces of the program's start that main puts together.
+// The steps of the program's start that main puts together.
 namespace KXStartup {
 
 // Name under which the running instance can be found by a second start.
