@@ -1,29 +1,117 @@
-#include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
+#include "app/kxapplication.h"
+#include "app/kxcrashupload.h"
+#include "app/kxstartup.h"
+#include "app/loghandler.h"
+#include "cefview/qcefconfig.h"
+#include "cefview/qcefcontext.h"
+#include "common/languageutilities.h"
+#include "common/utilities_json.h"
+#include "common/utilities_language.h"
+#include "common/utilities_startup.h"
+#include "crash/qbreakpadhandler.h"
+#include "edition/kxcoreconfiguration.h"
+#include "edition/kxedition.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QLocale>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QSysInfo>
+#include <QThread>
 #include <QTimer>
 
-// Application entry. The full start-up sequence (single-instance guard, logging, crash dumps,
-// the main window `Kexora`) is built on top of this.
+// The main window. `Kexora` replaces the placeholder here once it exists:
+//     #include "app/kexora.h"  and  using MainWindow = Kexora;
+#include "app/kexoraplaceholder.h"
+using MainWindow = KexoraPlaceholder;
+
+namespace {
+
+// Runs that keep their log files; older runs' files are removed at start.
+constexpr int keptLogRuns = 30;
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
-    QApplication::setOrganizationName(QStringLiteral("Brenwick"));
-    QApplication::setApplicationName(QStringLiteral("Kexora"));
-    QApplication app(argc, argv);
+    // The names decide where the application keeps its data.
+    QCoreApplication::setOrganizationName(QStringLiteral("Brenwick"));
+    QCoreApplication::setApplicationName(QStringLiteral("Kexora"));
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Kexora"));
-    auto *label = new QLabel(QStringLiteral("Kexora"), &window);
-    label->setAlignment(Qt::AlignCenter);
-    window.setCentralWidget(label);
-    window.resize(1120, 800);
+    // Crash reports and the log, before anything else can fail.
+    const QString appData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString dumps = QDir::toNativeSeparators(appData + QStringLiteral("/dumps"));
+    if (!QDir(dumps).exists())
+        QDir().mkdir(dumps);
+    QBreakpadHandler::instance()->setDumpPath(dumps);
+    KXLog::beginRun(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-hh-mm-ss")));
+    QBreakpadHandler::instance()->setRunDescription(logFileName);
+    qInstallMessageHandler(outputMessage);
+
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL);
+
+    KXApplication app(argc, argv);
+    // One instance per user: a second start hands its arguments over and ends here.
+    const int guard = app.initLocalServer(KXStartup::serverName());
+    if (guard != 0)
+        return guard;
+
+    QCefConfig cefConfig;
+    KXStartup::fillChromiumConfig(cefConfig);
+    QPointer<QCefContext> cefContext = new QCefContext(&app, argc, argv, &cefConfig);
+
+    // Reports of earlier runs that crashed are looked at now, never inside a crashing process.
+    QObject::connect(QBreakpadHandler::instance(), &QBreakpadHandler::sigDumpCallBack, QBreakpadHandler::instance(),
+                     &KXCrashUpload::handleDumpCallBack, Qt::DirectConnection);
+    // Nobody has consented to crash uploads until the account records can be asked:
+    // KXCrashUpload::setConsentCheck(...) is where they come in.
+    QBreakpadHandler::instance()->reportPendingDumps();
+    KXLog::pruneOldRuns(KXLog::logFolder(), keptLogRuns);
+
+    qInfo().noquote() << qVersion();
+    qInfo().noquote() << Utilities::getSysInfo();
+    qInfo().noquote() << QSysInfo::kernelVersion();
+    qInfo().noquote() << QLocale::languageToString(QLocale::system().language());
+    qInfo().noquote() << Utilities::getSoftwareVersion();
+
+    KXStartup::initApplicationFont();
+
+    const QString editionId = KXCoreConfiguration::getSoftwareUUID();
+    LanguageUtilities::instance()->initLanguage(editionId);
+    QObject::connect(&app, &QObject::destroyed, [] { delete LanguageUtilities::instance(); });
+    LanguageUtilities::instance()->setLanguageString(Utilities::getLanguageString(editionId));
+
+    splashScreenProcess = new QProcess;
+    QObject::connect(&app, &QObject::destroyed, splashScreenProcess.data(), [] { KXStartup::endSplash(); });
+    KXStartup::startSplash(QCoreApplication::arguments());
+
+    const int pause = KXStartup::editionPauseMs(KXEdition::builtEditionKey());
+    if (pause > 0)
+        QThread::msleep(pause);
+
+    MainWindow window;
+    app.installEventFilter(&window);
+    window.setGlobalCefContext(cefContext.data());
+    QObject::connect(&app, &KXApplication::receivedMessage, &window,
+                     [&window](const QByteArray &message) { window.restoreWindow(QString::fromUtf8(message)); });
+    QObject::connect(&app, &KXApplication::pressedWindow, &window, &MainWindow::pressedWindow);
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+
+    KXStartup::endSplash();
+    const bool inBackground = KXStartup::hasRunInBackground(QCoreApplication::arguments());
+    if (inBackground)
+        window.setWindowOpacity(0.0);
     window.show();
+    window.runInBackground(QCoreApplication::arguments());
 
-    // KEXORA_QUIT_AFTER_MS lets scripts check that the window opens and closes cleanly.
+    // KEXORA_QUIT_AFTER_MS lets scripts and tests check that the program starts and ends cleanly.
     bool ok = false;
     const int quitAfter = qEnvironmentVariableIntValue("KEXORA_QUIT_AFTER_MS", &ok);
     if (ok && quitAfter > 0)
-        QTimer::singleShot(quitAfter, &window, &QWidget::close);
+        QTimer::singleShot(quitAfter, &app, &QCoreApplication::quit);
 
+    qInfo() << "Run a.exec().";
     return app.exec();
 }

@@ -1,4 +1,5 @@
 #include "kxlibrary/kxdevice.h"
+#include "kxlibrary/kxhidapitransport.h"
 
 #include "kxlibrary/kxvirtualcontrol.h"
 
@@ -90,6 +91,8 @@ KXDevice::~KXDevice()
 QList<QJsonObject> KXDevice::getAllConnectedDevices()
 {
     KXVirtualControlServer::startFromEnvironment();
+    // USB keypads join the virtual ones; installing is idempotent.
+    KXHidSupport::install();
     QList<QJsonObject> records;
     for (const auto &provider : KXDeviceSources::providers()) {
         for (const KXHidDeviceInfo &info : provider->enumerate())

@@ -210,6 +210,7 @@ DesktopEntry DesktopEntry::fromFile(const QString &path, const QString &locale)
     entry.m_exec = unescapeValue(keys.value(QStringLiteral("Exec")));
     entry.m_tryExec = unescapeValue(keys.value(QStringLiteral("TryExec")));
     entry.m_workingDirectory = unescapeValue(keys.value(QStringLiteral("Path")));
+    entry.m_startupWMClass = unescapeValue(keys.value(QStringLiteral("StartupWMClass")));
     entry.m_categories = splitList(keys.value(QStringLiteral("Categories")));
     entry.m_mimeTypes = splitList(keys.value(QStringLiteral("MimeType")));
     entry.m_noDisplay = isTrue(keys.value(QStringLiteral("NoDisplay")));

@@ -40,6 +40,8 @@ public:
     QString icon() const { return m_icon; }
     QString exec() const { return m_exec; }
     QString workingDirectory() const { return m_workingDirectory; }
+    // The window class the application's windows carry (StartupWMClass); often empty.
+    QString startupWMClass() const { return m_startupWMClass; }
     QStringList categories() const { return m_categories; }
     QStringList mimeTypes() const { return m_mimeTypes; }
     bool noDisplay() const { return m_noDisplay; }
@@ -69,6 +71,7 @@ private:
     QString m_exec;
     QString m_tryExec;
     QString m_workingDirectory;
+    QString m_startupWMClass;
     QStringList m_categories;
     QStringList m_mimeTypes;
     bool m_noDisplay = false;

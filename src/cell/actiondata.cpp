@@ -1,5 +1,7 @@
 #include "cell/actiondata.h"
 
+#include "profile/profiledata.h"
+
 #include <utility>
 
 namespace {
@@ -184,4 +186,9 @@ QJsonObject ActionData::newActionObject(const QString &name,
     action.insert(QStringLiteral("States"), QJsonArray{statesData.toJsonObject()});
     action.insert(QStringLiteral("UUID"), uuid);
     return action;
+}
+
+QList<ActionData> readProfileActions(const ProfileData &profile)
+{
+    return ActionData::listFromPageManifest(profile.manifest);
 }

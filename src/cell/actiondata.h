@@ -95,3 +95,9 @@ public:
 };
 
 Q_DECLARE_METATYPE(ActionData)
+
+class ProfileData;
+
+// The action records of a loaded profile (a main profile, page or folder sub-profile): the page
+// form of its manifest document (ActionData::listFromPageManifest). Reads no file.
+QList<ActionData> readProfileActions(const ProfileData &profile);

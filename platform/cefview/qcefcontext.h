@@ -1,0 +1,39 @@
+#pragma once
+
+#include "cefview/qcefconfig.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QCoreApplication;
+class QWebEngineProfile;
+
+// The process's one web engine context: applies a QCefConfig before the engine starts and keeps
+// the profile every view of the application shares (user agent, cache and site-data folder).
+// Create it after the application object and before the first view; delete it after the last.
+class QCefContext : public QObject
+{
+    Q_OBJECT
+public:
+    QCefContext(QCoreApplication *app, int argc, char **argv, const QCefConfig *config);
+    ~QCefContext() override;
+
+    // The living context, or null.
+    static QCefContext *instance();
+
+    const QCefConfig &cefConfig() const { return m_config; }
+    QWebEngineProfile *profile() const;
+    QString bridgeObjectName() const { return m_config.bridgeObjectName(); }
+    QColor backgroundColor() const { return m_config.backgroundColor(); }
+
+    // The engine flags the context sets: those already in the environment followed by the
+    // configuration's switches and its log level.
+    static QByteArray engineFlags(const QByteArray &existing, const QCefConfig &config);
+    // Whether the engine must run without its sandbox: asked for, or the process runs as the
+    // superuser (the engine refuses to start sandboxed then).
+    static bool needsSandboxDisabled(const QCefConfig &config);
+
+private:
+    QCefConfig m_config;
+    QPointer<QWebEngineProfile> m_profile;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QApplication>
+#include <QByteArray>
+#include <QEvent>
+#include <QPointer>
+#include <QRecursiveMutex>
+#include <QString>
+
+class QLocalServer;
+class QLocalSocket;
+class TimerTool;
+
+// The program's application object. It keeps one instance of the program per user: a second
+// start hands its command line to the first through a local socket and ends. It also turns
+// mouse presses anywhere in the application into pressedWindow, at most once a second.
+class KXApplication : public QApplication
+{
+    Q_OBJECT
+public:
+    KXApplication(int &argc, char **argv);
+    ~KXApplication() override;
+
+    // Claims the instance name. 0: this instance runs (the server listens); 1: another
+    // instance runs and was handed this instance's arguments; 2: the server could not listen.
+    int initLocalServer(const QString &serverName);
+
+    // Where the socket of a name lies: the user's private runtime folder when there is one,
+    // otherwise the temporary folder with the user id added to the name.
+    static QString localServerPath(const QString &serverName);
+
+    // The press rule applied to every event: true when the event is a mouse press that is to be
+    // reported. The count of the timer is kept from growing past one second between presses.
+    static bool takePress(TimerTool *timer, QEvent::Type type);
+
+    bool notify(QObject *receiver, QEvent *event) override;
+
+signals:
+    void receivedMessage(QByteArray message);
+    void pressedWindow();
+
+public slots:
+    void handleNewConnection();
+    void handleClientDisconnected();
+    void handleClientReadyRead();
+
+private:
+    int probeAndListen(const QString &path);
+
+    QPointer<TimerTool> m_timerTool;
+    QLocalServer *m_localServer = nullptr;
+    QPointer<QLocalSocket> m_client;
+    QRecursiveMutex m_clientMutex;
+};

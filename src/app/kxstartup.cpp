@@ -1,0 +1,201 @@
+#include "app/kxstartup.h"
+
+#include "cefview/qcefconfig.h"
+#include "common/utilities_paths.h"
+#include "common/utilities_startup.h"
+#include "crash/qbreakpadhandler.h"
+#include "edition/kxcoreconfiguration.h"
+#include "edition/kxedition.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QStandardPaths>
+
+QPointer<QProcess> splashScreenProcess;
+
+namespace KXStartup {
+
+QString serverName()
+{
+    return QStringLiteral("@Velmora_Kexora_LocalServer_Name_");
+}
+
+QString runInBackgroundSwitch()
+{
+    return QStringLiteral("--RunInBackground");
+}
+
+bool hasRunInBackground(const QStringList &arguments)
+{
+    return arguments.contains(runInBackgroundSwitch(), Qt::CaseSensitive);
+}
+
+QString chromiumUserAgent()
+{
+    return QStringLiteral("Mozilla/5.0 (Windows NT 6.2; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
+                          "QCefView/1.1.0 Chrome/109.0.5414.120 Safari/537.36");
+}
+
+QString chromiumCachePath()
+{
+    return QDir::toNativeSeparators(Utilities::getAppDataLocation() + QStringLiteral("/WebCache"));
+}
+
+void fillChromiumConfig(QCefConfig &config)
+{
+    config.setUserAgent(chromiumUserAgent());
+    config.setLogLevel(0);
+    config.setBridgeObjectName(QStringLiteral("CallBridge"));
+    // No remote-debugging port: nothing outside the process may drive its pages.
+    config.setBackgroundColor(QColor(Qt::lightGray));
+    config.setWindowlessRenderingEnabled(false);
+    config.setStandaloneMessageLoop(true);
+    config.setSandboxDisabled(false);
+    config.setCommandLinePassthroughDisabled(false);
+    config.setCachePath(chromiumCachePath());
+
+    config.addCommandLineSwitch(QStringLiteral("allow-hidden-media-playback"));
+    config.addCommandLineSwitch(QStringLiteral("disable-speech-api"));
+    config.addCommandLineSwitch(QStringLiteral("enable-experimental-web-platform-features"));
+    config.addCommandLineSwitchWithValue(QStringLiteral("autoplay-policy"), QStringLiteral("no-user-gesture-required"));
+    config.addCommandLineSwitch(QStringLiteral("enable-media-stream"));
+    config.addCommandLineSwitch(QStringLiteral("enable-usermedia-screen-capturing"));
+    config.addCommandLineSwitch(QStringLiteral("enable-audio"));
+    config.addCommandLineSwitchWithValue(QStringLiteral("screen-capture-audio-default-unchecked"), QStringLiteral("false"));
+    config.addCommandLineSwitch(QStringLiteral("use-webgl2"));
+    config.addCommandLineSwitch(QStringLiteral("enable-gpu"));
+    config.addCommandLineSwitch(QStringLiteral("ignore-gpu-blocklist"));
+    config.addCommandLineSwitch(QStringLiteral("enable-gpu-compositing"));
+    config.addCommandLineSwitch(QStringLiteral("enable-gpu-rasterization"));
+    config.addCommandLineSwitch(QStringLiteral("enable-zero-copy"));
+    config.addCommandLineSwitch(QStringLiteral("disable-software-rasterizer"));
+}
+
+QStringList withheldChromiumSwitches()
+{
+    return {
+        QStringLiteral("auto-accept-camera-and-microphone-capture"),
+        QStringLiteral("auto-grant-captured-surface-control-prompt"),
+        QStringLiteral("allow-file-access-from-files"),
+        QStringLiteral("allow-http-screen-capture"),
+        QStringLiteral("allow-insecure-localhost"),
+        QStringLiteral("allow-outdated-plugins"),
+        QStringLiteral("allow-running-insecure-content"),
+        QStringLiteral("use-mock-keychain"),
+        QStringLiteral("auto-select-desktop-capture-source"),
+        QStringLiteral("use-angle"),
+    };
+}
+
+QString splashProgramPath()
+{
+    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QStringLiteral("/SplashScreen"));
+}
+
+QStringList splashArguments(const QString &editionId, const QString &image, bool drawText,
+                            const QString &productName, const QString &version, const QString &centreText)
+{
+    const bool withoutName = editionId.startsWith(QLatin1String("Krezi"), Qt::CaseSensitive);
+    return {
+        image,
+        drawText ? QStringLiteral("1") : QStringLiteral("0"),
+        withoutName ? QString() : productName,
+        withoutName ? QString() : QStringLiteral("Version: ") + version,
+        centreText,
+        QString(),
+    };
+}
+
+QStringList splashArguments()
+{
+    return splashArguments(KXCoreConfiguration::getSoftwareUUID(), splashImagePath(),
+                           KXCoreConfiguration::getSplashDrawTextEnableFlags(), KXCoreConfiguration::getSoftwareName(),
+                           Utilities::getSoftwareVersion(), KXCoreConfiguration::getSplashCentreText());
+}
+
+QString splashImagePath()
+{
+    const QString configured = KXCoreConfiguration::getSplashImage_Mac();
+    if (configured.isEmpty())
+        return configured;
+    const QDir applicationDir(QCoreApplication::applicationDirPath());
+    if (QFileInfo::exists(applicationDir.filePath(configured)))
+        return configured;
+
+    // The image travels inside the program; the splash program, being another process, gets a
+    // file copy of it.
+    const QString name = QFileInfo(configured).fileName();
+    const QString editionConfiguration = KXEdition::configurationPathFor(KXEdition::editionKey());
+    QStringList candidates;
+    if (!editionConfiguration.isEmpty())
+        candidates.append(QFileInfo(editionConfiguration).path() + QLatin1Char('/') + name);
+    candidates.append(QStringLiteral(":/CoreConfiguration/") + name);
+    for (const QString &resource : std::as_const(candidates)) {
+        QFile source(resource);
+        if (!source.open(QIODevice::ReadOnly))
+            continue;
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        QDir().mkpath(folder);
+        const QString target = QDir(folder).filePath(name);
+        QFile copy(target);
+        if (copy.size() != source.size() && copy.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            copy.write(source.readAll());
+        return QDir::toNativeSeparators(target);
+    }
+    return configured;
+}
+
+void startSplash(const QStringList &arguments)
+{
+    if (hasRunInBackground(arguments) || !splashScreenProcess)
+        return;
+    splashScreenProcess->setWorkingDirectory(QCoreApplication::applicationDirPath());
+    splashScreenProcess->start(splashProgramPath(), splashArguments(), QIODevice::ReadWrite);
+    // The outcome does not matter: the start goes on without a splash.
+    if (splashScreenProcess->waitForStarted(3000))
+        QBreakpadHandler::instance()->setProcessToEndOnCrash(splashScreenProcess->processId());
+}
+
+void endSplash()
+{
+    if (!splashScreenProcess)
+        return;
+    QBreakpadHandler::instance()->setProcessToEndOnCrash(0);
+    QProcess *process = splashScreenProcess.data();
+    splashScreenProcess = nullptr;
+    process->close();
+    process->deleteLater();
+}
+
+int editionPauseMs(const QString &editionKey)
+{
+    if (editionKey == QLatin1String("Kvetrot_Fovker"))
+        return 8000;
+    if (editionKey == QLatin1String("Bopuv401_Play_Deck"))
+        return 4000;
+    return 0;
+}
+
+void initApplicationFont()
+{
+    QString family;
+    QDirIterator fonts(QStringLiteral(":/fonts"), {QStringLiteral("*.ttf"), QStringLiteral("*.otf"), QStringLiteral("*.ttc")},
+                       QDir::Files, QDirIterator::Subdirectories);
+    while (fonts.hasNext()) {
+        const int id = QFontDatabase::addApplicationFont(fonts.next());
+        if (id >= 0 && family.isEmpty())
+            family = QFontDatabase::applicationFontFamilies(id).value(0);
+    }
+    QFont font = QApplication::font();
+    if (!family.isEmpty())
+        font.setFamily(family);
+    font.setPixelSize(12);
+    QApplication::setFont(font);
+}
+
+} // namespace KXStartup

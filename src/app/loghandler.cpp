@@ -1,0 +1,196 @@
+#include "app/loghandler.h"
+
+#include "common/utilities_paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QRecursiveMutex>
+#include <QRegularExpression>
+#include <QSet>
+
+QString logFileName;
+std::atomic<int> logFileIndex{1};
+
+namespace {
+
+QRecursiveMutex &logMutex()
+{
+    static QRecursiveMutex mutex;
+    return mutex;
+}
+
+// Name of the newest piece; empty while the run writes its first file. Guarded by logMutex().
+QString currentPieceName;
+
+// Messages of libraries that say nothing useful and would flood the log.
+const char *const droppedMessages[] = {
+    "libpng warning: iCCP: known incorrect sRGB profile",
+    "libpng warning: profile matches sRGB but writing iCCP instead",
+    "libpng warning: known incorrect sRGB profile",
+    "Critical: WebSocket is already in CLOSING or CLOSED state.",
+};
+
+const char *levelWord(QtMsgType type)
+{
+    switch (type) {
+    case QtInfoMsg: return "Info:";
+    case QtWarningMsg: return "Warning:";
+    case QtCriticalMsg: return "Critical:";
+    case QtFatalMsg: return "Fatal:";
+    case QtDebugMsg: break;
+    }
+    return nullptr;
+}
+
+const QRegularExpression &runFilePattern()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^log-(\\d{4}-\\d{2}-\\d{2}-\\d{2}-\\d{2}-\\d{2})(-\\d+)?\\.txt$"));
+    return pattern;
+}
+
+} // namespace
+
+void outputMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    Q_UNUSED(context)
+    QMutexLocker locker(&logMutex());
+    // A message raised while a line is written (a warning of the file access itself) is
+    // written too, but one raised while writing that one is not, so it cannot loop.
+    static thread_local int depth = 0;
+    if (depth > 1)
+        return;
+    ++depth;
+
+    const QString line = KXLog::formatLine(type, message, QDateTime::currentDateTime());
+    if (!line.isEmpty()) {
+        const QString folder = KXLog::logFolder();
+        QDir dir(folder);
+        if (!dir.exists())
+            QDir().mkpath(folder);
+        QFile file(dir.filePath(currentPieceName.isEmpty() ? KXLog::firstFileName(logFileName) : currentPieceName));
+        if (file.exists() && file.size() >= KXLog::pieceSize) {
+            currentPieceName = KXLog::pieceFileName(logFileName, logFileIndex.fetch_add(1));
+            file.setFileName(dir.filePath(currentPieceName));
+        }
+        // A file that cannot be opened loses this line; the next message tries again.
+        if (file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+            file.write(line.toUtf8());
+            file.close();
+        }
+    }
+    --depth;
+}
+
+namespace KXLog {
+
+QString logFolder()
+{
+    return QDir::toNativeSeparators(Utilities::getAppDataLocation() + QStringLiteral("/logs/"));
+}
+
+QString firstFileName(const QString &run)
+{
+    return QStringLiteral("log-%1.txt").arg(run);
+}
+
+QString pieceFileName(const QString &run, int index)
+{
+    return QStringLiteral("log-%1-%2.txt").arg(run).arg(index);
+}
+
+void beginRun(const QString &run)
+{
+    QMutexLocker locker(&logMutex());
+    logFileName = run;
+    logFileIndex = 1;
+    currentPieceName.clear();
+}
+
+QString formatLine(QtMsgType type, const QString &message, const QDateTime &time)
+{
+    const char *level = levelWord(type);
+    if (!level)
+        return QString();
+    for (const char *dropped : droppedMessages) {
+        if (message == QLatin1String(dropped))
+            return QString();
+    }
+    // The text goes in last and whole, so placeholders such as %1 in it stay as they are.
+    return QLatin1Char('[') + time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")) + QStringLiteral("] ")
+           + QLatin1String(level) + QLatin1Char(' ') + redactSecrets(message) + QStringLiteral("\r\n");
+}
+
+QString redactSecrets(const QString &text)
+{
+    static const QRegularExpression named(
+        QStringLiteral("\\b(\\w*(?:token|password|passwd|pwd|secret))\\b"
+                       "(\"?\\s*[=:]\\s*\"?)([^\\s&;\"',}]+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression authorization(
+        QStringLiteral("\\b(authorization\"?\\s*[=:]\\s*\"?)(?:(bearer|basic)\\s+)?([^\\s\"',}]+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (!text.contains(QLatin1String("oken"), Qt::CaseInsensitive)
+        && !text.contains(QLatin1String("pass"), Qt::CaseInsensitive)
+        && !text.contains(QLatin1String("pwd"), Qt::CaseInsensitive)
+        && !text.contains(QLatin1String("secret"), Qt::CaseInsensitive)
+        && !text.contains(QLatin1String("authorization"), Qt::CaseInsensitive))
+        return text;
+    QString result;
+    qsizetype from = 0;
+    QRegularExpressionMatchIterator matches = authorization.globalMatch(text);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        result += text.mid(from, match.capturedStart() - from) + match.captured(1);
+        if (!match.captured(2).isEmpty())
+            result += match.captured(2) + QLatin1Char(' ');
+        result += QLatin1String("***");
+        from = match.capturedEnd();
+    }
+    result += text.mid(from);
+    result.replace(named, QStringLiteral("\\1\\2***"));
+    return result;
+}
+
+QStringList runFiles(const QString &folder, const QString &run)
+{
+    QStringList files;
+    const QDir dir(folder);
+    const QString first = dir.filePath(firstFileName(run));
+    if (!QFile::exists(first))
+        return files;
+    files.append(first);
+    for (int index = 1;; ++index) {
+        const QString piece = dir.filePath(pieceFileName(run, index));
+        if (!QFile::exists(piece))
+            break;
+        files.append(piece);
+    }
+    return files;
+}
+
+int pruneOldRuns(const QString &folder, int keepRuns)
+{
+    const QDir dir(folder);
+    QMap<QString, QStringList> runs;   // sorted by start time, oldest first
+    const QStringList names = dir.entryList(QDir::Files);
+    for (const QString &name : names) {
+        const QRegularExpressionMatch match = runFilePattern().match(name);
+        if (match.hasMatch())
+            runs[match.captured(1)].append(name);
+    }
+    int removed = 0;
+    qsizetype toDrop = runs.size() - qMax(0, keepRuns);
+    for (auto it = runs.cbegin(); it != runs.cend() && toDrop > 0; ++it, --toDrop) {
+        if (it.key() == logFileName)
+            continue;
+        for (const QString &name : it.value()) {
+            if (QFile::remove(dir.filePath(name)))
+                ++removed;
+        }
+    }
+    return removed;
+}
+
+} // namespace KXLog

@@ -1,0 +1,184 @@
+#pragma once
+
+#include "cell/actiondata.h"
+#include "cell/statesdata.h"
+#include "profile/profiledata.h"
+#include "profile/profileinformation.h"
+#include "profile/settingsdata.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QObject>
+#include <QRecursiveMutex>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <functional>
+
+// The process-wide profile store: the profile folders on disk, the cache of the loaded ones, the
+// per-device profile lists with their bound applications, and the backups of the manifests.
+// Key cells, device views and editors reach it through instance(). The class is one header with
+// one source file per concern (kxprofilemanager_<concern>.cpp).
+class KXProfileManager : public QObject
+{
+    Q_OBJECT
+public:
+    // ---- Singleton (kxprofilemanager.cpp) ----------------------------------------------------
+    static KXProfileManager *instance();
+    static void release();
+
+    // ---- Cache of loaded profiles (kxprofilemanager.cpp) -------------------------------------
+    // Records are found by id and folder path (ProfileData::isSameProfile). Only the cache is
+    // searched; a miss logs "Can not find profile" and gives the empty record.
+    ProfileData getProfileData(const QString &kxProfileName, const QString &kxProfilePath);
+    // Overwrites the matching record in place, or appends the record.
+    void addTemporaryProfileData(const ProfileData &profileData);
+    // Caches the record, then writes its manifest.
+    bool saveProfileData(const ProfileData &profileData);
+    bool removeTemporaryProfileData(const ProfileData &profileData);
+    bool removeTemporaryProfileData(const QString &kxProfileName, const QString &kxProfilePath);
+    // A copy of every cached record, in order of first insertion.
+    QList<ProfileData> cachedProfiles();
+
+    // ---- Manifest files (kxprofilemanager.cpp) -----------------------------------------------
+    // Writes the whole manifest as indented JSON. The new content replaces the old one in one
+    // step, so a failed or interrupted write leaves the previous file as it was.
+    bool saveProfile(const QString &path, const QJsonDocument &document);
+    bool saveProfile(const QString &path, const QJsonObject &object);
+    // Replaces a file's content in one step (a temporary file renamed over it). False, with a
+    // critical log line, when any byte could not be written; the old file then stays as it was.
+    static bool writeFileAtomically(const QString &path, const QByteArray &bytes);
+
+    // ---- Names (kxprofilemanager.cpp) --------------------------------------------------------
+    // A new ActionID, unique among the actions and steps of every cached profile.
+    QString getTheUniqueActionID();
+    // Draws a new profile id and creates its folder: in the profile root for an empty parent,
+    // else in the parent's "profiles" folder (which must exist). Empty on failure.
+    QString getNewKXProfileName(const QString &parentKXProfileName);
+    // A free name "<27 capitals and digits>.<suffix>" in the profile's "Images" folder.
+    QString getCustomImagesName(const QString &kxProfilePath, const QString &suffix);
+
+    // Where random texts come from; tests replace it to force collisions. An empty function
+    // restores the system's random source.
+    using RandomTextSource = std::function<QString(quint32 length, bool upper, bool lower)>;
+    static void setRandomTextSourceForTesting(RandomTextSource source);
+
+    // ---- Folder format (kxprofilemanager.cpp) ------------------------------------------------
+    // An action entry with "Name", "Settings", "State", one state in "States" and "UUID"; no
+    // "ActionID" and no "Controller".
+    QJsonObject prepareActionJsonObject(const QString &name, const QList<SettingsData> &settings,
+                                        int state, const StatesData &statesData,
+                                        const QString &uuid);
+    // Ids taken from manifests, settings and lists name exactly one folder: never empty, never
+    // holding a separator or "..".
+    static bool isValidProfileId(const QString &id);
+    // The folder of a page: the main folder itself when the page id is the main id, else the
+    // page's folder in the main folder's "profiles". Empty for an invalid id or an empty path.
+    static QString pageFolderPath(const QString &mainKXProfileName, const QString &mainKXProfilePath,
+                                  const QString &pageKXProfileName);
+    // Whether the path lies inside the profile root.
+    static bool isInsideProfileRoot(const QString &path);
+
+    // ---- Reading and repairing manifests (kxprofilemanager_manifest.cpp) ---------------------
+    // Reads a manifest after repairing it from its backups, with an "Actions" object and the
+    // legacy state keys converted. Never fails: an unusable manifest reads as {"Actions": {}}.
+    QJsonDocument readProfile(const QString &manifestPath);
+    // Replaces an empty or unreadable manifest by its newer good backup.
+    void restoreBackup2(QString manifestPath);
+    // Whether manifest bytes hold a JSON object with at least one key.
+    static bool isUsableManifest(const QByteArray &bytes);
+
+    // ---- Backups (kxprofilemanager_backup.cpp) -----------------------------------------------
+    // Repairs every page manifest of one main profile from its backups.
+    void restoreBackup(QString kxProfileName);
+    // The suffix the next backup run writes: ".A.bak" first after every start, then ".B.bak".
+    static QString nextBackupSuffix();
+
+    // ---- Per-device profile lists and bound applications (kxprofilemanager_lists.cpp) -------
+    void insertManifestProfileName(const ProfileInformation &profileInformation);
+    void removeManifestProfileName(const ProfileInformation &profileInformation);
+    void renameManifestProfileName(const ProfileInformation &profileInformation);
+    void saveProfileAppIdentifier(const ProfileInformation &profileInformation);
+    // The entries of one physical device (and the test profiles); claims unclaimed entries for
+    // a non-empty serial number.
+    QList<ProfileInformation> getDeviceSerialNumberProfileNameList(QString deviceUUID,
+                                                                   QString deviceSerialNumber);
+    // The model's list in the display order kept in "DataCache.db".
+    QList<ProfileInformation> getProfileInformationList(const QString &deviceUUID);
+    QHash<QString, QList<ProfileInformation>> getManifestProfileNameList();
+    void updateDeviceProfileData(const QString &deviceUUID, QList<ProfileInformation> list);
+    void updateOrderdeviceUUIDManifestProfileNameList(const QString &deviceUUID,
+                                                      const QList<QString> &kxProfileNames);
+    bool existedProfileName(const ProfileInformation &profileInformation);
+    QString getNewManifestProfileName(const QString &deviceUUID);
+    QString getNewManifestProfileCopyName(const QString &deviceUUID, const QString &name,
+                                          const QString &deviceSerialNumber);
+    // Models whose new profiles are themes.
+    static bool isThemeDevice(const QString &deviceUUID);
+
+    // ---- Pages list and theme background (kxprofilemanager_pages.cpp) ------------------------
+    // The "Pages" object of the cached manifest; empty when missing or not cached.
+    QJsonObject getProfilePages(const QString &kxProfileName, const QString &kxProfilePath);
+
+    // ---- Creating, enumerating, loading and switching profiles ------------------------------
+    // (kxprofilemanager_create.cpp, _current.cpp, _load.cpp, _switch.cpp)
+
+
+
+    // ---- Page and folder sub-profiles, deleting, import and export ---------------------------
+    // (kxprofilemanager_pagesub.cpp, _folder.cpp, _delete.cpp, _import.cpp, _export.cpp)
+
+
+
+public slots:
+    // ---- Backups (kxprofilemanager_backup.cpp) -----------------------------------------------
+    // Writes one generation of backups; run by the main window's backup thread.
+    void backupProfile();
+
+    // ---- Actions inside a stored profile (kxprofilemanager_actions.cpp) -----------------------
+
+
+
+    // ---- Import slots (kxprofilemanager_import.cpp) ----------------------------------------
+
+
+
+
+signals:
+    void sigImportProfile(QString deviceUUID, ProfileInformation profileInformation);
+    void sigImportProfile_CurrentDev(QString profile);
+
+public:
+    // Scratch records of the property inspector and the device view; the store neither reads,
+    // writes nor saves them.
+    QMap<QString, QJsonObject> tmpActionSettings; // cell coordinates -> settings last edited
+    QMap<QString, int> tmpPageIndexes;            // cell coordinates -> 0-based page index chosen
+    QJsonObject openAppsGreySettings;             // settings of the first open-applications action
+
+private:
+    explicit KXProfileManager(QObject *parent = nullptr);
+    ~KXProfileManager() override;
+
+    // Random text from the current source.
+    static QString randomText(quint32 length, bool upper, bool lower);
+    // Registers or unregisters an entry's bound applications with the front-application monitor.
+    static void registerApplications(const ProfileInformation &profileInformation);
+    static void unregisterApplications(const ProfileInformation &profileInformation);
+    // Shared procedure of renaming and storing the bound applications.
+    void replaceListedProfile(const ProfileInformation &profileInformation, bool bindings);
+
+    static KXProfileManager *instancePointer;
+
+    QList<ProfileData> profileDataList;
+    QRecursiveMutex profileDataMutex; // guards profileDataList
+    QHash<QString, QList<ProfileInformation>> deviceUUIDManifestProfileNameList;
+    // Guards deviceUUIDManifestProfileNameList: the main thread changes it while the backup
+    // thread copies it. Held only around reading or replacing the hash, never across a call out.
+    QMutex profileListMutex;
+};

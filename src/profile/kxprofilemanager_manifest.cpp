@@ -1,0 +1,216 @@
+#include "profile/kxprofilemanager.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonParseError>
+
+namespace {
+
+const QString aSuffix = QStringLiteral(".A.bak");
+const QString bSuffix = QStringLiteral(".B.bak");
+
+// The file's bytes; false, with the store's log line, when it cannot be opened.
+bool readBytes(const QString &path, QByteArray *bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCritical().noquote() << QStringLiteral("无法打开文件：") + path;
+        return false;
+    }
+    *bytes = file.readAll();
+    return true;
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    return KXProfileManager::writeFileAtomically(path, bytes);
+}
+
+// A manifest that is about to be replaced although it still holds something (a cut file, a
+// hand edit with a typo) may be the user's only copy of recent work: it is set aside first.
+// Empty files and empty JSON ("{}", "[]") hold nothing worth keeping.
+void keepDamagedManifest(const QString &path, const QByteArray &bytes)
+{
+    if (bytes.trimmed().isEmpty())
+        return;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error == QJsonParseError::NoError
+        && ((document.isObject() && document.object().isEmpty())
+            || (document.isArray() && document.array().isEmpty())))
+        return;
+    const QString copy = path + QStringLiteral(".broken-")
+                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"));
+    if (writeBytes(copy, bytes))
+        qWarning().noquote() << QStringLiteral("Damaged manifest kept as") << copy;
+}
+
+// The legacy state keys of older versions, converted in place; true when one was found.
+bool convertLegacyState(QJsonObject &state)
+{
+    bool converted = false;
+    if (state.contains(QLatin1String("TitleShow"))) {
+        // Older files hold a boolean or its text; either way the result is a boolean.
+        const QJsonValue value = state.value(QLatin1String("TitleShow"));
+        bool show = false;
+        if (value.isBool()) {
+            show = value.toBool();
+        } else if (value.isString()) {
+            const QString text = value.toString().trimmed();
+            show = text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
+                   || text == QLatin1String("1");
+        } else if (value.isDouble()) {
+            show = value.toDouble() != 0;
+        }
+        state.insert(QLatin1String("ShowTitle"), show);
+        state.remove(QLatin1String("TitleShow"));
+        converted = true;
+    }
+    if (state.contains(QLatin1String("FFamily"))) {
+        state.insert(QLatin1String("FontFamily"), state.value(QLatin1String("FFamily")).toString());
+        state.remove(QLatin1String("FFamily"));
+        converted = true;
+    }
+    if (state.contains(QLatin1String("FStyle"))) {
+        state.insert(QLatin1String("FontStyle"), state.value(QLatin1String("FStyle")).toString());
+        state.remove(QLatin1String("FStyle"));
+        converted = true;
+    }
+    if (state.contains(QLatin1String("FSize"))) {
+        const QJsonValue value = state.value(QLatin1String("FSize"));
+        int size = 0;
+        if (value.isString() && !value.toString().isEmpty()) {
+            bool ok = false;
+            size = value.toString().toInt(&ok, 10);
+            if (!ok)
+                size = 0;
+        } else if (value.isDouble()) {
+            size = int(value.toDouble());
+        }
+        state.insert(QLatin1String("FontSize"), size);
+        state.remove(QLatin1String("FSize"));
+        converted = true;
+    }
+    if (state.contains(QLatin1String("FUnderline"))) {
+        const QJsonValue value = state.value(QLatin1String("FUnderline"));
+        state.insert(QLatin1String("FontUnderline"), value.isBool() && value.toBool());
+        state.remove(QLatin1String("FUnderline"));
+        converted = true;
+    }
+    return converted;
+}
+
+} // namespace
+
+bool KXProfileManager::isUsableManifest(const QByteArray &bytes)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    return error.error == QJsonParseError::NoError && document.isObject() && !document.object().isEmpty();
+}
+
+void KXProfileManager::restoreBackup2(QString manifestPath)
+{
+    if (manifestPath.isEmpty())
+        return;
+    const QString path = QDir::toNativeSeparators(manifestPath);
+    QByteArray current;
+    readBytes(path, &current);
+    if (isUsableManifest(current))
+        return;
+
+    const QString aPath = path + aSuffix;
+    const QString bPath = path + bSuffix;
+    const QFileInfo aInfo(aPath);
+    const QFileInfo bInfo(bPath);
+    const bool hasA = aInfo.isFile();
+    const bool hasB = bInfo.isFile();
+    if (!hasA && !hasB)
+        return;
+    // The newer generation first (".B.bak" on equal times); a lone ".B.bak" serves as well.
+    QString candidate = hasA ? aPath : bPath;
+    QString other = hasA ? bPath : aPath;
+    if (hasA && hasB && bInfo.lastModified() >= aInfo.lastModified()) {
+        candidate = bPath;
+        other = aPath;
+    }
+
+    QByteArray candidateBytes;
+    readBytes(candidate, &candidateBytes);
+    if (isUsableManifest(candidateBytes)) {
+        keepDamagedManifest(path, current);
+        writeBytes(path, candidateBytes);
+        return;
+    }
+    // The newer copy is bad as well: the older one restores the manifest and replaces the bad
+    // copy, but only when it is good itself; otherwise everything stays as it is.
+    if (!QFileInfo(other).isFile())
+        return;
+    QByteArray otherBytes;
+    readBytes(other, &otherBytes);
+    if (!isUsableManifest(otherBytes))
+        return;
+    keepDamagedManifest(path, current);
+    if (writeBytes(path, otherBytes))
+        writeBytes(candidate, otherBytes);
+}
+
+QJsonDocument KXProfileManager::readProfile(const QString &manifestPath)
+{
+    const QString path = QDir::toNativeSeparators(manifestPath);
+    restoreBackup2(path);
+
+    // Reading never makes a file: a folder that is being removed must not get its manifest back.
+    const bool exists = QFileInfo(path).isFile();
+    QByteArray bytes;
+    if (exists) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            bytes = file.readAll();
+    }
+    const QJsonDocument document = QJsonDocument::fromJson(bytes);
+    QJsonObject object = document.isObject() ? document.object() : QJsonObject();
+
+    bool changed = false;
+    if (!object.value(QLatin1String("Actions")).isObject()) {
+        object.insert(QLatin1String("Actions"), QJsonObject());
+        changed = true;
+    }
+
+    QJsonObject actions = object.value(QLatin1String("Actions")).toObject();
+    bool converted = false;
+    const QStringList keys = actions.keys();
+    for (const QString &key : keys) {
+        QJsonObject entry = actions.value(key).toObject();
+        const QJsonArray states = entry.value(QLatin1String("States")).toArray();
+        if (states.isEmpty())
+            continue;
+        QJsonArray newStates;
+        bool entryConverted = false;
+        for (const QJsonValue &value : states) {
+            QJsonObject state = value.toObject();
+            entryConverted = convertLegacyState(state) || entryConverted;
+            newStates.append(state);
+        }
+        if (entryConverted) {
+            entry.insert(QLatin1String("States"), newStates);
+            actions.insert(key, entry);
+            converted = true;
+        }
+    }
+    if (converted) {
+        object.insert(QLatin1String("Actions"), actions);
+        changed = true;
+    }
+
+    if (changed && exists) {
+        if (!isUsableManifest(bytes))
+            keepDamagedManifest(path, bytes);
+        saveProfile(path, object);
+    }
+    return QJsonDocument(object);
+}

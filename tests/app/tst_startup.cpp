@@ -1,0 +1,95 @@
+#include "kxtestenv.h"
+
+#include "app/kxstartup.h"
+#include "cefview/qcefconfig.h"
+#include "cefview/qcefcontext.h"
+#include "common/utilities_paths.h"
+
+#include <QTest>
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void backgroundSwitch_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("background");
+        QTest::newRow("given") << QStringList{"/usr/bin/Kexora", "--RunInBackground"} << true;
+        QTest::newRow("absent") << QStringList{"/usr/bin/Kexora"} << false;
+        QTest::newRow("other letter case") << QStringList{"/usr/bin/Kexora", "--runinbackground"} << false;
+        QTest::newRow("with a value") << QStringList{"/usr/bin/Kexora", "--RunInBackground=1"} << false;
+    }
+    void backgroundSwitch()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, background);
+        QCOMPARE(KXStartup::hasRunInBackground(arguments), background);
+    }
+
+    void splashArguments_data()
+    {
+        QTest::addColumn<QString>("edition");
+        QTest::addColumn<bool>("drawText");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("ordinary edition")
+            << "DUSTUV" << false
+            << QStringList{"splash.gif", "0", "Dustuv Deck", "Version: 3.10.200.0420", "Loading", ""};
+        QTest::newRow("Krezi editions show no name or version")
+            << "Krezi-Xonen814" << true << QStringList{"splash.gif", "1", "", "", "Loading", ""};
+        QTest::newRow("prefix test is case-sensitive")
+            << "krezi" << true
+            << QStringList{"splash.gif", "1", "Dustuv Deck", "Version: 3.10.200.0420", "Loading", ""};
+    }
+    void splashArguments()
+    {
+        QFETCH(QString, edition);
+        QFETCH(bool, drawText);
+        QFETCH(QStringList, arguments);
+        QCOMPARE(KXStartup::splashArguments(edition, QStringLiteral("splash.gif"), drawText, QStringLiteral("Dustuv Deck"),
+                                            QStringLiteral("3.10.200.0420"), QStringLiteral("Loading")),
+                 arguments);
+    }
+
+    void editionPauses_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("pause");
+        QTest::newRow("Kvetrot_Fovker") << "Kvetrot_Fovker" << 8000;
+        QTest::newRow("Bopuv401_Play_Deck") << "Bopuv401_Play_Deck" << 4000;
+        QTest::newRow("compared whole") << "Bopuv401" << 0;
+        QTest::newRow("other") << "KEXORA_DUSTUV" << 0;
+    }
+    void editionPauses()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, pause);
+        QCOMPARE(KXStartup::editionPauseMs(key), pause);
+    }
+
+    void webEngineConfiguration()
+    {
+        QCefConfig config;
+        KXStartup::fillChromiumConfig(config);
+        QCOMPARE(config.bridgeObjectName(), QStringLiteral("CallBridge"));
+        QCOMPARE(config.cachePath(), Utilities::getAppDataLocation() + QStringLiteral("/WebCache"));
+        QCOMPARE(config.backgroundColor(), QColor(0xC0, 0xC0, 0xC0));
+        QVERIFY(config.userAgent().contains(QLatin1String("Chrome/109.0.5414.120")));
+        QVERIFY(!config.sandboxDisabled());
+
+        // Nothing that lets every page capture camera, microphone or screen, read local files or
+        // weaken transport security reaches the engine.
+        const QStringList arguments = config.commandLineArguments();
+        QVERIFY(arguments.contains(QStringLiteral("--autoplay-policy=no-user-gesture-required")));
+        for (const QString &withheld : KXStartup::withheldChromiumSwitches()) {
+            for (const QString &argument : arguments)
+                QVERIFY2(!argument.startsWith(QLatin1String("--") + withheld), qPrintable(argument));
+        }
+        const QByteArray flags = QCefContext::engineFlags(QByteArrayLiteral("--user-given"), config);
+        QVERIFY(flags.startsWith("--user-given --allow-hidden-media-playback"));
+        QVERIFY(!flags.contains("remote-debugging"));
+    }
+};
+
+KX_TEST(TestStartup)
+#include "tst_startup.moc"
