@@ -21,10 +21,8 @@
 #include <QThread>
 #include <QTimer>
 
-// The main window. `Kexora` replaces the placeholder here once it exists:
-//     #include "app/kexora.h"  and  using MainWindow = Kexora;
-#include "app/kexoraplaceholder.h"
-using MainWindow = KexoraPlaceholder;
+#include "app/kexora.h"
+using MainWindow = Kexora;
 
 namespace {
 

@@ -1,15 +1,23 @@
 #include "app/kexora.h"
 
+#include "app/kxbundle.h"
+#include "app/loghandler.h"
+#include "cefview/qcefcontext.h"
+#include "cefview/qcefsetting.h"
 #include "common/utilities.h"
 #include "edition/kxcoreconfiguration.h"
 #include "edition/providers/customsoftwareinfofetcher.h"
+#include "kxlibrary/monitordisplayfrontapplicationtool.h"
+#include "profile/kxprofilemanager.h"
 
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTimer>
+#include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 
 namespace {
 
@@ -22,6 +30,16 @@ const char *const profileCrashText =
 const char *const pluginCrashText =
     "An exception was detected when the program was started last time (plug-in loading), "
     "corresponding to the plug-in:";
+
+// Background of the hidden preload page per edition.
+QColor preloadBackground(const QString &editionId)
+{
+    if (editionId == QLatin1String("SKEGROV_DECK"))
+        return QColor(QStringLiteral("#2c2d31"));
+    if (editionId == QLatin1String("Kvotot"))
+        return QColor(QStringLiteral("#000000"));
+    return QColor(QStringLiteral("#2D2D2D"));
+}
 
 } // namespace
 
@@ -75,29 +93,51 @@ Kexora::Kexora(QWidget *parent)
     if (!recovery.skipPreloadPage) {
         Utilities::updateLoadingState(2);
         enterStartupStep(StartupStep::PreloadPage);
-        // The hidden preload page comes with the embedded web view: a view without parent (held
-        // through a guarded pointer, object name "KXPreloadWebView", hidden, never shown) of
-        // KXBundle::resourcesPath() + "/CoreConfiguration/preload_dummy.html", with scripts and
-        // their clipboard access on and the background "#2c2d31" for "SKEGROV_DECK", "#000000"
-        // for "Kvotot" and "#2D2D2D" otherwise; logged "Load preload html - begin" and "- end".
+        // The first web view of the process warms the engine up. Views live only in a process
+        // that has made its web engine context (main does, before the window).
+        if (QCefContext *context = QCefContext::instance()) {
+            qInfo("Load preload html - begin");
+            const QString page = QDir::toNativeSeparators(KXBundle::resourcesPath()
+                                                          + QStringLiteral("/CoreConfiguration/preload_dummy.html"));
+            QCefSetting setting;
+            setting.setBackgroundColor(preloadBackground(editionId));
+            setting.setJavascript(true);
+            setting.setJavascriptAccessClipboard(true);
+            auto *view = new QWebEngineView;
+            auto *webPage = new QWebEnginePage(context->profile(), view);
+            setting.applyTo(webPage);
+            view->setPage(webPage);
+            view->setObjectName(QStringLiteral("KXPreloadWebView"));
+            view->hide();
+            // A missing page only leaves the view empty.
+            webPage->load(QUrl::fromLocalFile(page));
+            m_preloadView = view;
+            qInfo("Load preload html - end");
+        }
         Utilities::updateLoadingErrorInfo(QString());
     }
 
     // Account relays come with the account object: KXUser::sigLoadPlugin, sigUpdatePlugin,
     // sigLoadIconPack and sigUpdateIconPack to the window's slots of the same names.
 
-    // The device library's application monitors (MonitorApplicationsTool,
-    // MonitorDisplayFrontApplicationTool) and the plugin monitor MonitorPluginProgressTool are
-    // created here; their threads start on the first show.
+    // The front-application monitor is made now and starts watching on the first show. The
+    // launched-application monitor MonitorApplicationsTool and the plugin monitor
+    // MonitorPluginProgressTool are made here too by their own work.
+    qInfo("MonitorApplicationsTool - start");
+    MonitorDisplayFrontApplicationTool::instance();
+    qInfo("MonitorApplicationsTool - end");
 
     // The device library's local WebSocket server (KXWebsocketServer::instance) and the plugin
     // server (KXPluginServer::instance) start here.
 
     Utilities::updateLoadingState(3);
     enterStartupStep(StartupStep::ProfileStore);
-    // The profile store goes here: KXProfileManager::instance(), its sigImportProfile to
-    // onImportProfile, then every main profile registered in list order, each with its folder
-    // name as error information while it loads.
+    KXProfileManager::instance();
+    qInfo("KXProfileManager instance - end");
+    // With the profile loading and the profile panel: sigImportProfile to onImportProfile, then
+    // every main profile (getAllMainKXProfileNames, oldest first) loaded and registered in list
+    // order (loadProfile, insertManifestProfileName), each with its folder name as error
+    // information while it loads.
     // The error information names no profile while the default profiles are installed, so that
     // a crash there does not set aside an innocent profile.
     Utilities::updateLoadingErrorInfo(QString());
@@ -223,19 +263,16 @@ void Kexora::enterStartupStep(StartupStep step)
         testHooks().startupStep(step);
 }
 
-QString Kexora::argumentForLog(const QString &argument)
+void Kexora::setGlobalCefContext(QCefContext *context)
 {
-    static const QRegularExpression secret(QStringLiteral("((?:token|password)=)[^&;#\\s]*"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    QString text = argument;
-    text.replace(secret, QStringLiteral("\\1***"));
-    return text;
+    m_cefContext = context;
 }
 
 void Kexora::runInBackground(const QStringList &arguments)
 {
     for (const QString &argument : arguments) {
-        qInfo() << argumentForLog(argument);
+        // Requests may carry a sign-in token.
+        qInfo() << KXLog::redactSecrets(argument);
         if (argument == QLatin1String("--RunInBackground")) {
             // main showed the window transparent; it is hidden again, and opaque for the time
             // the user opens it from the tray.

@@ -12,8 +12,11 @@
 
 class KXSystemEventSource;
 class KXSystemTrayIcon;
+class ProfileInformation;
+class QCefContext;
 class QThread;
 class QTimer;
+class QWebEngineView;
 
 // The main window and the application controller. Its constructor starts every manager in a
 // fixed order under a recorded start-up stage, so that the next start can set aside whatever
@@ -72,9 +75,9 @@ public:
     explicit Kexora(QWidget *parent = nullptr);
     ~Kexora() override;
 
-    // Start-up places owned by other work:
-    // - setGlobalCefContext(QCefContext *): stores the process's Chromium context (application
-    //   entry); the destructor schedules it for deletion.
+    // The process's web engine context, handed over by main right after construction; the
+    // destructor schedules it for deletion.
+    void setGlobalCefContext(QCefContext *context);
 
     bool isScreenLock() const { return m_screenLocked; }
     bool isComputerSleep() const { return m_computerSleep; }
@@ -106,21 +109,20 @@ public:
     static QThread *startRepeatingWorker(int intervalMs, std::function<void()> job);
     static void stopRepeatingWorker(QThread *&worker);
 
-    // The text of a command-line argument as it may be logged: sign-in tokens and passwords
-    // are blanked.
-    static QString argumentForLog(const QString &argument);
-
     static Timing &timing();
     static TestHooks &testHooks();
 
-    // Places for the public slots that later work adds: restoreWindow (second-instance and
-    // URL-scheme requests), uninstallPlugin, uninstallIconPack, uninstallScenes and
+    // Places for the public slots that later work adds: uninstallPlugin, uninstallIconPack, uninstallScenes and
     // onUninstallUpdateKexoraStoreDownloadedData (store content), onDeviceDisconnected,
     // onDeviceConnected, getDeviceconnectlist, handlingDeviceUnplugEvent,
     // disconnectFromDevices_noSendScreenOffPack and disconnectFromDevices_SendScreenOffPack
     // (device connection), onConnectActionCanvasLabelSignal, onConnectActionLightKnobSignal and
     // onConnectTouchbarWidgetSignal (cell wiring), sigDisplayAngleChanged (title and style).
 public slots:
+    // Everything that reaches the running instance from outside: a second instance's
+    // arguments, files and addresses opened with the application.
+    void restoreWindow(QString arguments);
+
     // Account object relays (loadPlugin, updatePlugin, loadIconPack, updateIconPack) come with
     // the account, the action catalogue and the icon library.
 
@@ -203,6 +205,10 @@ private:
 
     // Window.
     void saveGeometryNow();
+    // A profile bound to the application now in front; switching happens only while the
+    // application is hidden.
+    void onTargetApplicationDisplayFront(const ProfileInformation &profileInformation);
+    void releasePreloadPage();
 
     // Declaration order as the window's state is described.
     bool m_restartRequested = false;
@@ -217,8 +223,10 @@ private:
     QTemporaryDir m_temporaryDir;
     // The account object KXUser (guarded pointer), the animated tips, the notification list,
     // the download list and the progress overlay come with their own work.
-    // The Chromium context and the hidden preload page (a guarded pointer, null when the
-    // preload step was skipped) come with the embedded web view.
+    QPointer<QCefContext> m_cefContext;
+    // Warms the web engine up; never shown. Null when the step was skipped or there is no
+    // web engine in this process.
+    QPointer<QWebEngineView> m_preloadView;
     QThread *m_backupThread = nullptr;
 
     QTimer *m_packetRateTimer = nullptr;

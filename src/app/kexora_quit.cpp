@@ -1,9 +1,12 @@
 #include "app/kexora.h"
 
 #include "app/kxsystemtrayicon.h"
+#include "cefview/qcefcontext.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "edition/kxcoreconfiguration.h"
+#include "kxlibrary/monitordisplayfrontapplicationtool.h"
+#include "profile/kxprofilemanager.h"
 #include "system/kxapplicationvisibility.h"
 
 #include <QCheckBox>
@@ -18,6 +21,8 @@
 #include <QPushButton>
 #include <QThread>
 #include <QVBoxLayout>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 
 // Closing only hides the application; quitting closes the web views and sub-windows and leaves
 // the event loop; the destructor releases everything and, when asked, starts the program again.
@@ -31,8 +36,8 @@ void Kexora::closeEvent(QCloseEvent *event)
     // application takes over while the window is away: trySwitchingToDefaultScene for each
     // model key of KXProfileManager::getManifestProfileNameList (profile store and profile
     // panel).
-    // The front-application monitor learns that the application is hidden here:
-    // MonitorDisplayFrontApplicationTool::updateAppVisibleState(false).
+    // From now on the front-application monitor's reports switch profiles: the application is
+    // hidden.
 }
 
 void Kexora::exitKexora()
@@ -101,12 +106,26 @@ void Kexora::exitKexora()
 void Kexora::quitApp()
 {
     qInfo("quitApp - begin");
-    // The hidden preload page, when it still exists, goes here: its pending script dialogs
-    // cleared, its connections dropped, loading stopped, closed, deleted and forgotten.
+    releasePreloadPage();
     closeSubWindows();
     // The plugin server is released here: KXPluginServer::release().
     exitEventLoop(0);
     qInfo("quitApp - end");
+}
+
+void Kexora::releasePreloadPage()
+{
+    if (!m_preloadView)
+        return;
+    QWebEngineView *view = m_preloadView.data();
+    m_preloadView = nullptr;
+    view->disconnect();
+    if (QWebEnginePage *page = view->page()) {
+        page->disconnect();
+        page->triggerAction(QWebEnginePage::Stop);
+    }
+    view->close();
+    delete view;
 }
 
 void Kexora::restartApp()
@@ -158,22 +177,32 @@ void Kexora::onCommitDataRequest()
 Kexora::~Kexora()
 {
     qInfo("~Kexora");
-    // The Chromium context handed over by main is scheduled for deletion here.
+    // No view may outlive the engine context.
+    releasePreloadPage();
+    if (m_cefContext) {
+        m_cefContext->deleteLater();
+        m_cefContext = nullptr;
+    }
 
     unsubscribeSystemEvents();
 
-    // Released here, in this order, by their own work: the device library's input-simulation
-    // event source (UtilitiesMac::tryToReleaseHidEventSource); the monitors
-    // (MonitorApplicationsTool, MonitorDisplayFrontApplicationTool, MonitorPluginProgressTool);
-    // the upload-progress dialog (KXUploadDialog::setSoftwareRelease(true), then deleted); the
+    // The device library's input-simulation event source is released here
+    // (UtilitiesMac::tryToReleaseHidEventSource).
+    // The monitors: MonitorApplicationsTool (with its own work), the front-application monitor,
+    // MonitorPluginProgressTool (with the plugin system).
+    MonitorDisplayFrontApplicationTool::release();
+
+    // Released here, in this order, by their own work: the upload-progress dialog (KXUploadDialog::setSoftwareRelease(true), then deleted); the
     // icon library, the store window and the settings dialog.
 
     stopBackupWorker();
 
     // The account object cancels its downloads here (KXUser::cancelAllDownloads).
-    // Then every device connection is closed (KXActionCanvasWidget::closeAllDeviceConnected)
-    // before the services the devices use are released: KXPluginServer, KXPluginManager,
-    // KXProfileManager, Hook (true), HotkeyKeyValueHandler and KXWebsocketServer.
+    // Every device connection is closed here (KXActionCanvasWidget::closeAllDeviceConnected),
+    // before the services the devices use are released.
+    // Services, in this order: KXPluginServer and KXPluginManager (plugin system), the profile
+    // store, Hook (true), HotkeyKeyValueHandler and KXWebsocketServer (device library).
+    KXProfileManager::release();
 
     delete m_systemTrayIcon;
     m_systemTrayIcon = nullptr;

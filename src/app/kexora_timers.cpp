@@ -1,7 +1,10 @@
 #include "app/kexora.h"
 
+#include "app/krohovstatement.h"
 #include "app/kxpacketcounters.h"
 #include "app/kxsystemtrayicon.h"
+#include "edition/kxcoreconfiguration.h"
+#include "profile/kxprofilemanager.h"
 
 #include <QEventLoop>
 #include <QThread>
@@ -15,16 +18,23 @@ void Kexora::armTimersAndWorkers()
     // Edition "XUDRAK": the device library's TCP test-device server (KXTcpServer::instance)
     // with its signals routed to the canvas's TCP handlers and the debug window.
 
-    // Edition "Krohov": timing().disclaimer later, unless its do-not-show-again flag is set,
-    // the usage disclaimer KrohovStatement runs modally; any answer but Accepted quits
-    // through quitApp.
+    // One edition asks the user to agree to its usage statement, unless told not to ask again;
+    // declining quits. The statement runs its own event loop, so the timers below go on.
+    const QString editionId = KXCoreConfiguration::getSoftwareUUID();
+    if (editionId == KrohovStatement::editionId()) {
+        QTimer::singleShot(timing().disclaimer, this, [this, editionId] {
+            if (!KrohovStatement::confirmAtStart(editionId))
+                quitApp();
+        });
+    }
 
     // timing().updateCheck later: the background update check,
     // KXSetting::checkForUpdatesInBackground2(2) on the settings dialog.
 
+    // The store exists since the start's profile stage and is released only after this worker
+    // has stopped; it guards its lists against the main thread itself.
     m_backupThread = startRepeatingWorker(timing().backupInterval, [] {
-        // KXProfileManager::instance()->backupProfile() runs here with the profile store; the
-        // store serialises it with the main thread's work.
+        KXProfileManager::instance()->backupProfile();
     });
 
     m_packetRateTimer = new QTimer(this);

@@ -1,5 +1,7 @@
 #include "app/kexora.h"
 
+#include "kxlibrary/monitordisplayfrontapplicationtool.h"
+#include "profile/profileinformation.h"
 #include "system/kxapplicationvisibility.h"
 
 #include <QEvent>
@@ -58,8 +60,11 @@ void Kexora::showEvent(QShowEvent *event)
         // Started here by their own work: the plugin monitor's restart requests to
         // KXPluginManager::restartPlugin and, timing().pluginMonitor later, the plugin monitor
         // itself; the launched-application monitor with its signal to the plugin server
-        // (applicationDidLaunch, applicationDidTerminate); the front-application monitor with
-        // its signals to the front-application switch and trySwitchingToDefaultScene.
+        // (applicationDidLaunch, applicationDidTerminate).
+        MonitorDisplayFrontApplicationTool *front = MonitorDisplayFrontApplicationTool::instance();
+        connect(front, &MonitorDisplayFrontApplicationTool::sigTargetApplicationDisplayFront, this,
+                &Kexora::onTargetApplicationDisplayFront);
+        front->start();
         QTimer::singleShot(timing().firstEnumeration, this, [this] { connectToDevices(); });
     }
 
@@ -72,6 +77,20 @@ void Kexora::showEvent(QShowEvent *event)
         });
     });
     QWidget::showEvent(event);
+}
+
+void Kexora::onTargetApplicationDisplayFront(const ProfileInformation &profileInformation)
+{
+    // While the window is visible the user chooses profiles; only a hidden application follows
+    // the front application.
+    if (!KXApplicationVisibility::isHidden() || profileInformation.kxProfileName.isEmpty()
+        || profileInformation.kxProfilePath.isEmpty())
+        return;
+    // The switch goes here with the profile panel: for the model shown in the window
+    // (Utilities::getCurrentDevice) when the store's current main profile differs from the
+    // entry's id, and for any device whose selected profile (Utilities::getDeviceConfig of its
+    // model key and serial number) differs from it, KXDeviceProfileManageWidget::onSwitchProfile
+    // with the model key, the entry's id and the serial number.
 }
 
 void Kexora::hideEvent(QHideEvent *event)

@@ -1,5 +1,6 @@
 #include "kxtestenv.h"
 
+#include "app/krohovstatement.h"
 #include "app/kxsystemtrayicon.h"
 #include "apptestsupport.h"
 #include "common/languageutilities.h"
@@ -274,6 +275,52 @@ private slots:
         QVERIFY(other.isVisible());
         QVERIFY(!KXApplicationVisibility::isHidden());
         QCOMPARE(window.size(), QSize(1300, 900));
+        QVERIFY(exits.isEmpty());
+    }
+
+    // One edition asks for its usage statement shortly after the start; declining quits.
+    void usageStatement_data()
+    {
+        QTest::addColumn<bool>("askNoMore");
+        QTest::addColumn<bool>("agree");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<bool>("quits");
+        QTest::newRow("declined") << false << false << true << true;
+        QTest::newRow("agreed") << false << true << true << false;
+        QTest::newRow("not asked again") << true << false << false << false;
+    }
+
+    void usageStatement()
+    {
+        QFETCH(bool, askNoMore);
+        QFETCH(bool, agree);
+        QFETCH(bool, shown);
+        QFETCH(bool, quits);
+        KXEdition::EditionKeyOverride edition(QStringLiteral("KEXORA_Krohov"));
+        QCOMPARE(KXCoreConfiguration::getSoftwareUUID(), KrohovStatement::editionId());
+        Utilities::setKrohovAskNoMoreStatement(askNoMore);
+        Kexora::timing().disclaimer = 50;
+
+        auto answer = answerNextDialog([agree](QDialog *dialog) {
+            auto *statement = qobject_cast<KrohovStatement *>(dialog);
+            QVERIFY(statement);
+            (agree ? statement->agreeButton() : statement->declineButton())->click();
+        });
+        Kexora window;
+        QVERIFY(!answer->shown);   // never inside the constructor
+        QTest::qWait(300);
+        QCOMPARE(answer->shown, shown);
+        QCOMPARE(exits, quits ? QList<int>{0} : QList<int>());
+    }
+
+    // Any other edition never asks.
+    void otherEditionsDoNotAskForTheStatement()
+    {
+        Kexora::timing().disclaimer = 10;
+        auto answer = answerNextDialog([](QDialog *dialog) { dialog->reject(); });
+        Kexora window;
+        QTest::qWait(150);
+        QVERIFY(!answer->shown);
         QVERIFY(exits.isEmpty());
     }
 
