@@ -171,6 +171,7 @@ Kexora::Kexora(QWidget *parent)
 Kexora::StartupRecovery Kexora::startupRecoveryFor(int stage, const QString &errorInfo)
 {
     StartupRecovery recovery;
+    recovery.errorInfo = errorInfo;
     switch (stage) {
     case 1:
         recovery.logText = QLatin1String(environmentCrashText);
@@ -204,7 +205,7 @@ void Kexora::recoverFromCrashedStart(const StartupRecovery &recovery)
 {
     if (recovery.logText.isEmpty())
         return;
-    qCritical() << qUtf8Printable(recovery.logText) << Utilities::getLoadingErrorInfo();
+    qCritical() << qUtf8Printable(recovery.logText) << recovery.errorInfo;
 
     switch (recovery.action) {
     case StartupRecovery::Action::None:

@@ -43,6 +43,7 @@ public:
         Action action = Action::None;
         QString logText;        // the critical log line's text; empty: nothing is logged
         QString target;         // what is set aside
+        QString errorInfo;      // as read from the record, for the log line
         bool skipPreloadPage = false;
     };
 
