@@ -205,6 +205,30 @@ public slots:
     void backupProfile();
 
     // ---- Actions inside a stored profile (kxprofilemanager_actions.cpp) -----------------------
+    // A cell's action in the manifest of the profile it shows (named by id and folder path, and
+    // found in the cache). The action's coordinates are its place: "column,row", or
+    // "touchbarSubitems,<n>" for item n of the touch strip's "touchbar" entry (which must exist).
+    // An action of a fixed button (Controller "btn") goes to the key sub-profile named by its
+    // Icon instead. False, with a critical log line, when nothing could be stored.
+    //
+    // Into the cached manifest only, with the title and image a plugin set; the next write of
+    // that manifest takes it to disk.
+    bool onUpdateActionTmpData(const QString &tmpCurrentProfileName, const QString &tmpCurrentProfilePath,
+                               const ActionData &actionData);
+    // Into the cached manifest and the manifest file.
+    bool onInsertAction(const QString &tmpCurrentProfileName, const QString &tmpCurrentProfilePath,
+                        const ActionData &actionData);
+    // Forgets the entry at "column,row". True also when there was none; false when the profile
+    // is not cached.
+    bool onRemoveAction(const QString &tmpCurrentProfileName, const QString &tmpCurrentProfilePath,
+                        qint32 column, qint32 row);
+    // The entry at "column,row" with its nested steps and plugin-set title and image; a record
+    // whose coordinates are the position and whose fields are empty when there is no entry, and
+    // an unplaced default record ("-1,-1") when the profile is not cached.
+    ActionData onGetAction(const QString &tmpProfileName, const QString &tmpProfilePath, qint32 column, qint32 row);
+    // On a device of the keyboard family (the current device), stores the family's three default
+    // actions into the profile; does nothing on other devices.
+    void addYiflan8ProDefaultActionsToProfile(const QString &kxProfileName, const QString &kxProfilePath);
 
 
 
