@@ -1,0 +1,812 @@
+#include "kxlibrary/zipmanager.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QSaveFile>
+#include <QScopeGuard>
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <clocale>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <fcntl.h>
+#include <functional>
+#include <locale.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcZip, "kexora.zipmanager")
+
+constexpr qint64 kChunk = 64 * 1024;
+constexpr qint64 kProgressIntervalMs = 100;
+const char kStagingPrefix[] = ".kxunpack-";
+
+QByteArray native(const QString &path) { return QFile::encodeName(path); }
+
+QString errnoText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// libarchive converts names through the thread's locale. The worker runs in a UTF-8 locale of its
+// own, whatever the process was started with, so names round-trip as UTF-8.
+class Utf8ThreadLocale
+{
+public:
+    Utf8ThreadLocale()
+    {
+        for (const char *name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
+            m_locale = newlocale(LC_CTYPE_MASK, name, locale_t(nullptr));
+            if (m_locale) {
+                uselocale(m_locale);
+                return;
+            }
+        }
+        qCWarning(lcZip) << "no UTF-8 locale available; non-ASCII names may fail";
+    }
+    ~Utf8ThreadLocale()
+    {
+        if (m_locale) {
+            uselocale(LC_GLOBAL_LOCALE);
+            freelocale(m_locale);
+        }
+    }
+    Utf8ThreadLocale(const Utf8ThreadLocale &) = delete;
+    Utf8ThreadLocale &operator=(const Utf8ThreadLocale &) = delete;
+
+private:
+    locale_t m_locale = locale_t(nullptr);
+};
+
+// Calls the report at most once per interval (and always the first time).
+class Throttle
+{
+public:
+    bool due()
+    {
+        if (m_timer.isValid() && m_timer.elapsed() < kProgressIntervalMs)
+            return false;
+        m_timer.start();
+        return true;
+    }
+
+private:
+    QElapsedTimer m_timer;
+};
+
+// ---- Unpacking -----------------------------------------------------------------------------
+
+struct UnpackJob {
+    QString archivePath;
+    QString targetFolder;
+    QByteArray encoding;
+    QString password;
+    bool removeArchive = false;
+    qint64 maxBytes = 0;
+    qint64 maxEntries = 0;
+};
+
+struct UnpackResult {
+    bool ok = false;
+    bool cancelled = false;
+    QString message;
+    QStringList items;
+};
+
+using ProgressFn = std::function<void(const QString &, const QString &)>;
+
+// Splits an entry name into plain components. Refuses absolute names and "..". Backslashes count
+// as separators: some archivers write them, and "..\x" must not pass as one harmless name.
+bool entryComponents(const QString &name, QStringList *parts, QString *why)
+{
+    QString n = name;
+    n.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (n.startsWith(QLatin1Char('/'))) {
+        *why = QStringLiteral("absolute path refused: %1").arg(name);
+        return false;
+    }
+    const QStringList raw = n.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString &part : raw) {
+        if (part == QLatin1String("."))
+            continue;
+        if (part == QLatin1String("..")) {
+            *why = QStringLiteral("path leaving the target refused: %1").arg(name);
+            return false;
+        }
+        parts->append(part);
+    }
+    return true;
+}
+
+// Creates base/parts[0]/.../parts[count-1] as real folders; an existing link or file in the way
+// is an error (nothing is ever followed).
+bool makeFolders(const QString &base, const QStringList &parts, int count, QString *why)
+{
+    QString path = base;
+    for (int i = 0; i < count; ++i) {
+        path += QLatin1Char('/') + parts.at(i);
+        const QByteArray p = native(path);
+        if (::mkdir(p.constData(), 0755) == 0)
+            continue;
+        const int error = errno;
+        struct stat st;
+        if (error == EEXIST && ::lstat(p.constData(), &st) == 0 && S_ISDIR(st.st_mode))
+            continue;
+        *why = error == EEXIST
+                   ? QStringLiteral("a file is in the way of folder %1").arg(parts.mid(0, i + 1).join('/'))
+                   : QStringLiteral("cannot create folder %1: %2")
+                         .arg(parts.mid(0, i + 1).join('/'), errnoText(error));
+        return false;
+    }
+    return true;
+}
+
+bool writeAll(int fd, const char *data, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+bool lstatPath(const QString &path, struct stat *st) { return ::lstat(native(path).constData(), st) == 0; }
+
+QStringList childNames(const QString &folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
+                                                   | QDir::System,
+                                               QDir::Name);
+    return names;
+}
+
+// Whether the extracted tree at src can go to dst: new names are moved, existing real folders
+// are merged into, existing regular files are replaced. Anything else in the way (a link, a
+// file where a folder comes, a folder where a file comes) stops the job before anything moves.
+bool checkMerge(const QString &src, const QString &dst, const QString &shown, QString *why)
+{
+    struct stat d;
+    if (!lstatPath(dst, &d)) {
+        if (errno == ENOENT)
+            return true;
+        *why = QStringLiteral("cannot inspect %1: %2").arg(shown, errnoText(errno));
+        return false;
+    }
+    struct stat s;
+    if (!lstatPath(src, &s)) {
+        *why = QStringLiteral("cannot inspect extracted %1").arg(shown);
+        return false;
+    }
+    if (S_ISDIR(s.st_mode)) {
+        if (!S_ISDIR(d.st_mode)) {
+            *why = QStringLiteral("%1 already exists in the target and is not a folder").arg(shown);
+            return false;
+        }
+        for (const QString &child : childNames(src)) {
+            if (!checkMerge(src + '/' + child, dst + '/' + child, shown + '/' + child, why))
+                return false;
+        }
+        return true;
+    }
+    if (!S_ISREG(d.st_mode)) {
+        *why = QStringLiteral("%1 already exists in the target and is not a file").arg(shown);
+        return false;
+    }
+    return true;
+}
+
+// Moves src to dst as checkMerge allowed. Paths that did not exist before are recorded in placed
+// so that a failure can take them back out.
+bool doMerge(const QString &src, const QString &dst, QStringList *placed, QString *why)
+{
+    struct stat d;
+    const bool exists = lstatPath(dst, &d);
+    if (!exists || !S_ISDIR(d.st_mode)) {
+        const QByteArray from = native(src);
+        const QByteArray to = native(dst);
+        // A name that appeared since the check is not overwritten.
+        const int rc = exists ? ::rename(from.constData(), to.constData())
+                              : ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(),
+                                            RENAME_NOREPLACE);
+        if (rc != 0) {
+            *why = QStringLiteral("cannot move %1 into the target: %2")
+                       .arg(QFileInfo(dst).fileName(), errnoText(errno));
+            return false;
+        }
+        if (!exists)
+            placed->append(dst);
+        return true;
+    }
+    for (const QString &child : childNames(src)) {
+        if (!doMerge(src + '/' + child, dst + '/' + child, placed, why))
+            return false;
+    }
+    return true;
+}
+
+void removeTree(const QString &path)
+{
+    struct stat st;
+    if (!lstatPath(path, &st))
+        return;
+    if (S_ISDIR(st.st_mode))
+        QDir(path).removeRecursively();
+    else
+        ::unlink(native(path).constData());
+}
+
+// Reads the archive into the (fresh, private) staging folder, entry by entry.
+bool extractInto(const UnpackJob &job, const QString &staging, const std::atomic_bool &stop,
+                 const ProgressFn &progress, UnpackResult *result)
+{
+    struct archive *a = archive_read_new();
+    const auto closer = qScopeGuard([a] { archive_read_free(a); });
+    archive_read_support_format_zip(a);
+    archive_read_support_format_7zip(a);
+    archive_read_support_format_tar(a);
+    archive_read_support_filter_gzip(a);
+    archive_read_support_filter_bzip2(a);
+    archive_read_support_filter_xz(a);
+
+    QByteArray encoding = job.encoding.trimmed();
+    if (encoding.isEmpty() || encoding.compare("utf8", Qt::CaseInsensitive) == 0
+        || encoding.compare("utf-8", Qt::CaseInsensitive) == 0)
+        encoding = "UTF-8";
+    if (archive_read_set_options(a, QByteArray("hdrcharset=" + encoding).constData()) < ARCHIVE_WARN) {
+        result->message = QStringLiteral("unsupported file-name encoding %1: %2")
+                              .arg(QString::fromLatin1(encoding),
+                                   QString::fromUtf8(archive_error_string(a)));
+        return false;
+    }
+    if (!job.password.isEmpty())
+        archive_read_add_passphrase(a, job.password.toUtf8().constData());
+
+    if (archive_read_open_filename(a, native(job.archivePath).constData(), 10240) != ARCHIVE_OK) {
+        result->message = QStringLiteral("cannot open the archive: %1")
+                              .arg(QString::fromUtf8(archive_error_string(a)));
+        return false;
+    }
+
+    const qint64 archiveSize = qMax<qint64>(1, QFileInfo(job.archivePath).size());
+    qint64 total = 0;
+    qint64 entries = 0;
+    Throttle throttle;
+    QByteArray buffer(kChunk, Qt::Uninitialized);
+
+    for (;;) {
+        if (stop) {
+            result->cancelled = true;
+            return false;
+        }
+        struct archive_entry *entry = nullptr;
+        const int rc = archive_read_next_header(a, &entry);
+        if (rc == ARCHIVE_EOF)
+            break;
+        if (rc < ARCHIVE_WARN) {
+            result->message = QStringLiteral("damaged archive: %1")
+                                  .arg(QString::fromUtf8(archive_error_string(a)));
+            return false;
+        }
+        if (++entries > job.maxEntries) {
+            result->message = QStringLiteral("more than %1 entries").arg(job.maxEntries);
+            return false;
+        }
+
+        const char *rawName = archive_entry_pathname_utf8(entry);
+        if (!rawName)
+            rawName = archive_entry_pathname(entry);
+        if (!rawName) {
+            result->message = QStringLiteral("an entry name cannot be read");
+            return false;
+        }
+        const QString name = QString::fromUtf8(rawName);
+
+        // Links are never extracted: even one pointing inside could be re-pointed by a later
+        // entry of the same archive.
+        if (archive_entry_hardlink(entry)) {
+            result->message = QStringLiteral("hard link refused: %1").arg(name);
+            return false;
+        }
+        const mode_t type = archive_entry_filetype(entry);
+        if (type == AE_IFLNK) {
+            result->message = QStringLiteral("symbolic link refused: %1").arg(name);
+            return false;
+        }
+        if (type != AE_IFREG && type != AE_IFDIR) {
+            result->message = QStringLiteral("special file refused: %1").arg(name);
+            return false;
+        }
+
+        QStringList parts;
+        QString why;
+        if (!entryComponents(name, &parts, &why)) {
+            result->message = why;
+            return false;
+        }
+        if (parts.isEmpty())
+            continue;   // the archive's own root, "./"
+
+        if (progress && throttle.due()) {
+            const qint64 read = archive_filter_bytes(a, -1);
+            progress(name, QString::number(qBound(qint64(0), read * 100 / archiveSize, qint64(100))));
+        }
+
+        if (type == AE_IFDIR) {
+            if (!makeFolders(staging, parts, parts.size(), &why)) {
+                result->message = why;
+                return false;
+            }
+            continue;
+        }
+
+        if (archive_entry_size_is_set(entry) && archive_entry_size(entry) > job.maxBytes - total) {
+            result->message = QStringLiteral("unpacked size over %1 bytes").arg(job.maxBytes);
+            return false;
+        }
+        if (!makeFolders(staging, parts, parts.size() - 1, &why)) {
+            result->message = why;
+            return false;
+        }
+        const QString path = staging + '/' + parts.join('/');
+        const mode_t mode = (archive_entry_perm(entry) & 0111) ? 0755 : 0644;
+        const int fd = ::open(native(path).constData(),
+                              O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd < 0) {
+            result->message = QStringLiteral("cannot write %1: %2").arg(name, errnoText(errno));
+            return false;
+        }
+        const auto fdCloser = qScopeGuard([fd] { ::close(fd); });
+        for (;;) {
+            if (stop) {
+                result->cancelled = true;
+                return false;
+            }
+            const la_ssize_t n = archive_read_data(a, buffer.data(), size_t(buffer.size()));
+            if (n == 0)
+                break;
+            if (n < 0) {
+                result->message = QStringLiteral("cannot read %1: %2")
+                                      .arg(name, QString::fromUtf8(archive_error_string(a)));
+                return false;
+            }
+            total += n;
+            if (total > job.maxBytes) {
+                result->message = QStringLiteral("unpacked size over %1 bytes").arg(job.maxBytes);
+                return false;
+            }
+            if (!writeAll(fd, buffer.constData(), n)) {
+                result->message = QStringLiteral("cannot write %1: %2").arg(name, errnoText(errno));
+                return false;
+            }
+        }
+        if (archive_entry_mtime_is_set(entry)) {
+            const struct timespec times[2] = {{0, UTIME_OMIT},
+                                               {archive_entry_mtime(entry),
+                                                archive_entry_mtime_nsec(entry)}};
+            ::futimens(fd, times);
+        }
+    }
+    return true;
+}
+
+UnpackResult runUnpack(const UnpackJob &job, const std::atomic_bool &stop, const ProgressFn &progress)
+{
+    UnpackResult result;
+    const QFileInfo archiveInfo(job.archivePath);
+    if (job.archivePath.isEmpty() || !archiveInfo.isFile()) {
+        result.message = QStringLiteral("archive not found: %1").arg(job.archivePath);
+        return result;
+    }
+    if (job.targetFolder.isEmpty()) {
+        result.message = QStringLiteral("no target folder");
+        return result;
+    }
+
+    // Folders created for the target, deepest first, so a failure can take them back (rmdir
+    // removes only empty ones).
+    QStringList createdFolders;
+    QString target = QDir::cleanPath(QDir(job.targetFolder).absolutePath());
+    {
+        QString probe = target;
+        while (!QFileInfo::exists(probe) && probe != QDir::rootPath()) {
+            createdFolders.append(probe);
+            probe = QFileInfo(probe).path();
+        }
+        if (!createdFolders.isEmpty() && !QDir().mkpath(target)) {
+            result.message = QStringLiteral("cannot create the target folder %1").arg(target);
+            return result;
+        }
+        const QFileInfo targetInfo(target);
+        if (!targetInfo.isDir()) {
+            result.message = QStringLiteral("the target is not a folder: %1").arg(target);
+            return result;
+        }
+        target = targetInfo.canonicalFilePath();
+    }
+    const auto dropCreated = [&createdFolders] {
+        for (const QString &folder : std::as_const(createdFolders))
+            ::rmdir(native(folder).constData());
+    };
+
+    QByteArray stagingTemplate = native(target + '/' + QLatin1String(kStagingPrefix) + "XXXXXX");
+    if (!::mkdtemp(stagingTemplate.data())) {
+        result.message = QStringLiteral("cannot write into the target folder: %1").arg(errnoText(errno));
+        dropCreated();
+        return result;
+    }
+    const QString staging = QFile::decodeName(stagingTemplate);
+    const auto dropStaging = qScopeGuard([&staging] { QDir(staging).removeRecursively(); });
+
+    if (!extractInto(job, staging, stop, progress, &result)) {
+        QDir(staging).removeRecursively();
+        dropCreated();
+        return result;
+    }
+
+    const QStringList items = childNames(staging);
+    QString why;
+    for (const QString &item : items) {
+        if (!checkMerge(staging + '/' + item, target + '/' + item, item, &why)) {
+            result.message = why;
+            QDir(staging).removeRecursively();
+            dropCreated();
+            return result;
+        }
+    }
+    QStringList placed;
+    for (const QString &item : items) {
+        if (!doMerge(staging + '/' + item, target + '/' + item, &placed, &why)) {
+            for (const QString &path : std::as_const(placed))
+                removeTree(path);
+            result.message = why;
+            QDir(staging).removeRecursively();
+            dropCreated();
+            return result;
+        }
+    }
+    result.ok = true;
+    result.items = items;
+    return result;
+}
+
+// ---- Packing -------------------------------------------------------------------------------
+
+struct PackJob {
+    QString archivePath;
+    QString sourceFolder;
+    bool recursive = true;
+    QString password;
+};
+
+struct PackResult {
+    bool ok = false;
+    bool cancelled = false;
+    QString message;
+    QStringList skipped;
+};
+
+la_ssize_t writeToSaveFile(struct archive *a, void *data, const void *buffer, size_t length)
+{
+    auto *file = static_cast<QSaveFile *>(data);
+    const qint64 written = file->write(static_cast<const char *>(buffer), qint64(length));
+    if (written != qint64(length)) {
+        archive_set_error(a, EIO, "%s", file->errorString().toUtf8().constData());
+        return -1;
+    }
+    return la_ssize_t(written);
+}
+
+PackResult runPack(const PackJob &job, const std::atomic_bool &stop, const ProgressFn &progress)
+{
+    PackResult result;
+    const QFileInfo sourceInfo(job.sourceFolder);
+    if (job.sourceFolder.isEmpty() || !sourceInfo.isDir()) {
+        result.message = QStringLiteral("source folder not found: %1").arg(job.sourceFolder);
+        return result;
+    }
+    if (job.archivePath.isEmpty()) {
+        result.message = QStringLiteral("no archive path");
+        return result;
+    }
+
+    // The list is taken before the archive is opened, so the archive (and its temporary file)
+    // is never packed into itself.
+    const QDir source(sourceInfo.absoluteFilePath());
+    const QString archiveAbsolute = QFileInfo(job.archivePath).absoluteFilePath();
+    struct Item {
+        QString relative;
+        QFileInfo info;
+    };
+    QList<Item> items;
+    QDirIterator it(source.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    job.recursive ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        const QString relative = source.relativeFilePath(info.absoluteFilePath());
+        if (info.absoluteFilePath() == archiveAbsolute)
+            continue;
+        if (info.isSymLink() || (!info.isDir() && !info.isFile())) {
+            result.skipped.append(relative);
+            continue;
+        }
+        if (info.isDir() && !job.recursive)
+            continue;
+        items.append({relative, info});
+    }
+    std::sort(items.begin(), items.end(),
+              [](const Item &l, const Item &r) { return l.relative < r.relative; });
+
+    QSaveFile out(job.archivePath);
+    if (!out.open(QIODevice::WriteOnly)) {
+        result.message = QStringLiteral("cannot write the archive %1: %2")
+                             .arg(job.archivePath, out.errorString());
+        return result;
+    }
+
+    struct archive *a = archive_write_new();
+    const auto closer = qScopeGuard([a] { archive_write_free(a); });
+    archive_write_set_format_zip(a);
+    archive_write_set_bytes_in_last_block(a, 1);
+    if (!job.password.isEmpty()) {
+        if (archive_write_set_options(a, "zip:encryption=aes256") != ARCHIVE_OK
+            || archive_write_set_passphrase(a, job.password.toUtf8().constData()) != ARCHIVE_OK) {
+            result.message = QStringLiteral("encryption not available: %1")
+                                 .arg(QString::fromUtf8(archive_error_string(a)));
+            out.cancelWriting();
+            return result;
+        }
+    }
+    if (archive_write_open(a, &out, nullptr, writeToSaveFile, nullptr) != ARCHIVE_OK) {
+        result.message = QStringLiteral("cannot start the archive: %1")
+                             .arg(QString::fromUtf8(archive_error_string(a)));
+        out.cancelWriting();
+        return result;
+    }
+
+    const auto fail = [&](const QString &message) {
+        result.message = message;
+        out.cancelWriting();
+        return result;
+    };
+
+    Throttle throttle;
+    QByteArray buffer(kChunk, Qt::Uninitialized);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (stop) {
+            result.cancelled = true;
+            out.cancelWriting();
+            return result;
+        }
+        const Item &item = items.at(i);
+        if (progress && throttle.due())
+            progress(item.relative, QString::number(i * 100 / items.size()));
+
+        struct archive_entry *entry = archive_entry_new();
+        const auto entryFree = qScopeGuard([entry] { archive_entry_free(entry); });
+        archive_entry_set_pathname_utf8(entry, item.relative.toUtf8().constData());
+        archive_entry_set_mtime(entry, item.info.lastModified().toSecsSinceEpoch(), 0);
+        QFile file;
+        if (item.info.isDir()) {
+            archive_entry_set_filetype(entry, AE_IFDIR);
+            archive_entry_set_perm(entry, 0755);
+        } else {
+            file.setFileName(item.info.absoluteFilePath());
+            if (!file.open(QIODevice::ReadOnly))
+                return fail(QStringLiteral("cannot read %1: %2").arg(item.relative, file.errorString()));
+            archive_entry_set_filetype(entry, AE_IFREG);
+            archive_entry_set_perm(entry, item.info.isExecutable() ? 0755 : 0644);
+            archive_entry_set_size(entry, file.size());
+        }
+        if (archive_write_header(a, entry) != ARCHIVE_OK)
+            return fail(QStringLiteral("cannot add %1: %2")
+                            .arg(item.relative, QString::fromUtf8(archive_error_string(a))));
+        if (!file.isOpen())
+            continue;
+        qint64 remaining = file.size();
+        while (remaining > 0) {
+            if (stop) {
+                result.cancelled = true;
+                out.cancelWriting();
+                return result;
+            }
+            const qint64 n = file.read(buffer.data(), qMin<qint64>(remaining, buffer.size()));
+            if (n <= 0)
+                return fail(QStringLiteral("cannot read %1: %2").arg(item.relative, file.errorString()));
+            if (archive_write_data(a, buffer.constData(), size_t(n)) != n)
+                return fail(QStringLiteral("cannot add %1: %2")
+                                .arg(item.relative, QString::fromUtf8(archive_error_string(a))));
+            remaining -= n;
+        }
+    }
+    if (archive_write_close(a) != ARCHIVE_OK)
+        return fail(QStringLiteral("cannot finish the archive: %1")
+                        .arg(QString::fromUtf8(archive_error_string(a))));
+    if (!out.commit()) {
+        result.message = QStringLiteral("cannot write the archive %1: %2")
+                             .arg(job.archivePath, out.errorString());
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+} // namespace
+
+// ---- Worker thread -------------------------------------------------------------------------
+
+// One thread per object, started with the first job; jobs run in call order. Destruction sets
+// the stop flag, which running jobs test between entries and blocks, and joins the thread.
+struct ZipManager::Worker {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::function<void()>> jobs;
+    std::atomic_bool stop{false};
+    std::thread thread;
+
+    void post(std::function<void()> job)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            jobs.push_back(std::move(job));
+            if (!thread.joinable())
+                thread = std::thread([this] { run(); });
+        }
+        wake.notify_one();
+    }
+
+    void run()
+    {
+        const Utf8ThreadLocale locale;
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                wake.wait(lock, [this] { return stop.load() || !jobs.empty(); });
+                if (stop)
+                    return;
+                job = std::move(jobs.front());
+                jobs.pop_front();
+            }
+            job();
+        }
+    }
+
+    ~Worker()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stop = true;
+            jobs.clear();
+        }
+        wake.notify_all();
+        if (thread.joinable())
+            thread.join();
+    }
+};
+
+ZipManager::ZipManager(ZipLibraryType type, QObject *parent)
+    : QObject(parent), m_type(type), m_worker(std::make_unique<Worker>())
+{
+}
+
+ZipManager::~ZipManager()
+{
+    // Stop and join before the QObject goes: results the worker posted meanwhile are dropped
+    // with the object's pending events.
+    m_worker.reset();
+}
+
+void ZipManager::setUnpackLimits(qint64 maxTotalBytes, qint64 maxEntries)
+{
+    m_maxUnpackedBytes = qMax<qint64>(0, maxTotalBytes);
+    m_maxEntries = qMax<qint64>(0, maxEntries);
+}
+
+void ZipManager::unPackage(const QString &archivePath, const QString &targetFolder,
+                           const QByteArray &fileNameEncoding, const QString &password,
+                           bool removeArchiveWhenDone)
+{
+    UnpackJob job;
+    job.archivePath = archivePath;
+    job.targetFolder = targetFolder;
+    job.encoding = fileNameEncoding;
+    job.password = password;
+    job.removeArchive = removeArchiveWhenDone;
+    job.maxBytes = m_maxUnpackedBytes;
+    job.maxEntries = m_maxEntries;
+    const std::atomic_bool *stop = &m_worker->stop;
+
+    m_worker->post([this, job, stop] {
+        const ProgressFn progress = [this](const QString &entry, const QString &percent) {
+            QMetaObject::invokeMethod(
+                this, [this, entry, percent] { emit unPackageProgress(entry, percent); },
+                Qt::QueuedConnection);
+        };
+        const UnpackResult result = runUnpack(job, *stop, progress);
+        if (result.cancelled || *stop)
+            return;
+        if (job.removeArchive && QFileInfo::exists(job.archivePath) && !QFile::remove(job.archivePath))
+            qCWarning(lcZip) << "cannot remove the unpacked archive" << job.archivePath;
+        if (!result.ok) {
+            qCWarning(lcZip) << "unpacking" << job.archivePath << "failed:" << result.message;
+            QMetaObject::invokeMethod(
+                this,
+                [this, job, message = result.message] {
+                    emit unPackageError(job.archivePath, job.targetFolder, message);
+                },
+                Qt::QueuedConnection);
+            return;
+        }
+        const QString folderName = QFileInfo(QDir::cleanPath(job.targetFolder)).fileName();
+        QMetaObject::invokeMethod(
+            this,
+            [this, target = job.targetFolder, items = result.items, folderName] {
+                // A handler may delete this object.
+                const QPointer<ZipManager> self(this);
+                emit unPackageItems(target, items);
+                if (self)
+                    emit unPackageFinish(target, folderName);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void ZipManager::package(const QString &archivePath, const QString &sourceFolder, bool recursive,
+                         const QString &password, int options)
+{
+    Q_UNUSED(options)
+    PackJob job;
+    job.archivePath = archivePath;
+    job.sourceFolder = sourceFolder;
+    job.recursive = recursive;
+    job.password = password;
+    const std::atomic_bool *stop = &m_worker->stop;
+
+    m_worker->post([this, job, stop] {
+        const ProgressFn progress = [this](const QString &entry, const QString &percent) {
+            QMetaObject::invokeMethod(
+                this, [this, entry, percent] { emit packageProgress(entry, percent); },
+                Qt::QueuedConnection);
+        };
+        const PackResult result = runPack(job, *stop, progress);
+        if (result.cancelled || *stop)
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this, job, result] {
+                const QPointer<ZipManager> self(this);
+                for (const QString &skipped : result.skipped) {
+                    emit packageInfo(QStringLiteral("left out (link or special file): %1").arg(skipped));
+                    if (!self)
+                        return;
+                }
+                if (result.ok)
+                    emit packageFinish(job.archivePath);
+                else
+                    emit packageError(result.message);
+            },
+            Qt::QueuedConnection);
+    });
+}
