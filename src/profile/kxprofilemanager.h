@@ -132,9 +132,39 @@ public:
 
 
     // ---- Page and folder sub-profiles, deleting, import and export ---------------------------
-    // (kxprofilemanager_pagesub.cpp, _folder.cpp, _delete.cpp, _import.cpp, _export.cpp)
+    // (kxprofilemanager_pagesub.cpp, _folder.cpp, _delete.cpp, _import.cpp, _importload.cpp,
+    // _export.cpp)
 
+    // A new folder sub-profile holding only its back-to-parent key. The caller writes the id
+    // into the folder key's "ProfileUUID".
+    ProfileData createFolderActionProfile(const QString &deviceUUID, const QString &mainKXProfileName);
+    // Copies a folder sub-profile into the target folder (made by the caller) with the folders
+    // its own folder keys open, each action with a new id. False on any failure, on a folder id
+    // that could leave the profile root and on folder keys that lead back into their own
+    // folder; the nested copies made so far are removed again.
+    bool pasteFolderActionKXProfile(const QString &sourceMainKXProfilePath,
+                                    const QString &sourceKXProfileName,
+                                    const QString &targetMainKXProfilePath,
+                                    const QString &targetKXProfileName);
+    // Position key of the back-to-parent action in a new folder of the model.
+    static QString folderBackKey(const QString &deviceUUID);
+    // The picture of back-to-parent keys: the built-in plugin's one in the application's
+    // resource folder, else the copy compiled into the program.
+    static QString backButtonPicturePath();
+    // Gives a copied action entry a new "ActionID", and each of its steps one as well.
+    void renewActionIDs(QJsonObject &entry);
 
+    // Delete a main profile, or one page or folder sub-profile with the folders its folder keys
+    // open (a chain of any length, cycles included). Ids must name a folder inside the profile
+    // root. True when the folder existed and is gone; cache records go with their folders.
+    bool deleteProfile(const QString &kxProfileName);
+    bool deletePageProfile(const QString &pageKXProfileName, const QString &mainKXProfileName);
+    bool deleteFolderActionProfile(const QString &folderKXProfileName,
+                                   const QString &mainKXProfileName);
+
+    // Starts packing a folder into a package at the target path; true when started. The outcome
+    // arrives as sigExportProfileFinished.
+    bool exportProfile(const QString &sourceFolder, const QString &targetPath);
 
 public slots:
     // ---- Backups (kxprofilemanager_backup.cpp) -----------------------------------------------
@@ -147,8 +177,9 @@ public slots:
 
     // ---- Import slots (kxprofilemanager_import.cpp) ----------------------------------------
 
-
-
+signals:
+    // The end of an export: whether the package now lies at the target path.
+    void sigExportProfileFinished(bool ok, const QString &targetPath);
 
 signals:
     void sigImportProfile(QString deviceUUID, ProfileInformation profileInformation);
