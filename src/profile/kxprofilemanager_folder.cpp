@@ -278,3 +278,14 @@ bool KXProfileManager::pasteFolderActionKXProfile(const QString &sourceMainKXPro
     }
     return false;
 }
+
+bool KXProfileManager::pasteFolderActionKXProfile(const QString &sourceKXProfileName,
+                                                  const QString &targetKXProfileName)
+{
+    if (sourceKXProfileName.isEmpty() || targetKXProfileName.isEmpty())
+        return false;
+    const QString main = getCurrentMainKXProfilePath();
+    if (main.isEmpty())
+        return false;
+    return pasteFolderActionKXProfile(main, sourceKXProfileName, main, targetKXProfileName);
+}

@@ -120,6 +120,124 @@ private slots:
         KXProfileManager::release();
     }
 
+    // ---- Page sub-profiles -------------------------------------------------------------------
+
+    void newPageCarriesThePageChangeAction()
+    {
+        KXProfileManager *store = KXProfileManager::instance();
+        ProfileData main = loadFixture(store);
+        QJsonObject manifest = main.manifest.object();
+        QJsonObject actions = manifest.value("Actions").toObject();
+        const QString pageChange = "com.brenwick.kexora.page.change";
+        actions.insert("1,0", action("00000000-0000-0000-0000-0000000000a1", pageChange));
+        actions.insert("0,2", action("00000000-0000-0000-0000-0000000000a2", pageChange));
+        manifest.insert("Actions", actions);
+        main.manifest = QJsonDocument(manifest);
+        QVERIFY(store->saveProfileData(main));
+        const QByteArray mainBytes = readFile(main.manifestPath);
+
+        const QJsonObject given{{"3,0", action("00000000-0000-0000-0000-0000000000b1", "x.y")}};
+        const ProfileData page = store->createPageProfile("Xustor338V3", mainId, given);
+        QVERIFY(page.isValid());
+        QCOMPARE(page.kxProfilePath, QDir::toNativeSeparators(subFolder(page.kxProfileName)));
+
+        // "0,2" sorts first, so it is the one carried over, with its id.
+        const QJsonObject written = readObject(page.manifestPath);
+        QCOMPARE(written.value("Actions").toObject().keys(), QStringList({"0,2", "3,0"}));
+        QCOMPARE(written["Actions"].toObject()["0,2"].toObject()["ActionID"].toString(),
+                 QString("00000000-0000-0000-0000-0000000000a2"));
+        QCOMPARE(written.value("DeviceUUID").toString(), QString("Xustor338V3"));
+        QCOMPARE(written.value("Name").toString(), QString());
+        // The returned record, the cache and the file agree.
+        QCOMPARE(page.manifest.object(), written);
+        QCOMPARE(store->getProfileData(page.kxProfileName, page.kxProfilePath).manifest.object(), written);
+        // The caller lists the page; the main profile is untouched.
+        QCOMPARE(readFile(main.manifestPath), mainBytes);
+    }
+
+    void newPageWithoutPageChangeHoldsTheGivenActions()
+    {
+        KXProfileManager *store = KXProfileManager::instance();
+        loadFixture(store);
+        const QJsonObject given{{"3,0", action("00000000-0000-0000-0000-0000000000b1", "x.y")}};
+        const ProfileData page = store->createPageProfile("Xustor338V3", mainId, given);
+        QCOMPARE(readObject(page.manifestPath).value("Actions").toObject(), given);
+        QVERIFY(!QFileInfo::exists(page.kxProfilePath + "/Images"));
+    }
+
+    void newPageRefusals_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("main");
+        QTest::addColumn<QString>("log");
+        QTest::newRow("unsupported model") << "NoSuchModel" << mainId << "";
+        QTest::newRow("empty main id") << "Xustor338V3" << "" << "";
+        QTest::newRow("main id without suffix") << "Xustor338V3" << "AAAA1111-BB22-CC33-DD44-EEEEEE555555"
+                                                << "主配置文件夹为空的！";
+        QTest::newRow("main id leaving the root") << "Xustor338V3" << "../" + mainId << "主配置文件夹为空的！";
+    }
+
+    void newPageRefusals()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, main);
+        QFETCH(QString, log);
+        const QStringList before = subProfileFolders();
+        KXTest::MessageLog messages({QtCriticalMsg, QtWarningMsg});
+        KXProfileManager *store = KXProfileManager::instance();
+        QVERIFY(!store->createPageProfile(model, main, QJsonObject()).isValid());
+        QVERIFY(!store->copyPageProfile(model, main, QJsonObject()).isValid());
+        QCOMPARE(messages.lines(), log.isEmpty() ? QStringList() : QStringList({log, log}));
+        QCOMPARE(subProfileFolders(), before);
+    }
+
+    void pastedPageGetsNewIdsAndItsOwnFolders()
+    {
+        KXProfileManager *store = KXProfileManager::instance();
+        loadFixture(store);
+        installTraversalFixture(store);
+        const QJsonObject copied{
+            {"0,0", action("00000000-0000-0000-0000-000000000001", routine, {},
+                           {step("00000000-0000-0000-0000-000000000002")})},
+            {"1,0", folderKey("00000000-0000-0000-0000-000000000003", folderId)},
+            {"2,0", folderKey("00000000-0000-0000-0000-000000000004", trapF2)}, // a folder of another profile
+            {"3,0", folderKey("00000000-0000-0000-0000-000000000005", newId('X'))}, // no such folder
+            {"4,0", QJsonObject{{"UUID", "x.y"}}},
+            {"5,0", 7},
+        };
+        const QByteArray folderBytes = readFile(subFolder(folderId) + "/manifest.json");
+
+        const ProfileData page = store->copyPageProfile("Xustor338V3", mainId, copied);
+        QVERIFY(page.isValid());
+        const QJsonObject actions = readObject(page.manifestPath).value("Actions").toObject();
+        QCOMPARE(actions.keys(), copied.keys());
+
+        // Every action and step has a new id.
+        const QStringList ids = actionIds(QJsonObject{{"Actions", actions}});
+        const QStringList oldIds = actionIds(QJsonObject{{"Actions", copied}});
+        for (const QString &id : ids)
+            QVERIFY2(id.isEmpty() || !oldIds.contains(id), qPrintable(id));
+        QVERIFY(!actions["0,0"].toObject()["Actions"].toArray().at(0).toObject()["ActionID"].toString().isEmpty());
+
+        // Each folder key opens a copy of its folder, in this profile.
+        for (const QString &key : {QStringLiteral("1,0"), QStringLiteral("2,0")}) {
+            const QString copy = actions[key].toObject()["Settings"].toObject()["ProfileUUID"].toString();
+            QVERIFY2(copy != folderId && copy != trapF2 && !copy.isEmpty(), qPrintable(key));
+            QVERIFY(QFileInfo(subFolder(copy) + "/manifest.json").isFile());
+            QVERIFY(isCached(store, copy));
+        }
+        const QString folderCopy = actions["1,0"].toObject()["Settings"].toObject()["ProfileUUID"].toString();
+        QCOMPARE(readFile(subFolder(folderCopy) + "/Images/ZXCVBNMASDFGHJKLQWERTYUIOP2.png"),
+                 readFile(subFolder(folderId) + "/Images/ZXCVBNMASDFGHJKLQWERTYUIOP2.png"));
+        QCOMPARE(readFile(subFolder(folderId) + "/manifest.json"), folderBytes);
+        // A key whose folder is nowhere opens none rather than someone else's.
+        QCOMPARE(actions["3,0"].toObject()["Settings"].toObject()["ProfileUUID"].toString(), QString());
+
+        // Entries without settings get an empty object; a value that is no object becomes one.
+        QCOMPARE(actions["4,0"].toObject()["Settings"].toObject(), QJsonObject());
+        QCOMPARE(actions["5,0"].toObject(), QJsonObject({{"Settings", QJsonObject()}}));
+    }
+
     // ---- Folder sub-profiles -----------------------------------------------------------------
 
     void backKeyPerModel_data()
