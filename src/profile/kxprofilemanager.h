@@ -195,9 +195,76 @@ public:
 
 
     // ---- Page and folder sub-profiles, deleting, import and export ---------------------------
-    // (kxprofilemanager_pagesub.cpp, _folder.cpp, _delete.cpp, _import.cpp, _export.cpp)
+    // (kxprofilemanager_pagesub.cpp, _folder.cpp, _delete.cpp, _import.cpp, _importload.cpp,
+    // _export.cpp)
 
+    // A new page of a main profile holding the given actions, plus the page-change action that
+    // the profile's pages already hold, at the same place. The caller lists the page in
+    // "Pages". The empty record on failure, with nothing left on disk.
+    ProfileData createPageProfile(const QString &deviceUUID, const QString &mainKXProfileName,
+                                  QJsonObject actions);
+    // The same for a pasted page: its actions get new ids, and each folder key a copy of its
+    // folder (a key whose folder cannot be copied opens none), so no two pages share a folder.
+    ProfileData copyPageProfile(const QString &deviceUUID, const QString &mainKXProfileName,
+                                QJsonObject actions);
+    // A new folder sub-profile holding only its back-to-parent key. The caller writes the id
+    // into the folder key's "ProfileUUID".
+    ProfileData createFolderActionProfile(const QString &deviceUUID, const QString &mainKXProfileName);
+    // Copies a folder sub-profile into the target folder (made by the caller) with the folders
+    // its own folder keys open, each action with a new id. False on any failure, on a folder id
+    // that could leave the profile root and on folder keys that lead back into their own
+    // folder; the nested copies made so far are removed again.
+    bool pasteFolderActionKXProfile(const QString &sourceMainKXProfilePath,
+                                    const QString &sourceKXProfileName,
+                                    const QString &targetMainKXProfilePath,
+                                    const QString &targetKXProfileName);
+    // Both folders in the current device's selected main profile.
+    bool pasteFolderActionKXProfile(const QString &sourceKXProfileName,
+                                    const QString &targetKXProfileName);
+    // Position key of the back-to-parent action in a new folder of the model.
+    static QString folderBackKey(const QString &deviceUUID);
+    // The picture of back-to-parent keys: the built-in plugin's one in the application's
+    // resource folder, else the copy compiled into the program.
+    static QString backButtonPicturePath();
+    // Gives a copied action entry a new "ActionID", and each of its steps one as well.
+    void renewActionIDs(QJsonObject &entry);
 
+    // Delete a main profile, or one page or folder sub-profile with the folders its folder keys
+    // open (a chain of any length, cycles included). Ids must name a folder inside the profile
+    // root. True when the folder existed and is gone; cache records go with their folders.
+    bool deleteProfile(const QString &kxProfileName);
+    bool deletePageProfile(const QString &pageKXProfileName, const QString &mainKXProfileName);
+    bool deleteFolderActionProfile(const QString &folderKXProfileName,
+                                   const QString &mainKXProfileName);
+
+    // Loads an unpacked package under its new id: page list and name adapted, serial number
+    // cleared, every action id renewed; caches it with its sub-profiles.
+    ProfileData loadImportedProfile(const QString &kxProfileName);
+    // Moves a folder sub-profile of an imported profile to a new id, following its folder keys.
+    ProfileData loadImportedFolderActionProfile(const QString &mainKXProfileName,
+                                                const QString &oldKXProfileName,
+                                                const QString &newKXProfileName);
+
+    // Start unpacking a package into a new profile folder; true when started. The outcome
+    // arrives as sigImportProfile (a profile of the current device's model) or a new list entry,
+    // or as sigImportProfileFailed with nothing left behind. The flag form (false does nothing)
+    // removes the package once it has become a profile.
+    bool importProfile(const QString &path);
+    bool importProfile(const QString &path, bool removePackage);
+    // Imports every package in the model's folder of test profiles in the resource folder.
+    void importTestProfile(QString deviceUUID);
+    // Moves an imported profile of the current device's hardware family onto the current device.
+    void importOriginalProfile(ProfileData &profileData);
+    // An imported keyboard profile named "Keyboard" whose list name had to change is renamed
+    // "Keyboard_" and loses its keyboard mark.
+    void importYiflan8MultiKeyboradProfile(ProfileData &profileData,
+                                           ProfileInformation &profileInformation);
+    // Whether a package with this file suffix is taken; the current-device form takes fewer.
+    static bool isImportableSuffix(const QString &suffix, bool currentDeviceForm);
+
+    // Starts packing a folder into a package at the target path; true when started. The outcome
+    // arrives as sigExportProfileFinished.
+    bool exportProfile(const QString &sourceFolder, const QString &targetPath);
 
 public slots:
     // ---- Backups (kxprofilemanager_backup.cpp) -----------------------------------------------
@@ -233,13 +300,18 @@ public slots:
 
 
     // ---- Import slots (kxprofilemanager_import.cpp) ----------------------------------------
+    // Imports a package under the name it carries, without announcing it.
+    bool onImportProfile_CurrentDev(QString profile);
 
-
-
+signals:
+    // An import that was started and then failed; nothing of it is left in the profile root.
+    void sigImportProfileFailed(const QString &packagePath, const QString &reason);
+    // The end of an export: whether the package now lies at the target path.
+    void sigExportProfileFinished(bool ok, const QString &targetPath);
 
 signals:
     void sigImportProfile(QString deviceUUID, ProfileInformation profileInformation);
-    void sigImportProfile_CurrentDev(QString profile);
+    bool sigImportProfile_CurrentDev(QString profile);
 
 public:
     // Scratch records of the property inspector and the device view; the store neither reads,
