@@ -51,6 +51,8 @@ KXProfileManager::KXProfileManager(QObject *parent) : QObject(parent)
 {
     qRegisterMetaType<ProfileInformation>("ProfileInformation");
     qRegisterMetaType<ProfileData>("ProfileData");
+    connect(this, &KXProfileManager::sigImportProfile_CurrentDev, this,
+            &KXProfileManager::onImportProfile_CurrentDev);
 }
 
 KXProfileManager::~KXProfileManager() = default;

@@ -1,0 +1,291 @@
+#include "profile/kxprofilemanager.h"
+
+#include "app/kxbundle.h"
+#include "common/utilities_files.h"
+#include "common/utilities_paths.h"
+#include "edition/devicedatasheet.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QSet>
+
+namespace {
+
+const QString openChildUUID = QStringLiteral("com.brenwick.kexora.profile.openchild");
+const QString backToParentUUID = QStringLiteral("com.brenwick.kexora.profile.backtoparent");
+
+// Folder keys nest this deep at most; anything deeper is a damaged or hostile profile.
+constexpr int maximumFolderDepth = 32;
+
+QString joined(const QString &folder, const QString &name)
+{
+    return QDir::toNativeSeparators(folder + QLatin1Char('/') + name);
+}
+
+QString manifestOf(const QString &folder)
+{
+    return joined(folder, QStringLiteral("manifest.json"));
+}
+
+// Where the back key of a new folder goes, per model: the rows are tried in order and the first
+// that holds the model decides. A row marked with the family takes every model of family 10 too.
+struct BackKeyRow
+{
+    QStringList models;
+    int column;
+    int row;
+    bool takesFamily10;
+};
+
+const QList<BackKeyRow> &backKeyRows()
+{
+    static const QList<BackKeyRow> rows = {
+        {{"Kexora[Xustor338V2]", "Xustor338V25", "Xustor338V3", "zikitXustor338V3", "KrohovXustor338V3",
+          "Povok53Vision02_Xustor338V3", "Brukvo436V3", "Kvegev534V25", "Kvegev534V25E", "Kvegev534V3",
+          "Sidvar212", "ZETOLKvegev534", "Xustor338V3E", "ZETOLXustor338V3", "GukvonXustor338V3",
+          "PedruvQuobraPro", "Brukvo-436", "Povok53Vision02", "PrajanZakdol", "Fezud317", "Fezud317-Pro",
+          "Fezud317D", "Feflev961", "Givram562E", "ZETOLGivram562", "Tajen569", "TRAFLAXXustor338-ARA",
+          "TRAFLAXXustor338_O"},
+         0, 2, false},
+        {{"Kexora[Xustor338S]", "Kexora[Xustor338SV3]", "YEGEMFadrix681", "Gevrot-94", "QuoflitBehox29",
+          "XogralGrakvot", "PLEMVETXustor338SV3", "Vevod99V3", "Vroron65_Xustor338SV3",
+          "Vroron65E_Xustor338SV3", "Vroron65R_Xustor338SV3", "HEGAVNokviv198V3Device", "Gelzal807V3Device",
+          "Nokviv198", "Xustor338S-R", "VRIHO-STREAM", "PedruvQuobraProV2", "Vremol-891", "JITEM-ONE",
+          "JITEM-ONEXustor338SV3", "ZETOLXustor338SV3", "Hurox75V3", "Vavral471_1V3", "Povok53Xustor338sV3",
+          "Hurox75", "Povok53Vision01", "TRAFLAXXustor338S-ARA", "HEGAV-Nokviv198", "Xamon49", "Xamon49E",
+          "Xamon49R", "Vevod99", "Yudon611", "VUVREK_Mefux324", "Kujim_Mefux324"},
+         2, 2, false},
+        {{"Vavral471-1"}, 2, 0, false},
+        {{"Trobex-47"}, 0, 0, false},
+        {{"Bajem90Mini"}, 0, 0, false},
+        {{"Kvasal-Krezek7", "QuoflitLojit835", "Krezek7-R", "Vubril233", "Kvasal-Krezek7 ", "Povok53S2",
+          "ZETOLKrezek7", "Trozol44Krezek7V25", "Grojen5", "tabavKrezek7", "PLEMVETKrezek7", "VRIHODIALV25",
+          "Fovrom87", "Kvasal-Krezek7E ", "Holqui-744", "Fijed83Krezek7", "Fijed83Krezek7V25", "JITEM-TWO",
+          "JITEM-TWOV25", "Kvasal-Krezek7E", "Maqua67", "Maqua67E", "Maqua67R", "Maqua67V25", "Maqua67EV25",
+          "Maqua67RV25", "PedruvQuobraProKB"},
+         0, 0, false},
+        {{"Yiflan8Pro", "ZETOLYiflan8Pro", "Yiflan8ProEU", "Yiflan8ProUS"}, 1, 1, false},
+        {{"Vubril-233"}, 0, 0, false},
+        {{"Bajem90", "QuoflitVahem247", "Kvokve674", "Vahem247", "Bajem90E"}, 0, 0, true},
+        {{"Fujum583"}, 2, 1, false},
+        {{"Kvasal-Zatrek77", "QuoflitJekron66", "XogralGrakvotG", "zikitZatrek77", "Zatrek77Pro",
+          "XogralGrakvotGMax", "Zatrek77ProE", "Fetriv730", "ZETOLZatrek77Pro", "Golval80Pro",
+          "Golval80EPro", "Povok53S3", "ZETOLZatrek77", "JITEMPRO", "Zatrek77V25", "Golval80EV25",
+          "Golval80V25", "Golval80RV25", "Makvur36Zatrek77V25", "Tazom828Zatrek77V25", "Trojar254Device",
+          "Gahix-268", "Kvasal-Zatrek77E", "Drijom_52"},
+         0, 2, false},
+        {{"Kvasal-Vralo88"}, 2, 0, false},
+        {{"Jalsu64", "Gequa-415", "Flajok-81", "Plezel513"}, 2, 4, false},
+    };
+    return rows;
+}
+
+// One copy of a folder sub-profile and, depth first, of the folders its folder keys open.
+struct PasteRun
+{
+    KXProfileManager *store = nullptr;
+    QString parentKXProfileName;  // main profile that receives the nested copies
+    QStringList chain;            // source folders being copied, outermost first
+    QList<QPair<QString, QString>> made; // nested copies: id and folder, for clean-up
+};
+
+bool pasteFolder(PasteRun &run, const QString &sourceMain, const QString &sourceId,
+                 const QString &targetMain, const QString &targetId)
+{
+    if (sourceMain.isEmpty() || sourceId.isEmpty() || targetMain.isEmpty() || targetId.isEmpty())
+        return false;
+    if (!KXProfileManager::isValidProfileId(sourceId) || !KXProfileManager::isValidProfileId(targetId)) {
+        qCritical().noquote() << QStringLiteral("Refused profile id:") << sourceId << targetId;
+        return false;
+    }
+    const QString sourceFolder = joined(joined(sourceMain, QStringLiteral("profiles")), sourceId);
+    const QString targetFolder = joined(joined(targetMain, QStringLiteral("profiles")), targetId);
+    if (!QFileInfo(sourceFolder).isDir() || !QFileInfo(manifestOf(sourceFolder)).isFile())
+        return false;
+    if (!KXProfileManager::isInsideProfileRoot(targetFolder)) {
+        qCritical().noquote() << QStringLiteral("Refused a profile folder outside the profile root:")
+                              << targetFolder;
+        return false;
+    }
+    const QString sourceKey = QDir::cleanPath(QFileInfo(sourceFolder).absoluteFilePath());
+    if (run.chain.contains(sourceKey) || run.chain.size() >= maximumFolderDepth) {
+        qCritical().noquote() << QStringLiteral("Folder keys lead back into their own folder:") << sourceFolder;
+        return false;
+    }
+
+    ProfileData record = run.store->getProfileData(sourceId, sourceFolder);
+    QJsonObject object = record.manifest.object();
+    if (object.isEmpty())
+        return false;
+
+    run.chain.append(sourceKey);
+    QJsonObject actions = object.value(QLatin1String("Actions")).toObject();
+    const QStringList keys = actions.keys();
+    for (const QString &key : keys) {
+        QJsonObject entry = actions.value(key).toObject();
+        run.store->renewActionIDs(entry);
+        if (entry.value(QLatin1String("UUID")).toString() == openChildUUID) {
+            QJsonObject settings = entry.value(QLatin1String("Settings")).toObject();
+            const QString child = settings.value(QLatin1String("ProfileUUID")).toString();
+            if (!KXProfileManager::isValidProfileId(child)) {
+                qCritical().noquote() << QStringLiteral("Refused profile id:") << child;
+                return false;
+            }
+            const QString copy = run.store->getNewKXProfileName(run.parentKXProfileName);
+            if (copy.isEmpty())
+                return false;
+            run.made.append({copy, joined(joined(targetMain, QStringLiteral("profiles")), copy)});
+            if (!pasteFolder(run, sourceMain, child, targetMain, copy))
+                return false;
+            settings.insert(QLatin1String("ProfileUUID"), copy);
+            entry.insert(QLatin1String("Settings"), settings);
+        }
+        actions.insert(key, entry);
+    }
+    run.chain.removeLast();
+    object.insert(QLatin1String("Actions"), actions);
+
+    // Files first, so that the states' image names stay valid, then the new manifest over the
+    // copied one.
+    if (!Utilities::copyDirectoryFiles(sourceFolder, targetFolder, false)) {
+        qCritical().noquote() << QStringLiteral("无法复制文件夹：") + sourceFolder;
+        return false;
+    }
+    if (!run.store->saveProfile(manifestOf(targetFolder), object))
+        return false;
+    record.kxProfileName = targetId;
+    record.kxProfilePath = targetFolder;
+    record.manifestPath = manifestOf(targetFolder);
+    record.manifest = QJsonDocument(object);
+    run.store->addTemporaryProfileData(record);
+    return true;
+}
+
+} // namespace
+
+QString KXProfileManager::folderBackKey(const QString &deviceUUID)
+{
+    const bool family10 = DeviceDatasheet::getOriginType(deviceUUID) == DeviceOriginType::Bajem90Family;
+    for (const BackKeyRow &row : backKeyRows()) {
+        if (row.models.contains(deviceUUID) || (row.takesFamily10 && family10))
+            return QStringLiteral("%1,%2").arg(row.column).arg(row.row);
+    }
+    return QStringLiteral("0,0");
+}
+
+QString KXProfileManager::backButtonPicturePath()
+{
+    const QString installed = QDir::toNativeSeparators(
+        KXBundle::resourcesPath()
+        + QStringLiteral("/plugins/com.brenwick.kexora.profile.backtoparent.kxPlugin/Images/btn_back@2x.png"));
+    if (QFileInfo(installed).isFile())
+        return installed;
+    return QStringLiteral(":/images/btn_back@2x.png");
+}
+
+void KXProfileManager::renewActionIDs(QJsonObject &entry)
+{
+    entry.insert(QLatin1String("ActionID"), getTheUniqueActionID());
+    // Steps are placed actions of their own: a copy that kept their ids would answer a
+    // plugin's message for the original as well.
+    if (!ActionData::isMultiStepKind(entry.value(QLatin1String("UUID")).toString()))
+        return;
+    QJsonArray steps = entry.value(QLatin1String("Actions")).toArray();
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        QJsonObject step = steps.at(i).toObject();
+        step.insert(QLatin1String("ActionID"), getTheUniqueActionID());
+        steps.replace(i, step);
+    }
+    entry.insert(QLatin1String("Actions"), steps);
+}
+
+ProfileData KXProfileManager::createFolderActionProfile(const QString &deviceUUID,
+                                                        const QString &mainKXProfileName)
+{
+    if (!mainKXProfileName.endsWith(QLatin1String(".kxProfile")) || !isValidProfileId(mainKXProfileName)) {
+        qCritical().noquote() << QStringLiteral("配置文件夹路径为空的！");
+        return ProfileData();
+    }
+    const QString profiles = joined(joined(Utilities::getKexoraProfilePath(), mainKXProfileName),
+                                    QStringLiteral("profiles"));
+    if (!QFileInfo::exists(profiles) && !QDir().mkdir(profiles)) {
+        qCritical().noquote() << QStringLiteral("无法创建文件夹：") + profiles;
+        return ProfileData();
+    }
+    const QString id = getNewKXProfileName(mainKXProfileName);
+    if (id.isEmpty())
+        return ProfileData();
+    const QString folder = joined(profiles, id);
+    const QString manifestPath = manifestOf(folder);
+
+    const QString imageName = getCustomImagesName(folder, QStringLiteral("png"));
+    const QString images = joined(folder, QStringLiteral("Images"));
+    QDir().mkdir(images);
+    const QString picture = joined(images, imageName);
+    // A missing picture leaves the state naming a file that is not there, as before.
+    if (Utilities::copyFileToPath(backButtonPicturePath(), picture, false))
+        QFile::setPermissions(picture, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                           | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+
+    const StatesData state(imageName, QString(), QString(), QString(), true, QString(), QString(),
+                           QString(), QString(), 8, false);
+    const QJsonObject back = prepareActionJsonObject(
+        QStringLiteral("Open Folder"), {SettingsData{QStringLiteral("ProfileUUID"), QString()}}, 0, state,
+        backToParentUUID);
+    const QJsonObject object{
+        {QStringLiteral("Actions"), QJsonObject{{folderBackKey(deviceUUID), back}}},
+        {QStringLiteral("DeviceModel"), QStringLiteral("Quagir16")},
+        {QStringLiteral("DeviceUUID"), deviceUUID},
+        {QStringLiteral("Name"), QString()},
+        {QStringLiteral("Version"), QStringLiteral("1.0")},
+    };
+    if (!saveProfile(manifestPath, object)) {
+        // A folder without manifest would be loaded as a broken sub-profile at the next start.
+        Utilities::deleteDir(folder);
+        return ProfileData();
+    }
+
+    ProfileData record;
+    record.kxProfileName = id;
+    record.kxProfilePath = folder;
+    record.manifestPath = manifestPath;
+    record.manifest = QJsonDocument(object);
+    addTemporaryProfileData(record);
+    return record;
+}
+
+bool KXProfileManager::pasteFolderActionKXProfile(const QString &sourceMainKXProfilePath,
+                                                  const QString &sourceKXProfileName,
+                                                  const QString &targetMainKXProfilePath,
+                                                  const QString &targetKXProfileName)
+{
+    PasteRun run;
+    run.store = this;
+    // Nested copies are made where they are written: in the target main profile.
+    run.parentKXProfileName = QFileInfo(QDir::cleanPath(targetMainKXProfilePath)).fileName();
+    if (pasteFolder(run, sourceMainKXProfilePath, sourceKXProfileName, targetMainKXProfilePath,
+                    targetKXProfileName))
+        return true;
+
+    // The nested copies of a failed paste go again; the caller's own folder is the caller's.
+    for (const auto &made : std::as_const(run.made)) {
+        removeTemporaryProfileData(made.first, made.second);
+        if (isInsideProfileRoot(made.second))
+            Utilities::deleteDir(made.second);
+    }
+    return false;
+}
+
+bool KXProfileManager::pasteFolderActionKXProfile(const QString &sourceKXProfileName,
+                                                  const QString &targetKXProfileName)
+{
+    if (sourceKXProfileName.isEmpty() || targetKXProfileName.isEmpty())
+        return false;
+    const QString main = getCurrentMainKXProfilePath();
+    if (main.isEmpty())
+        return false;
+    return pasteFolderActionKXProfile(main, sourceKXProfileName, main, targetKXProfileName);
+}

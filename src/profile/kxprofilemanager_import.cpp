@@ -1,0 +1,285 @@
+#include "profile/kxprofilemanager.h"
+
+#include "app/kxbundle.h"
+#include "common/utilities_files.h"
+#include "common/utilities_paths.h"
+#include "common/utilities_settings.h"
+#include "edition/devicedatasheet.h"
+#include "kxlibrary/zipmanager.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QPointer>
+
+namespace {
+
+const QString openChildUUID = QStringLiteral("com.brenwick.kexora.profile.openchild");
+
+QString joined(const QString &folder, const QString &name)
+{
+    return QDir::toNativeSeparators(folder + QLatin1Char('/') + name);
+}
+
+struct ImportRequest
+{
+    QString packagePath;
+    bool removePackage = false;
+    bool currentDeviceForm = false; // keeps the package's name and announces nothing
+    QString id;                     // the new profile's id, its folder name
+    QString folder;
+};
+
+// Every "ProfileUUID" of an action and of its steps.
+void collectFolderIds(const QJsonObject &entry, QStringList *ids)
+{
+    const QJsonValue id = entry.value(QLatin1String("Settings")).toObject().value(QLatin1String("ProfileUUID"));
+    if (id.isString())
+        ids->append(id.toString());
+    const QJsonArray steps = entry.value(QLatin1String("Actions")).toArray();
+    for (const QJsonValue &step : steps)
+        collectFolderIds(step.toObject(), ids);
+}
+
+// The ids a manifest uses to name folders; false with the reason when one could name a folder
+// anywhere but one of the profile's own.
+bool manifestIdsAreSafe(const QString &manifestPath, QString *reason)
+{
+    // Read as it came: a manifest that is no JSON object names nothing and loads empty.
+    QFile file(manifestPath);
+    const QJsonObject manifest = file.open(QIODevice::ReadOnly)
+                                     ? QJsonDocument::fromJson(file.readAll()).object()
+                                     : QJsonObject();
+    QStringList ids;
+    const QJsonObject pages = manifest.value(QLatin1String("Pages")).toObject();
+    ids.append(pages.value(QLatin1String("Current")).toString());
+    for (const QJsonValue &page : pages.value(QLatin1String("Pages")).toArray())
+        ids.append(page.toString());
+    const QJsonObject actions = manifest.value(QLatin1String("Actions")).toObject();
+    for (auto it = actions.constBegin(); it != actions.constEnd(); ++it)
+        collectFolderIds(it.value().toObject(), &ids);
+    for (const QString &id : std::as_const(ids)) {
+        if (!id.isEmpty() && !KXProfileManager::isValidProfileId(id)) {
+            *reason = QStringLiteral("the package names a folder it must not reach: %1").arg(id);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool packageIsSafe(const QString &folder, QString *reason)
+{
+    const QString manifest = joined(folder, QStringLiteral("manifest.json"));
+    if (!QFileInfo(manifest).isFile()) {
+        *reason = QStringLiteral("the package holds no profile manifest");
+        return false;
+    }
+    if (!manifestIdsAreSafe(manifest, reason))
+        return false;
+    const QString profiles = joined(folder, QStringLiteral("profiles"));
+    const QStringList subNames = QDir(profiles).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &name : subNames) {
+        const QString subManifest = joined(joined(profiles, name), QStringLiteral("manifest.json"));
+        if (QFileInfo(subManifest).isFile() && !manifestIdsAreSafe(subManifest, reason))
+            return false;
+    }
+    return true;
+}
+
+// A failed import leaves nothing behind: the new folder goes with whatever was cached of it.
+void failImport(KXProfileManager *store, const ImportRequest &request, const QString &reason)
+{
+    const QList<ProfileData> cached = store->cachedProfiles();
+    const QString prefix = request.folder + QDir::separator();
+    for (const ProfileData &record : cached) {
+        const QString path = QDir::toNativeSeparators(record.kxProfilePath);
+        if (path == request.folder || path.startsWith(prefix))
+            store->removeTemporaryProfileData(record);
+    }
+    if (KXProfileManager::isInsideProfileRoot(request.folder))
+        Utilities::deleteDir(request.folder);
+    Utilities::deleteFile(request.folder + QStringLiteral(".zip"));
+    qCritical().noquote() << QStringLiteral("Profile import failed:") << request.packagePath << reason;
+    emit store->sigImportProfileFailed(request.packagePath, reason);
+}
+
+void finishImport(KXProfileManager *store, const ImportRequest &request)
+{
+    QString reason;
+    if (!packageIsSafe(request.folder, &reason)) {
+        failImport(store, request, reason);
+        return;
+    }
+    ProfileData record = store->loadImportedProfile(request.id);
+    if (!record.isValid()) {
+        failImport(store, request, QStringLiteral("the package holds no profile manifest"));
+        return;
+    }
+    store->importOriginalProfile(record);
+
+    ProfileInformation entry(record.kxProfileName, record.kxProfilePath, record.deviceUUID,
+                             request.currentDeviceForm
+                                 ? record.name
+                                 : store->getNewManifestProfileCopyName(record.deviceUUID, record.name, QString()),
+                             QString(), record.deviceSerialNumber);
+    if (!request.currentDeviceForm)
+        store->importYiflan8MultiKeyboradProfile(record, entry);
+    entry.appIdentifier.clear();
+
+    QJsonObject manifest = record.manifest.object();
+    manifest.insert(QLatin1String("AppIdentifier"), QString());
+    manifest.insert(QLatin1String("Name"), entry.name);
+    if (!request.currentDeviceForm)
+        manifest.insert(QLatin1String("DeviceSerialNumber"), QString());
+    record.manifest = QJsonDocument(manifest);
+    record.name = entry.name;
+    store->saveProfileData(record);
+
+    if (request.currentDeviceForm) {
+        store->insertManifestProfileName(entry);
+    } else {
+        const bool currentModel = Utilities::getCurrentDevice() == record.deviceUUID;
+        if (currentModel) {
+            record.deviceSerialNumber = Utilities::getCurrentSerialNumber();
+            entry.deviceSerialNumber = record.deviceSerialNumber;
+        }
+        store->insertManifestProfileName(entry);
+        if (currentModel) {
+            manifest.insert(QLatin1String("DeviceSerialNumber"), record.deviceSerialNumber);
+            record.manifest = QJsonDocument(manifest);
+            store->saveProfileData(record);
+            emit store->sigImportProfile(record.deviceUUID, entry);
+        }
+    }
+    // The package goes only once it has become a profile: a failed import keeps it.
+    if (request.removePackage)
+        Utilities::deleteFile(request.packagePath);
+}
+
+bool startImport(KXProfileManager *store, const QString &path, bool removePackage, bool currentDeviceForm)
+{
+    if (path.isEmpty()) {
+        qCritical().noquote() << QStringLiteral("需要导入的配置文件路径为空");
+        return false;
+    }
+    const QFileInfo package(path);
+    if (!package.isFile() || !KXProfileManager::isImportableSuffix(package.suffix(), currentDeviceForm))
+        return false;
+
+    ImportRequest request;
+    request.packagePath = path;
+    request.removePackage = removePackage;
+    request.currentDeviceForm = currentDeviceForm;
+    // Always a new folder: an import never lands in an existing profile.
+    request.id = store->getNewKXProfileName(QString());
+    if (request.id.isEmpty())
+        return false;
+    request.folder = joined(Utilities::getKexoraProfilePath(), request.id);
+    const QString archive = request.folder + QStringLiteral(".zip");
+    if (!Utilities::copyFileToPath(package.absoluteFilePath(), archive, true)) {
+        qCritical().noquote() << QStringLiteral("无法复制文件：") + archive;
+        Utilities::deleteDir(request.folder);
+        Utilities::deleteFile(archive);
+        return false;
+    }
+
+    auto *zip = new ZipManager(ZipManager::UnPackLibrary, store);
+    const QPointer<ZipManager> guard(zip);
+    QObject::connect(zip, &ZipManager::unPackageProgress, store, [](const QString &, const QString &) {});
+    QObject::connect(zip, &ZipManager::unPackageError, store,
+                     [store, guard, request](const QString &, const QString &, const QString &message) {
+                         if (guard)
+                             guard->deleteLater();
+                         failImport(store, request, message);
+                     });
+    QObject::connect(zip, &ZipManager::unPackageFinish, store,
+                     [store, guard, request](const QString &, const QString &) {
+                         if (guard)
+                             guard->deleteLater();
+                         finishImport(store, request);
+                     });
+    zip->unPackage(archive, request.folder, QByteArrayLiteral("utf-8"), QString(), true);
+    return true;
+}
+
+} // namespace
+
+bool KXProfileManager::isImportableSuffix(const QString &suffix, bool currentDeviceForm)
+{
+    if (suffix == QLatin1String("kexoraProfile") || suffix == QLatin1String("skegrovdeckProfile"))
+        return true;
+    if (suffix.compare(QLatin1String("takivprofile"), Qt::CaseInsensitive) == 0)
+        return true;
+    return !currentDeviceForm && suffix.compare(QLatin1String("kxprofile"), Qt::CaseInsensitive) == 0;
+}
+
+bool KXProfileManager::importProfile(const QString &path)
+{
+    return startImport(this, path, false, false);
+}
+
+bool KXProfileManager::importProfile(const QString &path, bool removePackage)
+{
+    if (!removePackage)
+        return false;
+    return startImport(this, path, true, false);
+}
+
+bool KXProfileManager::onImportProfile_CurrentDev(QString profile)
+{
+    return startImport(this, profile, false, true);
+}
+
+void KXProfileManager::importTestProfile(QString deviceUUID)
+{
+    const QString testProfiles = joined(KXBundle::resourcesPath(), QStringLiteral("TestProfiles"));
+    if (!QFileInfo(testProfiles).isDir())
+        return;
+    // The model's folder has the name of its default-profile folder. That mapping belongs to
+    // default-profile provisioning, which is not built yet; until it is, the model key names
+    // the folder, as the mapping does for every model it does not list.
+    const QString modelFolderName = deviceUUID;
+    if (!isValidProfileId(modelFolderName))
+        return;
+    const QString modelFolder = joined(testProfiles, modelFolderName);
+    if (!QFileInfo(modelFolder).isDir())
+        return;
+    const QStringList files = QDir(modelFolder).entryList(QDir::Files, QDir::Unsorted);
+    for (const QString &file : files)
+        importProfile(joined(modelFolder, file));
+}
+
+void KXProfileManager::importOriginalProfile(ProfileData &profileData)
+{
+    const QString current = Utilities::getCurrentDevice();
+    if (!profileData.isValid() || !DeviceDatasheet::isSameOriginType(profileData.deviceUUID, current))
+        return;
+    profileData.deviceUUID = current;
+    profileData.deviceSerialNumber = Utilities::getCurrentSerialNumber();
+    if (profileData.manifest.isObject()) {
+        QJsonObject manifest = profileData.manifest.object();
+        manifest.insert(QLatin1String("DeviceUUID"), profileData.deviceUUID);
+        manifest.insert(QLatin1String("DeviceSerialNumber"), profileData.deviceSerialNumber);
+        profileData.manifest = QJsonDocument(manifest);
+    }
+    saveProfileData(profileData);
+}
+
+void KXProfileManager::importYiflan8MultiKeyboradProfile(ProfileData &profileData,
+                                                         ProfileInformation &profileInformation)
+{
+    if (profileData.name == profileInformation.name
+        || DeviceDatasheet::getOriginType(profileData.deviceUUID) != DeviceOriginType::Yiflan8Family
+        || profileData.name != QLatin1String("Keyboard"))
+        return;
+    const QString name = QStringLiteral("Keyboard_");
+    profileInformation.name = name;
+    QJsonObject manifest = profileData.manifest.object();
+    manifest.remove(QLatin1String("IsKeyBoard"));
+    manifest.insert(QLatin1String("Name"), name);
+    profileData.name = name;
+    profileData.manifest = QJsonDocument(manifest);
+    saveProfileData(profileData);
+}
