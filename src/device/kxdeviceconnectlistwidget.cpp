@@ -123,6 +123,8 @@ void KXDeviceConnectListWidget::addBarButton(KXDevice *device, const QString &te
     if (withFont)
         button->setFont(QFont(QStringLiteral("微软雅黑"), 8));
     button->setText(text);
+    // Made after the bar may already be on screen, so it has to be shown by itself.
+    button->show();
     m_deviceLabels.append(button);
 }
 

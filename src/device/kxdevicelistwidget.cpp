@@ -33,6 +33,8 @@ KXDeviceConnectLabel *KXDeviceListWidget::appendDeviceButton(KXDevice *device)
         button->setSelected(true);
         ++m_selectedCount;
     }
+    // The list may be open when a device connects.
+    button->show();
     m_deviceLabels.append(button);
     showDeviceListWidget();
     return button;

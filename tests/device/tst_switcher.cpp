@@ -184,6 +184,7 @@ private slots:
             KXDeviceConnectLabel *button = bar->deviceButtons().at(i);
             QCOMPARE(button->text(), nameOf(model) + QStringLiteral("_%1").arg(i + 1, 4, 10, QLatin1Char('0')));
             QCOMPARE(button->size(), QSize(140, 40));
+            QVERIFY(button->isVisible());
             QVERIFY(!button->isSelected());
             QCOMPARE(button->styleSheet(), KXDeviceConnectLabel::unselectedStyle);
         }
@@ -333,6 +334,11 @@ private slots:
         QCOMPARE(list()->pos(), QPoint(10, 70));
         QCOMPARE(bar->styleSheet(), KXDeviceConnectListWidget::barStyleListShown);
         QCOMPARE(list()->styleSheet(), KXDeviceConnectListWidget::listStyleListShown);
+
+        // Devices that connect while the list is open show up in it at once.
+        connectDevices(1);
+        QVERIFY(list()->deviceButtons().at(4)->isVisible());
+        QVERIFY(list()->deviceButtons().at(0)->isVisible());
 
         QTest::mouseClick(bar->arrowButton(), Qt::LeftButton);
         QVERIFY(list()->isHidden());
