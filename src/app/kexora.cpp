@@ -14,6 +14,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonObject>
 #include <QTimer>
 #include <QUrl>
 #include <QWebEnginePage>
@@ -132,17 +133,16 @@ Kexora::Kexora(QWidget *parent)
 
     Utilities::updateLoadingState(3);
     enterStartupStep(StartupStep::ProfileStore);
-    KXProfileManager::instance();
+    KXProfileManager *profiles = KXProfileManager::instance();
     qInfo("KXProfileManager instance - end");
-    // With the profile loading and the profile panel: sigImportProfile to onImportProfile, then
-    // every main profile (getAllMainKXProfileNames, oldest first) loaded and registered in list
-    // order (loadProfile, insertManifestProfileName), each with its folder name as error
-    // information while it loads.
+    // sigImportProfile goes to onImportProfile here, with the profile panel that slot feeds.
+    registerProfiles(profiles);
     // The error information names no profile while the default profiles are installed, so that
     // a crash there does not set aside an innocent profile.
     Utilities::updateLoadingErrorInfo(QString());
-    // Default profiles: KXProfileManager::importDefaultProfile, importCurrentDefaultProfile
-    // ("", "", false) and loadCurrentProfileData.
+    // The edition's default profiles are installed here with the default-profile provisioning:
+    // KXProfileManager::importDefaultProfile, then importCurrentDefaultProfile("", "", false).
+    profiles->loadCurrentProfileData();
     Utilities::updateLoadingErrorInfo(QString());
 
     Utilities::updateLoadingState(4);
@@ -256,6 +256,28 @@ bool Kexora::setAside(const QString &path, const QString &allowedFolder)
     // It could not be moved: it goes, so that it cannot stop the next start as well.
     qCritical() << "Start-up recovery: could not set aside" << path << "- removing it";
     return Utilities::deleteStoredPath(path, allowedFolder);
+}
+
+void Kexora::registerProfiles(KXProfileManager *profiles)
+{
+    const QList<QString> names = profiles->getAllMainKXProfileNames();
+    for (const QString &name : names) {
+        // A profile that crashes the loader is set aside by the next start.
+        Utilities::updateLoadingErrorInfo(name);
+        const ProfileData data = profiles->loadProfile(name);
+        // A profile that does not load stays on disk and out of the lists for this run.
+        if (data.kxProfileName.isEmpty() || data.kxProfilePath.isEmpty())
+            continue;
+        ProfileInformation entry(data.kxProfileName, data.kxProfilePath, data.deviceUUID, data.name);
+        entry.deviceSerialNumber = data.deviceSerialNumber;
+        entry.sceneCategory = data.sceneCategory;
+        const QJsonObject manifest = data.manifest.object();
+        entry.appIdentifier = manifest.value(QLatin1String("AppIdentifier")).toString();
+        entry.appIdentifierList = {manifest.value(QLatin1String("AppIdentifier0")).toString(),
+                                   manifest.value(QLatin1String("AppIdentifier1")).toString(),
+                                   manifest.value(QLatin1String("AppIdentifier2")).toString()};
+        profiles->insertManifestProfileName(entry);
+    }
 }
 
 void Kexora::enterStartupStep(StartupStep step)

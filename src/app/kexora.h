@@ -11,6 +11,7 @@
 #include <functional>
 
 class KXSystemEventSource;
+class KXProfileManager;
 class KXSystemTrayIcon;
 class ProfileInformation;
 class QCefContext;
@@ -172,6 +173,7 @@ private:
     void recoverFromCrashedStart(const StartupRecovery &recovery);
     static bool setAside(const QString &path, const QString &allowedFolder);
     void enterStartupStep(StartupStep step);
+    void registerProfiles(KXProfileManager *profiles);
     void checkRuntimeEnvironment();
     void copyDefaultPlugins();
 

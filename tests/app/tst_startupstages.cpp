@@ -5,6 +5,7 @@
 #include "edition/kxcoreconfiguration.h"
 #include "edition/kxedition.h"
 #include "edition/providers/customsoftwareinfofetcher.h"
+#include "profile/kxprofilemanager.h"
 
 #include <QDir>
 #include <QFile>
@@ -163,6 +164,28 @@ private slots:
         { Kexora window; }
         QCOMPARE(quarantined(), QStringList{QStringLiteral("data")});
         QCOMPARE(Utilities::getLoadingState(), 0);
+    }
+
+    // Every main profile that loads joins its device's list; one that does not stays on disk.
+    void profilesAreRegisteredAtStart()
+    {
+        QVERIFY(Utilities::copyDirectoryFiles(KXTest::fixture(QStringLiteral("profiles")),
+                                              Utilities::getKexoraProfilePath(), true));
+        const QString broken = Utilities::getKexoraProfilePath()
+                               + QStringLiteral("/ZZZZ9999-YY88-XX77-WW66-VVVVVV555555.kxProfile");
+        QVERIFY(QDir().mkpath(broken));
+
+        Kexora window;
+        const QList<ProfileInformation> listed =
+            KXProfileManager::instance()->getManifestProfileNameList().value(QStringLiteral("Xustor338V3"));
+        QCOMPARE(listed.size(), 1);
+        const ProfileInformation &entry = listed.first();
+        QCOMPARE(entry.kxProfileName, QStringLiteral("AAAA1111-BB22-CC33-DD44-EEEEEE555555.kxProfile"));
+        QCOMPARE(entry.name, QStringLiteral("Scene 1"));
+        QCOMPARE(entry.deviceSerialNumber, QStringLiteral("ABC123"));
+        QCOMPARE(entry.appIdentifierList, (QStringList{QStringLiteral("*"), QString(), QString()}));
+        QVERIFY(QFileInfo(broken).isDir());
+        QCOMPARE(Utilities::getLoadingErrorInfo(), QString());
     }
 
     void titleSizeAndFlags_data()
