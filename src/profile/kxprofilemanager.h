@@ -125,9 +125,72 @@ public:
     // ---- Pages list and theme background (kxprofilemanager_pages.cpp) ------------------------
     // The "Pages" object of the cached manifest; empty when missing or not cached.
     QJsonObject getProfilePages(const QString &kxProfileName, const QString &kxProfilePath);
+    // The cached record, as getProfileData gives it.
+    ProfileData getProfilePages_ProfileData(const QString &kxProfileName, const QString &kxProfilePath);
+    // Replaces the whole "Pages" object of a cached profile, in the cache and in its manifest.
+    void saveProfilePages(const QJsonObject &pages, const QString &kxProfileName, const QString &kxProfilePath);
+    // The theme values of a profile: written into the manifest of the given folder (inside the
+    // profile root, with a manifest), and into the cached record when the profile is cached.
+    void saveThemeBackground(const QString &themeBackground, const QString &kxProfileName,
+                             const QString &kxProfilePath);
+    void saveThemeBackgroundCover(const QString &themeBackgroundCover, const QString &kxProfileName,
+                                  const QString &kxProfilePath);
+    void saveThemeRotateAngle(int angle, const QString &kxProfileName, const QString &kxProfilePath);
 
     // ---- Creating, enumerating, loading and switching profiles ------------------------------
     // (kxprofilemanager_create.cpp, _current.cpp, _load.cpp, _switch.cpp)
+    // A new, empty main profile of a device: its folders, its manifest, its cache record and its
+    // list entry. The empty record for an unsupported model or when a folder or the manifest
+    // cannot be made; nothing half-made stays behind then.
+    ProfileData createProfile(const QString &deviceUUID, const QString &deviceSerialNumber);
+    // The key sub-profile "btn_<model>" of the fixed buttons, in the profile root: made on the
+    // first call, read and cached on every later one.
+    ProfileData createBtnProfile(const QString &deviceUUID, const QString &deviceSerialNumber);
+
+    // The manifest of the current device's selected main profile. A selection that names no
+    // usable profile is replaced by the device's first listed profile, or by a new one. Empty
+    // when there is no current device.
+    QJsonDocument loadCurrentProfileData();
+    // The cached record of the current page of that profile; the main profile itself when its
+    // page list names no other page.
+    ProfileData loadCurrentPagesProfileData();
+    // The folder names of the main profiles in the profile root, oldest first.
+    QList<QString> getAllMainKXProfileNames();
+    // The page ids of the selected main profile, in page order, read from its manifest on disk.
+    QList<QString> getAllPageKXProfileNames();
+    // The selection of the current device: folder name and folder path, empty when none.
+    QString getCurrentMainKXProfileName();
+    QString getCurrentMainKXProfilePath();
+    // The folder paths of getAllPageKXProfileNames, in the same order.
+    QList<QString> getAllPageKXProfilePaths();
+
+    // Loads one main profile folder of the profile root (its id ends in ".kxProfile") into the
+    // cache, repairing its page list, translating a default scene name and marking keyboard
+    // profiles, then loads every sub-profile of its "profiles" folder. The empty record for a
+    // refused id or a folder without manifest.
+    ProfileData loadProfile(const QString &kxProfileName);
+    // Gives a profile that still carries the name of a built-in default scene, in any language,
+    // that scene's name in the current language. True when the name was replaced.
+    bool needToTranslateProfileName(ProfileData &profileData);
+    // Loads one page or folder sub-profile of a main profile into the cache.
+    ProfileData loadFolderActionProfile(const QString &mainKXProfileName, const QString &subKXProfileName);
+    // Loads a profile folder that lies anywhere (a plugin's own folder), given its full path.
+    ProfileData loadPluginFolderActionProfile(const QString &kxProfileName, const QString &kxProfilePath);
+    // The cached profile of the given main profile that holds the folder key opening the folder
+    // sub-profile; the empty record when none does.
+    ProfileData getFolderProfileData(const QString &subKXProfileName, const QString &mainKXProfilePath);
+
+    // Makes the profile (id and folder path) the device's profile when it belongs to that
+    // device: the model matches and the serial number matches, or the profile is a test profile
+    // or still unclaimed (it is claimed then). Otherwise the device gets a new profile, recorded
+    // as its selection, and the id and path name it on return. The folder path "PIN_Spec_Path"
+    // switches nothing.
+    ProfileData switchProfile(const QString &deviceUUID, QString &kxProfileName, QString &kxProfilePath,
+                              const QString &deviceSerialNumber);
+    // The same, and then the page at the 1-based position of the profile's page list becomes
+    // its current page (a position outside the list leaves the current page as it is).
+    ProfileData switchProfile(const QString &deviceUUID, QString &kxProfileName, QString &kxProfilePath,
+                              const QString &deviceSerialNumber, int page);
 
 
 
@@ -142,6 +205,30 @@ public slots:
     void backupProfile();
 
     // ---- Actions inside a stored profile (kxprofilemanager_actions.cpp) -----------------------
+    // A cell's action in the manifest of the profile it shows (named by id and folder path, and
+    // found in the cache). The action's coordinates are its place: "column,row", or
+    // "touchbarSubitems,<n>" for item n of the touch strip's "touchbar" entry (which must exist).
+    // An action of a fixed button (Controller "btn") goes to the key sub-profile named by its
+    // Icon instead. False, with a critical log line, when nothing could be stored.
+    //
+    // Into the cached manifest only, with the title and image a plugin set; the next write of
+    // that manifest takes it to disk.
+    bool onUpdateActionTmpData(const QString &tmpCurrentProfileName, const QString &tmpCurrentProfilePath,
+                               const ActionData &actionData);
+    // Into the cached manifest and the manifest file.
+    bool onInsertAction(const QString &tmpCurrentProfileName, const QString &tmpCurrentProfilePath,
+                        const ActionData &actionData);
+    // Forgets the entry at "column,row". True also when there was none; false when the profile
+    // is not cached.
+    bool onRemoveAction(const QString &tmpCurrentProfileName, const QString &tmpCurrentProfilePath,
+                        qint32 column, qint32 row);
+    // The entry at "column,row" with its nested steps and plugin-set title and image; a record
+    // whose coordinates are the position and whose fields are empty when there is no entry, and
+    // an unplaced default record ("-1,-1") when the profile is not cached.
+    ActionData onGetAction(const QString &tmpProfileName, const QString &tmpProfilePath, qint32 column, qint32 row);
+    // On a device of the keyboard family (the current device), stores the family's three default
+    // actions into the profile; does nothing on other devices.
+    void addYiflan8ProDefaultActionsToProfile(const QString &kxProfileName, const QString &kxProfilePath);
 
 
 

@@ -1,0 +1,136 @@
+#include "profile/kxprofilemanager.h"
+
+#include "common/utilities_paths.h"
+#include "devicemodel/utilities_profileselection.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QMutexLocker>
+
+namespace {
+
+// A caller's marker for "no profile of its own": such a call switches nothing.
+const QString markerPath = QStringLiteral("PIN_Spec_Path");
+
+QString nativePath(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+} // namespace
+
+// The profile the caller names, when it is a profile of that physical device; the empty record
+// otherwise. A main profile of the profile root that is not cached yet is loaded (and listed)
+// first, and an unclaimed profile of the model is claimed for the device.
+static ProfileData deviceProfile(KXProfileManager *store, const QString &deviceUUID,
+                                 const QString &kxProfileName, const QString &kxProfilePath,
+                                 const QString &deviceSerialNumber)
+{
+    if (kxProfileName.isEmpty() || kxProfilePath.isEmpty() || !QFileInfo::exists(kxProfilePath))
+        return ProfileData();
+
+    ProfileData record;
+    const QList<ProfileData> cached = store->cachedProfiles();
+    for (const ProfileData &candidate : cached) {
+        if (candidate.isSameProfile(kxProfileName, kxProfilePath)) {
+            record = candidate;
+            break;
+        }
+    }
+    if (!record.isValid()) {
+        const QString rootFolder = nativePath(Utilities::getKexoraProfilePath() + QLatin1Char('/') + kxProfileName);
+        if (KXProfileManager::isValidProfileId(kxProfileName) && nativePath(kxProfilePath) == rootFolder)
+            record = store->loadProfile(kxProfileName);
+        if (!record.isValid()) {
+            qCritical().noquote() << QStringLiteral("Can not find profile") << kxProfileName << kxProfilePath;
+            return ProfileData();
+        }
+        ProfileInformation entry(record.kxProfileName, record.kxProfilePath, record.deviceUUID, record.name,
+                                 QString(), record.deviceSerialNumber);
+        entry.sceneCategory = record.sceneCategory;
+        const QJsonObject object = record.manifest.object();
+        entry.appIdentifier = object.value(QLatin1String("AppIdentifier")).toString();
+        for (int slot = 0; slot < entry.appIdentifierList.size(); ++slot)
+            entry.appIdentifierList[slot] = object.value(QStringLiteral("AppIdentifier%1").arg(slot)).toString();
+        bool listed = false;
+        for (const ProfileInformation &other : store->getManifestProfileNameList().value(record.deviceUUID))
+            listed = listed || other.isSameProfile(entry);
+        if (!listed)
+            store->insertManifestProfileName(entry);
+    }
+
+    const QJsonObject object = record.manifest.object();
+    if (object.value(QLatin1String("DeviceUUID")).toString() != deviceUUID)
+        return ProfileData();
+    const QString owner = object.value(QLatin1String("DeviceSerialNumber")).toString();
+    if (owner == deviceSerialNumber)
+        return record;
+    // Test profiles serve every device of their model.
+    if (object.value(QLatin1String("sceneCategory")).toString() == ProfileInformation::testProfileCategory())
+        return record;
+    return owner.isEmpty() ? record : ProfileData();
+}
+
+ProfileData KXProfileManager::switchProfile(const QString &deviceUUID, QString &kxProfileName,
+                                            QString &kxProfilePath, const QString &deviceSerialNumber)
+{
+    if (kxProfilePath == markerPath)
+        return ProfileData();
+
+    ProfileData record = deviceProfile(this, deviceUUID, kxProfileName, kxProfilePath, deviceSerialNumber);
+    if (record.isValid()) {
+        const QString owner = record.manifest.object().value(QLatin1String("DeviceSerialNumber")).toString();
+        if (owner.isEmpty() && !deviceSerialNumber.isEmpty()) {
+            // An unclaimed profile becomes this device's, in its manifest and its list entry, as
+            // the profile list does when a device first lists it.
+            QJsonObject object = record.manifest.object();
+            object.insert(QLatin1String("DeviceSerialNumber"), deviceSerialNumber);
+            record.manifest = QJsonDocument(object);
+            record.deviceSerialNumber = deviceSerialNumber;
+            saveProfileData(record);
+            QMutexLocker locker(&profileListMutex);
+            auto list = deviceUUIDManifestProfileNameList.find(deviceUUID);
+            if (list != deviceUUIDManifestProfileNameList.end()) {
+                for (ProfileInformation &entry : *list) {
+                    if (entry.kxProfileName == record.kxProfileName
+                        && nativePath(entry.kxProfilePath) == nativePath(record.kxProfilePath))
+                        entry.deviceSerialNumber = deviceSerialNumber;
+                }
+            }
+        }
+        return record;
+    }
+
+    qWarning().noquote() << QStringLiteral("switchProfile: not a profile of the device") << deviceUUID
+                         << deviceSerialNumber << QStringLiteral(":") << kxProfileName << kxProfilePath
+                         << QStringLiteral("- a new profile replaces it");
+    Utilities::saveDeviceConfig(deviceUUID, QString(), QString(), deviceSerialNumber, QString());
+    const ProfileData created = createProfile(deviceUUID, deviceSerialNumber);
+    kxProfileName = created.kxProfileName;
+    kxProfilePath = created.kxProfilePath;
+    Utilities::saveDeviceConfig(deviceUUID, kxProfileName, kxProfilePath, deviceSerialNumber, QString());
+    return created;
+}
+
+ProfileData KXProfileManager::switchProfile(const QString &deviceUUID, QString &kxProfileName,
+                                            QString &kxProfilePath, const QString &deviceSerialNumber, int page)
+{
+    // The device is checked first: a profile of another device keeps its current page.
+    ProfileData record = switchProfile(deviceUUID, kxProfileName, kxProfilePath, deviceSerialNumber);
+    if (!record.isValid())
+        return record;
+
+    QJsonObject object = record.manifest.object();
+    QJsonObject pages = object.value(QLatin1String("Pages")).toObject();
+    const QJsonArray list = pages.value(QLatin1String("Pages")).toArray();
+    if (page < 1 || page > list.size() || !list.at(page - 1).isString())
+        return record;
+    pages.insert(QLatin1String("Current"), list.at(page - 1).toString());
+    object.insert(QLatin1String("Pages"), pages);
+    record.manifest = QJsonDocument(object);
+    addTemporaryProfileData(record);
+    saveProfile(record.manifestPath, object);
+    return record;
+}
