@@ -5,6 +5,7 @@
 #include "profile/kxprofilemanager.h"
 
 #include <QFileInfo>
+#include <QTimer>
 
 namespace {
 
