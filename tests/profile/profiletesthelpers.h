@@ -2,6 +2,7 @@
 
 #include "kxtestenv.h"
 
+#include "common/languageutilities.h"
 #include "common/utilities_files.h"
 #include "common/utilities_paths.h"
 #include "profile/kxprofilemanager.h"
@@ -43,8 +44,15 @@ inline bool installFixtureProfiles()
 
 inline QByteArray readFile(const QString &path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return KXTest::readFile(path);
+}
+
+// A store with nothing loaded, over empty user folders, showing English texts.
+inline void startFreshStore()
+{
+    KXTest::resetUserData();
+    LanguageUtilities::instance()->setLanguageString(QStringLiteral("en"));
+    KXProfileManager::release();
 }
 
 inline bool writeFile(const QString &path, const QByteArray &bytes)

@@ -63,9 +63,7 @@ private slots:
 
     void init()
     {
-        KXTest::resetUserData();
-        LanguageUtilities::instance()->setLanguageString(QStringLiteral("en"));
-        KXProfileManager::release();
+        ProfileTest::startFreshStore();
         MonitorDisplayFrontApplicationTool::release();
     }
 

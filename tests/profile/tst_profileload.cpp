@@ -58,9 +58,7 @@ private slots:
 
     void init()
     {
-        KXTest::resetUserData();
-        LanguageUtilities::instance()->setLanguageString(QStringLiteral("en"));
-        KXProfileManager::release();
+        ProfileTest::startFreshStore();
     }
 
     void cleanup()
