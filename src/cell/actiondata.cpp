@@ -103,6 +103,7 @@ ActionData::ActionData(ActionData &&other) noexcept
     , Controllers(std::exchange(other.Controllers, QJsonArray()))
     , SupportedInMultiActions(other.SupportedInMultiActions)
     , OnlySupportedInMultiActions(other.OnlySupportedInMultiActions)
+    , ExtraFlag(other.ExtraFlag)
     , Tooltip(std::exchange(other.Tooltip, QString()))
     , UUID(std::exchange(other.UUID, QString()))
     , DisableCaching(other.DisableCaching)

@@ -85,6 +85,9 @@ public:
     QJsonArray Controllers;               // manifest only; empty means "Keypad" cells only
     bool SupportedInMultiActions = true;  // manifest only
     bool OnlySupportedInMultiActions = false; // manifest only
+    // A further one-byte flag that no reader or writer knows; records only copy it along, so
+    // that a record handed through the system comes back as it went in.
+    bool ExtraFlag = false;
     QString Tooltip;                      // manifest only
     QString UUID;                         // the action type
     bool DisableCaching = false;          // manifest only

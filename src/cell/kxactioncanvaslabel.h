@@ -1,0 +1,624 @@
+#pragma once
+
+#include "cell/actiondata.h"
+#include "cell/fileinformation.h"
+#include "cell/statesdata.h"
+#include "kxlibrary/imagestruct.h"
+#include "kxlibrary/kxdevice.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QPair>
+#include <QPixmap>
+#include <QPointer>
+#include <QRect>
+#include <QRecursiveMutex>
+#include <QString>
+#include <QStringList>
+#include <QWaitCondition>
+#include <QtGlobal>
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class QAbstractButton;
+class QCheckBox;
+class QDialog;
+class QIODevice;
+class QMimeData;
+class QMovie;
+class QThread;
+class QTimer;
+class QWebSocket;
+
+// The per-cell cache of an animated key image: one delay and one encoded device image per frame.
+// A new cache of n frames holds n zero delays and n empty images.
+struct MotionFrameCache
+{
+    MotionFrameCache() = default;
+    explicit MotionFrameCache(int count);
+
+    int frameCount = 0;
+    QList<int> frameDelays;        // milliseconds to the next frame
+    QList<QByteArray> frameImages; // encoded for the device; empty until first sent
+};
+
+// One key, knob, touch-strip item, secondary-screen area, information area or fixed hardware
+// button of a device replica. A cell holds at most one action, everything needed to show it, run
+// it and tell plugins about it, and writes every change of its action into its page's manifest at
+// once.
+//
+// The class spans several concerns, each in its own source file:
+//   kxactioncanvaslabel.cpp            record, constructor, plain accessors, sub-action records
+//   kxactioncanvaslabel_placement.cpp  placing, reading and clearing the action; contexts
+//   kxactioncanvaslabel_states.cpp     states and settings of the action
+//   kxactioncanvaslabel_titlestyle.cpp title and title style of the states
+//   kxactioncanvaslabel_settings.cpp   typed settings of the built-in kinds, hotkey settings
+//   kxactioncanvaslabel_scratch.cpp    run-time display data, page number, file information
+//   kxactioncanvaslabel_picks.cpp      motion-effect and background picks, knob switch guard
+//   kxactioncanvaslabel_tasks.cpp      one-shot deferred tasks
+//   kxactioncanvaslabel_loops.cpp      repeating loops and the class-wide objects
+// Image composition, action execution and editing by mouse, drag and clipboard add their own
+// files and sections below.
+class KXActionCanvasLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    // Whether the cell may send its composed image to the device.
+    enum SendImageState { SendImageOff = 0, SendImageOn = 1 };
+    // What a knob did.
+    enum KnobActionType { KnobPress = 0, KnobTurnIncrease = 1, KnobTurnDecrease = 2 };
+    // How the image composition frames a cell.
+    enum BorderStyle { BorderNone = 0, BorderNormal = 1, BorderSelected = 2 };
+
+    // How a shared span picture is cut into this cell's slice.
+    struct SpanGeometry
+    {
+        qreal frameWidth = -1.0;
+        qreal cornerRadius = -1.0;
+        int keyGap = -1; // pixels between neighbouring cells
+    };
+
+    // Run and stop flags and the threads of the multi-actions started from a cell.
+    struct MultiThreadControl
+    {
+        bool run = false;
+        bool stop = false;
+        QList<QThread *> threads;
+    };
+
+    // A (hardware code, is-modifier) pair of a key report.
+    using HardwareKey = QPair<quint8, bool>;
+
+    // ---- The plugin system as the cell reaches it -------------------------------------------
+    // The plugin manager and server install these when they start; until then lookups find no
+    // plugin, no action counts as removed and plugin events go nowhere.
+    struct PluginSystem
+    {
+        std::function<QString(const QString &uuid)> findPluginPathByUUID;
+        std::function<QJsonObject(const QString &uuid)> findActionDataFromPluginByUUID;
+        std::function<bool(const QString &modelKey, const QString &uuid)> isPluginRemoved;
+        std::function<void(const QString &uuid, const QString &context, const QString &modelKey,
+                           const QJsonObject &settings, int column, int row, int state,
+                           bool isInMultiAction, const QString &controller,
+                           const QString &serialNumber)>
+            willDisappear;
+    };
+    static void setPluginSystem(const PluginSystem &system);
+    static const PluginSystem &pluginSystem();
+
+    // ---- Construction and plain accessors (kxactioncanvaslabel.cpp) -------------------------
+    explicit KXActionCanvasLabel(KXDevice *device, QWidget *parent = nullptr);
+    ~KXActionCanvasLabel() override;
+
+    void setCurrentDevice(KXDevice *device);
+    KXDevice *getCurrentDevice() const;
+    QString getSerialNumber() const;
+    QString &getThisSerialNumber();
+    void setCurrentProfileName(const QString &name);
+    QString getCurrentProfileName() const;
+    void setCurrentProfilePath(const QString &path);
+    QString getCurrentProfilePath() const;
+    void setCurrentMainProfileName(const QString &name);
+    QString getCurrentMainProfileName() const;
+    void setCurrentMainProfilePath(const QString &path);
+    QString getCurrentMainProfilePath() const;
+    void setController(const QString &controllerKind);
+    QString getController() const;
+    void setSrcController(const QString &controllerKind);
+    QString getSrcController() const;
+    void setLocation(int location);
+    int getLocation() const;
+    void setColumn(int column);
+    int getColumn() const;
+    void setRow(int row);
+    int getRow() const;
+    void setTouchbarItemOrder(int order);
+    int getTouchbarItemOrder() const;
+    void setTmpDisplayString(const QString &text);
+    void setTmpDisplayImageData(const QByteArray &data);
+    void setTarget(int target);
+    QString getPluginFilePath() const;
+    void changeToReleaseStyles();
+    void changeToClickStyles();
+    bool isOnClickStyles() const;
+    QString getCurrentDeviceUUID() const;
+    QMovie *getBackgroundMotionGraphMovie() const;
+    void setSendImageState(SendImageState state);
+    SendImageState getActionSendImageState() const;
+    int getMultiActionItemIndex() const;
+    void setMultiActionItemIndex(int index);
+    bool GetIsOnKeyDown() const;
+    // The state index and the state list of the subject: the cell's own action, or the
+    // sub-action selected by multiActionItemIndex (an index outside Actions reads as an empty
+    // sub-action).
+    int getState() const;
+    QJsonArray getStates() const;
+
+    // The path of an image file named by an action or a page: only a plain file name that lies
+    // in the profile's "Images" folder gives a path, anything else (empty, "..", separators, a
+    // link leading out) gives the empty text. Image files are read and deleted only through it.
+    static QString imagesFilePath(const QString &profilePath, const QString &fileName);
+
+    // Sub-action records. Every setter stores the whole action in the page's manifest.
+    QString getActionID() const;
+    void setActionID(const QString &id);
+    QJsonObject getMultiActionItemSettingsData(int index) const;
+    void setMultiActionItemSettingsData(const QJsonObject &settings, int index);
+    void setMultiActionItemData(const QJsonObject &item, int index);
+
+    // ---- Placing, reading and clearing the action (kxactioncanvaslabel_placement.cpp) --------
+    void setActionData(ActionData &actionData, bool flag);
+    ActionData getActionData() const;
+    void resetActionData(bool flag);
+    void stopPerformMultiAction();
+    QString getActionUUID() const;
+    QString getThisActionUUID() const;
+    QString getContext();
+    void willDisappear();
+    void willDisappearMultiActionItems(const QStringList &uuids);
+    // The state object that clearing puts in place.
+    static QJsonObject defaultStateObject();
+
+    // ---- States and settings (kxactioncanvaslabel_states.cpp) --------------------------------
+    void setState(int index, bool keepMovie);
+    void setState(int index) { setState(index, false); }
+    void setStates(const QJsonArray &states);
+    void setThisSettings(const QJsonObject &settings);
+    // Replaces the settings of the subject; a sub-action keeps its "ProfileUUID" when the new
+    // settings bring none.
+    void setSettings(const QJsonObject &settings);
+    bool isInMultiAction() const;
+    static QList<StatesData> StatesJsonArrayToStatesData(const QJsonArray &states);
+    int getTarget() const;
+
+    // ---- Title style (kxactioncanvaslabel_titlestyle.cpp) ------------------------------------
+    // Every getter takes a state index; -1 is the current state.
+    QString getName(int stateIndex) const;
+    QString getTitle(int stateIndex) const;
+    bool userTitleEnabled() const;
+    bool getShowTitleState(int stateIndex) const;
+    QColor getTitleColor(int stateIndex) const;
+    QColor getbackgroundColor(int stateIndex) const;
+    int getbackgroundTransparency(int stateIndex) const;
+    QString getTitleAlignment(int stateIndex) const;
+    QString getTitleFontFramily(int stateIndex) const;
+    bool getTitleBoldState(int stateIndex) const;
+    bool getTitleItalicState(int stateIndex) const;
+    int getTitleFontSize(int stateIndex) const;
+    bool getTitleUnderlineState(int stateIndex) const;
+    void setTitle(const QString &title);
+    void setShowTitleState(bool show);
+    void setShowTitleState(Qt::CheckState hideWhenChecked);
+    void setTitleColor(const QColor &color);
+    void setTitleStyle(Qt::CheckState show, int alignment, const QString &family, int size,
+                       bool bold, bool italic, bool underline, const QColor &color);
+    void deleteTitleStyle();
+    void setbackgroundColor(const QColor &color);
+    void setbackgroundTransparency(int transparency);
+    void setTitleAlignment(int alignment);
+    void setTitleAlignment(const QString &alignment);
+    void setTitleFontFramily(const QString &family);
+    void setTitleBoldState(bool bold);
+    void setTitleItalicState(bool italic);
+    void setTitleFontSize(int size);
+    void setTitleUnderlineState(bool underline);
+    // The default title sizes of a model: (key absent or state out of range, stored size 0).
+    static QPair<int, int> defaultTitleFontSizes(const QString &modelKey);
+
+    // ---- Typed settings of the built-in kinds (kxactioncanvaslabel_settings.cpp) ------------
+    QString getWebActionUrl() const;
+    bool getWebActionIsOpenInBrowser() const;
+    QString getOpenActionUrl() const;
+    QString getOpenActionArguments() const;
+    QString getCloseActionUrl() const;
+    QString getTextActionText() const;
+    bool getTextActionIsSendingEnter() const;
+    bool getTextActionUseCopyAndPaste() const;
+    int getKnobOperatingGroupActionIndex() const;
+    int getmultiactionCycleIndex() const;
+    int getmultiactionCycleNumberIndex() const;
+    int getmultiactionCycleDelayIndex() const;
+    int getmultiactionCycleModeIndex() const;
+    int getMouseEventActionEventIndexKnob() const;
+    int getMouseEventActionButtonIndexKnob() const;
+    int getMouseEventActionXCoordinateKnob() const;
+    int getMouseEventActionYCoordinateKnob() const;
+    int getMouseEventActionAmountOfWheelMovementknob() const;
+    int getMouseEventActionOpenModifier() const;
+    int getSoundboardActionType() const;
+    QString getSoundboardActionOutputType() const;
+    QString getSoundboardActionFileUrl() const;
+    int getSoundboardActionVolume() const;
+    int getvMixShortcutActionIndex() const;
+    QString getYouTubeChatMessage() const;
+    QString getNetworkIPAddress() const;
+    QString getNetworkPort() const;
+    QString getNetworkPacket() const;
+    QString getActionProfileUUID() const;
+    void setActionProfileUUID(const QString &uuid);
+    int getPageIndex() const;
+    void setPageIndex(int index);
+    int getHotkeyActionKeyModifiers() const;
+    bool getHotkeyActionModifierKey(const QString &field, int entry) const;
+    int getHotkeyActionCode(const QString &field, int entry) const;
+    static bool getMultiactionItemHotkeyActionModifierKey(const QJsonObject &settings,
+                                                          const QString &field, int entry);
+    static int getMultiactionItemHotkeyActionCode(const QJsonObject &settings,
+                                                  const QString &field, int entry);
+    void resetHotkeyActionSettings(int entry);
+    QStringList getHotkeyActionDisplayString(int entry) const;
+    // The kinds whose hotkey fields carry the suffix "_Mac".
+    static bool isMacKeyedHotkeyKind(const QString &uuid);
+    // An empty hotkey entry.
+    static QJsonObject emptyHotkeyEntry();
+
+    // ---- Run-time display data, page number, file information (kxactioncanvaslabel_scratch.cpp)
+    QString getTmpDisplayString() const;
+    QByteArray getTmpDisplayImageData() const;
+    void setTmpBackgroundImage(const QImage &image);
+    QByteArray getTmpBackgroundImage() const;
+    void setTmpTopPictureImage(const QImage &image);
+    QByteArray getTmpTopPictureImage() const;
+    void setTmpTransparentBackgroundImage(const QImage &image);
+    QByteArray getTmpTransparentBackgroundImage() const;
+    void setTmpBackgroundImageRect(const QRect &rect);
+    QRect getTmpBackgroundImageRect() const;
+    void setTmpMotionGraphImage(const QImage &image);
+    QImage getTmpMotionGraphImage() const;
+    void setPageGotoChecked(bool checked);
+    bool isPageGotoChecked() const;
+    void updatePageGotoCheckedState();
+    void clearPageGotoAtionImages();
+    bool disableCaching() const;
+    void setFileInformation(const FileInformation &information);
+    void setFileInformation(const QFileInfo &fileInfo);
+    FileInformation getFileInformation() const;
+    FileInformation getFileInformation(const QString &path) const;
+    QString getOldCustomImagesAbsolutePath(const QString &fileName) const;
+
+    // ---- Picks, knob switch guard, capture windows (kxactioncanvaslabel_picks.cpp) ----------
+    // Models on which a knob switches at most one page or profile per guard period.
+    static bool isKnobSwitchGuardModel(const QString &modelKey);
+    // For a knob turn that would switch: false while the guard is set; otherwise sets the guard,
+    // starts its timer and returns true.
+    bool takeKnobSwitchTurn();
+    bool isKnobSwitchGuarded() const;
+    // The part of an interactive-background choice that happens on the device view's hidden
+    // cell: location 100, the action built from its manifest entry with a new ActionID, placed
+    // and stored in the cell's main profile.
+    void placeInteractiveBackgroundAction(const QJsonObject &manifestAction);
+    // The deferred area-2 clears that follow clearing the cell's area (200 ms, the view's device)
+    // and clearing a captured picture (100 ms, the cell's device).
+    void scheduleLocationImageClear();
+    void scheduleCapImageClear();
+
+    // ---- One-shot deferred tasks (kxactioncanvaslabel_tasks.cpp) -----------------------------
+    enum class Task {
+        PasteText,            // T1
+        PluginMessage,        // T2
+        ReleaseGroupHotkey,   // T3
+        ReleaseHotkey,        // T4
+        ReleaseKnobHotkey,    // T5
+        FreeKnob,             // T6
+        LateKeyClear,         // T7
+        RestoreKnobImage,     // T8
+        SwitchProfile,        // T9
+        SwitchProfileAtPage,  // T10
+        GotoPage,             // T11
+        QueueSleepRecord,     // T12
+        SleepDevice,          // T13
+        ReleaseConsumerKey,   // T14
+        PluginKeyUpLongPress, // T15 when the settings hold "longpress" true
+        SyntheticDialUp,      // T16
+    };
+    // The delay of a task in milliseconds; tests shorten them.
+    static int taskDelay(Task task);
+    static void setTaskDelayForTesting(Task task, int milliseconds);
+    static void resetTaskDelaysForTesting();
+
+    void scheduleCopyPasteText(const QString &text, bool sendEnter);
+    void schedulePluginMessage(QWebSocket *socket, const QJsonObject &message);
+    void scheduleGroupHotkeyRelease(const QList<HardwareKey> &releaseList);
+    void scheduleHotkeyRelease(const QList<HardwareKey> &releaseList);
+    void scheduleKnobHotkeyRelease(const QList<HardwareKey> &releaseList);
+    void scheduleLateKeyClear();
+    void scheduleKnobImageRestore();
+    void scheduleProfileSwitch(const QString &deviceUUID, const QString &profileUUID,
+                               const QString &serialNumber);
+    void scheduleProfileSwitchAtPage(const QString &deviceUUID, const QString &serialNumber);
+    void scheduleGotoPage();
+    void scheduleQueueSleepRecord(const QList<ImageStruct> &records);
+    void scheduleDeviceSleep();
+    void scheduleConsumerKeyRelease();
+    void schedulePluginKeyUp(int callerDelay);
+    void scheduleSyntheticDialUp();
+    bool isKnobInputBusy() const;
+    void setKnobInputBusy(bool busy);
+
+    // ---- Repeating loops and class-wide objects (kxactioncanvaslabel_loops.cpp) -------------
+    // Builds the playback of an animated image anew from its bytes (buffer, movie, frame cache,
+    // frame timer) and starts the frame timer with 1 ms. False when the bytes hold no frames.
+    bool startMotionGraphPlayback(const QByteArray &imageBytes);
+    bool isMotionGraph() const;
+    // The key the auto-repeat tick sends for a hotkey's key codes: the last code unless it is a
+    // modifier; -1 for none.
+    static int autoRepeatKeyCode(const QList<int> &keyCodes);
+    static bool isModifierKeyCode(int keyCode);
+    // One tick of the hotkey auto-repeat for the given key codes of the cell's first hotkey.
+    void onHotkeyAutoRepeatTick(const QList<int> &keyCodes);
+    // The shared auto-repeat timer and the cell whose auto-repeat runs.
+    static QTimer *hotkeyTimer();
+    static QPointer<KXActionCanvasLabel> hotkeyTimerOFF;
+
+    enum class KnobAcceleratorKind { GroupMultimedia, GroupVolume, KnobMultimedia, QuickHotkey };
+    struct KnobAccelerator
+    {
+        int repeatCount = 1;
+        int burstDirection = -1; // -1: no burst
+        int burstLength = 1;     // quick hotkey only
+        bool idle = false;       // quick hotkey only
+        QTimer *timer = nullptr;
+    };
+    static KnobAccelerator &knobAccelerator(KnobAcceleratorKind kind);
+    // Restarts the accelerator's reset timer (created on first use) for one more turn.
+    static void touchKnobAccelerator(KnobAcceleratorKind kind);
+    static int knobAcceleratorPeriod(KnobAcceleratorKind kind);
+
+    // The volume hold loop of a held volume key: operation 5 raises, 6 lowers the volume.
+    void startVolumeHoldLoop(int operationIndex);
+    void setKeyHeld(bool held);
+    bool isKeyHeld() const;
+    // Pauses of the hold loop (first, between keys); tests shorten them.
+    static void setVolumeHoldTimingForTesting(int firstMs, int stepMs);
+
+    // Simulated keys go to the device library's input simulation: (virtual key code, true for a
+    // key-down event only, false for a complete press). Tests install a recorder.
+    using KeyPoster = std::function<void(int keyCode, bool downOnly)>;
+    static void setKeyPoster(const KeyPoster &poster);
+
+    // The motion-graph tips dialog: while it exists no second one is shown; OK with "ask no more"
+    // ticked turns the tips off.
+    static void attachMotionGraphTipsDialog(QDialog *dialog, QCheckBox *askNoMore,
+                                            QAbstractButton *okButton);
+    static QDialog *motionGraphTipsDialog();
+
+    // Class-wide objects.
+    static QImage warnImg;
+    static QImage OKImg;
+    static QString CurrentCopyDevice;
+    static QRecursiveMutex sendMutex;   // every image, key report and light command of a cell
+    static QRecursiveMutex typingMutex; // typing text
+
+    // ---- Image composition (kxactioncanvaslabel_image.cpp) -----------------------------------
+
+    // ---- Action execution (kxactioncanvaslabel_exec.cpp) -------------------------------------
+
+    // ---- Editing by mouse, drag and clipboard (kxactioncanvaslabel_edit.cpp) -----------------
+
+    // ---- Adding actions, cell images and motion effects (further files) ----------------------
+
+public slots:
+    void requestDeleteAction();
+    void tryToStopMotionGraphMovie();
+    void selectMotionEffects(const QString &path, int playMode, int allOrKey, bool useAll);
+    void setYouTubeViewersCounts(const QString &count);
+    void onMotionGraphFrameTick();
+
+signals:
+    void sigPrintLog(QString text);
+    void sigActionTrigger(ActionData actionData);
+    void sigShowActionPropertyInspectorWidget(KXActionCanvasLabel *cell);
+    void tryToUpdateChoosingLabelPixmap(KXActionCanvasLabel *cell);
+    void sigExecPerformAction(bool keyDown, bool keyUp, int delay, QString customUUID, int count);
+    void sigWillAppear();
+    void sigDeleteThisAction();
+    void sigTryToStopMotionGraphMovie();
+    void sigTryToStartMotionGraphMovie();
+    void sigWillAppearForPrivatePluginAction(QString uuid, QString context, QJsonObject settings);
+    void sigGetYouTubeViewersCounts();
+    void doubleClickedFolderAction(ActionData actionData, bool flag);
+    void doubleClickedReturnAction(ActionData actionData, bool flag);
+    void doubleClickedFolderTouchbarAction(QJsonArray actions, bool flag);
+    void doubleClickedReturnTouchbarAction(ActionData actionData, bool flag);
+    void sigPreviousPage();
+    void sigNextPage();
+    void sigGotoPage(int pageIndex);
+    void sigGotoFirstPage(QString text);
+    void sigUpdateTouchbarWidget();
+    void sigStartAudioPlay();
+    void sigAdjustAudioPlayVolume();
+    void sigStopAudioPlay();
+    void sigControllerChanged();
+    void sigSwitchToDefaultProfile();
+    void sigSwitchToPreviousProfile();
+    void sigSwitchToNextProfile();
+    void sigSwitchProfile(const QString &deviceUUID, const QString &profileUUID,
+                          QString serialNumber);
+    void sigSwitchProfile(const QString &deviceUUID, const QString &profileUUID, int pageIndex,
+                          QString serialNumber);
+    void sigUpdateActionProgressDisplay(KXDevice *device);
+    void sigUpdateKnobPressedDisplay(KXDevice *device);
+    void sigTouchbarEnterGatheringEvent(KXActionCanvasLabel *cell);
+
+    // Requests to the halves that own the work (image composition, action execution, editing,
+    // device view, canvas). They connect these with direct connections in the constructor, so
+    // each emission runs the work at once; with nothing connected the request is a no-op.
+    void sigChangeStyles(bool clicked);                 // changeStyles
+    void sigUpdateThisPixmap();                         // updateThisPixmap
+    void sigSendThisPixmap();                           // sendThisPixmap
+    void sigWillAppearNow();                            // willAppear
+    void sigTitleParametersDidChange();                 // titleParametersDidChange
+    void sigWillAppearMultiActionItems(QStringList uuids);
+    void sigTitleParametersDidChangeMultiActionItems(QStringList uuids);
+    void sigClearMultiThreadControlList();              // clearMultiThreadControlList
+    void sigShowQueryDeleteActionDialog(bool *confirmed); // showQueryDeleteActionDialog
+    void sigDeleteAction();                             // deleteAction
+    void sigExitFullScreenActionImage(KXDevice *device); // canvas: leave the full-screen image
+    void sigCopyPasteTextData(QString text, bool sendEnter);      // onCopyPasteTextData
+    void sigSendKeyboardUpCommand(QList<KXActionCanvasLabel::HardwareKey> releaseList);
+    void sigSendVolumeControlActionCommand(quint8 code);          // sendVolumeControlActionCommand
+    void sigPluginKeyUp();                              // keyUp
+    void sigPluginDialUp();                             // dialUp
+    // The view clears background area `area`: with its own current device when useViewDevice,
+    // else with `device` (nothing when that is null).
+    void sigClearBackgroundArea(int area, bool useViewDevice, KXDevice *device);
+    // Internal: one step of the volume hold loop, sent from its thread.
+    void sigVolumeHoldStepPrivate();
+
+private:
+    friend struct KXActionCanvasLabelTestAccess;
+
+    // Writes the whole action into the page's manifest.
+    void storeAction();
+    // The subject's sub-action object (an empty object for an index outside Actions).
+    QJsonObject selectedItem() const;
+    // The settings the typed accessors read: the subject's.
+    QJsonObject subjectSettings() const;
+    // Column and row of the cell's location for its device's model.
+    void updateCoordinatesFromLocation();
+    // The state object of the action's own States at the resolved index; false when outside.
+    bool ownStateIndex(int stateIndex, int *resolved) const;
+    // Writes one key into every state of the action's own States.
+    void writeIntoEveryState(const QString &key, const QJsonValue &value);
+    void afterTitleChange();
+    void onVolumeHoldStep();
+
+    // ---- The record, in declaration order --------------------------------------------------
+public:
+    std::array<bool, 3> greyFlags{{false, false, false}}; // greyed look; set by the device view
+    QStringList greyCoordinateList;
+    QJsonObject openAppsGreySettings;
+    SpanGeometry firstSpanGeometry;
+    SpanGeometry secondSpanGeometry;
+private:
+    bool profileSwitchLocked = false;
+    QTimer *profileSwitchUnlockTimer = nullptr; // 100 ms, single shot
+    int motionGraphModeAllOrKey = 0;
+    QRecursiveMutex pressEffectMutex;
+    int lunBoStep = 0;
+    QTimer *lunBoTimer = nullptr; // carousel step timer; absent until a carousel needs it
+public:
+    QString inspectorFirstText = QStringLiteral("xxx");
+    QString inspectorSecondText = QStringLiteral("xxx");
+private:
+    QRecursiveMutex multiThreadMutex;
+    QMap<QString, MultiThreadControl> multiThreadControlList; // keyed by the location in decimal
+    QString thisSerialNumber;
+    QThread *multiActionThread = nullptr; // not owned
+    QMutex multiActionMutex;
+    QWaitCondition multiActionWaitCondition;
+    int multiActionItemIndex = -1;
+public:
+    int pendingImageItemIndex = -1;
+    int triggerSlotIndex = -1;
+    bool stripItemDragging = false;
+    bool isTouchbarItem = false;
+private:
+    // Action-wheel animation.
+    int wheelOffsetX = 0;
+    int wheelOffsetY = 0;
+    QList<QPixmap> wheelPixmaps;
+    QList<int> wheelPositions;
+    bool wheelPainting = false;
+    bool wheelIdle = true;
+    int wheelPosition = 0;
+    QList<QPixmap> wheelFrames;
+public:
+    bool showWarnMark = false;
+    bool showOkMark = false;
+private:
+    bool knobInputBusy = false;
+public:
+    QList<QPointer<KXActionCanvasLabel>> triggerTargets;
+private:
+    std::atomic<bool> keyHeld{false}; // the volume hold loop reads it from its own thread
+    QMovie *backgroundMotionGraphMovie = nullptr;
+    bool hotkeyDown = false;
+    QElapsedTimer pageSwitchTimer;
+    int pageSwitchMinIntervalMs = 100;
+    QPointer<KXDevice> currentDevice;
+    QString currentProfileName;
+    QString currentProfilePath;
+    QString currentMainProfileName;
+    QString currentMainProfilePath;
+    QString controller = QStringLiteral("Keypad");
+    QString srcController;
+    SendImageState sendImageState = SendImageOn;
+    QRecursiveMutex motionStartMutex;
+public:
+    QString propertyInspectorContext;
+private:
+    QString pluginFilePath;
+    int location = -1;
+    int touchbarItemOrder = -1;
+    int column = -1;
+    int row = -1;
+    bool pageGotoChecked = true;
+    ActionData actionData;
+    const QMimeData *dropMimeData = nullptr; // not owned
+    bool dragIsFile = false;
+    std::array<bool, 5> mousePressFlags{{false, false, false, false, false}};
+    bool onClickStyles = false;
+    bool isOnKeyDown = false;
+    FileInformation fileInformation;
+    QString tmpDisplayString;
+    QRect tmpBackgroundImageRect;
+    QByteArray tmpBackgroundImage;
+    QByteArray tmpTopPictureImage;
+    QByteArray tmpTransparentBackgroundImage;
+    QByteArray tmpDisplayImageData;
+    int target = 0;
+    // Playback of the animated state image.
+    QIODevice *motionGraphBuffer = nullptr; // feeds the movie its bytes; owned
+    QPointer<QTimer> motionGraphTimer;
+    QPointer<QMovie> motionGraphMovie;
+    int motionGraphCountdown = 0;
+    int motionGraphFrameIndex = -1;
+    QImage tmpMotionGraphImage;
+    QRecursiveMutex motionGraphMutex;
+    MotionFrameCache motionFrameCache;
+    bool motionGraphFirstStart = true;
+public:
+    std::unique_ptr<QPixmap> firstSpanPixmap;
+    std::unique_ptr<QPixmap> secondSpanPixmap;
+private:
+    QString tmpDisplayImageFormat = QStringLiteral("JPG");
+    bool dragIsSymLink = false;
+
+    // Beyond the record: the threads of running volume hold loops, joined on destruction.
+    QList<QPointer<QThread>> volumeHoldThreads;
+};
+
+Q_DECLARE_METATYPE(KXActionCanvasLabel::HardwareKey)

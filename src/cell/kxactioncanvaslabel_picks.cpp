@@ -1,0 +1,129 @@
+#include "cell/kxactioncanvaslabel.h"
+
+#include "common/utilities_files.h"
+#include "common/utilities_paths.h"
+#include "profile/kxprofilemanager.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMovie>
+#include <QTimer>
+
+namespace {
+
+constexpr int kInteractiveBackgroundLocation = 100;
+constexpr int kBackgroundArea = 2;
+constexpr int kLocationClearDelayMs = 200;
+constexpr int kCapClearDelayMs = 100;
+
+} // namespace
+
+// ---- Knob switch guard -------------------------------------------------------------------------
+
+bool KXActionCanvasLabel::isKnobSwitchGuardModel(const QString &modelKey)
+{
+    return modelKey == QLatin1String("Yiflan8ProUS") || modelKey == QLatin1String("Yiflan8Pro")
+           || modelKey == QLatin1String("ZETOLYiflan8Pro")
+           || modelKey == QLatin1String("Yiflan8ProEU");
+}
+
+bool KXActionCanvasLabel::takeKnobSwitchTurn()
+{
+    if (profileSwitchLocked)
+        return false;
+    profileSwitchLocked = true;
+    profileSwitchUnlockTimer->start();
+    return true;
+}
+
+bool KXActionCanvasLabel::isKnobSwitchGuarded() const
+{
+    return profileSwitchLocked;
+}
+
+// ---- Motion-effect choice ----------------------------------------------------------------------
+
+void KXActionCanvasLabel::selectMotionEffects(const QString &path, int playMode, int allOrKey,
+                                              bool useAll)
+{
+    if (path.isEmpty())
+        return;
+
+    if (path.endsWith(QLatin1String(".gif")) || path.endsWith(QLatin1String(".mbg"))
+        || path.endsWith(QLatin1String(".webp"))) {
+        KXProfileManager *store = KXProfileManager::instance();
+        const QString pagePath = currentProfilePath;
+        const QString name = store->getCustomImagesName(pagePath, QFileInfo(path).suffix());
+        const QString imagesFolder = QDir::toNativeSeparators(pagePath + QStringLiteral("/Images"));
+        const QString copyPath = QDir::toNativeSeparators(imagesFolder + QLatin1Char('/') + name);
+        QDir().mkpath(imagesFolder);
+        // The old effect and the settings change only once the new file is in place; a failed
+        // copy leaves the key's effect as it was.
+        if (name.isEmpty() || !Utilities::copyFileToPath(path, copyPath, true)) {
+            qCritical().noquote() << QStringLiteral("selectMotionEffects: cannot copy") << path
+                                  << QStringLiteral("to") << copyPath;
+        } else {
+            QJsonObject settings = actionData.Settings;
+            // The page the cell shows takes the page keys, so that a cell of another device
+            // never writes into the page that happens to be current.
+            ProfileData page = store->getProfileData(currentProfileName, currentProfilePath);
+            QJsonObject pageObject = page.manifest.object();
+            pageObject.insert(QStringLiteral("useAllKey"), useAll);
+            pageObject.insert(QStringLiteral("motionGraphModeRandom"), playMode);
+            pageObject.insert(QStringLiteral("motionGraphModeAllorKey"), allOrKey);
+            QString oldName;
+            if (allOrKey == 1 || useAll) {
+                oldName = pageObject.value(QLatin1String("allMotionEffects")).toString();
+                pageObject.insert(QStringLiteral("allMotionEffects"), name);
+            } else {
+                oldName = settings.value(QLatin1String("motionEffects")).toString();
+            }
+            if (page.isValid() && !page.manifest.isEmpty()) {
+                page.manifest = QJsonDocument(pageObject);
+                store->saveProfileData(page);
+            } else {
+                qCritical().noquote() << QStringLiteral("selectMotionEffects")
+                                      << QStringLiteral("配置文件数据为空的") << currentProfilePath;
+            }
+            const QString oldPath = imagesFilePath(pagePath, oldName);
+            if (!oldPath.isEmpty())
+                Utilities::deleteFile(oldPath);
+
+            settings.insert(QStringLiteral("motionEffects"), name);
+            settings.insert(QStringLiteral("motionGraphModeRandom"), playMode);
+            setSettings(settings);
+
+            if (!backgroundMotionGraphMovie)
+                backgroundMotionGraphMovie = new QMovie(this);
+            backgroundMotionGraphMovie->setFileName(copyPath);
+        }
+    }
+    Utilities::saveOpenFilePath(QFileInfo(path).absolutePath());
+}
+
+// ---- Interactive background --------------------------------------------------------------------
+
+void KXActionCanvasLabel::placeInteractiveBackgroundAction(const QJsonObject &manifestAction)
+{
+    setLocation(kInteractiveBackgroundLocation);
+    ActionData record(manifestAction);
+    record.ActionID = KXProfileManager::instance()->getTheUniqueActionID();
+    setActionData(record, false);
+    KXProfileManager::instance()->onInsertAction(currentMainProfileName, currentMainProfilePath,
+                                                 actionData);
+}
+
+// ---- Deferred background clears ----------------------------------------------------------------
+
+void KXActionCanvasLabel::scheduleLocationImageClear()
+{
+    QTimer::singleShot(kLocationClearDelayMs, this,
+                       [this] { emit sigClearBackgroundArea(kBackgroundArea, true, nullptr); });
+}
+
+void KXActionCanvasLabel::scheduleCapImageClear()
+{
+    QTimer::singleShot(kCapClearDelayMs, this, [this] {
+        emit sigClearBackgroundArea(kBackgroundArea, false, currentDevice.data());
+    });
+}

@@ -1,0 +1,232 @@
+#include "cell/kxactioncanvaslabel.h"
+
+#include "common/utilities_language.h"
+#include "common/utilities_settings.h"
+#include "profile/kxprofilemanager.h"
+
+#include <QFileInfo>
+#include <QTimer>
+
+namespace {
+
+// The hidden cell that carries settings into device memory keeps the coordinates it is given.
+constexpr int kHiddenSettingsCellLocation = -10086;
+
+// Models whose canvas may be showing a plugin's full-screen image that placing an action ends.
+bool isFullScreenImageModel(const QString &modelKey)
+{
+    static const QStringList models = {
+        QStringLiteral("Vipel107V3-E"),    QStringLiteral("Vipel107Pro"),
+        QStringLiteral("Vipel107Pro-E"),   QStringLiteral("Vipel107V3"),
+        QStringLiteral("Jobram72E"),       QStringLiteral("DAQUO\u2013Horxek32"),
+        QStringLiteral("GukvonVipel107V3"), QStringLiteral("ZETOLVipel107V3"),
+    };
+    return models.contains(modelKey);
+}
+
+// A manifest flag: true or false as written, the default when missing, false for any other type.
+bool manifestFlag(const QJsonObject &manifest, const char *key, bool whenMissing)
+{
+    const auto it = manifest.constFind(QLatin1String(key));
+    if (it == manifest.constEnd())
+        return whenMissing;
+    return it->toBool(false);
+}
+
+bool isMultiStepStopKind(const QString &uuid)
+{
+    static const QStringList kinds = {
+        QStringLiteral("com.brenwick.kexora.system.KnobOperatingGroup"),
+        QStringLiteral("com.brenwick.kexora.multiactions.routine"),
+        QStringLiteral("com.brenwick.kexora.multiactions.toggle"),
+        QStringLiteral("com.brenwick.kexora.multiactions.ActionWheel"),
+        QStringLiteral("com.brenwick.kexora.multiactions.ActionTrigger"),
+        QStringLiteral("com.brenwick.kexora.multiactions.random"),
+    };
+    return kinds.contains(uuid);
+}
+
+} // namespace
+
+QJsonObject KXActionCanvasLabel::defaultStateObject()
+{
+    QJsonObject state;
+    state.insert(QStringLiteral("Image"), QString());
+    state.insert(QStringLiteral("MultiActionImage"), QString());
+    state.insert(QStringLiteral("Name"), QString());
+    state.insert(QStringLiteral("Title"), QString());
+    state.insert(QStringLiteral("ShowTitle"), true);
+    state.insert(QStringLiteral("TitleColor"), QStringLiteral("#ffffff"));
+    state.insert(QStringLiteral("TitleAlignment"), QStringLiteral("bottom"));
+    state.insert(QStringLiteral("FontFamily"), Utilities::getSoftwareDefaultFontFamily());
+    state.insert(QStringLiteral("FontStyle"), QStringLiteral("Regular"));
+    state.insert(QStringLiteral("FontSize"), 8);
+    state.insert(QStringLiteral("FontUnderline"), false);
+    return state;
+}
+
+QJsonObject KXActionCanvasLabel::subjectSettings() const
+{
+    if (multiActionItemIndex == -1)
+        return actionData.Settings;
+    return getMultiActionItemSettingsData(multiActionItemIndex);
+}
+
+void KXActionCanvasLabel::setActionData(ActionData &record, bool flag)
+{
+    Q_UNUSED(flag)
+    // The cell's own model decides, so that placing on one device never ends another device's
+    // full-screen image.
+    if (currentDevice && isFullScreenImageModel(getCurrentDeviceUUID()))
+        emit sigExitFullScreenActionImage(currentDevice.data());
+
+    actionData = record;
+
+    if (location == kHiddenSettingsCellLocation)
+        return;
+
+    updateCoordinatesFromLocation();
+    actionData.coordinates = QStringLiteral("%1,%2").arg(column).arg(row);
+
+    const PluginSystem &plugins = pluginSystem();
+    pluginFilePath = plugins.findPluginPathByUUID ? plugins.findPluginPathByUUID(actionData.UUID)
+                                                  : QString();
+    if (!actionData.UUID.isEmpty() && !pluginFilePath.isEmpty() && QFileInfo::exists(pluginFilePath)) {
+        const QJsonObject manifest = plugins.findActionDataFromPluginByUUID
+                                         ? plugins.findActionDataFromPluginByUUID(actionData.UUID)
+                                         : QJsonObject();
+        actionData.SupportedInMultiActions = manifestFlag(manifest, "SupportedInMultiActions", true);
+        actionData.DisableCaching = manifestFlag(manifest, "DisableCaching", false);
+        actionData.VisibleInActionsList = manifestFlag(manifest, "VisibleInActionsList", true);
+        actionData.UserTitleEnabled = manifestFlag(manifest, "UserTitleEnabled", true);
+    }
+
+    if (location == -1)
+        return;
+
+    emit sigUpdateThisPixmap();
+    emit sigTryToStartMotionGraphMovie();
+
+    if (plugins.isPluginRemoved && plugins.isPluginRemoved(getCurrentDeviceUUID(), actionData.UUID))
+        return;
+    if (actionData.UUID.isEmpty())
+        return;
+
+    emit sigWillAppearForPrivatePluginAction(getActionUUID(), getContext(), subjectSettings());
+    emit sigWillAppearNow();
+    emit sigTitleParametersDidChange();
+    emit sigWillAppearMultiActionItems(QStringList());
+    emit sigTitleParametersDidChangeMultiActionItems(QStringList());
+}
+
+ActionData KXActionCanvasLabel::getActionData() const
+{
+    return actionData;
+}
+
+void KXActionCanvasLabel::resetActionData(bool flag)
+{
+    Q_UNUSED(flag)
+    if (controller == QLatin1String("btn"))
+        return;
+
+    multiActionItemIndex = -1;
+    propertyInspectorContext.clear();
+    tmpDisplayImageData.clear();
+    target = 0;
+
+    updateCoordinatesFromLocation();
+    actionData = ActionData(column, row);
+
+    tmpDisplayString.clear();
+    emit sigTryToStartMotionGraphMovie();
+
+    actionData.States = QJsonArray{defaultStateObject()};
+
+    pluginFilePath.clear();
+    fileInformation = FileInformation();
+
+    if (!pixmap().isNull())
+        setPixmap(QPixmap());
+
+    if (lunBoTimer) {
+        lunBoTimer->stop();
+        delete lunBoTimer;
+        lunBoTimer = nullptr;
+    }
+}
+
+void KXActionCanvasLabel::requestDeleteAction()
+{
+    if (isTouchbarItem)
+        return;
+    if (Utilities::getShowQueryDeleteActionDialogFlag()) {
+        bool confirmed = false;
+        emit sigShowQueryDeleteActionDialog(&confirmed);
+        if (!confirmed)
+            return;
+    }
+    tryToStopMotionGraphMovie();
+    emit sigDeleteAction();
+}
+
+void KXActionCanvasLabel::stopPerformMultiAction()
+{
+    emit sigClearMultiThreadControlList();
+}
+
+QString KXActionCanvasLabel::getActionUUID() const
+{
+    if (multiActionItemIndex == -1)
+        return actionData.UUID;
+    return selectedItem().value(QLatin1String("UUID")).toString();
+}
+
+QString KXActionCanvasLabel::getThisActionUUID() const
+{
+    return actionData.UUID;
+}
+
+QString KXActionCanvasLabel::getContext()
+{
+    if (actionData.UUID.isEmpty())
+        return QString();
+    if (multiActionItemIndex != -1
+        && (multiActionItemIndex < 0 || multiActionItemIndex >= actionData.Actions.size()))
+        return QString();
+    if (getActionID().isEmpty())
+        setActionID(KXProfileManager::instance()->getTheUniqueActionID());
+    return getActionID().remove(QLatin1Char('-'));
+}
+
+void KXActionCanvasLabel::willDisappear()
+{
+    const PluginSystem &plugins = pluginSystem();
+    if (!plugins.willDisappear)
+        return;
+    const QString uuid = getActionUUID();
+    const QString context = getContext();
+    plugins.willDisappear(uuid, context, getCurrentDeviceUUID(), subjectSettings(), column, row,
+                          getState(), !actionData.Actions.isEmpty(), controller, thisSerialNumber);
+}
+
+void KXActionCanvasLabel::willDisappearMultiActionItems(const QStringList &uuids)
+{
+    if (!uuids.isEmpty() && !isMultiStepStopKind(actionData.UUID))
+        return;
+    const PluginSystem &plugins = pluginSystem();
+    if (!plugins.willDisappear)
+        return;
+    const QString modelKey = getCurrentDeviceUUID();
+    for (const QJsonValue &value : std::as_const(actionData.Actions)) {
+        const QJsonObject item = value.toObject();
+        const QString uuid = item.value(QLatin1String("UUID")).toString();
+        if (uuid.isEmpty() || (!uuids.isEmpty() && !uuids.contains(uuid)))
+            continue;
+        const QString context = item.value(QLatin1String("ActionID")).toString().remove(QLatin1Char('-'));
+        plugins.willDisappear(uuid, context, modelKey,
+                              item.value(QLatin1String("Settings")).toObject(), column, row,
+                              item.value(QLatin1String("State")).toInt(0), true, controller,
+                              thisSerialNumber);
+    }
+}

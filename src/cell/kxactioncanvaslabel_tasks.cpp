@@ -1,0 +1,219 @@
+#include "cell/kxactioncanvaslabel.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QJsonDocument>
+#include <QTimer>
+#include <QWebSocket>
+
+// Each task is a closure on a single-shot timer bound to the object it works on, so that it is
+// dropped when that object goes first. Closures copy what they need when they are scheduled.
+
+namespace {
+
+int defaultTaskDelay(KXActionCanvasLabel::Task task)
+{
+    using Task = KXActionCanvasLabel::Task;
+    switch (task) {
+    case Task::PasteText:
+    case Task::PluginMessage:
+    case Task::QueueSleepRecord:
+        return 0;
+    case Task::ReleaseGroupHotkey:
+    case Task::ReleaseHotkey:
+        return 65;
+    case Task::ReleaseKnobHotkey:
+        return 10;
+    case Task::FreeKnob:
+        return 5;
+    case Task::LateKeyClear:
+        return 100;
+    case Task::RestoreKnobImage:
+        return 400;
+    case Task::SwitchProfile:
+    case Task::SwitchProfileAtPage:
+    case Task::GotoPage:
+        return 10;
+    case Task::SleepDevice:
+        return 1;
+    case Task::ReleaseConsumerKey:
+    case Task::SyntheticDialUp:
+        return 50;
+    case Task::PluginKeyUpLongPress:
+        return 3015;
+    }
+    return 0;
+}
+
+QHash<int, int> &taskDelayOverrides()
+{
+    static QHash<int, int> overrides;
+    return overrides;
+}
+
+// The one restore timer of all cells: the last knob turned is the one restored.
+QPointer<QTimer> &knobRestoreTimer()
+{
+    static QPointer<QTimer> timer;
+    return timer;
+}
+
+} // namespace
+
+int KXActionCanvasLabel::taskDelay(Task task)
+{
+    return taskDelayOverrides().value(int(task), defaultTaskDelay(task));
+}
+
+void KXActionCanvasLabel::setTaskDelayForTesting(Task task, int milliseconds)
+{
+    taskDelayOverrides().insert(int(task), milliseconds);
+}
+
+void KXActionCanvasLabel::resetTaskDelaysForTesting()
+{
+    taskDelayOverrides().clear();
+}
+
+bool KXActionCanvasLabel::isKnobInputBusy() const
+{
+    return knobInputBusy;
+}
+
+void KXActionCanvasLabel::setKnobInputBusy(bool busy)
+{
+    knobInputBusy = busy;
+}
+
+// T1: from the multi-action thread; runs on the cell's thread.
+void KXActionCanvasLabel::scheduleCopyPasteText(const QString &text, bool sendEnter)
+{
+    QTimer::singleShot(taskDelay(Task::PasteText), this,
+                       [this, text, sendEnter] { emit sigCopyPasteTextData(text, sendEnter); });
+}
+
+// T2: from the multi-action thread; sends nothing once the plugin's connection has gone.
+void KXActionCanvasLabel::schedulePluginMessage(QWebSocket *socket, const QJsonObject &message)
+{
+    const QPointer<QWebSocket> guarded(socket);
+    QTimer::singleShot(taskDelay(Task::PluginMessage), this, [guarded, message] {
+        if (guarded)
+            guarded->sendTextMessage(
+                QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+    });
+}
+
+// T3
+void KXActionCanvasLabel::scheduleGroupHotkeyRelease(const QList<HardwareKey> &releaseList)
+{
+    QTimer::singleShot(taskDelay(Task::ReleaseGroupHotkey), this,
+                       [this, releaseList] { emit sigSendKeyboardUpCommand(releaseList); });
+}
+
+// T4
+void KXActionCanvasLabel::scheduleHotkeyRelease(const QList<HardwareKey> &releaseList)
+{
+    QTimer::singleShot(taskDelay(Task::ReleaseHotkey), this,
+                       [this, releaseList] { emit sigSendKeyboardUpCommand(releaseList); });
+}
+
+// T5, then T6: the knob takes the next hardware hotkey turn only after its release went out.
+void KXActionCanvasLabel::scheduleKnobHotkeyRelease(const QList<HardwareKey> &releaseList)
+{
+    QTimer::singleShot(taskDelay(Task::ReleaseKnobHotkey), this, [this, releaseList] {
+        emit sigSendKeyboardUpCommand(releaseList);
+        QTimer::singleShot(taskDelay(Task::FreeKnob), this, [this] { knobInputBusy = false; });
+    });
+}
+
+// T7
+void KXActionCanvasLabel::scheduleLateKeyClear()
+{
+    QTimer::singleShot(taskDelay(Task::LateKeyClear), this, [this] {
+        if (currentDevice)
+            currentDevice->clearKeyImage(quint8(location));
+    });
+}
+
+// T8
+void KXActionCanvasLabel::scheduleKnobImageRestore()
+{
+    QPointer<QTimer> &timer = knobRestoreTimer();
+    if (!timer) {
+        timer = new QTimer(QCoreApplication::instance()); // lives as long as the application
+        timer->setSingleShot(true);
+    }
+    timer->stop();
+    QObject::disconnect(timer, &QTimer::timeout, nullptr, nullptr);
+    QObject::connect(timer, &QTimer::timeout, this, [this] { emit sigSendThisPixmap(); },
+                     Qt::DirectConnection);
+    timer->start(taskDelay(Task::RestoreKnobImage));
+}
+
+// T9
+void KXActionCanvasLabel::scheduleProfileSwitch(const QString &deviceUUID,
+                                                const QString &profileUUID,
+                                                const QString &serialNumber)
+{
+    QTimer::singleShot(taskDelay(Task::SwitchProfile), this,
+                       [this, deviceUUID, profileUUID, serialNumber] {
+                           emit sigSwitchProfile(deviceUUID, profileUUID, serialNumber);
+                       });
+}
+
+// T10: the target profile and page are read when the task runs.
+void KXActionCanvasLabel::scheduleProfileSwitchAtPage(const QString &deviceUUID,
+                                                      const QString &serialNumber)
+{
+    QTimer::singleShot(taskDelay(Task::SwitchProfileAtPage), this,
+                       [this, deviceUUID, serialNumber] {
+                           emit sigSwitchProfile(deviceUUID, getActionProfileUUID(), getPageIndex(),
+                                                 serialNumber);
+                       });
+}
+
+// T11
+void KXActionCanvasLabel::scheduleGotoPage()
+{
+    QTimer::singleShot(taskDelay(Task::GotoPage), this,
+                       [this] { emit sigGotoPage(getPageIndex()); });
+}
+
+// T12
+void KXActionCanvasLabel::scheduleQueueSleepRecord(const QList<ImageStruct> &records)
+{
+    QTimer::singleShot(taskDelay(Task::QueueSleepRecord), this, [this, records] {
+        if (currentDevice)
+            currentDevice->queueRecords(records, 0);
+    });
+}
+
+// T13: bound to the device itself.
+void KXActionCanvasLabel::scheduleDeviceSleep()
+{
+    KXDevice *device = currentDevice.data();
+    if (!device)
+        return;
+    QTimer::singleShot(taskDelay(Task::SleepDevice), device, [device] { device->sleepDevice(); });
+}
+
+// T14
+void KXActionCanvasLabel::scheduleConsumerKeyRelease()
+{
+    QTimer::singleShot(taskDelay(Task::ReleaseConsumerKey), this,
+                       [this] { emit sigSendVolumeControlActionCommand(0); });
+}
+
+// T15
+void KXActionCanvasLabel::schedulePluginKeyUp(int callerDelay)
+{
+    const bool longPress = actionData.Settings.value(QLatin1String("longpress")).toBool(false);
+    const int delay = longPress ? taskDelay(Task::PluginKeyUpLongPress) : callerDelay;
+    QTimer::singleShot(delay, this, [this] { emit sigPluginKeyUp(); });
+}
+
+// T16
+void KXActionCanvasLabel::scheduleSyntheticDialUp()
+{
+    QTimer::singleShot(taskDelay(Task::SyntheticDialUp), this, [this] { emit sigPluginDialUp(); });
+}

@@ -1,0 +1,404 @@
+#include "cell/kxactioncanvaslabel.h"
+
+#include "common/utilities_language.h"
+#include "common/utilities_paths.h"
+
+#include <QSettings>
+
+namespace {
+
+// The global title style of the settings file, read afresh at every call so that a change in
+// the global style editor shows at the next redraw.
+QVariant globalTitleStyle(const char *name, const QVariant &whenMissing)
+{
+    QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
+    return settings.value(QStringLiteral("titleStyle/") + QLatin1String(name), whenMissing);
+}
+
+QString alignmentText(int alignment)
+{
+    switch (alignment) {
+    case Qt::AlignTop | Qt::AlignHCenter:
+        return QStringLiteral("top");
+    case Qt::AlignBottom | Qt::AlignHCenter:
+        return QStringLiteral("bottom");
+    default:
+        return QStringLiteral("middle");
+    }
+}
+
+QString fontStyleText(bool bold, bool italic)
+{
+    if (bold && italic)
+        return QStringLiteral("Bold Italic");
+    if (italic)
+        return QStringLiteral("Italic");
+    if (bold)
+        return QStringLiteral("Bold");
+    return QString();
+}
+
+} // namespace
+
+QPair<int, int> KXActionCanvasLabel::defaultTitleFontSizes(const QString &modelKey)
+{
+    static const QStringList large = {
+        QStringLiteral("Kvasal-Zatrek77"),  QStringLiteral("Kvasal-Zatrek77E"),
+        QStringLiteral("QuoflitJekron66"),  QStringLiteral("Zatrek77Pro"),
+        QStringLiteral("Zatrek77ProE"),     QStringLiteral("XogralGrakvotGMax"),
+        QStringLiteral("Fetriv730"),        QStringLiteral("ZETOLZatrek77Pro"),
+        QStringLiteral("ZETOLZatrek77"),    QStringLiteral("Golval80Pro"),
+        QStringLiteral("Golval80EPro"),     QStringLiteral("Golval80EV25"),
+        QStringLiteral("Golval80V25"),      QStringLiteral("Golval80RV25"),
+        QStringLiteral("Povok53S3"),        QStringLiteral("Tazom828Zatrek77V25"),
+        QStringLiteral("Makvur36Zatrek77V25"), QStringLiteral("Trojar254Device"),
+        QStringLiteral("Gahix-268"),
+    };
+    if (large.contains(modelKey))
+        return {13, 13};
+    if (modelKey == QLatin1String("JITEMPRO") || modelKey == QLatin1String("Zatrek77V25"))
+        return {13, 8};
+    if (modelKey == QLatin1String("XogralGrakvotG") || modelKey == QLatin1String("zikitZatrek77"))
+        return {8, 13};
+    if (modelKey == QLatin1String("ZETOLKvegev534") || modelKey == QLatin1String("ZETOLKrezek7"))
+        return {10, 10};
+    if (modelKey == QLatin1String("ZETOLMequal71"))
+        return {12, 12};
+    return {8, 8};
+}
+
+bool KXActionCanvasLabel::ownStateIndex(int stateIndex, int *resolved) const
+{
+    const int index = stateIndex == -1 ? getState() : stateIndex;
+    if (resolved)
+        *resolved = index;
+    return index >= 0 && index < actionData.States.size();
+}
+
+// ---- Getters -----------------------------------------------------------------------------------
+
+QString KXActionCanvasLabel::getName(int stateIndex) const
+{
+    const int index = stateIndex == -1 ? getState() : stateIndex;
+    const QJsonArray states = getStates();
+    if (index < 0 || index >= states.size())
+        return QString();
+    return states.at(index).toObject().value(QLatin1String("Name")).toString();
+}
+
+QString KXActionCanvasLabel::getTitle(int stateIndex) const
+{
+    const int index = stateIndex == -1 ? getState() : stateIndex;
+    const QJsonArray states = getStates();
+    if (index < 0 || index >= states.size())
+        return QString();
+    return states.at(index).toObject().value(QLatin1String("Title")).toString();
+}
+
+bool KXActionCanvasLabel::userTitleEnabled() const
+{
+    return actionData.UserTitleEnabled;
+}
+
+bool KXActionCanvasLabel::getShowTitleState(int stateIndex) const
+{
+    int index = 0;
+    if (!ownStateIndex(stateIndex, &index))
+        return true;
+    const QJsonObject state = actionData.States.at(index).toObject();
+    if (state.contains(QLatin1String("ShowTitle")))
+        return state.value(QLatin1String("ShowTitle")).toBool(false);
+    return globalTitleStyle("ShowTitle", true).toBool();
+}
+
+QColor KXActionCanvasLabel::getTitleColor(int stateIndex) const
+{
+    int index = 0;
+    QColor color;
+    if (ownStateIndex(stateIndex, &index)) {
+        const QJsonObject state = actionData.States.at(index).toObject();
+        if (state.contains(QLatin1String("TitleColor")))
+            color = QColor(state.value(QLatin1String("TitleColor")).toString());
+        else
+            color = QColor(globalTitleStyle("TitleColor", QString()).toString());
+    }
+    return color.isValid() ? color : QColor(QStringLiteral("#ffffff"));
+}
+
+QColor KXActionCanvasLabel::getbackgroundColor(int stateIndex) const
+{
+    int index = 0;
+    if (ownStateIndex(stateIndex, &index)) {
+        const QColor color(actionData.States.at(index).toObject()
+                               .value(QLatin1String("backgroundColor")).toString());
+        if (color.isValid())
+            return color;
+    }
+    return QColor(QStringLiteral("#aa00ff"));
+}
+
+int KXActionCanvasLabel::getbackgroundTransparency(int stateIndex) const
+{
+    int index = 0;
+    if (!ownStateIndex(stateIndex, &index))
+        return 0;
+    return actionData.States.at(index).toObject().value(QLatin1String("transparency")).toInt(0);
+}
+
+QString KXActionCanvasLabel::getTitleAlignment(int stateIndex) const
+{
+    const QString fallback = QStringLiteral("bottom");
+    int index = 0;
+    if (!ownStateIndex(stateIndex, &index))
+        return fallback;
+    const QJsonObject state = actionData.States.at(index).toObject();
+    if (state.contains(QLatin1String("TitleAlignment"))) {
+        const QString text = state.value(QLatin1String("TitleAlignment")).toString();
+        return text.isEmpty() ? fallback : text;
+    }
+    const QString global = globalTitleStyle("TitleAlignment", QString()).toString();
+    return global.isEmpty() ? fallback : global;
+}
+
+QString KXActionCanvasLabel::getTitleFontFramily(int stateIndex) const
+{
+    int index = 0;
+    if (!ownStateIndex(stateIndex, &index))
+        return Utilities::getSoftwareDefaultFontFamily();
+    const QJsonObject state = actionData.States.at(index).toObject();
+    QString family;
+    if (state.contains(QLatin1String("FontFamily")))
+        family = state.value(QLatin1String("FontFamily")).toString();
+    else
+        family = globalTitleStyle("FontFamily", QString()).toString();
+    return family.isEmpty() ? Utilities::getSoftwareDefaultFontFamily() : family;
+}
+
+bool KXActionCanvasLabel::getTitleBoldState(int stateIndex) const
+{
+    int index = 0;
+    if (!ownStateIndex(stateIndex, &index))
+        return false;
+    const QJsonObject state = actionData.States.at(index).toObject();
+    const QString style = state.contains(QLatin1String("FontStyle"))
+                              ? state.value(QLatin1String("FontStyle")).toString()
+                              : globalTitleStyle("FontStyle", QString()).toString();
+    return style.contains(QLatin1String("Bold"));
+}
+
+bool KXActionCanvasLabel::getTitleItalicState(int stateIndex) const
+{
+    int index = 0;
+    if (!ownStateIndex(stateIndex, &index))
+        return false;
+    const QJsonObject state = actionData.States.at(index).toObject();
+    const QString style = state.contains(QLatin1String("FontStyle"))
+                              ? state.value(QLatin1String("FontStyle")).toString()
+                              : globalTitleStyle("FontStyle", QString()).toString();
+    return style.contains(QLatin1String("Italic"));
+}
+
+int KXActionCanvasLabel::getTitleFontSize(int stateIndex) const
+{
+    const QPair<int, int> defaults = defaultTitleFontSizes(getCurrentDeviceUUID());
+    int index = 0;
+    if (!ownStateIndex(stateIndex, &index))
+        return defaults.first;
+    const QJsonObject state = actionData.States.at(index).toObject();
+    if (!state.contains(QLatin1String("FontSize"))) {
+        bool ok = false;
+        const int global = globalTitleStyle("FontSize", defaults.first).toInt(&ok);
+        return ok ? global : defaults.first;
+    }
+    const QJsonValue value = state.value(QLatin1String("FontSize"));
+    int size = 0;
+    if (!value.toString().isEmpty()) {
+        bool ok = false;
+        size = value.toString().toInt(&ok, 10);
+        if (!ok)
+            size = 0;
+    } else {
+        size = value.toInt(0);
+    }
+    return size != 0 ? size : defaults.second;
+}
+
+bool KXActionCanvasLabel::getTitleUnderlineState(int stateIndex) const
+{
+    int index = 0;
+    if (!ownStateIndex(stateIndex, &index))
+        return false;
+    const QJsonObject state = actionData.States.at(index).toObject();
+    if (state.contains(QLatin1String("FontUnderline")))
+        return state.value(QLatin1String("FontUnderline")).toBool(false);
+    return globalTitleStyle("FontUnderline", false).toBool();
+}
+
+// ---- Setters -----------------------------------------------------------------------------------
+
+void KXActionCanvasLabel::writeIntoEveryState(const QString &key, const QJsonValue &value)
+{
+    for (int i = 0; i < actionData.States.size(); ++i) {
+        QJsonObject state = actionData.States.at(i).toObject();
+        state.insert(key, value);
+        actionData.States.replace(i, state);
+    }
+}
+
+void KXActionCanvasLabel::afterTitleChange()
+{
+    emit sigTitleParametersDidChange();
+    storeAction();
+    emit sigTryToStartMotionGraphMovie();
+}
+
+void KXActionCanvasLabel::setTitle(const QString &title)
+{
+    if (!actionData.UserTitleEnabled)
+        return;
+    if (multiActionItemIndex == -1) {
+        writeIntoEveryState(QStringLiteral("Title"), title);
+        afterTitleChange();
+        return;
+    }
+    QJsonArray states = getStates();
+    for (int i = 0; i < states.size(); ++i) {
+        QJsonObject state = states.at(i).toObject();
+        state.insert(QStringLiteral("Title"), title);
+        states.replace(i, state);
+    }
+    QJsonObject item = selectedItem();
+    item.insert(QStringLiteral("States"), states);
+    setMultiActionItemData(item, multiActionItemIndex);
+}
+
+void KXActionCanvasLabel::setShowTitleState(bool show)
+{
+    writeIntoEveryState(QStringLiteral("ShowTitle"), show);
+    afterTitleChange();
+}
+
+void KXActionCanvasLabel::setShowTitleState(Qt::CheckState hideWhenChecked)
+{
+    // The check box of the title form says "hide the title".
+    setShowTitleState(hideWhenChecked != Qt::Checked);
+}
+
+void KXActionCanvasLabel::setTitleColor(const QColor &color)
+{
+    writeIntoEveryState(QStringLiteral("TitleColor"), color.name());
+    afterTitleChange();
+}
+
+void KXActionCanvasLabel::setTitleAlignment(int alignment)
+{
+    writeIntoEveryState(QStringLiteral("TitleAlignment"), alignmentText(alignment));
+    afterTitleChange();
+}
+
+void KXActionCanvasLabel::setTitleAlignment(const QString &alignment)
+{
+    if (alignment != QLatin1String("top") && alignment != QLatin1String("bottom")
+        && alignment != QLatin1String("middle"))
+        return;
+    writeIntoEveryState(QStringLiteral("TitleAlignment"), alignment);
+    afterTitleChange();
+}
+
+void KXActionCanvasLabel::setTitleFontFramily(const QString &family)
+{
+    if (family.isEmpty())
+        return;
+    writeIntoEveryState(QStringLiteral("FontFamily"), family);
+    afterTitleChange();
+}
+
+void KXActionCanvasLabel::setTitleBoldState(bool bold)
+{
+    writeIntoEveryState(QStringLiteral("FontStyle"), fontStyleText(bold, getTitleItalicState(-1)));
+    afterTitleChange();
+}
+
+void KXActionCanvasLabel::setTitleItalicState(bool italic)
+{
+    writeIntoEveryState(QStringLiteral("FontStyle"), fontStyleText(getTitleBoldState(-1), italic));
+    afterTitleChange();
+}
+
+void KXActionCanvasLabel::setTitleUnderlineState(bool underline)
+{
+    writeIntoEveryState(QStringLiteral("FontUnderline"), underline);
+    afterTitleChange();
+}
+
+void KXActionCanvasLabel::setTitleFontSize(int size)
+{
+    if (size < 6 || size > 42)
+        return;
+    const int index = actionData.State;
+    if (index >= 0 && index < actionData.States.size()) {
+        QJsonObject state = actionData.States.at(index).toObject();
+        state.insert(QStringLiteral("FontSize"), size);
+        actionData.States.replace(index, state);
+    }
+    afterTitleChange();
+}
+
+void KXActionCanvasLabel::setTitleStyle(Qt::CheckState show, int alignment, const QString &family,
+                                        int size, bool bold, bool italic, bool underline,
+                                        const QColor &color)
+{
+    const QString alignmentValue = alignmentText(alignment);
+    const QString styleValue = fontStyleText(bold, italic);
+    for (int i = 0; i < actionData.States.size(); ++i) {
+        QJsonObject state = actionData.States.at(i).toObject();
+        state.insert(QStringLiteral("FontStyle"), styleValue);
+        state.insert(QStringLiteral("TitleAlignment"), alignmentValue);
+        state.insert(QStringLiteral("FontUnderline"), underline);
+        state.insert(QStringLiteral("FontFamily"), family);
+        state.insert(QStringLiteral("FontSize"), size);
+        state.insert(QStringLiteral("ShowTitle"), show != Qt::Checked);
+        state.insert(QStringLiteral("TitleColor"), color.name());
+        actionData.States.replace(i, state);
+    }
+    afterTitleChange();
+}
+
+void KXActionCanvasLabel::deleteTitleStyle()
+{
+    static const QStringList keys = {
+        QStringLiteral("FontStyle"),  QStringLiteral("TitleAlignment"),
+        QStringLiteral("FontUnderline"), QStringLiteral("FontFamily"),
+        QStringLiteral("FontSize"),   QStringLiteral("ShowTitle"),
+        QStringLiteral("TitleColor"),
+    };
+    for (int i = 0; i < actionData.States.size(); ++i) {
+        QJsonObject state = actionData.States.at(i).toObject();
+        for (const QString &key : keys)
+            state.remove(key);
+        actionData.States.replace(i, state);
+    }
+    afterTitleChange();
+}
+
+void KXActionCanvasLabel::setbackgroundColor(const QColor &color)
+{
+    const int index = getState();
+    if (index >= 0 && index < actionData.States.size()) {
+        QJsonObject state = actionData.States.at(index).toObject();
+        state.insert(QStringLiteral("backgroundColor"), color.name());
+        actionData.States.replace(index, state);
+    }
+    storeAction();
+}
+
+void KXActionCanvasLabel::setbackgroundTransparency(int transparency)
+{
+    const int index = getState();
+    if (index >= 0 && index < actionData.States.size()) {
+        QJsonObject state = actionData.States.at(index).toObject();
+        state.insert(QStringLiteral("transparency"), transparency);
+        actionData.States.replace(index, state);
+    }
+    storeAction();
+}

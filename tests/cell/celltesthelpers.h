@@ -1,0 +1,125 @@
+#pragma once
+
+#include "kxtestenv.h"
+
+#include "cell/kxactioncanvaslabel.h"
+#include "common/utilities_files.h"
+#include "common/utilities_paths.h"
+#include "profile/kxprofilemanager.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QList>
+#include <QMovie>
+#include <QTimer>
+
+// Reaches the members of a cell that only its own halves touch.
+struct KXActionCanvasLabelTestAccess
+{
+    static MotionFrameCache &cache(KXActionCanvasLabel &cell) { return cell.motionFrameCache; }
+    static int frameIndex(const KXActionCanvasLabel &cell) { return cell.motionGraphFrameIndex; }
+    static int countdown(const KXActionCanvasLabel &cell) { return cell.motionGraphCountdown; }
+    static QTimer *frameTimer(const KXActionCanvasLabel &cell) { return cell.motionGraphTimer.data(); }
+    static QMovie *movie(const KXActionCanvasLabel &cell) { return cell.motionGraphMovie.data(); }
+    static bool lunBoTimerExists(const KXActionCanvasLabel &cell) { return cell.lunBoTimer != nullptr; }
+    static void giveLunBoTimer(KXActionCanvasLabel &cell) { cell.lunBoTimer = new QTimer(&cell); }
+    static int target(const KXActionCanvasLabel &cell) { return cell.target; }
+    static const ActionData &record(const KXActionCanvasLabel &cell) { return cell.actionData; }
+    static ActionData &mutableRecord(KXActionCanvasLabel &cell) { return cell.actionData; }
+};
+
+namespace CellTest {
+
+inline const QString mainId = QStringLiteral("AAAA1111-BB22-CC33-DD44-EEEEEE555555.kxProfile");
+inline const QString pageId = QStringLiteral("FFFF2222-GG33-HH44-II55-JJJJJJ666666.kxProfile");
+
+inline QString mainFolder()
+{
+    return QDir::toNativeSeparators(Utilities::getKexoraProfilePath() + QLatin1Char('/') + mainId);
+}
+
+inline QString pageFolder()
+{
+    return QDir::toNativeSeparators(mainFolder() + QStringLiteral("/profiles/") + pageId);
+}
+
+// Copies the fixture profiles into the profile root and loads the main profile (with its pages)
+// into the store.
+inline bool installFixtureProfile()
+{
+    KXProfileManager::release();
+    if (!Utilities::copyDirectoryFiles(KXTest::fixture(QStringLiteral("profiles")),
+                                       Utilities::getKexoraProfilePath(), true))
+        return false;
+    return KXProfileManager::instance()->loadProfile(mainId).isValid();
+}
+
+inline QJsonObject manifestOnDisk(const QString &folder)
+{
+    return QJsonDocument::fromJson(KXTest::readFile(folder + QStringLiteral("/manifest.json")))
+        .object();
+}
+
+inline QJsonObject storedAction(const QString &folder, const QString &coordinates)
+{
+    return manifestOnDisk(folder).value(QStringLiteral("Actions")).toObject()
+        .value(coordinates).toObject();
+}
+
+// A cell showing the fixture's main page.
+inline void showMainPage(KXActionCanvasLabel &cell)
+{
+    cell.setCurrentProfileName(mainId);
+    cell.setCurrentProfilePath(mainFolder());
+    cell.setCurrentMainProfileName(mainId);
+    cell.setCurrentMainProfilePath(mainFolder());
+}
+
+struct Disappearance
+{
+    QString uuid;
+    QString context;
+    QString modelKey;
+    QJsonObject settings;
+    int column = 0;
+    int row = 0;
+    int state = 0;
+    bool inMultiAction = false;
+    QString controller;
+    QString serialNumber;
+};
+
+// A plugin system that knows the given plugin folders and manifests and records every
+// willDisappear event.
+struct FakePlugins
+{
+    QHash<QString, QString> paths;          // action UUID -> plugin folder
+    QHash<QString, QJsonObject> manifests;  // action UUID -> manifest action object
+    QStringList removed;                    // action UUIDs whose plugin counts as removed
+    QList<Disappearance> disappeared;
+
+    void install()
+    {
+        KXActionCanvasLabel::PluginSystem system;
+        system.findPluginPathByUUID = [this](const QString &uuid) { return paths.value(uuid); };
+        system.findActionDataFromPluginByUUID = [this](const QString &uuid) {
+            return manifests.value(uuid);
+        };
+        system.isPluginRemoved = [this](const QString &, const QString &uuid) {
+            return removed.contains(uuid);
+        };
+        system.willDisappear = [this](const QString &uuid, const QString &context,
+                                      const QString &modelKey, const QJsonObject &settings,
+                                      int column, int row, int state, bool inMulti,
+                                      const QString &controller, const QString &serial) {
+            disappeared.append({uuid, context, modelKey, settings, column, row, state, inMulti,
+                                controller, serial});
+        };
+        KXActionCanvasLabel::setPluginSystem(system);
+    }
+
+    ~FakePlugins() { KXActionCanvasLabel::setPluginSystem(KXActionCanvasLabel::PluginSystem()); }
+};
+
+} // namespace CellTest

@@ -1,0 +1,153 @@
+#include "kxtestenv.h"
+
+#include "celltesthelpers.h"
+
+#include "devicemodel/utilities_keylayout.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+class TestCellRecord : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { KXTest::resetUserData(); }
+
+    void newCellIsEmpty()
+    {
+        KXActionCanvasLabel cell(nullptr);
+        QCOMPARE(cell.getController(), QString("Keypad"));
+        QCOMPARE(cell.getLocation(), -1);
+        QCOMPARE(cell.getColumn(), -1);
+        QCOMPARE(cell.getRow(), -1);
+        QCOMPARE(cell.getMultiActionItemIndex(), -1);
+        QCOMPARE(cell.getTouchbarItemOrder(), -1);
+        QCOMPARE(cell.getActionSendImageState(), KXActionCanvasLabel::SendImageOn);
+        QCOMPARE(cell.getTarget(), 0);
+        QVERIFY(!cell.isOnClickStyles());
+        const ActionData record = cell.getActionData();
+        QCOMPARE(record.coordinates, QString("-1,-1"));
+        QVERIFY(record.UUID.isEmpty());
+        QCOMPARE(record.States.size(), 1);
+        QCOMPARE(record.States.at(0).toObject(), KXActionCanvasLabel::defaultStateObject());
+        QVERIFY(cell.getBackgroundMotionGraphMovie());
+        QVERIFY(cell.firstSpanPixmap && cell.firstSpanPixmap->isNull());
+        // The show-page-number option is on when nothing is stored.
+        QVERIFY(cell.isPageGotoChecked());
+    }
+
+    void overlayImagesAreSharedAndLoadedOnce()
+    {
+        KXActionCanvasLabel first(nullptr);
+        QVERIFY(!KXActionCanvasLabel::warnImg.isNull());
+        QVERIFY(!KXActionCanvasLabel::OKImg.isNull());
+        const qint64 warnKey = KXActionCanvasLabel::warnImg.cacheKey();
+        const qint64 okKey = KXActionCanvasLabel::OKImg.cacheKey();
+        KXActionCanvasLabel second(nullptr);
+        QCOMPARE(KXActionCanvasLabel::warnImg.cacheKey(), warnKey);
+        QCOMPARE(KXActionCanvasLabel::OKImg.cacheKey(), okKey);
+    }
+
+    void deviceThatGoesIsForgotten()
+    {
+        auto *device = new KXDevice;
+        device->setCurrentDeviceUUID(QStringLiteral("Xustor338V3"));
+        KXActionCanvasLabel cell(device);
+        QCOMPARE(cell.getCurrentDevice(), device);
+        QCOMPARE(cell.getCurrentDeviceUUID(), QString("Xustor338V3"));
+        delete device;
+        QVERIFY(!cell.getCurrentDevice());
+        QVERIFY(cell.getCurrentDeviceUUID().isEmpty());
+        QVERIFY(cell.getSerialNumber().isEmpty());
+    }
+
+    void touchbarItemOrderRewritesOnlyStripCoordinates()
+    {
+        KXActionCanvasLabel strip(nullptr);
+        KXActionCanvasLabelTestAccess::mutableRecord(strip).coordinates = "touchbarSubitems,0";
+        strip.setTouchbarItemOrder(3);
+        QCOMPARE(strip.getActionData().coordinates, QString("touchbarSubitems,3"));
+
+        KXActionCanvasLabel key(nullptr);
+        KXActionCanvasLabelTestAccess::mutableRecord(key).coordinates = "2,1";
+        key.setTouchbarItemOrder(3);
+        QCOMPARE(key.getActionData().coordinates, QString("2,1"));
+        QCOMPARE(key.getTouchbarItemOrder(), 3);
+    }
+
+    void controllerChangeRestylesReleasedAndKeepsSelection()
+    {
+        KXActionCanvasLabel cell(nullptr);
+        QSignalSpy styles(&cell, &KXActionCanvasLabel::sigChangeStyles);
+        cell.changeToClickStyles();
+        QVERIFY(cell.isOnClickStyles());
+        cell.setController(QStringLiteral("Knob"));
+        QCOMPARE(cell.getController(), QString("Knob"));
+        QCOMPARE(styles.count(), 2);
+        QCOMPARE(styles.at(0).at(0).toBool(), true);
+        QCOMPARE(styles.at(1).at(0).toBool(), false);
+        QVERIFY(cell.isOnClickStyles());
+        cell.changeToReleaseStyles();
+        QVERIFY(!cell.isOnClickStyles());
+    }
+
+    void selectedIndexOutsideActionsReadsAsEmpty()
+    {
+        KXActionCanvasLabel cell(nullptr);
+        ActionData &record = KXActionCanvasLabelTestAccess::mutableRecord(cell);
+        record.UUID = "com.brenwick.kexora.multiactions.routine";
+        record.State = 1;
+        record.Actions = QJsonArray{QJsonObject{{"UUID", "a"}, {"State", 2},
+                                                {"States", QJsonArray{QJsonObject{}, QJsonObject{}}}}};
+        cell.setMultiActionItemIndex(0);
+        QCOMPARE(cell.getState(), 2);
+        QCOMPARE(cell.getStates().size(), 2);
+        cell.setMultiActionItemIndex(4);
+        QCOMPARE(cell.getState(), 0);
+        QVERIFY(cell.getStates().isEmpty());
+        QVERIFY(cell.getActionUUID().isEmpty());
+        QVERIFY(cell.getContext().isEmpty());
+        cell.setMultiActionItemIndex(-1);
+        QCOMPARE(cell.getState(), 1);
+    }
+
+    void stopOnACellThatNeverAnimated()
+    {
+        KXActionCanvasLabel cell(nullptr);
+        KXActionCanvasLabelTestAccess::cache(cell) = MotionFrameCache(3);
+        cell.setTmpMotionGraphImage(QImage(4, 4, QImage::Format_RGB32));
+        cell.tryToStopMotionGraphMovie();
+        QCOMPARE(KXActionCanvasLabelTestAccess::countdown(cell), -2);
+        QCOMPARE(KXActionCanvasLabelTestAccess::frameIndex(cell), -1);
+        QVERIFY(cell.getTmpMotionGraphImage().isNull());
+        QCOMPARE(KXActionCanvasLabelTestAccess::cache(cell).frameCount, 0);
+        QVERIFY(KXActionCanvasLabelTestAccess::cache(cell).frameDelays.isEmpty());
+        QVERIFY(!cell.isMotionGraph());
+        QVERIFY(cell.getBackgroundMotionGraphMovie()); // not touched
+    }
+
+    void frameCacheOfNFrames()
+    {
+        const MotionFrameCache three(3);
+        QCOMPARE(three.frameDelays, QList<int>({0, 0, 0}));
+        QCOMPARE(three.frameImages.size(), 3);
+        QVERIFY(three.frameImages.at(2).isEmpty());
+        const MotionFrameCache none(-1);
+        QCOMPARE(none.frameCount, -1);
+        QVERIFY(none.frameDelays.isEmpty() && none.frameImages.isEmpty());
+    }
+
+    void knobSwitchGuardLetsOneSwitchPerPeriod()
+    {
+        KXActionCanvasLabel cell(nullptr);
+        QVERIFY(KXActionCanvasLabel::isKnobSwitchGuardModel("Yiflan8Pro"));
+        QVERIFY(!KXActionCanvasLabel::isKnobSwitchGuardModel("yiflan8pro"));
+        QVERIFY(cell.takeKnobSwitchTurn());
+        QVERIFY(!cell.takeKnobSwitchTurn());
+        QTRY_VERIFY_WITH_TIMEOUT(!cell.isKnobSwitchGuarded(), 1000);
+        QVERIFY(cell.takeKnobSwitchTurn());
+    }
+};
+
+KX_TEST(TestCellRecord)
+#include "tst_cellrecord.moc"
