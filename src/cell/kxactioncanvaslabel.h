@@ -326,22 +326,22 @@ public:
 
     // ---- One-shot deferred tasks (kxactioncanvaslabel_tasks.cpp) -----------------------------
     enum class Task {
-        PasteText,            // T1
-        PluginMessage,        // T2
-        ReleaseGroupHotkey,   // T3
-        ReleaseHotkey,        // T4
-        ReleaseKnobHotkey,    // T5
-        FreeKnob,             // T6
-        LateKeyClear,         // T7
-        RestoreKnobImage,     // T8
-        SwitchProfile,        // T9
-        SwitchProfileAtPage,  // T10
-        GotoPage,             // T11
-        QueueSleepRecord,     // T12
-        SleepDevice,          // T13
-        ReleaseConsumerKey,   // T14
-        PluginKeyUpLongPress, // T15 when the settings hold "longpress" true
-        SyntheticDialUp,      // T16
+        PasteText,
+        PluginMessage,
+        ReleaseGroupHotkey,
+        ReleaseHotkey,
+        ReleaseKnobHotkey,
+        FreeKnob,
+        LateKeyClear,
+        RestoreKnobImage,
+        SwitchProfile,
+        SwitchProfileAtPage,
+        GotoPage,
+        QueueSleepRecord,
+        SleepDevice,
+        ReleaseConsumerKey,
+        PluginKeyUpLongPress, // a plugin key-up when the settings hold "longpress" true
+        SyntheticDialUp,
     };
     // The delay of a task in milliseconds; tests shorten them.
     static int taskDelay(Task task);
