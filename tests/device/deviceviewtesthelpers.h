@@ -6,7 +6,9 @@
 #include "kxtestenv.h"
 
 #include "cell/kxactioncanvaslabel.h"
+#include "device/kxactiontouchbarwidget.h"
 #include "device/kxdevicedisplaywidget.h"
+#include "device/touchstripgestures.h"
 #include "devicemodel/utilities_packet.h"
 #include "edition/devicedatasheet.h"
 #include "kxlibrary/kxdevicetransport.h"
@@ -37,6 +39,14 @@ public:
         cell->resetActionData(false);
         gridCells.append(cell);
         return cell;
+    }
+    // The touch strip as the layout of a strip model gives it, its gestures timed for tests.
+    KXActionTouchBarWidget *addTouchStrip(int longPressMs = 150, int releaseMs = 30)
+    {
+        touchBarWidget = new KXActionTouchBarWidget(kxCurrentDevice.data(), this);
+        touchBarWidget->setDeviceUUID(modelKey);
+        touchBarWidget->getGestureDecoder()->setTiming(longPressMs, releaseMs);
+        return touchBarWidget.data();
     }
     QList<KXActionCanvasLabel *> cells() const { return gridCells; }
     KXActionCanvasLabel *cellAt(int column, int row) const

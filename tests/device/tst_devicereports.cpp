@@ -89,13 +89,11 @@ private slots:
         services.deviceSendToWeb = [this](const QByteArray &report) { webReports.append(report); };
         services.webCommands = [this](KXDeviceDisplayWidget *) { return webCommands; };
         KXDeviceDisplayWidget::setReportServices(services);
-        KXDeviceDisplayWidget::setStripGestureTimingForTesting(150, 30);
     }
     void cleanup()
     {
         KXVirtualDevices::clear();
         KXDeviceDisplayWidget::setReportServices({});
-        KXDeviceDisplayWidget::setStripGestureTimingForTesting(500, 50);
     }
 
     void reportTable_data()
@@ -301,6 +299,7 @@ private slots:
         QFETCH(Events, expected);
         Utilities::setTouchBarMode(QStringLiteral("Zatrek77Pro"), QStringLiteral("SN1"), true);
         TestView view(QStringLiteral("Zatrek77Pro"), QStringLiteral("SN1"));
+        view.addTouchStrip();
         QSignalSpy spy(&view, &KXDeviceDisplayWidget::sigHandleKeyEvents);
         for (int i = 0; i < reports.size(); ++i) {
             if (i == reports.size() - 1 && holdBeforeLastMs > 0)
@@ -317,6 +316,7 @@ private slots:
     void stripReportsNeedStripMode()
     {
         TestView view(QStringLiteral("Zatrek77Pro"), QStringLiteral("SN1"));
+        view.addTouchStrip();
         QSignalSpy spy(&view, &KXDeviceDisplayWidget::sigHandleKeyEvents);
         view.onDeviceReadData(stripTouch(1, 260));
         view.onDeviceReadData(stripSlide(420));
@@ -330,6 +330,8 @@ private slots:
         Utilities::setTouchBarMode(QStringLiteral("Zatrek77Pro"), QStringLiteral("B"), true);
         TestView a(QStringLiteral("Zatrek77Pro"), QStringLiteral("A"));
         TestView b(QStringLiteral("Zatrek77Pro"), QStringLiteral("B"));
+        a.addTouchStrip();
+        b.addTouchStrip();
         QSignalSpy spyA(&a, &KXDeviceDisplayWidget::sigHandleKeyEvents);
         QSignalSpy spyB(&b, &KXDeviceDisplayWidget::sigHandleKeyEvents);
         a.onDeviceReadData(stripTouch(1, 260));
