@@ -226,7 +226,7 @@ private slots:
         background->getThisSerialNumber().clear();
         QCOMPARE(view.getInteractiveBackgroundLabel(), background);
         QCOMPARE(view.cells(), QList<KXActionCanvasLabel *>{background});
-        QCOMPARE(background->getSerialNumber(), QStringLiteral("SN1"));
+        QCOMPARE(background->getThisSerialNumber(), QStringLiteral("SN1"));
 
         background->setCurrentMainProfileName(QStringLiteral("main"));
         background->setCurrentMainProfilePath(QStringLiteral("/main"));
