@@ -1,12 +1,48 @@
 #pragma once
 
+#include "cell/actiondata.h"
+#include "kxlibrary/kxdevice.h"
+
+#include <QColor>
+#include <QImage>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QMutex>
 #include <QPointer>
+#include <QRecursiveMutex>
 #include <QString>
+#include <QStringList>
+#include <QTime>
+#include <QWaitCondition>
 #include <QWidget>
 
-class KXDevice;
+#include <atomic>
+#include <functional>
+
 class KXActionCanvasLabel;
 class KXActionTouchBarWidget;
+class ProfileData;
+class QLayout;
+class QTimer;
+class QPoint;
+class QTcpSocket;
+class QThread;
+// Subsystems built later (backgrounds and video, screen media upload); the view holds their
+// objects but never creates them.
+class KXRiqualBackGroundStyle;
+class VideoDecoderThread;
+class KXScreensaverUpdateWindow;
+class KXGifDisplayUpdateWindow;
+
+// One queued background frame of the screen-behind-keys models: the picture and its place on
+// the device screen.
+struct sendVedio_IMAGEInfo
+{
+    QImage image;
+    float x = 0;
+    float y = 0;
+};
 
 // The on-screen replica of one connected device. It owns the device's connection (KXDevice),
 // lays out the device's cells and keeps them in step with the current profile and page.
@@ -20,24 +56,332 @@ public:
     ~KXDeviceDisplayWidget() override;
 
     // ==== Construction, connection and teardown (kxdevicedisplaywidget.cpp) =================
+public:
+    // Opens the HID connection and sends the first packets; the connection pointer comes back
+    // (null only when the view has lost its KXDevice). Whether the device opened is read with
+    // KXDevice::isHidDeviceOpen.
+    QPointer<KXDevice> openDevice(qint32 vendorId, qint32 productId, const QString &serialNumber,
+                                  qint32 usagePage, qint32 usage, quint8 reportId);
+    // True when the device is no longer open.
+    bool closeDevice();
+    QPointer<KXDevice> getCurrentDevice() const;
+    QString getCurrentDeviceUUID() const;
+    void setCurrentDeviceUUID(const QString &modelKey);
+    QString getCurrentDeviceSerialNumber() const;
+    void setCurrentDeviceSerialNumber(const QString &serialNumber);
+    KXActionTouchBarWidget *getTouchBarWidget() const;
+    // The hidden cell on which actions run that are placed on no key; never null.
+    KXActionCanvasLabel *getTransferActionLabel() const;
+    // A display mode the device itself reported (49 screen saver, 50 keys, 51 GIF); any other
+    // code is ignored.
+    void changeMode(int code);
+    // Show or hide every widget of a layout (of a widget's layout), nested layouts included.
+    static void showAllWidgetsForLayout(QLayout *layout);
+    static void showAllWidgetsForWidget(QWidget *widget);
+    static void hideAllWidgetsForLayout(QLayout *layout);
+    static void hideAllWidgetsForWidget(QWidget *widget);
 
+    // The device-view send lock: one recursive mutex for all views; every packet and background
+    // picture a view sends goes out while it is held.
+    static QRecursiveMutex &deviceSendMutex();
 
+    // The model families the spine branches on (exact, case-sensitive model keys).
+    static bool isFeflev961Family(const QString &modelKey);
+    static bool isYiflan8ProKeyboard(const QString &modelKey);
+
+    // Work of subsystems that are not part of the view. Each installs its function when it
+    // starts; until then the view goes without that work (nothing is sent or shown for it).
+    struct Services
+    {
+        // Installs the default background video of a touch-strip device seen for the first
+        // time (the background editor's job): model key, serial number, video file.
+        std::function<void(const QString &, const QString &, const QString &)> installDefaultBackgroundVideo;
+        // The record of a cell's composed key image (image composition); a record with empty
+        // data when the cell has nothing to show.
+        std::function<ImageStruct(KXActionCanvasLabel *)> keyImageRecord;
+        // The microphone input volume in percent; -1 when it cannot be read.
+        std::function<int()> microphoneVolume;
+    };
+    static void setServices(const Services &services);
+    static const Services &services();
+
+signals:
+    void sigHandleKeyEvents(QPointer<KXDevice> tmpDevice, int actionLocation, int keyEvent);
+    void sigClosedHidDeviceConnection(QPointer<KXDevice> tmpDevice);
+    void sigWriteThreadHasStarted(QPointer<KXDevice> tmpDevice);
+    void sigSoftwareNotification(QPointer<KXDevice> notifier, QString noticeContent);
+    void sigPrintLog(QString text);
+    void sigSendData2Dev_Vedio(QImage image, float x, float y, KXDevice *dev);
+    void sigUpdateKeycapSkinWidget();
+
+private:
+    // Reactions to the device's signals that are not methods of their own.
+    void connectDeviceSignals();
+    void onTooMuchDataWaitingToBeSent();
+    // The default background video of a touch-strip device seen for the first time.
+    void installDefaultBackgroundIfFirstSeen();
+
+protected:
+    // The members of the spine; the other concerns read and write them.
+    QString modelKey;
+    QString serialNumber;
+    QPointer<KXDevice> kxCurrentDevice;          // a child of the view
+    QStringList keycapStyleNames{QStringLiteral("z-Style1"), QStringLiteral("z-Style2"),
+                                 QStringLiteral("z-Style3"), QStringLiteral("z-Style4"),
+                                 QStringLiteral("z-Style5")};
+    // The background editor of the view; created by the background subsystem, null until then.
+    KXRiqualBackGroundStyle *backgroundStyle = nullptr;
+    KXActionCanvasLabel *transferActionLabel = nullptr;         // hidden, sends no image
+    QPointer<KXActionCanvasLabel> interactiveBackgroundLabel;   // Feflev961 family only
+    QList<KXActionCanvasLabel *> gridCells;                     // key cells in layout order
+    QPointer<KXActionTouchBarWidget> touchBarWidget;
+
+    // Background frame streaming (the Feflev961 family runs the sender thread).
+    QList<sendVedio_IMAGEInfo> frameQueue;
+    QMutex frameQueueMutex;
+    QWaitCondition frameQueueCondition;
+    bool keysReleased = true;       // false while a key's press effect plays
+    bool backgroundThreadStop = false;
+    int effectTailFrames = 24;      // frameless passes after a release before the sender waits
+    int effectTailCount = 0;
+    QThread *backgroundThread = nullptr;
+
+    // Decoder threads (top area, bottom area, whole screen) and upload windows belong to the
+    // background and upload subsystems; they stay null until those create them.
+    VideoDecoderThread *topVideoDecoderThread = nullptr;
+    VideoDecoderThread *bottomVideoDecoderThread = nullptr;
+    VideoDecoderThread *fullVideoDecoderThread = nullptr;
+    KXScreensaverUpdateWindow *screensaverUpdateWindow = nullptr;
+    KXGifDisplayUpdateWindow *gifDisplayUpdateWindow = nullptr;
+
+    // Display-mode state.
+    int modeNumber = 0;
+    bool modeEcho = true;           // a mode switch is sent to the device
+    bool modeSend = false;
+    bool disabledFunction = false;  // a plugin full-screen background suspends actions
+    int transferMode = 0;
+    int keypadDisplayMode = 170;
+    int displayDirection = 2;
+    QColor knobBackgroundColor{45, 45, 45};
+    int isWindowsLayout = 1;        // 1 Windows, 0 Mac (keyboards)
+    QTcpSocket *tcpClient = nullptr; // network keypad client
+
+    // Page and folder locks (taken around page changes and folder moves).
+    QRecursiveMutex pageMutex;
+    QRecursiveMutex folderMutex;
 
     // ==== Display refresh and background frame streaming (_display.cpp) ====================
+public:
+    // Encodes the picture into imageBytes (PNG, or JPEG rotated for the model) and returns the
+    // "BGPIC" header for it; an empty header when the picture cannot be described.
+    QByteArray constructImageData_BackGround(const QImage &image, int x, int y, QByteArray &imageBytes,
+                                             int area, bool png);
+    // A background picture of the top (true) or bottom (false) area.
+    void SendData2Dev_BackGround(QImage image, float x, float y, bool top, KXDevice *device);
+    // A touch-strip picture, as PNG.
+    void SendTouchbarData(QImage image, float x, float y, bool area, KXDevice *device);
+    // Clears one background area (view area 0, 1, 2).
+    void SendClear_BackGround(int area, KXDevice *device);
+    void clearFrameQueue();
+    // Starts the frame sender thread (the Feflev961 family; the constructor calls it).
+    void backgroundThreadRun();
+    void StopVideoDecoderThreadAndDelete(bool top);
+    void StopVideoDecoderThreadAndDeleteFull();
+    // The key cells tell the sender thread when a press effect starts (false) and ends (true).
+    void setKeysReleased(bool released);
+    // Colour grade of background frames: temperature (-50..50, 110 K a step around 6500 K),
+    // hue shift in degrees, saturation (-50..50) and brightness (-100..100). A null image gives
+    // a null image.
+    static QImage adjustImageColors(const QImage &image, int temperature, int hue, int saturation,
+                                    int brightness);
+    // The grade a frame gets at a time of day when the time gradient is on (evening 17:00 to
+    // 19:00, night from 19:00 to 07:00; the day leaves the frame as it is).
+    static QImage timeOfDayGrade(const QImage &image, const QTime &time);
 
+    // Program-wide: image packets sent in the current second (bytes / 1024 + 3 per frame).
+    static std::atomic<int> packetsNumber;
+    // Program-wide: a keyboard connected, the system woke up; the next keyboard refresh clears them.
+    static std::atomic<bool> usbConnected;
+    static std::atomic<bool> isWakeup;
 
+    // Models whose refresh always commits, models showing only six cells, models with separate
+    // key, screen-saver and GIF pages.
+    static bool isAlwaysCommitModel(const QString &modelKey);
+    static bool isSixKeyModel(const QString &modelKey);
+    static bool isThreeModeModel(const QString &modelKey);
+
+public slots:
+    // Makes the device show again everything the view shows.
+    void refreshDisplay();
+    // One video frame, sent at once.
+    void onSendData2Dev_Vedio(QImage image, float x, float y, KXDevice *dev);
+    // Appends a frame to the queue without grading it.
+    void onAddImageBackGroundTread(QImage image, float x, float y, KXDevice *dev);
+
+private:
+    // The frame producer of the Feflev961 family (runs in the emitting thread).
+    void onQueueBackgroundFrame(QImage image, float x, float y, KXDevice *dev);
+    void backgroundSenderLoop();
+    // The cells the refresh visits, in order.
+    QList<KXActionCanvasLabel *> refreshCells() const;
 
     // ==== Device reports, idle screen-off and keyboard sleep (_reports.cpp) =================
+public:
+    // The models that take the "sleep" and "wake" packets.
+    bool isCurrentSendWakeSleep() const;
+    static bool isSleepWakeModel(const QString &modelKey);
+    // Models whose screen reports touches (full-screen models).
+    static bool isFullScreenTouchModel(const QString &modelKey);
+    void sendKeyBoardSleep();
+    void sendKeyBoardWakeUp();
+    // Whether the report begins with "DEVCFG" (or holds it where the keyboard puts it).
+    static bool hasHeader(const QByteArray &data, int maxBytes);
+    // Whether the report is an answer for a web page of the keyboard.
+    bool isSendWeb(const QByteArray &data);
+    // One configuration line in text form: every key of "version", "os", "scr", "style",
+    // "led_info", "mode", "speed", "brightness" with its value (empty when absent).
+    static QMap<QString, QString> parseSingleLineDevCfg(const QString &line);
+    // Orientation of the full-screen models ("Direction" 1 is the right-hand one).
+    bool isVipel107V3_left() const;
+    bool isInside_Vipel107V3(const QByteArray &data) const;
+    static bool hasHeader_Vipel107V3(const QByteArray &data, int maxBytes);
 
+    // Gesture timings of the touch strip (milliseconds); tests shorten them.
+    static void setStripGestureTimingForTesting(int longPressMs, int releaseMs);
 
+    // Reached through services (the canvas and the plugin server install them).
+    struct ReportServices
+    {
+        // The canvas's key-down at a point of a full screen (point, left-hand orientation).
+        std::function<void(KXDeviceDisplayWidget *, const QPoint &, bool)> fullScreenKeyDown;
+        // The report prefixes that web pages registered with the canvas.
+        std::function<QStringList(KXDeviceDisplayWidget *)> webCommands;
+        // Hands a keyboard's report to the web pages (plugin server).
+        std::function<void(const QByteArray &)> deviceSendToWeb;
+        // Re-applies the stored background picture of a screen-behind-keys model.
+        std::function<void(KXDeviceDisplayWidget *)> updateBackground;
+    };
+    static void setReportServices(const ReportServices &services);
+    static const ReportServices &reportServices();
+
+public slots:
+    void onTurnOffTheScreen();
+    // Every report the device sends besides key events.
+    void onDeviceReadData(QByteArray data);
+
+private:
+    void handleStripReport(const QByteArray &data);
+    void handleKeyboardConfiguration(const QByteArray &data);
+
+protected:
+    // Touch-strip gesture state, one set per device.
+    quint16 touchStripLastSlidePosition = 0;
+    bool touchStripTapPending = false;
+    qint16 touchStripLastState = 0;
+    quint16 touchStripLastPosition = 0;
+    // Reports still to come of a web answer, per device.
+    int webAnswerContinuations = 0;
+    // The keyboard's reported lighting values and key-cap skin.
+    int ledBrightness = 0;
+    int ledMode = 0;
+    int ledSpeed = 0;
+    int skinStyle = 0;
 
     // ==== Page display and plugin visibility (_page.cpp, _visibility.cpp) ===================
+public:
+    // Puts one page into the cells: empties them, gives each the page's action at its
+    // coordinates, restores placeholders, carousels and knob value texts, and with refresh
+    // redraws the models with separate key, screen-saver and GIF pages.
+    void updateActionData(const ProfileData &profileData, bool refresh);
+    // Models whose knobs show no brightness (or microphone) value text.
+    static bool isBrightnessTextExcluded(const QString &modelKey);
+    static bool isMicrophoneTextExcluded(const QString &modelKey);
 
+    // A plugin registered with these action types: its visible actions appear.
+    void willAppear(const QStringList &uuids);
+    // The page is left: every action of the view's own cells disappears.
+    void willDisappear();
+    void propertyInspectorDidAppear(const QString &context);
+    void propertyInspectorDidDisappear(const QString &context);
+    KXActionCanvasLabel *getInteractiveBackgroundLabel();
+    void performActionInteractiveBackgroundLabel();
+    void performActionOneInteractiveBackgroundLabel();
+    void cleanPluginBackGroundDisplayWidget();
+    void deleteActionInteractiveBackgroundLabel();
 
+    // Work of the plugin system and of the cell's execution and editing halves.
+    struct PluginServices
+    {
+        // KXPluginServer::appendBackgroundDeviceSocket: action type, model key, serial number.
+        std::function<void(const QString &, const QString &, const QString &)> appendBackgroundDeviceSocket;
+        // KXPluginServer::getPluginActionUUIDIsConnected.
+        std::function<bool(const QString &)> isPluginActionConnected;
+        // A cell presses (true) or releases (false) itself: keyDown and keyDownCord, keyUp and
+        // keyUpCord of the execution half.
+        std::function<void(KXActionCanvasLabel *, bool)> pressCell;
+        // The cell tells its plugin that its inspector appeared (true) or disappeared (false).
+        std::function<void(KXActionCanvasLabel *, bool)> propertyInspectorVisible;
+        // Starts a carousel cell (PlayPerformMultiActionLunBo and its timer).
+        std::function<void(KXActionCanvasLabel *)> startCarousel;
+    };
+    static void setPluginServices(const PluginServices &services);
+    static const PluginServices &pluginServices();
+    // Retry interval of the interactive background (milliseconds); tests shorten it.
+    static void setInteractiveBackgroundRetryIntervalForTesting(int ms);
+
+signals:
+    void sigUpdateActionStatus(KXActionCanvasLabel *actionCanvasLabel);
+
+private:
+    // Placeholder looks and inspector values of one filled cell.
+    void applyPlaceholderState(KXActionCanvasLabel *cell, const QMap<QString, int> &pageIndexes,
+                               const QMap<QString, QJsonObject> &settingsTable);
+    void startInteractiveBackground(KXActionCanvasLabel *cell);
+    // The key cells followed by the touch strip's items.
+    QList<KXActionCanvasLabel *> viewCells() const;
+
+protected:
+    bool pluginBackgroundApplied = false;
+    QTimer *interactiveBackgroundRetryTimer = nullptr; // created on first use
+    int interactiveBackgroundRetryCount = 0;
 
     // ==== Folder and page navigation (_navigation.cpp) =======================================
+public:
+    // Where the view stands: the main profile and the page or folder shown. The page bar shows
+    // the same; the frame sender thread reads it, so it is handed out as a copy.
+    struct PagePosition
+    {
+        QString mainProfileName;
+        QString mainProfilePath;
+        QString currentProfileName;
+        QString currentProfilePath;
+    };
+    PagePosition pagePosition() const;
+    // Chooses the device's main profile and shows its current page.
+    void initPageWidget();
+    // Gives every cell (but the fixed buttons) and the touch strip the profile they show.
+    void updateProfileInfo(const QString &name, const QString &path, const QString &mainName,
+                           const QString &mainPath);
 
+public slots:
+    void gotoPreviousPage();
+    void gotoNextPage();
+    void gotoPage(int page);
+    void onPageChanged(QString PageID);
+    void displayChildWidget(const ActionData &tmpActionData, bool isPlugin = false);
+    void displayParentWidget(const ActionData &tmpActionData, bool isPlugin = false);
 
+signals:
+    void sigShowActionCanvasWidget();
+
+private:
+    void setPagePosition(const PagePosition &position);
+    void setCurrentPage(const QString &name, const QString &path);
+    // After a page or folder move: drop what is queued and redraw once control returns.
+    void redrawAfterMove();
+
+    mutable QMutex pagePositionMutex;
+    PagePosition currentPosition;
 
     // ==== Replica layout and replicas (_layout.cpp, _replicas*.cpp) ==========================
 
