@@ -6,6 +6,7 @@
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
 #include "device/devicepacket.h"
+#include "device/kxactiontouchbarwidget.h"
 #include "devicemodel/utilities_capabilities.h"
 #include "edition/devicedatasheet.h"
 #include "edition/kxcoreconfiguration.h"
@@ -290,7 +291,10 @@ void KXDeviceDisplayWidget::setCurrentDeviceSerialNumber(const QString &serialNu
     this->serialNumber = serialNumber;
 }
 
-// getTouchBarWidget is defined with the touch strip's class, which the pointer needs whole.
+KXActionTouchBarWidget *KXDeviceDisplayWidget::getTouchBarWidget() const
+{
+    return touchBarWidget.data();
+}
 
 KXActionCanvasLabel *KXDeviceDisplayWidget::getTransferActionLabel() const
 {

@@ -246,9 +246,6 @@ public:
     bool isInside_Vipel107V3(const QByteArray &data) const;
     static bool hasHeader_Vipel107V3(const QByteArray &data, int maxBytes);
 
-    // Gesture timings of the touch strip (milliseconds); tests shorten them.
-    static void setStripGestureTimingForTesting(int longPressMs, int releaseMs);
-
     // Reached through services (the canvas and the plugin server install them).
     struct ReportServices
     {
@@ -270,15 +267,11 @@ public slots:
     void onDeviceReadData(QByteArray data);
 
 private:
-    void handleStripReport(const QByteArray &data);
     void handleKeyboardConfiguration(const QByteArray &data);
+    // A gesture of the touch strip, relayed as a key event of the view's device.
+    void onTouchStripEvent(int code, int position);
 
 protected:
-    // Touch-strip gesture state, one set per device.
-    quint16 touchStripLastSlidePosition = 0;
-    bool touchStripTapPending = false;
-    qint16 touchStripLastState = 0;
-    quint16 touchStripLastPosition = 0;
     // Reports still to come of a web answer, per device.
     int webAnswerContinuations = 0;
     // The keyboard's reported lighting values and key-cap skin.

@@ -5,6 +5,7 @@
 #include "common/utilities_settings.h"
 #include "common/utilities_system.h"
 #include "device/devicepacket.h"
+#include "device/kxactiontouchbarwidget.h"
 #include "devicemodel/utilities_profileselection.h"
 #include "edition/devicedatasheet.h"
 #include "kxlibrary/dataformatconversion.h"
@@ -160,9 +161,7 @@ bool KXDeviceDisplayWidget::isAlwaysCommitModel(const QString &modelKey)
 
 QList<KXActionCanvasLabel *> KXDeviceDisplayWidget::refreshCells() const
 {
-    // The key cells; the touch strip's items follow them once the strip widget is part of the
-    // view (its item list comes with the strip).
-    QList<KXActionCanvasLabel *> cells = gridCells;
+    QList<KXActionCanvasLabel *> cells = viewCells();
     if (isSixKeyModel(modelKey) && cells.size() > 6)
         cells = cells.mid(0, 6);
     return cells;
@@ -238,8 +237,10 @@ void KXDeviceDisplayWidget::refreshDisplay()
     }
 
     if (isZatrek77ProFamily(modelKey) && Utilities::isTouchBarMode(modelKey, serialNumber)) {
-        // The touch strip resends its picture 40 ms later (KXActionTouchBarWidget::
-        // showTouchBarWidget) once the strip widget is part of the view.
+        QTimer::singleShot(40, this, [this] {
+            if (touchBarWidget)
+                touchBarWidget->showTouchBarWidget();
+        });
     }
     qInfo() << Q_FUNC_INFO << "beginOut";
 }
@@ -293,9 +294,8 @@ void KXDeviceDisplayWidget::SendData2Dev_BackGround(QImage image, float x, float
 
 void KXDeviceDisplayWidget::SendTouchbarData(QImage image, float x, float y, bool area, KXDevice *device)
 {
-    // A strip widget whose sending is off keeps its pictures (KXActionTouchBarWidget's send
-    // switch) once the strip widget is part of the view.
-    if (!device || image.isNull())
+    // A strip whose sending is switched off keeps its pictures to itself.
+    if (!device || image.isNull() || (touchBarWidget && !touchBarWidget->getSendImage()))
         return;
     QMutexLocker lock(&deviceSendMutex());
     QByteArray bytes;

@@ -1,6 +1,8 @@
 #include "device/kxdevicedisplaywidget.h"
 
 #include "cell/kxactioncanvaslabel.h"
+#include "common/utilities_settings.h"
+#include "device/kxactiontouchbarwidget.h"
 #include "devicemodel/utilities_profileselection.h"
 #include "profile/kxprofilemanager.h"
 
@@ -156,8 +158,10 @@ void KXDeviceDisplayWidget::onPageChanged(QString PageID)
         updateActionData(page, true);
         if (!isThreeModeModel(modelKey)) {
             redrawAfterMove();
-            // The touch strip shows itself again 40 ms later in strip mode once the strip
-            // widget is part of the view.
+            QTimer::singleShot(40, this, [this] {
+                if (touchBarWidget && Utilities::isTouchBarMode(modelKey, serialNumber))
+                    touchBarWidget->showTouchBarWidget();
+            });
         }
     }
     // The keyboards' skin, page and system labels are brought up to date here by the keyboard
@@ -241,7 +245,10 @@ void KXDeviceDisplayWidget::updateProfileInfo(const QString &name, const QString
         cell->setCurrentMainProfileName(mainName);
         cell->setCurrentMainProfilePath(mainPath);
     }
-    // A touch strip on another main profile takes the new one and reloads its items
-    // (KXActionTouchBarWidget::setCurrentMainProfileName/Path, updateData) once the strip
-    // widget is part of the view.
+    // Pages of one main profile share the strip: it reloads only for another main profile.
+    if (touchBarWidget && !mainPath.isEmpty() && touchBarWidget->getCurrentMainProfilePath() != mainPath) {
+        touchBarWidget->setCurrentMainProfileName(mainName);
+        touchBarWidget->setCurrentMainProfilePath(mainPath);
+        touchBarWidget->updateData();
+    }
 }

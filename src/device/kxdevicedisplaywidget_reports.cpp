@@ -3,6 +3,8 @@
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
 #include "device/devicepacket.h"
+#include "device/kxactiontouchbarwidget.h"
+#include "device/touchstripgestures.h"
 #include "edition/kxcoreconfiguration.h"
 
 #include <QDebug>
@@ -20,19 +22,13 @@ namespace {
 
 const QByteArray kScreenTouchHead("ACK\0ARX", 7);
 const QByteArray kCalibrationDone("ACK\0ARXCHECKOK", 14);
-const QByteArray kStripTouchHead("ACK\0\0OK", 7);
 const QByteArray kConfigHead("DEVCFG");
 
 // Below this many bytes a report cannot carry the point of a screen touch (bytes 10 to 13).
 constexpr int kScreenTouchLength = 14;
-// Below this many bytes a strip report cannot carry its state and position (bytes 10 to 12).
-constexpr int kStripReportLength = 13;
 // The largest web answer a device may announce; a larger "size" would make every later
 // report of the device count as part of the answer.
 constexpr qint64 kMaxWebAnswerSize = 64 * 1024;
-
-int stripLongPressMs = 500;
-int stripReleaseMs = 50;
 
 KXDeviceDisplayWidget::ReportServices &reportServiceTable()
 {
@@ -66,12 +62,6 @@ void KXDeviceDisplayWidget::setReportServices(const ReportServices &services)
 const KXDeviceDisplayWidget::ReportServices &KXDeviceDisplayWidget::reportServices()
 {
     return reportServiceTable();
-}
-
-void KXDeviceDisplayWidget::setStripGestureTimingForTesting(int longPressMs, int releaseMs)
-{
-    stripLongPressMs = longPressMs;
-    stripReleaseMs = releaseMs;
 }
 
 bool KXDeviceDisplayWidget::isSleepWakeModel(const QString &modelKey)
@@ -273,8 +263,14 @@ void KXDeviceDisplayWidget::onDeviceReadData(QByteArray data)
         });
     }
 
-    if (Utilities::isTouchBarMode(modelKey, serialNumber))
-        handleStripReport(data);
+    // In strip mode the strip's own gesture decoder reads the touch and slide reports; its
+    // gestures come back as key events of this device.
+    if (Utilities::isTouchBarMode(modelKey, serialNumber) && touchBarWidget) {
+        TouchStripGestures *gestures = touchBarWidget->getGestureDecoder();
+        connect(gestures, &TouchStripGestures::sigTouchStripEvent, this, &KXDeviceDisplayWidget::onTouchStripEvent,
+                Qt::UniqueConnection);
+        gestures->handleReport(data);
+    }
 }
 
 void KXDeviceDisplayWidget::handleKeyboardConfiguration(const QByteArray &data)
@@ -299,48 +295,7 @@ void KXDeviceDisplayWidget::handleKeyboardConfiguration(const QByteArray &data)
         isWindowsLayout = 1;
 }
 
-void KXDeviceDisplayWidget::handleStripReport(const QByteArray &data)
+void KXDeviceDisplayWidget::onTouchStripEvent(int code, int position)
 {
-    if (data.size() < kStripReportLength)
-        return;
-    if (data.startsWith(kStripTouchHead)) {
-        const qint16 state = qint16(quint8(data.at(10)));
-        const quint16 position = quint16(word(data, 11));
-        touchStripLastSlidePosition = 0;
-        if (touchStripLastState == 0 && state == 1 && position != 0) {
-            touchStripTapPending = true;
-            emit sigHandleKeyEvents(kxCurrentDevice, 151, position);
-            QTimer::singleShot(stripLongPressMs, Qt::PreciseTimer, this, [this, position] {
-                if (!touchStripTapPending)
-                    return;
-                touchStripTapPending = false;
-                emit sigHandleKeyEvents(kxCurrentDevice, 152, position);
-            });
-        } else if (touchStripLastState == 1 && state == 0 && position != 0
-                   && position == touchStripLastPosition) {
-            if (touchStripTapPending) {
-                touchStripTapPending = false;
-                emit sigHandleKeyEvents(kxCurrentDevice, 152, position);
-                QTimer::singleShot(stripReleaseMs, Qt::PreciseTimer, this, [this] {
-                    emit sigHandleKeyEvents(kxCurrentDevice, 153, touchStripLastPosition);
-                    touchStripLastPosition = 0;
-                    touchStripLastState = 0;
-                });
-            } else {
-                emit sigHandleKeyEvents(kxCurrentDevice, 153, touchStripLastPosition);
-            }
-        }
-        touchStripLastState = state;
-        touchStripLastPosition = position;
-        touchStripLastSlidePosition = position;
-        return;
-    }
-    if (data.startsWith(kScreenTouchHead)) {
-        const quint16 value = quint16(word(data, 10));
-        if (value != touchStripLastSlidePosition) {
-            emit sigHandleKeyEvents(kxCurrentDevice, 121, value);
-            touchStripLastSlidePosition = value;
-            touchStripTapPending = false;
-        }
-    }
+    emit sigHandleKeyEvents(kxCurrentDevice, code, position);
 }

@@ -1,6 +1,7 @@
 #include "device/kxdevicedisplaywidget.h"
 
 #include "cell/kxactioncanvaslabel.h"
+#include "device/kxactiontouchbarwidget.h"
 
 #include <QTimer>
 
@@ -45,8 +46,10 @@ void KXDeviceDisplayWidget::setInteractiveBackgroundRetryIntervalForTesting(int 
 
 QList<KXActionCanvasLabel *> KXDeviceDisplayWidget::viewCells() const
 {
-    // The touch strip's items follow the key cells once the strip widget is part of the view.
-    return gridCells;
+    QList<KXActionCanvasLabel *> cells = gridCells;
+    if (touchBarWidget)
+        cells.append(touchBarWidget->getListLable());
+    return cells;
 }
 
 void KXDeviceDisplayWidget::willAppear(const QStringList &uuids)
