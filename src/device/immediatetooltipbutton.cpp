@@ -31,10 +31,11 @@ QString ImmediateToolTipButton::tipKey(bool leftSide, bool toggleSwitchOn)
 
 void ImmediateToolTipButton::updateTipText()
 {
-    const QString key = tipKey(m_leftSide, Utilities::getBajem90ToggleSwitch());
-    const QString fallback = key == QLatin1String("TogglePage") ? QStringLiteral("切换页码")
-                                                                : QStringLiteral("切换场景");
-    m_tip->setText(LanguageUtilities::instance()->getTranslation(key, fallback));
+    LanguageUtilities *language = LanguageUtilities::instance();
+    if (tipKey(m_leftSide, Utilities::getBajem90ToggleSwitch()) == QLatin1String("TogglePage"))
+        m_tip->setText(language->getTranslation(QStringLiteral("TogglePage"), QStringLiteral("切换页码")));
+    else
+        m_tip->setText(language->getTranslation(QStringLiteral("ToggleScene"), QStringLiteral("切换场景")));
     m_tip->adjustSize();
 }
 
