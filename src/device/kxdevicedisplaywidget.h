@@ -377,8 +377,120 @@ private:
     PagePosition currentPosition;
 
     // ==== Replica layout and replicas (_layout.cpp, _replicas*.cpp) ==========================
+public:
+    // The direction the canvas gives the layout (2 for most models); the families that record it
+    // keep it, nothing depends on it.
+    using DisplayDirection = int;
+    // Builds the replica of the model once, right after construction and before the device is
+    // opened: a cell for every key, knob, knob screen, secondary screen and button, arranged as
+    // on the device, the panels and controls of the model's family, and what every view has
+    // (connection help button and its timer, side toggle).
+    void initWidget(const QString &modelKey, DisplayDirection direction);
+    DisplayDirection getDisplayDirection() const { return displayDirection; }
+    // The cells in layout order: the list the other concerns walk.
+    const QList<KXActionCanvasLabel *> &getGridCells() const { return gridCells; }
+    // The area behind the keys of a screen-behind-keys replica; null for other models.
+    class KXDeviceBackGroundDisplayWidget *getBackGroundDisplayWidget() const;
+    // The knob light controls, in knob order (touch-strip devices).
+    QList<class KXLightKnoLabel *> getLightKnobLabels() const { return lightKnobLabels; }
+    // The main window, given by the canvas when it creates the view; the side toggle of the
+    // keyboards changes its size limits.
+    void setMainWindow(QWidget *window);
+    QWidget *getMainWindow() const;
+    // Milliseconds between two accepted direction clicks; tests shorten it.
+    void setDirectionClickIntervalForTesting(int ms) { directionClickInterval = ms; }
 
+signals:
+    void sizeChanged(QSize size);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    // Appends a cell of the replica to the cell list; the view watches its events.
+    void addReplicaCell(KXActionCanvasLabel *cell);
+    // The family layouts; each ends by adding its outermost part to the main row layout.
+    void buildKeyGridReplica();
+    void buildScreenBehindKeysReplica();
+    void buildKrezek7Replica();
+    void buildMequal71Replica();
+    void buildDrijom52Replica();
+    void buildTouchStripReplica();
+    void buildVipel107Replica();
+    void buildType13Replica();
+    void buildYiflan8ProReplica();
+    void buildXudrakReplica();
+    void buildSceneButtonReplica();
+    // The Mequal71 keypads' key-cap picture and skin panel, under the replica.
+    void buildMequal71Extras();
+    // The help button, its timer and the side toggle, which every view has.
+    void buildCommonParts();
+    // Reactions of the replica's controls.
+    void reopenDevice();
+    void checkDeviceHelp();
+    void onStripModeClicked(int id);
+    void onDirectionClicked(bool left);
+    void toggleKeyboardPicture();
+
+protected:
+    class QHBoxLayout *mainRowLayout = nullptr;
+    class QVBoxLayout *outerLayout = nullptr;
+    QPointer<KXDeviceBackGroundDisplayWidget> backgroundArea;
+    QList<KXLightKnoLabel *> lightKnobLabels;
+    QPointer<QWidget> mainWindow;
+    // Connection help: shown while the device cannot be opened and detection is on.
+    class QPushButton *noUseDeviceButton = nullptr;
+    QTimer *deviceCheckTimer = nullptr;
+    // The side toggle beside the keyboard picture (shown by the keyboard functions).
+    QPushButton *keyboardPictureButton = nullptr;
+
+    // Keyboard replicas.
+    class QLabel *keyboardPictureLabel = nullptr;
+    QWidget *keyboardKeyArea = nullptr;    // the key cells over the keyboard picture
+    QLabel *keyboardSidePicture = nullptr;
+    QHBoxLayout *pageRowLayout = nullptr;
+    bool keyboardPictureExpanded = false;
+    int keyboardLayoutIndex = 0;           // 0 US, 1 Japanese, 2 European
+    int osComboIndex = 0;                  // 0 Windows, other Mac
+
+    // Knob replicas: the key-cap picture of the Mequal71 keypads.
+    QLabel *keypadPictureLabel = nullptr;
+
+    // Touch-strip replica.
+    QWidget *knobScreenStrip = nullptr;
+    class QButtonGroup *slideChoiceButtons = nullptr; // scenes 0, pages 1
+    class QRadioButton *slidePagesButton = nullptr;
+    QRadioButton *slideScenesButton = nullptr;
+    QPushButton *stripBlankButton1 = nullptr;
+    QPushButton *stripBlankButton2 = nullptr;
+    QPushButton *stripBlankButton3 = nullptr;
+    QPushButton *stripLeftArrow = nullptr;
+    QPushButton *stripRightArrow = nullptr;
+    QRadioButton *knobModeButton = nullptr;
+    QRadioButton *touchbarModeButton = nullptr;
+    QButtonGroup *stripModeButtons = nullptr;     // knob mode 0, strip mode 1
+
+    // Screen-mode replicas.
+    qint64 directionClickStamp = 0;  // monotonic milliseconds of the last accepted click
+    int directionClickInterval = 150;
+    QWidget *directionPanel = nullptr;
+    QPushButton *directionLeftButton = nullptr;
+    QPushButton *directionRightButton = nullptr;
+    QWidget *keyPanel = nullptr;
+    QWidget *screensaverPanel = nullptr;
+    QWidget *gifPanel = nullptr;
+    QLabel *gifOrPictureLabel = nullptr;
+    QLabel *screensaverLabel = nullptr;
+    QLabel *gifLabel = nullptr;
+    QPushButton *screensaverUploadButton = nullptr;
+    QPushButton *gifUploadButton = nullptr;
+    QWidget *modePanel = nullptr;
+    class KXRadioButton *screensaverModeButton = nullptr;
+    KXRadioButton *keystrokeModeButton = nullptr;
+    KXRadioButton *gifModeButton = nullptr;
 
     // ==== Keyboard functions (_keyboard.cpp) =================================================
 
