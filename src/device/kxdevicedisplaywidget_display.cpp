@@ -2,10 +2,12 @@
 
 #include "cell/kxactioncanvaslabel.h"
 #include "common/imagecoloradjuster.h"
+#include "controls/kxradiobutton.h"
 #include "common/utilities_settings.h"
 #include "common/utilities_system.h"
 #include "device/devicepacket.h"
 #include "device/kxactiontouchbarwidget.h"
+#include "device/kxlightknolabel.h"
 #include "devicemodel/utilities_profileselection.h"
 #include "edition/devicedatasheet.h"
 #include "kxlibrary/dataformatconversion.h"
@@ -173,8 +175,13 @@ void KXDeviceDisplayWidget::refreshDisplay()
     QMutexLocker lock(&deviceSendMutex());
 
     if (isThreeModeModel(modelKey)) {
-        // The key, screen-saver and GIF panels with their mode buttons are built with the
-        // replica's mode panel; while the view has none it counts as showing its keys.
+        // A view showing its screen-saver or GIF page switches to its keys first; that switch
+        // sends mode 50 and comes back here. A view without a mode panel shows its keys.
+        if (keystrokeModeButton && !keystrokeModeButton->isChecked()) {
+            modeEcho = true;
+            keystrokeModeButton->setChecked(true);
+            return;
+        }
         if (kxCurrentDevice && modeNumber != 3) {
             kxCurrentDevice->addModeChangedCommand(50);
             modeNumber = 3;
@@ -215,9 +222,11 @@ void KXDeviceDisplayWidget::refreshDisplay()
             sent = true;
         }
 
-        // The knob light controls of the Zatrek77Pro family resend their colours
-        // (KXLightKnoLabel::sendDeviceLightChange with an invalid colour) once the layout
-        // gives the view its light controls.
+        // The knob lights resend the colours they hold.
+        if (isZatrek77ProFamily(modelKey)) {
+            for (KXLightKnoLabel *light : std::as_const(lightKnobLabels))
+                light->sendDeviceLightChange(QColor());
+        }
 
         if (kxCurrentDevice) {
             if (isAlwaysCommitModel(modelKey)) {

@@ -6,6 +6,7 @@
 #include "kxtestenv.h"
 
 #include "cell/kxactioncanvaslabel.h"
+#include "controls/kxradiobutton.h"
 #include "device/kxactiontouchbarwidget.h"
 #include "device/kxdevicedisplaywidget.h"
 #include "device/touchstripgestures.h"
@@ -89,6 +90,13 @@ public:
     int windowsLayout() const { return isWindowsLayout; }
     QList<int> keyboardValues() const { return {ledBrightness, ledMode, ledSpeed, skinStyle}; }
     bool modeEchoFlag() const { return modeEcho; }
+    void setModeEchoFlag(bool echo) { modeEcho = echo; }
+    // The mode radio buttons of the replica (screen saver, keys, GIF; null where it has none).
+    QList<QRadioButton *> modeButtons() const
+    {
+        return {screensaverModeButton, keystrokeModeButton, gifModeButton};
+    }
+    QList<QWidget *> modePages() const { return {screensaverPanel, keyPanel, gifPanel}; }
     void setPluginBackgroundApplied(bool applied) { pluginBackgroundApplied = applied; }
     bool pluginBackground() const { return pluginBackgroundApplied; }
     int retryCount() const { return interactiveBackgroundRetryCount; }

@@ -156,6 +156,40 @@ private slots:
         QCOMPARE(operationCount(*pad, KXDeviceOperation::ModeChange), 0);
     }
 
+    void screenModelsRedrawOnlyTheirKeys()
+    {
+        const auto pad = KXVirtualDevices::add(QStringLiteral("Vipel107Pro"), QStringLiteral("SN1"), nullptr, false);
+        TestView view(QStringLiteral("Vipel107Pro"), QStringLiteral("SN1"));
+        view.initWidget(QStringLiteral("Vipel107Pro"), 2);
+        const QList<QRadioButton *> buttons = view.modeButtons();
+        QVERIFY(buttons.at(0) && buttons.at(1));
+        QVERIFY(openOnPad(view, QStringLiteral("Vipel107Pro"), QStringLiteral("SN1"))->isHidDeviceOpen());
+        QTRY_COMPARE(operationCount(*pad, KXDeviceOperation::Brightness), 1);
+
+        // The device reports its screen saver: shown, not echoed.
+        view.changeMode(49);
+        QVERIFY(buttons.at(0)->isChecked());
+        QVERIFY(!view.modeEchoFlag());
+
+        // A refresh in screen-saver mode sends no key image: it switches to the keys, with the
+        // switch to be sent to the device.
+        pad->clearLog();
+        view.refreshDisplay();
+        QVERIFY(buttons.at(1)->isChecked());
+        QVERIFY(view.modeEchoFlag());
+        QTest::qWait(30);
+        QCOMPARE(operationCount(*pad, KXDeviceOperation::ClearAllKeyImages), 0);
+
+        // A page shown in screen-saver mode brings the key page back.
+        view.changeMode(49);
+        view.modePages().at(1)->hide();
+        view.modePages().at(0)->show();
+        view.updateActionData(ProfileData(), true);
+        QVERIFY(buttons.at(1)->isChecked());
+        QVERIFY(!view.modePages().at(1)->isHidden());
+        QVERIFY(view.modePages().at(0)->isHidden());
+    }
+
     void refreshOfAClosedDeviceSendsNothing()
     {
         const auto pad = KXVirtualDevices::add(QStringLiteral("Xustor338V3"), QStringLiteral("SN1"), nullptr, false);
