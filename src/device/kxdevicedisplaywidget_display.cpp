@@ -72,7 +72,10 @@ int originType(const QString &modelKey)
 // The picture paths of a profile: its still background and its full-screen video.
 void backgroundPaths(const QString &profileName, const QString &profilePath, QString *bottom, QString *full)
 {
-    const QJsonObject manifest = KXProfileManager::instance()->getProfileData(profileName, profilePath).manifest.object();
+    // Without a profile there is nothing to look up (and nothing to log every pass).
+    const QJsonObject manifest = profileName.isEmpty() || profilePath.isEmpty()
+                                     ? QJsonObject()
+                                     : KXProfileManager::instance()->getProfileData(profileName, profilePath).manifest.object();
     const QString images = profilePath + QStringLiteral("/Images/");
     *bottom = QDir::toNativeSeparators(images + manifest.value(QLatin1String("BottomPixMap_DEV")).toString());
     *full = QDir::toNativeSeparators(images + manifest.value(QLatin1String("FullPixMap_VEDIO_DEV")).toString());
@@ -435,6 +438,8 @@ void KXDeviceDisplayWidget::backgroundThreadRun()
 {
     if (backgroundThread)
         return;
+    // The profile store is a QObject of the GUI thread: it must exist before the sender asks it.
+    KXProfileManager::instance();
     backgroundThread = QThread::create([this] { backgroundSenderLoop(); });
     backgroundThread->start(QThread::InheritPriority);
 }
