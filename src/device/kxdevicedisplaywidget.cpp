@@ -308,7 +308,13 @@ void KXDeviceDisplayWidget::changeMode(int code)
         return;
     // The device switched by itself: the switch is shown, not sent back.
     modeEcho = false;
-    KXRadioButton *button = code == 49 ? screensaverModeButton : code == 50 ? keystrokeModeButton : gifModeButton;
+    QAbstractButton *button = nullptr;
+    if (code == 49)
+        button = screensaverModeButton;
+    else if (code == 50)
+        button = keystrokeModeButton;
+    else
+        button = gifModeButton;
     if (button)
         button->setChecked(true);
 }
