@@ -389,8 +389,120 @@ private:
     PagePosition currentPosition;
 
     // ==== Replica layout and replicas (_layout.cpp, _replicas*.cpp) ==========================
+public:
+    // The direction the canvas gives the layout (2 for most models); the families that record it
+    // keep it, nothing depends on it.
+    using DisplayDirection = int;
+    // Builds the replica of the model once, right after construction and before the device is
+    // opened: a cell for every key, knob, knob screen, secondary screen and button, arranged as
+    // on the device, the panels and controls of the model's family, and what every view has
+    // (connection help button and its timer, side toggle).
+    void initWidget(const QString &modelKey, DisplayDirection direction);
+    DisplayDirection getDisplayDirection() const { return displayDirection; }
+    // The cells in layout order: the list the other concerns walk.
+    const QList<KXActionCanvasLabel *> &getGridCells() const { return gridCells; }
+    // The area behind the keys of a screen-behind-keys replica; null for other models.
+    class KXDeviceBackGroundDisplayWidget *getBackGroundDisplayWidget() const;
+    // The knob light controls, in knob order (touch-strip devices).
+    QList<class KXLightKnoLabel *> getLightKnobLabels() const { return lightKnobLabels; }
+    // The main window, given by the canvas when it creates the view; the side toggle of the
+    // keyboards changes its size limits.
+    void setMainWindow(QWidget *window);
+    QWidget *getMainWindow() const;
+    // Milliseconds between two accepted direction clicks; tests shorten it.
+    void setDirectionClickIntervalForTesting(int ms) { directionClickInterval = ms; }
 
+signals:
+    void sizeChanged(QSize size);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    // Appends a cell of the replica to the cell list; the view watches its events.
+    void addReplicaCell(KXActionCanvasLabel *cell);
+    // The family layouts; each ends by adding its outermost part to the main row layout.
+    void buildKeyGridReplica();
+    void buildScreenBehindKeysReplica();
+    void buildKrezek7Replica();
+    void buildMequal71Replica();
+    void buildDrijom52Replica();
+    void buildTouchStripReplica();
+    void buildVipel107Replica();
+    void buildType13Replica();
+    void buildYiflan8ProReplica();
+    void buildXudrakReplica();
+    void buildSceneButtonReplica();
+    // The Mequal71 keypads' key-cap picture and skin panel, under the replica.
+    void buildMequal71Extras();
+    // The help button, its timer and the side toggle, which every view has.
+    void buildCommonParts();
+    // Reactions of the replica's controls.
+    void reopenDevice();
+    void checkDeviceHelp();
+    void onStripModeClicked(int id);
+    void onDirectionClicked(bool left);
+    void toggleKeyboardPicture();
+
+protected:
+    class QHBoxLayout *mainRowLayout = nullptr;
+    class QVBoxLayout *outerLayout = nullptr;
+    QPointer<KXDeviceBackGroundDisplayWidget> backgroundArea;
+    QList<KXLightKnoLabel *> lightKnobLabels;
+    QPointer<QWidget> mainWindow;
+    // Connection help: shown while the device cannot be opened and detection is on.
+    class QPushButton *noUseDeviceButton = nullptr;
+    QTimer *deviceCheckTimer = nullptr;
+    // The side toggle beside the keyboard picture (shown by the keyboard functions).
+    QPushButton *keyboardPictureButton = nullptr;
+
+    // Keyboard replicas.
+    class QLabel *keyboardPictureLabel = nullptr;
+    QWidget *keyboardKeyArea = nullptr;    // the key cells over the keyboard picture
+    QLabel *keyboardSidePicture = nullptr;
+    QHBoxLayout *pageRowLayout = nullptr;
+    bool keyboardPictureExpanded = false;
+    int keyboardLayoutIndex = 0;           // 0 US, 1 Japanese, 2 European
+    int osComboIndex = 0;                  // 0 Windows, other Mac
+
+    // Knob replicas: the key-cap picture of the Mequal71 keypads.
+    QLabel *keypadPictureLabel = nullptr;
+
+    // Touch-strip replica.
+    QWidget *knobScreenStrip = nullptr;
+    class QButtonGroup *slideChoiceButtons = nullptr; // scenes 0, pages 1
+    class QRadioButton *slidePagesButton = nullptr;
+    QRadioButton *slideScenesButton = nullptr;
+    QPushButton *stripBlankButton1 = nullptr;
+    QPushButton *stripBlankButton2 = nullptr;
+    QPushButton *stripBlankButton3 = nullptr;
+    QPushButton *stripLeftArrow = nullptr;
+    QPushButton *stripRightArrow = nullptr;
+    QRadioButton *knobModeButton = nullptr;
+    QRadioButton *touchbarModeButton = nullptr;
+    QButtonGroup *stripModeButtons = nullptr;     // knob mode 0, strip mode 1
+
+    // Screen-mode replicas.
+    qint64 directionClickStamp = 0;  // monotonic milliseconds of the last accepted click
+    int directionClickInterval = 150;
+    QWidget *directionPanel = nullptr;
+    QPushButton *directionLeftButton = nullptr;
+    QPushButton *directionRightButton = nullptr;
+    QWidget *keyPanel = nullptr;
+    QWidget *screensaverPanel = nullptr;
+    QWidget *gifPanel = nullptr;
+    QLabel *gifOrPictureLabel = nullptr;
+    QLabel *screensaverLabel = nullptr;
+    QLabel *gifLabel = nullptr;
+    QPushButton *screensaverUploadButton = nullptr;
+    QPushButton *gifUploadButton = nullptr;
+    QWidget *modePanel = nullptr;
+    class KXRadioButton *screensaverModeButton = nullptr;
+    KXRadioButton *keystrokeModeButton = nullptr;
+    KXRadioButton *gifModeButton = nullptr;
 
     // ==== Keyboard functions (_keyboard.cpp) =================================================
 public:
@@ -415,8 +527,8 @@ public:
     // The key cells followed by the touch strip's items.
     QList<KXActionCanvasLabel *> getActionCanvasLabelList() const;
     bool isWebMode() const { return webMode; }
-    // The main window, and its property inspector panel that web mode hides.
-    void setMainWindow(QWidget *mainWindow, QWidget *propertyInspectorPanel);
+    // The main window's property inspector panel, hidden while the web page shows.
+    void setPropertyInspectorPanel(QWidget *panel);
     // What a keyboard reported with its OS mode: lighting brightness, mode and speed packed in
     // one value (low, middle, high byte), and whether the layout is Windows.
     void setReportedKeyboardValues(int packedLighting, bool windows);
@@ -443,12 +555,8 @@ public slots:
 
 protected:
     bool webMode = false;
-    // The keyboard replica's parts, given by the layout (null for other replicas).
-    QPointer<QWidget> keyboardWebPage;      // the keyboard's web settings page
-    QPointer<QWidget> keyboardPicture;      // the picture of the keyboard
-    QPointer<QAbstractButton> sideToggle;   // switches the picture between compact and full
-    bool keyboardPictureExpanded = false;
-    QPointer<QWidget> mainWindow;
+    // The keyboard's web settings page (keyboard hardware configuration); null until it exists.
+    QPointer<QWidget> keyboardWebPage;
     QPointer<QWidget> propertyInspectorPanel;
 
     // ==== Device modes (_modes.cpp) ==========================================================
@@ -470,9 +578,12 @@ public:
     // The slot box of the key-cap skin panel (null without one).
     QComboBox *getTtcomboBox() const;
     void setSwitchLeftRightWidgetHidden(bool hidden);
-    // The layout hands over the three mode buttons of the replica (the GIF one may be null);
-    // their toggles then run the mode switch. The keys button should already be checked.
-    void attachModeButtons(QRadioButton *gifButton, QRadioButton *screensaverButton, QRadioButton *keysButton);
+    // Lets the replica's mode buttons run the mode switch (their toggles); the layout calls it
+    // once the buttons exist, the keys button checked. Calling it again changes nothing.
+    void connectModeButtons();
+    // The stored display mode of a Mequal71 keypad, applied to the replica and told to the
+    // device; the layout calls it once the keypad's replica exists.
+    void applyStoredDisplayMode();
     int getModeNumber() const { return modeNumber; }
     int getDisplayMode() const { return keypadDisplayMode; }
     int getTransferMode() const { return transferMode; }
@@ -497,15 +608,7 @@ private:
 
 protected:
     QRecursiveMutex modeMutex;
-    // The replica's mode controls, given by the layout (null where the replica has none).
-    QPointer<QWidget> keyPanel;
-    QPointer<QWidget> screensaverPanel;
-    QPointer<QWidget> gifPanel;
-    QPointer<QRadioButton> gifModeButton;         // "GifDisplayMode"
-    QPointer<QRadioButton> screensaverModeButton; // "ScreensaverMode"
-    QPointer<QRadioButton> keystrokeModeButton;   // "KeystrokeMode"
-    QPointer<QButtonGroup> stripModeButtons;      // 0 strip mode off, 1 on
-    QPointer<QLabel> keypadPicture;               // key-cap picture of the Mequal71 keypads
+    // The left/right page-switch control of the replicas that have one.
     QPointer<QWidget> switchLeftRightWidget;
     bool pagesVisible = true;
 
@@ -537,11 +640,6 @@ public:
     // Takes the state of the key cells that the press effects read, on the GUI thread; once the
     // sender thread paints, a timer does it every 30 ms, so the sender never reads a cell.
     void capturePressEffectCells();
-
-protected:
-    // The keyboard picture's key area and its overlay labels, given by the layout.
-    QPointer<QWidget> keyboardKeyArea;
-    QList<QPointer<QWidget>> keyboardOverlayLabels;
 
 private:
     struct EffectCell

@@ -7,6 +7,7 @@
 #include "profile/kxprofilemanager.h"
 
 #include <QImageReader>
+#include <QLabel>
 #include <QMovie>
 #include <QPainter>
 #include <QSet>
@@ -90,10 +91,8 @@ void KXDeviceDisplayWidget::startPlayImages(bool on)
         return;
     if (keyboardKeyArea)
         keyboardKeyArea->setVisible(on);
-    for (const QPointer<QWidget> &label : std::as_const(keyboardOverlayLabels)) {
-        if (label)
-            label->setVisible(!on);
-    }
+    if (keyboardSidePicture)
+        keyboardSidePicture->setVisible(!on);
     for (KXActionCanvasLabel *cell : getActionCanvasLabelList()) {
         if (on)
             emit cell->sigTryToStartMotionGraphMovie();

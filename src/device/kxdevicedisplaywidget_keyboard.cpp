@@ -11,6 +11,8 @@
 #include "profile/profileinformation.h"
 
 #include <QAbstractButton>
+#include <QLabel>
+#include <QPushButton>
 #include <QDebug>
 #include <QFile>
 #include <QPainter>
@@ -80,10 +82,9 @@ QList<KXActionCanvasLabel *> KXDeviceDisplayWidget::getActionCanvasLabelList() c
     return viewCells();
 }
 
-void KXDeviceDisplayWidget::setMainWindow(QWidget *window, QWidget *inspectorPanel)
+void KXDeviceDisplayWidget::setPropertyInspectorPanel(QWidget *panel)
 {
-    mainWindow = window;
-    propertyInspectorPanel = inspectorPanel;
+    propertyInspectorPanel = panel;
 }
 
 void KXDeviceDisplayWidget::setReportedKeyboardValues(int packedLighting, bool windows)
@@ -151,13 +152,13 @@ void KXDeviceDisplayWidget::updateKeyBoardWeb()
     }
     if (propertyInspectorPanel)
         propertyInspectorPanel->hide();
-    if (sideToggle && !keyboardPictureExpanded)
-        sideToggle->click();
+    if (keyboardPictureButton && !keyboardPictureExpanded)
+        keyboardPictureButton->click();
     if (keyboardWebPage)
         keyboardWebPage->show();
     // The page bar (profile and page management) is hidden here once the view has one.
-    if (keyboardPicture)
-        keyboardPicture->hide();
+    if (keyboardPictureLabel)
+        keyboardPictureLabel->hide();
 }
 
 void KXDeviceDisplayWidget::RestoreDefaultKeyBoardWeb()
@@ -165,10 +166,10 @@ void KXDeviceDisplayWidget::RestoreDefaultKeyBoardWeb()
     if (propertyInspectorPanel)
         propertyInspectorPanel->show();
     // The page bar (profile and page management) is shown again here once the view has one.
-    if (keyboardPicture)
-        keyboardPicture->show();
-    if (sideToggle && keyboardPictureExpanded)
-        sideToggle->click();
+    if (keyboardPictureLabel)
+        keyboardPictureLabel->show();
+    if (keyboardPictureButton && keyboardPictureExpanded)
+        keyboardPictureButton->click();
     if (keyboardWebPage)
         keyboardWebPage->hide();
 }

@@ -1,6 +1,7 @@
 #include "device/kxdevicedisplaywidget.h"
 
 #include "cell/kxactioncanvaslabel.h"
+#include "controls/kxradiobutton.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
 #include "device/devicemoderules.h"
@@ -46,16 +47,25 @@ void showWidget(QWidget *widget, bool visible)
 
 } // namespace
 
-void KXDeviceDisplayWidget::attachModeButtons(QRadioButton *gifButton, QRadioButton *screensaverButton,
-                                              QRadioButton *keysButton)
+void KXDeviceDisplayWidget::connectModeButtons()
 {
-    gifModeButton = gifButton;
-    screensaverModeButton = screensaverButton;
-    keystrokeModeButton = keysButton;
-    for (QRadioButton *button : {gifButton, screensaverButton, keysButton}) {
+    for (QRadioButton *button : {static_cast<QRadioButton *>(gifModeButton),
+                                 static_cast<QRadioButton *>(screensaverModeButton),
+                                 static_cast<QRadioButton *>(keystrokeModeButton)}) {
         if (button)
-            connect(button, &QRadioButton::toggled, this, &KXDeviceDisplayWidget::onModeChanged);
+            connect(button, &QRadioButton::toggled, this, &KXDeviceDisplayWidget::onModeChanged, Qt::UniqueConnection);
     }
+}
+
+void KXDeviceDisplayWidget::applyStoredDisplayMode()
+{
+    const QString key = displayModeSettingsKey(modelKey);
+    if (key.isEmpty())
+        return;
+    const int stored =
+        QSettings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat).value(key, int(DisplayKeys)).toInt();
+    changeDisplayMode(stored);
+    instructModeAfterConnected(-1);
 }
 
 bool KXDeviceDisplayWidget::canSendData() const
@@ -183,7 +193,7 @@ void KXDeviceDisplayWidget::changeDisplayMode(int mode, int unused)
 
     if (mode == DisplayKeys) {
         refreshDisplay();
-        showWidget(keypadPicture, false);
+        showWidget(keypadPictureLabel, false);
         if (skinSlots) {
             showWidget(skinSlots->applyButton(), false);
             showWidget(skinSlots->slotComboBox(), false);
@@ -226,9 +236,9 @@ void KXDeviceDisplayWidget::showKeycapPicture(int mode)
     const QString skin = skinSlots->slotFolder(slot);
     const QString userSkin = skin.isEmpty() ? QString() : KeycapPack::skinFolder(KeycapPack::keycapFolder(), skin);
     const QString path = keycapPicturePath(mode, slot, userSkin, !userSkin.isEmpty());
-    if (keypadPicture) {
-        keypadPicture->setPixmap(QPixmap(path));
-        keypadPicture->show();
+    if (keypadPictureLabel) {
+        keypadPictureLabel->setPixmap(QPixmap(path));
+        keypadPictureLabel->show();
     }
     combo->setCurrentIndex(slot);
 }

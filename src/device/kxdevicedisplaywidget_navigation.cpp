@@ -134,7 +134,8 @@ void KXDeviceDisplayWidget::onPageChanged(QString PageID)
     emit sigShowActionCanvasWidget();
 
     if (!PageID.isEmpty()) {
-        // Pressed-looking cells return to their released look with the cell animations.
+        // Pressed-looking cells return to their released look with the cell animations
+        // (resetActionCanvasLabelClickState).
         willDisappear();
 
         const PagePosition position = pagePosition();
@@ -164,8 +165,10 @@ void KXDeviceDisplayWidget::onPageChanged(QString PageID)
             });
         }
     }
-    // The keyboards' skin, page and system labels are brought up to date here by the keyboard
-    // functions of the view.
+    // On the keyboards the skin, page and system labels are brought up to date here, also
+    // without a page, by the keyboard functions of the view (UpDateKeyBoardSkinLabel,
+    // UpDateKeyBoardAddPageLabelControl, UpDateLabelShowTipToolTitle, UpDateWincMac(true),
+    // updateKeyBoardWeb).
 }
 
 void KXDeviceDisplayWidget::redrawAfterMove()
@@ -185,6 +188,8 @@ void KXDeviceDisplayWidget::displayChildWidget(const ActionData &tmpActionData, 
     const PagePosition position = pagePosition();
     const QString id = tmpActionData.Settings.value(QLatin1String("ProfileUUID")).toString();
     QString folder;
+    // Pressed-looking cells return to their released look with the cell animations
+    // (resetActionCanvasLabelClickState) before the old page disappears, in both branches.
     if (tmpActionData.UUID == kOpenFolder) {
         willDisappear();
         if (!id.isEmpty() && !position.mainProfilePath.isEmpty())
@@ -222,6 +227,7 @@ void KXDeviceDisplayWidget::displayParentWidget(const ActionData &tmpActionData,
 
     if (tmpActionData.UUID != kBackToParent && !isPlugin)
         return;
+    // Pressed-looking cells return to their released look first (resetActionCanvasLabelClickState).
     willDisappear();
     const PagePosition position = pagePosition();
     const ProfileData parentProfile =

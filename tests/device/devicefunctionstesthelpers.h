@@ -6,6 +6,7 @@
 
 #include "deviceviewtesthelpers.h"
 
+#include "controls/kxradiobutton.h"
 #include "device/keycapskinslots.h"
 
 #include <QAbstractButton>
@@ -29,17 +30,21 @@ class FunctionView : public DeviceViewTest::TestView
 public:
     using TestView::TestView;
 
-    // The three panels and mode buttons of a screen-mode replica, keys checked.
+    // The three panels and mode buttons of a screen-mode replica, keys checked, as the layout
+    // makes them.
     void addModeControls(bool withGif = true)
     {
         keyPanel = new QWidget(this);
         screensaverPanel = new QWidget(this);
         keyPanel->setFixedSize(300, 200);
-        if (withGif)
+        if (withGif) {
             gifPanel = new QWidget(this);
-        auto *keys = new QRadioButton(this);
-        keys->setChecked(true);
-        attachModeButtons(withGif ? new QRadioButton(this) : nullptr, new QRadioButton(this), keys);
+            gifModeButton = new KXRadioButton(this);
+        }
+        screensaverModeButton = new KXRadioButton(this);
+        keystrokeModeButton = new KXRadioButton(this);
+        keystrokeModeButton->setChecked(true);
+        connectModeButtons();
     }
     QRadioButton *gifButton() const { return gifModeButton; }
     QRadioButton *screensaverButton() const { return screensaverModeButton; }
@@ -48,7 +53,7 @@ public:
     QWidget *panelScreensaver() const { return screensaverPanel; }
     QWidget *panelGif() const { return gifPanel; }
 
-    // The two strip mode buttons of a Zatrek77Pro replica; clicks are counted.
+    // The two strip mode buttons of a Zatrek77Pro replica.
     QButtonGroup *addStripModeButtons()
     {
         stripModeButtons = new QButtonGroup(this);
@@ -61,23 +66,21 @@ public:
 
     QLabel *addKeypadPicture()
     {
-        keypadPicture = new QLabel(this);
-        keypadPicture->hide();
-        return keypadPicture;
+        keypadPictureLabel = new QLabel(this);
+        keypadPictureLabel->hide();
+        return keypadPictureLabel;
     }
-    QLabel *keypadPictureLabel() const { return keypadPicture; }
+    QLabel *keypadPicture() const { return keypadPictureLabel; }
 
-    // The keyboard replica's web page, picture and side toggle.
-    void addKeyboardParts()
+    // The keyboard's web settings page.
+    QWidget *addWebPage()
     {
         keyboardWebPage = new QWidget(this);
-        keyboardPicture = new QWidget(this);
-        auto *toggle = new QPushButton(this);
-        QObject::connect(toggle, &QPushButton::clicked, this, [this] { keyboardPictureExpanded = !keyboardPictureExpanded; });
-        sideToggle = toggle;
+        keyboardWebPage->hide();
+        return keyboardWebPage;
     }
     QWidget *webPage() const { return keyboardWebPage; }
-    QWidget *keyboardPictureWidget() const { return keyboardPicture; }
+    QWidget *keyboardPictureWidget() const { return keyboardPictureLabel; }
     bool pictureExpanded() const { return keyboardPictureExpanded; }
     void setModeEcho(bool echo) { modeEcho = echo; }
     bool sendFlag() const { return modeSend; }

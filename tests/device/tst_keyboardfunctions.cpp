@@ -170,24 +170,28 @@ private slots:
 
     void webPageReplacesTheReplicaForKeyboardProfiles()
     {
-        auto view = openKeyboard();
-        view->addKeyboardParts();
+        // The keyboard's own replica, with its picture and side toggle.
+        FunctionView view(kKeyboard, kSerial);
+        view.initWidget(kKeyboard, 2);
+        QWidget window;
         QWidget inspector;
-        view->setMainWindow(nullptr, &inspector);
-        view->webPage()->hide();
+        view.setMainWindow(&window);
+        view.setPropertyInspectorPanel(&inspector);
+        view.addWebPage();
+        view.initPageWidget();
 
-        view->updateKeyBoardWeb();
+        view.updateKeyBoardWeb();
         QVERIFY(inspector.isHidden());
-        QVERIFY(view->pictureExpanded());
-        QVERIFY(!view->webPage()->isHidden());
-        QVERIFY(view->keyboardPictureWidget()->isHidden());
+        QVERIFY(view.pictureExpanded());
+        QVERIFY(!view.webPage()->isHidden());
+        QVERIFY(view.keyboardPictureWidget()->isHidden());
 
         setKeyboardMark(profile, false);
-        view->updateKeyBoardWeb();
+        view.updateKeyBoardWeb();
         QVERIFY(!inspector.isHidden());
-        QVERIFY(!view->pictureExpanded());
-        QVERIFY(view->webPage()->isHidden());
-        QVERIFY(!view->keyboardPictureWidget()->isHidden());
+        QVERIFY(!view.pictureExpanded());
+        QVERIFY(view.webPage()->isHidden());
+        QVERIFY(!view.keyboardPictureWidget()->isHidden());
     }
 
     void reportedOsModeSetsTheChoiceAndTheCells()
