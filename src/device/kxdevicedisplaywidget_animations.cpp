@@ -6,6 +6,7 @@
 #include "devicemodel/utilities_keylayout.h"
 #include "profile/kxprofilemanager.h"
 
+#include <QDir>
 #include <QImageReader>
 #include <QLabel>
 #include <QMovie>
@@ -103,17 +104,18 @@ void KXDeviceDisplayWidget::startPlayImages(bool on)
 
 void KXDeviceDisplayWidget::capturePressEffectCells()
 {
-    // The motion-graph mode is a setting of the page the cell shows.
+    // The motion-graph mode is a setting of the page the cell shows, read from the store's
+    // loaded pages (a page that is not loaded counts as mode 0).
     QHash<QString, int> pageModes;
-    auto pageMode = [&pageModes](KXActionCanvasLabel *cell) {
-        const QString path = cell->getCurrentProfilePath();
-        auto it = pageModes.constFind(path);
-        if (it != pageModes.constEnd())
-            return *it;
-        const ProfileData page = KXProfileManager::instance()->getProfileData(cell->getCurrentProfileName(), path);
-        const int mode = page.manifest.object().value(QLatin1String("motionGraphModeAllorKey")).toInt();
-        pageModes.insert(path, mode);
-        return mode;
+    bool pagesRead = false;
+    auto pageMode = [&](KXActionCanvasLabel *cell) {
+        if (!pagesRead) {
+            pagesRead = true;
+            for (const ProfileData &page : KXProfileManager::instance()->cachedProfiles())
+                pageModes.insert(page.kxProfilePath,
+                                 page.manifest.object().value(QLatin1String("motionGraphModeAllorKey")).toInt());
+        }
+        return pageModes.value(QDir::toNativeSeparators(cell->getCurrentProfilePath()));
     };
 
     QList<EffectCell> captured;

@@ -255,6 +255,15 @@ private slots:
         skinSlots->combo->setCurrentIndex(2);
         view.changeDisplayMode(187);
         QVERIFY(picture->pixmap().size() != QSize(51, 19));
+
+        // Back to the keys: picture and slots go, the pages come back.
+        view.changeDisplayMode(170);
+        QVERIFY(picture->isHidden());
+        QVERIFY(skinSlots->isHidden());
+        QVERIFY(view.arePagesVisible());
+        QCOMPARE(QSettings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat)
+                     .value("Mequal71/actionLocation").toInt(),
+                 170);
     }
 
     void transferModeFollowsTheUsbConnection()
