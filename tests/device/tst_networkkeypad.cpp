@@ -137,7 +137,7 @@ private slots:
 
         FakeKeypad keypad;
         QVERIFY(keypad.connectAndAnswer(*server, kPassword));
-        QTRY_VERIFY(view->getCurrentTcpClient());
+        QTRY_COMPARE(keypad.lines.size(), 2); // greeted and cleared
         view->onTcpClientDisconnected();
         QVERIFY(!view->getCurrentTcpClient());
         QVERIFY(view->getTcpClientVid().isEmpty());
