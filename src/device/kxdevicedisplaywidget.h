@@ -1,0 +1,717 @@
+#pragma once
+
+#include "cell/actiondata.h"
+#include "device/presseffect.h"
+#include "kxlibrary/kxdevice.h"
+
+#include <QColor>
+#include <QFuture>
+#include <QHash>
+#include <QImage>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QPointer>
+#include <QRecursiveMutex>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+#include <QWaitCondition>
+#include <QWidget>
+
+#include <atomic>
+#include <functional>
+
+class KXActionCanvasLabel;
+class KXActionTouchBarWidget;
+class KeycapSkinSlots;
+class ProfileData;
+class ProfileInformation;
+class QAbstractButton;
+class QButtonGroup;
+class QComboBox;
+class QFileInfo;
+class QLabel;
+class QPixmap;
+class QRadioButton;
+class QLayout;
+class QTimer;
+class QPoint;
+class QTcpSocket;
+class QThread;
+// Subsystems built later (backgrounds and video, screen media upload); the view holds their
+// objects but never creates them.
+class KXRiqualBackGroundStyle;
+class VideoDecoderThread;
+class KXScreensaverUpdateWindow;
+class KXGifDisplayUpdateWindow;
+
+// One queued background frame of the screen-behind-keys models: the picture and its place on
+// the device screen.
+struct sendVedio_IMAGEInfo
+{
+    QImage image;
+    float x = 0;
+    float y = 0;
+};
+
+// The on-screen replica of one connected device. It owns the device's connection (KXDevice),
+// lays out the device's cells and keeps them in step with the current profile and page.
+// One header, one source file per concern (kxdevicedisplaywidget_<concern>.cpp). Every group
+// below starts with its own access specifier.
+class KXDeviceDisplayWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    KXDeviceDisplayWidget(QString modelKey, QString serialNumber, QWidget *parent = nullptr);
+    ~KXDeviceDisplayWidget() override;
+
+    // ==== Construction, connection and teardown (kxdevicedisplaywidget.cpp) =================
+public:
+    // Opens the HID connection and sends the first packets; the connection pointer comes back
+    // (null only when the view has lost its KXDevice). Whether the device opened is read with
+    // KXDevice::isHidDeviceOpen.
+    QPointer<KXDevice> openDevice(qint32 vendorId, qint32 productId, const QString &serialNumber,
+                                  qint32 usagePage, qint32 usage, quint8 reportId);
+    // True when the device is no longer open.
+    bool closeDevice();
+    QPointer<KXDevice> getCurrentDevice() const;
+    QString getCurrentDeviceUUID() const;
+    void setCurrentDeviceUUID(const QString &modelKey);
+    QString getCurrentDeviceSerialNumber() const;
+    void setCurrentDeviceSerialNumber(const QString &serialNumber);
+    KXActionTouchBarWidget *getTouchBarWidget() const;
+    // The hidden cell on which actions run that are placed on no key; never null.
+    KXActionCanvasLabel *getTransferActionLabel() const;
+    // A display mode the device itself reported (49 screen saver, 50 keys, 51 GIF); any other
+    // code is ignored.
+    void changeMode(int code);
+    // Show or hide every widget of a layout (of a widget's layout), nested layouts included.
+    static void showAllWidgetsForLayout(QLayout *layout);
+    static void showAllWidgetsForWidget(QWidget *widget);
+    static void hideAllWidgetsForLayout(QLayout *layout);
+    static void hideAllWidgetsForWidget(QWidget *widget);
+
+    // The device-view send lock: one recursive mutex for all views; every packet and background
+    // picture a view sends goes out while it is held.
+    static QRecursiveMutex &deviceSendMutex();
+
+    // The model families the spine branches on (exact, case-sensitive model keys).
+    static bool isFeflev961Family(const QString &modelKey);
+    static bool isYiflan8ProKeyboard(const QString &modelKey);
+
+    // Work of subsystems that are not part of the view. Each installs its function when it
+    // starts; until then the view goes without that work (nothing is sent or shown for it).
+    struct Services
+    {
+        // Installs the default background video of a touch-strip device seen for the first
+        // time (the background editor's job): model key, serial number, video file.
+        std::function<void(const QString &, const QString &, const QString &)> installDefaultBackgroundVideo;
+        // The record of a cell's composed key image (image composition); a record with empty
+        // data when the cell has nothing to show.
+        std::function<ImageStruct(KXActionCanvasLabel *)> keyImageRecord;
+        // The microphone input volume in percent; -1 when it cannot be read.
+        std::function<int()> microphoneVolume;
+    };
+    static void setServices(const Services &services);
+    static const Services &services();
+
+signals:
+    void sigHandleKeyEvents(QPointer<KXDevice> tmpDevice, int actionLocation, int keyEvent);
+    void sigClosedHidDeviceConnection(QPointer<KXDevice> tmpDevice);
+    void sigWriteThreadHasStarted(QPointer<KXDevice> tmpDevice);
+    void sigSoftwareNotification(QPointer<KXDevice> notifier, QString noticeContent);
+    void sigPrintLog(QString text);
+    void sigSendData2Dev_Vedio(QImage image, float x, float y, KXDevice *dev);
+    void sigUpdateKeycapSkinWidget();
+
+private:
+    // Reactions to the device's signals that are not methods of their own.
+    void connectDeviceSignals();
+    void onTooMuchDataWaitingToBeSent();
+    // The default background video of a touch-strip device seen for the first time.
+    void installDefaultBackgroundIfFirstSeen();
+
+protected:
+    // The members of the spine; the other concerns read and write them.
+    QString modelKey;
+    QString serialNumber;
+    QPointer<KXDevice> kxCurrentDevice;          // a child of the view
+    QStringList keycapStyleNames{QStringLiteral("z-Style1"), QStringLiteral("z-Style2"),
+                                 QStringLiteral("z-Style3"), QStringLiteral("z-Style4"),
+                                 QStringLiteral("z-Style5")};
+    // The background editor of the view; created by the background subsystem, null until then.
+    KXRiqualBackGroundStyle *backgroundStyle = nullptr;
+    KXActionCanvasLabel *transferActionLabel = nullptr;         // hidden, sends no image
+    QPointer<KXActionCanvasLabel> interactiveBackgroundLabel;   // Feflev961 family only
+    QList<KXActionCanvasLabel *> gridCells;                     // key cells in layout order
+    QPointer<KXActionTouchBarWidget> touchBarWidget;
+
+    // Background frame streaming (the Feflev961 family runs the sender thread).
+    QList<sendVedio_IMAGEInfo> frameQueue;
+    QMutex frameQueueMutex;
+    QWaitCondition frameQueueCondition;
+    bool keysReleased = true;       // false while a key's press effect plays
+    bool backgroundThreadStop = false;
+    int effectTailFrames = 24;      // frameless passes after a release before the sender waits
+    int effectTailCount = 0;
+    QThread *backgroundThread = nullptr;
+
+    // Decoder threads (top area, bottom area, whole screen) and upload windows belong to the
+    // background and upload subsystems; they stay null until those create them.
+    VideoDecoderThread *topVideoDecoderThread = nullptr;
+    VideoDecoderThread *bottomVideoDecoderThread = nullptr;
+    VideoDecoderThread *fullVideoDecoderThread = nullptr;
+    KXScreensaverUpdateWindow *screensaverUpdateWindow = nullptr;
+    KXGifDisplayUpdateWindow *gifDisplayUpdateWindow = nullptr;
+
+    // Display-mode state.
+    int modeNumber = 0;
+    bool modeEcho = true;           // a mode switch is sent to the device
+    bool modeSend = false;
+    bool disabledFunction = false;  // a plugin full-screen background suspends actions
+    int transferMode = 0;
+    int keypadDisplayMode = 170;
+    int displayDirection = 2;
+    QColor knobBackgroundColor{45, 45, 45};
+    int isWindowsLayout = 1;        // 1 Windows, 0 Mac (keyboards)
+    QTcpSocket *tcpClient = nullptr; // network keypad client
+
+    // Page and folder locks (taken around page changes and folder moves).
+    QRecursiveMutex pageMutex;
+    QRecursiveMutex folderMutex;
+
+    // ==== Display refresh and background frame streaming (_display.cpp) ====================
+public:
+    // Encodes the picture into imageBytes (PNG, or JPEG rotated for the model) and returns the
+    // "BGPIC" header for it; an empty header when the picture cannot be described.
+    QByteArray constructImageData_BackGround(const QImage &image, int x, int y, QByteArray &imageBytes,
+                                             int area, bool png);
+    // A background picture of the top (true) or bottom (false) area.
+    void SendData2Dev_BackGround(QImage image, float x, float y, bool top, KXDevice *device);
+    // A touch-strip picture, as PNG.
+    void SendTouchbarData(QImage image, float x, float y, bool area, KXDevice *device);
+    // Clears one background area (view area 0, 1, 2).
+    void SendClear_BackGround(int area, KXDevice *device);
+    void clearFrameQueue();
+    // Starts the frame sender thread (the Feflev961 family; the constructor calls it).
+    void backgroundThreadRun();
+    void StopVideoDecoderThreadAndDelete(bool top);
+    void StopVideoDecoderThreadAndDeleteFull();
+    // The key cells tell the sender thread when a press effect starts (false) and ends (true).
+    void setKeysReleased(bool released);
+    // Colour grade of background frames: temperature (-50..50, 110 K a step around 6500 K),
+    // hue shift in degrees, saturation (-50..50) and brightness (-100..100). A null image gives
+    // a null image.
+    static QImage adjustImageColors(const QImage &image, int temperature, int hue, int saturation,
+                                    int brightness);
+    // The grade a frame gets at a time of day when the time gradient is on (evening 17:00 to
+    // 19:00, night from 19:00 to 07:00; the day leaves the frame as it is).
+    static QImage timeOfDayGrade(const QImage &image, const QTime &time);
+
+    // Program-wide: image packets sent in the current second (bytes / 1024 + 3 per frame).
+    static std::atomic<int> packetsNumber;
+    // Program-wide: a keyboard connected, the system woke up; the next keyboard refresh clears them.
+    static std::atomic<bool> usbConnected;
+    static std::atomic<bool> isWakeup;
+
+    // Models whose refresh always commits, models showing only six cells, models with separate
+    // key, screen-saver and GIF pages.
+    static bool isAlwaysCommitModel(const QString &modelKey);
+    static bool isSixKeyModel(const QString &modelKey);
+    static bool isThreeModeModel(const QString &modelKey);
+
+public slots:
+    // Makes the device show again everything the view shows.
+    void refreshDisplay();
+    // One video frame, sent at once.
+    void onSendData2Dev_Vedio(QImage image, float x, float y, KXDevice *dev);
+    // Appends a frame to the queue without grading it.
+    void onAddImageBackGroundTread(QImage image, float x, float y, KXDevice *dev);
+
+private:
+    // The frame producer of the Feflev961 family (runs in the emitting thread).
+    void onQueueBackgroundFrame(QImage image, float x, float y, KXDevice *dev);
+    void backgroundSenderLoop();
+    // The cells the refresh visits, in order.
+    QList<KXActionCanvasLabel *> refreshCells() const;
+
+    // ==== Device reports, idle screen-off and keyboard sleep (_reports.cpp) =================
+public:
+    // The models that take the "sleep" and "wake" packets.
+    bool isCurrentSendWakeSleep() const;
+    static bool isSleepWakeModel(const QString &modelKey);
+    // Models whose screen reports touches (full-screen models).
+    static bool isFullScreenTouchModel(const QString &modelKey);
+    void sendKeyBoardSleep();
+    void sendKeyBoardWakeUp();
+    // Whether the report begins with "DEVCFG" (or holds it where the keyboard puts it).
+    static bool hasHeader(const QByteArray &data, int maxBytes);
+    // Whether the report is an answer for a web page of the keyboard.
+    bool isSendWeb(const QByteArray &data);
+    // One configuration line in text form: every key of "version", "os", "scr", "style",
+    // "led_info", "mode", "speed", "brightness" with its value (empty when absent).
+    static QMap<QString, QString> parseSingleLineDevCfg(const QString &line);
+    // Orientation of the full-screen models ("Direction" 1 is the right-hand one).
+    bool isVipel107V3_left() const;
+    bool isInside_Vipel107V3(const QByteArray &data) const;
+    static bool hasHeader_Vipel107V3(const QByteArray &data, int maxBytes);
+
+    // Reached through services (the canvas and the plugin server install them).
+    struct ReportServices
+    {
+        // The canvas's key-down at a point of a full screen (point, left-hand orientation).
+        std::function<void(KXDeviceDisplayWidget *, const QPoint &, bool)> fullScreenKeyDown;
+        // The report prefixes that web pages registered with the canvas.
+        std::function<QStringList(KXDeviceDisplayWidget *)> webCommands;
+        // Hands a keyboard's report to the web pages (plugin server).
+        std::function<void(const QByteArray &)> deviceSendToWeb;
+        // Re-applies the stored background picture of a screen-behind-keys model.
+        std::function<void(KXDeviceDisplayWidget *)> updateBackground;
+    };
+    static void setReportServices(const ReportServices &services);
+    static const ReportServices &reportServices();
+
+public slots:
+    void onTurnOffTheScreen();
+    // Every report the device sends besides key events.
+    void onDeviceReadData(QByteArray data);
+
+private:
+    void handleKeyboardConfiguration(const QByteArray &data);
+    // A gesture of the touch strip, relayed as a key event of the view's device.
+    void onTouchStripEvent(int code, int position);
+
+protected:
+    // Reports still to come of a web answer, per device.
+    int webAnswerContinuations = 0;
+    // The keyboard's reported lighting values and key-cap skin.
+    int ledBrightness = 0;
+    int ledMode = 0;
+    int ledSpeed = 0;
+    int skinStyle = 0;
+
+    // ==== Page display and plugin visibility (_page.cpp, _visibility.cpp) ===================
+public:
+    // Puts one page into the cells: empties them, gives each the page's action at its
+    // coordinates, restores placeholders, carousels and knob value texts, and with refresh
+    // redraws the models with separate key, screen-saver and GIF pages.
+    void updateActionData(const ProfileData &profileData, bool refresh);
+    // Models whose knobs show no brightness (or microphone) value text.
+    static bool isBrightnessTextExcluded(const QString &modelKey);
+    static bool isMicrophoneTextExcluded(const QString &modelKey);
+
+    // A plugin registered with these action types: its visible actions appear.
+    void willAppear(const QStringList &uuids);
+    // The page is left: every action of the view's own cells disappears.
+    void willDisappear();
+    void propertyInspectorDidAppear(const QString &context);
+    void propertyInspectorDidDisappear(const QString &context);
+    KXActionCanvasLabel *getInteractiveBackgroundLabel();
+    void performActionInteractiveBackgroundLabel();
+    void performActionOneInteractiveBackgroundLabel();
+    void cleanPluginBackGroundDisplayWidget();
+    void deleteActionInteractiveBackgroundLabel();
+
+    // Work of the plugin system and of the cell's execution and editing halves.
+    struct PluginServices
+    {
+        // KXPluginServer::appendBackgroundDeviceSocket: action type, model key, serial number.
+        std::function<void(const QString &, const QString &, const QString &)> appendBackgroundDeviceSocket;
+        // KXPluginServer::getPluginActionUUIDIsConnected.
+        std::function<bool(const QString &)> isPluginActionConnected;
+        // A cell presses (true) or releases (false) itself: keyDown and keyDownCord, keyUp and
+        // keyUpCord of the execution half.
+        std::function<void(KXActionCanvasLabel *, bool)> pressCell;
+        // The cell tells its plugin that its inspector appeared (true) or disappeared (false).
+        std::function<void(KXActionCanvasLabel *, bool)> propertyInspectorVisible;
+        // Starts a carousel cell (PlayPerformMultiActionLunBo and its timer).
+        std::function<void(KXActionCanvasLabel *)> startCarousel;
+    };
+    static void setPluginServices(const PluginServices &services);
+    static const PluginServices &pluginServices();
+    // Retry interval of the interactive background (milliseconds); tests shorten it.
+    static void setInteractiveBackgroundRetryIntervalForTesting(int ms);
+
+signals:
+    void sigUpdateActionStatus(KXActionCanvasLabel *actionCanvasLabel);
+
+private:
+    // Placeholder looks and inspector values of one filled cell.
+    void applyPlaceholderState(KXActionCanvasLabel *cell, const QMap<QString, int> &pageIndexes,
+                               const QMap<QString, QJsonObject> &settingsTable);
+    void startInteractiveBackground(KXActionCanvasLabel *cell);
+    // The key cells followed by the touch strip's items.
+    QList<KXActionCanvasLabel *> viewCells() const;
+
+protected:
+    bool pluginBackgroundApplied = false;
+    QTimer *interactiveBackgroundRetryTimer = nullptr; // created on first use
+    int interactiveBackgroundRetryCount = 0;
+
+    // ==== Folder and page navigation (_navigation.cpp) =======================================
+public:
+    // Where the view stands: the main profile and the page or folder shown. The page bar shows
+    // the same; the frame sender thread reads it, so it is handed out as a copy.
+    struct PagePosition
+    {
+        QString mainProfileName;
+        QString mainProfilePath;
+        QString currentProfileName;
+        QString currentProfilePath;
+    };
+    PagePosition pagePosition() const;
+    // Chooses the device's main profile and shows its current page.
+    void initPageWidget();
+    // Gives every cell (but the fixed buttons) and the touch strip the profile they show.
+    void updateProfileInfo(const QString &name, const QString &path, const QString &mainName,
+                           const QString &mainPath);
+
+public slots:
+    void gotoPreviousPage();
+    void gotoNextPage();
+    void gotoPage(int page);
+    void onPageChanged(QString PageID);
+    void displayChildWidget(const ActionData &tmpActionData, bool isPlugin = false);
+    void displayParentWidget(const ActionData &tmpActionData, bool isPlugin = false);
+
+signals:
+    void sigShowActionCanvasWidget();
+
+private:
+    void setPagePosition(const PagePosition &position);
+    void setCurrentPage(const QString &name, const QString &path);
+    // After a page or folder move: drop what is queued and redraw once control returns.
+    void redrawAfterMove();
+
+    mutable QMutex pagePositionMutex;
+    PagePosition currentPosition;
+
+    // ==== Replica layout and replicas (_layout.cpp, _replicas*.cpp) ==========================
+public:
+    // The direction the canvas gives the layout (2 for most models); the families that record it
+    // keep it, nothing depends on it.
+    using DisplayDirection = int;
+    // Builds the replica of the model once, right after construction and before the device is
+    // opened: a cell for every key, knob, knob screen, secondary screen and button, arranged as
+    // on the device, the panels and controls of the model's family, and what every view has
+    // (connection help button and its timer, side toggle).
+    void initWidget(const QString &modelKey, DisplayDirection direction);
+    DisplayDirection getDisplayDirection() const { return displayDirection; }
+    // The cells in layout order: the list the other concerns walk.
+    const QList<KXActionCanvasLabel *> &getGridCells() const { return gridCells; }
+    // The area behind the keys of a screen-behind-keys replica; null for other models.
+    class KXDeviceBackGroundDisplayWidget *getBackGroundDisplayWidget() const;
+    // The knob light controls, in knob order (touch-strip devices).
+    QList<class KXLightKnoLabel *> getLightKnobLabels() const { return lightKnobLabels; }
+    // The main window, given by the canvas when it creates the view; the side toggle of the
+    // keyboards changes its size limits.
+    void setMainWindow(QWidget *window);
+    QWidget *getMainWindow() const;
+    // Milliseconds between two accepted direction clicks; tests shorten it.
+    void setDirectionClickIntervalForTesting(int ms) { directionClickInterval = ms; }
+
+signals:
+    void sizeChanged(QSize size);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    // Appends a cell of the replica to the cell list; the view watches its events.
+    void addReplicaCell(KXActionCanvasLabel *cell);
+    // The family layouts; each ends by adding its outermost part to the main row layout.
+    void buildKeyGridReplica();
+    void buildScreenBehindKeysReplica();
+    void buildKrezek7Replica();
+    void buildMequal71Replica();
+    void buildDrijom52Replica();
+    void buildTouchStripReplica();
+    void buildVipel107Replica();
+    void buildType13Replica();
+    void buildYiflan8ProReplica();
+    void buildXudrakReplica();
+    void buildSceneButtonReplica();
+    // The Mequal71 keypads' key-cap picture and skin panel, under the replica.
+    void buildMequal71Extras();
+    // The help button, its timer and the side toggle, which every view has.
+    void buildCommonParts();
+    // Reactions of the replica's controls.
+    void reopenDevice();
+    void checkDeviceHelp();
+    void onStripModeClicked(int id);
+    void onDirectionClicked(bool left);
+    void toggleKeyboardPicture();
+
+protected:
+    class QHBoxLayout *mainRowLayout = nullptr;
+    class QVBoxLayout *outerLayout = nullptr;
+    QPointer<KXDeviceBackGroundDisplayWidget> backgroundArea;
+    QList<KXLightKnoLabel *> lightKnobLabels;
+    QPointer<QWidget> mainWindow;
+    // Connection help: shown while the device cannot be opened and detection is on.
+    class QPushButton *noUseDeviceButton = nullptr;
+    QTimer *deviceCheckTimer = nullptr;
+    // The side toggle beside the keyboard picture (shown by the keyboard functions).
+    QPushButton *keyboardPictureButton = nullptr;
+
+    // Keyboard replicas.
+    class QLabel *keyboardPictureLabel = nullptr;
+    QWidget *keyboardKeyArea = nullptr;    // the key cells over the keyboard picture
+    QLabel *keyboardSidePicture = nullptr;
+    QHBoxLayout *pageRowLayout = nullptr;
+    bool keyboardPictureExpanded = false;
+    int keyboardLayoutIndex = 0;           // 0 US, 1 Japanese, 2 European
+    int osComboIndex = 0;                  // 0 Windows, other Mac
+
+    // Knob replicas: the key-cap picture of the Mequal71 keypads.
+    QLabel *keypadPictureLabel = nullptr;
+
+    // Touch-strip replica.
+    QWidget *knobScreenStrip = nullptr;
+    class QButtonGroup *slideChoiceButtons = nullptr; // scenes 0, pages 1
+    class QRadioButton *slidePagesButton = nullptr;
+    QRadioButton *slideScenesButton = nullptr;
+    QPushButton *stripBlankButton1 = nullptr;
+    QPushButton *stripBlankButton2 = nullptr;
+    QPushButton *stripBlankButton3 = nullptr;
+    QPushButton *stripLeftArrow = nullptr;
+    QPushButton *stripRightArrow = nullptr;
+    QRadioButton *knobModeButton = nullptr;
+    QRadioButton *touchbarModeButton = nullptr;
+    QButtonGroup *stripModeButtons = nullptr;     // knob mode 0, strip mode 1
+
+    // Screen-mode replicas.
+    qint64 directionClickStamp = 0;  // monotonic milliseconds of the last accepted click
+    int directionClickInterval = 150;
+    QWidget *directionPanel = nullptr;
+    QPushButton *directionLeftButton = nullptr;
+    QPushButton *directionRightButton = nullptr;
+    QWidget *keyPanel = nullptr;
+    QWidget *screensaverPanel = nullptr;
+    QWidget *gifPanel = nullptr;
+    QLabel *gifOrPictureLabel = nullptr;
+    QLabel *screensaverLabel = nullptr;
+    QLabel *gifLabel = nullptr;
+    QPushButton *screensaverUploadButton = nullptr;
+    QPushButton *gifUploadButton = nullptr;
+    QWidget *modePanel = nullptr;
+    class KXRadioButton *screensaverModeButton = nullptr;
+    KXRadioButton *keystrokeModeButton = nullptr;
+    KXRadioButton *gifModeButton = nullptr;
+
+    // ==== Keyboard functions (_keyboard.cpp) =================================================
+public:
+    // Decides the web settings mode of a keyboard for the profile it now shows and tells the
+    // keyboard: a keyboard profile stops the key images and turns web mode on 100 ms later.
+    void updateYiflan8proWebMode(const ProfileInformation &profile);
+    // Shows the keyboard's web page instead of the replica for a keyboard profile.
+    void updateKeyBoardWeb();
+    void RestoreDefaultKeyBoardWeb();
+    // An OS mode the keyboard reported: the settings dialog's choice and the Windows/Mac cells.
+    void ControlqWincMac(bool windows);
+    // The settings dialog's OS choice goes to the Windows/Mac cells and to the keyboard; without
+    // such a cell it still goes to the keyboard unless noFallback.
+    void UpDateWincMac(bool noFallback);
+    // Refills the skin keys of a keyboard page from the current key-cap skin.
+    void UpDateKeyBoardSkinLabel();
+    void UpDateKeyBoardAddPageLabelControl();
+    // Every cell's tool tip from its plugin's language file.
+    void UpDateLabelShowTipToolTitle();
+    static QString findTooltip(const QString &file, const QString &actionUUID);
+    static QPixmap toRounded(const QPixmap &pixmap, int radius);
+    // The key cells followed by the touch strip's items.
+    QList<KXActionCanvasLabel *> getActionCanvasLabelList() const;
+    bool isWebMode() const { return webMode; }
+    // The main window's property inspector panel, hidden while the web page shows.
+    void setPropertyInspectorPanel(QWidget *panel);
+    // What a keyboard reported with its OS mode: lighting brightness, mode and speed packed in
+    // one value (low, middle, high byte), and whether the layout is Windows.
+    void setReportedKeyboardValues(int packedLighting, bool windows);
+
+    // Neighbours of the keyboard functions; each installs its function when it exists, until
+    // then the step it serves is left out.
+    struct KeyboardServices
+    {
+        // The settings dialog's keyboard system box: its text ("Windows" or "Mac"), and setting
+        // it as a user choice would (the dialog stores and announces it).
+        std::function<QString()> osChoice;
+        std::function<void(const QString &)> setOsChoice;
+        // The absolute paths of the current keyboard skin's key images.
+        std::function<QStringList()> currentSkinImagePaths;
+    };
+    static void setKeyboardServices(const KeyboardServices &services);
+    static const KeyboardServices &keyboardServices();
+    // The pause before web mode goes on (100 ms) and after it goes off (50 ms); tests shorten them.
+    static void setWebModeTimingForTesting(int onDelayMs, int offPauseMs);
+
+public slots:
+    // The canvas calls it after storing a reported skin; nothing more is needed.
+    void UpDateSettingSkinCap();
+
+protected:
+    bool webMode = false;
+    // The keyboard's web settings page (keyboard hardware configuration); null until it exists.
+    QPointer<QWidget> keyboardWebPage;
+    QPointer<QWidget> propertyInspectorPanel;
+
+    // ==== Device modes (_modes.cpp) ==========================================================
+public:
+    // Images may go to the device: keys mode, sending allowed.
+    bool canSendData() const;
+    // A device of the screen-mode type 13 showing its keys.
+    bool isBopuv401KeyMode() const;
+    // Switches a Mequal71 keypad's display mode (170 keys, 187 calculator caps, 204 digit caps)
+    // and stores it for the model; the second argument is not used.
+    void changeDisplayMode(int mode, int unused = 255);
+    // Tells a Mequal71 keypad its display mode ("MOD"); a mode of 0 or less means the stored one.
+    void instructModeAfterConnected(int mode);
+    void changeZatrek77ProTouchbarMode(bool on);
+    // Clears the touch strip of the device.
+    void sendClearTouchData(KXDevice *device);
+    // A plugin's lamp-control bytes ("SETLB"); at most 118 go into one packet.
+    void addLampControlCommand_SETLB(const QByteArray &bytes);
+    // The slot box of the key-cap skin panel (null without one).
+    QComboBox *getTtcomboBox() const;
+    void setSwitchLeftRightWidgetHidden(bool hidden);
+    // Lets the replica's mode buttons run the mode switch (their toggles); the layout calls it
+    // once the buttons exist, the keys button checked. Calling it again changes nothing.
+    void connectModeButtons();
+    // The stored display mode of a Mequal71 keypad, applied to the replica and told to the
+    // device; the layout calls it once the keypad's replica exists.
+    void applyStoredDisplayMode();
+    int getModeNumber() const { return modeNumber; }
+    int getDisplayMode() const { return keypadDisplayMode; }
+    int getTransferMode() const { return transferMode; }
+    bool arePagesVisible() const { return pagesVisible; }
+
+public slots:
+    // Shows (mode not 0) or hides the transfer mode of a keyboard and tells it ("fix").
+    void onShowTransferMode(int mode);
+
+signals:
+    void sigStopAudioPlay();
+
+private slots:
+    void onModeChanged(bool clicked);
+
+private:
+    // The pieces of a mode switch that leave the keys.
+    void leaveKeys();
+    void sendModeCode(int code);
+    void setModeAnimations(bool run);
+    void showKeycapPicture(int mode);
+
+protected:
+    QRecursiveMutex modeMutex;
+    // The left/right page-switch control of the replicas that have one.
+    QPointer<QWidget> switchLeftRightWidget;
+    bool pagesVisible = true;
+
+    // ==== Cell animations (_animations.cpp) ==================================================
+public:
+    // Carousels and movies of every key cell stop or start together.
+    void StopActionCanvasLabelLB();
+    void StartActionCanvasLabelLB();
+    void StopActionCanvasLabelDT();
+    void StartPlayActionCanvasLabelDT();
+    // Pressed-looking cells return to their normal look (not while the Command key is held).
+    void resetActionCanvasLabelClickState();
+    // The keyboard's key area with its animations (transfer mode) or the plain picture.
+    void startPlayImages(bool on);
+    // Paints the key-press effects into a full-screen frame; the frame sender thread calls it.
+    QImage specialEffectFunction(QImage frame);
+
+    struct AnimationServices
+    {
+        // Starts or stops a carousel cell's timer (execution half of the cell).
+        std::function<void(KXActionCanvasLabel *, bool)> carousel;
+        // Whether the Command key is held (the main window tracks it).
+        std::function<bool()> commandKeyHeld;
+        // The cell asks for the select-an-action tip of the property inspector.
+        std::function<void(KXActionCanvasLabel *)> showSelectActionTips;
+    };
+    static void setAnimationServices(const AnimationServices &services);
+    static const AnimationServices &animationServices();
+    // Takes the state of the key cells that the press effects read, on the GUI thread; once the
+    // sender thread paints, a timer does it every 30 ms, so the sender never reads a cell.
+    void capturePressEffectCells();
+
+private:
+    struct EffectCell
+    {
+        PressEffectState::Cell cell;
+        QString movieFile;
+        QString controller;
+    };
+    // One decoded motion background, shared by the cells that show it.
+    QList<QImage> effectFrames(const QString &movieFile);
+
+    QMutex pressEffectMutex;                 // the captured cells
+    QList<EffectCell> pressEffectCells;
+    // Used by the frame sender thread only: decoded motion backgrounds, effect bookkeeping.
+    QHash<QString, QList<QImage>> pressEffectFrames;
+    PressEffectState pressEffects;
+    std::atomic<bool> pressEffectCaptureStarted{false};
+    QTimer *pressEffectCaptureTimer = nullptr;   // GUI thread
+
+    // ==== Network keypad link (_network.cpp) =================================================
+public:
+    // A network keypad the canvas accepted: greeted, then the device view is shown on it.
+    void onTcpClientConnected(QTcpSocket *client, QString vid, QString pid, QString deviceId);
+    // Forgets the client (it belongs to the server, which closes it).
+    void onTcpClientDisconnected();
+    QTcpSocket *getCurrentTcpClient() const;
+    // One message and a line feed to the client; nothing without one.
+    void sendDataToTcpClient(const QByteArray &message);
+    QString getTcpClientVid() const { return tcpClientVid; }
+    QString getTcpClientPid() const { return tcpClientPid; }
+    QString getTcpClientDeviceId() const { return tcpClientDeviceId; }
+
+public slots:
+    void clearAllDisplay();
+    void onSetImage(const QString &actionID, int actionLocation, int column, int row,
+                    const QByteArray &base64ImageData);
+    void onRefrushDisplay();
+
+protected:
+    QString tcpClientVid;
+    QString tcpClientPid;
+    QString tcpClientDeviceId;
+
+    // ==== Key-cap pack import (_keycaps.cpp) =================================================
+public:
+    // The key-cap skin panel of a Mequal71 replica (null: none).
+    void setKeycapSkinSlots(KeycapSkinSlots *skinSlots);
+    KeycapSkinSlots *getKeycapSkinSlots() const;
+    // Natural order of two file names (see KeycapPack::compareFileNames).
+    static bool compareFileNames(const QFileInfo &first, const QFileInfo &second);
+    // Waits for a running pack transfer; nothing of it reaches the view afterwards. The view's
+    // teardown calls it before the panel and the device go.
+    void finishKeycapTransfer();
+    bool isKeycapTransferRunning() const;
+
+public slots:
+    // An installed key-cap pack (its folder in the key-cap folder, its display name) goes into
+    // a slot the user picks.
+    void onAddKeyPadPack(QString keypad, QString name);
+    // A modal error box on the view; safe from any thread (the box is queued to the view).
+    void tickMessageError(QString title, QString content);
+
+private:
+    // The transfer of a checked pack, in the global thread pool, and what follows it on the GUI
+    // thread.
+    void startKeycapTransfer(const QString &packFolder, int slot, const QString &name);
+    void finishKeycapImport(KeycapSkinSlots *skinSlots, bool sent, const QString &packFolder, int slot,
+                            const QString &name);
+
+protected:
+    QPointer<QWidget> keycapSkinPanel;
+    KeycapSkinSlots *keycapSkinSlots = nullptr;
+    QFuture<void> keycapTransfer;
+
+};

@@ -1,0 +1,523 @@
+#include "device/kxdevicedisplaywidget.h"
+
+#include "cell/kxactioncanvaslabel.h"
+#include "common/imagecoloradjuster.h"
+#include "controls/kxradiobutton.h"
+#include "common/utilities_settings.h"
+#include "common/utilities_system.h"
+#include "device/devicepacket.h"
+#include "device/kxactiontouchbarwidget.h"
+#include "device/kxlightknolabel.h"
+#include "devicemodel/utilities_profileselection.h"
+#include "edition/devicedatasheet.h"
+#include "kxlibrary/dataformatconversion.h"
+#include "profile/kxprofilemanager.h"
+
+#include <QColor>
+#include <QDebug>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QJsonObject>
+#include <QSet>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+
+std::atomic<int> KXDeviceDisplayWidget::packetsNumber{0};
+std::atomic<bool> KXDeviceDisplayWidget::usbConnected{false};
+std::atomic<bool> KXDeviceDisplayWidget::isWakeup{false};
+
+namespace {
+
+// A decoder that delivers faster than the sender paces would let the queue grow without end;
+// beyond this many frames the oldest are dropped.
+constexpr int kFrameQueueLimit = 8;
+constexpr int kFramePeriodMs = 31;
+
+QImage blackBackground()
+{
+    QImage image(854, 480, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    return image;
+}
+
+QImage loadBackground(const QString &path)
+{
+    QImage image(path);
+    return image.isNull() ? blackBackground() : image;
+}
+
+bool cellHasAction(KXActionCanvasLabel *cell)
+{
+    // A cell holds an action when its record names an action type.
+    return cell && !cell->getThisActionUUID().isEmpty();
+}
+
+bool isZatrek77ProFamily(const QString &modelKey)
+{
+    static const QSet<QString> models = {
+        QStringLiteral("Zatrek77Pro"),      QStringLiteral("XogralGrakvotGMax"), QStringLiteral("Zatrek77ProE"),
+        QStringLiteral("Fetriv730"),        QStringLiteral("ZETOLZatrek77Pro"),  QStringLiteral("Golval80Pro"),
+        QStringLiteral("Golval80EPro"),
+    };
+    return models.contains(modelKey);
+}
+
+int originType(const QString &modelKey)
+{
+    return int(DeviceDatasheet::getOriginType(modelKey));
+}
+
+// The picture paths of a profile: its still background and its full-screen video.
+void backgroundPaths(const QString &profileName, const QString &profilePath, QString *bottom, QString *full)
+{
+    // Without a profile there is nothing to look up (and nothing to log every pass).
+    const QJsonObject manifest = profileName.isEmpty() || profilePath.isEmpty()
+                                     ? QJsonObject()
+                                     : KXProfileManager::instance()->getProfileData(profileName, profilePath).manifest.object();
+    const QString images = profilePath + QStringLiteral("/Images/");
+    *bottom = QDir::toNativeSeparators(images + manifest.value(QLatin1String("BottomPixMap_DEV")).toString());
+    *full = QDir::toNativeSeparators(images + manifest.value(QLatin1String("FullPixMap_VEDIO_DEV")).toString());
+}
+
+} // namespace
+
+bool KXDeviceDisplayWidget::isThreeModeModel(const QString &modelKey)
+{
+    static const QSet<QString> models = {
+        QStringLiteral("Kexora[Tonfov62D]"), QStringLiteral("KexoraTonfov62DCHDevice"),
+        QStringLiteral("Vipel107V3"),        QStringLiteral("Vipel107V3-E"),
+        QStringLiteral("Vipel107Pro"),       QStringLiteral("Vipel107Pro-E"),
+        QStringLiteral("ZETOLVipel107V3"),   QStringLiteral("GukvonVipel107V3"),
+        QStringLiteral("DAQUO\u2013Horxek32"), QStringLiteral("Jobram72E"),
+        QStringLiteral("FovkerLikye12"),     QStringLiteral("Vifek590"),
+        QStringLiteral("Jorlom-74"),         QStringLiteral("Kexora[Vikel22D]"),
+        QStringLiteral("Drazuk639"),
+    };
+    return models.contains(modelKey) || originType(modelKey) == 13;
+}
+
+bool KXDeviceDisplayWidget::isSixKeyModel(const QString &modelKey)
+{
+    static const QSet<QString> models = {
+        QStringLiteral("Kvasal-Krezek7 "), QStringLiteral("Povok53S2"),       QStringLiteral("Trozol44Krezek7V25"),
+        QStringLiteral("ZETOLKrezek7"),    QStringLiteral("Maqua67V25"),      QStringLiteral("Maqua67EV25"),
+        QStringLiteral("Maqua67RV25"),     QStringLiteral("Kvasal-Krezek7E "), QStringLiteral("Kvasal-Krezek7"),
+        QStringLiteral("QuoflitLojit835"), QStringLiteral("Grojen5"),         QStringLiteral("tabavKrezek7"),
+        QStringLiteral("PLEMVETKrezek7"),  QStringLiteral("Fovrom87"),        QStringLiteral("Yiflan8Pro"),
+        QStringLiteral("Yiflan8ProUS"),    QStringLiteral("ZETOLYiflan8Pro"), QStringLiteral("Yiflan8ProEU"),
+        QStringLiteral("Kvasal-Krezek7E"),
+    };
+    return models.contains(modelKey);
+}
+
+bool KXDeviceDisplayWidget::isAlwaysCommitModel(const QString &modelKey)
+{
+    static const QSet<QString> models = {
+        QStringLiteral("Kexora[Xustor338V2]"), QStringLiteral("Xustor338V25"), QStringLiteral("Kvasal-Krezek7 "),
+        QStringLiteral("Povok53S2"), QStringLiteral("ZETOLKrezek7"), QStringLiteral("Trozol44Krezek7V25"),
+        QStringLiteral("Xustor338V3"), QStringLiteral("zikitXustor338V3"), QStringLiteral("Bajem90Mini"),
+        QStringLiteral("KrohovXustor338V3"), QStringLiteral("Povok53Vision02_Xustor338V3"), QStringLiteral("Brukvo436V3"),
+        QStringLiteral("Kvegev534V25"), QStringLiteral("Kvegev534V25E"), QStringLiteral("Kvegev534V3"),
+        QStringLiteral("Sidvar212"), QStringLiteral("ZETOLKvegev534"), QStringLiteral("Xustor338V3E"),
+        QStringLiteral("ZETOLXustor338V3"), QStringLiteral("GukvonXustor338V3"), QStringLiteral("Bajem90"),
+        QStringLiteral("QuoflitVahem247"), QStringLiteral("Bajem90E"), QStringLiteral("Kvokve674"),
+        QStringLiteral("Vahem247"), QStringLiteral("PedruvQuobraPro"), QStringLiteral("Brukvo-436"),
+        QStringLiteral("Povok53Vision02"), QStringLiteral("PrajanZakdol"), QStringLiteral("Fezud317"),
+        QStringLiteral("Fezud317-Pro"), QStringLiteral("Fezud317D"), QStringLiteral("Tajen569"),
+        QStringLiteral("TRAFLAXXustor338-ARA"), QStringLiteral("TRAFLAXXustor338_O"), QStringLiteral("Kvasal-Krezek7"),
+        QStringLiteral("QuoflitLojit835"), QStringLiteral("Krezek7-R"), QStringLiteral("Vubril233"),
+        QStringLiteral("Grojen5"), QStringLiteral("tabavKrezek7"), QStringLiteral("PLEMVETKrezek7"),
+        QStringLiteral("VRIHODIALV25"), QStringLiteral("Fovrom87"), QStringLiteral("Kvasal-Krezek7E "),
+        QStringLiteral("Holqui-744"), QStringLiteral("Fijed83Krezek7"), QStringLiteral("Fijed83Krezek7V25"),
+        QStringLiteral("JITEM-TWOV25"), QStringLiteral("JITEM-TWO"), QStringLiteral("Kvasal-Krezek7E"),
+        QStringLiteral("Fujum583"), QStringLiteral("Maqua67"), QStringLiteral("Maqua67E"),
+        QStringLiteral("Maqua67R"), QStringLiteral("Maqua67V25"), QStringLiteral("Maqua67EV25"),
+        QStringLiteral("Maqua67RV25"), QStringLiteral("PedruvQuobraProKB"), QStringLiteral("Vubril-233"),
+        QStringLiteral("Kvasal-Zatrek77"), QStringLiteral("QuoflitJekron66"), QStringLiteral("XogralGrakvotG"),
+        QStringLiteral("zikitZatrek77"), QStringLiteral("Zatrek77Pro"), QStringLiteral("XogralGrakvotGMax"),
+        QStringLiteral("Zatrek77ProE"), QStringLiteral("Fetriv730"), QStringLiteral("ZETOLZatrek77Pro"),
+        QStringLiteral("Golval80Pro"), QStringLiteral("Golval80EPro"), QStringLiteral("Povok53S3"),
+        QStringLiteral("ZETOLZatrek77"), QStringLiteral("JITEMPRO"), QStringLiteral("Zatrek77V25"),
+        QStringLiteral("Golval80EV25"), QStringLiteral("Golval80V25"), QStringLiteral("Golval80RV25"),
+        QStringLiteral("Makvur36Zatrek77V25"), QStringLiteral("Tazom828Zatrek77V25"), QStringLiteral("Kvasal-Zatrek77E"),
+        QStringLiteral("Gahix-268"), QStringLiteral("Trojar254Device"), QStringLiteral("Kvasal-Mequal71"),
+        QStringLiteral("Kevov-289"), QStringLiteral("dustuvMequal71"), QStringLiteral("Povok53S1"),
+        QStringLiteral("Sokvol92"), QStringLiteral("JITEMNEO"), QStringLiteral("Leldox352"),
+        QStringLiteral("Hirvil61Mequal71V25"), QStringLiteral("Kvasal-Mequal71E"), QStringLiteral("dustuvMequal71R"),
+        QStringLiteral("dustuvMequal71E"), QStringLiteral("ZETOLMequal71"), QStringLiteral("Drijom_52"),
+        QStringLiteral("Kvasal-Vralo88"), QStringLiteral("Kexora[Tonfov62D]"), QStringLiteral("KexoraTonfov62DCHDevice"),
+        QStringLiteral("Vipel107V3"), QStringLiteral("Vipel107V3-E"), QStringLiteral("Vipel107Pro"),
+        QStringLiteral("Vipel107Pro-E"), QStringLiteral("ZETOLVipel107V3"), QStringLiteral("GukvonVipel107V3"),
+        QStringLiteral("DAQUO\u2013Horxek32"), QStringLiteral("Jobram72E"), QStringLiteral("FovkerLikye12"),
+        QStringLiteral("Vifek590"), QStringLiteral("Jorlom-74"), QStringLiteral("Kexora[Vikel22D]"),
+        QStringLiteral("Kexora[Xustor338SV3]"), QStringLiteral("Gevrot-94"), QStringLiteral("QuoflitBehox29"),
+        QStringLiteral("YEGEMFadrix681"), QStringLiteral("XogralGrakvot"), QStringLiteral("PLEMVETXustor338SV3"),
+        QStringLiteral("Vevod99V3"), QStringLiteral("Feflev961"), QStringLiteral("Givram562E"),
+        QStringLiteral("ZETOLGivram562"), QStringLiteral("Vroron65_Xustor338SV3"), QStringLiteral("Vroron65E_Xustor338SV3"),
+        QStringLiteral("Vroron65R_Xustor338SV3"), QStringLiteral("HEGAVNokviv198V3Device"), QStringLiteral("Gelzal807V3Device"),
+        QStringLiteral("JITEM-ONEXustor338SV3"), QStringLiteral("ZETOLXustor338SV3"), QStringLiteral("Hurox75V3"),
+        QStringLiteral("Vavral471_1V3"), QStringLiteral("Povok53Xustor338sV3"), QStringLiteral("Drazuk639"),
+    };
+    const int family = originType(modelKey);
+    return models.contains(modelKey) || family == 10 || family == 13;
+}
+
+QList<KXActionCanvasLabel *> KXDeviceDisplayWidget::refreshCells() const
+{
+    QList<KXActionCanvasLabel *> cells = viewCells();
+    if (isSixKeyModel(modelKey) && cells.size() > 6)
+        cells = cells.mid(0, 6);
+    return cells;
+}
+
+void KXDeviceDisplayWidget::refreshDisplay()
+{
+    emit sigPrintLog(QStringLiteral("beginIN"));
+    QMutexLocker lock(&deviceSendMutex());
+
+    if (isThreeModeModel(modelKey)) {
+        // A view showing its screen-saver or GIF page switches to its keys first; that switch
+        // sends mode 50 and comes back here. A view without a mode panel shows its keys.
+        if (keystrokeModeButton && !keystrokeModeButton->isChecked()) {
+            modeEcho = true;
+            keystrokeModeButton->setChecked(true);
+            return;
+        }
+        if (kxCurrentDevice && modeNumber != 3) {
+            kxCurrentDevice->addModeChangedCommand(50);
+            modeNumber = 3;
+        }
+        modeSend = true;
+    }
+
+    qInfo() << Q_FUNC_INFO;
+    emit sigPrintLog(QStringLiteral("refreshDisplay"));
+
+    const bool deviceOpen = kxCurrentDevice && kxCurrentDevice->isHidDeviceOpen();
+    if (deviceOpen || tcpClient) {
+        const bool keyboard = isYiflan8ProKeyboard(modelKey);
+        if (keyboard) {
+            if (!disabledFunction && kxCurrentDevice) {
+                kxCurrentDevice->clearAllKeyImages();
+                kxCurrentDevice->commitDisplay();
+            }
+        } else {
+            if (originType(modelKey) == 10)
+                QThread::msleep(10);
+            if (kxCurrentDevice)
+                kxCurrentDevice->clearAllKeyImages();
+            // The network keypad client is told "clearAllDisplay" by the network link.
+        }
+
+        bool sent = false;
+        for (KXActionCanvasLabel *cell : refreshCells()) {
+            if (!cellHasAction(cell) || cell->getActionSendImageState() != KXActionCanvasLabel::SendImageOn)
+                continue;
+            emit cell->sigTryToStartMotionGraphMovie();
+            if (!services().keyImageRecord)
+                continue;
+            const ImageStruct record = services().keyImageRecord(cell);
+            if (record.data.isNull() || !kxCurrentDevice)
+                continue;
+            kxCurrentDevice->sendNow(record);
+            sent = true;
+        }
+
+        // The knob lights resend the colours they hold.
+        if (isZatrek77ProFamily(modelKey)) {
+            for (KXLightKnoLabel *light : std::as_const(lightKnobLabels))
+                light->sendDeviceLightChange(QColor());
+        }
+
+        if (kxCurrentDevice) {
+            if (isAlwaysCommitModel(modelKey)) {
+                kxCurrentDevice->commitDisplay();
+            } else if (keyboard) {
+                if (usbConnected)
+                    kxCurrentDevice->commitDisplay();
+                if (transferMode != 0)
+                    kxCurrentDevice->commitDisplay();
+                isWakeup = false;
+                usbConnected = false;
+            } else if (sent) {
+                kxCurrentDevice->commitDisplay();
+            }
+        }
+        emit sigPrintLog(QStringLiteral("beginOut"));
+    }
+
+    if (isZatrek77ProFamily(modelKey) && Utilities::isTouchBarMode(modelKey, serialNumber)) {
+        QTimer::singleShot(40, this, [this] {
+            if (touchBarWidget)
+                touchBarWidget->showTouchBarWidget();
+        });
+    }
+    qInfo() << Q_FUNC_INFO << "beginOut";
+}
+
+QByteArray KXDeviceDisplayWidget::constructImageData_BackGround(const QImage &image, int x, int y,
+                                                                QByteArray &imageBytes, int area, bool png)
+{
+    if (png) {
+        imageBytes = DataFormatConversion::QImageToQByteArray(image, "PNG", -1, false, 0, false, false);
+    } else {
+        int quality = 60;
+        double angle = 180;
+        if (isFeflev961Family(modelKey))
+            angle = 270;
+        else if (modelKey == QLatin1String("Fetriv730"))
+            quality = 40;
+        imageBytes = Utilities::QImageToQByteArray(image, "JPG", quality, true, angle, false, false);
+    }
+    return DevicePacket::backgroundPicture(imageBytes.size(), x, y, image.width(), image.height(), area, png);
+}
+
+void KXDeviceDisplayWidget::onSendData2Dev_Vedio(QImage image, float x, float y, KXDevice *dev)
+{
+    if (!dev || !dev->isHidDeviceOpen() || image.isNull() || !image.constBits())
+        return;
+    QMutexLocker lock(&deviceSendMutex());
+    QByteArray bytes;
+    const QByteArray header = constructImageData_BackGround(image, int(x), int(y), bytes, 0, false);
+    if (header.isEmpty() || bytes.isEmpty())
+        return;
+    dev->sendNow(DevicePacket::record(header));
+    dev->sendNow(DevicePacket::imageBytesRecord(bytes, 0));
+    packetsNumber += int(bytes.size() / 1024) + 3;
+}
+
+void KXDeviceDisplayWidget::SendData2Dev_BackGround(QImage image, float x, float y, bool top, KXDevice *device)
+{
+    if (!device || image.isNull())
+        return;
+    QMutexLocker lock(&deviceSendMutex());
+    QByteArray bytes;
+    const QByteArray header = constructImageData_BackGround(image, int(x), int(y), bytes, top ? 1 : 2, false);
+    if (header.isEmpty() || bytes.isEmpty())
+        return;
+    device->sendNow(DevicePacket::record(header));
+    // The device takes the picture only some time after its header; the lock keeps any other
+    // send of the views from coming between the two.
+    QThread::msleep(50);
+    device->sendNow(DevicePacket::imageBytesRecord(bytes, 1));
+}
+
+void KXDeviceDisplayWidget::SendTouchbarData(QImage image, float x, float y, bool area, KXDevice *device)
+{
+    // A strip whose sending is switched off keeps its pictures to itself.
+    if (!device || image.isNull() || (touchBarWidget && !touchBarWidget->getSendImage()))
+        return;
+    QMutexLocker lock(&deviceSendMutex());
+    QByteArray bytes;
+    const QByteArray header = constructImageData_BackGround(image, int(x), int(y), bytes, area ? 1 : 0, true);
+    if (header.isEmpty() || bytes.isEmpty())
+        return;
+    device->sendNow(DevicePacket::record(header));
+    device->sendNow(DevicePacket::imageBytesRecord(bytes, 1));
+}
+
+void KXDeviceDisplayWidget::SendClear_BackGround(int area, KXDevice *device)
+{
+    if (!device || !device->isHidDeviceOpen())
+        return;
+    QMutexLocker lock(&deviceSendMutex());
+    device->sendNow(DevicePacket::backgroundClearRecord(DevicePacket::backgroundClearAreaByte(area)));
+}
+
+QImage KXDeviceDisplayWidget::adjustImageColors(const QImage &image, int temperature, int hue, int saturation,
+                                                int brightness)
+{
+    if (image.isNull())
+        return QImage();
+    QImage result = image.convertToFormat(QImage::Format_ARGB32);
+
+    double fr = 1.0, fg = 1.0, fb = 1.0;
+    if (temperature != 0) {
+        const int t = std::clamp(temperature, -50, 50);
+        ImageColorAdjuster adjuster;
+        adjuster.calculateTempScales(6500 + 110 * t);
+        fr = adjuster.redScale;
+        fg = adjuster.greenScale;
+        fb = adjuster.blueScale;
+    }
+    const int shift = ((hue % 360) + 360) % 360;
+    const double sf = 1.0 + std::clamp(saturation, -50, 50) / 50.0;
+    const int add = std::clamp(brightness, -100, 100);
+
+    for (int yy = 0; yy < result.height(); ++yy) {
+        QRgb *line = reinterpret_cast<QRgb *>(result.scanLine(yy));
+        for (int xx = 0; xx < result.width(); ++xx) {
+            const QRgb pixel = line[xx];
+            int r = qRed(pixel), g = qGreen(pixel), b = qBlue(pixel);
+            if (temperature != 0) {
+                r = std::clamp(int(r * fr), 0, 255);
+                g = std::clamp(int(g * fg), 0, 255);
+                b = std::clamp(int(b * fb), 0, 255);
+            }
+            int h, s, v;
+            QColor::fromRgb(r, g, b).getHsv(&h, &s, &v);
+            if (shift != 0 && h != -1)
+                h = (h + shift) % 360;
+            if (saturation != 0)
+                s = std::clamp(int(s * sf), 0, 255);
+            const QColor back = QColor::fromHsv(h, s, v, 255);
+            r = back.red();
+            g = back.green();
+            b = back.blue();
+            if (brightness != 0) {
+                r = std::clamp(r + add, 0, 255);
+                g = std::clamp(g + add, 0, 255);
+                b = std::clamp(b + add, 0, 255);
+            }
+            line[xx] = qRgba(r, g, b, qAlpha(pixel));
+        }
+    }
+    return result;
+}
+
+QImage KXDeviceDisplayWidget::timeOfDayGrade(const QImage &image, const QTime &time)
+{
+    if (time >= QTime(7, 0) && time < QTime(17, 0))
+        return image;
+    if (time >= QTime(17, 0) && time < QTime(19, 0))
+        return adjustImageColors(image, -10, 10, 5, -20);
+    return adjustImageColors(image, 40, -10, 0, -10);
+}
+
+void KXDeviceDisplayWidget::onQueueBackgroundFrame(QImage image, float x, float y, KXDevice *dev)
+{
+    Q_UNUSED(dev)
+    QImage frame = image;
+    if (frame.isNull())
+        return;
+    if (Utilities::getTimeGradient(modelKey, serialNumber))
+        frame = timeOfDayGrade(frame, QTime::currentTime());
+    {
+        QMutexLocker lock(&frameQueueMutex);
+        frameQueue.append(sendVedio_IMAGEInfo{frame, x, y});
+        while (frameQueue.size() > kFrameQueueLimit)
+            frameQueue.removeFirst();
+    }
+    frameQueueCondition.wakeOne();
+}
+
+void KXDeviceDisplayWidget::onAddImageBackGroundTread(QImage image, float x, float y, KXDevice *dev)
+{
+    Q_UNUSED(dev)
+    {
+        QMutexLocker lock(&frameQueueMutex);
+        frameQueue.append(sendVedio_IMAGEInfo{image, x, y});
+        while (frameQueue.size() > kFrameQueueLimit)
+            frameQueue.removeFirst();
+    }
+    frameQueueCondition.wakeOne();
+    qInfo() << "frameQueue.enqueue(sendVedio_IMAGEInfo{image, x, y}); // 克隆帧并加入队列";
+}
+
+void KXDeviceDisplayWidget::clearFrameQueue()
+{
+    QMutexLocker lock(&frameQueueMutex);
+    frameQueue.clear();
+}
+
+void KXDeviceDisplayWidget::setKeysReleased(bool released)
+{
+    {
+        QMutexLocker lock(&frameQueueMutex);
+        keysReleased = released;
+        // Every release gives the effect its tail of frames again.
+        effectTailCount = 0;
+    }
+    if (!released)
+        frameQueueCondition.wakeOne();
+}
+
+void KXDeviceDisplayWidget::backgroundThreadRun()
+{
+    if (backgroundThread)
+        return;
+    // The profile store is a QObject of the GUI thread: it must exist before the sender asks it.
+    KXProfileManager::instance();
+    backgroundThread = QThread::create([this] { backgroundSenderLoop(); });
+    backgroundThread->start(QThread::InheritPriority);
+}
+
+void KXDeviceDisplayWidget::backgroundSenderLoop()
+{
+    QString profileName, profilePath;
+    Utilities::getDeviceConfig(modelKey, profileName, profilePath, serialNumber);
+    QString bottomPath, fullPath;
+    backgroundPaths(profileName, profilePath, &bottomPath, &fullPath);
+    QImage stillBackground = loadBackground(bottomPath);
+    float lastX = 0, lastY = 0;
+    QElapsedTimer pace;
+    pace.start();
+
+    for (;;) {
+        bool frameTaken = false;
+        {
+            QMutexLocker lock(&frameQueueMutex);
+            if (backgroundThreadStop)
+                return;
+            if (frameQueue.isEmpty() && keysReleased) {
+                if (effectTailCount > effectTailFrames)
+                    frameQueueCondition.wait(&frameQueueMutex);
+                else
+                    ++effectTailCount;
+            }
+            if (backgroundThreadStop)
+                return;
+            if (!frameQueue.isEmpty()) {
+                const sendVedio_IMAGEInfo frame = frameQueue.takeFirst();
+                stillBackground = frame.image;
+                lastX = frame.x;
+                lastY = frame.y;
+                frameTaken = true;
+            }
+        }
+
+        const PagePosition position = pagePosition();
+        QString newBottom, newFull;
+        backgroundPaths(position.mainProfileName, position.mainProfilePath, &newBottom, &newFull);
+        bool send = true;
+        if (newBottom != bottomPath && !frameTaken) {
+            bottomPath = newBottom;
+            stillBackground = loadBackground(bottomPath);
+            send = false;
+        }
+        if (newFull != fullPath) {
+            fullPath = newFull;
+            if (!frameTaken && send) {
+                stillBackground = blackBackground();
+                send = false;
+            }
+        }
+        if (send) {
+            // The press effects of the keys are painted over the copy here by the cell
+            // animations (specialEffectFunction) once they are part of the view.
+            QImage frame = stillBackground.copy();
+            onSendData2Dev_Vedio(frame, lastX, lastY, kxCurrentDevice.data());
+        }
+
+        const qint64 elapsed = pace.elapsed();
+        if (elapsed <= kFramePeriodMs - 1)
+            QThread::msleep(static_cast<unsigned long>(kFramePeriodMs - elapsed));
+        pace.restart();
+    }
+}
+
+void KXDeviceDisplayWidget::StopVideoDecoderThreadAndDelete(bool top)
+{
+    // The decoder threads are created by the background editors, which stop them through
+    // VideoDecoderThread::SetDone; until those editors exist the pointers stay null and there
+    // is no decoder to stop.
+    Q_UNUSED(top)
+}
+
+void KXDeviceDisplayWidget::StopVideoDecoderThreadAndDeleteFull()
+{
+    // The whole-screen decoder likewise; the queue of its frames is emptied here.
+    clearFrameQueue();
+}

@@ -1,0 +1,263 @@
+// The frame of every replica: the family dispatch, what every cell and every view gets, the
+// connection help, and the view's own widget events.
+
+#include "device/kxdevicedisplaywidget.h"
+#include "device/kxdevicedisplaywidget_replicas_p.h"
+
+#include "common/languageutilities.h"
+#include "common/utilities_settings.h"
+#include "device/kxlightknolabel.h"
+#include "devicemodel/utilities_packet.h"
+#include "edition/devicedatasheet.h"
+#include "upload/kxdevicebackgrounddisplaywidget.h"
+
+#include <QDebug>
+#include <QHideEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QShowEvent>
+#include <QStyleOption>
+#include <QTimer>
+
+using ReplicaLayout::Family;
+
+void KXDeviceDisplayWidget::initWidget(const QString &modelKey, DisplayDirection direction)
+{
+    qInfo() << Q_FUNC_INFO << modelKey << direction;
+    mainRowLayout = new QHBoxLayout;
+    mainRowLayout->setAlignment(Qt::AlignCenter);
+    mainRowLayout->setContentsMargins(0, 0, 0, 0);
+    mainRowLayout->setSpacing(0);
+    mainRowLayout->addStretch();
+
+    const Family family = ReplicaLayout::familyOf(modelKey);
+    if (ReplicaLayout::recordsDisplayDirection(family))
+        displayDirection = direction;
+    switch (family) {
+    case Family::Xustor338:
+    case Family::Kvegev534:
+    case Family::Xustor338S:
+    case Family::Vavral471_1:
+    case Family::Trobex47:
+    case Family::Vubril233:
+    case Family::VubrilDash233:
+    case Family::Nuvram142:
+    case Family::Bajem90Mini:
+        buildKeyGridReplica();
+        break;
+    case Family::Bajem90:
+    case Family::Feflev961:
+        buildScreenBehindKeysReplica();
+        break;
+    case Family::Krezek7:
+        buildKrezek7Replica();
+        break;
+    case Family::Mequal71:
+        buildMequal71Replica();
+        break;
+    case Family::Drijom52:
+        buildDrijom52Replica();
+        break;
+    case Family::Zatrek77:
+        buildTouchStripReplica();
+        break;
+    case Family::Yiflan8Pro:
+        buildYiflan8ProReplica();
+        break;
+    case Family::Xudrak:
+        buildXudrakReplica();
+        break;
+    case Family::KvasalVralo88:
+        buildSceneButtonReplica();
+        break;
+    case Family::Vipel107:
+        buildVipel107Replica();
+        break;
+    case Family::Type13:
+        buildType13Replica();
+        break;
+    case Family::None:
+        // No cells and no family widgets: the view stays a page and connection shell.
+        break;
+    }
+    mainRowLayout->addStretch();
+
+    for (KXActionCanvasLabel *cell : std::as_const(gridCells)) {
+        cell->getThisSerialNumber() = serialNumber;
+        connect(cell, &KXActionCanvasLabel::doubleClickedFolderAction, this,
+                [this](ActionData action, bool isPlugin) { displayChildWidget(action, isPlugin); });
+        connect(cell, &KXActionCanvasLabel::doubleClickedReturnAction, this,
+                [this](ActionData action, bool isPlugin) { displayParentWidget(action, isPlugin); });
+        connect(cell, &KXActionCanvasLabel::sigPreviousPage, this, &KXDeviceDisplayWidget::gotoPreviousPage);
+        connect(cell, &KXActionCanvasLabel::sigNextPage, this, &KXDeviceDisplayWidget::gotoNextPage);
+        connect(cell, &KXActionCanvasLabel::sigGotoPage, this, &KXDeviceDisplayWidget::gotoPage);
+        // Back to the first page whatever the text says.
+        connect(cell, &KXActionCanvasLabel::sigGotoFirstPage, this, [this](QString) { gotoPage(1); });
+    }
+
+    // The page bar of the profile and page management comes here: it gets the model key and the
+    // serial number, its sigPageChanged goes to onPageChanged, and it starts with
+    // ReplicaLayout::pageButtonCount(pages of the stored profile selection, edition id) buttons
+    // (createButtonAndMenus, then initPageWidget with an empty object). Until it exists the
+    // view's own navigation shows the pages.
+
+    outerLayout = new QVBoxLayout;
+    outerLayout->setContentsMargins(0, 0, 0, 0);
+    outerLayout->setAlignment(Qt::AlignCenter);
+    outerLayout->addStretch();
+
+    if (ReplicaLayout::isMequal71Keypad(modelKey))
+        buildMequal71Extras();
+
+    buildCommonParts();
+
+    if (family == Family::Yiflan8Pro) {
+        connect(keyboardPictureButton, &QPushButton::clicked, this, &KXDeviceDisplayWidget::toggleKeyboardPicture);
+        pageRowLayout = new QHBoxLayout;
+        pageRowLayout->setContentsMargins(200, 0, 0, 0);
+        // The page bar goes into the page row.
+        outerLayout->addLayout(mainRowLayout);
+        outerLayout->addStretch();
+        outerLayout->addLayout(pageRowLayout);
+        if (keyboardKeyArea)
+            keyboardKeyArea->show();
+        if (keyboardSidePicture)
+            keyboardSidePicture->hide();
+    } else {
+        outerLayout->addLayout(mainRowLayout);
+        outerLayout->addStretch();
+        // The page bar follows the stretch.
+    }
+    setLayout(outerLayout);
+
+    // The main window's paste preview overlay is made anew here for each view once the main
+    // window offers it: the old one deleted later, a new hidden PasteWidget on the canvas,
+    // 99999 x 99999 and transparent for the mouse, linked with the main window.
+}
+
+void KXDeviceDisplayWidget::addReplicaCell(KXActionCanvasLabel *cell)
+{
+    cell->installEventFilter(this);
+    gridCells.append(cell);
+}
+
+void KXDeviceDisplayWidget::buildCommonParts()
+{
+    noUseDeviceButton = new QPushButton(this);
+    noUseDeviceButton->setText(LanguageUtilities::instance()->getTranslation(
+        QStringLiteral("noUseDevice"), QStringLiteral("无法使用设备？")));
+    noUseDeviceButton->setFixedHeight(60);
+    noUseDeviceButton->setStyleSheet(QStringLiteral(
+        "QPushButton { background-color: #f5f7fa; color: #333333; border: 1px solid #e5e6eb; "
+        "border-radius: 6px; font-size: 14px; }"));
+    noUseDeviceButton->ensurePolished();
+    noUseDeviceButton->setFixedWidth(
+        noUseDeviceButton->fontMetrics().horizontalAdvance(noUseDeviceButton->text()) + 40);
+    connect(noUseDeviceButton, &QPushButton::clicked, this, &KXDeviceDisplayWidget::reopenDevice);
+
+    deviceCheckTimer = new QTimer(this);
+    deviceCheckTimer->setSingleShot(false);
+    connect(deviceCheckTimer, &QTimer::timeout, this, &KXDeviceDisplayWidget::checkDeviceHelp);
+
+    keyboardPictureButton = new QPushButton(this);
+    keyboardPictureButton->setFixedSize(20, 92);
+    keyboardPictureButton->setIconSize(QSize(20, 92));
+    keyboardPictureButton->setIcon(QIcon(QStringLiteral(":/images/Plaxed135_btn1.png")));
+    keyboardPictureButton->hide();
+
+    // The function-key remap window of the keyboard hardware configuration is made here (with
+    // the view's device, no parent, the view filtering its events, hidden) once it exists.
+}
+
+KXDeviceBackGroundDisplayWidget *KXDeviceDisplayWidget::getBackGroundDisplayWidget() const
+{
+    return backgroundArea.data();
+}
+
+void KXDeviceDisplayWidget::setMainWindow(QWidget *window)
+{
+    mainWindow = window;
+}
+
+QWidget *KXDeviceDisplayWidget::getMainWindow() const
+{
+    return mainWindow.data();
+}
+
+void KXDeviceDisplayWidget::reopenDevice()
+{
+    const QPair<quint32, quint32> ids = DeviceDatasheet::getDeviceVpidByUUID(modelKey);
+    int usagePage = -1;
+    int usage = -1;
+    int reportId = 0;
+    if (!Utilities::get_usagePage_usage_reportId(usagePage, usage, reportId, modelKey)) {
+        usagePage = -1;
+        usage = -1;
+        reportId = 0;
+    }
+    openDevice(qint32(ids.first), qint32(ids.second), serialNumber, usagePage, usage,
+               quint8(reportId));
+    if (kxCurrentDevice && !kxCurrentDevice->isHidDeviceOpen()) {
+        // The connection troubleshooting wizard of the diagnostics opens here; the button stays.
+        return;
+    }
+    noUseDeviceButton->hide();
+}
+
+void KXDeviceDisplayWidget::checkDeviceHelp()
+{
+    if (kxCurrentDevice && !kxCurrentDevice->isHidDeviceOpen() && Utilities::isAutomaticallyDetect()) {
+        noUseDeviceButton->show();
+        noUseDeviceButton->raise();
+    }
+}
+
+void KXDeviceDisplayWidget::showEvent(QShowEvent *event)
+{
+    if (deviceCheckTimer)
+        deviceCheckTimer->start(5000);
+    if (noUseDeviceButton)
+        noUseDeviceButton->hide();
+    QWidget::showEvent(event);
+}
+
+void KXDeviceDisplayWidget::hideEvent(QHideEvent *event)
+{
+    static const QString actionTrigger = QStringLiteral("com.brenwick.kexora.multiactions.ActionTrigger");
+    for (KXActionCanvasLabel *cell : std::as_const(gridCells)) {
+        if (!cell)
+            continue;
+        if (!cell->getSrcController().isEmpty())
+            cell->setController(cell->getSrcController());
+        if (cell->getThisActionUUID() == actionTrigger)
+            cell->setMultiActionItemIndex(-1);
+    }
+    if (deviceCheckTimer && deviceCheckTimer->isActive())
+        deviceCheckTimer->stop();
+    if (noUseDeviceButton)
+        noUseDeviceButton->hide();
+    QWidget::hideEvent(event);
+}
+
+void KXDeviceDisplayWidget::resizeEvent(QResizeEvent *)
+{
+    if (noUseDeviceButton) {
+        noUseDeviceButton->move((width() - noUseDeviceButton->width()) / 2,
+                                (height() - noUseDeviceButton->height()) / 2 + 130);
+    }
+    emit sizeChanged(size());
+}
+
+void KXDeviceDisplayWidget::paintEvent(QPaintEvent *event)
+{
+    // Lets the view's style sheet give it a background.
+    {
+        QStyleOption option;
+        option.initFrom(this);
+        QPainter painter(this);
+        style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    }
+    QWidget::paintEvent(event);
+}

@@ -1,0 +1,260 @@
+#include "device/kxdevicedisplaywidget.h"
+
+#include "cell/kxactioncanvaslabel.h"
+#include "common/utilities_settings.h"
+#include "device/kxactiontouchbarwidget.h"
+#include "devicemodel/utilities_profileselection.h"
+#include "profile/kxprofilemanager.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QTimer>
+
+namespace {
+
+const QString kOpenFolder = QStringLiteral("com.brenwick.kexora.profile.openchild");
+const QString kBackToParent = QStringLiteral("com.brenwick.kexora.profile.backtoparent");
+const QString kRoutine = QStringLiteral("com.brenwick.kexora.multiactions.routine");
+const QString kActionTrigger = QStringLiteral("com.brenwick.kexora.multiactions.ActionTrigger");
+
+// A sub-profile folder of a profile or plugin folder, or the empty text when the id could name
+// anything but one folder inside it (ids come from action settings, which plugins can write).
+QString subProfileFolder(const QString &base, const QString &id, bool inProfiles)
+{
+    if (base.isEmpty() || !KXProfileManager::isValidProfileId(id))
+        return QString();
+    const QString path = inProfiles ? base + QStringLiteral("/profiles/") + id : base + QLatin1Char('/') + id;
+    return QDir::toNativeSeparators(path);
+}
+
+bool holdsManifest(const QString &folder)
+{
+    return !folder.isEmpty() && QFileInfo(folder + QStringLiteral("/manifest.json")).isFile();
+}
+
+} // namespace
+
+KXDeviceDisplayWidget::PagePosition KXDeviceDisplayWidget::pagePosition() const
+{
+    QMutexLocker lock(&pagePositionMutex);
+    return currentPosition;
+}
+
+void KXDeviceDisplayWidget::setPagePosition(const PagePosition &position)
+{
+    QMutexLocker lock(&pagePositionMutex);
+    currentPosition = position;
+}
+
+void KXDeviceDisplayWidget::setCurrentPage(const QString &name, const QString &path)
+{
+    QMutexLocker lock(&pagePositionMutex);
+    currentPosition.currentProfileName = name;
+    currentPosition.currentProfilePath = path;
+}
+
+void KXDeviceDisplayWidget::initPageWidget()
+{
+    QString name, path;
+    Utilities::getDeviceConfig(modelKey, name, path, serialNumber);
+    if (name.isEmpty() || path.isEmpty()) {
+        KXProfileManager *store = KXProfileManager::instance();
+        const QList<ProfileInformation> list = store->getProfileInformationList(modelKey);
+        if (!list.isEmpty() && (list.first().deviceSerialNumber == serialNumber || list.first().isTestProfile())) {
+            name = list.first().kxProfileName;
+            path = list.first().kxProfilePath;
+        } else {
+            const ProfileData created = store->createProfile(modelKey, serialNumber);
+            name = created.kxProfileName;
+            path = created.kxProfilePath;
+        }
+        Utilities::saveDeviceConfig(modelKey, name, path, serialNumber, QString());
+    }
+
+    PagePosition position;
+    position.mainProfileName = name;
+    position.mainProfilePath = path;
+    setPagePosition(position);
+
+    const QJsonObject pages = KXProfileManager::instance()->getProfilePages(name, path);
+    // The page bar (profile and page management) gets the main profile, makes one button per
+    // page of "Pages" and clicks the current one, which comes back through onPageChanged. The
+    // view without a page bar shows the current page itself.
+    QString current = pages.value(QLatin1String("Current")).toString();
+    if (current.isEmpty())
+        current = name;
+    onPageChanged(current);
+}
+
+void KXDeviceDisplayWidget::gotoPreviousPage()
+{
+    // Forwarded to the page bar (previousPage), which wraps around and answers with
+    // onPageChanged; a view without a page bar ignores it.
+}
+
+void KXDeviceDisplayWidget::gotoNextPage()
+{
+    // Forwarded to the page bar (nextPage); ignored without one.
+}
+
+void KXDeviceDisplayWidget::gotoPage(int page)
+{
+    // Forwarded to the page bar (gotoPage, counted from 1); ignored without one.
+    Q_UNUSED(page)
+}
+
+void KXDeviceDisplayWidget::onPageChanged(QString PageID)
+{
+    QMutexLocker pageLock(&pageMutex);
+    qInfo() << Q_FUNC_INFO << "begin";
+    // The main window counts the page changes ("onPageChanged") once the view knows it.
+
+    while (QWidget *popup = QApplication::activePopupWidget()) {
+        if (!popup->close())
+            break;
+    }
+
+    for (KXActionCanvasLabel *cell : viewCells()) {
+        if (cell->getThisActionUUID() == kRoutine && cell->getmultiactionCycleIndex() == 1)
+            emit cell->sigClearMultiThreadControlList();
+        // The image composition clears the cell's two image-status flags here.
+    }
+    for (KXActionCanvasLabel *cell : std::as_const(gridCells)) {
+        if (!cell->getSrcController().isEmpty())
+            cell->setController(cell->getSrcController());
+        if (cell->getThisActionUUID() == kActionTrigger)
+            cell->setMultiActionItemIndex(-1);
+    }
+
+    qInfo() << Q_FUNC_INFO;
+    emit sigPrintLog(QStringLiteral("onPageChanged"));
+    emit sigShowActionCanvasWidget();
+
+    if (!PageID.isEmpty()) {
+        // Pressed-looking cells return to their released look with the cell animations
+        // (resetActionCanvasLabelClickState).
+        willDisappear();
+
+        const PagePosition position = pagePosition();
+        KXProfileManager *store = KXProfileManager::instance();
+        ProfileData page;
+        if (PageID == position.mainProfileName) {
+            page = store->getProfileData(position.mainProfileName, position.mainProfilePath);
+        } else {
+            const QString folder = subProfileFolder(position.mainProfilePath, PageID, true);
+            if (holdsManifest(folder))
+                page = store->getProfileData(PageID, folder);
+            else
+                qCritical() << "Profile is not exists:" << (folder.isEmpty() ? PageID : folder);
+        }
+        if (page.isValid()) {
+            setCurrentPage(page.kxProfileName, page.kxProfilePath);
+            const PagePosition now = pagePosition();
+            updateProfileInfo(now.currentProfileName, now.currentProfilePath, now.mainProfileName,
+                              now.mainProfilePath);
+        }
+        updateActionData(page, true);
+        if (!isThreeModeModel(modelKey)) {
+            redrawAfterMove();
+            QTimer::singleShot(40, this, [this] {
+                if (touchBarWidget && Utilities::isTouchBarMode(modelKey, serialNumber))
+                    touchBarWidget->showTouchBarWidget();
+            });
+        }
+    }
+    // On the keyboards the skin, page and system labels are brought up to date here, also
+    // without a page, by the keyboard functions of the view (UpDateKeyBoardSkinLabel,
+    // UpDateKeyBoardAddPageLabelControl, UpDateLabelShowTipToolTitle, UpDateWincMac(true),
+    // updateKeyBoardWeb).
+}
+
+void KXDeviceDisplayWidget::redrawAfterMove()
+{
+    if (kxCurrentDevice)
+        kxCurrentDevice->clearSendQueue();
+    QTimer::singleShot(0, this, &KXDeviceDisplayWidget::refreshDisplay);
+}
+
+void KXDeviceDisplayWidget::displayChildWidget(const ActionData &tmpActionData, bool isPlugin)
+{
+    QMutexLocker folderLock(&folderMutex);
+    qInfo() << Q_FUNC_INFO;
+    emit sigPrintLog(QStringLiteral("displayChildWidget"));
+    emit sigShowActionCanvasWidget();
+
+    const PagePosition position = pagePosition();
+    const QString id = tmpActionData.Settings.value(QLatin1String("ProfileUUID")).toString();
+    QString folder;
+    // Pressed-looking cells return to their released look with the cell animations
+    // (resetActionCanvasLabelClickState) before the old page disappears, in both branches.
+    if (tmpActionData.UUID == kOpenFolder) {
+        willDisappear();
+        if (!id.isEmpty() && !position.mainProfilePath.isEmpty())
+            folder = subProfileFolder(position.mainProfilePath, id, true);
+    } else if (isPlugin) {
+        willDisappear();
+        const auto &plugins = KXActionCanvasLabel::pluginSystem();
+        const QString pluginFolder = plugins.findPluginPathByUUID ? plugins.findPluginPathByUUID(tmpActionData.UUID)
+                                                                  : QString();
+        if (!id.isEmpty() && !position.mainProfilePath.isEmpty())
+            folder = subProfileFolder(pluginFolder, id, false);
+    } else {
+        return;
+    }
+
+    if (holdsManifest(folder)) {
+        const ProfileData profile = KXProfileManager::instance()->getProfileData(id, folder);
+        setCurrentPage(profile.kxProfileName, profile.kxProfilePath);
+        const PagePosition now = pagePosition();
+        updateProfileInfo(now.currentProfileName, now.currentProfilePath, now.mainProfileName, now.mainProfilePath);
+        updateActionData(profile, true);
+    } else {
+        qCritical() << "Profile is not exists:" << (folder.isEmpty() ? id : folder);
+    }
+    if (!isThreeModeModel(modelKey))
+        redrawAfterMove();
+}
+
+void KXDeviceDisplayWidget::displayParentWidget(const ActionData &tmpActionData, bool isPlugin)
+{
+    QMutexLocker folderLock(&folderMutex);
+    qInfo() << Q_FUNC_INFO;
+    emit sigPrintLog(QStringLiteral("displayParentWidget"));
+    emit sigShowActionCanvasWidget();
+
+    if (tmpActionData.UUID != kBackToParent && !isPlugin)
+        return;
+    // Pressed-looking cells return to their released look first (resetActionCanvasLabelClickState).
+    willDisappear();
+    const PagePosition position = pagePosition();
+    const ProfileData parentProfile =
+        KXProfileManager::instance()->getFolderProfileData(position.currentProfileName, position.mainProfilePath);
+    setCurrentPage(parentProfile.kxProfileName, parentProfile.kxProfilePath);
+    const PagePosition now = pagePosition();
+    updateProfileInfo(now.currentProfileName, now.currentProfilePath, now.mainProfileName, now.mainProfilePath);
+    updateActionData(parentProfile, true);
+    if (!isThreeModeModel(modelKey))
+        redrawAfterMove();
+}
+
+void KXDeviceDisplayWidget::updateProfileInfo(const QString &name, const QString &path, const QString &mainName,
+                                              const QString &mainPath)
+{
+    for (KXActionCanvasLabel *cell : std::as_const(gridCells)) {
+        if (cell->getController() == QLatin1String("btn"))
+            continue;
+        cell->setCurrentProfileName(name);
+        cell->setCurrentProfilePath(path);
+        cell->setCurrentMainProfileName(mainName);
+        cell->setCurrentMainProfilePath(mainPath);
+    }
+    // Pages of one main profile share the strip: it reloads only for another main profile.
+    if (touchBarWidget && !mainPath.isEmpty() && touchBarWidget->getCurrentMainProfilePath() != mainPath) {
+        touchBarWidget->setCurrentMainProfileName(mainName);
+        touchBarWidget->setCurrentMainProfilePath(mainPath);
+        touchBarWidget->updateData();
+    }
+}

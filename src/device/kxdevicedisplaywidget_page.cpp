@@ -1,0 +1,176 @@
+#include "device/kxdevicedisplaywidget.h"
+
+#include "cell/kxactioncanvaslabel.h"
+#include "controls/kxradiobutton.h"
+#include "edition/devicedatasheet.h"
+#include "profile/kxprofilemanager.h"
+
+#include <QDebug>
+#include <QJsonArray>
+#include <QSet>
+
+namespace {
+
+const QString kPageGoto = QStringLiteral("com.brenwick.kexora.page.goto");
+const QString kOpenApps = QStringLiteral("com.brenwick.kexora.system.openApps");
+const QString kCarousel = QStringLiteral("com.brenwick.kexora.multiactions.LunBo");
+const QString kBrightnessKnob = QStringLiteral("com.brenwick.kexora.device.brightness");
+const QString kMicrophoneKnob = QStringLiteral("com.brenwick.kexora.quickcontrol.microphone");
+const QString kUnplaced = QStringLiteral("-1,-1");
+const QString kInteractiveBackgroundPlace = QStringLiteral("10,10");
+// Cells outside the key grid (touch-strip items, the interactive-background cell).
+constexpr int kOffGridLocation = 100;
+
+const char *const kSignature = "void KXDeviceDisplayWidget::updateActionData(const ProfileData &, bool)";
+
+// The knob-strip models, which show no value texts on their knobs; the two Zatrek77Pro
+// models below still show the brightness.
+bool isKnobStripModel(const QString &modelKey)
+{
+    static const QSet<QString> models = {
+        QStringLiteral("QuoflitJekron66"), QStringLiteral("zikitZatrek77"),     QStringLiteral("Kvasal-Zatrek77"),
+        QStringLiteral("XogralGrakvotG"),  QStringLiteral("XogralGrakvotGMax"), QStringLiteral("ZETOLZatrek77Pro"),
+        QStringLiteral("Golval80Pro"),     QStringLiteral("Golval80EPro"),      QStringLiteral("Povok53S3"),
+        QStringLiteral("ZETOLZatrek77"),   QStringLiteral("JITEMPRO"),          QStringLiteral("Zatrek77V25"),
+        QStringLiteral("Golval80EV25"),    QStringLiteral("Golval80V25"),       QStringLiteral("Golval80RV25"),
+        QStringLiteral("Makvur36Zatrek77V25"), QStringLiteral("Tazom828Zatrek77V25"), QStringLiteral("Trojar254Device"),
+        QStringLiteral("Gahix-268"),       QStringLiteral("Kvasal-Zatrek77E"),
+    };
+    return models.contains(modelKey) || int(DeviceDatasheet::getOriginType(modelKey)) == 8;
+}
+
+} // namespace
+
+bool KXDeviceDisplayWidget::isBrightnessTextExcluded(const QString &modelKey)
+{
+    return isKnobStripModel(modelKey);
+}
+
+bool KXDeviceDisplayWidget::isMicrophoneTextExcluded(const QString &modelKey)
+{
+    return isKnobStripModel(modelKey) || modelKey == QLatin1String("Zatrek77Pro")
+        || modelKey == QLatin1String("Zatrek77ProE");
+}
+
+void KXDeviceDisplayWidget::updateActionData(const ProfileData &profileData, bool refresh)
+{
+    if (isThreeModeModel(modelKey)) {
+        if (keyPanel)
+            keyPanel->show();
+        if (screensaverPanel)
+            screensaverPanel->hide();
+        if (gifPanel && int(DeviceDatasheet::getOriginType(modelKey)) != 13)
+            gifPanel->hide();
+    }
+
+    KXProfileManager *store = KXProfileManager::instance();
+    const QMap<QString, int> pageIndexes = store->tmpPageIndexes;
+    const QMap<QString, QJsonObject> settingsTable = store->tmpActionSettings;
+
+    const QList<KXActionCanvasLabel *> cells = viewCells();
+    const QList<ActionData> records = readProfileActions(profileData);
+    const int brightness = kxCurrentDevice ? kxCurrentDevice->getBrightness() : 0;
+    const int microphone = services().microphoneVolume ? services().microphoneVolume() : -1;
+
+    for (KXActionCanvasLabel *cell : cells) {
+        if (!cell->isTouchbarItem)
+            cell->resetActionData(false);
+    }
+    qInfo() << kSignature << "1";
+
+    // The interactive background keeps the action of its main profile on every page; it is set
+    // once per page, so its plugin hears of it once.
+    if (KXActionCanvasLabel *background = interactiveBackgroundLabel.data()) {
+        const ProfileData mainProfile = store->getProfileData(background->getCurrentMainProfileName(),
+                                                              background->getCurrentMainProfilePath());
+        if (mainProfile.manifest.isEmpty())
+            qCritical() << "updateActionData" << "配置文件数据为空的";
+        for (const ActionData &record : readProfileActions(mainProfile)) {
+            if (record.coordinates == kInteractiveBackgroundPlace) {
+                ActionData copy = record;
+                background->setActionData(copy, false);
+                break;
+            }
+        }
+    }
+
+    for (KXActionCanvasLabel *cell : cells) {
+        const QString coordinates = cell->getActionData().coordinates;
+        for (const ActionData &record : records) {
+            if (record.coordinates == kUnplaced)
+                continue;
+            if (record.coordinates != coordinates)
+                continue;
+            if (cell->getLocation() != kOffGridLocation) {
+                ActionData copy = record;
+                cell->setActionData(copy, false);
+                cell->tryToStopMotionGraphMovie();
+            }
+            break;
+        }
+
+        applyPlaceholderState(cell, pageIndexes, settingsTable);
+
+        if (cell->getActionUUID() == kCarousel && pluginServices().startCarousel)
+            pluginServices().startCarousel(cell);
+        emit sigUpdateActionStatus(cell);
+
+        if (cell->getController() == QLatin1String("Knob")) {
+            const QString uuid = cell->getActionUUID();
+            const QString cellModel = cell->getCurrentDeviceUUID();
+            if (uuid == kBrightnessKnob && !isBrightnessTextExcluded(cellModel))
+                cell->setTmpDisplayString(QStringLiteral("%1%").arg(brightness));
+            else if (uuid == kMicrophoneKnob && !isMicrophoneTextExcluded(cellModel) && microphone >= 0)
+                cell->setTmpDisplayString(QStringLiteral("%1%").arg(microphone));
+        }
+    }
+
+    qInfo() << kSignature << "2";
+    update();
+    if (refresh && isThreeModeModel(modelKey)) {
+        if (!keystrokeModeButton || keystrokeModeButton->isChecked()) {
+            refreshDisplay();
+        } else {
+            // The switch to the keys sends its mode to the device and redraws.
+            modeEcho = true;
+            keystrokeModeButton->setChecked(true);
+        }
+    }
+}
+
+void KXDeviceDisplayWidget::applyPlaceholderState(KXActionCanvasLabel *cell, const QMap<QString, int> &pageIndexes,
+                                                  const QMap<QString, QJsonObject> &settingsTable)
+{
+    const ActionData record = cell->getActionData();
+    if (record.States.isEmpty())
+        return;
+    const QJsonObject state = (record.State >= 0 && record.State < record.States.size())
+                                  ? record.States.at(record.State).toObject()
+                                  : QJsonObject();
+    const QString image = state.value(QLatin1String("Image")).toString();
+    const bool placeholder = image.isEmpty() ? state.value(QLatin1String("isGrey")).toBool(false)
+                                             : image.contains(QLatin1String("_grey"));
+    cell->greyFlags = {{false, false, false}};
+    if (record.UUID == kPageGoto)
+        cell->updatePageGotoCheckedState();
+    if (!placeholder)
+        return;
+
+    cell->greyFlags = {{true, true, true}};
+    const QString coordinates = record.coordinates;
+    if (record.UUID == kOpenApps) {
+        QJsonObject settings = KXProfileManager::instance()->openAppsGreySettings;
+        const QJsonObject entry = settingsTable.value(coordinates);
+        if (entry.contains(QLatin1String("appId")))
+            settings.insert(QStringLiteral("appId"), entry.value(QLatin1String("appId")));
+        else
+            settings.remove(QStringLiteral("appId"));
+        cell->setSettings(settings);
+    } else if (pageIndexes.contains(coordinates) || settingsTable.contains(coordinates)) {
+        if (record.UUID == kPageGoto)
+            cell->setPageIndex(pageIndexes.value(coordinates, 0) + 1);
+        else
+            cell->setSettings(settingsTable.value(coordinates));
+    }
+    emit cell->sigUpdateThisPixmap();
+}

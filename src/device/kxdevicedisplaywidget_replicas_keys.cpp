@@ -1,0 +1,202 @@
+// Replicas of plain key grids and of keys laid over one screen.
+
+#include "device/kxdevicedisplaywidget.h"
+#include "device/kxdevicedisplaywidget_replicas_p.h"
+
+#include "device/immediatetooltipbutton.h"
+#include "upload/kxdevicebackgrounddisplaywidget.h"
+
+#include <QImage>
+
+using ReplicaLayout::CellSpec;
+using ReplicaLayout::Family;
+using ReplicaLayout::Group;
+
+void KXDeviceDisplayWidget::buildKeyGridReplica()
+{
+    const ReplicaLayout::Plan plan = ReplicaLayout::plan(modelKey);
+    auto *grid = new QGridLayout;
+    grid->setSpacing(plan.gridSpacing);
+
+    QHBoxLayout *extraRow = nullptr;
+    QWidget *screenPanel = nullptr;
+    for (const CellSpec &spec : plan.cells) {
+        if (spec.group == Group::KeyGrid) {
+            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), spec, this);
+            addReplicaCell(cell);
+            ReplicaParts::addToGrid(grid, cell, spec.row, spec.column);
+        } else if (spec.group == Group::ExtraRow) {
+            if (!extraRow) {
+                extraRow = new QHBoxLayout;
+                extraRow->setSpacing(42);
+                extraRow->addStretch();
+            }
+            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), spec, this);
+            addReplicaCell(cell);
+            extraRow->addWidget(cell);
+        } else if (spec.group == Group::ScreenPanel) {
+            if (!screenPanel) {
+                // Beside the keys the panel stands upright, above them it lies flat.
+                const bool flat = plan.family == Family::Trobex47;
+                screenPanel = ReplicaParts::darkPanel(
+                    this, flat ? QSize(228, 68) : QSize(68, 228),
+                    flat ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, 16);
+            }
+            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), spec, screenPanel);
+            addReplicaCell(cell);
+            ReplicaParts::boxOf(screenPanel)->addWidget(cell);
+        }
+    }
+    if (extraRow)
+        extraRow->addStretch();
+
+    switch (plan.family) {
+    case Family::Bajem90Mini: {
+        auto *holder = new QWidget;
+        holder->setLayout(grid);
+        mainRowLayout->addWidget(holder);
+        break;
+    }
+    case Family::Kvegev534: {
+        auto *column = new QVBoxLayout;
+        column->setSpacing(60);
+        column->addLayout(grid);
+        column->addLayout(extraRow);
+        mainRowLayout->addLayout(column);
+        break;
+    }
+    case Family::Xustor338S:
+    case Family::Vavral471_1: {
+        auto *row = new QHBoxLayout;
+        row->setSpacing(16);
+        row->setAlignment(Qt::AlignCenter);
+        row->addStretch();
+        if (plan.family == Family::Vavral471_1) {
+            row->addWidget(screenPanel);
+            row->addLayout(grid);
+        } else {
+            row->addLayout(grid);
+            row->addWidget(screenPanel);
+        }
+        row->addStretch();
+        mainRowLayout->addLayout(row);
+        break;
+    }
+    case Family::Trobex47: {
+        auto *column = new QVBoxLayout;
+        column->setSpacing(8);
+        column->setAlignment(Qt::AlignCenter);
+        column->addStretch();
+        column->addWidget(screenPanel);
+        column->addLayout(grid);
+        column->addStretch();
+        mainRowLayout->addLayout(column);
+        break;
+    }
+    default:
+        mainRowLayout->addLayout(grid);
+        break;
+    }
+}
+
+void KXDeviceDisplayWidget::buildScreenBehindKeysReplica()
+{
+    const ReplicaLayout::Plan plan = ReplicaLayout::plan(modelKey);
+    auto *area = new KXDeviceBackGroundDisplayWidget(this, this);
+    backgroundArea = area;
+    auto *grid = new QGridLayout;
+    grid->setSpacing(plan.gridSpacing);
+
+    if (plan.family == Family::Bajem90) {
+        area->setFixedSize(740, 420);
+        area->setStyleSheet(QStringLiteral("QWidget {    padding: 0px;margin: 0px;}"));
+        area->setBackgroundImage(QImage(QStringLiteral(":/images/Bajem90/Bajem90Background.png")));
+
+        for (const CellSpec &spec : plan.cells) {
+            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), spec, area);
+            addReplicaCell(cell);
+            ReplicaParts::addToGrid(grid, cell, spec.row, spec.column);
+        }
+
+        auto *gridRow = new QHBoxLayout;
+        gridRow->setAlignment(Qt::AlignCenter);
+        gridRow->setContentsMargins(0, 0, 0, 0);
+        gridRow->addStretch();
+        gridRow->addLayout(grid);
+        gridRow->addStretch();
+        auto *areaLayout = new QVBoxLayout;
+        areaLayout->setAlignment(Qt::AlignCenter);
+        areaLayout->setContentsMargins(0, 0, 0, 0);
+        areaLayout->addStretch();
+        areaLayout->addLayout(gridRow);
+        areaLayout->addStretch();
+        area->setLayout(areaLayout);
+
+        // The device's two side buttons, at fixed points on the screen.
+        const QString style = QStringLiteral(
+            "QPushButton { background-color: transparent; background-image: url(%1); "
+            "background-repeat: no-repeat; background-position: center; border: none; }"
+            "QPushButton:hover { background-image: url(%2); }");
+        auto *left = new ImmediateToolTipButton(true, area);
+        left->setFixedSize(16, 32);
+        left->setStyleSheet(style.arg(QStringLiteral(":/images/Bajem90/Bajem90Left1.png"),
+                                      QStringLiteral(":/images/Bajem90/Bajem90Left2.png")));
+        left->move(27, 133);
+        auto *right = new ImmediateToolTipButton(false, area);
+        right->setFixedSize(16, 32);
+        right->setStyleSheet(style.arg(QStringLiteral(":/images/Bajem90/Bajem90Right1.png"),
+                                       QStringLiteral(":/images/Bajem90/Bajem90Right2.png")));
+        right->move(696, 133);
+
+        auto sideColumn = [] {
+            auto *column = new QVBoxLayout;
+            column->setAlignment(Qt::AlignCenter);
+            column->setContentsMargins(0, 0, 0, 0);
+            column->addStretch(1);
+            column->addStretch(2);
+            return column;
+        };
+        auto *row = new QHBoxLayout;
+        row->setAlignment(Qt::AlignCenter);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addLayout(sideColumn());
+        row->addWidget(area);
+        row->addLayout(sideColumn());
+        mainRowLayout->addLayout(row);
+        return;
+    }
+
+    // The Feflev961 family: fifteen keys on the screen, three knobs beside it.
+    area->setFixedSize(450, 260);
+    area->setStyleSheet(ReplicaStyle::darkPanel);
+    auto *knobColumn = new QVBoxLayout;
+    knobColumn->setAlignment(Qt::AlignCenter);
+    knobColumn->setContentsMargins(0, 0, 0, 0);
+    knobColumn->setSpacing(16);
+    for (const CellSpec &spec : plan.cells) {
+        if (spec.group == Group::KeyGrid) {
+            KXActionCanvasLabel *cell = ReplicaParts::newCell(
+                kxCurrentDevice.data(), spec, area,
+                QStringLiteral("background: transparent; border: 2px solid black;"));
+            addReplicaCell(cell);
+            ReplicaParts::addToGrid(grid, cell, spec.row, spec.column);
+            if (spec.row == plan.gridRows - 1 && spec.column == plan.gridColumns - 1)
+                area->setLayout(grid);
+        } else {
+            auto *knob = new KXKnobBackground(knobBackgroundColor, this);
+            knob->setFixedSize(64, 64);
+            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), spec, this);
+            ReplicaParts::centre(knob, cell);
+            addReplicaCell(cell);
+            knobColumn->addWidget(knob);
+        }
+    }
+    auto *row = new QHBoxLayout;
+    row->setSpacing(16);
+    row->setAlignment(Qt::AlignCenter);
+    row->addStretch();
+    row->addWidget(area);
+    row->addLayout(knobColumn);
+    row->addStretch();
+    mainRowLayout->addLayout(row);
+}

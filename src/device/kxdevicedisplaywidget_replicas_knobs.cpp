@@ -1,0 +1,317 @@
+// Replicas of keys with knobs, and the keys between knob screens with their scene buttons.
+
+#include "device/kxdevicedisplaywidget.h"
+#include "device/kxdevicedisplaywidget_replicas_p.h"
+
+#include "controls/kxfunctionbutton.h"
+#include "profile/kxprofilemanager.h"
+
+#include <QLabel>
+#include <QSpacerItem>
+
+using ReplicaLayout::CellSpec;
+using ReplicaLayout::Group;
+
+namespace {
+
+const QString kSceneShift = QStringLiteral("com.brenwick.kexora.profile.rotate");
+
+// The action of a scene button: switches the device to another preconfigured scene.
+ActionData sceneShiftAction(const QString &actionId)
+{
+    ActionData action;
+    action.coordinates = QStringLiteral("-1,-1");
+    action.ActionID = actionId;
+    action.Name = QStringLiteral("Scene Shift");
+    action.UUID = kSceneShift;
+    action.Tooltip = QStringLiteral("Switch to another preconfigured scenario");
+    action.Icon = QStringLiteral("btn_Kvasal-Vralo88");
+    action.Controller = QStringLiteral("btn");
+    action.Settings = QJsonObject{{QStringLiteral("DeviceUUID"), QString()},
+                                  {QStringLiteral("ProfileUUID"), QString()}};
+    action.State = 0;
+    action.States = QJsonArray{QJsonObject{{QStringLiteral("Image"), QStringLiteral("Images/btn_switchProfile")}}};
+    action.SupportedInMultiActions = false;
+    action.VisibleInActionsList = true;
+    action.UserTitleEnabled = true;
+    return action;
+}
+
+} // namespace
+
+void KXDeviceDisplayWidget::buildKrezek7Replica()
+{
+    const ReplicaLayout::Plan plan = ReplicaLayout::plan(modelKey);
+    auto *grid = new QGridLayout;
+    grid->setSpacing(plan.gridSpacing);
+    QList<const CellSpec *> knobs;
+    for (const CellSpec &spec : plan.cells) {
+        if (spec.group != Group::KeyGrid) {
+            knobs << &spec;
+            continue;
+        }
+        KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), spec, this);
+        addReplicaCell(cell);
+        ReplicaParts::addToGrid(grid, cell, spec.row, spec.column);
+    }
+
+    auto *keyColumn = new QVBoxLayout;
+    keyColumn->setSpacing(20);
+    keyColumn->addLayout(grid);
+    if (ReplicaLayout::isKrezek7SceneModel(modelKey)) {
+        // The device's scene buttons: pictures only, no action.
+        auto *sceneRow = new QHBoxLayout;
+        sceneRow->setSpacing(20);
+        const QStringList pictures{QStringLiteral(":/images/previousScene.jpg"),
+                                   QStringLiteral(":/images/defaultScene.jpg"),
+                                   QStringLiteral(":/images/nextScene.jpg")};
+        const QStringList labelStyles{
+            QStringLiteral("border-radius: 38px;  border-image:  url(:/images/previousScene.jpg)"),
+            QStringLiteral("border-radius: 38px;   border-image:  url( :/images/defaultScene.jpg)"),
+            QStringLiteral("border-radius: 38px;  background-image: url(:/images/nextScene.jpg)")};
+        const bool plainLabels = ReplicaLayout::isKrezek7LabelSceneModel(modelKey);
+        for (int i = 0; i < 3; ++i) {
+            QLabel *control = nullptr;
+            if (plainLabels) {
+                control = new QLabel(this);
+                control->setStyleSheet(labelStyles.at(i));
+            } else {
+                control = new KXFunctionButton(pictures.at(i), this);
+            }
+            control->setFixedSize(76, 76);
+            control->show();
+            sceneRow->addWidget(control);
+        }
+        keyColumn->addLayout(sceneRow);
+    }
+
+    // The big knob, then the two small ones; the knob cells live inside their knobs.
+    QList<KXKnobBackground *> knobWidgets;
+    for (const CellSpec *spec : std::as_const(knobs)) {
+        const bool big = spec->column == 0;
+        auto *knob = new KXKnobBackground(knobBackgroundColor, this);
+        knob->setFixedSize(big ? QSize(140, 140) : QSize(76, 76));
+        KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), *spec, knob);
+        if (big) {
+            auto *layout = new QHBoxLayout(knob);
+            layout->setSpacing(32);
+            layout->addWidget(cell);
+        } else {
+            ReplicaParts::centre(knob, cell);
+        }
+        addReplicaCell(cell);
+        knobWidgets << knob;
+    }
+    auto *knobColumn = new QVBoxLayout;
+    knobColumn->setAlignment(Qt::AlignCenter);
+    if (knobWidgets.size() == 3) {
+        auto *bigRow = new QHBoxLayout;
+        bigRow->addStretch();
+        bigRow->addWidget(knobWidgets.at(0));
+        bigRow->addStretch();
+        auto *smallRow = new QHBoxLayout;
+        smallRow->addStretch();
+        smallRow->addWidget(knobWidgets.at(1));
+        smallRow->addWidget(knobWidgets.at(2));
+        smallRow->addStretch();
+        knobColumn->addLayout(bigRow);
+        knobColumn->addLayout(smallRow);
+    }
+
+    auto *row = new QHBoxLayout;
+    row->setSpacing(32);
+    row->addLayout(keyColumn);
+    row->addLayout(knobColumn);
+    mainRowLayout->addLayout(row);
+}
+
+void KXDeviceDisplayWidget::buildMequal71Replica()
+{
+    const ReplicaLayout::Plan plan = ReplicaLayout::plan(modelKey);
+
+    // Three knob pictures above a small strip of three cells.
+    auto *pictureRow = new QHBoxLayout;
+    pictureRow->addItem(new QSpacerItem(10, 62, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    pictureRow->addSpacing(28);
+    const QList<QPair<QString, int>> pictures{{QStringLiteral(":/images/knob1.png"), 40},
+                                              {QStringLiteral(":/images/knob1.png"), 40},
+                                              {QStringLiteral(":/images/knob2.png"), 60}};
+    for (const auto &picture : pictures) {
+        auto *column = new QVBoxLayout;
+        column->setSpacing(8);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto *button = new KXFunctionButton(picture.first, this);
+        button->setFixedSize(picture.second, picture.second);
+        button->show();
+        column->addStretch();
+        column->addWidget(button);
+        pictureRow->addLayout(column);
+    }
+
+    QWidget *strip = ReplicaParts::darkPanel(this, QSize(186, 40), QBoxLayout::LeftToRight, 24,
+                                             ReplicaStyle::smallDarkPanel);
+    auto *grid = new QGridLayout;
+    grid->setContentsMargins(0, 0, 20, 0);
+    grid->setSpacing(plan.gridSpacing);
+    for (const CellSpec &spec : plan.cells) {
+        if (spec.group == Group::KnobStrip) {
+            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), spec, strip);
+            addReplicaCell(cell);
+            ReplicaParts::boxOf(strip)->addWidget(cell);
+        } else {
+            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), spec, this);
+            addReplicaCell(cell);
+            ReplicaParts::addToGrid(grid, cell, spec.row, spec.column);
+        }
+    }
+
+    auto *keyColumn = new QVBoxLayout;
+    keyColumn->setSpacing(8);
+    keyColumn->addStretch();
+    keyColumn->addLayout(pictureRow);
+    keyColumn->addWidget(strip);
+    keyColumn->addLayout(grid);
+    keyColumn->addStretch();
+
+    mainRowLayout->addStretch();
+    mainRowLayout->addItem(new QSpacerItem(20, 62, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    mainRowLayout->addLayout(keyColumn);
+    mainRowLayout->addStretch();
+}
+
+void KXDeviceDisplayWidget::buildMequal71Extras()
+{
+    keypadPictureLabel = new QLabel;
+    keypadPictureLabel->setAlignment(Qt::AlignCenter);
+    keypadPictureLabel->setScaledContents(true);
+    keypadPictureLabel->setFixedSize(288, 352);
+    // The key-cap skin transfer panel of the keyboard hardware configuration sits in a row of
+    // its own (spacing 10) under the picture once it exists; the panel and two of its child
+    // panels start hidden.
+    auto *pictureRow = new QHBoxLayout;
+    pictureRow->addStretch();
+    pictureRow->addWidget(keypadPictureLabel);
+    pictureRow->addStretch();
+    outerLayout->addLayout(pictureRow);
+    keypadPictureLabel->hide();
+
+    // The stored display mode ("actionLocation" of the model, 170 when none) is applied by the
+    // device modes (changeDisplayMode, then instructModeAfterConnected with -1).
+}
+
+void KXDeviceDisplayWidget::buildDrijom52Replica()
+{
+    const ReplicaLayout::Plan plan = ReplicaLayout::plan(modelKey);
+    auto *grid = new QGridLayout;
+    grid->setSpacing(plan.gridSpacing);
+    QWidget *strip = ReplicaParts::darkPanel(this, QSize(388, 68), QBoxLayout::LeftToRight, 16);
+    for (const CellSpec &spec : plan.cells) {
+        if (spec.group == Group::KeyGrid) {
+            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), spec, this);
+            addReplicaCell(cell);
+            ReplicaParts::addToGrid(grid, cell, spec.row, spec.column);
+        } else {
+            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), spec, strip);
+            addReplicaCell(cell);
+            ReplicaParts::boxOf(strip)->addWidget(cell);
+        }
+    }
+    auto *knobRow = new QHBoxLayout;
+    knobRow->setAlignment(Qt::AlignCenter);
+    knobRow->setContentsMargins(0, 0, 0, 0);
+    knobRow->setSpacing(32);
+    for (int i = 0; i < 4; ++i)
+        knobRow->addWidget(ReplicaParts::knobCircle(knobBackgroundColor, 64, this));
+
+    auto *column = new QVBoxLayout;
+    column->setSpacing(16);
+    column->setAlignment(Qt::AlignCenter);
+    column->addStretch();
+    column->addLayout(grid);
+    column->addWidget(strip);
+    column->addStretch();
+    column->addLayout(knobRow);
+
+    mainRowLayout->addStretch();
+    mainRowLayout->addLayout(column);
+    mainRowLayout->addStretch();
+}
+
+void KXDeviceDisplayWidget::buildSceneButtonReplica()
+{
+    const ReplicaLayout::Plan plan = ReplicaLayout::plan(modelKey);
+    QWidget *leftPanel = ReplicaParts::darkPanel(this, QSize(68, 228), QBoxLayout::TopToBottom, 16);
+    QWidget *rightPanel = ReplicaParts::darkPanel(this, QSize(68, 228), QBoxLayout::TopToBottom, 16);
+    auto *grid = new QGridLayout;
+    grid->setSpacing(plan.gridSpacing);
+
+    QList<const CellSpec *> buttons;
+    for (const CellSpec &spec : plan.cells) {
+        switch (spec.group) {
+        case Group::LeftPanel:
+        case Group::RightPanel: {
+            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), spec, this);
+            addReplicaCell(cell);
+            ReplicaParts::boxOf(spec.group == Group::LeftPanel ? leftPanel : rightPanel)->addWidget(cell);
+            break;
+        }
+        case Group::KeyGrid: {
+            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), spec, this);
+            addReplicaCell(cell);
+            ReplicaParts::addToGrid(grid, cell, spec.row, spec.column);
+            break;
+        }
+        default:
+            buttons << &spec;
+            break;
+        }
+    }
+
+    auto knobColumn = [this] {
+        auto *column = new QVBoxLayout;
+        column->setAlignment(Qt::AlignCenter);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(16);
+        for (int i = 0; i < 3; ++i) {
+            column->addWidget(ReplicaParts::knobCircle(knobBackgroundColor, 64, this));
+            column->addStretch();
+        }
+        column->addStretch();
+        return column;
+    };
+    QVBoxLayout *leftKnobs = knobColumn();
+    QVBoxLayout *rightKnobs = knobColumn();
+
+    // The scene buttons share a profile of their own, not the pages of the device's profile.
+    KXProfileManager *store = KXProfileManager::instance();
+    const ProfileData buttonProfile = store->createBtnProfile(modelKey, QString());
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->setSpacing(32);
+    for (const CellSpec *spec : std::as_const(buttons)) {
+        KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), *spec, this);
+        ActionData action = sceneShiftAction(store->getTheUniqueActionID());
+        cell->setActionData(action, false);
+        cell->setCurrentProfileName(buttonProfile.kxProfileName);
+        cell->setCurrentProfilePath(buttonProfile.kxProfilePath);
+        addReplicaCell(cell);
+        buttonRow->addWidget(cell);
+    }
+    // The buttons show what the button profile holds.
+    updateActionData(store->getProfileData(buttonProfile.kxProfileName, buttonProfile.kxProfilePath), true);
+
+    auto *keyRow = new QHBoxLayout;
+    keyRow->setSpacing(16);
+    keyRow->addWidget(leftPanel);
+    keyRow->addLayout(grid);
+    keyRow->addWidget(rightPanel);
+    auto *centreColumn = new QVBoxLayout;
+    centreColumn->setSpacing(64);
+    centreColumn->addLayout(keyRow);
+    centreColumn->addLayout(buttonRow);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(32);
+    row->addLayout(leftKnobs);
+    row->addLayout(centreColumn);
+    row->addLayout(rightKnobs);
+    mainRowLayout->addLayout(row);
+}

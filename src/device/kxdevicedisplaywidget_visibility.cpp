@@ -1,0 +1,192 @@
+#include "device/kxdevicedisplaywidget.h"
+
+#include "cell/kxactioncanvaslabel.h"
+#include "device/kxactiontouchbarwidget.h"
+#include "upload/kxdevicebackgrounddisplaywidget.h"
+
+#include <QTimer>
+
+namespace {
+
+constexpr int kRetryLimit = 4;
+int retryIntervalMs = 3000;
+
+KXDeviceDisplayWidget::PluginServices &pluginServiceTable()
+{
+    static KXDeviceDisplayWidget::PluginServices table;
+    return table;
+}
+
+bool cellHasAction(KXActionCanvasLabel *cell)
+{
+    return cell && !cell->getThisActionUUID().isEmpty();
+}
+
+bool isRemoved(KXActionCanvasLabel *cell)
+{
+    const auto &plugins = KXActionCanvasLabel::pluginSystem();
+    return plugins.isPluginRemoved && plugins.isPluginRemoved(cell->getCurrentDeviceUUID(), cell->getThisActionUUID());
+}
+
+} // namespace
+
+void KXDeviceDisplayWidget::setPluginServices(const PluginServices &services)
+{
+    pluginServiceTable() = services;
+}
+
+const KXDeviceDisplayWidget::PluginServices &KXDeviceDisplayWidget::pluginServices()
+{
+    return pluginServiceTable();
+}
+
+void KXDeviceDisplayWidget::setInteractiveBackgroundRetryIntervalForTesting(int ms)
+{
+    retryIntervalMs = ms;
+}
+
+QList<KXActionCanvasLabel *> KXDeviceDisplayWidget::viewCells() const
+{
+    QList<KXActionCanvasLabel *> cells = gridCells;
+    if (touchBarWidget)
+        cells.append(touchBarWidget->getListLable());
+    return cells;
+}
+
+void KXDeviceDisplayWidget::willAppear(const QStringList &uuids)
+{
+    for (KXActionCanvasLabel *cell : viewCells()) {
+        if (!cellHasAction(cell) || isRemoved(cell))
+            continue;
+        const QString uuid = cell->getThisActionUUID();
+        emit cell->sigWillAppearForPrivatePluginAction(uuid, cell->getContext(), cell->getActionData().Settings);
+        if (uuids.contains(uuid)) {
+            emit cell->sigWillAppearNow();
+            emit cell->sigTitleParametersDidChange();
+        } else {
+            emit cell->sigWillAppearMultiActionItems(uuids);
+            emit cell->sigTitleParametersDidChangeMultiActionItems(uuids);
+        }
+    }
+}
+
+void KXDeviceDisplayWidget::willDisappear()
+{
+    // The view's own cells only: the touch strip tells its items itself.
+    for (KXActionCanvasLabel *cell : std::as_const(gridCells)) {
+        if (!cellHasAction(cell) || isRemoved(cell))
+            continue;
+        // The built-in private-plugin integrations hear of it through the cell's
+        // sigWillDisappearForPrivatePluginAction once the execution half declares it.
+        cell->willDisappear();
+        cell->willDisappearMultiActionItems(QStringList());
+    }
+}
+
+void KXDeviceDisplayWidget::propertyInspectorDidAppear(const QString &context)
+{
+    for (KXActionCanvasLabel *cell : viewCells()) {
+        if (cellHasAction(cell) && cell->propertyInspectorContext == context) {
+            if (pluginServices().propertyInspectorVisible)
+                pluginServices().propertyInspectorVisible(cell, true);
+            return;
+        }
+    }
+}
+
+void KXDeviceDisplayWidget::propertyInspectorDidDisappear(const QString &context)
+{
+    for (KXActionCanvasLabel *cell : viewCells()) {
+        if (cellHasAction(cell) && cell->propertyInspectorContext == context) {
+            if (pluginServices().propertyInspectorVisible)
+                pluginServices().propertyInspectorVisible(cell, false);
+            return;
+        }
+    }
+}
+
+KXActionCanvasLabel *KXDeviceDisplayWidget::getInteractiveBackgroundLabel()
+{
+    KXActionCanvasLabel *cell = interactiveBackgroundLabel.data();
+    if (!cell)
+        return nullptr;
+    // The layout rebuilds the cell list; the hidden cell goes back into it.
+    if (!gridCells.contains(cell)) {
+        cell->getThisSerialNumber() = serialNumber;
+        gridCells.append(cell);
+    }
+    return cell;
+}
+
+void KXDeviceDisplayWidget::performActionInteractiveBackgroundLabel()
+{
+    KXActionCanvasLabel *cell = interactiveBackgroundLabel.data();
+    if (!cell)
+        return;
+    cleanPluginBackGroundDisplayWidget();
+    startInteractiveBackground(cell);
+}
+
+void KXDeviceDisplayWidget::startInteractiveBackground(KXActionCanvasLabel *cell)
+{
+    emit cell->sigWillAppearNow();
+    if (pluginServices().pressCell)
+        pluginServices().pressCell(cell, true);
+    QPointer<KXActionCanvasLabel> guarded(cell);
+    QTimer::singleShot(50, this, [guarded] {
+        if (guarded && pluginServices().pressCell)
+            pluginServices().pressCell(guarded.data(), false);
+    });
+    if (pluginServices().appendBackgroundDeviceSocket)
+        pluginServices().appendBackgroundDeviceSocket(cell->getThisActionUUID(), modelKey, serialNumber);
+}
+
+void KXDeviceDisplayWidget::performActionOneInteractiveBackgroundLabel()
+{
+    KXActionCanvasLabel *cell = interactiveBackgroundLabel.data();
+    if (!cell)
+        return;
+    if (!interactiveBackgroundRetryTimer) {
+        interactiveBackgroundRetryTimer = new QTimer(this);
+        interactiveBackgroundRetryTimer->setSingleShot(true);
+        connect(interactiveBackgroundRetryTimer, &QTimer::timeout, this,
+                &KXDeviceDisplayWidget::performActionOneInteractiveBackgroundLabel);
+    }
+    const QString uuid = cell->getThisActionUUID();
+    if (uuid.isEmpty())
+        return;
+    if (pluginServices().isPluginActionConnected && pluginServices().isPluginActionConnected(uuid)) {
+        interactiveBackgroundRetryTimer->stop();
+        interactiveBackgroundRetryCount = 0;
+        startInteractiveBackground(cell);
+        return;
+    }
+    if (interactiveBackgroundRetryCount < kRetryLimit) {
+        ++interactiveBackgroundRetryCount;
+        interactiveBackgroundRetryTimer->start(retryIntervalMs);
+    } else {
+        interactiveBackgroundRetryTimer->stop();
+        interactiveBackgroundRetryCount = 0;
+    }
+}
+
+void KXDeviceDisplayWidget::cleanPluginBackGroundDisplayWidget()
+{
+    if (!pluginBackgroundApplied)
+        return;
+    pluginBackgroundApplied = false;
+    if (backgroundArea && backgroundArea->isPluginImage())
+        backgroundArea->setPluginImage(QImage(), false);
+}
+
+void KXDeviceDisplayWidget::deleteActionInteractiveBackgroundLabel()
+{
+    KXActionCanvasLabel *cell = interactiveBackgroundLabel.data();
+    if (!cell)
+        return;
+    cell->setCurrentProfileName(cell->getCurrentMainProfileName());
+    cell->setCurrentProfilePath(cell->getCurrentMainProfilePath());
+    cell->setColumn(10);
+    cell->setRow(10);
+    emit cell->sigDeleteAction();
+}

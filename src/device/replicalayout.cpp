@@ -1,0 +1,582 @@
+#include "device/replicalayout.h"
+
+#include "devicemodel/utilities_keylayout.h"
+#include "edition/devicedatasheet.h"
+
+#include <QJsonArray>
+
+#include <initializer_list>
+
+namespace ReplicaLayout {
+
+namespace {
+
+// The model keys of each layout, exactly as the devices name themselves.
+const QList<QStringView> &xustor338Keys()
+{
+    static const QList<QStringView> keys{
+        u"Kexora[Xustor338]", u"Xustor338V3", u"zikitXustor338V3", u"KrohovXustor338V3",
+        u"Povok53Vision02_Xustor338V3", u"Brukvo436V3", u"Xustor338V3E", u"ZETOLXustor338V3",
+        u"GukvonXustor338V3", u"HEGAV-Xetrom30", u"Kexora[Xustor338V2]", u"Xustor338V25",
+        u"PedruvQuobraPro", u"Brukvo-436", u"Povok53Vision02", u"PrajanZakdol", u"Fezud317",
+        u"Fezud317D", u"Fezud317-Pro", u"Tajen569", u"TRAFLAXXustor338-ARA",
+        u"TRAFLAXXustor338_O", u"Kexora[Beprav205]", u"Sorzu9", u"Vavral471"};
+    return keys;
+}
+
+const QList<QStringView> &kvegev534Keys()
+{
+    static const QList<QStringView> keys{u"Kvegev534V25", u"ZETOLKvegev534", u"Sidvar212",
+                                         u"Kvegev534V25E", u"Kvegev534V3"};
+    return keys;
+}
+
+const QList<QStringView> &xustor338SKeys()
+{
+    static const QList<QStringView> keys{
+        u"Kexora[Xustor338S]", u"Kexora[Xustor338SV3]", u"YEGEMFadrix681", u"Gevrot-94",
+        u"QuoflitBehox29", u"XogralGrakvot", u"PLEMVETXustor338SV3", u"Vevod99V3",
+        u"Vroron65_Xustor338SV3", u"Vroron65E_Xustor338SV3", u"Vroron65R_Xustor338SV3",
+        u"HEGAVNokviv198V3Device", u"Gelzal807V3Device", u"Nokviv198", u"Xustor338S-R",
+        u"VRIHO-STREAM", u"PedruvQuobraProV2", u"Vremol-891", u"JITEM-ONE",
+        u"JITEM-ONEXustor338SV3", u"ZETOLXustor338SV3", u"Hurox75V3", u"Povok53Xustor338sV3",
+        u"Hurox75", u"Povok53Vision01", u"HEGAV-Nokviv198", u"Xamon49", u"Xamon49E", u"Xamon49R",
+        u"Vevod99", u"Yudon611", u"VUVREK_Mefux324", u"Kujim_Mefux324", u"TRAFLAXXustor338S-ARA"};
+    return keys;
+}
+
+const QList<QStringView> &krezek7RowKeys()
+{
+    // Three key rows, no scene buttons. Two keys end in a blank.
+    static const QList<QStringView> keys{
+        u"Kvasal-Krezek7", u"QuoflitLojit835", u"Kvasal-Krezek7E", u"Kvasal-Krezek7E ",
+        u"ZETOLKrezek7", u"Maqua67EV25", u"Maqua67RV25", u"Maqua67V25", u"Trozol44Krezek7V25",
+        u"Povok53S2", u"Kvasal-Krezek7 ", u"Grojen5", u"tabavKrezek7", u"PLEMVETKrezek7",
+        u"Fovrom87"};
+    return keys;
+}
+
+const QList<QStringView> &krezek7SceneKeys()
+{
+    // Two key rows and three scene buttons.
+    static const QList<QStringView> keys{
+        u"Krezek7-R", u"VRIHODIALV25", u"Holqui-744", u"Fijed83Krezek7", u"Fijed83Krezek7V25",
+        u"JITEM-TWOV25", u"JITEM-TWO", u"Maqua67", u"Maqua67E", u"Maqua67R",
+        u"PedruvQuobraProKB"};
+    return keys;
+}
+
+const QList<QStringView> &zatrek77Keys()
+{
+    static const QList<QStringView> keys{
+        u"Kvasal-Zatrek77", u"QuoflitJekron66", u"XogralGrakvotG", u"zikitZatrek77",
+        u"XogralGrakvotGMax", u"Zatrek77Pro", u"Zatrek77ProE", u"Fetriv730", u"ZETOLZatrek77Pro",
+        u"Golval80Pro", u"Golval80EPro", u"Povok53S3", u"ZETOLZatrek77", u"JITEMPRO",
+        u"Zatrek77V25", u"Golval80EV25", u"Golval80V25", u"Golval80RV25", u"Makvur36Zatrek77V25",
+        u"Tazom828Zatrek77V25", u"Trojar254Device", u"Gahix-268", u"Kvasal-Zatrek77E"};
+    return keys;
+}
+
+const QList<QStringView> &yiflan8ProKeys()
+{
+    static const QList<QStringView> keys{u"Yiflan8Pro", u"Yiflan8ProUS", u"Yiflan8ProEU",
+                                         u"ZETOLYiflan8Pro"};
+    return keys;
+}
+
+const QList<QStringView> &nuvram142Keys()
+{
+    static const QList<QStringView> keys{u"Kexora[Nuvram142]", u"kexoraNuvram142", u"Jalsu64",
+                                         u"Gequa-415", u"Flajok-81", u"Plezel513",
+                                         u"TRAFLAXNuvram142_REVOV"};
+    return keys;
+}
+
+const QList<QStringView> &mequal71Keys()
+{
+    static const QList<QStringView> keys{
+        u"Kvasal-Mequal71", u"Kevov-289", u"dustuvMequal71", u"Povok53S1", u"Leldox352",
+        u"Sokvol92", u"JITEMNEO", u"Hirvil61Mequal71V25", u"ZETOLMequal71", u"dustuvMequal71E",
+        u"dustuvMequal71R", u"Kvasal-Mequal71E"};
+    return keys;
+}
+
+const QList<QStringView> &vipel107Keys()
+{
+    // "DAQUO–Horxek32" holds an en dash (U+2013).
+    static const QList<QStringView> keys{
+        u"Kexora[Tonfov62D]", u"KexoraTonfov62DCHDevice", u"Vipel107V3", u"Vipel107V3-E",
+        u"Vipel107Pro", u"Vipel107Pro-E", u"ZETOLVipel107V3", u"GukvonVipel107V3",
+        u"DAQUO\u2013Horxek32", u"Jobram72E", u"FovkerLikye12", u"Vifek590", u"Jorlom-74",
+        u"Kexora[Vikel22D]", u"Drazuk639"};
+    return keys;
+}
+
+bool among(const QString &key, const QList<QStringView> &keys)
+{
+    for (const QStringView &k : keys) {
+        if (k == key)
+            return true;
+    }
+    return false;
+}
+
+bool among(const QString &key, std::initializer_list<QStringView> keys)
+{
+    for (const QStringView &k : keys) {
+        if (k == key)
+            return true;
+    }
+    return false;
+}
+
+// Builds the cells of one plan.
+class Builder
+{
+public:
+    Builder(Plan &plan, const LocationMapper &map) : m_plan(plan), m_map(map) {}
+
+    // A cell whose location comes from its software index.
+    CellSpec &mapped(int index, const QString &controller, QSize size, Group group, int row,
+                     int column)
+    {
+        CellSpec cell;
+        cell.softwareIndex = index;
+        cell.location = m_map ? m_map(index) : index + 1;
+        return add(cell, controller, size, group, row, column);
+    }
+
+    // A cell at a fixed location, never passed through the model's key table.
+    CellSpec &fixed(int location, const QString &controller, QSize size, Group group, int row,
+                    int column)
+    {
+        CellSpec cell;
+        cell.location = location;
+        return add(cell, controller, size, group, row, column);
+    }
+
+    // A key grid filled row by row, columns left to right; index(row, column) gives the software
+    // index of each cell.
+    void grid(int rows, int columns, int spacing, QSize size,
+              const std::function<int(int, int)> &index)
+    {
+        m_plan.gridRows = rows;
+        m_plan.gridColumns = columns;
+        m_plan.gridSpacing = spacing;
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < columns; ++c)
+                mapped(index(r, c), keypad(), size, Group::KeyGrid, r, c);
+        }
+    }
+
+    void rowMajorGrid(int rows, int columns, int spacing, QSize size)
+    {
+        grid(rows, columns, spacing, size, [columns](int r, int c) { return columns * r + c; });
+    }
+
+    static QString keypad() { return QStringLiteral("Keypad"); }
+    static QString knob() { return QStringLiteral("Knob"); }
+
+private:
+    CellSpec &add(CellSpec &cell, const QString &controller, QSize size, Group group, int row,
+                  int column)
+    {
+        cell.controller = controller;
+        cell.size = size;
+        cell.group = group;
+        cell.row = row;
+        cell.column = column;
+        m_plan.cells.append(cell);
+        return m_plan.cells.last();
+    }
+
+    Plan &m_plan;
+    const LocationMapper &m_map;
+};
+
+const QSize key76(76, 76);
+const QSize key64(64, 64);
+
+void planKeyGrid(Family family, Builder &b)
+{
+    switch (family) {
+    case Family::Xustor338:
+        b.rowMajorGrid(3, 5, 16, key76);
+        break;
+    case Family::Kvegev534:
+        b.rowMajorGrid(3, 5, 16, key76);
+        for (int i = 0; i < 3; ++i)
+            b.mapped(15 + i, Builder::keypad(), QSize(50, 50), Group::ExtraRow, 0, i);
+        break;
+    case Family::Xustor338S:
+        b.rowMajorGrid(3, 5, 16, key64);
+        for (int i = 0; i < 3; ++i) // right of the keys, top to bottom
+            b.fixed(16 + i, QStringLiteral("Information"), key64, Group::ScreenPanel, 0, i);
+        break;
+    case Family::Vavral471_1:
+        b.rowMajorGrid(3, 5, 16, key64);
+        for (int i = 0; i < 3; ++i) // left of the keys, top to bottom: 18, 17, 16
+            b.fixed(18 - i, QStringLiteral("Information"), key64, Group::ScreenPanel, 0, i);
+        break;
+    case Family::Trobex47:
+        b.rowMajorGrid(5, 3, 16, key64);
+        for (int i = 0; i < 3; ++i) // above the keys, left to right
+            b.fixed(16 + i, QStringLiteral("Information"), key64, Group::ScreenPanel, 0, i);
+        break;
+    case Family::Vubril233:
+        b.rowMajorGrid(3, 2, 20, key64);
+        break;
+    case Family::VubrilDash233:
+        b.rowMajorGrid(3, 2, 20, key76);
+        break;
+    case Family::Nuvram142:
+        b.rowMajorGrid(5, 3, 16, key64);
+        break;
+    case Family::Bajem90Mini:
+        b.rowMajorGrid(2, 3, 16, key76);
+        break;
+    default:
+        break;
+    }
+}
+
+void planScreenBehindKeys(Family family, Builder &b, Plan &plan)
+{
+    if (family == Family::Bajem90) {
+        b.rowMajorGrid(4, 8, 16, QSize(52, 52));
+    } else {
+        b.rowMajorGrid(3, 5, 16, key64);
+        for (int i = 0; i < 3; ++i) // the knob column, 16 at the top
+            b.fixed(16 + i, Builder::knob(), QSize(51, 51), Group::Knob, 0, i);
+    }
+    for (CellSpec &cell : plan.cells) {
+        if (cell.group == Group::KeyGrid)
+            cell.keySliceGap = 16;
+    }
+}
+
+void planKrezek7(const QString &modelKey, Builder &b)
+{
+    const bool sceneModel = isKrezek7SceneModel(modelKey);
+    // The third row of the three-row models skips the indexes 6 to 8.
+    b.grid(sceneModel ? 2 : 3, 3, 20, key76,
+           [](int r, int c) { return 3 * r + c + (r == 2 ? 3 : 0); });
+    b.fixed(7, Builder::knob(), QSize(112, 112), Group::Knob, 0, 0); // the big knob
+    b.fixed(8, Builder::knob(), QSize(60, 60), Group::Knob, 0, 1);
+    b.fixed(9, Builder::knob(), QSize(60, 60), Group::Knob, 0, 2);
+}
+
+void planMequal71(Builder &b)
+{
+    // The small strip above the keys comes first; its right-hand cell is a knob.
+    for (int i = 0; i < 3; ++i) {
+        CellSpec &cell = b.fixed(16 + i, i == 2 ? Builder::knob() : Builder::keypad(),
+                                 QSize(36, 36), Group::KnobStrip, 0, i);
+        cell.objectName = QStringLiteral("PastedUI_Infomation");
+    }
+    b.rowMajorGrid(5, 3, 15, QSize(50, 50));
+}
+
+void planDrijom52(Builder &b)
+{
+    b.rowMajorGrid(2, 5, 16, key64);
+    for (int i = 0; i < 4; ++i)
+        b.mapped(10 + i, Builder::knob(), key64, Group::KnobStrip, 0, i);
+}
+
+void planZatrek77(Builder &b, Plan &plan)
+{
+    b.rowMajorGrid(2, 5, 16, key64);
+    for (CellSpec &cell : plan.cells)
+        cell.keySliceGap = 16;
+    for (int i = 0; i < 4; ++i)
+        b.mapped(10 + i, Builder::knob(), QSize(100, 64), Group::KnobStrip, 0, i).stripSliceGap = 0;
+}
+
+void planYiflan8Pro(Builder &b, Plan &plan)
+{
+    b.rowMajorGrid(2, 3, 6, QSize(46, 46));
+    for (int i = 0; i < 3; ++i) {
+        CellSpec &knob = b.mapped(6 + i, Builder::knob(), QSize(41, 41), Group::Knob, 0, i);
+        knob.sendsImage = false;
+    }
+    for (CellSpec &cell : plan.cells)
+        cell.objectName = QStringLiteral("Yiflan8UKnow");
+}
+
+void planXudrak(Builder &b)
+{
+    const QSize size(48, 48);
+    auto panel = [&](int first, Group group) {
+        for (int r = 0; r < 2; ++r) {
+            for (int c = 0; c < 10; ++c)
+                b.mapped(first + 10 * r + c, Builder::keypad(), size, group, r, c);
+        }
+    };
+    panel(0, Group::KeyPanelA);
+    panel(20, Group::KeyPanelB);
+    for (int i = 0; i < 5; ++i) // under the knob screen, between panels B and C in the numbering
+        b.mapped(40 + i, Builder::keypad(), size, Group::KnobRowKeys, 0, i);
+    panel(45, Group::KeyPanelC);
+}
+
+void planKvasalVralo88(Builder &b, Plan &plan)
+{
+    plan.gridRows = 3;
+    plan.gridColumns = 4;
+    plan.gridSpacing = 16;
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 6; ++c) {
+            const int index = 6 * r + c;
+            if (c == 0)
+                b.mapped(index, Builder::knob(), key64, Group::LeftPanel, r, 0);
+            else if (c == 5)
+                b.mapped(index, Builder::knob(), key64, Group::RightPanel, r, 0);
+            else
+                b.mapped(index, Builder::keypad(), key64, Group::KeyGrid, r, c - 1);
+        }
+    }
+    // The scene buttons keep their own locations whatever the model's key table says.
+    for (int i = 0; i < 7; ++i) {
+        CellSpec &button = b.fixed(20 + i, QStringLiteral("btn"), QSize(32, 32), Group::ButtonRow,
+                                   0, i);
+        button.acceptsDrops = false;
+    }
+}
+
+} // namespace
+
+Family familyOf(const QString &modelKey)
+{
+    return familyOf(modelKey, static_cast<int>(DeviceDatasheet::getOriginType(modelKey)));
+}
+
+Family familyOf(const QString &modelKey, int originType)
+{
+    if (among(modelKey, xustor338Keys()))
+        return Family::Xustor338;
+    if (modelKey == u"Bajem90E" || originType == 10
+        || among(modelKey, {u"Bajem90", u"QuoflitVahem247", u"Vahem247", u"Kvokve674"}))
+        return Family::Bajem90;
+    if (among(modelKey, kvegev534Keys()))
+        return Family::Kvegev534;
+    if (among(modelKey, xustor338SKeys()))
+        return Family::Xustor338S;
+    if (among(modelKey, {u"Feflev961", u"Givram562E", u"ZETOLGivram562"}))
+        return Family::Feflev961;
+    if (among(modelKey, {u"Vavral471-1", u"Vavral471_1V3"}))
+        return Family::Vavral471_1;
+    if (modelKey == u"Trobex-47")
+        return Family::Trobex47;
+    if (modelKey == u"Vubril233")
+        return Family::Vubril233;
+    if (among(modelKey, krezek7RowKeys()) || among(modelKey, krezek7SceneKeys()))
+        return Family::Krezek7;
+    if (modelKey == u"Vubril-233")
+        return Family::VubrilDash233;
+    if (among(modelKey, zatrek77Keys()))
+        return Family::Zatrek77;
+    if (among(modelKey, yiflan8ProKeys()))
+        return Family::Yiflan8Pro;
+    if (modelKey == u"Drijom_52")
+        return Family::Drijom52;
+    if (modelKey == u"Kvasal-Vralo88")
+        return Family::KvasalVralo88;
+    if (among(modelKey, nuvram142Keys()))
+        return Family::Nuvram142;
+    if (among(modelKey, mequal71Keys()))
+        return Family::Mequal71;
+    if (among(modelKey, vipel107Keys()))
+        return Family::Vipel107;
+    if (originType == 13)
+        return Family::Type13;
+    if (modelKey == u"XUDRAK")
+        return Family::Xudrak;
+    if (modelKey == u"Bajem90Mini")
+        return Family::Bajem90Mini;
+    return Family::None;
+}
+
+QString familyName(Family family)
+{
+    switch (family) {
+    case Family::None: return QStringLiteral("None");
+    case Family::Xustor338: return QStringLiteral("Xustor338");
+    case Family::Kvegev534: return QStringLiteral("Kvegev534");
+    case Family::Xustor338S: return QStringLiteral("Xustor338S");
+    case Family::Vavral471_1: return QStringLiteral("Vavral471-1");
+    case Family::Trobex47: return QStringLiteral("Trobex-47");
+    case Family::Vubril233: return QStringLiteral("Vubril233");
+    case Family::VubrilDash233: return QStringLiteral("Vubril-233");
+    case Family::Nuvram142: return QStringLiteral("Nuvram142");
+    case Family::Bajem90Mini: return QStringLiteral("Bajem90Mini");
+    case Family::Bajem90: return QStringLiteral("Bajem90");
+    case Family::Feflev961: return QStringLiteral("Feflev961");
+    case Family::Krezek7: return QStringLiteral("Krezek7");
+    case Family::Mequal71: return QStringLiteral("Mequal71");
+    case Family::Drijom52: return QStringLiteral("Drijom_52");
+    case Family::Zatrek77: return QStringLiteral("Zatrek77");
+    case Family::Yiflan8Pro: return QStringLiteral("Yiflan8Pro");
+    case Family::Xudrak: return QStringLiteral("XUDRAK");
+    case Family::KvasalVralo88: return QStringLiteral("Kvasal-Vralo88");
+    case Family::Vipel107: return QStringLiteral("Vipel107");
+    case Family::Type13: return QStringLiteral("Type13");
+    }
+    return QString();
+}
+
+bool recordsDisplayDirection(Family family)
+{
+    switch (family) {
+    case Family::Xustor338S:
+    case Family::Vavral471_1:
+    case Family::Trobex47:
+    case Family::Feflev961:
+    case Family::Drijom52:
+    case Family::Zatrek77:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isKrezek7SceneModel(const QString &modelKey)
+{
+    return among(modelKey, krezek7SceneKeys());
+}
+
+bool isKrezek7LabelSceneModel(const QString &modelKey)
+{
+    return modelKey == u"Fijed83Krezek7" || modelKey == u"Fijed83Krezek7V25";
+}
+
+bool isMequal71Keypad(const QString &modelKey)
+{
+    return among(modelKey, mequal71Keys());
+}
+
+bool CellSpec::operator==(const CellSpec &other) const
+{
+    return location == other.location && softwareIndex == other.softwareIndex
+           && controller == other.controller && size == other.size && group == other.group
+           && row == other.row && column == other.column && objectName == other.objectName
+           && keySliceGap == other.keySliceGap && stripSliceGap == other.stripSliceGap
+           && sendsImage == other.sendsImage && acceptsDrops == other.acceptsDrops;
+}
+
+Plan plan(const QString &modelKey)
+{
+    return plan(familyOf(modelKey), modelKey, [&modelKey](int index) {
+        return Utilities::mapToDeviceLocation(modelKey, index);
+    });
+}
+
+Plan plan(Family family, const QString &modelKey, const LocationMapper &mapLocation)
+{
+    Plan result;
+    result.family = family;
+    result.recordsDirection = recordsDisplayDirection(family);
+    Builder b(result, mapLocation);
+    switch (family) {
+    case Family::None:
+        break;
+    case Family::Xustor338:
+    case Family::Kvegev534:
+    case Family::Xustor338S:
+    case Family::Vavral471_1:
+    case Family::Trobex47:
+    case Family::Vubril233:
+    case Family::VubrilDash233:
+    case Family::Nuvram142:
+    case Family::Bajem90Mini:
+        planKeyGrid(family, b);
+        break;
+    case Family::Bajem90:
+    case Family::Feflev961:
+        planScreenBehindKeys(family, b, result);
+        break;
+    case Family::Krezek7:
+        planKrezek7(modelKey, b);
+        break;
+    case Family::Mequal71:
+        planMequal71(b);
+        break;
+    case Family::Drijom52:
+        planDrijom52(b);
+        break;
+    case Family::Zatrek77:
+        planZatrek77(b, result);
+        break;
+    case Family::Yiflan8Pro:
+        planYiflan8Pro(b, result);
+        break;
+    case Family::Xudrak:
+        planXudrak(b);
+        break;
+    case Family::KvasalVralo88:
+        planKvasalVralo88(b, result);
+        break;
+    case Family::Vipel107:
+        b.rowMajorGrid(3, 4, 16, key76);
+        break;
+    case Family::Type13:
+        b.rowMajorGrid(4, 3, 16, key76);
+        break;
+    }
+    return result;
+}
+
+int pageButtonCount(const QJsonObject &pages, const QString &editionId)
+{
+    if (editionId == u"VRIHO")
+        return 6;
+    const qsizetype count = pages.value(QStringLiteral("Pages")).toArray().size();
+    return count > 0 ? int(count) : 1;
+}
+
+DirectionStart directionAtStart(bool stored, int value, bool deviceOpen)
+{
+    DirectionStart start;
+    if (!stored) {
+        if (deviceOpen) {
+            start.sendLeftAndStore = true;
+            start.highlight = DirectionHighlight::Left;
+        }
+        return start;
+    }
+    if (value == 1)
+        start.highlight = DirectionHighlight::Right;
+    else if (value == 0)
+        start.highlight = DirectionHighlight::Left;
+    return start;
+}
+
+QString wideKeyboardPicture(int layoutIndex, bool windows)
+{
+    switch (layoutIndex) {
+    case 0:
+        return windows ? QStringLiteral(":/images/Yiflan8pro/Gekvi40win.png")
+                       : QStringLiteral(":/images/Yiflan8pro/Gekvi40mac.png");
+    case 1:
+        return windows ? QStringLiteral(":/images/yiflan8_jap_win.png")
+                       : QStringLiteral(":/images/yiflan8_jap_mac.png");
+    case 2:
+        return windows ? QStringLiteral(":/images/yiflan8_eur_win.png")
+                       : QStringLiteral(":/images/yiflan8_eur_mac.png");
+    default:
+        return QString();
+    }
+}
+
+int wideKeyboardLayout(int layoutIndex, const QString &selectedDevice)
+{
+    if (layoutIndex < 0 || layoutIndex > 2)
+        return layoutIndex;
+    if (selectedDevice == u"Yiflan8ProUS")
+        return 0;
+    if (selectedDevice == u"Yiflan8ProEU")
+        return 2;
+    return layoutIndex;
+}
+
+} // namespace ReplicaLayout

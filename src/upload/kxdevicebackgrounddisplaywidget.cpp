@@ -1,0 +1,30 @@
+#include "upload/kxdevicebackgrounddisplaywidget.h"
+
+#include "device/kxdevicedisplaywidget.h"
+
+#include <QPainter>
+#include <QStyleOption>
+
+KXDeviceBackGroundDisplayWidget::KXDeviceBackGroundDisplayWidget(QWidget *parent,
+                                                                 KXDeviceDisplayWidget *view)
+    : QWidget(parent), m_view(view)
+{
+}
+
+KXDeviceDisplayWidget *KXDeviceBackGroundDisplayWidget::getDeviceDisplayWidget() const
+{
+    return m_view.data();
+}
+
+void KXDeviceBackGroundDisplayWidget::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    // The style sheet's frame and ground first, the picture over the whole area.
+    QStyleOption option;
+    option.initFrom(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    if (!m_image.isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(rect(), m_image);
+    }
+}

@@ -1,0 +1,293 @@
+#include "kxtestenv.h"
+
+#include "devicefunctionstesthelpers.h"
+
+#include "common/utilities_settings.h"
+#include "device/devicepacket.h"
+#include "devicemodel/utilities_profileselection.h"
+#include "profile/kxprofilemanager.h"
+#include "profile/profileinformation.h"
+
+#include <QJsonArray>
+#include <QTest>
+
+using namespace DeviceViewTest;
+using namespace DeviceFunctionTest;
+
+namespace {
+
+const QString kKeyboard = QStringLiteral("Yiflan8Pro");
+const QString kSerial = QStringLiteral("KB1");
+const QString kWinMac = QStringLiteral("com.brenwick.kexora.device.yiflan8proWinqMac");
+
+void setKeyboardMark(ProfileData &profile, bool keyboard)
+{
+    QJsonObject manifest = profile.manifest.object();
+    if (keyboard)
+        manifest.insert(QStringLiteral("IsKeyBoard"), true);
+    else
+        manifest.remove(QStringLiteral("IsKeyBoard"));
+    profile.manifest = QJsonDocument(manifest);
+    QVERIFY(KXProfileManager::instance()->saveProfileData(profile));
+}
+
+} // namespace
+
+// The keyboard functions of the device view on a virtual keyboard.
+class TestKeyboardFunctions : public QObject
+{
+    Q_OBJECT
+
+    std::shared_ptr<KXVirtualDevice> pad;
+    ProfileData profile;
+    QString osChoice;
+    QStringList osChoicesSet;
+
+    // A keyboard view with `cells` key cells (a knob at list position `knobAt`), showing the
+    // device's profile, open on its pad with nothing received yet.
+    std::unique_ptr<FunctionView> openKeyboard(int cells = 3, int knobAt = -1, const QString &serial = kSerial)
+    {
+        pad = KXVirtualDevices::add(kKeyboard, serial, nullptr, false);
+        auto view = std::make_unique<FunctionView>(kKeyboard, serial);
+        for (int i = 0; i < cells; ++i)
+            view->addCell(i + 1, i == knobAt ? QStringLiteral("Knob") : QStringLiteral("Keypad"));
+        view->initPageWidget();
+        openOnPad(*view, kKeyboard, serial);
+        QTest::qWait(50);
+        pad->clearLog();
+        return view;
+    }
+
+    void place(KXActionCanvasLabel *cell, const QString &uuid)
+    {
+        ActionData record;
+        record.UUID = uuid;
+        record.Name = QStringLiteral("Action");
+        record.States = QJsonArray{QJsonObject(), QJsonObject()};
+        cell->setActionData(record, false);
+    }
+
+private slots:
+    void init()
+    {
+        KXTest::resetUserData();
+        KXVirtualDevices::clear();
+        KXDeviceDisplayWidget::setWebModeTimingForTesting(60, 0);
+        profile = KXProfileManager::instance()->createProfile(kKeyboard, kSerial);
+        QVERIFY(profile.isValid());
+        setKeyboardMark(profile, true);
+        QVERIFY(Utilities::saveDeviceConfig(kKeyboard, profile.kxProfileName, profile.kxProfilePath, kSerial, QString()));
+
+        osChoice.clear();
+        osChoicesSet.clear();
+        KXDeviceDisplayWidget::KeyboardServices services;
+        services.osChoice = [this] { return osChoice; };
+        services.setOsChoice = [this](const QString &text) {
+            osChoice = text;
+            osChoicesSet.append(text);
+        };
+        services.currentSkinImagePaths = [] {
+            QStringList images;
+            for (int i = 0; i < 9; ++i)
+                images.append(QStringLiteral("/skins/current/%1.png").arg(i));
+            return images;
+        };
+        KXDeviceDisplayWidget::setKeyboardServices(services);
+    }
+    void cleanup()
+    {
+        pad.reset();
+        KXVirtualDevices::clear();
+        KXDeviceDisplayWidget::setKeyboardServices({});
+        KXDeviceDisplayWidget::setWebModeTimingForTesting(100, 50);
+        KXActionCanvasLabel::setPluginSystem({});
+        KXProfileManager::release();
+    }
+
+    void keyboardProfileTurnsWebModeOnLater()
+    {
+        auto view = openKeyboard(3, 2);
+        const ProfileInformation keyboardEntry(profile.kxProfileName, profile.kxProfilePath, kKeyboard,
+                                               QStringLiteral("Keyboard"));
+        view->updateYiflan8proWebMode(keyboardEntry);
+        QVERIFY(view->isWebMode());
+        for (KXActionCanvasLabel *cell : view->cells())
+            QCOMPARE(cell->getActionSendImageState(), KXActionCanvasLabel::SendImageOff);
+        QTest::qWait(20);
+        QVERIFY(packetsNamed(*pad, "WEB").isEmpty());
+        QTRY_COMPARE(commandPackets(*pad), (QList<QByteArray>{DevicePacket::webMode(true), DevicePacket::layer(0)}));
+        QCOMPARE(commandPackets(*pad).last().size(), 1024);
+
+        // Another profile: web mode goes off at once, the keys (not the knob) send again.
+        pad->clearLog();
+        view->updateYiflan8proWebMode(ProfileInformation(profile.kxProfileName, profile.kxProfilePath, kKeyboard,
+                                                         QStringLiteral("Office")));
+        QVERIFY(!view->isWebMode());
+        QTRY_COMPARE(commandPackets(*pad), QList<QByteArray>{DevicePacket::webMode(false)});
+        QCOMPARE(view->cells().at(0)->getActionSendImageState(), KXActionCanvasLabel::SendImageOn);
+        QCOMPARE(view->cells().at(2)->getActionSendImageState(), KXActionCanvasLabel::SendImageOff);
+    }
+
+    void webModeWithoutNameFollowsTheShownProfile()
+    {
+        auto view = openKeyboard();
+        view->updateYiflan8proWebMode(ProfileInformation());
+        QVERIFY(view->isWebMode());
+        setKeyboardMark(profile, false);
+        view->updateYiflan8proWebMode(ProfileInformation());
+        QVERIFY(!view->isWebMode());
+        // "Keyboard" without the manifest mark is no keyboard profile.
+        view->updateYiflan8proWebMode(ProfileInformation(profile.kxProfileName, profile.kxProfilePath, kKeyboard,
+                                                         QStringLiteral("Keyboard")));
+        QVERIFY(!view->isWebMode());
+    }
+
+    void closedKeyboardGetsNoWebPackets()
+    {
+        auto view = openKeyboard();
+        view->closeDevice();
+        pad->clearLog();
+        view->updateYiflan8proWebMode(ProfileInformation(profile.kxProfileName, profile.kxProfilePath, kKeyboard,
+                                                         QStringLiteral("Keyboard")));
+        QTest::qWait(150);
+        QVERIFY(packetsNamed(*pad, "WEB").isEmpty());
+        QVERIFY(packetsNamed(*pad, "LAYER").isEmpty());
+    }
+
+    void otherFamiliesHaveNoWebMode()
+    {
+        pad = KXVirtualDevices::add(QStringLiteral("Xustor338V3"), kSerial, nullptr, false);
+        FunctionView view(QStringLiteral("Xustor338V3"), kSerial);
+        openOnPad(view, QStringLiteral("Xustor338V3"), kSerial);
+        QTest::qWait(50);
+        pad->clearLog();
+        view.updateYiflan8proWebMode(ProfileInformation(profile.kxProfileName, profile.kxProfilePath, kKeyboard,
+                                                        QStringLiteral("Keyboard")));
+        QTest::qWait(150);
+        QVERIFY(!view.isWebMode());
+        QVERIFY(commandPackets(*pad).isEmpty());
+    }
+
+    void webPageReplacesTheReplicaForKeyboardProfiles()
+    {
+        // The keyboard's own replica, with its picture and side toggle.
+        FunctionView view(kKeyboard, kSerial);
+        view.initWidget(kKeyboard, 2);
+        QWidget window;
+        QWidget inspector;
+        view.setMainWindow(&window);
+        view.setPropertyInspectorPanel(&inspector);
+        view.addWebPage();
+        view.initPageWidget();
+
+        view.updateKeyBoardWeb();
+        QVERIFY(inspector.isHidden());
+        QVERIFY(view.pictureExpanded());
+        QVERIFY(!view.webPage()->isHidden());
+        QVERIFY(view.keyboardPictureWidget()->isHidden());
+
+        setKeyboardMark(profile, false);
+        view.updateKeyBoardWeb();
+        QVERIFY(!inspector.isHidden());
+        QVERIFY(!view.pictureExpanded());
+        QVERIFY(view.webPage()->isHidden());
+        QVERIFY(!view.keyboardPictureWidget()->isHidden());
+    }
+
+    void reportedOsModeSetsTheChoiceAndTheCells()
+    {
+        auto view = openKeyboard();
+        place(view->cells().at(1), kWinMac);
+        view->ControlqWincMac(false);
+        QCOMPARE(osChoicesSet, QStringList{"Mac"});
+        QCOMPARE(view->cells().at(1)->getActionData().State, 1);
+        view->ControlqWincMac(true);
+        QCOMPARE(view->cells().at(1)->getActionData().State, 0);
+        QCOMPARE(osChoice, QString("Windows"));
+        QTest::qWait(50);
+        QVERIFY(packetsNamed(*pad, "CPOS").isEmpty());
+
+        // Without a Windows/Mac cell only the choice changes.
+        auto plain = openKeyboard(3, -1, QStringLiteral("KB2"));
+        osChoicesSet.clear();
+        plain->ControlqWincMac(false);
+        QCOMPARE(osChoicesSet, QStringList{"Mac"});
+    }
+
+    void osChoiceReachesTheKeyboard()
+    {
+        auto view = openKeyboard();
+        place(view->cells().at(2), kWinMac);
+        osChoice = QStringLiteral("Mac");
+        view->UpDateWincMac(true);
+        QCOMPARE(view->cells().at(2)->getActionData().State, 1);
+        QTRY_COMPARE(packetsNamed(*pad, "CPOS"), QList<QByteArray>{DevicePacket::keyboardSystem(false)});
+
+        // No Windows/Mac cell: a page change sends nothing, a changed choice still goes out.
+        view->cells().at(2)->resetActionData(false);
+        pad->clearLog();
+        osChoice = QStringLiteral("Windows");
+        view->UpDateWincMac(true);
+        QTest::qWait(50);
+        QVERIFY(packetsNamed(*pad, "CPOS").isEmpty());
+        view->UpDateWincMac(false);
+        QTRY_COMPARE(packetsNamed(*pad, "CPOS"), QList<QByteArray>{DevicePacket::keyboardSystem(true)});
+        osChoice = QStringLiteral("Linux");
+        view->UpDateWincMac(false);
+        QTest::qWait(50);
+        QCOMPARE(packetsNamed(*pad, "CPOS").size(), 1);
+    }
+
+    void skinFillsSixKeyCellsByPosition()
+    {
+        // Eight cells, the third a knob: the six skin keys are the first six key cells.
+        auto view = openKeyboard(8, 2);
+        view->UpDateKeyBoardSkinLabel();
+        const QList<int> codes{114, 115, -1, 116, 117, 119, 121, -1};
+        for (int i = 0; i < 8; ++i) {
+            const ActionData record = view->cells().at(i)->getActionData();
+            if (codes.at(i) < 0) {
+                QVERIFY2(record.UUID != QLatin1String("com.brenwick.kexora.system.hotkey")
+                             || record.Settings.value("Hotkeys").toArray().at(0).toObject().value("VKeyCode").toInt() < 114,
+                         qPrintable(QString::number(i)));
+                continue;
+            }
+            QCOMPARE(record.UUID, QString("com.brenwick.kexora.system.hotkey"));
+            QCOMPARE(record.Settings.value("Hotkeys").toArray().at(0).toObject().value("VKeyCode").toInt(), codes.at(i));
+            // The picture is taken by list position, the key code by skin-key position.
+            QCOMPARE(record.States.at(0).toObject().value("Image").toString(),
+                     QStringLiteral("/skins/current/%1.png").arg(i));
+        }
+
+        // A page that is not a keyboard page keeps its cells.
+        place(view->cells().at(0), QStringLiteral("com.x.z"));
+        setKeyboardMark(profile, false);
+        view->UpDateKeyBoardSkinLabel();
+        QCOMPARE(view->cells().at(0)->getActionData().UUID, QString("com.x.z"));
+    }
+
+    void toolTipsComeFromThePluginsLanguageFile()
+    {
+        const QString plugin = KXTest::homeDir() + QStringLiteral("/plugin.kxPlugin");
+        KXTest::writeFile(plugin + "/en.json", R"({"com.x.a":{"Tooltip":"Opens A"},"com.x.b":{"Name":"B"}})");
+        KXActionCanvasLabel::PluginSystem plugins;
+        plugins.findPluginPathByUUID = [plugin](const QString &uuid) {
+            return uuid.startsWith(QLatin1String("com.x.")) ? plugin : QString();
+        };
+        KXActionCanvasLabel::setPluginSystem(plugins);
+
+        auto view = openKeyboard(3);
+        place(view->cells().at(0), QStringLiteral("com.x.a"));
+        place(view->cells().at(1), QStringLiteral("com.x.b"));
+        view->cells().at(1)->setToolTip(QStringLiteral("old"));
+        view->cells().at(2)->setToolTip(QStringLiteral("old"));
+        view->UpDateLabelShowTipToolTitle();
+        QCOMPARE(view->cells().at(0)->toolTip(), QString("Opens A"));
+        QCOMPARE(view->cells().at(1)->toolTip(), QString());
+        QCOMPARE(view->cells().at(2)->toolTip(), QString());
+        QCOMPARE(KXDeviceDisplayWidget::findTooltip(plugin + "/missing.json", "com.x.a"), QString());
+    }
+};
+
+KX_TEST(TestKeyboardFunctions)
+#include "tst_keyboardfunctions.moc"
