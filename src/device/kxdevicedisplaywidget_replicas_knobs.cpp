@@ -9,7 +9,7 @@
 #include <QLabel>
 #include <QSpacerItem>
 
-using ReplicaLayout::CellSpec;
+using ReplicaLayout::PlannedCell;
 using ReplicaLayout::Group;
 
 namespace {
@@ -44,15 +44,15 @@ void KXDeviceDisplayWidget::buildKrezek7Replica()
     const ReplicaLayout::Plan plan = ReplicaLayout::plan(modelKey);
     auto *grid = new QGridLayout;
     grid->setSpacing(plan.gridSpacing);
-    QList<const CellSpec *> knobs;
-    for (const CellSpec &spec : plan.cells) {
-        if (spec.group != Group::KeyGrid) {
-            knobs << &spec;
+    QList<const PlannedCell *> knobs;
+    for (const PlannedCell &planned : plan.cells) {
+        if (planned.group != Group::KeyGrid) {
+            knobs << &planned;
             continue;
         }
-        KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), spec, this);
+        KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), planned, this);
         addReplicaCell(cell);
-        ReplicaParts::addToGrid(grid, cell, spec.row, spec.column);
+        ReplicaParts::addToGrid(grid, cell, planned.row, planned.column);
     }
 
     auto *keyColumn = new QVBoxLayout;
@@ -87,11 +87,11 @@ void KXDeviceDisplayWidget::buildKrezek7Replica()
 
     // The big knob, then the two small ones; the knob cells live inside their knobs.
     QList<KXKnobBackground *> knobWidgets;
-    for (const CellSpec *spec : std::as_const(knobs)) {
-        const bool big = spec->column == 0;
+    for (const PlannedCell *planned : std::as_const(knobs)) {
+        const bool big = planned->column == 0;
         auto *knob = new KXKnobBackground(knobBackgroundColor, this);
         knob->setFixedSize(big ? QSize(140, 140) : QSize(76, 76));
-        KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), *spec, knob);
+        KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), *planned, knob);
         if (big) {
             auto *layout = new QHBoxLayout(knob);
             layout->setSpacing(32);
@@ -153,15 +153,15 @@ void KXDeviceDisplayWidget::buildMequal71Replica()
     auto *grid = new QGridLayout;
     grid->setContentsMargins(0, 0, 20, 0);
     grid->setSpacing(plan.gridSpacing);
-    for (const CellSpec &spec : plan.cells) {
-        if (spec.group == Group::KnobStrip) {
-            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), spec, strip);
+    for (const PlannedCell &planned : plan.cells) {
+        if (planned.group == Group::KnobStrip) {
+            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), planned, strip);
             addReplicaCell(cell);
             ReplicaParts::boxOf(strip)->addWidget(cell);
         } else {
-            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), spec, this);
+            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), planned, this);
             addReplicaCell(cell);
-            ReplicaParts::addToGrid(grid, cell, spec.row, spec.column);
+            ReplicaParts::addToGrid(grid, cell, planned.row, planned.column);
         }
     }
 
@@ -205,13 +205,13 @@ void KXDeviceDisplayWidget::buildDrijom52Replica()
     auto *grid = new QGridLayout;
     grid->setSpacing(plan.gridSpacing);
     QWidget *strip = ReplicaParts::darkPanel(this, QSize(388, 68), QBoxLayout::LeftToRight, 16);
-    for (const CellSpec &spec : plan.cells) {
-        if (spec.group == Group::KeyGrid) {
-            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), spec, this);
+    for (const PlannedCell &planned : plan.cells) {
+        if (planned.group == Group::KeyGrid) {
+            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), planned, this);
             addReplicaCell(cell);
-            ReplicaParts::addToGrid(grid, cell, spec.row, spec.column);
+            ReplicaParts::addToGrid(grid, cell, planned.row, planned.column);
         } else {
-            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), spec, strip);
+            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), planned, strip);
             addReplicaCell(cell);
             ReplicaParts::boxOf(strip)->addWidget(cell);
         }
@@ -245,24 +245,24 @@ void KXDeviceDisplayWidget::buildSceneButtonReplica()
     auto *grid = new QGridLayout;
     grid->setSpacing(plan.gridSpacing);
 
-    QList<const CellSpec *> buttons;
-    for (const CellSpec &spec : plan.cells) {
-        switch (spec.group) {
+    QList<const PlannedCell *> buttons;
+    for (const PlannedCell &planned : plan.cells) {
+        switch (planned.group) {
         case Group::LeftPanel:
         case Group::RightPanel: {
-            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), spec, this);
+            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), planned, this);
             addReplicaCell(cell);
-            ReplicaParts::boxOf(spec.group == Group::LeftPanel ? leftPanel : rightPanel)->addWidget(cell);
+            ReplicaParts::boxOf(planned.group == Group::LeftPanel ? leftPanel : rightPanel)->addWidget(cell);
             break;
         }
         case Group::KeyGrid: {
-            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), spec, this);
+            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), planned, this);
             addReplicaCell(cell);
-            ReplicaParts::addToGrid(grid, cell, spec.row, spec.column);
+            ReplicaParts::addToGrid(grid, cell, planned.row, planned.column);
             break;
         }
         default:
-            buttons << &spec;
+            buttons << &planned;
             break;
         }
     }
@@ -287,8 +287,8 @@ void KXDeviceDisplayWidget::buildSceneButtonReplica()
     const ProfileData buttonProfile = store->createBtnProfile(modelKey, QString());
     auto *buttonRow = new QHBoxLayout;
     buttonRow->setSpacing(32);
-    for (const CellSpec *spec : std::as_const(buttons)) {
-        KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), *spec, this);
+    for (const PlannedCell *planned : std::as_const(buttons)) {
+        KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), *planned, this);
         ActionData action = sceneShiftAction(store->getTheUniqueActionID());
         cell->setActionData(action, false);
         cell->setCurrentProfileName(buttonProfile.kxProfileName);

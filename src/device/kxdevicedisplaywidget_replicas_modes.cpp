@@ -125,10 +125,10 @@ void KXDeviceDisplayWidget::buildVipel107Replica()
     auto *grid = new QGridLayout;
     grid->setSpacing(plan.gridSpacing);
     keyPanel->setLayout(grid);
-    for (const ReplicaLayout::CellSpec &spec : plan.cells) {
-        KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), spec, keyPanel);
+    for (const ReplicaLayout::PlannedCell &planned : plan.cells) {
+        KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), planned, keyPanel);
         addReplicaCell(cell);
-        ReplicaParts::addToGrid(grid, cell, spec.row, spec.column);
+        ReplicaParts::addToGrid(grid, cell, planned.row, planned.column);
     }
 
     screensaverPanel = columnPanel(this, ReplicaStyle::transparent);
@@ -206,10 +206,10 @@ void KXDeviceDisplayWidget::buildType13Replica()
     auto *grid = new QGridLayout;
     grid->setSpacing(plan.gridSpacing);
     keyPanel->setLayout(grid);
-    for (const ReplicaLayout::CellSpec &spec : plan.cells) {
-        KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), spec, keyPanel);
+    for (const ReplicaLayout::PlannedCell &planned : plan.cells) {
+        KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), planned, keyPanel);
         addReplicaCell(cell);
-        ReplicaParts::addToGrid(grid, cell, spec.row, spec.column);
+        ReplicaParts::addToGrid(grid, cell, planned.row, planned.column);
     }
     keyPanel->setFixedSize(3 * grid->spacing() + 314, 3 * grid->spacing() + 304);
 

@@ -13,7 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-using ReplicaLayout::CellSpec;
+using ReplicaLayout::PlannedCell;
 using ReplicaLayout::Group;
 
 namespace {
@@ -49,13 +49,13 @@ void KXDeviceDisplayWidget::buildTouchStripReplica()
     knobScreenStrip->setFixedSize(405, 68);
     knobScreenStrip->setStyleSheet(ReplicaStyle::darkPanel);
     QHBoxLayout *stripLayout = ReplicaParts::centre(knobScreenStrip, nullptr, 0);
-    for (const CellSpec &spec : plan.cells) {
-        if (spec.group == Group::KeyGrid) {
-            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), spec, this);
+    for (const PlannedCell &planned : plan.cells) {
+        if (planned.group == Group::KeyGrid) {
+            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), planned, this);
             addReplicaCell(cell);
-            ReplicaParts::addToGrid(grid, cell, spec.row, spec.column);
+            ReplicaParts::addToGrid(grid, cell, planned.row, planned.column);
         } else {
-            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), spec, knobScreenStrip);
+            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), planned, knobScreenStrip);
             addReplicaCell(cell);
             stripLayout->addWidget(cell);
         }

@@ -162,22 +162,22 @@ private slots:
         QVERIFY(plan.cells.size() > 0);
         for (int i = 0; i < cells.size(); ++i) {
             KXActionCanvasLabel *cell = cells.at(i);
-            const ReplicaLayout::CellSpec &spec = plan.cells.at(i);
-            QCOMPARE(cell->getLocation(), spec.location);
-            QCOMPARE(cell->getController(), spec.controller);
-            QCOMPARE(cell->minimumSize(), spec.size);
-            QCOMPARE(cell->maximumSize(), spec.size);
+            const ReplicaLayout::PlannedCell &planned = plan.cells.at(i);
+            QCOMPARE(cell->getLocation(), planned.location);
+            QCOMPARE(cell->getController(), planned.controller);
+            QCOMPARE(cell->minimumSize(), planned.size);
+            QCOMPARE(cell->maximumSize(), planned.size);
             QCOMPARE(cell->getCurrentDevice(), view.getCurrentDevice().data());
             QCOMPARE(cell->getSerialNumber(), serial);
             QVERIFY(view.isAncestorOf(cell));
-            QCOMPARE(cell->getActionSendImageState() == KXActionCanvasLabel::SendImageOn, spec.sendsImage);
-            if (spec.group == ReplicaLayout::Group::Knob)
+            QCOMPARE(cell->getActionSendImageState() == KXActionCanvasLabel::SendImageOn, planned.sendsImage);
+            if (planned.group == ReplicaLayout::Group::Knob)
                 QVERIFY2(hasAncestor(cell, "KXKnobBackground"), qPrintable(QString::number(i)));
-            if (spec.group == ReplicaLayout::Group::ScreenPanel || spec.group == ReplicaLayout::Group::KnobStrip
-                || spec.group == ReplicaLayout::Group::LeftPanel)
+            if (planned.group == ReplicaLayout::Group::ScreenPanel || planned.group == ReplicaLayout::Group::KnobStrip
+                || planned.group == ReplicaLayout::Group::LeftPanel)
                 QVERIFY(cell->parentWidget() != &view);
             if (plan.family == ReplicaLayout::Family::Bajem90 || plan.family == ReplicaLayout::Family::Feflev961) {
-                if (spec.group == ReplicaLayout::Group::KeyGrid)
+                if (planned.group == ReplicaLayout::Group::KeyGrid)
                     QCOMPARE(cell->parentWidget(), view.getBackGroundDisplayWidget());
             }
         }
