@@ -180,8 +180,6 @@ void KXDeviceDisplayWidget::buildScreenBehindKeysReplica()
                 QStringLiteral("background: transparent; border: 2px solid black;"));
             addReplicaCell(cell);
             ReplicaParts::addToGrid(grid, cell, planned.row, planned.column);
-            if (planned.row == plan.gridRows - 1 && planned.column == plan.gridColumns - 1)
-                area->setLayout(grid);
         } else {
             auto *knob = new KXKnobBackground(knobBackgroundColor, this);
             knob->setFixedSize(64, 64);
@@ -191,6 +189,7 @@ void KXDeviceDisplayWidget::buildScreenBehindKeysReplica()
             knobColumn->addWidget(knob);
         }
     }
+    area->setLayout(grid);
     auto *row = new QHBoxLayout;
     row->setSpacing(16);
     row->setAlignment(Qt::AlignCenter);

@@ -118,7 +118,10 @@ void KXDeviceDisplayWidget::buildVipel107Replica()
     directionRightButton->setToolTip(language()->getTranslation(QStringLiteral("RightToolTips"), QStringLiteral("将设备显示方向切换到右边")));
     connect(directionLeftButton, &QPushButton::clicked, this, [this] { onDirectionClicked(true); });
     connect(directionRightButton, &QPushButton::clicked, this, [this] { onDirectionClicked(false); });
-    ReplicaParts::centre(directionPanel, directionLeftButton)->addWidget(directionRightButton);
+    auto *directionLayout = new QHBoxLayout(directionPanel);
+    directionLayout->setAlignment(Qt::AlignCenter);
+    directionLayout->addWidget(directionLeftButton);
+    directionLayout->addWidget(directionRightButton);
 
     keyPanel = new QWidget(this);
     keyPanel->setStyleSheet(ReplicaStyle::transparent);
