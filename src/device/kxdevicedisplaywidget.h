@@ -1,9 +1,12 @@
 #pragma once
 
 #include "cell/actiondata.h"
+#include "device/presseffect.h"
 #include "kxlibrary/kxdevice.h"
 
 #include <QColor>
+#include <QFuture>
+#include <QHash>
 #include <QImage>
 #include <QJsonObject>
 #include <QList>
@@ -22,7 +25,16 @@
 
 class KXActionCanvasLabel;
 class KXActionTouchBarWidget;
+class KeycapSkinSlots;
 class ProfileData;
+class ProfileInformation;
+class QAbstractButton;
+class QButtonGroup;
+class QComboBox;
+class QFileInfo;
+class QLabel;
+class QPixmap;
+class QRadioButton;
 class QLayout;
 class QTimer;
 class QPoint;
@@ -393,10 +405,6 @@ public:
     class KXDeviceBackGroundDisplayWidget *getBackGroundDisplayWidget() const;
     // The knob light controls, in knob order (touch-strip devices).
     QList<class KXLightKnoLabel *> getLightKnobLabels() const { return lightKnobLabels; }
-    // The main window, given by the canvas when it creates the view; the side toggle of the
-    // keyboards changes its size limits.
-    void setMainWindow(QWidget *window);
-    QWidget *getMainWindow() const;
     // Milliseconds between two accepted direction clicks; tests shorten it.
     void setDirectionClickIntervalForTesting(int ms) { directionClickInterval = ms; }
 
@@ -440,24 +448,19 @@ protected:
     class QVBoxLayout *outerLayout = nullptr;
     QPointer<KXDeviceBackGroundDisplayWidget> backgroundArea;
     QList<KXLightKnoLabel *> lightKnobLabels;
-    QPointer<QWidget> mainWindow;
     // Connection help: shown while the device cannot be opened and detection is on.
     class QPushButton *noUseDeviceButton = nullptr;
     QTimer *deviceCheckTimer = nullptr;
     // The side toggle beside the keyboard picture (shown by the keyboard functions).
     QPushButton *keyboardPictureButton = nullptr;
 
-    // Keyboard replicas.
+    // Keyboard replicas (the key area, the expanded flag and the main window are the keyboard
+    // functions' members; the layout fills them).
     class QLabel *keyboardPictureLabel = nullptr;
-    QWidget *keyboardKeyArea = nullptr;    // the key cells over the keyboard picture
     QLabel *keyboardSidePicture = nullptr;
     QHBoxLayout *pageRowLayout = nullptr;
-    bool keyboardPictureExpanded = false;
     int keyboardLayoutIndex = 0;           // 0 US, 1 Japanese, 2 European
     int osComboIndex = 0;                  // 0 Windows, other Mac
-
-    // Knob replicas: the key-cap picture of the Mequal71 keypads.
-    QLabel *keypadPictureLabel = nullptr;
 
     // Touch-strip replica.
     QWidget *knobScreenStrip = nullptr;
@@ -471,45 +474,243 @@ protected:
     QPushButton *stripRightArrow = nullptr;
     QRadioButton *knobModeButton = nullptr;
     QRadioButton *touchbarModeButton = nullptr;
-    QButtonGroup *stripModeButtons = nullptr;     // knob mode 0, strip mode 1
 
-    // Screen-mode replicas.
+    // Screen-mode replicas (the panels and mode buttons are the device modes' members; the
+    // layout fills them).
     qint64 directionClickStamp = 0;  // monotonic milliseconds of the last accepted click
     int directionClickInterval = 150;
     QWidget *directionPanel = nullptr;
     QPushButton *directionLeftButton = nullptr;
     QPushButton *directionRightButton = nullptr;
-    QWidget *keyPanel = nullptr;
-    QWidget *screensaverPanel = nullptr;
-    QWidget *gifPanel = nullptr;
     QLabel *gifOrPictureLabel = nullptr;
     QLabel *screensaverLabel = nullptr;
     QLabel *gifLabel = nullptr;
     QPushButton *screensaverUploadButton = nullptr;
     QPushButton *gifUploadButton = nullptr;
     QWidget *modePanel = nullptr;
-    class KXRadioButton *screensaverModeButton = nullptr;
-    KXRadioButton *keystrokeModeButton = nullptr;
-    KXRadioButton *gifModeButton = nullptr;
 
     // ==== Keyboard functions (_keyboard.cpp) =================================================
+public:
+    // Decides the web settings mode of a keyboard for the profile it now shows and tells the
+    // keyboard: a keyboard profile stops the key images and turns web mode on 100 ms later.
+    void updateYiflan8proWebMode(const ProfileInformation &profile);
+    // Shows the keyboard's web page instead of the replica for a keyboard profile.
+    void updateKeyBoardWeb();
+    void RestoreDefaultKeyBoardWeb();
+    // An OS mode the keyboard reported: the settings dialog's choice and the Windows/Mac cells.
+    void ControlqWincMac(bool windows);
+    // The settings dialog's OS choice goes to the Windows/Mac cells and to the keyboard; without
+    // such a cell it still goes to the keyboard unless noFallback.
+    void UpDateWincMac(bool noFallback);
+    // Refills the skin keys of a keyboard page from the current key-cap skin.
+    void UpDateKeyBoardSkinLabel();
+    void UpDateKeyBoardAddPageLabelControl();
+    // Every cell's tool tip from its plugin's language file.
+    void UpDateLabelShowTipToolTitle();
+    static QString findTooltip(const QString &file, const QString &actionUUID);
+    static QPixmap toRounded(const QPixmap &pixmap, int radius);
+    // The key cells followed by the touch strip's items.
+    QList<KXActionCanvasLabel *> getActionCanvasLabelList() const;
+    bool isWebMode() const { return webMode; }
+    // The main window, and its property inspector panel that web mode hides.
+    void setMainWindow(QWidget *mainWindow, QWidget *propertyInspectorPanel);
+    // What a keyboard reported with its OS mode: lighting brightness, mode and speed packed in
+    // one value (low, middle, high byte), and whether the layout is Windows.
+    void setReportedKeyboardValues(int packedLighting, bool windows);
 
+    // Neighbours of the keyboard functions; each installs its function when it exists, until
+    // then the step it serves is left out.
+    struct KeyboardServices
+    {
+        // The settings dialog's keyboard system box: its text ("Windows" or "Mac"), and setting
+        // it as a user choice would (the dialog stores and announces it).
+        std::function<QString()> osChoice;
+        std::function<void(const QString &)> setOsChoice;
+        // The absolute paths of the current keyboard skin's key images.
+        std::function<QStringList()> currentSkinImagePaths;
+    };
+    static void setKeyboardServices(const KeyboardServices &services);
+    static const KeyboardServices &keyboardServices();
+    // The pause before web mode goes on (100 ms) and after it goes off (50 ms); tests shorten them.
+    static void setWebModeTimingForTesting(int onDelayMs, int offPauseMs);
 
+public slots:
+    // The canvas calls it after storing a reported skin; nothing more is needed.
+    void UpDateSettingSkinCap();
+
+protected:
+    bool webMode = false;
+    // The keyboard replica's parts, given by the layout (null for other replicas).
+    QPointer<QWidget> keyboardWebPage;      // the keyboard's web settings page
+    QPointer<QWidget> keyboardPicture;      // the picture of the keyboard
+    QPointer<QAbstractButton> sideToggle;   // switches the picture between compact and full
+    bool keyboardPictureExpanded = false;
+    QPointer<QWidget> mainWindow;
+    QPointer<QWidget> propertyInspectorPanel;
 
     // ==== Device modes (_modes.cpp) ==========================================================
+public:
+    // Images may go to the device: keys mode, sending allowed.
+    bool canSendData() const;
+    // A device of the screen-mode type 13 showing its keys.
+    bool isBopuv401KeyMode() const;
+    // Switches a Mequal71 keypad's display mode (170 keys, 187 calculator caps, 204 digit caps)
+    // and stores it for the model; the second argument is not used.
+    void changeDisplayMode(int mode, int unused = 255);
+    // Tells a Mequal71 keypad its display mode ("MOD"); a mode of 0 or less means the stored one.
+    void instructModeAfterConnected(int mode);
+    void changeZatrek77ProTouchbarMode(bool on);
+    // Clears the touch strip of the device.
+    void sendClearTouchData(KXDevice *device);
+    // A plugin's lamp-control bytes ("SETLB"); at most 118 go into one packet.
+    void addLampControlCommand_SETLB(const QByteArray &bytes);
+    // The slot box of the key-cap skin panel (null without one).
+    QComboBox *getTtcomboBox() const;
+    void setSwitchLeftRightWidgetHidden(bool hidden);
+    // The layout hands over the three mode buttons of the replica (the GIF one may be null);
+    // their toggles then run the mode switch. The keys button should already be checked.
+    void attachModeButtons(QRadioButton *gifButton, QRadioButton *screensaverButton, QRadioButton *keysButton);
+    int getModeNumber() const { return modeNumber; }
+    int getDisplayMode() const { return keypadDisplayMode; }
+    int getTransferMode() const { return transferMode; }
+    bool arePagesVisible() const { return pagesVisible; }
 
+public slots:
+    // Shows (mode not 0) or hides the transfer mode of a keyboard and tells it ("fix").
+    void onShowTransferMode(int mode);
 
+signals:
+    void sigStopAudioPlay();
+
+private slots:
+    void onModeChanged(bool clicked);
+
+private:
+    // The pieces of a mode switch that leave the keys.
+    void leaveKeys();
+    void sendModeCode(int code);
+    void setModeAnimations(bool run);
+    void showKeycapPicture(int mode);
+
+protected:
+    QRecursiveMutex modeMutex;
+    // The replica's mode controls, given by the layout (null where the replica has none).
+    QPointer<QWidget> keyPanel;
+    QPointer<QWidget> screensaverPanel;
+    QPointer<QWidget> gifPanel;
+    QPointer<QRadioButton> gifModeButton;         // "GifDisplayMode"
+    QPointer<QRadioButton> screensaverModeButton; // "ScreensaverMode"
+    QPointer<QRadioButton> keystrokeModeButton;   // "KeystrokeMode"
+    QPointer<QButtonGroup> stripModeButtons;      // 0 strip mode off, 1 on
+    QPointer<QLabel> keypadPicture;               // key-cap picture of the Mequal71 keypads
+    QPointer<QWidget> switchLeftRightWidget;
+    bool pagesVisible = true;
 
     // ==== Cell animations (_animations.cpp) ==================================================
+public:
+    // Carousels and movies of every key cell stop or start together.
+    void StopActionCanvasLabelLB();
+    void StartActionCanvasLabelLB();
+    void StopActionCanvasLabelDT();
+    void StartPlayActionCanvasLabelDT();
+    // Pressed-looking cells return to their normal look (not while the Command key is held).
+    void resetActionCanvasLabelClickState();
+    // The keyboard's key area with its animations (transfer mode) or the plain picture.
+    void startPlayImages(bool on);
+    // Paints the key-press effects into a full-screen frame; the frame sender thread calls it.
+    QImage specialEffectFunction(QImage frame);
 
+    struct AnimationServices
+    {
+        // Starts or stops a carousel cell's timer (execution half of the cell).
+        std::function<void(KXActionCanvasLabel *, bool)> carousel;
+        // Whether the Command key is held (the main window tracks it).
+        std::function<bool()> commandKeyHeld;
+        // The cell asks for the select-an-action tip of the property inspector.
+        std::function<void(KXActionCanvasLabel *)> showSelectActionTips;
+    };
+    static void setAnimationServices(const AnimationServices &services);
+    static const AnimationServices &animationServices();
+    // Takes the state of the key cells that the press effects read, on the GUI thread; once the
+    // sender thread paints, a timer does it every 30 ms, so the sender never reads a cell.
+    void capturePressEffectCells();
 
+protected:
+    // The keyboard picture's key area and its overlay labels, given by the layout.
+    QPointer<QWidget> keyboardKeyArea;
+    QList<QPointer<QWidget>> keyboardOverlayLabels;
+
+private:
+    struct EffectCell
+    {
+        PressEffectState::Cell cell;
+        QString movieFile;
+        QString controller;
+    };
+    // One decoded motion background, shared by the cells that show it.
+    QList<QImage> effectFrames(const QString &movieFile);
+
+    QMutex pressEffectMutex;                 // the captured cells
+    QList<EffectCell> pressEffectCells;
+    // Used by the frame sender thread only: decoded motion backgrounds, effect bookkeeping.
+    QHash<QString, QList<QImage>> pressEffectFrames;
+    PressEffectState pressEffects;
+    std::atomic<bool> pressEffectCaptureStarted{false};
+    QTimer *pressEffectCaptureTimer = nullptr;   // GUI thread
 
     // ==== Network keypad link (_network.cpp) =================================================
+public:
+    // A network keypad the canvas accepted: greeted, then the device view is shown on it.
+    void onTcpClientConnected(QTcpSocket *client, QString vid, QString pid, QString deviceId);
+    // Forgets the client (it belongs to the server, which closes it).
+    void onTcpClientDisconnected();
+    QTcpSocket *getCurrentTcpClient() const;
+    // One message and a line feed to the client; nothing without one.
+    void sendDataToTcpClient(const QByteArray &message);
+    QString getTcpClientVid() const { return tcpClientVid; }
+    QString getTcpClientPid() const { return tcpClientPid; }
+    QString getTcpClientDeviceId() const { return tcpClientDeviceId; }
 
+public slots:
+    void clearAllDisplay();
+    void onSetImage(const QString &actionID, int actionLocation, int column, int row,
+                    const QByteArray &base64ImageData);
+    void onRefrushDisplay();
 
+protected:
+    QString tcpClientVid;
+    QString tcpClientPid;
+    QString tcpClientDeviceId;
 
     // ==== Key-cap pack import (_keycaps.cpp) =================================================
+public:
+    // The key-cap skin panel of a Mequal71 replica (null: none).
+    void setKeycapSkinSlots(KeycapSkinSlots *skinSlots);
+    KeycapSkinSlots *getKeycapSkinSlots() const;
+    // Natural order of two file names (see KeycapPack::compareFileNames).
+    static bool compareFileNames(const QFileInfo &first, const QFileInfo &second);
+    // Waits for a running pack transfer; nothing of it reaches the view afterwards. The view's
+    // teardown calls it before the panel and the device go.
+    void finishKeycapTransfer();
+    bool isKeycapTransferRunning() const;
 
+public slots:
+    // An installed key-cap pack (its folder in the key-cap folder, its display name) goes into
+    // a slot the user picks.
+    void onAddKeyPadPack(QString keypad, QString name);
+    // A modal error box on the view; safe from any thread (the box is queued to the view).
+    void tickMessageError(QString title, QString content);
 
+private:
+    // The transfer of a checked pack, in the global thread pool, and what follows it on the GUI
+    // thread.
+    void startKeycapTransfer(const QString &packFolder, int slot, const QString &name);
+    void finishKeycapImport(KeycapSkinSlots *skinSlots, bool sent, const QString &packFolder, int slot,
+                            const QString &name);
+
+protected:
+    QPointer<QWidget> keycapSkinPanel;
+    KeycapSkinSlots *keycapSkinSlots = nullptr;
+    QFuture<void> keycapTransfer;
 
 };

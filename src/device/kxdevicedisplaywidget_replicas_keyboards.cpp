@@ -49,6 +49,7 @@ void KXDeviceDisplayWidget::buildYiflan8ProReplica()
     keyboardPictureLabel->setFixedSize(450, 384);
     keyboardPictureLabel->setPixmap(QPixmap(kCompactKeyboard));
     keyboardPictureLabel->setStyleSheet(QStringLiteral("QLabel{background: transparent;}"));
+    keyboardPicture = keyboardPictureLabel;
 
     // The keyboard's web settings page (keyboard hardware configuration) is made here as a child
     // of the view, raised and shown, and sizeChanged resizes it to the view, once it exists.
@@ -63,6 +64,7 @@ void KXDeviceDisplayWidget::buildYiflan8ProReplica()
     keyboardSidePicture->setScaledContents(true);
     keyboardSidePicture->setFixedSize(166, 120);
     keyboardSidePicture->move(int(keyboardPictureLabel->width() - 166.5), 50);
+    keyboardOverlayLabels = {keyboardSidePicture};
 
     auto *grid = new QGridLayout;
     grid->setSpacing(plan.gridSpacing);
@@ -122,9 +124,10 @@ void KXDeviceDisplayWidget::toggleKeyboardPicture()
         if (keyboardLayoutIndex >= 0 && keyboardLayoutIndex <= 2) {
             keyboardLayoutIndex = ReplicaLayout::wideKeyboardLayout(keyboardLayoutIndex, Utilities::getCurrentDevice());
             // The settings dialog's keyboard system box decides when it reads "Windows" or
-            // "Mac"; until the dialog is part of the program the last choice the view received
-            // decides.
-            const bool windows = osComboIndex == 0;
+            // "Mac"; otherwise the last choice the view received.
+            const QString choice = keyboardServices().osChoice ? keyboardServices().osChoice() : QString();
+            const bool windows = choice == QLatin1String("Windows")
+                                 || (choice != QLatin1String("Mac") && osComboIndex == 0);
             keyboardPictureLabel->setPixmap(QPixmap(ReplicaLayout::wideKeyboardPicture(keyboardLayoutIndex, windows)));
         }
         mainWindow->setMinimumSize(1550, 800);

@@ -3,10 +3,13 @@
 #include "device/kxdevicedisplaywidget.h"
 #include "device/kxdevicedisplaywidget_replicas_p.h"
 
+#include "common/utilities_paths.h"
 #include "controls/kxfunctionbutton.h"
+#include "device/devicemoderules.h"
 #include "profile/kxprofilemanager.h"
 
 #include <QLabel>
+#include <QSettings>
 #include <QSpacerItem>
 
 using ReplicaLayout::PlannedCell;
@@ -181,22 +184,26 @@ void KXDeviceDisplayWidget::buildMequal71Replica()
 
 void KXDeviceDisplayWidget::buildMequal71Extras()
 {
-    keypadPictureLabel = new QLabel;
-    keypadPictureLabel->setAlignment(Qt::AlignCenter);
-    keypadPictureLabel->setScaledContents(true);
-    keypadPictureLabel->setFixedSize(288, 352);
+    auto *picture = new QLabel;
+    keypadPicture = picture;
+    picture->setAlignment(Qt::AlignCenter);
+    picture->setScaledContents(true);
+    picture->setFixedSize(288, 352);
     // The key-cap skin transfer panel of the keyboard hardware configuration sits in a row of
     // its own (spacing 10) under the picture once it exists; the panel and two of its child
     // panels start hidden.
     auto *pictureRow = new QHBoxLayout;
     pictureRow->addStretch();
-    pictureRow->addWidget(keypadPictureLabel);
+    pictureRow->addWidget(picture);
     pictureRow->addStretch();
     outerLayout->addLayout(pictureRow);
-    keypadPictureLabel->hide();
+    picture->hide();
 
-    // The stored display mode ("actionLocation" of the model, 170 when none) is applied by the
-    // device modes (changeDisplayMode, then instructModeAfterConnected with -1).
+    // The keypad's stored display mode, keys when none is stored.
+    const QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
+    changeDisplayMode(settings.value(DeviceModeRules::displayModeSettingsKey(modelKey),
+                                     int(DeviceModeRules::DisplayKeys)).toInt());
+    instructModeAfterConnected(-1);
 }
 
 void KXDeviceDisplayWidget::buildDrijom52Replica()

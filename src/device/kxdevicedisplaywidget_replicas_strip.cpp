@@ -123,10 +123,11 @@ void KXDeviceDisplayWidget::buildTouchStripReplica()
         touchbarModeButton = lightGrayRadio(LanguageUtilities::instance()->getTranslation(QStringLiteral("TouchbarMode"), QStringLiteral("Touchbar模式")), this);
         fixSize(stripBlankButton2, touchbarModeButton->size());
 
-        stripModeButtons = new QButtonGroup(this);
-        stripModeButtons->addButton(knobModeButton, 0);
-        stripModeButtons->addButton(touchbarModeButton, 1);
-        connect(stripModeButtons, &QButtonGroup::idClicked, this, &KXDeviceDisplayWidget::onStripModeClicked);
+        auto *modeButtons = new QButtonGroup(this);
+        stripModeButtons = modeButtons;
+        modeButtons->addButton(knobModeButton, 0);
+        modeButtons->addButton(touchbarModeButton, 1);
+        connect(modeButtons, &QButtonGroup::idClicked, this, &KXDeviceDisplayWidget::onStripModeClicked);
 
         // The stored mode is applied at once by clicking its button.
         if (Utilities::isTouchBarMode(modelKey, serialNumber)) {
@@ -284,8 +285,7 @@ void KXDeviceDisplayWidget::onStripModeClicked(int id)
     }
     stripLeftArrow->hide();
     stripRightArrow->hide();
-    // The device modes clear the strip's area of the device here (sendClearTouchData with the
-    // view's device) once they are part of the view.
+    sendClearTouchData(kxCurrentDevice.data());
     slidePagesButton->show();
     slideScenesButton->show();
     stripBlankButton1->show();

@@ -1,0 +1,210 @@
+#include "device/kxdevicedisplaywidget.h"
+
+#include "cell/kxactioncanvaslabel.h"
+#include "device/keyboardrules.h"
+#include "devicemodel/utilities_imagesize.h"
+#include "devicemodel/utilities_keylayout.h"
+#include "profile/kxprofilemanager.h"
+
+#include <QImageReader>
+#include <QMovie>
+#include <QPainter>
+#include <QSet>
+#include <QTimer>
+
+namespace {
+
+KXDeviceDisplayWidget::AnimationServices &animationServiceTable()
+{
+    static KXDeviceDisplayWidget::AnimationServices table;
+    return table;
+}
+
+const QString carouselKind = QStringLiteral("com.brenwick.kexora.multiactions.LunBo");
+
+// How often the GUI thread takes the cells' state for the press effects; the sender thread
+// paints one frame each 31 ms.
+constexpr int pressEffectCaptureMs = 30;
+
+} // namespace
+
+void KXDeviceDisplayWidget::setAnimationServices(const AnimationServices &services)
+{
+    animationServiceTable() = services;
+}
+
+const KXDeviceDisplayWidget::AnimationServices &KXDeviceDisplayWidget::animationServices()
+{
+    return animationServiceTable();
+}
+
+void KXDeviceDisplayWidget::StopActionCanvasLabelLB()
+{
+    const auto &carousel = animationServiceTable().carousel;
+    for (KXActionCanvasLabel *cell : std::as_const(gridCells)) {
+        if (carousel && cell->getActionUUID() == carouselKind)
+            carousel(cell, false);
+    }
+}
+
+void KXDeviceDisplayWidget::StartActionCanvasLabelLB()
+{
+    const auto &carousel = animationServiceTable().carousel;
+    for (KXActionCanvasLabel *cell : std::as_const(gridCells)) {
+        if (carousel && cell->getActionUUID() == carouselKind)
+            carousel(cell, true);
+    }
+}
+
+void KXDeviceDisplayWidget::StopActionCanvasLabelDT()
+{
+    for (KXActionCanvasLabel *cell : std::as_const(gridCells))
+        cell->tryToStopMotionGraphMovie();
+}
+
+void KXDeviceDisplayWidget::StartPlayActionCanvasLabelDT()
+{
+    for (KXActionCanvasLabel *cell : std::as_const(gridCells))
+        emit cell->sigTryToStartMotionGraphMovie();
+}
+
+void KXDeviceDisplayWidget::resetActionCanvasLabelClickState()
+{
+    const AnimationServices &services = animationServiceTable();
+    const bool commandHeld = services.commandKeyHeld && services.commandKeyHeld();
+    for (KXActionCanvasLabel *cell : getActionCanvasLabelList()) {
+        if (!cell->isOnClickStyles())
+            continue;
+        // With the Command key held the user is selecting several cells: they stay pressed.
+        if (!commandHeld)
+            cell->changeToReleaseStyles();
+        if (services.showSelectActionTips)
+            services.showSelectActionTips(cell);
+    }
+}
+
+void KXDeviceDisplayWidget::startPlayImages(bool on)
+{
+    const QString model = kxCurrentDevice ? kxCurrentDevice->getCurrentDeviceUUID() : QString();
+    if (!KeyboardRules::isYiflan8ProModel(model))
+        return;
+    if (keyboardKeyArea)
+        keyboardKeyArea->setVisible(on);
+    for (const QPointer<QWidget> &label : std::as_const(keyboardOverlayLabels)) {
+        if (label)
+            label->setVisible(!on);
+    }
+    for (KXActionCanvasLabel *cell : getActionCanvasLabelList()) {
+        if (on)
+            emit cell->sigTryToStartMotionGraphMovie();
+        else
+            cell->tryToStopMotionGraphMovie();
+    }
+}
+
+void KXDeviceDisplayWidget::capturePressEffectCells()
+{
+    // The motion-graph mode is a setting of the page the cell shows.
+    QHash<QString, int> pageModes;
+    auto pageMode = [&pageModes](KXActionCanvasLabel *cell) {
+        const QString path = cell->getCurrentProfilePath();
+        auto it = pageModes.constFind(path);
+        if (it != pageModes.constEnd())
+            return *it;
+        const ProfileData page = KXProfileManager::instance()->getProfileData(cell->getCurrentProfileName(), path);
+        const int mode = page.manifest.object().value(QLatin1String("motionGraphModeAllorKey")).toInt();
+        pageModes.insert(path, mode);
+        return mode;
+    };
+
+    QList<EffectCell> captured;
+    captured.reserve(gridCells.size());
+    for (KXActionCanvasLabel *cell : std::as_const(gridCells)) {
+        EffectCell effect;
+        effect.cell.hasAction = !cell->getThisActionUUID().isEmpty();
+        QMovie *movie = cell->getBackgroundMotionGraphMovie();
+        effect.movieFile = movie ? movie->fileName() : QString();
+        if (effect.cell.hasAction && !effect.movieFile.isEmpty()) {
+            effect.cell.position = Utilities::mapToSoftwareLocation(modelKey, cell->getLocation());
+            effect.cell.held = cell->GetIsOnKeyDown();
+            effect.cell.motionGraphMode = pageMode(cell);
+            effect.controller = cell->getController();
+        }
+        captured.append(effect);
+    }
+
+    QMutexLocker lock(&pressEffectMutex);
+    pressEffectCells = captured;
+}
+
+QList<QImage> KXDeviceDisplayWidget::effectFrames(const QString &movieFile)
+{
+    // The sender thread alone keeps these decoded frames; it never touches a cell's own movie.
+    auto it = pressEffectFrames.constFind(movieFile);
+    if (it != pressEffectFrames.constEnd())
+        return *it;
+    QList<QImage> frames;
+    QImageReader reader(movieFile);
+    for (QImage frame = reader.read(); !frame.isNull(); frame = reader.read())
+        frames.append(frame);
+    pressEffectFrames.insert(movieFile, frames);
+    return frames;
+}
+
+QImage KXDeviceDisplayWidget::specialEffectFunction(QImage frame)
+{
+    if (!pressEffectCaptureStarted.exchange(true)) {
+        // The cells are read on the GUI thread, a capture every 30 ms from now on.
+        QMetaObject::invokeMethod(this, [this] {
+            if (!pressEffectCaptureTimer) {
+                pressEffectCaptureTimer = new QTimer(this);
+                pressEffectCaptureTimer->setInterval(pressEffectCaptureMs);
+                connect(pressEffectCaptureTimer, &QTimer::timeout, this,
+                        &KXDeviceDisplayWidget::capturePressEffectCells);
+                pressEffectCaptureTimer->start();
+            }
+            capturePressEffectCells();
+        }, Qt::QueuedConnection);
+    }
+
+    QList<EffectCell> cells;
+    {
+        QMutexLocker lock(&pressEffectMutex);
+        cells = pressEffectCells;
+    }
+    // Frames of movies no cell shows any more are let go.
+    QSet<QString> shown;
+    for (const EffectCell &effect : std::as_const(cells))
+        shown.insert(effect.movieFile);
+    for (auto it = pressEffectFrames.begin(); it != pressEffectFrames.end();)
+        it = shown.contains(it.key()) ? std::next(it) : pressEffectFrames.erase(it);
+    QList<QList<QImage>> movies;
+    for (EffectCell &effect : cells) {
+        movies.append(effect.movieFile.isEmpty() ? QList<QImage>() : effectFrames(effect.movieFile));
+        effect.cell.frameCount = int(movies.last().size());
+    }
+
+    QList<PressEffectState::Cell> inputs;
+    inputs.reserve(cells.size());
+    for (const EffectCell &effect : std::as_const(cells))
+        inputs.append(effect.cell);
+    const QList<PressEffectState::Paint> paints = pressEffects.step(inputs);
+    if (paints.isEmpty() || frame.isNull())
+        return frame;
+
+    QPainter painter(&frame);
+    for (const PressEffectState::Paint &paint : paints) {
+        const QList<QImage> &movie = movies.at(paint.cellIndex);
+        if (paint.frame < 0 || paint.frame >= movie.size())
+            continue;
+        QImage image = movie.at(paint.frame);
+        const EffectCell &effect = cells.at(paint.cellIndex);
+        const QSize target = effect.cell.motionGraphMode == 1
+                                 ? image.size()
+                                 : Utilities::getDeviceSize(modelKey, effect.controller, image.size(), 0);
+        if (target.isValid() && image.size() != target)
+            image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        painter.drawImage(paint.centre.x() - image.width() / 2, paint.centre.y() - image.height() / 2, image);
+    }
+    return frame;
+}

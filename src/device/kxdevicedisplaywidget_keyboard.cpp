@@ -1,0 +1,286 @@
+#include "device/kxdevicedisplaywidget.h"
+
+#include "cell/kxactioncanvaslabel.h"
+#include "common/utilities_language.h"
+#include "common/utilities_settings.h"
+#include "common/utilities_system.h"
+#include "device/devicepacket.h"
+#include "device/keyboardrules.h"
+#include "edition/devicedatasheet.h"
+#include "edition/kxcoreconfiguration.h"
+#include "profile/profileinformation.h"
+
+#include <QAbstractButton>
+#include <QDebug>
+#include <QFile>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+
+KXDeviceDisplayWidget::KeyboardServices &keyboardServiceTable()
+{
+    static KXDeviceDisplayWidget::KeyboardServices table;
+    return table;
+}
+
+int webModeOnDelayMs = 100;
+int webModeOffPauseMs = 50;
+
+bool isKeyboardManifest(const QString &profilePath)
+{
+    return !profilePath.isEmpty() && Utilities::hasIsKeyBoardField(profilePath + QStringLiteral("/manifest.json"));
+}
+
+QString osChoiceNow()
+{
+    const auto &osChoice = keyboardServiceTable().osChoice;
+    return osChoice ? osChoice() : QString();
+}
+
+// The keyboard's system choice ("CPOS") through a cell's device, as the cell sends it: at once,
+// under the cell send lock.
+void sendSystemChoice(KXActionCanvasLabel *cell, bool windows)
+{
+    KXDevice *device = cell ? cell->getCurrentDevice() : nullptr;
+    if (!device)
+        return;
+    QMutexLocker lock(&KXActionCanvasLabel::sendMutex);
+    device->sendNow(DevicePacket::record(DevicePacket::keyboardSystem(windows)));
+}
+
+bool isWinMacCell(KXActionCanvasLabel *cell)
+{
+    return cell && cell->getActionUUID() == KeyboardRules::winMacActionUUID();
+}
+
+} // namespace
+
+void KXDeviceDisplayWidget::setKeyboardServices(const KeyboardServices &services)
+{
+    keyboardServiceTable() = services;
+}
+
+const KXDeviceDisplayWidget::KeyboardServices &KXDeviceDisplayWidget::keyboardServices()
+{
+    return keyboardServiceTable();
+}
+
+void KXDeviceDisplayWidget::setWebModeTimingForTesting(int onDelayMs, int offPauseMs)
+{
+    webModeOnDelayMs = onDelayMs;
+    webModeOffPauseMs = offPauseMs;
+}
+
+QList<KXActionCanvasLabel *> KXDeviceDisplayWidget::getActionCanvasLabelList() const
+{
+    return viewCells();
+}
+
+void KXDeviceDisplayWidget::setMainWindow(QWidget *window, QWidget *inspectorPanel)
+{
+    mainWindow = window;
+    propertyInspectorPanel = inspectorPanel;
+}
+
+void KXDeviceDisplayWidget::setReportedKeyboardValues(int packedLighting, bool windows)
+{
+    const KeyboardRules::LightingValues values = KeyboardRules::unpackLightingValues(packedLighting);
+    ledBrightness = values.brightness;
+    ledMode = values.mode;
+    ledSpeed = values.speed;
+    skinStyle = Utilities::getSkinCap();
+    isWindowsLayout = windows ? 1 : 0;
+}
+
+void KXDeviceDisplayWidget::updateYiflan8proWebMode(const ProfileInformation &profile)
+{
+    if (DeviceDatasheet::getOriginType(modelKey) != DeviceOriginType::Yiflan8Family)
+        return;
+
+    KeyboardRules::WebModeInput input;
+    input.typeText = profile.name;
+    input.entryIsKeyboardProfile = profile.name == QLatin1String("Keyboard") && isKeyboardManifest(profile.kxProfilePath);
+    const QString mainPath = pagePosition().mainProfilePath;
+    input.currentProfileKnown = !mainPath.isEmpty();
+    input.currentIsKeyboardProfile = input.typeText.isEmpty() && isKeyboardManifest(mainPath);
+    input.previous = webMode;
+    webMode = KeyboardRules::decideWebMode(input);
+
+    if (webMode) {
+        // No key image may reach the keyboard while its web page is in charge.
+        for (KXActionCanvasLabel *cell : getActionCanvasLabelList())
+            cell->setSendImageState(KXActionCanvasLabel::SendImageOff);
+        QTimer::singleShot(webModeOnDelayMs, Qt::PreciseTimer, this, [this] {
+            QMutexLocker lock(&deviceSendMutex());
+            if (!kxCurrentDevice || !kxCurrentDevice->isHidDeviceOpen())
+                return;
+            kxCurrentDevice->sendNow(DevicePacket::record(DevicePacket::webMode(true)));
+            kxCurrentDevice->sendNow(DevicePacket::record(DevicePacket::layer(0)));
+        });
+        return;
+    }
+
+    for (KXActionCanvasLabel *cell : getActionCanvasLabelList()) {
+        if (cell->getController() == QLatin1String("Keypad"))
+            cell->setSendImageState(KXActionCanvasLabel::SendImageOn);
+    }
+    {
+        QMutexLocker lock(&deviceSendMutex());
+        if (kxCurrentDevice && kxCurrentDevice->isHidDeviceOpen())
+            kxCurrentDevice->sendNow(DevicePacket::record(DevicePacket::webMode(false)));
+    }
+    // The keyboard needs a moment to leave web mode before key images follow.
+    QThread::msleep(static_cast<unsigned long>(webModeOffPauseMs));
+}
+
+void KXDeviceDisplayWidget::updateKeyBoardWeb()
+{
+    // The view's own model decides: the current device of the settings may be another one.
+    if (!KeyboardRules::isYiflan8ProModel(modelKey))
+        return;
+    const QString mainPath = pagePosition().mainProfilePath;
+    if (mainPath.isEmpty())
+        return;
+    if (!isKeyboardManifest(mainPath)) {
+        RestoreDefaultKeyBoardWeb();
+        return;
+    }
+    if (propertyInspectorPanel)
+        propertyInspectorPanel->hide();
+    if (sideToggle && !keyboardPictureExpanded)
+        sideToggle->click();
+    if (keyboardWebPage)
+        keyboardWebPage->show();
+    // The page bar (profile and page management) is hidden here once the view has one.
+    if (keyboardPicture)
+        keyboardPicture->hide();
+}
+
+void KXDeviceDisplayWidget::RestoreDefaultKeyBoardWeb()
+{
+    if (propertyInspectorPanel)
+        propertyInspectorPanel->show();
+    // The page bar (profile and page management) is shown again here once the view has one.
+    if (keyboardPicture)
+        keyboardPicture->show();
+    if (sideToggle && keyboardPictureExpanded)
+        sideToggle->click();
+    if (keyboardWebPage)
+        keyboardWebPage->hide();
+}
+
+void KXDeviceDisplayWidget::ControlqWincMac(bool windows)
+{
+    const QString text = KeyboardRules::osChoiceText(windows);
+    const auto &setOsChoice = keyboardServiceTable().setOsChoice;
+    bool anyCell = false;
+    for (KXActionCanvasLabel *cell : getActionCanvasLabelList()) {
+        if (!isWinMacCell(cell))
+            continue;
+        anyCell = true;
+        if (setOsChoice)
+            setOsChoice(text);
+        cell->setState(windows ? 0 : 1);
+        emit cell->sigUpdateThisPixmap();
+    }
+    if (!anyCell && setOsChoice)
+        setOsChoice(text);
+}
+
+void KXDeviceDisplayWidget::UpDateWincMac(bool noFallback)
+{
+    const QList<KXActionCanvasLabel *> cells = getActionCanvasLabelList();
+    bool anyCell = false;
+    for (KXActionCanvasLabel *cell : cells) {
+        if (!isWinMacCell(cell))
+            continue;
+        anyCell = true;
+        const KeyboardRules::OsChoice choice = KeyboardRules::osChoiceFromText(osChoiceNow());
+        if (choice == KeyboardRules::OsChoice::None)
+            continue;
+        const bool windows = choice == KeyboardRules::OsChoice::Windows;
+        cell->setState(windows ? 0 : 1);
+        emit cell->sigUpdateThisPixmap();
+        sendSystemChoice(cell, windows);
+    }
+    if (cells.isEmpty() || anyCell || noFallback)
+        return;
+    // No Windows/Mac cell on the page: the keyboard still hears of the choice.
+    const KeyboardRules::OsChoice choice = KeyboardRules::osChoiceFromText(osChoiceNow());
+    if (choice != KeyboardRules::OsChoice::None)
+        sendSystemChoice(cells.first(), choice == KeyboardRules::OsChoice::Windows);
+}
+
+void KXDeviceDisplayWidget::UpDateKeyBoardSkinLabel()
+{
+    const PagePosition position = pagePosition();
+    const QString pagePath = position.currentProfilePath;
+    if (position.mainProfilePath.isEmpty() || pagePath.isEmpty())
+        return;
+    skinStyle = Utilities::getSkinCap();
+    if (!isKeyboardManifest(pagePath))
+        return;
+
+    const auto &skinImages = keyboardServiceTable().currentSkinImagePaths;
+    const QStringList images = skinImages ? skinImages() : QStringList();
+    const QList<KXActionCanvasLabel *> cells = getActionCanvasLabelList();
+    int skinKey = 0;
+    for (int i = 0; i < cells.size() && skinKey < KeyboardRules::SkinKeyCount; ++i) {
+        KXActionCanvasLabel *cell = cells.at(i);
+        // The skin keys are the keyboard's key cells; its knobs are not "Keypad" cells.
+        if (cell->getController() != QLatin1String("Keypad"))
+            continue;
+        emit cell->sigDeleteAction();
+        cell->AddActionFromJson(QString(), pagePath, QString(), images.value(i),
+                                KeyboardRules::skinKeyCode(skinKey), false);
+        cell->tryToStopMotionGraphMovie();
+        ++skinKey;
+    }
+}
+
+void KXDeviceDisplayWidget::UpDateSettingSkinCap()
+{
+}
+
+void KXDeviceDisplayWidget::UpDateKeyBoardAddPageLabelControl()
+{
+    // The page bar's add-page control is hidden for keyboard profiles and shown otherwise; the
+    // page bar (profile and page management) does that here once the view has one.
+}
+
+void KXDeviceDisplayWidget::UpDateLabelShowTipToolTitle()
+{
+    const auto &findPluginPath = KXActionCanvasLabel::pluginSystem().findPluginPathByUUID;
+    const QString edition = KXCoreConfiguration::getSoftwareUUID();
+    for (KXActionCanvasLabel *cell : getActionCanvasLabelList()) {
+        const QString uuid = cell->getActionUUID();
+        const QString folder = findPluginPath && !uuid.isEmpty() ? findPluginPath(uuid) : QString();
+        const QString file = folder.isEmpty() ? QString() : Utilities::getTranslatedFilePath(edition, folder);
+        cell->setToolTip(findTooltip(file, uuid));
+    }
+}
+
+QString KXDeviceDisplayWidget::findTooltip(const QString &file, const QString &actionUUID)
+{
+    QFile language(file);
+    if (file.isEmpty() || !language.open(QIODevice::ReadOnly))
+        return QString();
+    return KeyboardRules::tooltipFromLanguageFile(language.readAll(), actionUUID);
+}
+
+QPixmap KXDeviceDisplayWidget::toRounded(const QPixmap &pixmap, int radius)
+{
+    QPixmap rounded(pixmap.size());
+    rounded.fill(Qt::transparent);
+    QPainter painter(&rounded);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(rounded.rect()), radius, radius);
+    painter.setClipPath(clip);
+    painter.drawPixmap(0, 0, pixmap);
+    return rounded;
+}

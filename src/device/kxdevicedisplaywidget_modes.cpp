@@ -1,0 +1,322 @@
+#include "device/kxdevicedisplaywidget.h"
+
+#include "cell/kxactioncanvaslabel.h"
+#include "common/utilities_paths.h"
+#include "common/utilities_settings.h"
+#include "device/devicemoderules.h"
+#include "device/devicepacket.h"
+#include "device/keycappack.h"
+#include "device/keycapskinslots.h"
+#include "device/kxactiontouchbarwidget.h"
+#include "devicemodel/utilities_firmwareflags.h"
+#include "edition/devicedatasheet.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDebug>
+#include <QLabel>
+#include <QPixmap>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTimer>
+
+using namespace DeviceModeRules;
+
+namespace {
+
+int familyOf(const QString &modelKey)
+{
+    return int(DeviceDatasheet::getOriginType(modelKey));
+}
+
+constexpr int ScreenModeType13 = int(DeviceOriginType::Kepov373Family);
+
+void matchKeyPanelSize(QWidget *panel, QWidget *keyPanel)
+{
+    if (panel && keyPanel && panel->size() != keyPanel->size())
+        panel->setFixedSize(keyPanel->size());
+}
+
+void showWidget(QWidget *widget, bool visible)
+{
+    if (widget)
+        widget->setVisible(visible);
+}
+
+} // namespace
+
+void KXDeviceDisplayWidget::attachModeButtons(QRadioButton *gifButton, QRadioButton *screensaverButton,
+                                              QRadioButton *keysButton)
+{
+    gifModeButton = gifButton;
+    screensaverModeButton = screensaverButton;
+    keystrokeModeButton = keysButton;
+    for (QRadioButton *button : {gifButton, screensaverButton, keysButton}) {
+        if (button)
+            connect(button, &QRadioButton::toggled, this, &KXDeviceDisplayWidget::onModeChanged);
+    }
+}
+
+bool KXDeviceDisplayWidget::canSendData() const
+{
+    return modeNumber == ModeKeys && modeSend;
+}
+
+bool KXDeviceDisplayWidget::isBopuv401KeyMode() const
+{
+    if (!kxCurrentDevice)
+        return false;
+    return familyOf(kxCurrentDevice->getCurrentDeviceUUID()) == ScreenModeType13 && keystrokeModeButton
+           && keystrokeModeButton->isChecked();
+}
+
+void KXDeviceDisplayWidget::setModeAnimations(bool run)
+{
+    for (KXActionCanvasLabel *cell : std::as_const(gridCells)) {
+        if (run)
+            emit cell->sigTryToStartMotionGraphMovie();
+        else
+            cell->tryToStopMotionGraphMovie();
+    }
+    if (run)
+        StartActionCanvasLabelLB();
+    else
+        StopActionCanvasLabelLB();
+}
+
+void KXDeviceDisplayWidget::leaveKeys()
+{
+    resetActionCanvasLabelClickState();
+    modeSend = false;
+    emit sigStopAudioPlay();
+    if (kxCurrentDevice)
+        kxCurrentDevice->cancelTransfer();
+}
+
+void KXDeviceDisplayWidget::sendModeCode(int code)
+{
+    if (!modeEcho) {
+        // The device made this switch itself; it is not told again.
+        modeEcho = true;
+        return;
+    }
+    if (kxCurrentDevice)
+        kxCurrentDevice->addModeChangedCommand(static_cast<uchar>(code));
+}
+
+void KXDeviceDisplayWidget::onModeChanged(bool clicked)
+{
+    QObject *from = sender();
+    if (!from)
+        return;
+
+    // Some models stop their cell animations while they show no keys.
+    const QString deviceModel = kxCurrentDevice ? kxCurrentDevice->getCurrentDeviceUUID() : QString();
+    const bool newFirmware =
+        Utilities::Dev_firmware_Ver.deviceFlag(deviceModel, serialNumber, Utilities::tonfovFirmwareKey());
+    if (kxCurrentDevice && isAnimationGated(deviceModel, newFirmware)) {
+        if (from == screensaverModeButton || (gifModeButton && from == gifModeButton))
+            setModeAnimations(false);
+        else if (from == keystrokeModeButton)
+            setModeAnimations(true);
+    }
+
+    QMutexLocker lock(&modeMutex);
+    if (!clicked)
+        return;
+    const bool type13 = familyOf(modelKey) == ScreenModeType13;
+
+    if (gifModeButton && from == gifModeButton && modeNumber != ModeGif) {
+        leaveKeys();
+        sendModeCode(commandCodeForMode(ModeGif));
+        modeNumber = ModeGif;
+        if (!type13)
+            matchKeyPanelSize(gifPanel, keyPanel);
+        showWidget(keyPanel, false);
+        showWidget(screensaverPanel, false);
+        if (!type13)
+            showWidget(gifPanel, true);
+    } else if (from == screensaverModeButton && modeNumber != ModeScreenSaver) {
+        leaveKeys();
+        sendModeCode(commandCodeForMode(ModeScreenSaver));
+        modeNumber = ModeScreenSaver;
+        matchKeyPanelSize(screensaverPanel, keyPanel);
+        showWidget(keyPanel, false);
+        if (!type13)
+            showWidget(gifPanel, false);
+        showWidget(screensaverPanel, true);
+    } else if (from == keystrokeModeButton && modeNumber != ModeKeys) {
+        const bool echo = modeEcho;
+        sendModeCode(commandCodeForMode(ModeKeys));
+        modeNumber = ModeKeys;
+        modeSend = true;
+        showWidget(screensaverPanel, false);
+        if (!type13)
+            showWidget(gifPanel, false);
+        showWidget(keyPanel, true);
+        if (keystrokeModeButton->isChecked()) {
+            // A switch the device made itself is still confirmed once, now that the panels show
+            // the keys; then every key image goes out again.
+            if (kxCurrentDevice && !echo)
+                kxCurrentDevice->addModeChangedCommand(static_cast<uchar>(commandCodeForMode(ModeKeys)));
+            modeNumber = ModeKeys;
+            modeSend = true;
+            QTimer::singleShot(0, this, &KXDeviceDisplayWidget::refreshDisplay);
+        } else {
+            modeEcho = true;
+            keystrokeModeButton->setChecked(true);
+        }
+    }
+}
+
+void KXDeviceDisplayWidget::changeDisplayMode(int mode, int unused)
+{
+    Q_UNUSED(unused)
+    keypadDisplayMode = mode;
+    const QString key = displayModeSettingsKey(modelKey);
+    if (!key.isEmpty()) {
+        QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
+        settings.setValue(key, mode);
+    }
+    KeycapSkinSlots *skinSlots = getKeycapSkinSlots();
+
+    if (mode == DisplayKeys) {
+        refreshDisplay();
+        showWidget(keypadPicture, false);
+        if (skinSlots) {
+            showWidget(skinSlots->applyButton(), false);
+            showWidget(skinSlots->slotComboBox(), false);
+            showWidget(skinSlots->panelWidget(), false);
+        }
+        // The page controls (the replica's page row and the page bar) show again here, and on
+        // the keypad family the property inspector shows its select-an-action tip, once the
+        // view has them.
+        pagesVisible = true;
+        initPageWidget();
+        for (KXActionCanvasLabel *cell : std::as_const(gridCells))
+            emit cell->sigTryToStartMotionGraphMovie();
+        return;
+    }
+    if (mode != DisplayCalculatorCaps && mode != DisplayDigitCaps)
+        return;
+
+    if (skinSlots && skinSlots->slotComboBox()) {
+        showKeycapPicture(mode);
+        showWidget(skinSlots->applyButton(), true);
+        showWidget(skinSlots->slotComboBox(), true);
+        showWidget(skinSlots->panelWidget(), true);
+    }
+    // The page controls hide here, and the property inspector hides its board labels on the
+    // keypad family, once the view has them.
+    pagesVisible = false;
+    for (KXActionCanvasLabel *cell : std::as_const(gridCells))
+        cell->tryToStopMotionGraphMovie();
+}
+
+void KXDeviceDisplayWidget::showKeycapPicture(int mode)
+{
+    KeycapSkinSlots *skinSlots = getKeycapSkinSlots();
+    QComboBox *combo = skinSlots ? skinSlots->slotComboBox() : nullptr;
+    if (!combo)
+        return;
+    const int slot = combo->currentIndex();
+    // The slot's pack folder comes from the skin settings file: it is used only when it names a
+    // pack folder that lies inside the key-cap folder.
+    const QString skin = skinSlots->slotFolder(slot);
+    const QString userSkin = skin.isEmpty() ? QString() : KeycapPack::skinFolder(KeycapPack::keycapFolder(), skin);
+    const QString path = keycapPicturePath(mode, slot, userSkin, !userSkin.isEmpty());
+    if (keypadPicture) {
+        keypadPicture->setPixmap(QPixmap(path));
+        keypadPicture->show();
+    }
+    combo->setCurrentIndex(slot);
+}
+
+void KXDeviceDisplayWidget::instructModeAfterConnected(int mode)
+{
+    const QString key = displayModeSettingsKey(modelKey);
+    if (key.isEmpty())
+        return;
+    QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
+    const int stored = settings.value(key, int(DisplayKeys)).toInt();
+    const int modeByte = modeByteToSend(mode, stored);
+    if (kxCurrentDevice)
+        kxCurrentDevice->queueRecords({DevicePacket::displayModeRecord(modeByte)});
+}
+
+void KXDeviceDisplayWidget::onShowTransferMode(int mode)
+{
+    transferMode = mode;
+    if (mode != 0) {
+        startPlayImages(true);
+        // Right after a keyboard connected over USB its next refresh shows the transfer mode.
+        if (usbConnected)
+            return;
+    } else {
+        startPlayImages(false);
+    }
+    if (kxCurrentDevice)
+        kxCurrentDevice->queueRecords({DevicePacket::transferModeRecord(mode)});
+}
+
+void KXDeviceDisplayWidget::changeZatrek77ProTouchbarMode(bool on)
+{
+    if (!stripModeButtons)
+        return;
+    Utilities::setTouchBarMode(modelKey, serialNumber, on);
+    if (on) {
+        if (touchBarWidget)
+            touchBarWidget->setSendImage(true);
+        if (QAbstractButton *button = stripModeButtons->button(1)) {
+            button->setChecked(true);
+            button->click();
+        }
+        return;
+    }
+    if (touchBarWidget)
+        touchBarWidget->setSendImage(false);
+    QTimer::singleShot(10, this, [this] {
+        sendClearTouchData(kxCurrentDevice.data());
+        if (stripModeButtons) {
+            if (QAbstractButton *button = stripModeButtons->button(0)) {
+                button->setChecked(true);
+                button->click();
+            }
+        }
+    });
+}
+
+void KXDeviceDisplayWidget::sendClearTouchData(KXDevice *device)
+{
+    if (!device || !device->isHidDeviceOpen())
+        return;
+    QMutexLocker lock(&deviceSendMutex());
+    device->sendNow(DevicePacket::record(DevicePacket::touchStripClear()));
+}
+
+void KXDeviceDisplayWidget::addLampControlCommand_SETLB(const QByteArray &bytes)
+{
+    if (!kxCurrentDevice || !kxCurrentDevice->isHidDeviceOpen())
+        return;
+    QByteArray parameters = bytes;
+    if (parameters.size() > DevicePacket::LampControlMaxBytes) {
+        // One packet holds 118 bytes; more would overrun it.
+        qWarning() << "addLampControlCommand_SETLB:" << parameters.size() << "bytes, only the first"
+                   << DevicePacket::LampControlMaxBytes << "are sent";
+        parameters.truncate(DevicePacket::LampControlMaxBytes);
+    }
+    kxCurrentDevice->sendNow(DevicePacket::record(DevicePacket::lampControl(parameters)));
+}
+
+QComboBox *KXDeviceDisplayWidget::getTtcomboBox() const
+{
+    KeycapSkinSlots *skinSlots = getKeycapSkinSlots();
+    return skinSlots ? skinSlots->slotComboBox() : nullptr;
+}
+
+void KXDeviceDisplayWidget::setSwitchLeftRightWidgetHidden(bool hidden)
+{
+    if (switchLeftRightWidget)
+        switchLeftRightWidget->setHidden(hidden);
+}
