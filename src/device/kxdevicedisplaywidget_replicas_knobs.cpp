@@ -189,9 +189,9 @@ void KXDeviceDisplayWidget::buildMequal71Extras()
     picture->setAlignment(Qt::AlignCenter);
     picture->setScaledContents(true);
     picture->setFixedSize(288, 352);
-    // The key-cap skin transfer panel of the keyboard hardware configuration sits in a row of
-    // its own (spacing 10) under the picture once it exists; the panel and two of its child
-    // panels start hidden.
+    // The key-cap skin transfer panel of the keyboard hardware configuration goes in a row of its
+    // own (spacing 10) under the picture, hidden with two of its child panels, and gives itself
+    // to the view (setKeycapSkinSlots) once it exists.
     auto *pictureRow = new QHBoxLayout;
     pictureRow->addStretch();
     pictureRow->addWidget(picture);
