@@ -3,6 +3,7 @@
 #include "app/kxbundle.h"
 #include "cell/kxactioncanvaslabel.h"
 #include "common/languageutilities.h"
+#include "controls/kxradiobutton.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
 #include "device/devicepacket.h"
@@ -307,8 +308,15 @@ void KXDeviceDisplayWidget::changeMode(int code)
         return;
     // The device switched by itself: the switch is shown, not sent back.
     modeEcho = false;
-    // The mode radio buttons (screen saver, keys, GIF) are built with the replica's mode panel;
-    // checking the one for `code` belongs here once the panel exists.
+    QAbstractButton *button = nullptr;
+    if (code == 49)
+        button = screensaverModeButton;
+    else if (code == 50)
+        button = keystrokeModeButton;
+    else
+        button = gifModeButton;
+    if (button)
+        button->setChecked(true);
 }
 
 void KXDeviceDisplayWidget::showAllWidgetsForLayout(QLayout *layout)

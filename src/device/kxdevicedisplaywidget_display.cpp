@@ -2,10 +2,12 @@
 
 #include "cell/kxactioncanvaslabel.h"
 #include "common/imagecoloradjuster.h"
+#include "controls/kxradiobutton.h"
 #include "common/utilities_settings.h"
 #include "common/utilities_system.h"
 #include "device/devicepacket.h"
 #include "device/kxactiontouchbarwidget.h"
+#include "device/kxlightknolabel.h"
 #include "devicemodel/utilities_profileselection.h"
 #include "edition/devicedatasheet.h"
 #include "kxlibrary/dataformatconversion.h"
@@ -70,7 +72,10 @@ int originType(const QString &modelKey)
 // The picture paths of a profile: its still background and its full-screen video.
 void backgroundPaths(const QString &profileName, const QString &profilePath, QString *bottom, QString *full)
 {
-    const QJsonObject manifest = KXProfileManager::instance()->getProfileData(profileName, profilePath).manifest.object();
+    // Without a profile there is nothing to look up (and nothing to log every pass).
+    const QJsonObject manifest = profileName.isEmpty() || profilePath.isEmpty()
+                                     ? QJsonObject()
+                                     : KXProfileManager::instance()->getProfileData(profileName, profilePath).manifest.object();
     const QString images = profilePath + QStringLiteral("/Images/");
     *bottom = QDir::toNativeSeparators(images + manifest.value(QLatin1String("BottomPixMap_DEV")).toString());
     *full = QDir::toNativeSeparators(images + manifest.value(QLatin1String("FullPixMap_VEDIO_DEV")).toString());
@@ -173,8 +178,13 @@ void KXDeviceDisplayWidget::refreshDisplay()
     QMutexLocker lock(&deviceSendMutex());
 
     if (isThreeModeModel(modelKey)) {
-        // The key, screen-saver and GIF panels with their mode buttons are built with the
-        // replica's mode panel; while the view has none it counts as showing its keys.
+        // A view showing its screen-saver or GIF page switches to its keys first; that switch
+        // sends mode 50 and comes back here. A view without a mode panel shows its keys.
+        if (keystrokeModeButton && !keystrokeModeButton->isChecked()) {
+            modeEcho = true;
+            keystrokeModeButton->setChecked(true);
+            return;
+        }
         if (kxCurrentDevice && modeNumber != 3) {
             kxCurrentDevice->addModeChangedCommand(50);
             modeNumber = 3;
@@ -215,9 +225,11 @@ void KXDeviceDisplayWidget::refreshDisplay()
             sent = true;
         }
 
-        // The knob light controls of the Zatrek77Pro family resend their colours
-        // (KXLightKnoLabel::sendDeviceLightChange with an invalid colour) once the layout
-        // gives the view its light controls.
+        // The knob lights resend the colours they hold.
+        if (isZatrek77ProFamily(modelKey)) {
+            for (KXLightKnoLabel *light : std::as_const(lightKnobLabels))
+                light->sendDeviceLightChange(QColor());
+        }
 
         if (kxCurrentDevice) {
             if (isAlwaysCommitModel(modelKey)) {
@@ -426,6 +438,8 @@ void KXDeviceDisplayWidget::backgroundThreadRun()
 {
     if (backgroundThread)
         return;
+    // The profile store is a QObject of the GUI thread: it must exist before the sender asks it.
+    KXProfileManager::instance();
     backgroundThread = QThread::create([this] { backgroundSenderLoop(); });
     backgroundThread->start(QThread::InheritPriority);
 }

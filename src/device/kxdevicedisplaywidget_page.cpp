@@ -1,6 +1,7 @@
 #include "device/kxdevicedisplaywidget.h"
 
 #include "cell/kxactioncanvaslabel.h"
+#include "controls/kxradiobutton.h"
 #include "edition/devicedatasheet.h"
 #include "profile/kxprofilemanager.h"
 
@@ -53,8 +54,14 @@ bool KXDeviceDisplayWidget::isMicrophoneTextExcluded(const QString &modelKey)
 
 void KXDeviceDisplayWidget::updateActionData(const ProfileData &profileData, bool refresh)
 {
-    // The key, screen-saver and GIF pages of the models that have them are built with the
-    // replica's mode panel; showing the key page belongs here once that panel exists.
+    if (isThreeModeModel(modelKey)) {
+        if (keyPanel)
+            keyPanel->show();
+        if (screensaverPanel)
+            screensaverPanel->hide();
+        if (gifPanel && int(DeviceDatasheet::getOriginType(modelKey)) != 13)
+            gifPanel->hide();
+    }
 
     KXProfileManager *store = KXProfileManager::instance();
     const QMap<QString, int> pageIndexes = store->tmpPageIndexes;
@@ -121,10 +128,13 @@ void KXDeviceDisplayWidget::updateActionData(const ProfileData &profileData, boo
     qInfo() << kSignature << "2";
     update();
     if (refresh && isThreeModeModel(modelKey)) {
-        // With the mode panel built, a view showing its screen-saver or GIF page switches to
-        // its keys here (echo flag set, "KeystrokeMode" checked) and that switch redraws; the
-        // view without one shows its keys and redraws at once.
-        refreshDisplay();
+        if (!keystrokeModeButton || keystrokeModeButton->isChecked()) {
+            refreshDisplay();
+        } else {
+            // The switch to the keys sends its mode to the device and redraws.
+            modeEcho = true;
+            keystrokeModeButton->setChecked(true);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "cell/kxactioncanvaslabel.h"
 #include "device/kxactiontouchbarwidget.h"
+#include "upload/kxdevicebackgrounddisplaywidget.h"
 
 #include <QTimer>
 
@@ -174,8 +175,8 @@ void KXDeviceDisplayWidget::cleanPluginBackGroundDisplayWidget()
     if (!pluginBackgroundApplied)
         return;
     pluginBackgroundApplied = false;
-    // The background area widget of the screen-behind-keys replica drops its plugin picture
-    // and repaints here once the replica builds it.
+    if (backgroundArea && backgroundArea->isPluginImage())
+        backgroundArea->setPluginImage(QImage(), false);
 }
 
 void KXDeviceDisplayWidget::deleteActionInteractiveBackgroundLabel()

@@ -6,14 +6,19 @@
 #include "kxtestenv.h"
 
 #include "cell/kxactioncanvaslabel.h"
+#include "controls/kxradiobutton.h"
 #include "device/kxactiontouchbarwidget.h"
 #include "device/kxdevicedisplaywidget.h"
 #include "device/touchstripgestures.h"
 #include "devicemodel/utilities_packet.h"
 #include "edition/devicedatasheet.h"
 #include "kxlibrary/kxdevicetransport.h"
+#include "profile/kxprofilemanager.h"
 #include "kxlibrary/kxvirtualdevice.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -48,7 +53,26 @@ public:
         touchBarWidget->getGestureDecoder()->setTiming(longPressMs, releaseMs);
         return touchBarWidget.data();
     }
+    // Items on the strip, loaded as the strip loads them: from the "touchbar" record of a main
+    // profile (made up here and held only in the profile store's cache).
+    QList<KXActionCanvasLabel *> setStripItems(const QJsonArray &items)
+    {
+        KXActionTouchBarWidget *strip = touchBarWidget ? touchBarWidget.data() : addTouchStrip();
+        ProfileData profile;
+        profile.kxProfileName = QStringLiteral("STRIP000-0000-0000-0000-000000000000.kxProfile");
+        profile.kxProfilePath = QStringLiteral("/nowhere/") + profile.kxProfileName;
+        QJsonObject row{{QStringLiteral("UUID"), QStringLiteral("touchbar")}, {QStringLiteral("Actions"), items}};
+        profile.manifest = QJsonDocument(
+            QJsonObject{{QStringLiteral("Actions"), QJsonObject{{QStringLiteral("touchbar"), row}}}});
+        KXProfileManager::instance()->addTemporaryProfileData(profile);
+        strip->setCurrentMainProfileName(profile.kxProfileName);
+        strip->setCurrentMainProfilePath(profile.kxProfilePath);
+        strip->updateData();
+        return strip->getListLable();
+    }
     QList<KXActionCanvasLabel *> cells() const { return gridCells; }
+    // What a new layout does before it lays the cells out again.
+    void clearCells() { gridCells.clear(); }
     KXActionCanvasLabel *cellAt(int column, int row) const
     {
         for (KXActionCanvasLabel *cell : gridCells) {
@@ -66,6 +90,13 @@ public:
     int windowsLayout() const { return isWindowsLayout; }
     QList<int> keyboardValues() const { return {ledBrightness, ledMode, ledSpeed, skinStyle}; }
     bool modeEchoFlag() const { return modeEcho; }
+    void setModeEchoFlag(bool echo) { modeEcho = echo; }
+    // The mode radio buttons of the replica (screen saver, keys, GIF; null where it has none).
+    QList<QRadioButton *> modeButtons() const
+    {
+        return {screensaverModeButton, keystrokeModeButton, gifModeButton};
+    }
+    QList<QWidget *> modePages() const { return {screensaverPanel, keyPanel, gifPanel}; }
     void setPluginBackgroundApplied(bool applied) { pluginBackgroundApplied = applied; }
     bool pluginBackground() const { return pluginBackgroundApplied; }
     int retryCount() const { return interactiveBackgroundRetryCount; }
