@@ -1,10 +1,14 @@
 #pragma once
 
 #include "cell/actiondata.h"
+#include "controls/kxradiobutton.h"
 #include "device/presseffect.h"
 #include "kxlibrary/kxdevice.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QColor>
+#include <QLabel>
 #include <QFuture>
 #include <QHash>
 #include <QImage>
@@ -405,10 +409,6 @@ public:
     class KXDeviceBackGroundDisplayWidget *getBackGroundDisplayWidget() const;
     // The knob light controls, in knob order (touch-strip devices).
     QList<class KXLightKnoLabel *> getLightKnobLabels() const { return lightKnobLabels; }
-    // The main window, given by the canvas when it creates the view; the side toggle of the
-    // keyboards changes its size limits.
-    void setMainWindow(QWidget *window);
-    QWidget *getMainWindow() const;
     // Milliseconds between two accepted direction clicks; tests shorten it.
     void setDirectionClickIntervalForTesting(int ms) { directionClickInterval = ms; }
 
@@ -452,24 +452,35 @@ protected:
     class QVBoxLayout *outerLayout = nullptr;
     QPointer<KXDeviceBackGroundDisplayWidget> backgroundArea;
     QList<KXLightKnoLabel *> lightKnobLabels;
-    QPointer<QWidget> mainWindow;
     // Connection help: shown while the device cannot be opened and detection is on.
     class QPushButton *noUseDeviceButton = nullptr;
     QTimer *deviceCheckTimer = nullptr;
     // The side toggle beside the keyboard picture (shown by the keyboard functions).
     QPushButton *keyboardPictureButton = nullptr;
 
+    // The replica's parts that the keyboard functions and the device modes also use; the layout
+    // fills them (null where the replica has none).
+    QPointer<QWidget> mainWindow;
+    QPointer<QWidget> keyboardPicture;      // the picture of the keyboard
+    QPointer<QAbstractButton> sideToggle;   // switches the picture between compact and full
+    bool keyboardPictureExpanded = false;
+    QPointer<QWidget> keyboardKeyArea;      // the key cells over the keyboard picture
+    QList<QPointer<QWidget>> keyboardOverlayLabels;
+    QPointer<QWidget> keyPanel;
+    QPointer<QWidget> screensaverPanel;
+    QPointer<QWidget> gifPanel;
+    QPointer<KXRadioButton> gifModeButton;         // "GifDisplayMode"
+    QPointer<KXRadioButton> screensaverModeButton; // "ScreensaverMode"
+    QPointer<KXRadioButton> keystrokeModeButton;   // "KeystrokeMode"
+    QPointer<QButtonGroup> stripModeButtons;       // 0 strip mode off, 1 on
+    QPointer<QLabel> keypadPicture;                // key-cap picture of the Mequal71 keypads
+
     // Keyboard replicas.
     class QLabel *keyboardPictureLabel = nullptr;
-    QWidget *keyboardKeyArea = nullptr;    // the key cells over the keyboard picture
     QLabel *keyboardSidePicture = nullptr;
     QHBoxLayout *pageRowLayout = nullptr;
-    bool keyboardPictureExpanded = false;
     int keyboardLayoutIndex = 0;           // 0 US, 1 Japanese, 2 European
     int osComboIndex = 0;                  // 0 Windows, other Mac
-
-    // Knob replicas: the key-cap picture of the Mequal71 keypads.
-    QLabel *keypadPictureLabel = nullptr;
 
     // Touch-strip replica.
     QWidget *knobScreenStrip = nullptr;
@@ -483,26 +494,20 @@ protected:
     QPushButton *stripRightArrow = nullptr;
     QRadioButton *knobModeButton = nullptr;
     QRadioButton *touchbarModeButton = nullptr;
-    QButtonGroup *stripModeButtons = nullptr;     // knob mode 0, strip mode 1
 
-    // Screen-mode replicas.
+    // Screen-mode replicas (the panels and mode buttons are the device modes' members; the
+    // layout fills them).
     qint64 directionClickStamp = 0;  // monotonic milliseconds of the last accepted click
     int directionClickInterval = 150;
     QWidget *directionPanel = nullptr;
     QPushButton *directionLeftButton = nullptr;
     QPushButton *directionRightButton = nullptr;
-    QWidget *keyPanel = nullptr;
-    QWidget *screensaverPanel = nullptr;
-    QWidget *gifPanel = nullptr;
     QLabel *gifOrPictureLabel = nullptr;
     QLabel *screensaverLabel = nullptr;
     QLabel *gifLabel = nullptr;
     QPushButton *screensaverUploadButton = nullptr;
     QPushButton *gifUploadButton = nullptr;
     QWidget *modePanel = nullptr;
-    class KXRadioButton *screensaverModeButton = nullptr;
-    KXRadioButton *keystrokeModeButton = nullptr;
-    KXRadioButton *gifModeButton = nullptr;
 
     // ==== Keyboard functions (_keyboard.cpp) =================================================
 public:
@@ -527,6 +532,8 @@ public:
     // The key cells followed by the touch strip's items.
     QList<KXActionCanvasLabel *> getActionCanvasLabelList() const;
     bool isWebMode() const { return webMode; }
+    // The main window, and its property inspector panel that web mode hides.
+    void setMainWindow(QWidget *window, QWidget *propertyInspectorPanel = nullptr);
     // The main window's property inspector panel, hidden while the web page shows.
     void setPropertyInspectorPanel(QWidget *panel);
     // What a keyboard reported with its OS mode: lighting brightness, mode and speed packed in

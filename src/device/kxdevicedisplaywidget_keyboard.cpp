@@ -82,6 +82,13 @@ QList<KXActionCanvasLabel *> KXDeviceDisplayWidget::getActionCanvasLabelList() c
     return viewCells();
 }
 
+void KXDeviceDisplayWidget::setMainWindow(QWidget *window, QWidget *inspectorPanel)
+{
+    mainWindow = window;
+    if (inspectorPanel)
+        setPropertyInspectorPanel(inspectorPanel);
+}
+
 void KXDeviceDisplayWidget::setPropertyInspectorPanel(QWidget *panel)
 {
     propertyInspectorPanel = panel;

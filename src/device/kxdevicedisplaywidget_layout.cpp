@@ -166,6 +166,7 @@ void KXDeviceDisplayWidget::buildCommonParts()
     keyboardPictureButton->setIconSize(QSize(20, 92));
     keyboardPictureButton->setIcon(QIcon(QStringLiteral(":/images/Plaxed135_btn1.png")));
     keyboardPictureButton->hide();
+    sideToggle = keyboardPictureButton;
 
     // The function-key remap window of the keyboard hardware configuration is made here (with
     // the view's device, no parent, the view filtering its events, hidden) once it exists.
@@ -174,16 +175,6 @@ void KXDeviceDisplayWidget::buildCommonParts()
 KXDeviceBackGroundDisplayWidget *KXDeviceDisplayWidget::getBackGroundDisplayWidget() const
 {
     return backgroundArea.data();
-}
-
-void KXDeviceDisplayWidget::setMainWindow(QWidget *window)
-{
-    mainWindow = window;
-}
-
-QWidget *KXDeviceDisplayWidget::getMainWindow() const
-{
-    return mainWindow.data();
 }
 
 void KXDeviceDisplayWidget::reopenDevice()

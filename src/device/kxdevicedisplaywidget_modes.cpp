@@ -193,7 +193,7 @@ void KXDeviceDisplayWidget::changeDisplayMode(int mode, int unused)
 
     if (mode == DisplayKeys) {
         refreshDisplay();
-        showWidget(keypadPictureLabel, false);
+        showWidget(keypadPicture, false);
         if (skinSlots) {
             showWidget(skinSlots->applyButton(), false);
             showWidget(skinSlots->slotComboBox(), false);
@@ -236,9 +236,9 @@ void KXDeviceDisplayWidget::showKeycapPicture(int mode)
     const QString skin = skinSlots->slotFolder(slot);
     const QString userSkin = skin.isEmpty() ? QString() : KeycapPack::skinFolder(KeycapPack::keycapFolder(), skin);
     const QString path = keycapPicturePath(mode, slot, userSkin, !userSkin.isEmpty());
-    if (keypadPictureLabel) {
-        keypadPictureLabel->setPixmap(QPixmap(path));
-        keypadPictureLabel->show();
+    if (keypadPicture) {
+        keypadPicture->setPixmap(QPixmap(path));
+        keypadPicture->show();
     }
     combo->setCurrentIndex(slot);
 }

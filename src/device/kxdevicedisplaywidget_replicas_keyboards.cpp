@@ -11,7 +11,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
-using ReplicaLayout::CellSpec;
+using ReplicaLayout::PlannedCell;
 using ReplicaLayout::Group;
 
 namespace {
@@ -49,6 +49,7 @@ void KXDeviceDisplayWidget::buildYiflan8ProReplica()
     keyboardPictureLabel->setFixedSize(450, 384);
     keyboardPictureLabel->setPixmap(QPixmap(kCompactKeyboard));
     keyboardPictureLabel->setStyleSheet(QStringLiteral("QLabel{background: transparent;}"));
+    keyboardPicture = keyboardPictureLabel;
 
     // The keyboard's web settings page (keyboard hardware configuration) is made here as a child
     // of the view, raised and shown, and sizeChanged resizes it to the view, once it exists.
@@ -63,6 +64,7 @@ void KXDeviceDisplayWidget::buildYiflan8ProReplica()
     keyboardSidePicture->setScaledContents(true);
     keyboardSidePicture->setFixedSize(166, 120);
     keyboardSidePicture->move(int(keyboardPictureLabel->width() - 166.5), 50);
+    keyboardOverlayLabels = {keyboardSidePicture};
 
     auto *grid = new QGridLayout;
     grid->setSpacing(plan.gridSpacing);
@@ -74,15 +76,15 @@ void KXDeviceDisplayWidget::buildYiflan8ProReplica()
     knobRow->setAlignment(Qt::AlignCenter);
     knobRow->setContentsMargins(0, 0, 10, 0);
     knobRow->setSpacing(18);
-    for (const CellSpec &spec : plan.cells) {
-        if (spec.group == Group::KeyGrid) {
-            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), spec, keyboardKeyArea);
+    for (const PlannedCell &planned : plan.cells) {
+        if (planned.group == Group::KeyGrid) {
+            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), planned, keyboardKeyArea);
             addReplicaCell(cell);
-            ReplicaParts::addToGrid(grid, cell, spec.row, spec.column);
+            ReplicaParts::addToGrid(grid, cell, planned.row, planned.column);
         } else {
             auto *knob = new KXKnobBackground(knobBackgroundColor, keyboardKeyArea);
             knob->setFixedSize(46, 46);
-            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), spec, knob);
+            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), planned, knob);
             ReplicaParts::centre(knob, cell);
             addReplicaCell(cell);
             knobRow->addWidget(knob);
@@ -122,9 +124,10 @@ void KXDeviceDisplayWidget::toggleKeyboardPicture()
         if (keyboardLayoutIndex >= 0 && keyboardLayoutIndex <= 2) {
             keyboardLayoutIndex = ReplicaLayout::wideKeyboardLayout(keyboardLayoutIndex, Utilities::getCurrentDevice());
             // The settings dialog's keyboard system box decides when it reads "Windows" or
-            // "Mac"; until the dialog is part of the program the last choice the view received
-            // decides.
-            const bool windows = osComboIndex == 0;
+            // "Mac"; otherwise the last choice the view received.
+            const QString choice = keyboardServices().osChoice ? keyboardServices().osChoice() : QString();
+            const bool windows = choice == QLatin1String("Windows")
+                                 || (choice != QLatin1String("Mac") && osComboIndex == 0);
             keyboardPictureLabel->setPixmap(QPixmap(ReplicaLayout::wideKeyboardPicture(keyboardLayoutIndex, windows)));
         }
         mainWindow->setMinimumSize(1550, 800);
@@ -158,14 +161,14 @@ void KXDeviceDisplayWidget::buildXudrakReplica()
     auto *knobRow = new QHBoxLayout;
     knobRow->setAlignment(Qt::AlignCenter);
     knobRow->setSpacing(24);
-    for (const CellSpec &spec : plan.cells) {
-        if (spec.group == Group::KnobRowKeys) {
-            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), spec, board);
+    for (const PlannedCell &planned : plan.cells) {
+        if (planned.group == Group::KnobRowKeys) {
+            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), planned, board);
             addReplicaCell(cell);
             knobRow->addWidget(cell);
             continue;
         }
-        const int p = spec.group == Group::KeyPanelA ? 0 : spec.group == Group::KeyPanelB ? 1 : 2;
+        const int p = planned.group == Group::KeyPanelA ? 0 : planned.group == Group::KeyPanelB ? 1 : 2;
         if (!panels[p]) {
             panels[p] = new QWidget(board);
             panels[p]->setMinimumSize(98, 98);
@@ -181,9 +184,9 @@ void KXDeviceDisplayWidget::buildXudrakReplica()
                 panelLayout->addLayout(panelRows[p][r]);
             }
         }
-        KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), spec, panels[p]);
+        KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), planned, panels[p]);
         addReplicaCell(cell);
-        panelRows[p][spec.row]->addWidget(cell);
+        panelRows[p][planned.row]->addWidget(cell);
     }
 
     QLabel *brand = scaledPicture(board, boardPicture(QStringLiteral("XUDRAK.png")));

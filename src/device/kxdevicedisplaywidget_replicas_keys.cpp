@@ -8,7 +8,7 @@
 
 #include <QImage>
 
-using ReplicaLayout::CellSpec;
+using ReplicaLayout::PlannedCell;
 using ReplicaLayout::Family;
 using ReplicaLayout::Group;
 
@@ -20,21 +20,21 @@ void KXDeviceDisplayWidget::buildKeyGridReplica()
 
     QHBoxLayout *extraRow = nullptr;
     QWidget *screenPanel = nullptr;
-    for (const CellSpec &spec : plan.cells) {
-        if (spec.group == Group::KeyGrid) {
-            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), spec, this);
+    for (const PlannedCell &planned : plan.cells) {
+        if (planned.group == Group::KeyGrid) {
+            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), planned, this);
             addReplicaCell(cell);
-            ReplicaParts::addToGrid(grid, cell, spec.row, spec.column);
-        } else if (spec.group == Group::ExtraRow) {
+            ReplicaParts::addToGrid(grid, cell, planned.row, planned.column);
+        } else if (planned.group == Group::ExtraRow) {
             if (!extraRow) {
                 extraRow = new QHBoxLayout;
                 extraRow->setSpacing(42);
                 extraRow->addStretch();
             }
-            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), spec, this);
+            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), planned, this);
             addReplicaCell(cell);
             extraRow->addWidget(cell);
-        } else if (spec.group == Group::ScreenPanel) {
+        } else if (planned.group == Group::ScreenPanel) {
             if (!screenPanel) {
                 // Beside the keys the panel stands upright, above them it lies flat.
                 const bool flat = plan.family == Family::Trobex47;
@@ -42,7 +42,7 @@ void KXDeviceDisplayWidget::buildKeyGridReplica()
                     this, flat ? QSize(228, 68) : QSize(68, 228),
                     flat ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, 16);
             }
-            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), spec, screenPanel);
+            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), planned, screenPanel);
             addReplicaCell(cell);
             ReplicaParts::boxOf(screenPanel)->addWidget(cell);
         }
@@ -112,10 +112,10 @@ void KXDeviceDisplayWidget::buildScreenBehindKeysReplica()
         area->setStyleSheet(QStringLiteral("QWidget {    padding: 0px;margin: 0px;}"));
         area->setBackgroundImage(QImage(QStringLiteral(":/images/Bajem90/Bajem90Background.png")));
 
-        for (const CellSpec &spec : plan.cells) {
-            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), spec, area);
+        for (const PlannedCell &planned : plan.cells) {
+            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), planned, area);
             addReplicaCell(cell);
-            ReplicaParts::addToGrid(grid, cell, spec.row, spec.column);
+            ReplicaParts::addToGrid(grid, cell, planned.row, planned.column);
         }
 
         auto *gridRow = new QHBoxLayout;
@@ -173,24 +173,23 @@ void KXDeviceDisplayWidget::buildScreenBehindKeysReplica()
     knobColumn->setAlignment(Qt::AlignCenter);
     knobColumn->setContentsMargins(0, 0, 0, 0);
     knobColumn->setSpacing(16);
-    for (const CellSpec &spec : plan.cells) {
-        if (spec.group == Group::KeyGrid) {
+    for (const PlannedCell &planned : plan.cells) {
+        if (planned.group == Group::KeyGrid) {
             KXActionCanvasLabel *cell = ReplicaParts::newCell(
-                kxCurrentDevice.data(), spec, area,
+                kxCurrentDevice.data(), planned, area,
                 QStringLiteral("background: transparent; border: 2px solid black;"));
             addReplicaCell(cell);
-            ReplicaParts::addToGrid(grid, cell, spec.row, spec.column);
-            if (spec.row == plan.gridRows - 1 && spec.column == plan.gridColumns - 1)
-                area->setLayout(grid);
+            ReplicaParts::addToGrid(grid, cell, planned.row, planned.column);
         } else {
             auto *knob = new KXKnobBackground(knobBackgroundColor, this);
             knob->setFixedSize(64, 64);
-            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), spec, this);
+            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), planned, this);
             ReplicaParts::centre(knob, cell);
             addReplicaCell(cell);
             knobColumn->addWidget(knob);
         }
     }
+    area->setLayout(grid);
     auto *row = new QHBoxLayout;
     row->setSpacing(16);
     row->setAlignment(Qt::AlignCenter);

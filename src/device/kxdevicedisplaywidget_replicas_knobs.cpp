@@ -3,13 +3,16 @@
 #include "device/kxdevicedisplaywidget.h"
 #include "device/kxdevicedisplaywidget_replicas_p.h"
 
+#include "common/utilities_paths.h"
 #include "controls/kxfunctionbutton.h"
+#include "device/devicemoderules.h"
 #include "profile/kxprofilemanager.h"
 
 #include <QLabel>
+#include <QSettings>
 #include <QSpacerItem>
 
-using ReplicaLayout::CellSpec;
+using ReplicaLayout::PlannedCell;
 using ReplicaLayout::Group;
 
 namespace {
@@ -44,15 +47,15 @@ void KXDeviceDisplayWidget::buildKrezek7Replica()
     const ReplicaLayout::Plan plan = ReplicaLayout::plan(modelKey);
     auto *grid = new QGridLayout;
     grid->setSpacing(plan.gridSpacing);
-    QList<const CellSpec *> knobs;
-    for (const CellSpec &spec : plan.cells) {
-        if (spec.group != Group::KeyGrid) {
-            knobs << &spec;
+    QList<const PlannedCell *> knobs;
+    for (const PlannedCell &planned : plan.cells) {
+        if (planned.group != Group::KeyGrid) {
+            knobs << &planned;
             continue;
         }
-        KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), spec, this);
+        KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), planned, this);
         addReplicaCell(cell);
-        ReplicaParts::addToGrid(grid, cell, spec.row, spec.column);
+        ReplicaParts::addToGrid(grid, cell, planned.row, planned.column);
     }
 
     auto *keyColumn = new QVBoxLayout;
@@ -87,11 +90,11 @@ void KXDeviceDisplayWidget::buildKrezek7Replica()
 
     // The big knob, then the two small ones; the knob cells live inside their knobs.
     QList<KXKnobBackground *> knobWidgets;
-    for (const CellSpec *spec : std::as_const(knobs)) {
-        const bool big = spec->column == 0;
+    for (const PlannedCell *planned : std::as_const(knobs)) {
+        const bool big = planned->column == 0;
         auto *knob = new KXKnobBackground(knobBackgroundColor, this);
         knob->setFixedSize(big ? QSize(140, 140) : QSize(76, 76));
-        KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), *spec, knob);
+        KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), *planned, knob);
         if (big) {
             auto *layout = new QHBoxLayout(knob);
             layout->setSpacing(32);
@@ -153,15 +156,15 @@ void KXDeviceDisplayWidget::buildMequal71Replica()
     auto *grid = new QGridLayout;
     grid->setContentsMargins(0, 0, 20, 0);
     grid->setSpacing(plan.gridSpacing);
-    for (const CellSpec &spec : plan.cells) {
-        if (spec.group == Group::KnobStrip) {
-            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), spec, strip);
+    for (const PlannedCell &planned : plan.cells) {
+        if (planned.group == Group::KnobStrip) {
+            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), planned, strip);
             addReplicaCell(cell);
             ReplicaParts::boxOf(strip)->addWidget(cell);
         } else {
-            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), spec, this);
+            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), planned, this);
             addReplicaCell(cell);
-            ReplicaParts::addToGrid(grid, cell, spec.row, spec.column);
+            ReplicaParts::addToGrid(grid, cell, planned.row, planned.column);
         }
     }
 
@@ -181,22 +184,26 @@ void KXDeviceDisplayWidget::buildMequal71Replica()
 
 void KXDeviceDisplayWidget::buildMequal71Extras()
 {
-    keypadPictureLabel = new QLabel;
-    keypadPictureLabel->setAlignment(Qt::AlignCenter);
-    keypadPictureLabel->setScaledContents(true);
-    keypadPictureLabel->setFixedSize(288, 352);
-    // The key-cap skin transfer panel of the keyboard hardware configuration sits in a row of
-    // its own (spacing 10) under the picture once it exists; the panel and two of its child
-    // panels start hidden.
+    auto *picture = new QLabel;
+    keypadPicture = picture;
+    picture->setAlignment(Qt::AlignCenter);
+    picture->setScaledContents(true);
+    picture->setFixedSize(288, 352);
+    // The key-cap skin transfer panel of the keyboard hardware configuration goes in a row of its
+    // own (spacing 10) under the picture, hidden with two of its child panels, and gives itself
+    // to the view (setKeycapSkinSlots) once it exists.
     auto *pictureRow = new QHBoxLayout;
     pictureRow->addStretch();
-    pictureRow->addWidget(keypadPictureLabel);
+    pictureRow->addWidget(picture);
     pictureRow->addStretch();
     outerLayout->addLayout(pictureRow);
-    keypadPictureLabel->hide();
+    picture->hide();
 
-    // The stored display mode ("actionLocation" of the model, 170 when none) is applied by the
-    // device modes (changeDisplayMode, then instructModeAfterConnected with -1).
+    // The keypad's stored display mode, keys when none is stored.
+    const QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
+    changeDisplayMode(settings.value(DeviceModeRules::displayModeSettingsKey(modelKey),
+                                     int(DeviceModeRules::DisplayKeys)).toInt());
+    instructModeAfterConnected(-1);
 }
 
 void KXDeviceDisplayWidget::buildDrijom52Replica()
@@ -205,13 +212,13 @@ void KXDeviceDisplayWidget::buildDrijom52Replica()
     auto *grid = new QGridLayout;
     grid->setSpacing(plan.gridSpacing);
     QWidget *strip = ReplicaParts::darkPanel(this, QSize(388, 68), QBoxLayout::LeftToRight, 16);
-    for (const CellSpec &spec : plan.cells) {
-        if (spec.group == Group::KeyGrid) {
-            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), spec, this);
+    for (const PlannedCell &planned : plan.cells) {
+        if (planned.group == Group::KeyGrid) {
+            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), planned, this);
             addReplicaCell(cell);
-            ReplicaParts::addToGrid(grid, cell, spec.row, spec.column);
+            ReplicaParts::addToGrid(grid, cell, planned.row, planned.column);
         } else {
-            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), spec, strip);
+            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), planned, strip);
             addReplicaCell(cell);
             ReplicaParts::boxOf(strip)->addWidget(cell);
         }
@@ -245,24 +252,24 @@ void KXDeviceDisplayWidget::buildSceneButtonReplica()
     auto *grid = new QGridLayout;
     grid->setSpacing(plan.gridSpacing);
 
-    QList<const CellSpec *> buttons;
-    for (const CellSpec &spec : plan.cells) {
-        switch (spec.group) {
+    QList<const PlannedCell *> buttons;
+    for (const PlannedCell &planned : plan.cells) {
+        switch (planned.group) {
         case Group::LeftPanel:
         case Group::RightPanel: {
-            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), spec, this);
+            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), planned, this);
             addReplicaCell(cell);
-            ReplicaParts::boxOf(spec.group == Group::LeftPanel ? leftPanel : rightPanel)->addWidget(cell);
+            ReplicaParts::boxOf(planned.group == Group::LeftPanel ? leftPanel : rightPanel)->addWidget(cell);
             break;
         }
         case Group::KeyGrid: {
-            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), spec, this);
+            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), planned, this);
             addReplicaCell(cell);
-            ReplicaParts::addToGrid(grid, cell, spec.row, spec.column);
+            ReplicaParts::addToGrid(grid, cell, planned.row, planned.column);
             break;
         }
         default:
-            buttons << &spec;
+            buttons << &planned;
             break;
         }
     }
@@ -287,8 +294,8 @@ void KXDeviceDisplayWidget::buildSceneButtonReplica()
     const ProfileData buttonProfile = store->createBtnProfile(modelKey, QString());
     auto *buttonRow = new QHBoxLayout;
     buttonRow->setSpacing(32);
-    for (const CellSpec *spec : std::as_const(buttons)) {
-        KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), *spec, this);
+    for (const PlannedCell *planned : std::as_const(buttons)) {
+        KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), *planned, this);
         ActionData action = sceneShiftAction(store->getTheUniqueActionID());
         cell->setActionData(action, false);
         cell->setCurrentProfileName(buttonProfile.kxProfileName);

@@ -118,38 +118,46 @@ void KXDeviceDisplayWidget::buildVipel107Replica()
     directionRightButton->setToolTip(language()->getTranslation(QStringLiteral("RightToolTips"), QStringLiteral("将设备显示方向切换到右边")));
     connect(directionLeftButton, &QPushButton::clicked, this, [this] { onDirectionClicked(true); });
     connect(directionRightButton, &QPushButton::clicked, this, [this] { onDirectionClicked(false); });
-    ReplicaParts::centre(directionPanel, directionLeftButton)->addWidget(directionRightButton);
+    auto *directionLayout = new QHBoxLayout(directionPanel);
+    directionLayout->setAlignment(Qt::AlignCenter);
+    directionLayout->addWidget(directionLeftButton);
+    directionLayout->addWidget(directionRightButton);
+    // The canvas shows or hides this pair per model.
+    switchLeftRightWidget = directionPanel;
 
-    keyPanel = new QWidget(this);
-    keyPanel->setStyleSheet(ReplicaStyle::transparent);
+    auto *keys = new QWidget(this);
+    keyPanel = keys;
+    keys->setStyleSheet(ReplicaStyle::transparent);
     auto *grid = new QGridLayout;
     grid->setSpacing(plan.gridSpacing);
-    keyPanel->setLayout(grid);
-    for (const ReplicaLayout::CellSpec &spec : plan.cells) {
-        KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), spec, keyPanel);
+    keys->setLayout(grid);
+    for (const ReplicaLayout::PlannedCell &planned : plan.cells) {
+        KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), planned, keys);
         addReplicaCell(cell);
-        ReplicaParts::addToGrid(grid, cell, spec.row, spec.column);
+        ReplicaParts::addToGrid(grid, cell, planned.row, planned.column);
     }
 
-    screensaverPanel = columnPanel(this, ReplicaStyle::transparent);
-    screensaverUploadButton = new QPushButton(screensaverPanel);
+    QWidget *saver = columnPanel(this, ReplicaStyle::transparent);
+    screensaverPanel = saver;
+    screensaverUploadButton = new QPushButton(saver);
     screensaverUploadButton->setText(language()->getTranslation(QStringLiteral("EditScreensaver"), QStringLiteral("编辑屏保")));
     screensaverUploadButton->setToolTip(language()->getTranslation(QStringLiteral("EditScreensaverToolTips"), QStringLiteral("点击更换屏保")));
     screensaverUploadButton->setStyleSheet(ReplicaStyle::uploadButton);
     // The screen-saver upload window of the media upload opens from here (made on the first
     // click without parent, kept, given the view's device at every click) once it exists.
     // Its preview label (KXScreensaverLabel) takes the notice's place.
-    screensaverLabel = noticeLabel(screensaverPanel,
+    screensaverLabel = noticeLabel(saver,
                                    language()->getTranslation(QStringLiteral("ScreensaverToolTips"), joinedLines(
                                                 {QStringLiteral("屏保上传注意事项："),
                                                  QStringLiteral("1.支持的图片分辨率：%1*%2；"),
                                                  QStringLiteral("2.支持的图片格式：jpg、jpeg、png；"),
                                                  kUploadWait})).arg(320).arg(240));
-    screensaverPanel->layout()->addWidget(screensaverUploadButton);
-    screensaverPanel->layout()->addWidget(screensaverLabel);
+    saver->layout()->addWidget(screensaverUploadButton);
+    saver->layout()->addWidget(screensaverLabel);
 
-    gifPanel = columnPanel(this, QString());
-    gifUploadButton = new QPushButton(gifPanel);
+    QWidget *gifs = columnPanel(this, QString());
+    gifPanel = gifs;
+    gifUploadButton = new QPushButton(gifs);
     gifUploadButton->setText(language()->getTranslation(QStringLiteral("EditGif"), QStringLiteral("编辑动图")));
     gifUploadButton->setToolTip(language()->getTranslation(QStringLiteral("EditGifToolTips"), QStringLiteral("点击更换动图")));
     gifUploadButton->setStyleSheet(QStringLiteral(
@@ -158,13 +166,13 @@ void KXDeviceDisplayWidget::buildVipel107Replica()
         "QPushButton:hover { background-color: rgb(60, 60, 60); }QPushButton:focus { outline: none; }"));
     // The GIF upload window opens from here, as the screen-saver one; its preview label
     // (KXGifDisplayLabel) takes the notice's place.
-    gifLabel = noticeLabel(gifPanel, language()->getTranslation(QStringLiteral("GifToolTips"), joinedLines(
+    gifLabel = noticeLabel(gifs, language()->getTranslation(QStringLiteral("GifToolTips"), joinedLines(
                                                   {QStringLiteral("动图上传注意事项："),
                                                    QStringLiteral("1.支持的动图分辨率：%1*%2；"),
                                                    QStringLiteral("2.支持的动图格式：gif；"),
                                                    kUploadWait})).arg(320).arg(240));
-    gifPanel->layout()->addWidget(gifUploadButton);
-    gifPanel->layout()->addWidget(gifLabel);
+    gifs->layout()->addWidget(gifUploadButton);
+    gifs->layout()->addWidget(gifLabel);
 
     modePanel = new QWidget(this);
     modePanel->setStyleSheet(ReplicaStyle::transparent);
@@ -172,23 +180,27 @@ void KXDeviceDisplayWidget::buildVipel107Replica()
     modePanel->setMaximumHeight(300);
     auto *modeLayout = new QVBoxLayout(modePanel);
     modeLayout->setAlignment(Qt::AlignCenter);
-    screensaverModeButton = modeRadio(modePanel, language()->getTranslation(QStringLiteral("ScreensaverMode"), QStringLiteral("屏保模式")));
-    keystrokeModeButton = modeRadio(modePanel, language()->getTranslation(QStringLiteral("KeystrokeMode"), QStringLiteral("按键模式")));
-    gifModeButton = modeRadio(modePanel, language()->getTranslation(QStringLiteral("GifDisplayMode"), QStringLiteral("动图模式")));
-    keystrokeModeButton->setChecked(true);
-    // Each mode button's toggled goes to the device modes' onModeChanged.
-    modeLayout->addWidget(screensaverModeButton);
-    modeLayout->addWidget(keystrokeModeButton);
-    modeLayout->addWidget(gifModeButton);
+    KXRadioButton *saverMode = modeRadio(modePanel, language()->getTranslation(QStringLiteral("ScreensaverMode"), QStringLiteral("屏保模式")));
+    KXRadioButton *keysMode = modeRadio(modePanel, language()->getTranslation(QStringLiteral("KeystrokeMode"), QStringLiteral("按键模式")));
+    KXRadioButton *gifMode = modeRadio(modePanel, language()->getTranslation(QStringLiteral("GifDisplayMode"), QStringLiteral("动图模式")));
+    // Checked before the buttons reach the mode switch, so building switches nothing.
+    keysMode->setChecked(true);
+    gifModeButton = gifMode;
+    screensaverModeButton = saverMode;
+    keystrokeModeButton = keysMode;
+    connectModeButtons();
+    modeLayout->addWidget(saverMode);
+    modeLayout->addWidget(keysMode);
+    modeLayout->addWidget(gifMode);
 
     auto *leftColumn = new QVBoxLayout;
     leftColumn->setContentsMargins(0, 0, 0, 0);
     leftColumn->setSpacing(0);
     leftColumn->setAlignment(Qt::AlignCenter);
     leftColumn->addWidget(directionPanel);
-    leftColumn->addWidget(keyPanel);
-    leftColumn->addWidget(screensaverPanel);
-    leftColumn->addWidget(gifPanel);
+    leftColumn->addWidget(keys);
+    leftColumn->addWidget(saver);
+    leftColumn->addWidget(gifs);
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setAlignment(Qt::AlignCenter);
@@ -201,37 +213,39 @@ void KXDeviceDisplayWidget::buildVipel107Replica()
 void KXDeviceDisplayWidget::buildType13Replica()
 {
     const ReplicaLayout::Plan plan = ReplicaLayout::plan(modelKey);
-    keyPanel = new QWidget(this);
-    keyPanel->setStyleSheet(ReplicaStyle::transparent);
+    auto *keys = new QWidget(this);
+    keyPanel = keys;
+    keys->setStyleSheet(ReplicaStyle::transparent);
     auto *grid = new QGridLayout;
     grid->setSpacing(plan.gridSpacing);
-    keyPanel->setLayout(grid);
-    for (const ReplicaLayout::CellSpec &spec : plan.cells) {
-        KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), spec, keyPanel);
+    keys->setLayout(grid);
+    for (const ReplicaLayout::PlannedCell &planned : plan.cells) {
+        KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), planned, keys);
         addReplicaCell(cell);
-        ReplicaParts::addToGrid(grid, cell, spec.row, spec.column);
+        ReplicaParts::addToGrid(grid, cell, planned.row, planned.column);
     }
-    keyPanel->setFixedSize(3 * grid->spacing() + 314, 3 * grid->spacing() + 304);
+    keys->setFixedSize(3 * grid->spacing() + 314, 3 * grid->spacing() + 304);
 
-    screensaverPanel = columnPanel(this, ReplicaStyle::transparent);
+    QWidget *saver = columnPanel(this, ReplicaStyle::transparent);
+    screensaverPanel = saver;
     // The slot label of the media upload (KXGifOrPictureLabel, with the view's device) starts
     // hidden here; this plain label holds its place.
-    gifOrPictureLabel = new QLabel(screensaverPanel);
+    gifOrPictureLabel = new QLabel(saver);
     gifOrPictureLabel->hide();
-    screensaverUploadButton = new QPushButton(screensaverPanel);
+    screensaverUploadButton = new QPushButton(saver);
     screensaverUploadButton->setText(language()->getTranslation(QStringLiteral("EditScreensaver"), QStringLiteral("编辑屏保")));
     screensaverUploadButton->setToolTip(language()->getTranslation(QStringLiteral("EditScreensaverToolTips"), QStringLiteral("点击更换屏保")));
     screensaverUploadButton->setStyleSheet(ReplicaStyle::uploadButton);
     // The family's own screen-saver upload window opens from here once it exists.
-    screensaverLabel = noticeLabel(screensaverPanel,
+    screensaverLabel = noticeLabel(saver,
                                    language()->getTranslation(QStringLiteral("ScreensaverToolTipsKepov373"), joinedLines(
                                                 {QStringLiteral("屏保上传注意事项："),
                                                  QStringLiteral("1.支持的图片分辨率：%1*%2；"),
                                                  QStringLiteral("2.支持的图片格式：jpg、jpeg、png、gif；"),
                                                  kUploadWait})).arg(320).arg(480));
-    screensaverPanel->layout()->addWidget(gifOrPictureLabel);
-    screensaverPanel->layout()->addWidget(screensaverUploadButton);
-    screensaverPanel->layout()->addWidget(screensaverLabel);
+    saver->layout()->addWidget(gifOrPictureLabel);
+    saver->layout()->addWidget(screensaverUploadButton);
+    saver->layout()->addWidget(screensaverLabel);
 
     modePanel = new QWidget(this);
     modePanel->setStyleSheet(ReplicaStyle::transparent);
@@ -239,18 +253,22 @@ void KXDeviceDisplayWidget::buildType13Replica()
     modePanel->setMaximumHeight(300);
     auto *modeLayout = new QVBoxLayout(modePanel);
     modeLayout->setAlignment(Qt::AlignCenter);
-    screensaverModeButton = modeRadio(modePanel, language()->getTranslation(QStringLiteral("ScreensaverMode"), QStringLiteral("屏保模式")));
-    keystrokeModeButton = modeRadio(modePanel, language()->getTranslation(QStringLiteral("KeystrokeMode"), QStringLiteral("按键模式")));
-    keystrokeModeButton->setChecked(true);
-    modeLayout->addWidget(screensaverModeButton);
-    modeLayout->addWidget(keystrokeModeButton);
+    KXRadioButton *saverMode = modeRadio(modePanel, language()->getTranslation(QStringLiteral("ScreensaverMode"), QStringLiteral("屏保模式")));
+    KXRadioButton *keysMode = modeRadio(modePanel, language()->getTranslation(QStringLiteral("KeystrokeMode"), QStringLiteral("按键模式")));
+    keysMode->setChecked(true);
+    gifModeButton = nullptr;
+    screensaverModeButton = saverMode;
+    keystrokeModeButton = keysMode;
+    connectModeButtons();
+    modeLayout->addWidget(saverMode);
+    modeLayout->addWidget(keysMode);
 
     auto *leftColumn = new QVBoxLayout;
     leftColumn->setContentsMargins(0, 0, 0, 0);
     leftColumn->setSpacing(0);
     leftColumn->setAlignment(Qt::AlignCenter);
-    leftColumn->addWidget(keyPanel);
-    leftColumn->addWidget(screensaverPanel);
+    leftColumn->addWidget(keys);
+    leftColumn->addWidget(saver);
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setAlignment(Qt::AlignCenter);

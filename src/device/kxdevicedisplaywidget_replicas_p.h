@@ -40,24 +40,24 @@ namespace ReplicaParts {
 
 // A cell of a plan with the standard steps that need no view: device, location, size,
 // controller and the plan's flags. The view then watches it and lists it (addReplicaCell).
-inline KXActionCanvasLabel *newCell(KXDevice *device, const ReplicaLayout::CellSpec &spec,
+inline KXActionCanvasLabel *newCell(KXDevice *device, const ReplicaLayout::PlannedCell &planned,
                                     QWidget *parent, const QString &styleSheet = QString())
 {
     auto *cell = new KXActionCanvasLabel(device, parent);
     if (!styleSheet.isEmpty())
         cell->setStyleSheet(styleSheet);
-    if (spec.stripSliceGap >= 0)
-        cell->secondSpanGeometry.keyGap = spec.stripSliceGap;
-    if (!spec.objectName.isEmpty())
-        cell->setObjectName(spec.objectName);
-    cell->setLocation(spec.location);
-    cell->setFixedSize(spec.size);
-    cell->setController(spec.controller);
-    if (spec.keySliceGap >= 0)
-        cell->firstSpanGeometry.keyGap = spec.keySliceGap;
-    if (!spec.sendsImage)
+    if (planned.stripSliceGap >= 0)
+        cell->secondSpanGeometry.keyGap = planned.stripSliceGap;
+    if (!planned.objectName.isEmpty())
+        cell->setObjectName(planned.objectName);
+    cell->setLocation(planned.location);
+    cell->setFixedSize(planned.size);
+    cell->setController(planned.controller);
+    if (planned.keySliceGap >= 0)
+        cell->firstSpanGeometry.keyGap = planned.keySliceGap;
+    if (!planned.sendsImage)
         cell->setSendImageState(KXActionCanvasLabel::SendImageOff);
-    if (!spec.acceptsDrops)
+    if (!planned.acceptsDrops)
         cell->setAcceptDrops(false);
     return cell;
 }

@@ -13,7 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-using ReplicaLayout::CellSpec;
+using ReplicaLayout::PlannedCell;
 using ReplicaLayout::Group;
 
 namespace {
@@ -49,13 +49,13 @@ void KXDeviceDisplayWidget::buildTouchStripReplica()
     knobScreenStrip->setFixedSize(405, 68);
     knobScreenStrip->setStyleSheet(ReplicaStyle::darkPanel);
     QHBoxLayout *stripLayout = ReplicaParts::centre(knobScreenStrip, nullptr, 0);
-    for (const CellSpec &spec : plan.cells) {
-        if (spec.group == Group::KeyGrid) {
-            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), spec, this);
+    for (const PlannedCell &planned : plan.cells) {
+        if (planned.group == Group::KeyGrid) {
+            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), planned, this);
             addReplicaCell(cell);
-            ReplicaParts::addToGrid(grid, cell, spec.row, spec.column);
+            ReplicaParts::addToGrid(grid, cell, planned.row, planned.column);
         } else {
-            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), spec, knobScreenStrip);
+            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), planned, knobScreenStrip);
             addReplicaCell(cell);
             stripLayout->addWidget(cell);
         }
@@ -123,10 +123,11 @@ void KXDeviceDisplayWidget::buildTouchStripReplica()
         touchbarModeButton = lightGrayRadio(LanguageUtilities::instance()->getTranslation(QStringLiteral("TouchbarMode"), QStringLiteral("Touchbar模式")), this);
         fixSize(stripBlankButton2, touchbarModeButton->size());
 
-        stripModeButtons = new QButtonGroup(this);
-        stripModeButtons->addButton(knobModeButton, 0);
-        stripModeButtons->addButton(touchbarModeButton, 1);
-        connect(stripModeButtons, &QButtonGroup::idClicked, this, &KXDeviceDisplayWidget::onStripModeClicked);
+        auto *modeButtons = new QButtonGroup(this);
+        stripModeButtons = modeButtons;
+        modeButtons->addButton(knobModeButton, 0);
+        modeButtons->addButton(touchbarModeButton, 1);
+        connect(modeButtons, &QButtonGroup::idClicked, this, &KXDeviceDisplayWidget::onStripModeClicked);
 
         // The stored mode is applied at once by clicking its button.
         if (Utilities::isTouchBarMode(modelKey, serialNumber)) {
@@ -284,8 +285,7 @@ void KXDeviceDisplayWidget::onStripModeClicked(int id)
     }
     stripLeftArrow->hide();
     stripRightArrow->hide();
-    // The device modes clear the strip's area of the device here (sendClearTouchData with the
-    // view's device) once they are part of the view.
+    sendClearTouchData(kxCurrentDevice.data());
     slidePagesButton->show();
     slideScenesButton->show();
     stripBlankButton1->show();

@@ -137,20 +137,20 @@ public:
     Builder(Plan &plan, const LocationMapper &map) : m_plan(plan), m_map(map) {}
 
     // A cell whose location comes from its software index.
-    CellSpec &mapped(int index, const QString &controller, QSize size, Group group, int row,
+    PlannedCell &mapped(int index, const QString &controller, QSize size, Group group, int row,
                      int column)
     {
-        CellSpec cell;
+        PlannedCell cell;
         cell.softwareIndex = index;
         cell.location = m_map ? m_map(index) : index + 1;
         return add(cell, controller, size, group, row, column);
     }
 
     // A cell at a fixed location, never passed through the model's key table.
-    CellSpec &fixed(int location, const QString &controller, QSize size, Group group, int row,
+    PlannedCell &fixed(int location, const QString &controller, QSize size, Group group, int row,
                     int column)
     {
-        CellSpec cell;
+        PlannedCell cell;
         cell.location = location;
         return add(cell, controller, size, group, row, column);
     }
@@ -178,7 +178,7 @@ public:
     static QString knob() { return QStringLiteral("Knob"); }
 
 private:
-    CellSpec &add(CellSpec &cell, const QString &controller, QSize size, Group group, int row,
+    PlannedCell &add(PlannedCell &cell, const QString &controller, QSize size, Group group, int row,
                   int column)
     {
         cell.controller = controller;
@@ -249,7 +249,7 @@ void planScreenBehindKeys(Family family, Builder &b, Plan &plan)
         for (int i = 0; i < 3; ++i) // the knob column, 16 at the top
             b.fixed(16 + i, Builder::knob(), QSize(51, 51), Group::Knob, 0, i);
     }
-    for (CellSpec &cell : plan.cells) {
+    for (PlannedCell &cell : plan.cells) {
         if (cell.group == Group::KeyGrid)
             cell.keySliceGap = 16;
     }
@@ -270,7 +270,7 @@ void planMequal71(Builder &b)
 {
     // The small strip above the keys comes first; its right-hand cell is a knob.
     for (int i = 0; i < 3; ++i) {
-        CellSpec &cell = b.fixed(16 + i, i == 2 ? Builder::knob() : Builder::keypad(),
+        PlannedCell &cell = b.fixed(16 + i, i == 2 ? Builder::knob() : Builder::keypad(),
                                  QSize(36, 36), Group::KnobStrip, 0, i);
         cell.objectName = QStringLiteral("PastedUI_Infomation");
     }
@@ -287,7 +287,7 @@ void planDrijom52(Builder &b)
 void planZatrek77(Builder &b, Plan &plan)
 {
     b.rowMajorGrid(2, 5, 16, key64);
-    for (CellSpec &cell : plan.cells)
+    for (PlannedCell &cell : plan.cells)
         cell.keySliceGap = 16;
     for (int i = 0; i < 4; ++i)
         b.mapped(10 + i, Builder::knob(), QSize(100, 64), Group::KnobStrip, 0, i).stripSliceGap = 0;
@@ -297,10 +297,10 @@ void planYiflan8Pro(Builder &b, Plan &plan)
 {
     b.rowMajorGrid(2, 3, 6, QSize(46, 46));
     for (int i = 0; i < 3; ++i) {
-        CellSpec &knob = b.mapped(6 + i, Builder::knob(), QSize(41, 41), Group::Knob, 0, i);
+        PlannedCell &knob = b.mapped(6 + i, Builder::knob(), QSize(41, 41), Group::Knob, 0, i);
         knob.sendsImage = false;
     }
-    for (CellSpec &cell : plan.cells)
+    for (PlannedCell &cell : plan.cells)
         cell.objectName = QStringLiteral("Yiflan8UKnow");
 }
 
@@ -338,7 +338,7 @@ void planKvasalVralo88(Builder &b, Plan &plan)
     }
     // The scene buttons keep their own locations whatever the model's key table says.
     for (int i = 0; i < 7; ++i) {
-        CellSpec &button = b.fixed(20 + i, QStringLiteral("btn"), QSize(32, 32), Group::ButtonRow,
+        PlannedCell &button = b.fixed(20 + i, QStringLiteral("btn"), QSize(32, 32), Group::ButtonRow,
                                    0, i);
         button.acceptsDrops = false;
     }
@@ -455,7 +455,7 @@ bool isMequal71Keypad(const QString &modelKey)
     return among(modelKey, mequal71Keys());
 }
 
-bool CellSpec::operator==(const CellSpec &other) const
+bool PlannedCell::operator==(const PlannedCell &other) const
 {
     return location == other.location && softwareIndex == other.softwareIndex
            && controller == other.controller && size == other.size && group == other.group

@@ -81,7 +81,7 @@ enum class Group {
 };
 
 // One cell of a replica.
-struct CellSpec
+struct PlannedCell
 {
     int location = -1;
     int softwareIndex = -1; // the index the location was mapped from; -1 for a fixed location
@@ -96,7 +96,7 @@ struct CellSpec
     bool sendsImage = true;     // false: the cell never sends its picture to the device
     bool acceptsDrops = true;
 
-    bool operator==(const CellSpec &other) const;
+    bool operator==(const PlannedCell &other) const;
 };
 
 // The cells of one replica in the order the view lists them, with its key-grid geometry.
@@ -107,7 +107,7 @@ struct Plan
     int gridRows = 0;
     int gridColumns = 0;
     int gridSpacing = 0;
-    QList<CellSpec> cells;
+    QList<PlannedCell> cells;
 };
 
 // Maps a software index to the device's key location for the model.

@@ -66,11 +66,11 @@ public:
 
     QLabel *addKeypadPicture()
     {
-        keypadPictureLabel = new QLabel(this);
-        keypadPictureLabel->hide();
-        return keypadPictureLabel;
+        keypadPicture = new QLabel(this);
+        keypadPicture->hide();
+        return keypadPicture;
     }
-    QLabel *keypadPicture() const { return keypadPictureLabel; }
+    QLabel *keypadPictureLabel() const { return keypadPicture; }
 
     // The keyboard's web settings page.
     QWidget *addWebPage()

@@ -166,19 +166,24 @@ private slots:
         QVERIFY(openOnPad(view, QStringLiteral("Vipel107Pro"), QStringLiteral("SN1"))->isHidDeviceOpen());
         QTRY_COMPARE(operationCount(*pad, KXDeviceOperation::Brightness), 1);
 
-        // The device reports its screen saver: shown, not echoed.
+        // The device reports its screen saver: shown, not echoed; the switch leaves the echo
+        // flag set for the next one.
+        pad->clearLog();
         view.changeMode(49);
         QVERIFY(buttons.at(0)->isChecked());
-        QVERIFY(!view.modeEchoFlag());
+        QTest::qWait(30);
+        QCOMPARE(operationCount(*pad, KXDeviceOperation::ModeChange), 0);
+        QVERIFY(view.modeEchoFlag());
 
-        // A refresh in screen-saver mode sends no key image: it switches to the keys, with the
-        // switch to be sent to the device.
+        // A refresh in screen-saver mode draws nothing itself: it switches to the keys, the
+        // switch tells the device and redraws the keys once.
         pad->clearLog();
         view.refreshDisplay();
         QVERIFY(buttons.at(1)->isChecked());
         QVERIFY(view.modeEchoFlag());
         QTest::qWait(30);
-        QCOMPARE(operationCount(*pad, KXDeviceOperation::ClearAllKeyImages), 0);
+        QCOMPARE(operationCount(*pad, KXDeviceOperation::ModeChange), 1);
+        QCOMPARE(operationCount(*pad, KXDeviceOperation::ClearAllKeyImages), 1);
 
         // A page shown in screen-saver mode brings the key page back.
         view.changeMode(49);

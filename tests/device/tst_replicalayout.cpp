@@ -15,7 +15,7 @@ namespace {
 
 // One cell as a line: controller, size, where its location comes from ("i<n>" mapped from
 // software index n, "@<n>" fixed at location n).
-QString describe(const CellSpec &cell)
+QString describe(const PlannedCell &cell)
 {
     const QString from = cell.softwareIndex >= 0 ? QStringLiteral("i%1").arg(cell.softwareIndex)
                                                  : QStringLiteral("@%1").arg(cell.location);
@@ -29,7 +29,7 @@ QString describe(const CellSpec &cell)
 QStringList describe(const Plan &plan)
 {
     QStringList lines;
-    for (const CellSpec &cell : plan.cells)
+    for (const PlannedCell &cell : plan.cells)
         lines << describe(cell);
     return lines;
 }
@@ -175,7 +175,7 @@ private slots:
         QFETCH(QStringList, cells);
         const Plan p = plan(family, modelKey, shifted);
         QCOMPARE(describe(p), cells);
-        for (const CellSpec &cell : p.cells) {
+        for (const PlannedCell &cell : p.cells) {
             // A mapped cell's location comes from the mapping, a fixed one never does.
             QCOMPARE(cell.location, cell.softwareIndex >= 0 ? shifted(cell.softwareIndex)
                                                             : cell.location);
@@ -215,7 +215,7 @@ private slots:
         QCOMPARE(p.gridColumns, columns);
         QCOMPARE(p.gridSpacing, spacing);
         int n = 0;
-        for (const CellSpec &cell : p.cells) {
+        for (const PlannedCell &cell : p.cells) {
             if (cell.group != Group::KeyGrid)
                 continue;
             QCOMPARE(cell.row, n / columns);
@@ -230,7 +230,7 @@ private slots:
         const Plan p = plan(Family::KvasalVralo88, QStringLiteral("Kvasal-Vralo88"), shifted);
         QList<int> left;
         QList<int> right;
-        for (const CellSpec &cell : p.cells) {
+        for (const PlannedCell &cell : p.cells) {
             if (cell.group == Group::LeftPanel)
                 left << cell.softwareIndex;
             else if (cell.group == Group::RightPanel)
@@ -248,19 +248,19 @@ private slots:
     {
         // Keys over a whole-screen picture paint their slice with a 16-pixel gap; the knob
         // screens of the strip with none; the keyboard's knobs never send to the device.
-        for (const CellSpec &cell : plan(Family::Bajem90, QStringLiteral("Bajem90"), shifted).cells)
+        for (const PlannedCell &cell : plan(Family::Bajem90, QStringLiteral("Bajem90"), shifted).cells)
             QCOMPARE(cell.keySliceGap, 16);
-        for (const CellSpec &cell : plan(Family::Feflev961, QStringLiteral("Feflev961"), shifted).cells)
+        for (const PlannedCell &cell : plan(Family::Feflev961, QStringLiteral("Feflev961"), shifted).cells)
             QCOMPARE(cell.keySliceGap, cell.controller == K ? 16 : -1);
-        for (const CellSpec &cell : plan(Family::Zatrek77, QStringLiteral("Zatrek77Pro"), shifted).cells) {
+        for (const PlannedCell &cell : plan(Family::Zatrek77, QStringLiteral("Zatrek77Pro"), shifted).cells) {
             QCOMPARE(cell.keySliceGap, cell.controller == K ? 16 : -1);
             QCOMPARE(cell.stripSliceGap, cell.controller == N ? 0 : -1);
         }
-        for (const CellSpec &cell : plan(Family::Yiflan8Pro, QStringLiteral("Yiflan8Pro"), shifted).cells) {
+        for (const PlannedCell &cell : plan(Family::Yiflan8Pro, QStringLiteral("Yiflan8Pro"), shifted).cells) {
             QCOMPARE(cell.sendsImage, cell.controller == K);
             QCOMPARE(cell.objectName, QStringLiteral("Yiflan8UKnow"));
         }
-        for (const CellSpec &cell : plan(Family::Xustor338, QStringLiteral("Sorzu9"), shifted).cells) {
+        for (const PlannedCell &cell : plan(Family::Xustor338, QStringLiteral("Sorzu9"), shifted).cells) {
             QCOMPARE(cell.keySliceGap, -1);
             QVERIFY(cell.sendsImage);
         }
@@ -281,7 +281,7 @@ private slots:
         QFETCH(QString, modelKey);
         const Plan p = plan(modelKey);
         QVERIFY(!p.cells.isEmpty());
-        for (const CellSpec &cell : p.cells) {
+        for (const PlannedCell &cell : p.cells) {
             if (cell.softwareIndex >= 0)
                 QCOMPARE(cell.location, Utilities::mapToDeviceLocation(modelKey, cell.softwareIndex));
         }

@@ -6,6 +6,7 @@
 #include "common/utilities_files.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
+#include "device/devicepacket.h"
 #include "device/kxactiontouchbarwidget.h"
 #include "device/kxdevicedisplaywidget.h"
 #include "device/kxknobbackground.h"
@@ -162,22 +163,22 @@ private slots:
         QVERIFY(plan.cells.size() > 0);
         for (int i = 0; i < cells.size(); ++i) {
             KXActionCanvasLabel *cell = cells.at(i);
-            const ReplicaLayout::CellSpec &spec = plan.cells.at(i);
-            QCOMPARE(cell->getLocation(), spec.location);
-            QCOMPARE(cell->getController(), spec.controller);
-            QCOMPARE(cell->minimumSize(), spec.size);
-            QCOMPARE(cell->maximumSize(), spec.size);
+            const ReplicaLayout::PlannedCell &planned = plan.cells.at(i);
+            QCOMPARE(cell->getLocation(), planned.location);
+            QCOMPARE(cell->getController(), planned.controller);
+            QCOMPARE(cell->minimumSize(), planned.size);
+            QCOMPARE(cell->maximumSize(), planned.size);
             QCOMPARE(cell->getCurrentDevice(), view.getCurrentDevice().data());
             QCOMPARE(cell->getSerialNumber(), serial);
             QVERIFY(view.isAncestorOf(cell));
-            QCOMPARE(cell->getActionSendImageState() == KXActionCanvasLabel::SendImageOn, spec.sendsImage);
-            if (spec.group == ReplicaLayout::Group::Knob)
+            QCOMPARE(cell->getActionSendImageState() == KXActionCanvasLabel::SendImageOn, planned.sendsImage);
+            if (planned.group == ReplicaLayout::Group::Knob)
                 QVERIFY2(hasAncestor(cell, "KXKnobBackground"), qPrintable(QString::number(i)));
-            if (spec.group == ReplicaLayout::Group::ScreenPanel || spec.group == ReplicaLayout::Group::KnobStrip
-                || spec.group == ReplicaLayout::Group::LeftPanel)
+            if (planned.group == ReplicaLayout::Group::ScreenPanel || planned.group == ReplicaLayout::Group::KnobStrip
+                || planned.group == ReplicaLayout::Group::LeftPanel)
                 QVERIFY(cell->parentWidget() != &view);
             if (plan.family == ReplicaLayout::Family::Bajem90 || plan.family == ReplicaLayout::Family::Feflev961) {
-                if (spec.group == ReplicaLayout::Group::KeyGrid)
+                if (planned.group == ReplicaLayout::Group::KeyGrid)
                     QCOMPARE(cell->parentWidget(), view.getBackGroundDisplayWidget());
             }
         }
@@ -249,8 +250,11 @@ private slots:
     {
         const QString model = QStringLiteral("Zatrek77Pro");
         Utilities::setTouchBarMode(model, QStringLiteral("S1"), true);
+        const VirtualPad pad = VirtualPad::add(model, QStringLiteral("S1"));
+        QVERIFY(pad.pad);
         ViewProbe view(model, QStringLiteral("S1"));
         view.initWidget(model, 2);
+        QVERIFY(openOnPad(view, model, QStringLiteral("S1")));
         QVERIFY(view.getTouchBarWidget());
         QVERIFY(!view.getTouchBarWidget()->isHidden());
         QVERIFY(!view.stripLeftArrow->isHidden());
@@ -263,17 +267,26 @@ private slots:
         QCOMPARE(view.getLightKnobLabels().size(), 4);
         QCOMPARE(view.getLightKnobLabels().at(3)->getLoaction(), 3);
 
-        // Back to knob mode: stored, knob screens send again, one image request each.
+        // Back to knob mode: stored, the strip cleared once, the knob screens send again, one
+        // image request each in cell order.
         QList<int> sent;
-        for (KXActionCanvasLabel *cell : view.knobScreenStrip->findChildren<KXActionCanvasLabel *>())
+        QList<int> knobLocations;
+        for (KXActionCanvasLabel *cell : view.knobScreenStrip->findChildren<KXActionCanvasLabel *>()) {
+            knobLocations << cell->getLocation();
             connect(cell, &KXActionCanvasLabel::sigSendThisPixmap, this, [&sent, cell] { sent << cell->getLocation(); });
+        }
+        QCOMPARE(pad.packets("BGCLE").size(), 0);
         view.knobModeButton->click();
+        QTRY_COMPARE(pad.packets("BGCLE").size(), 1);
+        QCOMPARE(pad.packets("BGCLE").first(), DevicePacket::touchStripClear());
+        QCOMPARE(sent, knobLocations);
         QVERIFY(!Utilities::isTouchBarMode(model, QStringLiteral("S1")));
         QVERIFY(view.getTouchBarWidget()->isHidden());
         QVERIFY(view.stripLeftArrow->isHidden());
         QVERIFY(!view.knobScreenStrip->isHidden());
         QVERIFY(!view.slidePagesButton->isHidden());
         QCOMPARE(sent.size(), 4);
+        view.closeDevice();
         for (KXActionCanvasLabel *cell : view.knobScreenStrip->findChildren<KXActionCanvasLabel *>())
             QCOMPARE(cell->getActionSendImageState(), KXActionCanvasLabel::SendImageOn);
 
@@ -435,7 +448,7 @@ private slots:
         view.keyboardPictureButton->click();
         QCOMPARE(view.keyboardPictureLabel->size(), QSize(450, 384));
 
-        view.setMainWindow(&mainWindow);
+        view.setMainWindow(&mainWindow, nullptr);
         view.keyboardPictureButton->click();
         QCOMPARE(view.keyboardPictureLabel->size(), QSize(1024, 384));
         QCOMPARE(view.keyboardKeyArea->pos(), QPoint(1024 - 198, 40));
