@@ -326,22 +326,22 @@ public:
 
     // ---- One-shot deferred tasks (kxactioncanvaslabel_tasks.cpp) -----------------------------
     enum class Task {
-        PasteText,            // T1
-        PluginMessage,        // T2
-        ReleaseGroupHotkey,   // T3
-        ReleaseHotkey,        // T4
-        ReleaseKnobHotkey,    // T5
-        FreeKnob,             // T6
-        LateKeyClear,         // T7
-        RestoreKnobImage,     // T8
-        SwitchProfile,        // T9
-        SwitchProfileAtPage,  // T10
-        GotoPage,             // T11
-        QueueSleepRecord,     // T12
-        SleepDevice,          // T13
-        ReleaseConsumerKey,   // T14
-        PluginKeyUpLongPress, // T15 when the settings hold "longpress" true
-        SyntheticDialUp,      // T16
+        PasteText,
+        PluginMessage,
+        ReleaseGroupHotkey,
+        ReleaseHotkey,
+        ReleaseKnobHotkey,
+        FreeKnob,
+        LateKeyClear,
+        RestoreKnobImage,
+        SwitchProfile,
+        SwitchProfileAtPage,
+        GotoPage,
+        QueueSleepRecord,
+        SleepDevice,
+        ReleaseConsumerKey,
+        PluginKeyUpLongPress, // a plugin key-up when the settings hold "longpress" true
+        SyntheticDialUp,
     };
     // The delay of a task in milliseconds; tests shorten them.
     static int taskDelay(Task task);
@@ -427,7 +427,112 @@ public:
 
     // ---- Editing by mouse, drag and clipboard (kxactioncanvaslabel_edit.cpp) -----------------
 
-    // ---- Adding actions, cell images and motion effects (further files) ----------------------
+    // ---- Adding an action (kxactioncanvaslabel_add.cpp) --------------------------------------
+public:
+    // Puts a newly chosen action on the cell in one go: the defaults of its kind, its states
+    // brought to the current key names, placed, stored in the page, a knob's page change copied
+    // to every page of the cell's profile on the models that need it, shown and selected.
+    void AddAction(ActionData actionData);
+    // The states of a newly added action with the older key names replaced by the current ones
+    // and, on the knobs of the models that show one, the knob picture of the kind.
+    static QJsonArray migrateNewActionStates(const QJsonArray &states, const QString &uuid,
+                                             const QString &modelKey,
+                                             const QString &controllerKind);
+    // Models whose knobs show a picture of their own for microphone and hotkey actions.
+    static bool isKnobImageModel(const QString &modelKey);
+    // Models on which a knob's page change is copied to every page of the profile.
+    static bool isPageChangeFanOutModel(const QString &modelKey);
+signals:
+    // To the execution half's PlayPerformMultiActionLunBo: prepare the carousel timer of the
+    // action just placed.
+    void sigPlayPerformMultiActionLunBo();
+    // To the canvas's ClearActionCanvasLabelClickState_coercive: every cell of every device
+    // view returns to its released look.
+    void sigClearActionCanvasLabelClickState();
+
+    // ---- Per-kind defaults of a new action (kxactioncanvaslabel_defaults.cpp) ----------------
+public:
+    // The folder of the installed applications' icons ("images/appsImage" of the application
+    // data) and the icon file name of an application path: its MD5 digest in lower-case
+    // hexadecimal followed by ".jpg".
+    static QString appsImageFolder();
+    static QString appsImageFileName(const QString &applicationPath);
+    // The greyscale icons of the open-applications action are made once per run; tests start
+    // a new "run" with this.
+    static void resetOpenAppsGreySettingsForTesting();
+private:
+    // Gives a newly chosen action the starting values of its kind.
+    void applyNewActionDefaults(ActionData &record);
+    QJsonObject openApplicationsSettings();
+    QJsonObject openFolderSettings(const QJsonObject &settingsAsGiven);
+
+    // ---- Motion effects (kxactioncanvaslabel_motion.cpp) -------------------------------------
+public:
+    // Takes a chosen file as the key's motion effect: a ".gif", ".webp" or ".mbg" file is copied
+    // into the page's Images folder and named in the settings; any path's folder is remembered
+    // for the next file dialog.
+    void applyMotionEffectFile(const QString &path);
+    // Opens the screen-region capture tool for the cell; nothing invokes it yet.
+    void XostolCapVedio();
+public slots:
+    void onSelectMotionEffectsLib();
+    void onSelectMotionEffects();
+    void onResetMotionEffectsAction();
+signals:
+    // To the motion-effect library's owner: show the library for this cell and connect its
+    // choice (sigSelectMotionGraphSet) to the cell's selectMotionEffects.
+    void sigOpenMotionEffectsLibrary(KXActionCanvasLabel *cell);
+
+    // ---- Cell images (kxactioncanvaslabel_images.cpp) ----------------------------------------
+public:
+    // The image text of a state. With the follow flag, toggle and knob operating group actions
+    // show the image of their current sub-action.
+    QString getImage(int stateIndex, bool follow) const;
+    // Whether the current image differs from the plugin's default one.
+    bool canResetImage();
+    // Puts the plugin's default images back, also into the greyed copies of the action on the
+    // other pages of the cell's profile.
+    void resetImage();
+    // Greyed state: its image names a "_grey" picture, or it has no image and "isGrey" is true.
+    static bool isGreyState(const QJsonObject &state);
+    // The picture of a knob operating group's sub-actions for a device model.
+    static QString knobGroupDefaultImage(const QString &modelKey);
+private:
+    // The "States" of the plugin manifest's entry for an action kind (empty when none).
+    static QJsonArray manifestDefaultStates(const QString &uuid);
+
+    // ---- Custom image files and image conversions (kxactioncanvaslabel_customimages.cpp) -----
+public:
+    // The absolute path of a custom image in the page's Images folder (made when missing). The
+    // older per-cell "state0.png" is moved there on the way. Names that are not one plain file
+    // name inside that folder give the empty text.
+    QString getCustomImagesAbsolutePath(const QString &fileName);
+    // Delete the custom file of the current state's image or background image.
+    void tryToRemoveOldImage();
+    void tryToRemoveOldBackGroundImage();
+    // Deletes every custom file of the action before it is replaced or deleted.
+    void removeCustomImages();
+    // Writes the greyscale twin of a plugin image (path relative to the plugin folder).
+    void generateGreyPicture(const QString &imagePath);
+    // The name generateGreyPicture writes for an image path.
+    static QString greyPictureName(const QString &imagePath);
+    // Models whose cells also lose their motion-effect file with their custom images.
+    static bool isMotionEffectModel(const QString &modelKey);
+private:
+    void removeStateImageFile(const char *key);
+    QString moveOlderStateImage();
+
+    // ---- Placing a ready-made Hotkey action (kxactioncanvaslabel_hotkey.cpp) -----------------
+public:
+    // Places a Hotkey action for one key code on a key cell, with the given image (or a copy of
+    // the custom image file when it exists). False, changing nothing, on any other cell.
+    bool AddActionFromJson(const QString &unused1, const QString &unused2,
+                           const QString &customImagePath, const QString &imagePath, int keyCode,
+                           bool openInspector);
+    // A hotkey item for one key code, without modifiers.
+    static QJsonObject hotkeyItem(int keyCode);
+signals:
+    void sigWillDisappearForPrivatePluginAction(QString uuid, QString context);
 
 public slots:
     void requestDeleteAction();
@@ -620,5 +725,10 @@ private:
     // Beyond the record: the threads of running volume hold loops, joined on destruction.
     QList<QPointer<QThread>> volumeHoldThreads;
 };
+
+// ---- Custom image files and image conversions (kxactioncanvaslabel_customimages.cpp) ---------
+// A full-screen picture for a secondary screen: decoded, turned a quarter counter-clockwise and
+// encoded as JPEG. Empty when the bytes hold no image.
+QByteArray rotateAndConvertQByteArray(const QByteArray &imageBytes);
 
 Q_DECLARE_METATYPE(KXActionCanvasLabel::HardwareKey)

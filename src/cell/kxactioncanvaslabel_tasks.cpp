@@ -85,14 +85,14 @@ void KXActionCanvasLabel::setKnobInputBusy(bool busy)
     knobInputBusy = busy;
 }
 
-// T1: from the multi-action thread; runs on the cell's thread.
+// From the multi-action thread; runs on the cell's thread.
 void KXActionCanvasLabel::scheduleCopyPasteText(const QString &text, bool sendEnter)
 {
     QTimer::singleShot(taskDelay(Task::PasteText), this,
                        [this, text, sendEnter] { emit sigCopyPasteTextData(text, sendEnter); });
 }
 
-// T2: from the multi-action thread; sends nothing once the plugin's connection has gone.
+// From the multi-action thread; sends nothing once the plugin's connection has gone.
 void KXActionCanvasLabel::schedulePluginMessage(QWebSocket *socket, const QJsonObject &message)
 {
     const QPointer<QWebSocket> guarded(socket);
@@ -103,21 +103,19 @@ void KXActionCanvasLabel::schedulePluginMessage(QWebSocket *socket, const QJsonO
     });
 }
 
-// T3
 void KXActionCanvasLabel::scheduleGroupHotkeyRelease(const QList<HardwareKey> &releaseList)
 {
     QTimer::singleShot(taskDelay(Task::ReleaseGroupHotkey), this,
                        [this, releaseList] { emit sigSendKeyboardUpCommand(releaseList); });
 }
 
-// T4
 void KXActionCanvasLabel::scheduleHotkeyRelease(const QList<HardwareKey> &releaseList)
 {
     QTimer::singleShot(taskDelay(Task::ReleaseHotkey), this,
                        [this, releaseList] { emit sigSendKeyboardUpCommand(releaseList); });
 }
 
-// T5, then T6: the knob takes the next hardware hotkey turn only after its release went out.
+// The knob takes the next hardware hotkey turn only after its release went out.
 void KXActionCanvasLabel::scheduleKnobHotkeyRelease(const QList<HardwareKey> &releaseList)
 {
     QTimer::singleShot(taskDelay(Task::ReleaseKnobHotkey), this, [this, releaseList] {
@@ -126,7 +124,6 @@ void KXActionCanvasLabel::scheduleKnobHotkeyRelease(const QList<HardwareKey> &re
     });
 }
 
-// T7
 void KXActionCanvasLabel::scheduleLateKeyClear()
 {
     QTimer::singleShot(taskDelay(Task::LateKeyClear), this, [this] {
@@ -135,7 +132,6 @@ void KXActionCanvasLabel::scheduleLateKeyClear()
     });
 }
 
-// T8
 void KXActionCanvasLabel::scheduleKnobImageRestore()
 {
     QPointer<QTimer> &timer = knobRestoreTimer();
@@ -150,7 +146,6 @@ void KXActionCanvasLabel::scheduleKnobImageRestore()
     timer->start(taskDelay(Task::RestoreKnobImage));
 }
 
-// T9
 void KXActionCanvasLabel::scheduleProfileSwitch(const QString &deviceUUID,
                                                 const QString &profileUUID,
                                                 const QString &serialNumber)
@@ -161,7 +156,7 @@ void KXActionCanvasLabel::scheduleProfileSwitch(const QString &deviceUUID,
                        });
 }
 
-// T10: the target profile and page are read when the task runs.
+// The target profile and page are read when the task runs.
 void KXActionCanvasLabel::scheduleProfileSwitchAtPage(const QString &deviceUUID,
                                                       const QString &serialNumber)
 {
@@ -172,14 +167,12 @@ void KXActionCanvasLabel::scheduleProfileSwitchAtPage(const QString &deviceUUID,
                        });
 }
 
-// T11
 void KXActionCanvasLabel::scheduleGotoPage()
 {
     QTimer::singleShot(taskDelay(Task::GotoPage), this,
                        [this] { emit sigGotoPage(getPageIndex()); });
 }
 
-// T12
 void KXActionCanvasLabel::scheduleQueueSleepRecord(const QList<ImageStruct> &records)
 {
     QTimer::singleShot(taskDelay(Task::QueueSleepRecord), this, [this, records] {
@@ -188,7 +181,7 @@ void KXActionCanvasLabel::scheduleQueueSleepRecord(const QList<ImageStruct> &rec
     });
 }
 
-// T13: bound to the device itself.
+// Bound to the device itself.
 void KXActionCanvasLabel::scheduleDeviceSleep()
 {
     KXDevice *device = currentDevice.data();
@@ -197,14 +190,12 @@ void KXActionCanvasLabel::scheduleDeviceSleep()
     QTimer::singleShot(taskDelay(Task::SleepDevice), device, [device] { device->sleepDevice(); });
 }
 
-// T14
 void KXActionCanvasLabel::scheduleConsumerKeyRelease()
 {
     QTimer::singleShot(taskDelay(Task::ReleaseConsumerKey), this,
                        [this] { emit sigSendVolumeControlActionCommand(0); });
 }
 
-// T15
 void KXActionCanvasLabel::schedulePluginKeyUp(int callerDelay)
 {
     const bool longPress = actionData.Settings.value(QLatin1String("longpress")).toBool(false);
@@ -212,7 +203,6 @@ void KXActionCanvasLabel::schedulePluginKeyUp(int callerDelay)
     QTimer::singleShot(delay, this, [this] { emit sigPluginKeyUp(); });
 }
 
-// T16
 void KXActionCanvasLabel::scheduleSyntheticDialUp()
 {
     QTimer::singleShot(taskDelay(Task::SyntheticDialUp), this, [this] { emit sigPluginDialUp(); });

@@ -6,8 +6,12 @@
 #include "common/utilities_files.h"
 #include "common/utilities_paths.h"
 #include "profile/kxprofilemanager.h"
+#include "kxlibrary/kxmodelfacts.h"
+#include "kxlibrary/kxvirtualdevice.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QTest>
 #include <QFile>
 #include <QJsonDocument>
 #include <QList>
@@ -74,6 +78,35 @@ inline void showMainPage(KXActionCanvasLabel &cell)
     cell.setCurrentProfilePath(mainFolder());
     cell.setCurrentMainProfileName(mainId);
     cell.setCurrentMainProfilePath(mainFolder());
+}
+
+// A virtual keypad of a real model, opened through `device`. Empty when it cannot be opened.
+inline std::shared_ptr<KXVirtualDevice> openVirtualPad(KXDevice &device,
+                                                       const QString &model = QStringLiteral("Xustor338V3"))
+{
+    KXVirtualDevices::clear();
+    QString error;
+    std::shared_ptr<KXVirtualDevice> pad =
+        KXVirtualDevices::add(model, QStringLiteral("CELL-SN"), &error, false);
+    if (!pad) {
+        qWarning() << "no virtual keypad:" << error;
+        return pad;
+    }
+    const KXModelInfo info = KXModelFacts::info(model);
+    device.setCurrentDeviceUUID(model);
+    device.openHidDevice(info.vendorId, info.productId, pad->serialNumber(), info.usagePage,
+                         info.usage, quint8(info.reportId));
+    if (!device.isHidDeviceOpen()) {
+        qWarning() << "virtual keypad did not open:" << device.lastError();
+        pad.reset();
+        return pad;
+    }
+    // Every open writes the brightness first; let it arrive so that counts start after it.
+    QElapsedTimer clock;
+    clock.start();
+    while (pad->recordCount() < 1 && clock.elapsed() < 3000)
+        QTest::qWait(5);
+    return pad;
 }
 
 struct Disappearance

@@ -122,9 +122,11 @@ private slots:
                           QJsonArray{QJsonObject{}}, QJsonArray{"Keypad"}, false);
         source.UUID = "com.example.x";
         source.Settings.insert("a", 1);
+        source.ExtraFlag = true;
 
         const ActionData copy(source);
         QCOMPARE(copy.Name, source.Name);
+        QVERIFY(copy.ExtraFlag); // the flag no reader knows travels along
         QCOMPARE(source.Settings.value("a").toInt(), 1);
 
         const ActionData moved(std::move(source));
@@ -133,6 +135,7 @@ private slots:
         QCOMPARE(moved.coordinates, QString("0,1"));
         QCOMPARE(moved.State, 1);
         QVERIFY(!moved.SupportedInMultiActions);
+        QVERIFY(moved.ExtraFlag);
         QVERIFY(source.Name.isEmpty());
         QVERIFY(source.UUID.isEmpty());
         QVERIFY(source.Settings.isEmpty());

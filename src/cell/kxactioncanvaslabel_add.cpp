@@ -1,0 +1,193 @@
+#include "cell/kxactioncanvaslabel.h"
+
+#include "profile/kxprofilemanager.h"
+
+#include <QSet>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QLatin1String kPageChangeKind("com.brenwick.kexora.page.change");
+const QLatin1String kMicrophoneKind("com.brenwick.kexora.quickcontrol.microphone");
+const QLatin1String kHotkeyKind("com.brenwick.kexora.system.hotkey");
+const QLatin1String kCarouselKind("com.brenwick.kexora.multiactions.LunBo");
+
+// Older files wrote "TitleShow" as a boolean or as its text; both mean a boolean.
+bool legacyShowTitle(const QJsonValue &value)
+{
+    if (value.isBool())
+        return value.toBool();
+    if (value.isString()) {
+        const QString text = value.toString().trimmed();
+        return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
+               || text == QLatin1String("1");
+    }
+    if (value.isDouble())
+        return value.toDouble() != 0;
+    return false;
+}
+
+// A size written as text is parsed in base 10; a number counts when it is whole and fits an int.
+// Anything else is 0.
+int legacyFontSize(const QJsonValue &value)
+{
+    const QString text = value.toString();
+    if (!text.isEmpty()) {
+        bool ok = false;
+        const int size = text.toInt(&ok, 10);
+        return ok ? size : 0;
+    }
+    if (!value.isDouble())
+        return 0;
+    const double number = value.toDouble();
+    if (std::floor(number) != number || number < double(std::numeric_limits<int>::min())
+        || number > double(std::numeric_limits<int>::max()))
+        return 0;
+    return int(number);
+}
+
+QJsonObject migrateState(QJsonObject state)
+{
+    auto rename = [&state](const char *legacy, const char *current, const QJsonValue &value) {
+        state.insert(QLatin1String(current), value);
+        state.remove(QLatin1String(legacy));
+    };
+    if (state.contains(QLatin1String("TitleShow")))
+        rename("TitleShow", "ShowTitle", legacyShowTitle(state.value(QLatin1String("TitleShow"))));
+    if (state.contains(QLatin1String("FFamily")))
+        rename("FFamily", "FontFamily", state.value(QLatin1String("FFamily")).toString());
+    if (state.contains(QLatin1String("FStyle")))
+        rename("FStyle", "FontStyle", state.value(QLatin1String("FStyle")).toString());
+    if (state.contains(QLatin1String("FSize")))
+        rename("FSize", "FontSize", legacyFontSize(state.value(QLatin1String("FSize"))));
+    if (state.contains(QLatin1String("FUnderline")))
+        rename("FUnderline", "FontUnderline",
+               state.value(QLatin1String("FUnderline")).toBool(false));
+    return state;
+}
+
+} // namespace
+
+bool KXActionCanvasLabel::isKnobImageModel(const QString &modelKey)
+{
+    static const QSet<QString> models = {
+        QStringLiteral("Kvasal-Zatrek77"),     QStringLiteral("QuoflitJekron66"),
+        QStringLiteral("XogralGrakvotG"),      QStringLiteral("zikitZatrek77"),
+        QStringLiteral("ZETOLZatrek77"),       QStringLiteral("JITEMPRO"),
+        QStringLiteral("Zatrek77V25"),         QStringLiteral("Golval80EV25"),
+        QStringLiteral("Golval80V25"),         QStringLiteral("Golval80RV25"),
+        QStringLiteral("Makvur36Zatrek77V25"), QStringLiteral("Tazom828Zatrek77V25"),
+        QStringLiteral("Trojar254Device"),     QStringLiteral("Gahix-268"),
+        QStringLiteral("Kvasal-Zatrek77E"),
+    };
+    return models.contains(modelKey);
+}
+
+bool KXActionCanvasLabel::isPageChangeFanOutModel(const QString &modelKey)
+{
+    // "Kvasal-Krezek7 " with its trailing blank is a model key of its own.
+    static const QSet<QString> models = {
+        QStringLiteral("Kvasal-Zatrek77"),     QStringLiteral("QuoflitJekron66"),
+        QStringLiteral("XogralGrakvotG"),      QStringLiteral("zikitZatrek77"),
+        QStringLiteral("Zatrek77Pro"),         QStringLiteral("XogralGrakvotGMax"),
+        QStringLiteral("Zatrek77ProE"),        QStringLiteral("Fetriv730"),
+        QStringLiteral("ZETOLZatrek77Pro"),    QStringLiteral("Golval80Pro"),
+        QStringLiteral("Golval80EPro"),        QStringLiteral("ZETOLZatrek77"),
+        QStringLiteral("JITEMPRO"),            QStringLiteral("Zatrek77V25"),
+        QStringLiteral("Golval80EV25"),        QStringLiteral("Golval80V25"),
+        QStringLiteral("Golval80RV25"),        QStringLiteral("Makvur36Zatrek77V25"),
+        QStringLiteral("Tazom828Zatrek77V25"), QStringLiteral("Kvasal-Krezek7"),
+        QStringLiteral("QuoflitLojit835"),     QStringLiteral("Krezek7-R"),
+        QStringLiteral("Vubril233"),           QStringLiteral("Yiflan8Pro"),
+        QStringLiteral("Yiflan8ProUS"),        QStringLiteral("Yiflan8ProEU"),
+        QStringLiteral("ZETOLYiflan8Pro"),     QStringLiteral("Kvasal-Krezek7 "),
+        QStringLiteral("ZETOLKrezek7"),        QStringLiteral("Trozol44Krezek7V25"),
+        QStringLiteral("Grojen5"),             QStringLiteral("tabavKrezek7"),
+        QStringLiteral("VRIHODIALV25"),        QStringLiteral("Fovrom87"),
+        QStringLiteral("Holqui-744"),          QStringLiteral("Fijed83Krezek7"),
+        QStringLiteral("Fijed83Krezek7V25"),   QStringLiteral("JITEM-TWO"),
+        QStringLiteral("JITEM-TWOV25"),        QStringLiteral("Kvasal-Krezek7E"),
+        QStringLiteral("Maqua67"),             QStringLiteral("Maqua67E"),
+        QStringLiteral("Maqua67R"),            QStringLiteral("Maqua67V25"),
+        QStringLiteral("Maqua67EV25"),         QStringLiteral("Maqua67RV25"),
+        QStringLiteral("PedruvQuobraProKB"),
+    };
+    return models.contains(modelKey);
+}
+
+QJsonArray KXActionCanvasLabel::migrateNewActionStates(const QJsonArray &states,
+                                                       const QString &uuid,
+                                                       const QString &modelKey,
+                                                       const QString &controllerKind)
+{
+    QString knobImage;
+    if (isKnobImageModel(modelKey) && controllerKind == QLatin1String("Knob")) {
+        if (uuid == kMicrophoneKind)
+            knobImage = QStringLiteral("Images/Zatrek77_micUnmuteDefaultAction.png");
+        else if (uuid == kHotkeyKind)
+            knobImage = QStringLiteral("Images/Zatrek77_btn_custom_trigger_hotkey");
+    }
+    QJsonArray migrated;
+    for (const QJsonValue &value : states) {
+        QJsonObject state = migrateState(value.toObject());
+        if (!knobImage.isEmpty())
+            state.insert(QStringLiteral("Image"), knobImage);
+        migrated.append(state);
+    }
+    return migrated;
+}
+
+void KXActionCanvasLabel::AddAction(ActionData record)
+{
+    multiActionItemIndex = -1;
+
+    applyNewActionDefaults(record);
+
+    const QString modelKey = getCurrentDeviceUUID();
+    if (!record.States.isEmpty())
+        record.States = migrateNewActionStates(record.States, record.UUID, modelKey, controller);
+
+    setActionData(record, false);
+
+    // The carousel's step time is read from the action on the cell, so its timer is prepared
+    // once the new action is there rather than from whatever the cell held before.
+    if (actionData.UUID == kCarouselKind)
+        emit sigPlayPerformMultiActionLunBo();
+
+    KXProfileManager *store = KXProfileManager::instance();
+    store->onInsertAction(currentProfileName, currentProfilePath, actionData);
+
+    // A knob's page change acts on every page, so every page of the cell's own profile gets it
+    // at the same place. The cell's profile, not the current device's: the cell may belong to
+    // another connected device.
+    if (actionData.UUID == kPageChangeKind && controller == QLatin1String("Knob")
+        && isPageChangeFanOutModel(modelKey)) {
+        const QJsonArray pages = store->getProfilePages(currentMainProfileName,
+                                                        currentMainProfilePath)
+                                     .value(QLatin1String("Pages"))
+                                     .toArray();
+        for (const QJsonValue &page : pages) {
+            const QString pageId = page.toString();
+            const QString pagePath = KXProfileManager::pageFolderPath(
+                currentMainProfileName, currentMainProfilePath, pageId);
+            if (pagePath.isEmpty())
+                continue;
+            store->onInsertAction(pageId, pagePath, ActionData(actionData));
+        }
+    }
+
+    emit sigSendThisPixmap();
+
+    if (triggerSlotIndex != -1)
+        emit sigActionTrigger(actionData);
+
+    if (currentDevice)
+        emit sigClearActionCanvasLabelClickState();
+
+    emit sigShowActionPropertyInspectorWidget(this);
+
+    if (!onClickStyles)
+        changeToClickStyles();
+}

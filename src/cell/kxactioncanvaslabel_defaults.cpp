@@ -1,0 +1,208 @@
+#include "cell/kxactioncanvaslabel.h"
+
+#include "common/utilities_apps.h"
+#include "common/utilities_paths.h"
+#include "edition/kxcoreconfiguration.h"
+#include "profile/kxprofilemanager.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+
+namespace {
+
+// Whether the greyscale twins of the installed applications' icons were made in this run.
+bool openAppsGreySettingsBuilt = false;
+
+QJsonArray threeDefaultHotkeys()
+{
+    const QJsonObject entry = KXActionCanvasLabel::emptyHotkeyEntry();
+    return QJsonArray{entry, entry, entry};
+}
+
+// The settings a built-in kind starts with; false for kinds that keep the settings they came
+// with (plugin actions and the kinds with a procedure of their own).
+bool tableSettings(const QString &uuid, QJsonObject *settings)
+{
+    using Builder = QJsonObject (*)();
+    static const QHash<QString, Builder> table = [] {
+        QHash<QString, Builder> rows;
+        rows.insert(QStringLiteral("com.brenwick.kexora.profile.rotate"), [] {
+            return QJsonObject{{"DeviceUUID", QString()}, {"ProfileUUID", QString()}};
+        });
+        rows.insert(QStringLiteral("com.brenwick.kexora.page.goto"),
+                    [] { return QJsonObject{{"PageIndex", 1}}; });
+        rows.insert(QStringLiteral("com.brenwick.kexora.device.brightness.kxPlugin"),
+                    [] { return QJsonObject{{"actionIdx", 0}}; });
+        rows.insert(QStringLiteral("com.brenwick.kexora.system.website"), [] {
+            return QJsonObject{{"openInBrowser", true}, {"path", QString()}};
+        });
+        rows.insert(QStringLiteral("com.brenwick.kexora.multiactions.routine"), [] {
+            return QJsonObject{{"enablingCycle", 0}, {"cycleNumber", 1}, {"cycleDelay", 100},
+                               {"cycleMode", 0}};
+        });
+        const Builder hotkey = [] {
+            return QJsonObject{{"Coalesce", true},
+                               {"Hotkeys", threeDefaultHotkeys()},
+                               {"hotkeyRadioButtonIndex", -1}};
+        };
+        rows.insert(QStringLiteral("com.brenwick.kexora.system.hotkey"), hotkey);
+        rows.insert(QStringLiteral("com.brenwick.kexora.system.super.hotkey"), hotkey);
+        rows.insert(QStringLiteral("com.brenwick.kexora.hardware.system.hotkey"), hotkey);
+        rows.insert(QStringLiteral("com.brenwick.kexora.system.hotkeySwitch"), [] {
+            return QJsonObject{{"Coalesce", true}, {"Index", 0}, {"Hotkeys", threeDefaultHotkeys()}};
+        });
+        const Builder noItem = [] { return QJsonObject{{"Index", -1}}; };
+        rows.insert(QStringLiteral("com.brenwick.kexora.system.KnobOperatingGroup"), noItem);
+        rows.insert(QStringLiteral("com.brenwick.kexora.multiactions.toggle"), noItem);
+        rows.insert(QStringLiteral("com.brenwick.kexora.multiactions.ActionWheel"), noItem);
+        rows.insert(QStringLiteral("com.brenwick.kexora.system.open"),
+                    [] { return QJsonObject{{"path", QString()}}; });
+        const Builder text = [] {
+            return QJsonObject{{"isSendingEnter", false}, {"pastedText", QString()}};
+        };
+        rows.insert(QStringLiteral("com.brenwick.kexora.system.text"), text);
+        rows.insert(QStringLiteral("com.brenwick.kexora.hardware.system.text"), text);
+        rows.insert(QStringLiteral("com.brenwick.kexora.system.password"), text);
+        rows.insert(QStringLiteral("com.brenwick.kexora.hardware.system.password"), text);
+        const Builder firstAction = [] { return QJsonObject{{"actionIdx", 0}}; };
+        rows.insert(QStringLiteral("com.brenwick.kexora.system.multimedia"), firstAction);
+        rows.insert(QStringLiteral("com.brenwick.kexora.system.volume"), firstAction);
+        rows.insert(QStringLiteral("com.brenwick.kexora.soundboard.playaudio"), [] {
+            return QJsonObject{{"actionType", 0}, {"outputType", QString()}, {"path", QString()},
+                               {"volume", 50}};
+        });
+        rows.insert(QStringLiteral("com.brenwick.kexora.obsstudio.scene"), [] {
+            return QJsonObject{{"sceneCollection", QString()}, {"scene", QString()}};
+        });
+        rows.insert(QStringLiteral("com.brenwick.kexora.obsstudio.source"), [] {
+            return QJsonObject{{"sceneCollection", QString()}, {"sceneId", QString()},
+                               {"sceneItemId", QString()},     {"sourceId", QString()},
+                               {"groupSourceId", QString()}};
+        });
+        rows.insert(QStringLiteral("com.brenwick.kexora.obsstudio.mixeraudio"), [] {
+            return QJsonObject{{"sceneCollection", QString()}, {"mixerSourceId", QString()}};
+        });
+        rows.insert(QStringLiteral("com.brenwick.kexora.vmix.shortcut"),
+                    [] { return QJsonObject{{"shortcutIdx", 0}}; });
+        rows.insert(QStringLiteral("com.brenwick.kexora.youtube.chatmessage"),
+                    [] { return QJsonObject{{"chatmessage", QString()}}; });
+        return rows;
+    }();
+    const auto row = table.constFind(uuid);
+    if (row == table.constEnd())
+        return false;
+    *settings = (*row)();
+    return true;
+}
+
+// "<name>_grey<.suffix>": the greyscale twin of an icon file name.
+QString greyTwinName(const QString &fileName)
+{
+    const int dot = fileName.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return fileName + QStringLiteral("_grey");
+    return fileName.left(dot) + QStringLiteral("_grey") + fileName.mid(dot);
+}
+
+} // namespace
+
+QString KXActionCanvasLabel::appsImageFolder()
+{
+    return QDir::toNativeSeparators(Utilities::getKexoraImagesPath() + QStringLiteral("/appsImage"));
+}
+
+QString KXActionCanvasLabel::appsImageFileName(const QString &applicationPath)
+{
+    return QString::fromLatin1(
+               QCryptographicHash::hash(applicationPath.toUtf8(), QCryptographicHash::Md5).toHex())
+           + QStringLiteral(".jpg");
+}
+
+void KXActionCanvasLabel::resetOpenAppsGreySettingsForTesting()
+{
+    openAppsGreySettingsBuilt = false;
+}
+
+void KXActionCanvasLabel::applyNewActionDefaults(ActionData &record)
+{
+    const QString &uuid = record.UUID;
+    QJsonObject settings;
+    if (tableSettings(uuid, &settings)) {
+        record.Settings = settings;
+    } else if (uuid == QLatin1String("com.brenwick.kexora.multiactions.ActionTrigger")) {
+        record.Actions = QJsonArray{QJsonObject(), QJsonObject(), QJsonObject()};
+    } else if (uuid == QLatin1String("com.brenwick.kexora.system.openApps")) {
+        record.Settings = openApplicationsSettings();
+    } else if (uuid == QLatin1String("com.brenwick.kexora.profile.openchild")) {
+        record.Settings = openFolderSettings(record.Settings);
+    }
+    // The carousel keeps its record; its timer is prepared once it is placed (AddAction).
+}
+
+QJsonObject KXActionCanvasLabel::openApplicationsSettings()
+{
+    const QString folder = appsImageFolder();
+    if (!QFileInfo::exists(folder))
+        QDir().mkpath(folder);
+
+    if (Utilities::pathList().isEmpty())
+        Utilities::getApps();
+    // One snapshot, so that names, paths and icons of an index belong to one application.
+    const Utilities::InstalledApplications apps = Utilities::installedApplications();
+
+    emit sigPrintLog(QStringLiteral("加载完成apps ，%1 ").arg(apps.paths.size()));
+
+    const bool makeGrey = !openAppsGreySettingsBuilt;
+    QJsonArray applications;
+    QJsonArray greyApplications;
+    for (int i = 0; i < apps.names.size(); ++i) {
+        const QString path = apps.paths.value(i);
+        const QString fileName = appsImageFileName(path);
+        const QString imagePath = folder + QLatin1Char('/') + fileName;
+        const bool hasIcon = i < apps.images.size();
+        if (hasIcon)
+            apps.images.at(i).save(imagePath); // the format follows the ".jpg" suffix
+        applications.append(QJsonObject{{"name", apps.names.at(i)},
+                                        {"path", path},
+                                        {"image", imagePath}});
+        if (makeGrey) {
+            const QString greyPath = folder + QLatin1Char('/') + greyTwinName(fileName);
+            if (hasIcon)
+                apps.images.at(i).convertToFormat(QImage::Format_Grayscale8)
+                    .save(QDir::cleanPath(greyPath));
+            greyApplications.append(QJsonObject{{"name", apps.names.at(i)},
+                                                {"path", path},
+                                                {"image", greyPath}});
+        }
+    }
+
+    if (makeGrey) {
+        openAppsGreySettings = QJsonObject{{"appId", 0}, {"applications", greyApplications}};
+        KXProfileManager::instance()->openAppsGreySettings = openAppsGreySettings;
+        openAppsGreySettingsBuilt = true;
+    }
+    return QJsonObject{{"appId", 0}, {"applications", applications}};
+}
+
+QJsonObject KXActionCanvasLabel::openFolderSettings(const QJsonObject &settingsAsGiven)
+{
+    if (currentProfilePath.isEmpty() || !QFileInfo::exists(currentProfilePath)) {
+        qCritical().noquote() << QStringLiteral("Error, can not find current profile!");
+        return settingsAsGiven;
+    }
+    if (currentMainProfileName.isEmpty() || currentMainProfilePath.isEmpty())
+        return settingsAsGiven;
+
+    KXProfileManager *store = KXProfileManager::instance();
+    const ProfileData page = store->getProfileData(currentProfileName, currentProfilePath);
+    QString modelKey = getCurrentDeviceUUID();
+    if (!page.deviceUUID.isEmpty()
+        && KXCoreConfiguration::isSupportThisDevice(
+            KXCoreConfiguration::getDeviceInfoName(page.deviceUUID)))
+        modelKey = page.deviceUUID;
+
+    const ProfileData folder = store->createFolderActionProfile(modelKey, currentMainProfileName);
+    return QJsonObject{{"ProfileUUID", folder.kxProfileName}};
+}

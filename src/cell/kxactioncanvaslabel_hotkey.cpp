@@ -1,0 +1,81 @@
+#include "cell/kxactioncanvaslabel.h"
+
+#include "common/utilities_files.h"
+#include "profile/kxprofilemanager.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QLatin1String kHotkeyKind("com.brenwick.kexora.system.hotkey");
+
+} // namespace
+
+QJsonObject KXActionCanvasLabel::hotkeyItem(int keyCode)
+{
+    QJsonObject item = emptyHotkeyEntry();
+    item.insert(QStringLiteral("VKeyCode"), keyCode);
+    return item;
+}
+
+bool KXActionCanvasLabel::AddActionFromJson(const QString &unused1, const QString &unused2,
+                                            const QString &customImagePath,
+                                            const QString &imagePath, int keyCode,
+                                            bool openInspector)
+{
+    Q_UNUSED(unused1)
+    Q_UNUSED(unused2)
+
+    ActionData record;
+    record.Controller = QStringLiteral("Keypad");
+    record.Name = QStringLiteral("Hotkey");
+    record.UUID = kHotkeyKind;
+    record.Settings = QJsonObject{{"Coalesce", true},
+                                  {"Hotkeys", QJsonArray{hotkeyItem(keyCode), hotkeyItem(-1),
+                                                         hotkeyItem(-1)}},
+                                  {"hotkeyRadioButtonIndex", 1}};
+    record.State = 0;
+    record.States = QJsonArray{QJsonObject{{"Image", imagePath}}};
+
+    const PluginSystem &plugins = pluginSystem();
+    const ActionData manifest(plugins.findActionDataFromPluginByUUID
+                                  ? plugins.findActionDataFromPluginByUUID(kHotkeyKind)
+                                  : QJsonObject());
+    if (controller != QLatin1String("Keypad") || manifest.OnlySupportedInMultiActions)
+        return false;
+
+    emit sigClearMultiThreadControlList();
+
+    setTmpDisplayString(QString());
+    tmpDisplayImageData.clear();
+    target = 0;
+
+    emit sigWillDisappearForPrivatePluginAction(getActionUUID(), getContext());
+    willDisappear();
+    willDisappearMultiActionItems(QStringList());
+
+    KXProfileManager *store = KXProfileManager::instance();
+    const QFileInfo customImage(customImagePath);
+    if (!customImagePath.isEmpty() && customImage.isFile()) {
+        QJsonArray states;
+        for (const QJsonValue &value : std::as_const(record.States)) {
+            QJsonObject state = value.toObject();
+            const QString name = store->getCustomImagesName(currentProfilePath, customImage.suffix());
+            removeCustomImages();
+            Utilities::copyFileToPath(customImagePath, getCustomImagesAbsolutePath(name), true);
+            state.insert(QStringLiteral("Image"), name);
+            states.append(state);
+        }
+        record.States = states;
+    }
+
+    record.ActionID = store->getTheUniqueActionID();
+    setActionData(record, false);
+    store->onInsertAction(currentProfileName, currentProfilePath, actionData);
+
+    emit sigSendThisPixmap();
+
+    if (openInspector)
+        emit sigShowActionPropertyInspectorWidget(this);
+    return true;
+}

@@ -1,0 +1,176 @@
+#include "cell/kxactioncanvaslabel.h"
+
+#include "edition/devicedatasheet.h"
+#include "profile/kxprofilemanager.h"
+
+namespace {
+
+const QLatin1String kToggleKind("com.brenwick.kexora.multiactions.toggle");
+const QLatin1String kKnobGroupKind("com.brenwick.kexora.system.KnobOperatingGroup");
+const QLatin1String kImage("Image");
+const QString kGreyKnobGroupImage =
+    QStringLiteral("Images/Zatrek77_Knob_btn_custom_trigger_hotkey_grey");
+
+// The default image of state `index`. A state beyond the plugin's list takes the last default
+// state's image, so that a reset never leaves such a state naming a removed custom file.
+QString defaultImageAt(const QJsonArray &defaults, int index)
+{
+    if (defaults.isEmpty())
+        return QString();
+    const int entry = index < defaults.size() ? index : int(defaults.size()) - 1;
+    return defaults.at(entry).toObject().value(kImage).toString();
+}
+
+// The image text of entry `index` of a state list, when that entry exists and names one.
+bool stateImage(const QJsonArray &states, int index, QString *image)
+{
+    if (index < 0 || index >= states.size())
+        return false;
+    const QJsonObject state = states.at(index).toObject();
+    if (!state.contains(kImage))
+        return false;
+    *image = state.value(kImage).toString();
+    return true;
+}
+
+} // namespace
+
+bool KXActionCanvasLabel::isGreyState(const QJsonObject &state)
+{
+    const QString image = state.value(kImage).toString();
+    if (!image.isEmpty())
+        return image.contains(QLatin1String("_grey"));
+    return state.value(QLatin1String("isGrey")).toBool(false);
+}
+
+QString KXActionCanvasLabel::knobGroupDefaultImage(const QString &modelKey)
+{
+    const DeviceOriginType family = DeviceDatasheet::getOriginType(modelKey);
+    if (family == DeviceOriginType::Feflev961Family || family == DeviceOriginType::Zatrek77ProFamily)
+        return QStringLiteral("Images/Zatrek77pro_Knob_btn_custom_trigger_hotkey");
+    return QStringLiteral("Images/Zatrek77_Knob_btn_custom_trigger_hotkey");
+}
+
+QJsonArray KXActionCanvasLabel::manifestDefaultStates(const QString &uuid)
+{
+    const PluginSystem &plugins = pluginSystem();
+    if (!plugins.findActionDataFromPluginByUUID)
+        return QJsonArray();
+    return plugins.findActionDataFromPluginByUUID(uuid).value(QLatin1String("States")).toArray();
+}
+
+QString KXActionCanvasLabel::getImage(int stateIndex, bool follow) const
+{
+    if (follow) {
+        const int index = actionData.Settings.value(QLatin1String("Index")).toInt(0);
+        const int count = int(actionData.Actions.size());
+        int item = -1;
+        if (actionData.UUID == kToggleKind && index >= 1 && index <= count)
+            item = index - 1; // the toggle counts its items from 1
+        else if (actionData.UUID == kKnobGroupKind && index >= 0 && index < count)
+            item = index;
+        if (item != -1) {
+            const QJsonObject candidate = actionData.Actions.at(item).toObject();
+            QString image;
+            if (stateImage(candidate.value(QLatin1String("States")).toArray(),
+                           candidate.value(QLatin1String("State")).toInt(0), &image))
+                return image;
+        }
+    }
+    QString image;
+    if (stateImage(getStates(), stateIndex, &image))
+        return image;
+    return QString();
+}
+
+bool KXActionCanvasLabel::canResetImage()
+{
+    const QString uuid = multiActionItemIndex == -1
+                             ? actionData.UUID
+                             : selectedItem().value(QLatin1String("UUID")).toString();
+    const QJsonArray defaults = manifestDefaultStates(uuid);
+    const int state = getState();
+    if (state < 0 || state >= defaults.size())
+        return true;
+    QString defaultImage = defaults.at(state).toObject().value(kImage).toString();
+    if (actionData.UUID == kKnobGroupKind && multiActionItemIndex != -1)
+        defaultImage = knobGroupDefaultImage(getCurrentDeviceUUID());
+    return defaultImage != getImage(actionData.State, false);
+}
+
+void KXActionCanvasLabel::resetImage()
+{
+    tryToRemoveOldImage();
+    setTmpDisplayImageData(QByteArray());
+
+    if (actionData.State != 0 && actionData.State >= actionData.States.size())
+        setState(0);
+
+    const QJsonArray defaults = manifestDefaultStates(getActionUUID());
+    const bool knobGroupItem = actionData.UUID == kKnobGroupKind && multiActionItemIndex != -1;
+    if (!defaults.isEmpty()) {
+        QJsonArray states;
+        for (int i = 0; i < actionData.States.size(); ++i) {
+            if (knobGroupItem) {
+                states.append(QJsonObject{{kImage, knobGroupDefaultImage(getCurrentDeviceUUID())}});
+            } else {
+                QJsonObject state = actionData.States.at(i).toObject();
+                state.insert(kImage, defaultImageAt(defaults, i));
+                states.append(state);
+            }
+        }
+        setStates(states);
+    }
+
+    if (multiActionItemIndex == -1) {
+        emit sigUpdateThisPixmap();
+        emit sigTryToStartMotionGraphMovie();
+        emit sigSendThisPixmap();
+    }
+    emit tryToUpdateChoosingLabelPixmap(this);
+
+    // The greyed copies of this action on the other pages of the cell's own profile (the first
+    // page is the main profile itself and holds no copy). Without plugin defaults there is
+    // nothing to put back, and the copies keep their pictures.
+    if (defaults.isEmpty())
+        return;
+    KXProfileManager *store = KXProfileManager::instance();
+    const QJsonArray pages =
+        store->getProfilePages(currentMainProfileName, currentMainProfilePath)
+            .value(QLatin1String("Pages"))
+            .toArray();
+    for (int p = 1; p < pages.size(); ++p) {
+        const QString pageId = pages.at(p).toString();
+        const QString pagePath =
+            KXProfileManager::pageFolderPath(currentMainProfileName, currentMainProfilePath, pageId);
+        if (pagePath.isEmpty())
+            continue;
+        const QList<ActionData> actions = readProfileActions(store->getProfileData(pageId, pagePath));
+        for (ActionData copy : actions) {
+            if (copy.coordinates != actionData.coordinates)
+                continue;
+            if (copy.State < 0 || copy.State >= copy.States.size()
+                || !isGreyState(copy.States.at(copy.State).toObject()))
+                continue;
+            if (!copy.States.isEmpty()) {
+                const bool greyKnobGroupItem =
+                    copy.UUID == kKnobGroupKind && multiActionItemIndex != -1;
+                QJsonArray states;
+                for (int i = 0; i < copy.States.size(); ++i) {
+                    if (greyKnobGroupItem) {
+                        states.append(QJsonObject{{kImage, kGreyKnobGroupImage}});
+                        continue;
+                    }
+                    QJsonObject state = copy.States.at(i).toObject();
+                    const QString image = defaultImageAt(defaults, i);
+                    state.insert(kImage, image.isEmpty() ? image : image + QStringLiteral("_grey"));
+                    states.append(state);
+                }
+                copy.States = states;
+                copy.State = 0;
+                store->onInsertAction(pageId, pagePath, copy);
+            }
+            break;
+        }
+    }
+}

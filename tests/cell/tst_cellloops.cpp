@@ -1,0 +1,238 @@
+#include "kxtestenv.h"
+
+#include "celltesthelpers.h"
+
+#include "common/utilities_settings.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using Kind = KXActionCanvasLabel::KnobAcceleratorKind;
+
+namespace {
+
+// Records the keys handed to the input simulation, from any thread.
+struct KeyRecorder
+{
+    struct Key
+    {
+        int code;
+        bool downOnly;
+        qint64 at;
+    };
+    QMutex mutex;
+    QList<Key> keys;
+    QElapsedTimer clock;
+
+    KeyRecorder()
+    {
+        clock.start();
+        KXActionCanvasLabel::setKeyPoster([this](int code, bool downOnly) {
+            QMutexLocker locker(&mutex);
+            keys.append({code, downOnly, clock.elapsed()});
+        });
+    }
+    ~KeyRecorder() { KXActionCanvasLabel::setKeyPoster(KXActionCanvasLabel::KeyPoster()); }
+
+    QList<Key> snapshot()
+    {
+        QMutexLocker locker(&mutex);
+        return keys;
+    }
+};
+
+} // namespace
+
+class TestCellLoops : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { KXTest::resetUserData(); }
+    void cleanup() { KXActionCanvasLabel::setVolumeHoldTimingForTesting(250, 10); }
+
+    void animationPlaysFramesWithTheirDelays()
+    {
+        KXDevice device;
+        const std::shared_ptr<KXVirtualDevice> pad = CellTest::openVirtualPad(device);
+        QVERIFY(pad);
+        KXActionCanvasLabel cell(&device);
+        QList<QPair<int, qint64>> sends; // frame index, time
+        QElapsedTimer clock;
+        int decoded = 0;
+        connect(&cell, &KXActionCanvasLabel::sigSendThisPixmap, this, [&] {
+            // What the image half does: encode the frame once into the cache.
+            MotionFrameCache &cache = KXActionCanvasLabelTestAccess::cache(cell);
+            const int index = KXActionCanvasLabelTestAccess::frameIndex(cell);
+            if (cache.frameImages.at(index).isEmpty()) {
+                cache.frameImages[index] = QByteArray::number(index);
+                ++decoded;
+            }
+            sends.append({index, clock.elapsed()});
+        });
+        clock.start();
+        QVERIFY(cell.startMotionGraphPlayback(KXTest::readFile(":/anim3.gif")));
+        QVERIFY(cell.isMotionGraph());
+        QTRY_VERIFY_WITH_TIMEOUT(sends.size() >= 5, 3000);
+        QCOMPARE(KXActionCanvasLabelTestAccess::cache(cell).frameDelays, QList<int>({100, 200, 400}));
+        QList<int> order;
+        for (const auto &send : sends)
+            order << send.first;
+        QCOMPARE(order.mid(0, 5), QList<int>({0, 1, 2, 0, 1}));
+        QVERIFY(sends.at(0).second < 90); // the first frame comes at once
+        QVERIFY(sends.at(1).second - sends.at(0).second >= 95);
+        QVERIFY(sends.at(2).second - sends.at(1).second >= 195);
+        QVERIFY(sends.at(3).second - sends.at(2).second >= 395);
+        QCOMPARE(decoded, 3); // the second pass takes the frames from the cache
+
+        cell.tryToStopMotionGraphMovie();
+        QVERIFY(!cell.isMotionGraph());
+        const int count = sends.size();
+        QTest::qWait(250);
+        QCOMPARE(sends.size(), count);
+        device.closeHidDevice();
+    }
+
+    void closedDeviceAdvancesWithoutSending()
+    {
+        KXActionCanvasLabel cell(nullptr);
+        QSignalSpy sends(&cell, &KXActionCanvasLabel::sigSendThisPixmap);
+        QVERIFY(cell.startMotionGraphPlayback(KXTest::readFile(":/anim3.gif")));
+        QTRY_COMPARE_WITH_TIMEOUT(KXActionCanvasLabelTestAccess::frameIndex(cell), 2, 1500);
+        QVERIFY(!cell.getTmpMotionGraphImage().isNull());
+        QCOMPARE(sends.count(), 0);
+    }
+
+    void bytesWithoutFramesPlayNothing()
+    {
+        KXActionCanvasLabel cell(nullptr);
+        QVERIFY(!cell.startMotionGraphPlayback("not a picture"));
+        QVERIFY(!cell.isMotionGraph());
+    }
+
+    void autoRepeatSkipsModifiers_data()
+    {
+        QTest::addColumn<QList<int>>("codes");
+        QTest::addColumn<int>("sent");
+        QTest::newRow("letter after command") << QList<int>{55, 0} << 0;
+        QTest::newRow("shift last") << QList<int>{0, 56} << -1;
+        QTest::newRow("right control last") << QList<int>{62} << -1;
+        QTest::newRow("caps lock is repeated") << QList<int>{57} << 57;
+        QTest::newRow("no keys") << QList<int>{} << -1;
+    }
+
+    void autoRepeatSkipsModifiers()
+    {
+        QFETCH(QList<int>, codes);
+        QFETCH(int, sent);
+        KeyRecorder recorder;
+        KXActionCanvasLabel cell(nullptr);
+        cell.onHotkeyAutoRepeatTick(codes);
+        const QList<KeyRecorder::Key> keys = recorder.snapshot();
+        QCOMPARE(keys.size(), sent == -1 ? 0 : 1);
+        if (sent != -1) {
+            QCOMPARE(keys.first().code, sent);
+            QVERIFY(keys.first().downOnly);
+        }
+        QVERIFY(KXActionCanvasLabel::hotkeyTimer());
+        QCOMPARE(KXActionCanvasLabel::hotkeyTimer(), KXActionCanvasLabel::hotkeyTimer());
+    }
+
+    void acceleratorsResetAfterARest()
+    {
+        KXActionCanvasLabel::KnobAccelerator &group = KXActionCanvasLabel::knobAccelerator(Kind::GroupVolume);
+        group.repeatCount = 5;
+        group.burstDirection = 1;
+        KXActionCanvasLabel::touchKnobAccelerator(Kind::GroupVolume);
+        QTRY_COMPARE(group.repeatCount, 1);
+        QCOMPARE(group.burstDirection, -1);
+
+        KXActionCanvasLabel::KnobAccelerator &quick = KXActionCanvasLabel::knobAccelerator(Kind::QuickHotkey);
+        quick.idle = false;
+        QElapsedTimer clock;
+        clock.start();
+        KXActionCanvasLabel::touchKnobAccelerator(Kind::QuickHotkey);
+        QTest::qWait(50);
+        KXActionCanvasLabel::touchKnobAccelerator(Kind::QuickHotkey); // still turning
+        QTest::qWait(50);
+        QVERIFY(!quick.idle);
+        QTRY_VERIFY(quick.idle);
+        QVERIFY(clock.elapsed() >= 140);
+        QCOMPARE(KXActionCanvasLabel::knobAcceleratorPeriod(Kind::KnobMultimedia), 30);
+    }
+
+    void volumeHoldRepeatsUntilRelease()
+    {
+        KXActionCanvasLabel::setVolumeHoldTimingForTesting(250, 10);
+        KeyRecorder recorder;
+        auto cell = std::make_unique<KXActionCanvasLabel>(nullptr);
+        QSignalSpy progress(cell.get(), &KXActionCanvasLabel::sigUpdateActionProgressDisplay);
+        cell->startVolumeHoldLoop(5);
+        QTest::qWait(150);
+        QVERIFY(cell->isKeyHeld());
+        QVERIFY(recorder.snapshot().isEmpty()); // nothing before the first pause ends
+        QTRY_VERIFY(recorder.snapshot().size() >= 4);
+        // A second key-down while the loop runs ends at once.
+        cell->startVolumeHoldLoop(6);
+        QTest::qWait(30);
+        cell->setKeyHeld(false);
+        QTest::qWait(30);
+        const QList<KeyRecorder::Key> keys = recorder.snapshot();
+        for (const KeyRecorder::Key &key : keys) {
+            QCOMPARE(key.code, 175);
+            QVERIFY(!key.downOnly);
+        }
+        QVERIFY(keys.first().at >= 240);
+        QTest::qWait(30);
+        QCOMPARE(recorder.snapshot().size(), keys.size());
+        QTRY_VERIFY(progress.count() > 0);
+        QVERIFY(!progress.first().first().value<KXDevice *>());
+    }
+
+    void cellWaitsForItsHoldLoop()
+    {
+        KXActionCanvasLabel::setVolumeHoldTimingForTesting(0, 5);
+        KeyRecorder recorder;
+        auto *cell = new KXActionCanvasLabel(nullptr);
+        cell->startVolumeHoldLoop(6);
+        QTRY_VERIFY(!recorder.snapshot().isEmpty());
+        delete cell; // ends the loop and waits for it
+        const int count = recorder.snapshot().size();
+        QTest::qWait(30);
+        QCOMPARE(recorder.snapshot().size(), count);
+        QCOMPARE(recorder.snapshot().first().code, 174);
+    }
+
+    void tipsDialog_data()
+    {
+        QTest::addColumn<bool>("askNoMore");
+        QTest::newRow("ask again") << false;
+        QTest::newRow("ask no more") << true;
+    }
+
+    void tipsDialog()
+    {
+        QFETCH(bool, askNoMore);
+        auto *dialog = new QDialog;
+        auto *box = new QCheckBox(dialog);
+        auto *ok = new QPushButton(dialog);
+        box->setChecked(askNoMore);
+        KXActionCanvasLabel::attachMotionGraphTipsDialog(dialog, box, ok);
+        QCOMPARE(KXActionCanvasLabel::motionGraphTipsDialog(), dialog);
+        QSignalSpy destroyed(dialog, &QObject::destroyed);
+        dialog->show();
+        ok->click();
+        QTRY_COMPARE(destroyed.count(), 1);
+        QVERIFY(!KXActionCanvasLabel::motionGraphTipsDialog());
+        QCOMPARE(Utilities::getShowQueryMotionGraphTipsDialogFlag(), !askNoMore);
+    }
+};
+
+KX_TEST(TestCellLoops)
+#include "tst_cellloops.moc"

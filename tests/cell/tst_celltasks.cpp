@@ -1,0 +1,225 @@
+#include "kxtestenv.h"
+
+#include "celltesthelpers.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+#include <QWebSocket>
+#include <QWebSocketServer>
+
+using Task = KXActionCanvasLabel::Task;
+using HardwareKeys = QList<KXActionCanvasLabel::HardwareKey>;
+
+class TestCellTasks : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { KXTest::resetUserData(); }
+    void cleanup() { KXActionCanvasLabel::resetTaskDelaysForTesting(); }
+
+    void delaysAsDesigned_data()
+    {
+        QTest::addColumn<int>("task");
+        QTest::addColumn<int>("delay");
+        QTest::newRow("hotkey release") << int(Task::ReleaseHotkey) << 65;
+        QTest::newRow("group release") << int(Task::ReleaseGroupHotkey) << 65;
+        QTest::newRow("knob release") << int(Task::ReleaseKnobHotkey) << 10;
+        QTest::newRow("free knob") << int(Task::FreeKnob) << 5;
+        QTest::newRow("late key clear") << int(Task::LateKeyClear) << 100;
+        QTest::newRow("knob image restore") << int(Task::RestoreKnobImage) << 400;
+        QTest::newRow("switch profile") << int(Task::SwitchProfile) << 10;
+        QTest::newRow("sleep device") << int(Task::SleepDevice) << 1;
+        QTest::newRow("consumer key") << int(Task::ReleaseConsumerKey) << 50;
+        QTest::newRow("long press") << int(Task::PluginKeyUpLongPress) << 3015;
+        QTest::newRow("dial up") << int(Task::SyntheticDialUp) << 50;
+    }
+
+    void delaysAsDesigned()
+    {
+        QFETCH(int, task);
+        QFETCH(int, delay);
+        QCOMPARE(KXActionCanvasLabel::taskDelay(Task(task)), delay);
+    }
+
+    void hotkeyReleaseFollowsThePress()
+    {
+        KXActionCanvasLabel cell(nullptr);
+        QSignalSpy releases(&cell, &KXActionCanvasLabel::sigSendKeyboardUpCommand);
+        const HardwareKeys keys{{0x08, true}, {0x04, false}};
+        QElapsedTimer clock;
+        clock.start();
+        cell.scheduleHotkeyRelease(keys);
+        QCOMPARE(releases.count(), 0);
+        QTRY_COMPARE(releases.count(), 1);
+        QVERIFY(clock.elapsed() >= 60);
+        QCOMPARE(releases.first().first().value<HardwareKeys>(), keys);
+    }
+
+    void knobIsFreedAfterItsRelease()
+    {
+        KXActionCanvasLabel::setTaskDelayForTesting(Task::ReleaseKnobHotkey, 30);
+        KXActionCanvasLabel::setTaskDelayForTesting(Task::FreeKnob, 300);
+        KXActionCanvasLabel cell(nullptr);
+        QSignalSpy releases(&cell, &KXActionCanvasLabel::sigSendKeyboardUpCommand);
+        cell.setKnobInputBusy(true);
+        cell.scheduleKnobHotkeyRelease({{0x04, false}});
+        QTRY_COMPARE(releases.count(), 1);
+        QVERIFY(cell.isKnobInputBusy()); // a turn arriving now is still dropped
+        QTRY_VERIFY(!cell.isKnobInputBusy());
+    }
+
+    void taskOfADestroyedCellIsDropped()
+    {
+        KXActionCanvasLabel::setTaskDelayForTesting(Task::ReleaseHotkey, 20);
+        bool ran = false;
+        auto *cell = new KXActionCanvasLabel(nullptr);
+        connect(cell, &KXActionCanvasLabel::sigSendKeyboardUpCommand, this, [&] { ran = true; });
+        cell->scheduleHotkeyRelease({{1, false}});
+        delete cell;
+        QTest::qWait(80);
+        QVERIFY(!ran);
+    }
+
+    void onlyTheLastTurnedKnobIsRestored()
+    {
+        KXActionCanvasLabel::setTaskDelayForTesting(Task::RestoreKnobImage, 300);
+        KXActionCanvasLabel a(nullptr);
+        KXActionCanvasLabel b(nullptr);
+        QSignalSpy sendsA(&a, &KXActionCanvasLabel::sigSendThisPixmap);
+        QSignalSpy sendsB(&b, &KXActionCanvasLabel::sigSendThisPixmap);
+        a.scheduleKnobImageRestore();
+        QTest::qWait(30);
+        b.scheduleKnobImageRestore();
+        QElapsedTimer clock;
+        clock.start();
+        QTRY_COMPARE(sendsB.count(), 1);
+        QVERIFY(clock.elapsed() >= 290);
+        QTest::qWait(100);
+        QCOMPARE(sendsA.count(), 0);
+        QCOMPARE(sendsB.count(), 1);
+    }
+
+    void switchesReadThePageWhenTheyRun()
+    {
+        KXActionCanvasLabel cell(nullptr);
+        ActionData &record = KXActionCanvasLabelTestAccess::mutableRecord(cell);
+        record.Settings = QJsonObject{{"ProfileUUID", "first"}, {"PageIndex", 1}};
+        QSignalSpy plain(&cell, qOverload<const QString &, const QString &, QString>(
+                                    &KXActionCanvasLabel::sigSwitchProfile));
+        QSignalSpy atPage(&cell, qOverload<const QString &, const QString &, int, QString>(
+                                     &KXActionCanvasLabel::sigSwitchProfile));
+        QSignalSpy pages(&cell, &KXActionCanvasLabel::sigGotoPage);
+        cell.scheduleProfileSwitch("dev", "prev", "SN");
+        cell.scheduleProfileSwitchAtPage("dev", "SN");
+        cell.scheduleGotoPage();
+        record.Settings = QJsonObject{{"ProfileUUID", "second"}, {"PageIndex", 3}};
+        QTRY_COMPARE(pages.count(), 1);
+        QTRY_COMPARE(atPage.count(), 1);
+        QTRY_COMPARE(plain.count(), 1);
+        QCOMPARE(plain.first(), QVariantList({"dev", "prev", "SN"}));
+        QCOMPARE(atPage.first(), QVariantList({"dev", "second", 3, "SN"}));
+        QCOMPARE(pages.first().first().toInt(), 3);
+    }
+
+    void pluginKeyUpWaitsLongerForALongPress()
+    {
+        KXActionCanvasLabel::setTaskDelayForTesting(Task::PluginKeyUpLongPress, 400);
+        KXActionCanvasLabel cell(nullptr);
+        QSignalSpy keyUps(&cell, &KXActionCanvasLabel::sigPluginKeyUp);
+        cell.schedulePluginKeyUp(10);
+        QTRY_COMPARE(keyUps.count(), 1);
+        KXActionCanvasLabelTestAccess::mutableRecord(cell).Settings = QJsonObject{{"longpress", true}};
+        cell.schedulePluginKeyUp(10);
+        QTest::qWait(100);
+        QCOMPARE(keyUps.count(), 1);
+        QTRY_COMPARE(keyUps.count(), 2);
+    }
+
+    void multiActionThreadHandsTextToTheCellsThread()
+    {
+        KXActionCanvasLabel cell(nullptr);
+        QThread *receiver = nullptr;
+        QString text;
+        connect(&cell, &KXActionCanvasLabel::sigCopyPasteTextData, this,
+                [&](const QString &pasted, bool enter) {
+                    receiver = QThread::currentThread();
+                    text = pasted + (enter ? "+enter" : "");
+                }, Qt::DirectConnection);
+        std::unique_ptr<QThread> worker(QThread::create([&] { cell.scheduleCopyPasteText("hello", true); }));
+        worker->start();
+        QVERIFY(worker->wait(2000));
+        QTRY_COMPARE(text, QString("hello+enter"));
+        QCOMPARE(receiver, QThread::currentThread());
+    }
+
+    void pluginMessageGoesOutUnlessThePluginWent()
+    {
+        QWebSocketServer server("plugins", QWebSocketServer::NonSecureMode);
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        QStringList received;
+        connect(&server, &QWebSocketServer::newConnection, this, [&] {
+            QWebSocket *peer = server.nextPendingConnection();
+            connect(peer, &QWebSocket::textMessageReceived, this,
+                    [&](const QString &text) { received << text; });
+        });
+        auto *socket = new QWebSocket;
+        QSignalSpy connected(socket, &QWebSocket::connected);
+        socket->open(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(server.serverPort())));
+        QVERIFY(connected.wait(3000));
+
+        KXActionCanvasLabel cell(nullptr);
+        cell.schedulePluginMessage(socket, QJsonObject{{"event", "keyDown"}, {"context", "c1"}});
+        QTRY_COMPARE(received.size(), 1);
+        QCOMPARE(received.first(), QString(R"({"context":"c1","event":"keyDown"})"));
+
+        cell.schedulePluginMessage(socket, QJsonObject{{"event", "keyUp"}});
+        delete socket; // the plugin went before the task ran
+        QTest::qWait(100);
+        QCOMPARE(received.size(), 1);
+    }
+
+    void deviceTasksReachAnOpenDevice()
+    {
+        KXActionCanvasLabel::setTaskDelayForTesting(Task::LateKeyClear, 5);
+        KXDevice device;
+        const std::shared_ptr<KXVirtualDevice> pad = CellTest::openVirtualPad(device);
+        QVERIFY(pad);
+        KXActionCanvasLabel cell(&device);
+        cell.setLocation(3);
+        const quint64 before = pad->recordCount();
+        cell.scheduleLateKeyClear();
+        cell.scheduleQueueSleepRecord({ImageStruct::command("sleep")});
+        cell.scheduleDeviceSleep();
+        QTRY_VERIFY(pad->screen().asleep);
+        QTRY_VERIFY(pad->recordCount() >= before + 3);
+        const QByteArray queued = ImageStruct::command("sleep").data;
+        bool found = false;
+        for (const KXVirtualLogEntry &entry : pad->log())
+            found = found || entry.record.data == queued;
+        QVERIFY(found);
+        device.closeHidDevice();
+    }
+
+    void deviceTasksWithoutTheDeviceDoNothing()
+    {
+        KXActionCanvasLabel::setTaskDelayForTesting(Task::LateKeyClear, 5);
+        auto *device = new KXDevice;
+        const std::shared_ptr<KXVirtualDevice> pad = CellTest::openVirtualPad(*device);
+        QVERIFY(pad);
+        KXActionCanvasLabel cell(device);
+        cell.setLocation(3);
+        cell.scheduleLateKeyClear();
+        cell.scheduleQueueSleepRecord({ImageStruct::command("sleep")});
+        cell.scheduleDeviceSleep();
+        const quint64 before = pad->recordCount();
+        delete device; // gone before any task ran
+        QTest::qWait(40);
+        QCOMPARE(pad->recordCount(), before);
+        QVERIFY(!pad->screen().asleep);
+    }
+};
+
+KX_TEST(TestCellTasks)
+#include "tst_celltasks.moc"
