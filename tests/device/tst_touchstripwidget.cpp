@@ -595,6 +595,8 @@ private slots:
         QTest::mousePress(strip.getListLable().at(0), Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
         QCOMPARE(storedItemIds().size(), 3);
         QCOMPARE(storedItemIds().mid(0, 2), (QStringList{item1, item2}));
+        // The deleted item's own image file went with it.
+        QVERIFY(!QFileInfo::exists(profileFolder() + "/Images/STRIPITEMZEROSTATEZEROIMAGE.png"));
     }
 
     void draggingAnItemReordersTheRow()
@@ -649,6 +651,38 @@ private slots:
         QCOMPARE(profile.first().at(2).toInt(), 2);
         QCOMPARE(current.size(), 1);
         QCOMPARE(images.size(), 1);
+    }
+
+    void signalTableKeepsItsOrder()
+    {
+        // Receivers may reach the strip's signals by their index; the strip has no slots.
+        const QStringList expected = {
+            "sigTouchbarSettingShow(KXActionCanvasLabel*)",
+            "sigTouchbarCurrentItemChanged(KXActionCanvasLabel*)",
+            "sigShowAddActionTipsWidget()",
+            "sigSendTouchbarImage(QImage)",
+            "sigSendTouchbarBackgroundImage(QImage)",
+            "sigStartAudioPlay(KXActionCanvasLabel*,int)",
+            "sigStartAudioPlay(KXActionCanvasLabel*)",
+            "sigAdjustAudioPlayVolume(KXActionCanvasLabel*,QString,double)",
+            "sigStopAudioPlay(QString)",
+            "sigStopAudioPlay()",
+            "sigSwitchToDefaultProfile(QString,QString)",
+            "sigSwitchToPreviousProfile(QString,QString)",
+            "sigSwitchToNextProfile(QString,QString)",
+            "sigPreviousPage()",
+            "sigNextPage()",
+            "sigGotoPage(int)",
+            "sigControllerChanged(QString)",
+            "sigSwitchProfile(QString,QString,QString)",
+            "sigSwitchProfile(QString,QString,int,QString)",
+            "sigUpdateActionProgressDisplay(KXDevice*)",
+        };
+        const QMetaObject &meta = KXActionTouchBarWidget::staticMetaObject;
+        QStringList actual;
+        for (int i = meta.methodOffset(); i < meta.methodCount(); ++i)
+            actual.append(QString::fromLatin1(meta.method(i).methodSignature()));
+        QCOMPARE(actual, expected);
     }
 
 private:
