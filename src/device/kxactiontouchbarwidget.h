@@ -51,7 +51,7 @@ public:
     // look, key-down and key-up, plugin folders and plugin settings go nowhere; drops onto the
     // strip and keyboard copies are not taken (no action record can be built from the drag); no
     // plugin counts as built in; the profile count is that of the strip's device in the profile
-    // store. Custom image files are found and removed in the item's profile folder.
+    // store.
     struct ItemServices
     {
         std::function<QImage(KXActionCanvasLabel *item)> composedImage;          // getThisImage(false)
@@ -61,8 +61,6 @@ public:
         std::function<void(KXActionCanvasLabel *item, const QString &folder)> setPluginFilePath;
         std::function<void(KXActionCanvasLabel *item, QDropEvent *event)> dropOnItem; // dropEventPublic
         std::function<void(KXActionCanvasLabel *item, QList<QMimeData *> *records)> copyRecords; // MultiMyCopy
-        std::function<QString(KXActionCanvasLabel *item, const QString &name)> customImagePath;
-        std::function<void(KXActionCanvasLabel *item)> removeCustomImages;
         std::function<void(KXActionCanvasLabel *item)> sendSettingsToPlugin;     // didReceiveSettings
         std::function<QHash<QString, QJsonObject>()> privatePluginsData;          // getPrivatePluginsData
         std::function<int()> currentDeviceProfileCount;
@@ -212,7 +210,6 @@ private:
     void copySelectedItems();
     void pasteCopiedRecords();
     QMenu *createMenu();
-    QString customImagePath(KXActionCanvasLabel *item, const QString &name) const;
 
     // ---- Members, in declaration order ---------------------------------------------------------
     QPointer<KXActionCanvasLabel> gatheringReturnLabel;

@@ -106,14 +106,6 @@ QJsonObject KXActionTouchBarWidget::itemObject(const ActionData &record)
     return object;
 }
 
-QString KXActionTouchBarWidget::customImagePath(KXActionCanvasLabel *item, const QString &name) const
-{
-    const ItemServices &services = itemServices();
-    if (services.customImagePath)
-        return services.customImagePath(item, name);
-    return KXActionCanvasLabel::imagesFilePath(item->getCurrentProfilePath(), name);
-}
-
 // ---- Loading and storing the row ---------------------------------------------------------------
 
 void KXActionTouchBarWidget::updateData()
@@ -287,8 +279,7 @@ void KXActionTouchBarWidget::pasteAction()
             if (source.isEmpty() || !QFileInfo(source).isFile())
                 continue;
             const QString name = store->getCustomImagesName(currentProfilePath, QFileInfo(source).suffix());
-            QDir().mkpath(QDir(currentProfilePath).filePath(QStringLiteral("Images")));
-            const QString target = customImagePath(cell, name);
+            const QString target = cell->getCustomImagesAbsolutePath(name);
             if (name.isEmpty() || target.isEmpty())
                 continue;
             Utilities::copyFileToPath(source, target, true);
@@ -327,9 +318,7 @@ void KXActionTouchBarWidget::deleteActionItem(KXActionCanvasLabel *label)
     if (label == gatheringLabel)
         abandonGathering();
     label->willDisappear();
-    const ItemServices &services = itemServices();
-    if (services.removeCustomImages)
-        services.removeCustomImages(label);
+    label->removeCustomImages();
     touchBarLabels.removeAll(label);
     if (devicePressedLabel == label)
         devicePressedLabel = nullptr;
@@ -587,12 +576,12 @@ void KXActionTouchBarWidget::copyItem(KXActionCanvasLabel *item)
     copyMimeData = std::make_unique<QMimeData>();
     copyMimeData->setObjectName(copyRecordName);
     copyMimeData->setProperty("kxActionData", Utilities::getActionDataObject(copiedActionData));
-    const QJsonArray states = copiedActionData.States;
-    for (int i = 0; i < states.size(); ++i) {
-        const QString image = states.at(i).toObject().value(QLatin1String("Image")).toString();
+    const int stateCount = int(copiedActionData.States.size());
+    for (int i = 0; i < stateCount; ++i) {
+        const QString image = item->getImage(i, false);
         if (image.isEmpty())
             continue;
-        const QString path = customImagePath(item, image);
+        const QString path = item->getCustomImagesAbsolutePath(image);
         if (path.isEmpty() || !QFileInfo(path).isFile())
             continue;
         copyMimeData->setProperty((customImageProperty + QString::number(i)).toUtf8().constData(), path);

@@ -91,6 +91,11 @@ void TouchStripGestures::handleTouch(const QByteArray &report)
         }
     }
 
+    // A finger lifted anywhere ends the touch: no long press may follow it, or the item would
+    // stay pressed with nothing left to release it.
+    if (state == 0)
+        touchStripTapPending = false;
+
     touchStripLastState = qint16(state);
     touchStripLastPosition = position;
     touchStripLastSlidePosition = position;
