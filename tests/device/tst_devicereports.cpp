@@ -283,9 +283,9 @@ private slots:
         // The touch set the slide position: no slide, and the press comes as a long press.
         QTest::newRow("slide where the touch is") << QList<QByteArray>{stripTouch(1, 260), stripSlide(260)} << 0
                                                   << Events{{151, 260}, {152, 260}};
-        // A release elsewhere ends nothing; the pending press still comes as a long press.
+        // A finger lifted elsewhere cancels the pending press: no long press after it is gone.
         QTest::newRow("released elsewhere") << QList<QByteArray>{stripTouch(1, 260), stripTouch(0, 270)} << 0
-                                            << Events{{151, 260}, {152, 260}};
+                                            << Events{{151, 260}};
         QTest::newRow("same slide twice") << QList<QByteArray>{stripSlide(300), stripSlide(300)} << 0
                                           << Events{{121, 300}};
         QTest::newRow("position 0 starts nothing") << QList<QByteArray>{stripTouch(1, 0), stripTouch(0, 0)} << 0
