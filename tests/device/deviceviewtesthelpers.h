@@ -3,6 +3,7 @@
 // A device view whose cells the test lays out itself (the replica layout is not involved), and
 // virtual keypads of real models to open it on.
 
+#include "kxqueuedspy.h"
 #include "kxtestenv.h"
 
 #include "cell/kxactioncanvaslabel.h"
@@ -157,26 +158,6 @@ inline QStringList notes(const KXVirtualDevice &pad)
     return list;
 }
 
-// Records a signal in the test's thread, whatever thread emits it.
-class QueuedSpy : public QObject
-{
-public:
-    template <typename Sender, typename Signal>
-    QueuedSpy(Sender *sender, Signal signal)
-    {
-        QObject::connect(
-            sender, signal, this,
-            [this](const auto &...arguments) {
-                m_calls.append(QVariantList{QVariant::fromValue(std::decay_t<decltype(arguments)>(arguments))...});
-            },
-            Qt::QueuedConnection);
-    }
-    int count() const { return int(m_calls.size()); }
-    QVariantList at(int i) const { return m_calls.at(i); }
-    void clear() { m_calls.clear(); }
-
-private:
-    QList<QVariantList> m_calls;
-};
+using KXTest::QueuedSpy;
 
 } // namespace DeviceViewTest

@@ -371,7 +371,9 @@ private slots:
         settings.sync();
         QCOMPARE(settings.value(QStringLiteral("Direction")).toInt(), 0);
 
-        // A click within the interval after the last accepted one is ignored.
+        // A click within the interval after the last accepted one is ignored. The interval is
+        // made long here so that a slow machine cannot let it pass before the click.
+        view.setDirectionClickIntervalForTesting(600000);
         view.directionRightButton->click();
         QTest::qWait(30);
         QCOMPARE(view.directionLeftButton->styleSheet(), highlight);

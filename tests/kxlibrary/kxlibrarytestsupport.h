@@ -3,6 +3,7 @@
 // Model facts and small helpers for the device library's tests: the library holds no model
 // table of its own, so the tests give it a few made-up models.
 
+#include "kxqueuedspy.h"
 #include "kxlibrary/kxmodelfacts.h"
 #include "kxlibrary/kxvirtualdevice.h"
 
@@ -74,26 +75,6 @@ inline QByteArray crtPacket(const QByteArray &name, const QByteArray &parameters
     return packet;
 }
 
-// Records a signal in the test's thread. QSignalSpy records in the emitting thread, which races
-// with the test reading it when the library's threads emit.
-class QueuedSpy : public QObject
-{
-public:
-    template <typename Sender, typename Signal>
-    QueuedSpy(Sender *sender, Signal signal)
-    {
-        QObject::connect(
-            sender, signal, this,
-            [this](const auto &...arguments) {
-                m_calls.append(QVariantList{QVariant::fromValue(std::decay_t<decltype(arguments)>(arguments))...});
-            },
-            Qt::QueuedConnection);
-    }
-    int count() const { return int(m_calls.size()); }
-    QVariantList at(int i) const { return m_calls.at(i); }
-
-private:
-    QList<QVariantList> m_calls;
-};
+using KXTest::QueuedSpy;
 
 } // namespace KXLibraryTest
