@@ -208,7 +208,7 @@ void KXDeviceDisplayWidget::refreshDisplay()
                 QThread::msleep(10);
             if (kxCurrentDevice)
                 kxCurrentDevice->clearAllKeyImages();
-            // The network keypad client is told "clearAllDisplay" by the network link.
+            clearAllDisplay();
         }
 
         bool sent = false;
