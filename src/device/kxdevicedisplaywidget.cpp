@@ -144,6 +144,9 @@ KXDeviceDisplayWidget::~KXDeviceDisplayWidget()
 {
     qInfo() << "~KXDeviceDisplayWidget() ::" << modelKey << serialNumber;
 
+    // A key-cap transfer still running points at this view and its device.
+    finishKeycapTransfer();
+
     // The upload windows and the decoder threads are created by the upload and background
     // subsystems; while those are not part of the program the pointers stay null and there is
     // nothing to close or stop here.

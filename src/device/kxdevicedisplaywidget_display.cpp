@@ -208,7 +208,7 @@ void KXDeviceDisplayWidget::refreshDisplay()
                 QThread::msleep(10);
             if (kxCurrentDevice)
                 kxCurrentDevice->clearAllKeyImages();
-            // The network keypad client is told "clearAllDisplay" by the network link.
+            clearAllDisplay();
         }
 
         bool sent = false;
@@ -495,9 +495,9 @@ void KXDeviceDisplayWidget::backgroundSenderLoop()
             }
         }
         if (send) {
-            // The press effects of the keys are painted over the copy here by the cell
-            // animations (specialEffectFunction) once they are part of the view.
+            // The press effects of the keys are painted over a copy.
             QImage frame = stillBackground.copy();
+            frame = specialEffectFunction(frame);
             onSendData2Dev_Vedio(frame, lastX, lastY, kxCurrentDevice.data());
         }
 

@@ -2,6 +2,7 @@
 
 #include "cell/kxactioncanvaslabel.h"
 #include "common/utilities_settings.h"
+#include "device/keyboardrules.h"
 #include "device/kxactiontouchbarwidget.h"
 #include "devicemodel/utilities_profileselection.h"
 #include "profile/kxprofilemanager.h"
@@ -117,7 +118,7 @@ void KXDeviceDisplayWidget::onPageChanged(QString PageID)
             break;
     }
 
-    for (KXActionCanvasLabel *cell : viewCells()) {
+    for (KXActionCanvasLabel *cell : getActionCanvasLabelList()) {
         if (cell->getThisActionUUID() == kRoutine && cell->getmultiactionCycleIndex() == 1)
             emit cell->sigClearMultiThreadControlList();
         // The image composition clears the cell's two image-status flags here.
@@ -134,8 +135,8 @@ void KXDeviceDisplayWidget::onPageChanged(QString PageID)
     emit sigShowActionCanvasWidget();
 
     if (!PageID.isEmpty()) {
-        // Pressed-looking cells return to their released look with the cell animations
-        // (resetActionCanvasLabelClickState).
+        // Pressed-looking cells return to their released look before the page goes.
+        resetActionCanvasLabelClickState();
         willDisappear();
 
         const PagePosition position = pagePosition();
@@ -165,10 +166,14 @@ void KXDeviceDisplayWidget::onPageChanged(QString PageID)
             });
         }
     }
-    // On the keyboards the skin, page and system labels are brought up to date here, also
-    // without a page, by the keyboard functions of the view (UpDateKeyBoardSkinLabel,
-    // UpDateKeyBoardAddPageLabelControl, UpDateLabelShowTipToolTitle, UpDateWincMac(true),
-    // updateKeyBoardWeb).
+    // On the keyboards the skin, page and system labels follow the page, also without one.
+    if (KeyboardRules::isYiflan8ProModel(modelKey)) {
+        UpDateKeyBoardSkinLabel();
+        UpDateKeyBoardAddPageLabelControl();
+        UpDateLabelShowTipToolTitle();
+        UpDateWincMac(true);
+        updateKeyBoardWeb();
+    }
 }
 
 void KXDeviceDisplayWidget::redrawAfterMove()
@@ -188,13 +193,14 @@ void KXDeviceDisplayWidget::displayChildWidget(const ActionData &tmpActionData, 
     const PagePosition position = pagePosition();
     const QString id = tmpActionData.Settings.value(QLatin1String("ProfileUUID")).toString();
     QString folder;
-    // Pressed-looking cells return to their released look with the cell animations
-    // (resetActionCanvasLabelClickState) before the old page disappears, in both branches.
+    // Pressed-looking cells return to their released look before the old page disappears.
     if (tmpActionData.UUID == kOpenFolder) {
+        resetActionCanvasLabelClickState();
         willDisappear();
         if (!id.isEmpty() && !position.mainProfilePath.isEmpty())
             folder = subProfileFolder(position.mainProfilePath, id, true);
     } else if (isPlugin) {
+        resetActionCanvasLabelClickState();
         willDisappear();
         const auto &plugins = KXActionCanvasLabel::pluginSystem();
         const QString pluginFolder = plugins.findPluginPathByUUID ? plugins.findPluginPathByUUID(tmpActionData.UUID)
@@ -227,7 +233,8 @@ void KXDeviceDisplayWidget::displayParentWidget(const ActionData &tmpActionData,
 
     if (tmpActionData.UUID != kBackToParent && !isPlugin)
         return;
-    // Pressed-looking cells return to their released look first (resetActionCanvasLabelClickState).
+    // Pressed-looking cells return to their released look first.
+    resetActionCanvasLabelClickState();
     willDisappear();
     const PagePosition position = pagePosition();
     const ProfileData parentProfile =

@@ -1,6 +1,5 @@
 #include "device/kxdevicedisplaywidget.h"
 
-#include "device/keyboardrules.h"
 #include "device/networkkeypadmessage.h"
 
 #include <QDebug>
@@ -24,9 +23,7 @@ void KXDeviceDisplayWidget::onTcpClientConnected(QTcpSocket *client, QString vid
     }
 
     sendDataToTcpClient(NetworkKeypadMessage::event(QStringLiteral("passHello")));
-    // The keypad starts blank, then the refresh sends what the keys show.
-    if (!isYiflan8ProKeyboard(modelKey))
-        clearAllDisplay();
+    // The refresh blanks the keypad, then sends what the keys show.
     refreshDisplay();
 }
 

@@ -3,13 +3,10 @@
 #include "device/kxdevicedisplaywidget.h"
 #include "device/kxdevicedisplaywidget_replicas_p.h"
 
-#include "common/utilities_paths.h"
 #include "controls/kxfunctionbutton.h"
-#include "device/devicemoderules.h"
 #include "profile/kxprofilemanager.h"
 
 #include <QLabel>
-#include <QSettings>
 #include <QSpacerItem>
 
 using ReplicaLayout::PlannedCell;
@@ -200,10 +197,7 @@ void KXDeviceDisplayWidget::buildMequal71Extras()
     picture->hide();
 
     // The keypad's stored display mode, keys when none is stored.
-    const QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
-    changeDisplayMode(settings.value(DeviceModeRules::displayModeSettingsKey(modelKey),
-                                     int(DeviceModeRules::DisplayKeys)).toInt());
-    instructModeAfterConnected(-1);
+    applyStoredDisplayMode();
 }
 
 void KXDeviceDisplayWidget::buildDrijom52Replica()

@@ -70,6 +70,13 @@ void KXDeviceDisplayWidget::buildTouchStripReplica()
             "QLabel  {    border-width: 2px; border-style: solid; border-color: rgb(71, 71, 71); "
             "border-radius: 4px;   padding: 0px;}"));
         strip->hide();
+        // Selecting a strip item unselects the view's key cells; the strip keeps its own.
+        strip->setViewSelectionClearer([this] {
+            for (KXActionCanvasLabel *cell : std::as_const(gridCells)) {
+                if (cell->isOnClickStyles())
+                    cell->changeToReleaseStyles();
+            }
+        });
         // The strip composes its picture on its own thread: the sends run where it emits.
         connect(strip, &KXActionTouchBarWidget::sigSendTouchbarImage, this,
                 [this](QImage image) { SendTouchbarData(image, 0, 0, false, kxCurrentDevice.data()); },

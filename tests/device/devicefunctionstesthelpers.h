@@ -19,9 +19,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
 namespace DeviceFunctionTest {
 
@@ -120,6 +123,10 @@ public:
         // Runs in the worker: the controls are disabled meanwhile.
         controlsEnabledDuringTransfer = combo->isEnabled() || apply->isEnabled();
         transfers.append(qMakePair(packFolderName, slot));
+        if (transferMs > 0)
+            QThread::msleep(static_cast<unsigned long>(transferMs));
+        if (transferEnded)
+            *transferEnded = true;
         return transferSucceeds;
     }
     void resetTransferProgress() override { ++progressResets; }
@@ -133,6 +140,8 @@ public:
     QList<QPair<QString, int>> transfers;
     QList<int> activated;
     bool transferSucceeds = true;
+    int transferMs = 0;                                  // how long a transfer takes
+    std::shared_ptr<std::atomic<bool>> transferEnded;   // outlives the panel
     bool controlsEnabledDuringTransfer = true;
     int progressResets = 0;
 };

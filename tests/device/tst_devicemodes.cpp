@@ -227,6 +227,22 @@ private slots:
         QCOMPARE(view.getDisplayMode(), 204);
     }
 
+    // Building the keypad's replica tells the keypad the display mode stored for its model.
+    void keypadReplicaSendsItsStoredDisplayMode()
+    {
+        QSettings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat).setValue("Mequal71/actionLocation", 204);
+        pad = KXVirtualDevices::add(kKeypadModel, kSerial, nullptr, false);
+        FunctionView view(kKeypadModel, kSerial);
+        openOnPad(view, kKeypadModel, kSerial);
+        QVERIFY(view.getCurrentDevice()->isHidDeviceOpen());
+        QTest::qWait(50);
+        pad->clearLog();
+
+        view.initWidget(kKeypadModel, KXDeviceDisplayWidget::DisplayDirection(2));
+        QCOMPARE(view.getDisplayMode(), 204);
+        QTRY_COMPARE(packetsNamed(*pad, "MOD"), QList<QByteArray>{DevicePacket::displayMode(50)});
+    }
+
     void keycapPictureComesOnlyFromInsideTheKeycapFolder()
     {
         FunctionView view(kKeypadModel, kSerial);

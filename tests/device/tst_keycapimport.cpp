@@ -162,6 +162,28 @@ private slots:
         QCOMPARE(keys.count(), 1);
     }
 
+    // A view closed while a pack is still going to the keypad waits for the transfer, which
+    // uses the view's panel and device.
+    void closingTheViewWaitsForTheTransfer()
+    {
+        openKeypad();
+        const QString archive = KeycapPack::keycapFolder() + "/Set.kxCapPack.zip";
+        QDir().mkpath(KeycapPack::keycapFolder());
+        QVERIFY(writeZip(archive, packFiles("Set.kxCapPack")));
+        QVERIFY(install(archive));
+        skinSlots->transferMs = 300;
+        const auto ended = std::make_shared<std::atomic<bool>>(false);
+        skinSlots->transferEnded = ended;
+
+        ModalAnswers answers({ModalAnswers::accept(), ModalAnswers::choose(0)});
+        view->onAddKeyPadPack(QStringLiteral("Set.KXcap"), QStringLiteral("My set"));
+        QTRY_COMPARE(answers.answered(), 2);
+        QTRY_VERIFY(view->isKeycapTransferRunning());
+        QVERIFY(!*ended);
+        view.reset();
+        QVERIFY(*ended);
+    }
+
     void questionIsSkippedOnceDeclinedForTheModel()
     {
         openKeypad(QStringLiteral("ZETOLMequal71"));

@@ -89,6 +89,9 @@ private slots:
         QTRY_COMPARE(keypad.lines.size(), 2);
         QCOMPARE(keypad.lines.at(0), QByteArray("{\"event\":\"passHello\"}\n"));
         QCOMPARE(keypad.lines.at(1), QByteArray("{\"event\":\"clearAllDisplay\"}\n"));
+        // Cleared once only.
+        QTest::qWait(50);
+        QCOMPARE(keypad.lines.size(), 2);
         QVERIFY(view->getCurrentTcpClient());
         QCOMPARE(view->getTcpClientVid(), QString("5548"));
         QCOMPARE(view->getTcpClientDeviceId(), QString("NK-0001"));
@@ -100,6 +103,11 @@ private slots:
         QCOMPARE(keypad.lines.at(2),
                  QByteArray("{\"context\":\"ctx-7\",\"event\":\"setImage\",\"payload\":{\"actionLocation\":7,\"image\":\"aGVsbG8=\"}}\n"));
         QCOMPARE(keypad.lines.at(3), QByteArray("{\"event\":\"refreshDisplay\"}\n"));
+
+        // Every display refresh blanks the keypad before the key images follow.
+        view->refreshDisplay();
+        QTRY_COMPARE(keypad.lines.size(), 5);
+        QCOMPARE(keypad.lines.at(4), QByteArray("{\"event\":\"clearAllDisplay\"}\n"));
     }
 
     void wrongPasswordNeverReachesTheView()

@@ -207,8 +207,11 @@ private slots:
             connect(cell, &KXActionCanvasLabel::sigWillAppearNow, this, [&appeared, cell] { appeared.append(cell->getContext()); });
         pad->clearLog();
         disappeared.clear();
+        KXActionCanvasLabel *pressed = view->cellAt(1, 1);
+        pressed->changeToClickStyles();
 
         view->onPageChanged(kPageId);
+        QVERIFY(!pressed->isOnClickStyles());
 
         QCOMPARE(shown(*view), (QMap<QString, QString>{{QStringLiteral("0,0"), kWebsite}}));
         QCOMPARE(view->pagePosition().currentProfileName, kPageId);
