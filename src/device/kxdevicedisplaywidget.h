@@ -446,6 +446,7 @@ private:
     void onStripModeClicked(int id);
     void onDirectionClicked(bool left);
     void toggleKeyboardPicture();
+    void buildModePanel(bool withGif);
 
 protected:
     class QHBoxLayout *mainRowLayout = nullptr;

@@ -75,6 +75,31 @@ KXRadioButton *modeRadio(QWidget *parent, const QString &text)
 
 } // namespace
 
+// The radio buttons of the screen-mode replicas (the GIF mode only where the model has it).
+// The keys button is checked before the buttons reach the mode switch, so building switches
+// nothing.
+void KXDeviceDisplayWidget::buildModePanel(bool withGif)
+{
+    modePanel = new QWidget(this);
+    modePanel->setStyleSheet(ReplicaStyle::transparent);
+    modePanel->setMinimumWidth(100);
+    modePanel->setMaximumHeight(300);
+    auto *modeLayout = new QVBoxLayout(modePanel);
+    modeLayout->setAlignment(Qt::AlignCenter);
+    KXRadioButton *saverMode = modeRadio(modePanel, language()->getTranslation(QStringLiteral("ScreensaverMode"), QStringLiteral("屏保模式")));
+    KXRadioButton *keysMode = modeRadio(modePanel, language()->getTranslation(QStringLiteral("KeystrokeMode"), QStringLiteral("按键模式")));
+    KXRadioButton *gifMode = withGif ? modeRadio(modePanel, language()->getTranslation(QStringLiteral("GifDisplayMode"), QStringLiteral("动图模式"))) : nullptr;
+    keysMode->setChecked(true);
+    gifModeButton = gifMode;
+    screensaverModeButton = saverMode;
+    keystrokeModeButton = keysMode;
+    connectModeButtons();
+    modeLayout->addWidget(saverMode);
+    modeLayout->addWidget(keysMode);
+    if (gifMode)
+        modeLayout->addWidget(gifMode);
+}
+
 void KXDeviceDisplayWidget::buildVipel107Replica()
 {
     const ReplicaLayout::Plan plan = ReplicaLayout::plan(modelKey);
@@ -174,24 +199,7 @@ void KXDeviceDisplayWidget::buildVipel107Replica()
     gifs->layout()->addWidget(gifUploadButton);
     gifs->layout()->addWidget(gifLabel);
 
-    modePanel = new QWidget(this);
-    modePanel->setStyleSheet(ReplicaStyle::transparent);
-    modePanel->setMinimumWidth(100);
-    modePanel->setMaximumHeight(300);
-    auto *modeLayout = new QVBoxLayout(modePanel);
-    modeLayout->setAlignment(Qt::AlignCenter);
-    KXRadioButton *saverMode = modeRadio(modePanel, language()->getTranslation(QStringLiteral("ScreensaverMode"), QStringLiteral("屏保模式")));
-    KXRadioButton *keysMode = modeRadio(modePanel, language()->getTranslation(QStringLiteral("KeystrokeMode"), QStringLiteral("按键模式")));
-    KXRadioButton *gifMode = modeRadio(modePanel, language()->getTranslation(QStringLiteral("GifDisplayMode"), QStringLiteral("动图模式")));
-    // Checked before the buttons reach the mode switch, so building switches nothing.
-    keysMode->setChecked(true);
-    gifModeButton = gifMode;
-    screensaverModeButton = saverMode;
-    keystrokeModeButton = keysMode;
-    connectModeButtons();
-    modeLayout->addWidget(saverMode);
-    modeLayout->addWidget(keysMode);
-    modeLayout->addWidget(gifMode);
+    buildModePanel(true);
 
     auto *leftColumn = new QVBoxLayout;
     leftColumn->setContentsMargins(0, 0, 0, 0);
@@ -247,21 +255,7 @@ void KXDeviceDisplayWidget::buildType13Replica()
     saver->layout()->addWidget(screensaverUploadButton);
     saver->layout()->addWidget(screensaverLabel);
 
-    modePanel = new QWidget(this);
-    modePanel->setStyleSheet(ReplicaStyle::transparent);
-    modePanel->setMinimumWidth(100);
-    modePanel->setMaximumHeight(300);
-    auto *modeLayout = new QVBoxLayout(modePanel);
-    modeLayout->setAlignment(Qt::AlignCenter);
-    KXRadioButton *saverMode = modeRadio(modePanel, language()->getTranslation(QStringLiteral("ScreensaverMode"), QStringLiteral("屏保模式")));
-    KXRadioButton *keysMode = modeRadio(modePanel, language()->getTranslation(QStringLiteral("KeystrokeMode"), QStringLiteral("按键模式")));
-    keysMode->setChecked(true);
-    gifModeButton = nullptr;
-    screensaverModeButton = saverMode;
-    keystrokeModeButton = keysMode;
-    connectModeButtons();
-    modeLayout->addWidget(saverMode);
-    modeLayout->addWidget(keysMode);
+    buildModePanel(false);
 
     auto *leftColumn = new QVBoxLayout;
     leftColumn->setContentsMargins(0, 0, 0, 0);
