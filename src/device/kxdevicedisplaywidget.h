@@ -496,8 +496,8 @@ protected:
     QRadioButton *knobModeButton = nullptr;
     QRadioButton *touchbarModeButton = nullptr;
 
-    // Screen-mode replicas (the panels and mode buttons are the device modes' members; the
-    // layout fills them).
+    // Screen-mode replicas (their panels and mode buttons are declared with the replica's shared
+    // parts above).
     qint64 directionClickStamp = 0;  // monotonic milliseconds of the last accepted click
     int directionClickInterval = 150;
     QWidget *directionPanel = nullptr;
