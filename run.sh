@@ -5,11 +5,14 @@ cd "$(dirname "$0")"
 
 bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DBUILD_TESTING=OFF >/dev/null
-cmake --build build --parallel "$(nproc)" --target Kexora
+cmake --build build --parallel "$(nproc)" --target Kexora kxvirtualctl kxdevicemonitor
 
 # With no keypad attached the application offers a virtual one.
 if [ -z "${KEXORA_VIRTUAL_DEVICES:-}" ] && ! ls /dev/hidraw* >/dev/null 2>&1; then
-  export KEXORA_VIRTUAL_DEVICES="Xamon49:VIRTUAL0001"
+  # The edition's default model, so the keypad is one this build supports.
+  export KEXORA_VIRTUAL_DEVICES="Xamon49E:VIRTUAL0001"
+  export KEXORA_VIRTUAL_CONTROL="${XDG_RUNTIME_DIR:-/tmp}/kexora-virtual-$(id -u).sock"
+  echo "Virtual keypad $KEXORA_VIRTUAL_DEVICES (control socket $KEXORA_VIRTUAL_CONTROL, see README)"
 fi
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
