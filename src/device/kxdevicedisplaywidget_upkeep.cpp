@@ -2,6 +2,7 @@
 
 #include "cell/kxactioncanvaslabel.h"
 #include "device/keyboardrules.h"
+#include "device/replicalayout.h"
 #include "edition/devicedatasheet.h"
 #include "upload/kxdevicebackgrounddisplaywidget.h"
 
@@ -26,15 +27,9 @@ void KXDeviceDisplayWidget::onOSComboxIndexChanged(int index)
         emit cell->sigUpdateThisPixmap();
         emit cell->sigSendThisPixmap();
     }
-    // Windows pictures first, then the Mac ones, in layout order (US, Japanese, European).
-    static const char *const pictures[] = {
-        ":/images/Yiflan8pro/Gekvi40win.png", ":/images/yiflan8_jap_win.png", ":/images/yiflan8_eur_win.png",
-        ":/images/Yiflan8pro/Gekvi40mac.png", ":/images/yiflan8_jap_mac.png", ":/images/yiflan8_eur_mac.png",
-    };
-    if (keyboardPictureExpanded && keyboardPictureLabel && keyboardLayoutIndex >= 0 && keyboardLayoutIndex <= 2) {
-        const int entry = osComboIndex == 0 ? keyboardLayoutIndex : keyboardLayoutIndex + 3;
-        keyboardPictureLabel->setPixmap(QPixmap(QString::fromLatin1(pictures[entry])));
-    }
+    // The wide picture follows the new choice directly: 0 is Windows.
+    if (keyboardPictureExpanded && keyboardPictureLabel && keyboardLayoutIndex >= 0 && keyboardLayoutIndex <= 2)
+        keyboardPictureLabel->setPixmap(QPixmap(ReplicaLayout::wideKeyboardPicture(keyboardLayoutIndex, osComboIndex == 0)));
     UpDateWincMac(false);
 }
 
