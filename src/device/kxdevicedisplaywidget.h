@@ -722,4 +722,24 @@ protected:
     KeycapSkinSlots *keycapSkinSlots = nullptr;
     QFuture<void> keycapTransfer;
 
+    // ==== View upkeep: OS choice, skin, animated-cell limit, pressed look (_upkeep.cpp) ======
+public:
+    // At most ten key cells animate while a full-screen video plays: the number of animated
+    // grid cells, and whether a cell is among the first ten animated ones in grid order.
+    int getcurrMotionGraphNumber() const;
+    bool getcurrLabel(KXActionCanvasLabel *cell) const;
+    // Grid cells that look pressed return to their released look (strip cells are left alone).
+    void ClearActionCanvasLabelClickState();
+    // Redraws every grid cell on screen; nothing is sent to the device.
+    void updateLabelShow();
+    // Shows a plugin's background behind the replica; only the first image after a clear.
+    void setPluginBackGroundDisplayWidget(const QImage &image);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+public slots:
+    // The settings dialog's keyboard system choice: 0 Windows, any other value Mac.
+    void onOSComboxIndexChanged(int index);
+    // The keyboard's key-cap skin choice.
+    void onComboxIdxChanged(int index);
+
 };

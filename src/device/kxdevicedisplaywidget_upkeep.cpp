@@ -1,0 +1,110 @@
+#include "device/kxdevicedisplaywidget.h"
+
+#include "cell/kxactioncanvaslabel.h"
+#include "device/keyboardrules.h"
+#include "device/replicalayout.h"
+#include "edition/devicedatasheet.h"
+#include "upload/kxdevicebackgrounddisplaywidget.h"
+
+#include <QDropEvent>
+#include <QMouseEvent>
+#include <QPixmap>
+
+namespace {
+
+// Cells beyond this many animate no more while a full-screen video plays.
+constexpr int kMaxAnimatedCells = 10;
+
+} // namespace
+
+void KXDeviceDisplayWidget::onOSComboxIndexChanged(int index)
+{
+    osComboIndex = index;
+    for (KXActionCanvasLabel *cell : getActionCanvasLabelList()) {
+        if (!cell || cell->getActionUUID() != KeyboardRules::winMacActionUUID())
+            continue;
+        cell->setState(index);
+        emit cell->sigUpdateThisPixmap();
+        emit cell->sigSendThisPixmap();
+    }
+    // The wide picture follows the new choice directly: 0 is Windows.
+    if (keyboardPictureExpanded && keyboardPictureLabel && keyboardLayoutIndex >= 0 && keyboardLayoutIndex <= 2)
+        keyboardPictureLabel->setPixmap(QPixmap(ReplicaLayout::wideKeyboardPicture(keyboardLayoutIndex, osComboIndex == 0)));
+    UpDateWincMac(false);
+}
+
+void KXDeviceDisplayWidget::onComboxIdxChanged(int)
+{
+    if (DeviceDatasheet::getOriginType(modelKey) == DeviceOriginType::Yiflan8Family)
+        UpDateKeyBoardSkinLabel();
+}
+
+int KXDeviceDisplayWidget::getcurrMotionGraphNumber() const
+{
+    int count = 0;
+    for (KXActionCanvasLabel *cell : gridCells)
+        if (cell && cell->isMotionGraph())
+            ++count;
+    return count;
+}
+
+bool KXDeviceDisplayWidget::getcurrLabel(KXActionCanvasLabel *cell) const
+{
+    int animated = 0;
+    for (KXActionCanvasLabel *each : gridCells) {
+        if (!each || !each->isMotionGraph())
+            continue;
+        if (animated >= kMaxAnimatedCells)
+            return false;
+        if (each == cell)
+            return true;
+        ++animated;
+    }
+    return false;
+}
+
+void KXDeviceDisplayWidget::ClearActionCanvasLabelClickState()
+{
+    const AnimationServices &services = animationServices();
+    for (KXActionCanvasLabel *cell : gridCells) {
+        if (!cell || !cell->isOnClickStyles())
+            continue;
+        cell->changeToReleaseStyles();
+        if (services.showSelectActionTips)
+            services.showSelectActionTips(cell);
+    }
+}
+
+void KXDeviceDisplayWidget::updateLabelShow()
+{
+    for (KXActionCanvasLabel *cell : gridCells)
+        if (cell)
+            emit cell->sigUpdateThisPixmap();
+}
+
+void KXDeviceDisplayWidget::setPluginBackGroundDisplayWidget(const QImage &image)
+{
+    // Later images still reach the device; the replica keeps the first one until a clear.
+    if (pluginBackgroundApplied)
+        return;
+    pluginBackgroundApplied = true;
+    if (backgroundArea)
+        backgroundArea->setPluginImage(image.copy(), true);
+}
+
+bool KXDeviceDisplayWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    bool clear = false;
+    if (watched == this)
+        clear = type == QEvent::MouseButtonPress;
+    else
+        clear = type == QEvent::Drop
+                || (type == QEvent::MouseButtonPress
+                    && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton);
+    if (clear)
+        resetActionCanvasLabelClickState();
+    // Escape, or a press outside it, closes the keyboard's F-key remap popup and sends its table;
+    // the popup belongs to the keyboard settings, which the view does not hold yet.
+    return QWidget::eventFilter(watched, event);
+}
