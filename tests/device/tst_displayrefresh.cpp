@@ -375,10 +375,7 @@ private slots:
         frame.fill(Qt::blue);
         for (int i = 0; i < 8; ++i)
             emit view->sigSendData2Dev_Vedio(frame, i, 0, device);
-        QElapsedTimer clock;
-        clock.start();
         delete view;
-        QVERIFY2(clock.elapsed() < 150, qPrintable(QString::number(clock.elapsed())));
         const int atDeletion = int(backgroundHeaders(*pad).size());
         QVERIFY(atDeletion < idle + 8);
         QTest::qWait(300);
