@@ -116,7 +116,7 @@ void KXDeviceConnectListWidget::addBarButton(KXDevice *device, const QString &te
     auto *button = new KXDeviceConnectLabel(device, this);
     connect(button, &QPushButton::clicked, this, &KXDeviceConnectListWidget::onclickedBtn);
     connect(button, &QPushButton::clicked, this, [this, button] {
-        emit sigSetCurrentDevice(button->getDisplayText(), button->getSerialNumber());
+        emit sigSetCurrentDevice(button->getDeviceUUID(), button->getSerialNumber());
     });
     button->setSelected(false);
     button->setFixedSize(buttonWidth, buttonHeight);

@@ -54,8 +54,9 @@ public:
     QPushButton *arrowButton() const { return m_arrowButton; }
 
 signals:
-    // The user picked a device in the bar: its button text and its serial number.
-    void sigSetCurrentDevice(const QString &deviceText, const QString &deviceSerialNumber);
+    // The user picked a device in the bar: its model key and its serial number (the receiver
+    // looks the device up by model key, not by the text shown on the button).
+    void sigSetCurrentDevice(const QString &deviceUUID, const QString &deviceSerialNumber);
 
 private slots:
     void toggleFloatingWindow();

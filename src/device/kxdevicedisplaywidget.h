@@ -603,6 +603,9 @@ public slots:
 
 signals:
     void sigStopAudioPlay();
+    // Part of the view's public signal set for the canvas; nothing in the program emits them yet.
+    void sigDisplayCurrentScreen();
+    void sigShowUploadProgressDialog();
 
 private slots:
     void onModeChanged(bool clicked);

@@ -123,10 +123,14 @@ void KXDeviceDisplayWidget::updateYiflan8proWebMode(const ProfileInformation &pr
         for (KXActionCanvasLabel *cell : getActionCanvasLabelList())
             cell->setSendImageState(KXActionCanvasLabel::SendImageOff);
         QTimer::singleShot(webModeOnDelayMs, Qt::PreciseTimer, this, [this] {
-            QMutexLocker lock(&deviceSendMutex());
-            if (!kxCurrentDevice || !kxCurrentDevice->isHidDeviceOpen())
+            if (!kxCurrentDevice)
                 return;
-            kxCurrentDevice->sendNow(DevicePacket::record(DevicePacket::webMode(true)));
+            if (kxCurrentDevice->isHidDeviceOpen()) {
+                QMutexLocker lock(&deviceSendMutex());
+                kxCurrentDevice->sendNow(DevicePacket::record(DevicePacket::webMode(true)));
+            }
+            // The layer choice goes to the library in any case; a closed device drops it there.
+            QMutexLocker lock(&deviceSendMutex());
             kxCurrentDevice->sendNow(DevicePacket::record(DevicePacket::layer(0)));
         });
         return;

@@ -286,13 +286,15 @@ void KXDeviceDisplayWidget::handleKeyboardConfiguration(const QByteArray &data)
     Utilities::saveSkinCap(skinStyle);
     emit sigUpdateKeycapSkinWidget();
 
+    // The settings dialog's system choice and the Windows/Mac cells follow the keyboard.
     const QString os = object.value(QLatin1String("os")).toString();
-    // The settings dialog's system choice and the Windows/Mac cells follow the keyboard through
-    // ControlqWincMac (keyboard functions of the view).
-    if (os == QLatin1String("Mac"))
+    if (os == QLatin1String("Mac")) {
+        ControlqWincMac(false);
         isWindowsLayout = 0;
-    else if (os == QLatin1String("Windows"))
+    } else if (os == QLatin1String("Windows")) {
+        ControlqWincMac(true);
         isWindowsLayout = 1;
+    }
 }
 
 void KXDeviceDisplayWidget::onTouchStripEvent(int code, int position)

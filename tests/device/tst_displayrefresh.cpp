@@ -6,6 +6,7 @@
 #include "device/devicepacket.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -358,6 +359,27 @@ private slots:
         const int afterPress = settledBackgroundCount(*pad);
         QVERIFY2(afterPress >= idle + 3 + 25 + 2, qPrintable(QString::number(afterPress - idle - 3)));
         QCOMPARE(view.queuedFrames(), 0);
+    }
+
+    void destroyingTheViewWithFramesQueuedStopsTheSender()
+    {
+        const auto pad = KXVirtualDevices::add(QStringLiteral("Feflev961"), QStringLiteral("SN1"), nullptr, false);
+        auto *view = new TestView(QStringLiteral("Feflev961"), QStringLiteral("SN1"));
+        KXDevice *device = openOnPad(*view, QStringLiteral("Feflev961"), QStringLiteral("SN1")).data();
+        QVERIFY(device->isHidDeviceOpen());
+        const int idle = settledBackgroundCount(*pad);
+
+        // Eight frames take at least eight pacing periods (about 250 ms) to go out; the view
+        // must not wait for them, nor send them after it is gone.
+        QImage frame(64, 48, QImage::Format_RGB32);
+        frame.fill(Qt::blue);
+        for (int i = 0; i < 8; ++i)
+            emit view->sigSendData2Dev_Vedio(frame, i, 0, device);
+        delete view;
+        const int atDeletion = int(backgroundHeaders(*pad).size());
+        QVERIFY(atDeletion < idle + 8);
+        QTest::qWait(300);
+        QCOMPARE(int(backgroundHeaders(*pad).size()), atDeletion);
     }
 
     void framesOfOtherModelsAreNotQueued()

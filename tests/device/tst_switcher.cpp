@@ -291,7 +291,7 @@ private slots:
         const QList<KXDeviceConnectLabel *> buttons = bar->deviceButtons();
         QTest::mouseClick(buttons.at(1), Qt::LeftButton);
         QCOMPARE(picked.size(), 1);
-        QCOMPARE(picked.at(0).at(0).toString(), nameOf(model) + "_0002");
+        QCOMPARE(picked.at(0).at(0).toString(), model);
         QCOMPARE(picked.at(0).at(1).toString(), QStringLiteral("SN000002"));
         QCOMPARE(selectionOf(buttons), QList<bool>({false, true, false}));
         QCOMPARE(buttons.at(1)->styleSheet(), KXDeviceConnectLabel::selectedStyle);
