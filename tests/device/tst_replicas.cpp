@@ -385,12 +385,16 @@ private slots:
         QTRY_COMPARE(pad.pad->screen().direction, QByteArray("\x00\x00", 2));
         settings.sync();
         QCOMPARE(settings.value(QStringLiteral("Direction")).toInt(), 1);
-        view.directionRightButton->click(); // too soon: nothing
+        // Too soon after the last accepted click: nothing. (A long interval again, so that a slow
+        // machine cannot let it pass.)
+        view.setDirectionClickIntervalForTesting(600000);
+        view.directionRightButton->click();
         settings.setValue(QStringLiteral("Direction"), 7);
         settings.sync();
         view.directionLeftButton->click();
         settings.sync();
         QCOMPARE(settings.value(QStringLiteral("Direction")).toInt(), 7);
+        view.setDirectionClickIntervalForTesting(20);
 
         // With the device closed the choice is stored but the highlight stays.
         QTest::qWait(30);
