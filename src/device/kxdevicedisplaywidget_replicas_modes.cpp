@@ -32,6 +32,16 @@ LanguageUtilities *language()
     return LanguageUtilities::instance();
 }
 
+// The "edit screensaver" button of the screen-mode replicas.
+QPushButton *newScreensaverUploadButton(QWidget *parent)
+{
+    auto *button = new QPushButton(parent);
+    button->setText(language()->getTranslation(QStringLiteral("EditScreensaver"), QStringLiteral("编辑屏保")));
+    button->setToolTip(language()->getTranslation(QStringLiteral("EditScreensaverToolTips"), QStringLiteral("点击更换屏保")));
+    button->setStyleSheet(ReplicaStyle::uploadButton);
+    return button;
+}
+
 // The default text of an upload notice: four lines joined by CR LF. The picture size (%1
 // width, %2 height) goes in after the translation.
 QString joinedLines(const QStringList &lines)
@@ -164,10 +174,7 @@ void KXDeviceDisplayWidget::buildVipel107Replica()
 
     QWidget *saver = columnPanel(this, ReplicaStyle::transparent);
     screensaverPanel = saver;
-    screensaverUploadButton = new QPushButton(saver);
-    screensaverUploadButton->setText(language()->getTranslation(QStringLiteral("EditScreensaver"), QStringLiteral("编辑屏保")));
-    screensaverUploadButton->setToolTip(language()->getTranslation(QStringLiteral("EditScreensaverToolTips"), QStringLiteral("点击更换屏保")));
-    screensaverUploadButton->setStyleSheet(ReplicaStyle::uploadButton);
+    screensaverUploadButton = newScreensaverUploadButton(saver);
     // The screen-saver upload window of the media upload opens from here (made on the first
     // click without parent, kept, given the view's device at every click) once it exists.
     // Its preview label (KXScreensaverLabel) takes the notice's place.
@@ -240,10 +247,7 @@ void KXDeviceDisplayWidget::buildType13Replica()
     // hidden here; this plain label holds its place.
     gifOrPictureLabel = new QLabel(saver);
     gifOrPictureLabel->hide();
-    screensaverUploadButton = new QPushButton(saver);
-    screensaverUploadButton->setText(language()->getTranslation(QStringLiteral("EditScreensaver"), QStringLiteral("编辑屏保")));
-    screensaverUploadButton->setToolTip(language()->getTranslation(QStringLiteral("EditScreensaverToolTips"), QStringLiteral("点击更换屏保")));
-    screensaverUploadButton->setStyleSheet(ReplicaStyle::uploadButton);
+    screensaverUploadButton = newScreensaverUploadButton(saver);
     // The family's own screen-saver upload window opens from here once it exists.
     screensaverLabel = noticeLabel(saver,
                                    language()->getTranslation(QStringLiteral("ScreensaverToolTipsKepov373"), joinedLines(
