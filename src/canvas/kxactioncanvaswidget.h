@@ -189,6 +189,48 @@ public slots:
     void gotoNextPage(KXDevice *tmpDevice);
     void gotoPage(KXDevice *tmpDevice, int page);
 
+public:
+    // The cell operations the input routes run belong to the cell's execution and image halves.
+    // Those halves (and tests) install them here; an unset function falls back to the cell's
+    // request signal where it has one (performAction, sendThisPixmap, updateThisPixmap,
+    // dialUp) and is otherwise skipped.
+    struct InputCellCalls
+    {
+        std::function<void(KXActionCanvasLabel *cell, bool down)> onKeyDown;
+        std::function<void(KXActionCanvasLabel *cell)> sendThisPixmap;
+        std::function<void(KXActionCanvasLabel *cell)> updateThisPixmap;
+        std::function<void(KXActionCanvasLabel *cell, bool keyDown, bool keyUp, int delay,
+                           const QString &customUUID, int count)>
+            performAction;
+        std::function<void(KXActionCanvasLabel *cell)> performActionKeyDown;
+        std::function<void(KXActionCanvasLabel *cell)> performActionKeyUp;
+        std::function<void(KXActionCanvasLabel *cell, KnobActionType type, bool held,
+                           const QString &customUUID)>
+            performActionKnob;
+        std::function<void(KXActionCanvasLabel *cell)> dialUp;
+        // Whether an action is placed; unset: the cell's action type is not empty.
+        std::function<bool(KXActionCanvasLabel *cell)> haveAction;
+        // Hands a full-screen touch to the cell's plugin.
+        std::function<void(KXActionCanvasLabel *cell, const QPoint &point, bool left)>
+            sendDeviceCoordinates;
+        // Whether the user's screen is locked; unset: asks the main window.
+        std::function<bool()> isScreenLock;
+    };
+    static void setInputCellCalls(const InputCellCalls &calls);
+    static const InputCellCalls &inputCellCalls();
+
+    // The action context of the cell whose plugin shows a full-screen image; screen touches go
+    // to it. Whoever leaves full-screen mode clears it, so touches stop reaching that plugin.
+    void setFullScreenContext(const QString &context);
+    void clearFullScreenContext();
+    QString getFullScreenContext() const;
+
+private:
+    bool inputScreenLocked() const;
+    QPointer<KXDeviceDisplayWidget> viewShowingDevice(KXDevice *tmpDevice) const;
+
+    QString fullScreenContext;
+
     // ==== Plugin commands: routing, settings, folders, lights, web (_plugin*.cpp) ============
 public:
     void isPluginHaveBeenDeleted(const QString &deviceUUID, const QString &pluginName,

@@ -44,17 +44,6 @@ void KXActionCanvasWidget::senddisCommand(KXDevice *) {}
 // ---- end of core ---------------------------------------------------------------------------
 //
 //
-// ---- input -------------------------------------------------------------------------------
-bool KXActionCanvasWidget::handleKeyEventsThread() { return false; }
-void KXActionCanvasWidget::AcKeyDown(const QPoint &, bool) {}
-void KXActionCanvasWidget::AcKeyUp(const QPoint &, bool) {}
-void KXActionCanvasWidget::handleYiflan8ProSignal(int, int) {}
-bool KXActionCanvasWidget::IshandleYiflan8ProSignal(int, int) { return false; }
-void KXActionCanvasWidget::handleKeyEvents(KXDevice *, int, int) {}
-void KXActionCanvasWidget::gotoPreviousPage(KXDevice *) {}
-void KXActionCanvasWidget::gotoNextPage(KXDevice *) {}
-void KXActionCanvasWidget::gotoPage(KXDevice *, int) {}
-// ---- end of input --------------------------------------------------------------------------
 //
 //
 // ---- plugin commands -----------------------------------------------------------------------

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// The decisions of the device input dispatch, kept apart from widgets and devices: one input
+// event of a device (model key, hardware code, value and the settings read for it) and what is
+// known of the device's cells give the list of operations the canvas then runs, in order.
+//
+// Nothing here keeps state: two devices never share anything but the settings they are given.
+namespace CanvasInput {
+
+// The handling route of a model. The model key is tested exactly (case and blanks count).
+enum class Route {
+    KeyMap,          // keypads found through the model's key map
+    Feflev961,       // three knobs; honours the screen lock
+    OneShotLocation, // one complete press per event, cell by its location
+    OneShotKrezek7,  // three knobs and three buttons, one action per event
+    Krezek7,         // three knobs and three buttons, press and release apart; keyboards
+    Zatrek77,        // four knobs and a strip
+    TouchStrip,      // four knobs and a strip with its own items (family 8)
+    Drijom52,        // four knobs
+    Vubril233,
+    Vralo88,         // six knobs
+    Nuvram142,
+    Mequal71,        // one knob and display modes
+    Tonfov62,        // everything else: firmware-dependent keypads and screen keyboards
+};
+Route routeFor(const QString &modelKey);
+
+// What the dispatch knows of one cell of the device, in the view's order.
+struct CellFacts
+{
+    int location = -1;
+    QString controller;   // the cell kind, "Keypad" for a key
+    QString actionUUID;   // the action type the cell runs (a selected sub-action's, if any)
+    QString recordUUID;   // the action type of the cell's action record, for the log line
+    bool hasAction = false;
+    int cycleMode = -1;   // the routine multi-action's cycle mode
+};
+
+// One input event with everything read for it at that moment.
+struct Event
+{
+    QString modelKey;
+    int code = 0;   // the hardware event code
+    int value = 0;  // the event value (1 pressed, 0 released, 2, 255, or a strip position)
+
+    bool screenLocked = false;
+    bool newerFirmware = false;   // the device's newer-firmware flag
+    bool bajem90Toggle = false;   // profile and page buttons exchanged
+    bool stripMode = false;       // the device's strip shows its own items
+    int slideSwitchMode = 0;      // 0: swipes change the profile, else the page
+    bool touchSlide = true;       // swipes act
+    bool touchClick = true;       // taps under the knobs act
+    bool hasOsComboBox = false;   // the keyboard OS box exists
+};
+
+enum class OpKind {
+    Log,               // text: the log line
+    PressedLook,       // cell; arg 1 shows, 0 clears the pressed look
+    SendPixmap,        // cell
+    UpdatePixmap,      // cell
+    CompletePress,     // cell: the whole action, key-down and key-up
+    KeyDown,           // cell
+    KeyUp,             // cell
+    KnobPress,         // cell; arg 1: held (released later by DialUp), 0: released by itself
+    KnobTurn,          // cell; arg 1 increasing, 2 decreasing
+    DialUp,            // cell
+    PreviousProfile,
+    DefaultProfile,
+    NextProfile,
+    PreviousPage,      // of the device's view
+    NextPage,
+    GotoPage,          // arg: page number, from 1
+    ChangeMode,        // arg: the mode code, on the device's view (none: nothing)
+    RestartScreenOff,  // the device's screen-off countdown; arg 1: only when a view shows it
+    CellPreviousPage,  // cell: its previous-page signal
+    CellNextPage,      // cell: its next-page signal
+    ChangeDisplayMode, // arg: the display mode code, on the device's view
+    OsComboIndex,      // arg: index of the keyboard OS box
+    SetStripMode,      // arg: 1 on, 0 off
+    StripScroll,       // arg: finger position
+    StripRecordX,      // arg: finger position, only recorded
+    StripItemDown,     // arg: finger position; key-down of the item there
+    StripItemUp,       // arg: finger position; key-up of the item there
+};
+
+struct Op
+{
+    OpKind kind = OpKind::Log;
+    int cell = -1; // index into the cell list
+    int arg = 0;
+    QString text;
+
+    bool operator==(const Op &other) const
+    {
+        return kind == other.kind && cell == other.cell && arg == other.arg && text == other.text;
+    }
+};
+
+// The operations of one event, in the order they run.
+QList<Op> decide(const Event &event, const QList<CellFacts> &cells);
+
+// The kinds that only mirror what the device itself reports about its own state; they still
+// run while the screen is locked, every other operation does not.
+bool isDeviceStateMirror(OpKind kind);
+
+// The log line of a key whose cell was found.
+QString keyLogLine(int number, const QString &actionUUID, int value);
+
+// Actions whose key-down runs when the key is released.
+bool isNavigationAction(const QString &actionUUID, int cycleMode);
+
+// Model sets the routes and the executor share.
+bool isBajem90Family(const QString &modelKey);
+bool isKvegev534Family(const QString &modelKey);
+
+} // namespace CanvasInput

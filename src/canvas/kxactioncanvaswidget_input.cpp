@@ -1,0 +1,328 @@
+#include "canvas/kxactioncanvaswidget.h"
+
+#include "app/kexora.h"
+#include "canvas/canvasinputroutes.h"
+#include "common/utilities_settings.h"
+#include "device/kxactiontouchbarwidget.h"
+#include "device/kxdevicedisplaywidget.h"
+#include "devicemodel/utilities_firmwareflags.h"
+
+#include <QComboBox>
+#include <QMutexLocker>
+
+// Device input: every key, knob, strip and button event of a device arrives in handleKeyEvents.
+// The choice of what to do is made by CanvasInput::decide from the event, the device's cells
+// and the settings read now; this file only gathers those facts and runs the operations.
+
+namespace {
+
+KXActionCanvasWidget::InputCellCalls &inputCalls()
+{
+    static KXActionCanvasWidget::InputCellCalls calls;
+    return calls;
+}
+
+const QString kRoutine = QStringLiteral("com.brenwick.kexora.multiactions.routine");
+
+} // namespace
+
+void KXActionCanvasWidget::setInputCellCalls(const InputCellCalls &calls)
+{
+    inputCalls() = calls;
+}
+
+const KXActionCanvasWidget::InputCellCalls &KXActionCanvasWidget::inputCellCalls()
+{
+    return inputCalls();
+}
+
+bool KXActionCanvasWidget::inputScreenLocked() const
+{
+    if (inputCalls().isScreenLock)
+        return inputCalls().isScreenLock();
+    const auto *window = qobject_cast<const Kexora *>(mainWindow);
+    return window && window->isScreenLock();
+}
+
+QPointer<KXDeviceDisplayWidget> KXActionCanvasWidget::viewShowingDevice(KXDevice *tmpDevice) const
+{
+    // A view whose device is gone matches a null device, as the page commands expect.
+    for (KXDeviceDisplayWidget *view : deviceWidgetList) {
+        if (view && view->getCurrentDevice().data() == tmpDevice)
+            return view;
+    }
+    return nullptr;
+}
+
+void KXActionCanvasWidget::handleKeyEvents(KXDevice *tmpDevice, int actionLocation, int keyEvent)
+{
+    QMutexLocker locker(&inputMutex);
+    if (!tmpDevice)
+        return;
+
+    const QString model = tmpDevice->getCurrentDeviceUUID();
+    const QString serial = tmpDevice->serialNumber();
+    const QList<KXActionCanvasLabel *> list = getDeviceActionCanvasLabel(model, serial);
+    if (list.isEmpty())
+        return;
+
+    const InputCellCalls &calls = inputCalls();
+    QList<QPointer<KXActionCanvasLabel>> cells;
+    QList<CanvasInput::CellFacts> facts;
+    cells.reserve(list.size());
+    facts.reserve(list.size());
+    for (KXActionCanvasLabel *cell : list) {
+        CanvasInput::CellFacts fact;
+        fact.location = cell->getLocation();
+        fact.controller = cell->getController();
+        fact.actionUUID = cell->getActionUUID();
+        fact.recordUUID = cell->getActionData().UUID;
+        fact.hasAction = calls.haveAction ? calls.haveAction(cell) : !fact.recordUUID.isEmpty();
+        if (fact.actionUUID == kRoutine)
+            fact.cycleMode = cell->getmultiactionCycleModeIndex();
+        cells.append(cell);
+        facts.append(fact);
+    }
+
+    // Only what the device's route needs is read; settings are read afresh for every event.
+    CanvasInput::Event event;
+    event.modelKey = model;
+    event.code = actionLocation;
+    event.value = keyEvent;
+    event.screenLocked = inputScreenLocked();
+    event.touchSlide = touchSlideEnabled;
+    event.touchClick = touchClickEnabled;
+    event.hasOsComboBox = keyboardOsComboBox != nullptr;
+    switch (CanvasInput::routeFor(model)) {
+    case CanvasInput::Route::KeyMap:
+        if (CanvasInput::isBajem90Family(model))
+            event.bajem90Toggle = Utilities::getBajem90ToggleSwitch();
+        break;
+    case CanvasInput::Route::Zatrek77:
+    case CanvasInput::Route::TouchStrip:
+        event.stripMode = Utilities::isTouchBarMode(model, serial);
+        event.slideSwitchMode = Utilities::getSlideSwitchMode(serial);
+        break;
+    case CanvasInput::Route::Tonfov62: {
+        // The shared entry stays for the readers that know only it; the device's own flag
+        // comes first, so two keypads with different firmware each keep their own keys.
+        const QString sharedKey = Utilities::tonfovFirmwareKey();
+        if (!Utilities::Dev_firmware_Ver.contains(sharedKey))
+            Utilities::Dev_firmware_Ver.insert(sharedKey, false);
+        event.newerFirmware = Utilities::Dev_firmware_Ver.deviceFlag(model, serial, sharedKey);
+        break;
+    }
+    default:
+        break;
+    }
+
+    const QList<CanvasInput::Op> ops = CanvasInput::decide(event, facts);
+    if (ops.isEmpty())
+        return;
+
+    // A cell's action may take a while and may change pages, so every pointer is checked again
+    // before each step.
+    const QPointer<KXDevice> device(tmpDevice);
+    for (const CanvasInput::Op &op : ops) {
+        KXActionCanvasLabel *cell = op.cell >= 0 ? cells.at(op.cell).data() : nullptr;
+        if (op.cell >= 0 && !cell)
+            continue;
+        using K = CanvasInput::OpKind;
+        switch (op.kind) {
+        case K::Log:
+            emit sigPrintLog(op.text);
+            break;
+        case K::PressedLook:
+            if (calls.onKeyDown)
+                calls.onKeyDown(cell, op.arg == 1);
+            break;
+        case K::SendPixmap:
+            if (calls.sendThisPixmap)
+                calls.sendThisPixmap(cell);
+            else
+                emit cell->sigSendThisPixmap();
+            break;
+        case K::UpdatePixmap:
+            if (calls.updateThisPixmap)
+                calls.updateThisPixmap(cell);
+            else
+                emit cell->sigUpdateThisPixmap();
+            break;
+        case K::CompletePress:
+            if (calls.performAction)
+                calls.performAction(cell, true, true, 50, QString(), -1);
+            else
+                emit cell->sigExecPerformAction(true, true, 50, QString(), -1);
+            break;
+        case K::KeyDown:
+            if (calls.performActionKeyDown)
+                calls.performActionKeyDown(cell);
+            break;
+        case K::KeyUp:
+            if (calls.performActionKeyUp)
+                calls.performActionKeyUp(cell);
+            break;
+        case K::KnobPress:
+            if (calls.performActionKnob)
+                calls.performActionKnob(cell, KXActionCanvasLabel::KnobPress, op.arg == 1, QString());
+            break;
+        case K::KnobTurn:
+            if (calls.performActionKnob)
+                calls.performActionKnob(cell,
+                                        op.arg == 1 ? KXActionCanvasLabel::KnobTurnIncrease
+                                                    : KXActionCanvasLabel::KnobTurnDecrease,
+                                        false, QString());
+            break;
+        case K::DialUp:
+            if (calls.dialUp)
+                calls.dialUp(cell);
+            else
+                emit cell->sigPluginDialUp();
+            break;
+        case K::PreviousProfile:
+            emit sigSwitchToPreviousProfile(model, serial);
+            break;
+        case K::DefaultProfile:
+            emit sigSwitchToDefaultProfile(model, serial);
+            break;
+        case K::NextProfile:
+            emit sigSwitchToNextProfile(model, serial);
+            break;
+        case K::PreviousPage:
+            if (device)
+                gotoPreviousPage(device);
+            break;
+        case K::NextPage:
+            if (device)
+                gotoNextPage(device);
+            break;
+        case K::GotoPage:
+            if (device)
+                gotoPage(device, op.arg);
+            break;
+        case K::ChangeMode:
+            if (device) {
+                if (const QPointer<KXDeviceDisplayWidget> view = viewShowingDevice(device))
+                    view->changeMode(op.arg);
+            }
+            break;
+        case K::RestartScreenOff:
+            if (device && (op.arg == 0 || viewShowingDevice(device)))
+                device->setScreenOffTimeout(-1);
+            break;
+        case K::CellPreviousPage:
+            emit cell->sigPreviousPage();
+            break;
+        case K::CellNextPage:
+            emit cell->sigNextPage();
+            break;
+        case K::ChangeDisplayMode:
+            if (const QPointer<KXDeviceDisplayWidget> view = getDeviceWidget(model, serial))
+                view->changeDisplayMode(op.arg, 255);
+            break;
+        case K::OsComboIndex:
+            if (keyboardOsComboBox)
+                keyboardOsComboBox->setCurrentIndex(op.arg);
+            break;
+        case K::SetStripMode:
+            if (const QPointer<KXDeviceDisplayWidget> view = getDeviceWidget(model, serial))
+                view->changeZatrek77ProTouchbarMode(op.arg == 1);
+            break;
+        case K::StripScroll:
+        case K::StripRecordX:
+        case K::StripItemDown:
+        case K::StripItemUp: {
+            const QPointer<KXDeviceDisplayWidget> view = getDeviceWidget(model, serial);
+            KXActionTouchBarWidget *strip = view ? view->getTouchBarWidget() : nullptr;
+            if (!strip)
+                break;
+            if (op.kind == K::StripScroll)
+                strip->setCoreX(op.arg);
+            else if (op.kind == K::StripRecordX)
+                strip->getTouchbarLoactionFromX(op.arg);
+            else if (op.kind == K::StripItemDown)
+                strip->performActionKeyDownItem(strip->getTouchbarLoactionFromX(op.arg));
+            else
+                strip->performActionKeyUpItem(strip->getTouchbarLoactionFromX(op.arg));
+            break;
+        }
+        }
+    }
+}
+
+bool KXActionCanvasWidget::handleKeyEventsThread()
+{
+    return false;
+}
+
+void KXActionCanvasWidget::gotoPreviousPage(KXDevice *tmpDevice)
+{
+    if (const QPointer<KXDeviceDisplayWidget> view = viewShowingDevice(tmpDevice))
+        view->gotoPreviousPage();
+}
+
+void KXActionCanvasWidget::gotoNextPage(KXDevice *tmpDevice)
+{
+    if (const QPointer<KXDeviceDisplayWidget> view = viewShowingDevice(tmpDevice))
+        view->gotoNextPage();
+}
+
+void KXActionCanvasWidget::gotoPage(KXDevice *tmpDevice, int page)
+{
+    if (const QPointer<KXDeviceDisplayWidget> view = viewShowingDevice(tmpDevice))
+        view->gotoPage(page);
+}
+
+void KXActionCanvasWidget::setFullScreenContext(const QString &context)
+{
+    fullScreenContext = context;
+}
+
+void KXActionCanvasWidget::clearFullScreenContext()
+{
+    fullScreenContext.clear();
+}
+
+QString KXActionCanvasWidget::getFullScreenContext() const
+{
+    return fullScreenContext;
+}
+
+void KXActionCanvasWidget::AcKeyDown(const QPoint &point, bool left)
+{
+    if (fullScreenContext.isEmpty())
+        return;
+    const auto &send = inputCalls().sendDeviceCoordinates;
+    if (!send)
+        return;
+    // Every device's cells count: the plugin that shows the image decides what a touch means.
+    for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
+        if (cell->getContext() == fullScreenContext)
+            send(cell, point, left);
+    }
+}
+
+void KXActionCanvasWidget::AcKeyUp(const QPoint &point, bool left)
+{
+    AcKeyDown(point, left);
+}
+
+bool KXActionCanvasWidget::IshandleYiflan8ProSignal(int code, int /*value*/)
+{
+    const int letter = code & 0xFF;
+    return letter == 'W' || letter == 'M';
+}
+
+void KXActionCanvasWidget::handleYiflan8ProSignal(int code, int value)
+{
+    if (!IshandleYiflan8ProSignal(code, value))
+        return;
+    const QPointer<KXDeviceDisplayWidget> view = currentDisplayWidget;
+    if (!view)
+        return;
+    const bool windows = (code & 0xFF) == 'W';
+    // Lighting brightness, mode and speed come packed in the value's three low bytes.
+    view->setReportedKeyboardValues(value, windows);
+    view->UpDateSettingSkinCap();
+    view->ControlqWincMac(windows);
+}
