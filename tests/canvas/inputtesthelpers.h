@@ -1,6 +1,6 @@
 #pragma once
 
-// Shared pieces of the device-input tests: a cell-operation recorder installed as the canvas's
+// Shared helpers of the device-input tests: a cell-operation recorder installed as the canvas's
 // input cell calls.
 
 #include "canvas/kxactioncanvaswidget.h"

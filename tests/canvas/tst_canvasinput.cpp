@@ -1,9 +1,11 @@
 #include "kxtestenv.h"
 
 #include "../device/deviceviewtesthelpers.h"
+#include "../device/touchstriptesthelpers.h"
 #include "inputtesthelpers.h"
 
 #include "canvas/kxactioncanvaswidget.h"
+#include "common/utilities_settings.h"
 #include "devicemodel/utilities_firmwareflags.h"
 #include "devicemodel/utilities_keylayout.h"
 
@@ -158,6 +160,72 @@ private slots:
                          QStringLiteral("send") + at(QStringLiteral("SN2"), third2)};
         want.sort();
         QCOMPARE(seen, want);
+    }
+
+    void stripModeButtonTogglesStripMode()
+    {
+        const QString model = QStringLiteral("Zatrek77Pro");
+        const QString serial = QStringLiteral("SN1");
+        const auto pad = KXVirtualDevices::add(model, serial, nullptr, false);
+        QVERIFY(pad);
+        KXActionCanvasWidget canvas;
+        KXDeviceDisplayWidget *view = canvas.createDeviceWidget(model, serial);
+        const QPointer<KXDevice> device = openOnPad(*view, model, serial);
+        QVERIFY(device);
+
+        QVERIFY(!Utilities::isTouchBarMode(model, serial));
+        canvas.handleKeyEvents(device, 178, 1);
+        QVERIFY(Utilities::isTouchBarMode(model, serial));
+        // Locked: the button does nothing.
+        recorder.screenLocked = true;
+        canvas.handleKeyEvents(device, 177, 1);
+        QVERIFY(Utilities::isTouchBarMode(model, serial));
+        recorder.screenLocked = false;
+        canvas.handleKeyEvents(device, 177, 1);
+        QVERIFY(!Utilities::isTouchBarMode(model, serial));
+    }
+
+    void stripTouchesPressTheItemUnderTheFinger()
+    {
+        const QString model = QStringLiteral("Zatrek77Pro");
+        const QString serial = QStringLiteral("SN1");
+        const auto pad = KXVirtualDevices::add(model, serial, nullptr, false);
+        QVERIFY(pad);
+        TestCanvas canvas;
+        auto *view = new TestView(model, serial, &canvas);
+        canvas.adopt(view);
+        view->addCell(1);
+        const QList<KXActionCanvasLabel *> items = view->setStripItems(QJsonArray{
+            QJsonObject{{QStringLiteral("UUID"), QStringLiteral("com.x.a")}, {QStringLiteral("ActionID"), QStringLiteral("id-a")}},
+            QJsonObject{{QStringLiteral("UUID"), QStringLiteral("com.x.b")}, {QStringLiteral("ActionID"), QStringLiteral("id-b")}}});
+        QCOMPARE(items.size(), 2);
+        const QPointer<KXDevice> device = openOnPad(*view, model, serial);
+        QVERIFY(device);
+
+        QList<KXActionCanvasLabel *> downs, ups;
+        KXActionTouchBarWidget::ItemServices services;
+        services.keyDown = [&](KXActionCanvasLabel *item) { downs << item; };
+        services.keyUp = [&](KXActionCanvasLabel *item) { ups << item; };
+        KXActionTouchBarWidget::setItemServices(services);
+
+        Utilities::setTouchBarMode(model, serial, true);
+        const int x = StripTest::deviceXOf(items.at(1));
+        canvas.handleKeyEvents(device, 151, x);
+        canvas.handleKeyEvents(device, 152, x);
+        canvas.handleKeyEvents(device, 153, x);
+        QCOMPARE(downs, QList<KXActionCanvasLabel *>{items.at(1)});
+        QCOMPARE(ups, QList<KXActionCanvasLabel *>{items.at(1)});
+
+        recorder.screenLocked = true;
+        canvas.handleKeyEvents(device, 152, x);
+        QCOMPARE(downs.size(), 1);
+        recorder.screenLocked = false;
+
+        // Out of strip mode the strip codes reach only the key lookup.
+        Utilities::setTouchBarMode(model, serial, false);
+        canvas.handleKeyEvents(device, 152, x);
+        QCOMPARE(downs.size(), 1);
+        KXActionTouchBarWidget::setItemServices({});
     }
 
     void eventsWithoutViewOrDeviceAreDropped()

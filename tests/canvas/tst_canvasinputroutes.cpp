@@ -67,11 +67,11 @@ private:
         return out + expected.mid(last);
     }
 
-    static QList<CellFacts> buildCells(const QString &model, int code, const QString &spec,
+    static QList<CellFacts> buildCells(const QString &model, int code, const QString &cellTokens,
                                        const QString &expected)
     {
         int count = 40;
-        const QStringList tokens = spec.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QStringList tokens = cellTokens.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         for (const QString &t : tokens) {
             if (t.startsWith(QLatin1String("n=")))
                 count = t.mid(2).toInt();
