@@ -59,8 +59,6 @@ void KXActionCanvasWidget::sendSettingsToDevice()
     if (!device || !device->isHidDeviceOpen())
         return;
 
-    QMutexLocker lock(&deviceCommandMutex());
-
     KXProfileManager *store = KXProfileManager::instance();
     const QString mainName = store->getCurrentMainKXProfileName();
     const QString mainPath = store->getCurrentMainKXProfilePath();
@@ -114,6 +112,13 @@ void KXActionCanvasWidget::sendSettingsToDevice()
         break;
     }
 
+    // The questions above may have run the event loop: the device must still be there.
+    if (!device || !device->isHidDeviceOpen())
+        return;
+
+    // The one-shot device commands wait while the keys are rendered and while the list is handed
+    // over; no message box is shown while the lock is held.
+    QMutexLocker lock(&deviceCommandMutex());
     const KXDeviceDisplayWidget::Services &services = KXDeviceDisplayWidget::services();
     auto *renderCell = new KXActionCanvasLabel(device.data());
     renderCell->setLocation(-10086);
@@ -138,6 +143,7 @@ void KXActionCanvasWidget::sendSettingsToDevice()
                                                       DeviceMemoryRecords::keyDescription(key.action)));
     }
     renderCell->deleteLater();
+    lock.unlock();
 
     if (records.isEmpty()) {
         CustomMessageBox::showWarning(LanguageUtilities::instance(), nullptr, translated("Tips", QStringLiteral("提示")),
@@ -156,11 +162,15 @@ void KXActionCanvasWidget::sendSettingsToDevice()
             return;
     }
 
+    if (!device || !device->isHidDeviceOpen())
+        return;
+    lock.relock();
     const QJsonDocument address = KXDeviceAddress::getDeviceAddress();
     if (!address.isEmpty())
         records.append(DeviceMemoryRecords::addressRecord(address));
     records.append(device->getUploadFinishedCommand());
 
     emit sigShowUploadProgressDialog(device.data(), int(records.size()));
-    device->insertSettings(records);
+    if (!device->insertSettings(records))
+        emit sigPrintLog(QStringLiteral("sendSettingsToDevice: the device took no records"));
 }

@@ -172,19 +172,20 @@ void KXActionCanvasWidget::startAudioPlay(KXActionCanvasLabel *actionCanvasLabel
 void KXActionCanvasWidget::adjustAudioPlayVolume(KXActionCanvasLabel *actionCanvasLabel, QString actionID,
                                                  double volume)
 {
-    if (!actionCanvasLabel)
+    if (!actionCanvasLabel || !currentPlayer)
         return;
-    MediaPlayer *player = soundboardPlayer();
-    if (player->getActionID() == actionID)
-        player->setVolume(float(volume));
+    if (currentPlayer->getActionID() == actionID)
+        currentPlayer->setVolume(float(volume));
 }
 
 void KXActionCanvasWidget::stopAudioPlay(QString actionID)
 {
-    MediaPlayer *player = soundboardPlayer();
-    if (!actionID.isEmpty() && actionID != player->getActionID())
+    // Without a player nothing has sounded yet; there is nothing to stop.
+    const QString currentID = currentPlayer ? currentPlayer->getActionID() : QString();
+    if (!actionID.isEmpty() && actionID != currentID)
         return;
-    player->stop();
+    if (currentPlayer)
+        currentPlayer->stop();
 
     // Taken off the list first: a stopping player would otherwise leave it while it is walked.
     const QList<MediaPlayer *> overlapping = std::exchange(overlapPlayers, {});
@@ -200,8 +201,8 @@ void KXActionCanvasWidget::updateSomeActionStatus(KXActionCanvasLabel *actionCan
     if (!actionCanvasLabel || actionCanvasLabel->getThisActionUUID() != QLatin1String(SoundboardRules::playAudioAction)
         || actionCanvasLabel->getState() != 1)
         return;
-    MediaPlayer *player = soundboardPlayer();
-    const bool playing = player->currentPlaybackState() == QMediaPlayer::PlayingState
+    const MediaPlayer *player = currentPlayer;
+    const bool playing = player && player->currentPlaybackState() == QMediaPlayer::PlayingState
         && (player->getActionID().isEmpty() || player->getActionID() == actionCanvasLabel->getActionID());
     actionCanvasLabel->setState(playing ? 1 : 0);
     emit actionCanvasLabel->sigUpdateThisPixmap();

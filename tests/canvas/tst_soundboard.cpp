@@ -234,6 +234,43 @@ private slots:
         QVERIFY(players.made.last()->audioDevice.isNull());
     }
 
+    // A page load brings a stored "playing" state in line with what the current player does;
+    // only the on-screen image is composed again.
+    void storedPlayingStateFollowsThePlayer_data()
+    {
+        QTest::addColumn<bool>("sounding");
+        QTest::addColumn<QString>("playerAction");
+        QTest::addColumn<int>("state");
+        QTest::newRow("nothing sounds") << false << "ACTION-1" << 0;
+        QTest::newRow("its sound plays") << true << "ACTION-1" << 1;
+        QTest::newRow("another sound plays") << true << "OTHER" << 0;
+    }
+    void storedPlayingStateFollowsThePlayer()
+    {
+        QFETCH(bool, sounding);
+        QFETCH(QString, playerAction);
+        QFETCH(int, state);
+        TestCanvas canvas;
+        if (sounding) {
+            KXActionCanvasLabel player(nullptr);
+            player.setLocation(-10086);
+            placeAction(&player, playAudio, soundSettings(0), playerAction);
+            canvas.startAudioPlay(&player, -1);
+        }
+        KXActionCanvasLabel cell(nullptr);
+        cell.setLocation(-10086);
+        placeAction(&cell, playAudio, soundSettings(0));
+        cell.setState(1);
+        QSignalSpy composed(&cell, &KXActionCanvasLabel::sigUpdateThisPixmap);
+        QSignalSpy sent(&cell, &KXActionCanvasLabel::sigSendThisPixmap);
+
+        QVERIFY(QMetaObject::invokeMethod(&canvas, "updateSomeActionStatus", Q_ARG(KXActionCanvasLabel *, &cell)));
+
+        QCOMPARE(cell.getState(), state);
+        QCOMPARE(composed.count(), 1);
+        QCOMPARE(sent.count(), 0);
+    }
+
 private:
     FakePlayers players;
 };
