@@ -101,13 +101,16 @@ private slots:
     {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<bool>("folderListed");
-        QTest::newRow("folder") << folderId << true;
-        QTest::newRow("folder id leading out") << "../../../elsewhere" << false;
+        QTest::addColumn<bool>("withAddress");
+        QTest::newRow("folder") << folderId << true << true;
+        QTest::newRow("folder, no device address") << folderId << true << false;
+        QTest::newRow("folder id leading out") << "../../../elsewhere" << false << true;
     }
     void recordOrder()
     {
         QFETCH(QString, folder);
         QFETCH(bool, folderListed);
+        QFETCH(bool, withAddress);
 
         cacheProfile(mainId, mainPath, QJsonObject{
             {"0,0", action("com.brenwick.kexora.system.hotkey", "K1")},
@@ -120,7 +123,8 @@ private slots:
             {"1,1", action("com.brenwick.kexora.system.hotkey", "FB")},
         });
         QJsonObject address{{"address", "Somewhere 1"}};
-        QVERIFY(KXDeviceAddress::saveDeviceAddress(address));
+        if (withAddress)
+            QVERIFY(KXDeviceAddress::saveDeviceAddress(address));
 
         const auto pad = KXVirtualDevices::add(model, serial, nullptr, false);
         QVERIFY(pad);
@@ -146,7 +150,7 @@ private slots:
 
         QTRY_COMPARE(pad->screen().uploadsFinished, 1);
         const QList<ImageStruct> memory = pad->screen().memory;
-        QCOMPARE(memory.size(), expected.size() + 1);
+        QCOMPARE(memory.size(), expected.size() + (withAddress ? 1 : 0));
         for (int i = 0; i < expected.size(); ++i) {
             QCOMPARE(memory.at(i).kind, int(ImageStruct::StoredKeyRecord));
             QCOMPARE(qMakePair(memory.at(i).index, memory.at(i).page), expected.at(i));
@@ -157,8 +161,10 @@ private slots:
         QCOMPARE(first.value("Name").toString(), QStringLiteral("K1"));
         QCOMPARE(first.value("UUID").toString(), QStringLiteral("com.brenwick.kexora.system.hotkey"));
         QVERIFY(first.contains("Settings") && first.contains("State") && first.contains("States"));
-        QCOMPARE(memory.last().kind, int(ImageStruct::DeviceAddressRecord));
-        QCOMPARE(QJsonDocument::fromJson(memory.last().text).object(), address);
+        if (withAddress) {
+            QCOMPARE(memory.last().kind, int(ImageStruct::DeviceAddressRecord));
+            QCOMPARE(QJsonDocument::fromJson(memory.last().text).object(), address);
+        }
 
         QCOMPARE(progress.count(), 1);
         QCOMPARE(progress.at(0).at(0).value<KXDevice *>(), device.data());
