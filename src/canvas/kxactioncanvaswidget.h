@@ -312,8 +312,8 @@ public:
     // a test machine may have no audio device.
     using MediaPlayerFactory = std::function<MediaPlayer *()>;
     static void setMediaPlayerFactory(const MediaPlayerFactory &factory);
-    // A new player, without parent, whose start and stop reach startPlaying and stopPlaying; the
-    // constructor makes the first current player with it.
+    // A new player, without parent, whose start and stop reach startPlaying and stopPlaying. The
+    // current player is made with it when a sound first plays; it goes with the canvas at the latest.
     MediaPlayer *createSoundboardPlayer();
     MediaPlayer *getCurrentPlayer() const { return currentPlayer; }
     QList<MediaPlayer *> getOverlapPlayers() const { return overlapPlayers; }
