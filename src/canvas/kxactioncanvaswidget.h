@@ -290,6 +290,46 @@ public slots:
     void handleTcpClientDialEvents(QTcpSocket *tmpTcpClient, int actionLocation,
                                    KXActionCanvasWidget::KnobActionType type, bool pressed = false);
 
+public:
+    // The lock of the canvas's one-shot device commands (device memory upload, screen commands).
+    static QRecursiveMutex &deviceCommandMutex();
+
+    // Neighbours of this group that come with later subsystems; each installs its functions when
+    // it starts. An unset function means the neighbour is not there, and its step is left out.
+    struct LampPluginCalls
+    {
+        // The plugin server's deviceDidConnect and deviceDidDisconnect (vendor id, product id,
+        // serial number).
+        std::function<void(int, int, const QString &)> deviceDidConnect;
+        std::function<void(int, int, const QString &)> deviceDidDisconnect;
+    };
+    static void setLampPluginCalls(const LampPluginCalls &calls);
+    static const LampPluginCalls &lampPluginCalls();
+
+    struct TestDeviceCellCalls
+    {
+        // The cell's press look (true) or released look (false).
+        std::function<void(KXActionCanvasLabel *, bool)> onKeyDown;
+        std::function<void(KXActionCanvasLabel *)> performActionKeyDown;
+        std::function<void(KXActionCanvasLabel *)> performActionKeyUp;
+        // The cell's knob entry: event type, pressed flag, text.
+        std::function<void(KXActionCanvasLabel *, KnobActionType, bool, const QString &)> performActionKnob;
+    };
+    static void setTestDeviceCellCalls(const TestDeviceCellCalls &calls);
+    static const TestDeviceCellCalls &testDeviceCellCalls();
+
+    QList<KXDevice *> getLampDeviceList() const { return lampDeviceList; }
+
+private:
+    // The view whose network test client is the socket (the first in list order), or null.
+    KXDeviceDisplayWidget *testClientView(QTcpSocket *tmpTcpClient) const;
+    KXActionCanvasLabel *testClientCell(QTcpSocket *tmpTcpClient, int actionLocation) const;
+    // The rest of an admission once the test-device list has come (empty bytes: no list).
+    void admitTestClient(QTcpSocket *tmpTcpClient, const QString &vid, const QString &pid,
+                         const QString &deviceId, const QByteArray &list);
+
+    class QNetworkAccessManager *testDeviceListAccess = nullptr;
+
     // ==== Soundboard and knob value displays (_sound.cpp, _knobdisplay.cpp) ==================
 public:
     void onUpdateTmpDeviceBrightnessDisplay(KXDevice *device);
@@ -308,4 +348,21 @@ public slots:
 
 private slots:
     void updateSomeActionStatus(KXActionCanvasLabel *actionCanvasLabel);
+
+public:
+    // Makes the players of the soundboard; empty makes real ones. Tests install stand-ins, since
+    // a test machine may have no audio device.
+    using MediaPlayerFactory = std::function<MediaPlayer *()>;
+    static void setMediaPlayerFactory(const MediaPlayerFactory &factory);
+    // A new player, without parent, whose start and stop reach startPlaying and stopPlaying. The
+    // current player is made with it when a sound first plays; it goes with the canvas at the latest.
+    MediaPlayer *createSoundboardPlayer();
+    MediaPlayer *getCurrentPlayer() const { return currentPlayer; }
+    QList<MediaPlayer *> getOverlapPlayers() const { return overlapPlayers; }
+
+private:
+    // The current player, made when there is none yet.
+    MediaPlayer *soundboardPlayer();
+    // An overlapping player whose sound ended leaves the list and goes.
+    void onOverlapPlayerEnded(MediaPlayer *player);
 };

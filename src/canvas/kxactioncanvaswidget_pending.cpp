@@ -86,23 +86,3 @@ QList<QByteArray> KXActionCanvasWidget::getWebCommand() { return {}; }
 // ---- end of plugin commands ----------------------------------------------------------------
 //
 //
-// ---- device memory, lamps, network test devices, soundboard, knob displays ----------------
-QPointer<KXDevice> KXActionCanvasWidget::onLampDeviceConnected(int, int, const QString &) { return nullptr; }
-bool KXActionCanvasWidget::onLampDeviceDisconnected(int, int, const QString &) { return false; }
-void KXActionCanvasWidget::onTcpClientConnected(QTcpSocket *, QString, QString, QString) {}
-void KXActionCanvasWidget::onTcpClientDisconnected(QTcpSocket *) {}
-void KXActionCanvasWidget::sendSettingsToDevice() {}
-void KXActionCanvasWidget::handleTcpClientKeyEvents(QTcpSocket *, int, int) {}
-void KXActionCanvasWidget::handleTcpClientDialEvents(QTcpSocket *, int, KnobActionType, bool) {}
-void KXActionCanvasWidget::onUpdateTmpDeviceBrightnessDisplay(KXDevice *) {}
-void KXActionCanvasWidget::onUpdateActionMicrophoneDisplay(KXDevice *) {}
-void KXActionCanvasWidget::onUpdateKnobPressedDisplay(KXDevice *) {}
-void KXActionCanvasWidget::onUpdateDeviceBrightnessDisplay() {}
-void KXActionCanvasWidget::onUpdateActionProgressDisplay(KXDevice *) {}
-void KXActionCanvasWidget::updateVolumeProgressbar(int) {}
-void KXActionCanvasWidget::updateVolumeProgressbar2(KXDevice *) {}
-void KXActionCanvasWidget::startAudioPlay(KXActionCanvasLabel *, int) {}
-void KXActionCanvasWidget::adjustAudioPlayVolume(KXActionCanvasLabel *, QString, double) {}
-void KXActionCanvasWidget::stopAudioPlay(QString) {}
-void KXActionCanvasWidget::updateSomeActionStatus(KXActionCanvasLabel *) {}
-// ---- end of device memory, lamps, network test devices, soundboard, knob displays ---------

@@ -1,0 +1,236 @@
+#include "canvas/kxactioncanvaswidget.h"
+
+#include "canvas/testdevicelist.h"
+#include "common/languageutilities.h"
+#include "common/utilities_settings.h"
+#include "device/kxdevicedisplaywidget.h"
+#include "edition/kxcoreconfiguration.h"
+#include "kxlibrary/kxtcpserver.h"
+
+#include <QDebug>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTcpSocket>
+
+// Devices without a device view of their own making: light-strip controllers, which the canvas
+// only opens and announces to the plugins, and network test devices, which borrow the view of
+// their model once the test server has authenticated them and the maker's list names them.
+
+namespace {
+
+KXActionCanvasWidget::LampPluginCalls &lampCalls()
+{
+    static KXActionCanvasWidget::LampPluginCalls calls;
+    return calls;
+}
+
+KXActionCanvasWidget::TestDeviceCellCalls &cellCalls()
+{
+    static KXActionCanvasWidget::TestDeviceCellCalls calls;
+    return calls;
+}
+
+bool isSameLamp(const KXDevice *lamp, int vendorId, int productId, const QString &serialNumber)
+{
+    return lamp->getVendorId() == vendorId && lamp->getProductId() == productId && lamp->serialNumber() == serialNumber;
+}
+
+// Only a socket that a test server has authenticated may act as a device: the server's
+// challenge and password are the one thing that keeps other programs from pressing keys.
+bool isAuthenticatedClient(QTcpSocket *socket)
+{
+    for (QObject *owner = socket ? socket->parent() : nullptr; owner; owner = owner->parent()) {
+        if (auto *server = qobject_cast<KXTcpServer *>(owner))
+            return server->clients().contains(socket);
+    }
+    return false;
+}
+
+constexpr int listTransferTimeoutMs = 15000;
+
+} // namespace
+
+void KXActionCanvasWidget::setLampPluginCalls(const LampPluginCalls &calls)
+{
+    lampCalls() = calls;
+}
+
+const KXActionCanvasWidget::LampPluginCalls &KXActionCanvasWidget::lampPluginCalls()
+{
+    return lampCalls();
+}
+
+void KXActionCanvasWidget::setTestDeviceCellCalls(const TestDeviceCellCalls &calls)
+{
+    cellCalls() = calls;
+}
+
+const KXActionCanvasWidget::TestDeviceCellCalls &KXActionCanvasWidget::testDeviceCellCalls()
+{
+    return cellCalls();
+}
+
+QPointer<KXDevice> KXActionCanvasWidget::onLampDeviceConnected(int vendorId, int productId,
+                                                              const QString &serialNumber)
+{
+    for (KXDevice *lamp : lampDeviceList) {
+        if (isSameLamp(lamp, vendorId, productId, serialNumber))
+            return lamp;
+    }
+
+    auto *lamp = new KXDevice(LanguageUtilities::instance(), this);
+    lamp->setSoftwareUUID(KXCoreConfiguration::getSoftwareUUID());
+    lamp->setCurrentDeviceUUID(QString());
+    lamp->setSupportAdjustBrightness(false);
+    lamp->setSupportDisplayLogoAfterUpload(false, 3000);
+    lamp->setSupportGetDeviceVersion(false);
+    lamp->setIsLampControlDevice(true);
+    if (!lamp->openBySerialNumber(vendorId, productId, serialNumber)) {
+        lamp->deleteLater();
+        return nullptr;
+    }
+    lampDeviceList.append(lamp);
+    if (lampCalls().deviceDidConnect)
+        lampCalls().deviceDidConnect(vendorId, productId, serialNumber);
+    return lamp;
+}
+
+bool KXActionCanvasWidget::onLampDeviceDisconnected(int vendorId, int productId, const QString &serialNumber)
+{
+    for (int i = 0; i < lampDeviceList.size(); ++i) {
+        KXDevice *lamp = lampDeviceList.at(i);
+        if (!isSameLamp(lamp, vendorId, productId, serialNumber))
+            continue;
+        lamp->closeHidDevice();
+        lampDeviceList.removeAt(i);
+        lamp->deleteLater();
+        if (lampCalls().deviceDidDisconnect)
+            lampCalls().deviceDidDisconnect(vendorId, productId, serialNumber);
+        return true;
+    }
+    return false;
+}
+
+void KXActionCanvasWidget::onTcpClientConnected(QTcpSocket *tmpTcpClient, QString vid, QString pid,
+                                                QString deviceId)
+{
+    if (!tmpTcpClient)
+        return;
+    if (!isAuthenticatedClient(tmpTcpClient)) {
+        qWarning().noquote() << "network test device refused: not authenticated by the test server";
+        tmpTcpClient->close();
+        return;
+    }
+    const QUrl url = TestDeviceList::listUrl();
+    if (!url.isValid()) {
+        qWarning().noquote() << "network test device refused: the test-device list has no usable address";
+        tmpTcpClient->close();
+        return;
+    }
+
+    // The list comes while the event loop goes on; the client waits for the answer.
+    if (!testDeviceListAccess)
+        testDeviceListAccess = new QNetworkAccessManager(this);
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setTransferTimeout(listTransferTimeoutMs);
+    QNetworkReply *reply = testDeviceListAccess->get(request);
+    const QPointer<QTcpSocket> client(tmpTcpClient);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, client, vid, pid, deviceId] {
+        reply->deleteLater();
+        const QByteArray list = reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
+        // A client that left meanwhile is gone; one the server no longer holds is not admitted.
+        if (!client)
+            return;
+        admitTestClient(client.data(), vid, pid, deviceId, list);
+    });
+}
+
+void KXActionCanvasWidget::admitTestClient(QTcpSocket *tmpTcpClient, const QString &vid, const QString &pid,
+                                           const QString &deviceId, const QByteArray &list)
+{
+    if (!isAuthenticatedClient(tmpTcpClient) || !TestDeviceList::lists(list, vid, pid, deviceId)) {
+        qInfo().noquote() << "network test device refused:" << vid << pid << deviceId;
+        tmpTcpClient->close();
+        return;
+    }
+
+    const QString modelKey = KXCoreConfiguration::getDeviceByVidPid(TestDeviceList::parseHexId(vid),
+                                                                    TestDeviceList::parseHexId(pid));
+    for (KXDeviceDisplayWidget *view : deviceWidgetList) {
+        if (view->getCurrentDeviceUUID() == modelKey) {
+            view->onTcpClientConnected(tmpTcpClient, vid, pid, deviceId);
+            return;
+        }
+    }
+    if (modelKey.isEmpty() || modelKey == QLatin1String("UnknownDevice")) {
+        qInfo().noquote() << "network test device refused: no model for" << vid << pid;
+        tmpTcpClient->close();
+        return;
+    }
+    KXDeviceDisplayWidget *view = createDeviceWidget(modelKey, QString());
+    if (!view) {
+        tmpTcpClient->close();
+        return;
+    }
+    view->onTcpClientConnected(tmpTcpClient, vid, pid, deviceId);
+    if (Utilities::getCurrentDevice() != deviceId)
+        view->hide();
+}
+
+void KXActionCanvasWidget::onTcpClientDisconnected(QTcpSocket *tmpTcpClient)
+{
+    if (KXDeviceDisplayWidget *view = testClientView(tmpTcpClient))
+        view->onTcpClientDisconnected();
+}
+
+KXDeviceDisplayWidget *KXActionCanvasWidget::testClientView(QTcpSocket *tmpTcpClient) const
+{
+    if (!tmpTcpClient)
+        return nullptr;
+    for (KXDeviceDisplayWidget *view : deviceWidgetList) {
+        if (view->getCurrentTcpClient() == tmpTcpClient)
+            return view;
+    }
+    return nullptr;
+}
+
+KXActionCanvasLabel *KXActionCanvasWidget::testClientCell(QTcpSocket *tmpTcpClient, int actionLocation) const
+{
+    KXDeviceDisplayWidget *view = testClientView(tmpTcpClient);
+    if (!view)
+        return nullptr;
+    for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
+        if (cell->getLocation() == actionLocation)
+            return cell;
+    }
+    return nullptr;
+}
+
+void KXActionCanvasWidget::handleTcpClientKeyEvents(QTcpSocket *tmpTcpClient, int actionLocation, int keyEvent)
+{
+    KXActionCanvasLabel *cell = testClientCell(tmpTcpClient, actionLocation);
+    if (!cell)
+        return;
+    const TestDeviceCellCalls &calls = cellCalls();
+    if (keyEvent == 1 || keyEvent == 0) {
+        const bool down = keyEvent == 1;
+        if (calls.onKeyDown)
+            calls.onKeyDown(cell, down);
+        emit cell->sigSendThisPixmap();
+        const auto &perform = down ? calls.performActionKeyDown : calls.performActionKeyUp;
+        if (perform)
+            perform(cell);
+        return;
+    }
+    emit cell->sigExecPerformAction(true, true, 50, QString(), -1);
+}
+
+void KXActionCanvasWidget::handleTcpClientDialEvents(QTcpSocket *tmpTcpClient, int actionLocation,
+                                                     KXActionCanvasWidget::KnobActionType type, bool pressed)
+{
+    KXActionCanvasLabel *cell = testClientCell(tmpTcpClient, actionLocation);
+    if (cell && cellCalls().performActionKnob)
+        cellCalls().performActionKnob(cell, type, pressed, QString());
+}
