@@ -77,6 +77,15 @@ inline void place(KXActionCanvasLabel *cell, const QString &uuid, const QString 
     cell->setActionData(record, false);
 }
 
+// The canvas with the members the tests set directly: the current view (the core chooses it)
+// and the lamp devices (the lamp handling opens them).
+class TestCanvas : public KXActionCanvasWidget
+{
+public:
+    void setCurrentView(KXDeviceDisplayWidget *view) { currentDisplayWidget = view; }
+    QList<KXDevice *> &lamps() { return lampDeviceList; }
+};
+
 // Everything the canvas asked of the plugin server and the cell halves, as text lines.
 struct Recorder
 {
@@ -104,6 +113,9 @@ struct Recorder
         server.didReceiveGlobalSettings = [this](const QString &recipient, const QJsonObject &settings) {
             calls << QStringLiteral("didReceiveGlobalSettings to=[%1] %2")
                          .arg(recipient, QString::fromUtf8(QJsonDocument(settings).toJson(QJsonDocument::Compact)));
+        };
+        server.applicationDidLaunch = [this](const QString &recipient, const QString &application) {
+            calls << QStringLiteral("applicationDidLaunch to=[%1] %2").arg(recipient, application);
         };
         server.getPluginCode = [this](const QString &uuid, const QString &, const QString &folderPath) {
             if (!uuid.isEmpty())

@@ -30,7 +30,7 @@ class TestPluginLights : public QObject
     QTemporaryDir temp;
     Plugins plugins;
     Recorder recorder;
-    std::unique_ptr<KXActionCanvasWidget> canvas;
+    std::unique_ptr<TestCanvas> canvas;
     KXDeviceDisplayWidget *view = nullptr;
     std::shared_ptr<KXVirtualDevice> pad;
     KXActionCanvasLabel *cell = nullptr;
@@ -47,7 +47,7 @@ private slots:
         plugins.install({QStringLiteral("alpha"), QStringLiteral("beta")});
         recorder = Recorder();
         recorder.install(plugins);
-        canvas = std::make_unique<KXActionCanvasWidget>();
+        canvas = std::make_unique<TestCanvas>();
         view = canvas->createDeviceWidget(QStringLiteral("Xustor338V3"), QStringLiteral("SN1"));
         pad = openOnPad(view);
         QVERIFY(pad);
@@ -59,6 +59,9 @@ private slots:
     }
     void cleanup()
     {
+        for (KXDevice *lamp : std::as_const(canvas->lamps()))
+            delete lamp;
+        canvas->lamps().clear();
         canvas.reset();
         pad.reset();
         KXVirtualDevices::clear();
@@ -157,6 +160,38 @@ private slots:
         QCOMPARE(logLines.at(0).at(0).toString(), QStringLiteral("发送灯控的数组 3"));
     }
 
+    void everyLampWithTheIdsGetsTheData()
+    {
+        // Two lamp connections with the same ids, one with others (virtual pads stand in).
+        QList<std::shared_ptr<KXVirtualDevice>> lampPads;
+        const QPair<quint32, quint32> ids = DeviceDatasheet::getDeviceVpidByUUID(QStringLiteral("Xustor338V3"));
+        for (const QString &serial : {QStringLiteral("L1"), QStringLiteral("L2")}) {
+            lampPads.append(KXVirtualDevices::add(QStringLiteral("Xustor338V3"), serial, nullptr, false));
+            auto *lamp = new KXDevice;
+            QVERIFY(lamp->openBySerialNumber(qint32(ids.first), qint32(ids.second), serial));
+            canvas->lamps().append(lamp);
+        }
+        QTRY_VERIFY(canvas->lamps().at(1)->isHidDeviceOpen());
+        QCOMPARE(canvas->lamps().at(0)->getVendorId(), int(ids.first));
+        QSignalSpy logLines(canvas.get(), &KXActionCanvasWidget::sigPrintLog);
+        Sender sender(QStringLiteral("uuid-alpha"), alpha());
+        canvas->onSendToDevice(QString(), kA,
+                               QJsonObject{{QStringLiteral("controlType"), QStringLiteral("lampControl")},
+                                           {QStringLiteral("lampType"), QStringLiteral("desk lamp")},
+                                           {QStringLiteral("device"), QJsonObject{{QStringLiteral("vid"), int(ids.first)},
+                                                                                  {QStringLiteral("pid"), int(ids.second)}}},
+                                           {QStringLiteral("lampControlArray"), QJsonArray{4, 5}}});
+        for (const auto &lampPad : std::as_const(lampPads)) {
+            QTRY_VERIFY(!lampPad->log().isEmpty());
+            const ImageStruct record = lampPad->log().constLast().record;
+            QVERIFY(KXDeviceOperation::isOperation(record, KXDeviceOperation::PluginLight));
+            QVERIFY(record.data.endsWith(QByteArray::fromHex("0405")));
+            QCOMPARE(int(record.flag), 0);
+        }
+        QCOMPARE(logLines.count(), 3);
+        QCOMPARE(pad->log().size(), 0);
+    }
+
     void registeringPluginHearsOfOpenDevicesBeforeItsActions()
     {
         canvas->createDeviceWidget(QStringLiteral("Xustor338V3"), QStringLiteral("SN9")); // never opened
@@ -167,6 +202,9 @@ private slots:
         canvas->onRegisterPlugin(QStringLiteral("uuid-alpha"));
         QCOMPARE(recorder.take(), (QStringList{QStringLiteral("deviceDidConnect uuid-alpha Xustor338V3 SN1"),
                                                QStringLiteral("willAppear")}));
+        // Without a plugin server nothing is announced, and nothing breaks.
+        KXActionCanvasWidget::setPluginServerCalls({});
+        canvas->onRegisterPlugin(QStringLiteral("uuid-alpha"));
     }
 };
 

@@ -19,7 +19,8 @@ class TestPluginSettings : public QObject
     QTemporaryDir temp;
     Plugins plugins;
     Recorder recorder;
-    std::unique_ptr<KXActionCanvasWidget> canvas;
+    std::unique_ptr<TestCanvas> canvas;
+    KXDeviceDisplayWidget *view = nullptr;
     QList<KXActionCanvasLabel *> cells;
 
     QString alpha() const { return plugins.folder(QStringLiteral("alpha")); }
@@ -35,8 +36,9 @@ private slots:
         recorder.install(plugins);
         recorder.running.insert(QStringLiteral("uuid-alpha"), {QStringLiteral("uuid-alpha"), QStringLiteral("alpha"), alpha()});
         recorder.running.insert(QStringLiteral("uuid-beta"), {QStringLiteral("uuid-beta"), QStringLiteral("beta"), beta()});
-        canvas = std::make_unique<KXActionCanvasWidget>();
-        cells = keyCells(canvas->createDeviceWidget(QStringLiteral("Xustor338V3"), QStringLiteral("SN1")), 3);
+        canvas = std::make_unique<TestCanvas>();
+        view = canvas->createDeviceWidget(QStringLiteral("Xustor338V3"), QStringLiteral("SN1"));
+        cells = keyCells(view, 3);
         QCOMPARE(cells.size(), 3);
         place(cells.at(0), kA, QStringLiteral("ctx1"));
         place(cells.at(1), kA, QStringLiteral("ctx2"));
@@ -46,6 +48,37 @@ private slots:
     {
         canvas.reset();
         uninstall();
+        KXDeviceDisplayWidget::setPluginServices({});
+    }
+
+    void inspectorRegistrationSendsItsCellsSettings()
+    {
+        cells.at(1)->propertyInspectorContext = QStringLiteral("pi2");
+        KXDeviceDisplayWidget::PluginServices services;
+        services.propertyInspectorVisible = [this](KXActionCanvasLabel *cell, bool visible) {
+            recorder.calls << QStringLiteral("inspectorVisible %1 %2").arg(cell->getContext()).arg(visible);
+        };
+        KXDeviceDisplayWidget::setPluginServices(services);
+        KXActionCanvasWidget::PluginServerCalls server = KXActionCanvasWidget::pluginServerCalls();
+        server.applicationsToMonitor = [](const QString &) {
+            return QStringList{QString(), QStringLiteral("app.running"), QStringLiteral("app.stopped")};
+        };
+        server.applicationIsLaunched = [](const QString &app) { return app == QLatin1String("app.running"); };
+        KXActionCanvasWidget::setPluginServerCalls(server);
+
+        Sender inspector(QStringLiteral("uuid-alpha"), alpha(), QStringLiteral("pi2"));
+        canvas->onRegisterPropertyInspector(QStringLiteral("pi2"));
+        QCOMPARE(recorder.take(), QStringList()); // no current view yet
+        canvas->setCurrentView(view);
+        canvas->onRegisterPropertyInspector(QStringLiteral("pi2"));
+        const QStringList calls = recorder.take();
+        QCOMPARE(calls.size(), 3);
+        QCOMPARE(calls.at(0), QStringLiteral("inspectorVisible ctx2 1"));
+        QVERIFY2(calls.at(1).startsWith(QStringLiteral("didReceiveSettings to=[pi2] %1 ctx2").arg(kA)), qPrintable(calls.at(1)));
+        QCOMPARE(calls.at(2), QStringLiteral("applicationDidLaunch to=[pi2] app.running"));
+
+        canvas->onPropertyInspectorDidDisappear(QStringLiteral("pi2"));
+        QCOMPARE(recorder.take(), QStringList{QStringLiteral("inspectorVisible ctx2 0")});
     }
 
     void setSettingsTellsOnlyTheOtherSide_data()
