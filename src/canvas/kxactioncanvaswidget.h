@@ -8,6 +8,7 @@
 #include "kxlibrary/kxdevice.h"
 
 #include <QFuture>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -17,10 +18,12 @@
 #include <QRecursiveMutex>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QWidget>
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 class KXDeviceDisplayWidget;
 class QComboBox;
@@ -274,6 +277,157 @@ public slots:
     void onWebSendToDevice(QString context, QString action, QJsonObject payload);
     void onRegisterWebRequiredCommand(QString cmd);
     QList<QByteArray> getWebCommand();
+
+public:
+    // Who sent the plugin command being handled. The plugin server opens one around each
+    // emission of a command signal (the slots run directly inside it, on the main thread):
+    //     KXActionCanvasWidget::PluginCommandSender sender(pluginUUID, pluginFolder);
+    //     emit sigSetTitle(context, title, target, state);
+    // A plugin acts only on cells whose action its own plugin folder declares; a property
+    // inspector (inspectorContext set) only on the cell it is bound to. A command that names a
+    // context of someone else's action is refused with a log line.
+    // Without a sender the command comes from inside the application: only the slots that the
+    // native property inspector and the application feed (onSetState,
+    // onSetPrivatePluginActionSettings, onPropertyInspectorDidDisappear,
+    // privatePluginActionWillAppear) accept it; every other plugin command is refused.
+    class PluginCommandSender
+    {
+    public:
+        // connectionId names the plugin's socket (report prefixes of web pages are kept per
+        // connection); empty means the plugin UUID.
+        PluginCommandSender(const QString &pluginUUID, const QString &pluginFolder,
+                            const QString &inspectorContext = QString(),
+                            const QString &connectionId = QString());
+        ~PluginCommandSender();
+        PluginCommandSender(const PluginCommandSender &) = delete;
+        PluginCommandSender &operator=(const PluginCommandSender &) = delete;
+
+        // The innermost open sender of this thread; null outside any.
+        static const PluginCommandSender *current();
+
+        const QString pluginUUID;
+        const QString pluginFolder;
+        const QString inspectorContext;
+        const QString connectionId;
+
+    private:
+        const PluginCommandSender *outer = nullptr;
+    };
+
+    // A running plugin as the plugin manager records it.
+    struct RunningPlugin
+    {
+        QString pluginUUID;
+        QString folderName;
+        QString folderPath;
+    };
+
+    // What the plugin commands need of the plugin server, the plugin manager, the global
+    // settings store and the store cache. Each installs its function when it starts; an unset
+    // function means that part is not there and its step is left out (lookups find nothing).
+    struct PluginServerCalls
+    {
+        // To one plugin: a keypad (model key, display name, serial) or a lamp device connected.
+        std::function<void(const QString &pluginUUID, const QString &modelKey,
+                           const QString &name, const QString &serialNumber)> deviceDidConnect;
+        std::function<void(const QString &pluginUUID, int vendorId, int productId,
+                           const QString &serialNumber)> lampDeviceDidConnect;
+        // Settings of a cell's action; an empty recipient addresses the plugin of the action.
+        std::function<void(const QString &recipient, const QString &actionUUID,
+                           const QString &context, const QString &deviceUUID,
+                           const QJsonObject &settings, int column, int row, int state,
+                           bool isInMultiAction, const QString &controller,
+                           const QString &serialNumber)> didReceiveSettings;
+        std::function<void(const QString &recipient, const QJsonObject &settings)>
+            didReceiveGlobalSettings;
+        std::function<void(const QString &recipient, const QString &application)>
+            applicationDidLaunch;
+        // The running-plugin record by plugin UUID, or (empty UUID and folder name) by folder
+        // path; an empty record when there is none.
+        std::function<RunningPlugin(const QString &pluginUUID, const QString &folderName,
+                                    const QString &folderPath)> getPluginCode;
+        // The applications a plugin watches for one of its actions.
+        std::function<QStringList(const QString &actionUUID)> applicationsToMonitor;
+        std::function<bool(const QString &application)> applicationIsLaunched;
+        // A plugin's manifest by plugin name: installed plugins, then built-in private ones.
+        std::function<QJsonObject(const QString &pluginName)> thirdPartyPluginData;
+        std::function<QJsonObject(const QString &pluginName)> privatePluginData;
+        // The models the store records for a plugin.
+        std::function<QStringList(const QString &pluginName)> storeDeviceArray;
+        // The global settings store, by plugin folder name.
+        std::function<QVariant(const QString &folderName)> globalSetting;
+        std::function<void(const QString &folderName, const QVariant &value)> setGlobalSetting;
+    };
+    static void setPluginServerCalls(const PluginServerCalls &calls);
+    static const PluginServerCalls &pluginServerCalls();
+
+    // Work of the key cell's image and execution halves and of the background subsystem that
+    // the plugin commands ask for; unset: the step is left out.
+    struct PluginCellCalls
+    {
+        // A plugin file path becomes the image of the cell's current state.
+        std::function<void(KXActionCanvasLabel *, const QString &path)> setImage;
+        // The cell animates a GIF data URI.
+        std::function<void(KXActionCanvasLabel *, const QString &dataUri)> startMotionGraph;
+        // Greyed look of a removed plugin's action; notify tells the plugin.
+        std::function<void(KXActionCanvasLabel *, bool removed, bool notify)> pluginRemoved;
+        // A message (compact JSON) to the cell's inspector, or to the cell's plugin.
+        std::function<void(KXActionCanvasLabel *, const QString &message)> sendToPropertyInspector;
+        std::function<void(KXActionCanvasLabel *, const QString &message)> sendToPlugin;
+        // The full-screen action image on the cell's device, and clearing its keys.
+        std::function<void(KXActionCanvasLabel *, const QString &image)> setActionFullScreen;
+        std::function<void(KXActionCanvasLabel *)> clearAllPixmap;
+        // The view restarts its stored background video.
+        std::function<void(KXDeviceDisplayWidget *)> restartBackgroundVideo;
+    };
+    static void setPluginCellCalls(const PluginCellCalls &calls);
+    static const PluginCellCalls &pluginCellCalls();
+
+    // Overlay timing: sleep of an alert task, of an OK task, and how long an overlay holds
+    // after the last request (1000, 100, 5000 ms); tests shorten them.
+    static void setOverlayTimingForTesting(int alertSleepMs, int okSleepMs, int holdMs);
+
+    // The full-screen action image of one device (model key, serial number): whether it shows
+    // and the context whose action set it (empty when none shows).
+    bool isFullScreenActive(const QString &deviceUUID, const QString &serialNumber) const;
+    QString getFullScreenContext(const QString &deviceUUID, const QString &serialNumber) const;
+
+    // The keyboard whose web settings page is served; a new keyboard (or none) drops the report
+    // prefixes the pages registered.
+    void setKeyboardWebDevice(KXDevice *device);
+    QPointer<KXDevice> getKeyboardWebDevice() const;
+    // The plugin server calls it when a web page's connection closes: its prefixes go.
+    void clearWebRequiredCommands(const QString &connectionId);
+
+    // Tasks of the alert and OK overlays; the canvas waits for every one of them when it goes.
+    struct PluginOverlayState;
+    class PluginOverlayTasks
+    {
+    public:
+        PluginOverlayTasks();
+        ~PluginOverlayTasks();
+        PluginOverlayTasks(const PluginOverlayTasks &) = delete;
+        PluginOverlayTasks &operator=(const PluginOverlayTasks &) = delete;
+        void add(const QFuture<void> &task);
+        // Asks every task to end and waits; each ends within one sleep.
+        void stopAndWait();
+
+        std::shared_ptr<std::atomic<bool>> stopping;
+        QList<QFuture<void>> tasks;
+        QHash<KXActionCanvasLabel *, std::shared_ptr<PluginOverlayState>> alertStates;
+        QHash<KXActionCanvasLabel *, std::shared_ptr<PluginOverlayState>> okStates;
+    };
+
+private:
+    void startOverlay(KXActionCanvasLabel *actionCanvasLabel, bool alert);
+    void refreshAfterPluginChange(KXActionCanvasLabel *actionCanvasLabel);
+    void markPluginCells(const QList<KXActionCanvasLabel *> &cells, const QString &pluginName,
+                         const QString &pluginFolder);
+
+    QHash<QString, QString> fullScreenContexts;            // per device: context of the image
+    QPointer<KXDevice> keyboardWebDevice;
+    QList<QPair<QString, QByteArray>> webRequiredCommands; // (registering connection, prefix)
+    PluginOverlayTasks pluginOverlays;
 
     // ==== Device memory, lamps, network test devices (_memory.cpp, _lamps.cpp) ===============
 public:

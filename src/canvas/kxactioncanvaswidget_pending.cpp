@@ -46,43 +46,5 @@ void KXActionCanvasWidget::senddisCommand(KXDevice *) {}
 //
 //
 //
-// ---- plugin commands -----------------------------------------------------------------------
-void KXActionCanvasWidget::isPluginHaveBeenDeleted(const QString &, const QString &, const QString &) {}
-void KXActionCanvasWidget::sendwarnning(KXActionCanvasLabel *) {}
-void KXActionCanvasWidget::sendOk(KXActionCanvasLabel *) {}
-void KXActionCanvasWidget::ClearActionCanvasLabelClickState_coercive() {}
-void KXActionCanvasWidget::onPluginLoaded(QString, QString) {}
-void KXActionCanvasWidget::onRegisterPlugin(QString) {}
-void KXActionCanvasWidget::onRegisterPropertyInspector(QString) {}
-void KXActionCanvasWidget::onPropertyInspectorDidDisappear(QString) {}
-void KXActionCanvasWidget::onSetTitle(QString, QString, int, int) {}
-void KXActionCanvasWidget::onSetImage(QString, QString, int, int) {}
-void KXActionCanvasWidget::onShowAlert(QString) {}
-void KXActionCanvasWidget::onShowOk(QString) {}
-void KXActionCanvasWidget::onSetState(QString, int) {}
-void KXActionCanvasWidget::privatePluginActionWillAppear() {}
-void KXActionCanvasWidget::onGetSettings(QString) {}
-void KXActionCanvasWidget::onSetSettings(QString, QJsonObject) {}
-void KXActionCanvasWidget::onSetPrivatePluginActionSettings(QString, QJsonObject) {}
-void KXActionCanvasWidget::onGetGlobalSettings(QString) {}
-void KXActionCanvasWidget::onSetGlobalSettings(QString, QJsonObject) {}
-void KXActionCanvasWidget::onSendToPropertyInspector(QString, QString, QString) {}
-void KXActionCanvasWidget::onSendToPlugin(QString, QString, QString, QJsonObject) {}
-void KXActionCanvasWidget::onSwitchToProfile(QString, QString, QString, QString) {}
-void KXActionCanvasWidget::onSwitchFolderProfile(QString, QString, QString, QJsonObject) {}
-void KXActionCanvasWidget::onSwitchFromFolderProfile(QString, QString, QString) {}
-void KXActionCanvasWidget::onTouchbarFolderProfile(QString, QString, QString, QJsonArray) {}
-void KXActionCanvasWidget::onTouchbarFromFolderProfile(QString, QString, QString) {}
-void KXActionCanvasWidget::onTouchbarEnterGatheringEvent(QString, QString, QString) {}
-void KXActionCanvasWidget::onSendToDevice(QString, QString, QJsonObject) {}
-void KXActionCanvasWidget::onSetRGB(QString, QString, QJsonObject) {}
-void KXActionCanvasWidget::onShowAcTop(QString, QString) {}
-void KXActionCanvasWidget::onExitAcTop(QString) {}
-void KXActionCanvasWidget::onSetBackGround(QString, QString, bool) {}
-void KXActionCanvasWidget::onStopBackGround(QString, bool, bool) {}
-void KXActionCanvasWidget::onWebSendToDevice(QString, QString, QJsonObject) {}
-void KXActionCanvasWidget::onRegisterWebRequiredCommand(QString) {}
-QList<QByteArray> KXActionCanvasWidget::getWebCommand() { return {}; }
-// ---- end of plugin commands ----------------------------------------------------------------
 //
 //

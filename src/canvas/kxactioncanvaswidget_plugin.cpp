@@ -1,0 +1,516 @@
+#include "canvas/kxactioncanvaswidget.h"
+
+#include "canvas/kxactioncanvaswidget_plugin_p.h"
+#include "canvas/plugincommandrules.h"
+#include "common/utilities_account.h"
+#include "common/utilities_json.h"
+#include "device/kxdevicedisplaywidget.h"
+#include "devicemodel/utilities_devicedescription.h"
+#include "devicemodel/utilities_supporteddevices.h"
+#include "edition/kxcoreconfiguration.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QThread>
+#include <QtConcurrent>
+
+// Plugin commands that change what a cell shows, plugin and inspector registration, the alert
+// and OK overlays, and who may send which command.
+
+namespace {
+
+thread_local const KXActionCanvasWidget::PluginCommandSender *innermostSender = nullptr;
+
+KXActionCanvasWidget::PluginServerCalls &serverCallTable()
+{
+    static KXActionCanvasWidget::PluginServerCalls table;
+    return table;
+}
+
+KXActionCanvasWidget::PluginCellCalls &cellCallTable()
+{
+    static KXActionCanvasWidget::PluginCellCalls table;
+    return table;
+}
+
+std::atomic<int> alertSleepMs{1000};
+std::atomic<int> okSleepMs{100};
+std::atomic<int> overlayHoldMs{5000};
+
+} // namespace
+
+// ---- Sender and helpers ------------------------------------------------------------------------
+
+KXActionCanvasWidget::PluginCommandSender::PluginCommandSender(const QString &pluginUUID,
+                                                               const QString &pluginFolder,
+                                                               const QString &inspectorContext,
+                                                               const QString &connectionId)
+    : pluginUUID(pluginUUID)
+    , pluginFolder(pluginFolder)
+    , inspectorContext(inspectorContext)
+    , connectionId(connectionId.isEmpty() ? pluginUUID : connectionId)
+    , outer(innermostSender)
+{
+    innermostSender = this;
+}
+
+KXActionCanvasWidget::PluginCommandSender::~PluginCommandSender()
+{
+    innermostSender = outer;
+}
+
+const KXActionCanvasWidget::PluginCommandSender *KXActionCanvasWidget::PluginCommandSender::current()
+{
+    return innermostSender;
+}
+
+void KXActionCanvasWidget::setPluginServerCalls(const PluginServerCalls &calls)
+{
+    serverCallTable() = calls;
+}
+
+const KXActionCanvasWidget::PluginServerCalls &KXActionCanvasWidget::pluginServerCalls()
+{
+    return serverCallTable();
+}
+
+void KXActionCanvasWidget::setPluginCellCalls(const PluginCellCalls &calls)
+{
+    cellCallTable() = calls;
+}
+
+const KXActionCanvasWidget::PluginCellCalls &KXActionCanvasWidget::pluginCellCalls()
+{
+    return cellCallTable();
+}
+
+void KXActionCanvasWidget::setOverlayTimingForTesting(int alertSleep, int okSleep, int hold)
+{
+    alertSleepMs = alertSleep;
+    okSleepMs = okSleep;
+    overlayHoldMs = hold;
+}
+
+namespace CanvasPluginCommands {
+
+bool hasAction(const KXActionCanvasLabel *cell)
+{
+    return cell && !cell->getThisActionUUID().isEmpty();
+}
+
+QString cellPluginFolder(const KXActionCanvasLabel *cell)
+{
+    if (!hasAction(cell))
+        return QString();
+    const auto &plugins = KXActionCanvasLabel::pluginSystem();
+    if (plugins.findPluginPathByUUID)
+        return plugins.findPluginPathByUUID(cell->getThisActionUUID());
+    return cell->getPluginFilePath();
+}
+
+QJsonObject cellSettings(const KXActionCanvasLabel *cell)
+{
+    const int index = cell->getMultiActionItemIndex();
+    return index == -1 ? cell->getActionData().Settings : cell->getMultiActionItemSettingsData(index);
+}
+
+bool mayActOn(const KXActionCanvasLabel *cell, const char *command, bool inApplication)
+{
+    const auto *sender = KXActionCanvasWidget::PluginCommandSender::current();
+    if (!sender) {
+        if (!inApplication)
+            qWarning().noquote() << command << "refused: no sending plugin is known";
+        return inApplication;
+    }
+    if (!PluginCommandRules::samePluginFolder(cellPluginFolder(cell), sender->pluginFolder)) {
+        qWarning().noquote() << command << "refused: plugin" << sender->pluginUUID
+                             << "names an action of another plugin";
+        return false;
+    }
+    if (!sender->inspectorContext.isEmpty() && cell->propertyInspectorContext != sender->inspectorContext) {
+        qWarning().noquote() << command << "refused: an inspector names a cell it is not bound to";
+        return false;
+    }
+    return true;
+}
+
+bool hasSender(const char *command)
+{
+    if (KXActionCanvasWidget::PluginCommandSender::current())
+        return true;
+    qWarning().noquote() << command << "refused: no sending plugin is known";
+    return false;
+}
+
+QString deviceId(const QString &modelKey, const QString &serialNumber)
+{
+    return Utilities::getDeviceInfo(modelKey, serialNumber).value(QLatin1String("id")).toString();
+}
+
+QString deviceKey(const QString &modelKey, const QString &serialNumber)
+{
+    return modelKey + QLatin1Char('\n') + serialNumber;
+}
+
+} // namespace CanvasPluginCommands
+
+using namespace CanvasPluginCommands;
+
+// ---- Registration ------------------------------------------------------------------------------
+
+void KXActionCanvasWidget::onRegisterPlugin(QString context)
+{
+    if (context.isEmpty() || !hasSender("registerPlugin"))
+        return;
+    if (PluginCommandSender::current()->pluginUUID != context) {
+        qWarning().noquote() << "registerPlugin refused: a plugin registers under another UUID";
+        return;
+    }
+    const PluginServerCalls &server = pluginServerCalls();
+    if (server.deviceDidConnect) {
+        for (KXDeviceDisplayWidget *view : std::as_const(deviceWidgetList)) {
+            QPointer<KXDevice> device = view->getCurrentDevice();
+            if (!device || !device->isHidDeviceOpen())
+                continue;
+            const QString model = device->getCurrentDeviceUUID();
+            server.deviceDidConnect(context, model, KXCoreConfiguration::getDeviceInfoName(model),
+                                    view->getCurrentDeviceSerialNumber());
+        }
+    }
+    if (server.lampDeviceDidConnect) {
+        for (KXDevice *lamp : std::as_const(lampDeviceList)) {
+            if (lamp && lamp->isHidDeviceOpen())
+                server.lampDeviceDidConnect(context, lamp->getVendorId(), lamp->getProductId(),
+                                            lamp->getSerialNumber());
+        }
+    }
+    if (!server.getPluginCode)
+        return;
+    const QString folder = server.getPluginCode(context, QString(), QString()).folderPath;
+    if (folder.isEmpty() || !QFileInfo::exists(folder))
+        return;
+    const QJsonObject manifest = Utilities::getManifestJsonData(folder);
+    const QJsonArray actions = manifest.value(QLatin1String("Actions")).toArray();
+    if (manifest.isEmpty() || actions.isEmpty())
+        return;
+    QStringList uuids;
+    for (const QJsonValue &action : actions)
+        uuids.append(action.toObject().value(QLatin1String("UUID")).toString());
+    for (KXDeviceDisplayWidget *view : std::as_const(deviceWidgetList))
+        view->willAppear(uuids);
+}
+
+void KXActionCanvasWidget::onRegisterPropertyInspector(QString context)
+{
+    if (context.isEmpty() || !hasSender("registerPropertyInspector"))
+        return;
+    if (PluginCommandSender::current()->inspectorContext != context) {
+        qWarning().noquote() << "registerPropertyInspector refused: an inspector registers under another context";
+        return;
+    }
+    if (!currentDisplayWidget)
+        return;
+    KXActionCanvasLabel *cell = nullptr;
+    for (KXActionCanvasLabel *candidate : currentDisplayWidget->getActionCanvasLabelList()) {
+        if (hasAction(candidate) && candidate->propertyInspectorContext == context) {
+            cell = candidate;
+            break;
+        }
+    }
+    if (cell && !mayActOn(cell, "registerPropertyInspector"))
+        return;
+    currentDisplayWidget->propertyInspectorDidAppear(context);
+    if (!cell)
+        return;
+    const PluginServerCalls &server = pluginServerCalls();
+    if (server.didReceiveSettings)
+        server.didReceiveSettings(context, cell->getActionUUID(), cell->getContext(),
+                                  cell->getCurrentDeviceUUID(), cellSettings(cell), cell->getColumn(),
+                                  cell->getRow(), cell->getState(), cell->isInMultiAction(),
+                                  cell->getController(), cell->getSerialNumber());
+    if (!server.applicationsToMonitor || !server.applicationIsLaunched || !server.applicationDidLaunch)
+        return;
+    for (const QString &application : server.applicationsToMonitor(cell->getActionUUID())) {
+        if (!application.isEmpty() && server.applicationIsLaunched(application))
+            server.applicationDidLaunch(context, application);
+    }
+}
+
+void KXActionCanvasWidget::onPropertyInspectorDidDisappear(QString context)
+{
+    const PluginCommandSender *sender = PluginCommandSender::current();
+    if (sender && sender->inspectorContext != context) {
+        qWarning().noquote() << "propertyInspectorDidDisappear refused: not the inspector's own context";
+        return;
+    }
+    if (currentDisplayWidget)
+        currentDisplayWidget->propertyInspectorDidDisappear(context);
+}
+
+void KXActionCanvasWidget::privatePluginActionWillAppear()
+{
+    const auto &plugins = KXActionCanvasLabel::pluginSystem();
+    for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
+        if (!hasAction(cell))
+            continue;
+        if (plugins.isPluginRemoved && plugins.isPluginRemoved(cell->getCurrentDeviceUUID(), cell->getThisActionUUID()))
+            continue;
+        emit cell->sigWillAppearForPrivatePluginAction(cell->getThisActionUUID(), cell->getContext(),
+                                                       cell->getActionData().Settings);
+    }
+}
+
+// ---- Title, image, state -------------------------------------------------------------------------
+
+namespace {
+
+bool stateInRange(const KXActionCanvasLabel *cell, int state)
+{
+    return state >= 0 && state < cell->getStates().size();
+}
+
+} // namespace
+
+void KXActionCanvasWidget::onSetTitle(QString context, QString title, int target, int state)
+{
+    if (!hasSender("setTitle"))
+        return;
+    for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
+        if (!hasAction(cell) || cell->getContext() != context || cell->getTmpDisplayString() == title)
+            continue;
+        if (!mayActOn(cell, "setTitle"))
+            return;
+        cell->setTmpDisplayString(title);
+        cell->setTarget(target);
+        // A state the action does not have would be stored as its current state.
+        if (state != -1 && stateInRange(cell, state))
+            cell->setState(state);
+        refreshAfterPluginChange(cell);
+        return;
+    }
+}
+
+void KXActionCanvasWidget::onSetImage(QString context, QString image, int target, int state)
+{
+    if (!hasSender("setImage"))
+        return;
+    for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
+        if (!hasAction(cell) || cell->getContext() != context)
+            continue;
+        QPointer<KXDeviceDisplayWidget> view = getDeviceWidget(QPointer<KXDevice>(cell->getCurrentDevice()));
+        if (view && isFullScreenActive(view->getCurrentDeviceUUID(), view->getCurrentDeviceSerialNumber()))
+            return;
+        if (!mayActOn(cell, "setImage"))
+            return;
+        const PluginCellCalls &calls = pluginCellCalls();
+        if (!image.isEmpty() && !PluginCommandRules::isDataImage(image)) {
+            // A file path: only a file of the plugin's own folder.
+            const QString path = PluginCommandRules::fileInsideFolder(cellPluginFolder(cell), image);
+            if (path.isEmpty()) {
+                qWarning().noquote() << "setImage refused: the image is no file of the plugin's folder";
+                return;
+            }
+            if (calls.setImage)
+                calls.setImage(cell, path);
+        } else {
+            if (PluginCommandRules::isGifDataUri(image)) {
+                if (calls.startMotionGraph)
+                    calls.startMotionGraph(cell, image);
+            } else {
+                cell->tryToStopMotionGraphMovie();
+            }
+            cell->setTmpDisplayImageData(Utilities::getImageFromDataURIScheme(image));
+        }
+        cell->setTarget(target);
+        if (state != -1 && stateInRange(cell, state))
+            cell->setState(state);
+        refreshAfterPluginChange(cell);
+        return;
+    }
+}
+
+void KXActionCanvasWidget::onSetState(QString context, int state)
+{
+    for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
+        if (!hasAction(cell) || cell->getContext() != context || cell->getState() == state
+            || !stateInRange(cell, state))
+            continue;
+        // The native property inspector sends without a sender.
+        if (!mayActOn(cell, "setState", true))
+            return;
+        cell->setState(state);
+        if (!PluginCommandRules::isMultiActionKind(cell->getThisActionUUID()))
+            emit cell->sigTryToStartMotionGraphMovie();
+        refreshAfterPluginChange(cell);
+        return;
+    }
+}
+
+void KXActionCanvasWidget::refreshAfterPluginChange(KXActionCanvasLabel *cell)
+{
+    if (PluginCommandRules::isMultiActionKind(cell->getThisActionUUID()))
+        return;
+    emit cell->sigUpdateThisPixmap();
+    // The cell's own device decides the send, not whichever device the settings call current.
+    const QString model = cell->getCurrentDeviceUUID();
+    if (Utilities::isSoftwareSupportDevice(model)) {
+        bool send = true;
+        if (PluginCommandRules::isGuardedSendModel(model)) {
+            QPointer<KXDeviceDisplayWidget> view = getDeviceWidget(QPointer<KXDevice>(cell->getCurrentDevice()));
+            send = view && view->canSendData();
+        }
+        if (send)
+            emit cell->sigSendThisPixmap();
+    }
+    emit cell->tryToUpdateChoosingLabelPixmap(cell);
+}
+
+// ---- Alert and OK overlays -----------------------------------------------------------------------
+
+// One overlay kind of one cell. The request on the main thread restarts the timer; at most one
+// task per cell and kind waits, and it ends once the timer has passed the hold time.
+struct KXActionCanvasWidget::PluginOverlayState
+{
+    QMutex mutex;
+    QElapsedTimer timer;
+    bool busy = false;       // a task waits
+    quint64 generation = 0;  // requests so far; a clear for an older one is dropped
+    QPointer<KXActionCanvasLabel> cell; // main thread only
+};
+
+KXActionCanvasWidget::PluginOverlayTasks::PluginOverlayTasks()
+    : stopping(std::make_shared<std::atomic<bool>>(false))
+{
+}
+
+KXActionCanvasWidget::PluginOverlayTasks::~PluginOverlayTasks()
+{
+    stopAndWait();
+}
+
+void KXActionCanvasWidget::PluginOverlayTasks::add(const QFuture<void> &task)
+{
+    tasks.removeIf([](const QFuture<void> &done) { return done.isFinished(); });
+    tasks.append(task);
+}
+
+void KXActionCanvasWidget::PluginOverlayTasks::stopAndWait()
+{
+    stopping->store(true);
+    for (QFuture<void> &task : tasks)
+        task.waitForFinished();
+    tasks.clear();
+}
+
+void KXActionCanvasWidget::onShowAlert(QString context)
+{
+    if (!hasSender("showAlert"))
+        return;
+    for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
+        if (hasAction(cell) && cell->getContext() == context) {
+            if (mayActOn(cell, "showAlert"))
+                sendwarnning(cell);
+            return;
+        }
+    }
+}
+
+void KXActionCanvasWidget::onShowOk(QString context)
+{
+    if (!hasSender("showOk"))
+        return;
+    for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
+        if (hasAction(cell) && cell->getContext() == context) {
+            if (mayActOn(cell, "showOk"))
+                sendOk(cell);
+            return;
+        }
+    }
+}
+
+void KXActionCanvasWidget::sendwarnning(KXActionCanvasLabel *actionCanvasLabel)
+{
+    startOverlay(actionCanvasLabel, true);
+}
+
+void KXActionCanvasWidget::sendOk(KXActionCanvasLabel *actionCanvasLabel)
+{
+    startOverlay(actionCanvasLabel, false);
+}
+
+void KXActionCanvasWidget::startOverlay(KXActionCanvasLabel *cell, bool alert)
+{
+    if (!cell || pluginOverlays.stopping->load())
+        return;
+    if (alert)
+        cell->showWarnMark = true;
+    else
+        cell->showOkMark = true;
+    emit cell->sigSendThisPixmap();
+
+    auto &states = alert ? pluginOverlays.alertStates : pluginOverlays.okStates;
+    // States of cells that are gone go first, so that a new cell at the same address starts
+    // afresh.
+    states.removeIf([](const auto &entry) { return !entry.value()->cell; });
+    std::shared_ptr<PluginOverlayState> &slot = states[cell];
+    if (!slot) {
+        slot = std::make_shared<PluginOverlayState>();
+        slot->cell = cell;
+    }
+    const std::shared_ptr<PluginOverlayState> state = slot;
+    bool startTask = false;
+    {
+        QMutexLocker lock(&state->mutex);
+        state->timer.restart();
+        ++state->generation;
+        startTask = !state->busy;
+        state->busy = true;
+    }
+    if (!startTask)
+        return;
+
+    const QPointer<KXActionCanvasLabel> guarded(cell);
+    const std::shared_ptr<std::atomic<bool>> stopping = pluginOverlays.stopping;
+    const std::atomic<bool> *canvasQuitting = &quitting;
+    const int sleepMs = alert ? alertSleepMs.load() : okSleepMs.load();
+    const int holdMs = overlayHoldMs.load();
+    QFuture<void> task = QtConcurrent::run([guarded, state, stopping, canvasQuitting, sleepMs, holdMs, alert] {
+        quint64 generation = 0;
+        for (;;) {
+            if (stopping->load() || canvasQuitting->load())
+                return;
+            QThread::msleep(sleepMs);
+            if (stopping->load() || canvasQuitting->load())
+                return;
+            QMutexLocker lock(&state->mutex);
+            if (state->timer.elapsed() > holdMs) {
+                state->busy = false;
+                generation = state->generation;
+                break;
+            }
+        }
+        // The cell is composed and sent on the main thread.
+        QMetaObject::invokeMethod(qApp, [guarded, state, generation, alert] {
+            if (!guarded)
+                return;
+            {
+                QMutexLocker lock(&state->mutex);
+                if (state->generation != generation)
+                    return;
+            }
+            if (alert)
+                guarded->showWarnMark = false;
+            else
+                guarded->showOkMark = false;
+            emit guarded->sigSendThisPixmap();
+        }, Qt::QueuedConnection);
+    });
+    pluginOverlays.add(task);
+    if (alert)
+        lastAlertFuture = task;
+    else
+        lastOkFuture = task;
+}

@@ -1,0 +1,245 @@
+#include "canvas/kxactioncanvaswidget.h"
+
+#include "canvas/kxactioncanvaswidget_plugin_p.h"
+#include "canvas/plugincommandrules.h"
+#include "common/utilities_paths.h"
+#include "device/kxdevicedisplaywidget.h"
+#include "profile/kxprofilemanager.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QSaveFile>
+
+// Folder sub-profiles shipped inside a plugin's folder, touch-strip menus opened by plugins, and
+// the greyed look of actions whose plugin is gone.
+
+using namespace CanvasPluginCommands;
+
+namespace {
+
+KXActionCanvasLabel *firstCellWithContext(const QList<KXActionCanvasLabel *> &cells, const QString &context)
+{
+    for (KXActionCanvasLabel *cell : cells) {
+        if (hasAction(cell) && cell->getContext() == context)
+            return cell;
+    }
+    return nullptr;
+}
+
+// Writes the action's settings into every record of it in the folder's manifest. False when the
+// manifest cannot be read or written.
+bool writeFolderSettings(const QString &manifestPath, const QString &actionUUID, const QJsonObject &settings)
+{
+    QFile file(manifestPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    file.close();
+    if (!document.isObject())
+        return false;
+    QJsonObject manifest = document.object();
+    QJsonObject actions = manifest.value(QLatin1String("Actions")).toObject();
+    for (auto it = actions.begin(); it != actions.end(); ++it) {
+        QJsonObject record = it.value().toObject();
+        if (record.value(QLatin1String("UUID")).toString() != actionUUID)
+            continue;
+        record.insert(QStringLiteral("Settings"), settings);
+        it.value() = record;
+    }
+    manifest.insert(QStringLiteral("Actions"), actions);
+    QSaveFile out(manifestPath);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    out.write(QJsonDocument(manifest).toJson(QJsonDocument::Indented));
+    return out.commit();
+}
+
+} // namespace
+
+void KXActionCanvasWidget::onSwitchToProfile(QString context, QString action, QString device, QString profile)
+{
+    // Accepted; switching profiles is not something a plugin does here.
+    Q_UNUSED(context)
+    Q_UNUSED(action)
+    Q_UNUSED(device)
+    Q_UNUSED(profile)
+}
+
+void KXActionCanvasWidget::onSwitchFolderProfile(QString context, QString action, QString device,
+                                                 QJsonObject settings)
+{
+    Q_UNUSED(device)
+    if (!hasSender("onSwitchToFolderProfile"))
+        return;
+    const auto &plugins = KXActionCanvasLabel::pluginSystem();
+    const QString pluginFolder = plugins.findPluginPathByUUID ? plugins.findPluginPathByUUID(action) : QString();
+    KXActionCanvasLabel *cell = firstCellWithContext(getAllActionCanvasLabel(), context);
+    if (!cell)
+        return;
+    if (!mayActOn(cell, "onSwitchToFolderProfile"))
+        return;
+    // The folder named by the message's action must be the sender's too.
+    if (!PluginCommandRules::samePluginFolder(pluginFolder, PluginCommandSender::current()->pluginFolder)) {
+        qWarning().noquote() << "onSwitchToFolderProfile refused: the action belongs to another plugin";
+        return;
+    }
+    const QString folderId = cell->getActionData().Settings.value(QLatin1String("ProfileUUID")).toVariant().toString();
+    if (folderId.isEmpty() || pluginFolder.isEmpty()) {
+        qInfo().noquote() << "onSwitchFolderProfile" << "profileName is empty ";
+        return;
+    }
+    const QString folderPath = pluginFolder + QLatin1Char('/') + folderId;
+    if (!PluginCommandRules::isSinglePathComponent(folderId)
+        || !PluginCommandRules::isInsideFolder(pluginFolder, folderPath)) {
+        qWarning().noquote() << "onSwitchToFolderProfile refused: the folder id is not a folder of the plugin";
+        return;
+    }
+    const QString manifestPath = folderPath + QStringLiteral("/manifest.json");
+    // Only plugins the user installed are written to; built-in plugin folders stay as shipped.
+    const bool writable = PluginCommandRules::isInsideFolder(Utilities::getKexoraPluginsPath(), pluginFolder);
+    if (writable) {
+        if (!writeFolderSettings(manifestPath, action, settings))
+            return;
+    } else {
+        qInfo().noquote() << "onSwitchToFolderProfile: a built-in plugin's folder is not written";
+        if (!QFileInfo(manifestPath).isFile())
+            return;
+    }
+    KXProfileManager::instance()->loadPluginFolderActionProfile(folderId, folderPath);
+    emit cell->doubleClickedFolderAction(cell->getActionData(), true);
+}
+
+void KXActionCanvasWidget::onSwitchFromFolderProfile(QString context, QString action, QString device)
+{
+    Q_UNUSED(action)
+    Q_UNUSED(device)
+    if (!hasSender("onSwitchFromFolderProfile"))
+        return;
+    KXActionCanvasLabel *cell = firstCellWithContext(getAllActionCanvasLabel(), context);
+    if (cell && mayActOn(cell, "onSwitchFromFolderProfile"))
+        emit cell->doubleClickedReturnAction(cell->getActionData(), true);
+}
+
+void KXActionCanvasWidget::onTouchbarFolderProfile(QString context, QString action, QString device,
+                                                   QJsonArray actions)
+{
+    Q_UNUSED(action)
+    Q_UNUSED(device)
+    if (!hasSender("openTouchbarSecondaryMenu"))
+        return;
+    KXActionCanvasLabel *cell = firstCellWithContext(getAllActionCanvasLabel(), context);
+    if (cell && mayActOn(cell, "openTouchbarSecondaryMenu"))
+        emit cell->doubleClickedFolderTouchbarAction(actions, true);
+}
+
+void KXActionCanvasWidget::onTouchbarFromFolderProfile(QString context, QString action, QString device)
+{
+    Q_UNUSED(action)
+    Q_UNUSED(device)
+    if (!hasSender("exitTouchbarSecondaryMenu"))
+        return;
+    KXActionCanvasLabel *cell = firstCellWithContext(getAllActionCanvasLabel(), context);
+    if (cell && mayActOn(cell, "exitTouchbarSecondaryMenu"))
+        emit cell->doubleClickedReturnTouchbarAction(cell->getActionData(), true);
+}
+
+void KXActionCanvasWidget::onTouchbarEnterGatheringEvent(QString context, QString action, QString device)
+{
+    Q_UNUSED(device)
+    if (!hasSender("enterGatheringEvent"))
+        return;
+    for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
+        if (!hasAction(cell) || cell->getActionUUID() != action || cell->getContext() != context)
+            continue;
+        if (mayActOn(cell, "enterGatheringEvent"))
+            emit cell->sigTouchbarEnterGatheringEvent(cell);
+        return;
+    }
+}
+
+// ---- Removed-plugin marking ----------------------------------------------------------------------
+
+namespace {
+
+QList<KXActionCanvasLabel *> cellsOfModel(const QList<KXDeviceDisplayWidget *> &views, const QString &modelKey)
+{
+    QList<KXActionCanvasLabel *> cells;
+    for (KXDeviceDisplayWidget *view : views) {
+        if (modelKey.isEmpty() || view->getCurrentDeviceUUID() == modelKey)
+            cells += view->getActionCanvasLabelList();
+    }
+    return cells;
+}
+
+QString pluginFolderOf(const QString &pluginName, const QString &pluginPath)
+{
+    return QDir::toNativeSeparators(pluginPath + QLatin1Char('/') + pluginName);
+}
+
+bool belongsTo(KXActionCanvasLabel *cell, const QString &pluginFolder)
+{
+    const QString folder = cellPluginFolder(cell);
+    return !folder.isEmpty() && QDir::toNativeSeparators(folder) == pluginFolder;
+}
+
+} // namespace
+
+void KXActionCanvasWidget::isPluginHaveBeenDeleted(const QString &deviceUUID, const QString &pluginName,
+                                                   const QString &pluginPath)
+{
+    resetActionCanvasLabelClickState();
+    // The views of a model: every device of it is redrawn, whatever its serial number.
+    const QList<KXActionCanvasLabel *> cells = cellsOfModel(deviceWidgetList, deviceUUID);
+    if (pluginName.isEmpty() || pluginPath.isEmpty()) {
+        for (KXActionCanvasLabel *cell : cells)
+            emit cell->sigUpdateThisPixmap();
+        return;
+    }
+    markPluginCells(cells, pluginName, pluginFolderOf(pluginName, pluginPath));
+}
+
+void KXActionCanvasWidget::markPluginCells(const QList<KXActionCanvasLabel *> &cells, const QString &pluginName,
+                                           const QString &pluginFolder)
+{
+    const PluginServerCalls &server = pluginServerCalls();
+    const PluginCellCalls &calls = pluginCellCalls();
+    for (KXActionCanvasLabel *cell : cells) {
+        if (!hasAction(cell) || !belongsTo(cell, pluginFolder))
+            continue;
+        if (!QFileInfo::exists(pluginFolder)) {
+            if (calls.pluginRemoved)
+                calls.pluginRemoved(cell, true, true);
+            continue;
+        }
+        QJsonObject manifest = server.thirdPartyPluginData ? server.thirdPartyPluginData(pluginName) : QJsonObject();
+        if (manifest.isEmpty() && server.privatePluginData)
+            manifest = server.privatePluginData(pluginName);
+        const bool hasActions = !manifest.value(QLatin1String("Actions")).toArray().isEmpty();
+        const bool privateApi = manifest.value(QLatin1String("PrivateAPI")).toBool(false);
+        const QStringList storeDevices = server.storeDeviceArray ? server.storeDeviceArray(pluginName) : QStringList();
+        const bool removed = PluginCommandRules::isPluginRemovedForModel(hasActions, privateApi, pluginName,
+                                                                         cell->getCurrentDeviceUUID(), storeDevices);
+        if (calls.pluginRemoved)
+            calls.pluginRemoved(cell, removed, true);
+    }
+}
+
+void KXActionCanvasWidget::onPluginLoaded(QString kxPluginName, QString kxPluginPath)
+{
+    if (kxPluginName.isEmpty() || kxPluginPath.isEmpty())
+        return;
+    const QString pluginFolder = pluginFolderOf(kxPluginName, kxPluginPath);
+    const auto &plugins = KXActionCanvasLabel::pluginSystem();
+    const PluginCellCalls &calls = pluginCellCalls();
+    for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
+        if (!hasAction(cell) || !belongsTo(cell, pluginFolder) || !QFileInfo::exists(pluginFolder))
+            continue;
+        if (plugins.isPluginRemoved && plugins.isPluginRemoved(cell->getCurrentDeviceUUID(), cell->getThisActionUUID()))
+            continue;
+        if (calls.pluginRemoved)
+            calls.pluginRemoved(cell, false, false);
+    }
+}

@@ -1,0 +1,242 @@
+#include "canvas/kxactioncanvaswidget.h"
+
+#include "canvas/kxactioncanvaswidget_plugin_p.h"
+#include "canvas/plugincommandrules.h"
+#include "device/kxdevicedisplaywidget.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+
+// Action settings, global settings, and messages between a plugin and its inspector. The side
+// that sent a change is never told of it again.
+
+using namespace CanvasPluginCommands;
+
+namespace {
+
+void sendSettings(const QString &recipient, KXActionCanvasLabel *cell)
+{
+    const auto &server = KXActionCanvasWidget::pluginServerCalls();
+    if (!server.didReceiveSettings)
+        return;
+    server.didReceiveSettings(recipient, cell->getActionUUID(), cell->getContext(),
+                              cell->getCurrentDeviceUUID(), cellSettings(cell), cell->getColumn(),
+                              cell->getRow(), cell->getState(), cell->isInMultiAction(),
+                              cell->getController(), cell->getSerialNumber());
+}
+
+void sendGlobalSettings(const QString &recipient, const QJsonObject &settings)
+{
+    const auto &server = KXActionCanvasWidget::pluginServerCalls();
+    if (server.didReceiveGlobalSettings && !recipient.isEmpty())
+        server.didReceiveGlobalSettings(recipient, settings);
+}
+
+KXActionCanvasWidget::RunningPlugin runningPlugin(const QString &pluginUUID, const QString &folderPath)
+{
+    const auto &server = KXActionCanvasWidget::pluginServerCalls();
+    if (!server.getPluginCode)
+        return {};
+    return server.getPluginCode(pluginUUID, QString(), folderPath);
+}
+
+QJsonObject readGlobalSettings(const QString &folderName)
+{
+    const auto &server = KXActionCanvasWidget::pluginServerCalls();
+    if (folderName.isEmpty() || !server.globalSetting)
+        return QJsonObject();
+    return PluginCommandRules::globalSettingsFromStored(server.globalSetting(folderName));
+}
+
+void writeGlobalSettings(const QString &folderName, const QJsonObject &settings)
+{
+    const auto &server = KXActionCanvasWidget::pluginServerCalls();
+    if (!folderName.isEmpty() && server.setGlobalSetting)
+        server.setGlobalSetting(folderName, PluginCommandRules::globalSettingsToStored(settings));
+}
+
+QString folderName(const QString &folderPath)
+{
+    return folderPath.isEmpty() ? QString() : QFileInfo(QDir::cleanPath(folderPath)).fileName();
+}
+
+// The message text as an object whose "action" names the cell's action.
+QString stampedMessage(const QString &message, KXActionCanvasLabel *cell)
+{
+    QJsonObject object = QJsonDocument::fromJson(message.toUtf8()).object();
+    object.insert(QStringLiteral("action"), cell->getActionUUID());
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+void KXActionCanvasWidget::onGetSettings(QString context)
+{
+    if (!hasSender("getSettings"))
+        return;
+    for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
+        if (!hasAction(cell))
+            continue;
+        const bool byInspector = cell->propertyInspectorContext == context;
+        if (!byInspector && cell->getContext() != context)
+            continue;
+        if (mayActOn(cell, "getSettings"))
+            sendSettings(byInspector ? context : QString(), cell);
+        return;
+    }
+}
+
+void KXActionCanvasWidget::onSetSettings(QString context, QJsonObject payload)
+{
+    if (!hasSender("setSettings"))
+        return;
+    for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
+        if (!hasAction(cell))
+            continue;
+        const bool byAction = cell->getContext() == context;
+        if (!byAction && cell->propertyInspectorContext != context)
+            continue;
+        if (!mayActOn(cell, "setSettings"))
+            return;
+        cell->setSettings(payload);
+        if (!byAction)
+            sendSettings(QString(), cell);
+        else if (!cell->propertyInspectorContext.isEmpty())
+            sendSettings(cell->propertyInspectorContext, cell);
+        return;
+    }
+}
+
+void KXActionCanvasWidget::onSetPrivatePluginActionSettings(QString context, QJsonObject settings)
+{
+    if (context.isEmpty())
+        return;
+    for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
+        if (!hasAction(cell) || cell->getContext() != context)
+            continue;
+        // Fed by the native property inspector, which sends without a sender.
+        if (mayActOn(cell, "setSettings (native inspector)", true))
+            cell->setSettings(settings);
+        return;
+    }
+}
+
+void KXActionCanvasWidget::onGetGlobalSettings(QString context)
+{
+    if (context.isEmpty() || !hasSender("getGlobalSettings"))
+        return;
+    for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
+        if (!hasAction(cell))
+            continue;
+        const bool byAction = cell->getContext() == context;
+        if (!byAction && cell->propertyInspectorContext != context)
+            continue;
+        if (!mayActOn(cell, "getGlobalSettings"))
+            return;
+        const QString folderPath = cellPluginFolder(cell);
+        const QJsonObject settings = readGlobalSettings(folderName(folderPath));
+        if (!byAction) {
+            sendGlobalSettings(context, settings);
+            return;
+        }
+        const RunningPlugin record = runningPlugin(QString(), folderPath);
+        if (!record.folderName.isEmpty())
+            sendGlobalSettings(record.pluginUUID, settings);
+        if (!cell->propertyInspectorContext.isEmpty())
+            sendGlobalSettings(cell->propertyInspectorContext, settings);
+        return;
+    }
+    // No cell: the context is a plugin UUID, and only the plugin itself may ask by it.
+    if (PluginCommandSender::current()->pluginUUID != context) {
+        qWarning().noquote() << "getGlobalSettings refused: the UUID of another plugin";
+        return;
+    }
+    const RunningPlugin record = runningPlugin(context, QString());
+    if (!record.folderName.isEmpty())
+        sendGlobalSettings(context, readGlobalSettings(record.folderName));
+}
+
+void KXActionCanvasWidget::onSetGlobalSettings(QString context, QJsonObject settings)
+{
+    if (context.isEmpty() || !hasSender("setGlobalSettings"))
+        return;
+    for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
+        if (!hasAction(cell))
+            continue;
+        const bool byAction = cell->getContext() == context;
+        if (!byAction && cell->propertyInspectorContext != context)
+            continue;
+        if (!mayActOn(cell, "setGlobalSettings"))
+            return;
+        const QString folderPath = cellPluginFolder(cell);
+        writeGlobalSettings(folderName(folderPath), settings);
+        if (!byAction)
+            sendGlobalSettings(runningPlugin(QString(), folderPath).pluginUUID, settings);
+        else if (!cell->propertyInspectorContext.isEmpty())
+            sendGlobalSettings(cell->propertyInspectorContext, settings);
+        return;
+    }
+    if (PluginCommandSender::current()->pluginUUID != context) {
+        qWarning().noquote() << "setGlobalSettings refused: the UUID of another plugin";
+        return;
+    }
+    const RunningPlugin record = runningPlugin(context, QString());
+    if (record.folderName.isEmpty())
+        return;
+    writeGlobalSettings(record.folderName, settings);
+    for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
+        if (hasAction(cell) && !cell->propertyInspectorContext.isEmpty()
+            && PluginCommandRules::samePluginFolder(cell->getPluginFilePath(), record.folderPath)) {
+            sendGlobalSettings(cell->propertyInspectorContext, settings);
+            return;
+        }
+    }
+}
+
+void KXActionCanvasWidget::onSendToPropertyInspector(QString context, QString message, QString action)
+{
+    Q_UNUSED(action)
+    if (!hasSender("sendToPropertyInspector"))
+        return;
+    for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
+        if (!hasAction(cell) || !cell->isOnClickStyles() || cell->getContext() != context)
+            continue;
+        if (!mayActOn(cell, "sendToPropertyInspector"))
+            return;
+        if (pluginCellCalls().sendToPropertyInspector)
+            pluginCellCalls().sendToPropertyInspector(cell, stampedMessage(message, cell));
+        return;
+    }
+}
+
+void KXActionCanvasWidget::onSendToPlugin(QString context, QString message, QString action,
+                                          QJsonObject payload)
+{
+    Q_UNUSED(action)
+    Q_UNUSED(payload)
+    if (!hasSender("sendToPlugin"))
+        return;
+    for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
+        if (!hasAction(cell) || !cell->isOnClickStyles() || cell->propertyInspectorContext != context)
+            continue;
+        if (!mayActOn(cell, "sendToPlugin"))
+            return;
+        if (pluginCellCalls().sendToPlugin)
+            pluginCellCalls().sendToPlugin(cell, stampedMessage(message, cell));
+        return;
+    }
+}
+
+void KXActionCanvasWidget::ClearActionCanvasLabelClickState_coercive()
+{
+    const auto &animation = KXDeviceDisplayWidget::animationServices();
+    for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
+        if (!cell->isOnClickStyles())
+            continue;
+        cell->changeToReleaseStyles();
+        if (animation.showSelectActionTips)
+            animation.showSelectActionTips(cell);
+    }
+}

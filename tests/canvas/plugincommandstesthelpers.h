@@ -1,0 +1,227 @@
+#pragma once
+
+// A canvas with device views whose cells hold actions of made-up plugins, the sender scope the
+// plugin server opens, and recorders for what the canvas asks of the plugin system.
+
+#include "kxtestenv.h"
+
+#include "canvas/kxactioncanvaswidget.h"
+#include "cell/kxactioncanvaslabel.h"
+#include "device/kxdevicedisplaywidget.h"
+#include "devicemodel/utilities_packet.h"
+#include "edition/devicedatasheet.h"
+#include "kxlibrary/kxvirtualdevice.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QSignalSpy>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+namespace PluginCommandsTest {
+
+using Sender = KXActionCanvasWidget::PluginCommandSender;
+
+// Action types "com.example.<plugin>.<name>" belong to the plugin folder <root>/<plugin>.
+struct Plugins
+{
+    QString root;
+    QString folder(const QString &plugin) const { return root + QLatin1Char('/') + plugin; }
+    QString pluginOf(const QString &actionUUID) const
+    {
+        const QStringList parts = actionUUID.split(QLatin1Char('.'));
+        return parts.size() >= 3 && parts.at(0) == QLatin1String("com") && parts.at(1) == QLatin1String("example")
+                   ? parts.at(2)
+                   : QString();
+    }
+    // Makes the plugin folders and installs the lookup into the cells.
+    void install(const QStringList &plugins)
+    {
+        for (const QString &plugin : plugins)
+            QDir().mkpath(folder(plugin));
+        KXActionCanvasLabel::PluginSystem system;
+        const Plugins self = *this;
+        system.findPluginPathByUUID = [self](const QString &uuid) {
+            const QString plugin = self.pluginOf(uuid);
+            return plugin.isEmpty() ? QString() : self.folder(plugin);
+        };
+        KXActionCanvasLabel::setPluginSystem(system);
+    }
+};
+
+// A state object with a name, for actions with several states.
+inline QJsonArray states(int count)
+{
+    QJsonArray list;
+    for (int i = 0; i < count; ++i)
+        list.append(QJsonObject{{QStringLiteral("Name"), QStringLiteral("s%1").arg(i)}});
+    return list;
+}
+
+// Places an action of a type with an action context on a cell.
+inline void place(KXActionCanvasLabel *cell, const QString &uuid, const QString &context, int stateCount = 2,
+                  const QJsonObject &settings = QJsonObject())
+{
+    ActionData record;
+    record.UUID = uuid;
+    record.ActionID = context;
+    record.States = states(stateCount);
+    record.Settings = settings;
+    cell->setActionData(record, false);
+}
+
+// The canvas with the members the tests set directly: the current view (the core chooses it)
+// and the lamp devices (the lamp handling opens them).
+class TestCanvas : public KXActionCanvasWidget
+{
+public:
+    void setCurrentView(KXDeviceDisplayWidget *view) { currentDisplayWidget = view; }
+    QList<KXDevice *> &lamps() { return lampDeviceList; }
+};
+
+// Everything the canvas asked of the plugin server and the cell halves, as text lines.
+struct Recorder
+{
+    QStringList calls;
+    QMap<QString, QVariant> globalStore;
+    QMap<QString, KXActionCanvasWidget::RunningPlugin> running; // by plugin UUID
+
+    void install(const Plugins &plugins)
+    {
+        Q_UNUSED(plugins)
+        KXActionCanvasWidget::PluginServerCalls server;
+        server.deviceDidConnect = [this](const QString &plugin, const QString &model, const QString &, const QString &serial) {
+            calls << QStringLiteral("deviceDidConnect %1 %2 %3").arg(plugin, model, serial);
+        };
+        server.lampDeviceDidConnect = [this](const QString &plugin, int vid, int pid, const QString &serial) {
+            calls << QStringLiteral("lampDeviceDidConnect %1 %2 %3 %4").arg(plugin).arg(vid).arg(pid).arg(serial);
+        };
+        server.didReceiveSettings = [this](const QString &recipient, const QString &uuid, const QString &context,
+                                           const QString &, const QJsonObject &settings, int, int, int, bool,
+                                           const QString &, const QString &) {
+            calls << QStringLiteral("didReceiveSettings to=[%1] %2 %3 %4")
+                         .arg(recipient, uuid, context,
+                              QString::fromUtf8(QJsonDocument(settings).toJson(QJsonDocument::Compact)));
+        };
+        server.didReceiveGlobalSettings = [this](const QString &recipient, const QJsonObject &settings) {
+            calls << QStringLiteral("didReceiveGlobalSettings to=[%1] %2")
+                         .arg(recipient, QString::fromUtf8(QJsonDocument(settings).toJson(QJsonDocument::Compact)));
+        };
+        server.applicationDidLaunch = [this](const QString &recipient, const QString &application) {
+            calls << QStringLiteral("applicationDidLaunch to=[%1] %2").arg(recipient, application);
+        };
+        server.getPluginCode = [this](const QString &uuid, const QString &, const QString &folderPath) {
+            if (!uuid.isEmpty())
+                return running.value(uuid);
+            for (const auto &record : std::as_const(running)) {
+                if (QDir::cleanPath(record.folderPath) == QDir::cleanPath(folderPath))
+                    return record;
+            }
+            return KXActionCanvasWidget::RunningPlugin();
+        };
+        server.globalSetting = [this](const QString &folderName) { return globalStore.value(folderName); };
+        server.setGlobalSetting = [this](const QString &folderName, const QVariant &value) {
+            globalStore.insert(folderName, value);
+        };
+        KXActionCanvasWidget::setPluginServerCalls(server);
+
+        KXActionCanvasWidget::PluginCellCalls cellCalls;
+        cellCalls.setImage = [this](KXActionCanvasLabel *cell, const QString &path) {
+            calls << QStringLiteral("setImage %1 %2").arg(cell->getContext(), path);
+        };
+        cellCalls.startMotionGraph = [this](KXActionCanvasLabel *cell, const QString &) {
+            calls << QStringLiteral("startMotionGraph %1").arg(cell->getContext());
+        };
+        cellCalls.pluginRemoved = [this](KXActionCanvasLabel *cell, bool removed, bool notify) {
+            calls << QStringLiteral("pluginRemoved %1 %2 %3").arg(cell->getContext()).arg(removed).arg(notify);
+        };
+        cellCalls.sendToPropertyInspector = [this](KXActionCanvasLabel *cell, const QString &message) {
+            calls << QStringLiteral("sendToPropertyInspector %1 %2").arg(cell->getContext(), message);
+        };
+        cellCalls.sendToPlugin = [this](KXActionCanvasLabel *cell, const QString &message) {
+            calls << QStringLiteral("sendToPlugin %1 %2").arg(cell->getContext(), message);
+        };
+        cellCalls.setActionFullScreen = [this](KXActionCanvasLabel *cell, const QString &) {
+            calls << QStringLiteral("setActionFullScreen %1").arg(cell->getContext());
+        };
+        cellCalls.clearAllPixmap = [this](KXActionCanvasLabel *cell) {
+            calls << QStringLiteral("clearAllPixmap %1").arg(cell->getContext());
+        };
+        KXActionCanvasWidget::setPluginCellCalls(cellCalls);
+    }
+    QStringList take()
+    {
+        QStringList taken = calls;
+        calls.clear();
+        return taken;
+    }
+};
+
+inline void uninstall()
+{
+    KXActionCanvasWidget::setPluginServerCalls({});
+    KXActionCanvasWidget::setPluginCellCalls({});
+    KXActionCanvasLabel::setPluginSystem({});
+}
+
+// The first `count` key cells of a view that hold a location (the replica's keys).
+inline QList<KXActionCanvasLabel *> keyCells(KXDeviceDisplayWidget *view, int count)
+{
+    QList<KXActionCanvasLabel *> cells;
+    for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
+        if (cell->getLocation() >= 0 && cell->getController() == QLatin1String("Keypad"))
+            cells.append(cell);
+        if (cells.size() == count)
+            break;
+    }
+    return cells;
+}
+
+// What a cell asked the image half for: recompose, send, editor preview.
+struct CellSpy
+{
+    explicit CellSpy(KXActionCanvasLabel *cell)
+        : update(cell, &KXActionCanvasLabel::sigUpdateThisPixmap)
+        , send(cell, &KXActionCanvasLabel::sigSendThisPixmap)
+        , preview(cell, &KXActionCanvasLabel::tryToUpdateChoosingLabelPixmap)
+    {
+    }
+    QSignalSpy update;
+    QSignalSpy send;
+    QSignalSpy preview;
+};
+
+// Opens a view on a virtual keypad of its model, as the canvas does when the device connects.
+inline std::shared_ptr<KXVirtualDevice> openOnPad(KXDeviceDisplayWidget *view)
+{
+    const QString model = view->getCurrentDeviceUUID();
+    const QString serial = view->getCurrentDeviceSerialNumber();
+    std::shared_ptr<KXVirtualDevice> pad = KXVirtualDevices::add(model, serial, nullptr, false);
+    if (!pad)
+        return pad;
+    const QPair<quint32, quint32> ids = DeviceDatasheet::getDeviceVpidByUUID(model);
+    int usagePage = -1, usage = -1, reportId = 0;
+    Utilities::get_usagePage_usage_reportId(usagePage, usage, reportId, model);
+    view->openDevice(qint32(ids.first), qint32(ids.second), serial, usagePage, usage, quint8(reportId));
+    return pad;
+}
+
+// The records of the pad whose data starts with `head`.
+inline QList<ImageStruct> recordsStartingWith(const KXVirtualDevice &pad, const QByteArray &head)
+{
+    QList<ImageStruct> records;
+    for (const KXVirtualLogEntry &entry : pad.log()) {
+        if (entry.record.data.startsWith(head))
+            records.append(entry.record);
+    }
+    return records;
+}
+
+} // namespace PluginCommandsTest

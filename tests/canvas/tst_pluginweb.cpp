@@ -1,0 +1,194 @@
+#include "kxtestenv.h"
+
+#include "plugincommandstesthelpers.h"
+
+#include "devicemodel/utilities_devicedescription.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace PluginCommandsTest;
+
+namespace {
+const QString kA = QStringLiteral("com.example.alpha.act");
+const QString kPng = QStringLiteral("data:image/png;base64,iVBORw0KGgo=");
+
+QString pictureUri()
+{
+    QImage image(8, 8, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(bytes.toBase64());
+}
+
+QString idOf(KXDeviceDisplayWidget *view)
+{
+    return Utilities::getDeviceInfo(view->getCurrentDeviceUUID(), view->getCurrentDeviceSerialNumber())
+        .value(QStringLiteral("id"))
+        .toString();
+}
+} // namespace
+
+class TestPluginWeb : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir temp;
+    Plugins plugins;
+    Recorder recorder;
+    std::unique_ptr<KXActionCanvasWidget> canvas;
+
+    QString alpha() const { return plugins.folder(QStringLiteral("alpha")); }
+
+private slots:
+    void init()
+    {
+        KXTest::resetUserData();
+        KXVirtualDevices::clear();
+        plugins.root = temp.path();
+        plugins.install({QStringLiteral("alpha"), QStringLiteral("beta")});
+        recorder = Recorder();
+        recorder.install(plugins);
+        canvas = std::make_unique<KXActionCanvasWidget>();
+    }
+    void cleanup()
+    {
+        canvas.reset();
+        KXVirtualDevices::clear();
+        uninstall();
+    }
+
+    void fullScreenIsPerDevice()
+    {
+        const QList<KXActionCanvasLabel *> first = keyCells(canvas->createDeviceWidget(QStringLiteral("Xustor338V3"), QStringLiteral("SN1")), 2);
+        const QList<KXActionCanvasLabel *> second = keyCells(canvas->createDeviceWidget(QStringLiteral("Xustor338V3"), QStringLiteral("SN2")), 1);
+        place(first.at(0), kA, QStringLiteral("ctx1"));
+        place(first.at(1), kA, QStringLiteral("ctx2"));
+        place(second.at(0), kA, QStringLiteral("ctx3"));
+        Sender sender(QStringLiteral("uuid-alpha"), alpha());
+
+        canvas->onShowAcTop(QStringLiteral("ctx1"), kPng);
+        QVERIFY(canvas->isFullScreenActive(QStringLiteral("Xustor338V3"), QStringLiteral("SN1")));
+        QVERIFY(!canvas->isFullScreenActive(QStringLiteral("Xustor338V3"), QStringLiteral("SN2")));
+        QCOMPARE(first.at(1)->getActionSendImageState(), KXActionCanvasLabel::SendImageOff);
+        QCOMPARE(second.at(0)->getActionSendImageState(), KXActionCanvasLabel::SendImageOn);
+
+        // A second image on the same device keeps the first context for touches.
+        canvas->onShowAcTop(QStringLiteral("ctx2"), kPng);
+        QCOMPARE(canvas->getFullScreenContext(QStringLiteral("Xustor338V3"), QStringLiteral("SN1")), QStringLiteral("ctx1"));
+        QCOMPARE(recorder.take(), (QStringList{QStringLiteral("setActionFullScreen ctx1"), QStringLiteral("setActionFullScreen ctx2")}));
+
+        // setImage is held back on that device only.
+        canvas->onSetImage(QStringLiteral("ctx2"), kPng, 0, -1);
+        canvas->onSetImage(QStringLiteral("ctx3"), kPng, 0, -1);
+        QCOMPARE(first.at(1)->getTmpDisplayImageData(), QByteArray());
+        QVERIFY(!second.at(0)->getTmpDisplayImageData().isEmpty());
+
+        CellSpy spy(first.at(1));
+        canvas->onExitAcTop(QStringLiteral("ctx1"));
+        QVERIFY(!canvas->isFullScreenActive(QStringLiteral("Xustor338V3"), QStringLiteral("SN1")));
+        QCOMPARE(canvas->getFullScreenContext(QStringLiteral("Xustor338V3"), QStringLiteral("SN1")), QString());
+        QCOMPARE(first.at(1)->getActionSendImageState(), KXActionCanvasLabel::SendImageOn);
+        QCOMPARE(spy.send.count(), 1);
+        QCOMPARE(recorder.take(), QStringList{QStringLiteral("clearAllPixmap ctx1")});
+    }
+
+    void webPrefixesAreKeptPerConnection()
+    {
+        KXDeviceDisplayWidget *view = canvas->createDeviceWidget(QStringLiteral("Xustor338V3"), QStringLiteral("SN1"));
+        const QString abc = QString::fromLatin1(QByteArray("ABC").toBase64());
+        const QString def = QString::fromLatin1(QByteArray("DEF").toBase64());
+        {
+            Sender page(QStringLiteral("uuid-web"), alpha(), QString(), QStringLiteral("socket-1"));
+            // No keyboard served yet: nothing is kept.
+            canvas->onRegisterWebRequiredCommand(abc);
+            QCOMPARE(canvas->getWebCommand(), QList<QByteArray>());
+
+            canvas->setKeyboardWebDevice(view->getCurrentDevice());
+            canvas->onRegisterWebRequiredCommand(abc);
+            canvas->onRegisterWebRequiredCommand(abc);
+            KXTest::MessageLog log({QtWarningMsg});
+            canvas->onRegisterWebRequiredCommand(QString());
+            canvas->onRegisterWebRequiredCommand(QStringLiteral("!!"));
+            QCOMPARE(log.lines(QtWarningMsg).filter(QStringLiteral("empty prefix")).size(), 2);
+        }
+        {
+            Sender other(QStringLiteral("uuid-web"), alpha(), QString(), QStringLiteral("socket-2"));
+            canvas->onRegisterWebRequiredCommand(def);
+            canvas->onRegisterWebRequiredCommand(abc);
+        }
+        QCOMPARE(canvas->getWebCommand(), (QList<QByteArray>{"ABC", "DEF"}));
+        canvas->clearWebRequiredCommands(QStringLiteral("socket-1"));
+        QCOMPARE(canvas->getWebCommand(), (QList<QByteArray>{"DEF", "ABC"}));
+        canvas->setKeyboardWebDevice(nullptr);
+        QCOMPARE(canvas->getWebCommand(), QList<QByteArray>());
+    }
+
+    void rawWebCommandsGoToTheServedKeyboard()
+    {
+        KXDeviceDisplayWidget *view = canvas->createDeviceWidget(QStringLiteral("Xustor338V3"), QStringLiteral("SN1"));
+        auto pad = openOnPad(view);
+        QVERIFY(pad);
+        QTRY_VERIFY(view->getCurrentDevice()->isHidDeviceOpen());
+        const QJsonObject payload{{QStringLiteral("command"), QStringLiteral("Q1*JU")}}; // "CRT" with a stray character
+        {
+            Sender page(QStringLiteral("uuid-web"), alpha());
+            canvas->onWebSendToDevice(QString(), QString(), payload); // no keyboard served
+        }
+        canvas->setKeyboardWebDevice(view->getCurrentDevice());
+        const auto rawCommands = [&pad] {
+            int count = 0;
+            for (const ImageStruct &record : recordsStartingWith(*pad, "CRT"))
+                count += record.data == "CRT" ? 1 : 0;
+            return count;
+        };
+        canvas->onWebSendToDevice(QString(), QString(), payload);   // no sender
+        QTest::qWait(50);
+        QCOMPARE(rawCommands(), 0);
+        Sender page(QStringLiteral("uuid-web"), alpha());
+        canvas->onWebSendToDevice(QString(), QString(), payload);
+        QTRY_COMPARE(rawCommands(), 1);
+        pad.reset();
+    }
+
+    void pluginBackgroundsOnScreenBehindKeysModels()
+    {
+        KXDeviceDisplayWidget *behind = canvas->createDeviceWidget(QStringLiteral("Givram562E"), QStringLiteral("G1"));
+        KXDeviceDisplayWidget *plain = canvas->createDeviceWidget(QStringLiteral("Xustor338V3"), QStringLiteral("SN1"));
+        QSignalSpy behindFrames(behind, &KXDeviceDisplayWidget::sigSendData2Dev_Vedio);
+        QSignalSpy plainFrames(plain, &KXDeviceDisplayWidget::sigSendData2Dev_Vedio);
+        Sender sender(QStringLiteral("uuid-alpha"), alpha());
+
+        canvas->onSetBackGround(idOf(plain), pictureUri(), true);
+        QCOMPARE(plainFrames.count(), 0);
+
+        // clearIcon false while no plugin background holds the keys: shown.
+        canvas->onSetBackGround(idOf(behind), pictureUri(), false);
+        QCOMPARE(behindFrames.count(), 1);
+        // clearIcon true: the keys are taken and the picture shown.
+        canvas->onSetBackGround(idOf(behind), pictureUri(), true);
+        QCOMPARE(behindFrames.count(), 2);
+        // clearIcon false while the keys are taken: nothing is sent.
+        canvas->onSetBackGround(idOf(behind), pictureUri(), false);
+        QCOMPARE(behindFrames.count(), 2);
+        // An image that is no data URI sends nothing.
+        canvas->onSetBackGround(idOf(behind), QStringLiteral("/etc/passwd"), true);
+        QCOMPARE(behindFrames.count(), 2);
+
+        // stopBackground with clearIcon gives the keys back 50 ms later.
+        canvas->onStopBackGround(idOf(behind), true, false);
+        canvas->onSetBackGround(idOf(behind), pictureUri(), false);
+        QCOMPARE(behindFrames.count(), 2);
+        QTest::qWait(120);
+        canvas->onSetBackGround(idOf(behind), pictureUri(), false);
+        QCOMPARE(behindFrames.count(), 3);
+    }
+};
+
+KX_TEST(TestPluginWeb)
+#include "tst_pluginweb.moc"
