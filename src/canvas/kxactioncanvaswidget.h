@@ -222,17 +222,10 @@ public:
     static void setInputCellCalls(const InputCellCalls &calls);
     static const InputCellCalls &inputCellCalls();
 
-    // The action context of the cell whose plugin shows a full-screen image; screen touches go
-    // to it. Whoever leaves full-screen mode clears it, so touches stop reaching that plugin.
-    void setFullScreenContext(const QString &context);
-    void clearFullScreenContext();
-    QString getFullScreenContext() const;
 
 private:
     bool inputScreenLocked() const;
     QPointer<KXDeviceDisplayWidget> viewShowingDevice(KXDevice *tmpDevice) const;
-
-    QString fullScreenContext;
 
     // ==== Plugin commands: routing, settings, folders, lights, web (_plugin*.cpp) ============
 public:

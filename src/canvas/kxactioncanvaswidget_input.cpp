@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QMutexLocker>
+#include <QSet>
 
 // Device input: every key, knob, strip and button event of a device arrives in handleKeyEvents.
 // The choice of what to do is made by CanvasInput::decide from the event, the device's cells
@@ -273,31 +274,21 @@ void KXActionCanvasWidget::gotoPage(KXDevice *tmpDevice, int page)
         view->gotoPage(page);
 }
 
-void KXActionCanvasWidget::setFullScreenContext(const QString &context)
-{
-    fullScreenContext = context;
-}
-
-void KXActionCanvasWidget::clearFullScreenContext()
-{
-    fullScreenContext.clear();
-}
-
-QString KXActionCanvasWidget::getFullScreenContext() const
-{
-    return fullScreenContext;
-}
-
 void KXActionCanvasWidget::AcKeyDown(const QPoint &point, bool left)
 {
-    if (fullScreenContext.isEmpty())
+    // The contexts of the plugins that show a full-screen image now; leaving full-screen mode
+    // removes a context, so touches stop reaching that plugin.
+    QSet<QString> contexts;
+    for (const QString &context : std::as_const(fullScreenContexts))
+        contexts.insert(context);
+    if (contexts.isEmpty())
         return;
     const auto &send = inputCalls().sendDeviceCoordinates;
     if (!send)
         return;
     // Every device's cells count: the plugin that shows the image decides what a touch means.
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
-        if (cell->getContext() == fullScreenContext)
+        if (contexts.contains(cell->getContext()))
             send(cell, point, left);
     }
 }

@@ -244,45 +244,6 @@ private slots:
         QVERIFY(recorder.calls.isEmpty());
     }
 
-    void fullScreenTouchesGoToTheContextUntilCleared()
-    {
-        const QString model = QStringLiteral("Xustor338V3");
-        KXActionCanvasWidget canvas;
-        KXDeviceDisplayWidget *view1 = canvas.createDeviceWidget(model, QStringLiteral("SN1"));
-        KXDeviceDisplayWidget *view2 = canvas.createDeviceWidget(model, QStringLiteral("SN2"));
-        QVERIFY(!view1->getActionCanvasLabelList().isEmpty());
-        QVERIFY(view2->getActionCanvasLabelList().size() >= 2);
-        ActionData action;
-        action.UUID = QStringLiteral("com.example.fullscreen");
-        action.ActionID = QStringLiteral("AB-CD");
-        KXActionCanvasLabel *first = view1->getActionCanvasLabelList().at(0);
-        KXActionCanvasLabel *second = view2->getActionCanvasLabelList().at(1);
-        first->setActionData(action, false);
-        second->setActionData(action, false);
-        QCOMPARE(first->getContext(), QStringLiteral("ABCD"));
-
-        // No context: touches go nowhere.
-        canvas.AcKeyDown(QPoint(5, 6), true);
-        QVERIFY(recorder.calls.isEmpty());
-
-        // Both cells that share the context get the touch, on every device.
-        canvas.setFullScreenContext(QStringLiteral("ABCD"));
-        canvas.AcKeyDown(QPoint(5, 6), true);
-        canvas.AcKeyUp(QPoint(7, 8), false);
-        QCOMPARE(recorder.calls,
-                 (QStringList{QStringLiteral("coords(5,6,1)") + CellRecorder::where(first).prepend('@'),
-                              QStringLiteral("coords(5,6,1)") + CellRecorder::where(second).prepend('@'),
-                              QStringLiteral("coords(7,8,0)") + CellRecorder::where(first).prepend('@'),
-                              QStringLiteral("coords(7,8,0)") + CellRecorder::where(second).prepend('@')}));
-
-        // Leaving full-screen mode ends it: later touches reach no plugin.
-        recorder.calls.clear();
-        canvas.clearFullScreenContext();
-        QVERIFY(canvas.getFullScreenContext().isEmpty());
-        canvas.AcKeyDown(QPoint(5, 6), true);
-        QVERIFY(recorder.calls.isEmpty());
-    }
-
     void keyboardStateReport_data()
     {
         QTest::addColumn<int>("code");

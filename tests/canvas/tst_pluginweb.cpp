@@ -63,6 +63,43 @@ private slots:
         uninstall();
     }
 
+    void screenTouchesReachTheFullScreenPluginUntilItLeaves()
+    {
+        KXDeviceDisplayWidget *view1 = canvas->createDeviceWidget(QStringLiteral("Xustor338V3"), QStringLiteral("SN1"));
+        KXDeviceDisplayWidget *view2 = canvas->createDeviceWidget(QStringLiteral("Xustor338V3"), QStringLiteral("SN2"));
+        KXActionCanvasLabel *first = keyCells(view1, 1).at(0);
+        KXActionCanvasLabel *second = keyCells(view2, 2).at(1);
+        KXActionCanvasLabel *other = keyCells(view2, 1).at(0);
+        place(first, kA, QStringLiteral("ctx1"));
+        place(second, kA, QStringLiteral("ctx1"));
+        place(other, kA, QStringLiteral("ctx2"));
+        QStringList touches;
+        KXActionCanvasWidget::InputCellCalls calls;
+        calls.sendDeviceCoordinates = [&](KXActionCanvasLabel *cell, const QPoint &point, bool left) {
+            touches << QStringLiteral("%1 %2,%3 %4").arg(cell->getContext()).arg(point.x()).arg(point.y()).arg(left);
+        };
+        KXActionCanvasWidget::setInputCellCalls(calls);
+        Sender sender(QStringLiteral("uuid-alpha"), alpha());
+
+        // Nothing is full screen: touches go nowhere.
+        canvas->AcKeyDown(QPoint(5, 6), true);
+        QVERIFY(touches.isEmpty());
+
+        // Every cell of that context gets the touch, on every device; other contexts do not.
+        canvas->onShowAcTop(QStringLiteral("ctx1"), kPng);
+        canvas->AcKeyDown(QPoint(5, 6), true);
+        canvas->AcKeyUp(QPoint(7, 8), false);
+        QCOMPARE(touches, (QStringList{QStringLiteral("ctx1 5,6 1"), QStringLiteral("ctx1 5,6 1"),
+                                       QStringLiteral("ctx1 7,8 0"), QStringLiteral("ctx1 7,8 0")}));
+
+        // Leaving full-screen mode ends it: later touches reach no plugin.
+        touches.clear();
+        canvas->onExitAcTop(QStringLiteral("ctx1"));
+        canvas->AcKeyDown(QPoint(5, 6), true);
+        KXActionCanvasWidget::setInputCellCalls({});
+        QVERIFY(touches.isEmpty());
+    }
+
     void fullScreenIsPerDevice()
     {
         const QList<KXActionCanvasLabel *> first = keyCells(canvas->createDeviceWidget(QStringLiteral("Xustor338V3"), QStringLiteral("SN1")), 2);
