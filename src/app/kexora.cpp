@@ -56,6 +56,12 @@ Kexora::TestHooks &Kexora::testHooks()
     return hooks;
 }
 
+Kexora::Services &Kexora::services()
+{
+    static Services installed;
+    return installed;
+}
+
 Kexora::Kexora(QWidget *parent)
     : QWidget(parent)
 {
@@ -155,7 +161,8 @@ Kexora::Kexora(QWidget *parent)
     Utilities::updateLoadingState(0);
 
     // The notification widgets are sized and connected here (tips 420 x 64, list at least
-    // 420 x 240, download list 420 x 220), and initWidget builds and wires the sub-windows.
+    // 420 x 240, download list 420 x 220).
+    initWidget();
 
     subscribeSystemEvents();
     connectSystemSignal();
