@@ -35,7 +35,7 @@ constexpr int panelSelectionHoldMs = 5000;
 constexpr int modeChangeDelayMs = 1000;
 constexpr int keyboardInfoDelayMs = 100;
 
-QString translated(const char *key, const char *fallback)
+QString getTranslation(const char *key, const char *fallback)
 {
     return LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), QString::fromUtf8(fallback));
 }
@@ -73,15 +73,15 @@ void Kexora::onDeviceConnected(KXDevice *tmpDevice)
             if (!stored.isEmpty()) {
                 QTimer::singleShot(0, this, [this, device] {
                     auto *box = new QMessageBox(QMessageBox::Information, QString(),
-                                                translated("MagneticCalibrationTip_3",
+                                                getTranslation("MagneticCalibrationTip_3",
                                                    "After the firmware update, your device's keys need magnetic field "
                                                    "recalibration to work properly. You can click \"Calibrate\" for quick "
                                                    "calibration, or go to \"Settings-Device\" later for magnetic field "
                                                    "calibration."),
                                                 QMessageBox::NoButton);
                     box->setObjectName(QStringLiteral("KXFirmwareCalibrationNotice"));
-                    QPushButton *calibrate = box->addButton(translated("Calibrate", "Calibrate"), QMessageBox::AcceptRole);
-                    box->addButton(translated("Cancel", "Cancel"), QMessageBox::NoRole);
+                    QPushButton *calibrate = box->addButton(getTranslation("Calibrate", "Calibrate"), QMessageBox::AcceptRole);
+                    box->addButton(getTranslation("Cancel", "Cancel"), QMessageBox::NoRole);
                     connect(box, &QMessageBox::buttonClicked, this, [box, calibrate, device](QAbstractButton *button) {
                         if (button == calibrate && device && services().calibrateDevice)
                             services().calibrateDevice(device.data());
@@ -110,7 +110,7 @@ void Kexora::onDeviceConnected(KXDevice *tmpDevice)
     if (modelKey == Utilities::getCurrentDevice() && serialNumber == Utilities::getCurrentSerialNumber()) {
         setWindowTitle(KexoraDeviceRules::windowTitle(
             KXCoreConfiguration::getSoftwareName(), KXCoreConfiguration::getSoftwareUUID(),
-            Utilities::getSoftwareVersion(), translated("DeviceConnected", "设备已连接")));
+            Utilities::getSoftwareVersion(), getTranslation("DeviceConnected", "设备已连接")));
         // The settings dialog takes the device (setCurrentDevice, updateDisplay) and the profile
         // panel lists it (updateDisplayDeviceList) here.
     } else {
@@ -172,11 +172,11 @@ void Kexora::showFirstConnectionCalibration(QPointer<KXDevice> device)
 
     auto *layout = new QVBoxLayout(&dialog);
     layout->setContentsMargins(10, 5, 10, 5);
-    auto *label = new QLabel(translated("MagneticCalibrationTip_1",
+    auto *label = new QLabel(getTranslation("MagneticCalibrationTip_1",
                                 "货物在运输过程中，设备的按键区域磁场环境可能会发生变化，使您的设备无法正常工作，"
                                 "建议您在使用之前进行一次磁场校准，以便其磁场环境处于正常状态。")
                                  + QStringLiteral("\n(")
-                                 + translated("MagneticCalibrationHelp_2",
+                                 + getTranslation("MagneticCalibrationHelp_2",
                                       "如您对此操作存在疑惑，请查阅我们提供的说明书获取更多信息")
                                  + QStringLiteral(")"),
                              &dialog);
@@ -185,9 +185,9 @@ void Kexora::showFirstConnectionCalibration(QPointer<KXDevice> device)
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->addStretch();
-    auto *calibrate = new QPushButton(translated("Calibrate", "校准"), &dialog);
+    auto *calibrate = new QPushButton(getTranslation("Calibrate", "校准"), &dialog);
     calibrate->setObjectName(QStringLiteral("calibrate"));
-    auto *cancel = new QPushButton(translated("Cancel", "取消"), &dialog);
+    auto *cancel = new QPushButton(getTranslation("Cancel", "取消"), &dialog);
     cancel->setObjectName(QStringLiteral("cancel"));
     buttons->addWidget(calibrate);
     buttons->addWidget(cancel);
@@ -196,11 +196,11 @@ void Kexora::showFirstConnectionCalibration(QPointer<KXDevice> device)
     connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
     connect(calibrate, &QPushButton::clicked, &dialog, [&dialog, device] {
         auto *confirm = new QMessageBox(QMessageBox::Information, QString(),
-                                        translated("MagneticCalibrationTip_2", "确认进入磁场校准模式？"), QMessageBox::NoButton,
+                                        getTranslation("MagneticCalibrationTip_2", "确认进入磁场校准模式？"), QMessageBox::NoButton,
                                         &dialog);
         confirm->setObjectName(QStringLiteral("KXCalibrationConfirm"));
-        QPushButton *yes = confirm->addButton(translated("Yes", "Yes"), QMessageBox::AcceptRole);
-        confirm->addButton(translated("No", "No"), QMessageBox::NoRole);
+        QPushButton *yes = confirm->addButton(getTranslation("Yes", "Yes"), QMessageBox::AcceptRole);
+        confirm->addButton(getTranslation("No", "No"), QMessageBox::NoRole);
         QObject::connect(confirm, &QMessageBox::buttonClicked, &dialog,
                          [&dialog, confirm, yes, device](QAbstractButton *button) {
                              confirm->deleteLater();
