@@ -163,6 +163,8 @@ void Kexora::showRegionPrompts()
             m_restartRequested = true;
             quitApp();
         } else if (box.clickedButton() == exitButton) {
+            // Nothing more is asked of a program that is leaving.
+            m_pendingRegionPrompts.clear();
             quitApp();
         }
         // Dismissed: the device stays unconnected until the next enumeration or hot-plug asks.
