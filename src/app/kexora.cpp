@@ -2,6 +2,8 @@
 
 #include "app/kxbundle.h"
 #include "app/loghandler.h"
+#include "canvas/kxactioncanvaswidget.h"
+#include "device/kxdevicedisplaywidget.h"
 #include "cefview/qcefcontext.h"
 #include "cefview/qcefsetting.h"
 #include "common/utilities.h"
@@ -54,6 +56,12 @@ Kexora::TestHooks &Kexora::testHooks()
 {
     static TestHooks hooks;
     return hooks;
+}
+
+Kexora::Services &Kexora::services()
+{
+    static Services installed;
+    return installed;
 }
 
 Kexora::Kexora(QWidget *parent)
@@ -155,7 +163,8 @@ Kexora::Kexora(QWidget *parent)
     Utilities::updateLoadingState(0);
 
     // The notification widgets are sized and connected here (tips 420 x 64, list at least
-    // 420 x 240, download list 420 x 220), and initWidget builds and wires the sub-windows.
+    // 420 x 240, download list 420 x 220).
+    initWidget();
 
     subscribeSystemEvents();
     connectSystemSignal();
@@ -311,9 +320,15 @@ void Kexora::runInBackground(const QStringList &arguments)
 
 void Kexora::pressedWindow()
 {
-    // With the canvas: when its current device view and that view's KXDevice exist, the
-    // device's screen-off time (Utilities::getScreenOffTime of its model key and serial number)
-    // unless it is -10087 ("never") restarts the countdown (the device's screen-off time
-    // operation with -1, then its countdown restart), and in every case the view's
-    // sendKeyBoardWakeUp.
+    if (!actionCanvasWidget)
+        return;
+    QPointer<KXDeviceDisplayWidget> view = actionCanvasWidget->getCurrentDisplayWidget();
+    if (!view)
+        return;
+    if (KXDevice *device = view->getCurrentDevice().data()) {
+        // -10087 stands for "never turn the screen off".
+        if (Utilities::getScreenOffTime(device->getCurrentDeviceUUID(), device->getSerialNumber()) != -10087)
+            device->restartScreenOffCountdown(-1);
+    }
+    view->sendKeyBoardWakeUp();
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "profile/profileinformation.h"
+
+#include <QHash>
+#include <QList>
 #include <QPointer>
 #include <QRect>
 #include <QRecursiveMutex>
@@ -10,10 +14,16 @@
 
 #include <functional>
 
+class KXActionCanvasLabel;
+class KXActionCanvasWidget;
+class KXActionTouchBarWidget;
+class KXDebugger;
+class KXDevice;
+class KXDeviceConnectListWidget;
+class KXLightKnoLabel;
 class KXSystemEventSource;
 class KXProfileManager;
 class KXSystemTrayIcon;
-class ProfileInformation;
 class QCefContext;
 class QThread;
 class QTimer;
@@ -28,11 +38,18 @@ class QWebEngineView;
 // kexora_environment.cpp (application-data folders and the local cache database),
 // kexora_timers.cpp (deferred start-up work, the backup worker, the packet rate),
 // kexora_system.cpp (screen lock, sleep and hot-plug), kexora_devices.cpp (device connection),
+// kexora_connected.cpp (reactions to a newly connected device), kexora_title.cpp (title and
+// style per device), kexora_profiles.cpp (profile switching), kexora_layout.cpp (the
+// sub-windows and their connections), kexora_wiring.cpp (cells, knobs and touch strips),
 // kexora_quit.cpp (close, quit, restart, shutdown), kexora_window.cpp (window events and the
 // sub-window openers).
 class Kexora : public QWidget
 {
     Q_OBJECT
+    Q_MOC_INCLUDE("cell/kxactioncanvaslabel.h")
+    Q_MOC_INCLUDE("device/kxactiontouchbarwidget.h")
+    Q_MOC_INCLUDE("device/kxlightknolabel.h")
+    Q_MOC_INCLUDE("kxlibrary/kxdevice.h")
 
 public:
     // The steps of the start that run code from outside the application's own control.
@@ -72,6 +89,31 @@ public:
                            const QString &workingFolder)> startDetached;
         // Called right before each risky step of the start, after its stage is on disk.
         std::function<void(StartupStep)> startupStep;
+        // Leaves out the installed-application icon cache of the window set-up.
+        bool skipApplicationIconCache = false;
+    };
+
+    // Work of subsystems that the window calls but that are not part of it. Each installs its
+    // function when it starts; an unset function means that subsystem is not there and the step
+    // is skipped. Tests install recorders.
+    struct Services {
+        // The plugins that follow a device's screen learn that it is in use again
+        // (plugin server: unLockScreen).
+        std::function<void(const QString &modelKey, const QString &serialNumber)> unlockScreenForPlugins;
+        // Background plugins of the device stop (plugin server: stopBackGround, then
+        // stopBackGroundScreenSaver), with the reason.
+        std::function<void(const QString &modelKey, const QString &serialNumber, const QString &reason)>
+            stopBackgroundPlugins;
+        // The silent firmware check of a newly connected device (settings dialog).
+        std::function<void(const QString &modelKey, const QString &deviceVersion)> checkFirmwareInBackground;
+        // Sends the magnetic calibration command to the device (settings dialog).
+        std::function<void(KXDevice *device)> calibrateDevice;
+        // Installs the model's default profiles (default-profile provisioning); `force` installs
+        // them even when they were installed before.
+        std::function<void(const QString &modelKey, const QString &serialNumber, bool force)>
+            importCurrentDefaultProfile;
+        // Empties the clipboard of copied key cells.
+        std::function<void()> clearCellClipboard;
     };
 
     explicit Kexora(QWidget *parent = nullptr);
@@ -113,13 +155,38 @@ public:
 
     static Timing &timing();
     static TestHooks &testHooks();
+    static Services &services();
 
-    // Places for the public slots that later work adds: uninstallPlugin, uninstallIconPack, uninstallScenes and
-    // onUninstallUpdateKexoraStoreDownloadedData (store content), onDeviceDisconnected,
-    // onDeviceConnected, getDeviceconnectlist, handlingDeviceUnplugEvent,
-    // disconnectFromDevices_noSendScreenOffPack and disconnectFromDevices_SendScreenOffPack
-    // (device connection), onConnectActionCanvasLabelSignal, onConnectActionLightKnobSignal and
-    // onConnectTouchbarWidgetSignal (cell wiring), sigDisplayAngleChanged (title and style).
+    // The sub-windows built by initWidget; null before it ran and for sub-windows this build
+    // does not have yet.
+    KXActionCanvasWidget *actionCanvas() const { return actionCanvasWidget; }
+    KXDeviceConnectListWidget *deviceConnectList() const { return kxDeviceConnectListWidget; }
+    KXDebugger *debugger() const { return kxDebugger; }
+
+    // How often the profile ("onProfileChanged"), the current device ("onUsbDeviceChanged") or
+    // a page ("onPageChanged") changed; the multi-cell paste compares them to stop its work.
+    int changeCount(const QString &key) const { return m_changeCounters.value(key); }
+    void countChange(const QString &key) { ++m_changeCounters[key]; }
+
+    // Makes the device (model key, serial number, test-profile marker) the shown one.
+    void updateDisplay(QString modelKey, QString serialNumber, const QString &profileMarker);
+
+    // The keyboard operating-system choice for a newly opened keyboard of the Yiflan8Pro family.
+    void Yiflan8ProChangeControl(KXDevice *device);
+
+    // The style sheet resource of the main window for an edition.
+    static QString mainWidgetStyleSheetPath(const QString &editionId);
+
+    // Wires the cells, light-knob labels and touch strip of a new device view to the property
+    // inspector and the window. A connection is made only when both ends offer it, so that
+    // editors and signals that come later join without further change here.
+    static int wireActionCanvasLabels(const QList<KXActionCanvasLabel *> &cells, QObject *inspector,
+                                      QObject *window);
+    static int wireLightKnobs(const QList<KXLightKnoLabel *> &knobs, QObject *inspector);
+    static int wireTouchbar(KXActionTouchBarWidget *touchbar, QObject *inspector);
+
+    // Places for the public slots that later work adds: uninstallPlugin, uninstallIconPack,
+    // uninstallScenes and onUninstallUpdateKexoraStoreDownloadedData (store content).
 public slots:
     // Everything that reaches the running instance from outside: a second instance's
     // arguments, files and addresses opened with the application.
@@ -134,6 +201,19 @@ public slots:
     virtual void connectToDevice(int vid, int pid, const QString &serialNumber);
     virtual void disconnectFromDevices(bool lockScreen = false);
     virtual void disconnectFromDevice(int vid, int pid, const QString &serialNumber);
+    void disconnectFromDevices_noSendScreenOffPack(bool lockScreen);
+    void disconnectFromDevices_SendScreenOffPack(bool lockScreen);
+    void handlingDeviceUnplugEvent(int vid, int pid, const QString &serialNumber, bool isAddived);
+    void onDeviceDisconnected(KXDevice *tmpDevice);
+    void onDeviceConnected(KXDevice *tmpDevice);
+    QList<QPointer<KXDevice>> &getDeviceconnectlist();
+
+    void onConnectActionCanvasLabelSignal(QList<KXActionCanvasLabel *> actionCanvasLabelList);
+    void onConnectActionLightKnobSignal(QList<KXLightKnoLabel *> lightKnobList);
+    void onConnectTouchbarWidgetSignal(KXActionTouchBarWidget *touchbar);
+
+    // Redraws and resends the current device view.
+    void sigDisplayAngleChanged();
 
     void restartApp();
 
@@ -154,11 +234,21 @@ private slots:
     // The platform asks the application to save its state before a logout or shutdown.
     void onCommitDataRequest();
 
-    // Places for the private slots that later work adds: onUsbDeviceChanged, the profile
-    // slots (onProfileChanged, onCreateProfile, onProfileAppIdentifierChanged, onRenameProfile,
-    // onRemoveProfile, onImportProfile, onSelectProfile, onSelectProfileAndUpdatePage),
-    // showIconLibraryWindow, showBackgroundLibraryWindow, updateTitleDisplay,
-    // updateDeviceStyle, showActionCanvasWidget and the multi-action editor openers.
+    void onUsbDeviceChanged(QString device, QString currentDeviceSerialNumber);
+    void onProfileChanged(ProfileInformation profileInformation, bool willDisappear = true);
+    void onProfileChanged(ProfileInformation profileInformation, int page, bool willDisappear = true);
+    void onCreateProfile();
+    void onRenameProfile(ProfileInformation newProfileInformation);
+    void onRemoveProfile(ProfileInformation profileInformation);
+    void onSelectProfile(ProfileInformation profileInformation);
+    void onSelectProfileAndUpdatePage(ProfileInformation profileInformation, int page);
+    void updateTitleDisplay(KXDevice *tmpDevice);
+    void updateDeviceStyle(QString deviceUUID);
+    void showActionCanvasWidget();
+
+    // Places for the private slots that later work adds: onProfileAppIdentifierChanged (with
+    // the profile panel), onImportProfile, showIconLibraryWindow, showBackgroundLibraryWindow
+    // and the multi-action editor openers.
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -169,6 +259,19 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
+    // Sub-windows and their connections.
+    void initWidget();
+    void wireCanvas();
+    static void cacheInstalledApplicationIcons();
+
+    // Device connection. lockVariant: 0 onLockScreen, 1 with, 2 without the screen-off packet.
+    void disconnectAllDevices(bool lockScreen, int lockVariant);
+    void showRegionPrompts();
+    void showFirstConnectionCalibration(QPointer<KXDevice> device);
+    void switchDeviceAfterProfileRemoval(const ProfileInformation &removed);
+    void profileChanged(ProfileInformation profileInformation, int page, bool pageForm,
+                        bool willDisappear);
+
     // Construction.
     void recoverFromCrashedStart(const StartupRecovery &recovery);
     static bool setAside(const QString &path, const QString &allowedFolder);
@@ -219,9 +322,13 @@ private:
     bool m_computerSleep = false;
     QRecursiveMutex m_connectionMutex;
     KXSystemTrayIcon *m_systemTrayIcon = nullptr;
-    // Sub-window members (debug window, settings dialog, store, upload dialog, property
-    // inspector, canvas, catalogue, multi-action editor, profile panel, tool bars, ...) are
-    // created by the layout work.
+    // Sub-windows (initWidget). The settings dialog, store, upload dialog, property inspector,
+    // catalogue and search, multi-action editor, profile panel and tool bars join with their
+    // own work.
+    KXDebugger *kxDebugger = nullptr;
+    KXDeviceConnectListWidget *kxDeviceConnectListWidget = nullptr;
+    KXActionCanvasWidget *actionCanvasWidget = nullptr;
+    QWidget *topBarFiller = nullptr;
     QRecursiveMutex m_enumerationMutex;
     QTemporaryDir m_temporaryDir;
     // The account object KXUser (guarded pointer), the animated tips, the notification list,
@@ -244,4 +351,22 @@ private:
     bool m_firstShowDone = false;
     // Control (Command) held for selecting several cells; cleared when it is released.
     bool m_multiSelect = false;
+
+    QHash<QString, int> m_changeCounters;
+    // A device that connected while another was current became the profile panel's device;
+    // further ones within a few seconds do not take that place from it.
+    bool m_panelSelectionPending = false;
+
+    // Region prompts wait here until no connection or emission is under way.
+    struct PendingRegionPrompt {
+        int vid = 0;
+        int pid = 0;
+        QString serialNumber;
+        QString message;
+        QString buttonText;
+        int targetLanguageIndex = -1;
+    };
+    QList<PendingRegionPrompt> m_pendingRegionPrompts;
+    bool m_regionPromptScheduled = false;
+    bool m_regionPromptShowing = false;
 };

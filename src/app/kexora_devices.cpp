@@ -1,41 +1,356 @@
 #include "app/kexora.h"
 
-// Device enumeration, connection and disconnection. The four operations are called by the
-// first show, the screen-lock, sleep and hot-plug handlers; what they do with the devices comes
-// with the device connection work (enumeration filter, supported models, hand-over to the
-// canvas, screen-off at lock, closing at sleep), under the connection and enumeration mutexes.
+#include "app/kexoradevicerules.h"
+#include "app/kxdebugger.h"
+#include "canvas/kxactioncanvaswidget.h"
+#include "common/utilities.h"
+#include "device/kxdeviceconnectlistwidget.h"
+#include "device/kxdevicelistwidget.h"
+#include "device/kxdevicedisplaywidget.h"
+#include "devicemodel/utilities_packet.h"
+#include "devicemodel/utilities_profileselection.h"
+#include "devicemodel/utilities_supporteddevices.h"
+#include "edition/kxcoreconfiguration.h"
+#include "kxlibrary/kxdevice.h"
+#include "profile/kxprofilemanager.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QMessageBox>
+#include <QMutexLocker>
+#include <QPushButton>
+#include <QSettings>
+#include <QTimer>
+
+// Device enumeration, connection and disconnection, the current device, and the keyboard
+// operating-system choice. Everything runs on the main thread; the two recursive mutexes keep
+// one connect or disconnect (and one enumeration or disconnect-all) at a time even when a nested
+// event loop re-enters.
+
+namespace {
+
+void printLog(KXDebugger *debugger, const QString &line)
+{
+    if (debugger)
+        debugger->onPrintLog(line);
+}
+
+} // namespace
 
 void Kexora::connectToDevices()
 {
+    QMutexLocker locker(&m_enumerationMutex);
     // Nothing is connected while the screen is locked: the unlock enumerates again.
     if (isScreenLock())
         return;
-    // Enumeration with KXDevice::getAllConnectedDevices and connectToDevice for each supported
-    // device goes here.
+
+    qInfo("Connect to devices...");
+    QElapsedTimer clock;
+    clock.start();
+    const QList<QJsonObject> records = KXDevice::getAllConnectedDevices();
+    qInfo() << "Devices number:" << records.size();
+    qInfo() << "Elapsed time:" << clock.elapsed() << "ms";
+
+    for (int index = 0; index < records.size(); ++index) {
+        const KexoraDeviceRules::EnumeratedInterface interface = KexoraDeviceRules::fromRecord(records.at(index));
+        qInfo().noquote() << QStringLiteral("vid 0x%1 pid 0x%2 usage %3 usage page %4 index %5")
+                                 .arg(interface.vid, 0, 16)
+                                 .arg(interface.pid, 0, 16)
+                                 .arg(interface.usage)
+                                 .arg(interface.usagePage)
+                                 .arg(index);
+        const KexoraDeviceRules::InterfaceKind kind = KexoraDeviceRules::classifyInterface(interface);
+        if (kind == KexoraDeviceRules::InterfaceKind::Skipped)
+            continue;
+
+        const QString modelKey = KXCoreConfiguration::getDeviceByVidPid(interface.vid, interface.pid);
+        const QString displayName = KXCoreConfiguration::getDeviceInfoName(modelKey);
+        const QString line = QStringLiteral("tmpVid  : %1  tmpPid: %2  tmpSerialNumber  %3   -----")
+                                 .arg(interface.vid)
+                                 .arg(interface.pid)
+                                 .arg(interface.serialNumber);
+        if (kind == KexoraDeviceRules::InterfaceKind::Standard) {
+            printLog(kxDebugger, line);
+            qInfo().noquote() << line;
+        } else {
+            qInfo().noquote() << QStringLiteral("Xustor338V1: usage page is not 140. ") + line;
+        }
+        if (KXCoreConfiguration::isSupportThisDevice(displayName)
+            || Utilities::isLampControlDevice(interface.vid, interface.pid))
+            connectToDevice(interface.vid, interface.pid, interface.serialNumber);
+    }
 }
 
 void Kexora::connectToDevice(int vid, int pid, const QString &serialNumber)
 {
-    Q_UNUSED(vid);
-    Q_UNUSED(pid);
-    Q_UNUSED(serialNumber);
-    if (isScreenLock())
+    if (isScreenLock() || m_restartRequested)
         return;
-    // Connecting one device (the sales-region rule, the lamp controller, the hand-over to the
-    // canvas) goes here.
+
+    const QString editionId = KXCoreConfiguration::getSoftwareUUID();
+    const KexoraDeviceRules::RegionPrompt region = KexoraDeviceRules::regionRule(
+        editionId, vid, pid, Utilities::getLanguageString(editionId),
+        QLocale::system().script() == QLocale::TraditionalHanScript);
+    if (region.prompt) {
+        // Asked once the connection work under way has finished (no lock held, no emission
+        // running); until the user has chosen the device stays unconnected.
+        for (const PendingRegionPrompt &pending : std::as_const(m_pendingRegionPrompts)) {
+            if (pending.vid == vid && pending.pid == pid && pending.serialNumber == serialNumber)
+                return;
+        }
+        m_pendingRegionPrompts.append({vid, pid, serialNumber, region.message, region.buttonText,
+                                       region.targetLanguageIndex});
+        if (!m_regionPromptScheduled) {
+            m_regionPromptScheduled = true;
+            QTimer::singleShot(0, this, &Kexora::showRegionPrompts);
+        }
+        return;
+    }
+
+    printLog(kxDebugger, QStringLiteral("vid  : %1  pid: %2  seralNumber  %3").arg(vid).arg(pid).arg(serialNumber));
+    QMutexLocker locker(&m_connectionMutex);
+    if (!actionCanvasWidget)
+        return;
+    if (Utilities::isLampControlDevice(vid, pid)) {
+        actionCanvasWidget->onLampDeviceConnected(vid, pid, serialNumber);
+        printLog(kxDebugger, QStringLiteral("进入灯控 "));
+        return;
+    }
+    const QString modelKey = KXCoreConfiguration::getDeviceByVidPid(vid, pid);
+    printLog(kxDebugger, QStringLiteral("vid  : %1  pid: %2  seralNumber  %3 , device %4 ")
+                             .arg(vid)
+                             .arg(pid)
+                             .arg(serialNumber, modelKey));
+    if (modelKey == QLatin1String("UnknownDevice"))
+        return;
+
+    int usagePage = -1;
+    int usage = -1;
+    int reportId = 0;
+    if (!Utilities::get_usagePage_usage_reportId(usagePage, usage, reportId, modelKey)) {
+        usagePage = -1;
+        usage = -1;
+        reportId = 0;
+    }
+    actionCanvasWidget->onDeviceConnected(vid, pid, serialNumber, usagePage, usage, quint8(reportId));
+    if (services().unlockScreenForPlugins)
+        services().unlockScreenForPlugins(modelKey, serialNumber);
 }
 
+void Kexora::showRegionPrompts()
+{
+    m_regionPromptScheduled = false;
+    // One prompt at a time; the others wait for it.
+    if (m_regionPromptShowing)
+        return;
+    m_regionPromptShowing = true;
+    while (!m_pendingRegionPrompts.isEmpty() && !m_restartRequested) {
+        const PendingRegionPrompt pending = m_pendingRegionPrompts.first();
+
+        QMessageBox box(QMessageBox::Information, QString(), pending.message, QMessageBox::NoButton);
+        box.setObjectName(QStringLiteral("KXRegionPrompt"));
+        QPushButton *switchButton = box.addButton(pending.buttonText, QMessageBox::AcceptRole);
+        QPushButton *exitButton = box.addButton(tr("Exit"), QMessageBox::NoRole);
+        QPushButton *cancelButton = box.addButton(tr("Cancel"), QMessageBox::RejectRole);
+        cancelButton->hide();
+        box.setEscapeButton(cancelButton);
+        box.exec();
+        m_pendingRegionPrompts.removeFirst();
+
+        if (box.clickedButton() == switchButton) {
+            Utilities::saveLanguage(pending.targetLanguageIndex < 0 ? 0 : pending.targetLanguageIndex);
+            m_restartRequested = true;
+            quitApp();
+        } else if (box.clickedButton() == exitButton) {
+            // Nothing more is asked of a program that is leaving.
+            m_pendingRegionPrompts.clear();
+            quitApp();
+        }
+        // Dismissed: the device stays unconnected until the next enumeration or hot-plug asks.
+    }
+    // Whatever waited behind a quit is not asked any more.
+    if (m_restartRequested)
+        m_pendingRegionPrompts.clear();
+    m_regionPromptShowing = false;
+}
+
+void Kexora::onUsbDeviceChanged(QString device, QString currentDeviceSerialNumber)
+{
+    countChange(QStringLiteral("onUsbDeviceChanged"));
+    if (services().clearCellClipboard)
+        services().clearCellClipboard();
+    if (kxDeviceConnectListWidget)
+        kxDeviceConnectListWidget->updateCurrentDeviceStyle(device);
+
+    const QString displayName = KexoraDeviceRules::displayNameOfText(device);
+    // The property inspector is shown here.
+    QString modelKey = KXCoreConfiguration::getDeviceByDeviceInfoName(displayName);
+    if (modelKey.isEmpty())
+        modelKey = KXCoreConfiguration::getDeviceByDeviceInfoName(KXCoreConfiguration::getSupportedDefaultDevice());
+    const QString &serialNumber = currentDeviceSerialNumber;
+    Utilities::saveCurrentDevice(modelKey);
+    Utilities::saveCurrentSerialNumber(serialNumber);
+    // The left tool bar's store button follows the model here (updateStoreButtonHidden).
+
+    KXProfileManager *profiles = KXProfileManager::instance();
+    QString name;
+    QString path;
+    Utilities::getDeviceConfig(modelKey, name, path, serialNumber);
+    auto takeFirstEntry = [&] {
+        const QList<ProfileInformation> list = profiles->getDeviceSerialNumberProfileNameList(modelKey, serialNumber);
+        if (!list.isEmpty() && list.first().deviceSerialNumber == serialNumber) {
+            name = list.first().kxProfileName;
+            path = list.first().kxProfilePath;
+        }
+    };
+    if (name.isEmpty() || path.isEmpty())
+        takeFirstEntry();
+    if ((name.isEmpty() || path.isEmpty()) && services().importCurrentDefaultProfile) {
+        services().importCurrentDefaultProfile(modelKey, serialNumber, true);
+        takeFirstEntry();
+    }
+
+    Utilities::saveDeviceConfig(modelKey, name, path, serialNumber, QString());
+    profiles->switchProfile(modelKey, name, path, serialNumber);
+    if (actionCanvasWidget) {
+        actionCanvasWidget->updateCurrentWidgetDisplay(modelKey, serialNumber, true);
+        actionCanvasWidget->isPluginHaveBeenDeleted(modelKey, QString(), QString());
+    }
+    // The property inspector shows its select-an-action tip here.
+
+    if (KexoraDeviceRules::isMequal71Family(modelKey) && actionCanvasWidget) {
+        if (QPointer<KXDeviceDisplayWidget> view = actionCanvasWidget->getCurrentDisplayWidget())
+            view->changeDisplayMode(view->getDisplayMode(), 255);
+    }
+
+    // The action search follows the device here (onCurrentDeviceChanged).
+    showActionCanvasWidget();
+    if (actionCanvasWidget)
+        actionCanvasWidget->stopAudioPlay(QString());
+    // The profile panel (initProfileWidgetDisplay), the settings dialog (initEditProfileWidget)
+    // and a visible store window (reloadStore) follow the device here.
+
+    KXDevice *current = nullptr;
+    if (actionCanvasWidget) {
+        if (QPointer<KXDeviceDisplayWidget> view = actionCanvasWidget->getCurrentDisplayWidget())
+            current = view->getCurrentDevice().data();
+    }
+    updateTitleDisplay(current);
+    // The settings dialog takes the device here (setCurrentDevice, updateDisplay), and the
+    // catalogue its remembered action states (UpDateActionState).
+    updateDeviceStyle(modelKey);
+}
+
+void Kexora::Yiflan8ProChangeControl(KXDevice *device)
+{
+    if (!device || !KexoraDeviceRules::isKeyboardGroupD(device->getCurrentDeviceUUID()))
+        return;
+    // The settings dialog's operating-system box shows the stored choice and is then set to
+    // "Mac" (onYiflan8ProOsComboChanged with 1, which stores it and tells the device views).
+    // Until that dialog exists the same is done here.
+    {
+        QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("yiflan8/osCombox"), 1);
+    }
+    if (actionCanvasWidget)
+        emit actionCanvasWidget->sigOSComboxIndexChanged(1);
+}
+
+QList<QPointer<KXDevice>> &Kexora::getDeviceconnectlist()
+{
+    if (kxDeviceConnectListWidget)
+        return kxDeviceConnectListWidget->getDeviceconnectlist();
+    static QList<QPointer<KXDevice>> none;
+    return none;
+}
+
+// ---- disconnection ------------------------------------------------------------------------
+
+void Kexora::disconnectAllDevices(bool lockScreen, int lockVariant)
+{
+    QMutexLocker locker(&m_enumerationMutex);
+    if (!actionCanvasWidget)
+        return;
+    if (!lockScreen || isComputerSleep()) {
+        actionCanvasWidget->closeAllDeviceConnected();
+    } else if (lockVariant == 1) {
+        actionCanvasWidget->onLockScreen_SendScreenOffPack();
+    } else if (lockVariant == 2) {
+        actionCanvasWidget->onLockScreen_noSendScreenOffPack();
+    } else {
+        actionCanvasWidget->onLockScreen();
+    }
+    if (QPointer<KXDeviceDisplayWidget> view = actionCanvasWidget->getCurrentDisplayWidget()) {
+        if (KXDevice *device = view->getCurrentDevice().data())
+            updateTitleDisplay(device);
+    }
+}
+
+// With lockScreen (and the computer awake) the screens go off and the connections stay, in one
+// of three ways; otherwise every connection closes.
 void Kexora::disconnectFromDevices(bool lockScreen)
 {
-    Q_UNUSED(lockScreen);
-    // With lockScreen the devices' screens are turned off and the connections stay open; without
-    // it (and while the computer sleeps) every connection is closed. Goes here with the canvas.
+    disconnectAllDevices(lockScreen, 0);
+}
+
+void Kexora::disconnectFromDevices_SendScreenOffPack(bool lockScreen)
+{
+    disconnectAllDevices(lockScreen, 1);
+}
+
+void Kexora::disconnectFromDevices_noSendScreenOffPack(bool lockScreen)
+{
+    disconnectAllDevices(lockScreen, 2);
 }
 
 void Kexora::disconnectFromDevice(int vid, int pid, const QString &serialNumber)
 {
-    Q_UNUSED(vid);
-    Q_UNUSED(pid);
-    Q_UNUSED(serialNumber);
-    // Disconnecting one unplugged device goes here with the canvas.
+    QMutexLocker locker(&m_connectionMutex);
+    if (!actionCanvasWidget)
+        return;
+    if (Utilities::isLampControlDevice(vid, pid)) {
+        actionCanvasWidget->onLampDeviceDisconnected(vid, pid, serialNumber);
+        return;
+    }
+    actionCanvasWidget->onDeviceDisconnected(vid, pid, serialNumber);
+    // Only the current device's title changes.
+    if (QPointer<KXDeviceDisplayWidget> view = actionCanvasWidget->getCurrentDisplayWidget()) {
+        KXDevice *device = view->getCurrentDevice().data();
+        if (device && device->getCurrentDeviceUUID() == KXCoreConfiguration::getDeviceByVidPid(vid, pid)
+            && device->getSerialNumber() == serialNumber)
+            updateTitleDisplay(device);
+    }
+}
+
+void Kexora::handlingDeviceUnplugEvent(int vid, int pid, const QString &serialNumber, bool isAddived)
+{
+    printLog(kxDebugger, QStringLiteral("插拔过程   vid  : %1  pid: %2  seralNumber  %3").arg(vid).arg(pid).arg(serialNumber));
+    if (isComputerSleep() || isScreenLock())
+        return;
+    if (KXCoreConfiguration::getDeviceByVidPid(vid, pid) == QLatin1String("UnknownDevice")
+        && !Utilities::isLampControlDevice(vid, pid))
+        return;
+    if (!isAddived) {
+        disconnectFromDevice(vid, pid, serialNumber);
+        return;
+    }
+    // This device reports a composite serial number when plugged in; it opens without one.
+    if (vid == 0x5548 && pid == 0x6667 && serialNumber.contains(QLatin1Char('&')))
+        connectToDevice(vid, pid, QString());
+    else
+        connectToDevice(vid, pid, serialNumber);
+}
+
+void Kexora::onDeviceDisconnected(KXDevice *tmpDevice)
+{
+    if (!tmpDevice)
+        return;
+    if (kxDeviceConnectListWidget)
+        kxDeviceConnectListWidget->removeDevice(tmpDevice);
+    if (tmpDevice->getCurrentDeviceUUID() == Utilities::getCurrentDevice()
+        && tmpDevice->getSerialNumber() == Utilities::getCurrentSerialNumber()) {
+        // The settings dialog takes the device here (setCurrentDevice, updateDisplay).
+        updateTitleDisplay(tmpDevice);
+    }
 }

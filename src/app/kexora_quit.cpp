@@ -1,6 +1,8 @@
 #include "app/kexora.h"
 
+#include "app/kxdebugger.h"
 #include "app/kxsystemtrayicon.h"
+#include "canvas/kxactioncanvaswidget.h"
 #include "cefview/qcefcontext.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"
@@ -170,7 +172,8 @@ void Kexora::onCommitDataRequest()
     // Logout or shutdown: the devices are put into their locked-screen state and the
     // application quits without asking.
     qInfo("Commit data request.");
-    // The canvas turns the devices' screens off here: KXActionCanvasWidget::onLockScreen.
+    if (actionCanvasWidget)
+        actionCanvasWidget->onLockScreen();
     quitApp();
 }
 
@@ -198,8 +201,9 @@ Kexora::~Kexora()
     stopBackupWorker();
 
     // The account object cancels its downloads here (KXUser::cancelAllDownloads).
-    // Every device connection is closed here (KXActionCanvasWidget::closeAllDeviceConnected),
-    // before the services the devices use are released.
+    // Every device connection closes before the services the devices use are released.
+    if (actionCanvasWidget)
+        actionCanvasWidget->closeAllDeviceConnected();
     // Services, in this order: KXPluginServer and KXPluginManager (plugin system), the profile
     // store, Hook (true), HotkeyKeyValueHandler and KXWebsocketServer (device library).
     KXProfileManager::release();
@@ -207,7 +211,12 @@ Kexora::~Kexora()
     delete m_systemTrayIcon;
     m_systemTrayIcon = nullptr;
 
-    // The debug window is disconnected, closed and deleted here.
+    if (kxDebugger) {
+        kxDebugger->disconnect();
+        kxDebugger->close();
+        delete kxDebugger;
+        kxDebugger = nullptr;
+    }
 
     qInfo() << "Need to restart app:" << m_restartRequested;
     if (!m_restartRequested)

@@ -1,5 +1,6 @@
 #include "app/kexora.h"
 
+#include "app/kxdebugger.h"
 #include "kxlibrary/monitordisplayfrontapplicationtool.h"
 #include "profile/profileinformation.h"
 #include "system/kxapplicationvisibility.h"
@@ -127,7 +128,12 @@ void Kexora::closeSubWindows()
 
 void Kexora::showDebuggerWindow()
 {
-    // The debug window KXDebugger, when it exists: shown, activated, unminimised and raised.
+    if (!kxDebugger)
+        return;
+    kxDebugger->show();
+    kxDebugger->activateWindow();
+    kxDebugger->setWindowState(kxDebugger->windowState() & ~Qt::WindowMinimized);
+    kxDebugger->raise();
 }
 
 void Kexora::showStoreWindow(const QString &defaultDisplay)

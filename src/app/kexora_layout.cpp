@@ -1,0 +1,202 @@
+#include "app/kexora.h"
+
+#include "app/kxdebugger.h"
+#include "canvas/kxactioncanvaswidget.h"
+#include "cell/kxactioncanvaslabel.h"
+#include "common/utilities.h"
+#include "device/kxdeviceconnectlistwidget.h"
+#include "device/kxdevicelistwidget.h"
+#include "app/kexoradevicerules.h"
+#include "edition/kxcoreconfiguration.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QThread>
+#include <QVBoxLayout>
+
+// The sub-windows of the main window, where they sit, and the connections between them.
+
+QString Kexora::mainWidgetStyleSheetPath(const QString &editionId)
+{
+    if (editionId == QLatin1String("SKEGROV_DECK"))
+        return QStringLiteral(":/qss/MainWidget_SKEGROV_DECK.qss");
+    if (editionId == QLatin1String("Kvotot"))
+        return QStringLiteral(":/qss/MainWidget_Kvotot.qss");
+    return QStringLiteral(":/qss/MainWidget.qss");
+}
+
+void Kexora::initWidget()
+{
+    const QString editionId = KXCoreConfiguration::getSoftwareUUID();
+
+    qInfo("initWidget _ KXDebugger start ");
+    kxDebugger = new KXDebugger;
+    kxDebugger->hide();
+
+    // The upload-progress dialog KXUploadDialog, the settings dialog KXSetting (with its
+    // reference to this window) and the store window KXStore are made here, each top-level and
+    // hidden, with their connections.
+
+    // Top bar: the connected-device switcher, a filler, then the right tool bar.
+    auto *topBarRow = new QHBoxLayout;
+    topBarRow->setContentsMargins(0, 0, 0, 0);
+    topBarRow->setSpacing(0);
+    kxDeviceConnectListWidget = new KXDeviceConnectListWidget(this);
+    kxDeviceConnectListWidget->hide();
+    topBarFiller = new QWidget(this);
+    topBarFiller->setObjectName(QStringLiteral("topBarFiller"));
+    topBarFiller->setStyleSheet(QStringLiteral("background-color : #2D2D2D"));
+    topBarRow->addWidget(kxDeviceConnectListWidget);
+    topBarRow->addWidget(topBarFiller);
+
+    // The left and right tool bars KXToolbarWidget and KXToolbarRightWidget go here (the right
+    // one into the top bar after the filler), then the device profile panel
+    // KXDeviceProfileManageWidget, which takes the switcher's choice (sigSetCurrentDevice to
+    // its setCurrentDisplayDevice) and reports it back through sigUsbDeviceChanged.
+    // Until the profile panel exists, the switcher's choice makes the device current directly.
+    connect(kxDeviceConnectListWidget, &KXDeviceConnectListWidget::sigSetCurrentDevice, this,
+            [this](const QString &deviceUUID, const QString &serialNumber) {
+                onUsbDeviceChanged(KexoraDeviceRules::displayText(deviceUUID, serialNumber), serialNumber);
+            });
+    kxDeviceConnectListWidget->show();
+
+    // Left column: the left tool bar (stretch 0) and the profile panel (stretch 1).
+    auto *leftColumn = new QVBoxLayout;
+    leftColumn->setContentsMargins(0, 0, 1, 0);
+    leftColumn->setSpacing(1);
+
+    // The multi-action editor KXMultiActionConfigWidget (Expanding both ways, hidden) goes here.
+
+    actionCanvasWidget = new KXActionCanvasWidget(this);
+    actionCanvasWidget->setObjectName(QStringLiteral("actionCanvasWidget"));
+    actionCanvasWidget->setMinimumSize(520, 340);
+    wireCanvas();
+
+    // The property inspector KXPropertyInspectorWidget (fixed height 288, minimum width 540),
+    // the action search KXSearchWidget (fixed width 260, minimum height 50) and the action
+    // catalogue KXActionTreeWidget go here with their connections.
+
+    auto *mainRow = new QHBoxLayout;
+    auto *middleColumn = new QVBoxLayout;
+    middleColumn->setContentsMargins(0, 0, 0, 0);
+    middleColumn->setSpacing(0);
+    auto *rightColumn = new QVBoxLayout;
+    rightColumn->setContentsMargins(1, 0, 1, 0);
+    rightColumn->setSpacing(1);
+
+    if (editionId == QLatin1String("SKEGROV_DECK")) {
+        auto *canvasBlock = new QHBoxLayout;
+        canvasBlock->setContentsMargins(0, 0, 0, 0);
+        canvasBlock->setSpacing(0);
+        canvasBlock->addLayout(leftColumn, 0);
+        canvasBlock->addWidget(actionCanvasWidget, 0);
+        actionCanvasWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        middleColumn->addLayout(canvasBlock, 0);
+        mainRow->addLayout(middleColumn, 0);
+        mainRow->addLayout(rightColumn, 0);
+        // This edition places the top bar nowhere; its widgets stay children of the window.
+        delete topBarRow;
+    } else {
+        auto *canvasBlock = new QVBoxLayout;
+        canvasBlock->setContentsMargins(0, 0, 0, 0);
+        canvasBlock->setSpacing(0);
+        canvasBlock->addLayout(topBarRow, 0);
+        canvasBlock->addWidget(actionCanvasWidget, 0);
+        middleColumn->addLayout(canvasBlock, 0);
+        mainRow->setContentsMargins(1, 1, 0, 1);
+        mainRow->setSpacing(1);
+        mainRow->addLayout(leftColumn, 0);
+        mainRow->addLayout(middleColumn, 0);
+        mainRow->addLayout(rightColumn, 0);
+    }
+    setLayout(mainRow);
+
+    // A missing sheet gives an empty text, applied as it is.
+    QFile sheet(mainWidgetStyleSheetPath(editionId));
+    QString sheetText;
+    if (sheet.open(QIODevice::ReadOnly))
+        sheetText = QString::fromUtf8(sheet.readAll());
+    setStyleSheet(sheetText);
+
+    updateDisplay(Utilities::getCurrentDevice(), Utilities::getCurrentSerialNumber(), QString());
+    // Each device key of the profile store goes back to its default profile here
+    // (trySwitchingToDefaultScene, with the profile panel).
+    updateDeviceStyle(Utilities::getCurrentDevice());
+    // Deferred refreshes of the action search (its current device) and of the catalogue's
+    // remembered action states come with those widgets.
+
+    if (!testHooks().skipApplicationIconCache)
+        cacheInstalledApplicationIcons();
+}
+
+void Kexora::cacheInstalledApplicationIcons()
+{
+    // On a thread of its own while this one waits, so nothing else touches the application
+    // lists meanwhile.
+    QThread *job = QThread::create([] {
+        Utilities::getApps();
+        const QString folder = KXActionCanvasLabel::appsImageFolder();
+        if (!QFileInfo::exists(folder))
+            QDir().mkpath(folder);
+        const Utilities::InstalledApplications apps = Utilities::installedApplications();
+        for (int i = 0; i < apps.images.size(); ++i) {
+            const QString file = folder + QLatin1Char('/')
+                                 + KXActionCanvasLabel::appsImageFileName(apps.paths.value(i));
+            // An icon once cached is kept; failures are tried again by the next start.
+            if (!QFileInfo::exists(file))
+                apps.images.at(i).save(file);
+        }
+        Utilities::clearImageList();
+    });
+    job->start();
+    job->wait();
+    delete job;
+}
+
+void Kexora::wireCanvas()
+{
+    KXActionCanvasWidget *canvas = actionCanvasWidget;
+    // Before these: the settings dialog's keyboard OS box (setKeyboardOsComboBox), and after
+    // the first connection its keyboard layout and OS indexes (setKeyboardIndexes) and the
+    // profile panel (setProfilePanel). With the profile panel: sigShowTransferMode to the
+    // canvas's signal of that name and sigSaveSettings to sendSettingsToDevice. With the
+    // settings dialog: sigOSComboxIndexChanged to the canvas's signal, the canvas's
+    // sigUpdateKeycapSkinWidget to the dialog's signal, sigUpdateSettingBrightDisply to
+    // updateDeviceBrightDisplay.
+
+    connect(canvas, &KXActionCanvasWidget::sigDeviceDisconnectNotification, this,
+            [this](KXDevice *notifier, QString noticeContent) {
+                qCritical() << noticeContent;
+                updateTitleDisplay(notifier);
+            });
+    connect(canvas, &KXActionCanvasWidget::sigDeviceDisconnected, this, &Kexora::onDeviceDisconnected);
+    connect(canvas, &KXActionCanvasWidget::sigDeviceConnected, this, &Kexora::onDeviceConnected);
+    connect(canvas, &KXActionCanvasWidget::sigConnectActionCanvasLabelSignal, this,
+            &Kexora::onConnectActionCanvasLabelSignal);
+    connect(canvas, &KXActionCanvasWidget::sigConnectActionLightKnobSignal, this,
+            &Kexora::onConnectActionLightKnobSignal);
+    connect(canvas, &KXActionCanvasWidget::sigConnectTouchbarWidgetSignal, this,
+            &Kexora::onConnectTouchbarWidgetSignal);
+    connect(canvas, &KXActionCanvasWidget::sigShowActionCanvasWidget, this, &Kexora::showActionCanvasWidget);
+
+    // With the settings dialog: sigDisplayAngleChanged to refreshDisplay and
+    // sigFontStyleGlobalChanged to updateAllAndDeviceDisplayWidget. With the plugin server:
+    // its 28 plugin commands, each to the canvas slot that takes it (sigRegisterPlugin to
+    // onRegisterPlugin, ..., sigTouchbarTofolder to onTouchbarFolderProfile,
+    // sigTouchbarFormfolder to onTouchbarFromFolderProfile, ..., sigStopBackGround to
+    // onStopBackGround).
+
+    connect(canvas, &KXActionCanvasWidget::sigPrintLog, kxDebugger, &KXDebugger::onPrintLog);
+
+    // With the upload-progress dialog: sigShowUploadProgressDialog shows it for the device.
+    // With the profile panel: sigChangeDisplayDevice, both sigSwitchProfile forms (by their
+    // full signatures), sigSwitchToDefaultProfile, sigSwitchToPreviousProfile and
+    // sigSwitchToNextProfile. With the settings dialog: sigUpdateDeviceBrightnessDisplay to
+    // onUpdateDeviceBrightnessDisplay. With the multi-action editor: sigAddMultiActionItem.
+    // With the property inspector: sigSetSettings to onSetPrivatePluginActionSettings and
+    // sigSetState to onSetState. With the action search: sigControllerChanged to its
+    // sigOnclickController.
+}

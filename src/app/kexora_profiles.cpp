@@ -1,0 +1,219 @@
+#include "app/kexora.h"
+
+#include "app/kexoradevicerules.h"
+#include "canvas/kxactioncanvaswidget.h"
+#include "common/utilities.h"
+#include "device/kxdevicedisplaywidget.h"
+#include "devicemodel/utilities_profileselection.h"
+#include "devicemodel/utilities_supporteddevices.h"
+#include "edition/devicedatasheet.h"
+#include "edition/kxcoreconfiguration.h"
+#include "kxlibrary/kxdevice.h"
+#include "profile/kxprofilemanager.h"
+
+#include <QPair>
+#include <QTimer>
+
+// A profile choice made anywhere is carried out here for every part that shows it: the old
+// actions disappear, background work stops, the store switches and the device view reloads.
+
+namespace {
+
+const QString testMarker = QStringLiteral("KexoraProfileTest");
+
+} // namespace
+
+void Kexora::updateDisplay(QString modelKey, QString serialNumber, const QString &profileMarker)
+{
+    // The view shows the marker's profiles through the store; the canvas needs only the device.
+    Q_UNUSED(profileMarker);
+    if (!Utilities::isSoftwareSupportDevice(modelKey)) {
+        modelKey = KXCoreConfiguration::getDeviceByDeviceInfoName(KXCoreConfiguration::getSupportedDefaultDevice());
+        Utilities::saveCurrentDevice(modelKey);
+        Utilities::saveCurrentSerialNumber(serialNumber);
+    }
+    if (!actionCanvasWidget)
+        return;
+    // The canvas is handed the property inspector here (setPropertyInspector).
+    actionCanvasWidget->updateCurrentWidgetDisplay(modelKey, serialNumber, true);
+    actionCanvasWidget->isPluginHaveBeenDeleted(modelKey, QString(), QString());
+    // The property inspector shows its select-an-action tip here.
+}
+
+void Kexora::onProfileChanged(ProfileInformation profileInformation, bool willDisappear)
+{
+    profileChanged(profileInformation, 0, false, willDisappear);
+}
+
+void Kexora::onProfileChanged(ProfileInformation profileInformation, int page, bool willDisappear)
+{
+    profileChanged(profileInformation, page, true, willDisappear);
+}
+
+void Kexora::profileChanged(ProfileInformation profileInformation, int page, bool pageForm, bool willDisappear)
+{
+    countChange(QStringLiteral("onProfileChanged"));
+    // Looping routines (cycle setting 1) of every view are asked to stop here, with the action
+    // execution (stopMultiThreadControlList of each such cell).
+
+    QString name = profileInformation.kxProfileName;
+    QString path = profileInformation.kxProfilePath;
+    const QString modelKey = profileInformation.deviceUUID;
+    const QString serialNumber = profileInformation.deviceSerialNumber;
+    const QString marker = pageForm ? QString() : profileInformation.sceneCategory;
+    const bool isTest = !pageForm && marker == testMarker;
+
+    if (actionCanvasWidget) {
+        if (QPointer<KXDeviceDisplayWidget> view = actionCanvasWidget->getCurrentDisplayWidget()) {
+            bool shown = false;
+            KXDevice *device = view->getCurrentDevice().data();
+            if (device && device->getCurrentDeviceUUID() == modelKey
+                && (pageForm || device->getSerialNumber() == serialNumber || isTest)) {
+                if (!KexoraDeviceRules::isNoClearModel(modelKey))
+                    device->clearScreen();
+                shown = true;
+            } else {
+                shown = modelKey == Utilities::getCurrentDevice()
+                        && (pageForm || serialNumber == Utilities::getCurrentSerialNumber() || isTest);
+            }
+            if (willDisappear && shown)
+                view->willDisappear();
+            if (KexoraDeviceRules::isBackgroundPluginModel(modelKey) && services().stopBackgroundPlugins)
+                services().stopBackgroundPlugins(modelKey, serialNumber, QStringLiteral("sceneChange"));
+        }
+    }
+
+    if (name.isEmpty() || path.isEmpty()) {
+        const QList<ProfileInformation> list = KXProfileManager::instance()->getManifestProfileNameList().value(modelKey);
+        if (!list.isEmpty()
+            && (list.first().deviceSerialNumber == serialNumber || (!pageForm && list.first().isTestProfile()))) {
+            name = list.first().kxProfileName;
+            path = list.first().kxProfilePath;
+        }
+    }
+
+    Utilities::saveDeviceConfig(modelKey, name, path, serialNumber, marker);
+    if (pageForm)
+        KXProfileManager::instance()->switchProfile(modelKey, name, path, serialNumber, page);
+    else
+        KXProfileManager::instance()->switchProfile(modelKey, name, path, serialNumber);
+
+    // The property inspector's cell gets its source controller back here, and an action trigger
+    // its item selection cleared.
+
+    QPointer<KXDeviceDisplayWidget> deviceView =
+        actionCanvasWidget ? actionCanvasWidget->getDeviceWidget(modelKey, serialNumber) : nullptr;
+    if (!pageForm && deviceView)
+        deviceView->updateYiflan8proWebMode(profileInformation);
+    if (KexoraDeviceRules::isBackgroundVideoModel(modelKey) && deviceView) {
+        deviceView->StopVideoDecoderThreadAndDeleteFull();
+        // The background video (after 10 ms) and picture (after 20 ms, 30 ms for a page) are
+        // sent again here with the background work (UpDateBackGroundVedio_Send2Dev and
+        // UpDateBackGroundUI_Send2Dev of the view).
+    }
+
+    const bool shownDevice = modelKey == Utilities::getCurrentDevice()
+                             && (serialNumber == Utilities::getCurrentSerialNumber() || isTest);
+    if (shownDevice) {
+        updateDisplay(modelKey, pageForm ? serialNumber : Utilities::getCurrentSerialNumber(), marker);
+        showActionCanvasWidget();
+    } else if (actionCanvasWidget) {
+        actionCanvasWidget->updateDisplayWidgetData(modelKey, serialNumber);
+        actionCanvasWidget->isPluginHaveBeenDeleted(modelKey, QString(), QString());
+    }
+
+    if (DeviceDatasheet::getOriginType(modelKey) == DeviceOriginType::Feflev961Family && actionCanvasWidget) {
+        if (QPointer<KXDeviceDisplayWidget> view = actionCanvasWidget->getCurrentDisplayWidget())
+            view->performActionInteractiveBackgroundLabel();
+    }
+}
+
+void Kexora::onCreateProfile()
+{
+    KXProfileManager *profiles = KXProfileManager::instance();
+    const ProfileData created = profiles->createProfile(Utilities::getCurrentDevice(), Utilities::getCurrentSerialNumber());
+    profiles->addYiflan8ProDefaultActionsToProfile(created.kxProfileName, created.kxProfilePath);
+    ProfileInformation information(created.kxProfileName, created.kxProfilePath, created.deviceUUID, created.name);
+    information.deviceSerialNumber = created.deviceSerialNumber;
+    onProfileChanged(information, true);
+    // The catalogue's action states (UpDateActionState), the profile panel (onAddProfile) and
+    // the settings dialog (updateProfileEditWidgetDisplay) follow here.
+}
+
+void Kexora::onSelectProfile(ProfileInformation profileInformation)
+{
+    onProfileChanged(profileInformation, true);
+    // The catalogue's action states follow here (UpDateActionState).
+}
+
+void Kexora::onSelectProfileAndUpdatePage(ProfileInformation profileInformation, int page)
+{
+    onProfileChanged(profileInformation, page, true);
+}
+
+void Kexora::onRenameProfile(ProfileInformation newProfileInformation)
+{
+    // The profile panel shows the new name here (onRenameProfile).
+    KXProfileManager::instance()->renameManifestProfileName(newProfileInformation);
+}
+
+void Kexora::onRemoveProfile(ProfileInformation profileInformation)
+{
+    // A device must never be left on a profile that is gone.
+    switchDeviceAfterProfileRemoval(profileInformation);
+    // The profile panel drops it here (onDeleteProfile).
+    KXProfileManager *profiles = KXProfileManager::instance();
+    profiles->removeManifestProfileName(profileInformation);
+    profiles->deleteProfile(profileInformation.kxProfileName);
+}
+
+void Kexora::switchDeviceAfterProfileRemoval(const ProfileInformation &removed)
+{
+    if (removed.kxProfileName.isEmpty())
+        return;
+    // The devices that may have it selected: every device view, the current device and the
+    // profile's own device.
+    QList<QPair<QString, QString>> devices;
+    auto addDevice = [&devices](const QString &model, const QString &serial) {
+        if (!model.isEmpty() && !devices.contains({model, serial}))
+            devices.append({model, serial});
+    };
+    if (actionCanvasWidget) {
+        for (KXDeviceDisplayWidget *view : actionCanvasWidget->getDeviceWidgetList())
+            addDevice(view->getCurrentDeviceUUID(), view->getCurrentDeviceSerialNumber());
+    }
+    addDevice(Utilities::getCurrentDevice(), Utilities::getCurrentSerialNumber());
+    addDevice(removed.deviceUUID, removed.deviceSerialNumber);
+
+    KXProfileManager *profiles = KXProfileManager::instance();
+    for (const auto &device : std::as_const(devices)) {
+        QString name;
+        QString path;
+        Utilities::getDeviceConfig(device.first, name, path, device.second);
+        if (name != removed.kxProfileName)
+            continue;
+
+        // The device's default profile, else its first other one, else a new one.
+        ProfileInformation replacement;
+        for (const ProfileInformation &entry :
+             profiles->getDeviceSerialNumberProfileNameList(device.first, device.second)) {
+            if (entry.kxProfileName == removed.kxProfileName)
+                continue;
+            if (replacement.kxProfileName.isEmpty() || entry.appIdentifierList.contains(QStringLiteral("*"))) {
+                const bool wasDefault = replacement.appIdentifierList.contains(QStringLiteral("*"));
+                if (!wasDefault)
+                    replacement = entry;
+            }
+        }
+        if (replacement.kxProfileName.isEmpty()) {
+            const ProfileData created = profiles->createProfile(device.first, device.second);
+            if (!created.isValid())
+                continue;
+            replacement = ProfileInformation(created.kxProfileName, created.kxProfilePath, created.deviceUUID,
+                                             created.name);
+        }
+        replacement.deviceUUID = device.first;
+        replacement.deviceSerialNumber = device.second;
+        onProfileChanged(replacement, true);
+    }
+}

@@ -1,0 +1,44 @@
+#include "app/kexora.h"
+
+#include "app/kexoradevicerules.h"
+#include "canvas/kxactioncanvaswidget.h"
+#include "common/languageutilities.h"
+#include "common/utilities.h"
+#include "edition/kxcoreconfiguration.h"
+#include "kxlibrary/kxdevice.h"
+
+// The window title names the product and tells whether the current device is connected.
+
+void Kexora::updateTitleDisplay(KXDevice *tmpDevice)
+{
+    if (!tmpDevice)
+        return;
+    LanguageUtilities *language = LanguageUtilities::instance();
+    const QString status = tmpDevice->isHidDeviceOpen()
+                               ? language->getTranslation(QStringLiteral("DeviceConnected"), QStringLiteral("设备已连接"))
+                               : language->getTranslation(QStringLiteral("DeviceNotDetected"),
+                                                          QStringLiteral("未检测到设备！"));
+    setWindowTitle(KexoraDeviceRules::windowTitle(KXCoreConfiguration::getSoftwareName(),
+                                                  KXCoreConfiguration::getSoftwareUUID(),
+                                                  Utilities::getSoftwareVersion(), status));
+}
+
+void Kexora::updateDeviceStyle(QString deviceUUID)
+{
+    Q_UNUSED(deviceUUID);
+    // The property inspector and the device profile panel choose their style sheets by edition
+    // and model here (updateDeviceStyle of each, when it exists).
+}
+
+void Kexora::sigDisplayAngleChanged()
+{
+    if (actionCanvasWidget)
+        actionCanvasWidget->updatecurrentDisplayWidget();
+}
+
+void Kexora::showActionCanvasWidget()
+{
+    // An open multi-action editor is closed here once it exists.
+    if (actionCanvasWidget)
+        actionCanvasWidget->show();
+}
