@@ -176,6 +176,44 @@ private slots:
         QVERIFY(!older->settings().supportGetDeviceVersion);
     }
 
+    // A view made before its device had a serial number takes the first device of its model.
+    void viewWithoutSerialTakesTheDevice()
+    {
+        const QString model = QStringLiteral("Xustor338V3");
+        KXVirtualDevices::add(model, QStringLiteral("ABCD1234"), nullptr, false);
+        KXActionCanvasWidget canvas;
+        canvas.updateCurrentWidgetDisplay(model, QString(), false);
+        const QPointer<KXDeviceDisplayWidget> view = canvas.getCurrentDisplayWidget();
+        QVERIFY(view);
+        QSignalSpy moved(&canvas, &KXActionCanvasWidget::sigChangeDisplayDevice);
+        const QPointer<KXDevice> device = reportDevice(canvas, model, QStringLiteral("ABCD1234"));
+        QVERIFY(device && device->isHidDeviceOpen());
+        QCOMPARE(canvas.getDeviceWidget(device), view);
+        QCOMPARE(view->getCurrentDeviceSerialNumber(), QStringLiteral("ABCD1234"));
+        QCOMPARE(canvas.getDeviceWidgetList().size(), 1);
+        QVERIFY(defaultProfileImports.isEmpty());
+        QCOMPARE(moved.count(), 1);
+        const QString name = KXCoreConfiguration::getDeviceInfoName(model);
+        QCOMPARE(moved.at(0), QVariantList({name, QString(), name + "_1234", QStringLiteral("ABCD1234")}));
+    }
+
+    // A device the library finds unsupported loses its view, unless that view is shown.
+    void unsupportedDeviceLosesAHiddenView()
+    {
+        const QString model = QStringLiteral("Xustor338V3");
+        KXVirtualDevices::add(model, QStringLiteral("U1"), nullptr, false)->setUnsupported(true);
+        KXVirtualDevices::add(model, QStringLiteral("U2"), nullptr, false)->setUnsupported(true);
+        KXActionCanvasWidget canvas;
+        QVERIFY(!reportDevice(canvas, model, QStringLiteral("U1")));
+        QTRY_VERIFY(canvas.getDeviceWidgetList().isEmpty());
+
+        canvas.updateCurrentWidgetDisplay(model, QStringLiteral("U2"), false);
+        QVERIFY(!reportDevice(canvas, model, QStringLiteral("U2")));
+        QTest::qWait(20);
+        QCOMPARE(canvas.getDeviceWidgetList().size(), 1);
+        QVERIFY(canvas.getCurrentDisplayWidget());
+    }
+
     // A model without a view shows the error box and gives no connection.
     void deviceWithoutViewIsReported()
     {

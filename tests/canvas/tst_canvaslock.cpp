@@ -31,9 +31,11 @@ private:
         pads.keyboardDevice = reportDevice(canvas, QStringLiteral("Yiflan8Pro"), QStringLiteral("YK1"));
         return pads;
     }
-    static void waitQuiet(const Pads &pads)
+    void waitQuiet(const Pads &pads)
     {
-        // Connection traffic settles, then only what the test causes is logged.
+        // Every device has become ready and its start-up traffic has settled; then only what
+        // the test causes is logged.
+        QTRY_COMPARE(plugins.matching("connect").size(), 3);
         QTest::qWait(300);
         pads.keypad->clearLog();
         pads.saver->clearLog();
@@ -145,6 +147,7 @@ private slots:
         KXActionCanvasWidget canvas;
         const auto pad = KXVirtualDevices::add(QStringLiteral("Feflev961"), QStringLiteral("FF1"), nullptr, false);
         const QPointer<KXDevice> device = reportDevice(canvas, QStringLiteral("Feflev961"), QStringLiteral("FF1"));
+        QTRY_COMPARE(plugins.matching("connect").size(), 1);
         QTest::qWait(200);
         pad->clearLog();
         canvas.senddisCommand(nullptr);
