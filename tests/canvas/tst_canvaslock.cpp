@@ -2,6 +2,11 @@
 
 #include "canvascoretesthelpers.h"
 
+#include "common/languageutilities.h"
+#include "edition/kxedition.h"
+#include "kxlibrary/custommessagebox.h"
+
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -51,9 +56,11 @@ private slots:
         plugins.install();
         KXActionCanvasWidget::setDeviceLifeCalls({});
         KXActionCanvasWidget::setKeyboardStartupDelayForTesting(10);
+        CustomMessageBox::setAutoAnswer([](const CustomMessageBox::Request &) { return QMessageBox::Ok; });
     }
     void cleanup()
     {
+        CustomMessageBox::clearAutoAnswer();
         KXVirtualDevices::clear();
         KXActionCanvasWidget::setConnectionPluginCalls({});
         KXActionCanvasWidget::setKeyboardStartupDelayForTesting(100);
@@ -88,6 +95,50 @@ private slots:
         // The keyboard comes back only through its connection.
         QVERIFY(!pads.keyboardDevice->isHidDeviceOpen());
         QCOMPARE(operationCount(*pads.keyboard, KXDeviceOperation::WakeScreen), 0);
+    }
+
+    // A screen-mode device showing its keys is told the screen-saver mode before its screen goes
+    // off; in another mode it is not.
+    void keyModeDeviceGetsTheModeCommandFirst()
+    {
+        KXEdition::EditionKeyOverride edition(QStringLiteral("Bopuv401_Play_Deck"));
+        const auto pad = KXVirtualDevices::add(QStringLiteral("Bopuv401Device"), QStringLiteral("BP1"), nullptr, false);
+        KXActionCanvasWidget canvas;
+        const QPointer<KXDevice> device = reportDevice(canvas, QStringLiteral("Bopuv401Device"), QStringLiteral("BP1"));
+        QVERIFY(device && device->isHidDeviceOpen());
+        QTRY_COMPARE(plugins.matching("connect").size(), 1);
+        const QPointer<KXDeviceDisplayWidget> view = canvas.getDeviceWidget(device);
+        QVERIFY(view && view->isBopuv401KeyMode());
+        QTest::qWait(200);
+        pad->clearLog();
+
+        const auto operations = [&pad] {
+            QStringList names;
+            for (const KXVirtualLogEntry &entry : pad->log()) {
+                if (KXDeviceOperation::isOperation(entry.record, KXDeviceOperation::ModeChange))
+                    names << QStringLiteral("mode %1").arg(int(quint8(entry.record.data.at(0))));
+                else if (KXDeviceOperation::isOperation(entry.record, KXDeviceOperation::ScreenOff))
+                    names << QStringLiteral("off");
+            }
+            return names;
+        };
+        canvas.onLockScreen();
+        QTRY_COMPARE(operations(), QStringList({"mode 49", "off"}));
+
+        canvas.onUnlockScreen();
+        QRadioButton *saverButton = nullptr;
+        for (QRadioButton *button : view->findChildren<QRadioButton *>()) {
+            if (button->text() == LanguageUtilities::instance()->getTranslation(
+                                      QStringLiteral("ScreensaverMode"), QStringLiteral("屏保模式")))
+                saverButton = button;
+        }
+        QVERIFY(saverButton);
+        saverButton->setChecked(true);
+        QVERIFY(!view->isBopuv401KeyMode());
+        QTest::qWait(200);
+        pad->clearLog();
+        canvas.onLockScreen();
+        QTRY_COMPARE(operations(), QStringList({"off"}));
     }
 
     void lockWithoutScreenOffLeavesScreensOn()
