@@ -66,8 +66,10 @@ void KXActionCanvasWidget::onLockScreen()
         device->clearPendingRecords();
         if (DeviceDatasheet::getOriginType(modelKey) == DeviceOriginType::Kepov373Family) {
             auto *owner = qobject_cast<KXDeviceDisplayWidget *>(device->parent());
+            // Sent at once: the screen-off below is sent at once too and would overtake a
+            // queued mode command.
             if (owner && owner->isBopuv401KeyMode())
-                device->addModeChangedCommand(49);
+                device->sendModeChangedCommand(49);
         }
         device->stopScreenOffCountdown();
         device->sendScreenOff();
