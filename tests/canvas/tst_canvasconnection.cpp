@@ -136,6 +136,12 @@ private slots:
     // Web pages talk to one keyboard; when it leaves, the other one that is still there.
     void keyboardWebDeviceFollowsTheKeyboards()
     {
+        // The profile panel's current entry is its first one: each keyboard re-selects it.
+        int clicks = 0;
+        KXActionCanvasWidget::DeviceLifeCalls life;
+        life.currentProfileEntryPosition = [] { return 0; };
+        life.clickCurrentProfileEntry = [&clicks] { ++clicks; };
+        KXActionCanvasWidget::setDeviceLifeCalls(life);
         KXVirtualDevices::add(QStringLiteral("Yiflan8Pro"), QStringLiteral("K1"), nullptr, false);
         KXVirtualDevices::add(QStringLiteral("Yiflan8ProEU"), QStringLiteral("K2"), nullptr, false);
         KXActionCanvasWidget canvas;
@@ -146,6 +152,7 @@ private slots:
         QVERIFY(second && second->isHidDeviceOpen());
         QTRY_COMPARE(plugins.matching("connect").size(), 2);
         QCOMPARE(plugins.matching("keyboard"), QStringList({"keyboard 1016 6603"}));
+        QCOMPARE(clicks, 2);
 
         KXVirtualDevices::find(QStringLiteral("K1"))->unplug();
         QTRY_COMPARE(plugins.matching("disconnect").size(), 1);

@@ -4,6 +4,7 @@
 
 #include "canvas/canvasdevicegroups.h"
 
+#include "common/utilities_settings.h"
 #include "edition/kxedition.h"
 
 #include <QFile>
@@ -156,6 +157,25 @@ private slots:
         emit shown->sigSoftwareNotification(shown->getCurrentDevice(), QStringLiteral("shown"));
         QCOMPARE(notices.count(), 1);
         QCOMPARE(notices.at(0).at(1).toString(), QStringLiteral("shown"));
+    }
+
+    // A knob that changed a brightness has it stored for its own device, on the main thread.
+    void knobProgressStoresTheDeviceBrightness()
+    {
+        KXActionCanvasWidget canvas;
+        canvas.updateCurrentWidgetDisplay(QStringLiteral("Xustor338V3"), QStringLiteral("A"), false);
+        KXDeviceDisplayWidget *view = canvas.getCurrentDisplayWidget();
+        const QPointer<KXDevice> device = view->getCurrentDevice();
+        device->setBrightness(42);
+        QSignalSpy stored(&canvas, &KXActionCanvasWidget::sigUpdateSettingBrightDisply);
+        KXActionCanvasLabel *cell = view->getActionCanvasLabelList().first();
+
+        emit cell->sigUpdateActionProgressDisplay(nullptr);
+        emit cell->sigUpdateActionProgressDisplay(device);
+        QCOMPARE(stored.count(), 0); // queued: it runs once the event loop does
+        QTRY_COMPARE(stored.count(), 1);
+        QCOMPARE(stored.at(0), QVariantList({QStringLiteral("Xustor338V3"), device->serialNumber()}));
+        QCOMPARE(Utilities::getDeviceBrightness(QString(), QStringLiteral("Xustor338V3"), device->serialNumber()), 42);
     }
 
     void closeAllKeepsTheViews()
