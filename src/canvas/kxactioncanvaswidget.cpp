@@ -56,7 +56,6 @@ KXActionCanvasWidget::KXActionCanvasWidget(QWidget *parent)
     deviceWidgetLayout->setSpacing(0);
     deviceWidgetLayout->setAlignment(Qt::AlignCenter);
     outer->addLayout(deviceWidgetLayout, 1);
-    setLayout(outer);
 
     QFile sheet(CanvasDeviceGroups::styleSheetResource(edition));
     if (sheet.open(QIODevice::ReadOnly))
