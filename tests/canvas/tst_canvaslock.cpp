@@ -191,6 +191,13 @@ private slots:
         cells.at(0)->setSendImageState(KXActionCanvasLabel::SendImageOff);
         canvas.closeScreenSaverMode(QStringLiteral("Feflev961"), QStringLiteral("FF1"));
         QCOMPARE(cells.at(0)->getActionSendImageState(), KXActionCanvasLabel::SendImageOff);
+
+        // An unlock takes the device out of the mode again.
+        canvas.enterScreenSaverMode(QStringLiteral("Feflev961"), QStringLiteral("FF1"));
+        QVERIFY(canvas.isInScreenSaverMode(view));
+        canvas.onUnlockScreen();
+        QVERIFY(!canvas.isInScreenSaverMode(view));
+        QCOMPARE(cells.at(0)->getActionSendImageState(), KXActionCanvasLabel::SendImageOn);
     }
 
     void disCommandIsOnePacket()
