@@ -810,6 +810,12 @@ bool KXDevice::addModeChangedCommand(uchar code)
     return enqueue({KXDeviceOperation::make(KXDeviceOperation::ModeChange, QByteArray(1, char(code)))});
 }
 
+bool KXDevice::sendModeChangedCommand(uchar code)
+{
+    return writeNow(KXDeviceOperation::make(KXDeviceOperation::ModeChange, QByteArray(1, char(code))),
+                    KXSendPath::Now);
+}
+
 bool KXDevice::sendChangeDirectionCommand(uchar first, uchar second)
 {
     QByteArray bytes;

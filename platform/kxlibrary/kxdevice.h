@@ -106,6 +106,9 @@ public:
     bool wakeScreen();
     bool sleepDevice();
     bool addModeChangedCommand(uchar code);
+    // The same mode command sent now: it keeps its place before a display operation sent right
+    // after it (a queued one would be overtaken).
+    bool sendModeChangedCommand(uchar code);
     bool sendChangeDirectionCommand(uchar first, uchar second);
 
     // Brightness in percent: stored, applied at every open; with apply also sent now.

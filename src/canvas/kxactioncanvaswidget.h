@@ -126,6 +126,9 @@ protected:
     std::atomic<bool> quitting{false};
     QFuture<void> lastOkFuture;
     QFuture<void> lastAlertFuture;
+    // The keyboard that web pages talk to: the first keyboard-family device that became ready,
+    // until it leaves; then the next one.
+    QPointer<KXDevice> keyboardWebDevice;
 
     // ==== View creation, registry and current view (_views.cpp) ==============================
 public:
@@ -145,6 +148,19 @@ public:
     void updateCurrentWidgetDisplay(const QString &deviceUUID, const QString &serialNumber,
                                     bool loadPages);
     void updateDisplayWidgetData(const QString &deviceUUID, const QString &serialNumber);
+
+private:
+    // The view's, its cells' and its touch strip's connections to the canvas.
+    void connectDeviceWidget(KXDeviceDisplayWidget *view);
+    // A device notification passes only when it comes from the device of the current view.
+    void onViewSoftwareNotification(QPointer<KXDevice> notifier, const QString &noticeContent);
+    // A knob changed a device's brightness (or another knob value): store it, then redisplay.
+    void onKnobProgress(KXDevice *device);
+    static void applyLeftRightSwitch(KXDeviceDisplayWidget *view, const QString &deviceUUID);
+
+    // The key-pad pack forwarding to the current view is connected once, with the first view
+    // a selection creates.
+    bool keyPadPackForwarded = false;
 
     // ==== Device ready, device lost, connection life (_connection.cpp) =======================
 public:
@@ -168,6 +184,60 @@ public slots:
 protected:
     void paintEvent(QPaintEvent *event) override;
 
+public:
+    // The plugin server as the connection life reaches it; an unset call is skipped.
+    struct ConnectionPluginCalls
+    {
+        // Product id first, vendor id second.
+        std::function<void(int, int)> onKeyBoardDeviceConnect;
+        // Model key, display name, serial number.
+        std::function<void(const QString &, const QString &, const QString &)> deviceDidConnect;
+        // Model key, serial number.
+        std::function<void(const QString &, const QString &)> deviceDidDisconnect;
+        std::function<void(const QString &, const QString &)> lockScreen;
+        std::function<void(const QString &, const QString &)> unLockScreen;
+    };
+    static void setConnectionPluginCalls(const ConnectionPluginCalls &calls);
+    static const ConnectionPluginCalls &connectionPluginCalls();
+
+    // Neighbours of the connection life that come with later subsystems; an unset call is
+    // skipped.
+    struct DeviceLifeCalls
+    {
+        // Installs the edition's default profiles for a device without profiles.
+        std::function<void(const QString &, const QString &)> importDefaultProfiles;
+        // The profile panel's current entry: its position in the panel's list (-1: none), and
+        // re-selecting it as a click would.
+        std::function<int()> currentProfileEntryPosition;
+        std::function<void()> clickCurrentProfileEntry;
+        // Shows and sends a view's stored static background, and starts its stored video.
+        std::function<void(KXDeviceDisplayWidget *)> upDateBackGroundUI;
+        std::function<void(KXDeviceDisplayWidget *)> upDateBackGroundVedio;
+        // Suspends (true) or resumes a view's action execution under a full-screen background.
+        std::function<void(KXDeviceDisplayWidget *, bool)> setDisabledFunction;
+    };
+    static void setDeviceLifeCalls(const DeviceLifeCalls &calls);
+    static const DeviceLifeCalls &deviceLifeCalls();
+
+    // Pause before the keyboard start-up re-selects the profile panel's entry (100 ms).
+    static void setKeyboardStartupDelayForTesting(int ms);
+
+private:
+    // Take-over of a device whose connection is still open.
+    void takeOverOpenDevice(KXDeviceDisplayWidget *view, KXDevice *device, const QString &modelKey);
+    void runFirmwareCheck(KXDevice *device);
+    void wakeUpView(KXDeviceDisplayWidget *view, const QString &modelKey);
+    // The rest of a keyboard's start-up once the pause is over, then the common end.
+    void finishDeviceReady(QPointer<KXDevice> device, bool keyboard);
+    // The model key of a device by its USB ids; for the two-firmware models the generation this
+    // very device was found with, when known.
+    QString connectionModelKey(qint32 vendorId, qint32 productId, const QString &serialNumber) const;
+    // Takes another ready keyboard as the web keyboard, when there is one.
+    void takeNextKeyboardWebDevice();
+
+    // Firmware generation of each two-firmware device seen, by serial number (true: newer).
+    QMap<QString, bool> twoFirmwareNewer;
+
     // ==== Screen lock, unlock and screen-saver mode (_lock.cpp) ==============================
 public:
     void onLockScreen();
@@ -177,6 +247,15 @@ public:
     void enterScreenSaverMode(const QString &deviceUUID, const QString &serialNumber);
     void closeScreenSaverMode(const QString &deviceUUID, const QString &serialNumber);
     void senddisCommand(KXDevice *tmpDevice);
+
+    // Whether a view is in screen-saver mode.
+    bool isInScreenSaverMode(const KXDeviceDisplayWidget *view) const;
+    // Serialises the canvas's one-shot device commands (screen-saver mode, "DIS", the profile
+    // stored on the device).
+    static QRecursiveMutex &commandMutex();
+
+private:
+    QList<QPointer<KXDeviceDisplayWidget>> screenSaverViews;
 
     // ==== Input dispatch and routes (_input.cpp, canvasinputroutes.*) ========================
 public:

@@ -1,7 +1,11 @@
 #include "canvas/kxactioncanvaswidget.h"
 
+#include "canvas/canvasdevicegroups.h"
+#include "common/utilities_settings.h"
 #include "device/kxdevicedisplaywidget.h"
+#include "edition/kxcoreconfiguration.h"
 
+#include <QMutexLocker>
 #include <QVBoxLayout>
 
 // The view registry. Views are identified by model key and serial number, compared exactly.
@@ -9,11 +13,150 @@
 KXDeviceDisplayWidget *KXActionCanvasWidget::createDeviceWidget(const QString &deviceUUID,
                                                                 const QString &serialNumber)
 {
+    // An unsupported model gets no view at all (nothing is built, added or connected).
+    const CanvasDeviceGroups::ViewLayout layout = CanvasDeviceGroups::viewLayout(deviceUUID);
+    if (!layout.supported)
+        return nullptr;
     auto *view = new KXDeviceDisplayWidget(deviceUUID, serialNumber, this);
-    view->initWidget(deviceUUID, 2);
-    deviceWidgetList.append(view);
+    view->setMainWindow(mainWindow);
+    // The keyboard OS choice the settings dialog holds; the view has no cells yet, so only the
+    // choice is taken.
+    view->onOSComboxIndexChanged(keyboardOsIndex);
+    view->initWidget(deviceUUID, layout.orientation);
+    if (layout.leftRight != CanvasDeviceGroups::LeftRightSwitch::Leave)
+        view->setSwitchLeftRightWidgetHidden(layout.leftRight == CanvasDeviceGroups::LeftRightSwitch::Hide);
+
     deviceWidgetLayout->addWidget(view);
+    deviceWidgetList.append(view);
+    connectDeviceWidget(view);
     return view;
+}
+
+void KXActionCanvasWidget::connectDeviceWidget(KXDeviceDisplayWidget *view)
+{
+    connect(view, &KXDeviceDisplayWidget::sigPrintLog, this, &KXActionCanvasWidget::sigPrintLog);
+    connect(view, &KXDeviceDisplayWidget::sigSoftwareNotification, this,
+            &KXActionCanvasWidget::onViewSoftwareNotification);
+    connect(view, &KXDeviceDisplayWidget::sigWriteThreadHasStarted, this,
+            &KXActionCanvasWidget::onUsbDeviceConnected);
+    connect(view, &KXDeviceDisplayWidget::sigClosedHidDeviceConnection, this,
+            &KXActionCanvasWidget::onUsbDeviceDisconnected);
+    connect(view, &KXDeviceDisplayWidget::sigHandleKeyEvents, this,
+            [this](QPointer<KXDevice> device, int location, int event) {
+                handleKeyEvents(device.data(), location, event);
+            });
+    connect(this, &KXActionCanvasWidget::sigShowTransferMode, view,
+            [view](bool mode) { view->onShowTransferMode(mode ? 1 : 0); });
+    connect(this, &KXActionCanvasWidget::sigOSComboxIndexChanged, view,
+            [view](int index, bool) { view->onOSComboxIndexChanged(index); });
+    connect(this, &KXActionCanvasWidget::sigComboxIdxChanged, view,
+            [view](int32_t index, QString, QString) { view->onComboxIdxChanged(index); });
+    connect(view, &KXDeviceDisplayWidget::sigUpdateKeycapSkinWidget, this,
+            &KXActionCanvasWidget::sigUpdateKeycapSkinWidget);
+    connect(view, &KXDeviceDisplayWidget::sigUpdateActionStatus, this,
+            &KXActionCanvasWidget::updateSomeActionStatus);
+
+    const QList<KXActionCanvasLabel *> cells = view->getActionCanvasLabelList();
+    using SwitchByProfile = void (KXActionCanvasLabel::*)(const QString &, const QString &, QString);
+    using SwitchByPage = void (KXActionCanvasLabel::*)(const QString &, const QString &, int, QString);
+    using CanvasSwitchByProfile = void (KXActionCanvasWidget::*)(QString, QString, QString);
+    using CanvasSwitchByPage = void (KXActionCanvasWidget::*)(QString, QString, int, QString);
+    for (KXActionCanvasLabel *cell : cells) {
+        connect(cell, static_cast<SwitchByProfile>(&KXActionCanvasLabel::sigSwitchProfile), this,
+                static_cast<CanvasSwitchByProfile>(&KXActionCanvasWidget::sigSwitchProfile));
+        connect(cell, static_cast<SwitchByPage>(&KXActionCanvasLabel::sigSwitchProfile), this,
+                static_cast<CanvasSwitchByPage>(&KXActionCanvasWidget::sigSwitchProfile));
+        // The cell's own profile, audio and controller signals carry no arguments: the canvas
+        // names the cell's device, action and controller itself.
+        connect(cell, &KXActionCanvasLabel::sigSwitchToDefaultProfile, this, [this, cell] {
+            emit sigSwitchToDefaultProfile(cell->getCurrentDeviceUUID(), cell->getThisSerialNumber());
+        });
+        connect(cell, &KXActionCanvasLabel::sigSwitchToPreviousProfile, this, [this, cell] {
+            emit sigSwitchToPreviousProfile(cell->getCurrentDeviceUUID(), cell->getThisSerialNumber());
+        });
+        connect(cell, &KXActionCanvasLabel::sigSwitchToNextProfile, this, [this, cell] {
+            emit sigSwitchToNextProfile(cell->getCurrentDeviceUUID(), cell->getThisSerialNumber());
+        });
+        connect(cell, &KXActionCanvasLabel::sigStartAudioPlay, this,
+                [this, cell] { startAudioPlay(cell, -1); });
+        connect(cell, &KXActionCanvasLabel::sigAdjustAudioPlayVolume, this, [this, cell] {
+            adjustAudioPlayVolume(cell, cell->getActionID(), double(cell->getSoundboardActionVolume()));
+        });
+        connect(cell, &KXActionCanvasLabel::sigStopAudioPlay, this,
+                [this, cell] { stopAudioPlay(cell->getActionID()); });
+        connect(cell, &KXActionCanvasLabel::sigUpdateActionProgressDisplay, cell,
+                [this](KXDevice *device) { onKnobProgress(device); }, Qt::QueuedConnection);
+        connect(cell, &KXActionCanvasLabel::sigControllerChanged, this,
+                [this, cell] { emit sigControllerChanged(cell->getController()); });
+        connect(cell, &KXActionCanvasLabel::sigUpdateKnobPressedDisplay, this,
+                &KXActionCanvasWidget::onUpdateKnobPressedDisplay);
+        connect(cell, &KXActionCanvasLabel::sigPrintLog, this, &KXActionCanvasWidget::sigPrintLog);
+    }
+
+    KXActionTouchBarWidget *strip = view->getTouchBarWidget();
+    emit sigConnectActionCanvasLabelSignal(cells);
+    emit sigConnectTouchbarWidgetSignal(strip);
+    emit sigConnectActionLightKnobSignal(view->getLightKnobLabels());
+    if (!strip)
+        return;
+
+    using StripSwitchByProfile = void (KXActionTouchBarWidget::*)(QString, QString, QString);
+    using StripSwitchByPage = void (KXActionTouchBarWidget::*)(QString, QString, int, QString);
+    connect(strip, &KXActionTouchBarWidget::sigStartAudioPlay, this, &KXActionCanvasWidget::startAudioPlay);
+    connect(strip, &KXActionTouchBarWidget::sigAdjustAudioPlayVolume, this,
+            &KXActionCanvasWidget::adjustAudioPlayVolume);
+    connect(strip, &KXActionTouchBarWidget::sigStopAudioPlay, this, &KXActionCanvasWidget::stopAudioPlay);
+    connect(strip, &KXActionTouchBarWidget::sigControllerChanged, this,
+            &KXActionCanvasWidget::sigControllerChanged);
+    connect(strip, &KXActionTouchBarWidget::sigSwitchToDefaultProfile, this,
+            &KXActionCanvasWidget::sigSwitchToDefaultProfile);
+    connect(strip, &KXActionTouchBarWidget::sigSwitchToPreviousProfile, this,
+            &KXActionCanvasWidget::sigSwitchToPreviousProfile);
+    connect(strip, &KXActionTouchBarWidget::sigSwitchToNextProfile, this,
+            &KXActionCanvasWidget::sigSwitchToNextProfile);
+    connect(strip, &KXActionTouchBarWidget::sigPreviousPage, view, &KXDeviceDisplayWidget::gotoPreviousPage);
+    connect(strip, &KXActionTouchBarWidget::sigNextPage, view, &KXDeviceDisplayWidget::gotoNextPage);
+    connect(strip, &KXActionTouchBarWidget::sigGotoPage, view, &KXDeviceDisplayWidget::gotoPage);
+    connect(strip, &KXActionTouchBarWidget::sigUpdateActionProgressDisplay, strip,
+            [this](KXDevice *device) { onKnobProgress(device); }, Qt::QueuedConnection);
+    connect(strip, static_cast<StripSwitchByProfile>(&KXActionTouchBarWidget::sigSwitchProfile), this,
+            static_cast<CanvasSwitchByProfile>(&KXActionCanvasWidget::sigSwitchProfile));
+    connect(strip, static_cast<StripSwitchByPage>(&KXActionTouchBarWidget::sigSwitchProfile), this,
+            static_cast<CanvasSwitchByPage>(&KXActionCanvasWidget::sigSwitchProfile));
+}
+
+void KXActionCanvasWidget::onViewSoftwareNotification(QPointer<KXDevice> notifier,
+                                                      const QString &noticeContent)
+{
+    if (!currentDisplayWidget)
+        return;
+    if (currentDisplayWidget->getCurrentDevice().data() != notifier.data())
+        return;
+    emit sigDeviceDisconnectNotification(notifier.data(), noticeContent);
+}
+
+void KXActionCanvasWidget::onKnobProgress(KXDevice *device)
+{
+    if (device) {
+        Utilities::saveDeviceBrightness(device->getCurrentDeviceUUID(), device->getBrightness(),
+                                        device->serialNumber());
+        emit sigUpdateSettingBrightDisply(device->getCurrentDeviceUUID(), device->serialNumber());
+    }
+    onUpdateActionProgressDisplay(device);
+}
+
+void KXActionCanvasWidget::applyLeftRightSwitch(KXDeviceDisplayWidget *view, const QString &deviceUUID)
+{
+    switch (CanvasDeviceGroups::leftRightSwitch(deviceUUID)) {
+    case CanvasDeviceGroups::LeftRightSwitch::Show:
+        view->setSwitchLeftRightWidgetHidden(false);
+        break;
+    case CanvasDeviceGroups::LeftRightSwitch::Hide:
+        view->setSwitchLeftRightWidgetHidden(true);
+        break;
+    case CanvasDeviceGroups::LeftRightSwitch::Leave:
+        break;
+    }
 }
 
 QPointer<KXDeviceDisplayWidget> KXActionCanvasWidget::getDeviceWidget(QPointer<KXDevice> device) const
@@ -45,6 +188,17 @@ QPointer<KXDevice> KXActionCanvasWidget::getDevice(const QString &deviceUUID,
     return view ? view->getCurrentDevice() : nullptr;
 }
 
+bool KXActionCanvasWidget::isDeviceConnected(const QString &deviceUUID, const QString &serialNumber) const
+{
+    const QPointer<KXDevice> device = getDevice(deviceUUID, serialNumber);
+    return device && device->isHidDeviceOpen();
+}
+
+bool KXActionCanvasWidget::isDeviceConnected(int vid, int pid, const QString &serialNumber) const
+{
+    return isDeviceConnected(KXCoreConfiguration::getDeviceByVidPid(vid, pid), serialNumber);
+}
+
 QList<KXActionCanvasLabel *> KXActionCanvasWidget::getDeviceActionCanvasLabel(
     const QString &deviceUUID, const QString &serialNumber) const
 {
@@ -74,4 +228,46 @@ QPointer<KXDeviceDisplayWidget> KXActionCanvasWidget::getCurrentDisplayWidget() 
 QList<KXDeviceDisplayWidget *> KXActionCanvasWidget::getDeviceWidgetList() const
 {
     return deviceWidgetList;
+}
+
+void KXActionCanvasWidget::updateCurrentWidgetDisplay(const QString &deviceUUID,
+                                                      const QString &serialNumber, bool loadPages)
+{
+    QMutexLocker lock(&deviceWidgetMutex);
+    bool found = false;
+    for (KXDeviceDisplayWidget *view : deviceWidgetList) {
+        if (view->getCurrentDeviceUUID() == deviceUUID
+            && view->getCurrentDeviceSerialNumber() == serialNumber) {
+            applyLeftRightSwitch(view, deviceUUID);
+            view->show();
+            currentDisplayWidget = view;
+            found = true;
+        } else {
+            view->hide();
+        }
+    }
+    if (!found) {
+        currentDisplayWidget = createDeviceWidget(deviceUUID, serialNumber);
+        if (currentDisplayWidget) {
+            currentDisplayWidget->show();
+            if (!keyPadPackForwarded) {
+                keyPadPackForwarded = true;
+                connect(this, &KXActionCanvasWidget::sigAddKeyPadPack, this,
+                        [this](QString keypad, QString name) {
+                            if (currentDisplayWidget)
+                                currentDisplayWidget->onAddKeyPadPack(keypad, name);
+                        });
+            }
+        }
+    }
+    if (loadPages && currentDisplayWidget)
+        currentDisplayWidget->initPageWidget();
+}
+
+void KXActionCanvasWidget::updateDisplayWidgetData(const QString &deviceUUID, const QString &serialNumber)
+{
+    QMutexLocker lock(&deviceWidgetMutex);
+    QPointer<KXDeviceDisplayWidget> view = getDeviceWidget(deviceUUID, serialNumber);
+    if (view)
+        view->initPageWidget();
 }

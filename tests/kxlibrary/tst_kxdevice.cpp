@@ -128,6 +128,7 @@ private slots:
         QVERIFY(!device.clearAllKeyImages());
         QVERIFY(!device.commitDisplay());
         QVERIFY(!device.addModeChangedCommand(50));
+        QVERIFY(!device.sendModeChangedCommand(50));
         QVERIFY(!device.setBrightness(30, true));
         QCOMPARE(device.clearPendingRecords(), 0);
         QCOMPARE(device.getBrightness(), 30);  // stored for the next open all the same
@@ -414,6 +415,31 @@ private slots:
         first.closeHidDevice();
         second.openHidDevice(kVendor, kPad15Product, QStringLiteral("SN-A"), -1, -1, 0);
         QVERIFY(second.isHidDeviceOpen());
+    }
+
+    // A mode command sent now reaches the device before a screen-off sent right after it, while
+    // the same command queued behind key images would come after it.
+    void modeCommandSentNowKeepsItsPlace()
+    {
+        KXDevice device;
+        openPad(device);
+        pad->setWriteDelayMs(20);
+        QList<ImageStruct> images;
+        for (int key = 0; key < 4; ++key)
+            images.append(ImageStruct::keyImage(key, pngBytes(Qt::green)));
+        QVERIFY(device.queueRecords(images));
+        QVERIFY(device.addModeChangedCommand(51));
+        QVERIFY(device.sendModeChangedCommand(49));
+        QVERIFY(device.sendScreenOff());
+        QTRY_COMPARE(pad->screen().mode, 51);
+        QStringList order;
+        for (const KXVirtualLogEntry &entry : pad->log()) {
+            if (KXDeviceOperation::isOperation(entry.record, KXDeviceOperation::ModeChange))
+                order << QString::number(int(quint8(entry.record.data.at(0))));
+            else if (KXDeviceOperation::isOperation(entry.record, KXDeviceOperation::ScreenOff))
+                order << QStringLiteral("off");
+        }
+        QCOMPARE(order, QStringList({"49", "off", "51"}));
     }
 
     void displayOperationsReachTheDevice()

@@ -1,0 +1,164 @@
+#include "canvas/kxactioncanvaswidget.h"
+
+#include "canvas/canvasdevicegroups.h"
+#include "device/kxdevicedisplaywidget.h"
+#include "edition/devicedatasheet.h"
+
+#include <QMutexLocker>
+
+namespace {
+
+const QString carouselActionUUID = QStringLiteral("com.brenwick.kexora.multiactions.LunBo");
+
+// The views whose device is open, with that device, in list order.
+QList<QPair<QPointer<KXDeviceDisplayWidget>, QPointer<KXDevice>>> openViews(const QList<KXDeviceDisplayWidget *> &views)
+{
+    QList<QPair<QPointer<KXDeviceDisplayWidget>, QPointer<KXDevice>>> open;
+    for (KXDeviceDisplayWidget *view : views) {
+        const QPointer<KXDevice> device = view->getCurrentDevice();
+        if (device && device->isHidDeviceOpen())
+            open.append({view, device});
+    }
+    return open;
+}
+
+} // namespace
+
+QRecursiveMutex &KXActionCanvasWidget::commandMutex()
+{
+    static QRecursiveMutex mutex;
+    return mutex;
+}
+
+bool KXActionCanvasWidget::isInScreenSaverMode(const KXDeviceDisplayWidget *view) const
+{
+    for (const QPointer<KXDeviceDisplayWidget> &entry : screenSaverViews) {
+        if (entry && entry.data() == view)
+            return true;
+    }
+    return false;
+}
+
+void KXActionCanvasWidget::onLockScreen()
+{
+    for (const auto &[view, device] : openViews(deviceWidgetList)) {
+        if (!view || !device || !device->isHidDeviceOpen())
+            continue;
+        const QString modelKey = device->getCurrentDeviceUUID();
+        if (CanvasDeviceGroups::isKeyboardFamily(modelKey)) {
+            view->closeDevice();
+            view->onTcpClientDisconnected();
+            continue;
+        }
+        if (CanvasDeviceGroups::isScreenSaverFamily(modelKey)) {
+            // The screen stays on: the plugins show their own screen saver.
+            const auto &carousel = KXDeviceDisplayWidget::animationServices().carousel;
+            for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
+                if (cell->getActionUUID() == carouselActionUUID && carousel)
+                    carousel(cell, false);
+            }
+            view->SendClear_BackGround(2, device);
+            device->stopScreenOffCountdown();
+            if (connectionPluginCalls().lockScreen)
+                connectionPluginCalls().lockScreen(modelKey, device->serialNumber());
+            continue;
+        }
+        device->clearPendingRecords();
+        if (DeviceDatasheet::getOriginType(modelKey) == DeviceOriginType::Kepov373Family) {
+            auto *owner = qobject_cast<KXDeviceDisplayWidget *>(device->parent());
+            // Sent at once: the screen-off below is sent at once too and would overtake a
+            // queued mode command.
+            if (owner && owner->isBopuv401KeyMode())
+                device->sendModeChangedCommand(49);
+        }
+        device->stopScreenOffCountdown();
+        device->sendScreenOff();
+    }
+}
+
+void KXActionCanvasWidget::onLockScreen_SendScreenOffPack()
+{
+    for (const auto &[view, device] : openViews(deviceWidgetList)) {
+        Q_UNUSED(view);
+        if (!device)
+            continue;
+        device->stopScreenOffCountdown();
+        device->sendScreenOff();
+    }
+}
+
+void KXActionCanvasWidget::onLockScreen_noSendScreenOffPack()
+{
+    for (const auto &[view, device] : openViews(deviceWidgetList)) {
+        Q_UNUSED(view);
+        if (device)
+            device->stopScreenOffCountdown();
+    }
+}
+
+void KXActionCanvasWidget::onUnlockScreen()
+{
+    for (const auto &[view, device] : openViews(deviceWidgetList)) {
+        if (!view || !device)
+            continue;
+        const QString modelKey = device->getCurrentDeviceUUID();
+        const QString serial = device->serialNumber();
+        if (CanvasDeviceGroups::isScreenSaverFamily(modelKey)) {
+            if (connectionPluginCalls().unLockScreen)
+                connectionPluginCalls().unLockScreen(modelKey, serial);
+            closeScreenSaverMode(modelKey, serial);
+        }
+        if (!view || !device)
+            continue;
+        device->wakeScreen();
+        view->refreshDisplay();
+    }
+}
+
+void KXActionCanvasWidget::enterScreenSaverMode(const QString &deviceUUID, const QString &serialNumber)
+{
+    QPointer<KXDeviceDisplayWidget> view = getDeviceWidget(deviceUUID, serialNumber);
+    if (!view || view->getCurrentDeviceUUID() != deviceUUID || isInScreenSaverMode(view))
+        return;
+    const QPointer<KXDevice> device = view->getCurrentDevice();
+    if (!device || !device->isHidDeviceOpen())
+        return;
+    for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList())
+        cell->setSendImageState(KXActionCanvasLabel::SendImageOff);
+    view->StopVideoDecoderThreadAndDeleteFull();
+    {
+        QMutexLocker lock(&commandMutex());
+        device->clearImageQueue();
+        device->clearScreen();
+    }
+    screenSaverViews.append(view);
+}
+
+void KXActionCanvasWidget::closeScreenSaverMode(const QString &deviceUUID, const QString &serialNumber)
+{
+    QPointer<KXDeviceDisplayWidget> view = getDeviceWidget(deviceUUID, serialNumber);
+    if (!view || !isInScreenSaverMode(view) || view->getCurrentDeviceUUID() != deviceUUID)
+        return;
+    for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
+        // Hidden cells keep holding their images back.
+        if (!cell->isHidden())
+            cell->setSendImageState(KXActionCanvasLabel::SendImageOn);
+    }
+    if (deviceLifeCalls().setDisabledFunction)
+        deviceLifeCalls().setDisabledFunction(view, false);
+    screenSaverViews.removeIf([&view](const QPointer<KXDeviceDisplayWidget> &entry) {
+        return !entry || entry == view;
+    });
+    const QPointer<KXDevice> device = view->getCurrentDevice();
+    if (device && device->isHidDeviceOpen())
+        view->refreshDisplay();
+}
+
+void KXActionCanvasWidget::senddisCommand(KXDevice *tmpDevice)
+{
+    QMutexLocker lock(&commandMutex());
+    const QByteArray packet = QByteArray::fromHex("4352540000444953");
+    if (!tmpDevice)
+        return;
+    tmpDevice->sendRecordNow(ImageStruct::command(packet), false);
+}

@@ -1,0 +1,201 @@
+#include "kxtestenv.h"
+
+#include "canvascoretesthelpers.h"
+
+#include "canvas/canvasdevicegroups.h"
+
+#include "common/utilities_settings.h"
+#include "edition/kxedition.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace CanvasCoreTest;
+using CanvasDeviceGroups::LeftRightSwitch;
+
+Q_DECLARE_METATYPE(CanvasDeviceGroups::LeftRightSwitch)
+
+class TestCanvasViews : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        KXTest::resetUserData();
+        KXVirtualDevices::clear();
+        KXActionCanvasWidget::setConnectionPluginCalls({});
+        KXActionCanvasWidget::setDeviceLifeCalls({});
+    }
+    void cleanup() { KXVirtualDevices::clear(); }
+
+    void modelGroupsGiveLayout_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<bool>("supported");
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<LeftRightSwitch>("leftRight");
+
+        QTest::newRow("screen keypad") << "Kexora[Xustor338S]" << true << 0 << LeftRightSwitch::Leave;
+        QTest::newRow("direction three") << "Xamon49" << true << 3 << LeftRightSwitch::Leave;
+        QTest::newRow("plain keypad") << "Bajem90" << true << 2 << LeftRightSwitch::Leave;
+        QTest::newRow("switch hidden") << "Drazuk639" << true << 2 << LeftRightSwitch::Hide;
+        QTest::newRow("switch shown") << "Vipel107V3" << true << 2 << LeftRightSwitch::Show;
+        QTest::newRow("switch shown, dash") << QString::fromUtf8("DAQUO\u2013Horxek32") << true << 2 << LeftRightSwitch::Show;
+        QTest::newRow("family 13, unlisted") << "Bopuv401Device" << true << 2 << LeftRightSwitch::Leave;
+        QTest::newRow("family 10, unlisted") << "ZETOLBajem90" << true << 2 << LeftRightSwitch::Leave;
+        QTest::newRow("trailing blank") << "Kvasal-Krezek7 " << true << 2 << LeftRightSwitch::Leave;
+        QTest::newRow("lower case") << "kvasal-krezek7" << false << -1 << LeftRightSwitch::Leave;
+        QTest::newRow("unknown") << "NoSuchPad" << false << -1 << LeftRightSwitch::Leave;
+    }
+    void modelGroupsGiveLayout()
+    {
+        QFETCH(QString, model);
+        QFETCH(bool, supported);
+        QFETCH(int, orientation);
+        QFETCH(LeftRightSwitch, leftRight);
+
+        const CanvasDeviceGroups::ViewLayout layout = CanvasDeviceGroups::viewLayout(model);
+        QCOMPARE(layout.supported, supported);
+        QCOMPARE(layout.orientation, orientation);
+        QCOMPARE(layout.leftRight, leftRight);
+
+        KXActionCanvasWidget canvas;
+        QSignalSpy cellsSignal(&canvas, &KXActionCanvasWidget::sigConnectActionCanvasLabelSignal);
+        KXDeviceDisplayWidget *view = canvas.createDeviceWidget(model, QStringLiteral("SN1"));
+        QCOMPARE(view != nullptr, supported);
+        QCOMPARE(canvas.getDeviceWidgetList().size(), supported ? 1 : 0);
+        QCOMPARE(cellsSignal.count(), supported ? 1 : 0);
+        if (view)
+            QCOMPARE(view->getDisplayDirection(), orientation);
+    }
+
+    void styleSheetByEdition_data()
+    {
+        QTest::addColumn<QString>("edition");
+        QTest::addColumn<QString>("background");
+        QTest::newRow("default") << "Brenwick" << "#2D2D2D";
+        QTest::newRow("deck") << "SKEGROV_DECK" << "#323338";
+        QTest::newRow("black") << "Kvotot" << "#000000";
+    }
+    void styleSheetByEdition()
+    {
+        QFETCH(QString, edition);
+        QFETCH(QString, background);
+        QFile sheet(CanvasDeviceGroups::styleSheetResource(edition));
+        QVERIFY2(sheet.open(QIODevice::ReadOnly), qPrintable(sheet.fileName()));
+        const QString text = QString::fromUtf8(sheet.readAll());
+        QVERIFY(text.contains(QStringLiteral("background-color: ") + background));
+        QVERIFY(text.contains(QStringLiteral("logoDisplayLabel")));
+        QVERIFY(text.contains(QStringLiteral("actionCanvasWidget55")));
+    }
+
+    // Only the black edition shows its logo band above the views.
+    void logoBandOnlyForItsEdition()
+    {
+        {
+            KXActionCanvasWidget canvas;
+            QVERIFY(!canvas.findChild<QWidget *>(QStringLiteral("logoDisplayWidget")));
+            QVERIFY(canvas.styleSheet().contains(QStringLiteral("#2D2D2D")));
+            QCOMPARE(KXActionCanvasWidget::thisWidgetIntaface, &canvas);
+        }
+        QVERIFY(!KXActionCanvasWidget::thisWidgetIntaface);
+        KXEdition::EditionKeyOverride edition(QStringLiteral("Kvotot_Link"));
+        KXActionCanvasWidget canvas;
+        QVERIFY(canvas.findChild<QWidget *>(QStringLiteral("logoDisplayWidget")));
+        QVERIFY(canvas.findChild<QLabel *>(QStringLiteral("logoDisplayLabel")));
+        QVERIFY(canvas.styleSheet().contains(QStringLiteral("#000000")));
+    }
+
+    void registryKeepsOneViewPerDevice()
+    {
+        KXActionCanvasWidget canvas;
+        canvas.updateCurrentWidgetDisplay(QStringLiteral("Xustor338V3"), QStringLiteral("A"), false);
+        const QPointer<KXDeviceDisplayWidget> first = canvas.getCurrentDisplayWidget();
+        QVERIFY(first);
+
+        // Another serial of the same model is another device: a second view.
+        canvas.updateCurrentWidgetDisplay(QStringLiteral("Xustor338V3"), QStringLiteral("B"), false);
+        const QPointer<KXDeviceDisplayWidget> second = canvas.getCurrentDisplayWidget();
+        QVERIFY(second && second != first);
+        QCOMPARE(canvas.getDeviceWidgetList().size(), 2);
+        QVERIFY(first->isHidden());
+        QVERIFY(!second->isHidden());
+        QCOMPARE(canvas.getDeviceWidget(QStringLiteral("Xustor338V3"), QStringLiteral("A")), first);
+
+        // Cells of all views: the first view's, then the second's.
+        QCOMPARE(canvas.getAllActionCanvasLabel(),
+                 first->getActionCanvasLabelList() + second->getActionCanvasLabelList());
+
+        // Selecting the first again reuses it.
+        canvas.updateCurrentWidgetDisplay(QStringLiteral("Xustor338V3"), QStringLiteral("A"), false);
+        QCOMPARE(canvas.getCurrentDisplayWidget(), first);
+        QCOMPARE(canvas.getDeviceWidgetList().size(), 2);
+        QVERIFY(second->isHidden());
+
+        // An unsupported selection hides every view and leaves none current.
+        canvas.updateCurrentWidgetDisplay(QStringLiteral("NoSuchPad"), QStringLiteral("A"), true);
+        QVERIFY(!canvas.getCurrentDisplayWidget());
+        QVERIFY(canvas.getCurrentDisplayActionCanvasLabel().isEmpty());
+        QVERIFY(first->isHidden() && second->isHidden());
+        QCOMPARE(canvas.getDeviceWidgetList().size(), 2);
+        QVERIFY(!canvas.isDeviceConnected(QStringLiteral("Xustor338V3"), QStringLiteral("A")));
+        QVERIFY(!canvas.isDeviceConnected(QStringLiteral("Xustor338V3"), QStringLiteral("C")));
+    }
+
+    void notificationsPassOnlyForTheCurrentDevice()
+    {
+        KXActionCanvasWidget canvas;
+        canvas.updateCurrentWidgetDisplay(QStringLiteral("Xustor338V3"), QStringLiteral("A"), false);
+        canvas.updateCurrentWidgetDisplay(QStringLiteral("Xustor338V3"), QStringLiteral("B"), false);
+        QSignalSpy notices(&canvas, &KXActionCanvasWidget::sigDeviceDisconnectNotification);
+        KXDeviceDisplayWidget *hidden = canvas.getDeviceWidget(QStringLiteral("Xustor338V3"), QStringLiteral("A"));
+        KXDeviceDisplayWidget *shown = canvas.getCurrentDisplayWidget();
+        emit hidden->sigSoftwareNotification(hidden->getCurrentDevice(), QStringLiteral("hidden"));
+        emit shown->sigSoftwareNotification(shown->getCurrentDevice(), QStringLiteral("shown"));
+        QCOMPARE(notices.count(), 1);
+        QCOMPARE(notices.at(0).at(1).toString(), QStringLiteral("shown"));
+    }
+
+    // A knob that changed a brightness has it stored for its own device, on the main thread.
+    void knobProgressStoresTheDeviceBrightness()
+    {
+        KXActionCanvasWidget canvas;
+        canvas.updateCurrentWidgetDisplay(QStringLiteral("Xustor338V3"), QStringLiteral("A"), false);
+        KXDeviceDisplayWidget *view = canvas.getCurrentDisplayWidget();
+        const QPointer<KXDevice> device = view->getCurrentDevice();
+        device->setBrightness(42);
+        QSignalSpy stored(&canvas, &KXActionCanvasWidget::sigUpdateSettingBrightDisply);
+        KXActionCanvasLabel *cell = view->getActionCanvasLabelList().first();
+
+        emit cell->sigUpdateActionProgressDisplay(nullptr);
+        emit cell->sigUpdateActionProgressDisplay(device);
+        QCOMPARE(stored.count(), 0); // queued: it runs once the event loop does
+        QTRY_COMPARE(stored.count(), 1);
+        QCOMPARE(stored.at(0), QVariantList({QStringLiteral("Xustor338V3"), device->serialNumber()}));
+        QCOMPARE(Utilities::getDeviceBrightness(QString(), QStringLiteral("Xustor338V3"), device->serialNumber()), 42);
+    }
+
+    void closeAllKeepsTheViews()
+    {
+        KXVirtualDevices::add(QStringLiteral("Xustor338V3"), QStringLiteral("A"), nullptr, false);
+        KXVirtualDevices::add(QStringLiteral("Feflev961"), QStringLiteral("B"), nullptr, false);
+        KXActionCanvasWidget canvas;
+        const QPointer<KXDevice> a = reportDevice(canvas, QStringLiteral("Xustor338V3"), QStringLiteral("A"));
+        const QPointer<KXDevice> b = reportDevice(canvas, QStringLiteral("Feflev961"), QStringLiteral("B"));
+        QVERIFY(a && a->isHidDeviceOpen());
+        QVERIFY(b && b->isHidDeviceOpen());
+        QVERIFY(canvas.isDeviceConnected(QStringLiteral("Xustor338V3"), QStringLiteral("A")));
+
+        canvas.closeAllDeviceConnected();
+        QVERIFY(!a->isHidDeviceOpen());
+        QVERIFY(!b->isHidDeviceOpen());
+        QCOMPARE(canvas.getDeviceWidgetList().size(), 2);
+        QVERIFY(!canvas.isDeviceConnected(QStringLiteral("Feflev961"), QStringLiteral("B")));
+    }
+};
+
+KX_TEST(TestCanvasViews)
+#include "tst_canvasviews.moc"
