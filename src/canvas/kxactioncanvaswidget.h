@@ -213,8 +213,6 @@ public:
         // Shows and sends a view's stored static background, and starts its stored video.
         std::function<void(KXDeviceDisplayWidget *)> upDateBackGroundUI;
         std::function<void(KXDeviceDisplayWidget *)> upDateBackGroundVedio;
-        // Suspends (true) or resumes a view's action execution under a full-screen background.
-        std::function<void(KXDeviceDisplayWidget *, bool)> setDisabledFunction;
     };
     static void setDeviceLifeCalls(const DeviceLifeCalls &calls);
     static const DeviceLifeCalls &deviceLifeCalls();
@@ -497,7 +495,6 @@ private:
                          const QString &pluginFolder);
 
     QHash<QString, QString> fullScreenContexts;            // per device: context of the image
-    QPointer<KXDevice> keyboardWebDevice;
     QList<QPair<QString, QByteArray>> webRequiredCommands; // (registering connection, prefix)
     PluginOverlayTasks pluginOverlays;
 
@@ -517,8 +514,6 @@ public slots:
                                    KXActionCanvasWidget::KnobActionType type, bool pressed = false);
 
 public:
-    // The lock of the canvas's one-shot device commands (device memory upload, screen commands).
-    static QRecursiveMutex &deviceCommandMutex();
 
     // Neighbours of this group that come with later subsystems; each installs its functions when
     // it starts. An unset function means the neighbour is not there, and its step is left out.

@@ -255,7 +255,7 @@ void KXActionCanvasWidget::onUsbDeviceConnected(QPointer<KXDevice> tmpDevice)
 
     if (CanvasDeviceGroups::isKeyboardFamily(modelKey)) {
         if (!keyboardWebDevice) {
-            keyboardWebDevice = tmpDevice;
+            setKeyboardWebDevice(tmpDevice);
             if (pluginCallTable().onKeyBoardDeviceConnect)
                 pluginCallTable().onKeyBoardDeviceConnect(tmpDevice->getProductId(), tmpDevice->getVendorId());
         }
@@ -345,7 +345,7 @@ void KXActionCanvasWidget::onUsbDeviceDisconnected(QPointer<KXDevice> tmpDevice)
     }
     // Web pages must not reach a keyboard that left: the next ready keyboard serves them.
     if (tmpDevice && keyboardWebDevice == tmpDevice) {
-        keyboardWebDevice = nullptr;
+        setKeyboardWebDevice(nullptr);
         takeNextKeyboardWebDevice();
     }
     emit sigDeviceDisconnected(tmpDevice.data());
@@ -360,7 +360,7 @@ void KXActionCanvasWidget::takeNextKeyboardWebDevice()
         if (!device || !device->isHidDeviceOpen()
             || !CanvasDeviceGroups::isKeyboardFamily(device->getCurrentDeviceUUID()))
             continue;
-        keyboardWebDevice = device;
+        setKeyboardWebDevice(device);
         if (pluginCallTable().onKeyBoardDeviceConnect)
             pluginCallTable().onKeyBoardDeviceConnect(device->getProductId(), device->getVendorId());
         return;

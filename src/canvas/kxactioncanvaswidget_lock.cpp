@@ -144,8 +144,7 @@ void KXActionCanvasWidget::closeScreenSaverMode(const QString &deviceUUID, const
         if (!cell->isHidden())
             cell->setSendImageState(KXActionCanvasLabel::SendImageOn);
     }
-    if (deviceLifeCalls().setDisabledFunction)
-        deviceLifeCalls().setDisabledFunction(view, false);
+    view->setDisabledFunction(false);
     screenSaverViews.removeIf([&view](const QPointer<KXDeviceDisplayWidget> &entry) {
         return !entry || entry == view;
     });

@@ -39,12 +39,6 @@ struct StoredKey
 
 } // namespace
 
-QRecursiveMutex &KXActionCanvasWidget::deviceCommandMutex()
-{
-    static QRecursiveMutex mutex;
-    return mutex;
-}
-
 void KXActionCanvasWidget::sendSettingsToDevice()
 {
     const QString modelKey = Utilities::getCurrentDevice();
@@ -118,7 +112,7 @@ void KXActionCanvasWidget::sendSettingsToDevice()
 
     // The one-shot device commands wait while the keys are rendered and while the list is handed
     // over; no message box is shown while the lock is held.
-    QMutexLocker lock(&deviceCommandMutex());
+    QMutexLocker lock(&commandMutex());
     const KXDeviceDisplayWidget::Services &services = KXDeviceDisplayWidget::services();
     auto *renderCell = new KXActionCanvasLabel(device.data());
     renderCell->setLocation(-10086);

@@ -21,16 +21,6 @@ namespace {
 // The longest raw command a web page may send: one keyboard packet.
 constexpr int kMaxWebCommandBytes = 1024;
 
-// The view keeps its disabled-function flag (a plugin background takes the key presses) as
-// protected data without an accessor.
-struct ViewFlags : KXDeviceDisplayWidget
-{
-    static bool &disabledFunctionOf(KXDeviceDisplayWidget *view)
-    {
-        return view->*(&ViewFlags::disabledFunction);
-    }
-};
-
 KXActionCanvasLabel *firstCellWithContext(const QList<KXActionCanvasLabel *> &cells, const QString &context)
 {
     for (KXActionCanvasLabel *cell : cells) {
@@ -120,12 +110,12 @@ void KXActionCanvasWidget::onSetBackGround(QString device, QString image, bool c
         const QString serial = view->getCurrentDeviceSerialNumber();
         if (!PluginCommandRules::isScreenBehindKeysModel(model) || deviceId(model, serial) != device)
             continue;
-        bool &disabled = ViewFlags::disabledFunctionOf(view.data());
         if (clearIcon) {
             enterScreenSaverMode(model, serial);
-            disabled = true;
+            view->setDisabledFunction(true);
         }
-        if ((image.isEmpty() || PluginCommandRules::isDataImage(image)) && clearIcon == disabled) {
+        if ((image.isEmpty() || PluginCommandRules::isDataImage(image))
+            && clearIcon == view->isDisabledFunction()) {
             QImage picture;
             if (picture.loadFromData(Utilities::getImageFromDataURIScheme(image))) {
                 view->StopVideoDecoderThreadAndDelete(true);
@@ -164,7 +154,7 @@ void KXActionCanvasWidget::onStopBackGround(QString device, bool clearIcon, bool
         view->cleanPluginBackGroundDisplayWidget();
         if (clearIcon) {
             closeScreenSaverMode(view->getCurrentDeviceUUID(), view->getCurrentDeviceSerialNumber());
-            ViewFlags::disabledFunctionOf(view.data()) = false;
+            view->setDisabledFunction(false);
         }
         if (needActivatedInteractiveBackground) {
             KXActionCanvasLabel *background = view->getInteractiveBackgroundLabel();

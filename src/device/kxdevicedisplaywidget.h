@@ -593,6 +593,9 @@ public:
     // device; the layout calls it once the keypad's replica exists.
     void applyStoredDisplayMode();
     int getModeNumber() const { return modeNumber; }
+    // A plugin's full-screen background takes the key presses: the view's actions are suspended.
+    void setDisabledFunction(bool disabled) { disabledFunction = disabled; }
+    bool isDisabledFunction() const { return disabledFunction; }
     int getDisplayMode() const { return keypadDisplayMode; }
     int getTransferMode() const { return transferMode; }
     bool arePagesVisible() const { return pagesVisible; }

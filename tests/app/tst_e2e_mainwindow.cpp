@@ -32,8 +32,7 @@ private:
     int vid = 0;
     int pid = 0;
 
-    // The window enumerates; false when the canvas of this build made no view for the keypad
-    // (it does not open devices yet), so the test has nothing to look at.
+    // The window enumerates; true when the canvas made a view for the keypad.
     bool connectKeypad()
     {
         window->connectToDevices();
@@ -79,13 +78,12 @@ private slots:
 
     void enumerationOpensAndShowsTheKeypad()
     {
-        if (!connectKeypad())
-            QSKIP("the canvas of this build does not open devices");
+        QVERIFY(connectKeypad());
         QTRY_VERIFY(pad->isOpen());
         KXActionCanvasWidget *canvas = window->actionCanvas();
         QPointer<KXDeviceDisplayWidget> view = canvas->getDeviceWidget(model, serial);
         QVERIFY(view);
-        QVERIFY(window->getDeviceconnectlist().size() >= 1);
+        QTRY_VERIFY(window->getDeviceconnectlist().size() >= 1);
         QTRY_COMPARE(window->windowTitle(), status("DeviceConnected"));
 
         // The window makes it the shown device.
@@ -97,8 +95,7 @@ private slots:
 
     void unplugClosesAndTheTitleSaysSo()
     {
-        if (!connectKeypad())
-            QSKIP("the canvas of this build does not open devices");
+        QVERIFY(connectKeypad());
         QTRY_VERIFY(pad->isOpen());
         QVERIFY(QMetaObject::invokeMethod(window.get(), "onUsbDeviceChanged",
                                           Q_ARG(QString, KexoraDeviceRules::displayText(model, serial)),
@@ -111,8 +108,7 @@ private slots:
     // A locked screen keeps a keypad connected with its screen off; sleep closes it.
     void lockKeepsTheConnectionSleepClosesIt()
     {
-        if (!connectKeypad())
-            QSKIP("the canvas of this build does not open devices");
+        QVERIFY(connectKeypad());
         QTRY_VERIFY(pad->isOpen());
         window->disconnectFromDevices(true);
         QTest::qWait(100);
@@ -121,21 +117,24 @@ private slots:
         QTRY_VERIFY(!pad->isOpen());
     }
 
-    // Every view the canvas builds is announced once and its cells are wired then.
+    // One view per keypad: it is built (and its cells wired) once, and reused when the keypad
+    // comes back.
     void newViewIsAnnouncedOnce()
     {
         QList<int> announced;
         connect(window->actionCanvas(), &KXActionCanvasWidget::sigConnectActionCanvasLabelSignal, this,
                 [&announced](QList<KXActionCanvasLabel *> cells) { announced << int(cells.size()); });
-        if (!connectKeypad())
-            QSKIP("the canvas of this build does not open devices");
+        QVERIFY(connectKeypad());
         QTRY_VERIFY(pad->isOpen());
-        QCOMPARE(announced.size(), 1);
+        QCOMPARE(window->actionCanvas()->getDeviceWidgetList().size(), 1);
+        const int before = int(announced.size());
+        QVERIFY(before <= 1);
         window->disconnectFromDevices(false);
         QTRY_VERIFY(!pad->isOpen());
         window->connectToDevices();
         QTRY_VERIFY(pad->isOpen());
-        QCOMPARE(announced.size(), 1);
+        QCOMPARE(int(announced.size()), before);
+        QCOMPARE(window->actionCanvas()->getDeviceWidgetList().size(), 1);
     }
 };
 

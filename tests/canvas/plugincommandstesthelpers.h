@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QTest>
+
 // A canvas with device views whose cells hold actions of made-up plugins, the sender scope the
 // plugin server opens, and recorders for what the canvas asks of the plugin system.
 
@@ -210,6 +212,12 @@ inline std::shared_ptr<KXVirtualDevice> openOnPad(KXDeviceDisplayWidget *view)
     int usagePage = -1, usage = -1, reportId = 0;
     Utilities::get_usagePage_usage_reportId(usagePage, usage, reportId, model);
     view->openDevice(qint32(ids.first), qint32(ids.second), serial, usagePage, usage, quint8(reportId));
+    // The device's start-up (the canvas's ready reaction, the first refresh) writes records of its
+    // own; the test looks only at what follows, so wait until the pad has been quiet for a while.
+    for (int waited = 0, seen = -1; waited < 3000 && pad->log().size() != seen; waited += 150) {
+        seen = pad->log().size();
+        QTest::qWait(150);
+    }
     return pad;
 }
 

@@ -26,12 +26,15 @@ public:
     void adopt(KXDeviceDisplayWidget *view) { deviceWidgetList.append(view); }
 };
 
-// The device's key events reach the canvas as the canvas's own wiring will connect them; a
-// second connection of the same pair is refused.
-void connectInput(KXActionCanvasWidget &canvas, KXDeviceDisplayWidget *view)
+// The key lines of the dispatch among the canvas's log lines (the views relay their own too).
+int keyLines(const QSignalSpy &logs)
 {
-    QObject::connect(view, &KXDeviceDisplayWidget::sigHandleKeyEvents, &canvas,
-                     &KXActionCanvasWidget::handleKeyEvents, Qt::UniqueConnection);
+    int count = 0;
+    for (const QList<QVariant> &line : logs) {
+        const QString text = line.at(0).toString();
+        count += text.endsWith(QLatin1String("--Down")) || text.endsWith(QLatin1String("--UP"));
+    }
+    return count;
 }
 
 QString at(const QString &serial, int location)
@@ -70,7 +73,6 @@ private slots:
         KXActionCanvasWidget canvas;
         KXDeviceDisplayWidget *view = canvas.createDeviceWidget(model, QStringLiteral("SN1"));
         QVERIFY(openOnPad(*view, model, QStringLiteral("SN1"))->isHidDeviceOpen());
-        connectInput(canvas, view);
         QSignalSpy logs(&canvas, &KXActionCanvasWidget::sigPrintLog);
 
         QVERIFY(pad->pressKey(3));
@@ -80,8 +82,7 @@ private slots:
                                    QStringLiteral("send") + cell, QStringLiteral("look0") + cell,
                                    QStringLiteral("send") + cell, QStringLiteral("up") + cell};
         QTRY_COMPARE(recorder.calls, expected);
-        QCOMPARE(logs.count(), 2);
-        QVERIFY(logs.at(0).at(0).toString().endsWith(QLatin1String("--Down")));
+        QCOMPARE(keyLines(logs), 2);
     }
 
     void lockedScreenRunsNothing_data()
@@ -99,7 +100,6 @@ private slots:
         KXActionCanvasWidget canvas;
         KXDeviceDisplayWidget *view = canvas.createDeviceWidget(model, QStringLiteral("SN1"));
         QVERIFY(openOnPad(*view, model, QStringLiteral("SN1"))->isHidDeviceOpen());
-        connectInput(canvas, view);
         QSignalSpy logs(&canvas, &KXActionCanvasWidget::sigPrintLog);
 
         recorder.screenLocked = true;
@@ -114,7 +114,7 @@ private slots:
         for (const QString &call : std::as_const(recorder.calls))
             QVERIFY2(!call.endsWith(QStringLiteral("/%1").arg(Utilities::mapToSoftwareLocation(model, 1))),
                      qPrintable(call));
-        QCOMPARE(logs.count(), 1);
+        QCOMPARE(keyLines(logs), 1);
     }
 
     void twoDevicesKeepTheirOwnState()
@@ -135,8 +135,6 @@ private slots:
         KXDeviceDisplayWidget *view2 = canvas.createDeviceWidget(model, QStringLiteral("SN2"));
         QVERIFY(openOnPad(*view1, model, QStringLiteral("SN1"))->isHidDeviceOpen());
         QVERIFY(openOnPad(*view2, model, QStringLiteral("SN2"))->isHidDeviceOpen());
-        connectInput(canvas, view1);
-        connectInput(canvas, view2);
         QVERIFY(view1->getActionCanvasLabelList().size() >= 3);
         for (KXDeviceDisplayWidget *view : {view1, view2}) {
             ActionData action;
