@@ -90,6 +90,12 @@ void KXActionCanvasWidget::connectDeviceWidget(KXDeviceDisplayWidget *view)
                 [this, cell] { emit sigControllerChanged(cell->getController()); });
         connect(cell, &KXActionCanvasLabel::sigUpdateKnobPressedDisplay, this,
                 &KXActionCanvasWidget::onUpdateKnobPressedDisplay);
+        connect(cell, &KXActionCanvasLabel::sigUpdateDeviceBrightnessDisplay, this,
+                &KXActionCanvasWidget::onUpdateTmpDeviceBrightnessDisplay);
+        connect(cell, &KXActionCanvasLabel::sigUpdateActionMicrophoneDisplay, this,
+                &KXActionCanvasWidget::onUpdateActionMicrophoneDisplay);
+        connect(cell, &KXActionCanvasLabel::sigAddMultiActionItem, this,
+                &KXActionCanvasWidget::sigAddMultiActionItem);
         connect(cell, &KXActionCanvasLabel::sigPrintLog, this, &KXActionCanvasWidget::sigPrintLog);
     }
 

@@ -2,6 +2,7 @@
 
 #include "cell/actiondata.h"
 #include "cell/fileinformation.h"
+#include "cell/plugindata.h"
 #include "cell/statesdata.h"
 #include "kxlibrary/imagestruct.h"
 #include "kxlibrary/kxdevice.h"
@@ -19,6 +20,7 @@
 #include <QMutex>
 #include <QPair>
 #include <QPixmap>
+#include <QPoint>
 #include <QPointer>
 #include <QRect>
 #include <QRecursiveMutex>
@@ -575,6 +577,12 @@ signals:
                           QString serialNumber);
     void sigUpdateActionProgressDisplay(KXDevice *device);
     void sigUpdateKnobPressedDisplay(KXDevice *device);
+    // Sent by the knob execution after it changed the device brightness or the microphone volume.
+    void sigUpdateDeviceBrightnessDisplay(KXDevice *tmpDevice);
+    void sigUpdateActionMicrophoneDisplay(KXDevice *tmpDevice);
+    // An action was dropped onto a multi-action cell (editing half); the multi-action editor takes it.
+    void sigAddMultiActionItem(KXActionCanvasLabel *sigSender, PluginData &inPluginData,
+                               ActionData &inActionData, QPoint eventPos);
     void sigTouchbarEnterGatheringEvent(KXActionCanvasLabel *cell);
 
     // Requests to the halves that own the work (image composition, action execution, editing,

@@ -77,7 +77,8 @@ private slots:
         QSignalSpy sent(knobs.at(0), &KXActionCanvasLabel::sigSendThisPixmap);
         QSignalSpy otherSent(knobs.at(1), &KXActionCanvasLabel::sigSendThisPixmap);
 
-        canvas.onUpdateTmpDeviceBrightnessDisplay(device.data());
+        // As a brightness knob announces it, through the canvas wiring of the cell.
+        emit knobs.at(0)->sigUpdateDeviceBrightnessDisplay(device.data());
 
         QCOMPARE(knobs.at(0)->getTmpDisplayString(), text);
         QCOMPARE(composed.count(), 1);
@@ -100,7 +101,7 @@ private slots:
         QVERIFY(!knobs.isEmpty());
         placeAction(knobs.at(0), microphone);
 
-        canvas.onUpdateActionMicrophoneDisplay(device.data());
+        emit knobs.at(0)->sigUpdateActionMicrophoneDisplay(device.data());
         QCOMPARE(knobs.at(0)->getTmpDisplayString(), QStringLiteral("65%"));
     }
 
