@@ -282,6 +282,8 @@ private:
 
     // Deferred start-up work and workers.
     void armTimersAndWorkers();
+    // The test-device server's clients, keys and knobs go to the canvas.
+    void connectTestDeviceServer(class KXTcpServer *server);
     void createSystemTrayIcon();
     void stopBackupWorker();
 

@@ -1,22 +1,53 @@
 #include "app/kexora.h"
 
 #include "app/krohovstatement.h"
+#include "app/kexoradevicerules.h"
 #include "app/kxpacketcounters.h"
+#include "app/kxdebugger.h"
 #include "app/kxsystemtrayicon.h"
+#include "canvas/kxactioncanvaswidget.h"
 #include "edition/kxcoreconfiguration.h"
+#include "kxlibrary/kxtcpserver.h"
 #include "profile/kxprofilemanager.h"
 
 #include <QEventLoop>
+#include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
+
+void Kexora::connectTestDeviceServer(KXTcpServer *server)
+{
+    KXActionCanvasWidget *canvas = actionCanvasWidget;
+    if (!server || !canvas)
+        return;
+    connect(server, &KXTcpServer::sigClientConnected, canvas, &KXActionCanvasWidget::onTcpClientConnected);
+    connect(server, &KXTcpServer::sigClientDisconnected, canvas, &KXActionCanvasWidget::onTcpClientDisconnected);
+    if (kxDebugger)
+        connect(server, &KXTcpServer::sigPrintLog, kxDebugger, &KXDebugger::onPrintLog);
+    connect(server, &KXTcpServer::sigClientKeyDown, canvas, &KXActionCanvasWidget::handleTcpClientKeyEvents);
+    connect(server, &KXTcpServer::sigClientKeyUp, canvas, &KXActionCanvasWidget::handleTcpClientKeyEvents);
+    connect(server, &KXTcpServer::sigClientDialPressed, canvas,
+            [canvas](QTcpSocket *client, int location, int) {
+                canvas->handleTcpClientDialEvents(client, location, KXActionCanvasLabel::KnobPress, false);
+            });
+    connect(server, &KXTcpServer::sigClientDialRotate, canvas,
+            [canvas](QTcpSocket *client, int location, int direction, bool pressed) {
+                int type = 0;
+                if (KexoraDeviceRules::dialRotationType(direction, &type))
+                    canvas->handleTcpClientDialEvents(
+                        client, location, KXActionCanvasWidget::KnobActionType(type), pressed);
+            });
+}
 
 void Kexora::armTimersAndWorkers()
 {
     // Single shots have the window as context, so they are dropped with it.
     QTimer::singleShot(timing().trayIcon, this, &Kexora::createSystemTrayIcon);
 
-    // Edition "XUDRAK": the device library's TCP test-device server (KXTcpServer::instance)
-    // with its signals routed to the canvas's TCP handlers and the debug window.
+    // Edition "XUDRAK" alone: the device library's test-device server, its clients handed to
+    // the canvas and its log lines to the debug window.
+    if (KXCoreConfiguration::getSoftwareUUID() == QLatin1String("XUDRAK"))
+        connectTestDeviceServer(KXTcpServer::instance());
 
     // One edition asks the user to agree to its usage statement, unless told not to ask again;
     // declining quits. The statement runs its own event loop, so the timers below go on.

@@ -277,4 +277,12 @@ bool isBackgroundVideoModel(const QString &modelKey)
            || DeviceDatasheet::getOriginType(modelKey) == DeviceOriginType::Bajem90Family;
 }
 
+bool dialRotationType(int direction, int *knobActionType)
+{
+    if (direction != 1 && direction != -1)
+        return false;
+    *knobActionType = direction == 1 ? 1 : 2;
+    return true;
+}
+
 } // namespace KexoraDeviceRules

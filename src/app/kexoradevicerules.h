@@ -86,4 +86,8 @@ bool isNoClearModel(const QString &modelKey);
 bool isBackgroundPluginModel(const QString &modelKey);
 bool isBackgroundVideoModel(const QString &modelKey);
 
+// A network test device's knob turn: direction 1 turns increasing, -1 decreasing; any other
+// direction is no turn (false).
+bool dialRotationType(int direction, int *knobActionType);
+
 } // namespace KexoraDeviceRules

@@ -195,6 +195,26 @@ private slots:
         QCOMPARE(storeLeft, storesLeft);
     }
 
+    void dialRotation_data()
+    {
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<bool>("turns");
+        QTest::addColumn<int>("type");
+        QTest::newRow("increasing") << 1 << true << 1;
+        QTest::newRow("decreasing") << -1 << true << 2;
+        QTest::newRow("none") << 0 << false << -5;
+        QTest::newRow("out of range") << 2 << false << -5;
+    }
+    void dialRotation()
+    {
+        QFETCH(int, direction);
+        QFETCH(bool, turns);
+        QFETCH(int, type);
+        int got = -5;
+        QCOMPARE(KexoraDeviceRules::dialRotationType(direction, &got), turns);
+        QCOMPARE(got, type);
+    }
+
     void modelGroups()
     {
         QVERIFY(isDirectionGroupA(QString::fromUtf8("DAQUO–Horxek32")));
