@@ -19,8 +19,9 @@ KXDeviceDisplayWidget *KXActionCanvasWidget::createDeviceWidget(const QString &d
         return nullptr;
     auto *view = new KXDeviceDisplayWidget(deviceUUID, serialNumber, this);
     view->setMainWindow(mainWindow);
-    // The keyboard OS choice the settings dialog holds; the view has no cells yet, so only the
-    // choice is taken.
+    // The keyboard layout and OS choice the settings dialog holds; the view has no cells yet, so
+    // only the choices are taken.
+    view->setKeyboardLayoutIndex(keyboardLayoutIndex);
     view->onOSComboxIndexChanged(keyboardOsIndex);
     view->initWidget(deviceUUID, layout.orientation);
     if (layout.leftRight != CanvasDeviceGroups::LeftRightSwitch::Leave)

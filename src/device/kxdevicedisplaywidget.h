@@ -533,6 +533,10 @@ public:
     // The key cells followed by the touch strip's items.
     QList<KXActionCanvasLabel *> getActionCanvasLabelList() const;
     bool isWebMode() const { return webMode; }
+    // The keyboard layout the settings dialog holds (0 US, 1 Japanese, 2 European); the canvas
+    // gives it to a new view before its replica is built.
+    void setKeyboardLayoutIndex(int index) { keyboardLayoutIndex = index; }
+    int getKeyboardLayoutIndex() const { return keyboardLayoutIndex; }
     // The main window, and its property inspector panel that web mode hides.
     void setMainWindow(QWidget *window, QWidget *propertyInspectorPanel = nullptr);
     // The main window's property inspector panel, hidden while the web page shows.

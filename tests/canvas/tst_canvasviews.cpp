@@ -109,6 +109,15 @@ private slots:
         QVERIFY(canvas.styleSheet().contains(QStringLiteral("#000000")));
     }
 
+    void newViewsStartWithTheKeyboardChoices()
+    {
+        KXActionCanvasWidget canvas;
+        canvas.setKeyboardIndexes(2, 1);
+        KXDeviceDisplayWidget *view = canvas.createDeviceWidget(QStringLiteral("Xustor338V3"), QStringLiteral("K1"));
+        QVERIFY(view);
+        QCOMPARE(view->getKeyboardLayoutIndex(), 2);
+    }
+
     void registryKeepsOneViewPerDevice()
     {
         KXActionCanvasWidget canvas;
