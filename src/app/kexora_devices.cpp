@@ -125,15 +125,9 @@ void Kexora::connectToDevice(int vid, int pid, const QString &serialNumber)
     if (modelKey == QLatin1String("UnknownDevice"))
         return;
 
-    int usagePage = -1;
-    int usage = -1;
-    int reportId = 0;
-    if (!Utilities::get_usagePage_usage_reportId(usagePage, usage, reportId, modelKey)) {
-        usagePage = -1;
-        usage = -1;
-        reportId = 0;
-    }
-    actionCanvasWidget->onDeviceConnected(vid, pid, serialNumber, usagePage, usage, quint8(reportId));
+    const Utilities::HidUsage hid = Utilities::hidUsageOf(modelKey);
+    actionCanvasWidget->onDeviceConnected(vid, pid, serialNumber, hid.usagePage, hid.usage,
+                                          quint8(hid.reportId));
     if (services().unlockScreenForPlugins)
         services().unlockScreenForPlugins(modelKey, serialNumber);
 }

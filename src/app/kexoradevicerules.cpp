@@ -1,5 +1,6 @@
 #include "app/kexoradevicerules.h"
 
+#include "device/kxdevicedisplaywidget.h"
 #include "devicemodel/utilities_supporteddevices.h"
 #include "edition/devicedatasheet.h"
 #include "edition/kxcoreconfiguration.h"
@@ -264,8 +265,7 @@ bool isNoClearModel(const QString &modelKey)
 
 bool isBackgroundPluginModel(const QString &modelKey)
 {
-    return modelKey == QLatin1String("Feflev961") || modelKey == QLatin1String("Givram562E")
-           || modelKey == QLatin1String("ZETOLGivram562");
+    return KXDeviceDisplayWidget::isFeflev961Family(modelKey);
 }
 
 bool isBackgroundVideoModel(const QString &modelKey)

@@ -1,6 +1,7 @@
 #include "canvas/plugincommandrules.h"
 
 #include "device/devicepacket.h"
+#include "device/kxdevicedisplaywidget.h"
 #include "edition/devicedatasheet.h"
 
 #include <QDir>
@@ -26,24 +27,14 @@ bool isMultiActionKind(const QString &actionUUID)
 
 bool isGuardedSendModel(const QString &modelKey)
 {
-    static const QStringList models{
-        QStringLiteral("Kexora[Tonfov62D]"), QStringLiteral("KexoraTonfov62DCHDevice"),
-        QStringLiteral("Vipel107V3"),        QStringLiteral("Vipel107V3-E"),
-        QStringLiteral("Vipel107Pro"),       QStringLiteral("Vipel107Pro-E"),
-        QStringLiteral("ZETOLVipel107V3"),   QStringLiteral("GukvonVipel107V3"),
-        QStringLiteral("DAQUO\u2013Horxek32"), QStringLiteral("Jobram72E"),
-        QStringLiteral("FovkerLikye12"),     QStringLiteral("Vifek590"),
-        QStringLiteral("Jorlom-74"),         QStringLiteral("Kexora[Vikel22D]"),
-        QStringLiteral("Drazuk639"),
-    };
-    return models.contains(modelKey)
+    // The models with separate key, screen-saver and GIF pages, and the family 13 models.
+    return KXDeviceDisplayWidget::isThreeModeModel(modelKey)
            || DeviceDatasheet::getOriginType(modelKey) == DeviceOriginType::Kepov373Family;
 }
 
 bool isScreenBehindKeysModel(const QString &modelKey)
 {
-    return modelKey == QLatin1String("Feflev961") || modelKey == QLatin1String("Givram562E")
-           || modelKey == QLatin1String("ZETOLGivram562");
+    return KXDeviceDisplayWidget::isFeflev961Family(modelKey);
 }
 
 bool isStreamingRestrictedModel(const QString &modelKey)

@@ -17,14 +17,10 @@ void install()
         info.known = true;
         info.vendorId = int(ids.first);
         info.productId = int(ids.second);
-        int usagePage = -1;
-        int usage = -1;
-        int reportId = 0;
-        if (Utilities::get_usagePage_usage_reportId(usagePage, usage, reportId, modelKey)) {
-            info.usagePage = usagePage;
-            info.usage = usage;
-            info.reportId = reportId;
-        }
+        const Utilities::HidUsage hid = Utilities::hidUsageOf(modelKey);
+        info.usagePage = hid.usagePage;
+        info.usage = hid.usage;
+        info.reportId = hid.reportId;
         int packetSize = 0;
         int packetSizeWithReportId = 0;
         if (Utilities::getDevicePacketSize(modelKey, packetSize, packetSizeWithReportId))

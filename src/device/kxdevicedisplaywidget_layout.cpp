@@ -180,16 +180,9 @@ KXDeviceBackGroundDisplayWidget *KXDeviceDisplayWidget::getBackGroundDisplayWidg
 void KXDeviceDisplayWidget::reopenDevice()
 {
     const QPair<quint32, quint32> ids = DeviceDatasheet::getDeviceVpidByUUID(modelKey);
-    int usagePage = -1;
-    int usage = -1;
-    int reportId = 0;
-    if (!Utilities::get_usagePage_usage_reportId(usagePage, usage, reportId, modelKey)) {
-        usagePage = -1;
-        usage = -1;
-        reportId = 0;
-    }
-    openDevice(qint32(ids.first), qint32(ids.second), serialNumber, usagePage, usage,
-               quint8(reportId));
+    const Utilities::HidUsage hid = Utilities::hidUsageOf(modelKey);
+    openDevice(qint32(ids.first), qint32(ids.second), serialNumber, hid.usagePage, hid.usage,
+               quint8(hid.reportId));
     if (kxCurrentDevice && !kxCurrentDevice->isHidDeviceOpen()) {
         // The connection troubleshooting wizard of the diagnostics opens here; the button stays.
         return;

@@ -58,6 +58,13 @@ bool get_usagePage_usage_reportId(int &usagePage, int &usage, int &reportId, QSt
     return true;
 }
 
+HidUsage hidUsageOf(const QString &model)
+{
+    HidUsage hid;
+    get_usagePage_usage_reportId(hid.usagePage, hid.usage, hid.reportId, model);
+    return hid;
+}
+
 bool getDevicePacketSize(const QString &model, int &packetSize, int &packetSizeWithReportId)
 {
     const int size = packetSizeOf(model);

@@ -37,10 +37,9 @@ inline OpenPad openPad(const QString &modelKey, const QString &serial, bool open
     result.device = std::make_unique<KXDevice>();
     result.device->setCurrentDeviceUUID(modelKey);
     const QPair<quint32, quint32> ids = DeviceDatasheet::getDeviceVpidByUUID(modelKey);
-    int usagePage = -1, usage = -1, reportId = 0;
-    Utilities::get_usagePage_usage_reportId(usagePage, usage, reportId, modelKey);
-    result.device->openHidDevice(qint32(ids.first), qint32(ids.second), serial, usagePage, usage,
-                                 quint8(reportId));
+    const Utilities::HidUsage hid = Utilities::hidUsageOf(modelKey);
+    result.device->openHidDevice(qint32(ids.first), qint32(ids.second), serial, hid.usagePage, hid.usage,
+                                 quint8(hid.reportId));
     return result;
 }
 

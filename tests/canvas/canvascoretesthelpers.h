@@ -51,10 +51,9 @@ inline QPointer<KXDevice> reportDevice(KXActionCanvasWidget &canvas, const QStri
                                        const QString &serial)
 {
     const QPair<quint32, quint32> ids = DeviceDatasheet::getDeviceVpidByUUID(modelKey);
-    int usagePage = -1, usage = -1, reportId = 0;
-    Utilities::get_usagePage_usage_reportId(usagePage, usage, reportId, modelKey);
-    return canvas.onDeviceConnected(qint32(ids.first), qint32(ids.second), serial, usagePage, usage,
-                                    quint8(reportId));
+    const Utilities::HidUsage hid = Utilities::hidUsageOf(modelKey);
+    return canvas.onDeviceConnected(qint32(ids.first), qint32(ids.second), serial, hid.usagePage, hid.usage,
+                                    quint8(hid.reportId));
 }
 
 inline bool reportGone(KXActionCanvasWidget &canvas, const QString &modelKey, const QString &serial)

@@ -42,9 +42,8 @@ public:
 inline QPointer<KXDevice> openOnPad(KXDeviceDisplayWidget *view, const QString &modelKey, const QString &serial)
 {
     const QPair<quint32, quint32> ids = DeviceDatasheet::getDeviceVpidByUUID(modelKey);
-    int usagePage = -1, usage = -1, reportId = 0;
-    Utilities::get_usagePage_usage_reportId(usagePage, usage, reportId, modelKey);
-    return view->openDevice(qint32(ids.first), qint32(ids.second), serial, usagePage, usage, quint8(reportId));
+    const Utilities::HidUsage hid = Utilities::hidUsageOf(modelKey);
+    return view->openDevice(qint32(ids.first), qint32(ids.second), serial, hid.usagePage, hid.usage, quint8(hid.reportId));
 }
 
 inline QList<KXActionCanvasLabel *> knobCells(KXDeviceDisplayWidget *view)

@@ -209,9 +209,8 @@ inline std::shared_ptr<KXVirtualDevice> openOnPad(KXDeviceDisplayWidget *view)
     if (!pad)
         return pad;
     const QPair<quint32, quint32> ids = DeviceDatasheet::getDeviceVpidByUUID(model);
-    int usagePage = -1, usage = -1, reportId = 0;
-    Utilities::get_usagePage_usage_reportId(usagePage, usage, reportId, model);
-    view->openDevice(qint32(ids.first), qint32(ids.second), serial, usagePage, usage, quint8(reportId));
+    const Utilities::HidUsage hid = Utilities::hidUsageOf(model);
+    view->openDevice(qint32(ids.first), qint32(ids.second), serial, hid.usagePage, hid.usage, quint8(hid.reportId));
     // The device's start-up (the canvas's ready reaction, the first refresh) writes records of its
     // own; the test looks only at what follows, so wait until the pad has been quiet for a while.
     for (int waited = 0, seen = -1; waited < 3000 && pad->log().size() != seen; waited += 150) {

@@ -57,16 +57,9 @@ public:
 bool openOnPad(KXDeviceDisplayWidget &view, const QString &modelKey, const QString &serial)
 {
     const QPair<quint32, quint32> ids = DeviceDatasheet::getDeviceVpidByUUID(modelKey);
-    int usagePage = -1;
-    int usage = -1;
-    int reportId = 0;
-    if (!Utilities::get_usagePage_usage_reportId(usagePage, usage, reportId, modelKey)) {
-        usagePage = -1;
-        usage = -1;
-        reportId = 0;
-    }
+    const Utilities::HidUsage hid = Utilities::hidUsageOf(modelKey);
     const QPointer<KXDevice> device = view.openDevice(qint32(ids.first), qint32(ids.second), serial,
-                                                      usagePage, usage, quint8(reportId));
+                                                      hid.usagePage, hid.usage, quint8(hid.reportId));
     return device && device->isHidDeviceOpen();
 }
 
