@@ -204,12 +204,30 @@ private slots:
 
     // Pulling the keypad out reaches the window through the hot-plug monitor: the connection
     // closes, the title says so and the switcher drops it. Plugged in again it opens in the
-    // same view and its keys work again.
+    // same view and its keys work again. A keypad seen for the first time (the window started
+    // on the model's empty view, as on a first start) becomes the current device by itself.
+    void unplugAndReplugFollowTheKeypad_data()
+    {
+        QTest::addColumn<bool>("wasCurrent");
+        QTest::newRow("current keypad") << true;
+        QTest::newRow("keypad seen first") << false;
+    }
+
     void unplugAndReplugFollowTheKeypad()
     {
+        QFETCH(bool, wasCurrent);
         Kexora::timing().usbArrival = 10;
         recordRuns();
-        QVERIFY(showKeypad());
+        if (wasCurrent) {
+            QVERIFY(showKeypad());
+        } else {
+            window.reset();
+            Utilities::saveCurrentSerialNumber(QString());
+            window = std::make_unique<Kexora>();
+            QVERIFY(connectKeypad());
+            QTRY_COMPARE(Utilities::getCurrentSerialNumber(), serial);
+            QCOMPARE(Utilities::getCurrentDevice(), model);
+        }
         const QPointer<KXDeviceDisplayWidget> view = window->actionCanvas()->getDeviceWidget(model, serial);
         QVERIFY(view);
         QTRY_VERIFY(keypadListed());
