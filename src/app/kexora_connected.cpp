@@ -119,6 +119,12 @@ void Kexora::onDeviceConnected(KXDevice *tmpDevice)
         if (!m_panelSelectionPending) {
             m_panelSelectionPending = true;
             QTimer::singleShot(panelSelectionHoldMs, this, [this] { m_panelSelectionPending = false; });
+            // Showing it in the panel announces it as the current device (onUsbDeviceChanged).
+            // Until the panel exists the window takes that step itself, once the canvas's
+            // emission is over; otherwise a keypad that was not the current one never becomes
+            // it and the title never follows its connection.
+            const QString text = KexoraDeviceRules::displayText(modelKey, serialNumber);
+            QTimer::singleShot(0, this, [this, text, serialNumber] { onUsbDeviceChanged(text, serialNumber); });
         }
     }
 

@@ -5,13 +5,18 @@
 
 #include "app/kexoradevicerules.h"
 #include "canvas/kxactioncanvaswidget.h"
+#include "cell/kxactioncanvaslabel.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "device/kxdeviceconnectlistwidget.h"
 #include "device/kxdevicedisplaywidget.h"
 #include "device/kxdevicelistwidget.h"
 #include "edition/kxcoreconfiguration.h"
+#include "profile/kxprofilemanager.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -19,7 +24,8 @@
 using namespace MainWindowTest;
 
 // The whole road from enumeration to an open keypad, through the real canvas: the window
-// connects a virtual keypad, shows it, and follows its unplugging, screen lock and sleep.
+// connects a virtual keypad, shows it, hands its key presses to the right cell, follows its
+// unplugging and replugging, screen lock and sleep, and redraws it from another profile.
 class TestE2eMainWindow : public QObject
 {
     Q_OBJECT
@@ -29,8 +35,6 @@ private:
     std::shared_ptr<KXVirtualDevice> pad;
     const QString model = QStringLiteral("Xamon49E");
     const QString serial = QStringLiteral("E2E00001");
-    int vid = 0;
-    int pid = 0;
 
     // The window enumerates; true when the canvas made a view for the keypad.
     bool connectKeypad()
@@ -45,14 +49,81 @@ private:
                + LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), QString());
     }
 
+    // Connects the keypad and makes it the shown device, as the profile panel's switcher does.
+    bool showKeypad()
+    {
+        if (!connectKeypad())
+            return false;
+        if (!QTest::qWaitFor([this] { return pad->isOpen(); }))
+            return false;
+        return QMetaObject::invokeMethod(window.get(), "onUsbDeviceChanged",
+                                         Q_ARG(QString, KexoraDeviceRules::displayText(model, serial)),
+                                         Q_ARG(QString, serial));
+    }
+
+    KXActionCanvasLabel *cellAt(int location) const
+    {
+        for (KXActionCanvasLabel *cell : window->actionCanvas()->getDeviceActionCanvasLabel(model, serial)) {
+            if (cell->getLocation() == location)
+                return cell;
+        }
+        return nullptr;
+    }
+
+    bool keypadListed()
+    {
+        for (const QPointer<KXDevice> &device : window->getDeviceconnectlist()) {
+            if (device && device->getSerialNumber() == serial)
+                return true;
+        }
+        return false;
+    }
+
+    // Records every action the canvas runs for a key: the cell and the action it held then.
+    struct Run {
+        QString model;
+        QString serial;
+        int location = -1;
+        QString actionId;
+    };
+    QList<Run> runs;
+    void recordRuns()
+    {
+        KXActionCanvasWidget::InputCellCalls calls;
+        calls.performAction = [this](KXActionCanvasLabel *cell, bool, bool, int, const QString &, int) {
+            runs.append({cell->getCurrentDeviceUUID(), cell->getThisSerialNumber(), cell->getLocation(),
+                         cell->getActionData().ActionID});
+        };
+        KXActionCanvasWidget::setInputCellCalls(calls);
+    }
+
+    static ProfileInformation informationOf(const ProfileData &data)
+    {
+        ProfileInformation information(data.kxProfileName, data.kxProfilePath, data.deviceUUID, data.name);
+        information.deviceSerialNumber = data.deviceSerialNumber;
+        return information;
+    }
+
+    // Places an action titled `title` on the cell, in the page it shows now.
+    static bool placeAction(KXActionCanvasLabel *cell, const QString &actionId, const QString &title)
+    {
+        ActionData data;
+        data.coordinates = QStringLiteral("%1,%2").arg(cell->getColumn()).arg(cell->getRow());
+        data.UUID = QStringLiteral("com.brenwick.kexora.system.website");
+        data.ActionID = actionId;
+        data.Name = QStringLiteral("website");
+        data.Controller = QStringLiteral("Keypad");
+        data.Settings = QJsonObject{{"path", "http://127.0.0.1/"}};
+        data.States = QJsonArray{QJsonObject{{"Title", title}}};
+        return KXProfileManager::instance()->onInsertAction(cell->getCurrentProfileName(),
+                                                            cell->getCurrentProfilePath(), data);
+    }
+
 private slots:
     void initTestCase()
     {
         LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID());
         LanguageUtilities::instance()->setLanguageString("en");
-        const auto ids = DeviceDatasheet::getDeviceVpidByUUID(model);
-        vid = int(ids.first);
-        pid = int(ids.second);
     }
 
     void init()
@@ -70,6 +141,8 @@ private slots:
 
     void cleanup()
     {
+        KXActionCanvasWidget::setInputCellCalls({});
+        runs.clear();
         window.reset();
         pad.reset();
         KXVirtualDevices::clear();
@@ -93,16 +166,133 @@ private slots:
         QCOMPARE(canvas->getCurrentDisplayWidget().data(), view.data());
     }
 
-    void unplugClosesAndTheTitleSaysSo()
+    // A key of the keypad runs the cell at its place on that keypad, once, and no other.
+    void keyPressReachesItsCell_data()
     {
-        QVERIFY(connectKeypad());
-        QTRY_VERIFY(pad->isOpen());
-        QVERIFY(QMetaObject::invokeMethod(window.get(), "onUsbDeviceChanged",
-                                          Q_ARG(QString, KexoraDeviceRules::displayText(model, serial)),
-                                          Q_ARG(QString, serial)));
-        window->disconnectFromDevice(vid, pid, serial);
+        QTest::addColumn<int>("location");
+        QTest::newRow("first key") << 1;
+        QTest::newRow("last key") << 15;
+    }
+
+    void keyPressReachesItsCell()
+    {
+        QFETCH(int, location);
+        recordRuns();
+        QVERIFY(showKeypad());
+        QVERIFY(cellAt(location));
+
+        QString error;
+        QVERIFY2(pad->pressKey(location, &error), qPrintable(error));
+        QTRY_COMPARE(runs.size(), 1);
+        QTest::qWait(50);
+        QCOMPARE(runs.size(), 1);
+        QCOMPARE(runs.first().model, model);
+        QCOMPARE(runs.first().serial, serial);
+        QCOMPARE(runs.first().location, location);
+    }
+
+    // Without a recorder the cell itself is asked to run its action.
+    void keyPressAsksTheCellToRun()
+    {
+        QVERIFY(showKeypad());
+        QSignalSpy target(cellAt(4), &KXActionCanvasLabel::sigExecPerformAction);
+        QSignalSpy other(cellAt(5), &KXActionCanvasLabel::sigExecPerformAction);
+        QVERIFY(pad->pressKey(4));
+        QTRY_COMPARE(target.size(), 1);
+        QCOMPARE(other.size(), 0);
+    }
+
+    // Pulling the keypad out reaches the window through the hot-plug monitor: the connection
+    // closes, the title says so and the switcher drops it. Plugged in again it opens in the
+    // same view and its keys work again. A keypad seen for the first time (the window started
+    // on the model's empty view, as on a first start) becomes the current device by itself.
+    void unplugAndReplugFollowTheKeypad_data()
+    {
+        QTest::addColumn<bool>("wasCurrent");
+        QTest::newRow("current keypad") << true;
+        QTest::newRow("keypad seen first") << false;
+    }
+
+    void unplugAndReplugFollowTheKeypad()
+    {
+        QFETCH(bool, wasCurrent);
+        Kexora::timing().usbArrival = 10;
+        recordRuns();
+        if (wasCurrent) {
+            QVERIFY(showKeypad());
+        } else {
+            window.reset();
+            Utilities::saveCurrentSerialNumber(QString());
+            window = std::make_unique<Kexora>();
+            QVERIFY(connectKeypad());
+            QTRY_COMPARE(Utilities::getCurrentSerialNumber(), serial);
+            QCOMPARE(Utilities::getCurrentDevice(), model);
+        }
+        const QPointer<KXDeviceDisplayWidget> view = window->actionCanvas()->getDeviceWidget(model, serial);
+        QVERIFY(view);
+        QTRY_VERIFY(keypadListed());
+        QTRY_COMPARE(window->windowTitle(), status("DeviceConnected"));
+
+        pad->unplug();
         QTRY_VERIFY(!pad->isOpen());
         QTRY_COMPARE(window->windowTitle(), status("DeviceNotDetected"));
+        QTRY_VERIFY(!keypadListed());
+        QVERIFY(view);
+
+        pad->replug();
+        QTRY_VERIFY(pad->isOpen());
+        QTRY_COMPARE(window->windowTitle(), status("DeviceConnected"));
+        QTRY_VERIFY(keypadListed());
+        QCOMPARE(window->actionCanvas()->getDeviceWidget(model, serial).data(), view.data());
+        QCOMPARE(window->actionCanvas()->getDeviceWidgetList().size(), 1);
+        QCOMPARE(window->actionCanvas()->getCurrentDisplayWidget().data(), view.data());
+        QVERIFY(view->getCurrentDevice() && view->getCurrentDevice()->isHidDeviceOpen());
+
+        QVERIFY(pad->pressKey(2));
+        QTRY_COMPARE(runs.size(), 1);
+        QCOMPARE(runs.first().location, 2);
+    }
+
+    // Choosing another profile reloads the replica from it: the key shows that profile's title,
+    // and a press runs that profile's action.
+    void profileSwitchRedrawsTheReplica()
+    {
+        KXProfileManager *profiles = KXProfileManager::instance();
+        const ProfileData first = profiles->createProfile(model, serial);
+        const ProfileData second = profiles->createProfile(model, serial);
+        QVERIFY(first.isValid() && second.isValid());
+        recordRuns();
+        QVERIFY(showKeypad());
+        const int location = 3;
+        KXActionCanvasLabel *cell = cellAt(location);
+        QVERIFY(cell);
+
+        auto select = [this](const ProfileData &profile) {
+            return QMetaObject::invokeMethod(window.get(), "onSelectProfile",
+                                             Q_ARG(ProfileInformation, informationOf(profile)));
+        };
+        QVERIFY(select(first));
+        QVERIFY(placeAction(cell, QStringLiteral("action-first"), QStringLiteral("First")));
+        const QString firstPage = cell->getCurrentProfilePath();
+        QVERIFY(select(second));
+        QVERIFY(cell->getCurrentProfilePath() != firstPage);
+        QVERIFY(placeAction(cell, QStringLiteral("action-second"), QStringLiteral("Second")));
+
+        QVERIFY(select(first));
+        QCOMPARE(cell->getTitle(-1), QStringLiteral("First"));
+        QVERIFY(select(second));
+        QCOMPARE(cell->getTitle(-1), QStringLiteral("Second"));
+        QCOMPARE(cellAt(location), cell);
+
+        QVERIFY(pad->pressKey(location));
+        QTRY_COMPARE(runs.size(), 1);
+        QCOMPARE(runs.first().actionId, QStringLiteral("action-second"));
+
+        QVERIFY(select(first));
+        QCOMPARE(cell->getTitle(-1), QStringLiteral("First"));
+        QVERIFY(pad->pressKey(location));
+        QTRY_COMPARE(runs.size(), 2);
+        QCOMPARE(runs.last().actionId, QStringLiteral("action-first"));
     }
 
     // A locked screen keeps a keypad connected with its screen off; sleep closes it.
