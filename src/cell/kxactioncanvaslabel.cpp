@@ -87,6 +87,8 @@ KXActionCanvasLabel::KXActionCanvasLabel(KXDevice *device, QWidget *parent)
     // The image, execution and editing halves connect their request signals here, before the
     // first restyle (sigChangeStyles, sigUpdateThisPixmap, sigSendThisPixmap, sigWillAppearNow,
     // sigTitleParametersDidChange, ...; see the signal list of the class).
+    connect(this, &KXActionCanvasLabel::sigChangeStyles, this, &KXActionCanvasLabel::changeStyles,
+            Qt::DirectConnection);
 
     emit sigChangeStyles(false);
     onClickStyles = false;

@@ -71,6 +71,7 @@ struct MotionFrameCache
 //   kxactioncanvaslabel_picks.cpp      motion-effect and background picks, knob switch guard
 //   kxactioncanvaslabel_tasks.cpp      one-shot deferred tasks
 //   kxactioncanvaslabel_loops.cpp      repeating loops and the class-wide objects
+//   kxactioncanvaslabel_styles.cpp     the cell look on the replica
 // Image composition, action execution and editing by mouse, drag and clipboard add their own
 // files and sections below.
 class KXActionCanvasLabel : public QLabel
@@ -154,6 +155,12 @@ public:
     QString getPluginFilePath() const;
     void changeToReleaseStyles();
     void changeToClickStyles();
+    // ---- The cell look (kxactioncanvaslabel_styles.cpp) --------------------------------------
+    // Replaces the style sheet by the look of the cell's controller kind, strip flag, model and
+    // location, released or clicked (the cell selected in the editor), and sets the frame values
+    // of firstSpanGeometry (keypad keys) and secondSpanGeometry (the knobs of some models) that
+    // keep painted slices inside the frame. The radius follows the size at the time of the call.
+    void changeStyles(bool clicked);
     bool isOnClickStyles() const;
     QString getCurrentDeviceUUID() const;
     QMovie *getBackgroundMotionGraphMovie() const;
