@@ -1,5 +1,6 @@
 #include "canvas/canvasinputroutes.h"
 
+#include "cell/cellmodelgroups.h"
 #include "devicemodel/utilities_keylayout.h"
 #include "edition/devicedatasheet.h"
 
@@ -838,10 +839,7 @@ bool isBajem90Family(const QString &modelKey)
 
 bool isKvegev534Family(const QString &modelKey)
 {
-    static const Models models{QStringLiteral("Kvegev534V25"), QStringLiteral("ZETOLKvegev534"),
-                               QStringLiteral("Sidvar212"), QStringLiteral("Kvegev534V25E"),
-                               QStringLiteral("Kvegev534V3")};
-    return in(models, modelKey);
+    return CellModelGroups::isKvegev534Family(modelKey);
 }
 
 Route routeFor(const QString &modelKey)

@@ -1,6 +1,5 @@
 #include "cell/cellmodelgroups.h"
 
-#include "canvas/canvasinputroutes.h"
 #include "device/devicemoderules.h"
 #include "device/keyboardrules.h"
 #include "device/kxdevicedisplaywidget.h"
@@ -8,7 +7,7 @@
 
 #include <QSet>
 
-// Where the device view or the canvas already holds the same list, the cell asks it, so that a
+// Where the device view already holds the same list, the cell asks it, so that a
 // model added to a family is added once.
 namespace CellModelGroups {
 
@@ -75,7 +74,10 @@ bool isKrezek7Family(const QString &modelKey)
 
 bool isKvegev534Family(const QString &modelKey)
 {
-    return CanvasInput::isKvegev534Family(modelKey);
+    static const QSet<QString> models{QStringLiteral("Kvegev534V25"), QStringLiteral("ZETOLKvegev534"),
+                                      QStringLiteral("Sidvar212"), QStringLiteral("Kvegev534V25E"),
+                                      QStringLiteral("Kvegev534V3")};
+    return models.contains(modelKey);
 }
 
 } // namespace CellModelGroups

@@ -181,10 +181,18 @@ private slots:
                                            {QStringLiteral("device"), QJsonObject{{QStringLiteral("vid"), int(ids.first)},
                                                                                   {QStringLiteral("pid"), int(ids.second)}}},
                                            {QStringLiteral("lampControlArray"), QJsonArray{4, 5}}});
+        // A lamp's connection may write records of its own first: look for the light data.
+        const auto lightRecords = [](const KXVirtualDevice &lampPad) {
+            QList<ImageStruct> records;
+            for (const KXVirtualLogEntry &entry : lampPad.log()) {
+                if (KXDeviceOperation::isOperation(entry.record, KXDeviceOperation::PluginLight))
+                    records.append(entry.record);
+            }
+            return records;
+        };
         for (const auto &lampPad : std::as_const(lampPads)) {
-            QTRY_VERIFY(!lampPad->log().isEmpty());
-            const ImageStruct record = lampPad->log().constLast().record;
-            QVERIFY(KXDeviceOperation::isOperation(record, KXDeviceOperation::PluginLight));
+            QTRY_COMPARE(lightRecords(*lampPad).size(), 1);
+            const ImageStruct record = lightRecords(*lampPad).constFirst();
             QVERIFY(record.data.endsWith(QByteArray::fromHex("0405")));
             QCOMPARE(int(record.flag), 0);
         }
