@@ -68,26 +68,27 @@ void KXActionCanvasWidget::connectDeviceWidget(KXDeviceDisplayWidget *view)
         connect(cell, static_cast<SwitchByPage>(&KXActionCanvasLabel::sigSwitchProfile), this,
                 static_cast<CanvasSwitchByPage>(&KXActionCanvasWidget::sigSwitchProfile));
         // The cell's own profile, audio and controller signals carry no arguments: the canvas
-        // names the cell's device, action and controller itself.
-        connect(cell, &KXActionCanvasLabel::sigSwitchToDefaultProfile, this, [this, cell] {
+        // names the cell's device, action and controller itself. Cells also send them from
+        // worker threads; bound to the cell, a call still queued when the cell goes is dropped.
+        connect(cell, &KXActionCanvasLabel::sigSwitchToDefaultProfile, cell, [this, cell] {
             emit sigSwitchToDefaultProfile(cell->getCurrentDeviceUUID(), cell->getThisSerialNumber());
         });
-        connect(cell, &KXActionCanvasLabel::sigSwitchToPreviousProfile, this, [this, cell] {
+        connect(cell, &KXActionCanvasLabel::sigSwitchToPreviousProfile, cell, [this, cell] {
             emit sigSwitchToPreviousProfile(cell->getCurrentDeviceUUID(), cell->getThisSerialNumber());
         });
-        connect(cell, &KXActionCanvasLabel::sigSwitchToNextProfile, this, [this, cell] {
+        connect(cell, &KXActionCanvasLabel::sigSwitchToNextProfile, cell, [this, cell] {
             emit sigSwitchToNextProfile(cell->getCurrentDeviceUUID(), cell->getThisSerialNumber());
         });
-        connect(cell, &KXActionCanvasLabel::sigStartAudioPlay, this,
+        connect(cell, &KXActionCanvasLabel::sigStartAudioPlay, cell,
                 [this, cell] { startAudioPlay(cell, -1); });
-        connect(cell, &KXActionCanvasLabel::sigAdjustAudioPlayVolume, this, [this, cell] {
+        connect(cell, &KXActionCanvasLabel::sigAdjustAudioPlayVolume, cell, [this, cell] {
             adjustAudioPlayVolume(cell, cell->getActionID(), double(cell->getSoundboardActionVolume()));
         });
-        connect(cell, &KXActionCanvasLabel::sigStopAudioPlay, this,
+        connect(cell, &KXActionCanvasLabel::sigStopAudioPlay, cell,
                 [this, cell] { stopAudioPlay(cell->getActionID()); });
         connect(cell, &KXActionCanvasLabel::sigUpdateActionProgressDisplay, cell,
                 [this](KXDevice *device) { onKnobProgress(device); }, Qt::QueuedConnection);
-        connect(cell, &KXActionCanvasLabel::sigControllerChanged, this,
+        connect(cell, &KXActionCanvasLabel::sigControllerChanged, cell,
                 [this, cell] { emit sigControllerChanged(cell->getController()); });
         connect(cell, &KXActionCanvasLabel::sigUpdateKnobPressedDisplay, this,
                 &KXActionCanvasWidget::onUpdateKnobPressedDisplay);

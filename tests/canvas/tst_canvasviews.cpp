@@ -11,11 +11,58 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 using namespace CanvasCoreTest;
 using CanvasDeviceGroups::LeftRightSwitch;
 
 Q_DECLARE_METATYPE(CanvasDeviceGroups::LeftRightSwitch)
+
+namespace {
+
+// A canvas that lets one of its views go, as a change of a device's model key does.
+class DroppingCanvas : public KXActionCanvasWidget
+{
+public:
+    void dropView(KXDeviceDisplayWidget *view)
+    {
+        deviceWidgetList.removeAll(view);
+        delete view;
+    }
+};
+
+// Counts the queued calls delivered to an object and swallows them.
+class QueuedCallCatcher : public QObject
+{
+public:
+    int caught = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::MetaCall)
+            return false;
+        ++caught;
+        return true;
+    }
+};
+
+// The cell's argument-less requests, sent from a worker thread as a running multi-action does.
+void emitCellRequestsFromWorker(KXActionCanvasLabel *cell)
+{
+    QThread *worker = QThread::create([cell] {
+        emit cell->sigSwitchToDefaultProfile();
+        emit cell->sigSwitchToPreviousProfile();
+        emit cell->sigSwitchToNextProfile();
+        emit cell->sigStartAudioPlay();
+        emit cell->sigAdjustAudioPlayVolume();
+        emit cell->sigStopAudioPlay();
+        emit cell->sigControllerChanged();
+    });
+    worker->start();
+    worker->wait();
+    delete worker;
+}
+
+} // namespace
 
 class TestCanvasViews : public QObject
 {
@@ -185,6 +232,39 @@ private slots:
         QTRY_COMPARE(stored.count(), 1);
         QCOMPARE(stored.at(0), QVariantList({QStringLiteral("Xustor338V3"), device->serialNumber()}));
         QCOMPARE(Utilities::getDeviceBrightness(QString(), QStringLiteral("Xustor338V3"), device->serialNumber()), 42);
+    }
+
+    // Requests a cell sends from a worker thread arrive on the main thread, named by the cell.
+    void workerRequestsOfACellReachTheCanvas()
+    {
+        KXActionCanvasWidget canvas;
+        canvas.updateCurrentWidgetDisplay(QStringLiteral("Xustor338V3"), QStringLiteral("A"), false);
+        KXActionCanvasLabel *cell = canvas.getCurrentDisplayWidget()->getActionCanvasLabelList().first();
+        QSignalSpy next(&canvas, &KXActionCanvasWidget::sigSwitchToNextProfile);
+        QSignalSpy controller(&canvas, &KXActionCanvasWidget::sigControllerChanged);
+
+        emitCellRequestsFromWorker(cell);
+        QCOMPARE(next.count(), 0);
+        QTRY_COMPARE(next.count(), 1);
+        QCOMPARE(next.at(0), QVariantList({QStringLiteral("Xustor338V3"), cell->getThisSerialNumber()}));
+        QCOMPARE(controller.count(), 1);
+    }
+
+    // A request still queued when its cell goes is dropped with the cell; run later it would
+    // read the cell that is gone.
+    void queuedRequestsGoWithTheirCell()
+    {
+        DroppingCanvas canvas;
+        canvas.updateCurrentWidgetDisplay(QStringLiteral("Xustor338V3"), QStringLiteral("A"), false);
+        KXDeviceDisplayWidget *view = canvas.getCurrentDisplayWidget();
+        emitCellRequestsFromWorker(view->getActionCanvasLabelList().first());
+
+        QueuedCallCatcher catcher;
+        canvas.installEventFilter(&catcher);
+        canvas.dropView(view);
+        QCoreApplication::sendPostedEvents();
+        canvas.removeEventFilter(&catcher);
+        QCOMPARE(catcher.caught, 0);
     }
 
     void closeAllKeepsTheViews()
