@@ -80,12 +80,13 @@ void Kexora::onDeviceConnected(KXDevice *tmpDevice)
                                                    "calibration."),
                                                 QMessageBox::NoButton);
                     box->setObjectName(QStringLiteral("KXFirmwareCalibrationNotice"));
+                    // Closed by any means (a button, Escape, the title bar), the box goes.
+                    box->setAttribute(Qt::WA_DeleteOnClose);
                     QPushButton *calibrate = box->addButton(getTranslation("Calibrate", "Calibrate"), QMessageBox::AcceptRole);
                     box->addButton(getTranslation("Cancel", "Cancel"), QMessageBox::NoRole);
                     connect(box, &QMessageBox::buttonClicked, this, [box, calibrate, device](QAbstractButton *button) {
                         if (button == calibrate && device && services().calibrateDevice)
                             services().calibrateDevice(device.data());
-                        box->deleteLater();
                     });
                     box->show();
                 });

@@ -210,6 +210,9 @@ KXActionCanvasLabel *KXActionCanvasWidget::testClientCell(QTcpSocket *tmpTcpClie
 
 void KXActionCanvasWidget::handleTcpClientKeyEvents(QTcpSocket *tmpTcpClient, int actionLocation, int keyEvent)
 {
+    // As with a keypad on USB: nothing runs behind a locked screen.
+    if (inputScreenLocked())
+        return;
     KXActionCanvasLabel *cell = testClientCell(tmpTcpClient, actionLocation);
     if (!cell)
         return;
@@ -230,6 +233,8 @@ void KXActionCanvasWidget::handleTcpClientKeyEvents(QTcpSocket *tmpTcpClient, in
 void KXActionCanvasWidget::handleTcpClientDialEvents(QTcpSocket *tmpTcpClient, int actionLocation,
                                                      KXActionCanvasWidget::KnobActionType type, bool pressed)
 {
+    if (inputScreenLocked())
+        return;
     KXActionCanvasLabel *cell = testClientCell(tmpTcpClient, actionLocation);
     if (cell && cellCalls().performActionKnob)
         cellCalls().performActionKnob(cell, type, pressed, QString());

@@ -104,8 +104,10 @@ void KXActionCanvasWidget::startAudioPlay(KXActionCanvasLabel *actionCanvasLabel
     const float volume = float(playback.volume / 100.0);
     QAudioDevice output;
     const int outputIndex = findAudioOutputDeviceIndexByName(playback.outputName);
-    if (outputIndex >= 0)
-        output = QMediaDevices::audioOutputs().at(outputIndex);
+    // The list is read again: an output that left in between must not be read past the end.
+    const QList<QAudioDevice> outputs = QMediaDevices::audioOutputs();
+    if (outputIndex >= 0 && outputIndex < outputs.size())
+        output = outputs.at(outputIndex);
 
     if (playback.actionID.isEmpty() || playback.path.isEmpty())
         return;

@@ -215,6 +215,16 @@ private slots:
         const int location = cell->getLocation();
         QSignalSpy sent(cell, &KXActionCanvasLabel::sigSendThisPixmap);
         QSignalSpy wholePress(cell, &KXActionCanvasLabel::sigExecPerformAction);
+        // Behind a locked screen a test device runs nothing, as a keypad on USB.
+        KXActionCanvasWidget::InputCellCalls locked;
+        locked.isScreenLock = [] { return true; };
+        KXActionCanvasWidget::setInputCellCalls(locked);
+        canvas.handleTcpClientKeyEvents(client, location, 1);
+        canvas.handleTcpClientDialEvents(client, location, KXActionCanvasLabel::KnobTurnDecrease, true);
+        KXActionCanvasWidget::setInputCellCalls({});
+        QVERIFY(cellEvents.isEmpty());
+        QCOMPARE(wholePress.count(), 0);
+
         canvas.handleTcpClientKeyEvents(client, location, 1);
         canvas.handleTcpClientKeyEvents(client, location, 0);
         canvas.handleTcpClientKeyEvents(client, location, 2);
