@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QComboBox>
 #include <QVBoxLayout>
 
 KXActionCanvasWidget *KXActionCanvasWidget::thisWidgetIntaface = nullptr;

@@ -111,7 +111,7 @@ protected:
     int keyboardLayoutIndex = 0;
     int keyboardOsIndex = 0;
     KXDeviceProfileManageWidget *profilePanel = nullptr;
-    QComboBox *keyboardOsComboBox = nullptr;
+    QPointer<QComboBox> keyboardOsComboBox;   // the settings dialog's; it may go first
     QVBoxLayout *deviceWidgetLayout = nullptr;
     QPointer<KXDeviceDisplayWidget> currentDisplayWidget;
     QList<KXDeviceDisplayWidget *> deviceWidgetList;

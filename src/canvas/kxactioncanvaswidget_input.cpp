@@ -93,7 +93,7 @@ void KXActionCanvasWidget::handleKeyEvents(KXDevice *tmpDevice, int actionLocati
     event.screenLocked = inputScreenLocked();
     event.touchSlide = touchSlideEnabled;
     event.touchClick = touchClickEnabled;
-    event.hasOsComboBox = keyboardOsComboBox != nullptr;
+    event.hasOsComboBox = !keyboardOsComboBox.isNull();
     switch (CanvasInput::routeFor(model)) {
     case CanvasInput::Route::KeyMap:
         if (CanvasInput::isBajem90Family(model))
