@@ -117,6 +117,10 @@ public:
         std::function<ImageStruct(KXActionCanvasLabel *)> keyImageRecord;
         // The microphone input volume in percent; -1 when it cannot be read.
         std::function<int()> microphoneVolume;
+        // The page bar of a view (profile and page management): a step to the previous (-1)
+        // or next (+1) page, wrapping around, and a move to a page counted from 1.
+        std::function<void(KXDeviceDisplayWidget *, int)> stepPage;
+        std::function<void(KXDeviceDisplayWidget *, int)> gotoPage;
     };
     static void setServices(const Services &services);
     static const Services &services();

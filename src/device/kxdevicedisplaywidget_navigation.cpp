@@ -92,19 +92,23 @@ void KXDeviceDisplayWidget::initPageWidget()
 
 void KXDeviceDisplayWidget::gotoPreviousPage()
 {
-    // Forwarded to the page bar (previousPage), which wraps around and answers with
-    // onPageChanged; a view without a page bar ignores it.
+    // Handed to the page bar, which wraps around and answers with onPageChanged; a view without
+    // a page bar ignores it.
+    if (services().stepPage)
+        services().stepPage(this, -1);
 }
 
 void KXDeviceDisplayWidget::gotoNextPage()
 {
-    // Forwarded to the page bar (nextPage); ignored without one.
+    if (services().stepPage)
+        services().stepPage(this, 1);
 }
 
 void KXDeviceDisplayWidget::gotoPage(int page)
 {
-    // Forwarded to the page bar (gotoPage, counted from 1); ignored without one.
-    Q_UNUSED(page)
+    // Counted from 1; the page bar ignores numbers outside its pages.
+    if (services().gotoPage)
+        services().gotoPage(this, page);
 }
 
 void KXDeviceDisplayWidget::onPageChanged(QString PageID)
