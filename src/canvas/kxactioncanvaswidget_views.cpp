@@ -67,29 +67,26 @@ void KXActionCanvasWidget::connectDeviceWidget(KXDeviceDisplayWidget *view)
                 static_cast<CanvasSwitchByProfile>(&KXActionCanvasWidget::sigSwitchProfile));
         connect(cell, static_cast<SwitchByPage>(&KXActionCanvasLabel::sigSwitchProfile), this,
                 static_cast<CanvasSwitchByPage>(&KXActionCanvasWidget::sigSwitchProfile));
-        // The cell's own profile, audio and controller signals carry no arguments: the canvas
-        // names the cell's device, action and controller itself. Cells also send them from
-        // worker threads; bound to the cell, a call still queued when the cell goes is dropped.
-        connect(cell, &KXActionCanvasLabel::sigSwitchToDefaultProfile, cell, [this, cell] {
-            emit sigSwitchToDefaultProfile(cell->getCurrentDeviceUUID(), cell->getThisSerialNumber());
-        });
-        connect(cell, &KXActionCanvasLabel::sigSwitchToPreviousProfile, cell, [this, cell] {
-            emit sigSwitchToPreviousProfile(cell->getCurrentDeviceUUID(), cell->getThisSerialNumber());
-        });
-        connect(cell, &KXActionCanvasLabel::sigSwitchToNextProfile, cell, [this, cell] {
-            emit sigSwitchToNextProfile(cell->getCurrentDeviceUUID(), cell->getThisSerialNumber());
-        });
+        // Cells also send these from worker threads; bound to the cell, a call still queued when
+        // the cell goes is dropped (the audio ones carry the cell itself).
+        connect(cell, &KXActionCanvasLabel::sigSwitchToDefaultProfile, cell,
+                [this](QString deviceUUID, QString serialNumber) { emit sigSwitchToDefaultProfile(deviceUUID, serialNumber); });
+        connect(cell, &KXActionCanvasLabel::sigSwitchToPreviousProfile, cell,
+                [this](QString deviceUUID, QString serialNumber) { emit sigSwitchToPreviousProfile(deviceUUID, serialNumber); });
+        connect(cell, &KXActionCanvasLabel::sigSwitchToNextProfile, cell,
+                [this](QString deviceUUID, QString serialNumber) { emit sigSwitchToNextProfile(deviceUUID, serialNumber); });
         connect(cell, &KXActionCanvasLabel::sigStartAudioPlay, cell,
-                [this, cell] { startAudioPlay(cell, -1); });
-        connect(cell, &KXActionCanvasLabel::sigAdjustAudioPlayVolume, cell, [this, cell] {
-            adjustAudioPlayVolume(cell, cell->getActionID(), double(cell->getSoundboardActionVolume()));
-        });
+                [this](KXActionCanvasLabel *label, int index) { startAudioPlay(label, index); });
+        connect(cell, &KXActionCanvasLabel::sigAdjustAudioPlayVolume, cell,
+                [this](KXActionCanvasLabel *label, QString actionID, double volume) {
+                    adjustAudioPlayVolume(label, actionID, volume);
+                });
         connect(cell, &KXActionCanvasLabel::sigStopAudioPlay, cell,
-                [this, cell] { stopAudioPlay(cell->getActionID()); });
+                [this](QString actionID) { stopAudioPlay(actionID); });
         connect(cell, &KXActionCanvasLabel::sigUpdateActionProgressDisplay, cell,
                 [this](KXDevice *device) { onKnobProgress(device); }, Qt::QueuedConnection);
         connect(cell, &KXActionCanvasLabel::sigControllerChanged, cell,
-                [this, cell] { emit sigControllerChanged(cell->getController()); });
+                [this](QString controller) { emit sigControllerChanged(controller); });
         connect(cell, &KXActionCanvasLabel::sigUpdateKnobPressedDisplay, this,
                 &KXActionCanvasWidget::onUpdateKnobPressedDisplay);
         connect(cell, &KXActionCanvasLabel::sigUpdateDeviceBrightnessDisplay, this,

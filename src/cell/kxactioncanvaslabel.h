@@ -571,13 +571,14 @@ signals:
     void sigGotoPage(int pageIndex);
     void sigGotoFirstPage(QString text);
     void sigUpdateTouchbarWidget();
-    void sigStartAudioPlay();
-    void sigAdjustAudioPlayVolume();
-    void sigStopAudioPlay();
-    void sigControllerChanged();
-    void sigSwitchToDefaultProfile();
-    void sigSwitchToPreviousProfile();
-    void sigSwitchToNextProfile();
+    // index: -1 for the cell's own soundboard action, else the item's place in its container.
+    void sigStartAudioPlay(KXActionCanvasLabel *actionCanvasLabel, int index = -1);
+    void sigAdjustAudioPlayVolume(KXActionCanvasLabel *actionCanvasLabel, QString actionID, double volume);
+    void sigStopAudioPlay(QString actionID = QString());
+    void sigControllerChanged(QString controller);
+    void sigSwitchToDefaultProfile(QString deviceUUID, QString serialNumber);
+    void sigSwitchToPreviousProfile(QString deviceUUID, QString serialNumber);
+    void sigSwitchToNextProfile(QString deviceUUID, QString serialNumber);
     void sigSwitchProfile(const QString &deviceUUID, const QString &profileUUID,
                           QString serialNumber);
     void sigSwitchProfile(const QString &deviceUUID, const QString &profileUUID, int pageIndex,

@@ -45,17 +45,19 @@ public:
     }
 };
 
-// The cell's argument-less requests, sent from a worker thread as a running multi-action does.
+// The cell's requests, sent from a worker thread as a running multi-action does.
 void emitCellRequestsFromWorker(KXActionCanvasLabel *cell)
 {
-    QThread *worker = QThread::create([cell] {
-        emit cell->sigSwitchToDefaultProfile();
-        emit cell->sigSwitchToPreviousProfile();
-        emit cell->sigSwitchToNextProfile();
-        emit cell->sigStartAudioPlay();
-        emit cell->sigAdjustAudioPlayVolume();
-        emit cell->sigStopAudioPlay();
-        emit cell->sigControllerChanged();
+    const QString model = cell->getCurrentDeviceUUID();
+    const QString serial = cell->getThisSerialNumber();
+    QThread *worker = QThread::create([cell, model, serial] {
+        emit cell->sigSwitchToDefaultProfile(model, serial);
+        emit cell->sigSwitchToPreviousProfile(model, serial);
+        emit cell->sigSwitchToNextProfile(model, serial);
+        emit cell->sigStartAudioPlay(cell, -1);
+        emit cell->sigAdjustAudioPlayVolume(cell, QStringLiteral("id"), 0.5);
+        emit cell->sigStopAudioPlay(QStringLiteral("id"));
+        emit cell->sigControllerChanged(QStringLiteral("Keypad"));
     });
     worker->start();
     worker->wait();
@@ -248,6 +250,7 @@ private slots:
         QTRY_COMPARE(next.count(), 1);
         QCOMPARE(next.at(0), QVariantList({QStringLiteral("Xustor338V3"), cell->getThisSerialNumber()}));
         QCOMPARE(controller.count(), 1);
+        QCOMPARE(controller.at(0).at(0).toString(), QStringLiteral("Keypad"));
     }
 
     // A request still queued when its cell goes is dropped with the cell; run later it would
