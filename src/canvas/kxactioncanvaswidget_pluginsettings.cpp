@@ -70,6 +70,21 @@ QString stampedMessage(const QString &message, KXActionCanvasLabel *cell)
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
+// The first cell with an action whose context, or whose inspector's context, is `context`;
+// byAction tells which of the two matched.
+KXActionCanvasLabel *settingsCell(const QList<KXActionCanvasLabel *> &cells, const QString &context,
+                                  bool *byAction)
+{
+    for (KXActionCanvasLabel *cell : cells) {
+        if (!hasAction(cell))
+            continue;
+        *byAction = cell->getContext() == context;
+        if (*byAction || cell->propertyInspectorContext == context)
+            return cell;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void KXActionCanvasWidget::onGetSettings(QString context)
@@ -92,21 +107,15 @@ void KXActionCanvasWidget::onSetSettings(QString context, QJsonObject payload)
 {
     if (!hasSender("setSettings"))
         return;
-    for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
-        if (!hasAction(cell))
-            continue;
-        const bool byAction = cell->getContext() == context;
-        if (!byAction && cell->propertyInspectorContext != context)
-            continue;
-        if (!mayActOn(cell, "setSettings"))
-            return;
-        cell->setSettings(payload);
-        if (!byAction)
-            sendSettings(QString(), cell);
-        else if (!cell->propertyInspectorContext.isEmpty())
-            sendSettings(cell->propertyInspectorContext, cell);
+    bool byAction = false;
+    KXActionCanvasLabel *cell = settingsCell(getAllActionCanvasLabel(), context, &byAction);
+    if (!cell || !mayActOn(cell, "setSettings"))
         return;
-    }
+    cell->setSettings(payload);
+    if (!byAction)
+        sendSettings(QString(), cell);
+    else if (!cell->propertyInspectorContext.isEmpty())
+        sendSettings(cell->propertyInspectorContext, cell);
 }
 
 void KXActionCanvasWidget::onSetPrivatePluginActionSettings(QString context, QJsonObject settings)
@@ -127,12 +136,8 @@ void KXActionCanvasWidget::onGetGlobalSettings(QString context)
 {
     if (context.isEmpty() || !hasSender("getGlobalSettings"))
         return;
-    for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
-        if (!hasAction(cell))
-            continue;
-        const bool byAction = cell->getContext() == context;
-        if (!byAction && cell->propertyInspectorContext != context)
-            continue;
+    bool byAction = false;
+    if (KXActionCanvasLabel *cell = settingsCell(getAllActionCanvasLabel(), context, &byAction)) {
         if (!mayActOn(cell, "getGlobalSettings"))
             return;
         const QString folderPath = cellPluginFolder(cell);
@@ -162,12 +167,8 @@ void KXActionCanvasWidget::onSetGlobalSettings(QString context, QJsonObject sett
 {
     if (context.isEmpty() || !hasSender("setGlobalSettings"))
         return;
-    for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
-        if (!hasAction(cell))
-            continue;
-        const bool byAction = cell->getContext() == context;
-        if (!byAction && cell->propertyInspectorContext != context)
-            continue;
+    bool byAction = false;
+    if (KXActionCanvasLabel *cell = settingsCell(getAllActionCanvasLabel(), context, &byAction)) {
         if (!mayActOn(cell, "setGlobalSettings"))
             return;
         const QString folderPath = cellPluginFolder(cell);
