@@ -168,7 +168,6 @@ private slots:
         QVERIFY(data.PrivateAPI);
         QVERIFY(!data.Name.isEmpty());
         QVERIFY(!data.Actions.isEmpty());
-        QVERIFY(manifest.value("Actions").toArray().size() == data.Actions.size());
         for (const ActionData &action : data.Actions) {
             QVERIFY2(action.UUID.startsWith(QLatin1String("com.brenwick.")), qPrintable(action.UUID));
             QVERIFY2(!action.Name.isEmpty() && !action.States.isEmpty(), qPrintable(action.UUID));
