@@ -2,7 +2,7 @@
 
 #include "cell/kxactioncanvaslabel.h"
 #include "device/keyboardrules.h"
-#include "device/replicalayout.h"
+#include "devicemodel/replicalayout.h"
 #include "devicemodel/devicefamilies.h"
 #include "upload/kxdevicebackgrounddisplaywidget.h"
 

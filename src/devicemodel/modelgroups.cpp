@@ -23,8 +23,7 @@ bool among(const QStringView (&keys)[N], const QString &modelKey)
 
 const QStringView kFeflev961Family[] = {u"Feflev961", u"Givram562E", u"ZETOLGivram562"};
 
-// Tested in this order, the family test after "Bajem90".
-const QStringView kBajem90Listed[] = {u"QuoflitVahem247", u"Kvokve674", u"Vahem247", u"Bajem90E"};
+const QStringView kBajem90Models[] = {u"Bajem90", u"QuoflitVahem247", u"Kvokve674", u"Vahem247", u"Bajem90E"};
 
 const QStringView kYiflan8ProFamily[] = {u"Yiflan8Pro", u"Yiflan8ProUS", u"Yiflan8ProEU", u"ZETOLYiflan8Pro"};
 
@@ -45,6 +44,11 @@ const QStringView kKrezek7Family[] = {
     u"Kvasal-Krezek7", u"QuoflitLojit835", u"Kvasal-Krezek7E", u"Kvasal-Krezek7E ", u"Kvasal-Krezek7 ",
     u"Povok53S2", u"ZETOLKrezek7", u"Maqua67V25", u"Maqua67EV25", u"Maqua67RV25",
     u"Trozol44Krezek7V25", u"Grojen5", u"tabavKrezek7", u"PLEMVETKrezek7", u"Fovrom87",
+};
+
+const QStringView kKrezek7SceneModels[] = {
+    u"Krezek7-R", u"VRIHODIALV25", u"Holqui-744", u"Fijed83Krezek7", u"Fijed83Krezek7V25", u"JITEM-TWOV25",
+    u"JITEM-TWO", u"Maqua67", u"Maqua67E", u"Maqua67R", u"PedruvQuobraProKB",
 };
 
 const QStringView kKvegev534Family[] = {u"Kvegev534V25", u"ZETOLKvegev534", u"Sidvar212", u"Kvegev534V25E",
@@ -81,13 +85,27 @@ const QStringView kAlwaysCommitModels[] = {
     u"Vavral471_1V3", u"Povok53Xustor338sV3", u"Drazuk639",
 };
 
+// "Kvasal-Krezek7 " ends in a blank.
+const QStringView kPageChangeFanOutModels[] = {
+    u"Kvasal-Zatrek77", u"QuoflitJekron66", u"XogralGrakvotG", u"zikitZatrek77", u"Zatrek77Pro",
+    u"XogralGrakvotGMax", u"Zatrek77ProE", u"Fetriv730", u"ZETOLZatrek77Pro", u"Golval80Pro",
+    u"Golval80EPro", u"ZETOLZatrek77", u"JITEMPRO", u"Zatrek77V25", u"Golval80EV25", u"Golval80V25",
+    u"Golval80RV25", u"Makvur36Zatrek77V25", u"Tazom828Zatrek77V25", u"Kvasal-Krezek7",
+    u"QuoflitLojit835", u"Krezek7-R", u"Vubril233", u"Yiflan8Pro", u"Yiflan8ProUS", u"Yiflan8ProEU",
+    u"ZETOLYiflan8Pro", u"Kvasal-Krezek7 ", u"ZETOLKrezek7", u"Trozol44Krezek7V25", u"Grojen5",
+    u"tabavKrezek7", u"VRIHODIALV25", u"Fovrom87", u"Holqui-744", u"Fijed83Krezek7",
+    u"Fijed83Krezek7V25", u"JITEM-TWO", u"JITEM-TWOV25", u"Kvasal-Krezek7E", u"Maqua67",
+    u"Maqua67E", u"Maqua67R", u"Maqua67V25", u"Maqua67EV25", u"Maqua67RV25", u"PedruvQuobraProKB",
+};
+
+const QStringView kThemeModels[] = {u"Kexora[Jubun170]", u"KR-OQUA_HOME"};
+
 const QStringView kNoClearModels[] = {u"Kexora[Xustor338]", u"HEGAV-Xetrom30", u"Kexora[Beprav205]"};
 
 // The older firmware first.
 const QStringView kTwoFirmwareModels[] = {u"JITEM-TWO", u"JITEM-TWOV25"};
 
 const QLatin1String kLikye12("FovkerLikye12");
-const QLatin1String kBajem90("Bajem90");
 
 } // namespace
 
@@ -98,9 +116,12 @@ bool isFeflev961Family(const QString &modelKey)
 
 bool isBajem90Family(const QString &modelKey)
 {
-    if (modelKey.isEmpty())
-        return false;
-    return modelKey == kBajem90 || DeviceFamilies::isBajem90(modelKey) || among(kBajem90Listed, modelKey);
+    return isBajem90Model(modelKey) || DeviceFamilies::isBajem90(modelKey);
+}
+
+bool isBajem90Model(const QString &modelKey)
+{
+    return among(kBajem90Models, modelKey);
 }
 
 bool isMequal71Family(const QString &modelKey)
@@ -121,6 +142,11 @@ bool isZatrek77Family(const QString &modelKey)
 bool isKrezek7Family(const QString &modelKey)
 {
     return among(kKrezek7Family, modelKey);
+}
+
+bool isKrezek7SceneModel(const QString &modelKey)
+{
+    return among(kKrezek7SceneModels, modelKey);
 }
 
 bool isKvegev534Family(const QString &modelKey)
@@ -173,10 +199,14 @@ bool isKepov373Model(const QString &modelKey)
     return among(kKepov373Models, modelKey);
 }
 
+bool isScreenModeModel(const QString &modelKey)
+{
+    return isVipel107Model(modelKey) || among(kVifek590Models, modelKey) || among(kVikel22Models, modelKey);
+}
+
 bool isThreeModeModel(const QString &modelKey)
 {
-    return isVipel107Model(modelKey) || among(kVifek590Models, modelKey) || among(kVikel22Models, modelKey)
-           || DeviceFamilies::isKepov373(modelKey);
+    return isScreenModeModel(modelKey) || DeviceFamilies::isKepov373(modelKey);
 }
 
 bool isAlwaysOlderFirmwareModel(const QString &modelKey)
@@ -220,6 +250,11 @@ bool isAlwaysCommitModel(const QString &modelKey)
            || DeviceFamilies::isKepov373(modelKey);
 }
 
+bool isPageChangeFanOutModel(const QString &modelKey)
+{
+    return among(kPageChangeFanOutModels, modelKey);
+}
+
 bool isNoClearModel(const QString &modelKey)
 {
     return among(kNoClearModels, modelKey);
@@ -238,6 +273,11 @@ bool isReadyBackgroundModel(const QString &modelKey)
 bool isTakeOverBackgroundModel(const QString &modelKey)
 {
     return isZatrek77ProModel(modelKey) || isFeflev961Family(modelKey);
+}
+
+bool isThemeModel(const QString &modelKey)
+{
+    return among(kThemeModels, modelKey);
 }
 
 bool isTwoFirmwareModel(const QString &modelKey)

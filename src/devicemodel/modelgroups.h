@@ -14,6 +14,8 @@ namespace ModelGroups {
 bool isFeflev961Family(const QString &modelKey);
 // The 32-key models, and every model of device family 10.
 bool isBajem90Family(const QString &modelKey);
+// The 32-key models named by key, without the family test.
+bool isBajem90Model(const QString &modelKey);
 // The keypads with one knob and display modes (their settings keys: Mequal71Keypads).
 bool isMequal71Family(const QString &modelKey);
 // The keyboards.
@@ -25,6 +27,8 @@ bool isKrezek7Family(const QString &modelKey);
 bool isKvegev534Family(const QString &modelKey);
 // Keypads with a secondary screen.
 bool isSorzu9Family(const QString &modelKey);
+// The Krezek7 models with two key rows and three scene buttons under them.
+bool isKrezek7SceneModel(const QString &modelKey);
 // Three columns of five keys.
 bool isNuvram142Family(const QString &modelKey);
 
@@ -46,7 +50,9 @@ bool isTonfov62Controller(const QString &modelKey);
 bool isVipel107Model(const QString &modelKey);
 // The screen keyboards of family 13 that are listed by name.
 bool isKepov373Model(const QString &modelKey);
-// The models with separate key, screen-saver and GIF pages (and every model of family 13).
+// The models named by key that have separate key, screen-saver and GIF pages, and the same with
+// every model of family 13.
+bool isScreenModeModel(const QString &modelKey);
 bool isThreeModeModel(const QString &modelKey);
 // Three-mode models that always count as the older firmware in the input dispatch.
 bool isAlwaysOlderFirmwareModel(const QString &modelKey);
@@ -64,6 +70,8 @@ bool isAlwaysAnimationGatedModel(const QString &modelKey);
 bool isSixKeyModel(const QString &modelKey);
 // Models whose view always commits the display after a refresh (and families 10 and 13).
 bool isAlwaysCommitModel(const QString &modelKey);
+// Models on which a knob's page change is copied to every page of the profile.
+bool isPageChangeFanOutModel(const QString &modelKey);
 // Models whose key images are kept while the profile changes.
 bool isNoClearModel(const QString &modelKey);
 // Models whose background video and picture restart after a profile change: the
@@ -73,6 +81,8 @@ bool isBackgroundVideoModel(const QString &modelKey);
 // and those that do when an open device is taken over.
 bool isReadyBackgroundModel(const QString &modelKey);
 bool isTakeOverBackgroundModel(const QString &modelKey);
+// Models whose new profiles are themes.
+bool isThemeModel(const QString &modelKey);
 // The two model keys one device answers to, decided by its firmware: the newer one unless the
 // firmware version holds "V2.".
 bool isTwoFirmwareModel(const QString &modelKey);

@@ -3,6 +3,7 @@
 #include "devicemodel/devicefamilies.h"
 #include "devicemodel/mequal71keypads.h"
 #include "devicemodel/modelgroups.h"
+#include "devicemodel/modeltitles.h"
 
 #include <QHash>
 #include <QTest>
@@ -25,6 +26,7 @@ const QHash<QString, GroupTest> &groups()
         {"Sorzu9", isSorzu9Family},
         {"Zatrek77Pro", isZatrek77ProModel},
         {"Zatrek77 knob images", isZatrek77KnobImageModel},
+        {"page change fan-out", isPageChangeFanOutModel},
         {"Vipel107 screens", isVipel107ScreenModel},
         {"Tonfov62 controllers", isTonfov62Controller},
         {"Vipel107", isVipel107Model},
@@ -89,6 +91,9 @@ private slots:
         row("knob images", "Zatrek77 knob images", "Gahix-268", true);
         row("knob images not Povok53S3", "Zatrek77 knob images", "Povok53S3", false);
         row("knob images not knob lights", "Zatrek77 knob images", "Zatrek77Pro", false);
+        row("fan-out with blank", "page change fan-out", "Kvasal-Krezek7 ", true);
+        row("fan-out not Kvasal-Krezek7E with blank", "page change fan-out", "Kvasal-Krezek7E ", false);
+        row("fan-out not Povok53S3", "page change fan-out", "Povok53S3", false);
 
         // The connection's groups A to D.
         row("A en dash", "Vipel107 screens", "DAQUO\u2013Horxek32", true);
@@ -179,6 +184,28 @@ private slots:
         QCOMPARE(ModelGroups::isMequal71Family(model), !displayKey.isEmpty());
         QCOMPARE(Mequal71Keypads::packSlotKey(model, 5), QString());
         QCOMPARE(Mequal71Keypads::packSlotKey(model, -1), QString());
+    }
+
+    void titleSizes_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("absent");
+        QTest::addColumn<int>("zero");
+        QTest::newRow("Zatrek77") << "Kvasal-Zatrek77E" << 13 << 13;
+        QTest::newRow("Zatrek77 knob lights") << "Fetriv730" << 13 << 13;
+        QTest::newRow("JITEMPRO") << "JITEMPRO" << 13 << 8;
+        QTest::newRow("zikitZatrek77") << "zikitZatrek77" << 8 << 13;
+        QTest::newRow("ZETOLKrezek7") << "ZETOLKrezek7" << 10 << 10;
+        QTest::newRow("ZETOLMequal71") << "ZETOLMequal71" << 12 << 12;
+        QTest::newRow("other") << "Kvasal-Krezek7" << 8 << 8;
+        QTest::newRow("no device") << "" << 8 << 8;
+    }
+    void titleSizes()
+    {
+        QFETCH(QString, model);
+        QFETCH(int, absent);
+        QFETCH(int, zero);
+        QCOMPARE(ModelTitles::defaultFontSizes(model), qMakePair(absent, zero));
     }
 
     // Families come from the datasheet by name; no key, no family.
