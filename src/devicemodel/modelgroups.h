@@ -22,7 +22,7 @@ bool isMequal71Family(const QString &modelKey);
 bool isYiflan8ProFamily(const QString &modelKey);
 // Keys, knob screens that double as a touch strip, knobs.
 bool isZatrek77Family(const QString &modelKey);
-// Three knobs and three keys in three rows.
+// Three key rows beside a large and two small knobs.
 bool isKrezek7Family(const QString &modelKey);
 bool isKvegev534Family(const QString &modelKey);
 // Keypads with a secondary screen.
@@ -48,8 +48,6 @@ bool isTonfov62Controller(const QString &modelKey);
 // The controllers, the screen keypads and "FovkerLikye12": firmware flag and mode 50 on
 // connection.
 bool isVipel107Model(const QString &modelKey);
-// The screen keyboards of family 13 that are listed by name.
-bool isKepov373Model(const QString &modelKey);
 // The models named by key that have separate key, screen-saver and GIF pages, and the same with
 // every model of family 13.
 bool isScreenModeModel(const QString &modelKey);
@@ -68,7 +66,8 @@ bool isAlwaysAnimationGatedModel(const QString &modelKey);
 
 // Models whose view refreshes only its first six cells.
 bool isSixKeyModel(const QString &modelKey);
-// Models whose view always commits the display after a refresh (and families 10 and 13).
+// Models whose view always commits the display after a refresh, whether or not it sent a key
+// image (families 10 and 13 too).
 bool isAlwaysCommitModel(const QString &modelKey);
 // Models on which a knob's page change is copied to every page of the profile.
 bool isPageChangeFanOutModel(const QString &modelKey);

@@ -124,6 +124,10 @@ private slots:
         row("always commit family 10", "always commit", "ZETOLBajem90", true);
         row("always commit family 13", "always commit", "Kepov373", true);
         row("always commit listed", "always commit", "Drazuk639", true);
+        row("always commit knob strip", "always commit", "Kvasal-Zatrek77", true);
+        row("always commit screen behind keys", "always commit", "ZETOLGivram562", true);
+        row("always commit controller", "always commit", "Kexora[Tonfov62D]", true);
+        row("always commit keyboard", "always commit", "Yiflan8Pro", false);
         row("always commit plain", "always commit", "Kexora[Xustor338]", false);
 
         // The main window's profile switch.
