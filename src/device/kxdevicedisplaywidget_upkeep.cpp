@@ -2,8 +2,8 @@
 
 #include "cell/kxactioncanvaslabel.h"
 #include "device/keyboardrules.h"
-#include "devicemodel/replicalayout.h"
 #include "devicemodel/devicefamilies.h"
+#include "devicemodel/replicalayout.h"
 #include "upload/kxdevicebackgrounddisplaywidget.h"
 
 #include <QDropEvent>

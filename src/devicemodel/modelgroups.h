@@ -41,12 +41,12 @@ bool isZatrek77PlainModel(const QString &modelKey);
 // The plain Zatrek77 models whose knob cells show images: all but "Povok53S3".
 bool isZatrek77KnobImageModel(const QString &modelKey);
 
-// The Vipel107 screen keypads (full-screen touch, orientation sent on connection).
+// The Vipel107 screen keypads: full-screen touch; group A of a new connection (orientation).
 bool isVipel107ScreenModel(const QString &modelKey);
-// The two controller models whose firmware generation is read on connection.
+// The two controller models: group C of a new connection (firmware generation, orientation).
 bool isTonfov62Controller(const QString &modelKey);
-// The controllers, the screen keypads and "FovkerLikye12": firmware flag and mode 50 on
-// connection.
+// The controllers, the screen keypads and "FovkerLikye12": group B of a new connection
+// (firmware flag and mode 50). Group D is the Yiflan8Pro family.
 bool isVipel107Model(const QString &modelKey);
 // The models named by key that have separate key, screen-saver and GIF pages, and the same with
 // every model of family 13.
