@@ -97,8 +97,7 @@ void Kexora::onDeviceConnected(KXDevice *tmpDevice)
 
     Yiflan8ProChangeControl(tmpDevice);
 
-    if (KXCoreConfiguration::getSoftwareUUID() == QLatin1String("ZETOLXostol")
-        && modelKey == QLatin1String("ZETOLKrezek7"))
+    if (ModelGroups::isRefreshOnConnectModel(KXCoreConfiguration::getSoftwareUUID(), modelKey))
         emit tmpDevice->sigRefreshDisplay();
 
     if (ModelGroups::isVipel107ScreenModel(modelKey)) {

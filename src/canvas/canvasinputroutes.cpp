@@ -354,7 +354,7 @@ void Decider::krezek7Route()
     if (cell < 0)
         return;
     keyLog(e.code, cell);
-    if (e.modelKey == QLatin1String("Fujum583"))
+    if (InputModels::isWholePressKeyModel(e.modelKey))
         completePress(cell);
     else
         pressAndRelease(cell, false);
@@ -603,35 +603,6 @@ bool isBajem90Family(const QString &modelKey)
 bool isKvegev534Family(const QString &modelKey)
 {
     return ModelGroups::isKvegev534Family(modelKey);
-}
-
-Route routeFor(const QString &modelKey)
-{
-    if (InputModels::isKeyMapModel(modelKey) || DeviceFamilies::isBajem90(modelKey))
-        return Route::KeyMap;
-    if (ModelGroups::isFeflev961Family(modelKey))
-        return Route::Feflev961;
-    if (InputModels::isOneShotLocationModel(modelKey))
-        return Route::OneShotLocation;
-    if (InputModels::isOneShotKrezek7Model(modelKey))
-        return Route::OneShotKrezek7;
-    if (InputModels::isKrezek7RouteModel(modelKey))
-        return Route::Krezek7;
-    if (ModelGroups::isZatrek77PlainModel(modelKey))
-        return Route::Zatrek77;
-    if (DeviceFamilies::isZatrek77Pro(modelKey))
-        return Route::TouchStrip;
-    if (modelKey == QLatin1String("Drijom_52"))
-        return Route::Drijom52;
-    if (modelKey == QLatin1String("Vubril-233"))
-        return Route::Vubril233;
-    if (modelKey == QLatin1String("Kvasal-Vralo88"))
-        return Route::Vralo88;
-    if (ModelGroups::isNuvram142Family(modelKey))
-        return Route::Nuvram142;
-    if (ModelGroups::isMequal71Family(modelKey))
-        return Route::Mequal71;
-    return Route::Tonfov62;
 }
 
 bool isDeviceStateMirror(OpKind kind)

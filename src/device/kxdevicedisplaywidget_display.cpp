@@ -10,6 +10,7 @@
 #include "device/kxlightknolabel.h"
 #include "devicemodel/devicefamilies.h"
 #include "devicemodel/modelgroups.h"
+#include "devicemodel/utilities_imageencoding.h"
 #include "devicemodel/utilities_profileselection.h"
 #include "kxlibrary/dataformatconversion.h"
 #include "profile/kxprofilemanager.h"
@@ -168,13 +169,8 @@ QByteArray KXDeviceDisplayWidget::constructImageData_BackGround(const QImage &im
     if (png) {
         imageBytes = DataFormatConversion::QImageToQByteArray(image, "PNG", -1, false, 0, false, false);
     } else {
-        int quality = 60;
-        double angle = 180;
-        if (ModelGroups::isFeflev961Family(modelKey))
-            angle = 270;
-        else if (modelKey == QLatin1String("Fetriv730"))
-            quality = 40;
-        imageBytes = Utilities::QImageToQByteArray(image, "JPG", quality, true, angle, false, false);
+        imageBytes = Utilities::QImageToQByteArray(image, "JPG", Utilities::backgroundPictureQuality(modelKey), true,
+                                                   Utilities::backgroundPictureAngle(modelKey), false, false);
     }
     return DevicePacket::backgroundPicture(imageBytes.size(), x, y, image.width(), image.height(), area, png);
 }

@@ -8,6 +8,7 @@
 #include "device/kxactiontouchbarwidget.h"
 #include "device/kxlightknolabel.h"
 #include "devicemodel/devicefamilies.h"
+#include "devicemodel/modelgroups.h"
 
 #include <QButtonGroup>
 #include <QPushButton>
@@ -165,7 +166,7 @@ void KXDeviceDisplayWidget::buildTouchStripReplica()
     knobRow->setAlignment(Qt::AlignCenter);
     knobRow->setContentsMargins(0, 0, 0, 0);
     knobRow->setSpacing(32);
-    const bool lightKnobs = DeviceFamilies::isZatrek77Pro(modelKey) && modelKey != QLatin1String("Fetriv730");
+    const bool lightKnobs = ModelGroups::isKnobLightModel(modelKey);
     for (int i = 0; i < 4; ++i) {
         if (lightKnobs) {
             auto *light = new KXLightKnoLabel(kxCurrentDevice.data(), this);
@@ -240,7 +241,7 @@ void KXDeviceDisplayWidget::buildTouchStripReplica()
         leftColumn->addStretch(3);
         leftColumn->addWidget(stripBlankButton1);
         leftColumn->addStretch(2);
-        if (modelKey == QLatin1String("JITEMPRO")) {
+        if (ReplicaLayout::hidesStripSlideButtons(modelKey)) {
             slidePagesButton->hide();
             slideScenesButton->hide();
             stripBlankButton1->hide();

@@ -1,5 +1,6 @@
 #include "devicemodel/inputmodels.h"
 
+#include "devicemodel/devicefamilies.h"
 #include "devicemodel/modelgroups.h"
 
 #include <QStringView>
@@ -81,6 +82,40 @@ bool isKrezek7RouteModel(const QString &modelKey)
 bool isSingleEventModel(const QString &modelKey)
 {
     return among(kSingleEventModels, modelKey);
+}
+
+Route routeFor(const QString &modelKey)
+{
+    if (isKeyMapModel(modelKey) || DeviceFamilies::isBajem90(modelKey))
+        return Route::KeyMap;
+    if (ModelGroups::isFeflev961Family(modelKey))
+        return Route::Feflev961;
+    if (isOneShotLocationModel(modelKey))
+        return Route::OneShotLocation;
+    if (isOneShotKrezek7Model(modelKey))
+        return Route::OneShotKrezek7;
+    if (isKrezek7RouteModel(modelKey))
+        return Route::Krezek7;
+    if (ModelGroups::isZatrek77PlainModel(modelKey))
+        return Route::Zatrek77;
+    if (DeviceFamilies::isZatrek77Pro(modelKey))
+        return Route::TouchStrip;
+    if (modelKey == QLatin1String("Drijom_52"))
+        return Route::Drijom52;
+    if (modelKey == QLatin1String("Vubril-233"))
+        return Route::Vubril233;
+    if (modelKey == QLatin1String("Kvasal-Vralo88"))
+        return Route::Vralo88;
+    if (ModelGroups::isNuvram142Family(modelKey))
+        return Route::Nuvram142;
+    if (ModelGroups::isMequal71Family(modelKey))
+        return Route::Mequal71;
+    return Route::Tonfov62;
+}
+
+bool isWholePressKeyModel(const QString &modelKey)
+{
+    return modelKey == QLatin1String("Fujum583");
 }
 
 bool isBajem90ButtonModel(const QString &modelKey)

@@ -296,6 +296,26 @@ bool isThemeModel(const QString &modelKey)
     return among(kThemeModels, modelKey);
 }
 
+bool isPageListModel(const QString &modelKey)
+{
+    return modelKey == QLatin1String("Kexora-Yapra758");
+}
+
+bool isProfileMemoryModel(const QString &modelKey)
+{
+    return modelKey == QLatin1String("Kexora[Beprav205]");
+}
+
+bool isKnobLightModel(const QString &modelKey)
+{
+    return DeviceFamilies::isZatrek77Pro(modelKey) && modelKey != QLatin1String("Fetriv730");
+}
+
+bool isRefreshOnConnectModel(const QString &editionKey, const QString &modelKey)
+{
+    return editionKey == QLatin1String("ZETOLXostol") && modelKey == QLatin1String("ZETOLKrezek7");
+}
+
 bool isTwoFirmwareModel(const QString &modelKey)
 {
     return among(kTwoFirmwareModels, modelKey);

@@ -82,6 +82,14 @@ bool isReadyBackgroundModel(const QString &modelKey);
 bool isTakeOverBackgroundModel(const QString &modelKey);
 // Models whose new profiles are themes.
 bool isThemeModel(const QString &modelKey);
+// The model whose new profiles hold their page list from the start (its page bar expects one).
+bool isPageListModel(const QString &modelKey);
+// The model that keeps a profile in its own memory.
+bool isProfileMemoryModel(const QString &modelKey);
+// The touch-strip models whose replica knobs are light controls: family 8 but "Fetriv730".
+bool isKnobLightModel(const QString &modelKey);
+// The edition's own keypad that redraws its keys once connected.
+bool isRefreshOnConnectModel(const QString &editionKey, const QString &modelKey);
 // The two model keys one device answers to, decided by its firmware: the newer one unless the
 // firmware version holds "V2.".
 bool isTwoFirmwareModel(const QString &modelKey);

@@ -366,6 +366,11 @@ bool recordsDisplayDirection(Family family)
     }
 }
 
+bool hidesStripSlideButtons(const QString &modelKey)
+{
+    return modelKey == u"JITEMPRO";
+}
+
 bool isKrezek7LabelSceneModel(const QString &modelKey)
 {
     return modelKey == u"Fijed83Krezek7" || modelKey == u"Fijed83Krezek7V25";

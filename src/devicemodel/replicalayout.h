@@ -57,6 +57,9 @@ QString familyName(Family family);
 // Whether the layout stores the direction given to it in the view.
 bool recordsDisplayDirection(Family family);
 
+// The strip models whose replica hides its slide buttons and the blank beside them.
+bool hidesStripSlideButtons(const QString &modelKey);
+
 // The two Krezek7 scene models (ModelGroups::isKrezek7SceneModel) whose scene buttons are plain
 // styled labels.
 bool isKrezek7LabelSceneModel(const QString &modelKey);

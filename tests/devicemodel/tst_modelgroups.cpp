@@ -44,6 +44,8 @@ const QHash<QString, GroupTest> &groups()
         {"ready background", isReadyBackgroundModel},
         {"take-over background", isTakeOverBackgroundModel},
         {"two firmwares", isTwoFirmwareModel},
+        {"knob lights", isKnobLightModel},
+        {"profile memory", isProfileMemoryModel},
     };
     return table;
 }
@@ -144,6 +146,10 @@ private slots:
         row("take over screen", "take-over background", "ZETOLGivram562", true);
         row("two firmwares", "two firmwares", "JITEM-TWOV25", true);
         row("two firmwares other", "two firmwares", "JITEM-ONE", false);
+        row("knob lights", "knob lights", "Golval80EPro", true);
+        row("knob lights not Fetriv730", "knob lights", "Fetriv730", false);
+        row("profile memory", "profile memory", "Kexora[Beprav205]", true);
+        row("profile memory other", "profile memory", "Kexora[Xustor338]", false);
     }
     void membership()
     {
