@@ -7,8 +7,9 @@
 #include "device/kxdeviceconnectlistwidget.h"
 #include "device/kxdevicelistwidget.h"
 #include "device/kxdevicedisplaywidget.h"
+#include "devicemodel/devicefamilies.h"
+#include "devicemodel/modelgroups.h"
 #include "devicemodel/utilities_firmwareflags.h"
-#include "edition/devicedatasheet.h"
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/imagestruct.h"
 #include "kxlibrary/kxdevice.h"
@@ -62,7 +63,7 @@ void Kexora::onDeviceConnected(KXDevice *tmpDevice)
     if (services().checkFirmwareInBackground)
         services().checkFirmwareInBackground(modelKey, deviceVersion);
 
-    const bool magnetic = DeviceDatasheet::getOriginType(modelKey) == DeviceOriginType::Feflev961Family;
+    const bool magnetic = DeviceFamilies::isFeflev961(modelKey);
     if (magnetic) {
         QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
         const QString key = QStringLiteral("firmwareVersion/%1").arg(modelKey + serialNumber);
@@ -96,11 +97,10 @@ void Kexora::onDeviceConnected(KXDevice *tmpDevice)
 
     Yiflan8ProChangeControl(tmpDevice);
 
-    if (KXCoreConfiguration::getSoftwareUUID() == QLatin1String("ZETOLXostol")
-        && modelKey == QLatin1String("ZETOLKrezek7"))
+    if (ModelGroups::isRefreshOnConnectModel(KXCoreConfiguration::getSoftwareUUID(), modelKey))
         emit tmpDevice->sigRefreshDisplay();
 
-    if (KexoraDeviceRules::isDirectionGroupA(modelKey)) {
+    if (ModelGroups::isVipel107ScreenModel(modelKey)) {
         QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
         const bool stored = settings.contains(QStringLiteral("Direction"));
         sendDirection(tmpDevice, KexoraDeviceRules::groupADirectionCommands(
@@ -129,7 +129,7 @@ void Kexora::onDeviceConnected(KXDevice *tmpDevice)
         }
     }
 
-    if (KexoraDeviceRules::isFirmwareGroupB(modelKey) && tmpDevice->isHidDeviceOpen()) {
+    if (ModelGroups::isVipel107Model(modelKey) && tmpDevice->isHidDeviceOpen()) {
         Utilities::recordTonfovFirmwareVersion(modelKey, serialNumber, tmpDevice->getFirmwareVersion());
         if (!Utilities::isNewGenerationFirmware(tmpDevice->getFirmwareVersion()))
             tmpDevice->setSupportGetDeviceVersion(false);
@@ -137,7 +137,7 @@ void Kexora::onDeviceConnected(KXDevice *tmpDevice)
             if (device)
                 device->addModeChangedCommand(50);
         });
-        if (KexoraDeviceRules::isDirectionGroupC(modelKey)) {
+        if (ModelGroups::isTonfov62Controller(modelKey)) {
             QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
             const bool stored = settings.contains(QStringLiteral("Direction"));
             bool storeLeft = false;
@@ -149,7 +149,7 @@ void Kexora::onDeviceConnected(KXDevice *tmpDevice)
         }
     }
 
-    if (KexoraDeviceRules::isKeyboardGroupD(modelKey) && tmpDevice->isHidDeviceOpen()) {
+    if (ModelGroups::isYiflan8ProFamily(modelKey) && tmpDevice->isHidDeviceOpen()) {
         // The keyboard needs a moment after opening before it answers.
         QTimer::singleShot(keyboardInfoDelayMs, this, [this, device] {
             if (!device || !device->isHidDeviceOpen())

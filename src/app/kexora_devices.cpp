@@ -7,6 +7,7 @@
 #include "device/kxdeviceconnectlistwidget.h"
 #include "device/kxdevicelistwidget.h"
 #include "device/kxdevicedisplaywidget.h"
+#include "devicemodel/modelgroups.h"
 #include "devicemodel/utilities_packet.h"
 #include "devicemodel/utilities_profileselection.h"
 #include "devicemodel/utilities_supporteddevices.h"
@@ -213,7 +214,7 @@ void Kexora::onUsbDeviceChanged(QString device, QString currentDeviceSerialNumbe
     }
     // The property inspector shows its select-an-action tip here.
 
-    if (KexoraDeviceRules::isMequal71Family(modelKey) && actionCanvasWidget) {
+    if (ModelGroups::isMequal71Family(modelKey) && actionCanvasWidget) {
         if (QPointer<KXDeviceDisplayWidget> view = actionCanvasWidget->getCurrentDisplayWidget())
             view->changeDisplayMode(view->getDisplayMode(), 255);
     }
@@ -238,7 +239,7 @@ void Kexora::onUsbDeviceChanged(QString device, QString currentDeviceSerialNumbe
 
 void Kexora::Yiflan8ProChangeControl(KXDevice *device)
 {
-    if (!device || !KexoraDeviceRules::isKeyboardGroupD(device->getCurrentDeviceUUID()))
+    if (!device || !ModelGroups::isYiflan8ProFamily(device->getCurrentDeviceUUID()))
         return;
     // The settings dialog's operating-system box shows the stored choice and is then set to
     // "Mac" (onYiflan8ProOsComboChanged with 1, which stores it and tells the device views).

@@ -1,12 +1,12 @@
 #include "app/kexora.h"
 
-#include "app/kexoradevicerules.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/utilities.h"
 #include "device/kxdevicedisplaywidget.h"
+#include "devicemodel/devicefamilies.h"
+#include "devicemodel/modelgroups.h"
 #include "devicemodel/utilities_profileselection.h"
 #include "devicemodel/utilities_supporteddevices.h"
-#include "edition/devicedatasheet.h"
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/kxdevice.h"
 #include "profile/kxprofilemanager.h"
@@ -69,7 +69,7 @@ void Kexora::profileChanged(ProfileInformation profileInformation, int page, boo
             KXDevice *device = view->getCurrentDevice().data();
             if (device && device->getCurrentDeviceUUID() == modelKey
                 && (pageForm || device->getSerialNumber() == serialNumber || isTest)) {
-                if (!KexoraDeviceRules::isNoClearModel(modelKey))
+                if (!ModelGroups::isNoClearModel(modelKey))
                     device->clearScreen();
                 shown = true;
             } else {
@@ -78,7 +78,7 @@ void Kexora::profileChanged(ProfileInformation profileInformation, int page, boo
             }
             if (willDisappear && shown)
                 view->willDisappear();
-            if (KexoraDeviceRules::isBackgroundPluginModel(modelKey) && services().stopBackgroundPlugins)
+            if (ModelGroups::isFeflev961Family(modelKey) && services().stopBackgroundPlugins)
                 services().stopBackgroundPlugins(modelKey, serialNumber, QStringLiteral("sceneChange"));
         }
     }
@@ -105,7 +105,7 @@ void Kexora::profileChanged(ProfileInformation profileInformation, int page, boo
         actionCanvasWidget ? actionCanvasWidget->getDeviceWidget(modelKey, serialNumber) : nullptr;
     if (!pageForm && deviceView)
         deviceView->updateYiflan8proWebMode(profileInformation);
-    if (KexoraDeviceRules::isBackgroundVideoModel(modelKey) && deviceView) {
+    if (ModelGroups::isBackgroundVideoModel(modelKey) && deviceView) {
         deviceView->StopVideoDecoderThreadAndDeleteFull();
         // The background video (after 10 ms) and picture (after 20 ms, 30 ms for a page) are
         // sent again here with the background work (UpDateBackGroundVedio_Send2Dev and
@@ -122,7 +122,7 @@ void Kexora::profileChanged(ProfileInformation profileInformation, int page, boo
         actionCanvasWidget->isPluginHaveBeenDeleted(modelKey, QString(), QString());
     }
 
-    if (DeviceDatasheet::getOriginType(modelKey) == DeviceOriginType::Feflev961Family && actionCanvasWidget) {
+    if (DeviceFamilies::isFeflev961(modelKey) && actionCanvasWidget) {
         if (QPointer<KXDeviceDisplayWidget> view = actionCanvasWidget->getCurrentDisplayWidget())
             view->performActionInteractiveBackgroundLabel();
     }

@@ -1,8 +1,6 @@
 #include "app/kexoradevicerules.h"
 
-#include "device/kxdevicedisplaywidget.h"
 #include "devicemodel/utilities_supporteddevices.h"
-#include "edition/devicedatasheet.h"
 #include "edition/kxcoreconfiguration.h"
 #include "edition/registry/customsupportdevices.h"
 #include "common/utilities_language.h"
@@ -197,44 +195,6 @@ QString windowTitle(const QString &softwareName, const QString &editionId, const
     return title + QStringLiteral(" - ") + status;
 }
 
-bool isDirectionGroupA(const QString &modelKey)
-{
-    static const QSet<QString> models{
-        QStringLiteral("Vipel107V3"), QStringLiteral("Vipel107V3-E"), QStringLiteral("Vipel107Pro"),
-        QStringLiteral("Vipel107Pro-E"), QStringLiteral("ZETOLVipel107V3"), QStringLiteral("GukvonVipel107V3"),
-        QStringLiteral("DAQUO\u2013Horxek32"), QStringLiteral("Jobram72E")};
-    return models.contains(modelKey);
-}
-
-bool isFirmwareGroupB(const QString &modelKey)
-{
-    return isDirectionGroupC(modelKey) || isDirectionGroupA(modelKey)
-           || modelKey == QLatin1String("FovkerLikye12");
-}
-
-bool isDirectionGroupC(const QString &modelKey)
-{
-    return modelKey == QLatin1String("Kexora[Tonfov62D]")
-           || modelKey == QLatin1String("KexoraTonfov62DCHDevice");
-}
-
-bool isKeyboardGroupD(const QString &modelKey)
-{
-    static const QSet<QString> models{QStringLiteral("Yiflan8Pro"), QStringLiteral("Yiflan8ProUS"),
-                                      QStringLiteral("Yiflan8ProEU"), QStringLiteral("ZETOLYiflan8Pro")};
-    return models.contains(modelKey);
-}
-
-bool isMequal71Family(const QString &modelKey)
-{
-    static const QSet<QString> models{
-        QStringLiteral("Leldox352"), QStringLiteral("Hirvil61Mequal71V25"), QStringLiteral("Kvasal-Mequal71"),
-        QStringLiteral("Kevov-289"), QStringLiteral("dustuvMequal71"), QStringLiteral("ZETOLMequal71"),
-        QStringLiteral("Povok53S1"), QStringLiteral("Sokvol92"), QStringLiteral("dustuvMequal71E"),
-        QStringLiteral("Kvasal-Mequal71E"), QStringLiteral("dustuvMequal71R"), QStringLiteral("JITEMNEO")};
-    return models.contains(modelKey);
-}
-
 QList<QPair<quint8, quint8>> groupADirectionCommands(bool stored, int direction)
 {
     const int value = stored ? direction : 0;
@@ -255,26 +215,6 @@ QList<QPair<quint8, quint8>> groupCDirectionCommands(bool stored, int direction,
 QByteArray keyboardInfoPacket()
 {
     return QByteArray("CRT\0\0INFO", 9);
-}
-
-bool isNoClearModel(const QString &modelKey)
-{
-    return modelKey == QLatin1String("Kexora[Xustor338]") || modelKey == QLatin1String("HEGAV-Xetrom30")
-           || modelKey == QLatin1String("Kexora[Beprav205]");
-}
-
-bool isBackgroundPluginModel(const QString &modelKey)
-{
-    return KXDeviceDisplayWidget::isFeflev961Family(modelKey);
-}
-
-bool isBackgroundVideoModel(const QString &modelKey)
-{
-    static const QSet<QString> models{QStringLiteral("Bajem90"), QStringLiteral("QuoflitVahem247"),
-                                      QStringLiteral("Bajem90E"), QStringLiteral("Vahem247"),
-                                      QStringLiteral("Kvokve674")};
-    return isBackgroundPluginModel(modelKey) || models.contains(modelKey)
-           || DeviceDatasheet::getOriginType(modelKey) == DeviceOriginType::Bajem90Family;
 }
 
 bool dialRotationType(int direction, int *knobActionType)

@@ -7,8 +7,8 @@
 
 // The main window's decisions about devices, kept free of widgets and devices so that they can
 // be checked on their own: which enumerated HID interfaces are connected, the sales-region rule
-// of two editions, the texts the window shows for a device and the model groups its reactions
-// branch on. Model keys compare exactly and case-sensitively.
+// of two editions, the texts the window shows for a device and the commands of its reactions to
+// a connected device (the model groups they branch on are ModelGroups').
 namespace KexoraDeviceRules {
 
 // One record of the device library's enumeration; a missing number reads as 0, a missing
@@ -64,27 +64,14 @@ QString displayNameOfText(const QString &text);
 QString windowTitle(const QString &softwareName, const QString &editionId, const QString &version,
                     const QString &status);
 
-// Model groups of the reactions to a newly connected device.
-bool isDirectionGroupA(const QString &modelKey);   // orientation on connection
-bool isFirmwareGroupB(const QString &modelKey);    // firmware flag and mode 50
-bool isDirectionGroupC(const QString &modelKey);   // orientation after the firmware check
-bool isKeyboardGroupD(const QString &modelKey);    // keyboard information request and wake-up
-bool isMequal71Family(const QString &modelKey);    // display mode re-applied on selection
-
-// The orientation commands (first byte, second byte) for a model of group A with the stored
+// The orientation commands (first byte, second byte) for a Vipel107 screen model with the stored
 // orientation (absent reads as 0).
 QList<QPair<quint8, quint8>> groupADirectionCommands(bool stored, int direction);
-// The same for group C; `storeLeft` tells that "Direction" = 0 is stored as well.
+// The same for the two Tonfov62 controllers; `storeLeft` tells that "Direction" = 0 is stored as well.
 QList<QPair<quint8, quint8>> groupCDirectionCommands(bool stored, int direction, bool *storeLeft);
 
-// The keyboard information request of group D: "CRT" 00 00 "INFO", not padded.
+// The keyboard information request sent to a keyboard: "CRT" 00 00 "INFO", not padded.
 QByteArray keyboardInfoPacket();
-
-// Models whose screen is not cleared on a profile switch, whose background plugins stop on a
-// switch and whose background video restarts after it.
-bool isNoClearModel(const QString &modelKey);
-bool isBackgroundPluginModel(const QString &modelKey);
-bool isBackgroundVideoModel(const QString &modelKey);
 
 // A network test device's knob turn: direction 1 turns increasing, -1 decreasing; any other
 // direction is no turn (false).

@@ -1,8 +1,9 @@
 #include "canvas/canvasinputroutes.h"
 
-#include "cell/cellmodelgroups.h"
+#include "devicemodel/devicefamilies.h"
+#include "devicemodel/inputmodels.h"
+#include "devicemodel/modelgroups.h"
 #include "devicemodel/utilities_keylayout.h"
-#include "edition/devicedatasheet.h"
 
 #include <QSet>
 #include <QStringList>
@@ -13,248 +14,10 @@ namespace CanvasInput {
 
 namespace {
 
-using Models = QSet<QString>;
-
-bool in(const Models &models, const QString &key)
-{
-    return models.contains(key);
-}
-
-const Models &keyMapModels()
-{
-    static const Models models{
-        QStringLiteral("Kexora[Xustor338]"), QStringLiteral("Gevrot-94"),
-        QStringLiteral("Kexora[Xustor338SV3]"), QStringLiteral("YEGEMFadrix681"),
-        QStringLiteral("QuoflitBehox29"), QStringLiteral("XogralGrakvot"),
-        QStringLiteral("PLEMVETXustor338SV3"), QStringLiteral("Vevod99V3"),
-        QStringLiteral("Vroron65_Xustor338SV3"), QStringLiteral("Vroron65E_Xustor338SV3"),
-        QStringLiteral("Vroron65R_Xustor338SV3"), QStringLiteral("HEGAVNokviv198V3Device"),
-        QStringLiteral("Gelzal807V3Device"), QStringLiteral("JITEM-ONEXustor338SV3"),
-        QStringLiteral("ZETOLXustor338SV3"), QStringLiteral("Hurox75V3"),
-        QStringLiteral("Vavral471_1V3"), QStringLiteral("Povok53Xustor338sV3"),
-        QStringLiteral("Xustor338V3"), QStringLiteral("zikitXustor338V3"),
-        QStringLiteral("Bajem90Mini"), QStringLiteral("KrohovXustor338V3"),
-        QStringLiteral("Povok53Vision02_Xustor338V3"), QStringLiteral("Brukvo436V3"),
-        QStringLiteral("Kvegev534V25"), QStringLiteral("ZETOLKvegev534"),
-        QStringLiteral("Kvegev534V25E"), QStringLiteral("Kvegev534V3"), QStringLiteral("Sidvar212"),
-        QStringLiteral("Xustor338V3E"), QStringLiteral("ZETOLXustor338V3"),
-        QStringLiteral("GukvonXustor338V3"), QStringLiteral("Bajem90"),
-        QStringLiteral("QuoflitVahem247"), QStringLiteral("Bajem90E"), QStringLiteral("Kvokve674"),
-        QStringLiteral("Vahem247"), QStringLiteral("HEGAV-Xetrom30"),
-        QStringLiteral("Kexora[Xustor338V2]"), QStringLiteral("Xustor338V25"),
-        QStringLiteral("PedruvQuobraPro"), QStringLiteral("Sorzu9"), QStringLiteral("Vavral471"),
-        QStringLiteral("Brukvo-436"), QStringLiteral("Povok53Vision02"),
-        QStringLiteral("PrajanZakdol"), QStringLiteral("Fezud317"), QStringLiteral("Fezud317-Pro"),
-        QStringLiteral("Fezud317D"), QStringLiteral("Tajen569"),
-        QStringLiteral("TRAFLAXXustor338-ARA"), QStringLiteral("TRAFLAXXustor338_O"),
-        QStringLiteral("Kexora[Beprav205]")};
-    return models;
-}
-
-const Models &feflev961Models()
-{
-    static const Models models{QStringLiteral("Feflev961"), QStringLiteral("Givram562E"),
-                               QStringLiteral("ZETOLGivram562")};
-    return models;
-}
-
-const Models &oneShotLocationModels()
-{
-    static const Models models{
-        QStringLiteral("Kexora[Xustor338S]"), QStringLiteral("Nokviv198"),
-        QStringLiteral("Xustor338S-R"), QStringLiteral("Vavral471-1"), QStringLiteral("Trobex-47"),
-        QStringLiteral("VRIHO-STREAM"), QStringLiteral("PedruvQuobraProV2"),
-        QStringLiteral("Vremol-891"), QStringLiteral("JITEM-ONE"), QStringLiteral("Hurox75"),
-        QStringLiteral("Povok53Vision01"), QStringLiteral("TRAFLAXXustor338S-ARA"),
-        QStringLiteral("HEGAV-Nokviv198"), QStringLiteral("Xamon49"), QStringLiteral("Xamon49E"),
-        QStringLiteral("Xamon49R"), QStringLiteral("Vevod99"), QStringLiteral("Yudon611"),
-        QStringLiteral("VUVREK_Mefux324"), QStringLiteral("Kujim_Mefux324")};
-    return models;
-}
-
-const Models &oneShotKrezek7Models()
-{
-    static const Models models{
-        QStringLiteral("Kvasal-Krezek7"), QStringLiteral("Krezek7-R"), QStringLiteral("Vubril233"),
-        QStringLiteral("JITEM-TWO"), QStringLiteral("Kvasal-Krezek7E"), QStringLiteral("Maqua67"),
-        QStringLiteral("Maqua67E"), QStringLiteral("Maqua67R"), QStringLiteral("Fijed83Krezek7"),
-        QStringLiteral("PedruvQuobraProKB")};
-    return models;
-}
-
-const Models &krezek7Models()
-{
-    static const Models models{
-        QStringLiteral("Fujum583"), QStringLiteral("Kvasal-Krezek7 "),
-        QStringLiteral("QuoflitLojit835"), QStringLiteral("Yiflan8Pro"),
-        QStringLiteral("Yiflan8ProUS"), QStringLiteral("Yiflan8ProEU"),
-        QStringLiteral("ZETOLYiflan8Pro"), QStringLiteral("Povok53S2"),
-        QStringLiteral("Trozol44Krezek7V25"), QStringLiteral("ZETOLKrezek7"),
-        QStringLiteral("Grojen5"), QStringLiteral("tabavKrezek7"), QStringLiteral("PLEMVETKrezek7"),
-        QStringLiteral("VRIHODIALV25"), QStringLiteral("Fovrom87"),
-        QStringLiteral("Kvasal-Krezek7E "), QStringLiteral("Holqui-744"),
-        QStringLiteral("Maqua67V25"), QStringLiteral("Maqua67EV25"), QStringLiteral("Maqua67RV25"),
-        QStringLiteral("JITEM-TWOV25"), QStringLiteral("Fijed83Krezek7V25")};
-    return models;
-}
-
-const Models &zatrek77Models()
-{
-    static const Models models{
-        QStringLiteral("Kvasal-Zatrek77"), QStringLiteral("QuoflitJekron66"),
-        QStringLiteral("XogralGrakvotG"), QStringLiteral("zikitZatrek77"),
-        QStringLiteral("Povok53S3"), QStringLiteral("ZETOLZatrek77"), QStringLiteral("JITEMPRO"),
-        QStringLiteral("Zatrek77V25"), QStringLiteral("Golval80EV25"),
-        QStringLiteral("Golval80V25"), QStringLiteral("Golval80RV25"),
-        QStringLiteral("Makvur36Zatrek77V25"), QStringLiteral("Tazom828Zatrek77V25"),
-        QStringLiteral("Trojar254Device"), QStringLiteral("Gahix-268"),
-        QStringLiteral("Kvasal-Zatrek77E")};
-    return models;
-}
-
-const Models &nuvram142Models()
-{
-    static const Models models{
-        QStringLiteral("Kexora[Nuvram142]"), QStringLiteral("kexoraNuvram142"),
-        QStringLiteral("TRAFLAXNuvram142_REVOV"), QStringLiteral("Jalsu64"),
-        QStringLiteral("Gequa-415"), QStringLiteral("Flajok-81"), QStringLiteral("Plezel513")};
-    return models;
-}
-
-const Models &mequal71Models()
-{
-    static const Models models{
-        QStringLiteral("Kvasal-Mequal71"), QStringLiteral("Kevov-289"),
-        QStringLiteral("dustuvMequal71"), QStringLiteral("Povok53S1"), QStringLiteral("Sokvol92"),
-        QStringLiteral("Leldox352"), QStringLiteral("JITEMNEO"),
-        QStringLiteral("Hirvil61Mequal71V25"), QStringLiteral("ZETOLMequal71"),
-        QStringLiteral("dustuvMequal71E"), QStringLiteral("dustuvMequal71R"),
-        QStringLiteral("Kvasal-Mequal71E")};
-    return models;
-}
-
-// Keypads that send one event per press: each event is a whole press.
-const Models &singleEventModels()
-{
-    static const Models models{QStringLiteral("Kexora[Xustor338]"), QStringLiteral("HEGAV-Xetrom30"),
-                               QStringLiteral("Sorzu9"), QStringLiteral("Vavral471"),
-                               QStringLiteral("Tajen569"), QStringLiteral("Kexora[Beprav205]")};
-    return models;
-}
-
-// Krezek7-route models whose codes 37, 48 and 49 are keys (the 7th to 9th cell).
-const Models &krezek7ButtonModels()
-{
-    static const Models models{
-        QStringLiteral("Kvasal-Krezek7 "), QStringLiteral("Povok53S2"),
-        QStringLiteral("Trozol44Krezek7V25"), QStringLiteral("ZETOLKrezek7"),
-        QStringLiteral("Maqua67V25"), QStringLiteral("Maqua67EV25"), QStringLiteral("Maqua67RV25"),
-        QStringLiteral("Kvasal-Krezek7E "), QStringLiteral("Kvasal-Krezek7"),
-        QStringLiteral("QuoflitLojit835"), QStringLiteral("Kvasal-Krezek7E"),
-        QStringLiteral("Grojen5"), QStringLiteral("tabavKrezek7"), QStringLiteral("PLEMVETKrezek7"),
-        QStringLiteral("Fovrom87")};
-    return models;
-}
-
-const Models &yiflan8ProKeyboards()
-{
-    static const Models models{QStringLiteral("Yiflan8Pro"), QStringLiteral("Yiflan8ProUS"),
-                               QStringLiteral("Yiflan8ProEU"), QStringLiteral("ZETOLYiflan8Pro")};
-    return models;
-}
-
-// Firmware-dependent keypads: the two controller models and the Vipel107 screen family.
-const QString kTonfov62D = QStringLiteral("Kexora[Tonfov62D]");
-const QString kTonfov62DCH = QStringLiteral("KexoraTonfov62DCHDevice");
-const QString kLikye12 = QStringLiteral("FovkerLikye12");
-
-const Models &tonfovAlwaysOlder()
-{
-    static const Models models{QStringLiteral("Vifek590"), QStringLiteral("Jorlom-74"),
-                               QStringLiteral("Kexora[Vikel22D]"), QStringLiteral("Drazuk639")};
-    return models;
-}
-
-const Models &vipel107Set()
-{
-    static const Models models{
-        kLikye12, QStringLiteral("Vipel107V3"), QStringLiteral("Vipel107V3-E"),
-        QStringLiteral("Vipel107Pro"), QStringLiteral("Vipel107Pro-E"), QStringLiteral("Jobram72E"),
-        QStringLiteral("DAQUO\u2013Horxek32"), QStringLiteral("GukvonVipel107V3"),
-        QStringLiteral("ZETOLVipel107V3")};
-    return models;
-}
+using InputModels::Knob;
 
 const QString kActionTrigger = QStringLiteral("com.brenwick.kexora.multiactions.ActionTrigger");
 const QString kKeypad = QStringLiteral("Keypad");
-
-// One knob: its cell (by location, or by column and row on the model's grid), its codes and
-// the log texts of each.
-struct Knob
-{
-    int location;     // -1: by grid position
-    int column, row;
-    int pressCode, decreaseCode, increaseCode;
-    const char16_t *pressLog;
-    const char16_t *decreaseLog;
-    const char16_t *increaseLog;
-};
-
-const QList<Knob> &feflev961Knobs()
-{
-    static const QList<Knob> knobs{
-        {18, 0, 0, 55, 160, 161, u"1旋钮 %1", u"1旋钮减", u"1旋钮加"},
-        {16, 0, 0, 53, 80, 81, u"2旋钮 %1", u"2旋钮减", u"2旋钮加"},
-        {17, 0, 0, 51, 144, 145, u"3旋钮 %1", u"3旋钮减", u"3旋钮加"},
-    };
-    return knobs;
-}
-
-const QList<Knob> &krezek7Knobs()
-{
-    static const QList<Knob> knobs{
-        {7, 0, 0, 53, 80, 81, u"0x35旋钮被按下", u"0x50旋钮逆时针旋转", u"0x51旋钮顺时针旋转"},
-        {8, 0, 0, 51, 144, 145, u"0x33旋钮被按下", u"0x90旋钮逆时针旋转", u"0x91旋钮顺时针旋转"},
-        {9, 0, 0, 52, 96, 97, u"0x34旋钮被按下", u"0x60旋钮逆时针旋转", u"J10旋钮顺时针旋转"},
-    };
-    return knobs;
-}
-
-const QList<Knob> &drijom52Knobs()
-{
-    static const QList<Knob> knobs{
-        {-1, 0, 2, 55, 160, 161, u"1旋钮被按下", u"1旋钮减", u"1旋钮加"},
-        {-1, 3, 2, 53, 80, 81, u"2旋钮被按下", u"2旋钮减", u"2旋钮加"},
-        {-1, 2, 2, 51, 144, 145, u"3旋钮被按下", u"3旋钮减", u"3旋钮加"},
-        {-1, 1, 2, 54, 112, 113, u"4旋钮被按下", u"4旋钮减", u"4旋钮加"},
-    };
-    return knobs;
-}
-
-const QList<Knob> &vralo88Knobs()
-{
-    static const QList<Knob> knobs{
-        {-1, 0, 2, 51, 144, 145, u"J5旋钮被按下", u"J5旋钮减", u"J5旋钮加"},
-        {-1, 0, 1, 52, 96, 97, u"J6旋钮被按下", u"J6旋钮减", u"J6旋钮加"},
-        {-1, 5, 2, 50, 128, 129, u"J7旋钮被按下", u"J7旋钮减", u"J7旋钮加"},
-        {-1, 0, 0, 53, 80, 81, u"J8旋钮被按下", u"J8旋钮减", u"J8旋钮加"},
-        {-1, 5, 0, 55, 160, 161, u"J9旋钮被按下", u"J9旋钮减", u"J9旋钮加"},
-        {-1, 5, 1, 54, 112, 113, u"J10旋钮被按下", u"J10旋钮减", u"J10旋钮加"},
-    };
-    return knobs;
-}
-
-// The four knobs under a strip, left to right, and the tap under each.
-const QList<Knob> &stripKnobs()
-{
-    static const QList<Knob> knobs{
-        {-1, 0, 2, 55, 160, 161, u"1旋钮被按下", u"1旋钮减", u"1旋钮加"},
-        {-1, 1, 2, 53, 80, 81, u"2旋钮被按下", u"2旋钮减", u"2旋钮加"},
-        {-1, 2, 2, 51, 144, 145, u"3旋钮被按下", u"3旋钮减", u"3旋钮加"},
-        {-1, 3, 2, 54, 112, 113, u"4旋钮被按下", u"4旋钮减", u"4旋钮加"},
-    };
-    return knobs;
-}
 
 enum class KnobCode { None, Press, Decrease, Increase };
 
@@ -448,7 +211,7 @@ void Decider::keyMapRoute()
         return;
     keyLog(location, cell);
 
-    if (in(singleEventModels(), e.modelKey)) {
+    if (InputModels::isSingleEventModel(e.modelKey)) {
         completePress(cell);
         return;
     }
@@ -479,7 +242,7 @@ void Decider::keyMapRoute()
 void Decider::feflev961Route()
 {
     KnobCode what;
-    if (const Knob *knob = findKnob(feflev961Knobs(), e.code, &what)) {
+    if (const Knob *knob = findKnob(InputModels::feflev961Knobs(), e.code, &what)) {
         knobEvent(*knob, what, true);
         return;
     }
@@ -507,7 +270,8 @@ void Decider::oneShotKrezek7Route()
 
     if (e.code == 37 || e.code == 48 || e.code == 49) {
         const int which = e.code == 37 ? 0 : e.code == 48 ? 1 : 2;
-        if (e.modelKey == QLatin1String("Kvasal-Krezek7") || e.modelKey == QLatin1String("Kvasal-Krezek7E")) {
+        // On the Krezek7 models these codes are keys; elsewhere they switch profiles.
+        if (ModelGroups::isKrezek7Family(e.modelKey)) {
             log(QStringLiteral("0x%1按键被触发").arg(e.code, 0, 16));
             const int button = byPosition(7 + which);
             if (button >= 0)
@@ -519,7 +283,7 @@ void Decider::oneShotKrezek7Route()
     }
 
     KnobCode what;
-    if (const Knob *knob = findKnob(krezek7Knobs(), e.code, &what)) {
+    if (const Knob *knob = findKnob(InputModels::krezek7Knobs(), e.code, &what)) {
         knobEvent(*knob, what, false);
         return;
     }
@@ -545,13 +309,13 @@ void Decider::krezek7Route()
     if (e.code == 37 || e.code == 48 || e.code == 49) {
         const int which = e.code == 37 ? 0 : e.code == 48 ? 1 : 2;
         const int button = byPosition(7 + which);
-        const bool buttonModel = in(krezek7ButtonModels(), e.modelKey);
+        const bool buttonModel = ModelGroups::isKrezek7Family(e.modelKey);
         if (e.value == 1) {
             if (buttonModel) {
                 log(QStringLiteral("0x%1按键按下").arg(e.code, 0, 16));
                 if (button >= 0)
                     add(OpKind::KeyDown, button);
-            } else if (in(yiflan8ProKeyboards(), e.modelKey)) {
+            } else if (ModelGroups::isYiflan8ProFamily(e.modelKey)) {
                 completeKnobPress(button);
             }
         } else if (e.value == 0) {
@@ -567,7 +331,7 @@ void Decider::krezek7Route()
     }
 
     KnobCode what;
-    if (const Knob *knob = findKnob(krezek7Knobs(), e.code, &what)) {
+    if (const Knob *knob = findKnob(InputModels::krezek7Knobs(), e.code, &what)) {
         if (what != KnobCode::Press) {
             knobEvent(*knob, what, false);
             return;
@@ -590,7 +354,7 @@ void Decider::krezek7Route()
     if (cell < 0)
         return;
     keyLog(e.code, cell);
-    if (e.modelKey == QLatin1String("Fujum583"))
+    if (InputModels::isWholePressKeyModel(e.modelKey))
         completePress(cell);
     else
         pressAndRelease(cell, false);
@@ -604,7 +368,7 @@ void Decider::stripRoute(bool heldKnobs)
     }
 
     KnobCode what;
-    const Knob *knob = findKnob(stripKnobs(), e.code, &what);
+    const Knob *knob = findKnob(InputModels::stripKnobs(), e.code, &what);
     const bool tap = e.code >= 64 && e.code <= 67;
     const bool swipe = e.code == 56 || e.code == 57;
 
@@ -640,7 +404,7 @@ void Decider::stripRoute(bool heldKnobs)
             return;
         const int column = e.code - 64;
         log(QStringLiteral("%1旋钮对应触摸屏按下").arg(column + 1));
-        completeKnobPress(knobCell(stripKnobs().at(column)));
+        completeKnobPress(knobCell(InputModels::stripKnobs().at(column)));
         return;
     }
 
@@ -656,7 +420,7 @@ void Decider::stripRoute(bool heldKnobs)
 void Decider::drijom52Route()
 {
     KnobCode what;
-    if (const Knob *knob = findKnob(drijom52Knobs(), e.code, &what)) {
+    if (const Knob *knob = findKnob(InputModels::drijom52Knobs(), e.code, &what)) {
         knobEvent(*knob, what, false);
         return;
     }
@@ -681,7 +445,7 @@ void Decider::vubril233Route()
 void Decider::vralo88Route()
 {
     KnobCode what;
-    if (const Knob *knob = findKnob(vralo88Knobs(), e.code, &what)) {
+    if (const Knob *knob = findKnob(InputModels::vralo88Knobs(), e.code, &what)) {
         knobEvent(*knob, what, false);
         return;
     }
@@ -752,9 +516,12 @@ void Decider::tonfov62Route()
 {
     const QString &model = e.modelKey;
     const bool fw = e.newerFirmware;
-    const bool controller = model == kTonfov62D || model == kTonfov62DCH;
+    const bool controller = ModelGroups::isTonfov62Controller(model);
+    // The controllers and "FovkerLikye12" follow their firmware flag; the screen models need the
+    // newer firmware to act at all.
+    const bool flagged = ModelGroups::isVipel107Model(model) && !ModelGroups::isVipel107ScreenModel(model);
 
-    const bool older = ((controller || model == kLikye12) && !fw) || in(tonfovAlwaysOlder(), model);
+    const bool older = (flagged && !fw) || ModelGroups::isAlwaysOlderFirmwareModel(model);
     if (older) {
         if (e.code >= 1 && e.code <= 12) {
             const int cell = byPosition(e.code);
@@ -770,8 +537,8 @@ void Decider::tonfov62Route()
         return;
     }
 
-    const bool screenKeyboard = DeviceDatasheet::getOriginType(model) == DeviceOriginType::Kepov373Family;
-    const bool newer = fw && (controller || in(vipel107Set(), model));
+    const bool screenKeyboard = DeviceFamilies::isKepov373(model);
+    const bool newer = fw && ModelGroups::isVipel107Model(model);
     if (!screenKeyboard && !newer)
         return;
 
@@ -830,46 +597,12 @@ void Decider::tonfov62Route()
 
 bool isBajem90Family(const QString &modelKey)
 {
-    static const Models models{QStringLiteral("Bajem90"), QStringLiteral("Bajem90E"),
-                               QStringLiteral("Kvokve674"), QStringLiteral("Bajem90Mini"),
-                               QStringLiteral("Vahem247"), QStringLiteral("QuoflitVahem247")};
-    return in(models, modelKey)
-           || DeviceDatasheet::getOriginType(modelKey) == DeviceOriginType::Bajem90Family;
+    return InputModels::isBajem90ButtonModel(modelKey);
 }
 
 bool isKvegev534Family(const QString &modelKey)
 {
-    return CellModelGroups::isKvegev534Family(modelKey);
-}
-
-Route routeFor(const QString &modelKey)
-{
-    const DeviceOriginType origin = DeviceDatasheet::getOriginType(modelKey);
-    if (in(keyMapModels(), modelKey) || origin == DeviceOriginType::Bajem90Family)
-        return Route::KeyMap;
-    if (in(feflev961Models(), modelKey))
-        return Route::Feflev961;
-    if (in(oneShotLocationModels(), modelKey))
-        return Route::OneShotLocation;
-    if (in(oneShotKrezek7Models(), modelKey))
-        return Route::OneShotKrezek7;
-    if (in(krezek7Models(), modelKey))
-        return Route::Krezek7;
-    if (in(zatrek77Models(), modelKey))
-        return Route::Zatrek77;
-    if (origin == DeviceOriginType::Zatrek77ProFamily)
-        return Route::TouchStrip;
-    if (modelKey == QLatin1String("Drijom_52"))
-        return Route::Drijom52;
-    if (modelKey == QLatin1String("Vubril-233"))
-        return Route::Vubril233;
-    if (modelKey == QLatin1String("Kvasal-Vralo88"))
-        return Route::Vralo88;
-    if (in(nuvram142Models(), modelKey))
-        return Route::Nuvram142;
-    if (in(mequal71Models(), modelKey))
-        return Route::Mequal71;
-    return Route::Tonfov62;
+    return ModelGroups::isKvegev534Family(modelKey);
 }
 
 bool isDeviceStateMirror(OpKind kind)

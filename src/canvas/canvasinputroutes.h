@@ -1,5 +1,7 @@
 #pragma once
 
+#include "devicemodel/inputmodels.h"
+
 #include <QList>
 #include <QString>
 
@@ -10,23 +12,9 @@
 // Nothing here keeps state: two devices never share anything but the settings they are given.
 namespace CanvasInput {
 
-// The handling route of a model. The model key is tested exactly (case and blanks count).
-enum class Route {
-    KeyMap,          // keypads found through the model's key map
-    Feflev961,       // three knobs; honours the screen lock
-    OneShotLocation, // one complete press per event, cell by its location
-    OneShotKrezek7,  // three knobs and three buttons, one action per event
-    Krezek7,         // three knobs and three buttons, press and release apart; keyboards
-    Zatrek77,        // four knobs and a strip
-    TouchStrip,      // four knobs and a strip with its own items (family 8)
-    Drijom52,        // four knobs
-    Vubril233,
-    Vralo88,         // six knobs
-    Nuvram142,
-    Mequal71,        // one knob and display modes
-    Tonfov62,        // everything else: firmware-dependent keypads and screen keyboards
-};
-Route routeFor(const QString &modelKey);
+// The handling route of a model.
+using InputModels::Route;
+using InputModels::routeFor;
 
 // What the dispatch knows of one cell of the device, in the view's order.
 struct CellFacts

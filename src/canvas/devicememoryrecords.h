@@ -11,8 +11,7 @@
 // The records of a profile kept in a device's own memory, built without widgets or devices.
 namespace DeviceMemoryRecords {
 
-// The only model that keeps a profile in its memory.
-inline constexpr char storingModel[] = "Kexora[Beprav205]";
+// The model that keeps a profile in its memory is ModelGroups::isProfileMemoryModel.
 inline constexpr char openFolderAction[] = "com.brenwick.kexora.profile.openchild";
 
 // The description of a key the device keeps beside its image: "Position", "Name", "Settings",

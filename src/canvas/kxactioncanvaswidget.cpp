@@ -1,6 +1,6 @@
 #include "canvas/kxactioncanvaswidget.h"
 
-#include "canvas/canvasdevicegroups.h"
+#include "canvas/canvasstyle.h"
 #include "common/utilities_settings.h"
 #include "device/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"
@@ -58,7 +58,7 @@ KXActionCanvasWidget::KXActionCanvasWidget(QWidget *parent)
     deviceWidgetLayout->setAlignment(Qt::AlignCenter);
     outer->addLayout(deviceWidgetLayout, 1);
 
-    QFile sheet(CanvasDeviceGroups::styleSheetResource(edition));
+    QFile sheet(CanvasStyle::styleSheetResource(edition));
     if (sheet.open(QIODevice::ReadOnly))
         setStyleSheet(QString::fromUtf8(sheet.readAll()));
 

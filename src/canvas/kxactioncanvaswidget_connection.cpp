@@ -1,12 +1,12 @@
 #include "canvas/kxactioncanvaswidget.h"
 
-#include "canvas/canvasdevicegroups.h"
 #include "common/languageutilities.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
 #include "device/kxdevicedisplaywidget.h"
+#include "devicemodel/devicefamilies.h"
+#include "devicemodel/modelgroups.h"
 #include "devicemodel/utilities_firmwareflags.h"
-#include "edition/devicedatasheet.h"
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/custommessagebox.h"
 #include "profile/kxprofilemanager.h"
@@ -72,10 +72,10 @@ QString KXActionCanvasWidget::connectionModelKey(qint32 vendorId, qint32 product
     // The shared "greaterThanV2" value follows the device that opened last; a device whose
     // generation is known keeps its own key, so two devices of different firmware do not take
     // each other's views.
-    if (CanvasDeviceGroups::isTwoFirmwareModel(modelKey) && !serialNumber.isEmpty()) {
+    if (ModelGroups::isTwoFirmwareModel(modelKey) && !serialNumber.isEmpty()) {
         const auto known = twoFirmwareNewer.constFind(serialNumber);
         if (known != twoFirmwareNewer.constEnd())
-            modelKey = CanvasDeviceGroups::twoFirmwareModelKey(known.value());
+            modelKey = ModelGroups::twoFirmwareModelKey(known.value());
     }
     return modelKey;
 }
@@ -120,7 +120,7 @@ QPointer<KXDevice> KXActionCanvasWidget::onDeviceConnected(qint32 vendorId, qint
             view->hide();
     }
 
-    if (CanvasDeviceGroups::isScreenSaverFamily(modelKey))
+    if (ModelGroups::isFeflev961Family(modelKey))
         closeScreenSaverMode(modelKey, serialNumber);
 
     // A device whose connection is still open (reported again, or after an unlock) is taken
@@ -148,13 +148,13 @@ QPointer<KXDevice> KXActionCanvasWidget::onDeviceConnected(qint32 vendorId, qint
             view->deleteLater();
         }
         result = nullptr;
-    } else if (CanvasDeviceGroups::isTwoFirmwareModel(modelKey)) {
-        const bool newer = CanvasDeviceGroups::isNewerTwoFirmware(device->getFirmwareVersion());
+    } else if (ModelGroups::isTwoFirmwareModel(modelKey)) {
+        const bool newer = ModelGroups::isNewerTwoFirmware(device->getFirmwareVersion());
         QSettings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat)
             .setValue(QStringLiteral("greaterThanV2"), newer);
         if (!serialNumber.isEmpty())
             twoFirmwareNewer.insert(serialNumber, newer);
-        if (modelKey != CanvasDeviceGroups::twoFirmwareModelKey(newer)) {
+        if (modelKey != ModelGroups::twoFirmwareModelKey(newer)) {
             // The model key does not fit the firmware: the view goes and the device is connected
             // again under the other key.
             deviceWidgetList.removeAll(view);
@@ -182,13 +182,13 @@ void KXActionCanvasWidget::takeOverOpenDevice(KXDeviceDisplayWidget *view, KXDev
     QPointer<KXDeviceDisplayWidget> guard = view;
     QPointer<KXDevice> deviceGuard = device;
     device->wakeScreen();
-    if (CanvasDeviceGroups::isScreenSaverFamily(modelKey))
+    if (ModelGroups::isFeflev961Family(modelKey))
         senddisCommand(device);
     view->updateYiflan8proWebMode(ProfileInformation());
     emit sigDeviceConnected(device);
     if (!deviceGuard)
         return;
-    if (CanvasDeviceGroups::isTakeOverBackgroundModel(modelKey)) {
+    if (ModelGroups::isTakeOverBackgroundModel(modelKey)) {
         QPointer<KXDeviceDisplayWidget> backgroundView = getDeviceWidget(deviceGuard);
         if (backgroundView) {
             if (lifeCallTable().upDateBackGroundUI)
@@ -197,7 +197,7 @@ void KXActionCanvasWidget::takeOverOpenDevice(KXDeviceDisplayWidget *view, KXDev
                 backgroundView->performActionInteractiveBackgroundLabel();
         }
     }
-    if (CanvasDeviceGroups::isModeModel(modelKey)) {
+    if (ModelGroups::isMequal71Family(modelKey)) {
         if (!guard)
             return;
         guard->instructModeAfterConnected(-1);
@@ -211,7 +211,7 @@ void KXActionCanvasWidget::takeOverOpenDevice(KXDeviceDisplayWidget *view, KXDev
 void KXActionCanvasWidget::runFirmwareCheck(KXDevice *device)
 {
     if (!device || !device->isHidDeviceOpen()
-        || !CanvasDeviceGroups::isFirmwareCheckDevice(device->getVendorId(), device->getProductId()))
+        || !ModelGroups::isFirmwareCheckDevice(device->getVendorId(), device->getProductId()))
         return;
     // Recorded for this very device as well as under the shared entry, so that a second device
     // with other firmware does not change how this one is served.
@@ -226,7 +226,7 @@ void KXActionCanvasWidget::wakeUpView(KXDeviceDisplayWidget *view, const QString
     if (!view)
         return;
     view->sendKeyBoardWakeUp();
-    if (DeviceDatasheet::getOriginType(modelKey) == DeviceOriginType::Zatrek77ProFamily
+    if (DeviceFamilies::isZatrek77Pro(modelKey)
         && lifeCallTable().upDateBackGroundUI)
         lifeCallTable().upDateBackGroundUI(view);
 }
@@ -253,7 +253,7 @@ void KXActionCanvasWidget::onUsbDeviceConnected(QPointer<KXDevice> tmpDevice)
     QPointer<KXDeviceDisplayWidget> view = getDeviceWidget(tmpDevice);
     const QString modelKey = tmpDevice->getCurrentDeviceUUID();
 
-    if (CanvasDeviceGroups::isKeyboardFamily(modelKey)) {
+    if (ModelGroups::isYiflan8ProFamily(modelKey)) {
         if (!keyboardWebDevice) {
             setKeyboardWebDevice(tmpDevice);
             if (pluginCallTable().onKeyBoardDeviceConnect)
@@ -270,7 +270,7 @@ void KXActionCanvasWidget::onUsbDeviceConnected(QPointer<KXDevice> tmpDevice)
     }
 
     emit sigDeviceConnected(tmpDevice.data());
-    if (CanvasDeviceGroups::isReadyBackgroundModel(modelKey)) {
+    if (ModelGroups::isReadyBackgroundModel(modelKey)) {
         view = getDeviceWidget(tmpDevice);
         if (view) {
             if (lifeCallTable().upDateBackGroundUI)
@@ -284,7 +284,7 @@ void KXActionCanvasWidget::onUsbDeviceConnected(QPointer<KXDevice> tmpDevice)
                 view->performActionOneInteractiveBackgroundLabel();
         }
     }
-    if (CanvasDeviceGroups::isModeModel(modelKey)) {
+    if (ModelGroups::isMequal71Family(modelKey)) {
         if (view) {
             view->instructModeAfterConnected(-1);
             KXDeviceDisplayWidget *modeView = view.data();
@@ -358,7 +358,7 @@ void KXActionCanvasWidget::takeNextKeyboardWebDevice()
     for (KXDeviceDisplayWidget *view : deviceWidgetList) {
         const QPointer<KXDevice> device = view->getCurrentDevice();
         if (!device || !device->isHidDeviceOpen()
-            || !CanvasDeviceGroups::isKeyboardFamily(device->getCurrentDeviceUUID()))
+            || !ModelGroups::isYiflan8ProFamily(device->getCurrentDeviceUUID()))
             continue;
         setKeyboardWebDevice(device);
         if (pluginCallTable().onKeyBoardDeviceConnect)

@@ -1,8 +1,8 @@
 #include "canvas/kxactioncanvaswidget.h"
 
-#include "canvas/canvasdevicegroups.h"
 #include "device/kxdevicedisplaywidget.h"
-#include "edition/devicedatasheet.h"
+#include "devicemodel/devicefamilies.h"
+#include "devicemodel/modelgroups.h"
 
 #include <QMutexLocker>
 
@@ -45,12 +45,12 @@ void KXActionCanvasWidget::onLockScreen()
         if (!view || !device || !device->isHidDeviceOpen())
             continue;
         const QString modelKey = device->getCurrentDeviceUUID();
-        if (CanvasDeviceGroups::isKeyboardFamily(modelKey)) {
+        if (ModelGroups::isYiflan8ProFamily(modelKey)) {
             view->closeDevice();
             view->onTcpClientDisconnected();
             continue;
         }
-        if (CanvasDeviceGroups::isScreenSaverFamily(modelKey)) {
+        if (ModelGroups::isFeflev961Family(modelKey)) {
             // The screen stays on: the plugins show their own screen saver.
             const auto &carousel = KXDeviceDisplayWidget::animationServices().carousel;
             for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
@@ -64,7 +64,7 @@ void KXActionCanvasWidget::onLockScreen()
             continue;
         }
         device->clearPendingRecords();
-        if (DeviceDatasheet::getOriginType(modelKey) == DeviceOriginType::Kepov373Family) {
+        if (DeviceFamilies::isKepov373(modelKey)) {
             auto *owner = qobject_cast<KXDeviceDisplayWidget *>(device->parent());
             // Sent at once: the screen-off below is sent at once too and would overtake a
             // queued mode command.
@@ -103,7 +103,7 @@ void KXActionCanvasWidget::onUnlockScreen()
             continue;
         const QString modelKey = device->getCurrentDeviceUUID();
         const QString serial = device->serialNumber();
-        if (CanvasDeviceGroups::isScreenSaverFamily(modelKey)) {
+        if (ModelGroups::isFeflev961Family(modelKey)) {
             if (connectionPluginCalls().unLockScreen)
                 connectionPluginCalls().unLockScreen(modelKey, serial);
             closeScreenSaverMode(modelKey, serial);

@@ -5,6 +5,7 @@
 #include "common/utilities_settings.h"
 #include "device/kxdeviceaddress.h"
 #include "device/kxdevicedisplaywidget.h"
+#include "devicemodel/modelgroups.h"
 #include "devicemodel/utilities_keylayout.h"
 #include "kxlibrary/custommessagebox.h"
 #include "profile/kxprofilemanager.h"
@@ -42,7 +43,7 @@ struct StoredKey
 void KXActionCanvasWidget::sendSettingsToDevice()
 {
     const QString modelKey = Utilities::getCurrentDevice();
-    if (modelKey != QLatin1String(DeviceMemoryRecords::storingModel)) {
+    if (!ModelGroups::isProfileMemoryModel(modelKey)) {
         showTip("MakeSureDeviceConnedted", QStringLiteral("请确保已连接设备！"));
         return;
     }

@@ -1,8 +1,8 @@
 #include "canvas/kxactioncanvaswidget.h"
 
-#include "canvas/canvasdevicegroups.h"
 #include "common/utilities_settings.h"
 #include "device/kxdevicedisplaywidget.h"
+#include "devicemodel/viewlayouts.h"
 #include "edition/kxcoreconfiguration.h"
 
 #include <QMutexLocker>
@@ -14,7 +14,7 @@ KXDeviceDisplayWidget *KXActionCanvasWidget::createDeviceWidget(const QString &d
                                                                 const QString &serialNumber)
 {
     // An unsupported model gets no view at all (nothing is built, added or connected).
-    const CanvasDeviceGroups::ViewLayout layout = CanvasDeviceGroups::viewLayout(deviceUUID);
+    const ViewLayouts::ViewLayout layout = ViewLayouts::viewLayout(deviceUUID);
     if (!layout.supported)
         return nullptr;
     auto *view = new KXDeviceDisplayWidget(deviceUUID, serialNumber, this);
@@ -24,8 +24,8 @@ KXDeviceDisplayWidget *KXActionCanvasWidget::createDeviceWidget(const QString &d
     view->setKeyboardLayoutIndex(keyboardLayoutIndex);
     view->onOSComboxIndexChanged(keyboardOsIndex);
     view->initWidget(deviceUUID, layout.orientation);
-    if (layout.leftRight != CanvasDeviceGroups::LeftRightSwitch::Leave)
-        view->setSwitchLeftRightWidgetHidden(layout.leftRight == CanvasDeviceGroups::LeftRightSwitch::Hide);
+    if (layout.leftRight != ViewLayouts::LeftRightSwitch::Leave)
+        view->setSwitchLeftRightWidgetHidden(layout.leftRight == ViewLayouts::LeftRightSwitch::Hide);
 
     deviceWidgetLayout->addWidget(view);
     deviceWidgetList.append(view);
@@ -152,14 +152,14 @@ void KXActionCanvasWidget::onKnobProgress(KXDevice *device)
 
 void KXActionCanvasWidget::applyLeftRightSwitch(KXDeviceDisplayWidget *view, const QString &deviceUUID)
 {
-    switch (CanvasDeviceGroups::leftRightSwitch(deviceUUID)) {
-    case CanvasDeviceGroups::LeftRightSwitch::Show:
+    switch (ViewLayouts::leftRightSwitch(deviceUUID)) {
+    case ViewLayouts::LeftRightSwitch::Show:
         view->setSwitchLeftRightWidgetHidden(false);
         break;
-    case CanvasDeviceGroups::LeftRightSwitch::Hide:
+    case ViewLayouts::LeftRightSwitch::Hide:
         view->setSwitchLeftRightWidgetHidden(true);
         break;
-    case CanvasDeviceGroups::LeftRightSwitch::Leave:
+    case ViewLayouts::LeftRightSwitch::Leave:
         break;
     }
 }

@@ -1,8 +1,7 @@
 #include "canvas/plugincommandrules.h"
 
 #include "device/devicepacket.h"
-#include "device/kxdevicedisplaywidget.h"
-#include "edition/devicedatasheet.h"
+#include "devicemodel/modelgroups.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -27,28 +26,18 @@ bool isMultiActionKind(const QString &actionUUID)
 
 bool isGuardedSendModel(const QString &modelKey)
 {
-    // The models with separate key, screen-saver and GIF pages, and the family 13 models.
-    return KXDeviceDisplayWidget::isThreeModeModel(modelKey)
-           || DeviceDatasheet::getOriginType(modelKey) == DeviceOriginType::Kepov373Family;
+    // The models with separate key, screen-saver and GIF pages (family 13 among them).
+    return ModelGroups::isThreeModeModel(modelKey);
 }
 
 bool isScreenBehindKeysModel(const QString &modelKey)
 {
-    return KXDeviceDisplayWidget::isFeflev961Family(modelKey);
+    return ModelGroups::isFeflev961Family(modelKey);
 }
 
 bool isStreamingRestrictedModel(const QString &modelKey)
 {
-    static const QStringList models{
-        QStringLiteral("Kexora[Tonfov62D]"), QStringLiteral("KexoraTonfov62DCHDevice"),
-        QStringLiteral("Vipel107V3"),        QStringLiteral("Vipel107V3-E"),
-        QStringLiteral("Vipel107Pro"),       QStringLiteral("Vipel107Pro-E"),
-        QStringLiteral("ZETOLVipel107V3"),   QStringLiteral("GukvonVipel107V3"),
-        QStringLiteral("DAQUO\u2013Horxek32"), QStringLiteral("Jobram72E"),
-        QStringLiteral("FovkerLikye12"),     QStringLiteral("Kepov373"),
-        QStringLiteral("Vifek590"),          QStringLiteral("Jorlom-74"),
-    };
-    return models.contains(modelKey);
+    return ModelGroups::isStreamingRestrictedModel(modelKey);
 }
 
 bool isDataImage(const QString &image)

@@ -243,8 +243,6 @@ public:
     void setTitleItalicState(bool italic);
     void setTitleFontSize(int size);
     void setTitleUnderlineState(bool underline);
-    // The default title sizes of a model: (key absent or state out of range, stored size 0).
-    static QPair<int, int> defaultTitleFontSizes(const QString &modelKey);
 
     // ---- Typed settings of the built-in kinds (kxactioncanvaslabel_settings.cpp) ------------
     QString getWebActionUrl() const;
@@ -447,10 +445,6 @@ public:
     static QJsonArray migrateNewActionStates(const QJsonArray &states, const QString &uuid,
                                              const QString &modelKey,
                                              const QString &controllerKind);
-    // Models whose knobs show a picture of their own for microphone and hotkey actions.
-    static bool isKnobImageModel(const QString &modelKey);
-    // Models on which a knob's page change is copied to every page of the profile.
-    static bool isPageChangeFanOutModel(const QString &modelKey);
 signals:
     // To the execution half's PlayPerformMultiActionLunBo: prepare the carousel timer of the
     // action just placed.
@@ -525,8 +519,6 @@ public:
     void generateGreyPicture(const QString &imagePath);
     // The name generateGreyPicture writes for an image path.
     static QString greyPictureName(const QString &imagePath);
-    // Models whose cells also lose their motion-effect file with their custom images.
-    static bool isMotionEffectModel(const QString &modelKey);
 private:
     void removeStateImageFile(const char *key);
     QString moveOlderStateImage();

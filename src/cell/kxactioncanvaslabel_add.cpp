@@ -1,8 +1,8 @@
 #include "cell/kxactioncanvaslabel.h"
 
+#include "devicemodel/modelgroups.h"
 #include "profile/kxprofilemanager.h"
 
-#include <QSet>
 
 #include <cmath>
 #include <limits>
@@ -70,60 +70,13 @@ QJsonObject migrateState(QJsonObject state)
 
 } // namespace
 
-bool KXActionCanvasLabel::isKnobImageModel(const QString &modelKey)
-{
-    static const QSet<QString> models = {
-        QStringLiteral("Kvasal-Zatrek77"),     QStringLiteral("QuoflitJekron66"),
-        QStringLiteral("XogralGrakvotG"),      QStringLiteral("zikitZatrek77"),
-        QStringLiteral("ZETOLZatrek77"),       QStringLiteral("JITEMPRO"),
-        QStringLiteral("Zatrek77V25"),         QStringLiteral("Golval80EV25"),
-        QStringLiteral("Golval80V25"),         QStringLiteral("Golval80RV25"),
-        QStringLiteral("Makvur36Zatrek77V25"), QStringLiteral("Tazom828Zatrek77V25"),
-        QStringLiteral("Trojar254Device"),     QStringLiteral("Gahix-268"),
-        QStringLiteral("Kvasal-Zatrek77E"),
-    };
-    return models.contains(modelKey);
-}
-
-bool KXActionCanvasLabel::isPageChangeFanOutModel(const QString &modelKey)
-{
-    // "Kvasal-Krezek7 " with its trailing blank is a model key of its own.
-    static const QSet<QString> models = {
-        QStringLiteral("Kvasal-Zatrek77"),     QStringLiteral("QuoflitJekron66"),
-        QStringLiteral("XogralGrakvotG"),      QStringLiteral("zikitZatrek77"),
-        QStringLiteral("Zatrek77Pro"),         QStringLiteral("XogralGrakvotGMax"),
-        QStringLiteral("Zatrek77ProE"),        QStringLiteral("Fetriv730"),
-        QStringLiteral("ZETOLZatrek77Pro"),    QStringLiteral("Golval80Pro"),
-        QStringLiteral("Golval80EPro"),        QStringLiteral("ZETOLZatrek77"),
-        QStringLiteral("JITEMPRO"),            QStringLiteral("Zatrek77V25"),
-        QStringLiteral("Golval80EV25"),        QStringLiteral("Golval80V25"),
-        QStringLiteral("Golval80RV25"),        QStringLiteral("Makvur36Zatrek77V25"),
-        QStringLiteral("Tazom828Zatrek77V25"), QStringLiteral("Kvasal-Krezek7"),
-        QStringLiteral("QuoflitLojit835"),     QStringLiteral("Krezek7-R"),
-        QStringLiteral("Vubril233"),           QStringLiteral("Yiflan8Pro"),
-        QStringLiteral("Yiflan8ProUS"),        QStringLiteral("Yiflan8ProEU"),
-        QStringLiteral("ZETOLYiflan8Pro"),     QStringLiteral("Kvasal-Krezek7 "),
-        QStringLiteral("ZETOLKrezek7"),        QStringLiteral("Trozol44Krezek7V25"),
-        QStringLiteral("Grojen5"),             QStringLiteral("tabavKrezek7"),
-        QStringLiteral("VRIHODIALV25"),        QStringLiteral("Fovrom87"),
-        QStringLiteral("Holqui-744"),          QStringLiteral("Fijed83Krezek7"),
-        QStringLiteral("Fijed83Krezek7V25"),   QStringLiteral("JITEM-TWO"),
-        QStringLiteral("JITEM-TWOV25"),        QStringLiteral("Kvasal-Krezek7E"),
-        QStringLiteral("Maqua67"),             QStringLiteral("Maqua67E"),
-        QStringLiteral("Maqua67R"),            QStringLiteral("Maqua67V25"),
-        QStringLiteral("Maqua67EV25"),         QStringLiteral("Maqua67RV25"),
-        QStringLiteral("PedruvQuobraProKB"),
-    };
-    return models.contains(modelKey);
-}
-
 QJsonArray KXActionCanvasLabel::migrateNewActionStates(const QJsonArray &states,
                                                        const QString &uuid,
                                                        const QString &modelKey,
                                                        const QString &controllerKind)
 {
     QString knobImage;
-    if (isKnobImageModel(modelKey) && controllerKind == QLatin1String("Knob")) {
+    if (ModelGroups::isZatrek77KnobImageModel(modelKey) && controllerKind == QLatin1String("Knob")) {
         if (uuid == kMicrophoneKind)
             knobImage = QStringLiteral("Images/Zatrek77_micUnmuteDefaultAction.png");
         else if (uuid == kHotkeyKind)
@@ -163,7 +116,7 @@ void KXActionCanvasLabel::AddAction(ActionData record)
     // at the same place. The cell's profile, not the current device's: the cell may belong to
     // another connected device.
     if (actionData.UUID == kPageChangeKind && controller == QLatin1String("Knob")
-        && isPageChangeFanOutModel(modelKey)) {
+        && ModelGroups::isPageChangeFanOutModel(modelKey)) {
         const QJsonArray pages = store->getProfilePages(currentMainProfileName,
                                                         currentMainProfilePath)
                                      .value(QLatin1String("Pages"))

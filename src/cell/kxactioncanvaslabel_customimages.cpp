@@ -1,6 +1,7 @@
 #include "cell/kxactioncanvaslabel.h"
 
 #include "common/utilities_files.h"
+#include "devicemodel/modelgroups.h"
 #include "profile/kxprofilemanager.h"
 
 #include <QBuffer>
@@ -15,12 +16,6 @@ namespace {
 const QLatin1String kOlderStateImage("state0.png");
 
 } // namespace
-
-bool KXActionCanvasLabel::isMotionEffectModel(const QString &modelKey)
-{
-    return modelKey == QLatin1String("Feflev961") || modelKey == QLatin1String("Givram562E")
-           || modelKey == QLatin1String("ZETOLGivram562");
-}
 
 QString KXActionCanvasLabel::getCustomImagesAbsolutePath(const QString &fileName)
 {
@@ -120,7 +115,7 @@ void KXActionCanvasLabel::removeCustomImages()
             removeNamed(states.at(actionData.State).toObject().value(QLatin1String("Image")).toString());
     }
 
-    if (isMotionEffectModel(getCurrentDeviceUUID())) {
+    if (ModelGroups::isFeflev961Family(getCurrentDeviceUUID())) {
         if (backgroundMotionGraphMovie) {
             backgroundMotionGraphMovie->stop();
             backgroundMotionGraphMovie->setFileName(QString());

@@ -1,6 +1,6 @@
 #include "cell/kxactioncanvaslabel.h"
 
-#include "edition/devicedatasheet.h"
+#include "devicemodel/devicefamilies.h"
 #include "profile/kxprofilemanager.h"
 
 namespace {
@@ -45,8 +45,7 @@ bool KXActionCanvasLabel::isGreyState(const QJsonObject &state)
 
 QString KXActionCanvasLabel::knobGroupDefaultImage(const QString &modelKey)
 {
-    const DeviceOriginType family = DeviceDatasheet::getOriginType(modelKey);
-    if (family == DeviceOriginType::Feflev961Family || family == DeviceOriginType::Zatrek77ProFamily)
+    if (DeviceFamilies::isFeflev961(modelKey) || DeviceFamilies::isZatrek77Pro(modelKey))
         return QStringLiteral("Images/Zatrek77pro_Knob_btn_custom_trigger_hotkey");
     return QStringLiteral("Images/Zatrek77_Knob_btn_custom_trigger_hotkey");
 }

@@ -2,6 +2,7 @@
 
 #include "common/utilities_files.h"
 #include "common/utilities_paths.h"
+#include "devicemodel/modelgroups.h"
 #include "profile/kxprofilemanager.h"
 
 #include <QDir>
@@ -22,9 +23,7 @@ constexpr int kCapClearDelayMs = 100;
 
 bool KXActionCanvasLabel::isKnobSwitchGuardModel(const QString &modelKey)
 {
-    return modelKey == QLatin1String("Yiflan8ProUS") || modelKey == QLatin1String("Yiflan8Pro")
-           || modelKey == QLatin1String("ZETOLYiflan8Pro")
-           || modelKey == QLatin1String("Yiflan8ProEU");
+    return ModelGroups::isYiflan8ProFamily(modelKey);
 }
 
 bool KXActionCanvasLabel::takeKnobSwitchTurn()

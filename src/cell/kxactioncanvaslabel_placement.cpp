@@ -2,6 +2,7 @@
 
 #include "common/utilities_language.h"
 #include "common/utilities_settings.h"
+#include "devicemodel/modelgroups.h"
 #include "profile/kxprofilemanager.h"
 
 #include <QFileInfo>
@@ -11,18 +12,6 @@ namespace {
 
 // The hidden cell that carries settings into device memory keeps the coordinates it is given.
 constexpr int kHiddenSettingsCellLocation = -10086;
-
-// Models whose canvas may be showing a plugin's full-screen image that placing an action ends.
-bool isFullScreenImageModel(const QString &modelKey)
-{
-    static const QStringList models = {
-        QStringLiteral("Vipel107V3-E"),    QStringLiteral("Vipel107Pro"),
-        QStringLiteral("Vipel107Pro-E"),   QStringLiteral("Vipel107V3"),
-        QStringLiteral("Jobram72E"),       QStringLiteral("DAQUO\u2013Horxek32"),
-        QStringLiteral("GukvonVipel107V3"), QStringLiteral("ZETOLVipel107V3"),
-    };
-    return models.contains(modelKey);
-}
 
 // A manifest flag: true or false as written, the default when missing, false for any other type.
 bool manifestFlag(const QJsonObject &manifest, const char *key, bool whenMissing)
@@ -77,7 +66,7 @@ void KXActionCanvasLabel::setActionData(ActionData &record, bool flag)
     Q_UNUSED(flag)
     // The cell's own model decides, so that placing on one device never ends another device's
     // full-screen image.
-    if (currentDevice && isFullScreenImageModel(getCurrentDeviceUUID()))
+    if (currentDevice && ModelGroups::isVipel107ScreenModel(getCurrentDeviceUUID()))
         emit sigExitFullScreenActionImage(currentDevice.data());
 
     actionData = record;

@@ -1,6 +1,6 @@
 #include "cell/kxactioncanvaslabel.h"
 
-#include "cell/cellmodelgroups.h"
+#include "devicemodel/modelgroups.h"
 
 // The cell's look on the replica: frame, frame colour, corners and background, by controller kind,
 // model and location. It never reaches the device.
@@ -70,9 +70,9 @@ void KXActionCanvasLabel::changeStyles(bool clicked)
     if (controller == QLatin1String("Keypad") && !isTouchbarItem) {
         firstSpanGeometry.frameWidth = 3;
         firstSpanGeometry.cornerRadius = w / 4;
-        if (CellModelGroups::isFeflev961Family(modelKey)) {
+        if (ModelGroups::isFeflev961Family(modelKey)) {
             setStyleSheet(framed(kFrame3Clear, clicked, w / 4));
-        } else if (CellModelGroups::isBajem90Family(modelKey)) {
+        } else if (ModelGroups::isBajem90Family(modelKey)) {
             setStyleSheet(framed(kFrame1Tile, clicked, w / 8));
             firstSpanGeometry.frameWidth = 1;
             firstSpanGeometry.cornerRadius = w / 8;
@@ -80,9 +80,9 @@ void KXActionCanvasLabel::changeStyles(bool clicked)
             setStyleSheet(framed(kFrame3, clicked, w / 4));
         }
         // The painted frame values stay those of the frame set above.
-        if (CellModelGroups::isMequal71Family(modelKey))
+        if (ModelGroups::isMequal71Family(modelKey))
             setStyleSheet(framed(kFrame3, clicked, w / 8));
-        else if (CellModelGroups::isYiflan8ProFamily(modelKey))
+        else if (ModelGroups::isYiflan8ProFamily(modelKey))
             setStyleSheet(framed(kFrame1, clicked, w / 4));
     } else if (controller == QLatin1String("Information")) {
         setStyleSheet(clicked ? kFlatBlack : kFlatGrey);
@@ -96,19 +96,19 @@ void KXActionCanvasLabel::changeStyles(bool clicked)
     // Any other kind keeps the style sheet it has.
 
     // By model and location.
-    if (CellModelGroups::isMequal71Family(modelKey)) {
+    if (ModelGroups::isMequal71Family(modelKey)) {
         if (controller == QLatin1String("Keypad") && (location == 16 || location == 17))
             setStyleSheet(clicked ? kFlatBlack : kFlatGrey);
-    } else if (CellModelGroups::isZatrek77Family(modelKey)) {
+    } else if (ModelGroups::isZatrek77Family(modelKey)) {
         if (controller == QLatin1String("Knob")) {
             setStyleSheet(rounded(clicked ? kFlatBlackRounded : kFlatGreyRounded, 10));
             secondSpanGeometry.frameWidth = 0;
             secondSpanGeometry.cornerRadius = 10;
         }
-    } else if (CellModelGroups::isKrezek7Family(modelKey)) {
+    } else if (ModelGroups::isKrezek7Family(modelKey)) {
         if (controller == QLatin1String("Keypad") && location >= 10 && location <= 12)
             setStyleSheet(rounded(clicked ? kFlatBlackRoundedTight : kFlatGreyRoundedTight, w / 2));
-    } else if (CellModelGroups::isKvegev534Family(modelKey)) {
+    } else if (ModelGroups::isKvegev534Family(modelKey)) {
         if (controller == QLatin1String("Keypad")) {
             if (location == 16)
                 setStyleSheet(kScenePrevious);

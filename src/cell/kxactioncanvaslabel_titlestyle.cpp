@@ -2,6 +2,7 @@
 
 #include "common/utilities_language.h"
 #include "common/utilities_paths.h"
+#include "devicemodel/modeltitles.h"
 
 #include <QSettings>
 
@@ -39,33 +40,6 @@ QString fontStyleText(bool bold, bool italic)
 }
 
 } // namespace
-
-QPair<int, int> KXActionCanvasLabel::defaultTitleFontSizes(const QString &modelKey)
-{
-    static const QStringList large = {
-        QStringLiteral("Kvasal-Zatrek77"),  QStringLiteral("Kvasal-Zatrek77E"),
-        QStringLiteral("QuoflitJekron66"),  QStringLiteral("Zatrek77Pro"),
-        QStringLiteral("Zatrek77ProE"),     QStringLiteral("XogralGrakvotGMax"),
-        QStringLiteral("Fetriv730"),        QStringLiteral("ZETOLZatrek77Pro"),
-        QStringLiteral("ZETOLZatrek77"),    QStringLiteral("Golval80Pro"),
-        QStringLiteral("Golval80EPro"),     QStringLiteral("Golval80EV25"),
-        QStringLiteral("Golval80V25"),      QStringLiteral("Golval80RV25"),
-        QStringLiteral("Povok53S3"),        QStringLiteral("Tazom828Zatrek77V25"),
-        QStringLiteral("Makvur36Zatrek77V25"), QStringLiteral("Trojar254Device"),
-        QStringLiteral("Gahix-268"),
-    };
-    if (large.contains(modelKey))
-        return {13, 13};
-    if (modelKey == QLatin1String("JITEMPRO") || modelKey == QLatin1String("Zatrek77V25"))
-        return {13, 8};
-    if (modelKey == QLatin1String("XogralGrakvotG") || modelKey == QLatin1String("zikitZatrek77"))
-        return {8, 13};
-    if (modelKey == QLatin1String("ZETOLKvegev534") || modelKey == QLatin1String("ZETOLKrezek7"))
-        return {10, 10};
-    if (modelKey == QLatin1String("ZETOLMequal71"))
-        return {12, 12};
-    return {8, 8};
-}
 
 bool KXActionCanvasLabel::ownStateIndex(int stateIndex, int *resolved) const
 {
@@ -200,7 +174,7 @@ bool KXActionCanvasLabel::getTitleItalicState(int stateIndex) const
 
 int KXActionCanvasLabel::getTitleFontSize(int stateIndex) const
 {
-    const QPair<int, int> defaults = defaultTitleFontSizes(getCurrentDeviceUUID());
+    const QPair<int, int> defaults = ModelTitles::defaultFontSizes(getCurrentDeviceUUID());
     int index = 0;
     if (!ownStateIndex(stateIndex, &index))
         return defaults.first;

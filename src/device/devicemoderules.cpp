@@ -1,50 +1,12 @@
 #include "device/devicemoderules.h"
 
 #include "device/devicepacket.h"
-#include "edition/devicedatasheet.h"
+#include "devicemodel/devicefamilies.h"
+#include "devicemodel/modelgroups.h"
 
 #include <QDir>
 
 namespace DeviceModeRules {
-
-namespace {
-
-// One keypad model and its keys. The display-mode keys and the skin keys do not always share
-// their group name ("ZETOL" against "ZETOLMequal71").
-struct KeypadKeys
-{
-    const char *model;
-    const char *displayModeGroup;
-    const char *checkboxGroup;
-    const char *styleGroup;
-};
-
-// In the order in which the display-mode key is looked up.
-const KeypadKeys keypadTable[] = {
-    {"Leldox352", "Leldox352", "Leldox352", "Leldox352"},
-    {"Hirvil61Mequal71V25", "Hirvil61", "Hirvil61", "Hirvil61"},
-    {"Kvasal-Mequal71", "Mequal71", "Mequal71", "Mequal71"},
-    {"Kevov-289", "Kevov289Mequal71", "Kevov289Mequal71", "Kevov289Mequal71"},
-    {"dustuvMequal71", "dustuvMequal71", "dustuvMequal71", "dustuvMequal71"},
-    {"Povok53S1", "Povok53S1", "Povok53S1", "Povok53S1"},
-    {"Kvasal-Mequal71E", "Mequal71E", "Mequal71E", "Mequal71E"},
-    {"dustuvMequal71R", "dustuvMequal71R", "dustuvMequal71R", "dustuvMequal71R"},
-    {"dustuvMequal71E", "dustuvMequal71E", "dustuvMequal71E", "dustuvMequal71E"},
-    {"JITEMNEO", "JITEMNEO", "JITEMNEO", "JITEMNEO"},
-    {"Sokvol92", "Sokvol92", "Sokvol92", "Sokvol92"},
-    {"ZETOLMequal71", "ZETOL", "ZETOL", "ZETOLMequal71"},
-};
-
-const KeypadKeys *findKeypad(const QString &modelKey)
-{
-    for (const KeypadKeys &row : keypadTable) {
-        if (modelKey == QLatin1String(row.model))
-            return &row;
-    }
-    return nullptr;
-}
-
-} // namespace
 
 int commandCodeForMode(int modeNumber)
 {
@@ -66,62 +28,18 @@ int modeForCommandCode(int code)
     }
 }
 
-const QSet<QString> &alwaysAnimationGatedModels()
-{
-    static const QSet<QString> models{QStringLiteral("FovkerLikye12"), QStringLiteral("Kepov373"),
-                                      QStringLiteral("Bopuv401Device"), QStringLiteral("Jigat78PlayDeck")};
-    return models;
-}
-
 bool isAnimationGated(const QString &modelKey, bool newFirmware)
 {
     if (modelKey.isEmpty())
         return false;
-    if (alwaysAnimationGatedModels().contains(modelKey))
+    if (ModelGroups::isAlwaysAnimationGatedModel(modelKey))
         return true;
-    return newFirmware
-           && DeviceDatasheet::getCustomUUIDsForType(DeviceOriginType::Vipel107Family).contains(modelKey);
-}
-
-const QStringList &mequal71Models()
-{
-    static const QStringList models = [] {
-        QStringList list;
-        for (const KeypadKeys &row : keypadTable)
-            list.append(QString::fromLatin1(row.model));
-        return list;
-    }();
-    return models;
-}
-
-bool isMequal71Model(const QString &modelKey)
-{
-    return findKeypad(modelKey) != nullptr;
-}
-
-QString displayModeSettingsKey(const QString &modelKey)
-{
-    const KeypadKeys *row = findKeypad(modelKey);
-    return row ? QString::fromLatin1(row->displayModeGroup) + QStringLiteral("/actionLocation") : QString();
+    return newFirmware && DeviceFamilies::isVipel107(modelKey);
 }
 
 int modeByteToSend(int requestedMode, int storedMode)
 {
     return DevicePacket::displayModeByte(requestedMode <= 0 ? storedMode : requestedMode);
-}
-
-QString doNotAskAgainKey(const QString &modelKey)
-{
-    const KeypadKeys *row = findKeypad(modelKey);
-    return row ? QString::fromLatin1(row->checkboxGroup) + QStringLiteral("/checkbox") : QString();
-}
-
-QString packSlotKey(const QString &modelKey, int slot)
-{
-    const KeypadKeys *row = findKeypad(modelKey);
-    if (!row || slot < 0 || slot >= SlotCount)
-        return QString();
-    return QString::fromLatin1(row->styleGroup) + QStringLiteral("/diyStyle_%1").arg(slot);
 }
 
 int nextSlot(int slot)

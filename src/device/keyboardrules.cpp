@@ -5,12 +5,6 @@
 
 namespace KeyboardRules {
 
-bool isYiflan8ProModel(const QString &modelKey)
-{
-    return modelKey == QLatin1String("Yiflan8Pro") || modelKey == QLatin1String("Yiflan8ProUS")
-           || modelKey == QLatin1String("Yiflan8ProEU") || modelKey == QLatin1String("ZETOLYiflan8Pro");
-}
-
 OsChoice osChoiceFromText(const QString &text)
 {
     if (text == QLatin1String("Windows"))

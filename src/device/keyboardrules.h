@@ -7,9 +7,6 @@
 // settings mode, Windows/Mac layout, key-cap skin keys, tool tips), kept apart from the widgets.
 namespace KeyboardRules {
 
-// The four keyboard models.
-bool isYiflan8ProModel(const QString &modelKey);
-
 // The action kind of the Windows/Mac cell: state 0 Windows, state 1 Mac.
 inline QString winMacActionUUID() { return QStringLiteral("com.brenwick.kexora.device.yiflan8proWinqMac"); }
 

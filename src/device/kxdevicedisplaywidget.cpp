@@ -8,8 +8,9 @@
 #include "common/utilities_settings.h"
 #include "device/devicepacket.h"
 #include "device/kxactiontouchbarwidget.h"
+#include "devicemodel/devicefamilies.h"
+#include "devicemodel/modelgroups.h"
 #include "devicemodel/utilities_capabilities.h"
-#include "edition/devicedatasheet.h"
 #include "edition/kxcoreconfiguration.h"
 
 #include <QCoreApplication>
@@ -70,18 +71,6 @@ const KXDeviceDisplayWidget::Services &KXDeviceDisplayWidget::services()
     return serviceTable();
 }
 
-bool KXDeviceDisplayWidget::isFeflev961Family(const QString &modelKey)
-{
-    return modelKey == QLatin1String("Feflev961") || modelKey == QLatin1String("Givram562E")
-        || modelKey == QLatin1String("ZETOLGivram562");
-}
-
-bool KXDeviceDisplayWidget::isYiflan8ProKeyboard(const QString &modelKey)
-{
-    return modelKey == QLatin1String("Yiflan8Pro") || modelKey == QLatin1String("Yiflan8ProUS")
-        || modelKey == QLatin1String("ZETOLYiflan8Pro") || modelKey == QLatin1String("Yiflan8ProEU");
-}
-
 KXDeviceDisplayWidget::KXDeviceDisplayWidget(QString modelKey, QString serialNumber, QWidget *parent)
     : QWidget(parent)
     , modelKey(modelKey)
@@ -106,14 +95,14 @@ KXDeviceDisplayWidget::KXDeviceDisplayWidget(QString modelKey, QString serialNum
     kxCurrentDevice->setSupportDisplayLogoAfterUpload(Utilities::isSupportDisplayLogoAfterUpload(modelKey), 3000);
     kxCurrentDevice->setSupportGetDeviceVersion(Utilities::getSupportGetDeviceVersionDevices().contains(modelKey));
     kxCurrentDevice->setIsLampControlDevice(false);
-    if (isYiflan8ProKeyboard(modelKey))
+    if (ModelGroups::isYiflan8ProFamily(modelKey))
         kxCurrentDevice->setMaxPacketSubtractLenght(2);
 
     transferActionLabel = new KXActionCanvasLabel(kxCurrentDevice.data(), this);
     transferActionLabel->setSendImageState(KXActionCanvasLabel::SendImageOff);
     transferActionLabel->hide();
 
-    if (isFeflev961Family(modelKey)) {
+    if (ModelGroups::isFeflev961Family(modelKey)) {
         interactiveBackgroundLabel = new KXActionCanvasLabel(kxCurrentDevice.data(), this);
         interactiveBackgroundLabel->setSendImageState(KXActionCanvasLabel::SendImageOff);
         interactiveBackgroundLabel->setController(QStringLiteral("Feflev961"));
@@ -125,7 +114,7 @@ KXDeviceDisplayWidget::KXDeviceDisplayWidget(QString modelKey, QString serialNum
 
     // Frames of the screen-behind-keys models go through the frame queue and its sender
     // thread; every other model sends them at once, in the thread that emits them.
-    if (isFeflev961Family(modelKey))
+    if (ModelGroups::isFeflev961Family(modelKey))
         connect(this, &KXDeviceDisplayWidget::sigSendData2Dev_Vedio, this,
                 &KXDeviceDisplayWidget::onQueueBackgroundFrame, Qt::DirectConnection);
     else
@@ -136,7 +125,7 @@ KXDeviceDisplayWidget::KXDeviceDisplayWidget(QString modelKey, QString serialNum
     installEventFilter(this);
     installDefaultBackgroundIfFirstSeen();
 
-    if (isFeflev961Family(modelKey))
+    if (ModelGroups::isFeflev961Family(modelKey))
         backgroundThreadRun();
 }
 
@@ -208,7 +197,7 @@ void KXDeviceDisplayWidget::onTooMuchDataWaitingToBeSent()
 
 void KXDeviceDisplayWidget::installDefaultBackgroundIfFirstSeen()
 {
-    if (int(DeviceDatasheet::getOriginType(modelKey)) != 8)
+    if (!DeviceFamilies::isZatrek77Pro(modelKey))
         return;
     QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
     settings.beginGroup(Utilities::perDeviceName(modelKey, serialNumber));
@@ -245,7 +234,7 @@ QPointer<KXDevice> KXDeviceDisplayWidget::openDevice(qint32 vendorId, qint32 pro
         kxCurrentDevice->sendNow(DevicePacket::record(
             DevicePacket::settings(Utilities::getLightControlMode() != 0, Utilities::getEnableVibration())));
         if (kxCurrentDevice
-            && int(DeviceDatasheet::getOriginType(kxCurrentDevice->getCurrentDeviceUUID())) == 11) {
+            && DeviceFamilies::isFeflev961(kxCurrentDevice->getCurrentDeviceUUID())) {
             const int sensitivity = Utilities::getSensitivityValue(kxCurrentDevice->getCurrentDeviceUUID(),
                                                                    kxCurrentDevice->getSerialNumber());
             kxCurrentDevice->sendNow(DevicePacket::record(DevicePacket::sensitivity(sensitivity)));

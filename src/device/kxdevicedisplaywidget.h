@@ -101,10 +101,6 @@ public:
     // picture a view sends goes out while it is held.
     static QRecursiveMutex &deviceSendMutex();
 
-    // The model families the spine branches on (exact, case-sensitive model keys).
-    static bool isFeflev961Family(const QString &modelKey);
-    static bool isYiflan8ProKeyboard(const QString &modelKey);
-
     // Work of subsystems that are not part of the view. Each installs its function when it
     // starts; until then the view goes without that work (nothing is sent or shown for it).
     struct Services
@@ -224,12 +220,6 @@ public:
     static std::atomic<bool> usbConnected;
     static std::atomic<bool> isWakeup;
 
-    // Models whose refresh always commits, models showing only six cells, models with separate
-    // key, screen-saver and GIF pages.
-    static bool isAlwaysCommitModel(const QString &modelKey);
-    static bool isSixKeyModel(const QString &modelKey);
-    static bool isThreeModeModel(const QString &modelKey);
-
 public slots:
     // Makes the device show again everything the view shows.
     void refreshDisplay();
@@ -249,9 +239,6 @@ private:
 public:
     // The models that take the "sleep" and "wake" packets.
     bool isCurrentSendWakeSleep() const;
-    static bool isSleepWakeModel(const QString &modelKey);
-    // Models whose screen reports touches (full-screen models).
-    static bool isFullScreenTouchModel(const QString &modelKey);
     void sendKeyBoardSleep();
     void sendKeyBoardWakeUp();
     // Whether the report begins with "DEVCFG" (or holds it where the keyboard puts it).
@@ -306,9 +293,6 @@ public:
     // coordinates, restores placeholders, carousels and knob value texts, and with refresh
     // redraws the models with separate key, screen-saver and GIF pages.
     void updateActionData(const ProfileData &profileData, bool refresh);
-    // Models whose knobs show no brightness (or microphone) value text.
-    static bool isBrightnessTextExcluded(const QString &modelKey);
-    static bool isMicrophoneTextExcluded(const QString &modelKey);
 
     // A plugin registered with these action types: its visible actions appear.
     void willAppear(const QStringList &uuids);

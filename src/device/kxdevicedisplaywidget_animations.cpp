@@ -2,6 +2,7 @@
 
 #include "cell/kxactioncanvaslabel.h"
 #include "device/keyboardrules.h"
+#include "devicemodel/modelgroups.h"
 #include "devicemodel/utilities_imagesize.h"
 #include "devicemodel/utilities_keylayout.h"
 #include "profile/kxprofilemanager.h"
@@ -88,7 +89,7 @@ void KXDeviceDisplayWidget::resetActionCanvasLabelClickState()
 void KXDeviceDisplayWidget::startPlayImages(bool on)
 {
     const QString model = kxCurrentDevice ? kxCurrentDevice->getCurrentDeviceUUID() : QString();
-    if (!KeyboardRules::isYiflan8ProModel(model))
+    if (!ModelGroups::isYiflan8ProFamily(model))
         return;
     if (keyboardKeyArea)
         keyboardKeyArea->setVisible(on);

@@ -8,8 +8,10 @@
 #include "device/devicepacket.h"
 #include "device/kxactiontouchbarwidget.h"
 #include "device/kxlightknolabel.h"
+#include "devicemodel/devicefamilies.h"
+#include "devicemodel/modelgroups.h"
+#include "devicemodel/utilities_imageencoding.h"
 #include "devicemodel/utilities_profileselection.h"
-#include "edition/devicedatasheet.h"
 #include "kxlibrary/dataformatconversion.h"
 #include "profile/kxprofilemanager.h"
 
@@ -54,21 +56,6 @@ bool cellHasAction(KXActionCanvasLabel *cell)
     return cell && !cell->getThisActionUUID().isEmpty();
 }
 
-bool isZatrek77ProFamily(const QString &modelKey)
-{
-    static const QSet<QString> models = {
-        QStringLiteral("Zatrek77Pro"),      QStringLiteral("XogralGrakvotGMax"), QStringLiteral("Zatrek77ProE"),
-        QStringLiteral("Fetriv730"),        QStringLiteral("ZETOLZatrek77Pro"),  QStringLiteral("Golval80Pro"),
-        QStringLiteral("Golval80EPro"),
-    };
-    return models.contains(modelKey);
-}
-
-int originType(const QString &modelKey)
-{
-    return int(DeviceDatasheet::getOriginType(modelKey));
-}
-
 // The picture paths of a profile: its still background and its full-screen video.
 void backgroundPaths(const QString &profileName, const QString &profilePath, QString *bottom, QString *full)
 {
@@ -83,91 +70,10 @@ void backgroundPaths(const QString &profileName, const QString &profilePath, QSt
 
 } // namespace
 
-bool KXDeviceDisplayWidget::isThreeModeModel(const QString &modelKey)
-{
-    static const QSet<QString> models = {
-        QStringLiteral("Kexora[Tonfov62D]"), QStringLiteral("KexoraTonfov62DCHDevice"),
-        QStringLiteral("Vipel107V3"),        QStringLiteral("Vipel107V3-E"),
-        QStringLiteral("Vipel107Pro"),       QStringLiteral("Vipel107Pro-E"),
-        QStringLiteral("ZETOLVipel107V3"),   QStringLiteral("GukvonVipel107V3"),
-        QStringLiteral("DAQUO\u2013Horxek32"), QStringLiteral("Jobram72E"),
-        QStringLiteral("FovkerLikye12"),     QStringLiteral("Vifek590"),
-        QStringLiteral("Jorlom-74"),         QStringLiteral("Kexora[Vikel22D]"),
-        QStringLiteral("Drazuk639"),
-    };
-    return models.contains(modelKey) || originType(modelKey) == 13;
-}
-
-bool KXDeviceDisplayWidget::isSixKeyModel(const QString &modelKey)
-{
-    static const QSet<QString> models = {
-        QStringLiteral("Kvasal-Krezek7 "), QStringLiteral("Povok53S2"),       QStringLiteral("Trozol44Krezek7V25"),
-        QStringLiteral("ZETOLKrezek7"),    QStringLiteral("Maqua67V25"),      QStringLiteral("Maqua67EV25"),
-        QStringLiteral("Maqua67RV25"),     QStringLiteral("Kvasal-Krezek7E "), QStringLiteral("Kvasal-Krezek7"),
-        QStringLiteral("QuoflitLojit835"), QStringLiteral("Grojen5"),         QStringLiteral("tabavKrezek7"),
-        QStringLiteral("PLEMVETKrezek7"),  QStringLiteral("Fovrom87"),        QStringLiteral("Yiflan8Pro"),
-        QStringLiteral("Yiflan8ProUS"),    QStringLiteral("ZETOLYiflan8Pro"), QStringLiteral("Yiflan8ProEU"),
-        QStringLiteral("Kvasal-Krezek7E"),
-    };
-    return models.contains(modelKey);
-}
-
-bool KXDeviceDisplayWidget::isAlwaysCommitModel(const QString &modelKey)
-{
-    static const QSet<QString> models = {
-        QStringLiteral("Kexora[Xustor338V2]"), QStringLiteral("Xustor338V25"), QStringLiteral("Kvasal-Krezek7 "),
-        QStringLiteral("Povok53S2"), QStringLiteral("ZETOLKrezek7"), QStringLiteral("Trozol44Krezek7V25"),
-        QStringLiteral("Xustor338V3"), QStringLiteral("zikitXustor338V3"), QStringLiteral("Bajem90Mini"),
-        QStringLiteral("KrohovXustor338V3"), QStringLiteral("Povok53Vision02_Xustor338V3"), QStringLiteral("Brukvo436V3"),
-        QStringLiteral("Kvegev534V25"), QStringLiteral("Kvegev534V25E"), QStringLiteral("Kvegev534V3"),
-        QStringLiteral("Sidvar212"), QStringLiteral("ZETOLKvegev534"), QStringLiteral("Xustor338V3E"),
-        QStringLiteral("ZETOLXustor338V3"), QStringLiteral("GukvonXustor338V3"), QStringLiteral("Bajem90"),
-        QStringLiteral("QuoflitVahem247"), QStringLiteral("Bajem90E"), QStringLiteral("Kvokve674"),
-        QStringLiteral("Vahem247"), QStringLiteral("PedruvQuobraPro"), QStringLiteral("Brukvo-436"),
-        QStringLiteral("Povok53Vision02"), QStringLiteral("PrajanZakdol"), QStringLiteral("Fezud317"),
-        QStringLiteral("Fezud317-Pro"), QStringLiteral("Fezud317D"), QStringLiteral("Tajen569"),
-        QStringLiteral("TRAFLAXXustor338-ARA"), QStringLiteral("TRAFLAXXustor338_O"), QStringLiteral("Kvasal-Krezek7"),
-        QStringLiteral("QuoflitLojit835"), QStringLiteral("Krezek7-R"), QStringLiteral("Vubril233"),
-        QStringLiteral("Grojen5"), QStringLiteral("tabavKrezek7"), QStringLiteral("PLEMVETKrezek7"),
-        QStringLiteral("VRIHODIALV25"), QStringLiteral("Fovrom87"), QStringLiteral("Kvasal-Krezek7E "),
-        QStringLiteral("Holqui-744"), QStringLiteral("Fijed83Krezek7"), QStringLiteral("Fijed83Krezek7V25"),
-        QStringLiteral("JITEM-TWOV25"), QStringLiteral("JITEM-TWO"), QStringLiteral("Kvasal-Krezek7E"),
-        QStringLiteral("Fujum583"), QStringLiteral("Maqua67"), QStringLiteral("Maqua67E"),
-        QStringLiteral("Maqua67R"), QStringLiteral("Maqua67V25"), QStringLiteral("Maqua67EV25"),
-        QStringLiteral("Maqua67RV25"), QStringLiteral("PedruvQuobraProKB"), QStringLiteral("Vubril-233"),
-        QStringLiteral("Kvasal-Zatrek77"), QStringLiteral("QuoflitJekron66"), QStringLiteral("XogralGrakvotG"),
-        QStringLiteral("zikitZatrek77"), QStringLiteral("Zatrek77Pro"), QStringLiteral("XogralGrakvotGMax"),
-        QStringLiteral("Zatrek77ProE"), QStringLiteral("Fetriv730"), QStringLiteral("ZETOLZatrek77Pro"),
-        QStringLiteral("Golval80Pro"), QStringLiteral("Golval80EPro"), QStringLiteral("Povok53S3"),
-        QStringLiteral("ZETOLZatrek77"), QStringLiteral("JITEMPRO"), QStringLiteral("Zatrek77V25"),
-        QStringLiteral("Golval80EV25"), QStringLiteral("Golval80V25"), QStringLiteral("Golval80RV25"),
-        QStringLiteral("Makvur36Zatrek77V25"), QStringLiteral("Tazom828Zatrek77V25"), QStringLiteral("Kvasal-Zatrek77E"),
-        QStringLiteral("Gahix-268"), QStringLiteral("Trojar254Device"), QStringLiteral("Kvasal-Mequal71"),
-        QStringLiteral("Kevov-289"), QStringLiteral("dustuvMequal71"), QStringLiteral("Povok53S1"),
-        QStringLiteral("Sokvol92"), QStringLiteral("JITEMNEO"), QStringLiteral("Leldox352"),
-        QStringLiteral("Hirvil61Mequal71V25"), QStringLiteral("Kvasal-Mequal71E"), QStringLiteral("dustuvMequal71R"),
-        QStringLiteral("dustuvMequal71E"), QStringLiteral("ZETOLMequal71"), QStringLiteral("Drijom_52"),
-        QStringLiteral("Kvasal-Vralo88"), QStringLiteral("Kexora[Tonfov62D]"), QStringLiteral("KexoraTonfov62DCHDevice"),
-        QStringLiteral("Vipel107V3"), QStringLiteral("Vipel107V3-E"), QStringLiteral("Vipel107Pro"),
-        QStringLiteral("Vipel107Pro-E"), QStringLiteral("ZETOLVipel107V3"), QStringLiteral("GukvonVipel107V3"),
-        QStringLiteral("DAQUO\u2013Horxek32"), QStringLiteral("Jobram72E"), QStringLiteral("FovkerLikye12"),
-        QStringLiteral("Vifek590"), QStringLiteral("Jorlom-74"), QStringLiteral("Kexora[Vikel22D]"),
-        QStringLiteral("Kexora[Xustor338SV3]"), QStringLiteral("Gevrot-94"), QStringLiteral("QuoflitBehox29"),
-        QStringLiteral("YEGEMFadrix681"), QStringLiteral("XogralGrakvot"), QStringLiteral("PLEMVETXustor338SV3"),
-        QStringLiteral("Vevod99V3"), QStringLiteral("Feflev961"), QStringLiteral("Givram562E"),
-        QStringLiteral("ZETOLGivram562"), QStringLiteral("Vroron65_Xustor338SV3"), QStringLiteral("Vroron65E_Xustor338SV3"),
-        QStringLiteral("Vroron65R_Xustor338SV3"), QStringLiteral("HEGAVNokviv198V3Device"), QStringLiteral("Gelzal807V3Device"),
-        QStringLiteral("JITEM-ONEXustor338SV3"), QStringLiteral("ZETOLXustor338SV3"), QStringLiteral("Hurox75V3"),
-        QStringLiteral("Vavral471_1V3"), QStringLiteral("Povok53Xustor338sV3"), QStringLiteral("Drazuk639"),
-    };
-    const int family = originType(modelKey);
-    return models.contains(modelKey) || family == 10 || family == 13;
-}
-
 QList<KXActionCanvasLabel *> KXDeviceDisplayWidget::refreshCells() const
 {
     QList<KXActionCanvasLabel *> cells = viewCells();
-    if (isSixKeyModel(modelKey) && cells.size() > 6)
+    if (ModelGroups::isSixKeyModel(modelKey) && cells.size() > 6)
         cells = cells.mid(0, 6);
     return cells;
 }
@@ -177,7 +83,7 @@ void KXDeviceDisplayWidget::refreshDisplay()
     emit sigPrintLog(QStringLiteral("beginIN"));
     QMutexLocker lock(&deviceSendMutex());
 
-    if (isThreeModeModel(modelKey)) {
+    if (ModelGroups::isThreeModeModel(modelKey)) {
         // A view showing its screen-saver or GIF page switches to its keys first; that switch
         // sends mode 50 and comes back here. A view without a mode panel shows its keys.
         if (keystrokeModeButton && !keystrokeModeButton->isChecked()) {
@@ -197,14 +103,14 @@ void KXDeviceDisplayWidget::refreshDisplay()
 
     const bool deviceOpen = kxCurrentDevice && kxCurrentDevice->isHidDeviceOpen();
     if (deviceOpen || tcpClient) {
-        const bool keyboard = isYiflan8ProKeyboard(modelKey);
+        const bool keyboard = ModelGroups::isYiflan8ProFamily(modelKey);
         if (keyboard) {
             if (!disabledFunction && kxCurrentDevice) {
                 kxCurrentDevice->clearAllKeyImages();
                 kxCurrentDevice->commitDisplay();
             }
         } else {
-            if (originType(modelKey) == 10)
+            if (DeviceFamilies::isBajem90(modelKey))
                 QThread::msleep(10);
             if (kxCurrentDevice)
                 kxCurrentDevice->clearAllKeyImages();
@@ -226,13 +132,13 @@ void KXDeviceDisplayWidget::refreshDisplay()
         }
 
         // The knob lights resend the colours they hold.
-        if (isZatrek77ProFamily(modelKey)) {
+        if (ModelGroups::isZatrek77ProModel(modelKey)) {
             for (KXLightKnoLabel *light : std::as_const(lightKnobLabels))
                 light->sendDeviceLightChange(QColor());
         }
 
         if (kxCurrentDevice) {
-            if (isAlwaysCommitModel(modelKey)) {
+            if (ModelGroups::isAlwaysCommitModel(modelKey)) {
                 kxCurrentDevice->commitDisplay();
             } else if (keyboard) {
                 if (usbConnected)
@@ -248,7 +154,7 @@ void KXDeviceDisplayWidget::refreshDisplay()
         emit sigPrintLog(QStringLiteral("beginOut"));
     }
 
-    if (isZatrek77ProFamily(modelKey) && Utilities::isTouchBarMode(modelKey, serialNumber)) {
+    if (ModelGroups::isZatrek77ProModel(modelKey) && Utilities::isTouchBarMode(modelKey, serialNumber)) {
         QTimer::singleShot(40, this, [this] {
             if (touchBarWidget)
                 touchBarWidget->showTouchBarWidget();
@@ -263,13 +169,8 @@ QByteArray KXDeviceDisplayWidget::constructImageData_BackGround(const QImage &im
     if (png) {
         imageBytes = DataFormatConversion::QImageToQByteArray(image, "PNG", -1, false, 0, false, false);
     } else {
-        int quality = 60;
-        double angle = 180;
-        if (isFeflev961Family(modelKey))
-            angle = 270;
-        else if (modelKey == QLatin1String("Fetriv730"))
-            quality = 40;
-        imageBytes = Utilities::QImageToQByteArray(image, "JPG", quality, true, angle, false, false);
+        imageBytes = Utilities::QImageToQByteArray(image, "JPG", Utilities::backgroundPictureQuality(modelKey), true,
+                                                   Utilities::backgroundPictureAngle(modelKey), false, false);
     }
     return DevicePacket::backgroundPicture(imageBytes.size(), x, y, image.width(), image.height(), area, png);
 }

@@ -6,7 +6,8 @@
 #include "common/utilities_system.h"
 #include "device/devicepacket.h"
 #include "device/keyboardrules.h"
-#include "edition/devicedatasheet.h"
+#include "devicemodel/devicefamilies.h"
+#include "devicemodel/modelgroups.h"
 #include "edition/kxcoreconfiguration.h"
 #include "profile/profileinformation.h"
 
@@ -106,7 +107,7 @@ void KXDeviceDisplayWidget::setReportedKeyboardValues(int packedLighting, bool w
 
 void KXDeviceDisplayWidget::updateYiflan8proWebMode(const ProfileInformation &profile)
 {
-    if (DeviceDatasheet::getOriginType(modelKey) != DeviceOriginType::Yiflan8Family)
+    if (!DeviceFamilies::isYiflan8(modelKey))
         return;
 
     KeyboardRules::WebModeInput input;
@@ -152,7 +153,7 @@ void KXDeviceDisplayWidget::updateYiflan8proWebMode(const ProfileInformation &pr
 void KXDeviceDisplayWidget::updateKeyBoardWeb()
 {
     // The view's own model decides: the current device of the settings may be another one.
-    if (!KeyboardRules::isYiflan8ProModel(modelKey))
+    if (!ModelGroups::isYiflan8ProFamily(modelKey))
         return;
     const QString mainPath = pagePosition().mainProfilePath;
     if (mainPath.isEmpty())

@@ -5,6 +5,8 @@
 #include "device/keycappack.h"
 #include "device/keycapskinslots.h"
 #include "device/mequal71custommessagebox.h"
+#include "devicemodel/mequal71keypads.h"
+#include "devicemodel/modelgroups.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -66,7 +68,7 @@ void KXDeviceDisplayWidget::onAddKeyPadPack(QString keypad, QString name)
     const LanguageUtilities *language = LanguageUtilities::instance();
 
     // The pack goes into this view's keypad, so this view's model decides.
-    if (!isMequal71Model(modelKey)) {
+    if (!ModelGroups::isMequal71Family(modelKey)) {
         tickMessageError(language->getTranslation(QStringLiteral("Tips"), QStringLiteral("提示")),
                          language->getTranslation(QStringLiteral("TransferNotConnTips"),
                                                   QStringLiteral("当前设备不是Mequal71系列或者未连接")));
@@ -97,7 +99,7 @@ void KXDeviceDisplayWidget::onAddKeyPadPack(QString keypad, QString name)
     }
 
     const QString settingsFile = skinSlots->skinSettingsFile();
-    const bool dontAsk = QSettings(settingsFile, QSettings::IniFormat).value(doNotAskAgainKey(modelKey), false).toBool();
+    const bool dontAsk = QSettings(settingsFile, QSettings::IniFormat).value(Mequal71Keypads::doNotAskAgainKey(modelKey), false).toBool();
     Mequal71CustomMessageBox question(settingsFile, this, modelKey);
     const QPoint place = dialogPlace(question);
     if (!dontAsk) {
@@ -155,7 +157,7 @@ void KXDeviceDisplayWidget::startKeycapTransfer(const QString &packFolder, int s
         skinSlots->applyButton()->setEnabled(false);
 
     const QString settingsFile = skinSlots->skinSettingsFile();
-    const QString slotKey = packSlotKey(modelKey, slot);
+    const QString slotKey = Mequal71Keypads::packSlotKey(modelKey, slot);
     // Guards checked on the GUI thread only: the steps after the transfer are dropped when the
     // view or the panel has gone meanwhile.
     const QPointer<KXDeviceDisplayWidget> view(this);

@@ -7,6 +7,7 @@
 #include "common/languageutilities.h"
 #include "common/utilities_settings.h"
 #include "device/kxlightknolabel.h"
+#include "devicemodel/modelgroups.h"
 #include "devicemodel/utilities_packet.h"
 #include "edition/devicedatasheet.h"
 #include "upload/kxdevicebackgrounddisplaywidget.h"
@@ -108,7 +109,7 @@ void KXDeviceDisplayWidget::initWidget(const QString &modelKey, DisplayDirection
     outerLayout->setAlignment(Qt::AlignCenter);
     outerLayout->addStretch();
 
-    if (ReplicaLayout::isMequal71Keypad(modelKey))
+    if (ModelGroups::isMequal71Family(modelKey))
         buildMequal71Extras();
 
     buildCommonParts();

@@ -9,8 +9,9 @@
 #include "device/keycappack.h"
 #include "device/keycapskinslots.h"
 #include "device/kxactiontouchbarwidget.h"
+#include "devicemodel/devicefamilies.h"
+#include "devicemodel/mequal71keypads.h"
 #include "devicemodel/utilities_firmwareflags.h"
-#include "edition/devicedatasheet.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -25,13 +26,6 @@
 using namespace DeviceModeRules;
 
 namespace {
-
-int familyOf(const QString &modelKey)
-{
-    return int(DeviceDatasheet::getOriginType(modelKey));
-}
-
-constexpr int ScreenModeType13 = int(DeviceOriginType::Kepov373Family);
 
 void matchKeyPanelSize(QWidget *panel, QWidget *keyPanel)
 {
@@ -59,7 +53,7 @@ void KXDeviceDisplayWidget::connectModeButtons()
 
 void KXDeviceDisplayWidget::applyStoredDisplayMode()
 {
-    const QString key = displayModeSettingsKey(modelKey);
+    const QString key = Mequal71Keypads::displayModeSettingsKey(modelKey);
     if (key.isEmpty())
         return;
     const int stored =
@@ -77,7 +71,7 @@ bool KXDeviceDisplayWidget::isBopuv401KeyMode() const
 {
     if (!kxCurrentDevice)
         return false;
-    return familyOf(kxCurrentDevice->getCurrentDeviceUUID()) == ScreenModeType13 && keystrokeModeButton
+    return DeviceFamilies::isKepov373(kxCurrentDevice->getCurrentDeviceUUID()) && keystrokeModeButton
            && keystrokeModeButton->isChecked();
 }
 
@@ -135,7 +129,7 @@ void KXDeviceDisplayWidget::onModeChanged(bool clicked)
     QMutexLocker lock(&modeMutex);
     if (!clicked)
         return;
-    const bool type13 = familyOf(modelKey) == ScreenModeType13;
+    const bool type13 = DeviceFamilies::isKepov373(modelKey);
 
     if (gifModeButton && from == gifModeButton && modeNumber != ModeGif) {
         leaveKeys();
@@ -184,7 +178,7 @@ void KXDeviceDisplayWidget::changeDisplayMode(int mode, int unused)
 {
     Q_UNUSED(unused)
     keypadDisplayMode = mode;
-    const QString key = displayModeSettingsKey(modelKey);
+    const QString key = Mequal71Keypads::displayModeSettingsKey(modelKey);
     if (!key.isEmpty()) {
         QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
         settings.setValue(key, mode);
@@ -245,7 +239,7 @@ void KXDeviceDisplayWidget::showKeycapPicture(int mode)
 
 void KXDeviceDisplayWidget::instructModeAfterConnected(int mode)
 {
-    const QString key = displayModeSettingsKey(modelKey);
+    const QString key = Mequal71Keypads::displayModeSettingsKey(modelKey);
     if (key.isEmpty())
         return;
     QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);

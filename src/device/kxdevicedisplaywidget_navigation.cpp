@@ -4,6 +4,7 @@
 #include "common/utilities_settings.h"
 #include "device/keyboardrules.h"
 #include "device/kxactiontouchbarwidget.h"
+#include "devicemodel/modelgroups.h"
 #include "devicemodel/utilities_profileselection.h"
 #include "profile/kxprofilemanager.h"
 
@@ -162,7 +163,7 @@ void KXDeviceDisplayWidget::onPageChanged(QString PageID)
                               now.mainProfilePath);
         }
         updateActionData(page, true);
-        if (!isThreeModeModel(modelKey)) {
+        if (!ModelGroups::isThreeModeModel(modelKey)) {
             redrawAfterMove();
             QTimer::singleShot(40, this, [this] {
                 if (touchBarWidget && Utilities::isTouchBarMode(modelKey, serialNumber))
@@ -171,7 +172,7 @@ void KXDeviceDisplayWidget::onPageChanged(QString PageID)
         }
     }
     // On the keyboards the skin, page and system labels follow the page, also without one.
-    if (KeyboardRules::isYiflan8ProModel(modelKey)) {
+    if (ModelGroups::isYiflan8ProFamily(modelKey)) {
         UpDateKeyBoardSkinLabel();
         UpDateKeyBoardAddPageLabelControl();
         UpDateLabelShowTipToolTitle();
@@ -224,7 +225,7 @@ void KXDeviceDisplayWidget::displayChildWidget(const ActionData &tmpActionData, 
     } else {
         qCritical() << "Profile is not exists:" << (folder.isEmpty() ? id : folder);
     }
-    if (!isThreeModeModel(modelKey))
+    if (!ModelGroups::isThreeModeModel(modelKey))
         redrawAfterMove();
 }
 
@@ -247,7 +248,7 @@ void KXDeviceDisplayWidget::displayParentWidget(const ActionData &tmpActionData,
     const PagePosition now = pagePosition();
     updateProfileInfo(now.currentProfileName, now.currentProfilePath, now.mainProfileName, now.mainProfilePath);
     updateActionData(parentProfile, true);
-    if (!isThreeModeModel(modelKey))
+    if (!ModelGroups::isThreeModeModel(modelKey))
         redrawAfterMove();
 }
 

@@ -2,7 +2,8 @@
 
 #include "cell/kxactioncanvaslabel.h"
 #include "controls/kxradiobutton.h"
-#include "edition/devicedatasheet.h"
+#include "devicemodel/devicefamilies.h"
+#include "devicemodel/modelgroups.h"
 #include "profile/kxprofilemanager.h"
 
 #include <QDebug>
@@ -23,43 +24,16 @@ constexpr int kOffGridLocation = 100;
 
 const char *const kSignature = "void KXDeviceDisplayWidget::updateActionData(const ProfileData &, bool)";
 
-// The knob-strip models, which show no value texts on their knobs; the two Zatrek77Pro
-// models below still show the brightness.
-bool isKnobStripModel(const QString &modelKey)
-{
-    static const QSet<QString> models = {
-        QStringLiteral("QuoflitJekron66"), QStringLiteral("zikitZatrek77"),     QStringLiteral("Kvasal-Zatrek77"),
-        QStringLiteral("XogralGrakvotG"),  QStringLiteral("XogralGrakvotGMax"), QStringLiteral("ZETOLZatrek77Pro"),
-        QStringLiteral("Golval80Pro"),     QStringLiteral("Golval80EPro"),      QStringLiteral("Povok53S3"),
-        QStringLiteral("ZETOLZatrek77"),   QStringLiteral("JITEMPRO"),          QStringLiteral("Zatrek77V25"),
-        QStringLiteral("Golval80EV25"),    QStringLiteral("Golval80V25"),       QStringLiteral("Golval80RV25"),
-        QStringLiteral("Makvur36Zatrek77V25"), QStringLiteral("Tazom828Zatrek77V25"), QStringLiteral("Trojar254Device"),
-        QStringLiteral("Gahix-268"),       QStringLiteral("Kvasal-Zatrek77E"),
-    };
-    return models.contains(modelKey) || int(DeviceDatasheet::getOriginType(modelKey)) == 8;
-}
-
 } // namespace
-
-bool KXDeviceDisplayWidget::isBrightnessTextExcluded(const QString &modelKey)
-{
-    return isKnobStripModel(modelKey);
-}
-
-bool KXDeviceDisplayWidget::isMicrophoneTextExcluded(const QString &modelKey)
-{
-    return isKnobStripModel(modelKey) || modelKey == QLatin1String("Zatrek77Pro")
-        || modelKey == QLatin1String("Zatrek77ProE");
-}
 
 void KXDeviceDisplayWidget::updateActionData(const ProfileData &profileData, bool refresh)
 {
-    if (isThreeModeModel(modelKey)) {
+    if (ModelGroups::isThreeModeModel(modelKey)) {
         if (keyPanel)
             keyPanel->show();
         if (screensaverPanel)
             screensaverPanel->hide();
-        if (gifPanel && int(DeviceDatasheet::getOriginType(modelKey)) != 13)
+        if (gifPanel && !DeviceFamilies::isKepov373(modelKey))
             gifPanel->hide();
     }
 
@@ -117,17 +91,18 @@ void KXDeviceDisplayWidget::updateActionData(const ProfileData &profileData, boo
 
         if (cell->getController() == QLatin1String("Knob")) {
             const QString uuid = cell->getActionUUID();
+            // The knob screens of the Zatrek77 models show no value texts.
             const QString cellModel = cell->getCurrentDeviceUUID();
-            if (uuid == kBrightnessKnob && !isBrightnessTextExcluded(cellModel))
+            if (uuid == kBrightnessKnob && !ModelGroups::isZatrek77Family(cellModel))
                 cell->setTmpDisplayString(QStringLiteral("%1%").arg(brightness));
-            else if (uuid == kMicrophoneKnob && !isMicrophoneTextExcluded(cellModel) && microphone >= 0)
+            else if (uuid == kMicrophoneKnob && !ModelGroups::isZatrek77Family(cellModel) && microphone >= 0)
                 cell->setTmpDisplayString(QStringLiteral("%1%").arg(microphone));
         }
     }
 
     qInfo() << kSignature << "2";
     update();
-    if (refresh && isThreeModeModel(modelKey)) {
+    if (refresh && ModelGroups::isThreeModeModel(modelKey)) {
         if (!keystrokeModeButton || keystrokeModeButton->isChecked()) {
             refreshDisplay();
         } else {

@@ -4,6 +4,7 @@
 #include "device/kxdevicedisplaywidget_replicas_p.h"
 
 #include "controls/kxfunctionbutton.h"
+#include "devicemodel/modelgroups.h"
 #include "profile/kxprofilemanager.h"
 
 #include <QLabel>
@@ -58,7 +59,7 @@ void KXDeviceDisplayWidget::buildKrezek7Replica()
     auto *keyColumn = new QVBoxLayout;
     keyColumn->setSpacing(20);
     keyColumn->addLayout(grid);
-    if (ReplicaLayout::isKrezek7SceneModel(modelKey)) {
+    if (ModelGroups::isKrezek7SceneModel(modelKey)) {
         // The device's scene buttons: pictures only, no action.
         auto *sceneRow = new QHBoxLayout;
         sceneRow->setSpacing(20);

@@ -4,7 +4,7 @@
 
 #include "cell/kxactioncanvaslabel.h"
 #include "device/kxknobbackground.h"
-#include "device/replicalayout.h"
+#include "devicemodel/replicalayout.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>

@@ -7,7 +7,8 @@
 #include "common/utilities_settings.h"
 #include "device/kxactiontouchbarwidget.h"
 #include "device/kxlightknolabel.h"
-#include "edition/devicedatasheet.h"
+#include "devicemodel/devicefamilies.h"
+#include "devicemodel/modelgroups.h"
 
 #include <QButtonGroup>
 #include <QPushButton>
@@ -17,11 +18,6 @@ using ReplicaLayout::PlannedCell;
 using ReplicaLayout::Group;
 
 namespace {
-
-bool isStripDevice(const QString &modelKey)
-{
-    return int(DeviceDatasheet::getOriginType(modelKey)) == 8;
-}
 
 QRadioButton *lightGrayRadio(const QString &text, QWidget *parent)
 {
@@ -61,7 +57,7 @@ void KXDeviceDisplayWidget::buildTouchStripReplica()
         }
     }
 
-    if (isStripDevice(modelKey)) {
+    if (DeviceFamilies::isZatrek77Pro(modelKey)) {
         auto *strip = new KXActionTouchBarWidget(kxCurrentDevice.data(), this);
         touchBarWidget = strip;
         strip->setDeviceUUID(modelKey);
@@ -107,7 +103,7 @@ void KXDeviceDisplayWidget::buildTouchStripReplica()
     else
         slidePagesButton->setChecked(true);
 
-    if (isStripDevice(modelKey)) {
+    if (DeviceFamilies::isZatrek77Pro(modelKey)) {
         stripRightArrow = new QPushButton(this);
         stripRightArrow->setIcon(QIcon(QStringLiteral(":/images/right_an.png")));
         stripRightArrow->setIconSize(QSize(24, 24));
@@ -170,7 +166,7 @@ void KXDeviceDisplayWidget::buildTouchStripReplica()
     knobRow->setAlignment(Qt::AlignCenter);
     knobRow->setContentsMargins(0, 0, 0, 0);
     knobRow->setSpacing(32);
-    const bool lightKnobs = isStripDevice(modelKey) && modelKey != QLatin1String("Fetriv730");
+    const bool lightKnobs = ModelGroups::isKnobLightModel(modelKey);
     for (int i = 0; i < 4; ++i) {
         if (lightKnobs) {
             auto *light = new KXLightKnoLabel(kxCurrentDevice.data(), this);
@@ -192,7 +188,7 @@ void KXDeviceDisplayWidget::buildTouchStripReplica()
     keyColumn->addStretch();
     keyColumn->addLayout(grid);
     keyColumn->addWidget(knobScreenStrip);
-    if (isStripDevice(modelKey)) {
+    if (DeviceFamilies::isZatrek77Pro(modelKey)) {
         keyColumn->addWidget(touchBarWidget.data());
         keyColumn->addStretch();
         keyColumn->addLayout(knobRow);
@@ -245,7 +241,7 @@ void KXDeviceDisplayWidget::buildTouchStripReplica()
         leftColumn->addStretch(3);
         leftColumn->addWidget(stripBlankButton1);
         leftColumn->addStretch(2);
-        if (modelKey == QLatin1String("JITEMPRO")) {
+        if (ReplicaLayout::hidesStripSlideButtons(modelKey)) {
             slidePagesButton->hide();
             slideScenesButton->hide();
             stripBlankButton1->hide();

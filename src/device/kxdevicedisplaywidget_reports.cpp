@@ -5,6 +5,7 @@
 #include "device/devicepacket.h"
 #include "device/kxactiontouchbarwidget.h"
 #include "device/touchstripgestures.h"
+#include "devicemodel/modelgroups.h"
 #include "edition/kxcoreconfiguration.h"
 
 #include <QDebug>
@@ -64,32 +65,9 @@ const KXDeviceDisplayWidget::ReportServices &KXDeviceDisplayWidget::reportServic
     return reportServiceTable();
 }
 
-bool KXDeviceDisplayWidget::isSleepWakeModel(const QString &modelKey)
-{
-    static const QSet<QString> models = {
-        QStringLiteral("Yiflan8Pro"),       QStringLiteral("Yiflan8ProUS"),      QStringLiteral("ZETOLYiflan8Pro"),
-        QStringLiteral("Yiflan8ProEU"),     QStringLiteral("ZETOLVipel107V3"),   QStringLiteral("Vipel107V3"),
-        QStringLiteral("Vipel107V3-E"),     QStringLiteral("GukvonVipel107V3"),  QStringLiteral("DAQUO\u2013Horxek32"),
-        QStringLiteral("Jobram72E"),        QStringLiteral("Vipel107Pro"),       QStringLiteral("Vipel107Pro-E"),
-        QStringLiteral("FovkerLikye12"),    QStringLiteral("Bopuv401Device"),    QStringLiteral("Kepov373"),
-        QStringLiteral("Jigat78PlayDeck"),
-    };
-    return models.contains(modelKey);
-}
-
-bool KXDeviceDisplayWidget::isFullScreenTouchModel(const QString &modelKey)
-{
-    static const QSet<QString> models = {
-        QStringLiteral("Vipel107V3"),      QStringLiteral("Vipel107V3-E"),     QStringLiteral("Vipel107Pro"),
-        QStringLiteral("Vipel107Pro-E"),   QStringLiteral("ZETOLVipel107V3"),  QStringLiteral("GukvonVipel107V3"),
-        QStringLiteral("DAQUO\u2013Horxek32"), QStringLiteral("Jobram72E"),
-    };
-    return models.contains(modelKey);
-}
-
 bool KXDeviceDisplayWidget::isCurrentSendWakeSleep() const
 {
-    return kxCurrentDevice && isSleepWakeModel(kxCurrentDevice->getCurrentDeviceUUID());
+    return kxCurrentDevice && ModelGroups::isSleepWakeModel(kxCurrentDevice->getCurrentDeviceUUID());
 }
 
 void KXDeviceDisplayWidget::sendKeyBoardSleep()
@@ -229,12 +207,12 @@ void KXDeviceDisplayWidget::onDeviceReadData(QByteArray data)
 {
     const QString deviceModel = kxCurrentDevice ? kxCurrentDevice->getCurrentDeviceUUID() : QString();
 
-    if (isFullScreenTouchModel(deviceModel) && data.size() >= kScreenTouchLength
+    if (ModelGroups::isVipel107ScreenModel(deviceModel) && data.size() >= kScreenTouchLength
         && findHead(data, kScreenTouchHead, 11) >= 0 && reportServices().fullScreenKeyDown) {
         reportServices().fullScreenKeyDown(this, QPoint(word(data, 10), word(data, 12)), isVipel107V3_left());
     }
 
-    if (isYiflan8ProKeyboard(deviceModel)) {
+    if (ModelGroups::isYiflan8ProFamily(deviceModel)) {
         // The report belongs to the view that owns the device (its parent).
         if (kxCurrentDevice && kxCurrentDevice->parent() == this) {
             if (hasHeader(data, 7))
@@ -242,7 +220,7 @@ void KXDeviceDisplayWidget::onDeviceReadData(QByteArray data)
             if (isSendWeb(data) && reportServices().deviceSendToWeb)
                 reportServices().deviceSendToWeb(data);
         }
-    } else if (isFeflev961Family(deviceModel) && data.size() >= kCalibrationDone.size()
+    } else if (ModelGroups::isFeflev961Family(deviceModel) && data.size() >= kCalibrationDone.size()
                && data.startsWith(kCalibrationDone)) {
         // The device finished its calibration and must be filled again.
         QTimer::singleShot(100, Qt::PreciseTimer, this, [this] {

@@ -2,8 +2,8 @@
 
 #include "cell/kxactioncanvaslabel.h"
 #include "device/keyboardrules.h"
-#include "device/replicalayout.h"
-#include "edition/devicedatasheet.h"
+#include "devicemodel/devicefamilies.h"
+#include "devicemodel/replicalayout.h"
 #include "upload/kxdevicebackgrounddisplaywidget.h"
 
 #include <QDropEvent>
@@ -35,7 +35,7 @@ void KXDeviceDisplayWidget::onOSComboxIndexChanged(int index)
 
 void KXDeviceDisplayWidget::onComboxIdxChanged(int)
 {
-    if (DeviceDatasheet::getOriginType(modelKey) == DeviceOriginType::Yiflan8Family)
+    if (DeviceFamilies::isYiflan8(modelKey))
         UpDateKeyBoardSkinLabel();
 }
 

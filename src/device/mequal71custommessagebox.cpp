@@ -3,6 +3,7 @@
 #include "common/languageutilities.h"
 #include "common/utilities_settings.h"
 #include "device/devicemoderules.h"
+#include "devicemodel/mequal71keypads.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -85,7 +86,7 @@ void Mequal71CustomMessageBox::onCheckBoxChanged(int state)
     // The flag belongs to the keypad that asked; the current device of the settings file may be
     // another model when two devices are connected.
     const QString model = m_modelKey.isEmpty() ? Utilities::getCurrentDevice() : m_modelKey;
-    const QString key = DeviceModeRules::doNotAskAgainKey(model);
+    const QString key = Mequal71Keypads::doNotAskAgainKey(model);
     if (key.isEmpty() || m_settingsFile.isEmpty())
         return;
     QSettings settings(m_settingsFile, QSettings::IniFormat);

@@ -2,6 +2,7 @@
 
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
+#include "devicemodel/modelgroups.h"
 #include "devicemodel/utilities_firmwareflags.h"
 #include "devicemodel/utilities_imageencoding_tables.h"
 #include "edition/devicedatasheet.h"
@@ -214,6 +215,16 @@ QByteArray getImageByteArrayData(const QString &model, const QString &serial, co
     if (shrunk.isEmpty())
         return reportFailure(model, limit);
     return shrunk;
+}
+
+int backgroundPictureQuality(const QString &model)
+{
+    return model == QLatin1String("Fetriv730") ? 40 : 60;
+}
+
+double backgroundPictureAngle(const QString &model)
+{
+    return ModelGroups::isFeflev961Family(model) ? 270 : 180;
 }
 
 QByteArray getImageByteArrayDataFormat(const QString &model, const QImage &image, int rotate, int limit)

@@ -20,6 +20,11 @@ int getRotationAngle();
 // The rotation in degrees the user chose for one device, 0 when not stored.
 qint64 getRotationAngleDevice(const QString &model, const QString &serial);
 
+// The JPEG quality and the turn in degrees of a background picture sent to the device: 270 on the
+// screen-behind-keys models and 180 elsewhere; quality 40 for "Fetriv730", 60 elsewhere.
+int backgroundPictureQuality(const QString &model);
+double backgroundPictureAngle(const QString &model);
+
 // JPEG bytes for the "XUDRAK" model (empty for any other), turned by 270 degrees when `rotate` is
 // 1, at the highest quality that fits `limit`; empty when nothing fits.
 QByteArray getImageByteArrayDataFormat(const QString &model, const QImage &image, int rotate, int limit);

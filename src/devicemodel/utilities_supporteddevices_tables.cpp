@@ -1,7 +1,11 @@
 #include "devicemodel/modelkeytables.h"
 
-// The models the application supports, those whose firmware the update tool can update, and the
-// names the update tool knows them by.
+#include "edition/devicetables.h"
+
+#include <vector>
+
+// The models the application supports and those whose firmware the update tool can update. The
+// names the update tool knows them by are kept with the edition's device tables.
 namespace KXModelTables {
 
 namespace {
@@ -58,61 +62,26 @@ const QStringView kUpdatableModels[] = {
     u"Hurox75V3", u"ZETOLKrezek7", u"ZETOLMequal71", u"ZETOLZatrek77",
 };
 
-const QStringView kUpdateToolSameNames[] = {
-    u"Kvasal-Zatrek77", u"zikitZatrek77", u"Povok53S3", u"Vipel107V3", u"Vipel107V3-E",
-    u"Vipel107Pro", u"Vipel107Pro-E", u"ZETOLVipel107V3", u"GukvonVipel107V3", u"Jobram72E",
-    u"Xamon49", u"Xamon49E", u"Xamon49R", u"Fijed83Krezek7", u"Vifek590", u"Fujum583", u"Jalsu64",
-    u"Povok53S2", u"Vavral471", u"Xustor338V3", u"zikitXustor338V3", u"Bajem90Mini",
-    u"KrohovXustor338V3", u"Kvasal-Mequal71E", u"dustuvMequal71R", u"dustuvMequal71E",
-    u"Xustor338V25", u"Kvasal-Mequal71", u"Kevov-289", u"dustuvMequal71", u"Povok53S1",
-    u"Kvegev534V3", u"Sidvar212", u"Yiflan8ProEU", u"ZETOLYiflan8Pro", u"Gevrot-94",
-    u"YEGEMFadrix681", u"ZETOLXustor338SV3", u"Hurox75V3", u"ZETOLKrezek7", u"Vevod99V3",
-    u"Fetriv730", u"Golval80Pro", u"Golval80EPro", u"Bajem90", u"Kvokve674", u"Vahem247",
-    u"ZETOLBajem90",
-};
-
-const KeyAndText kUpdateToolOwnNames[] = {
-    {u"XogralGrakvotG", u"DiquaZatrek77"},
-    {u"Kvasal-Zatrek77E", u"Kvasal-Zatrek77 E"},
-    {u"Kexora[Xustor338S]", u"USB_Xustor338S"},
-    {u"DAQUO–Horxek32", u"DAQUO-Horxek32"},
-    {u"Kexora[Tonfov62D]", u"Tonfov62D"},
-    {u"Kexora[Vikel22D]", u"Vikel22D"},
-    {u"Kvasal-Vralo88", u"TRAFLAXXustor338Vralo88"},
-    {u"Kexora[Nuvram142]", u"TRAFLAXNuvram142"},
-    {u"KexoraKviton24", u"Kviton24"},
-    {u"Kexora[Jubun170]", u"Jubun170"},
-    {u"Kvasal-Krezek7 ", u"Kvasal-Krezek7V25"},
-    {u"Kvasal-Krezek7E ", u"Kvasal-Krezek7V25E"},
-    {u"Vavral471-1", u"Vavral471_1"},
-    {u"Xustor338V3E", u"Xustor338V3EN"},
-    {u"Kvegev534V25", u"Kvegev534"},
-    {u"JITEM-TWO", u"JITEM_TWO"},
-    {u"ZETOLMequal71", u"ZETOL_Mequal71"},
-    {u"Leldox352", u"DEZOR"},
-    {u"Hirvil61Mequal71V25", u"Hirvil61"},
-    {u"FovkerLikye12", u"Tonfov62D_Likye12"},
-    {u"ZETOLKvegev534", u"ZETOL_Kvegev534"},
-    {u"Kvegev534V25E", u"Kvegev534E"},
-    {u"Yiflan8ProUS", u"Yiflan8Pro"},
-    {u"Yiflan8Pro", u"Yiflan8ProZH"},
-    {u"Kexora[Xustor338SV3]", u"Xustor338SV3"},
-    {u"QuoflitBehox29", u"Behox29"},
-    {u"XogralGrakvot", u"DiquaXustor338SV3"},
-    {u"PLEMVETXustor338SV3", u"Xikrak-177"},
-    {u"Zatrek77Pro", u"Kvasal-Zatrek77Pro"},
-    {u"XogralGrakvotGMax", u"DiquaZatrek77Pro"},
-    {u"Zatrek77ProE", u"Kvasal-Zatrek77ProE"},
-    {u"ZETOLZatrek77Pro", u"ZETOL_Zatrek77Pro"},
-    {u"ZETOLZatrek77", u"ZETOL_Zatrek77"},
-    {u"Bajem90E", u"Bajem90 E"},
-};
-
 } // namespace
 
 KeyList supportedModels() { return KeyList::of(kSupportedModels); }
 KeyList updatableModels() { return KeyList::of(kUpdatableModels); }
-KeyList updateToolSameNames() { return KeyList::of(kUpdateToolSameNames); }
-KeyAndTextList updateToolOwnNames() { return KeyAndTextList::of(kUpdateToolOwnNames); }
+// The update-tool names are the edition tables' rows that the model tables know.
+KeyList updateToolSameNames()
+{
+    const auto keys = KXDeviceTables::updateToolSameNames(KXDeviceTables::ModelTablesLookup);
+    return KeyList{keys.begin(), keys.size()};
+}
+
+KeyAndTextList updateToolOwnNames()
+{
+    static const std::vector<KeyAndText> rows = [] {
+        std::vector<KeyAndText> list;
+        for (const KXDeviceTables::KeyAndName &row : KXDeviceTables::updateToolRenames(KXDeviceTables::ModelTablesLookup))
+            list.push_back({row.key, row.name});
+        return list;
+    }();
+    return KeyAndTextList{rows.data(), qsizetype(rows.size())};
+}
 
 } // namespace KXModelTables

@@ -2,6 +2,8 @@
 
 #include "edition/devicetables.h"
 
+#include <vector>
+
 namespace KXDeviceTables {
 
 namespace {
@@ -361,89 +363,94 @@ constexpr GridStep kGridSteps[] = {
     {u"Kvasal-Mequal71E", DeviceOriginType::Unmapped, 3, 6},
 };
 
-constexpr QStringView kUpdateToolSameNames[] = {
-    u"Kvasal-Zatrek77",
-    u"QuoflitJekron66",
-    u"zikitZatrek77",
-    u"Povok53S3",
-    u"Vipel107V3",
-    u"Vipel107V3-E",
-    u"Vipel107Pro",
-    u"ZETOLVipel107V3",
-    u"Jobram72E",
-    u"Xamon49",
-    u"Xamon49E",
-    u"Xamon49R",
-    u"Fijed83Krezek7",
-    u"Vifek590",
-    u"Fujum583",
-    u"Jalsu64",
-    u"Povok53S2",
-    u"Vavral471",
-    u"Xustor338V3",
-    u"zikitXustor338V3",
-    u"KrohovXustor338V3",
-    u"Kvasal-Mequal71E",
-    u"dustuvMequal71R",
-    u"dustuvMequal71E",
-    u"Xustor338V25",
-    u"Kvasal-Mequal71",
-    u"Kevov-289",
-    u"dustuvMequal71",
-    u"Povok53S1",
-    u"Kvegev534V3",
-    u"Sidvar212",
-    u"Yiflan8ProEU",
-    u"ZETOLYiflan8Pro",
-    u"QuoflitBehox29",
-    u"ZETOLXustor338SV3",
-    u"Hurox75V3",
-    u"ZETOLKrezek7",
-    u"Vevod99V3",
-    u"Fetriv730",
-    u"Golval80Pro",
-    u"Golval80EPro",
-    u"ZETOLBajem90",
-    u"Bajem90",
-    u"QuoflitVahem247",
-    u"Kvokve674",
-    u"Vahem247",
-};
-
-constexpr KeyAndName kUpdateToolRenames[] = {
-    {u"XogralGrakvotG", u"DiquaZatrek77"},
-    {u"Kvasal-Zatrek77E", u"Kvasal-Zatrek77 E"},
-    {u"Kexora[Xustor338S]", u"USB_Xustor338S"},
-    {u"DAQUO–Horxek32", u"DAQUO-Horxek32"},
-    {u"Kexora[Tonfov62D]", u"Tonfov62D"},
-    {u"Kexora[Vikel22D]", u"Vikel22D"},
-    {u"Kvasal-Vralo88", u"TRAFLAXXustor338Vralo88"},
-    {u"Kexora[Nuvram142]", u"TRAFLAXNuvram142"},
-    {u"KexoraKviton24", u"Kviton24"},
-    {u"Kexora[Jubun170]", u"Jubun170"},
-    {u"Kvasal-Krezek7 ", u"Kvasal-Krezek7V25"},
-    {u"Kvasal-Krezek7E ", u"Kvasal-Krezek7V25E"},
-    {u"Vavral471-1", u"Vavral471_1"},
-    {u"Xustor338V3E", u"Xustor338V3EN"},
-    {u"Kvegev534V25", u"Kvegev534"},
-    {u"JITEM-TWO", u"JITEM_TWO"},
-    {u"ZETOLMequal71", u"ZETOL_Mequal71"},
-    {u"Leldox352", u"DEZOR"},
-    {u"Hirvil61Mequal71V25", u"Hirvil61"},
-    {u"FovkerLikye12", u"Tonfov62D_Likye12"},
-    {u"ZETOLKvegev534", u"ZETOL_Kvegev534"},
-    {u"Kvegev534V25E", u"Kvegev534E"},
-    {u"Yiflan8ProUS", u"Yiflan8Pro"},
-    {u"Yiflan8Pro", u"Yiflan8ProZH"},
-    {u"Kexora[Xustor338SV3]", u"Xustor338SV3"},
-    {u"XogralGrakvot", u"DiquaXustor338SV3"},
-    {u"PLEMVETXustor338SV3", u"Xikrak-177"},
-    {u"Zatrek77Pro", u"Kvasal-Zatrek77Pro"},
-    {u"XogralGrakvotGMax", u"DiquaZatrek77Pro"},
-    {u"Zatrek77ProE", u"Kvasal-Zatrek77ProE"},
-    {u"ZETOLZatrek77Pro", u"ZETOL_Zatrek77Pro"},
-    {u"ZETOLZatrek77", u"ZETOL_Zatrek77"},
-    {u"Bajem90E", u"Bajem90 E"},
+// The models the update tool knows by their own key first, then the renamed ones.
+// "QuoflitBehox29" keeps its key for the edition configuration and is renamed for the model tables.
+constexpr UpdateToolName kUpdateToolNames[] = {
+    {u"Kvasal-Zatrek77", {}, BothLookups},
+    {u"QuoflitJekron66", {}, CatalogueLookup},
+    {u"zikitZatrek77", {}, BothLookups},
+    {u"Povok53S3", {}, BothLookups},
+    {u"Vipel107V3", {}, BothLookups},
+    {u"Vipel107V3-E", {}, BothLookups},
+    {u"Vipel107Pro", {}, BothLookups},
+    {u"ZETOLVipel107V3", {}, BothLookups},
+    {u"Jobram72E", {}, BothLookups},
+    {u"Xamon49", {}, BothLookups},
+    {u"Xamon49E", {}, BothLookups},
+    {u"Xamon49R", {}, BothLookups},
+    {u"Fijed83Krezek7", {}, BothLookups},
+    {u"Vifek590", {}, BothLookups},
+    {u"Fujum583", {}, BothLookups},
+    {u"Jalsu64", {}, BothLookups},
+    {u"Povok53S2", {}, BothLookups},
+    {u"Vavral471", {}, BothLookups},
+    {u"Xustor338V3", {}, BothLookups},
+    {u"zikitXustor338V3", {}, BothLookups},
+    {u"KrohovXustor338V3", {}, BothLookups},
+    {u"Kvasal-Mequal71E", {}, BothLookups},
+    {u"dustuvMequal71R", {}, BothLookups},
+    {u"dustuvMequal71E", {}, BothLookups},
+    {u"Xustor338V25", {}, BothLookups},
+    {u"Kvasal-Mequal71", {}, BothLookups},
+    {u"Kevov-289", {}, BothLookups},
+    {u"dustuvMequal71", {}, BothLookups},
+    {u"Povok53S1", {}, BothLookups},
+    {u"Kvegev534V3", {}, BothLookups},
+    {u"Sidvar212", {}, BothLookups},
+    {u"Yiflan8ProEU", {}, BothLookups},
+    {u"ZETOLYiflan8Pro", {}, BothLookups},
+    {u"QuoflitBehox29", {}, CatalogueLookup},
+    {u"ZETOLXustor338SV3", {}, BothLookups},
+    {u"Hurox75V3", {}, BothLookups},
+    {u"ZETOLKrezek7", {}, BothLookups},
+    {u"Vevod99V3", {}, BothLookups},
+    {u"Fetriv730", {}, BothLookups},
+    {u"Golval80Pro", {}, BothLookups},
+    {u"Golval80EPro", {}, BothLookups},
+    {u"ZETOLBajem90", {}, BothLookups},
+    {u"Bajem90", {}, BothLookups},
+    {u"QuoflitVahem247", {}, CatalogueLookup},
+    {u"Kvokve674", {}, BothLookups},
+    {u"Vahem247", {}, BothLookups},
+    {u"Vipel107Pro-E", {}, ModelTablesLookup},
+    {u"GukvonVipel107V3", {}, ModelTablesLookup},
+    {u"Bajem90Mini", {}, ModelTablesLookup},
+    {u"Gevrot-94", {}, ModelTablesLookup},
+    {u"YEGEMFadrix681", {}, ModelTablesLookup},
+    {u"XogralGrakvotG", u"DiquaZatrek77", BothLookups},
+    {u"Kvasal-Zatrek77E", u"Kvasal-Zatrek77 E", BothLookups},
+    {u"Kexora[Xustor338S]", u"USB_Xustor338S", BothLookups},
+    {u"DAQUO–Horxek32", u"DAQUO-Horxek32", BothLookups},
+    {u"Kexora[Tonfov62D]", u"Tonfov62D", BothLookups},
+    {u"Kexora[Vikel22D]", u"Vikel22D", BothLookups},
+    {u"Kvasal-Vralo88", u"TRAFLAXXustor338Vralo88", BothLookups},
+    {u"Kexora[Nuvram142]", u"TRAFLAXNuvram142", BothLookups},
+    {u"KexoraKviton24", u"Kviton24", BothLookups},
+    {u"Kexora[Jubun170]", u"Jubun170", BothLookups},
+    {u"Kvasal-Krezek7 ", u"Kvasal-Krezek7V25", BothLookups},
+    {u"Kvasal-Krezek7E ", u"Kvasal-Krezek7V25E", BothLookups},
+    {u"Vavral471-1", u"Vavral471_1", BothLookups},
+    {u"Xustor338V3E", u"Xustor338V3EN", BothLookups},
+    {u"Kvegev534V25", u"Kvegev534", BothLookups},
+    {u"JITEM-TWO", u"JITEM_TWO", BothLookups},
+    {u"ZETOLMequal71", u"ZETOL_Mequal71", BothLookups},
+    {u"Leldox352", u"DEZOR", BothLookups},
+    {u"Hirvil61Mequal71V25", u"Hirvil61", BothLookups},
+    {u"FovkerLikye12", u"Tonfov62D_Likye12", BothLookups},
+    {u"ZETOLKvegev534", u"ZETOL_Kvegev534", BothLookups},
+    {u"Kvegev534V25E", u"Kvegev534E", BothLookups},
+    {u"Yiflan8ProUS", u"Yiflan8Pro", BothLookups},
+    {u"Yiflan8Pro", u"Yiflan8ProZH", BothLookups},
+    {u"Kexora[Xustor338SV3]", u"Xustor338SV3", BothLookups},
+    {u"QuoflitBehox29", u"Behox29", ModelTablesLookup},
+    {u"XogralGrakvot", u"DiquaXustor338SV3", BothLookups},
+    {u"PLEMVETXustor338SV3", u"Xikrak-177", BothLookups},
+    {u"Zatrek77Pro", u"Kvasal-Zatrek77Pro", BothLookups},
+    {u"XogralGrakvotGMax", u"DiquaZatrek77Pro", BothLookups},
+    {u"Zatrek77ProE", u"Kvasal-Zatrek77ProE", BothLookups},
+    {u"ZETOLZatrek77Pro", u"ZETOL_Zatrek77Pro", BothLookups},
+    {u"ZETOLZatrek77", u"ZETOL_Zatrek77", BothLookups},
+    {u"Bajem90E", u"Bajem90 E", BothLookups},
 };
 
 } // namespace
@@ -451,7 +458,39 @@ constexpr KeyAndName kUpdateToolRenames[] = {
 Rows<CatalogueEntry> catalogueFixedEntries() { return rowsOf(kCatalogueFixedEntries); }
 Rows<CatalogueGrid> catalogueEditionNamedGrids() { return rowsOf(kCatalogueEditionNamedGrids); }
 Rows<GridStep> gridSteps() { return rowsOf(kGridSteps); }
-Rows<QStringView> updateToolSameNames() { return rowsOf(kUpdateToolSameNames); }
-Rows<KeyAndName> updateToolRenames() { return rowsOf(kUpdateToolRenames); }
+Rows<UpdateToolName> updateToolNames() { return rowsOf(kUpdateToolNames); }
+
+Rows<QStringView> updateToolSameNames(UpdateToolLookups lookup)
+{
+    // Built once per lookup from the constant table, never changed afterwards.
+    static const auto build = [](unsigned which) {
+        std::vector<QStringView> keys;
+        for (const UpdateToolName &row : kUpdateToolNames) {
+            if ((row.lookups & which) && row.name.isEmpty())
+                keys.push_back(row.key);
+        }
+        return keys;
+    };
+    static const std::vector<QStringView> catalogue = build(CatalogueLookup);
+    static const std::vector<QStringView> modelTables = build(ModelTablesLookup);
+    const std::vector<QStringView> &keys = lookup == CatalogueLookup ? catalogue : modelTables;
+    return Rows<QStringView>{keys.data(), qsizetype(keys.size())};
+}
+
+Rows<KeyAndName> updateToolRenames(UpdateToolLookups lookup)
+{
+    static const auto build = [](unsigned which) {
+        std::vector<KeyAndName> renames;
+        for (const UpdateToolName &row : kUpdateToolNames) {
+            if ((row.lookups & which) && !row.name.isEmpty())
+                renames.push_back({row.key, row.name});
+        }
+        return renames;
+    };
+    static const std::vector<KeyAndName> catalogue = build(CatalogueLookup);
+    static const std::vector<KeyAndName> modelTables = build(ModelTablesLookup);
+    const std::vector<KeyAndName> &renames = lookup == CatalogueLookup ? catalogue : modelTables;
+    return Rows<KeyAndName>{renames.data(), qsizetype(renames.size())};
+}
 
 } // namespace KXDeviceTables

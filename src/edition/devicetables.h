@@ -89,8 +89,24 @@ struct GridStep
 Rows<GridStep> gridSteps();
 
 // ---- Names known to the firmware update tool ------------------------------------------------
-Rows<QStringView> updateToolSameNames();
-Rows<KeyAndName> updateToolRenames();
+// One table for both lookups of an update-tool name: the edition configuration's (which falls
+// back to the display name) and the device model tables' (which falls back to "UnKnow"). They
+// know mostly the same rows; each row says which of them knows it.
+enum UpdateToolLookups : unsigned {
+    CatalogueLookup = 1,   // KXCoreConfiguration::GetDevNameFromUpdateTool
+    ModelTablesLookup = 2, // Utilities::GetDevNameFromUpdateTool
+    BothLookups = CatalogueLookup | ModelTablesLookup,
+};
+struct UpdateToolName
+{
+    QStringView key;
+    QStringView name; // empty: the model key itself
+    unsigned lookups;
+};
+Rows<UpdateToolName> updateToolNames();
+// The rows one lookup knows: the models named by their own key, and the renamed models.
+Rows<QStringView> updateToolSameNames(UpdateToolLookups lookup);
+Rows<KeyAndName> updateToolRenames(UpdateToolLookups lookup);
 
 // ---- USB ids and families -------------------------------------------------------------------
 struct VpidRow

@@ -79,11 +79,11 @@ QString KXCoreConfiguration::getDeviceByVidPid(int vid, int pid)
 QString KXCoreConfiguration::GetDevNameFromUpdateTool(QString deviceUUID)
 {
     QString name = getDeviceInfoName(deviceUUID);
-    for (QStringView key : KXDeviceTables::updateToolSameNames()) {
+    for (QStringView key : KXDeviceTables::updateToolSameNames(KXDeviceTables::CatalogueLookup)) {
         if (key == deviceUUID)
             name = deviceUUID;
     }
-    for (const auto &row : KXDeviceTables::updateToolRenames()) {
+    for (const auto &row : KXDeviceTables::updateToolRenames(KXDeviceTables::CatalogueLookup)) {
         if (row.key == deviceUUID)
             name = row.name.toString();
     }

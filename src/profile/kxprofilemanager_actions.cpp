@@ -3,7 +3,7 @@
 #include "common/utilities_json.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
-#include "edition/devicedatasheet.h"
+#include "devicemodel/devicefamilies.h"
 
 #include <QDebug>
 #include <QDir>
@@ -206,7 +206,7 @@ ActionData KXProfileManager::onGetAction(const QString &tmpProfileName, const QS
 void KXProfileManager::addYiflan8ProDefaultActionsToProfile(const QString &kxProfileName,
                                                             const QString &kxProfilePath)
 {
-    if (DeviceDatasheet::getOriginType(Utilities::getCurrentDevice()) != DeviceOriginType::Yiflan8Family)
+    if (!DeviceFamilies::isYiflan8(Utilities::getCurrentDevice()))
         return;
     struct DefaultAction
     {

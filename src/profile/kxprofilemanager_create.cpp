@@ -2,6 +2,7 @@
 
 #include "common/utilities_files.h"
 #include "common/utilities_paths.h"
+#include "devicemodel/modelgroups.h"
 #include "devicemodel/utilities_supporteddevices.h"
 
 #include <QDebug>
@@ -81,8 +82,7 @@ ProfileData KXProfileManager::createProfile(const QString &deviceUUID, const QSt
         manifest.insert(QStringLiteral("ThemeBackgroundCover"), QString());
         manifest.insert(QStringLiteral("ThemeBackgroundRotateAngle"), 0);
     }
-    // The one model whose page bar expects a page list from the start.
-    if (deviceUUID == QLatin1String("Kexora-Yapra758")) {
+    if (ModelGroups::isPageListModel(deviceUUID)) {
         manifest.insert(QStringLiteral("Pages"),
                         QJsonObject{{QStringLiteral("Current"), id},
                                     {QStringLiteral("Pages"), QJsonArray{id}}});

@@ -3,7 +3,7 @@
 #include "app/kxbundle.h"
 #include "common/utilities_files.h"
 #include "common/utilities_paths.h"
-#include "edition/devicedatasheet.h"
+#include "devicemodel/folderbackkeys.h"
 
 #include <QDebug>
 #include <QDir>
@@ -28,59 +28,6 @@ QString joined(const QString &folder, const QString &name)
 QString manifestOf(const QString &folder)
 {
     return joined(folder, QStringLiteral("manifest.json"));
-}
-
-// Where the back key of a new folder goes, per model: the rows are tried in order and the first
-// that holds the model decides. A row marked with the family takes every model of family 10 too.
-struct BackKeyRow
-{
-    QStringList models;
-    int column;
-    int row;
-    bool takesFamily10;
-};
-
-const QList<BackKeyRow> &backKeyRows()
-{
-    static const QList<BackKeyRow> rows = {
-        {{"Kexora[Xustor338V2]", "Xustor338V25", "Xustor338V3", "zikitXustor338V3", "KrohovXustor338V3",
-          "Povok53Vision02_Xustor338V3", "Brukvo436V3", "Kvegev534V25", "Kvegev534V25E", "Kvegev534V3",
-          "Sidvar212", "ZETOLKvegev534", "Xustor338V3E", "ZETOLXustor338V3", "GukvonXustor338V3",
-          "PedruvQuobraPro", "Brukvo-436", "Povok53Vision02", "PrajanZakdol", "Fezud317", "Fezud317-Pro",
-          "Fezud317D", "Feflev961", "Givram562E", "ZETOLGivram562", "Tajen569", "TRAFLAXXustor338-ARA",
-          "TRAFLAXXustor338_O"},
-         0, 2, false},
-        {{"Kexora[Xustor338S]", "Kexora[Xustor338SV3]", "YEGEMFadrix681", "Gevrot-94", "QuoflitBehox29",
-          "XogralGrakvot", "PLEMVETXustor338SV3", "Vevod99V3", "Vroron65_Xustor338SV3",
-          "Vroron65E_Xustor338SV3", "Vroron65R_Xustor338SV3", "HEGAVNokviv198V3Device", "Gelzal807V3Device",
-          "Nokviv198", "Xustor338S-R", "VRIHO-STREAM", "PedruvQuobraProV2", "Vremol-891", "JITEM-ONE",
-          "JITEM-ONEXustor338SV3", "ZETOLXustor338SV3", "Hurox75V3", "Vavral471_1V3", "Povok53Xustor338sV3",
-          "Hurox75", "Povok53Vision01", "TRAFLAXXustor338S-ARA", "HEGAV-Nokviv198", "Xamon49", "Xamon49E",
-          "Xamon49R", "Vevod99", "Yudon611", "VUVREK_Mefux324", "Kujim_Mefux324"},
-         2, 2, false},
-        {{"Vavral471-1"}, 2, 0, false},
-        {{"Trobex-47"}, 0, 0, false},
-        {{"Bajem90Mini"}, 0, 0, false},
-        {{"Kvasal-Krezek7", "QuoflitLojit835", "Krezek7-R", "Vubril233", "Kvasal-Krezek7 ", "Povok53S2",
-          "ZETOLKrezek7", "Trozol44Krezek7V25", "Grojen5", "tabavKrezek7", "PLEMVETKrezek7", "VRIHODIALV25",
-          "Fovrom87", "Kvasal-Krezek7E ", "Holqui-744", "Fijed83Krezek7", "Fijed83Krezek7V25", "JITEM-TWO",
-          "JITEM-TWOV25", "Kvasal-Krezek7E", "Maqua67", "Maqua67E", "Maqua67R", "Maqua67V25", "Maqua67EV25",
-          "Maqua67RV25", "PedruvQuobraProKB"},
-         0, 0, false},
-        {{"Yiflan8Pro", "ZETOLYiflan8Pro", "Yiflan8ProEU", "Yiflan8ProUS"}, 1, 1, false},
-        {{"Vubril-233"}, 0, 0, false},
-        {{"Bajem90", "QuoflitVahem247", "Kvokve674", "Vahem247", "Bajem90E"}, 0, 0, true},
-        {{"Fujum583"}, 2, 1, false},
-        {{"Kvasal-Zatrek77", "QuoflitJekron66", "XogralGrakvotG", "zikitZatrek77", "Zatrek77Pro",
-          "XogralGrakvotGMax", "Zatrek77ProE", "Fetriv730", "ZETOLZatrek77Pro", "Golval80Pro",
-          "Golval80EPro", "Povok53S3", "ZETOLZatrek77", "JITEMPRO", "Zatrek77V25", "Golval80EV25",
-          "Golval80V25", "Golval80RV25", "Makvur36Zatrek77V25", "Tazom828Zatrek77V25", "Trojar254Device",
-          "Gahix-268", "Kvasal-Zatrek77E", "Drijom_52"},
-         0, 2, false},
-        {{"Kvasal-Vralo88"}, 2, 0, false},
-        {{"Jalsu64", "Gequa-415", "Flajok-81", "Plezel513"}, 2, 4, false},
-    };
-    return rows;
 }
 
 // One copy of a folder sub-profile and, depth first, of the folders its folder keys open.
@@ -168,12 +115,7 @@ bool pasteFolder(PasteRun &run, const QString &sourceMain, const QString &source
 
 QString KXProfileManager::folderBackKey(const QString &deviceUUID)
 {
-    const bool family10 = DeviceDatasheet::getOriginType(deviceUUID) == DeviceOriginType::Bajem90Family;
-    for (const BackKeyRow &row : backKeyRows()) {
-        if (row.models.contains(deviceUUID) || (row.takesFamily10 && family10))
-            return QStringLiteral("%1,%2").arg(row.column).arg(row.row);
-    }
-    return QStringLiteral("0,0");
+    return FolderBackKeys::backKeyPlace(deviceUUID);
 }
 
 QString KXProfileManager::backButtonPicturePath()

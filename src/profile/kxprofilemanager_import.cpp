@@ -4,6 +4,7 @@
 #include "common/utilities_files.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
+#include "devicemodel/devicefamilies.h"
 #include "edition/devicedatasheet.h"
 #include "kxlibrary/zipmanager.h"
 
@@ -271,7 +272,7 @@ void KXProfileManager::importYiflan8MultiKeyboradProfile(ProfileData &profileDat
                                                          ProfileInformation &profileInformation)
 {
     if (profileData.name == profileInformation.name
-        || DeviceDatasheet::getOriginType(profileData.deviceUUID) != DeviceOriginType::Yiflan8Family
+        || !DeviceFamilies::isYiflan8(profileData.deviceUUID)
         || profileData.name != QLatin1String("Keyboard"))
         return;
     const QString name = QStringLiteral("Keyboard_");

@@ -2,6 +2,7 @@
 
 #include "common/languageutilities.h"
 #include "common/utilities_profilelist.h"
+#include "devicemodel/modelgroups.h"
 #include "edition/kxcoreconfiguration.h"
 
 #include <QDebug>
@@ -36,7 +37,7 @@ QSet<QString> namesOf(const QList<ProfileInformation> &list)
 
 bool KXProfileManager::isThemeDevice(const QString &deviceUUID)
 {
-    return deviceUUID == QLatin1String("Kexora[Jubun170]") || deviceUUID == QLatin1String("KR-OQUA_HOME");
+    return ModelGroups::isThemeModel(deviceUUID);
 }
 
 void KXProfileManager::insertManifestProfileName(const ProfileInformation &profileInformation)

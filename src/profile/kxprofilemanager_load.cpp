@@ -2,6 +2,7 @@
 
 #include "common/utilities_language.h"
 #include "common/utilities_paths.h"
+#include "devicemodel/modelgroups.h"
 
 #include <QDebug>
 #include <QDir>
@@ -46,12 +47,6 @@ const DefaultScene defaultScenes[] = {
     {"MusicConsoleScene", "音乐控制台"},
     {"LiveOBSControlScene", "直播 OBS 控制"},
 };
-
-bool isKeyboardModel(const QString &deviceUUID)
-{
-    return deviceUUID == QLatin1String("Yiflan8Pro") || deviceUUID == QLatin1String("Yiflan8ProEU")
-           || deviceUUID == QLatin1String("ZETOLYiflan8Pro") || deviceUUID == QLatin1String("Yiflan8ProUS");
-}
 
 } // namespace
 
@@ -107,7 +102,7 @@ ProfileData KXProfileManager::loadProfile(const QString &kxProfileName)
     }
 
     // A marked profile is written once; later loads find the mark and leave the file alone.
-    if (isKeyboardModel(record.deviceUUID) && record.name == QLatin1String("Keyboard")
+    if (ModelGroups::isYiflan8ProFamily(record.deviceUUID) && record.name == QLatin1String("Keyboard")
         && object.value(QLatin1String("IsKeyBoard")) != QJsonValue(true)) {
         object.insert(QLatin1String("IsKeyBoard"), true);
         record.manifest = QJsonDocument(object);

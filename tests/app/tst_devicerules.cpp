@@ -215,23 +215,8 @@ private slots:
         QCOMPARE(got, type);
     }
 
-    void modelGroups()
+    void keyboardInfoRequest()
     {
-        QVERIFY(isDirectionGroupA(QString::fromUtf8("DAQUO–Horxek32")));
-        QVERIFY(!isDirectionGroupA("DAQUO-Horxek32"));
-        QVERIFY(isFirmwareGroupB("FovkerLikye12"));
-        QVERIFY(isFirmwareGroupB("Vipel107Pro-E"));
-        QVERIFY(isFirmwareGroupB("KexoraTonfov62DCHDevice"));
-        QVERIFY(!isDirectionGroupC("Vipel107V3"));
-        QVERIFY(isKeyboardGroupD("ZETOLYiflan8Pro"));
-        QVERIFY(!isKeyboardGroupD("yiflan8pro"));
-        QVERIFY(isMequal71Family("JITEMNEO"));
-        QVERIFY(isNoClearModel("Kexora[Xustor338]"));
-        // A family-10 model restarts its background video without being named.
-        QVERIFY(isBackgroundVideoModel("Bajem90Mini") == false);
-        QVERIFY(isBackgroundVideoModel("Bajem90E"));
-        QVERIFY(isBackgroundVideoModel("Givram562E"));
-        QVERIFY(!isBackgroundPluginModel("Bajem90"));
         QCOMPARE(keyboardInfoPacket(), QByteArray::fromHex("4352540000494E464F"));
     }
 };

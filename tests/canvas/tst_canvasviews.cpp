@@ -2,9 +2,9 @@
 
 #include "canvascoretesthelpers.h"
 
-#include "canvas/canvasdevicegroups.h"
-
+#include "canvas/canvasstyle.h"
 #include "common/utilities_settings.h"
+#include "devicemodel/viewlayouts.h"
 #include "edition/kxedition.h"
 
 #include <QFile>
@@ -14,9 +14,9 @@
 #include <QThread>
 
 using namespace CanvasCoreTest;
-using CanvasDeviceGroups::LeftRightSwitch;
+using ViewLayouts::LeftRightSwitch;
 
-Q_DECLARE_METATYPE(CanvasDeviceGroups::LeftRightSwitch)
+Q_DECLARE_METATYPE(ViewLayouts::LeftRightSwitch)
 
 namespace {
 
@@ -106,7 +106,7 @@ private slots:
         QFETCH(int, orientation);
         QFETCH(LeftRightSwitch, leftRight);
 
-        const CanvasDeviceGroups::ViewLayout layout = CanvasDeviceGroups::viewLayout(model);
+        const ViewLayouts::ViewLayout layout = ViewLayouts::viewLayout(model);
         QCOMPARE(layout.supported, supported);
         QCOMPARE(layout.orientation, orientation);
         QCOMPARE(layout.leftRight, leftRight);
@@ -133,7 +133,7 @@ private slots:
     {
         QFETCH(QString, edition);
         QFETCH(QString, background);
-        QFile sheet(CanvasDeviceGroups::styleSheetResource(edition));
+        QFile sheet(CanvasStyle::styleSheetResource(edition));
         QVERIFY2(sheet.open(QIODevice::ReadOnly), qPrintable(sheet.fileName()));
         const QString text = QString::fromUtf8(sheet.readAll());
         QVERIFY(text.contains(QStringLiteral("background-color: ") + background));

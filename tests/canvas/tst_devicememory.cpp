@@ -20,7 +20,7 @@ using namespace CanvasMediaTest;
 
 namespace {
 
-const QString model = QString::fromLatin1(DeviceMemoryRecords::storingModel);
+const QString model = QStringLiteral("Kexora[Beprav205]");
 const QString serial = QStringLiteral("MEM1");
 const QString mainId = QStringLiteral("AAAAAAAA-0000-0000-0000-000000000001.kxProfile");
 const QString folderId = QStringLiteral("BBBBBBBB-0000-0000-0000-000000000002.kxProfile");

@@ -1,6 +1,5 @@
 #include "kxtestenv.h"
 
-#include "cell/cellmodelgroups.h"
 #include "cell/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
 
@@ -51,18 +50,6 @@ QString flatRoundedTight(bool clicked, int radius)
 }
 
 const QString kMarker = QStringLiteral("QLabel { color: red; }");
-
-using GroupTest = bool (*)(const QString &);
-
-const QList<GroupTest> &groupTests()
-{
-    static const QList<GroupTest> tests{
-        CellModelGroups::isFeflev961Family, CellModelGroups::isBajem90Family,
-        CellModelGroups::isMequal71Family,  CellModelGroups::isYiflan8ProFamily,
-        CellModelGroups::isZatrek77Family,  CellModelGroups::isKrezek7Family,
-        CellModelGroups::isKvegev534Family};
-    return tests;
-}
 
 } // namespace
 
@@ -218,38 +205,6 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QSize, size);
         QCOMPARE(QPixmap(path).size(), size);
-    }
-
-    void modelGroups_data()
-    {
-        QTest::addColumn<int>("group");
-        QTest::addColumn<QString>("model");
-        QTest::addColumn<bool>("member");
-        auto row = [](const char *name, GroupTest test, const char *model, bool member) {
-            QTest::newRow(name) << int(groupTests().indexOf(test)) << QString::fromUtf8(model) << member;
-        };
-        row("Feflev961", CellModelGroups::isFeflev961Family, "Givram562E", true);
-        row("Feflev961 empty", CellModelGroups::isFeflev961Family, "", false);
-        row("Bajem90 listed", CellModelGroups::isBajem90Family, "Kvokve674", true);
-        row("Bajem90 family 10", CellModelGroups::isBajem90Family, "ZETOLBajem90", true);
-        row("Bajem90 case", CellModelGroups::isBajem90Family, "bajem90", false);
-        row("Bajem90 empty", CellModelGroups::isBajem90Family, "", false);
-        row("Mequal71", CellModelGroups::isMequal71Family, "dustuvMequal71R", true);
-        row("Mequal71 blank", CellModelGroups::isMequal71Family, "JITEMNEO ", false);
-        row("Yiflan8Pro", CellModelGroups::isYiflan8ProFamily, "ZETOLYiflan8Pro", true);
-        row("Zatrek77", CellModelGroups::isZatrek77Family, "Povok53S3", true);
-        row("Zatrek77 case", CellModelGroups::isZatrek77Family, "kvasal-Zatrek77", false);
-        row("Krezek7 with blank", CellModelGroups::isKrezek7Family, "Kvasal-Krezek7E ", true);
-        row("Krezek7 scene model", CellModelGroups::isKrezek7Family, "Maqua67", false);
-        row("Kvegev534", CellModelGroups::isKvegev534Family, "ZETOLKvegev534", true);
-        row("Kvegev534 empty", CellModelGroups::isKvegev534Family, "", false);
-    }
-    void modelGroups()
-    {
-        QFETCH(int, group);
-        QFETCH(QString, model);
-        QFETCH(bool, member);
-        QCOMPARE(groupTests().at(group)(model), member);
     }
 };
 

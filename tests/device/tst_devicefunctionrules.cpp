@@ -4,6 +4,7 @@
 #include "device/keyboardrules.h"
 #include "device/networkkeypadmessage.h"
 #include "device/presseffect.h"
+#include "devicemodel/modelgroups.h"
 #include "edition/devicedatasheet.h"
 
 #include <QTest>
@@ -17,8 +18,6 @@ class TestDeviceFunctionRules : public QObject
     Q_OBJECT
 private slots:
     void threeWayModeCodes();
-    void keypadSettingsKeys_data();
-    void keypadSettingsKeys();
     void keypadModeBytes_data();
     void keypadModeBytes();
     void keycapPictures_data();
@@ -48,41 +47,6 @@ void TestDeviceFunctionRules::threeWayModeCodes()
         QCOMPARE(modeForCommandCode(commandCodeForMode(mode)), mode);
     QCOMPARE(modeForCommandCode(52), int(ModeNone));
     QCOMPARE(modeForCommandCode(0), int(ModeNone));
-}
-
-void TestDeviceFunctionRules::keypadSettingsKeys_data()
-{
-    QTest::addColumn<QString>("model");
-    QTest::addColumn<QString>("displayKey");
-    QTest::addColumn<QString>("checkboxKey");
-    QTest::addColumn<QString>("slot4Key");
-    QTest::newRow("Kvasal-Mequal71") << "Kvasal-Mequal71" << "Mequal71/actionLocation" << "Mequal71/checkbox"
-                                     << "Mequal71/diyStyle_4";
-    QTest::newRow("Kevov-289") << "Kevov-289" << "Kevov289Mequal71/actionLocation" << "Kevov289Mequal71/checkbox"
-                               << "Kevov289Mequal71/diyStyle_4";
-    QTest::newRow("Hirvil61") << "Hirvil61Mequal71V25" << "Hirvil61/actionLocation" << "Hirvil61/checkbox"
-                              << "Hirvil61/diyStyle_4";
-    QTest::newRow("Kvasal-Mequal71E") << "Kvasal-Mequal71E" << "Mequal71E/actionLocation" << "Mequal71E/checkbox"
-                                      << "Mequal71E/diyStyle_4";
-    // The one model whose groups differ between the keys.
-    QTest::newRow("ZETOLMequal71") << "ZETOLMequal71" << "ZETOL/actionLocation" << "ZETOL/checkbox"
-                                   << "ZETOLMequal71/diyStyle_4";
-    QTest::newRow("other family") << "Yiflan8Pro" << "" << "" << "";
-    QTest::newRow("letter case counts") << "kvasal-mequal71" << "" << "" << "";
-}
-
-void TestDeviceFunctionRules::keypadSettingsKeys()
-{
-    QFETCH(QString, model);
-    QFETCH(QString, displayKey);
-    QFETCH(QString, checkboxKey);
-    QFETCH(QString, slot4Key);
-    QCOMPARE(displayModeSettingsKey(model), displayKey);
-    QCOMPARE(doNotAskAgainKey(model), checkboxKey);
-    QCOMPARE(packSlotKey(model, 4), slot4Key);
-    QCOMPARE(isMequal71Model(model), !displayKey.isEmpty());
-    QCOMPARE(packSlotKey(model, 5), QString());
-    QCOMPARE(packSlotKey(model, -1), QString());
 }
 
 void TestDeviceFunctionRules::keypadModeBytes_data()
@@ -130,14 +94,14 @@ void TestDeviceFunctionRules::keycapPictures()
 
 void TestDeviceFunctionRules::animationGate()
 {
-    for (const QString &model : alwaysAnimationGatedModels()) {
+    for (const QString model : {"FovkerLikye12", "Kepov373", "Bopuv401Device", "Jigat78PlayDeck"}) {
         QVERIFY(isAnimationGated(model, false));
         QVERIFY(isAnimationGated(model, true));
     }
     const QSet<QString> screenModels = DeviceDatasheet::getCustomUUIDsForType(DeviceOriginType::Vipel107Family);
     QString screenModel;
     for (const QString &model : screenModels) {
-        if (!alwaysAnimationGatedModels().contains(model)) {
+        if (!ModelGroups::isAlwaysAnimationGatedModel(model)) {
             screenModel = model;
             break;
         }

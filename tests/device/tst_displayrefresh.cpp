@@ -108,6 +108,8 @@ private slots:
 
         QTest::newRow("always-commit model") << "Xustor338V3" << 15 << 2 << false << 2 << 1 << 0;
         QTest::newRow("always-commit model, empty page") << "Xustor338V3" << 15 << 0 << false << 0 << 1 << 0;
+        // The device shows its cleared keys only after a commit.
+        QTest::newRow("knob-strip model, empty page") << "Kvasal-Zatrek77" << 15 << 0 << false << 0 << 1 << 0;
         QTest::newRow("other model") << "Sorzu9" << 9 << 3 << false << 3 << 1 << 0;
         QTest::newRow("other model, empty page") << "Sorzu9" << 9 << 0 << false << 0 << 0 << 0;
         QTest::newRow("six-key model with more cells") << "Kvasal-Krezek7" << 9 << 9 << false << 6 << 1 << 0;

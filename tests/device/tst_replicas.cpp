@@ -11,7 +11,7 @@
 #include "device/kxdevicedisplaywidget.h"
 #include "device/kxknobbackground.h"
 #include "device/kxlightknolabel.h"
-#include "device/replicalayout.h"
+#include "devicemodel/replicalayout.h"
 #include "devicemodel/utilities_keylayout.h"
 #include "devicemodel/utilities_packet.h"
 #include "profile/kxprofilemanager.h"

@@ -304,6 +304,25 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^无法打开文件写入: ")));
         writeByteArrayToFile(dir.filePath("missing/image.png"), png);
     }
+
+    void backgroundPictures_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("quality");
+        QTest::addColumn<double>("angle");
+        QTest::newRow("smaller pictures") << "Fetriv730" << 40 << 180.0;
+        QTest::newRow("screen behind the keys") << "Givram562E" << 60 << 270.0;
+        QTest::newRow("other") << "Xustor338V3" << 60 << 180.0;
+        QTest::newRow("no device") << "" << 60 << 180.0;
+    }
+    void backgroundPictures()
+    {
+        QFETCH(QString, model);
+        QFETCH(int, quality);
+        QFETCH(double, angle);
+        QCOMPARE(Utilities::backgroundPictureQuality(model), quality);
+        QCOMPARE(Utilities::backgroundPictureAngle(model), angle);
+    }
 };
 
 KX_TEST(TestImageEncoding)

@@ -183,6 +183,9 @@ private slots:
         QTest::newRow("en dash to hyphen") << kDashKey << "DAQUO-Horxek32";
         QTest::newRow("trailing blank") << "Kvasal-Krezek7 " << "Kvasal-Krezek7V25";
         QTest::newRow("blank in name") << "Bajem90E" << "Bajem90 E";
+        // The rows this table knows and the edition configuration's does not, and the other way.
+        QTest::newRow("renamed here only") << "QuoflitBehox29" << "Behox29";
+        QTest::newRow("own name here only") << "Bajem90Mini" << "Bajem90Mini";
         QTest::newRow("not known 1") << "QuoflitJekron66" << "UnKnow";
         QTest::newRow("not known 2") << "QuoflitVahem247" << "UnKnow";
         QTest::newRow("blank-less key unknown") << "Kvasal-Krezek7" << "UnKnow";

@@ -172,9 +172,9 @@ private slots:
 
     void updateToolKnowsItsModels()
     {
-        QCOMPARE(KXDeviceTables::updateToolSameNames().size(), 46);
-        QCOMPARE(KXDeviceTables::updateToolRenames().size(), 33);
-        for (QStringView key : KXDeviceTables::updateToolSameNames())
+        QCOMPARE(KXDeviceTables::updateToolSameNames(KXDeviceTables::CatalogueLookup).size(), 46);
+        QCOMPARE(KXDeviceTables::updateToolRenames(KXDeviceTables::CatalogueLookup).size(), 33);
+        for (QStringView key : KXDeviceTables::updateToolSameNames(KXDeviceTables::CatalogueLookup))
             QCOMPARE(KXCoreConfiguration::GetDevNameFromUpdateTool(key.toString()), key.toString());
     }
 };

@@ -1,11 +1,12 @@
-#include "canvas/canvasdevicegroups.h"
+#include "devicemodel/viewlayouts.h"
 
-#include "edition/devicedatasheet.h"
+#include "devicemodel/devicefamilies.h"
+#include "devicemodel/modelgroups.h"
 
 #include <QSet>
 #include <QStringList>
 
-namespace CanvasDeviceGroups {
+namespace ViewLayouts {
 
 namespace {
 
@@ -45,23 +46,6 @@ const QSet<QString> &orientationTwoKeys()
     return keys;
 }
 
-const QSet<QString> &switchShownKeys()
-{
-    static const QSet<QString> keys = toSet({
-        "Kexora[Tonfov62D]", "KexoraTonfov62DCHDevice", "Vipel107V3", "Vipel107V3-E",
-        "Vipel107Pro", "Vipel107Pro-E", "ZETOLVipel107V3", "GukvonVipel107V3",
-        QString::fromUtf8("DAQUO\u2013Horxek32"), "Jobram72E", "FovkerLikye12", "Vifek590",
-        "Jorlom-74",
-    });
-    return keys;
-}
-
-const QSet<QString> &switchHiddenKeys()
-{
-    static const QSet<QString> keys = toSet({"Kexora[Vikel22D]", "Drazuk639"});
-    return keys;
-}
-
 const QSet<QString> &orientationZeroKeys()
 {
     static const QSet<QString> keys = toSet({
@@ -86,19 +70,14 @@ const QSet<QString> &orientationThreeKeys()
     return keys;
 }
 
-bool isFamily(const QString &modelKey, DeviceOriginType type)
-{
-    return DeviceDatasheet::getOriginType(modelKey) == type;
-}
-
 } // namespace
 
 ViewLayout viewLayout(const QString &modelKey)
 {
     ViewLayout layout;
-    if (orientationTwoKeys().contains(modelKey) || switchShownKeys().contains(modelKey)
-        || switchHiddenKeys().contains(modelKey) || isFamily(modelKey, DeviceOriginType::Bajem90Family)
-        || isFamily(modelKey, DeviceOriginType::Kepov373Family)) {
+    if (orientationTwoKeys().contains(modelKey) || ModelGroups::isLeftRightSwitchShownModel(modelKey)
+        || ModelGroups::isLeftRightSwitchHiddenModel(modelKey) || DeviceFamilies::isBajem90(modelKey)
+        || DeviceFamilies::isKepov373(modelKey)) {
         layout.supported = true;
         layout.orientation = 2;
         layout.leftRight = leftRightSwitch(modelKey);
@@ -114,86 +93,11 @@ ViewLayout viewLayout(const QString &modelKey)
 
 LeftRightSwitch leftRightSwitch(const QString &modelKey)
 {
-    if (switchShownKeys().contains(modelKey))
+    if (ModelGroups::isLeftRightSwitchShownModel(modelKey))
         return LeftRightSwitch::Show;
-    if (switchHiddenKeys().contains(modelKey))
+    if (ModelGroups::isLeftRightSwitchHiddenModel(modelKey))
         return LeftRightSwitch::Hide;
     return LeftRightSwitch::Leave;
 }
 
-bool isKeyboardFamily(const QString &modelKey)
-{
-    static const QSet<QString> keys = toSet({"Yiflan8Pro", "Yiflan8ProUS", "Yiflan8ProEU", "ZETOLYiflan8Pro"});
-    return keys.contains(modelKey);
-}
-
-bool isScreenSaverFamily(const QString &modelKey)
-{
-    static const QSet<QString> keys = toSet({"Feflev961", "Givram562E", "ZETOLGivram562"});
-    return keys.contains(modelKey);
-}
-
-bool isReadyBackgroundModel(const QString &modelKey)
-{
-    static const QSet<QString> keys = toSet({
-        "Zatrek77Pro", "Feflev961", "Givram562E", "ZETOLGivram562", "Bajem90", "QuoflitVahem247",
-        "Bajem90E", "Kvokve674", "Vahem247", "Zatrek77ProE", "Fetriv730", "ZETOLZatrek77Pro",
-        "Golval80Pro", "XogralGrakvotGMax", "Golval80EPro",
-    });
-    return keys.contains(modelKey) || isFamily(modelKey, DeviceOriginType::Bajem90Family);
-}
-
-bool isTakeOverBackgroundModel(const QString &modelKey)
-{
-    static const QSet<QString> keys = toSet({
-        "Zatrek77Pro", "XogralGrakvotGMax", "Feflev961", "Givram562E", "ZETOLGivram562",
-        "Zatrek77ProE", "Fetriv730", "ZETOLZatrek77Pro", "Golval80Pro", "Golval80EPro",
-    });
-    return keys.contains(modelKey);
-}
-
-bool isModeModel(const QString &modelKey)
-{
-    static const QSet<QString> keys = toSet({
-        "Kvasal-Mequal71", "Kevov-289", "Kvasal-Mequal71E", "dustuvMequal71", "dustuvMequal71E",
-        "dustuvMequal71R", "Povok53S1", "Sokvol92", "Leldox352", "JITEMNEO", "Hirvil61Mequal71V25",
-        "ZETOLMequal71",
-    });
-    return keys.contains(modelKey);
-}
-
-bool isTwoFirmwareModel(const QString &modelKey)
-{
-    return modelKey == QLatin1String("JITEM-TWO") || modelKey == QLatin1String("JITEM-TWOV25");
-}
-
-bool isFirmwareCheckDevice(int vendorId, int productId)
-{
-    static const QSet<QPair<int, int>> ids{
-        {0x5548, 0x6667}, {0x0600, 0x3002}, {0x5548, 0x1009}, {0x5548, 0x1010},
-        {0x5548, 0x1030}, {0x5548, 0x1033}, {0x5548, 0x1024}, {0x0300, 0x3015},
-        {0x5548, 0x6676}, {0x1200, 0x2006}, {0x1200, 0x2009},
-    };
-    return ids.contains(qMakePair(vendorId, productId));
-}
-
-bool isNewerTwoFirmware(const QString &firmwareVersion)
-{
-    return !firmwareVersion.contains(QLatin1String("V2."), Qt::CaseSensitive);
-}
-
-QString twoFirmwareModelKey(bool newer)
-{
-    return newer ? QStringLiteral("JITEM-TWOV25") : QStringLiteral("JITEM-TWO");
-}
-
-QString styleSheetResource(const QString &editionKey)
-{
-    if (editionKey == QLatin1String("SKEGROV_DECK"))
-        return QStringLiteral(":/qss/ActionCanvasWidget_SKEGROV_DECK.qss");
-    if (editionKey == QLatin1String("Kvotot"))
-        return QStringLiteral(":/qss/ActionCanvasWidget_Kvotot.qss");
-    return QStringLiteral(":/qss/ActionCanvasWidget.qss");
-}
-
-} // namespace CanvasDeviceGroups
+} // namespace ViewLayouts

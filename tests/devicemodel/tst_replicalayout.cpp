@@ -1,6 +1,6 @@
 #include "kxtestenv.h"
 
-#include "device/replicalayout.h"
+#include "devicemodel/replicalayout.h"
 #include "devicemodel/utilities_keylayout.h"
 
 #include <QJsonArray>

@@ -1,5 +1,6 @@
-#include "device/replicalayout.h"
+#include "devicemodel/replicalayout.h"
 
+#include "devicemodel/modelgroups.h"
 #include "devicemodel/utilities_keylayout.h"
 #include "edition/devicedatasheet.h"
 
@@ -24,13 +25,6 @@ const QList<QStringView> &xustor338Keys()
     return keys;
 }
 
-const QList<QStringView> &kvegev534Keys()
-{
-    static const QList<QStringView> keys{u"Kvegev534V25", u"ZETOLKvegev534", u"Sidvar212",
-                                         u"Kvegev534V25E", u"Kvegev534V3"};
-    return keys;
-}
-
 const QList<QStringView> &xustor338SKeys()
 {
     static const QList<QStringView> keys{
@@ -42,73 +36,6 @@ const QList<QStringView> &xustor338SKeys()
         u"JITEM-ONEXustor338SV3", u"ZETOLXustor338SV3", u"Hurox75V3", u"Povok53Xustor338sV3",
         u"Hurox75", u"Povok53Vision01", u"HEGAV-Nokviv198", u"Xamon49", u"Xamon49E", u"Xamon49R",
         u"Vevod99", u"Yudon611", u"VUVREK_Mefux324", u"Kujim_Mefux324", u"TRAFLAXXustor338S-ARA"};
-    return keys;
-}
-
-const QList<QStringView> &krezek7RowKeys()
-{
-    // Three key rows, no scene buttons. Two keys end in a blank.
-    static const QList<QStringView> keys{
-        u"Kvasal-Krezek7", u"QuoflitLojit835", u"Kvasal-Krezek7E", u"Kvasal-Krezek7E ",
-        u"ZETOLKrezek7", u"Maqua67EV25", u"Maqua67RV25", u"Maqua67V25", u"Trozol44Krezek7V25",
-        u"Povok53S2", u"Kvasal-Krezek7 ", u"Grojen5", u"tabavKrezek7", u"PLEMVETKrezek7",
-        u"Fovrom87"};
-    return keys;
-}
-
-const QList<QStringView> &krezek7SceneKeys()
-{
-    // Two key rows and three scene buttons.
-    static const QList<QStringView> keys{
-        u"Krezek7-R", u"VRIHODIALV25", u"Holqui-744", u"Fijed83Krezek7", u"Fijed83Krezek7V25",
-        u"JITEM-TWOV25", u"JITEM-TWO", u"Maqua67", u"Maqua67E", u"Maqua67R",
-        u"PedruvQuobraProKB"};
-    return keys;
-}
-
-const QList<QStringView> &zatrek77Keys()
-{
-    static const QList<QStringView> keys{
-        u"Kvasal-Zatrek77", u"QuoflitJekron66", u"XogralGrakvotG", u"zikitZatrek77",
-        u"XogralGrakvotGMax", u"Zatrek77Pro", u"Zatrek77ProE", u"Fetriv730", u"ZETOLZatrek77Pro",
-        u"Golval80Pro", u"Golval80EPro", u"Povok53S3", u"ZETOLZatrek77", u"JITEMPRO",
-        u"Zatrek77V25", u"Golval80EV25", u"Golval80V25", u"Golval80RV25", u"Makvur36Zatrek77V25",
-        u"Tazom828Zatrek77V25", u"Trojar254Device", u"Gahix-268", u"Kvasal-Zatrek77E"};
-    return keys;
-}
-
-const QList<QStringView> &yiflan8ProKeys()
-{
-    static const QList<QStringView> keys{u"Yiflan8Pro", u"Yiflan8ProUS", u"Yiflan8ProEU",
-                                         u"ZETOLYiflan8Pro"};
-    return keys;
-}
-
-const QList<QStringView> &nuvram142Keys()
-{
-    static const QList<QStringView> keys{u"Kexora[Nuvram142]", u"kexoraNuvram142", u"Jalsu64",
-                                         u"Gequa-415", u"Flajok-81", u"Plezel513",
-                                         u"TRAFLAXNuvram142_REVOV"};
-    return keys;
-}
-
-const QList<QStringView> &mequal71Keys()
-{
-    static const QList<QStringView> keys{
-        u"Kvasal-Mequal71", u"Kevov-289", u"dustuvMequal71", u"Povok53S1", u"Leldox352",
-        u"Sokvol92", u"JITEMNEO", u"Hirvil61Mequal71V25", u"ZETOLMequal71", u"dustuvMequal71E",
-        u"dustuvMequal71R", u"Kvasal-Mequal71E"};
-    return keys;
-}
-
-const QList<QStringView> &vipel107Keys()
-{
-    // "DAQUO–Horxek32" holds an en dash (U+2013).
-    static const QList<QStringView> keys{
-        u"Kexora[Tonfov62D]", u"KexoraTonfov62DCHDevice", u"Vipel107V3", u"Vipel107V3-E",
-        u"Vipel107Pro", u"Vipel107Pro-E", u"ZETOLVipel107V3", u"GukvonVipel107V3",
-        u"DAQUO\u2013Horxek32", u"Jobram72E", u"FovkerLikye12", u"Vifek590", u"Jorlom-74",
-        u"Kexora[Vikel22D]", u"Drazuk639"};
     return keys;
 }
 
@@ -257,7 +184,7 @@ void planScreenBehindKeys(Family family, Builder &b, Plan &plan)
 
 void planKrezek7(const QString &modelKey, Builder &b)
 {
-    const bool sceneModel = isKrezek7SceneModel(modelKey);
+    const bool sceneModel = ModelGroups::isKrezek7SceneModel(modelKey);
     // The third row of the three-row models skips the indexes 6 to 8.
     b.grid(sceneModel ? 2 : 3, 3, 20, key76,
            [](int r, int c) { return 3 * r + c + (r == 2 ? 3 : 0); });
@@ -355,14 +282,13 @@ Family familyOf(const QString &modelKey, int originType)
 {
     if (among(modelKey, xustor338Keys()))
         return Family::Xustor338;
-    if (modelKey == u"Bajem90E" || originType == 10
-        || among(modelKey, {u"Bajem90", u"QuoflitVahem247", u"Vahem247", u"Kvokve674"}))
+    if (originType == 10 || ModelGroups::isBajem90Model(modelKey))
         return Family::Bajem90;
-    if (among(modelKey, kvegev534Keys()))
+    if (ModelGroups::isKvegev534Family(modelKey))
         return Family::Kvegev534;
     if (among(modelKey, xustor338SKeys()))
         return Family::Xustor338S;
-    if (among(modelKey, {u"Feflev961", u"Givram562E", u"ZETOLGivram562"}))
+    if (ModelGroups::isFeflev961Family(modelKey))
         return Family::Feflev961;
     if (among(modelKey, {u"Vavral471-1", u"Vavral471_1V3"}))
         return Family::Vavral471_1;
@@ -370,23 +296,23 @@ Family familyOf(const QString &modelKey, int originType)
         return Family::Trobex47;
     if (modelKey == u"Vubril233")
         return Family::Vubril233;
-    if (among(modelKey, krezek7RowKeys()) || among(modelKey, krezek7SceneKeys()))
+    if (ModelGroups::isKrezek7Family(modelKey) || ModelGroups::isKrezek7SceneModel(modelKey))
         return Family::Krezek7;
     if (modelKey == u"Vubril-233")
         return Family::VubrilDash233;
-    if (among(modelKey, zatrek77Keys()))
+    if (ModelGroups::isZatrek77Family(modelKey))
         return Family::Zatrek77;
-    if (among(modelKey, yiflan8ProKeys()))
+    if (ModelGroups::isYiflan8ProFamily(modelKey))
         return Family::Yiflan8Pro;
     if (modelKey == u"Drijom_52")
         return Family::Drijom52;
     if (modelKey == u"Kvasal-Vralo88")
         return Family::KvasalVralo88;
-    if (among(modelKey, nuvram142Keys()))
+    if (ModelGroups::isNuvram142Family(modelKey))
         return Family::Nuvram142;
-    if (among(modelKey, mequal71Keys()))
+    if (ModelGroups::isMequal71Family(modelKey))
         return Family::Mequal71;
-    if (among(modelKey, vipel107Keys()))
+    if (ModelGroups::isScreenModeModel(modelKey))
         return Family::Vipel107;
     if (originType == 13)
         return Family::Type13;
@@ -440,19 +366,14 @@ bool recordsDisplayDirection(Family family)
     }
 }
 
-bool isKrezek7SceneModel(const QString &modelKey)
+bool hidesStripSlideButtons(const QString &modelKey)
 {
-    return among(modelKey, krezek7SceneKeys());
+    return modelKey == u"JITEMPRO";
 }
 
 bool isKrezek7LabelSceneModel(const QString &modelKey)
 {
     return modelKey == u"Fijed83Krezek7" || modelKey == u"Fijed83Krezek7V25";
-}
-
-bool isMequal71Keypad(const QString &modelKey)
-{
-    return among(modelKey, mequal71Keys());
 }
 
 bool PlannedCell::operator==(const PlannedCell &other) const

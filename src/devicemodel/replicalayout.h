@@ -57,12 +57,12 @@ QString familyName(Family family);
 // Whether the layout stores the direction given to it in the view.
 bool recordsDisplayDirection(Family family);
 
-// The Krezek7 models with two key rows and three scene buttons under them.
-bool isKrezek7SceneModel(const QString &modelKey);
-// The two of those whose scene buttons are plain styled labels.
+// The strip models whose replica hides its slide buttons and the blank beside them.
+bool hidesStripSlideButtons(const QString &modelKey);
+
+// The two Krezek7 scene models (ModelGroups::isKrezek7SceneModel) whose scene buttons are plain
+// styled labels.
 bool isKrezek7LabelSceneModel(const QString &modelKey);
-// The Mequal71 keypads (they also get the key-cap picture and the skin transfer panel).
-bool isMequal71Keypad(const QString &modelKey);
 
 // Where a cell sits in its replica.
 enum class Group {

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// The settings keys of the Mequal71 keypads. Each model keeps its display mode, its
+// do-not-ask-again flag and its key-cap packs under groups of its own; the groups do not always
+// match ("ZETOL" against "ZETOLMequal71").
+namespace Mequal71Keypads {
+
+constexpr int SlotCount = 5;
+
+// Whether the model is one of the keypads (exact, case-sensitive model key).
+bool isKeypad(const QString &modelKey);
+
+// "Mequal71/actionLocation", ...; empty for other models.
+QString displayModeSettingsKey(const QString &modelKey);
+// "Mequal71/checkbox", ...; empty for other models.
+QString doNotAskAgainKey(const QString &modelKey);
+// "Mequal71/diyStyle_<slot>", ...; empty for other models and for a slot outside 0..4.
+QString packSlotKey(const QString &modelKey, int slot);
+
+} // namespace Mequal71Keypads

@@ -1,0 +1,344 @@
+#include "devicemodel/modelgroups.h"
+
+#include "devicemodel/devicefamilies.h"
+#include "devicemodel/mequal71keypads.h"
+
+#include <QPair>
+#include <QSet>
+#include <QStringView>
+
+#include <algorithm>
+
+namespace ModelGroups {
+
+namespace {
+
+template <qsizetype N>
+bool among(const QStringView (&keys)[N], const QString &modelKey)
+{
+    return std::find(std::begin(keys), std::end(keys), QStringView(modelKey)) != std::end(keys);
+}
+
+// ---- Member lists, each written once ------------------------------------------------------------
+
+const QStringView kFeflev961Family[] = {u"Feflev961", u"Givram562E", u"ZETOLGivram562"};
+
+const QStringView kBajem90Models[] = {u"Bajem90", u"QuoflitVahem247", u"Kvokve674", u"Vahem247", u"Bajem90E"};
+
+const QStringView kYiflan8ProFamily[] = {u"Yiflan8Pro", u"Yiflan8ProUS", u"Yiflan8ProEU", u"ZETOLYiflan8Pro"};
+
+const QStringView kZatrek77ProModels[] = {
+    u"Zatrek77Pro", u"XogralGrakvotGMax", u"Zatrek77ProE", u"Fetriv730", u"ZETOLZatrek77Pro",
+    u"Golval80Pro", u"Golval80EPro",
+};
+
+// The Zatrek77 models but the knob-light ones; "Povok53S3" has no knob images.
+const QStringView kZatrek77KnobImageModels[] = {
+    u"Kvasal-Zatrek77", u"QuoflitJekron66", u"XogralGrakvotG", u"zikitZatrek77", u"ZETOLZatrek77",
+    u"JITEMPRO", u"Zatrek77V25", u"Tazom828Zatrek77V25", u"Golval80EV25", u"Golval80V25",
+    u"Golval80RV25", u"Makvur36Zatrek77V25", u"Trojar254Device", u"Gahix-268", u"Kvasal-Zatrek77E",
+};
+
+// Two members end in a blank; without it they are other keys.
+const QStringView kKrezek7Family[] = {
+    u"Kvasal-Krezek7", u"QuoflitLojit835", u"Kvasal-Krezek7E", u"Kvasal-Krezek7E ", u"Kvasal-Krezek7 ",
+    u"Povok53S2", u"ZETOLKrezek7", u"Maqua67V25", u"Maqua67EV25", u"Maqua67RV25",
+    u"Trozol44Krezek7V25", u"Grojen5", u"tabavKrezek7", u"PLEMVETKrezek7", u"Fovrom87",
+};
+
+const QStringView kKrezek7SceneModels[] = {
+    u"Krezek7-R", u"VRIHODIALV25", u"Holqui-744", u"Fijed83Krezek7", u"Fijed83Krezek7V25", u"JITEM-TWOV25",
+    u"JITEM-TWO", u"Maqua67", u"Maqua67E", u"Maqua67R", u"PedruvQuobraProKB",
+};
+
+const QStringView kKvegev534Family[] = {u"Kvegev534V25", u"ZETOLKvegev534", u"Sidvar212", u"Kvegev534V25E",
+                                        u"Kvegev534V3"};
+
+const QStringView kSorzu9Family[] = {u"Sorzu9", u"Vavral471"};
+
+const QStringView kNuvram142Family[] = {u"Kexora[Nuvram142]", u"kexoraNuvram142", u"TRAFLAXNuvram142_REVOV",
+                                        u"Jalsu64", u"Gequa-415", u"Flajok-81", u"Plezel513"};
+
+// "DAQUO–Horxek32" holds an en dash (U+2013).
+const QStringView kVipel107ScreenModels[] = {
+    u"Vipel107V3", u"Vipel107V3-E", u"Vipel107Pro", u"Vipel107Pro-E", u"ZETOLVipel107V3",
+    u"GukvonVipel107V3", u"DAQUO\u2013Horxek32", u"Jobram72E",
+};
+
+const QStringView kTonfov62Controllers[] = {u"Kexora[Tonfov62D]", u"KexoraTonfov62DCHDevice"};
+
+// The screen keyboards of family 13, by name.
+const QStringView kKepov373Models[] = {u"Kepov373", u"Bopuv401Device", u"Jigat78PlayDeck"};
+
+// Later three-mode models with the page switch shown, and those with it hidden.
+const QStringView kVifek590Models[] = {u"Vifek590", u"Jorlom-74"};
+const QStringView kVikel22Models[] = {u"Kexora[Vikel22D]", u"Drazuk639"};
+
+// Families 10 and 13 are taken whole besides these.
+const QStringView kAlwaysCommitModels[] = {
+    u"Kexora[Xustor338V2]", u"Xustor338V25", u"Kvasal-Krezek7 ", u"Povok53S2", u"ZETOLKrezek7",
+    u"Trozol44Krezek7V25", u"Xustor338V3", u"zikitXustor338V3", u"Bajem90Mini",
+    u"KrohovXustor338V3", u"Povok53Vision02_Xustor338V3", u"Brukvo436V3", u"Kvegev534V25",
+    u"Kvegev534V25E", u"Kvegev534V3", u"Sidvar212", u"ZETOLKvegev534", u"Xustor338V3E",
+    u"ZETOLXustor338V3", u"GukvonXustor338V3", u"Bajem90", u"QuoflitVahem247", u"Bajem90E",
+    u"Kvokve674", u"Vahem247", u"PedruvQuobraPro", u"Brukvo-436", u"Povok53Vision02",
+    u"PrajanZakdol", u"Fezud317", u"Fezud317-Pro", u"Fezud317D", u"Tajen569",
+    u"TRAFLAXXustor338-ARA", u"TRAFLAXXustor338_O", u"Kvasal-Krezek7", u"QuoflitLojit835",
+    u"Krezek7-R", u"Vubril233", u"Grojen5", u"tabavKrezek7", u"PLEMVETKrezek7", u"VRIHODIALV25",
+    u"Fovrom87", u"Kvasal-Krezek7E ", u"Holqui-744", u"Fijed83Krezek7", u"Fijed83Krezek7V25",
+    u"JITEM-TWOV25", u"JITEM-TWO", u"Kvasal-Krezek7E", u"Fujum583", u"Maqua67", u"Maqua67E",
+    u"Maqua67R", u"Maqua67V25", u"Maqua67EV25", u"Maqua67RV25", u"PedruvQuobraProKB", u"Vubril-233",
+    u"Kvasal-Zatrek77", u"QuoflitJekron66", u"XogralGrakvotG", u"zikitZatrek77", u"Zatrek77Pro",
+    u"XogralGrakvotGMax", u"Zatrek77ProE", u"Fetriv730", u"ZETOLZatrek77Pro", u"Golval80Pro",
+    u"Golval80EPro", u"Povok53S3", u"ZETOLZatrek77", u"JITEMPRO", u"Zatrek77V25", u"Golval80EV25",
+    u"Golval80V25", u"Golval80RV25", u"Makvur36Zatrek77V25", u"Tazom828Zatrek77V25",
+    u"Kvasal-Zatrek77E", u"Gahix-268", u"Trojar254Device", u"Kvasal-Mequal71", u"Kevov-289",
+    u"dustuvMequal71", u"Povok53S1", u"Sokvol92", u"JITEMNEO", u"Leldox352", u"Hirvil61Mequal71V25",
+    u"Kvasal-Mequal71E", u"dustuvMequal71R", u"dustuvMequal71E", u"ZETOLMequal71", u"Drijom_52",
+    u"Kvasal-Vralo88", u"Kexora[Tonfov62D]", u"KexoraTonfov62DCHDevice", u"Vipel107V3",
+    u"Vipel107V3-E", u"Vipel107Pro", u"Vipel107Pro-E", u"ZETOLVipel107V3", u"GukvonVipel107V3",
+    u"DAQUO\u2013Horxek32", u"Jobram72E", u"FovkerLikye12", u"Vifek590", u"Jorlom-74",
+    u"Kexora[Vikel22D]", u"Kexora[Xustor338SV3]", u"Gevrot-94", u"QuoflitBehox29",
+    u"YEGEMFadrix681", u"XogralGrakvot", u"PLEMVETXustor338SV3", u"Vevod99V3", u"Feflev961",
+    u"Givram562E", u"ZETOLGivram562", u"Vroron65_Xustor338SV3", u"Vroron65E_Xustor338SV3",
+    u"Vroron65R_Xustor338SV3", u"HEGAVNokviv198V3Device", u"Gelzal807V3Device",
+    u"JITEM-ONEXustor338SV3", u"ZETOLXustor338SV3", u"Hurox75V3", u"Vavral471_1V3",
+    u"Povok53Xustor338sV3", u"Drazuk639",
+};
+
+// "Kvasal-Krezek7 " ends in a blank.
+const QStringView kPageChangeFanOutModels[] = {
+    u"Kvasal-Zatrek77", u"QuoflitJekron66", u"XogralGrakvotG", u"zikitZatrek77", u"Zatrek77Pro",
+    u"XogralGrakvotGMax", u"Zatrek77ProE", u"Fetriv730", u"ZETOLZatrek77Pro", u"Golval80Pro",
+    u"Golval80EPro", u"ZETOLZatrek77", u"JITEMPRO", u"Zatrek77V25", u"Golval80EV25", u"Golval80V25",
+    u"Golval80RV25", u"Makvur36Zatrek77V25", u"Tazom828Zatrek77V25", u"Kvasal-Krezek7",
+    u"QuoflitLojit835", u"Krezek7-R", u"Vubril233", u"Yiflan8Pro", u"Yiflan8ProUS", u"Yiflan8ProEU",
+    u"ZETOLYiflan8Pro", u"Kvasal-Krezek7 ", u"ZETOLKrezek7", u"Trozol44Krezek7V25", u"Grojen5",
+    u"tabavKrezek7", u"VRIHODIALV25", u"Fovrom87", u"Holqui-744", u"Fijed83Krezek7",
+    u"Fijed83Krezek7V25", u"JITEM-TWO", u"JITEM-TWOV25", u"Kvasal-Krezek7E", u"Maqua67",
+    u"Maqua67E", u"Maqua67R", u"Maqua67V25", u"Maqua67EV25", u"Maqua67RV25", u"PedruvQuobraProKB",
+};
+
+const QStringView kThemeModels[] = {u"Kexora[Jubun170]", u"KR-OQUA_HOME"};
+
+const QStringView kNoClearModels[] = {u"Kexora[Xustor338]", u"HEGAV-Xetrom30", u"Kexora[Beprav205]"};
+
+// The older firmware first.
+const QStringView kTwoFirmwareModels[] = {u"JITEM-TWO", u"JITEM-TWOV25"};
+
+const QLatin1String kLikye12("FovkerLikye12");
+
+} // namespace
+
+bool isFeflev961Family(const QString &modelKey)
+{
+    return among(kFeflev961Family, modelKey);
+}
+
+bool isBajem90Family(const QString &modelKey)
+{
+    return isBajem90Model(modelKey) || DeviceFamilies::isBajem90(modelKey);
+}
+
+bool isBajem90Model(const QString &modelKey)
+{
+    return among(kBajem90Models, modelKey);
+}
+
+bool isMequal71Family(const QString &modelKey)
+{
+    return Mequal71Keypads::isKeypad(modelKey);
+}
+
+bool isYiflan8ProFamily(const QString &modelKey)
+{
+    return among(kYiflan8ProFamily, modelKey);
+}
+
+bool isZatrek77Family(const QString &modelKey)
+{
+    return isZatrek77ProModel(modelKey) || isZatrek77PlainModel(modelKey);
+}
+
+bool isKrezek7Family(const QString &modelKey)
+{
+    return among(kKrezek7Family, modelKey);
+}
+
+bool isKrezek7SceneModel(const QString &modelKey)
+{
+    return among(kKrezek7SceneModels, modelKey);
+}
+
+bool isKvegev534Family(const QString &modelKey)
+{
+    return among(kKvegev534Family, modelKey);
+}
+
+bool isSorzu9Family(const QString &modelKey)
+{
+    return among(kSorzu9Family, modelKey);
+}
+
+bool isNuvram142Family(const QString &modelKey)
+{
+    return among(kNuvram142Family, modelKey);
+}
+
+bool isZatrek77ProModel(const QString &modelKey)
+{
+    return among(kZatrek77ProModels, modelKey);
+}
+
+bool isZatrek77PlainModel(const QString &modelKey)
+{
+    return modelKey == QLatin1String("Povok53S3") || isZatrek77KnobImageModel(modelKey);
+}
+
+bool isZatrek77KnobImageModel(const QString &modelKey)
+{
+    return among(kZatrek77KnobImageModels, modelKey);
+}
+
+bool isVipel107ScreenModel(const QString &modelKey)
+{
+    return among(kVipel107ScreenModels, modelKey);
+}
+
+bool isTonfov62Controller(const QString &modelKey)
+{
+    return among(kTonfov62Controllers, modelKey);
+}
+
+bool isVipel107Model(const QString &modelKey)
+{
+    return isTonfov62Controller(modelKey) || isVipel107ScreenModel(modelKey) || modelKey == kLikye12;
+}
+
+bool isScreenModeModel(const QString &modelKey)
+{
+    return isVipel107Model(modelKey) || among(kVifek590Models, modelKey) || among(kVikel22Models, modelKey);
+}
+
+bool isThreeModeModel(const QString &modelKey)
+{
+    return isScreenModeModel(modelKey) || DeviceFamilies::isKepov373(modelKey);
+}
+
+bool isAlwaysOlderFirmwareModel(const QString &modelKey)
+{
+    return among(kVifek590Models, modelKey) || among(kVikel22Models, modelKey);
+}
+
+bool isLeftRightSwitchShownModel(const QString &modelKey)
+{
+    return isVipel107Model(modelKey) || among(kVifek590Models, modelKey);
+}
+
+bool isLeftRightSwitchHiddenModel(const QString &modelKey)
+{
+    return among(kVikel22Models, modelKey);
+}
+
+bool isStreamingRestrictedModel(const QString &modelKey)
+{
+    return isVipel107Model(modelKey) || among(kVifek590Models, modelKey) || modelKey == QLatin1String("Kepov373");
+}
+
+bool isSleepWakeModel(const QString &modelKey)
+{
+    return isYiflan8ProFamily(modelKey) || isVipel107ScreenModel(modelKey) || isAlwaysAnimationGatedModel(modelKey);
+}
+
+bool isAlwaysAnimationGatedModel(const QString &modelKey)
+{
+    return modelKey == kLikye12 || among(kKepov373Models, modelKey);
+}
+
+bool isSixKeyModel(const QString &modelKey)
+{
+    return isKrezek7Family(modelKey) || isYiflan8ProFamily(modelKey);
+}
+
+bool isAlwaysCommitModel(const QString &modelKey)
+{
+    return among(kAlwaysCommitModels, modelKey) || DeviceFamilies::isBajem90(modelKey)
+           || DeviceFamilies::isKepov373(modelKey);
+}
+
+bool isPageChangeFanOutModel(const QString &modelKey)
+{
+    return among(kPageChangeFanOutModels, modelKey);
+}
+
+bool isNoClearModel(const QString &modelKey)
+{
+    return among(kNoClearModels, modelKey);
+}
+
+bool isBackgroundVideoModel(const QString &modelKey)
+{
+    return isFeflev961Family(modelKey) || isBajem90Family(modelKey);
+}
+
+bool isReadyBackgroundModel(const QString &modelKey)
+{
+    return isTakeOverBackgroundModel(modelKey) || isBajem90Family(modelKey);
+}
+
+bool isTakeOverBackgroundModel(const QString &modelKey)
+{
+    return isZatrek77ProModel(modelKey) || isFeflev961Family(modelKey);
+}
+
+bool isThemeModel(const QString &modelKey)
+{
+    return among(kThemeModels, modelKey);
+}
+
+bool isPageListModel(const QString &modelKey)
+{
+    return modelKey == QLatin1String("Kexora-Yapra758");
+}
+
+bool isProfileMemoryModel(const QString &modelKey)
+{
+    return modelKey == QLatin1String("Kexora[Beprav205]");
+}
+
+bool isKnobLightModel(const QString &modelKey)
+{
+    return DeviceFamilies::isZatrek77Pro(modelKey) && modelKey != QLatin1String("Fetriv730");
+}
+
+bool isRefreshOnConnectModel(const QString &editionKey, const QString &modelKey)
+{
+    return editionKey == QLatin1String("ZETOLXostol") && modelKey == QLatin1String("ZETOLKrezek7");
+}
+
+bool isTwoFirmwareModel(const QString &modelKey)
+{
+    return among(kTwoFirmwareModels, modelKey);
+}
+
+bool isNewerTwoFirmware(const QString &firmwareVersion)
+{
+    return !firmwareVersion.contains(QLatin1String("V2."), Qt::CaseSensitive);
+}
+
+QString twoFirmwareModelKey(bool newer)
+{
+    return (newer ? kTwoFirmwareModels[1] : kTwoFirmwareModels[0]).toString();
+}
+
+bool isFirmwareCheckDevice(int vendorId, int productId)
+{
+    static const QSet<QPair<int, int>> ids{
+        {0x5548, 0x6667}, {0x0600, 0x3002}, {0x5548, 0x1009}, {0x5548, 0x1010},
+        {0x5548, 0x1030}, {0x5548, 0x1033}, {0x5548, 0x1024}, {0x0300, 0x3015},
+        {0x5548, 0x6676}, {0x1200, 0x2006}, {0x1200, 0x2009},
+    };
+    return ids.contains(qMakePair(vendorId, productId));
+}
+
+} // namespace ModelGroups

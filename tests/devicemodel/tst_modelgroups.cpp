@@ -1,0 +1,243 @@
+#include "kxtestenv.h"
+
+#include "devicemodel/devicefamilies.h"
+#include "devicemodel/mequal71keypads.h"
+#include "devicemodel/modelgroups.h"
+#include "devicemodel/modeltitles.h"
+
+#include <QHash>
+#include <QTest>
+
+namespace {
+
+using GroupTest = bool (*)(const QString &);
+
+const QHash<QString, GroupTest> &groups()
+{
+    using namespace ModelGroups;
+    static const QHash<QString, GroupTest> table{
+        {"Feflev961", isFeflev961Family},
+        {"Bajem90", isBajem90Family},
+        {"Mequal71", isMequal71Family},
+        {"Yiflan8Pro", isYiflan8ProFamily},
+        {"Zatrek77", isZatrek77Family},
+        {"Krezek7", isKrezek7Family},
+        {"Kvegev534", isKvegev534Family},
+        {"Sorzu9", isSorzu9Family},
+        {"Zatrek77Pro", isZatrek77ProModel},
+        {"Zatrek77 knob images", isZatrek77KnobImageModel},
+        {"page change fan-out", isPageChangeFanOutModel},
+        {"Vipel107 screens", isVipel107ScreenModel},
+        {"Tonfov62 controllers", isTonfov62Controller},
+        {"Vipel107", isVipel107Model},
+        {"three modes", isThreeModeModel},
+        {"always older firmware", isAlwaysOlderFirmwareModel},
+        {"switch shown", isLeftRightSwitchShownModel},
+        {"switch hidden", isLeftRightSwitchHiddenModel},
+        {"streaming restricted", isStreamingRestrictedModel},
+        {"sleep and wake", isSleepWakeModel},
+        {"animation always gated", isAlwaysAnimationGatedModel},
+        {"six keys", isSixKeyModel},
+        {"always commit", isAlwaysCommitModel},
+        {"no clear", isNoClearModel},
+        {"background video", isBackgroundVideoModel},
+        {"ready background", isReadyBackgroundModel},
+        {"take-over background", isTakeOverBackgroundModel},
+        {"two firmwares", isTwoFirmwareModel},
+        {"knob lights", isKnobLightModel},
+        {"profile memory", isProfileMemoryModel},
+    };
+    return table;
+}
+
+} // namespace
+
+class TestModelGroups : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void membership_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<bool>("member");
+        auto row = [](const char *name, const char *group, const char *model, bool member) {
+            QTest::newRow(name) << QString::fromUtf8(group) << QString::fromUtf8(model) << member;
+        };
+        row("Feflev961", "Feflev961", "Givram562E", true);
+        row("Feflev961 empty", "Feflev961", "", false);
+        row("Bajem90 listed", "Bajem90", "Kvokve674", true);
+        row("Bajem90 family 10", "Bajem90", "ZETOLBajem90", true);
+        row("Bajem90 case", "Bajem90", "bajem90", false);
+        row("Bajem90 empty", "Bajem90", "", false);
+        row("Bajem90Mini is a plain keypad", "Bajem90", "Bajem90Mini", false);
+        row("Mequal71", "Mequal71", "dustuvMequal71R", true);
+        row("Mequal71 neo", "Mequal71", "JITEMNEO", true);
+        row("Mequal71 blank", "Mequal71", "JITEMNEO ", false);
+        row("Yiflan8Pro", "Yiflan8Pro", "ZETOLYiflan8Pro", true);
+        row("Yiflan8Pro case", "Yiflan8Pro", "yiflan8pro", false);
+        row("Zatrek77", "Zatrek77", "Povok53S3", true);
+        row("Zatrek77 with knob lights", "Zatrek77", "Fetriv730", true);
+        row("Zatrek77 case", "Zatrek77", "kvasal-Zatrek77", false);
+        row("Krezek7 with blank", "Krezek7", "Kvasal-Krezek7E ", true);
+        row("Krezek7 without blank", "Krezek7", "Kvasal-Krezek7", true);
+        row("Krezek7 scene model", "Krezek7", "Maqua67", false);
+        row("Kvegev534", "Kvegev534", "ZETOLKvegev534", true);
+        row("Kvegev534 empty", "Kvegev534", "", false);
+        row("Sorzu9", "Sorzu9", "Vavral471", true);
+        row("Sorzu9 other Vavral471", "Sorzu9", "Vavral471-1", false);
+
+        row("Zatrek77Pro", "Zatrek77Pro", "XogralGrakvotGMax", true);
+        row("Zatrek77Pro plain model", "Zatrek77Pro", "Kvasal-Zatrek77", false);
+        row("knob images", "Zatrek77 knob images", "Gahix-268", true);
+        row("knob images not Povok53S3", "Zatrek77 knob images", "Povok53S3", false);
+        row("knob images not knob lights", "Zatrek77 knob images", "Zatrek77Pro", false);
+        row("fan-out with blank", "page change fan-out", "Kvasal-Krezek7 ", true);
+        row("fan-out not Kvasal-Krezek7E with blank", "page change fan-out", "Kvasal-Krezek7E ", false);
+        row("fan-out not Povok53S3", "page change fan-out", "Povok53S3", false);
+
+        // The connection's groups A to D.
+        row("A en dash", "Vipel107 screens", "DAQUO\u2013Horxek32", true);
+        row("A hyphen", "Vipel107 screens", "DAQUO-Horxek32", false);
+        row("B Likye12", "Vipel107", "FovkerLikye12", true);
+        row("B screen", "Vipel107", "Vipel107Pro-E", true);
+        row("B controller", "Vipel107", "KexoraTonfov62DCHDevice", true);
+        row("C screen", "Tonfov62 controllers", "Vipel107V3", false);
+        row("D", "Yiflan8Pro", "ZETOLYiflan8Pro", true);
+
+        row("three modes Vikel22", "three modes", "Kexora[Vikel22D]", true);
+        row("three modes family 13", "three modes", "Jigat78PlayDeck", true);
+        row("three modes keypad", "three modes", "Xustor338V3", false);
+        row("older firmware", "always older firmware", "Jorlom-74", true);
+        row("older firmware controller", "always older firmware", "Kexora[Tonfov62D]", false);
+        row("switch shown", "switch shown", "Vifek590", true);
+        row("switch shown not Vikel22", "switch shown", "Drazuk639", false);
+        row("switch hidden", "switch hidden", "Drazuk639", true);
+        row("streaming Kepov373", "streaming restricted", "Kepov373", true);
+        row("streaming Bopuv401", "streaming restricted", "Bopuv401Device", false);
+        row("sleep keyboard", "sleep and wake", "Yiflan8ProEU", true);
+        row("sleep controller", "sleep and wake", "Kexora[Tonfov62D]", false);
+        row("gated", "animation always gated", "Bopuv401Device", true);
+        row("gated screen", "animation always gated", "Vipel107V3", false);
+
+        row("six keys keyboard", "six keys", "Yiflan8ProUS", true);
+        row("six keys scene model", "six keys", "Maqua67", false);
+        row("always commit family 10", "always commit", "ZETOLBajem90", true);
+        row("always commit family 13", "always commit", "Kepov373", true);
+        row("always commit listed", "always commit", "Drazuk639", true);
+        row("always commit knob strip", "always commit", "Kvasal-Zatrek77", true);
+        row("always commit screen behind keys", "always commit", "ZETOLGivram562", true);
+        row("always commit controller", "always commit", "Kexora[Tonfov62D]", true);
+        row("always commit keyboard", "always commit", "Yiflan8Pro", false);
+        row("always commit plain", "always commit", "Kexora[Xustor338]", false);
+
+        // The main window's profile switch.
+        row("no clear", "no clear", "Kexora[Xustor338]", true);
+        row("background video not Bajem90Mini", "background video", "Bajem90Mini", false);
+        row("background video Bajem90E", "background video", "Bajem90E", true);
+        row("background video Givram562E", "background video", "Givram562E", true);
+        row("background plugin not Bajem90", "Feflev961", "Bajem90", false);
+
+        // The canvas's connection.
+        row("ready family 10", "ready background", "ZETOLBajem90", true);
+        row("ready knob lights", "ready background", "Golval80EPro", true);
+        row("take over not family 10", "take-over background", "ZETOLBajem90", false);
+        row("take over screen", "take-over background", "ZETOLGivram562", true);
+        row("two firmwares", "two firmwares", "JITEM-TWOV25", true);
+        row("two firmwares other", "two firmwares", "JITEM-ONE", false);
+        row("knob lights", "knob lights", "Golval80EPro", true);
+        row("knob lights not Fetriv730", "knob lights", "Fetriv730", false);
+        row("profile memory", "profile memory", "Kexora[Beprav205]", true);
+        row("profile memory other", "profile memory", "Kexora[Xustor338]", false);
+    }
+    void membership()
+    {
+        QFETCH(QString, group);
+        QFETCH(QString, model);
+        QFETCH(bool, member);
+        QVERIFY2(groups().contains(group), qPrintable(group));
+        QCOMPARE(groups().value(group)(model), member);
+    }
+
+    // Each keypad keeps its settings under groups of its own.
+    void keypadSettingsKeys_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("displayKey");
+        QTest::addColumn<QString>("checkboxKey");
+        QTest::addColumn<QString>("slot4Key");
+        QTest::newRow("Kvasal-Mequal71") << "Kvasal-Mequal71" << "Mequal71/actionLocation" << "Mequal71/checkbox"
+                                         << "Mequal71/diyStyle_4";
+        QTest::newRow("Kevov-289") << "Kevov-289" << "Kevov289Mequal71/actionLocation" << "Kevov289Mequal71/checkbox"
+                                   << "Kevov289Mequal71/diyStyle_4";
+        QTest::newRow("Hirvil61") << "Hirvil61Mequal71V25" << "Hirvil61/actionLocation" << "Hirvil61/checkbox"
+                                  << "Hirvil61/diyStyle_4";
+        QTest::newRow("Kvasal-Mequal71E") << "Kvasal-Mequal71E" << "Mequal71E/actionLocation" << "Mequal71E/checkbox"
+                                          << "Mequal71E/diyStyle_4";
+        // The one model whose groups differ between the keys.
+        QTest::newRow("ZETOLMequal71") << "ZETOLMequal71" << "ZETOL/actionLocation" << "ZETOL/checkbox"
+                                       << "ZETOLMequal71/diyStyle_4";
+        QTest::newRow("other family") << "Yiflan8Pro" << "" << "" << "";
+        QTest::newRow("letter case counts") << "kvasal-mequal71" << "" << "" << "";
+    }
+
+    void keypadSettingsKeys()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, displayKey);
+        QFETCH(QString, checkboxKey);
+        QFETCH(QString, slot4Key);
+        QCOMPARE(Mequal71Keypads::displayModeSettingsKey(model), displayKey);
+        QCOMPARE(Mequal71Keypads::doNotAskAgainKey(model), checkboxKey);
+        QCOMPARE(Mequal71Keypads::packSlotKey(model, 4), slot4Key);
+        QCOMPARE(ModelGroups::isMequal71Family(model), !displayKey.isEmpty());
+        QCOMPARE(Mequal71Keypads::packSlotKey(model, 5), QString());
+        QCOMPARE(Mequal71Keypads::packSlotKey(model, -1), QString());
+    }
+
+    void titleSizes_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("absent");
+        QTest::addColumn<int>("zero");
+        QTest::newRow("Zatrek77") << "Kvasal-Zatrek77E" << 13 << 13;
+        QTest::newRow("Zatrek77 knob lights") << "Fetriv730" << 13 << 13;
+        QTest::newRow("JITEMPRO") << "JITEMPRO" << 13 << 8;
+        QTest::newRow("zikitZatrek77") << "zikitZatrek77" << 8 << 13;
+        QTest::newRow("ZETOLKrezek7") << "ZETOLKrezek7" << 10 << 10;
+        QTest::newRow("ZETOLMequal71") << "ZETOLMequal71" << 12 << 12;
+        QTest::newRow("other") << "Kvasal-Krezek7" << 8 << 8;
+        QTest::newRow("no device") << "" << 8 << 8;
+    }
+    void titleSizes()
+    {
+        QFETCH(QString, model);
+        QFETCH(int, absent);
+        QFETCH(int, zero);
+        QCOMPARE(ModelTitles::defaultFontSizes(model), qMakePair(absent, zero));
+    }
+
+    // Families come from the datasheet by name; no key, no family.
+    void families_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("family");
+        QTest::newRow("knob lights") << "Fetriv730" << int(DeviceOriginType::Zatrek77ProFamily);
+        QTest::newRow("32 keys") << "ZETOLBajem90" << int(DeviceOriginType::Bajem90Family);
+        QTest::newRow("screen keyboard") << "Jigat78PlayDeck" << int(DeviceOriginType::Kepov373Family);
+        QTest::newRow("empty") << "" << int(DeviceOriginType::Unmapped);
+    }
+    void families()
+    {
+        QFETCH(QString, model);
+        QFETCH(int, family);
+        QCOMPARE(int(DeviceFamilies::familyOf(model)), family);
+        QCOMPARE(DeviceFamilies::isZatrek77Pro(model), family == int(DeviceOriginType::Zatrek77ProFamily));
+        QCOMPARE(DeviceFamilies::isBajem90(model), family == int(DeviceOriginType::Bajem90Family));
+        QCOMPARE(DeviceFamilies::isKepov373(model), family == int(DeviceOriginType::Kepov373Family));
+    }
+};
+
+KX_TEST(TestModelGroups)
+#include "tst_modelgroups.moc"
