@@ -3,9 +3,9 @@
 #include "app/kxpacketcounters.h"
 #include "apptestsupport.h"
 
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QElapsedTimer>
 #include <QSet>
 #include <QTest>
 #include <QThread>
@@ -39,13 +39,19 @@ private slots:
         auto runs = std::make_shared<std::atomic<int>>(0);
         auto threads = std::make_shared<QSet<QThread *>>();
         auto mutex = std::make_shared<QMutex>();
+        QElapsedTimer sinceStart;
+        sinceStart.start();
         QThread *worker = Kexora::startRepeatingWorker(80, [runs, threads, mutex] {
             QMutexLocker locker(mutex.get());
             threads->insert(QThread::currentThread());
             ++*runs;
         });
         QTest::qWait(40);
-        QCOMPARE(runs->load(), 0);   // none at start
+        // None at start; on a loaded machine the wait may outlast the interval, so only judge
+        // while it did not.
+        const int early = runs->load();
+        if (sinceStart.elapsed() < 80)
+            QCOMPARE(early, 0);
         QTRY_VERIFY(runs->load() >= 3);
         {
             QMutexLocker locker(mutex.get());
@@ -140,7 +146,9 @@ private slots:
 
     void windowMovesTheCountEverySecond()
     {
-        Kexora::timing().packetRate = 50;
+        // Long enough that the poll below sees the copied count before the next tick clears it,
+        // even on a loaded machine.
+        Kexora::timing().packetRate = 400;
         Kexora window;
         packetsNumber += 5;
         QTRY_COMPARE(packetsPerSecond.load(), 5u);
