@@ -206,7 +206,7 @@ void Hook::deliverKey(quint32 keysym, bool press, const QString &keysymName)
         return;
     const int code = KXKeyTranslation::macKeyForKeysym(keysym);
     if (code < 0) {
-        if (press && keysym != 0)
+        if (press && !keysymName.isEmpty())
             emit sendUnmappedKey(keysymName);
         return;
     }

@@ -7,7 +7,10 @@
 #include "kxlibrary/simulatedkeyboardevent.h"
 #include "kxlibrary/simulatedmouseevent.h"
 #include "kxlibrary/touchbarcontrol.h"
+#include "kxlibrary/winclipboard.h"
+#include "x11standinwm.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFuture>
 #include <QtConcurrent/QtConcurrentRun>
@@ -284,6 +287,60 @@ private slots:
         QTRY_COMPARE(window->text, QStringLiteral("q"));
         QCOMPARE(window->keys, (QStringList{"press Q", "release Q"}));
         QVERIFY(window->mouse.isEmpty());
+    }
+
+    // Without a media player or a sound server the media keys are typed as the desktop's own
+    // media keys, for whatever handles them there.
+    void mediaKeysWithoutPlayersOrSoundServer()
+    {
+        const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        const QByteArray sound = qgetenv("PULSE_SERVER");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + KXTest::homeDir().toUtf8() + "/no-bus");
+        qputenv("PULSE_SERVER", "unix:" + KXTest::homeDir().toUtf8() + "/no-sound-server");
+        TouchBarControl().nextTrack();
+        SimulatedKeyboardEvent().sendKey(179, false);
+        TouchBarControl().volumeUp();
+        SimulatedKeyboardEvent().sendKey(173, false);
+        TouchBarControl().fastForward();
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
+        qputenv("PULSE_SERVER", sound);
+        QTRY_COMPARE(window->keys, (QStringList{"press Media Next", "release Media Next", "press Media Play",
+                                                "release Media Play", "press Volume Up", "release Volume Up",
+                                                "press Volume Mute", "release Volume Mute", "press Media Fast Forward",
+                                                "release Media Fast Forward"}));
+    }
+
+    // Showing the desktop asks the window manager for the opposite of what it shows now.
+    void showDesktopAsksTheWindowManager()
+    {
+        QVERIFY(X11StandInWindowManager::start(true));
+        TouchBarControl().showDesktop();
+        QTRY_COMPARE(X11StandInWindowManager::showingDesktopRequests(), QList<long>{1});
+        X11StandInWindowManager::setShowingDesktop(1);
+        TouchBarControl().showDesktop();
+        QTRY_COMPARE(X11StandInWindowManager::showingDesktopRequests(), (QList<long>{1, 0}));
+        X11StandInWindowManager::stop();
+
+        // A window manager that does not offer it gets no request; the log says so.
+        QVERIFY(X11StandInWindowManager::start(false));
+        KXTest::MessageLog log({QtInfoMsg});
+        TouchBarControl().showDesktop();
+        QCOMPARE(log.lines(), QStringList{"TouchBarControl::showDesktop is not available on this system"});
+        QVERIFY(X11StandInWindowManager::showingDesktopRequests().isEmpty());
+        X11StandInWindowManager::stop();
+    }
+
+    // The text goes onto the clipboard and the selection, from the GUI thread or another one.
+    void clipboardTakesTheText()
+    {
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        WinClipboard::copy(QStringLiteral("first text"));
+        QCOMPARE(clipboard->text(QClipboard::Clipboard), QStringLiteral("first text"));
+        QCOMPARE(clipboard->text(QClipboard::Selection), QStringLiteral("first text"));
+        QFuture<void> copying = QtConcurrent::run([] { WinClipboard::copy(QStringLiteral("from a worker, é")); });
+        QTRY_VERIFY(copying.isFinished());
+        QCOMPARE(clipboard->text(QClipboard::Clipboard), QStringLiteral("from a worker, é"));
+        QCOMPARE(WinClipboard::getPasteCommand(), (QStringList{"Ctrl", "V"}));
     }
 
     // A screenshot is a picture of the whole desktop in the Pictures folder.
