@@ -10,6 +10,7 @@
 #include "edition/kxcoreconfiguration.h"
 #include "edition/providers/customsoftwareinfofetcher.h"
 #include "kxlibrary/monitordisplayfrontapplicationtool.h"
+#include "kxlibrary/simulatedkeyboardevent.h"
 #include "profile/kxprofilemanager.h"
 
 #include <QDateTime>
@@ -80,8 +81,8 @@ Kexora::Kexora(QWidget *parent)
     const QString editionId = KXCoreConfiguration::getSoftwareUUID();
     setMinimumSize(CustomSoftwareInfoFetcher::buildMainWindowSize(editionId));
 
-    // The device library's input simulation sends one key-up of key code 255 here
-    // (SimulatedKeyboardEvent::sendKeyUp, object made and dropped within the constructor).
+    // One key-up of key code 255 through the input simulation, which has no key for it.
+    SimulatedKeyboardEvent().sendKeyUp(255);
 
     QString title = KXCoreConfiguration::getSoftwareName();
     if (editionId == QLatin1String("VRIHO"))

@@ -1,0 +1,113 @@
+#include "kxlibrary/kxplatformrecorder.h"
+
+#include <QMutex>
+
+#include <atomic>
+
+namespace KXPlatformRecorder {
+
+namespace {
+
+struct State {
+    QMutex mutex;
+    QStringList calls;
+    int loudspeaker = 50;
+    int microphone = 50;
+    bool microphoneMuted = false;
+};
+
+State &state()
+{
+    static State s;
+    return s;
+}
+
+std::atomic<bool> recording{false};
+
+} // namespace
+
+void start()
+{
+    State &s = state();
+    QMutexLocker locker(&s.mutex);
+    s.calls.clear();
+    s.loudspeaker = 50;
+    s.microphone = 50;
+    s.microphoneMuted = false;
+    recording = true;
+}
+
+void stop()
+{
+    recording = false;
+}
+
+bool isRecording()
+{
+    return recording;
+}
+
+QStringList calls()
+{
+    State &s = state();
+    QMutexLocker locker(&s.mutex);
+    return s.calls;
+}
+
+void clear()
+{
+    State &s = state();
+    QMutexLocker locker(&s.mutex);
+    s.calls.clear();
+}
+
+void setLoudspeakerVolume(int percent)
+{
+    State &s = state();
+    QMutexLocker locker(&s.mutex);
+    s.loudspeaker = percent;
+}
+
+void setMicrophoneVolume(int percent)
+{
+    State &s = state();
+    QMutexLocker locker(&s.mutex);
+    s.microphone = percent;
+}
+
+void setMicrophoneMute(bool muted)
+{
+    State &s = state();
+    QMutexLocker locker(&s.mutex);
+    s.microphoneMuted = muted;
+}
+
+int loudspeakerVolume()
+{
+    State &s = state();
+    QMutexLocker locker(&s.mutex);
+    return s.loudspeaker;
+}
+
+int microphoneVolume()
+{
+    State &s = state();
+    QMutexLocker locker(&s.mutex);
+    return s.microphone;
+}
+
+bool isMicrophoneMute()
+{
+    State &s = state();
+    QMutexLocker locker(&s.mutex);
+    return s.microphoneMuted;
+}
+
+void record(const QString &call)
+{
+    State &s = state();
+    QMutexLocker locker(&s.mutex);
+    s.calls.append(call);
+}
+
+} // namespace KXPlatformRecorder
