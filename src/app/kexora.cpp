@@ -7,6 +7,7 @@
 #include "cefview/qcefcontext.h"
 #include "cefview/qcefsetting.h"
 #include "common/utilities.h"
+#include "crash/qbreakpadhandler.h"
 #include "edition/kxcoreconfiguration.h"
 #include "edition/providers/customsoftwareinfofetcher.h"
 #include "kxlibrary/monitordisplayfrontapplicationtool.h"
@@ -89,9 +90,14 @@ Kexora::Kexora(QWidget *parent)
     setWindowTitle(title);
 
     // The record of a start that died is read before this start writes anything.
-    const StartupRecovery recovery = startupRecoveryFor(Utilities::getLoadingState(),
-                                                        Utilities::getLoadingErrorInfo());
+    const int previousStage = Utilities::getLoadingState();
+    const QString previousItem = Utilities::getLoadingErrorInfo();
+    const StartupRecovery recovery = startupRecoveryFor(previousStage, previousItem,
+                                                        previousStartCrashed(previousStage, previousItem));
     recoverFromCrashedStart(recovery);
+    // Where a crash of this start would be reported, so that the next start can tell it from a
+    // kill or a power loss.
+    Utilities::updateLoadingCrashReport(QBreakpadHandler::instance()->reportPathForThisRun());
 
     Utilities::updateLoadingState(1);
     enterStartupStep(StartupStep::RuntimeEnvironment);
@@ -161,6 +167,7 @@ Kexora::Kexora(QWidget *parent)
     // plugin's path is the error information while it loads).
     Utilities::updateLoadingErrorInfo(QString());
     Utilities::updateLoadingState(0);
+    Utilities::updateLoadingSuspect(0, QString());
 
     // The notification widgets are sized and connected here (tips 420 x 64, list at least
     // 420 x 240, download list 420 x 220).
@@ -177,10 +184,26 @@ Kexora::Kexora(QWidget *parent)
     qInfo("Init app - end");
 }
 
-Kexora::StartupRecovery Kexora::startupRecoveryFor(int stage, const QString &errorInfo)
+bool Kexora::previousStartCrashed(int stage, const QString &errorInfo)
+{
+    const QString report = Utilities::getLoadingCrashReport();
+    if (!report.isEmpty() && QFileInfo::exists(report + QBreakpadHandler::reportSuffix()))
+        return true;
+    return stage != 0 && stage == Utilities::getLoadingSuspectStage()
+           && errorInfo == Utilities::getLoadingSuspectInfo();
+}
+
+Kexora::StartupRecovery Kexora::startupRecoveryFor(int stage, const QString &errorInfo, bool crashed)
 {
     StartupRecovery recovery;
     recovery.errorInfo = errorInfo;
+    recovery.stage = stage;
+    if (!crashed) {
+        // A start killed from outside (kill -9, power loss, the out-of-memory killer) says
+        // nothing against what it was loading.
+        recovery.resumed = stage >= 1 && stage <= 4;
+        return recovery;
+    }
     switch (stage) {
     case 1:
         recovery.logText = QLatin1String(environmentCrashText);
@@ -212,6 +235,13 @@ Kexora::StartupRecovery Kexora::startupRecoveryFor(int stage, const QString &err
 
 void Kexora::recoverFromCrashedStart(const StartupRecovery &recovery)
 {
+    if (recovery.resumed) {
+        qWarning() << "The last start ended in stage" << recovery.stage << "without a crash report:"
+                   << recovery.errorInfo << "- resuming, nothing is set aside";
+        Utilities::updateLoadingSuspect(recovery.stage, recovery.errorInfo);
+        return;
+    }
+    Utilities::updateLoadingSuspect(0, QString());
     if (recovery.logText.isEmpty())
         return;
     qCritical() << qUtf8Printable(recovery.logText) << recovery.errorInfo;
@@ -273,6 +303,8 @@ void Kexora::registerProfiles(KXProfileManager *profiles)
     for (const QString &name : names) {
         // A profile that crashes the loader is set aside by the next start.
         Utilities::updateLoadingErrorInfo(name);
+        if (testHooks().startupItem)
+            testHooks().startupItem(name);
         const ProfileData data = profiles->loadProfile(name);
         // A profile that does not load stays on disk and out of the lists for this run.
         if (data.kxProfileName.isEmpty() || data.kxProfilePath.isEmpty())

@@ -63,6 +63,10 @@ public:
         QString target;         // what is set aside
         QString errorInfo;      // as read from the record, for the log line
         bool skipPreloadPage = false;
+        // The start ended in a stage without a crash of ours: it is resumed, nothing is set
+        // aside, and the place is remembered should the next start end there too.
+        bool resumed = false;
+        int stage = 0;
     };
 
     // Delays and intervals of the window's timers, in milliseconds. Tests shorten them.
@@ -89,6 +93,8 @@ public:
                            const QString &workingFolder)> startDetached;
         // Called right before each risky step of the start, after its stage is on disk.
         std::function<void(StartupStep)> startupStep;
+        // Called while the error information names an item of the start (a profile loading).
+        std::function<void(const QString &item)> startupItem;
         // Leaves out the installed-application icon cache of the window set-up.
         bool skipApplicationIconCache = false;
     };
@@ -131,7 +137,11 @@ public:
     void runInBackground(const QStringList &arguments);
 
     // The stage-record decision for a stored stage and error information (no side effects).
-    static StartupRecovery startupRecoveryFor(int stage, const QString &errorInfo);
+    // Only a start known to have crashed there (`crashed`) has anything set aside or skipped.
+    static StartupRecovery startupRecoveryFor(int stage, const QString &errorInfo, bool crashed);
+    // Whether the start that left this stage record crashed: our crash handler wrote its report,
+    // or the start before it ended at the same stage and item too.
+    static bool previousStartCrashed(int stage, const QString &errorInfo);
 
     // Runtime environment helpers.
     // The folders created in the application-data location at every start, in order.

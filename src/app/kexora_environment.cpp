@@ -2,6 +2,7 @@
 
 #include "app/kxbundle.h"
 #include "common/utilities.h"
+#include "crash/qbreakpadhandler.h"
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/qtsqlite.h"
 
@@ -143,6 +144,7 @@ void Kexora::checkRuntimeEnvironment()
         Utilities::saveCurrentSerialNumber(serialNumber);
         // The stage record went with the old settings file; this step is still under way.
         Utilities::updateLoadingState(1);
+        Utilities::updateLoadingCrashReport(QBreakpadHandler::instance()->reportPathForThisRun());
     }
 
     createCacheTables(Utilities::getKexoraConfigPath() + QStringLiteral("/DataCache.db"), editionId, model);

@@ -6,6 +6,7 @@
 #include "cefview/qcefconfig.h"
 #include "cefview/qcefcontext.h"
 #include "common/utilities.h"
+#include "crash/qbreakpadhandler.h"
 
 #include <QApplication>
 #include <QDir>
@@ -87,10 +88,13 @@ private slots:
         QVERIFY(!preloadView());
     }
 
-    // A start after one that died loading the page does without it.
+    // A start after one that crashed loading the page does without it.
     void skippedAfterACrashWhileLoadingIt()
     {
         Utilities::updateLoadingState(2);
+        const QString report = Utilities::getAppDataLocation() + QStringLiteral("/dumps/previous-run");
+        KXTest::writeFile(report + QBreakpadHandler::reportSuffix(), "crash report");
+        Utilities::updateLoadingCrashReport(report);
         Kexora window;
         QVERIFY(!preloadView());
     }
