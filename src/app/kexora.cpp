@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 
 namespace {
@@ -108,26 +109,18 @@ Kexora::Kexora(QWidget *parent)
     if (!recovery.skipPreloadPage) {
         Utilities::updateLoadingState(2);
         enterStartupStep(StartupStep::PreloadPage);
-        // The first web view of the process warms the engine up. Views live only in a process
-        // that has made its web engine context (main does, before the window).
+        // The hidden page warms the engine up ahead of the first page of the process. The engine
+        // and its processes start only when a page is first needed, and the hidden page is
+        // made at that moment; views live only in a process that has made its web engine
+        // context (main does, before the window).
         if (QCefContext *context = QCefContext::instance()) {
-            qInfo("Load preload html - begin");
-            const QString page = QDir::toNativeSeparators(KXBundle::resourcesPath()
-                                                          + QStringLiteral("/CoreConfiguration/preload_dummy.html"));
-            QCefSetting setting;
-            setting.setBackgroundColor(preloadBackground(editionId));
-            setting.setJavascript(true);
-            setting.setJavascriptAccessClipboard(true);
-            auto *view = new QWebEngineView;
-            auto *webPage = new QWebEnginePage(context->profile(), view);
-            setting.applyTo(webPage);
-            view->setPage(webPage);
-            view->setObjectName(QStringLiteral("KXPreloadWebView"));
-            view->hide();
-            // A missing page only leaves the view empty.
-            webPage->load(QUrl::fromLocalFile(page));
-            m_preloadView = view;
-            qInfo("Load preload html - end");
+            m_preloadWanted = true;
+            if (context->isEngineStarted()) {
+                createPreloadPage(context->profile());
+            } else {
+                connect(context, &QCefContext::engineStarted, this, &Kexora::createPreloadPage,
+                        Qt::SingleShotConnection);
+            }
         }
         Utilities::updateLoadingErrorInfo(QString());
     }
@@ -182,6 +175,29 @@ Kexora::Kexora(QWidget *parent)
     // (UtilitiesMac::tryToCreateHidEventSource).
 
     qInfo("Init app - end");
+}
+
+void Kexora::createPreloadPage(QWebEngineProfile *profile)
+{
+    if (!m_preloadWanted || m_preloadView || !profile)
+        return;
+    qInfo("Load preload html - begin");
+    const QString page = QDir::toNativeSeparators(KXBundle::resourcesPath()
+                                                  + QStringLiteral("/CoreConfiguration/preload_dummy.html"));
+    QCefSetting setting;
+    setting.setBackgroundColor(preloadBackground(KXCoreConfiguration::getSoftwareUUID()));
+    setting.setJavascript(true);
+    setting.setJavascriptAccessClipboard(true);
+    auto *view = new QWebEngineView;
+    auto *webPage = new QWebEnginePage(profile, view);
+    setting.applyTo(webPage);
+    view->setPage(webPage);
+    view->setObjectName(QStringLiteral("KXPreloadWebView"));
+    view->hide();
+    // A missing page only leaves the view empty.
+    webPage->load(QUrl::fromLocalFile(page));
+    m_preloadView = view;
+    qInfo("Load preload html - end");
 }
 
 bool Kexora::previousStartCrashed(int stage, const QString &errorInfo)

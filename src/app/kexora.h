@@ -27,6 +27,7 @@ class KXSystemTrayIcon;
 class QCefContext;
 class QThread;
 class QTimer;
+class QWebEngineProfile;
 class QWebEngineView;
 
 // The main window and the application controller. Its constructor starts every manager in a
@@ -286,6 +287,8 @@ private:
     void recoverFromCrashedStart(const StartupRecovery &recovery);
     static bool setAside(const QString &path, const QString &allowedFolder);
     void enterStartupStep(StartupStep step);
+    // The hidden preload page, made when the web engine starts (the first page is needed).
+    void createPreloadPage(QWebEngineProfile *profile);
     void registerProfiles(KXProfileManager *profiles);
     void checkRuntimeEnvironment();
     void copyDefaultPlugins();
@@ -349,6 +352,8 @@ private:
     // Warms the web engine up; never shown. Null when the step was skipped or there is no
     // web engine in this process.
     QPointer<QWebEngineView> m_preloadView;
+    // This start loads the preload page once the engine runs (the stage was not skipped).
+    bool m_preloadWanted = false;
     QThread *m_backupThread = nullptr;
 
     QTimer *m_packetRateTimer = nullptr;

@@ -17,7 +17,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-// The hidden page that warms the web engine up while the main window is built.
+// The hidden page that warms the web engine up, made when the engine starts.
 class TestPreloadPage : public QObject
 {
     Q_OBJECT
@@ -66,6 +66,8 @@ private slots:
         KXBundle::setResourcesPathForTesting(bundle.path());
 
         Kexora window;
+        // The first page the application needs starts the engine, and the hidden page with it.
+        QVERIFY(context->profile());
         QWebEngineView *view = preloadView();
         QVERIFY(view);
         QSignalSpy loaded(view->page(), &QWebEnginePage::loadFinished);
