@@ -161,6 +161,8 @@ Kexora::Kexora(QWidget *parent)
     Utilities::updateLoadingErrorInfo(QString());
     Utilities::updateLoadingState(0);
     Utilities::updateLoadingSuspect(0, QString());
+    // This start read the settings through: they are the copy a damaged file is restored from.
+    Utilities::keepKexoraConfigFileAsGood();
 
     // The notification widgets are sized and connected here (tips 420 x 64, list at least
     // 420 x 240, download list 420 x 220).

@@ -130,6 +130,8 @@ void Kexora::checkRuntimeEnvironment()
     if (resetAll) {
         // The crash handler of this run writes its reports there.
         QDir().mkpath(QDir::toNativeSeparators(appData + QStringLiteral("/dumps")));
+        // The settings file went with the data; it is made private again before it is written.
+        Utilities::preparePrivateFile(Utilities::getKexoraConfigFilePath());
     }
 
     if (model.isEmpty() || model == QLatin1String("UnknownDevice")

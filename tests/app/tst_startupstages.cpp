@@ -259,6 +259,8 @@ private slots:
         QVERIFY(child.waitForFinished(60000));
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);
         QCOMPARE(Utilities::getLoadingState(), stageLeft);
+        // Only a start that went through keeps the settings as the last good copy.
+        QVERIFY(!QFileInfo::exists(Utilities::getKexoraConfigGoodCopyPath()));
 
         AppTest::LogCapture log;
         {
@@ -270,6 +272,7 @@ private slots:
         QVERIFY(!log.lines(QtWarningMsg).filter(QStringLiteral("without a crash report")).isEmpty());
         QVERIFY(!Utilities::isTouchSlide());
         QCOMPARE(Utilities::getLoadingState(), 0);
+        QVERIFY(KXTest::readFile(Utilities::getKexoraConfigGoodCopyPath()).contains("enableTouchSlide=false"));
     }
 
     // A start that really crashes while loading a profile (a fatal signal, reported by our crash
