@@ -8,8 +8,8 @@
 // Child processes of the application tests. The test executable started again with
 // KX_APP_CHILD set does not run tests: before main it becomes a small program of its own.
 //   guard  - builds the application object and claims the instance name; prints "result <n>",
-//            and while it serves, "received <hex of the bytes>" per message; ends when its
-//            standard input closes.
+//            and while it serves, "connection" for each connection taken and "received <hex of
+//            the bytes>" per message; ends when its standard input closes.
 //   crash  - installs the crash handler on KX_CHILD_DUMPS (run description KX_CHILD_RUN) and
 //            crashes the way KX_CHILD_CRASH says (segv, abort, fpe).
 //   start  - needs the whole program, so it runs as the test "support_child" (startChild adds
