@@ -79,7 +79,9 @@ public:
         int packetRate = 1000;
         int unlockReconnect = 1500;
         int wakeReconnect = 5000;
-        int usbArrival = 1000;
+        // A keypad that arrives is opened this long after, if it is still there: long enough
+        // to let a plug that bounces settle, short enough to open one plugged for 0.3 s.
+        int usbArrival = 150;
         int firstEnumeration = 1000;
         int pluginMonitor = 10000;
         int backgroundHide = 500;
@@ -352,6 +354,8 @@ private:
     // Warms the web engine up; never shown. Null when the step was skipped or there is no
     // web engine in this process.
     QPointer<QWebEngineView> m_preloadView;
+    // The pending open of each keypad that arrived ("vid:pid:serial"); cancelled when it leaves.
+    QHash<QString, QTimer *> m_arrivalTimers;
     // This start loads the preload page once the engine runs (the stage was not skipped).
     bool m_preloadWanted = false;
     QThread *m_backupThread = nullptr;
