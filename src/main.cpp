@@ -7,6 +7,7 @@
 #include "common/languageutilities.h"
 #include "common/utilities_json.h"
 #include "common/utilities_language.h"
+#include "common/utilities_settingsfile.h"
 #include "common/utilities_startup.h"
 #include "crash/qbreakpadhandler.h"
 #include "edition/kxcoreconfiguration.h"
@@ -55,6 +56,8 @@ int main(int argc, char *argv[])
     const int guard = app.initLocalServer(KXStartup::serverName());
     if (guard != 0)
         return guard;
+    // Before anything reads a setting: a damaged settings file is replaced by its last good copy.
+    Utilities::checkKexoraConfigFile();
 
     QCefConfig cefConfig;
     KXStartup::fillChromiumConfig(cefConfig);

@@ -18,7 +18,7 @@ QCefContext::QCefContext(QCoreApplication *app, int argc, char **argv, const QCe
     if (config)
         m_config = *config;
 
-    // The engine reads these when its first profile is created, just below. The process's own
+    // The engine reads these when its first profile is created (profile()). The process's own
     // arguments reach it as well: the engine reads the application's command line itself.
     if (needsSandboxDisabled(m_config))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
@@ -26,15 +26,6 @@ QCefContext::QCefContext(QCoreApplication *app, int argc, char **argv, const QCe
     if (!flags.isEmpty())
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
 
-    auto *profile = new QWebEngineProfile(QStringLiteral("Kexora"), this);
-    if (!m_config.userAgent().isEmpty())
-        profile->setHttpUserAgent(m_config.userAgent());
-    if (!m_config.cachePath().isEmpty()) {
-        QDir().mkpath(m_config.cachePath());
-        profile->setCachePath(m_config.cachePath());
-        profile->setPersistentStoragePath(QDir(m_config.cachePath()).filePath(QStringLiteral("Storage")));
-    }
-    m_profile = profile;
     currentContext = this;
 }
 
@@ -49,9 +40,21 @@ QCefContext *QCefContext::instance()
     return currentContext.data();
 }
 
-QWebEngineProfile *QCefContext::profile() const
+QWebEngineProfile *QCefContext::profile()
 {
-    return m_profile.data();
+    if (m_profile)
+        return m_profile.data();
+    auto *profile = new QWebEngineProfile(QStringLiteral("Kexora"), this);
+    if (!m_config.userAgent().isEmpty())
+        profile->setHttpUserAgent(m_config.userAgent());
+    if (!m_config.cachePath().isEmpty()) {
+        QDir().mkpath(m_config.cachePath());
+        profile->setCachePath(m_config.cachePath());
+        profile->setPersistentStoragePath(QDir(m_config.cachePath()).filePath(QStringLiteral("Storage")));
+    }
+    m_profile = profile;
+    emit engineStarted(profile);
+    return profile;
 }
 
 QByteArray QCefContext::engineFlags(const QByteArray &existing, const QCefConfig &config)

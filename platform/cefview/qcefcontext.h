@@ -11,6 +11,8 @@ class QWebEngineProfile;
 // The process's one web engine context: applies a QCefConfig before the engine starts and keeps
 // the profile every view of the application shares (user agent, cache and site-data folder).
 // Create it after the application object and before the first view; delete it after the last.
+// The engine, with its renderer and helper processes, starts only when the profile is first
+// asked for, that is when a page is first needed.
 class QCefContext : public QObject
 {
     Q_OBJECT
@@ -22,7 +24,9 @@ public:
     static QCefContext *instance();
 
     const QCefConfig &cefConfig() const { return m_config; }
-    QWebEngineProfile *profile() const;
+    // The shared profile, made (and the engine started) on the first call.
+    QWebEngineProfile *profile();
+    bool isEngineStarted() const { return !m_profile.isNull(); }
     QString bridgeObjectName() const { return m_config.bridgeObjectName(); }
     QColor backgroundColor() const { return m_config.backgroundColor(); }
 
@@ -32,6 +36,11 @@ public:
     // Whether the engine must run without its sandbox: asked for, or the process runs as the
     // superuser (the engine refuses to start sandboxed then).
     static bool needsSandboxDisabled(const QCefConfig &config);
+
+signals:
+    // The engine has just started: the profile exists, and the page that asked for it is not
+    // made yet.
+    void engineStarted(QWebEngineProfile *profile);
 
 private:
     QCefConfig m_config;

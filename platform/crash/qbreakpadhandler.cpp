@@ -159,6 +159,7 @@ void QBreakpadHandler::setDumpPath(const QString &path)
         || !copyInto(reportName, sizeof(reportName), name))
         return;
     m_dumpPath = folder;
+    m_reportBase = folder + QLatin1Char('/') + id;
 
     if (m_installed)
         return;
@@ -190,6 +191,11 @@ QString QBreakpadHandler::dumpPath() const
 bool QBreakpadHandler::isInstalled() const
 {
     return m_installed;
+}
+
+QString QBreakpadHandler::reportPathForThisRun() const
+{
+    return m_installed ? m_reportBase : QString();
 }
 
 void QBreakpadHandler::setRunDescription(const QString &text)

@@ -23,6 +23,9 @@ public:
     void setDumpPath(const QString &path);
     QString dumpPath() const;
     bool isInstalled() const;
+    // The report this run writes if it crashes, without its extension; empty while no handler
+    // is installed. A later start that finds it knows this run crashed rather than was killed.
+    QString reportPathForThisRun() const;
 
     // One line written into every report of this run (for example which log files the run
     // writes). Longer texts are cut.
@@ -59,5 +62,6 @@ private:
     QBreakpadHandler() = default;
 
     QString m_dumpPath;
+    QString m_reportBase;
     bool m_installed = false;
 };

@@ -7,6 +7,7 @@
 #include "cefview/qcefcontext.h"
 #include "cefview/qcefsetting.h"
 #include "common/utilities.h"
+#include "crash/qbreakpadhandler.h"
 #include "edition/kxcoreconfiguration.h"
 #include "edition/providers/customsoftwareinfofetcher.h"
 #include "kxlibrary/monitordisplayfrontapplicationtool.h"
@@ -21,6 +22,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 
 namespace {
@@ -90,9 +92,14 @@ Kexora::Kexora(QWidget *parent)
     setWindowTitle(title);
 
     // The record of a start that died is read before this start writes anything.
-    const StartupRecovery recovery = startupRecoveryFor(Utilities::getLoadingState(),
-                                                        Utilities::getLoadingErrorInfo());
+    const int previousStage = Utilities::getLoadingState();
+    const QString previousItem = Utilities::getLoadingErrorInfo();
+    const StartupRecovery recovery = startupRecoveryFor(previousStage, previousItem,
+                                                        previousStartCrashed(previousStage, previousItem));
     recoverFromCrashedStart(recovery);
+    // Where a crash of this start would be reported, so that the next start can tell it from a
+    // kill or a power loss.
+    Utilities::updateLoadingCrashReport(QBreakpadHandler::instance()->reportPathForThisRun());
 
     Utilities::updateLoadingState(1);
     enterStartupStep(StartupStep::RuntimeEnvironment);
@@ -103,26 +110,18 @@ Kexora::Kexora(QWidget *parent)
     if (!recovery.skipPreloadPage) {
         Utilities::updateLoadingState(2);
         enterStartupStep(StartupStep::PreloadPage);
-        // The first web view of the process warms the engine up. Views live only in a process
-        // that has made its web engine context (main does, before the window).
+        // The hidden page warms the engine up ahead of the first page of the process. The engine
+        // and its processes start only when a page is first needed, and the hidden page is
+        // made at that moment; views live only in a process that has made its web engine
+        // context (main does, before the window).
         if (QCefContext *context = QCefContext::instance()) {
-            qInfo("Load preload html - begin");
-            const QString page = QDir::toNativeSeparators(KXBundle::resourcesPath()
-                                                          + QStringLiteral("/CoreConfiguration/preload_dummy.html"));
-            QCefSetting setting;
-            setting.setBackgroundColor(preloadBackground(editionId));
-            setting.setJavascript(true);
-            setting.setJavascriptAccessClipboard(true);
-            auto *view = new QWebEngineView;
-            auto *webPage = new QWebEnginePage(context->profile(), view);
-            setting.applyTo(webPage);
-            view->setPage(webPage);
-            view->setObjectName(QStringLiteral("KXPreloadWebView"));
-            view->hide();
-            // A missing page only leaves the view empty.
-            webPage->load(QUrl::fromLocalFile(page));
-            m_preloadView = view;
-            qInfo("Load preload html - end");
+            m_preloadWanted = true;
+            if (context->isEngineStarted()) {
+                createPreloadPage(context->profile());
+            } else {
+                connect(context, &QCefContext::engineStarted, this, &Kexora::createPreloadPage,
+                        Qt::SingleShotConnection);
+            }
         }
         Utilities::updateLoadingErrorInfo(QString());
     }
@@ -162,6 +161,9 @@ Kexora::Kexora(QWidget *parent)
     // plugin's path is the error information while it loads).
     Utilities::updateLoadingErrorInfo(QString());
     Utilities::updateLoadingState(0);
+    Utilities::updateLoadingSuspect(0, QString());
+    // This start read the settings through: they are the copy a damaged file is restored from.
+    Utilities::keepKexoraConfigFileAsGood();
 
     // The notification widgets are sized and connected here (tips 420 x 64, list at least
     // 420 x 240, download list 420 x 220).
@@ -178,10 +180,49 @@ Kexora::Kexora(QWidget *parent)
     qInfo("Init app - end");
 }
 
-Kexora::StartupRecovery Kexora::startupRecoveryFor(int stage, const QString &errorInfo)
+void Kexora::createPreloadPage(QWebEngineProfile *profile)
+{
+    if (!m_preloadWanted || m_preloadView || !profile)
+        return;
+    qInfo("Load preload html - begin");
+    const QString page = QDir::toNativeSeparators(KXBundle::resourcesPath()
+                                                  + QStringLiteral("/CoreConfiguration/preload_dummy.html"));
+    QCefSetting setting;
+    setting.setBackgroundColor(preloadBackground(KXCoreConfiguration::getSoftwareUUID()));
+    setting.setJavascript(true);
+    setting.setJavascriptAccessClipboard(true);
+    auto *view = new QWebEngineView;
+    auto *webPage = new QWebEnginePage(profile, view);
+    setting.applyTo(webPage);
+    view->setPage(webPage);
+    view->setObjectName(QStringLiteral("KXPreloadWebView"));
+    view->hide();
+    // A missing page only leaves the view empty.
+    webPage->load(QUrl::fromLocalFile(page));
+    m_preloadView = view;
+    qInfo("Load preload html - end");
+}
+
+bool Kexora::previousStartCrashed(int stage, const QString &errorInfo)
+{
+    const QString report = Utilities::getLoadingCrashReport();
+    if (!report.isEmpty() && QFileInfo::exists(report + QBreakpadHandler::reportSuffix()))
+        return true;
+    return stage != 0 && stage == Utilities::getLoadingSuspectStage()
+           && errorInfo == Utilities::getLoadingSuspectInfo();
+}
+
+Kexora::StartupRecovery Kexora::startupRecoveryFor(int stage, const QString &errorInfo, bool crashed)
 {
     StartupRecovery recovery;
     recovery.errorInfo = errorInfo;
+    recovery.stage = stage;
+    if (!crashed) {
+        // A start killed from outside (kill -9, power loss, the out-of-memory killer) says
+        // nothing against what it was loading.
+        recovery.resumed = stage >= 1 && stage <= 4;
+        return recovery;
+    }
     switch (stage) {
     case 1:
         recovery.logText = QLatin1String(environmentCrashText);
@@ -213,6 +254,13 @@ Kexora::StartupRecovery Kexora::startupRecoveryFor(int stage, const QString &err
 
 void Kexora::recoverFromCrashedStart(const StartupRecovery &recovery)
 {
+    if (recovery.resumed) {
+        qWarning() << "The last start ended in stage" << recovery.stage << "without a crash report:"
+                   << recovery.errorInfo << "- resuming, nothing is set aside";
+        Utilities::updateLoadingSuspect(recovery.stage, recovery.errorInfo);
+        return;
+    }
+    Utilities::updateLoadingSuspect(0, QString());
     if (recovery.logText.isEmpty())
         return;
     qCritical() << qUtf8Printable(recovery.logText) << recovery.errorInfo;
@@ -274,6 +322,8 @@ void Kexora::registerProfiles(KXProfileManager *profiles)
     for (const QString &name : names) {
         // A profile that crashes the loader is set aside by the next start.
         Utilities::updateLoadingErrorInfo(name);
+        if (testHooks().startupItem)
+            testHooks().startupItem(name);
         const ProfileData data = profiles->loadProfile(name);
         // A profile that does not load stays on disk and out of the lists for this run.
         if (data.kxProfileName.isEmpty() || data.kxProfilePath.isEmpty())

@@ -27,6 +27,7 @@ class KXSystemTrayIcon;
 class QCefContext;
 class QThread;
 class QTimer;
+class QWebEngineProfile;
 class QWebEngineView;
 
 // The main window and the application controller. Its constructor starts every manager in a
@@ -63,6 +64,10 @@ public:
         QString target;         // what is set aside
         QString errorInfo;      // as read from the record, for the log line
         bool skipPreloadPage = false;
+        // The start ended in a stage without a crash of ours: it is resumed, nothing is set
+        // aside, and the place is remembered should the next start end there too.
+        bool resumed = false;
+        int stage = 0;
     };
 
     // Delays and intervals of the window's timers, in milliseconds. Tests shorten them.
@@ -74,7 +79,9 @@ public:
         int packetRate = 1000;
         int unlockReconnect = 1500;
         int wakeReconnect = 5000;
-        int usbArrival = 1000;
+        // A keypad that arrives is opened this long after, if it is still there: long enough
+        // to let a plug that bounces settle, short enough to open one plugged for 0.3 s.
+        int usbArrival = 150;
         int firstEnumeration = 1000;
         int pluginMonitor = 10000;
         int backgroundHide = 500;
@@ -89,6 +96,8 @@ public:
                            const QString &workingFolder)> startDetached;
         // Called right before each risky step of the start, after its stage is on disk.
         std::function<void(StartupStep)> startupStep;
+        // Called while the error information names an item of the start (a profile loading).
+        std::function<void(const QString &item)> startupItem;
         // Leaves out the installed-application icon cache of the window set-up.
         bool skipApplicationIconCache = false;
     };
@@ -131,7 +140,11 @@ public:
     void runInBackground(const QStringList &arguments);
 
     // The stage-record decision for a stored stage and error information (no side effects).
-    static StartupRecovery startupRecoveryFor(int stage, const QString &errorInfo);
+    // Only a start known to have crashed there (`crashed`) has anything set aside or skipped.
+    static StartupRecovery startupRecoveryFor(int stage, const QString &errorInfo, bool crashed);
+    // Whether the start that left this stage record crashed: our crash handler wrote its report,
+    // or the start before it ended at the same stage and item too.
+    static bool previousStartCrashed(int stage, const QString &errorInfo);
 
     // Runtime environment helpers.
     // The folders created in the application-data location at every start, in order.
@@ -276,6 +289,8 @@ private:
     void recoverFromCrashedStart(const StartupRecovery &recovery);
     static bool setAside(const QString &path, const QString &allowedFolder);
     void enterStartupStep(StartupStep step);
+    // The hidden preload page, made when the web engine starts (the first page is needed).
+    void createPreloadPage(QWebEngineProfile *profile);
     void registerProfiles(KXProfileManager *profiles);
     void checkRuntimeEnvironment();
     void copyDefaultPlugins();
@@ -339,6 +354,10 @@ private:
     // Warms the web engine up; never shown. Null when the step was skipped or there is no
     // web engine in this process.
     QPointer<QWebEngineView> m_preloadView;
+    // The pending open of each keypad that arrived ("vid:pid:serial"); cancelled when it leaves.
+    QHash<QString, QTimer *> m_arrivalTimers;
+    // This start loads the preload page once the engine runs (the stage was not skipped).
+    bool m_preloadWanted = false;
     QThread *m_backupThread = nullptr;
 
     QTimer *m_packetRateTimer = nullptr;

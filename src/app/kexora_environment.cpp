@@ -2,6 +2,7 @@
 
 #include "app/kxbundle.h"
 #include "common/utilities.h"
+#include "crash/qbreakpadhandler.h"
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/qtsqlite.h"
 
@@ -129,6 +130,8 @@ void Kexora::checkRuntimeEnvironment()
     if (resetAll) {
         // The crash handler of this run writes its reports there.
         QDir().mkpath(QDir::toNativeSeparators(appData + QStringLiteral("/dumps")));
+        // The settings file went with the data; it is made private again before it is written.
+        Utilities::preparePrivateFile(Utilities::getKexoraConfigFilePath());
     }
 
     if (model.isEmpty() || model == QLatin1String("UnknownDevice")
@@ -143,6 +146,7 @@ void Kexora::checkRuntimeEnvironment()
         Utilities::saveCurrentSerialNumber(serialNumber);
         // The stage record went with the old settings file; this step is still under way.
         Utilities::updateLoadingState(1);
+        Utilities::updateLoadingCrashReport(QBreakpadHandler::instance()->reportPathForThisRun());
     }
 
     createCacheTables(Utilities::getKexoraConfigPath() + QStringLiteral("/DataCache.db"), editionId, model);

@@ -117,6 +117,7 @@ void Kexora::quitApp()
 
 void Kexora::releasePreloadPage()
 {
+    m_preloadWanted = false;
     if (!m_preloadView)
         return;
     QWebEngineView *view = m_preloadView.data();

@@ -6,8 +6,14 @@
 
 void Kexora::restoreWindow(QString arguments)
 {
-    // The log handler masks sign-in tokens in the request.
-    qInfo() << "Request of another instance:" << arguments;
+    // The log handler masks sign-in tokens in the request; a long request is logged only in
+    // part, so that no sender can fill the log.
+    constexpr qsizetype loggedCharacters = 512;
+    if (arguments.size() <= loggedCharacters)
+        qInfo() << "Request of another instance:" << arguments;
+    else
+        qInfo() << "Request of another instance:" << arguments.left(loggedCharacters) << "... (" << arguments.size()
+                << "characters)";
     // Package files (profiles, plugins, icon packs, action packages, bundles) and the store and
     // sign-in events of an address's query are handled here with the request work.
     showKexora();

@@ -173,19 +173,44 @@ void Kexora::onSystemDidWake()
     tryToExecuteSystemWakeUpRelatedOperations();
 }
 
+namespace {
+
+QString arrivalKey(int vid, int pid, const QString &serialNumber)
+{
+    return QStringLiteral("%1:%2:%3").arg(vid).arg(pid).arg(serialNumber);
+}
+
+} // namespace
+
 void Kexora::onUsbDeviceArrived(int vid, int pid, const QString &serialNumber)
 {
     if (!Utilities::isSoftwareSupportDevice(vid, pid))
         return;
-    QTimer::singleShot(timing().usbArrival, this, [this, vid, pid, serialNumber] {
-        connectToDevice(vid, pid, serialNumber);
-    });
+    // One pending open per device: a keypad that arrives again restarts its wait, and one that
+    // leaves before the wait is over is not opened (onUsbDeviceRemoved).
+    const QString key = arrivalKey(vid, pid, serialNumber);
+    QTimer *timer = m_arrivalTimers.value(key);
+    if (!timer) {
+        timer = new QTimer(this);
+        timer->setSingleShot(true);
+        m_arrivalTimers.insert(key, timer);
+        connect(timer, &QTimer::timeout, this, [this, key, timer, vid, pid, serialNumber] {
+            m_arrivalTimers.remove(key);
+            timer->deleteLater();
+            connectToDevice(vid, pid, serialNumber);
+        });
+    }
+    timer->start(timing().usbArrival);
 }
 
 void Kexora::onUsbDeviceRemoved(int vid, int pid, const QString &serialNumber)
 {
     if (!Utilities::isSoftwareSupportDevice(vid, pid))
         return;
+    if (QTimer *pending = m_arrivalTimers.take(arrivalKey(vid, pid, serialNumber))) {
+        pending->stop();
+        pending->deleteLater();
+    }
     QTimer::singleShot(0, this, [this, vid, pid, serialNumber] {
         disconnectFromDevice(vid, pid, serialNumber);
     });

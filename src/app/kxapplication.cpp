@@ -17,7 +17,6 @@
 namespace {
 
 constexpr int connectWaitMs = 1500;
-constexpr int recheckDelaySeconds = 3;
 constexpr int writeWaitMs = 30000;
 constexpr unsigned int pressInterval = 1000;
 
@@ -67,7 +66,7 @@ int KXApplication::initLocalServer(const QString &serverName)
     // name from each other: the probe and the listen happen under a lock of the user's.
     QLockFile lock(path + QStringLiteral(".lock"));
     lock.setStaleLockTime(120000);
-    const bool locked = lock.tryLock(2 * (connectWaitMs + writeWaitMs) + recheckDelaySeconds * 1000);
+    const bool locked = lock.tryLock(2 * connectWaitMs + writeWaitMs);
     const int result = probeAndListen(path);
     if (locked)
         lock.unlock();
@@ -79,21 +78,27 @@ int KXApplication::probeAndListen(const QString &path)
     {
         QLocalSocket socket;
         socket.connectToServer(path, QIODevice::ReadWrite);
+        // The first instance answered: the arguments go to it at once and this one ends.
         if (socket.waitForConnected(connectWaitMs)) {
-            qCritical() << "Another instance is already running. Waiting 3s to recheck...";
+            qCritical() << "Another instance is already running. Handing the arguments over.";
+            const QByteArray message = arguments().join(QLatin1Char(';')).toUtf8();
+            bool sent = false;
+            if (socket.write(message) == -1) {
+                qCritical() << "Failed to send data:" << socket.errorString();
+            } else if (socket.waitForBytesWritten(writeWaitMs)) {
+                qInfo() << "Data sent successfully";
+                sent = true;
+            } else {
+                qCritical() << "Failed to send data:" << socket.errorString();
+            }
             socket.disconnectFromServer();
-            QThread::sleep(recheckDelaySeconds);
-            socket.connectToServer(path, QIODevice::ReadWrite);
-            if (socket.waitForConnected(connectWaitMs)) {
-                const QByteArray message = arguments().join(QLatin1Char(';')).toUtf8();
-                if (socket.write(message) == -1) {
-                    qCritical() << "Failed to send data:" << socket.errorString();
-                } else if (socket.waitForBytesWritten(writeWaitMs)) {
-                    qInfo() << "Data sent successfully";
-                } else {
-                    qCritical() << "Failed to send data:" << socket.errorString();
-                }
-                socket.disconnectFromServer();
+            if (sent || socket.error() != QLocalSocket::PeerClosedError)
+                return 1;
+            // The other instance closed while this one wrote: it may have been ending.
+            QLocalSocket again;
+            again.connectToServer(path, QIODevice::ReadWrite);
+            if (again.waitForConnected(connectWaitMs)) {
+                again.disconnectFromServer();
                 return 1;
             }
             qInfo() << "Previous instance exited. Current instance will run normally.";
@@ -104,7 +109,8 @@ int KXApplication::probeAndListen(const QString &path)
     QLocalServer::removeServer(path);
 
     delete m_localServer;
-    m_localServer = new QLocalServer;
+    // A child of the application, deleted with it (or before, when replaced).
+    m_localServer = new QLocalServer(this);
     m_localServer->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_localServer, &QLocalServer::newConnection, this, &KXApplication::handleNewConnection);
     if (m_localServer->listen(path))
@@ -135,7 +141,8 @@ void KXApplication::handleNewConnection()
 }
 
 // Both slots act on the connection that sent the signal: with two second instances connected
-// at once, each one's text is read from its own connection.
+// at once, each one's text is read from its own connection. A request is handed on whole, once
+// its sender has closed the connection.
 void KXApplication::handleClientDisconnected()
 {
     QMutexLocker locker(&m_clientMutex);
@@ -144,9 +151,18 @@ void KXApplication::handleClientDisconnected()
         client = m_client.data();
     if (!client)
         return;
+    // What arrived with the close is part of the request.
+    if (client->bytesAvailable() > 0)
+        readRequest(client);
+    const auto request = m_requests.constFind(client);
+    const bool whole = request != m_requests.constEnd() && !client->property("kxDropped").toBool();
+    const QByteArray message = whole ? request.value() : QByteArray();
+    m_requests.remove(client);
     client->deleteLater();
     if (m_client == client)
         m_client = nullptr;
+    if (!message.isEmpty())
+        emit receivedMessage(message);
 }
 
 void KXApplication::handleClientReadyRead()
@@ -156,7 +172,27 @@ void KXApplication::handleClientReadyRead()
     if (!client)
         client = m_client.data();
     if (client)
-        emit receivedMessage(client->readAll());
+        readRequest(client);
+}
+
+void KXApplication::readRequest(QLocalSocket *client)
+{
+    if (client->property("kxDropped").toBool()) {
+        client->readAll();
+        return;
+    }
+    QByteArray &request = m_requests[client];
+    const QByteArray arrived = client->read(maxRequestBytes + 1 - request.size());
+    request += arrived;
+    if (request.size() <= maxRequestBytes)
+        return;
+    // Too large for arguments: dropped unread, and only its size is logged.
+    const qint64 seen = request.size() + client->bytesAvailable();
+    qWarning() << "Dropped a request of another instance: more than" << maxRequestBytes << "bytes (" << seen
+               << "bytes arrived)";
+    client->setProperty("kxDropped", true);
+    m_requests.remove(client);
+    client->abort();
 }
 
 bool KXApplication::takePress(TimerTool *timer, QEvent::Type type)

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QEvent>
+#include <QHash>
 #include <QPointer>
 #include <QRecursiveMutex>
 #include <QString>
@@ -29,6 +30,10 @@ public:
     // otherwise the temporary folder with the user id added to the name.
     static QString localServerPath(const QString &serverName);
 
+    // The largest request another instance may hand over (its arguments and an address or
+    // two); a larger one is dropped unread and only its size is logged.
+    static constexpr qint64 maxRequestBytes = 64 * 1024;
+
     // The press rule applied to every event: true when the event is a mouse press that is to be
     // reported. The count of the timer is kept from growing past one second between presses.
     static bool takePress(TimerTool *timer, QEvent::Type type);
@@ -46,9 +51,13 @@ public slots:
 
 private:
     int probeAndListen(const QString &path);
+    // Adds what a connection sent to its request; drops a request that grows too large.
+    void readRequest(QLocalSocket *client);
 
     QPointer<TimerTool> m_timerTool;
     QLocalServer *m_localServer = nullptr;
     QPointer<QLocalSocket> m_client;
+    // What each connection sent so far; a request is whole when its sender closes.
+    QHash<QLocalSocket *, QByteArray> m_requests;
     QRecursiveMutex m_clientMutex;
 };

@@ -71,8 +71,13 @@ void outputMessage(QtMsgType type, const QMessageLogContext &context, const QStr
             QDir().mkpath(folder);
         QFile file(dir.filePath(currentPieceName.isEmpty() ? KXLog::firstFileName(logFileName) : currentPieceName));
         if (file.exists() && file.size() >= KXLog::pieceSize) {
-            currentPieceName = KXLog::pieceFileName(logFileName, logFileIndex.fetch_add(1));
+            const int index = logFileIndex.fetch_add(1);
+            currentPieceName = KXLog::pieceFileName(logFileName, index);
             file.setFileName(dir.filePath(currentPieceName));
+            // The run keeps its first file and the newest pieces only.
+            const int oldest = index - (KXLog::maxRunFiles - 1);
+            if (oldest >= 1)
+                QFile::remove(dir.filePath(KXLog::pieceFileName(logFileName, oldest)));
         }
         // A file that cannot be opened loses this line; the next message tries again.
         if (file.open(QIODevice::WriteOnly | QIODevice::Append)) {
@@ -161,12 +166,16 @@ QStringList runFiles(const QString &folder, const QString &run)
     if (!QFile::exists(first))
         return files;
     files.append(first);
-    for (int index = 1;; ++index) {
-        const QString piece = dir.filePath(pieceFileName(run, index));
-        if (!QFile::exists(piece))
-            break;
-        files.append(piece);
+    QMap<int, QString> pieces;
+    const QString prefix = QStringLiteral("log-%1-").arg(run);
+    const QStringList names = dir.entryList({prefix + QStringLiteral("*.txt")}, QDir::Files);
+    for (const QString &name : names) {
+        bool ok = false;
+        const int index = name.mid(prefix.size(), name.size() - prefix.size() - 4).toInt(&ok);
+        if (ok && index >= 1 && name == pieceFileName(run, index))
+            pieces.insert(index, dir.filePath(name));
     }
+    files.append(pieces.values());
     return files;
 }
 

@@ -9,8 +9,10 @@
 // The log of a run: every Qt message of every thread, but debug output, is appended to the log
 // file of the run in the application-data folder "logs", one line per message:
 //     [yyyy-MM-dd hh:mm:ss.zzz] Info: text<CR><LF>
-// A file that has reached 10 MiB is continued in a new piece. The file is opened and closed
-// around each line, so every written line is on disk even when the process dies.
+// A file that has reached 10 MiB is continued in a new piece. A run keeps at most five files
+// (the first, with the start, and the four newest pieces): older pieces are removed as new ones
+// begin, so a flood of messages cannot fill the disk. The file is opened and closed around each
+// line, so every written line is on disk even when the process dies.
 
 // Start time of the run ("yyyy-MM-dd-hh-mm-ss"); names the run's log files. Set once, before
 // the handler is installed.
@@ -24,6 +26,8 @@ void outputMessage(QtMsgType type, const QMessageLogContext &context, const QStr
 namespace KXLog {
 
 constexpr qint64 pieceSize = 10485760;
+// Files one run keeps at most: the first file and the newest pieces.
+constexpr int maxRunFiles = 5;
 
 // "<application data>/logs/".
 QString logFolder();
@@ -42,8 +46,8 @@ QString formatLine(QtMsgType type, const QString &message, const QDateTime &time
 // header, ...) replaced by "***".
 QString redactSecrets(const QString &text);
 
-// The log files of a run that exist in the folder, in order: the first file, then pieces 1, 2, ...
-// as long as they follow on without a gap.
+// The log files of a run that exist in the folder, in order: the first file, then its pieces by
+// index (the oldest pieces of a long run are gone).
 QStringList runFiles(const QString &folder, const QString &run);
 
 // Removes the log files of all runs but the newest `keepRuns` (the current run is always kept).

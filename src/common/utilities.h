@@ -4,6 +4,7 @@
 // declares its own functions in its own folder; these are the common ones.
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
+#include "common/utilities_settingsfile.h"
 #include "common/utilities_startup.h"
 #include "common/utilities_language.h"
 #include "common/utilities_account.h"

@@ -2,6 +2,7 @@
 
 #include "common/utilities_json.h"
 #include "common/utilities_paths.h"
+#include "common/utilities_settingsfile.h"
 #include "kxlibrary/qtaeshandler.h"
 
 #include <QFile>
@@ -75,9 +76,10 @@ void saveUserToken(const QString &token)
     const QString filled = filler(tokenFillerLength) + token + filler(tokenFillerLength);
     const QString cipher = QtAESHandler::encryptECB(filled, getAccountRecordKey());
     QSettings settings;
+    // The store holds a secret: it is its owner's only before the secret is written.
+    preparePrivateFile(settings.fileName());
     settings.setValue(QLatin1String(tokenKey), cipher.toUtf8());
     settings.sync();
-    // The store holds a secret: keep it to its owner.
     QFile::setPermissions(settings.fileName(), ownerOnly);
 }
 

@@ -64,6 +64,33 @@ QString displayProfileTableName(const QString &editionId, const QString &modelKe
     return modelKey;
 }
 
+QString findDisplayProfileModel(const QString &editionId, const QString &entry)
+{
+    QStringList columns;
+    QStringList tables;
+    if (!QtSQLite().selectByGetTable(databasePath(),
+                                     "SELECT \"name\" FROM sqlite_master WHERE \"type\" = 'table' ORDER BY \"name\"",
+                                     columns, tables))
+        return QString();
+    QString found;
+    for (const QString &table : std::as_const(tables)) {
+        // The edition's own table holds the displayed devices, not profiles.
+        if (table == editionId)
+            continue;
+        QStringList values;
+        const QByteArray quoted = QtSQLite::quoteIdentifier(table).toUtf8();
+        if (!QtSQLite().selectByGetTable(databasePath(), "SELECT 1 FROM " + quoted + " WHERE \"Profile\" = ? LIMIT 1",
+                                         columns, values, {entry})
+            || values.isEmpty())
+            continue;
+        const QString modelKey = table == editionId + QStringLiteral("Device") ? editionId : table;
+        if (!found.isEmpty() && found != modelKey)
+            return QString();
+        found = modelKey;
+    }
+    return found;
+}
+
 QList<QString> getDisplayProfileList(const QString &editionId, const QString &modelKey,
                                      const QList<QString> &defaultList)
 {

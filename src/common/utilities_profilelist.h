@@ -35,4 +35,8 @@ bool updateDisplayProfileItem(const QString &modelKey, const QString &newEntry, 
 // Name of the model's table, unquoted.
 QString displayProfileTableName(const QString &editionId, const QString &modelKey);
 
+// The model key whose stored list holds the entry; empty when no list does, or more than one.
+// Reads only: no table is made or seeded.
+QString findDisplayProfileModel(const QString &editionId, const QString &entry);
+
 } // namespace Utilities

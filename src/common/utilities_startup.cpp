@@ -114,6 +114,42 @@ QString getLoadingErrorInfo()
     return settings.value(QStringLiteral("KexoraLoadingErrorInfo/ErrorInfo"), QString()).toString();
 }
 
+void updateLoadingCrashReport(const QString &path)
+{
+    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("KexoraLoadingState/CrashReport"), path);
+}
+
+QString getLoadingCrashReport()
+{
+    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
+    return settings.value(QStringLiteral("KexoraLoadingState/CrashReport"), QString()).toString();
+}
+
+void updateLoadingSuspect(int stage, const QString &info)
+{
+    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
+    if (stage == 0) {
+        settings.remove(QStringLiteral("KexoraLoadingState/SuspectStage"));
+        settings.remove(QStringLiteral("KexoraLoadingState/SuspectInfo"));
+        return;
+    }
+    settings.setValue(QStringLiteral("KexoraLoadingState/SuspectStage"), stage);
+    settings.setValue(QStringLiteral("KexoraLoadingState/SuspectInfo"), info);
+}
+
+int getLoadingSuspectStage()
+{
+    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
+    return settings.value(QStringLiteral("KexoraLoadingState/SuspectStage"), 0).toInt();
+}
+
+QString getLoadingSuspectInfo()
+{
+    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
+    return settings.value(QStringLiteral("KexoraLoadingState/SuspectInfo"), QString()).toString();
+}
+
 void updateSkipThisVersion(QString version)
 {
     writeSkipRecord(QStringLiteral("KexoraSkipVersionInfo/isSkipThisVersion"),

@@ -21,6 +21,15 @@ void updateLoadingState(int stage);
 int getLoadingState();
 void updateLoadingErrorInfo(QString info);
 QString getLoadingErrorInfo();
+// Where the crash report of the current start would be written (without extension); empty when
+// no crash handler runs. The next start tells a crash from a kill (or power loss) by it.
+void updateLoadingCrashReport(const QString &path);
+QString getLoadingCrashReport();
+// The stage and item at which an earlier start ended without a crash report. A start that ends
+// at the same place again is taken for one that crashed there. Stage 0 clears it.
+void updateLoadingSuspect(int stage, const QString &info);
+int getLoadingSuspectStage();
+QString getLoadingSuspectInfo();
 
 // Application version the user chose to skip; an empty version clears the choice.
 void updateSkipThisVersion(QString version);

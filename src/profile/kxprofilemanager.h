@@ -91,6 +91,11 @@ public:
     QJsonDocument readProfile(const QString &manifestPath);
     // Replaces an empty or unreadable manifest by its newer good backup.
     void restoreBackup2(QString manifestPath);
+    // What can be known again of a profile folder whose manifest is lost (emptied or cut short,
+    // no backup): its name and device from the profile lists, from what the damaged bytes still
+    // hold, and from the displayed-profile and displayed-device tables; a free name otherwise.
+    // Empty for a folder outside the profile root.
+    QJsonObject rebuildManifest(const QString &manifestPath, const QByteArray &damaged);
     // Whether manifest bytes hold a JSON object with at least one key.
     static bool isUsableManifest(const QByteArray &bytes);
 
@@ -331,6 +336,8 @@ private:
     static void unregisterApplications(const ProfileInformation &profileInformation);
     // Shared procedure of renaming and storing the bound applications.
     void replaceListedProfile(const ProfileInformation &profileInformation, bool bindings);
+    // The listed entry of a profile folder id, if any list holds it.
+    bool findListedProfile(const QString &kxProfileName, ProfileInformation *found);
 
     static KXProfileManager *instancePointer;
 

@@ -1,5 +1,9 @@
 #include "profile/kxprofilemanager.h"
 
+#include "common/utilities_paths.h"
+#include "common/utilities_profilelist.h"
+#include "edition/kxcoreconfiguration.h"
+
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
@@ -7,6 +11,8 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonParseError>
+#include <QMutexLocker>
+#include <QRegularExpression>
 
 namespace {
 
@@ -104,7 +110,94 @@ bool convertLegacyState(QJsonObject &state)
     return converted;
 }
 
+// A text member of the manifest's top level that the damaged bytes still hold whole. Manifests
+// are written indented by four blanks per level, so a top-level member is a line of its own with
+// exactly four blanks before it; members of actions lie deeper.
+QString salvagedMember(const QByteArray &damaged, const QString &key)
+{
+    const QRegularExpression line(QStringLiteral("^    \"%1\": (\"(?:[^\"\\\\]|\\\\.)*\"),?\\r?$")
+                                      .arg(QRegularExpression::escape(key)),
+                                  QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = line.match(QString::fromUtf8(damaged));
+    if (!match.hasMatch())
+        return QString();
+    // The quoted text is read as JSON, escapes and all.
+    const QJsonDocument wrapped = QJsonDocument::fromJson("[" + match.captured(1).toUtf8() + "]");
+    return wrapped.isArray() ? wrapped.array().at(0).toString() : QString();
+}
+
 } // namespace
+
+bool KXProfileManager::findListedProfile(const QString &kxProfileName, ProfileInformation *found)
+{
+    QMutexLocker locker(&profileListMutex);
+    for (const QList<ProfileInformation> &list : std::as_const(deviceUUIDManifestProfileNameList)) {
+        for (const ProfileInformation &entry : list) {
+            if (entry.kxProfileName == kxProfileName) {
+                *found = entry;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+QJsonObject KXProfileManager::rebuildManifest(const QString &manifestPath, const QByteArray &damaged)
+{
+    const QFileInfo folder(QFileInfo(manifestPath).absolutePath());
+    if (!isInsideProfileRoot(folder.absoluteFilePath()))
+        return QJsonObject();
+    const QString id = folder.fileName();
+    const bool mainProfile = QDir(folder.absolutePath()) == QDir(Utilities::getKexoraProfilePath());
+
+    QString name = salvagedMember(damaged, QStringLiteral("Name"));
+    QString device = salvagedMember(damaged, QStringLiteral("DeviceUUID"));
+    QString serial = salvagedMember(damaged, QStringLiteral("DeviceSerialNumber"));
+    QString model = salvagedMember(damaged, QStringLiteral("DeviceModel"));
+    QString version = salvagedMember(damaged, QStringLiteral("Version"));
+
+    ProfileInformation listed;
+    if (mainProfile && findListedProfile(id, &listed)) {
+        name = listed.name;
+        device = listed.deviceUUID;
+        serial = listed.deviceSerialNumber;
+    }
+    if (device.isEmpty() && mainProfile)
+        device = Utilities::findDisplayProfileModel(KXCoreConfiguration::getSoftwareUUID(), id);
+    if (device.isEmpty() && !mainProfile) {
+        // A page belongs to the device of its main profile.
+        const QString mainManifest = QFileInfo(folder.absolutePath()).absolutePath() + QStringLiteral("/manifest.json");
+        QFile file(mainManifest);
+        if (file.open(QIODevice::ReadOnly))
+            device = QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("DeviceUUID")).toString();
+    }
+    if (serial.isEmpty() && mainProfile && !device.isEmpty()) {
+        // The one displayed keypad of that model; with several, the first of them to connect
+        // claims the profile.
+        QStringList serials;
+        for (const auto &pair : KXCoreConfiguration::getDeviceUUIDandSerialNumber()) {
+            if (pair.first == device && !pair.second.isEmpty())
+                serials.append(pair.second);
+        }
+        if (serials.size() == 1)
+            serial = serials.first();
+    }
+    if (name.isEmpty() && mainProfile)
+        name = getNewManifestProfileName(device);
+
+    QJsonObject rebuilt{
+        {QStringLiteral("Actions"), QJsonObject()},
+        {QStringLiteral("DeviceModel"), model.isEmpty() ? QStringLiteral("Quagir16") : model},
+        {QStringLiteral("DeviceUUID"), device},
+        {QStringLiteral("Name"), name},
+        {QStringLiteral("Version"), version.isEmpty() ? QStringLiteral("1.0") : version},
+    };
+    if (mainProfile)
+        rebuilt.insert(QStringLiteral("DeviceSerialNumber"), serial);
+    qWarning().noquote() << QStringLiteral("Manifest rebuilt after it was lost:") << manifestPath
+                         << QStringLiteral("name") << name << QStringLiteral("device") << device;
+    return rebuilt;
+}
 
 bool KXProfileManager::isUsableManifest(const QByteArray &bytes)
 {
@@ -176,6 +269,14 @@ QJsonDocument KXProfileManager::readProfile(const QString &manifestPath)
     QJsonObject object = document.isObject() ? document.object() : QJsonObject();
 
     bool changed = false;
+    // Lost with no backup: what can be known again goes into the first write.
+    if (exists && !isUsableManifest(bytes)) {
+        const QJsonObject rebuilt = rebuildManifest(path, bytes);
+        if (!rebuilt.isEmpty()) {
+            object = rebuilt;
+            changed = true;
+        }
+    }
     if (!object.value(QLatin1String("Actions")).isObject()) {
         object.insert(QLatin1String("Actions"), QJsonObject());
         changed = true;

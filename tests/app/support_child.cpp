@@ -1,11 +1,19 @@
 #include "appchild.h"
 
+#include "apptestsupport.h"
+#include "kxtestenv.h"
+
+#include "app/kexora.h"
 #include "app/kxapplication.h"
 #include "app/kxstartup.h"
 #include "crash/qbreakpadhandler.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QLocalServer>
+#include <QStandardPaths>
+#include <QTest>
 #include <QSocketNotifier>
 #include <QThread>
 
@@ -61,6 +69,8 @@ int runGuard()
         result = app.initLocalServer(KXStartup::serverName());
         printLine("result " + QByteArray::number(result));
         if (result == 0) {
+            if (auto *server = app.findChild<QLocalServer *>())
+                QObject::connect(server, &QLocalServer::newConnection, [] { printLine("connection"); });
             QObject::connect(&app, &KXApplication::receivedMessage,
                              [](const QByteArray &message) { printLine("received " + message.toHex()); });
             QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
@@ -109,7 +119,61 @@ int runGuard()
     return false;
 }();
 
+// The user folders a "start" child shares with its parent.
+const char *const sharedFolders[] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"};
+
+[[noreturn]] void die(const QByteArray &death)
+{
+    std::fflush(stdout);
+    if (death == "segv") {
+        volatile int *nowhere = nullptr;
+        *nowhere = 1;
+    }
+    ::raise(SIGKILL);
+    std::_Exit(0); // not reached
+}
+
 } // namespace
+
+// The "start" child. Run by the test runner (the window needs the application object and every
+// registration made); without KX_APP_CHILD=start it has nothing to do.
+class AppChildStart : public QObject
+{
+    Q_OBJECT
+private slots:
+    void start()
+    {
+        if (qgetenv("KX_APP_CHILD") != "start")
+            QSKIP("runs only as a child of the start-up tests");
+        // The runner made a home of its own; the parent's folders are used instead.
+        const QString ownHome = qEnvironmentVariable("HOME");
+        if (ownHome.startsWith(QDir::tempPath() + QStringLiteral("/kexora-test-")))
+            QDir(ownHome).removeRecursively();
+        for (const char *name : sharedFolders)
+            qputenv(name, qgetenv(QByteArray("KX_PARENT_") + name));
+
+        AppTest::resetSeams();
+        const QByteArray death = qgetenv("KX_CHILD_DEATH");
+        if (death == "segv") {
+            QBreakpadHandler::instance()->setDumpPath(
+                QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/dumps"));
+            QVERIFY(QBreakpadHandler::instance()->isInstalled());
+        }
+        const QString dieAt = qEnvironmentVariable("KX_CHILD_DIE_AT");
+        Kexora::testHooks().startupStep = [dieAt, death](Kexora::StartupStep step) {
+            if (dieAt == QString::number(int(step) + 1))
+                die(death);
+        };
+        Kexora::testHooks().startupItem = [dieAt, death](const QString &item) {
+            if (dieAt == QStringLiteral("profile:") + item)
+                die(death);
+        };
+        { Kexora window; }
+        QFAIL("the start went through without dying");
+    }
+};
+
+KX_TEST(AppChildStart)
 
 namespace KXAppChild {
 
@@ -126,6 +190,16 @@ void start(QProcess &process, const QString &mode, const QStringList &arguments,
     process.setProcessEnvironment(env.isEmpty() ? environment(mode) : env);
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.start(QCoreApplication::applicationFilePath(), arguments);
+}
+
+void startChild(QProcess &process, const QString &dieAt, const QString &death)
+{
+    QProcessEnvironment env = environment(QStringLiteral("start"));
+    for (const char *name : sharedFolders)
+        env.insert(QStringLiteral("KX_PARENT_") + QLatin1String(name), qEnvironmentVariable(name));
+    env.insert(QStringLiteral("KX_CHILD_DIE_AT"), dieAt);
+    env.insert(QStringLiteral("KX_CHILD_DEATH"), death);
+    start(process, QStringLiteral("start"), {QStringLiteral("--kx-only"), QStringLiteral("support_child")}, env);
 }
 
 bool waitForLine(QProcess &process, const QString &prefix, int timeoutMs, QString *rest)
@@ -148,3 +222,5 @@ bool waitForLine(QProcess &process, const QString &prefix, int timeoutMs, QStrin
 }
 
 } // namespace KXAppChild
+
+#include "support_child.moc"

@@ -61,12 +61,12 @@ private:
     // A bundle whose default plugins hold one plugin.
     static void makeBundle(const QTemporaryDir &bundle)
     {
-        writeFile(bundle.path() + QStringLiteral("/defaultData/defaultPlugins/com.x.sdPlugin/manifest.json"), "new");
+        writeFile(bundle.path() + QStringLiteral("/defaultData/defaultPlugins/com.x.kxPlugin/manifest.json"), "new");
         writeFile(bundle.path() + QStringLiteral("/defaultData/defaultPluginsCache.json"), "[]");
         KXBundle::setResourcesPathForTesting(bundle.path());
     }
 
-    static QString copiedPlugin() { return appData() + QStringLiteral("/plugins/com.x.sdPlugin/manifest.json"); }
+    static QString copiedPlugin() { return appData() + QStringLiteral("/plugins/com.x.kxPlugin/manifest.json"); }
 
 private slots:
     void init()
@@ -184,12 +184,12 @@ private slots:
         QTemporaryDir bundle;
         makeBundle(bundle);
         writeFile(copiedPlugin(), "old");
-        writeFile(appData() + QStringLiteral("/plugins/com.user.sdPlugin/manifest.json"), "mine");
+        writeFile(appData() + QStringLiteral("/plugins/com.user.kxPlugin/manifest.json"), "mine");
 
         AppTest::LogCapture log;
         { Kexora window; }
         QCOMPARE(readFile(copiedPlugin()), QByteArray("new"));
-        QCOMPARE(readFile(appData() + QStringLiteral("/plugins/com.user.sdPlugin/manifest.json")), QByteArray("mine"));
+        QCOMPARE(readFile(appData() + QStringLiteral("/plugins/com.user.kxPlugin/manifest.json")), QByteArray("mine"));
         QVERIFY(log.lines(QtInfoMsg).contains(QStringLiteral("已设置默认插件数据！")));
     }
 
@@ -223,7 +223,7 @@ private slots:
         Utilities::saveCurrentSerialNumber(QStringLiteral("SN-123"));
         Utilities::setShowQueryExitApplicationDialogFlag(false);
         writeFile(appData() + QStringLiteral("/profiles/P/manifest.json"));
-        writeFile(appData() + QStringLiteral("/plugins/com.p.sdPlugin/manifest.json"));
+        writeFile(appData() + QStringLiteral("/plugins/com.p.kxPlugin/manifest.json"));
         writeFile(appData() + QStringLiteral("/.hidden"));
         const QString outside = KXTest::homeDir() + QStringLiteral("/outside-reset/keep.txt");
         writeFile(outside);
@@ -237,7 +237,7 @@ private slots:
         QVERIFY(Utilities::getShowQueryExitApplicationDialogFlag());   // back to its default
         QVERIFY(!Utilities::isResetData());
         QVERIFY(!QFileInfo::exists(appData() + QStringLiteral("/profiles/P")));
-        QVERIFY(!QFileInfo::exists(appData() + QStringLiteral("/plugins/com.p.sdPlugin")));
+        QVERIFY(!QFileInfo::exists(appData() + QStringLiteral("/plugins/com.p.kxPlugin")));
         QVERIFY(!QFileInfo::exists(appData() + QStringLiteral("/.hidden")));
         QVERIFY(QFileInfo::exists(outside));
         for (const QString &name : Kexora::runtimeFolderNames())

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -44,11 +45,78 @@ private slots:
         QVERIFY(QString::fromUtf8(second.readAllStandardError()).contains(QLatin1String("Another instance is already running")));
 
         // The arguments arrive joined by ";", the program path first; a ";" inside an argument
-        // cannot be told from a joining one.
+        // cannot be told from a joining one. The second start hands them over on the connection
+        // the first instance answered, without knocking again.
         QString hex;
-        QVERIFY(KXAppChild::waitForLine(first, QStringLiteral("received "), 10000, &hex));
+        QVERIFY(KXAppChild::waitForLine(first, QStringLiteral("connection"), 10000));
+        QVERIFY(first.canReadLine() || first.waitForReadyRead(10000));
+        const QString next = QString::fromUtf8(first.readLine()).trimmed();
+        QVERIFY2(next.startsWith(QLatin1String("received ")), qPrintable(next.left(80)));
+        hex = next.mid(9);
         QCOMPARE(QString::fromUtf8(QByteArray::fromHex(hex.toLatin1())),
                  QCoreApplication::applicationFilePath() + QStringLiteral(";a;b;c"));
+
+        first.closeWriteChannel();
+        QVERIFY(first.waitForFinished(10000));
+        QCOMPARE(first.exitCode(), 0);
+    }
+
+    // A request is at most 64 KiB: a larger one is dropped with a short line giving its size,
+    // never its content, and the instance goes on serving.
+    void requestSizeIsCapped_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("64 KiB") << int(KXApplication::maxRequestBytes) << true;
+        QTest::newRow("one byte more") << int(KXApplication::maxRequestBytes) + 1 << false;
+        QTest::newRow("4 MiB") << 4 * 1024 * 1024 << false;
+    }
+
+    void requestSizeIsCapped()
+    {
+        QFETCH(int, size);
+        QFETCH(bool, accepted);
+        QProcess first;
+        KXAppChild::start(first, QStringLiteral("guard"));
+        QVERIFY(KXAppChild::waitForLine(first, QStringLiteral("serving"), 15000));
+        const QString path = KXApplication::localServerPath(KXStartup::serverName());
+
+        {
+            QLocalSocket sender;
+            sender.connectToServer(path);
+            QVERIFY(sender.waitForConnected(5000));
+            sender.write(QByteArray(size, 'Z'));
+            sender.waitForBytesWritten(10000);
+            sender.disconnectFromServer();
+        }
+        QString errors;
+        if (accepted) {
+            QString hex;
+            QVERIFY(KXAppChild::waitForLine(first, QStringLiteral("received "), 10000, &hex));
+            QCOMPARE(QByteArray::fromHex(hex.toLatin1()), QByteArray(size, 'Z'));
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT((errors += QString::fromUtf8(first.readAllStandardError()))
+                                         .contains(QLatin1String("Dropped a request of another instance")),
+                                     10000);
+            const QString line = errors.mid(errors.indexOf(QLatin1String("Dropped"))).section(QLatin1Char('\n'), 0, 0);
+            QVERIFY2(line.size() < 160, qPrintable(line));
+            QVERIFY(!errors.contains(QLatin1String("ZZZZ")));
+        }
+
+        // The next request of the right size comes through.
+        {
+            QLocalSocket sender;
+            sender.connectToServer(path);
+            QVERIFY(sender.waitForConnected(5000));
+            sender.write("next;request");
+            QVERIFY(sender.waitForBytesWritten(5000));
+            sender.disconnectFromServer();
+        }
+        QString hex;
+        QVERIFY(KXAppChild::waitForLine(first, QStringLiteral("received "), 10000, &hex));
+        QCOMPARE(QByteArray::fromHex(hex.toLatin1()), QByteArray("next;request"));
+        if (!accepted)
+            QVERIFY(!(errors + QString::fromUtf8(first.readAllStandardError())).contains(QLatin1String("ZZZZ")));
 
         first.closeWriteChannel();
         QVERIFY(first.waitForFinished(10000));

@@ -3,6 +3,7 @@
 #include "app/loghandler.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
@@ -130,6 +131,28 @@ private slots:
         QVERIFY(read(piece(2)).endsWith("Info: third\r\n"));
         QCOMPARE(QFileInfo(firstFile()).size(), size);
         QCOMPARE(KXLog::runFiles(folder(), logFileName), QStringList({firstFile(), piece(1), piece(2)}));
+    }
+
+    // A flood of messages rolls piece after piece: the run keeps its first file and the newest
+    // pieces, never more files than the cap.
+    void aRunKeepsAtMostItsCapOfFiles()
+    {
+        presize(firstFile(), KXLog::pieceSize);
+        const int rolls = KXLog::maxRunFiles + 3;
+        for (int roll = 1; roll <= rolls; ++roll) {
+            info(QStringLiteral("line %1").arg(roll));
+            QVERIFY(read(piece(roll)).endsWith(QStringLiteral("Info: line %1\r\n").arg(roll).toUtf8()));
+            presize(piece(roll), KXLog::pieceSize);   // as if filled by a flood
+            QVERIFY(KXLog::runFiles(folder(), logFileName).size() <= KXLog::maxRunFiles);
+        }
+        info(QStringLiteral("last"));
+        QStringList expected{firstFile()};
+        for (int index = rolls + 2 - (KXLog::maxRunFiles - 1); index <= rolls + 1; ++index)
+            expected << piece(index);
+        QCOMPARE(KXLog::runFiles(folder(), logFileName), expected);
+        QCOMPARE(QFileInfo(firstFile()).size(), KXLog::pieceSize);   // the start of the run stays
+        QVERIFY(read(piece(rolls + 1)).endsWith("Info: last\r\n"));
+        QCOMPARE(QDir(folder()).entryList(QDir::Files).size(), KXLog::maxRunFiles);
     }
 
     void threadsWriteWholeLines()

@@ -6,6 +6,7 @@
 #include "cefview/qcefconfig.h"
 #include "cefview/qcefcontext.h"
 #include "common/utilities.h"
+#include "crash/qbreakpadhandler.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,7 +17,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-// The hidden page that warms the web engine up while the main window is built.
+// The hidden page that warms the web engine up, made when the engine starts.
 class TestPreloadPage : public QObject
 {
     Q_OBJECT
@@ -65,6 +66,8 @@ private slots:
         KXBundle::setResourcesPathForTesting(bundle.path());
 
         Kexora window;
+        // The first page the application needs starts the engine, and the hidden page with it.
+        QVERIFY(context->profile());
         QWebEngineView *view = preloadView();
         QVERIFY(view);
         QSignalSpy loaded(view->page(), &QWebEnginePage::loadFinished);
@@ -87,10 +90,13 @@ private slots:
         QVERIFY(!preloadView());
     }
 
-    // A start after one that died loading the page does without it.
+    // A start after one that crashed loading the page does without it.
     void skippedAfterACrashWhileLoadingIt()
     {
         Utilities::updateLoadingState(2);
+        const QString report = Utilities::getAppDataLocation() + QStringLiteral("/dumps/previous-run");
+        KXTest::writeFile(report + QBreakpadHandler::reportSuffix(), "crash report");
+        Utilities::updateLoadingCrashReport(report);
         Kexora window;
         QVERIFY(!preloadView());
     }

@@ -1,6 +1,10 @@
 #include "kxtestenv.h"
 #include "profiletesthelpers.h"
 
+#include "common/utilities_profilelist.h"
+#include "edition/kxcoreconfiguration.h"
+#include "kxlibrary/qtsqlite.h"
+
 #include <QJsonArray>
 #include <QTest>
 
@@ -11,6 +15,19 @@ const QByteArray goodA = "{\"Actions\":{},\"Name\":\"from A\"}";
 const QByteArray goodB = "{\"Actions\":{},\"Name\":\"from B\"}";
 const QByteArray goodManifest = "{\"Actions\":{},\"Name\":\"manifest\"}";
 const QByteArray truncated = "{\"Actions\": {\"0,0\": {\"ActionID\": \"a1b2\", \"UUID\": \"com.bren";
+// As the store writes a manifest (four blanks a level), cut inside the member after "Name".
+const QByteArray cutAfterName = "{\n"
+                                "    \"Actions\": {\n"
+                                "        \"0,0\": {\n"
+                                "            \"Name\": \"Hotkey\"\n"
+                                "        }\n"
+                                "    },\n"
+                                "    \"DeviceModel\": \"Quagir16\",\n"
+                                "    \"DeviceSerialNumber\": \"S9\",\n"
+                                "    \"DeviceUUID\": \"Maqua67\",\n"
+                                "    \"Name\": \"Studio \\\"A\\\"\",\n"
+                                "    \"Pages\": {\n"
+                                "        \"Cur";
 
 QString folder()
 {
@@ -44,10 +61,15 @@ class TestManifestRepair : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        // Free names follow the interface language.
+        LanguageUtilities::instance()->initLanguage(QStringLiteral("DUSTUV"));
+    }
+
     void init()
     {
-        KXTest::resetUserData();
-        KXProfileManager::release();
+        ProfileTest::startFreshStore();
         QVERIFY(QDir().mkpath(folder()));
     }
 
@@ -131,15 +153,80 @@ private slots:
         QCOMPARE(ProfileTest::readFile(manifestPath()), goodA);
     }
 
-    void unrepairableManifestReadsEmptyAndIsKept()
+    // Nothing but the folder is known of it: it keeps its place under a free name.
+    void unrepairableManifestIsRebuiltAndKept()
     {
         place(manifestPath(), truncated);
         const QJsonObject read = KXProfileManager::instance()->readProfile(manifestPath()).object();
-        QCOMPARE(read, (QJsonObject{{"Actions", QJsonObject()}}));
+        QCOMPARE(read, (QJsonObject{{"Actions", QJsonObject()}, {"DeviceModel", "Quagir16"}, {"DeviceUUID", ""},
+                                    {"DeviceSerialNumber", ""}, {"Name", "Scene 1"}, {"Version", "1.0"}}));
         QCOMPARE(ProfileTest::readObject(manifestPath()), read);
         const QStringList kept = brokenCopies();
         QCOMPARE(kept.size(), 1);
         QCOMPARE(ProfileTest::readFile(folder() + "/" + kept.first()), truncated);
+    }
+
+    // A main profile's manifest lost with no backup (emptied, or cut short): its name, device
+    // and keypad are found again before anything is written, and the damaged file is kept.
+    void lostManifestIsRebuilt_data()
+    {
+        QTest::addColumn<QByteArray>("damaged");
+        QTest::addColumn<bool>("inThePanel");    // the panel's stored list of the model holds it
+        QTest::addColumn<bool>("inTheStore");    // the store listed it before the loss
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<bool>("keepsDamaged");
+
+        QTest::newRow("emptied, in the panel's list")
+            << QByteArray() << true << false << "Scene 1" << "Xamon49" << "S1" << false;
+        QTest::newRow("cut short after its name")
+            << cutAfterName << false << false << "Studio \"A\"" << "Maqua67" << "S9" << true;
+        QTest::newRow("cut short, listed by the store")
+            << truncated << true << true << "Desk" << "Xamon49" << "S2" << true;
+    }
+
+    void lostManifestIsRebuilt()
+    {
+        QFETCH(QByteArray, damaged);
+        QFETCH(bool, inThePanel);
+        QFETCH(bool, inTheStore);
+        QFETCH(QString, name);
+        QFETCH(QString, device);
+        QFETCH(QString, serial);
+        QFETCH(bool, keepsDamaged);
+
+        const QString id = QStringLiteral("R.kxProfile");
+        if (inThePanel) {
+            const QString edition = KXCoreConfiguration::getSoftwareUUID();
+            QVERIFY(Utilities::insertDisplayProfileItem(edition, QStringLiteral("Xamon49"), id));
+            // One keypad of that model is shown in the panel.
+            QVERIFY(QtSQLite().executeSqlCmdBySetup(
+                (Utilities::getKexoraConfigPath() + QStringLiteral("/DataCache.db")).toUtf8(),
+                "CREATE TABLE IF NOT EXISTS " + QtSQLite::quoteIdentifier(edition).toUtf8()
+                    + " (\"Device\" TEXT, \"serialNumber\" TEXT)"));
+            QVERIFY(KXCoreConfiguration::updateDisplayDeviceList(KXCoreConfiguration::getDeviceInfoName("Xamon49"),
+                                                                 QStringLiteral("S1")));
+        }
+        KXProfileManager *store = KXProfileManager::instance();
+        if (inTheStore)
+            store->insertManifestProfileName(ProfileInformation(id, folder(), "Xamon49", "Desk", QString(), "S2"));
+        place(manifestPath(), damaged);
+
+        const ProfileData record = store->loadProfile(id);
+        QCOMPARE(record.name, name);
+        QCOMPARE(record.deviceUUID, device);
+        QCOMPARE(record.deviceSerialNumber, serial);
+        const QJsonObject written = ProfileTest::readObject(manifestPath());
+        QCOMPARE(written.value("Name").toString(), name);
+        QCOMPARE(written.value("DeviceUUID").toString(), device);
+        QCOMPARE(written.value("DeviceSerialNumber").toString(), serial);
+        QCOMPARE(written.value("DeviceModel").toString(), QString("Quagir16"));
+        QCOMPARE(written.value("Actions"), QJsonValue(QJsonObject()));
+        const QStringList kept = brokenCopies();
+        QCOMPARE(kept.size(), keepsDamaged ? 1 : 0);
+        if (keepsDamaged)
+            QCOMPARE(ProfileTest::readFile(folder() + "/" + kept.first()), damaged);
     }
 
     void readingCreatesNoFile()

@@ -1,0 +1,137 @@
+#include "common/utilities_settingsfile.h"
+
+#include "common/utilities_paths.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSettings>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace Utilities {
+
+namespace {
+
+constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// Whether the settings reader takes the file without a fault. An empty file reads cleanly.
+bool readsCleanly(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    file.close();
+    const QSettings settings(path, QSettings::IniFormat);
+    // Sections are parsed when first read: every one is read before the status is asked.
+    settings.allKeys();
+    return settings.status() == QSettings::NoError;
+}
+
+bool holdsSomething(const QString &path)
+{
+    return QFileInfo(path).size() > 0;
+}
+
+bool copyPrivately(const QString &source, const QString &target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = in.readAll();
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    out.setPermissions(ownerOnly);
+    if (out.write(bytes) != bytes.size()) {
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit();
+}
+
+// The settings file's path without making the file: a missing file is a fresh start (or one
+// the user cleared on purpose), never one to restore.
+QString settingsFilePath()
+{
+    return getKexoraConfigPath() + QStringLiteral("/KexoraConfig.plist");
+}
+
+} // namespace
+
+QString getKexoraConfigGoodCopyPath()
+{
+    return settingsFilePath() + QStringLiteral(".good");
+}
+
+bool preparePrivateFile(const QString &path)
+{
+    if (QFileInfo::exists(path))
+        return QFile::setPermissions(path, ownerOnly);
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    // A file that was there already (made meanwhile) is narrowed too.
+    return QFile::setPermissions(path, ownerOnly);
+}
+
+SettingsFileCheck checkKexoraConfigFile()
+{
+    const QString path = settingsFilePath();
+    const QString good = getKexoraConfigGoodCopyPath();
+    if (!QFileInfo::exists(path)) {
+        // Made now, so that the settings reader, which keeps a file's mode, never makes it
+        // readable by others.
+        preparePrivateFile(path);
+        return SettingsFileCheck::Clean;
+    }
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            qWarning() << "The settings file cannot be read and is left as it is:" << path;
+            return SettingsFileCheck::Unreadable;
+        }
+    }
+    const bool goodCopyUsable = QFileInfo::exists(good) && holdsSomething(good) && readsCleanly(good);
+    // Emptied: a settings file that ever held a value is never written empty.
+    const bool damaged = !readsCleanly(path) || (!holdsSomething(path) && goodCopyUsable);
+    if (!damaged) {
+        // Files of older versions were made readable by everyone.
+        QFile::setPermissions(path, ownerOnly);
+        return SettingsFileCheck::Clean;
+    }
+
+    const QString kept = path + QStringLiteral(".broken-")
+                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"));
+    if (!QFile::rename(path, kept)) {
+        qWarning() << "The damaged settings file could not be set aside:" << path;
+        return SettingsFileCheck::Unreadable;
+    }
+    QFile::setPermissions(kept, ownerOnly);
+    if (goodCopyUsable && copyPrivately(good, path)) {
+        qWarning() << "The settings file was damaged; restored from the last good copy. The damaged file is kept as"
+                   << kept;
+        return SettingsFileCheck::Restored;
+    }
+    qWarning() << "The settings file was damaged and no good copy exists; starting with defaults. The damaged file is kept as"
+               << kept;
+    preparePrivateFile(path);
+    return SettingsFileCheck::Reset;
+}
+
+bool keepKexoraConfigFileAsGood()
+{
+    const QString path = settingsFilePath();
+    if (!QFileInfo::exists(path) || !holdsSomething(path) || !readsCleanly(path))
+        return false;
+    return copyPrivately(path, getKexoraConfigGoodCopyPath());
+}
+
+} // namespace Utilities

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+// The health of the settings file. It is checked once at every start, before anything else
+// reads or writes it: a file the settings reader cannot take (overwritten, or emptied) is kept
+// beside it as "<file>.broken-<time>" and replaced by the last copy that a complete start read
+// cleanly, "<file>.good". The settings file holds secrets (the network keypad's password), so it
+// and its copies are its owner's only.
+namespace Utilities {
+
+enum class SettingsFileCheck {
+    Clean,      // read without fault (or not there yet)
+    Restored,   // damaged; the last good copy took its place
+    Reset,      // damaged and no good copy: the start goes on with defaults
+    Unreadable, // cannot be opened; left as it is
+};
+
+// A missing file is made, empty and private.
+SettingsFileCheck checkKexoraConfigFile();
+// Keeps the settings file as the last good copy; nothing is kept of a file that does not read
+// cleanly. False when nothing was kept.
+bool keepKexoraConfigFileAsGood();
+QString getKexoraConfigGoodCopyPath();
+
+// Prepares a file that will hold secrets: made (with its folder) readable and writable by its
+// owner only before anything is written into it; an existing file is narrowed to its owner.
+// Writers that replace the file whole (settings, QSaveFile) keep that mode.
+bool preparePrivateFile(const QString &path);
+
+} // namespace Utilities
