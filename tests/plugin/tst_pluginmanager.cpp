@@ -111,6 +111,22 @@ private slots:
         QCOMPARE(stage.manager->getPrivatePluginsData().contains(folder), listed);
     }
 
+    void theShippedBuiltInPluginsAllLoad()
+    {
+        KXBundle::setResourcesPathForTesting(QStringLiteral(KX_SOURCE_DIR "/resources/bundle"));
+        KXPluginManager::allowNewInstanceForTesting();
+        KXPluginManager *manager = KXPluginManager::instance();
+        KXTest::MessageLog log({QtWarningMsg});
+        const QHash<QString, QJsonObject> builtIn = manager->getPrivatePluginsData();
+        QCOMPARE(log.lines(QtWarningMsg), QStringList());
+        const QStringList shipped = QDir(QStringLiteral(KX_SOURCE_DIR "/resources/bundle/plugins"))
+                                        .entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(shipped.size(), 29);
+        QCOMPARE(builtIn.size(), shipped.size());
+        QCOMPARE(manager->findPluginPathByUUID(QStringLiteral("com.brenwick.kexora.page.next")),
+                 QStringLiteral(KX_SOURCE_DIR "/resources/bundle/plugins/com.brenwick.kexora.page.kxPlugin"));
+    }
+
     void installedPluginsLoadOldestFirst()
     {
         KXTest::resetUserData();
