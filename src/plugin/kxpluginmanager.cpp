@@ -7,7 +7,7 @@
 #include "common/utilities_language.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_startup.h"
-#include "edition/devicedatasheet.h"
+#include "devicemodel/modelgroups.h"
 #include "plugin/pluginmanifestcheck.h"
 #include "plugin/pluginneighbours.h"
 
@@ -393,16 +393,8 @@ bool KXPluginManager::isPluginRemoved(const QString &modelKey, const QString &ac
                                         ? manager->storeRecords->getDeviceArrayByPluginName(name)
                                         : QStringList();
     if (manifest.value(QLatin1String("PrivateAPI")).toBool()) {
-        static const QStringList restrictedModels{
-            QStringLiteral("Kexora[Tonfov62D]"), QStringLiteral("Vipel107V3"),
-            QStringLiteral("Vipel107V3-E"),      QStringLiteral("Vipel107Pro"),
-            QStringLiteral("Vipel107Pro-E"),     QStringLiteral("ZETOLVipel107V3"),
-            QStringLiteral("GukvonVipel107V3"),  QStringLiteral("DAQUO\u2013Horxek32"),
-            QStringLiteral("Jobram72E"),         QStringLiteral("FovkerLikye12"),
-            QStringLiteral("KexoraTonfov62DCHDevice"),
-        };
-        const bool restricted = restrictedModels.contains(modelKey)
-                                || DeviceDatasheet::getOriginType(modelKey) == DeviceOriginType::Kepov373Family;
+        // The streaming plugin is offered on these models only where the store lists it.
+        const bool restricted = ModelGroups::isStreamingRestrictedModel(modelKey);
         return restricted && name == QLatin1String("com.brenwick.kexora.obsstudio.kxPlugin")
                && !storeModels.contains(modelKey);
     }
