@@ -23,8 +23,27 @@ for p in "${PACKAGES[@]}"; do
     missing+=("$p")
   fi
 done
+# Some Node.js builds carry npm themselves; Debian's own comes as a package of its own.
+if ! command -v npm >/dev/null 2>&1; then
+  missing+=(npm)
+fi
+
+# The tests' peers (the plugin protocol client's WebSocket library), exactly as locked.
+install_test_peers() {
+  local tests_dir stamp sum
+  tests_dir="$(cd "$(dirname "$0")/.." && pwd)/tests"
+  stamp="$tests_dir/node_modules/.installed-lock.sha256"
+  sum="$(sha256sum "$tests_dir/package-lock.json" | cut -d' ' -f1)"
+  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$sum" ]; then
+    return 0
+  fi
+  echo "Installing the test peers from tests/package-lock.json"
+  (cd "$tests_dir" && npm ci --no-audit --no-fund --ignore-scripts)
+  echo "$sum" > "$stamp"
+}
 
 if [ ${#missing[@]} -eq 0 ]; then
+  install_test_peers
   exit 0
 fi
 
@@ -37,3 +56,4 @@ echo "Installing missing packages: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -q
 $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+install_test_peers

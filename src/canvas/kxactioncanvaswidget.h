@@ -6,6 +6,7 @@
 #include "device/kxactiontouchbarwidget.h"
 #include "device/kxlightknolabel.h"
 #include "kxlibrary/kxdevice.h"
+#include "plugin/kxplugincommandsender.h"
 
 #include <QFuture>
 #include <QHash>
@@ -351,7 +352,7 @@ public slots:
 public:
     // Who sent the plugin command being handled. The plugin server opens one around each
     // emission of a command signal (the slots run directly inside it, on the main thread):
-    //     KXActionCanvasWidget::PluginCommandSender sender(pluginUUID, pluginFolder);
+    //     KXPluginCommandSender sender(pluginUUID, pluginFolder);
     //     emit sigSetTitle(context, title, target, state);
     // A plugin acts only on cells whose action its own plugin folder declares; a property
     // inspector (inspectorContext set) only on the cell it is bound to. A command that names a
@@ -360,29 +361,8 @@ public:
     // native property inspector and the application feed (onSetState,
     // onSetPrivatePluginActionSettings, onPropertyInspectorDidDisappear,
     // privatePluginActionWillAppear) accept it; every other plugin command is refused.
-    class PluginCommandSender
-    {
-    public:
-        // connectionId names the plugin's socket (report prefixes of web pages are kept per
-        // connection); empty means the plugin UUID.
-        PluginCommandSender(const QString &pluginUUID, const QString &pluginFolder,
-                            const QString &inspectorContext = QString(),
-                            const QString &connectionId = QString());
-        ~PluginCommandSender();
-        PluginCommandSender(const PluginCommandSender &) = delete;
-        PluginCommandSender &operator=(const PluginCommandSender &) = delete;
-
-        // The innermost open sender of this thread; null outside any.
-        static const PluginCommandSender *current();
-
-        const QString pluginUUID;
-        const QString pluginFolder;
-        const QString inspectorContext;
-        const QString connectionId;
-
-    private:
-        const PluginCommandSender *outer = nullptr;
-    };
+    // The sender scope lives with the plugin server, which opens it.
+    using PluginCommandSender = KXPluginCommandSender;
 
     // A running plugin as the plugin manager records it.
     struct RunningPlugin

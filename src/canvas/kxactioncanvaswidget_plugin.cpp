@@ -22,8 +22,6 @@
 
 namespace {
 
-thread_local const KXActionCanvasWidget::PluginCommandSender *innermostSender = nullptr;
-
 KXActionCanvasWidget::PluginServerCalls &serverCallTable()
 {
     static KXActionCanvasWidget::PluginServerCalls table;
@@ -43,29 +41,6 @@ std::atomic<int> overlayHoldMs{5000};
 } // namespace
 
 // ---- Sender and helpers ------------------------------------------------------------------------
-
-KXActionCanvasWidget::PluginCommandSender::PluginCommandSender(const QString &pluginUUID,
-                                                               const QString &pluginFolder,
-                                                               const QString &inspectorContext,
-                                                               const QString &connectionId)
-    : pluginUUID(pluginUUID)
-    , pluginFolder(pluginFolder)
-    , inspectorContext(inspectorContext)
-    , connectionId(connectionId.isEmpty() ? pluginUUID : connectionId)
-    , outer(innermostSender)
-{
-    innermostSender = this;
-}
-
-KXActionCanvasWidget::PluginCommandSender::~PluginCommandSender()
-{
-    innermostSender = outer;
-}
-
-const KXActionCanvasWidget::PluginCommandSender *KXActionCanvasWidget::PluginCommandSender::current()
-{
-    return innermostSender;
-}
 
 void KXActionCanvasWidget::setPluginServerCalls(const PluginServerCalls &calls)
 {

@@ -1,0 +1,450 @@
+#include "plugin/kxpluginmanager.h"
+
+#include "app/kxbundle.h"
+#include "cell/plugindata.h"
+#include "common/utilities_account.h"
+#include "common/utilities_json.h"
+#include "common/utilities_language.h"
+#include "common/utilities_paths.h"
+#include "common/utilities_startup.h"
+#include "devicemodel/modelgroups.h"
+#include "plugin/pluginmanifestcheck.h"
+#include "plugin/pluginneighbours.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QSysInfo>
+
+#include <algorithm>
+
+// The manager object, loading of the two manifest collections, lookups by action UUID and the
+// version checks.
+
+KXPluginManager *KXPluginManager::instancePointer = nullptr;
+bool KXPluginManager::instancePointerRelease = false;
+QRecursiveMutex KXPluginManager::releaseMutex;
+
+namespace {
+
+// A built-in plugin folder qualifies when its name contains one of these.
+const char *const builtInPluginNames[] = {
+    "com.brenwick.kexora.profile.backtoparent.kxPlugin",
+    "com.brenwick.kexora.profile.openchild.kxPlugin",
+    "com.brenwick.kexora.profile.rotate.kxPlugin",
+    "com.brenwick.kexora.page.kxPlugin",
+    "com.brenwick.kexora.device.brightness.kxPlugin",
+    "com.brenwick.kexora.quickcontrol.kxPlugin",
+    "com.brenwick.kexora.quicktool.kxPlugin",
+    "com.brenwick.kexora.browser.kxPlugin",
+    "com.brenwick.kexora.soundboard.kxPlugin",
+    "com.brenwick.kexora.system.hotkey.kxPlugin",
+    "com.brenwick.kexora.system.KnobOperatingGroup.kxPlugin",
+    "com.brenwick.kexora.system.hotkeySwitch.kxPlugin",
+    "com.brenwick.kexora.system.multimedia.kxPlugin",
+    "com.brenwick.kexora.system.open.kxPlugin",
+    "com.brenwick.kexora.system.close.kxPlugin",
+    "com.brenwick.kexora.system.password.kxPlugin",
+    "com.brenwick.kexora.system.text.kxPlugin",
+    "com.brenwick.kexora.system.website.kxPlugin",
+    "com.brenwick.kexora.mouse.event.kxPlugin",
+    "com.brenwick.kexora.multiactions.kxPlugin",
+    "com.brenwick.kexora.touchbar.kxPlugin",
+    "com.brenwick.kexora.obsstudio.kxPlugin",
+    "com.brenwick.kexora.vmix.kxPlugin",
+    "com.brenwick.kexora.youtube.kxPlugin",
+    "com.brenwick.kexora.network.kxPlugin",
+    "com.brenwick.kexora.system.monitor.kxPlugin",
+    "com.velmora.kexora.discord.kxPlugin",
+    "com.brenwick.kexora.device.yiflan8proLED+-.kxPlugin",
+    "com.brenwick.kexora.plain.text.kxPlugin",
+};
+
+bool isBuiltInPluginFolderName(const QString &name)
+{
+    if (!name.endsWith(QLatin1String(".kxPlugin"), Qt::CaseSensitive))
+        return false;
+    for (const char *builtIn : builtInPluginNames) {
+        if (name.contains(QLatin1String(builtIn), Qt::CaseSensitive))
+            return true;
+    }
+    return false;
+}
+
+bool isInstalledPluginFolderName(const QString &path)
+{
+    return path.endsWith(QLatin1String(".kxPlugin"), Qt::CaseSensitive)
+           || path.endsWith(QLatin1String(".takivPlugin"), Qt::CaseSensitive);
+}
+
+// The manifest of a folder after the checks every plugin must pass; an empty object with the
+// reason logged otherwise.
+QJsonObject readCheckedManifest(const QString &folderPath)
+{
+    QString error;
+    const QString manifestPath = folderPath + QStringLiteral("/manifest.json");
+    const QJsonObject manifest = PluginData::readManifestObject(manifestPath, &error);
+    if (manifest.isEmpty() && !error.isEmpty()) {
+        qWarning().noquote() << QStringLiteral("Plugin folder \"%1\" skipped: field \"manifest.json\": %2")
+                                    .arg(folderPath, error);
+        return QJsonObject();
+    }
+    const PluginManifestCheck::Problem problem = PluginManifestCheck::checkManifest(manifest);
+    if (!problem.isEmpty()) {
+        qWarning().noquote() << QStringLiteral("Plugin folder \"%1\" skipped: field \"%2\" %3")
+                                    .arg(folderPath, problem.field, problem.reason);
+        return QJsonObject();
+    }
+    return manifest;
+}
+
+// The minimum version of the manifest's "OS" entry for this platform; empty when none names it.
+QString linuxMinimumVersion(const QJsonObject &manifest)
+{
+    for (const QJsonValue &entry : manifest.value(QLatin1String("OS")).toArray()) {
+        const QJsonObject os = entry.toObject();
+        if (os.value(QLatin1String("Platform")).toString() == QLatin1String("linux"))
+            return os.value(QLatin1String("MinimumVersion")).toString();
+    }
+    return QString();
+}
+
+QList<int> versionParts(const QString &version)
+{
+    QList<int> parts;
+    for (const QString &part : version.split(QLatin1Char('.')))
+        parts.append(part.toInt()); // a part that is no whole number counts as 0
+    return parts;
+}
+
+// Lexicographic comparison of the first n parts.
+bool atLeast(const QList<int> &have, const QList<int> &need, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        if (have.at(i) != need.at(i))
+            return have.at(i) > need.at(i);
+    }
+    return true;
+}
+
+// The action object of a manifest whose "UUID" is the given one; empty when none.
+QJsonObject actionOf(const QJsonObject &manifest, const QString &actionUUID)
+{
+    const QJsonValue wanted(actionUUID);
+    for (const QJsonValue &action : manifest.value(QLatin1String("Actions")).toArray()) {
+        const QJsonObject object = action.toObject();
+        if (object.value(QLatin1String("UUID")) == wanted)
+            return object;
+    }
+    return QJsonObject();
+}
+
+QString absoluteFolder(const QString &parent, const QString &name)
+{
+    return QDir::toNativeSeparators(QDir(parent + name).absolutePath());
+}
+
+} // namespace
+
+// ---- Singleton -----------------------------------------------------------------------------------
+
+KXPluginManager::KXPluginManager(LanguageUtilities *languageUtilities, QObject *parent)
+    : QObject(parent)
+    , languageUtilities(languageUtilities)
+    , privatePluginsPath(QDir::toNativeSeparators(
+          QDir(KXBundle::resourcesPath()).absolutePath() + QStringLiteral("/plugins/")))
+    , thirdPartyPluginsPath(QDir::toNativeSeparators(Utilities::getAppDataLocation() + QStringLiteral("/plugins/")))
+{
+}
+
+KXPluginManager *KXPluginManager::instance(LanguageUtilities *languageUtilities, QObject *parent)
+{
+    if (instancePointerRelease)
+        return nullptr;
+    if (!instancePointer)
+        instancePointer = new KXPluginManager(languageUtilities, parent);
+    return instancePointer;
+}
+
+void KXPluginManager::release()
+{
+    if (instancePointerRelease)
+        return;
+    instancePointerRelease = true;
+    delete instancePointer;
+    instancePointer = nullptr;
+}
+
+bool KXPluginManager::isInstancePointerRelease()
+{
+    return instancePointerRelease;
+}
+
+void KXPluginManager::allowNewInstanceForTesting()
+{
+    if (instancePointer) {
+        instancePointerRelease = false;
+        release();
+    }
+    instancePointerRelease = false;
+}
+
+void KXPluginManager::setSoftwareUUID(const QString &uuid)
+{
+    softwareUUID = uuid;
+}
+
+void KXPluginManager::setSoftwareCategory(const QString &category)
+{
+    softwareCategory = category;
+}
+
+void KXPluginManager::setStoreRecords(PluginStoreRecords *records)
+{
+    storeRecords = records;
+}
+
+void KXPluginManager::setApplicationMonitor(PluginApplicationMonitor *applicationMonitor)
+{
+    monitor = applicationMonitor;
+}
+
+// ---- Manifest collections -------------------------------------------------------------------------
+
+QHash<QString, QJsonObject> KXPluginManager::getPrivatePluginsData()
+{
+    if (!privatePluginsLoaded)
+        loadPrivatePlugins();
+    return privatePlugins;
+}
+
+QList<QPair<QString, QJsonObject>> KXPluginManager::getThirdPartyPluginsData()
+{
+    if (!thirdPartyPluginsLoaded)
+        loadThirdPartyPlugins();
+    return thirdPartyPlugins;
+}
+
+void KXPluginManager::loadPrivatePlugins()
+{
+    if (privatePluginsLoaded)
+        return;
+    const QDir folder(privatePluginsPath);
+    if (folder.exists()) {
+        const QFileInfoList entries = folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QFileInfo &entry : entries) {
+            if (!isBuiltInPluginFolderName(entry.fileName()))
+                continue;
+            const QJsonObject manifest = readCheckedManifest(entry.absoluteFilePath());
+            if (!manifest.isEmpty())
+                privatePlugins.insert(entry.fileName(), manifest);
+        }
+    }
+    privatePluginsLoaded = true;
+}
+
+void KXPluginManager::loadThirdPartyPlugins()
+{
+    if (thirdPartyPluginsLoaded)
+        return;
+    const QDir folder(thirdPartyPluginsPath);
+    if (folder.exists()) {
+        QFileInfoList entries =
+            folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+        // Oldest first. Where the file system keeps no creation time the modification time
+        // stands in; equal times keep the name order.
+        auto created = [](const QFileInfo &info) {
+            const QDateTime birth = info.birthTime();
+            return birth.isValid() ? birth : info.lastModified();
+        };
+        std::stable_sort(entries.begin(), entries.end(), [&created](const QFileInfo &a, const QFileInfo &b) {
+            return created(a) < created(b);
+        });
+        for (const QFileInfo &entry : std::as_const(entries)) {
+            const QString path = entry.absoluteFilePath();
+            if (!isInstalledPluginFolderName(path))
+                continue;
+            // A start that dies while a plugin loads leaves its path for the next start.
+            Utilities::updateLoadingErrorInfo(path);
+            loadPlugin(path);
+            Utilities::updateLoadingErrorInfo(QString());
+        }
+    }
+    thirdPartyPluginsLoaded = true;
+}
+
+bool KXPluginManager::loadPlugin(const QString &folderPath)
+{
+    const QFileInfo folder(folderPath);
+    const QJsonObject manifest = readCheckedManifest(folder.absoluteFilePath());
+    if (manifest.isEmpty())
+        return false;
+    const QString name = folder.fileName();
+    if (manifest.value(QLatin1String("PrivateAPI")).toBool()) {
+        privatePlugins.insert(name, manifest);
+        return true;
+    }
+    const PluginManifestCheck::CodeChoice code = PluginManifestCheck::chooseCode(manifest);
+    if (!code.refusal.isEmpty()) {
+        qWarning().noquote() << QStringLiteral("Plugin folder \"%1\" skipped: field \"%2\" %3")
+                                    .arg(folder.absoluteFilePath(), code.refusal.field, code.refusal.reason);
+        return false;
+    }
+    const QString software = manifest.value(QLatin1String("Software")).toObject()
+                                 .value(QLatin1String("MinimumVersion")).toString();
+    if (!isSoftwareVersionMeetRequirements(software)) {
+        qWarning().noquote() << QStringLiteral("Plugin folder \"%1\" skipped: field \"Software.MinimumVersion\" asks for %2, this is %3")
+                                    .arg(folder.absoluteFilePath(), software, Utilities::getSoftwareVersion());
+        return false;
+    }
+    const QString system = linuxMinimumVersion(manifest);
+    if (!isSystemVersionMeetRequirements(system)) {
+        qWarning().noquote() << QStringLiteral("Plugin folder \"%1\" skipped: field \"OS\" asks for system %2, this is %3")
+                                    .arg(folder.absoluteFilePath(), system, QSysInfo::productVersion());
+        return false;
+    }
+    thirdPartyPlugins.append(qMakePair(name, manifest));
+    return true;
+}
+
+QJsonObject KXPluginManager::getPrivatePluginData(const QString &folderName) const
+{
+    return privatePlugins.value(folderName);
+}
+
+QJsonObject KXPluginManager::getThirdPartyPluginData(const QString &folderName) const
+{
+    for (const auto &entry : thirdPartyPlugins) {
+        if (entry.first == folderName)
+            return entry.second;
+    }
+    return QJsonObject();
+}
+
+// ---- Lookups --------------------------------------------------------------------------------------
+
+QString KXPluginManager::findPluginPathByUUID(const QString &actionUUID) const
+{
+    if (actionUUID.isEmpty())
+        return QString();
+    for (auto it = privatePlugins.constBegin(); it != privatePlugins.constEnd(); ++it) {
+        if (!actionOf(it.value(), actionUUID).isEmpty())
+            return absoluteFolder(privatePluginsPath, it.key());
+    }
+    for (const auto &entry : thirdPartyPlugins) {
+        if (!actionOf(entry.second, actionUUID).isEmpty())
+            return absoluteFolder(thirdPartyPluginsPath, entry.first);
+    }
+    return QString();
+}
+
+QJsonObject KXPluginManager::findActionDataFromPluginByUUID(const QString &actionUUID) const
+{
+    if (actionUUID.isEmpty())
+        return QJsonObject();
+    for (auto it = privatePlugins.constBegin(); it != privatePlugins.constEnd(); ++it) {
+        const QJsonObject action = actionOf(it.value(), actionUUID);
+        if (!action.isEmpty())
+            return action;
+    }
+    for (const auto &entry : thirdPartyPlugins) {
+        const QJsonObject action = actionOf(entry.second, actionUUID);
+        if (!action.isEmpty())
+            return action;
+    }
+    return QJsonObject();
+}
+
+QStringList KXPluginManager::getApplicationToMonitorByActionUUID(const QString &actionUUID) const
+{
+    return getApplicationToMonitorByPluginPath(findPluginPathByUUID(actionUUID));
+}
+
+QStringList KXPluginManager::getApplicationToMonitorByPluginPath(const QString &pluginPath) const
+{
+    QStringList applications;
+    if (pluginPath.isEmpty())
+        return applications;
+    const QJsonObject manifest = Utilities::getManifestJsonData(pluginPath);
+    const QJsonArray list = manifest.value(QLatin1String("ApplicationsToMonitor")).toObject()
+                                .value(QLatin1String("mac")).toArray();
+    for (const QJsonValue &value : list)
+        applications.append(value.toString());
+    return applications;
+}
+
+bool KXPluginManager::isPluginRemoved(const QString &modelKey, const QString &actionUUID)
+{
+    KXPluginManager *manager = instance();
+    if (!manager)
+        return true;
+    const QString folder = manager->findPluginPathByUUID(actionUUID);
+    if (folder.isEmpty())
+        return !actionUUID.isEmpty();
+    const QString name = QFileInfo(folder).fileName();
+    QJsonObject manifest = manager->getThirdPartyPluginData(name);
+    if (manifest.isEmpty())
+        manifest = manager->getPrivatePluginData(name);
+    if (manifest.value(QLatin1String("Actions")).toArray().isEmpty())
+        return false;
+    const QStringList storeModels = manager->storeRecords
+                                        ? manager->storeRecords->getDeviceArrayByPluginName(name)
+                                        : QStringList();
+    if (manifest.value(QLatin1String("PrivateAPI")).toBool()) {
+        // The streaming plugin is offered on these models only where the store lists it.
+        const bool restricted = ModelGroups::isStreamingRestrictedModel(modelKey);
+        return restricted && name == QLatin1String("com.brenwick.kexora.obsstudio.kxPlugin")
+               && !storeModels.contains(modelKey);
+    }
+    if (storeModels.isEmpty())
+        return !QFileInfo::exists(Utilities::getKexoraPluginsPath() + QLatin1Char('/') + name);
+    return !storeModels.contains(modelKey);
+}
+
+QString KXPluginManager::getActionCategory(const QString &actionUUID) const
+{
+    return Utilities::getActionCategory(actionUUID, findPluginPathByUUID(actionUUID), softwareCategory, softwareUUID);
+}
+
+QString KXPluginManager::getPluginCategory(const QString &pluginId, const QString &pluginsFolder) const
+{
+    return Utilities::getPluginCategory(pluginId, pluginsFolder, softwareCategory, softwareUUID);
+}
+
+// ---- Versions -------------------------------------------------------------------------------------
+
+bool KXPluginManager::isSoftwareVersionMeetRequirements(const QString &minimumVersion)
+{
+    if (minimumVersion.isEmpty())
+        return true;
+    const QList<int> have = versionParts(Utilities::getSoftwareVersion()).mid(0, 3);
+    const QList<int> need = versionParts(minimumVersion);
+    const bool majorOnly = need.at(0) == -1 || have.at(0) >= need.at(0);
+    if (need.size() == 1)
+        return majorOnly;
+    if (need.at(0) == -1 || need.at(1) == -1)
+        return majorOnly;
+    if (need.size() == 2 || need.at(2) == -1)
+        return atLeast(have, need, 2);
+    return atLeast(have, need, 3);
+}
+
+bool KXPluginManager::isSystemVersionMeetRequirements(const QString &minimumVersion)
+{
+    return isSystemVersionMeetRequirements(minimumVersion, QSysInfo::productVersion());
+}
+
+bool KXPluginManager::isSystemVersionMeetRequirements(const QString &minimumVersion,
+                                                      const QString &systemVersion)
+{
+    if (minimumVersion.isEmpty())
+        return true;
+    const QList<int> have = versionParts(systemVersion);
+    const QList<int> need = versionParts(minimumVersion);
+    const int n = int(std::min(have.size(), need.size()));
+    if (n < 1 || n > 3)
+        return true;
+    return atLeast(have, need, n);
+}

@@ -1,0 +1,170 @@
+#pragma once
+
+#include "plugin/plugincode.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QPointer>
+#include <QRecursiveMutex>
+#include <QString>
+#include <QStringList>
+
+class LanguageUtilities;
+class PluginApplicationMonitor;
+class PluginStoreRecords;
+
+// Knows the plugins: the built-in ones shipped in the bundle's resources and the installed ones
+// in the application-data folder "plugins" (folders ending ".kxPlugin" that hold a
+// "manifest.json"), their manifests, lookups by action UUID, version checks, the registration
+// UUIDs the application hands out, and the registry of running plugins and inspectors.
+// One object for the whole run (instance, release); used on the main thread, except the
+// registry reads, which are safe from any thread.
+class KXPluginManager : public QObject
+{
+    Q_OBJECT
+public:
+    // Creates the manager on the first call; null once release() has run.
+    static KXPluginManager *instance(LanguageUtilities *languageUtilities = nullptr,
+                                     QObject *parent = nullptr);
+    // Stops every plugin and destroys the manager; later calls do nothing.
+    static void release();
+    static bool isInstancePointerRelease();
+    // Test seam: lets a test create a fresh manager after release(). Not for the product.
+    static void allowNewInstanceForTesting();
+
+    // Guards the registry; taken after the plugin server's own lock, never before.
+    static QRecursiveMutex releaseMutex;
+
+    void setSoftwareUUID(const QString &uuid);
+    void setSoftwareCategory(const QString &category);
+    QString getSoftwareUUID() const { return softwareUUID; }
+
+    // Where the plugins are looked for (native separators, trailing separator).
+    QString getPrivatePluginsPath() const { return privatePluginsPath; }
+    QString getThirdPartyPluginsPath() const { return thirdPartyPluginsPath; }
+
+    // ---- Manifests --------------------------------------------------------------------------
+    // Copies of the two collections; each is loaded on first use.
+    QHash<QString, QJsonObject> getPrivatePluginsData();
+    QList<QPair<QString, QJsonObject>> getThirdPartyPluginsData();
+    // Built-in plugins: sub-folders of the resources' "plugins" folder whose name ends
+    // ".kxPlugin" and contains one of the built-in plugin names. Once.
+    void loadPrivatePlugins();
+    // Installed plugins, oldest first: each is read and listed (the path is kept as start-up
+    // error information while that happens). Once.
+    void loadThirdPartyPlugins();
+    // Reads one plugin folder and lists its manifest: built-in ("PrivateAPI" true) by folder
+    // name, any other appended to the installed list. A folder whose manifest is broken, whose
+    // code cannot run here or whose version needs are not met is skipped with a log line naming
+    // the folder and the reason. Returns whether the plugin was listed.
+    bool loadPlugin(const QString &folderPath);
+    // The manifest listed under a folder name, else an empty object. Loads nothing.
+    QJsonObject getPrivatePluginData(const QString &folderName) const;
+    QJsonObject getThirdPartyPluginData(const QString &folderName) const;
+
+    // ---- Lookups by action UUID (built-in plugins first) ------------------------------------
+    QString findPluginPathByUUID(const QString &actionUUID) const;
+    QJsonObject findActionDataFromPluginByUUID(const QString &actionUUID) const;
+    QStringList getApplicationToMonitorByActionUUID(const QString &actionUUID) const;
+    QStringList getApplicationToMonitorByPluginPath(const QString &pluginPath) const;
+    // Whether the action's plugin counts as removed for a device model.
+    static bool isPluginRemoved(const QString &modelKey, const QString &actionUUID);
+    QString getActionCategory(const QString &actionUUID) const;
+    QString getPluginCategory(const QString &pluginId, const QString &pluginsFolder) const;
+
+    // ---- Versions ----------------------------------------------------------------------------
+    // Whether this application's version meets a minimum ("3.10", "3.-1.5", ...); empty: yes.
+    static bool isSoftwareVersionMeetRequirements(const QString &minimumVersion);
+    // Whether the system version meets a minimum, compared over the shorter of the two.
+    static bool isSystemVersionMeetRequirements(const QString &minimumVersion);
+    static bool isSystemVersionMeetRequirements(const QString &minimumVersion,
+                                                const QString &systemVersion);
+
+    // ---- Registration UUIDs ------------------------------------------------------------------
+    // A new UUID (32 capitals and digits) that no registry entry and no handed-out UUID uses.
+    QString getPluginUUID();
+    // Hands out the UUID a plugin registers with and enters the plugin in the registry (its
+    // code path as this platform runs it). The launcher passes it on; nothing else can register
+    // as that plugin.
+    QString issuePluginUUID(const QString &folderPath);
+    // Hands out the UUID a property inspector page of the plugin in that folder registers with.
+    QString issuePropertyInspectorUUID(const QString &pluginFolderPath);
+
+    enum class RegistrationCheck { Accepted, NotIssued, WrongKind, InUse, Spent };
+    // Whether a connection may register with the UUID as a plugin or as an inspector: it must
+    // have been handed out for that kind, be held by no other live connection, and not have
+    // been used by a connection that has closed.
+    RegistrationCheck checkRegistration(const QString &uuid, bool propertyInspector,
+                                        const QWebSocket *socket) const;
+    // A registered connection has closed: its UUID is not accepted again.
+    void markRegistrationSpent(const QString &uuid);
+    // The plugin folder a handed-out UUID belongs to; empty when it was not handed out.
+    QString issuedPluginFolder(const QString &uuid) const;
+
+    // ---- Registry ----------------------------------------------------------------------------
+    bool setPluginCode(const QString &uuid, const PluginCode &code);
+    bool setPluginWebSocket(const QString &uuid, QPointer<QWebSocket> socket);
+    PluginCode getPluginCode(const QString &uuid) const;
+    // The first entry whose code lies in the plugin folder (folderPath/folderName; an empty
+    // folderPath with a name means the installed-plugins folder).
+    PluginCode getPluginCode(const QString &folderName, const QString &folderPath) const;
+    PluginCode getPluginCode(QPointer<QWidget> webView) const;
+    PluginCode getPluginCode(QPointer<QProcess> process) const;
+    PluginCode getPluginCode(QPointer<QWebSocket> socket) const;
+    PluginCode getPluginCode(int id) const;
+    QHash<QString, PluginCode> getAllPluginCode() const;
+    QStringList getAllRegisterUUID() const;
+    bool updatePluginCodeSocket(QPointer<QWebSocket> oldSocket, QPointer<QWebSocket> newSocket);
+    bool removePluginCode(const QString &folderName);
+    // A registered connection has closed: an inspector's entry goes, a plugin's entry stays for
+    // its restart (see pluginConnectionLost).
+    bool removePluginCode(QPointer<QWebSocket> socket);
+    void onUninstallPlugin(const QString &folderName, const QString &parentFolder);
+    void changeReststartPluginProgressLoadedState();
+
+    // ---- Neighbours ----------------------------------------------------------------------------
+    void setStoreRecords(PluginStoreRecords *records);
+    void setApplicationMonitor(PluginApplicationMonitor *monitor);
+    PluginApplicationMonitor *applicationMonitor() const { return monitor; }
+
+signals:
+    // A running plugin lost its connection; it is to be started again under a new UUID.
+    void pluginConnectionLost(const QString &uuid);
+
+private:
+    KXPluginManager(LanguageUtilities *languageUtilities, QObject *parent);
+    ~KXPluginManager() override;
+
+    // Closes, kills and deletes what an entry that has left the registry holds.
+    void stopPluginCode(PluginCode &code, bool deleteSocketNow);
+    QString folderPrefix(const QString &folderPath) const;
+    bool isIssuedUUID(const QString &uuid) const;
+
+    struct IssuedRegistration
+    {
+        bool propertyInspector = false;
+        QString pluginFolder;
+        bool spent = false;
+    };
+
+    LanguageUtilities *languageUtilities = nullptr;
+    QString softwareUUID;
+    QString softwareCategory;
+    bool isReleasing = false;
+    QString privatePluginsPath;
+    bool privatePluginsLoaded = false;
+    QHash<QString, QJsonObject> privatePlugins;
+    QString thirdPartyPluginsPath;
+    bool thirdPartyPluginsLoaded = false;
+    QList<QPair<QString, QJsonObject>> thirdPartyPlugins;
+    QHash<QString, PluginCode> pluginCodes;
+    QHash<QString, IssuedRegistration> issuedRegistrations;
+    PluginStoreRecords *storeRecords = nullptr;
+    PluginApplicationMonitor *monitor = nullptr;
+
+    static KXPluginManager *instancePointer;
+    static bool instancePointerRelease;
+};

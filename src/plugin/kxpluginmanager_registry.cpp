@@ -1,0 +1,338 @@
+#include "plugin/kxpluginmanager.h"
+
+#include "common/utilities_account.h"
+#include "common/utilities_json.h"
+#include "common/utilities_paths.h"
+#include "plugin/kxpluginserver.h"
+#include "plugin/pluginmanifestcheck.h"
+#include "plugin/pluginneighbours.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QTimer>
+
+// The registry of running plugins and inspectors, the registration UUIDs handed out, and the
+// stopping of a plugin's objects.
+
+namespace {
+
+bool isLive(const QPointer<QWebSocket> &socket)
+{
+    return !socket.isNull();
+}
+
+} // namespace
+
+KXPluginManager::~KXPluginManager()
+{
+    QMutexLocker locker(&releaseMutex);
+    isReleasing = true;
+    for (auto it = pluginCodes.begin(); it != pluginCodes.end(); ++it)
+        stopPluginCode(it.value(), true);
+}
+
+void KXPluginManager::stopPluginCode(PluginCode &code, bool deleteSocketNow)
+{
+    if (QWebSocket *socket = code.webSocket.data()) {
+        socket->close(QWebSocketProtocol::CloseCodeNormal, QStringLiteral("Stop plugin"));
+        if (deleteSocketNow) {
+            // The socket may be inside one of its own signals: abort, then let the event loop
+            // delete it.
+            socket->abort();
+            socket->deleteLater();
+        } else {
+            socket->deleteLater();
+            if (KXPluginServer *server = KXPluginServer::existingInstance())
+                server->removeWebsocketDisconnection(socket);
+        }
+        code.webSocket.clear();
+    }
+    if (QProcess *process = code.process.data()) {
+        process->close();
+        process->kill();
+        delete process;
+    }
+    if (QWidget *view = code.webView.data()) {
+        view->disconnect();
+        view->close();
+        delete view;
+    }
+}
+
+QString KXPluginManager::folderPrefix(const QString &folderPath) const
+{
+    return QDir::toNativeSeparators(QDir::cleanPath(folderPath));
+}
+
+// ---- Registration UUIDs ----------------------------------------------------------------------
+
+bool KXPluginManager::isIssuedUUID(const QString &uuid) const
+{
+    return issuedRegistrations.contains(uuid);
+}
+
+QString KXPluginManager::getPluginUUID()
+{
+    QMutexLocker locker(&releaseMutex);
+    QString uuid;
+    do {
+        uuid = Utilities::getRandomString(32, true, false);
+    } while (pluginCodes.contains(uuid) || isIssuedUUID(uuid));
+    return uuid;
+}
+
+QString KXPluginManager::issuePluginUUID(const QString &folderPath)
+{
+    QMutexLocker locker(&releaseMutex);
+    const QString folder = QDir::toNativeSeparators(QFileInfo(folderPath).absoluteFilePath());
+    const QString uuid = getPluginUUID();
+    issuedRegistrations.insert(uuid, IssuedRegistration{false, folder, false});
+
+    PluginCode code;
+    code.uuid = uuid;
+    code.folderName = QFileInfo(folder).fileName();
+    code.folderPath = folderPath;
+    const PluginManifestCheck::CodeChoice choice =
+        PluginManifestCheck::chooseCode(Utilities::getManifestJsonData(folder));
+    code.codePath = QDir::toNativeSeparators(QDir::cleanPath(folder + QLatin1Char('/') + choice.relativePath));
+    pluginCodes.insert(uuid, code);
+    return uuid;
+}
+
+QString KXPluginManager::issuePropertyInspectorUUID(const QString &pluginFolderPath)
+{
+    QMutexLocker locker(&releaseMutex);
+    const QString uuid = getPluginUUID();
+    issuedRegistrations.insert(uuid, IssuedRegistration{
+                                         true, QDir::toNativeSeparators(QFileInfo(pluginFolderPath).absoluteFilePath()),
+                                         false});
+    return uuid;
+}
+
+KXPluginManager::RegistrationCheck KXPluginManager::checkRegistration(const QString &uuid, bool propertyInspector,
+                                                                      const QWebSocket *socket) const
+{
+    QMutexLocker locker(&releaseMutex);
+    const auto issued = issuedRegistrations.constFind(uuid);
+    if (uuid.isEmpty() || issued == issuedRegistrations.constEnd())
+        return RegistrationCheck::NotIssued;
+    if (issued->propertyInspector != propertyInspector)
+        return RegistrationCheck::WrongKind;
+    if (issued->spent)
+        return RegistrationCheck::Spent;
+    const QPointer<QWebSocket> holder = pluginCodes.value(uuid).webSocket;
+    if (holder && holder.data() != socket)
+        return RegistrationCheck::InUse;
+    return RegistrationCheck::Accepted;
+}
+
+void KXPluginManager::markRegistrationSpent(const QString &uuid)
+{
+    QMutexLocker locker(&releaseMutex);
+    auto issued = issuedRegistrations.find(uuid);
+    if (issued != issuedRegistrations.end())
+        issued->spent = true;
+}
+
+QString KXPluginManager::issuedPluginFolder(const QString &uuid) const
+{
+    QMutexLocker locker(&releaseMutex);
+    return issuedRegistrations.value(uuid).pluginFolder;
+}
+
+// ---- Registry -----------------------------------------------------------------------------
+
+bool KXPluginManager::setPluginCode(const QString &uuid, const PluginCode &code)
+{
+    if (uuid.isEmpty())
+        return false;
+    QMutexLocker locker(&releaseMutex);
+    pluginCodes.insert(uuid, code);
+    return true;
+}
+
+bool KXPluginManager::setPluginWebSocket(const QString &uuid, QPointer<QWebSocket> socket)
+{
+    if (uuid.isEmpty())
+        return false;
+    QMutexLocker locker(&releaseMutex);
+    PluginCode code = pluginCodes.value(uuid);
+    code.webSocket = socket;
+    code.connected = true;
+    pluginCodes.insert(uuid, code);
+    return true;
+}
+
+PluginCode KXPluginManager::getPluginCode(const QString &uuid) const
+{
+    QMutexLocker locker(&releaseMutex);
+    return pluginCodes.value(uuid);
+}
+
+PluginCode KXPluginManager::getPluginCode(const QString &folderName, const QString &folderPath) const
+{
+    if (folderName.isEmpty() && folderPath.isEmpty())
+        return PluginCode();
+    QString folder = folderPath;
+    if (!folderName.isEmpty())
+        folder = (folderPath.isEmpty() ? Utilities::getKexoraPluginsPath() : folderPath) + QLatin1Char('/') + folderName;
+    const QString prefix = folderPrefix(folder);
+    // The code must lie inside the folder itself: "a.kxPlugin" is no prefix of "a.kxPlugin2".
+    const QString inside = prefix + QDir::separator();
+    QMutexLocker locker(&releaseMutex);
+    for (const QString &key : pluginCodes.keys()) {
+        const PluginCode code = pluginCodes.value(key);
+        const QString path = QDir::toNativeSeparators(code.codePath);
+        if (!code.codePath.isEmpty() && (path == prefix || path.startsWith(inside)))
+            return code;
+    }
+    return PluginCode();
+}
+
+PluginCode KXPluginManager::getPluginCode(QPointer<QWidget> webView) const
+{
+    if (!webView)
+        return PluginCode();
+    QMutexLocker locker(&releaseMutex);
+    for (const PluginCode &code : pluginCodes) {
+        if (code.webView && code.webView.data() == webView.data())
+            return code;
+    }
+    return PluginCode();
+}
+
+PluginCode KXPluginManager::getPluginCode(QPointer<QProcess> process) const
+{
+    if (!process)
+        return PluginCode();
+    QMutexLocker locker(&releaseMutex);
+    for (const PluginCode &code : pluginCodes) {
+        if (code.process && code.process.data() == process.data())
+            return code;
+    }
+    return PluginCode();
+}
+
+PluginCode KXPluginManager::getPluginCode(QPointer<QWebSocket> socket) const
+{
+    if (!socket)
+        return PluginCode();
+    QMutexLocker locker(&releaseMutex);
+    for (const PluginCode &code : pluginCodes) {
+        if (code.webSocket && code.webSocket.data() == socket.data())
+            return code;
+    }
+    return PluginCode();
+}
+
+PluginCode KXPluginManager::getPluginCode(int id) const
+{
+    if (id == -1)
+        return PluginCode();
+    QMutexLocker locker(&releaseMutex);
+    for (const PluginCode &code : pluginCodes) {
+        if (code.id == id)
+            return code;
+    }
+    return PluginCode();
+}
+
+QHash<QString, PluginCode> KXPluginManager::getAllPluginCode() const
+{
+    QMutexLocker locker(&releaseMutex);
+    return pluginCodes;
+}
+
+QStringList KXPluginManager::getAllRegisterUUID() const
+{
+    QMutexLocker locker(&releaseMutex);
+    return pluginCodes.keys();
+}
+
+bool KXPluginManager::updatePluginCodeSocket(QPointer<QWebSocket> oldSocket, QPointer<QWebSocket> newSocket)
+{
+    if (!oldSocket)
+        return false;
+    QMutexLocker locker(&releaseMutex);
+    for (auto it = pluginCodes.begin(); it != pluginCodes.end(); ++it) {
+        if (isLive(it->webSocket) && it->webSocket.data() == oldSocket.data()) {
+            it->webSocket = newSocket;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool KXPluginManager::removePluginCode(const QString &folderName)
+{
+    QMutexLocker locker(&releaseMutex);
+    for (const QString &key : pluginCodes.keys()) {
+        if (pluginCodes.value(key).folderName != folderName)
+            continue;
+        PluginCode code = pluginCodes.take(key);
+        if (monitor)
+            monitor->removeMonitorApplication(code.uuid);
+        stopPluginCode(code, false);
+        return true;
+    }
+    return false;
+}
+
+bool KXPluginManager::removePluginCode(QPointer<QWebSocket> socket)
+{
+    qInfo() << "removePluginCode" << socket.data();
+    if (!socket)
+        return false;
+    QMutexLocker locker(&releaseMutex);
+    for (const QString &key : pluginCodes.keys()) {
+        const PluginCode entry = pluginCodes.value(key);
+        if (!entry.webSocket || entry.webSocket.data() != socket.data())
+            continue;
+        if (isReleasing || entry.isPropertyInspector) {
+            PluginCode code = pluginCodes.take(key);
+            if (monitor)
+                monitor->removeMonitorApplication(code.uuid);
+            stopPluginCode(code, false);
+            return true;
+        }
+        // The plugin is started again once the current event is over.
+        const QString uuid = entry.uuid;
+        QTimer::singleShot(0, this, [this, uuid] { emit pluginConnectionLost(uuid); });
+        return false;
+    }
+    socket->deleteLater();
+    return false;
+}
+
+void KXPluginManager::onUninstallPlugin(const QString &folderName, const QString &parentFolder)
+{
+    const QString prefix = folderPrefix(parentFolder + QLatin1Char('/') + folderName);
+    const QString inside = prefix + QDir::separator();
+    PluginCode code;
+    {
+        QMutexLocker locker(&releaseMutex);
+        QString found;
+        for (const QString &key : pluginCodes.keys()) {
+            const QString path = QDir::toNativeSeparators(pluginCodes.value(key).codePath);
+            if (!path.isEmpty() && (path == prefix || path.startsWith(inside))) {
+                found = key;
+                break;
+            }
+        }
+        if (found.isEmpty())
+            return;
+        code = pluginCodes.take(found);
+        if (monitor)
+            monitor->removeMonitorApplication(code.uuid);
+    }
+    stopPluginCode(code, false);
+}
+
+void KXPluginManager::changeReststartPluginProgressLoadedState()
+{
+    // Walks the registry under its lock; which mark the running entries should get is not
+    // settled, so every entry stays as it is.
+    QMutexLocker locker(&releaseMutex);
+}

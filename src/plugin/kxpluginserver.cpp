@@ -1,0 +1,374 @@
+#include "plugin/kxpluginserver.h"
+
+#include "common/utilities_json.h"
+#include "devicemodel/utilities_devicedescription.h"
+#include "plugin/kxplugincommandsender.h"
+#include "plugin/kxpluginmanager.h"
+#include "plugin/pluginneighbours.h"
+
+#include <QDebug>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QMutexLocker>
+#include <QTimer>
+#include <QUrl>
+#include <QWebSocketCorsAuthenticator>
+#include <QWebSocketServer>
+
+// The server object: listening, accepting, the intake of messages with its limits, registration
+// and closed connections.
+
+KXPluginServer *KXPluginServer::instancePointer = nullptr;
+bool KXPluginServer::backgroundTakeoverPending = false;
+
+namespace {
+
+quint16 preferredPort = KXPluginServer::defaultPort;
+int testFloodMessages = 0;
+int testFloodMs = 0;
+
+QString connectionName(const QWebSocket *socket)
+{
+    return QStringLiteral("0x%1").arg(quintptr(socket), 0, 16);
+}
+
+} // namespace
+
+KXPluginServer::KXPluginServer()
+    : serverPort(preferredPort)
+{
+    if (testFloodMessages > 0) {
+        floodMessages = testFloodMessages;
+        floodMs = testFloodMs;
+    }
+    webSocketServer = new QWebSocketServer(QStringLiteral("KXPluginServer"), QWebSocketServer::NonSecureMode, this);
+    connect(webSocketServer, &QWebSocketServer::originAuthenticationRequired, this, &KXPluginServer::checkOrigin);
+    connect(webSocketServer, &QWebSocketServer::newConnection, this, &KXPluginServer::handleNewConnection);
+    startListen(serverPort);
+}
+
+KXPluginServer::~KXPluginServer()
+{
+    isReleased = true;
+    if (webSocketServer) {
+        webSocketServer->disconnect();
+        webSocketServer->close();
+    }
+}
+
+KXPluginServer *KXPluginServer::instance()
+{
+    if (!instancePointer)
+        instancePointer = new KXPluginServer();
+    return instancePointer;
+}
+
+KXPluginServer *KXPluginServer::existingInstance()
+{
+    return instancePointer;
+}
+
+void KXPluginServer::release()
+{
+    delete instancePointer;
+    instancePointer = nullptr;
+}
+
+void KXPluginServer::setPreferredPortForTesting(quint16 port)
+{
+    preferredPort = port;
+}
+
+void KXPluginServer::setFloodLimitForTesting(int messages, int windowMs)
+{
+    testFloodMessages = messages;
+    testFloodMs = windowMs;
+}
+
+bool KXPluginServer::isListening() const
+{
+    return webSocketServer && webSocketServer->isListening();
+}
+
+bool KXPluginServer::startListen(quint16 port)
+{
+    if (isReleased || !webSocketServer)
+        return false;
+    if (webSocketServer->isListening())
+        return true;
+    if (webSocketServer->listen(QHostAddress::LocalHost, port)) {
+        serverPort = webSocketServer->serverPort();
+        return true;
+    }
+    qCritical().noquote() << "Faild to listen plugin websocket server with port" << port << "because of"
+                          << webSocketServer->errorString();
+    // Plugins learn the port when they are started, so the next one is taken at once rather
+    // than later: one the system knows to be free.
+    if (port != 0 && webSocketServer->listen(QHostAddress::LocalHost, 0)) {
+        serverPort = webSocketServer->serverPort();
+        qInfo().noquote() << "Plugin websocket server listens on port" << serverPort;
+        return true;
+    }
+    do {
+        serverPort = Utilities::getsARandomServerPort();
+    } while (serverPort == port);
+    QTimer::singleShot(500, this, [this] { startListen(serverPort); });
+    return false;
+}
+
+void KXPluginServer::setIsSleeping(bool sleeping)
+{
+    isSleeping = sleeping;
+}
+
+void KXPluginServer::removeWebsocketDisconnection(QWebSocket *socket)
+{
+    QMutexLocker locker(&mutex);
+    disconnectedSockets.removeOne(socket);
+}
+
+QString KXPluginServer::deviceId(const QString &modelKey, const QString &serialNumber)
+{
+    return Utilities::getDeviceInfo(modelKey, serialNumber).value(QLatin1String("id")).toString();
+}
+
+// ---- Accepting ------------------------------------------------------------------------------------
+
+void KXPluginServer::checkOrigin(QWebSocketCorsAuthenticator *authenticator)
+{
+    // Local programs send no Origin, the application's own pages "file://", "null" or "qrc:";
+    // a page of a web site open in a browser sends its http(s) address and is refused, so that
+    // no site can drive the application.
+    const QString origin = authenticator->origin().trimmed();
+    const QString scheme = QUrl(origin).scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
+        qWarning().noquote() << "Plugin server refused a connection from the web site" << origin;
+        authenticator->setAllowed(false);
+        return;
+    }
+    authenticator->setAllowed(true);
+}
+
+void KXPluginServer::handleNewConnection()
+{
+    while (webSocketServer->hasPendingConnections()) {
+        QPointer<QWebSocket> socket = webSocketServer->nextPendingConnection();
+        if (!socket)
+            continue;
+        disconnectedSockets.removeOne(socket.data());
+        socket->setMaxAllowedIncomingMessageSize(quint64(maximumBufferedMessageBytes));
+        Connection state;
+        state.window.start();
+        connections.insert(socket.data(), state);
+        QWebSocket *raw = socket.data();
+        connect(socket, &QObject::destroyed, this, [this, raw] { connections.remove(raw); });
+        connect(socket, &QWebSocket::disconnected, this, [this, socket] { onSocketDisconnected(socket); });
+        connect(socket, &QWebSocket::binaryMessageReceived, this,
+                [this, socket](const QByteArray &message) { onBinaryMessageReceived(socket, message); });
+        connect(socket, &QWebSocket::textMessageReceived, this,
+                [this, socket](const QString &message) { onTextMessageReceived(socket, message); });
+    }
+}
+
+// ---- Intake ---------------------------------------------------------------------------------------
+
+bool KXPluginServer::reject(QWebSocket *socket, const QString &kind, const QString &detail)
+{
+    auto it = connections.find(socket);
+    if (it == connections.end() || it->reported.contains(kind))
+        return false;
+    it->reported.insert(kind);
+    qWarning().noquote() << QStringLiteral("Plugin connection %1%2: dropped a message: %3%4; further ones of this kind are dropped without a log line")
+                                .arg(connectionName(socket),
+                                     it->uuid.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(it->uuid), kind,
+                                     detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(detail));
+    return false;
+}
+
+bool KXPluginServer::withinFloodLimit(QWebSocket *socket)
+{
+    auto it = connections.find(socket);
+    if (it == connections.end())
+        return false;
+    if (it->window.elapsed() >= floodMs) {
+        it->window.restart();
+        it->windowCount = 0;
+    }
+    if (++it->windowCount <= floodMessages)
+        return true;
+    return reject(socket, QStringLiteral("flood"),
+                  QStringLiteral("more than %1 messages within %2 ms").arg(floodMessages).arg(floodMs));
+}
+
+void KXPluginServer::onBinaryMessageReceived(QPointer<QWebSocket> socket, const QByteArray &message)
+{
+    if (!socket)
+        return;
+    if (message.size() > maximumMessageBytes) {
+        reject(socket, QStringLiteral("message too large"),
+               QStringLiteral("%1 bytes, at most %2").arg(message.size()).arg(maximumMessageBytes));
+        return;
+    }
+    handleMessage(socket, QString::fromUtf8(message), message.size());
+}
+
+void KXPluginServer::onTextMessageReceived(QPointer<QWebSocket> socket, const QString &message)
+{
+    if (!socket)
+        return;
+    // UTF-16 length bounds the UTF-8 size from below and by three from above; the exact size
+    // is only computed near the cap.
+    qint64 bytes = message.size();
+    if (qint64(message.size()) * 3 > maximumMessageBytes)
+        bytes = message.toUtf8().size();
+    if (bytes > maximumMessageBytes) {
+        reject(socket, QStringLiteral("message too large"),
+               QStringLiteral("%1 bytes, at most %2").arg(bytes).arg(maximumMessageBytes));
+        return;
+    }
+    handleMessage(socket, message, bytes);
+}
+
+void KXPluginServer::handleMessage(QWebSocket *socket, const QString &text, qint64 bytes)
+{
+    Q_UNUSED(bytes)
+    if (!withinFloodLimit(socket))
+        return;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError) {
+        reject(socket, QStringLiteral("not JSON"), error.errorString());
+        return;
+    }
+    if (!document.isObject()) {
+        reject(socket, QStringLiteral("not a JSON object"));
+        return;
+    }
+    dispatch(socket, text, document.object());
+}
+
+// ---- Registration ---------------------------------------------------------------------------------
+
+void KXPluginServer::registerConnection(QWebSocket *socket, const QString &uuid, bool propertyInspector)
+{
+    KXPluginManager *manager = KXPluginManager::instance();
+    if (KXPluginManager::isInstancePointerRelease() || !manager)
+        return;
+    Connection &state = connections[socket];
+    if (!state.uuid.isEmpty() && state.uuid != uuid) {
+        reject(socket, QStringLiteral("registration refused"),
+               QStringLiteral("the connection is registered already under another UUID"));
+        return;
+    }
+    const KXPluginManager::RegistrationCheck check = manager->checkRegistration(uuid, propertyInspector, socket);
+    if (check != KXPluginManager::RegistrationCheck::Accepted) {
+        static const char *const reasons[] = {"", "the UUID was not handed out by the application",
+                                              "the UUID was handed out for the other kind of registration",
+                                              "the UUID is in use by another connection",
+                                              "the UUID was used by a connection that has closed"};
+        qWarning().noquote() << QStringLiteral("Plugin connection %1: %2 refused: %3")
+                                    .arg(connectionName(socket),
+                                         propertyInspector ? QStringLiteral("registerPropertyInspector")
+                                                           : QStringLiteral("registerPlugin"),
+                                         QString::fromLatin1(reasons[int(check)]));
+        // An unknown peer gets nothing: the connection ends here.
+        socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("Registration refused"));
+        return;
+    }
+
+    manager->setPluginWebSocket(uuid, socket);
+    PluginCode code = manager->getPluginCode(uuid);
+    state.uuid = uuid;
+    state.propertyInspector = propertyInspector;
+    state.pluginFolder = manager->issuedPluginFolder(uuid);
+
+    if (code.wakeUpPending) {
+        systemDidWakeUp(uuid);
+        code.wakeUpPending = false;
+    }
+    const QString pluginUUID = propertyInspector ? manager->getPluginCode(QString(), state.pluginFolder).uuid : uuid;
+    if (propertyInspector) {
+        code.uuid = uuid;
+        code.isPropertyInspector = true;
+        manager->setPluginCode(uuid, code);
+        qInfo().noquote() << "onTextMessageReceived"
+                          << QStringLiteral("Property inspector %1 %2 is now connected").arg(uuid, code.folderName);
+        KXPluginCommandSender sender(pluginUUID, state.pluginFolder, uuid, uuid);
+        emit sigRegisterPropertyInspector(uuid);
+        return;
+    }
+    code.isPropertyInspector = false;
+    manager->setPluginCode(uuid, code);
+    qInfo().noquote() << "onTextMessageReceived"
+                      << QStringLiteral("Plugin %1 %2 is now connected").arg(uuid, code.folderName);
+    QStringList watched;
+    if (!code.folderName.isEmpty()) {
+        const QJsonArray list = manager->getThirdPartyPluginData(code.folderName)
+                                    .value(QLatin1String("ApplicationsToMonitor")).toObject()
+                                    .value(QLatin1String("mac")).toArray();
+        PluginApplicationMonitor *monitor = manager->applicationMonitor();
+        for (const QJsonValue &value : list) {
+            const QString application = value.toString();
+            if (application.isEmpty())
+                continue;
+            if (monitor && monitor->applicationIsLaunched(application))
+                applicationDidLaunch(uuid, application);
+            watched.append(application);
+        }
+        if (monitor)
+            monitor->addMonitorApplication(uuid, watched);
+    }
+    KXPluginCommandSender sender(uuid, state.pluginFolder, QString(), uuid);
+    emit sigRegisterPlugin(uuid);
+}
+
+// ---- Closed connections ---------------------------------------------------------------------------
+
+void KXPluginServer::onSocketDisconnected(QPointer<QWebSocket> socket)
+{
+    QMutexLocker locker(&mutex);
+    if (!socket)
+        return;
+    if (socket->closeCode() != QWebSocketProtocol::CloseCodeNormal)
+        qCritical().noquote() << "onSocketDisconnected" << connectionName(socket) << socket->closeCode()
+                              << socket->closeReason();
+    disconnectedSockets.append(socket.data());
+    const QString registered = connections.value(socket.data()).uuid;
+    KXPluginManager *manager = KXPluginManager::isInstancePointerRelease() ? nullptr : KXPluginManager::instance();
+    if (!manager) {
+        socket->deleteLater();
+        return;
+    }
+    if (!registered.isEmpty()) {
+        manager->markRegistrationSpent(registered);
+        emit sigConnectionClosed(registered);
+    }
+    const PluginCode code = manager->getPluginCode(socket);
+    if (code.uuid.isEmpty() && !code.webSocket) {
+        socket->deleteLater();
+        return;
+    }
+    qInfo().noquote() << "onSocketDisconnected"
+                      << (code.isPropertyInspector ? QStringLiteral("Property inspector %1 %2 is now disconnected")
+                                                   : QStringLiteral("Plugin %1 %2 is now disconnected"))
+                             .arg(code.uuid, code.folderName);
+    if (isSleeping) {
+        if (code.webView) {
+            manager->updatePluginCodeSocket(socket, nullptr);
+            socket->deleteLater();
+        } else {
+            manager->removePluginCode(socket);
+        }
+        return;
+    }
+    for (auto it = backgroundDeviceSockets.constBegin(); it != backgroundDeviceSockets.constEnd(); ++it) {
+        if (it.value() && it.value().data() == socket.data()) {
+            emit sigStopBackGround(it.key(), true, true);
+            break;
+        }
+    }
+    qInfo().noquote() << "尝试重新加载插件或者移除相关数据";
+    manager->removePluginCode(socket);
+}

@@ -1,0 +1,287 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QRecursiveMutex>
+#include <QSet>
+#include <QSize>
+#include <QString>
+#include <QWebSocket>
+
+class QWebSocketServer;
+class QWebSocketCorsAuthenticator;
+struct PluginCode;
+
+// The plugin whose screen-saver events a device's screen is registered for.
+struct ScreenSaverEntry
+{
+    QPointer<QWebSocket> socket;
+    QString action;
+    QString context;
+};
+
+// The one WebSocket server through which the application talks to its plugins and their
+// property inspectors. It listens on 127.0.0.1 only. A connection may register only with a UUID
+// the application handed out (KXPluginManager::issuePluginUUID and issuePropertyInspectorUUID);
+// connections from web sites (an http or https Origin) are refused at the handshake. Commands
+// of registered connections become signals, each emitted inside a KXPluginCommandSender naming
+// the sender, so that the receivers let a plugin act only on its own actions and an inspector
+// only on its own cell. Everything runs on the main thread.
+class KXPluginServer : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr quint16 defaultPort = 18618;
+    // The largest message handled; a larger one is dropped (and logged once per connection).
+    static constexpr qint64 maximumMessageBytes = 16 * 1024 * 1024;
+    // A message larger than this closes the connection: no peer makes the application hold more.
+    static constexpr qint64 maximumBufferedMessageBytes = 64 * 1024 * 1024;
+    // At most this many messages per connection and second; the rest of a flood is dropped.
+    static constexpr int floodMessagesPerWindow = 2000;
+    static constexpr int floodWindowMs = 1000;
+
+    static KXPluginServer *instance();
+    // The server when it exists; never creates it.
+    static KXPluginServer *existingInstance();
+    static void release();
+
+    // Test seams, not for the product: the port the next server tries first, and the flood
+    // limit of new connections.
+    static void setPreferredPortForTesting(quint16 port);
+    static void setFloodLimitForTesting(int messages, int windowMs);
+
+    // Listens on 127.0.0.1 at the port; when that fails, at once on a port the system picks, and
+    // only when that fails too again every 500 ms.
+    bool startListen(quint16 port);
+    quint16 getServerPort() const { return serverPort; }
+    bool isListening() const;
+    void setIsSleeping(bool sleeping);
+    bool getIsSleeping() const { return isSleeping; }
+    void removeWebsocketDisconnection(QWebSocket *socket);
+
+    // ---- Input and settings events -----------------------------------------------------------
+    void keyDown(const QString &action, const QString &context, const QString &modelKey,
+                 const QString &controller, const QJsonObject &settings, int column, int row, int state,
+                 bool isInMultiAction, const QString &serialNumber);
+    void keyUp(const QString &action, const QString &context, const QString &modelKey,
+               const QString &controller, const QJsonObject &settings, int column, int row, int state,
+               bool isInMultiAction, const QString &serialNumber);
+    void keyDown(const QString &action, const QString &context, const QString &modelKey,
+                 const QString &controller, const QJsonObject &settings, int column, int row, int state,
+                 bool isInMultiAction, const QString &serialNumber, const QPoint &point, bool left);
+    void keyUp(const QString &action, const QString &context, const QString &modelKey,
+               const QString &controller, const QJsonObject &settings, int column, int row, int state,
+               bool isInMultiAction, const QString &serialNumber, const QPoint &point, bool left);
+    void sendDeviceCoordinates(const QString &action, const QString &context, const QString &modelKey,
+                               const QString &controller, const QJsonObject &settings, int column, int row,
+                               int state, bool isInMultiAction, const QString &serialNumber,
+                               const QPoint &point, bool left);
+    void dialDown(const QString &action, const QString &context, const QString &modelKey,
+                  const QString &controller, const QJsonObject &settings, int column, int row,
+                  const QString &serialNumber);
+    void dialUp(const QString &action, const QString &context, const QString &modelKey,
+                const QString &controller, const QJsonObject &settings, int column, int row,
+                const QString &serialNumber);
+    void dialRotate(const QString &action, const QString &context, const QString &modelKey,
+                    const QJsonObject &settings, int column, int row, int ticks, bool pressed,
+                    const QString &serialNumber);
+    // An empty registration UUID addresses the action's plugin.
+    void didReceiveSettings(const QString &registrationUUID, const QString &action, const QString &context,
+                            const QString &modelKey, const QJsonObject &settings, int column, int row,
+                            int state, bool isInMultiAction, const QString &controller,
+                            const QString &serialNumber);
+    void didReceiveGlobalSettings(const QString &registrationUUID, const QJsonObject &settings);
+    void keyDownCord(const QString &modelKey, const QString &controller, const QJsonObject &settings, int x,
+                     int y, const QSize &size, bool isInMultiAction, const QString &serialNumber);
+    void keyUpCord(const QString &modelKey, const QString &controller, const QJsonObject &settings, int x,
+                   int y, const QSize &size, bool isInMultiAction, const QString &serialNumber);
+    void sendGlobalEvent(const QString &event, const QString &device, const QString &deviceInfo);
+
+    // ---- Backgrounds and screen savers --------------------------------------------------------
+    bool getPluginActionUUIDIsConnected(QString action) const;
+    bool appendBackgroundDeviceSocket(QString action, const QString &modelKey, const QString &serialNumber);
+    void stopBackGround(const QString &modelKey, const QString &serialNumber, const QString &source);
+    void stopBackGroundScreenSaver(const QString &modelKey, const QString &serialNumber, const QString &source);
+    void stopWebSocketBackGround(const QString &device, QWebSocket *socket);
+
+    // ---- Action lifecycle and inspector events ------------------------------------------------
+    void willAppear(const QString &action, const QString &context, const QString &modelKey,
+                    const QJsonObject &settings, int column, int row, const QString &controller, int state,
+                    bool isInMultiAction, const QString &serialNumber);
+    void willDisappear(const QString &action, const QString &context, const QString &modelKey,
+                       const QJsonObject &settings, int column, int row, int state, bool isInMultiAction,
+                       const QString &controller, const QString &serialNumber);
+    void deleteAction(const QString &action, const QString &context, const QString &modelKey,
+                      const QJsonObject &settings, int column, int row, int state, bool isInMultiAction,
+                      const QString &controller, const QString &serialNumber);
+    void titleParametersDidChange(const QString &action, const QString &context, const QString &modelKey,
+                                  const QJsonObject &settings, int column, int row, int state,
+                                  const QString &title, const QString &fontFamily, int fontSize, bool italic,
+                                  bool bold, bool underline, bool showTitle, const QString &titleAlignment,
+                                  const QString &titleColor, const QString &controller,
+                                  const QString &serialNumber);
+    void propertyInspectorDidAppear(const QString &action, const QString &context, const QString &modelKey,
+                                    const QString &serialNumber);
+    void propertyInspectorDidDisappear(const QString &action, const QString &context,
+                                       const QString &modelKey, const QString &serialNumber);
+    void sendToPlugin(const QString &action, const QString &context, const QString &message);
+    void sendToPropertyInspector(const QString &inspectorUUID, const QString &context, const QString &message);
+
+    // ---- Device, application and system events ------------------------------------------------
+    void deviceDidConnect(const QString &modelKey, const QString &name, const QString &serialNumber);
+    void deviceDidConnect(int vendorId, int productId, const QString &serialNumber);
+    void deviceDidConnect(const QString &registrationUUID, const QString &modelKey, const QString &name,
+                          const QString &serialNumber);
+    void deviceDidConnect(const QString &registrationUUID, int vendorId, int productId,
+                          const QString &serialNumber);
+    void deviceDidDisconnect(const QString &modelKey, const QString &serialNumber);
+    void deviceDidDisconnect(int vendorId, int productId, const QString &serialNumber);
+    void applicationDidLaunch(const QString &application);
+    void applicationDidLaunch(const QString &registrationUUID, const QString &application);
+    void applicationDidTerminate(const QString &application);
+    void applicationDidTerminate(const QString &registrationUUID, const QString &application);
+    void systemDidWakeUp();
+    void systemDidWakeUp(const QString &registrationUUID);
+    void onDeviceSendToWeb(const QByteArray &bytes);
+    // -1 keeps the id known so far.
+    void onKeyBoardDeviceConnect(int productId, int vendorId);
+    void onKeyBoardDeviceLanguage(const QString &language);
+    // Answers one requester of a screenshot (Base64 data URI of the image) or of a level pair.
+    void onGetScreenCapture(QPointer<QWebSocket> requester, const QByteArray &image);
+    void onGetScreenCapture(QPointer<QWebSocket> requester, const QString &message);
+    void onGetSystemAudioVolume(QPointer<QWebSocket> requester, double left, double right);
+    void onGetSystemAudioVolume(QPointer<QWebSocket> requester, const QString &message);
+
+    // ---- User info and screen lock --------------------------------------------------------------
+    // Sends a user object to one connection; the access token goes only to the application's own
+    // plugins ("PrivateAPI"), never to others.
+    void sendUserInfo(QWebSocket *socket, const QString &accessToken, int expiresIn);
+    void lockScreen(const QString &modelKey, const QString &serialNumber);
+    void unLockScreen(const QString &modelKey, const QString &serialNumber);
+    void unRegistrationScreenSaverEvent(const QString &device);
+    void unRegistrationScreenSaverEvent(const QString &modelKey, const QString &serialNumber);
+
+    // The signed-in user as plugins may learn it; unset: nobody is signed in.
+    struct UserInfo
+    {
+        bool signedIn = false;
+        QString imageUrl;
+        QString name;
+        QString id;
+    };
+    void setUserInfo(const UserInfo &info) { userInfo = info; }
+
+    // The plugin-facing id of a device.
+    static QString deviceId(const QString &modelKey, const QString &serialNumber);
+
+signals:
+    void sigRegisterPlugin(const QString &context);
+    void sigRegisterPropertyInspector(const QString &context);
+    void sigPropertyInspectorDidDisappear(const QString &context);
+    void sigSetTitle(const QString &context, const QString &title, int target, int state);
+    void sigSetImage(const QString &context, const QString &image, int target, int state);
+    void sigShowAcTop(const QString &context, const QString &image);
+    void sigExitAcTop(const QString &context);
+    void sigShowAlert(const QString &context);
+    void sigShowOk(const QString &context);
+    void sigGetSettings(const QString &context);
+    void sigSetSettings(const QString &context, const QJsonObject &payload);
+    void sigGetGlobalSettings(const QString &context);
+    void sigSetGlobalSettings(const QString &context, const QJsonObject &payload);
+    void sigSetState(const QString &context, int state);
+    void sigSwitchToProfile(const QString &context, const QString &action, const QString &device,
+                            const QString &profile);
+    void sigSendToPropertyInspector(const QString &context, const QString &message, const QString &action);
+    void sigSendToPlugin(const QString &context, const QString &message, const QString &action,
+                         const QJsonObject &payload);
+    void sigSendToDevice(const QString &context, const QString &action, const QJsonObject &payload);
+    void sigWebSendToDevice(const QString &context, const QString &action, const QJsonObject &payload);
+    void sigPrintLog(const QString &message);
+    void sigGetDetectedSensorsData(const QString &message);
+    void sigSwitchFolderProfile(const QString &context, const QString &action, const QString &device,
+                                const QJsonObject &setting);
+    void sigSwitchFromFolderProfile(const QString &context, const QString &action, const QString &device);
+    void sigTouchbarTofolder(const QString &context, const QString &action, const QString &device,
+                             const QJsonArray &actions);
+    void sigTouchbarFormfolder(const QString &context, const QString &action, const QString &device);
+    void sigTouchbarEnterGatheringEvent(const QString &context, const QString &action, const QString &device);
+    void sigSetBackGround(const QString &device, const QString &image, bool clearIcon = false);
+    void sigStopBackGround(const QString &device, bool clearIcon = false,
+                           bool needActivatedInteractiveBackground = false);
+    void sigSetRGB(const QString &context, const QString &action, const QJsonObject &payload);
+    void sigRegisterWebRequiredCommand(const QString &cmd);
+    // A registered connection closed; its id is the UUID it registered with.
+    void sigConnectionClosed(const QString &connectionId);
+
+private slots:
+    void handleNewConnection();
+    void onSocketDisconnected(QPointer<QWebSocket> socket);
+    void onBinaryMessageReceived(QPointer<QWebSocket> socket, const QByteArray &message);
+    void onTextMessageReceived(QPointer<QWebSocket> socket, const QString &message);
+
+private:
+    KXPluginServer();
+    ~KXPluginServer() override;
+
+    // What the server knows of one accepted connection.
+    struct Connection
+    {
+        QString uuid;           // registration UUID; empty until it registers
+        bool propertyInspector = false;
+        QString pluginFolder;   // the folder of the plugin it belongs to
+        QSet<QString> reported; // kinds of bad input already logged
+        QElapsedTimer window;
+        int windowCount = 0;
+    };
+
+    void checkOrigin(QWebSocketCorsAuthenticator *authenticator);
+    // Logs a kind of bad input once per connection; returns false so callers can drop.
+    bool reject(QWebSocket *socket, const QString &kind, const QString &detail = QString());
+    bool withinFloodLimit(QWebSocket *socket);
+    void handleMessage(QWebSocket *socket, const QString &text, qint64 bytes);
+    void registerConnection(QWebSocket *socket, const QString &uuid, bool propertyInspector);
+    void dispatch(QWebSocket *socket, const QString &text, const QJsonObject &message);
+    void handleBackgroundCommand(QWebSocket *socket, const QString &event, const QString &device,
+                                 const QString &action, const QString &context, const QJsonObject &payload);
+
+    bool usable(const QWebSocket *socket) const;
+    QPointer<QWebSocket> pluginSocketOf(const QString &action) const;
+    QPointer<QWebSocket> registrationSocket(const QString &registrationUUID) const;
+    void send(QWebSocket *socket, const QJsonObject &message);
+    void sendToAction(const QString &event, const QString &action, const QString &context, const QString &modelKey,
+                      const QJsonObject &payload, const QString &serialNumber,
+                      const QJsonObject &extra = QJsonObject());
+    void sendToAllPlugins(const QJsonObject &message, bool includeInspectors);
+    void walkBackgroundSockets(const QJsonObject &message);
+    QJsonObject inputPayload(const QString &action, const QString &controller, const QJsonObject &settings,
+                             int column, int row, int state, bool isInMultiAction) const;
+
+    quint16 serverPort = defaultPort;
+    QWebSocketServer *webSocketServer = nullptr;
+    bool isReleased = false;
+    bool isSleeping = false;
+    QList<QWebSocket *> disconnectedSockets;
+    mutable QRecursiveMutex mutex;
+    QWebSocket *keyboardPageSocket = nullptr;
+    int keyboardPid = -1;
+    int keyboardVid = -1;
+    QList<QPointer<QWebSocket>> backgroundSockets;
+    QWebSocket *heldOffSocket = nullptr;
+    QList<QPointer<QWebSocket>> stoppedBackgroundSockets;
+    QMap<QString, QPointer<QWebSocket>> backgroundDeviceSockets;
+    QMap<QString, ScreenSaverEntry> screenSaverSockets;
+    QHash<QWebSocket *, Connection> connections;
+    UserInfo userInfo;
+    int floodMessages = floodMessagesPerWindow;
+    int floodMs = floodWindowMs;
+
+    static KXPluginServer *instancePointer;
+    static bool backgroundTakeoverPending;
+};

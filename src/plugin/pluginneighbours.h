@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the plugin system asks of parts that sit above it or outside the application. Each is
+// given to the plugin manager when that part starts; until then the step that needs it is left
+// out (no store records, no watched applications).
+
+// The store's cache of what it installed.
+class PluginStoreRecords
+{
+public:
+    virtual ~PluginStoreRecords() = default;
+    // The device model keys the store records for a plugin folder name; empty when unknown.
+    virtual QStringList getDeviceArrayByPluginName(const QString &pluginName) const = 0;
+};
+
+// Watches the applications plugins ask about and reports their launches and terminations.
+class PluginApplicationMonitor
+{
+public:
+    virtual ~PluginApplicationMonitor() = default;
+    virtual bool applicationIsLaunched(const QString &application) = 0;
+    // Starts watching the applications of one registration (UUID); an empty list is allowed.
+    virtual void addMonitorApplication(const QString &uuid, const QStringList &applications) = 0;
+    virtual void removeMonitorApplication(const QString &uuid) = 0;
+};

@@ -1,0 +1,638 @@
+#include "kxtestenv.h"
+
+#include "pluginprotocoltesthelpers.h"
+
+#include "plugin/kxplugincommandsender.h"
+
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTest>
+
+// The plugin server against a peer others wrote the WebSocket side of (Node and `ws`), with the
+// canvas behind it as the main window joins them.
+
+using namespace PluginProtocolTest;
+using namespace PluginCommandsTest;
+
+namespace {
+
+const QString kCount = QStringLiteral("com.example.alpha.count");
+const QString kSolo = QStringLiteral("com.example.alpha.solo");
+const QString kToggle = QStringLiteral("com.example.beta.toggle");
+const QString kModel = QStringLiteral("Xustor338V3");
+const QString kSerial = QStringLiteral("SN1");
+
+QString deviceOf(const QString &model, const QString &serial)
+{
+    return KXPluginServer::deviceId(model, serial);
+}
+
+} // namespace
+
+class TestPluginProtocol : public QObject
+{
+    Q_OBJECT
+
+    Stage stage;
+    std::unique_ptr<TestCanvas> canvas;
+    KXDeviceDisplayWidget *view = nullptr;
+    QList<KXActionCanvasLabel *> cells;
+    QString alphaFolder;
+    QString betaFolder;
+    QString alpha; // registration UUIDs handed out
+    QString beta;
+
+    // Waits until the server has handled the end of the peer's registered connection, so every
+    // message it sent before has been handled too.
+    void waitForClose(QSignalSpy &closed, int count = 1) { QTRY_COMPARE_WITH_TIMEOUT(closed.count(), count, 30000); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(peerInstalled(), "the ws package is missing: run scripts/install-deps.sh");
+    }
+
+    void init()
+    {
+        KXBundle::setResourcesPathForTesting(fixtures() + QStringLiteral("/builtin"));
+        stage.start();
+        alphaFolder = install(QStringLiteral("installed/com.example.alpha.kxPlugin"));
+        betaFolder = install(QStringLiteral("installed/com.example.beta.kxPlugin"));
+        stage.manager->getPrivatePluginsData();
+        stage.manager->getThirdPartyPluginsData();
+        alpha = stage.manager->issuePluginUUID(alphaFolder);
+        beta = stage.manager->issuePluginUUID(betaFolder);
+
+        canvas = std::make_unique<TestCanvas>();
+        view = canvas->createDeviceWidget(kModel, kSerial);
+        cells = keyCells(view, 3);
+        QCOMPARE(cells.size(), 3);
+        place(cells.at(0), kCount, QStringLiteral("ctxA"));
+        place(cells.at(1), kToggle, QStringLiteral("ctxB"));
+        place(cells.at(2), kSolo, QStringLiteral("ctxS"));
+    }
+
+    void cleanup()
+    {
+        canvas.reset();
+        leaveCanvas();
+        stage.stop();
+        KXBundle::setResourcesPathForTesting(QString());
+    }
+
+    // ---- Registration and the plugin's own actions --------------------------------------------
+
+    void pluginActsOnlyOnItsOwnActions()
+    {
+        joinCanvas(stage.server, stage.manager, canvas.get());
+        QSignalSpy closed(stage.server, &KXPluginServer::sigConnectionClosed);
+        KXTest::MessageLog log({QtWarningMsg});
+        const PeerRun run = runPeer(stage.server->getServerPort(), script({
+            registerPlugin(alpha),
+            send(command(QStringLiteral("setTitle"), QStringLiteral("ctxA"), {{QStringLiteral("title"), QStringLiteral("Hello")}})),
+            send(command(QStringLiteral("setSettings"), QStringLiteral("ctxA"), {{QStringLiteral("volume"), 7}})),
+            // Another plugin's action: refused.
+            send(command(QStringLiteral("setSettings"), QStringLiteral("ctxB"), {{QStringLiteral("stolen"), true}})),
+            send(command(QStringLiteral("setTitle"), QStringLiteral("ctxB"), {{QStringLiteral("title"), QStringLiteral("Hijack")}})),
+            send(command(QStringLiteral("getSettings"), QStringLiteral("ctxB"))),
+            send(command(QStringLiteral("getSettings"), QStringLiteral("ctxA"))),
+            expect({{QStringLiteral("event"), QStringLiteral("didReceiveSettings")},
+                    {QStringLiteral("action"), kCount},
+                    {QStringLiteral("context"), QStringLiteral("ctxA")},
+                    {QStringLiteral("device"), deviceOf(cells.at(0)->getCurrentDeviceUUID(), cells.at(0)->getSerialNumber())},
+                    {QStringLiteral("payload"), QJsonObject{{QStringLiteral("settings"), QJsonObject{{QStringLiteral("volume"), 7}}},
+                                                            {QStringLiteral("coordinates"), QJsonObject{{QStringLiteral("column"), cells.at(0)->getColumn()},
+                                                                                                        {QStringLiteral("row"), cells.at(0)->getRow()}}},
+                                                            {QStringLiteral("state"), 0},
+                                                            {QStringLiteral("isInMultiAction"), false},
+                                                            {QStringLiteral("controller"), QStringLiteral("Keypad")}}}},
+                   true, QStringLiteral("own settings")),
+            send(command(QStringLiteral("setGlobalSettings"), QStringLiteral("ctxA"), {{QStringLiteral("token"), QStringLiteral("t1")}})),
+            send(command(QStringLiteral("getGlobalSettings"), QStringLiteral("ctxA"))),
+            expect({{QStringLiteral("event"), QStringLiteral("didReceiveGlobalSettings")},
+                    {QStringLiteral("payload"), QJsonObject{{QStringLiteral("settings"), QJsonObject{{QStringLiteral("token"), QStringLiteral("t1")}}}}}},
+                   true, QStringLiteral("global settings")),
+        }));
+        QVERIFY2(run.passed(), qPrintable(run.transcript()));
+        waitForClose(closed);
+        QCOMPARE(cells.at(0)->getTmpDisplayString(), QStringLiteral("Hello"));
+        QCOMPARE(cells.at(0)->getActionData().Settings, (QJsonObject{{QStringLiteral("volume"), 7}}));
+        QCOMPARE(cells.at(1)->getTmpDisplayString(), QString());
+        QCOMPARE(cells.at(1)->getActionData().Settings, QJsonObject());
+        QCOMPARE(log.lines(QtWarningMsg).filter(QStringLiteral("names an action of another plugin")).size(), 3);
+        QCOMPARE(stage.manager->getPluginCode(alpha).folderName, QStringLiteral("com.example.alpha.kxPlugin"));
+    }
+
+    void eventsReachOnlyARegisteredPlugin()
+    {
+        const QString device = deviceOf(kModel, kSerial);
+        const QJsonObject settings{{QStringLiteral("v"), 1}};
+        auto fire = [&] {
+            KXPluginServer *s = stage.server;
+            s->keyDown(kCount, QStringLiteral("ctxA"), kModel, QStringLiteral("Keypad"), settings, 1, 0, 1, false, kSerial);
+            s->keyUp(kSolo, QStringLiteral("ctxS"), kModel, QStringLiteral("Keypad"), settings, 2, 1, 0, true, kSerial,
+                     QPoint(3, 4), true);
+            s->sendDeviceCoordinates(kCount, QStringLiteral("ctxA"), kModel, QStringLiteral("Information"), settings, 0, 0,
+                                     0, false, kSerial, QPoint(5, 6), false);
+            s->dialDown(kCount, QStringLiteral("ctxA"), kModel, QStringLiteral("Knob"), settings, 1, 2, kSerial);
+            s->dialRotate(kCount, QStringLiteral("ctxA"), kModel, settings, 1, 2, -1, true, kSerial);
+            s->willAppear(kCount, QStringLiteral("ctxA"), kModel, settings, 1, 0, QStringLiteral("Keypad"), 1, false, kSerial);
+            s->titleParametersDidChange(kCount, QStringLiteral("ctxA"), kModel, settings, 1, 0, 0, QStringLiteral("T"),
+                                        QStringLiteral("Noto Sans"), 0, true, true, false, true, QString(),
+                                        QStringLiteral("#ff0000"), QStringLiteral("Keypad"), kSerial);
+            s->propertyInspectorDidAppear(kCount, QStringLiteral("ctxA"), kModel, kSerial);
+            s->propertyInspectorDidAppear(kCount, QString(), kModel, kSerial); // no context: nothing
+            s->keyDown(kToggle, QStringLiteral("ctxB"), kModel, QStringLiteral("Keypad"), settings, 0, 0, 0, false, kSerial);
+            s->deviceDidConnect(kModel, QStringLiteral("Pad"), kSerial);
+            s->deviceDidConnect(alpha, 0x1234, 0xabcd, QStringLiteral("L1"));
+            s->applicationDidLaunch(alpha, QStringLiteral("com.example.editor"));
+            s->applicationDidLaunch(alpha, QString()); // no application: nothing
+            s->sendGlobalEvent(QStringLiteral("systemDidWakeUp"), QString(), QString());
+            s->sendToPlugin(kCount, QStringLiteral("ctxA"),
+                            QStringLiteral(R"({"event":"sendToPlugin","context":"theirs","payload":{"a":1}})"));
+            s->sendToPlugin(kCount, QStringLiteral("ctxA"), QStringLiteral("not json"));
+            s->deviceDidDisconnect(kModel, kSerial);
+        };
+        const QJsonObject coordinates{{QStringLiteral("column"), 1}, {QStringLiteral("row"), 0}};
+        const QJsonObject dialCoordinates{{QStringLiteral("column"), 1}, {QStringLiteral("row"), 2}};
+        auto event = [&](const QString &name, const QString &action, const QString &context, const QJsonObject &payload) {
+            QJsonObject message{{QStringLiteral("event"), name}, {QStringLiteral("action"), action},
+                                {QStringLiteral("context"), context}, {QStringLiteral("device"), device}};
+            if (!payload.isEmpty())
+                message.insert(QStringLiteral("payload"), payload);
+            return message;
+        };
+        QJsonObject lightInfo = Utilities::getDeviceInfo(0x1234, 0xabcd, QStringLiteral("L1"));
+        const QString lightDevice = lightInfo.take(QStringLiteral("id")).toString();
+        QJsonObject padInfo = Utilities::getDeviceInfo(kModel, kSerial);
+        padInfo.remove(QStringLiteral("id"));
+
+        const PeerRun run = runPeer(stage.server->getServerPort(), script({
+            mark(QStringLiteral("before")), // nothing reaches a peer that has not registered
+            registerPlugin(alpha),
+            greeting(),
+            greetingAnswered(),
+            mark(QStringLiteral("registered")),
+            expect(event(QStringLiteral("keyDown"), kCount, QStringLiteral("ctxA"),
+                         {{QStringLiteral("controller"), QStringLiteral("Keypad")}, {QStringLiteral("settings"), settings},
+                          {QStringLiteral("coordinates"), coordinates}, {QStringLiteral("state"), 1},
+                          {QStringLiteral("userDesiredState"), 0}, {QStringLiteral("isInMultiAction"), false}}), true,
+                   QStringLiteral("keyDown")),
+            expect(QJsonObject{{QStringLiteral("event"), QStringLiteral("keyUp")}, {QStringLiteral("action"), kSolo},
+                               {QStringLiteral("context"), QStringLiteral("ctxS")}, {QStringLiteral("device"), device},
+                               {QStringLiteral("mouse"), QJsonObject{{QStringLiteral("point"), QJsonArray{3, 4}}, {QStringLiteral("left"), true}}},
+                               {QStringLiteral("payload"), QJsonObject{{QStringLiteral("controller"), QStringLiteral("Keypad")},
+                                                                       {QStringLiteral("settings"), settings},
+                                                                       {QStringLiteral("coordinates"), QJsonObject{{QStringLiteral("column"), 2}, {QStringLiteral("row"), 1}}},
+                                                                       {QStringLiteral("state"), 0},
+                                                                       {QStringLiteral("userDesiredState"), 1},
+                                                                       {QStringLiteral("isInMultiAction"), true}}}},
+                   true, QStringLiteral("keyUp with a point")),
+            expect(event(QStringLiteral("deviceCoordinates"), kCount, QStringLiteral("ctxA"),
+                         {{QStringLiteral("controller"), QStringLiteral("Information")}, {QStringLiteral("settings"), settings},
+                          {QStringLiteral("coordinates"), QJsonObject{{QStringLiteral("column"), 0}, {QStringLiteral("row"), 0}}},
+                          {QStringLiteral("state"), 0}, {QStringLiteral("point"), QJsonArray{5, 6}}, {QStringLiteral("left"), false},
+                          {QStringLiteral("userDesiredState"), 0}, {QStringLiteral("isInMultiAction"), false}}), true,
+                   QStringLiteral("deviceCoordinates")),
+            expect(event(QStringLiteral("dialDown"), kCount, QStringLiteral("ctxA"),
+                         {{QStringLiteral("controller"), QStringLiteral("Knob")}, {QStringLiteral("settings"), settings},
+                          {QStringLiteral("coordinates"), dialCoordinates}}), true, QStringLiteral("dialDown")),
+            expect(event(QStringLiteral("dialRotate"), kCount, QStringLiteral("ctxA"),
+                         {{QStringLiteral("settings"), settings}, {QStringLiteral("coordinates"), dialCoordinates},
+                          {QStringLiteral("ticks"), -1}, {QStringLiteral("pressed"), true}}), true, QStringLiteral("dialRotate")),
+            expect(event(QStringLiteral("willAppear"), kCount, QStringLiteral("ctxA"),
+                         {{QStringLiteral("settings"), settings}, {QStringLiteral("coordinates"), coordinates},
+                          {QStringLiteral("controller"), QStringLiteral("Keypad")}, {QStringLiteral("state"), 1},
+                          {QStringLiteral("isInMultiAction"), false}}), true, QStringLiteral("willAppear")),
+            expect(event(QStringLiteral("titleParametersDidChange"), kCount, QStringLiteral("ctxA"),
+                         {{QStringLiteral("coordinates"), coordinates}, {QStringLiteral("settings"), settings},
+                          {QStringLiteral("state"), 0}, {QStringLiteral("title"), QStringLiteral("T")},
+                          {QStringLiteral("controller"), QStringLiteral("Keypad")},
+                          {QStringLiteral("titleParameters"),
+                           QJsonObject{{QStringLiteral("fontFamily"), QStringLiteral("Noto Sans")}, {QStringLiteral("fontSize"), 0},
+                                       {QStringLiteral("fontStyle"), QStringLiteral("Bold Italic")},
+                                       {QStringLiteral("fontUnderline"), false}, {QStringLiteral("showTitle"), true},
+                                       {QStringLiteral("titleAlignment"), QString()},
+                                       {QStringLiteral("titleColor"), QStringLiteral("#ff0000")}}}}),
+                   true, QStringLiteral("titleParametersDidChange")),
+            expect(event(QStringLiteral("propertyInspectorDidAppear"), kCount, QStringLiteral("ctxA"), QJsonObject()), true,
+                   QStringLiteral("propertyInspectorDidAppear")),
+            expect({{QStringLiteral("event"), QStringLiteral("deviceDidConnect")}, {QStringLiteral("device"), device},
+                    {QStringLiteral("deviceInfo"), padInfo}}, true, QStringLiteral("deviceDidConnect")),
+            expect({{QStringLiteral("event"), QStringLiteral("deviceDidConnect")}, {QStringLiteral("device"), lightDevice},
+                    {QStringLiteral("deviceInfo"), lightInfo}}, true, QStringLiteral("light deviceDidConnect")),
+            expect({{QStringLiteral("event"), QStringLiteral("applicationDidLaunch")},
+                    {QStringLiteral("payload"), QJsonObject{{QStringLiteral("application"), QStringLiteral("com.example.editor")}}}},
+                   true, QStringLiteral("applicationDidLaunch")),
+            expect({{QStringLiteral("event"), QStringLiteral("systemDidWakeUp")}}, true, QStringLiteral("systemDidWakeUp")),
+            expect({{QStringLiteral("event"), QStringLiteral("sendToPlugin")}, {QStringLiteral("context"), QStringLiteral("ctxA")},
+                    {QStringLiteral("payload"), QJsonObject{{QStringLiteral("a"), 1}}}}, true, QStringLiteral("relayed")),
+            expect({{QStringLiteral("context"), QStringLiteral("ctxA")}}, true, QStringLiteral("relayed text")),
+            expect({{QStringLiteral("event"), QStringLiteral("deviceDidDisconnect")}, {QStringLiteral("device"), device}}, true,
+                   QStringLiteral("deviceDidDisconnect")),
+        }), {{QStringLiteral("before"), fire}, {QStringLiteral("registered"), fire}});
+        QVERIFY2(run.passed(), qPrintable(run.transcript()));
+    }
+
+    // ---- Refusals ---------------------------------------------------------------------------
+
+    void refusedRegistrations_data()
+    {
+        QTest::addColumn<QString>("kind"); // which UUID the peer registers with
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("never handed out") << "unknown" << "registerPlugin" << "not handed out";
+        QTest::newRow("inspector UUID as a plugin") << "inspector" << "registerPlugin" << "other kind";
+        QTest::newRow("plugin UUID as an inspector") << "alpha" << "registerPropertyInspector" << "other kind";
+        QTest::newRow("used before") << "spent" << "registerPlugin" << "has closed";
+    }
+    void refusedRegistrations()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, event);
+        QFETCH(QString, logged);
+        joinCanvas(stage.server, stage.manager, canvas.get());
+        QString uuid = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
+        if (kind == QLatin1String("inspector"))
+            uuid = stage.manager->issuePropertyInspectorUUID(alphaFolder);
+        if (kind == QLatin1String("alpha") || kind == QLatin1String("spent"))
+            uuid = alpha;
+        if (kind == QLatin1String("spent")) {
+            QSignalSpy closed(stage.server, &KXPluginServer::sigConnectionClosed);
+            const PeerRun first = runPeer(stage.server->getServerPort(), script({registerPlugin(alpha)}));
+            QVERIFY2(first.passed(), qPrintable(first.transcript()));
+            waitForClose(closed);
+        }
+        QSignalSpy registered(stage.server, &KXPluginServer::sigRegisterPlugin);
+        KXTest::MessageLog log({QtWarningMsg});
+        const PeerRun run = runPeer(stage.server->getServerPort(), script({
+            send({{QStringLiteral("event"), event}, {QStringLiteral("uuid"), uuid}}),
+            send(command(QStringLiteral("setTitle"), QStringLiteral("ctxA"), {{QStringLiteral("title"), QStringLiteral("X")}})),
+            expectClosed(1008),
+        }));
+        QVERIFY2(run.passed(), qPrintable(run.transcript()));
+        QCOMPARE(registered.count(), 0);
+        QCOMPARE(cells.at(0)->getTmpDisplayString(), QString());
+        QVERIFY2(!log.lines(QtWarningMsg).filter(logged).isEmpty(), qPrintable(log.lines().join('\n')));
+    }
+
+    void webSitesCannotConnect_data()
+    {
+        QTest::addColumn<QString>("origin");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("https site") << "https://example.com" << true;
+        QTest::newRow("local http page") << "http://localhost:8080" << true;
+        QTest::newRow("application page") << "file://" << false;
+        QTest::newRow("opaque origin") << "null" << false;
+    }
+    void webSitesCannotConnect()
+    {
+        QFETCH(QString, origin);
+        QFETCH(bool, refused);
+        KXTest::MessageLog log({QtWarningMsg});
+        QJsonObject steps = refused ? script({QJsonObject{{QStringLiteral("expectRefused"), 403}}})
+                                    : script({registerPlugin(alpha), send(command(QStringLiteral("logMessage"), QString(), {{QStringLiteral("message"), QStringLiteral("hi")}})),
+                                              send({{QStringLiteral("event"), QStringLiteral("webSendToDevice")}}),
+                                              expect({{QStringLiteral("event"), QStringLiteral("updateLanguage")}})});
+        steps.insert(QStringLiteral("origin"), origin);
+        const PeerRun run = runPeer(stage.server->getServerPort(), steps);
+        QVERIFY2(run.passed(), qPrintable(run.transcript()));
+        QCOMPARE(!log.lines(QtWarningMsg).filter(QStringLiteral("refused a connection from the web site")).isEmpty(), refused);
+    }
+
+    void commandsBeforeRegistrationAreDropped()
+    {
+        joinCanvas(stage.server, stage.manager, canvas.get());
+        KXTest::MessageLog log({QtWarningMsg});
+        const PeerRun run = runPeer(stage.server->getServerPort(), script({
+            send(command(QStringLiteral("setTitle"), QStringLiteral("ctxA"), {{QStringLiteral("title"), QStringLiteral("Early")}})),
+            send(command(QStringLiteral("setSettings"), QStringLiteral("ctxA"), {{QStringLiteral("early"), true}})),
+            registerPlugin(alpha),
+            send(command(QStringLiteral("getSettings"), QStringLiteral("ctxA"))),
+            expect({{QStringLiteral("event"), QStringLiteral("didReceiveSettings")},
+                    {QStringLiteral("payload"), QJsonObject{{QStringLiteral("settings"), QJsonObject()}}}}),
+        }));
+        QVERIFY2(run.passed(), qPrintable(run.transcript()));
+        QCOMPARE(cells.at(0)->getTmpDisplayString(), QString());
+        QCOMPARE(log.lines(QtWarningMsg).filter(QStringLiteral("unregistered connection")).size(), 1);
+    }
+
+    // ---- Bad input ----------------------------------------------------------------------------
+
+    void badInputIsDroppedOncePerKindAndTheConnectionGoesOn()
+    {
+        joinCanvas(stage.server, stage.manager, canvas.get());
+        QSignalSpy images(stage.server, &KXPluginServer::sigSetImage);
+        QSignalSpy titles(stage.server, &KXPluginServer::sigSetTitle);
+        QSignalSpy closed(stage.server, &KXPluginServer::sigConnectionClosed);
+        KXTest::MessageLog log({QtWarningMsg});
+        const QJsonObject getSettings = command(QStringLiteral("getSettings"), QStringLiteral("ctxA"));
+        const PeerRun run = runPeer(stage.server->getServerPort(), script({
+            registerPlugin(alpha),
+            sendText(QStringLiteral("not json{")),
+            sendText(QStringLiteral("{\"also\": not json}")),
+            sendText(QStringLiteral("[1,2]")),
+            send({{QStringLiteral("event"), 5}}),
+            send({{QStringLiteral("event"), QStringLiteral("setTitle")}, {QStringLiteral("context"), 7}}),
+            send({{QStringLiteral("event"), QStringLiteral("setTitle")}, {QStringLiteral("context"), QStringLiteral("ctxA")},
+                  {QStringLiteral("payload"), QStringLiteral("x")}}),
+            send(command(QStringLiteral("noSuchEvent"), QStringLiteral("ctxA"))),
+            send({{QStringLiteral("event"), QStringLiteral("setTitle")}}),
+            send({{QStringLiteral("context"), QStringLiteral("ctxA")}}),
+            send(command(QStringLiteral("keyDown"), QStringLiteral("ctxA"))), // an echo: ignored silently
+            QJsonObject{{QStringLiteral("sendLarge"), int(KXPluginServer::maximumMessageBytes) + 1}},
+            send(command(QStringLiteral("setImage"), QStringLiteral("ctxA"), {{QStringLiteral("image"), QStringLiteral("a.png")},
+                                                                          {QStringLiteral("target"), QStringLiteral("2")}})),
+            QJsonObject{{QStringLiteral("sendBinary"), getSettings}},
+            expect({{QStringLiteral("event"), QStringLiteral("didReceiveSettings")}, {QStringLiteral("context"), QStringLiteral("ctxA")}},
+                   false, QStringLiteral("binary frame handled, connection alive")),
+        }));
+        QVERIFY2(run.passed(), qPrintable(run.transcript()));
+        waitForClose(closed);
+        QCOMPARE(titles.count(), 0);
+        QCOMPARE(images.count(), 1);
+        QCOMPARE(images.at(0).at(2).toInt(), 0); // a target of the wrong type counts as 0
+        const QStringList lines = log.lines(QtWarningMsg);
+        const QStringList kinds{QStringLiteral("not JSON"), QStringLiteral("not a JSON object"),
+                                QStringLiteral("wrong type of \"event\""), QStringLiteral("wrong type of \"context\""),
+                                QStringLiteral("wrong type of \"payload\""), QStringLiteral("unknown event"),
+                                QStringLiteral("missing \"context\""), QStringLiteral("missing \"event\""),
+                                QStringLiteral("message too large"), QStringLiteral("payload member of the wrong type")};
+        for (const QString &kind : kinds)
+            QVERIFY2(lines.filter(QStringLiteral(": ") + kind).size() == 1, qPrintable(kind + QLatin1Char('\n') + lines.join('\n')));
+        QVERIFY(!lines.join('\n').contains(QStringLiteral("keyDown")));
+    }
+
+    void aFloodIsCutAndTheConnectionGoesOn()
+    {
+        stage.stop();
+        KXPluginServer::setFloodLimitForTesting(50, 600000);
+        stage.start();
+        alpha = stage.manager->issuePluginUUID(install(QStringLiteral("installed/com.example.alpha.kxPlugin")));
+        stage.manager->getThirdPartyPluginsData();
+        QSignalSpy printed(stage.server, &KXPluginServer::sigPrintLog);
+        QSignalSpy closed(stage.server, &KXPluginServer::sigConnectionClosed);
+        KXTest::MessageLog log({QtWarningMsg});
+        auto ping = [this] {
+            stage.server->keyDown(kCount, QStringLiteral("ctxA"), kModel, QStringLiteral("Keypad"), QJsonObject(), 0, 0, 0,
+                                  false, kSerial);
+        };
+        const PeerRun run = runPeer(stage.server->getServerPort(), script({
+            registerPlugin(alpha),
+            greeting(),
+            greetingAnswered(),
+            QJsonObject{{QStringLiteral("sendRepeated"), command(QStringLiteral("logMessage"), QString(), {{QStringLiteral("message"), QStringLiteral("m")}})},
+                        {QStringLiteral("count"), 200}},
+            mark(QStringLiteral("flooded")),
+            expect({{QStringLiteral("event"), QStringLiteral("keyDown")}}, false, QStringLiteral("still connected")),
+        }), {{QStringLiteral("flooded"), ping}});
+        QVERIFY2(run.passed(), qPrintable(run.transcript()));
+        waitForClose(closed);
+        QCOMPARE(printed.count(), 48); // the registration and the greeting were the first two of the 50
+        QCOMPARE(log.lines(QtWarningMsg).filter(QStringLiteral(": flood")).size(), 1);
+    }
+
+    // ---- Every command kind -----------------------------------------------------------------------
+
+    void everyCommandBecomesItsSignalInsideTheSendersScope()
+    {
+        QStringList seen;
+        auto record = [&seen](const QString &line) {
+            const KXPluginCommandSender *sender = KXPluginCommandSender::current();
+            seen << (line + QStringLiteral(" | ")
+                     + (sender ? QFileInfo(sender->pluginFolder).fileName() + QLatin1Char(',') + sender->inspectorContext
+                               : QStringLiteral("no sender")));
+        };
+        using S = KXPluginServer;
+        S *s = stage.server;
+        auto json = [](const auto &value) { return QString::fromUtf8(QJsonDocument(value).toJson(QJsonDocument::Compact)); };
+        connect(s, &S::sigSetTitle, this, [&](const QString &c, const QString &t, int target, int state) { record(QStringLiteral("setTitle %1 %2 %3 %4").arg(c, t).arg(target).arg(state)); });
+        connect(s, &S::sigShowAcTop, this, [&](const QString &c, const QString &i) { record(QStringLiteral("showAcTop %1 %2").arg(c, i)); });
+        connect(s, &S::sigSetImage, this, [&](const QString &c, const QString &i, int target, int state) { record(QStringLiteral("setImage %1 %2 %3 %4").arg(c, i).arg(target).arg(state)); });
+        connect(s, &S::sigShowAlert, this, [&](const QString &c) { record(QStringLiteral("showAlert ") + c); });
+        connect(s, &S::sigShowOk, this, [&](const QString &c) { record(QStringLiteral("showOk ") + c); });
+        connect(s, &S::sigGetSettings, this, [&](const QString &c) { record(QStringLiteral("getSettings ") + c); });
+        connect(s, &S::sigExitAcTop, this, [&](const QString &c) { record(QStringLiteral("exitAcTop ") + c); });
+        connect(s, &S::sigSetSettings, this, [&](const QString &c, const QJsonObject &p) { record(QStringLiteral("setSettings %1 %2").arg(c, json(p))); });
+        connect(s, &S::sigGetGlobalSettings, this, [&](const QString &c) { record(QStringLiteral("getGlobalSettings ") + c); });
+        connect(s, &S::sigSetGlobalSettings, this, [&](const QString &c, const QJsonObject &p) { record(QStringLiteral("setGlobalSettings %1 %2").arg(c, json(p))); });
+        connect(s, &S::sigSetState, this, [&](const QString &c, int state) { record(QStringLiteral("setState %1 %2").arg(c).arg(state)); });
+        connect(s, &S::sigSwitchToProfile, this, [&](const QString &c, const QString &a, const QString &d, const QString &p) { record(QStringLiteral("switchToProfile %1 %2 %3 %4").arg(c, a, d, p)); });
+        connect(s, &S::sigSwitchFolderProfile, this, [&](const QString &c, const QString &a, const QString &d, const QJsonObject &p) { record(QStringLiteral("switchFolderProfile %1 %2 %3 %4").arg(c, a, d, json(p))); });
+        connect(s, &S::sigSwitchFromFolderProfile, this, [&](const QString &c, const QString &a, const QString &d) { record(QStringLiteral("switchFromFolderProfile %1 %2 %3").arg(c, a, d)); });
+        connect(s, &S::sigTouchbarTofolder, this, [&](const QString &c, const QString &a, const QString &d, const QJsonArray &p) { record(QStringLiteral("touchbarTofolder %1 %2 %3 %4").arg(c, a, d, json(p))); });
+        connect(s, &S::sigTouchbarFormfolder, this, [&](const QString &c, const QString &a, const QString &d) { record(QStringLiteral("touchbarFormfolder %1 %2 %3").arg(c, a, d)); });
+        connect(s, &S::sigTouchbarEnterGatheringEvent, this, [&](const QString &c, const QString &a, const QString &d) { record(QStringLiteral("touchbarEnterGatheringEvent %1 %2 %3").arg(c, a, d)); });
+        connect(s, &S::sigSendToPropertyInspector, this, [&](const QString &c, const QString &m, const QString &a) { record(QStringLiteral("sendToPropertyInspector %1 %2 %3").arg(c, m, a)); });
+        connect(s, &S::sigSendToPlugin, this, [&](const QString &c, const QString &m, const QString &a, const QJsonObject &p) { record(QStringLiteral("sendToPlugin %1 %2 %3 %4").arg(c, m, a, json(p))); });
+        connect(s, &S::sigSendToDevice, this, [&](const QString &c, const QString &a, const QJsonObject &p) { record(QStringLiteral("sendToDevice %1 %2 %3").arg(c, a, json(p))); });
+        connect(s, &S::sigWebSendToDevice, this, [&](const QString &c, const QString &a, const QJsonObject &p) { record(QStringLiteral("webSendToDevice %1 %2 %3").arg(c, a, json(p))); });
+        connect(s, &S::sigRegisterWebRequiredCommand, this, [&](const QString &c) { record(QStringLiteral("registerWebRequiredCommand ") + c); });
+        connect(s, &S::sigPrintLog, this, [&](const QString &m) { record(QStringLiteral("printLog ") + m); });
+        connect(s, &S::sigSetBackGround, this, [&](const QString &d, const QString &i, bool clear) { record(QStringLiteral("setBackGround %1 %2 %3").arg(d, i).arg(clear)); });
+        connect(s, &S::sigStopBackGround, this, [&](const QString &d, bool clear, bool interactive) { record(QStringLiteral("stopBackGround %1 %2 %3").arg(d).arg(clear).arg(interactive)); });
+        connect(s, &S::sigGetDetectedSensorsData, this, [&](const QString &m) { record(QStringLiteral("getDetectedSensorsData ") + m); });
+        connect(s, &S::sigSetRGB, this, [&](const QString &c, const QString &a, const QJsonObject &p) { record(QStringLiteral("setRGB %1 %2 %3").arg(c, a, json(p))); });
+
+        auto full = [](const QString &event, const QJsonObject &payload = QJsonObject()) {
+            QJsonObject message{{QStringLiteral("event"), event}, {QStringLiteral("action"), kCount},
+                                {QStringLiteral("context"), QStringLiteral("ctxA")}, {QStringLiteral("device"), QStringLiteral("dev1")}};
+            if (!payload.isEmpty())
+                message.insert(QStringLiteral("payload"), payload);
+            return message;
+        };
+        const QString sensors = QStringLiteral(R"({"event":"getDetectedSensorsData"})");
+        const QString toPlugin = QStringLiteral(R"({"event":"sendToPlugin", "context":"ctxA","payload":{"k":2}})");
+        const PeerRun run = runPeer(s->getServerPort(), script({
+            registerPlugin(alpha),
+            send(full(QStringLiteral("keyDown"))),
+            send(full(QStringLiteral("setTitle"), {{QStringLiteral("title"), QStringLiteral("T")}})),
+            send(full(QStringLiteral("setAcImgTop"), {{QStringLiteral("image"), QStringLiteral("data:image/png;base64,AA==")}})),
+            send(full(QStringLiteral("setImage"), {{QStringLiteral("image"), QStringLiteral("i.png")}, {QStringLiteral("target"), 2}, {QStringLiteral("state"), 1}})),
+            send(full(QStringLiteral("showAlert"))),
+            send(full(QStringLiteral("showOk"))),
+            send(full(QStringLiteral("getSettings"))),
+            send(full(QStringLiteral("exitFullScreen"))),
+            send(full(QStringLiteral("setSettings"), {{QStringLiteral("a"), 1}})),
+            send(full(QStringLiteral("getGlobalSettings"))),
+            send(full(QStringLiteral("setGlobalSettings"), {{QStringLiteral("g"), true}})),
+            send(full(QStringLiteral("setState"))),
+            send(full(QStringLiteral("switchToProfile"), {{QStringLiteral("profile"), QStringLiteral("P")}})),
+            send(full(QStringLiteral("onSwitchToFolderProfile"), {{QStringLiteral("settings"), QJsonObject{{QStringLiteral("ProfileUUID"), QStringLiteral("F")}}}})),
+            send(full(QStringLiteral("onSwitchFromFolderProfile"))),
+            send(full(QStringLiteral("openTouchbarSecondaryMenu"), {{QStringLiteral("actions"), QJsonArray{1}}})),
+            send(full(QStringLiteral("exitTouchbarSecondaryMenu"))),
+            send(full(QStringLiteral("enterGatheringEvent"))),
+            sendText(QStringLiteral(R"({"event":"sendToPropertyInspector","context":"ctxA"})")),
+            sendText(toPlugin),
+            send(full(QStringLiteral("sendToDevice"), {{QStringLiteral("lamp"), 1}})),
+            send(full(QStringLiteral("webSendToDevice"), {{QStringLiteral("command"), QStringLiteral("AAE=")}})),
+            send({{QStringLiteral("event"), QStringLiteral("registerWebRequiredCommand")}, {QStringLiteral("command"), QStringLiteral("QUJD")}}),
+            send(full(QStringLiteral("openUrl"), {{QStringLiteral("url"), QStringLiteral("file:///etc/passwd")}})),
+            send(full(QStringLiteral("logMessage"), {{QStringLiteral("message"), QStringLiteral("log line")}})),
+            send(full(QStringLiteral("setBackground"), {{QStringLiteral("image"), QStringLiteral("bg")}, {QStringLiteral("clearIcon"), true}})),
+            send(full(QStringLiteral("stopBackground"))),
+            send(full(QStringLiteral("registrationScreenSaverEvent"))),
+            send(full(QStringLiteral("setFeedback"))),
+            send(full(QStringLiteral("setText"), {{QStringLiteral("message"), QStringLiteral("text line")}})),
+            send(full(QStringLiteral("getScreenshot"))),
+            sendText(sensors),
+            send(full(QStringLiteral("setRGB"), {{QStringLiteral("RGB"), QJsonArray{1, 2}}})),
+            // The keyboard page's greeting is answered: everything before it has been handled.
+            send({{QStringLiteral("event"), QStringLiteral("webSendToDevice")}}),
+            expect({{QStringLiteral("event"), QStringLiteral("updateLanguage")}}, false, QStringLiteral("greeting answered")),
+        }));
+        QVERIFY2(run.passed(), qPrintable(run.transcript()));
+        const QString a = QStringLiteral(" | com.example.alpha.kxPlugin,");
+        const QStringList expected{
+            QStringLiteral("setTitle ctxA T 0 -1") + a,
+            QStringLiteral("showAcTop ctxA data:image/png;base64,AA==") + a,
+            QStringLiteral("setImage ctxA i.png 2 1") + a,
+            QStringLiteral("showAlert ctxA") + a,
+            QStringLiteral("showOk ctxA") + a,
+            QStringLiteral("getSettings ctxA") + a,
+            QStringLiteral("exitAcTop ctxA") + a,
+            QStringLiteral("setSettings ctxA {\"a\":1}") + a,
+            QStringLiteral("getGlobalSettings ctxA") + a,
+            QStringLiteral("setGlobalSettings ctxA {\"g\":true}") + a,
+            QStringLiteral("setState ctxA 0") + a,
+            QStringLiteral("switchToProfile ctxA %1 dev1 P").arg(kCount) + a,
+            QStringLiteral("switchFolderProfile ctxA %1 dev1 {\"ProfileUUID\":\"F\"}").arg(kCount) + a,
+            QStringLiteral("switchFromFolderProfile ctxA %1 dev1").arg(kCount) + a,
+            QStringLiteral("touchbarTofolder ctxA %1 dev1 [1]").arg(kCount) + a,
+            QStringLiteral("touchbarFormfolder ctxA %1 dev1").arg(kCount) + a,
+            QStringLiteral("touchbarEnterGatheringEvent ctxA %1 dev1").arg(kCount) + a,
+            QStringLiteral(R"(sendToPropertyInspector ctxA {"event":"sendToPropertyInspector","context":"ctxA"} )") + a,
+            QStringLiteral("sendToPlugin ctxA %1  {\"k\":2}").arg(toPlugin) + a,
+            QStringLiteral("sendToDevice ctxA %1 {\"lamp\":1}").arg(kCount) + a,
+            QStringLiteral("webSendToDevice ctxA %1 {\"command\":\"AAE=\"}").arg(kCount) + a,
+            QStringLiteral("registerWebRequiredCommand QUJD") + a,
+            QStringLiteral("printLog log line") + a,
+            QStringLiteral("setBackGround dev1 bg 1") + a,
+            QStringLiteral("stopBackGround dev1 0 1") + a,
+            QStringLiteral("printLog text line") + a,
+            QStringLiteral("getDetectedSensorsData ") + sensors + a,
+            QStringLiteral("setRGB ctxA %1 {\"RGB\":[1,2]}").arg(kCount) + a,
+        };
+        QCOMPARE(seen, expected);
+    }
+
+    // ---- Property inspectors --------------------------------------------------------------------
+
+    void anInspectorServesOnlyItsOwnCell()
+    {
+        joinCanvas(stage.server, stage.manager, canvas.get());
+        canvas->setCurrentView(view);
+        const QString inspector = stage.manager->issuePropertyInspectorUUID(alphaFolder);
+        cells.at(0)->propertyInspectorContext = inspector;
+        QSignalSpy registered(stage.server, &KXPluginServer::sigRegisterPropertyInspector);
+        QSignalSpy closed(stage.server, &KXPluginServer::sigConnectionClosed);
+        KXTest::MessageLog log({QtWarningMsg});
+        const PeerRun run = runPeer(stage.server->getServerPort(), script({
+            registerInspector(inspector),
+            expect({{QStringLiteral("event"), QStringLiteral("didReceiveSettings")}, {QStringLiteral("action"), kCount},
+                    {QStringLiteral("context"), QStringLiteral("ctxA")}}, false, QStringLiteral("its cell's settings")),
+            send(command(QStringLiteral("setSettings"), inspector, {{QStringLiteral("from"), QStringLiteral("inspector")}})),
+            send(command(QStringLiteral("setSettings"), QStringLiteral("ctxS"), {{QStringLiteral("other"), QStringLiteral("cell")}})),
+            send(command(QStringLiteral("getSettings"), inspector)),
+            expect({{QStringLiteral("event"), QStringLiteral("didReceiveSettings")}, {QStringLiteral("context"), QStringLiteral("ctxA")},
+                    {QStringLiteral("payload"), QJsonObject{{QStringLiteral("settings"), QJsonObject{{QStringLiteral("from"), QStringLiteral("inspector")}}}}}},
+                   false, QStringLiteral("changed settings")),
+        }));
+        QVERIFY2(run.passed(), qPrintable(run.transcript()));
+        waitForClose(closed);
+        QCOMPARE(registered.count(), 1);
+        QCOMPARE(cells.at(2)->getActionData().Settings, QJsonObject());
+        QCOMPARE(log.lines(QtWarningMsg).filter(QStringLiteral("an inspector names a cell it is not bound to")).size(), 1);
+        // A closed inspector leaves the registry at once.
+        QCOMPARE(stage.manager->getPluginCode(inspector).uuid, QString());
+    }
+
+    // ---- Connections that close, ports, backgrounds ----------------------------------------------
+
+    void aPluginThatDropsItsConnectionIsStartedAgain()
+    {
+        QSignalSpy lost(stage.manager, &KXPluginManager::pluginConnectionLost);
+        const PeerRun run = runPeer(stage.server->getServerPort(), script({registerPlugin(alpha)}));
+        QVERIFY2(run.passed(), qPrintable(run.transcript()));
+        QTRY_COMPARE_WITH_TIMEOUT(lost.count(), 1, 30000);
+        QCOMPARE(lost.at(0).at(0).toString(), alpha);
+        // The entry stays for the restart.
+        QCOMPARE(stage.manager->getPluginCode(alpha).folderName, QStringLiteral("com.example.alpha.kxPlugin"));
+    }
+
+    void aTakenPortGivesWayToAFreeOne()
+    {
+        QTcpServer holder;
+        QVERIFY(holder.listen(QHostAddress::LocalHost, 0));
+        stage.stop();
+        KXTest::MessageLog log({QtCriticalMsg});
+        KXPluginServer::setPreferredPortForTesting(holder.serverPort());
+        KXTest::resetUserData();
+        KXPluginManager::allowNewInstanceForTesting();
+        stage.server = KXPluginServer::instance();
+        stage.manager = KXPluginManager::instance();
+        QVERIFY(stage.server->isListening());
+        QVERIFY(stage.server->getServerPort() != holder.serverPort());
+        QVERIFY(!log.lines(QtCriticalMsg).filter(QString::number(holder.serverPort())).isEmpty());
+        alpha = stage.manager->issuePluginUUID(install(QStringLiteral("installed/com.example.alpha.kxPlugin")));
+        const PeerRun run = runPeer(stage.server->getServerPort(), script({
+            registerPlugin(alpha), send({{QStringLiteral("event"), QStringLiteral("webSendToDevice")}}),
+            expect({{QStringLiteral("event"), QStringLiteral("updateLanguage")}})}));
+        QVERIFY2(run.passed(), qPrintable(run.transcript()));
+    }
+
+    void backgroundOwnersHearOfTheirDevices()
+    {
+        QSignalSpy shown(stage.server, &KXPluginServer::sigSetBackGround);
+        QSignalSpy stopped(stage.server, &KXPluginServer::sigStopBackGround);
+        QSignalSpy closed(stage.server, &KXPluginServer::sigConnectionClosed);
+        const QString device = deviceOf(kModel, kSerial);
+        auto background = [&](const QString &event, const QString &context = QString()) {
+            return send({{QStringLiteral("event"), event}, {QStringLiteral("device"), device},
+                         {QStringLiteral("action"), kCount}, {QStringLiteral("context"), context},
+                         {QStringLiteral("payload"), QJsonObject{{QStringLiteral("image"), QStringLiteral("bg")}}}});
+        };
+        const PeerRun run = runPeer(stage.server->getServerPort(), script({
+            registerPlugin(alpha),
+            background(QStringLiteral("setBackground")),
+            background(QStringLiteral("registrationScreenSaverEvent"), QStringLiteral("C1")),
+            background(QStringLiteral("registrationScreenSaverEvent"), QStringLiteral("C1")), // same context: no notice
+            background(QStringLiteral("registrationScreenSaverEvent"), QStringLiteral("C2")),
+            expect({{QStringLiteral("event"), QStringLiteral("unRegistrationScreenSaverEvent")}, {QStringLiteral("device"), device},
+                    {QStringLiteral("context"), QStringLiteral("C1")}, {QStringLiteral("action"), kCount}}, true,
+                   QStringLiteral("replaced screen saver")),
+            mark(QStringLiteral("owner")),
+            expect({{QStringLiteral("event"), QStringLiteral("lockScreen")}, {QStringLiteral("device"), device}}, true, QStringLiteral("lock")),
+            expect({{QStringLiteral("event"), QStringLiteral("keyDownCord")}, {QStringLiteral("device"), device},
+                    {QStringLiteral("payload"), QJsonObject{{QStringLiteral("coordinates"), QJsonObject{{QStringLiteral("x"), 266}, {QStringLiteral("y"), 77}}},
+                                                            {QStringLiteral("size"), QJsonObject{{QStringLiteral("width"), 854}, {QStringLiteral("height"), 480}}}}}},
+                   true, QStringLiteral("key on the screen")),
+            expect({{QStringLiteral("event"), QStringLiteral("stopBackground")}, {QStringLiteral("device"), device},
+                    {QStringLiteral("source"), QStringLiteral("sceneChange")}}, true, QStringLiteral("profile changed")),
+            expect({{QStringLiteral("event"), QStringLiteral("stopBackground")}, {QStringLiteral("device"), device},
+                    {QStringLiteral("source"), QStringLiteral("sceneChange")}}, true, QStringLiteral("screen saver stopped")),
+            // Told to stop, its drawing is ignored until it confirms with its own stop.
+            background(QStringLiteral("setBackground")),
+            background(QStringLiteral("stopBackground")),
+            send({{QStringLiteral("event"), QStringLiteral("webSendToDevice")}}),
+            expect({{QStringLiteral("event"), QStringLiteral("updateLanguage")}}),
+        }), {{QStringLiteral("owner"), [&] {
+                  stage.server->lockScreen(kModel, kSerial);
+                  stage.server->keyDownCord(kModel, QStringLiteral("Keypad"), QJsonObject(), 266, 77, QSize(854, 480), false, kSerial);
+                  stage.server->stopBackGround(kModel, kSerial, QStringLiteral("sceneChange"));
+                  stage.server->stopBackGroundScreenSaver(kModel, kSerial, QStringLiteral("sceneChange"));
+              }}});
+        QVERIFY2(run.passed(), qPrintable(run.transcript()));
+        waitForClose(closed);
+        QCOMPARE(shown.count(), 1);
+        QCOMPARE(shown.at(0).at(0).toString(), device);
+        // Its own stop is passed on; needActivatedInteractiveBackground: the plugin draws no
+        // interactive background.
+        QCOMPARE(stopped.count(), 1);
+        QCOMPARE(stopped.at(0).at(2).toBool(), true);
+    }
+};
+
+KX_TEST(TestPluginProtocol)
+#include "tst_pluginprotocol.moc"
