@@ -1,5 +1,6 @@
 #pragma once
 
+#include "canvas/canvaswindowservices.h"
 #include "profile/profileinformation.h"
 
 #include <QHash>
@@ -44,7 +45,7 @@ class QWebEngineView;
 // sub-windows and their connections), kexora_wiring.cpp (cells, knobs and touch strips),
 // kexora_quit.cpp (close, quit, restart, shutdown), kexora_window.cpp (window events and the
 // sub-window openers).
-class Kexora : public QWidget
+class Kexora : public QWidget, public CanvasWindowServices
 {
     Q_OBJECT
     Q_MOC_INCLUDE("cell/kxactioncanvaslabel.h")
@@ -132,7 +133,16 @@ public:
     // destructor schedules it for deletion.
     void setGlobalCefContext(QCefContext *context);
 
-    bool isScreenLock() const { return m_screenLocked; }
+    bool isScreenLock() const override { return m_screenLocked; }
+
+    // What the canvas asks of the window. The profile panel and the backgrounds join with their
+    // own work; until then there is no panel entry and no stored background to show.
+    void importDefaultProfiles(const QString &modelKey, const QString &serialNumber) override;
+    int currentProfileEntryPosition() override { return -1; }
+    void clickCurrentProfileEntry() override {}
+    void upDateBackGroundUI(KXDeviceDisplayWidget *) override {}
+    void upDateBackGroundVedio(KXDeviceDisplayWidget *) override {}
+    void restartBackgroundVideo(KXDeviceDisplayWidget *) override {}
     bool isComputerSleep() const { return m_computerSleep; }
 
     // Called by main right after the window is shown: logs the arguments and, for

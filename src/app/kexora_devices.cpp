@@ -237,6 +237,14 @@ void Kexora::onUsbDeviceChanged(QString device, QString currentDeviceSerialNumbe
     updateDeviceStyle(modelKey);
 }
 
+void Kexora::importDefaultProfiles(const QString &modelKey, const QString &serialNumber)
+{
+    // A device that connects without profiles gets the model's default ones, even when they
+    // were installed before.
+    if (services().importCurrentDefaultProfile)
+        services().importCurrentDefaultProfile(modelKey, serialNumber, true);
+}
+
 void Kexora::Yiflan8ProChangeControl(KXDevice *device)
 {
     if (!device || !ModelGroups::isYiflan8ProFamily(device->getCurrentDeviceUUID()))

@@ -73,6 +73,7 @@ void Kexora::initWidget()
     actionCanvasWidget = new KXActionCanvasWidget(this);
     actionCanvasWidget->setObjectName(QStringLiteral("actionCanvasWidget"));
     actionCanvasWidget->setMinimumSize(520, 340);
+    actionCanvasWidget->setWindowServices(this);
     wireCanvas();
 
     // The property inspector KXPropertyInspectorWidget (fixed height 288, minimum width 540),

@@ -42,9 +42,11 @@ void KXActionCanvasWidget::connectDeviceWidget(KXDeviceDisplayWidget *view)
             &KXActionCanvasWidget::onUsbDeviceConnected);
     connect(view, &KXDeviceDisplayWidget::sigClosedHidDeviceConnection, this,
             &KXActionCanvasWidget::onUsbDeviceDisconnected);
+    // The event carries its view: the canvas need not search for the device's view again.
+    const QPointer<KXDeviceDisplayWidget> guardedView(view);
     connect(view, &KXDeviceDisplayWidget::sigHandleKeyEvents, this,
-            [this](QPointer<KXDevice> device, int location, int event) {
-                handleKeyEvents(device.data(), location, event);
+            [this, guardedView](QPointer<KXDevice> device, int location, int event) {
+                handleKeyEvents(guardedView, device.data(), location, event);
             });
     connect(this, &KXActionCanvasWidget::sigShowTransferMode, view,
             [view](bool mode) { view->onShowTransferMode(mode ? 1 : 0); });

@@ -34,6 +34,8 @@
 #include <functional>
 #include <memory>
 
+class CellInputOperations;
+class CellPluginOperations;
 class QAbstractButton;
 class QCheckBox;
 class QDialog;
@@ -120,6 +122,13 @@ public:
     };
     static void setPluginSystem(const PluginSystem &system);
     static const PluginSystem &pluginSystem();
+
+    // ---- What the canvas asks of a cell (kxactioncanvaslabel_operations.cpp) ----------------
+    // The cell's answers to device input and to plugin commands. Work whose half of the cell is
+    // not built yet is a request signal where the cell has one (sigSendThisPixmap,
+    // sigUpdateThisPixmap, sigExecPerformAction, sigPluginDialUp) and nothing otherwise.
+    static CellInputOperations &inputOperations();
+    static CellPluginOperations &pluginOperations();
 
     // ---- Construction and plain accessors (kxactioncanvaslabel.cpp) -------------------------
     explicit KXActionCanvasLabel(KXDevice *device, QWidget *parent = nullptr);
