@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas/canvaswindowservices.h"
+#include "profile/profiledata.h"
 #include "profile/profileinformation.h"
 
 #include <QHash>
@@ -191,8 +192,10 @@ public:
     int changeCount(const QString &key) const { return m_changeCounters.value(key); }
     void countChange(const QString &key) { ++m_changeCounters[key]; }
 
-    // Makes the device (model key, serial number, test-profile marker) the shown one.
-    void updateDisplay(QString modelKey, QString serialNumber, const QString &profileMarker);
+    // Makes the device (model key, serial number, test-profile marker) the shown one, with the
+    // main profile the profile store chose for it (an empty record: the device's saved choice).
+    void updateDisplay(QString modelKey, QString serialNumber, const QString &profileMarker,
+                       const ProfileData &mainProfile = ProfileData());
 
     // The keyboard operating-system choice for a newly opened keyboard of the Yiflan8Pro family.
     void Yiflan8ProChangeControl(KXDevice *device);

@@ -31,6 +31,7 @@ class CellInputOperations;
 class CellPluginOperations;
 class KXDeviceDisplayWidget;
 class PluginCommandServices;
+class ProfileData;
 class PluginConnectionServices;
 class PluginLampServices;
 class QComboBox;
@@ -156,6 +157,12 @@ public:
     void updateCurrentWidgetDisplay(const QString &deviceUUID, const QString &serialNumber,
                                     bool loadPages);
     void updateDisplayWidgetData(const QString &deviceUUID, const QString &serialNumber);
+    // The same with the main profile the profile store has just chosen for the device: the view
+    // shows it without asking the store again.
+    void updateCurrentWidgetDisplay(const QString &deviceUUID, const QString &serialNumber,
+                                    const ProfileData &mainProfile);
+    void updateDisplayWidgetData(const QString &deviceUUID, const QString &serialNumber,
+                                 const ProfileData &mainProfile);
 
 private:
     // The view's, its cells' and its touch strip's connections to the canvas.

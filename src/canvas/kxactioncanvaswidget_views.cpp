@@ -278,3 +278,20 @@ void KXActionCanvasWidget::updateDisplayWidgetData(const QString &deviceUUID, co
     if (view)
         view->initPageWidget();
 }
+
+void KXActionCanvasWidget::updateCurrentWidgetDisplay(const QString &deviceUUID, const QString &serialNumber,
+                                                      const ProfileData &mainProfile)
+{
+    QMutexLocker lock(&deviceWidgetMutex);
+    updateCurrentWidgetDisplay(deviceUUID, serialNumber, false);
+    if (currentDisplayWidget)
+        currentDisplayWidget->showProfile(mainProfile);
+}
+
+void KXActionCanvasWidget::updateDisplayWidgetData(const QString &deviceUUID, const QString &serialNumber,
+                                                   const ProfileData &mainProfile)
+{
+    QMutexLocker lock(&deviceWidgetMutex);
+    if (QPointer<KXDeviceDisplayWidget> view = getDeviceWidget(deviceUUID, serialNumber))
+        view->showProfile(mainProfile);
+}
