@@ -272,9 +272,13 @@ private slots:
     void updateDeviceStyle(QString deviceUUID);
     void showActionCanvasWidget();
 
+    // A profile package was imported: the device switches to it, and a keyboard view refreshes
+    // its skin, page and tool-tip labels.
+    void onImportProfile(QString deviceUUID, ProfileInformation profileInformation);
+
     // Places for the private slots that later work adds: onProfileAppIdentifierChanged (with
-    // the profile panel), onImportProfile, showIconLibraryWindow, showBackgroundLibraryWindow
-    // and the multi-action editor openers.
+    // the profile panel), showIconLibraryWindow, showBackgroundLibraryWindow and the
+    // multi-action editor openers.
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -288,6 +292,11 @@ private:
     // Sub-windows and their connections.
     void initWidget();
     void wireCanvas();
+    // The work of the device views and the touch strip whose other end this build has: page
+    // moves, full-screen touches, web report prefixes, actions dropped onto the strip. Installed
+    // with the canvas and taken back when the window goes.
+    void installViewServices();
+    static void uninstallViewServices();
     static void cacheInstalledApplicationIcons();
 
     // Device connection. lockVariant: 0 onLockScreen, 1 with, 2 without the screen-off packet.

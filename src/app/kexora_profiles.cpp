@@ -148,6 +148,22 @@ void Kexora::onSelectProfileAndUpdatePage(ProfileInformation profileInformation,
     onProfileChanged(profileInformation, page, true);
 }
 
+void Kexora::onImportProfile(QString deviceUUID, ProfileInformation profileInformation)
+{
+    Q_UNUSED(deviceUUID);
+    // The profile panel lists the entry here (onAddProfile).
+    onProfileChanged(profileInformation, true);
+    // The settings dialog's profile editor follows here (initEditProfileWidget).
+    if (!actionCanvasWidget || !ModelGroups::isYiflan8ProFamily(Utilities::getCurrentDevice()))
+        return;
+    if (QPointer<KXDeviceDisplayWidget> view = actionCanvasWidget->getCurrentDisplayWidget()) {
+        view->UpDateKeyBoardSkinLabel();
+        view->UpDateKeyBoardAddPageLabelControl();
+        view->UpDateLabelShowTipToolTitle();
+        view->UpDateSettingSkinCap();
+    }
+}
+
 void Kexora::onRenameProfile(ProfileInformation newProfileInformation)
 {
     // The profile panel shows the new name here (onRenameProfile).
