@@ -206,6 +206,7 @@ void Kexora::switchDeviceAfterProfileRemoval(const ProfileInformation &removed)
         if (name != removed.kxProfileName)
             continue;
 
+        // The store's fallback for the device, never the profile that goes.
         ProfileInformation replacement = profiles->fallbackProfile(device.first, device.second, removed.kxProfileName);
         if (replacement.kxProfileName.isEmpty())
             continue;
