@@ -136,8 +136,8 @@ public:
 
     bool isScreenLock() const override { return m_screenLocked; }
 
-    // What the canvas asks of the window. The profile panel and the backgrounds join with their
-    // own work; until then there is no panel entry and no stored background to show.
+    // What the canvas asks of the window. This window has no profile panel and shows no stored
+    // backgrounds: there is no panel entry to re-select and no background to send.
     void importDefaultProfiles(const QString &modelKey, const QString &serialNumber) override;
     int currentProfileEntryPosition() override { return -1; }
     void clickCurrentProfileEntry() override {}

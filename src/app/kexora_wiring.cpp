@@ -163,8 +163,8 @@ void Kexora::onConnectTouchbarWidgetSignal(KXActionTouchBarWidget *touchbar)
 
 void Kexora::installViewServices()
 {
-    // The keypad's page keys and the strip's page buttons move through the profile store's pages
-    // until the page bar takes them over.
+    // The keypad's page keys and the strip's page buttons move through the profile store's
+    // pages.
     KXDeviceDisplayWidget::Services view = KXDeviceDisplayWidget::services();
     view.stepPage = &PageNavigation::step;
     view.gotoPage = &PageNavigation::go;
