@@ -143,7 +143,7 @@ Kexora::Kexora(QWidget *parent)
     enterStartupStep(StartupStep::ProfileStore);
     KXProfileManager *profiles = KXProfileManager::instance();
     qInfo("KXProfileManager instance - end");
-    // sigImportProfile goes to onImportProfile here, with the profile panel that slot feeds.
+    connect(profiles, &KXProfileManager::sigImportProfile, this, &Kexora::onImportProfile);
     registerProfiles(profiles);
     // The error information names no profile while the default profiles are installed, so that
     // a crash there does not set aside an innocent profile.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "canvas/canvaswindowservices.h"
+#include "profile/profiledata.h"
 #include "profile/profileinformation.h"
 
 #include <QHash>
@@ -44,7 +46,7 @@ class QWebEngineView;
 // sub-windows and their connections), kexora_wiring.cpp (cells, knobs and touch strips),
 // kexora_quit.cpp (close, quit, restart, shutdown), kexora_window.cpp (window events and the
 // sub-window openers).
-class Kexora : public QWidget
+class Kexora : public QWidget, public CanvasWindowServices
 {
     Q_OBJECT
     Q_MOC_INCLUDE("cell/kxactioncanvaslabel.h")
@@ -132,7 +134,16 @@ public:
     // destructor schedules it for deletion.
     void setGlobalCefContext(QCefContext *context);
 
-    bool isScreenLock() const { return m_screenLocked; }
+    bool isScreenLock() const override { return m_screenLocked; }
+
+    // What the canvas asks of the window. This window has no profile panel and shows no stored
+    // backgrounds: there is no panel entry to re-select and no background to send.
+    void importDefaultProfiles(const QString &modelKey, const QString &serialNumber) override;
+    int currentProfileEntryPosition() override { return -1; }
+    void clickCurrentProfileEntry() override {}
+    void upDateBackGroundUI(KXDeviceDisplayWidget *) override {}
+    void upDateBackGroundVedio(KXDeviceDisplayWidget *) override {}
+    void restartBackgroundVideo(KXDeviceDisplayWidget *) override {}
     bool isComputerSleep() const { return m_computerSleep; }
 
     // Called by main right after the window is shown: logs the arguments and, for
@@ -181,8 +192,10 @@ public:
     int changeCount(const QString &key) const { return m_changeCounters.value(key); }
     void countChange(const QString &key) { ++m_changeCounters[key]; }
 
-    // Makes the device (model key, serial number, test-profile marker) the shown one.
-    void updateDisplay(QString modelKey, QString serialNumber, const QString &profileMarker);
+    // Makes the device (model key, serial number, test-profile marker) the shown one, with the
+    // main profile the profile store chose for it (an empty record: the device's saved choice).
+    void updateDisplay(QString modelKey, QString serialNumber, const QString &profileMarker,
+                       const ProfileData &mainProfile = ProfileData());
 
     // The keyboard operating-system choice for a newly opened keyboard of the Yiflan8Pro family.
     void Yiflan8ProChangeControl(KXDevice *device);
@@ -259,9 +272,13 @@ private slots:
     void updateDeviceStyle(QString deviceUUID);
     void showActionCanvasWidget();
 
+    // A profile package was imported: the device switches to it, and a keyboard view refreshes
+    // its skin, page and tool-tip labels.
+    void onImportProfile(QString deviceUUID, ProfileInformation profileInformation);
+
     // Places for the private slots that later work adds: onProfileAppIdentifierChanged (with
-    // the profile panel), onImportProfile, showIconLibraryWindow, showBackgroundLibraryWindow
-    // and the multi-action editor openers.
+    // the profile panel), showIconLibraryWindow, showBackgroundLibraryWindow and the
+    // multi-action editor openers.
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -275,6 +292,11 @@ private:
     // Sub-windows and their connections.
     void initWidget();
     void wireCanvas();
+    // The work of the device views and the touch strip whose other end this build has: page
+    // moves, full-screen touches, web report prefixes, actions dropped onto the strip. Installed
+    // with the canvas and taken back when the window goes.
+    void installViewServices();
+    static void uninstallViewServices();
     static void cacheInstalledApplicationIcons();
 
     // Device connection. lockVariant: 0 onLockScreen, 1 with, 2 without the screen-off packet.

@@ -192,24 +192,16 @@ void Kexora::onUsbDeviceChanged(QString device, QString currentDeviceSerialNumbe
     QString name;
     QString path;
     Utilities::getDeviceConfig(modelKey, name, path, serialNumber);
-    auto takeFirstEntry = [&] {
-        const QList<ProfileInformation> list = profiles->getDeviceSerialNumberProfileNameList(modelKey, serialNumber);
-        if (!list.isEmpty() && list.first().deviceSerialNumber == serialNumber) {
-            name = list.first().kxProfileName;
-            path = list.first().kxProfilePath;
-        }
-    };
-    if (name.isEmpty() || path.isEmpty())
-        takeFirstEntry();
-    if ((name.isEmpty() || path.isEmpty()) && services().importCurrentDefaultProfile) {
+    // A device without a choice and without profiles gets the model's default ones first.
+    if ((name.isEmpty() || path.isEmpty()) && services().importCurrentDefaultProfile
+        && profiles->getDeviceSerialNumberProfileNameList(modelKey, serialNumber).isEmpty())
         services().importCurrentDefaultProfile(modelKey, serialNumber, true);
-        takeFirstEntry();
-    }
-
-    Utilities::saveDeviceConfig(modelKey, name, path, serialNumber, QString());
-    profiles->switchProfile(modelKey, name, path, serialNumber);
+    const ProfileData chosen = profiles->selectProfile(modelKey, serialNumber, name, path);
     if (actionCanvasWidget) {
-        actionCanvasWidget->updateCurrentWidgetDisplay(modelKey, serialNumber, true);
+        if (chosen.isValid())
+            actionCanvasWidget->updateCurrentWidgetDisplay(modelKey, serialNumber, chosen);
+        else
+            actionCanvasWidget->updateCurrentWidgetDisplay(modelKey, serialNumber, true);
         actionCanvasWidget->isPluginHaveBeenDeleted(modelKey, QString(), QString());
     }
     // The property inspector shows its select-an-action tip here.
@@ -235,6 +227,14 @@ void Kexora::onUsbDeviceChanged(QString device, QString currentDeviceSerialNumbe
     // The settings dialog takes the device here (setCurrentDevice, updateDisplay), and the
     // catalogue its remembered action states (UpDateActionState).
     updateDeviceStyle(modelKey);
+}
+
+void Kexora::importDefaultProfiles(const QString &modelKey, const QString &serialNumber)
+{
+    // A device that connects without profiles gets the model's default ones, even when they
+    // were installed before.
+    if (services().importCurrentDefaultProfile)
+        services().importCurrentDefaultProfile(modelKey, serialNumber, true);
 }
 
 void Kexora::Yiflan8ProChangeControl(KXDevice *device)

@@ -73,7 +73,9 @@ void Kexora::initWidget()
     actionCanvasWidget = new KXActionCanvasWidget(this);
     actionCanvasWidget->setObjectName(QStringLiteral("actionCanvasWidget"));
     actionCanvasWidget->setMinimumSize(520, 340);
+    actionCanvasWidget->setWindowServices(this);
     wireCanvas();
+    installViewServices();
 
     // The property inspector KXPropertyInspectorWidget (fixed height 288, minimum width 540),
     // the action search KXSearchWidget (fixed width 260, minimum height 50) and the action

@@ -23,7 +23,8 @@ const QString testMarker = QStringLiteral("KexoraProfileTest");
 
 } // namespace
 
-void Kexora::updateDisplay(QString modelKey, QString serialNumber, const QString &profileMarker)
+void Kexora::updateDisplay(QString modelKey, QString serialNumber, const QString &profileMarker,
+                           const ProfileData &mainProfile)
 {
     // The view shows the marker's profiles through the store; the canvas needs only the device.
     Q_UNUSED(profileMarker);
@@ -35,7 +36,10 @@ void Kexora::updateDisplay(QString modelKey, QString serialNumber, const QString
     if (!actionCanvasWidget)
         return;
     // The canvas is handed the property inspector here (setPropertyInspector).
-    actionCanvasWidget->updateCurrentWidgetDisplay(modelKey, serialNumber, true);
+    if (mainProfile.isValid())
+        actionCanvasWidget->updateCurrentWidgetDisplay(modelKey, serialNumber, mainProfile);
+    else
+        actionCanvasWidget->updateCurrentWidgetDisplay(modelKey, serialNumber, true);
     actionCanvasWidget->isPluginHaveBeenDeleted(modelKey, QString(), QString());
     // The property inspector shows its select-an-action tip here.
 }
@@ -56,8 +60,8 @@ void Kexora::profileChanged(ProfileInformation profileInformation, int page, boo
     // Looping routines (cycle setting 1) of every view are asked to stop here, with the action
     // execution (stopMultiThreadControlList of each such cell).
 
-    QString name = profileInformation.kxProfileName;
-    QString path = profileInformation.kxProfilePath;
+    const QString name = profileInformation.kxProfileName;
+    const QString path = profileInformation.kxProfilePath;
     const QString modelKey = profileInformation.deviceUUID;
     const QString serialNumber = profileInformation.deviceSerialNumber;
     const QString marker = pageForm ? QString() : profileInformation.sceneCategory;
@@ -83,20 +87,10 @@ void Kexora::profileChanged(ProfileInformation profileInformation, int page, boo
         }
     }
 
-    if (name.isEmpty() || path.isEmpty()) {
-        const QList<ProfileInformation> list = KXProfileManager::instance()->getManifestProfileNameList().value(modelKey);
-        if (!list.isEmpty()
-            && (list.first().deviceSerialNumber == serialNumber || (!pageForm && list.first().isTestProfile()))) {
-            name = list.first().kxProfileName;
-            path = list.first().kxProfilePath;
-        }
-    }
-
-    Utilities::saveDeviceConfig(modelKey, name, path, serialNumber, marker);
-    if (pageForm)
-        KXProfileManager::instance()->switchProfile(modelKey, name, path, serialNumber, page);
-    else
-        KXProfileManager::instance()->switchProfile(modelKey, name, path, serialNumber);
+    // The store saves the choice, falls back when none is named, and hands back what the views
+    // show.
+    const ProfileData chosen =
+        KXProfileManager::instance()->selectProfile(modelKey, serialNumber, name, path, marker, pageForm ? page : 0);
 
     // The property inspector's cell gets its source controller back here, and an action trigger
     // its item selection cleared.
@@ -115,10 +109,13 @@ void Kexora::profileChanged(ProfileInformation profileInformation, int page, boo
     const bool shownDevice = modelKey == Utilities::getCurrentDevice()
                              && (serialNumber == Utilities::getCurrentSerialNumber() || isTest);
     if (shownDevice) {
-        updateDisplay(modelKey, pageForm ? serialNumber : Utilities::getCurrentSerialNumber(), marker);
+        updateDisplay(modelKey, pageForm ? serialNumber : Utilities::getCurrentSerialNumber(), marker, chosen);
         showActionCanvasWidget();
     } else if (actionCanvasWidget) {
-        actionCanvasWidget->updateDisplayWidgetData(modelKey, serialNumber);
+        if (chosen.isValid())
+            actionCanvasWidget->updateDisplayWidgetData(modelKey, serialNumber, chosen);
+        else
+            actionCanvasWidget->updateDisplayWidgetData(modelKey, serialNumber);
         actionCanvasWidget->isPluginHaveBeenDeleted(modelKey, QString(), QString());
     }
 
@@ -149,6 +146,22 @@ void Kexora::onSelectProfile(ProfileInformation profileInformation)
 void Kexora::onSelectProfileAndUpdatePage(ProfileInformation profileInformation, int page)
 {
     onProfileChanged(profileInformation, page, true);
+}
+
+void Kexora::onImportProfile(QString deviceUUID, ProfileInformation profileInformation)
+{
+    Q_UNUSED(deviceUUID);
+    // The profile panel lists the entry here (onAddProfile).
+    onProfileChanged(profileInformation, true);
+    // The settings dialog's profile editor follows here (initEditProfileWidget).
+    if (!actionCanvasWidget || !ModelGroups::isYiflan8ProFamily(Utilities::getCurrentDevice()))
+        return;
+    if (QPointer<KXDeviceDisplayWidget> view = actionCanvasWidget->getCurrentDisplayWidget()) {
+        view->UpDateKeyBoardSkinLabel();
+        view->UpDateKeyBoardAddPageLabelControl();
+        view->UpDateLabelShowTipToolTitle();
+        view->UpDateSettingSkinCap();
+    }
 }
 
 void Kexora::onRenameProfile(ProfileInformation newProfileInformation)
@@ -193,25 +206,10 @@ void Kexora::switchDeviceAfterProfileRemoval(const ProfileInformation &removed)
         if (name != removed.kxProfileName)
             continue;
 
-        // The device's default profile, else its first other one, else a new one.
-        ProfileInformation replacement;
-        for (const ProfileInformation &entry :
-             profiles->getDeviceSerialNumberProfileNameList(device.first, device.second)) {
-            if (entry.kxProfileName == removed.kxProfileName)
-                continue;
-            if (replacement.kxProfileName.isEmpty() || entry.appIdentifierList.contains(QStringLiteral("*"))) {
-                const bool wasDefault = replacement.appIdentifierList.contains(QStringLiteral("*"));
-                if (!wasDefault)
-                    replacement = entry;
-            }
-        }
-        if (replacement.kxProfileName.isEmpty()) {
-            const ProfileData created = profiles->createProfile(device.first, device.second);
-            if (!created.isValid())
-                continue;
-            replacement = ProfileInformation(created.kxProfileName, created.kxProfilePath, created.deviceUUID,
-                                             created.name);
-        }
+        // The store's fallback for the device, never the profile that goes.
+        ProfileInformation replacement = profiles->fallbackProfile(device.first, device.second, removed.kxProfileName);
+        if (replacement.kxProfileName.isEmpty())
+            continue;
         replacement.deviceUUID = device.first;
         replacement.deviceSerialNumber = device.second;
         onProfileChanged(replacement, true);

@@ -205,6 +205,7 @@ Kexora::~Kexora()
     // Every device connection closes before the services the devices use are released.
     if (actionCanvasWidget)
         actionCanvasWidget->closeAllDeviceConnected();
+    uninstallViewServices();
     // Services, in this order: KXPluginServer and KXPluginManager (plugin system), the profile
     // store, Hook (true), HotkeyKeyValueHandler and KXWebsocketServer (device library).
     KXProfileManager::release();

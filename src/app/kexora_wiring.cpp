@@ -1,11 +1,16 @@
 #include "app/kexora.h"
 
+#include "canvas/kxactioncanvaswidget.h"
 #include "cell/kxactioncanvaslabel.h"
 #include "device/kxactiontouchbarwidget.h"
+#include "device/kxdevicedisplaywidget.h"
 #include "device/kxlightknolabel.h"
+#include "device/pagenavigation.h"
 
+#include <QDropEvent>
 #include <QMetaMethod>
 #include <QMetaObject>
+#include <QPointer>
 
 // The cells, light-knob labels and touch strip of every new device view reach the property
 // inspector (which shows the settings of the clicked cell) and the window (which opens the
@@ -154,4 +159,56 @@ void Kexora::onConnectActionLightKnobSignal(QList<KXLightKnoLabel *> lightKnobLi
 void Kexora::onConnectTouchbarWidgetSignal(KXActionTouchBarWidget *touchbar)
 {
     wireTouchbar(touchbar, nullptr);
+}
+
+void Kexora::installViewServices()
+{
+    // The keypad's page keys and the strip's page buttons move through the profile store's
+    // pages.
+    KXDeviceDisplayWidget::Services view = KXDeviceDisplayWidget::services();
+    view.stepPage = &PageNavigation::step;
+    view.gotoPage = &PageNavigation::go;
+    KXDeviceDisplayWidget::setServices(view);
+
+    // Touches of a full screen and the report prefixes of the web pages belong to the canvas.
+    const QPointer<KXActionCanvasWidget> canvas = actionCanvasWidget;
+    KXDeviceDisplayWidget::ReportServices reports = KXDeviceDisplayWidget::reportServices();
+    reports.fullScreenKeyDown = [canvas](KXDeviceDisplayWidget *, const QPoint &point, bool left) {
+        if (canvas)
+            canvas->AcKeyDown(point, left);
+    };
+    reports.webCommands = [canvas](KXDeviceDisplayWidget *) {
+        QStringList prefixes;
+        if (canvas) {
+            for (const QByteArray &prefix : canvas->getWebCommand())
+                prefixes.append(QString::fromUtf8(prefix));
+        }
+        return prefixes;
+    };
+    KXDeviceDisplayWidget::setReportServices(reports);
+
+    // An action dropped onto the strip becomes its new item through the cell's own adding.
+    KXActionTouchBarWidget::ItemServices items = KXActionTouchBarWidget::itemServices();
+    items.dropOnItem = [](KXActionCanvasLabel *item, QDropEvent *event) {
+        if (item->addDraggedAction(event->mimeData()))
+            event->acceptProposedAction();
+        else
+            event->ignore();
+    };
+    KXActionTouchBarWidget::setItemServices(items);
+}
+
+void Kexora::uninstallViewServices()
+{
+    KXDeviceDisplayWidget::Services view = KXDeviceDisplayWidget::services();
+    view.stepPage = nullptr;
+    view.gotoPage = nullptr;
+    KXDeviceDisplayWidget::setServices(view);
+    KXDeviceDisplayWidget::ReportServices reports = KXDeviceDisplayWidget::reportServices();
+    reports.fullScreenKeyDown = nullptr;
+    reports.webCommands = nullptr;
+    KXDeviceDisplayWidget::setReportServices(reports);
+    KXActionTouchBarWidget::ItemServices items = KXActionTouchBarWidget::itemServices();
+    items.dropOnItem = nullptr;
+    KXActionTouchBarWidget::setItemServices(items);
 }

@@ -26,7 +26,14 @@
 #include <functional>
 #include <memory>
 
+class CanvasWindowServices;
+class CellInputOperations;
+class CellPluginOperations;
 class KXDeviceDisplayWidget;
+class PluginCommandServices;
+class ProfileData;
+class PluginConnectionServices;
+class PluginLampServices;
 class QComboBox;
 class QTcpSocket;
 class QVBoxLayout;
@@ -127,6 +134,7 @@ protected:
     std::atomic<bool> quitting{false};
     QFuture<void> lastOkFuture;
     QFuture<void> lastAlertFuture;
+    CanvasWindowServices *windowServicesPointer = nullptr;
     // The keyboard that web pages talk to: the first keyboard-family device that became ready,
     // until it leaves; then the next one.
     QPointer<KXDevice> keyboardWebDevice;
@@ -149,6 +157,12 @@ public:
     void updateCurrentWidgetDisplay(const QString &deviceUUID, const QString &serialNumber,
                                     bool loadPages);
     void updateDisplayWidgetData(const QString &deviceUUID, const QString &serialNumber);
+    // The same with the main profile the profile store has just chosen for the device: the view
+    // shows it without asking the store again.
+    void updateCurrentWidgetDisplay(const QString &deviceUUID, const QString &serialNumber,
+                                    const ProfileData &mainProfile);
+    void updateDisplayWidgetData(const QString &deviceUUID, const QString &serialNumber,
+                                 const ProfileData &mainProfile);
 
 private:
     // The view's, its cells' and its touch strip's connections to the canvas.
@@ -186,37 +200,18 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 public:
-    // The plugin server as the connection life reaches it; an unset call is skipped.
-    struct ConnectionPluginCalls
-    {
-        // Product id first, vendor id second.
-        std::function<void(int, int)> onKeyBoardDeviceConnect;
-        // Model key, display name, serial number.
-        std::function<void(const QString &, const QString &, const QString &)> deviceDidConnect;
-        // Model key, serial number.
-        std::function<void(const QString &, const QString &)> deviceDidDisconnect;
-        std::function<void(const QString &, const QString &)> lockScreen;
-        std::function<void(const QString &, const QString &)> unLockScreen;
-    };
-    static void setConnectionPluginCalls(const ConnectionPluginCalls &calls);
-    static const ConnectionPluginCalls &connectionPluginCalls();
+    // The window and its panels, as the connection life and device input reach them; null
+    // leaves their steps out (and takes the screen as unlocked). The window hands itself over
+    // right after it made the canvas.
+    void setWindowServices(CanvasWindowServices *services);
+    CanvasWindowServices *windowServices() const { return windowServicesPointer; }
 
-    // Neighbours of the connection life that come with later subsystems; an unset call is
-    // skipped.
-    struct DeviceLifeCalls
-    {
-        // Installs the edition's default profiles for a device without profiles.
-        std::function<void(const QString &, const QString &)> importDefaultProfiles;
-        // The profile panel's current entry: its position in the panel's list (-1: none), and
-        // re-selecting it as a click would.
-        std::function<int()> currentProfileEntryPosition;
-        std::function<void()> clickCurrentProfileEntry;
-        // Shows and sends a view's stored static background, and starts its stored video.
-        std::function<void(KXDeviceDisplayWidget *)> upDateBackGroundUI;
-        std::function<void(KXDeviceDisplayWidget *)> upDateBackGroundVedio;
-    };
-    static void setDeviceLifeCalls(const DeviceLifeCalls &calls);
-    static const DeviceLifeCalls &deviceLifeCalls();
+    // The plugin server as the connection life and the lamps reach it; null (until the server
+    // installs itself) leaves those steps out.
+    static void setPluginConnectionServices(PluginConnectionServices *services);
+    static PluginConnectionServices *pluginConnectionServices();
+    static void setPluginLampServices(PluginLampServices *services);
+    static PluginLampServices *pluginLampServices();
 
     // Pause before the keyboard start-up re-selects the profile panel's entry (100 ms).
     static void setKeyboardStartupDelayForTesting(int ms);
@@ -265,41 +260,24 @@ public:
     bool IshandleYiflan8ProSignal(int code, int value);
 
 public slots:
+    // A key, knob, strip or button event of a device; the view that owns the device is found
+    // first. The device views' own events arrive with their view instead.
     void handleKeyEvents(KXDevice *tmpDevice, int actionLocation, int keyEvent);
     void gotoPreviousPage(KXDevice *tmpDevice);
     void gotoNextPage(KXDevice *tmpDevice);
     void gotoPage(KXDevice *tmpDevice, int page);
 
 public:
-    // The cell operations the input routes run belong to the cell's execution and image halves.
-    // Those halves (and tests) install them here; an unset function falls back to the cell's
-    // request signal where it has one (performAction, sendThisPixmap, updateThisPixmap,
-    // dialUp) and is otherwise skipped.
-    struct InputCellCalls
-    {
-        std::function<void(KXActionCanvasLabel *cell, bool down)> onKeyDown;
-        std::function<void(KXActionCanvasLabel *cell)> sendThisPixmap;
-        std::function<void(KXActionCanvasLabel *cell)> updateThisPixmap;
-        std::function<void(KXActionCanvasLabel *cell, bool keyDown, bool keyUp, int delay,
-                           const QString &customUUID, int count)>
-            performAction;
-        std::function<void(KXActionCanvasLabel *cell)> performActionKeyDown;
-        std::function<void(KXActionCanvasLabel *cell)> performActionKeyUp;
-        std::function<void(KXActionCanvasLabel *cell, KnobActionType type, bool held,
-                           const QString &customUUID)>
-            performActionKnob;
-        std::function<void(KXActionCanvasLabel *cell)> dialUp;
-        // Whether an action is placed; unset: the cell's action type is not empty.
-        std::function<bool(KXActionCanvasLabel *cell)> haveAction;
-        // Hands a full-screen touch to the cell's plugin.
-        std::function<void(KXActionCanvasLabel *cell, const QPoint &point, bool left)>
-            sendDeviceCoordinates;
-        // Whether the user's screen is locked; unset: asks the main window.
-        std::function<bool()> isScreenLock;
-    };
-    static void setInputCellCalls(const InputCellCalls &calls);
-    static const InputCellCalls &inputCellCalls();
+    // What device input (also of network test devices) asks of the cells; null gives the
+    // cells' own answers (KXActionCanvasLabel::inputOperations). Tests install recorders.
+    static void setCellInputOperations(CellInputOperations *operations);
+    static CellInputOperations &cellInputOperations();
 
+
+public:
+    // The event as a device view hands it over: its cells are the view's.
+    void handleKeyEvents(QPointer<KXDeviceDisplayWidget> view, KXDevice *tmpDevice, int actionLocation,
+                         int keyEvent);
 
 private:
     bool inputScreenLocked() const;
@@ -364,74 +342,16 @@ public:
     // The sender scope lives with the plugin server, which opens it.
     using PluginCommandSender = KXPluginCommandSender;
 
-    // A running plugin as the plugin manager records it.
-    struct RunningPlugin
-    {
-        QString pluginUUID;
-        QString folderName;
-        QString folderPath;
-    };
-
     // What the plugin commands need of the plugin server, the plugin manager, the global
-    // settings store and the store cache. Each installs its function when it starts; an unset
-    // function means that part is not there and its step is left out (lookups find nothing).
-    struct PluginServerCalls
-    {
-        // To one plugin: a keypad (model key, display name, serial) or a lamp device connected.
-        std::function<void(const QString &pluginUUID, const QString &modelKey,
-                           const QString &name, const QString &serialNumber)> deviceDidConnect;
-        std::function<void(const QString &pluginUUID, int vendorId, int productId,
-                           const QString &serialNumber)> lampDeviceDidConnect;
-        // Settings of a cell's action; an empty recipient addresses the plugin of the action.
-        std::function<void(const QString &recipient, const QString &actionUUID,
-                           const QString &context, const QString &deviceUUID,
-                           const QJsonObject &settings, int column, int row, int state,
-                           bool isInMultiAction, const QString &controller,
-                           const QString &serialNumber)> didReceiveSettings;
-        std::function<void(const QString &recipient, const QJsonObject &settings)>
-            didReceiveGlobalSettings;
-        std::function<void(const QString &recipient, const QString &application)>
-            applicationDidLaunch;
-        // The running-plugin record by plugin UUID, or (empty UUID and folder name) by folder
-        // path; an empty record when there is none.
-        std::function<RunningPlugin(const QString &pluginUUID, const QString &folderName,
-                                    const QString &folderPath)> getPluginCode;
-        // The applications a plugin watches for one of its actions.
-        std::function<QStringList(const QString &actionUUID)> applicationsToMonitor;
-        std::function<bool(const QString &application)> applicationIsLaunched;
-        // A plugin's manifest by plugin name: installed plugins, then built-in private ones.
-        std::function<QJsonObject(const QString &pluginName)> thirdPartyPluginData;
-        std::function<QJsonObject(const QString &pluginName)> privatePluginData;
-        // The models the store records for a plugin.
-        std::function<QStringList(const QString &pluginName)> storeDeviceArray;
-        // The global settings store, by plugin folder name.
-        std::function<QVariant(const QString &folderName)> globalSetting;
-        std::function<void(const QString &folderName, const QVariant &value)> setGlobalSetting;
-    };
-    static void setPluginServerCalls(const PluginServerCalls &calls);
-    static const PluginServerCalls &pluginServerCalls();
+    // settings store and the store cache; null (until the server installs itself) leaves those
+    // steps out and lookups find nothing.
+    static void setPluginCommandServices(PluginCommandServices *services);
+    static PluginCommandServices *pluginCommandServices();
 
-    // Work of the key cell's image and execution halves and of the background subsystem that
-    // the plugin commands ask for; unset: the step is left out.
-    struct PluginCellCalls
-    {
-        // A plugin file path becomes the image of the cell's current state.
-        std::function<void(KXActionCanvasLabel *, const QString &path)> setImage;
-        // The cell animates a GIF data URI.
-        std::function<void(KXActionCanvasLabel *, const QString &dataUri)> startMotionGraph;
-        // Greyed look of a removed plugin's action; notify tells the plugin.
-        std::function<void(KXActionCanvasLabel *, bool removed, bool notify)> pluginRemoved;
-        // A message (compact JSON) to the cell's inspector, or to the cell's plugin.
-        std::function<void(KXActionCanvasLabel *, const QString &message)> sendToPropertyInspector;
-        std::function<void(KXActionCanvasLabel *, const QString &message)> sendToPlugin;
-        // The full-screen action image on the cell's device, and clearing its keys.
-        std::function<void(KXActionCanvasLabel *, const QString &image)> setActionFullScreen;
-        std::function<void(KXActionCanvasLabel *)> clearAllPixmap;
-        // The view restarts its stored background video.
-        std::function<void(KXDeviceDisplayWidget *)> restartBackgroundVideo;
-    };
-    static void setPluginCellCalls(const PluginCellCalls &calls);
-    static const PluginCellCalls &pluginCellCalls();
+    // What the plugin commands ask of the cells; null gives the cells' own answers
+    // (KXActionCanvasLabel::pluginOperations).
+    static void setCellPluginOperations(CellPluginOperations *operations);
+    static CellPluginOperations &cellPluginOperations();
 
     // Overlay timing: sleep of an alert task, of an OK task, and how long an overlay holds
     // after the last request (1000, 100, 5000 ms); tests shorten them.
@@ -495,29 +415,6 @@ public slots:
 
 public:
 
-    // Neighbours of this group that come with later subsystems; each installs its functions when
-    // it starts. An unset function means the neighbour is not there, and its step is left out.
-    struct LampPluginCalls
-    {
-        // The plugin server's deviceDidConnect and deviceDidDisconnect (vendor id, product id,
-        // serial number).
-        std::function<void(int, int, const QString &)> deviceDidConnect;
-        std::function<void(int, int, const QString &)> deviceDidDisconnect;
-    };
-    static void setLampPluginCalls(const LampPluginCalls &calls);
-    static const LampPluginCalls &lampPluginCalls();
-
-    struct TestDeviceCellCalls
-    {
-        // The cell's press look (true) or released look (false).
-        std::function<void(KXActionCanvasLabel *, bool)> onKeyDown;
-        std::function<void(KXActionCanvasLabel *)> performActionKeyDown;
-        std::function<void(KXActionCanvasLabel *)> performActionKeyUp;
-        // The cell's knob entry: event type, pressed flag, text.
-        std::function<void(KXActionCanvasLabel *, KnobActionType, bool, const QString &)> performActionKnob;
-    };
-    static void setTestDeviceCellCalls(const TestDeviceCellCalls &calls);
-    static const TestDeviceCellCalls &testDeviceCellCalls();
 
     QList<KXDevice *> getLampDeviceList() const { return lampDeviceList; }
 

@@ -1,5 +1,6 @@
 #include "canvas/kxactioncanvaswidget.h"
 
+#include "canvas/canvaswindowservices.h"
 #include "common/languageutilities.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
@@ -9,6 +10,7 @@
 #include "devicemodel/utilities_firmwareflags.h"
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/custommessagebox.h"
+#include "plugin/pluginserverservices.h"
 #include "profile/kxprofilemanager.h"
 #include "profile/profileinformation.h"
 
@@ -22,40 +24,20 @@
 
 namespace {
 
-KXActionCanvasWidget::ConnectionPluginCalls &pluginCallTable()
-{
-    static KXActionCanvasWidget::ConnectionPluginCalls table;
-    return table;
-}
-
-KXActionCanvasWidget::DeviceLifeCalls &lifeCallTable()
-{
-    static KXActionCanvasWidget::DeviceLifeCalls table;
-    return table;
-}
+PluginConnectionServices *installedConnectionServices = nullptr;
 
 int keyboardStartupDelayMs = 100;
 
 } // namespace
 
-void KXActionCanvasWidget::setConnectionPluginCalls(const ConnectionPluginCalls &calls)
+void KXActionCanvasWidget::setPluginConnectionServices(PluginConnectionServices *services)
 {
-    pluginCallTable() = calls;
+    installedConnectionServices = services;
 }
 
-const KXActionCanvasWidget::ConnectionPluginCalls &KXActionCanvasWidget::connectionPluginCalls()
+PluginConnectionServices *KXActionCanvasWidget::pluginConnectionServices()
 {
-    return pluginCallTable();
-}
-
-void KXActionCanvasWidget::setDeviceLifeCalls(const DeviceLifeCalls &calls)
-{
-    lifeCallTable() = calls;
-}
-
-const KXActionCanvasWidget::DeviceLifeCalls &KXActionCanvasWidget::deviceLifeCalls()
-{
-    return lifeCallTable();
+    return installedConnectionServices;
 }
 
 void KXActionCanvasWidget::setKeyboardStartupDelayForTesting(int ms)
@@ -107,8 +89,8 @@ QPointer<KXDevice> KXActionCanvasWidget::onDeviceConnected(qint32 vendorId, qint
 
     if (!view) {
         if (KXProfileManager::instance()->getDeviceSerialNumberProfileNameList(modelKey, serialNumber).isEmpty()
-            && lifeCallTable().importDefaultProfiles)
-            lifeCallTable().importDefaultProfiles(modelKey, serialNumber);
+            && windowServicesPointer)
+            windowServicesPointer->importDefaultProfiles(modelKey, serialNumber);
         view = createDeviceWidget(modelKey, serialNumber);
         if (!view) {
             qInfo() << "onDeviceConnected" << ": 界面创建再次失败.";
@@ -191,8 +173,8 @@ void KXActionCanvasWidget::takeOverOpenDevice(KXDeviceDisplayWidget *view, KXDev
     if (ModelGroups::isTakeOverBackgroundModel(modelKey)) {
         QPointer<KXDeviceDisplayWidget> backgroundView = getDeviceWidget(deviceGuard);
         if (backgroundView) {
-            if (lifeCallTable().upDateBackGroundUI)
-                lifeCallTable().upDateBackGroundUI(backgroundView);
+            if (windowServicesPointer)
+                windowServicesPointer->upDateBackGroundUI(backgroundView);
             if (backgroundView)
                 backgroundView->performActionInteractiveBackgroundLabel();
         }
@@ -226,9 +208,8 @@ void KXActionCanvasWidget::wakeUpView(KXDeviceDisplayWidget *view, const QString
     if (!view)
         return;
     view->sendKeyBoardWakeUp();
-    if (DeviceFamilies::isZatrek77Pro(modelKey)
-        && lifeCallTable().upDateBackGroundUI)
-        lifeCallTable().upDateBackGroundUI(view);
+    if (DeviceFamilies::isZatrek77Pro(modelKey) && windowServicesPointer)
+        windowServicesPointer->upDateBackGroundUI(view);
 }
 
 bool KXActionCanvasWidget::onDeviceDisconnected(qint32 vendorId, qint32 productId,
@@ -256,8 +237,9 @@ void KXActionCanvasWidget::onUsbDeviceConnected(QPointer<KXDevice> tmpDevice)
     if (ModelGroups::isYiflan8ProFamily(modelKey)) {
         if (!keyboardWebDevice) {
             setKeyboardWebDevice(tmpDevice);
-            if (pluginCallTable().onKeyBoardDeviceConnect)
-                pluginCallTable().onKeyBoardDeviceConnect(tmpDevice->getProductId(), tmpDevice->getVendorId());
+            if (installedConnectionServices)
+                installedConnectionServices->onKeyBoardDeviceConnect(tmpDevice->getProductId(),
+                                                                     tmpDevice->getVendorId());
         }
         KXDeviceDisplayWidget::usbConnected = true;
         if (view)
@@ -273,12 +255,12 @@ void KXActionCanvasWidget::onUsbDeviceConnected(QPointer<KXDevice> tmpDevice)
     if (ModelGroups::isReadyBackgroundModel(modelKey)) {
         view = getDeviceWidget(tmpDevice);
         if (view) {
-            if (lifeCallTable().upDateBackGroundUI)
-                lifeCallTable().upDateBackGroundUI(view);
+            if (windowServicesPointer)
+                windowServicesPointer->upDateBackGroundUI(view);
             QPointer<KXDeviceDisplayWidget> videoView = view;
-            QTimer::singleShot(50, Qt::PreciseTimer, this, [videoView] {
-                if (videoView && lifeCallTable().upDateBackGroundVedio)
-                    lifeCallTable().upDateBackGroundVedio(videoView);
+            QTimer::singleShot(50, Qt::PreciseTimer, this, [this, videoView] {
+                if (videoView && windowServicesPointer)
+                    windowServicesPointer->upDateBackGroundVedio(videoView);
             });
             if (view)
                 view->performActionOneInteractiveBackgroundLabel();
@@ -299,14 +281,12 @@ void KXActionCanvasWidget::onUsbDeviceConnected(QPointer<KXDevice> tmpDevice)
 void KXActionCanvasWidget::finishDeviceReady(QPointer<KXDevice> device, bool keyboard)
 {
     if (keyboard) {
-        const int position = lifeCallTable().currentProfileEntryPosition
-                                 ? lifeCallTable().currentProfileEntryPosition()
-                                 : -1;
+        const int position = windowServicesPointer ? windowServicesPointer->currentProfileEntryPosition() : -1;
         if (position == 0)
             KXDeviceDisplayWidget::usbConnected = false;
         if (position >= 0) {
-            if (lifeCallTable().clickCurrentProfileEntry)
-                lifeCallTable().clickCurrentProfileEntry();
+            if (windowServicesPointer)
+                windowServicesPointer->clickCurrentProfileEntry();
             if (device)
                 refreshDisplay(device);
         }
@@ -332,8 +312,9 @@ void KXActionCanvasWidget::finishDeviceReady(QPointer<KXDevice> device, bool key
     QString serial = device->serialNumber();
     if (serial.isEmpty() && view)
         serial = view->getCurrentDeviceSerialNumber();
-    if (pluginCallTable().deviceDidConnect)
-        pluginCallTable().deviceDidConnect(modelKey, KXCoreConfiguration::getDeviceInfoName(modelKey), serial);
+    if (installedConnectionServices)
+        installedConnectionServices->deviceDidConnect(modelKey, KXCoreConfiguration::getDeviceInfoName(modelKey),
+                                                      serial);
 }
 
 void KXActionCanvasWidget::onUsbDeviceDisconnected(QPointer<KXDevice> tmpDevice)
@@ -349,8 +330,9 @@ void KXActionCanvasWidget::onUsbDeviceDisconnected(QPointer<KXDevice> tmpDevice)
         takeNextKeyboardWebDevice();
     }
     emit sigDeviceDisconnected(tmpDevice.data());
-    if (tmpDevice && pluginCallTable().deviceDidDisconnect)
-        pluginCallTable().deviceDidDisconnect(tmpDevice->getCurrentDeviceUUID(), tmpDevice->serialNumber());
+    if (tmpDevice && installedConnectionServices)
+        installedConnectionServices->deviceDidDisconnect(tmpDevice->getCurrentDeviceUUID(),
+                                                         tmpDevice->serialNumber());
 }
 
 void KXActionCanvasWidget::takeNextKeyboardWebDevice()
@@ -361,8 +343,8 @@ void KXActionCanvasWidget::takeNextKeyboardWebDevice()
             || !ModelGroups::isYiflan8ProFamily(device->getCurrentDeviceUUID()))
             continue;
         setKeyboardWebDevice(device);
-        if (pluginCallTable().onKeyBoardDeviceConnect)
-            pluginCallTable().onKeyBoardDeviceConnect(device->getProductId(), device->getVendorId());
+        if (installedConnectionServices)
+            installedConnectionServices->onKeyBoardDeviceConnect(device->getProductId(), device->getVendorId());
         return;
     }
 }

@@ -1,7 +1,8 @@
 #include "canvas/kxactioncanvaswidget.h"
 
-#include "app/kexora.h"
 #include "canvas/canvasinputroutes.h"
+#include "canvas/canvaswindowservices.h"
+#include "cell/cellinputoperations.h"
 #include "common/utilities_settings.h"
 #include "device/kxactiontouchbarwidget.h"
 #include "device/kxdevicedisplaywidget.h"
@@ -17,32 +18,30 @@
 
 namespace {
 
-KXActionCanvasWidget::InputCellCalls &inputCalls()
-{
-    static KXActionCanvasWidget::InputCellCalls calls;
-    return calls;
-}
+CellInputOperations *installedInputOperations = nullptr;
 
 const QString kRoutine = QStringLiteral("com.brenwick.kexora.multiactions.routine");
 
 } // namespace
 
-void KXActionCanvasWidget::setInputCellCalls(const InputCellCalls &calls)
+void KXActionCanvasWidget::setCellInputOperations(CellInputOperations *operations)
 {
-    inputCalls() = calls;
+    installedInputOperations = operations;
 }
 
-const KXActionCanvasWidget::InputCellCalls &KXActionCanvasWidget::inputCellCalls()
+CellInputOperations &KXActionCanvasWidget::cellInputOperations()
 {
-    return inputCalls();
+    return installedInputOperations ? *installedInputOperations : KXActionCanvasLabel::inputOperations();
+}
+
+void KXActionCanvasWidget::setWindowServices(CanvasWindowServices *services)
+{
+    windowServicesPointer = services;
 }
 
 bool KXActionCanvasWidget::inputScreenLocked() const
 {
-    if (inputCalls().isScreenLock)
-        return inputCalls().isScreenLock();
-    const auto *window = qobject_cast<const Kexora *>(mainWindow);
-    return window && window->isScreenLock();
+    return windowServicesPointer && windowServicesPointer->isScreenLock();
 }
 
 QPointer<KXDeviceDisplayWidget> KXActionCanvasWidget::viewShowingDevice(KXDevice *tmpDevice) const
@@ -57,17 +56,26 @@ QPointer<KXDeviceDisplayWidget> KXActionCanvasWidget::viewShowingDevice(KXDevice
 
 void KXActionCanvasWidget::handleKeyEvents(KXDevice *tmpDevice, int actionLocation, int keyEvent)
 {
-    QMutexLocker locker(&inputMutex);
     if (!tmpDevice)
+        return;
+    handleKeyEvents(getDeviceWidget(tmpDevice->getCurrentDeviceUUID(), tmpDevice->serialNumber()), tmpDevice,
+                    actionLocation, keyEvent);
+}
+
+void KXActionCanvasWidget::handleKeyEvents(QPointer<KXDeviceDisplayWidget> view, KXDevice *tmpDevice,
+                                           int actionLocation, int keyEvent)
+{
+    QMutexLocker locker(&inputMutex);
+    if (!tmpDevice || !view)
         return;
 
     const QString model = tmpDevice->getCurrentDeviceUUID();
     const QString serial = tmpDevice->serialNumber();
-    const QList<KXActionCanvasLabel *> list = getDeviceActionCanvasLabel(model, serial);
+    const QList<KXActionCanvasLabel *> list = view->getActionCanvasLabelList();
     if (list.isEmpty())
         return;
 
-    const InputCellCalls &calls = inputCalls();
+    CellInputOperations &calls = cellInputOperations();
     QList<QPointer<KXActionCanvasLabel>> cells;
     QList<CanvasInput::CellFacts> facts;
     cells.reserve(list.size());
@@ -78,7 +86,7 @@ void KXActionCanvasWidget::handleKeyEvents(KXDevice *tmpDevice, int actionLocati
         fact.controller = cell->getController();
         fact.actionUUID = cell->getActionUUID();
         fact.recordUUID = cell->getActionData().UUID;
-        fact.hasAction = calls.haveAction ? calls.haveAction(cell) : !fact.recordUUID.isEmpty();
+        fact.hasAction = calls.haveAction(cell);
         if (fact.actionUUID == kRoutine)
             fact.cycleMode = cell->getmultiactionCycleModeIndex();
         cells.append(cell);
@@ -134,51 +142,34 @@ void KXActionCanvasWidget::handleKeyEvents(KXDevice *tmpDevice, int actionLocati
             emit sigPrintLog(op.text);
             break;
         case K::PressedLook:
-            if (calls.onKeyDown)
-                calls.onKeyDown(cell, op.arg == 1);
+            calls.onKeyDown(cell, op.arg == 1);
             break;
         case K::SendPixmap:
-            if (calls.sendThisPixmap)
-                calls.sendThisPixmap(cell);
-            else
-                emit cell->sigSendThisPixmap();
+            calls.sendThisPixmap(cell);
             break;
         case K::UpdatePixmap:
-            if (calls.updateThisPixmap)
-                calls.updateThisPixmap(cell);
-            else
-                emit cell->sigUpdateThisPixmap();
+            calls.updateThisPixmap(cell);
             break;
         case K::CompletePress:
-            if (calls.performAction)
-                calls.performAction(cell, true, true, 50, QString(), -1);
-            else
-                emit cell->sigExecPerformAction(true, true, 50, QString(), -1);
+            calls.performAction(cell, true, true, 50, QString(), -1);
             break;
         case K::KeyDown:
-            if (calls.performActionKeyDown)
-                calls.performActionKeyDown(cell);
+            calls.performActionKeyDown(cell);
             break;
         case K::KeyUp:
-            if (calls.performActionKeyUp)
-                calls.performActionKeyUp(cell);
+            calls.performActionKeyUp(cell);
             break;
         case K::KnobPress:
-            if (calls.performActionKnob)
-                calls.performActionKnob(cell, KXActionCanvasLabel::KnobPress, op.arg == 1, QString());
+            calls.performActionKnob(cell, KXActionCanvasLabel::KnobPress, op.arg == 1, QString());
             break;
         case K::KnobTurn:
-            if (calls.performActionKnob)
-                calls.performActionKnob(cell,
-                                        op.arg == 1 ? KXActionCanvasLabel::KnobTurnIncrease
-                                                    : KXActionCanvasLabel::KnobTurnDecrease,
-                                        false, QString());
+            calls.performActionKnob(cell,
+                                    op.arg == 1 ? KXActionCanvasLabel::KnobTurnIncrease
+                                                : KXActionCanvasLabel::KnobTurnDecrease,
+                                    false, QString());
             break;
         case K::DialUp:
-            if (calls.dialUp)
-                calls.dialUp(cell);
-            else
-                emit cell->sigPluginDialUp();
+            calls.dialUp(cell);
             break;
         case K::PreviousProfile:
             emit sigSwitchToPreviousProfile(model, serial);
@@ -190,25 +181,23 @@ void KXActionCanvasWidget::handleKeyEvents(KXDevice *tmpDevice, int actionLocati
             emit sigSwitchToNextProfile(model, serial);
             break;
         case K::PreviousPage:
-            if (device)
-                gotoPreviousPage(device);
+            if (device && view)
+                view->gotoPreviousPage();
             break;
         case K::NextPage:
-            if (device)
-                gotoNextPage(device);
+            if (device && view)
+                view->gotoNextPage();
             break;
         case K::GotoPage:
-            if (device)
-                gotoPage(device, op.arg);
+            if (device && view)
+                view->gotoPage(op.arg);
             break;
         case K::ChangeMode:
-            if (device) {
-                if (const QPointer<KXDeviceDisplayWidget> view = viewShowingDevice(device))
-                    view->changeMode(op.arg);
-            }
+            if (device && view)
+                view->changeMode(op.arg);
             break;
         case K::RestartScreenOff:
-            if (device && (op.arg == 0 || viewShowingDevice(device)))
+            if (device && (op.arg == 0 || view))
                 device->setScreenOffTimeout(-1);
             break;
         case K::CellPreviousPage:
@@ -218,7 +207,7 @@ void KXActionCanvasWidget::handleKeyEvents(KXDevice *tmpDevice, int actionLocati
             emit cell->sigNextPage();
             break;
         case K::ChangeDisplayMode:
-            if (const QPointer<KXDeviceDisplayWidget> view = getDeviceWidget(model, serial))
+            if (view)
                 view->changeDisplayMode(op.arg, 255);
             break;
         case K::OsComboIndex:
@@ -226,14 +215,13 @@ void KXActionCanvasWidget::handleKeyEvents(KXDevice *tmpDevice, int actionLocati
                 keyboardOsComboBox->setCurrentIndex(op.arg);
             break;
         case K::SetStripMode:
-            if (const QPointer<KXDeviceDisplayWidget> view = getDeviceWidget(model, serial))
+            if (view)
                 view->changeZatrek77ProTouchbarMode(op.arg == 1);
             break;
         case K::StripScroll:
         case K::StripRecordX:
         case K::StripItemDown:
         case K::StripItemUp: {
-            const QPointer<KXDeviceDisplayWidget> view = getDeviceWidget(model, serial);
             KXActionTouchBarWidget *strip = view ? view->getTouchBarWidget() : nullptr;
             if (!strip)
                 break;
@@ -283,13 +271,11 @@ void KXActionCanvasWidget::AcKeyDown(const QPoint &point, bool left)
         contexts.insert(context);
     if (contexts.isEmpty())
         return;
-    const auto &send = inputCalls().sendDeviceCoordinates;
-    if (!send)
-        return;
     // Every device's cells count: the plugin that shows the image decides what a touch means.
+    CellInputOperations &calls = cellInputOperations();
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
         if (contexts.contains(cell->getContext()))
-            send(cell, point, left);
+            calls.sendDeviceCoordinates(cell, point, left);
     }
 }
 

@@ -1,11 +1,13 @@
 #include "canvas/kxactioncanvaswidget.h"
 
 #include "canvas/testdevicelist.h"
+#include "cell/cellinputoperations.h"
 #include "common/languageutilities.h"
 #include "common/utilities_settings.h"
 #include "device/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/kxtcpserver.h"
+#include "plugin/pluginserverservices.h"
 
 #include <QDebug>
 #include <QNetworkAccessManager>
@@ -19,17 +21,7 @@
 
 namespace {
 
-KXActionCanvasWidget::LampPluginCalls &lampCalls()
-{
-    static KXActionCanvasWidget::LampPluginCalls calls;
-    return calls;
-}
-
-KXActionCanvasWidget::TestDeviceCellCalls &cellCalls()
-{
-    static KXActionCanvasWidget::TestDeviceCellCalls calls;
-    return calls;
-}
+PluginLampServices *installedLampServices = nullptr;
 
 bool isSameLamp(const KXDevice *lamp, int vendorId, int productId, const QString &serialNumber)
 {
@@ -51,24 +43,14 @@ constexpr int listTransferTimeoutMs = 15000;
 
 } // namespace
 
-void KXActionCanvasWidget::setLampPluginCalls(const LampPluginCalls &calls)
+void KXActionCanvasWidget::setPluginLampServices(PluginLampServices *services)
 {
-    lampCalls() = calls;
+    installedLampServices = services;
 }
 
-const KXActionCanvasWidget::LampPluginCalls &KXActionCanvasWidget::lampPluginCalls()
+PluginLampServices *KXActionCanvasWidget::pluginLampServices()
 {
-    return lampCalls();
-}
-
-void KXActionCanvasWidget::setTestDeviceCellCalls(const TestDeviceCellCalls &calls)
-{
-    cellCalls() = calls;
-}
-
-const KXActionCanvasWidget::TestDeviceCellCalls &KXActionCanvasWidget::testDeviceCellCalls()
-{
-    return cellCalls();
+    return installedLampServices;
 }
 
 QPointer<KXDevice> KXActionCanvasWidget::onLampDeviceConnected(int vendorId, int productId,
@@ -91,8 +73,8 @@ QPointer<KXDevice> KXActionCanvasWidget::onLampDeviceConnected(int vendorId, int
         return nullptr;
     }
     lampDeviceList.append(lamp);
-    if (lampCalls().deviceDidConnect)
-        lampCalls().deviceDidConnect(vendorId, productId, serialNumber);
+    if (installedLampServices)
+        installedLampServices->deviceDidConnect(vendorId, productId, serialNumber);
     return lamp;
 }
 
@@ -105,8 +87,8 @@ bool KXActionCanvasWidget::onLampDeviceDisconnected(int vendorId, int productId,
         lamp->closeHidDevice();
         lampDeviceList.removeAt(i);
         lamp->deleteLater();
-        if (lampCalls().deviceDidDisconnect)
-            lampCalls().deviceDidDisconnect(vendorId, productId, serialNumber);
+        if (installedLampServices)
+            installedLampServices->deviceDidDisconnect(vendorId, productId, serialNumber);
         return true;
     }
     return false;
@@ -216,15 +198,15 @@ void KXActionCanvasWidget::handleTcpClientKeyEvents(QTcpSocket *tmpTcpClient, in
     KXActionCanvasLabel *cell = testClientCell(tmpTcpClient, actionLocation);
     if (!cell)
         return;
-    const TestDeviceCellCalls &calls = cellCalls();
+    CellInputOperations &calls = cellInputOperations();
     if (keyEvent == 1 || keyEvent == 0) {
         const bool down = keyEvent == 1;
-        if (calls.onKeyDown)
-            calls.onKeyDown(cell, down);
+        calls.onKeyDown(cell, down);
         emit cell->sigSendThisPixmap();
-        const auto &perform = down ? calls.performActionKeyDown : calls.performActionKeyUp;
-        if (perform)
-            perform(cell);
+        if (down)
+            calls.performActionKeyDown(cell);
+        else
+            calls.performActionKeyUp(cell);
         return;
     }
     emit cell->sigExecPerformAction(true, true, 50, QString(), -1);
@@ -236,6 +218,6 @@ void KXActionCanvasWidget::handleTcpClientDialEvents(QTcpSocket *tmpTcpClient, i
     if (inputScreenLocked())
         return;
     KXActionCanvasLabel *cell = testClientCell(tmpTcpClient, actionLocation);
-    if (cell && cellCalls().performActionKnob)
-        cellCalls().performActionKnob(cell, type, pressed, QString());
+    if (cell)
+        cellInputOperations().performActionKnob(cell, type, pressed, QString());
 }

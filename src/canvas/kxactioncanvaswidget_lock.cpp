@@ -3,6 +3,7 @@
 #include "device/kxdevicedisplaywidget.h"
 #include "devicemodel/devicefamilies.h"
 #include "devicemodel/modelgroups.h"
+#include "plugin/pluginserverservices.h"
 
 #include <QMutexLocker>
 
@@ -59,8 +60,8 @@ void KXActionCanvasWidget::onLockScreen()
             }
             view->SendClear_BackGround(2, device);
             device->stopScreenOffCountdown();
-            if (connectionPluginCalls().lockScreen)
-                connectionPluginCalls().lockScreen(modelKey, device->serialNumber());
+            if (PluginConnectionServices *plugins = pluginConnectionServices())
+                plugins->lockScreen(modelKey, device->serialNumber());
             continue;
         }
         device->clearPendingRecords();
@@ -104,8 +105,8 @@ void KXActionCanvasWidget::onUnlockScreen()
         const QString modelKey = device->getCurrentDeviceUUID();
         const QString serial = device->serialNumber();
         if (ModelGroups::isFeflev961Family(modelKey)) {
-            if (connectionPluginCalls().unLockScreen)
-                connectionPluginCalls().unLockScreen(modelKey, serial);
+            if (PluginConnectionServices *plugins = pluginConnectionServices())
+                plugins->unLockScreen(modelKey, serial);
             closeScreenSaverMode(modelKey, serial);
         }
         if (!view || !device)

@@ -2,12 +2,14 @@
 
 #include "canvas/kxactioncanvaswidget_plugin_p.h"
 #include "canvas/plugincommandrules.h"
+#include "cell/cellpluginoperations.h"
 #include "common/utilities_account.h"
 #include "common/utilities_json.h"
 #include "device/kxdevicedisplaywidget.h"
 #include "devicemodel/utilities_devicedescription.h"
 #include "devicemodel/utilities_supporteddevices.h"
 #include "edition/kxcoreconfiguration.h"
+#include "plugin/pluginserverservices.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -22,17 +24,8 @@
 
 namespace {
 
-KXActionCanvasWidget::PluginServerCalls &serverCallTable()
-{
-    static KXActionCanvasWidget::PluginServerCalls table;
-    return table;
-}
-
-KXActionCanvasWidget::PluginCellCalls &cellCallTable()
-{
-    static KXActionCanvasWidget::PluginCellCalls table;
-    return table;
-}
+PluginCommandServices *installedCommandServices = nullptr;
+CellPluginOperations *installedCellOperations = nullptr;
 
 std::atomic<int> alertSleepMs{1000};
 std::atomic<int> okSleepMs{100};
@@ -42,24 +35,24 @@ std::atomic<int> overlayHoldMs{5000};
 
 // ---- Sender and helpers ------------------------------------------------------------------------
 
-void KXActionCanvasWidget::setPluginServerCalls(const PluginServerCalls &calls)
+void KXActionCanvasWidget::setPluginCommandServices(PluginCommandServices *services)
 {
-    serverCallTable() = calls;
+    installedCommandServices = services;
 }
 
-const KXActionCanvasWidget::PluginServerCalls &KXActionCanvasWidget::pluginServerCalls()
+PluginCommandServices *KXActionCanvasWidget::pluginCommandServices()
 {
-    return serverCallTable();
+    return installedCommandServices;
 }
 
-void KXActionCanvasWidget::setPluginCellCalls(const PluginCellCalls &calls)
+void KXActionCanvasWidget::setCellPluginOperations(CellPluginOperations *operations)
 {
-    cellCallTable() = calls;
+    installedCellOperations = operations;
 }
 
-const KXActionCanvasWidget::PluginCellCalls &KXActionCanvasWidget::pluginCellCalls()
+CellPluginOperations &KXActionCanvasWidget::cellPluginOperations()
 {
-    return cellCallTable();
+    return installedCellOperations ? *installedCellOperations : KXActionCanvasLabel::pluginOperations();
 }
 
 void KXActionCanvasWidget::setOverlayTimingForTesting(int alertSleep, int okSleep, int hold)
@@ -144,27 +137,25 @@ void KXActionCanvasWidget::onRegisterPlugin(QString context)
         qWarning().noquote() << "registerPlugin refused: a plugin registers under another UUID";
         return;
     }
-    const PluginServerCalls &server = pluginServerCalls();
-    if (server.deviceDidConnect) {
+    PluginCommandServices *server = pluginCommandServices();
+    if (!server)
+        return;
+    {
         for (KXDeviceDisplayWidget *view : std::as_const(deviceWidgetList)) {
             QPointer<KXDevice> device = view->getCurrentDevice();
             if (!device || !device->isHidDeviceOpen())
                 continue;
             const QString model = device->getCurrentDeviceUUID();
-            server.deviceDidConnect(context, model, KXCoreConfiguration::getDeviceInfoName(model),
-                                    view->getCurrentDeviceSerialNumber());
+            server->deviceDidConnect(context, model, KXCoreConfiguration::getDeviceInfoName(model),
+                                     view->getCurrentDeviceSerialNumber());
         }
     }
-    if (server.lampDeviceDidConnect) {
-        for (KXDevice *lamp : std::as_const(lampDeviceList)) {
-            if (lamp && lamp->isHidDeviceOpen())
-                server.lampDeviceDidConnect(context, lamp->getVendorId(), lamp->getProductId(),
-                                            lamp->getSerialNumber());
-        }
+    for (KXDevice *lamp : std::as_const(lampDeviceList)) {
+        if (lamp && lamp->isHidDeviceOpen())
+            server->lampDeviceDidConnect(context, lamp->getVendorId(), lamp->getProductId(),
+                                         lamp->getSerialNumber());
     }
-    if (!server.getPluginCode)
-        return;
-    const QString folder = server.getPluginCode(context, QString(), QString()).folderPath;
+    const QString folder = server->getPluginCode(context, QString(), QString()).folderPath;
     if (folder.isEmpty() || !QFileInfo::exists(folder))
         return;
     const QJsonObject manifest = Utilities::getManifestJsonData(folder);
@@ -200,17 +191,15 @@ void KXActionCanvasWidget::onRegisterPropertyInspector(QString context)
     currentDisplayWidget->propertyInspectorDidAppear(context);
     if (!cell)
         return;
-    const PluginServerCalls &server = pluginServerCalls();
-    if (server.didReceiveSettings)
-        server.didReceiveSettings(context, cell->getActionUUID(), cell->getContext(),
-                                  cell->getCurrentDeviceUUID(), cellSettings(cell), cell->getColumn(),
-                                  cell->getRow(), cell->getState(), cell->isInMultiAction(),
-                                  cell->getController(), cell->getSerialNumber());
-    if (!server.applicationsToMonitor || !server.applicationIsLaunched || !server.applicationDidLaunch)
+    PluginCommandServices *server = pluginCommandServices();
+    if (!server)
         return;
-    for (const QString &application : server.applicationsToMonitor(cell->getActionUUID())) {
-        if (!application.isEmpty() && server.applicationIsLaunched(application))
-            server.applicationDidLaunch(context, application);
+    server->didReceiveSettings(context, cell->getActionUUID(), cell->getContext(), cell->getCurrentDeviceUUID(),
+                               cellSettings(cell), cell->getColumn(), cell->getRow(), cell->getState(),
+                               cell->isInMultiAction(), cell->getController(), cell->getSerialNumber());
+    for (const QString &application : server->applicationsToMonitor(cell->getActionUUID())) {
+        if (!application.isEmpty() && server->applicationIsLaunched(application))
+            server->applicationDidLaunch(context, application);
     }
 }
 
@@ -280,7 +269,7 @@ void KXActionCanvasWidget::onSetImage(QString context, QString image, int target
             return;
         if (!mayActOn(cell, "setImage"))
             return;
-        const PluginCellCalls &calls = pluginCellCalls();
+        CellPluginOperations &calls = cellPluginOperations();
         if (!image.isEmpty() && !PluginCommandRules::isDataImage(image)) {
             // A file path: only a file of the plugin's own folder.
             const QString path = PluginCommandRules::fileInsideFolder(cellPluginFolder(cell), image);
@@ -288,12 +277,10 @@ void KXActionCanvasWidget::onSetImage(QString context, QString image, int target
                 qWarning().noquote() << "setImage refused: the image is no file of the plugin's folder";
                 return;
             }
-            if (calls.setImage)
-                calls.setImage(cell, path);
+            calls.setImage(cell, path);
         } else {
             if (PluginCommandRules::isGifDataUri(image)) {
-                if (calls.startMotionGraph)
-                    calls.startMotionGraph(cell, image);
+                calls.startMotionGraph(cell, image);
             } else {
                 cell->tryToStopMotionGraphMovie();
             }

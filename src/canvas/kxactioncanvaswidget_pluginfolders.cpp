@@ -1,5 +1,8 @@
 #include "canvas/kxactioncanvaswidget.h"
 
+#include "cell/cellpluginoperations.h"
+#include "plugin/pluginserverservices.h"
+
 #include "canvas/kxactioncanvaswidget_plugin_p.h"
 #include "canvas/plugincommandrules.h"
 #include "common/utilities_paths.h"
@@ -204,26 +207,24 @@ void KXActionCanvasWidget::isPluginHaveBeenDeleted(const QString &deviceUUID, co
 void KXActionCanvasWidget::markPluginCells(const QList<KXActionCanvasLabel *> &cells, const QString &pluginName,
                                            const QString &pluginFolder)
 {
-    const PluginServerCalls &server = pluginServerCalls();
-    const PluginCellCalls &calls = pluginCellCalls();
+    PluginCommandServices *server = pluginCommandServices();
+    CellPluginOperations &calls = cellPluginOperations();
     for (KXActionCanvasLabel *cell : cells) {
         if (!hasAction(cell) || !belongsTo(cell, pluginFolder))
             continue;
         if (!QFileInfo::exists(pluginFolder)) {
-            if (calls.pluginRemoved)
-                calls.pluginRemoved(cell, true, true);
+            calls.pluginRemoved(cell, true, true);
             continue;
         }
-        QJsonObject manifest = server.thirdPartyPluginData ? server.thirdPartyPluginData(pluginName) : QJsonObject();
-        if (manifest.isEmpty() && server.privatePluginData)
-            manifest = server.privatePluginData(pluginName);
+        QJsonObject manifest = server ? server->thirdPartyPluginData(pluginName) : QJsonObject();
+        if (manifest.isEmpty() && server)
+            manifest = server->privatePluginData(pluginName);
         const bool hasActions = !manifest.value(QLatin1String("Actions")).toArray().isEmpty();
         const bool privateApi = manifest.value(QLatin1String("PrivateAPI")).toBool(false);
-        const QStringList storeDevices = server.storeDeviceArray ? server.storeDeviceArray(pluginName) : QStringList();
+        const QStringList storeDevices = server ? server->storeDeviceArray(pluginName) : QStringList();
         const bool removed = PluginCommandRules::isPluginRemovedForModel(hasActions, privateApi, pluginName,
                                                                          cell->getCurrentDeviceUUID(), storeDevices);
-        if (calls.pluginRemoved)
-            calls.pluginRemoved(cell, removed, true);
+        calls.pluginRemoved(cell, removed, true);
     }
 }
 
@@ -233,13 +234,12 @@ void KXActionCanvasWidget::onPluginLoaded(QString kxPluginName, QString kxPlugin
         return;
     const QString pluginFolder = pluginFolderOf(kxPluginName, kxPluginPath);
     const auto &plugins = KXActionCanvasLabel::pluginSystem();
-    const PluginCellCalls &calls = pluginCellCalls();
+    CellPluginOperations &calls = cellPluginOperations();
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
         if (!hasAction(cell) || !belongsTo(cell, pluginFolder) || !QFileInfo::exists(pluginFolder))
             continue;
         if (plugins.isPluginRemoved && plugins.isPluginRemoved(cell->getCurrentDeviceUUID(), cell->getThisActionUUID()))
             continue;
-        if (calls.pluginRemoved)
-            calls.pluginRemoved(cell, false, false);
+        calls.pluginRemoved(cell, false, false);
     }
 }

@@ -1,5 +1,8 @@
 #include "canvas/kxactioncanvaswidget.h"
 
+#include "cell/cellpluginoperations.h"
+#include "plugin/pluginserverservices.h"
+
 #include "canvas/kxactioncanvaswidget_plugin_p.h"
 #include "canvas/plugincommandrules.h"
 #include "device/kxdevicedisplaywidget.h"
@@ -18,43 +21,43 @@ namespace {
 
 void sendSettings(const QString &recipient, KXActionCanvasLabel *cell)
 {
-    const auto &server = KXActionCanvasWidget::pluginServerCalls();
-    if (!server.didReceiveSettings)
+    PluginCommandServices *server = KXActionCanvasWidget::pluginCommandServices();
+    if (!server)
         return;
-    server.didReceiveSettings(recipient, cell->getActionUUID(), cell->getContext(),
-                              cell->getCurrentDeviceUUID(), cellSettings(cell), cell->getColumn(),
-                              cell->getRow(), cell->getState(), cell->isInMultiAction(),
-                              cell->getController(), cell->getSerialNumber());
+    server->didReceiveSettings(recipient, cell->getActionUUID(), cell->getContext(),
+                               cell->getCurrentDeviceUUID(), cellSettings(cell), cell->getColumn(),
+                               cell->getRow(), cell->getState(), cell->isInMultiAction(),
+                               cell->getController(), cell->getSerialNumber());
 }
 
 void sendGlobalSettings(const QString &recipient, const QJsonObject &settings)
 {
-    const auto &server = KXActionCanvasWidget::pluginServerCalls();
-    if (server.didReceiveGlobalSettings && !recipient.isEmpty())
-        server.didReceiveGlobalSettings(recipient, settings);
+    PluginCommandServices *server = KXActionCanvasWidget::pluginCommandServices();
+    if (server && !recipient.isEmpty())
+        server->didReceiveGlobalSettings(recipient, settings);
 }
 
-KXActionCanvasWidget::RunningPlugin runningPlugin(const QString &pluginUUID, const QString &folderPath)
+RunningPlugin runningPlugin(const QString &pluginUUID, const QString &folderPath)
 {
-    const auto &server = KXActionCanvasWidget::pluginServerCalls();
-    if (!server.getPluginCode)
+    PluginCommandServices *server = KXActionCanvasWidget::pluginCommandServices();
+    if (!server)
         return {};
-    return server.getPluginCode(pluginUUID, QString(), folderPath);
+    return server->getPluginCode(pluginUUID, QString(), folderPath);
 }
 
 QJsonObject readGlobalSettings(const QString &folderName)
 {
-    const auto &server = KXActionCanvasWidget::pluginServerCalls();
-    if (folderName.isEmpty() || !server.globalSetting)
+    PluginCommandServices *server = KXActionCanvasWidget::pluginCommandServices();
+    if (folderName.isEmpty() || !server)
         return QJsonObject();
-    return PluginCommandRules::globalSettingsFromStored(server.globalSetting(folderName));
+    return PluginCommandRules::globalSettingsFromStored(server->globalSetting(folderName));
 }
 
 void writeGlobalSettings(const QString &folderName, const QJsonObject &settings)
 {
-    const auto &server = KXActionCanvasWidget::pluginServerCalls();
-    if (!folderName.isEmpty() && server.setGlobalSetting)
-        server.setGlobalSetting(folderName, PluginCommandRules::globalSettingsToStored(settings));
+    PluginCommandServices *server = KXActionCanvasWidget::pluginCommandServices();
+    if (!folderName.isEmpty() && server)
+        server->setGlobalSetting(folderName, PluginCommandRules::globalSettingsToStored(settings));
 }
 
 QString folderName(const QString &folderPath)
@@ -206,8 +209,7 @@ void KXActionCanvasWidget::onSendToPropertyInspector(QString context, QString me
             continue;
         if (!mayActOn(cell, "sendToPropertyInspector"))
             return;
-        if (pluginCellCalls().sendToPropertyInspector)
-            pluginCellCalls().sendToPropertyInspector(cell, stampedMessage(message, cell));
+        cellPluginOperations().sendToPropertyInspector(cell, stampedMessage(message, cell));
         return;
     }
 }
@@ -224,8 +226,7 @@ void KXActionCanvasWidget::onSendToPlugin(QString context, QString message, QStr
             continue;
         if (!mayActOn(cell, "sendToPlugin"))
             return;
-        if (pluginCellCalls().sendToPlugin)
-            pluginCellCalls().sendToPlugin(cell, stampedMessage(message, cell));
+        cellPluginOperations().sendToPlugin(cell, stampedMessage(message, cell));
         return;
     }
 }

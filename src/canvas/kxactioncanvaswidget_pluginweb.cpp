@@ -1,5 +1,8 @@
 #include "canvas/kxactioncanvaswidget.h"
 
+#include "canvas/canvaswindowservices.h"
+#include "cell/cellpluginoperations.h"
+
 #include "canvas/kxactioncanvaswidget_plugin_p.h"
 #include "canvas/plugincommandrules.h"
 #include "common/utilities_json.h"
@@ -60,8 +63,7 @@ void KXActionCanvasWidget::onShowAcTop(QString context, QString image)
             deviceCell->setSendImageState(KXActionCanvasLabel::SendImageOff);
         fullScreenContexts.insert(deviceKey(model, serial), context);
     }
-    if (pluginCellCalls().setActionFullScreen)
-        pluginCellCalls().setActionFullScreen(cell, image);
+    cellPluginOperations().setActionFullScreen(cell, image);
 }
 
 void KXActionCanvasWidget::onExitAcTop(QString context)
@@ -76,8 +78,7 @@ void KXActionCanvasWidget::onExitAcTop(QString context)
         QPointer<KXDeviceDisplayWidget> view = getDeviceWidget(QPointer<KXDevice>(cell->getCurrentDevice()));
         if (!view)
             return;
-        if (pluginCellCalls().clearAllPixmap)
-            pluginCellCalls().clearAllPixmap(cell);
+        cellPluginOperations().clearAllPixmap(cell);
         devices.append(deviceKey(view->getCurrentDeviceUUID(), view->getCurrentDeviceSerialNumber()));
     } else {
         // The action is gone: the devices it put in full screen come back.
@@ -147,8 +148,8 @@ void KXActionCanvasWidget::onStopBackGround(QString device, bool clearIcon, bool
     QTimer::singleShot(50, view.data(), [this, view, clearIcon, needActivatedInteractiveBackground] {
         if (!view)
             return;
-        if (pluginCellCalls().restartBackgroundVideo)
-            pluginCellCalls().restartBackgroundVideo(view.data());
+        if (windowServicesPointer)
+            windowServicesPointer->restartBackgroundVideo(view.data());
         if (KXDeviceDisplayWidget::reportServices().updateBackground)
             KXDeviceDisplayWidget::reportServices().updateBackground(view.data());
         view->cleanPluginBackGroundDisplayWidget();

@@ -42,9 +42,11 @@ void KXActionCanvasWidget::connectDeviceWidget(KXDeviceDisplayWidget *view)
             &KXActionCanvasWidget::onUsbDeviceConnected);
     connect(view, &KXDeviceDisplayWidget::sigClosedHidDeviceConnection, this,
             &KXActionCanvasWidget::onUsbDeviceDisconnected);
+    // The event carries its view: the canvas need not search for the device's view again.
+    const QPointer<KXDeviceDisplayWidget> guardedView(view);
     connect(view, &KXDeviceDisplayWidget::sigHandleKeyEvents, this,
-            [this](QPointer<KXDevice> device, int location, int event) {
-                handleKeyEvents(device.data(), location, event);
+            [this, guardedView](QPointer<KXDevice> device, int location, int event) {
+                handleKeyEvents(guardedView, device.data(), location, event);
             });
     connect(this, &KXActionCanvasWidget::sigShowTransferMode, view,
             [view](bool mode) { view->onShowTransferMode(mode ? 1 : 0); });
@@ -275,4 +277,21 @@ void KXActionCanvasWidget::updateDisplayWidgetData(const QString &deviceUUID, co
     QPointer<KXDeviceDisplayWidget> view = getDeviceWidget(deviceUUID, serialNumber);
     if (view)
         view->initPageWidget();
+}
+
+void KXActionCanvasWidget::updateCurrentWidgetDisplay(const QString &deviceUUID, const QString &serialNumber,
+                                                      const ProfileData &mainProfile)
+{
+    QMutexLocker lock(&deviceWidgetMutex);
+    updateCurrentWidgetDisplay(deviceUUID, serialNumber, false);
+    if (currentDisplayWidget)
+        currentDisplayWidget->showProfile(mainProfile);
+}
+
+void KXActionCanvasWidget::updateDisplayWidgetData(const QString &deviceUUID, const QString &serialNumber,
+                                                   const ProfileData &mainProfile)
+{
+    QMutexLocker lock(&deviceWidgetMutex);
+    if (QPointer<KXDeviceDisplayWidget> view = getDeviceWidget(deviceUUID, serialNumber))
+        view->showProfile(mainProfile);
 }

@@ -34,6 +34,8 @@
 #include <functional>
 #include <memory>
 
+class CellInputOperations;
+class CellPluginOperations;
 class QAbstractButton;
 class QCheckBox;
 class QDialog;
@@ -120,6 +122,13 @@ public:
     };
     static void setPluginSystem(const PluginSystem &system);
     static const PluginSystem &pluginSystem();
+
+    // ---- What the canvas asks of a cell (kxactioncanvaslabel_operations.cpp) ----------------
+    // The cell's answers to device input and to plugin commands. Work whose half of the cell is
+    // not built yet is a request signal where the cell has one (sigSendThisPixmap,
+    // sigUpdateThisPixmap, sigExecPerformAction, sigPluginDialUp) and nothing otherwise.
+    static CellInputOperations &inputOperations();
+    static CellPluginOperations &pluginOperations();
 
     // ---- Construction and plain accessors (kxactioncanvaslabel.cpp) -------------------------
     explicit KXActionCanvasLabel(KXDevice *device, QWidget *parent = nullptr);
@@ -440,6 +449,10 @@ public:
     // brought to the current key names, placed, stored in the page, a knob's page change copied
     // to every page of the cell's profile on the models that need it, shown and selected.
     void AddAction(ActionData actionData);
+    // An action dragged from the action list (a "kxAction" drag carrying "kxActionData") becomes
+    // the cell's new action, with an id of its own, through AddAction. False, changing nothing,
+    // when the drag carries no action.
+    bool addDraggedAction(const QMimeData *mimeData);
     // The states of a newly added action with the older key names replaced by the current ones
     // and, on the knobs of the models that show one, the knob picture of the kind.
     static QJsonArray migrateNewActionStates(const QJsonArray &states, const QString &uuid,

@@ -3,6 +3,7 @@
 #include "devicemodel/modelgroups.h"
 #include "profile/kxprofilemanager.h"
 
+#include <QMimeData>
 
 #include <cmath>
 #include <limits>
@@ -143,4 +144,16 @@ void KXActionCanvasLabel::AddAction(ActionData record)
 
     if (!onClickStyles)
         changeToClickStyles();
+}
+
+bool KXActionCanvasLabel::addDraggedAction(const QMimeData *mimeData)
+{
+    if (!mimeData || mimeData->objectName() != QLatin1String("kxAction"))
+        return false;
+    ActionData record(mimeData->property("kxActionData").toJsonObject());
+    if (record.UUID.isEmpty())
+        return false;
+    record.ActionID = KXProfileManager::instance()->getTheUniqueActionID();
+    AddAction(record);
+    return true;
 }

@@ -354,8 +354,11 @@ public:
         QString currentProfilePath;
     };
     PagePosition pagePosition() const;
-    // Chooses the device's main profile and shows its current page.
+    // Shows the current page of the device's chosen main profile; a device without a choice
+    // gets its fallback profile chosen in the profile store first.
     void initPageWidget();
+    // Shows the current page of a main profile the profile store has just chosen for the device.
+    void showProfile(const ProfileData &mainProfile);
     // Gives every cell (but the fixed buttons) and the touch strip the profile they show.
     void updateProfileInfo(const QString &name, const QString &path, const QString &mainName,
                            const QString &mainPath);
@@ -372,6 +375,7 @@ signals:
     void sigShowActionCanvasWidget();
 
 private:
+    void showMainProfile(const QString &name, const QString &path, const QJsonObject &pages);
     void setPagePosition(const PagePosition &position);
     void setCurrentPage(const QString &name, const QString &path);
     // After a page or folder move: drop what is queued and redraw once control returns.

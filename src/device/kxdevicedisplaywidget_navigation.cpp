@@ -63,25 +63,25 @@ void KXDeviceDisplayWidget::initPageWidget()
     QString name, path;
     Utilities::getDeviceConfig(modelKey, name, path, serialNumber);
     if (name.isEmpty() || path.isEmpty()) {
-        KXProfileManager *store = KXProfileManager::instance();
-        const QList<ProfileInformation> list = store->getProfileInformationList(modelKey);
-        if (!list.isEmpty() && (list.first().deviceSerialNumber == serialNumber || list.first().isTestProfile())) {
-            name = list.first().kxProfileName;
-            path = list.first().kxProfilePath;
-        } else {
-            const ProfileData created = store->createProfile(modelKey, serialNumber);
-            name = created.kxProfileName;
-            path = created.kxProfilePath;
-        }
-        Utilities::saveDeviceConfig(modelKey, name, path, serialNumber, QString());
+        showProfile(KXProfileManager::instance()->selectProfile(modelKey, serialNumber, QString(), QString()));
+        return;
     }
+    showMainProfile(name, path, KXProfileManager::instance()->getProfilePages(name, path));
+}
 
+void KXDeviceDisplayWidget::showProfile(const ProfileData &mainProfile)
+{
+    showMainProfile(mainProfile.kxProfileName, mainProfile.kxProfilePath,
+                    mainProfile.manifest.object().value(QLatin1String("Pages")).toObject());
+}
+
+void KXDeviceDisplayWidget::showMainProfile(const QString &name, const QString &path, const QJsonObject &pages)
+{
     PagePosition position;
     position.mainProfileName = name;
     position.mainProfilePath = path;
     setPagePosition(position);
 
-    const QJsonObject pages = KXProfileManager::instance()->getProfilePages(name, path);
     // The page bar (profile and page management) gets the main profile, makes one button per
     // page of "Pages" and clicks the current one, which comes back through onPageChanged. The
     // view without a page bar shows the current page itself.

@@ -153,8 +153,8 @@ public:
     ProfileData createBtnProfile(const QString &deviceUUID, const QString &deviceSerialNumber);
 
     // The manifest of the current device's selected main profile. A selection that names no
-    // usable profile is replaced by the device's first listed profile, or by a new one. Empty
-    // when there is no current device.
+    // usable profile is replaced by the device's fallback profile. Empty when there is no
+    // current device.
     QJsonDocument loadCurrentProfileData();
     // The cached record of the current page of that profile; the main profile itself when its
     // page list names no other page.
@@ -184,6 +184,22 @@ public:
     // The cached profile of the given main profile that holds the folder key opening the folder
     // sub-profile; the empty record when none does.
     ProfileData getFolderProfileData(const QString &subKXProfileName, const QString &mainKXProfilePath);
+
+    // The profile a device falls back to when it has no usable choice: its default profile
+    // (bound to every application, "*"), else its first usable profile, else a new one. The
+    // profile named excludedProfileName (one about to go) is never taken. The empty entry when
+    // no profile could be made. Nothing is saved.
+    ProfileInformation fallbackProfile(const QString &deviceUUID, const QString &deviceSerialNumber,
+                                       const QString &excludedProfileName = QString());
+
+    // A profile choice, made in this one place: the profile named (id and folder path), or the
+    // device's fallback profile when none is named, is switched to (switchProfile, with the page
+    // when page is given) and saved as the device's choice with the test-profile marker. The
+    // profile now chosen comes back for the view to show; the empty record when nothing was
+    // switched ("PIN_Spec_Path").
+    ProfileData selectProfile(const QString &deviceUUID, const QString &deviceSerialNumber,
+                              const QString &kxProfileName, const QString &kxProfilePath,
+                              const QString &marker = QString(), int page = 0);
 
     // Makes the profile (id and folder path) the device's profile when it belongs to that
     // device: the model matches and the serial number matches, or the profile is a test profile

@@ -78,24 +78,37 @@ QJsonDocument KXProfileManager::loadCurrentProfileData()
         Utilities::saveDeviceConfig(deviceUUID, QString(), QString(), serialNumber, QString());
         kxProfileName.clear();
         kxProfilePath.clear();
-        const QList<ProfileInformation> list = getDeviceSerialNumberProfileNameList(deviceUUID, serialNumber);
-        for (const ProfileInformation &entry : list) {
-            if (isUsableSelection(entry.kxProfileName, entry.kxProfilePath)) {
-                kxProfileName = entry.kxProfileName;
-                kxProfilePath = entry.kxProfilePath;
-                break;
-            }
-        }
-        if (kxProfileName.isEmpty()) {
-            const ProfileData created = createProfile(deviceUUID, serialNumber);
-            kxProfileName = created.kxProfileName;
-            kxProfilePath = created.kxProfilePath;
-        }
+        const ProfileInformation fallback = fallbackProfile(deviceUUID, serialNumber);
+        kxProfileName = fallback.kxProfileName;
+        kxProfilePath = fallback.kxProfilePath;
         Utilities::saveDeviceConfig(deviceUUID, kxProfileName, kxProfilePath, serialNumber, QString());
     }
     if (kxProfilePath.isEmpty())
         return QJsonDocument(QJsonObject{{QStringLiteral("Actions"), QJsonObject()}});
     return readProfile(manifestOf(kxProfilePath));
+}
+
+ProfileInformation KXProfileManager::fallbackProfile(const QString &deviceUUID, const QString &deviceSerialNumber,
+                                                     const QString &excludedProfileName)
+{
+    ProfileInformation chosen;
+    for (const ProfileInformation &entry : getDeviceSerialNumberProfileNameList(deviceUUID, deviceSerialNumber)) {
+        if (entry.kxProfileName == excludedProfileName
+            || !isUsableSelection(entry.kxProfileName, entry.kxProfilePath))
+            continue;
+        if (entry.appIdentifierList.contains(QStringLiteral("*")))
+            return entry;
+        if (chosen.kxProfileName.isEmpty())
+            chosen = entry;
+    }
+    if (!chosen.kxProfileName.isEmpty())
+        return chosen;
+    const ProfileData created = createProfile(deviceUUID, deviceSerialNumber);
+    if (!created.isValid())
+        return ProfileInformation();
+    ProfileInformation entry(created.kxProfileName, created.kxProfilePath, created.deviceUUID, created.name);
+    entry.deviceSerialNumber = created.deviceSerialNumber;
+    return entry;
 }
 
 ProfileData KXProfileManager::loadCurrentPagesProfileData()

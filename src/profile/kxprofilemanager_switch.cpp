@@ -134,3 +134,23 @@ ProfileData KXProfileManager::switchProfile(const QString &deviceUUID, QString &
     saveProfile(record.manifestPath, object);
     return record;
 }
+
+ProfileData KXProfileManager::selectProfile(const QString &deviceUUID, const QString &deviceSerialNumber,
+                                            const QString &kxProfileName, const QString &kxProfilePath,
+                                            const QString &marker, int page)
+{
+    QString name = kxProfileName;
+    QString path = kxProfilePath;
+    if (name.isEmpty() || path.isEmpty()) {
+        const ProfileInformation fallback = fallbackProfile(deviceUUID, deviceSerialNumber);
+        name = fallback.kxProfileName;
+        path = fallback.kxProfilePath;
+    }
+    const QString askedName = name;
+    const QString askedPath = path;
+    const ProfileData record = switchProfile(deviceUUID, name, path, deviceSerialNumber, page);
+    // A replacement was saved as the choice by the switch itself, without a marker.
+    if (record.isValid() && name == askedName && path == askedPath)
+        Utilities::saveDeviceConfig(deviceUUID, name, path, deviceSerialNumber, marker);
+    return record;
+}

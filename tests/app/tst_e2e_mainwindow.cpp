@@ -5,6 +5,7 @@
 
 #include "app/kexoradevicerules.h"
 #include "canvas/kxactioncanvaswidget.h"
+#include "cell/cellinputoperations.h"
 #include "cell/kxactioncanvaslabel.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"
@@ -86,16 +87,27 @@ private:
         int location = -1;
         QString actionId;
     };
-    QList<Run> runs;
-    void recordRuns()
+    // The cells as device input asks them; only a whole press is watched.
+    struct RunRecorder : CellInputOperations
     {
-        KXActionCanvasWidget::InputCellCalls calls;
-        calls.performAction = [this](KXActionCanvasLabel *cell, bool, bool, int, const QString &, int) {
+        QList<Run> runs;
+        void performAction(KXActionCanvasLabel *cell, bool, bool, int, const QString &, int) override
+        {
             runs.append({cell->getCurrentDeviceUUID(), cell->getThisSerialNumber(), cell->getLocation(),
                          cell->getActionData().ActionID});
-        };
-        KXActionCanvasWidget::setInputCellCalls(calls);
-    }
+        }
+        void onKeyDown(KXActionCanvasLabel *, bool) override {}
+        void sendThisPixmap(KXActionCanvasLabel *) override {}
+        void updateThisPixmap(KXActionCanvasLabel *) override {}
+        void performActionKeyDown(KXActionCanvasLabel *) override {}
+        void performActionKeyUp(KXActionCanvasLabel *) override {}
+        void performActionKnob(KXActionCanvasLabel *, KnobActionType, bool, const QString &) override {}
+        void dialUp(KXActionCanvasLabel *) override {}
+        bool haveAction(KXActionCanvasLabel *cell) override { return !cell->getActionData().UUID.isEmpty(); }
+        void sendDeviceCoordinates(KXActionCanvasLabel *, const QPoint &, bool) override {}
+    } recorder;
+    QList<Run> &runs = recorder.runs;
+    void recordRuns() { KXActionCanvasWidget::setCellInputOperations(&recorder); }
 
     static ProfileInformation informationOf(const ProfileData &data)
     {
@@ -141,7 +153,7 @@ private slots:
 
     void cleanup()
     {
-        KXActionCanvasWidget::setInputCellCalls({});
+        KXActionCanvasWidget::setCellInputOperations(nullptr);
         runs.clear();
         window.reset();
         pad.reset();

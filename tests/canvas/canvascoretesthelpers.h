@@ -6,12 +6,14 @@
 #include "kxqueuedspy.h"
 #include "kxtestenv.h"
 
+#include "canvas/canvaswindowservices.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "device/kxdevicedisplaywidget.h"
 #include "devicemodel/utilities_packet.h"
 #include "edition/devicedatasheet.h"
 #include "kxlibrary/kxdevicetransport.h"
 #include "kxlibrary/kxvirtualdevice.h"
+#include "plugin/pluginserverservices.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -19,31 +21,55 @@
 namespace CanvasCoreTest {
 
 // Every plugin server call the canvas makes, as "<call> <arguments...>".
-struct PluginRecorder
+struct PluginRecorder : PluginConnectionServices
 {
     QStringList calls;
 
-    void install()
-    {
-        KXActionCanvasWidget::ConnectionPluginCalls table;
-        table.onKeyBoardDeviceConnect = [this](int pid, int vid) {
-            calls << QStringLiteral("keyboard %1 %2").arg(pid, 0, 16).arg(vid, 0, 16);
-        };
-        table.deviceDidConnect = [this](const QString &model, const QString &, const QString &serial) {
-            calls << QStringLiteral("connect %1 %2").arg(model, serial);
-        };
-        table.deviceDidDisconnect = [this](const QString &model, const QString &serial) {
-            calls << QStringLiteral("disconnect %1 %2").arg(model, serial);
-        };
-        table.lockScreen = [this](const QString &model, const QString &serial) {
-            calls << QStringLiteral("lock %1 %2").arg(model, serial);
-        };
-        table.unLockScreen = [this](const QString &model, const QString &serial) {
-            calls << QStringLiteral("unlock %1 %2").arg(model, serial);
-        };
-        KXActionCanvasWidget::setConnectionPluginCalls(table);
-    }
+    void install() { KXActionCanvasWidget::setPluginConnectionServices(this); }
+    static void uninstall() { KXActionCanvasWidget::setPluginConnectionServices(nullptr); }
     QStringList matching(const QString &prefix) const { return calls.filter(QRegularExpression("^" + prefix)); }
+
+    void onKeyBoardDeviceConnect(int pid, int vid) override
+    {
+        calls << QStringLiteral("keyboard %1 %2").arg(pid, 0, 16).arg(vid, 0, 16);
+    }
+    void deviceDidConnect(const QString &model, const QString &, const QString &serial) override
+    {
+        calls << QStringLiteral("connect %1 %2").arg(model, serial);
+    }
+    void deviceDidDisconnect(const QString &model, const QString &serial) override
+    {
+        calls << QStringLiteral("disconnect %1 %2").arg(model, serial);
+    }
+    void lockScreen(const QString &model, const QString &serial) override
+    {
+        calls << QStringLiteral("lock %1 %2").arg(model, serial);
+    }
+    void unLockScreen(const QString &model, const QString &serial) override
+    {
+        calls << QStringLiteral("unlock %1 %2").arg(model, serial);
+    }
+};
+
+// The window as the connection life asks it: default profiles installed ("<model> <serial>"),
+// the profile panel's entry (its position and clicks on it) and the backgrounds shown.
+struct WindowRecorder : CanvasWindowServices
+{
+    QStringList defaultProfileImports;
+    int profileEntryPosition = -1;
+    int entryClicks = 0;
+    QStringList backgrounds; // "picture" or "video", in order
+
+    bool isScreenLock() const override { return false; }
+    void importDefaultProfiles(const QString &model, const QString &serial) override
+    {
+        defaultProfileImports << model + QLatin1Char(' ') + serial;
+    }
+    int currentProfileEntryPosition() override { return profileEntryPosition; }
+    void clickCurrentProfileEntry() override { ++entryClicks; }
+    void upDateBackGroundUI(KXDeviceDisplayWidget *) override { backgrounds << QStringLiteral("picture"); }
+    void upDateBackGroundVedio(KXDeviceDisplayWidget *) override { backgrounds << QStringLiteral("video"); }
+    void restartBackgroundVideo(KXDeviceDisplayWidget *) override {}
 };
 
 // The main window's report of a device that is present: its ids and HID usage by model.

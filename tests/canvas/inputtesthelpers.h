@@ -1,9 +1,11 @@
 #pragma once
 
-// Shared helpers of the device-input tests: a cell-operation recorder installed as the canvas's
-// input cell calls.
+// Shared helpers of the device-input tests: a stand-in for the cells' answers to device input,
+// installed on the canvas, which also plays the window's screen lock.
 
+#include "canvas/canvaswindowservices.h"
 #include "canvas/kxactioncanvaswidget.h"
+#include "cell/cellinputoperations.h"
 #include "cell/kxactioncanvaslabel.h"
 
 #include <QPointer>
@@ -12,45 +14,84 @@
 
 namespace InputTest {
 
+// Cells that are asked everything and do nothing; a test overrides the operations it watches.
+class QuietCells : public CellInputOperations
+{
+public:
+    void onKeyDown(KXActionCanvasLabel *, bool) override {}
+    void sendThisPixmap(KXActionCanvasLabel *) override {}
+    void updateThisPixmap(KXActionCanvasLabel *) override {}
+    void performAction(KXActionCanvasLabel *, bool, bool, int, const QString &, int) override {}
+    void performActionKeyDown(KXActionCanvasLabel *) override {}
+    void performActionKeyUp(KXActionCanvasLabel *) override {}
+    void performActionKnob(KXActionCanvasLabel *, KnobActionType, bool, const QString &) override {}
+    void dialUp(KXActionCanvasLabel *) override {}
+    bool haveAction(KXActionCanvasLabel *cell) override { return !cell->getActionData().UUID.isEmpty(); }
+    void sendDeviceCoordinates(KXActionCanvasLabel *, const QPoint &, bool) override {}
+};
+
+// A window whose screen lock the test sets; it has no profile panel and no backgrounds.
+class WindowStandIn : public CanvasWindowServices
+{
+public:
+    bool screenLocked = false;
+    bool isScreenLock() const override { return screenLocked; }
+    void importDefaultProfiles(const QString &, const QString &) override {}
+    int currentProfileEntryPosition() override { return -1; }
+    void clickCurrentProfileEntry() override {}
+    void upDateBackGroundUI(KXDeviceDisplayWidget *) override {}
+    void upDateBackGroundVedio(KXDeviceDisplayWidget *) override {}
+    void restartBackgroundVideo(KXDeviceDisplayWidget *) override {}
+};
+
 // Records every cell operation the input dispatch runs as "<operation>@<serial>/<location>".
-class CellRecorder
+class CellRecorder : public CellInputOperations, public WindowStandIn
 {
 public:
     QStringList calls;
-    bool screenLocked = false;
+
+    CellRecorder() = default;
+    CellRecorder(const CellRecorder &) = delete;
+    CellRecorder &operator=(const CellRecorder &) = delete;
 
     static QString where(KXActionCanvasLabel *cell)
     {
         return QStringLiteral("%1/%2").arg(cell->getSerialNumber()).arg(cell->getLocation());
     }
 
-    void install()
+    void reset()
     {
-        KXActionCanvasWidget::InputCellCalls c;
-        c.onKeyDown = [this](KXActionCanvasLabel *cell, bool down) {
-            calls << QStringLiteral("look%1@%2").arg(down ? 1 : 0).arg(where(cell));
-        };
-        c.sendThisPixmap = [this](KXActionCanvasLabel *cell) { calls << QStringLiteral("send@") + where(cell); };
-        c.updateThisPixmap = [this](KXActionCanvasLabel *cell) { calls << QStringLiteral("update@") + where(cell); };
-        c.performAction = [this](KXActionCanvasLabel *cell, bool down, bool up, int delay,
-                                 const QString &custom, int count) {
-            calls << QStringLiteral("press(%1,%2,%3,'%4',%5)@%6")
-                         .arg(down).arg(up).arg(delay).arg(custom).arg(count).arg(where(cell));
-        };
-        c.performActionKeyDown = [this](KXActionCanvasLabel *cell) { calls << QStringLiteral("down@") + where(cell); };
-        c.performActionKeyUp = [this](KXActionCanvasLabel *cell) { calls << QStringLiteral("up@") + where(cell); };
-        c.performActionKnob = [this](KXActionCanvasLabel *cell, KXActionCanvasLabel::KnobActionType type,
-                                     bool held, const QString &) {
-            calls << QStringLiteral("knob(%1,%2)@%3").arg(int(type)).arg(held).arg(where(cell));
-        };
-        c.dialUp = [this](KXActionCanvasLabel *cell) { calls << QStringLiteral("dial@") + where(cell); };
-        c.sendDeviceCoordinates = [this](KXActionCanvasLabel *cell, const QPoint &p, bool left) {
-            calls << QStringLiteral("coords(%1,%2,%3)@%4").arg(p.x()).arg(p.y()).arg(left).arg(where(cell));
-        };
-        c.isScreenLock = [this] { return screenLocked; };
-        KXActionCanvasWidget::setInputCellCalls(c);
+        calls.clear();
+        screenLocked = false;
     }
-    static void uninstall() { KXActionCanvasWidget::setInputCellCalls({}); }
+    void install() { KXActionCanvasWidget::setCellInputOperations(this); }
+    static void uninstall() { KXActionCanvasWidget::setCellInputOperations(nullptr); }
+
+    // What the cells are asked.
+    void onKeyDown(KXActionCanvasLabel *cell, bool down) override
+    {
+        calls << QStringLiteral("look%1@%2").arg(down ? 1 : 0).arg(where(cell));
+    }
+    void sendThisPixmap(KXActionCanvasLabel *cell) override { calls << QStringLiteral("send@") + where(cell); }
+    void updateThisPixmap(KXActionCanvasLabel *cell) override { calls << QStringLiteral("update@") + where(cell); }
+    void performAction(KXActionCanvasLabel *cell, bool down, bool up, int delay, const QString &custom,
+                       int count) override
+    {
+        calls << QStringLiteral("press(%1,%2,%3,'%4',%5)@%6")
+                     .arg(down).arg(up).arg(delay).arg(custom).arg(count).arg(where(cell));
+    }
+    void performActionKeyDown(KXActionCanvasLabel *cell) override { calls << QStringLiteral("down@") + where(cell); }
+    void performActionKeyUp(KXActionCanvasLabel *cell) override { calls << QStringLiteral("up@") + where(cell); }
+    void performActionKnob(KXActionCanvasLabel *cell, KnobActionType type, bool held, const QString &) override
+    {
+        calls << QStringLiteral("knob(%1,%2)@%3").arg(int(type)).arg(held).arg(where(cell));
+    }
+    void dialUp(KXActionCanvasLabel *cell) override { calls << QStringLiteral("dial@") + where(cell); }
+    bool haveAction(KXActionCanvasLabel *cell) override { return !cell->getActionData().UUID.isEmpty(); }
+    void sendDeviceCoordinates(KXActionCanvasLabel *cell, const QPoint &p, bool left) override
+    {
+        calls << QStringLiteral("coords(%1,%2,%3)@%4").arg(p.x()).arg(p.y()).arg(left).arg(where(cell));
+    }
 };
 
 } // namespace InputTest

@@ -8,11 +8,13 @@
 #include "kxtestenv.h"
 
 #include "canvas/kxactioncanvaswidget.h"
+#include "cell/cellpluginoperations.h"
 #include "cell/kxactioncanvaslabel.h"
 #include "device/kxdevicedisplaywidget.h"
 #include "devicemodel/utilities_packet.h"
 #include "edition/devicedatasheet.h"
 #include "kxlibrary/kxvirtualdevice.h"
+#include "plugin/pluginserverservices.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -88,75 +90,23 @@ public:
     QList<KXDevice *> &lamps() { return lampDeviceList; }
 };
 
-// Everything the canvas asked of the plugin server and the cell halves, as text lines.
-struct Recorder
+// Everything the canvas asked of the plugin server and of the cells, as text lines; the plugin
+// records, manifests, store lists and watched applications it answers with are the test's.
+struct Recorder : public PluginCommandServices, public CellPluginOperations
 {
     QStringList calls;
     QMap<QString, QVariant> globalStore;
-    QMap<QString, KXActionCanvasWidget::RunningPlugin> running; // by plugin UUID
+    QMap<QString, RunningPlugin> running; // by plugin UUID
+    QJsonObject thirdPartyManifest;       // for every plugin name; empty: none installed
+    QStringList storeDevices;             // for every plugin name
+    QStringList watchedApplications;      // for every action
+    QStringList launchedApplications;
 
     void install(const Plugins &plugins)
     {
         Q_UNUSED(plugins)
-        KXActionCanvasWidget::PluginServerCalls server;
-        server.deviceDidConnect = [this](const QString &plugin, const QString &model, const QString &, const QString &serial) {
-            calls << QStringLiteral("deviceDidConnect %1 %2 %3").arg(plugin, model, serial);
-        };
-        server.lampDeviceDidConnect = [this](const QString &plugin, int vid, int pid, const QString &serial) {
-            calls << QStringLiteral("lampDeviceDidConnect %1 %2 %3 %4").arg(plugin).arg(vid).arg(pid).arg(serial);
-        };
-        server.didReceiveSettings = [this](const QString &recipient, const QString &uuid, const QString &context,
-                                           const QString &, const QJsonObject &settings, int, int, int, bool,
-                                           const QString &, const QString &) {
-            calls << QStringLiteral("didReceiveSettings to=[%1] %2 %3 %4")
-                         .arg(recipient, uuid, context,
-                              QString::fromUtf8(QJsonDocument(settings).toJson(QJsonDocument::Compact)));
-        };
-        server.didReceiveGlobalSettings = [this](const QString &recipient, const QJsonObject &settings) {
-            calls << QStringLiteral("didReceiveGlobalSettings to=[%1] %2")
-                         .arg(recipient, QString::fromUtf8(QJsonDocument(settings).toJson(QJsonDocument::Compact)));
-        };
-        server.applicationDidLaunch = [this](const QString &recipient, const QString &application) {
-            calls << QStringLiteral("applicationDidLaunch to=[%1] %2").arg(recipient, application);
-        };
-        server.getPluginCode = [this](const QString &uuid, const QString &, const QString &folderPath) {
-            if (!uuid.isEmpty())
-                return running.value(uuid);
-            for (const auto &record : std::as_const(running)) {
-                if (QDir::cleanPath(record.folderPath) == QDir::cleanPath(folderPath))
-                    return record;
-            }
-            return KXActionCanvasWidget::RunningPlugin();
-        };
-        server.globalSetting = [this](const QString &folderName) { return globalStore.value(folderName); };
-        server.setGlobalSetting = [this](const QString &folderName, const QVariant &value) {
-            globalStore.insert(folderName, value);
-        };
-        KXActionCanvasWidget::setPluginServerCalls(server);
-
-        KXActionCanvasWidget::PluginCellCalls cellCalls;
-        cellCalls.setImage = [this](KXActionCanvasLabel *cell, const QString &path) {
-            calls << QStringLiteral("setImage %1 %2").arg(cell->getContext(), path);
-        };
-        cellCalls.startMotionGraph = [this](KXActionCanvasLabel *cell, const QString &) {
-            calls << QStringLiteral("startMotionGraph %1").arg(cell->getContext());
-        };
-        cellCalls.pluginRemoved = [this](KXActionCanvasLabel *cell, bool removed, bool notify) {
-            calls << QStringLiteral("pluginRemoved %1 %2 %3").arg(cell->getContext()).arg(removed).arg(notify);
-        };
-        cellCalls.sendToPropertyInspector = [this](KXActionCanvasLabel *cell, const QString &message) {
-            calls << QStringLiteral("sendToPropertyInspector %1 %2").arg(cell->getContext(), message);
-        };
-        cellCalls.sendToPlugin = [this](KXActionCanvasLabel *cell, const QString &message) {
-            calls << QStringLiteral("sendToPlugin %1 %2").arg(cell->getContext(), message);
-        };
-        cellCalls.setActionFullScreen = [this](KXActionCanvasLabel *cell, const QString &) {
-            calls << QStringLiteral("setActionFullScreen %1").arg(cell->getContext());
-        };
-        cellCalls.clearAllPixmap = [this](KXActionCanvasLabel *cell) {
-            calls << QStringLiteral("clearAllPixmap %1").arg(cell->getContext());
-        };
-        KXActionCanvasWidget::setPluginCellCalls(cellCalls);
+        KXActionCanvasWidget::setPluginCommandServices(this);
+        KXActionCanvasWidget::setCellPluginOperations(this);
     }
     QStringList take()
     {
@@ -164,12 +114,88 @@ struct Recorder
         calls.clear();
         return taken;
     }
+
+    // The plugin server.
+    void deviceDidConnect(const QString &plugin, const QString &model, const QString &, const QString &serial) override
+    {
+        calls << QStringLiteral("deviceDidConnect %1 %2 %3").arg(plugin, model, serial);
+    }
+    void lampDeviceDidConnect(const QString &plugin, int vid, int pid, const QString &serial) override
+    {
+        calls << QStringLiteral("lampDeviceDidConnect %1 %2 %3 %4").arg(plugin).arg(vid).arg(pid).arg(serial);
+    }
+    void didReceiveSettings(const QString &recipient, const QString &uuid, const QString &context, const QString &,
+                            const QJsonObject &settings, int, int, int, bool, const QString &,
+                            const QString &) override
+    {
+        calls << QStringLiteral("didReceiveSettings to=[%1] %2 %3 %4")
+                     .arg(recipient, uuid, context, QString::fromUtf8(QJsonDocument(settings).toJson(QJsonDocument::Compact)));
+    }
+    void didReceiveGlobalSettings(const QString &recipient, const QJsonObject &settings) override
+    {
+        calls << QStringLiteral("didReceiveGlobalSettings to=[%1] %2")
+                     .arg(recipient, QString::fromUtf8(QJsonDocument(settings).toJson(QJsonDocument::Compact)));
+    }
+    void applicationDidLaunch(const QString &recipient, const QString &application) override
+    {
+        calls << QStringLiteral("applicationDidLaunch to=[%1] %2").arg(recipient, application);
+    }
+    RunningPlugin getPluginCode(const QString &uuid, const QString &, const QString &folderPath) override
+    {
+        if (!uuid.isEmpty())
+            return running.value(uuid);
+        for (const auto &record : std::as_const(running)) {
+            if (QDir::cleanPath(record.folderPath) == QDir::cleanPath(folderPath))
+                return record;
+        }
+        return RunningPlugin();
+    }
+    QStringList applicationsToMonitor(const QString &) override { return watchedApplications; }
+    bool applicationIsLaunched(const QString &application) override { return launchedApplications.contains(application); }
+    QJsonObject thirdPartyPluginData(const QString &) override { return thirdPartyManifest; }
+    QJsonObject privatePluginData(const QString &) override { return QJsonObject(); }
+    QStringList storeDeviceArray(const QString &) override { return storeDevices; }
+    QVariant globalSetting(const QString &folderName) override { return globalStore.value(folderName); }
+    void setGlobalSetting(const QString &folderName, const QVariant &value) override
+    {
+        globalStore.insert(folderName, value);
+    }
+
+    // The cells.
+    void setImage(KXActionCanvasLabel *cell, const QString &path) override
+    {
+        calls << QStringLiteral("setImage %1 %2").arg(cell->getContext(), path);
+    }
+    void startMotionGraph(KXActionCanvasLabel *cell, const QString &) override
+    {
+        calls << QStringLiteral("startMotionGraph %1").arg(cell->getContext());
+    }
+    void pluginRemoved(KXActionCanvasLabel *cell, bool removed, bool notify) override
+    {
+        calls << QStringLiteral("pluginRemoved %1 %2 %3").arg(cell->getContext()).arg(removed).arg(notify);
+    }
+    void sendToPropertyInspector(KXActionCanvasLabel *cell, const QString &message) override
+    {
+        calls << QStringLiteral("sendToPropertyInspector %1 %2").arg(cell->getContext(), message);
+    }
+    void sendToPlugin(KXActionCanvasLabel *cell, const QString &message) override
+    {
+        calls << QStringLiteral("sendToPlugin %1 %2").arg(cell->getContext(), message);
+    }
+    void setActionFullScreen(KXActionCanvasLabel *cell, const QString &) override
+    {
+        calls << QStringLiteral("setActionFullScreen %1").arg(cell->getContext());
+    }
+    void clearAllPixmap(KXActionCanvasLabel *cell) override
+    {
+        calls << QStringLiteral("clearAllPixmap %1").arg(cell->getContext());
+    }
 };
 
 inline void uninstall()
 {
-    KXActionCanvasWidget::setPluginServerCalls({});
-    KXActionCanvasWidget::setPluginCellCalls({});
+    KXActionCanvasWidget::setPluginCommandServices(nullptr);
+    KXActionCanvasWidget::setCellPluginOperations(nullptr);
     KXActionCanvasLabel::setPluginSystem({});
 }
 

@@ -22,7 +22,8 @@ class TestCanvasConnection : public QObject
 
 private:
     PluginRecorder plugins;
-    QStringList defaultProfileImports;
+    WindowRecorder window;
+    const QStringList &defaultProfileImports = window.defaultProfileImports;
     int errorBoxes = 0;
 
 private slots:
@@ -33,12 +34,7 @@ private slots:
         Utilities::Dev_firmware_Ver.clear();
         plugins.calls.clear();
         plugins.install();
-        defaultProfileImports.clear();
-        KXActionCanvasWidget::DeviceLifeCalls life;
-        life.importDefaultProfiles = [this](const QString &model, const QString &serial) {
-            defaultProfileImports << model + QLatin1Char(' ') + serial;
-        };
-        KXActionCanvasWidget::setDeviceLifeCalls(life);
+        window = WindowRecorder();
         KXActionCanvasWidget::setKeyboardStartupDelayForTesting(10);
         CustomMessageBox::setAutoAnswer([this](const auto &...) {
             ++errorBoxes;
@@ -50,8 +46,7 @@ private slots:
     {
         CustomMessageBox::clearAutoAnswer();
         KXVirtualDevices::clear();
-        KXActionCanvasWidget::setConnectionPluginCalls({});
-        KXActionCanvasWidget::setDeviceLifeCalls({});
+        PluginRecorder::uninstall();
         KXActionCanvasWidget::setKeyboardStartupDelayForTesting(100);
         DeviceModelFacts::install();
     }
@@ -65,6 +60,7 @@ private slots:
         const auto padB = KXVirtualDevices::add(model, QStringLiteral("BBBB0002"), nullptr, false);
         QVERIFY(padA && padB);
         KXActionCanvasWidget canvas;
+        canvas.setWindowServices(&window);
         QSignalSpy connected(&canvas, &KXActionCanvasWidget::sigDeviceConnected);
         QSignalSpy disconnected(&canvas, &KXActionCanvasWidget::sigDeviceDisconnected);
 
@@ -115,6 +111,7 @@ private slots:
         const QString model = QStringLiteral("Xustor338V3");
         const auto pad = KXVirtualDevices::add(model, QStringLiteral("SN1"), nullptr, false);
         KXActionCanvasWidget canvas;
+        canvas.setWindowServices(&window);
         const QPointer<KXDevice> device = reportDevice(canvas, model, QStringLiteral("SN1"));
         QVERIFY(device && device->isHidDeviceOpen());
         QTRY_COMPARE(plugins.matching("connect").size(), 1);
@@ -137,14 +134,12 @@ private slots:
     void keyboardWebDeviceFollowsTheKeyboards()
     {
         // The profile panel's current entry is its first one: each keyboard re-selects it.
-        int clicks = 0;
-        KXActionCanvasWidget::DeviceLifeCalls life;
-        life.currentProfileEntryPosition = [] { return 0; };
-        life.clickCurrentProfileEntry = [&clicks] { ++clicks; };
-        KXActionCanvasWidget::setDeviceLifeCalls(life);
+        window.profileEntryPosition = 0;
+        const int &clicks = window.entryClicks;
         KXVirtualDevices::add(QStringLiteral("Yiflan8Pro"), QStringLiteral("K1"), nullptr, false);
         KXVirtualDevices::add(QStringLiteral("Yiflan8ProEU"), QStringLiteral("K2"), nullptr, false);
         KXActionCanvasWidget canvas;
+        canvas.setWindowServices(&window);
         const QPointer<KXDevice> first = reportDevice(canvas, QStringLiteral("Yiflan8Pro"), QStringLiteral("K1"));
         QVERIFY(first && first->isHidDeviceOpen());
         QTRY_COMPARE(plugins.matching("connect").size(), 1);
@@ -167,6 +162,7 @@ private slots:
         KXVirtualDevices::add(model, QStringLiteral("NEW1"), nullptr, false)->setDeviceVersion(QStringLiteral("v3.1"));
         KXVirtualDevices::add(model, QStringLiteral("OLD1"), nullptr, false)->setDeviceVersion(QStringLiteral("V1.0"));
         KXActionCanvasWidget canvas;
+        canvas.setWindowServices(&window);
         // The views exist before the devices come (as after a selection); their connections are
         // let to read the device version.
         for (const QString &serial : {QStringLiteral("NEW1"), QStringLiteral("OLD1")}) {
@@ -189,6 +185,7 @@ private slots:
         const QString model = QStringLiteral("Xustor338V3");
         KXVirtualDevices::add(model, QStringLiteral("ABCD1234"), nullptr, false);
         KXActionCanvasWidget canvas;
+        canvas.setWindowServices(&window);
         canvas.updateCurrentWidgetDisplay(model, QString(), false);
         const QPointer<KXDeviceDisplayWidget> view = canvas.getCurrentDisplayWidget();
         QVERIFY(view);
@@ -211,6 +208,7 @@ private slots:
         KXVirtualDevices::add(model, QStringLiteral("U1"), nullptr, false)->setUnsupported(true);
         KXVirtualDevices::add(model, QStringLiteral("U2"), nullptr, false)->setUnsupported(true);
         KXActionCanvasWidget canvas;
+        canvas.setWindowServices(&window);
         QVERIFY(!reportDevice(canvas, model, QStringLiteral("U1")));
         QTRY_VERIFY(canvas.getDeviceWidgetList().isEmpty());
 
@@ -225,6 +223,7 @@ private slots:
     void deviceWithoutViewIsReported()
     {
         KXActionCanvasWidget canvas;
+        canvas.setWindowServices(&window);
         QVERIFY(!canvas.onDeviceConnected(0x1234, 0x5678, QStringLiteral("X"), -1, -1, 0));
         QCOMPARE(errorBoxes, 1);
         QVERIFY(canvas.getDeviceWidgetList().isEmpty());
@@ -251,6 +250,7 @@ private slots:
         KXVirtualDevices::add(QStringLiteral("JITEM-TWOV25"), QStringLiteral("NEWER"), nullptr, false)
             ->setFirmwareVersion(QStringLiteral("V3.0.2"));
         KXActionCanvasWidget canvas;
+        canvas.setWindowServices(&window);
         const auto connectBoth = [&canvas] {
             canvas.onDeviceConnected(0x0B00, 0x1001, QStringLiteral("OLDER"), -1, -1, 0);
             canvas.onDeviceConnected(0x0B00, 0x1001, QStringLiteral("NEWER"), -1, -1, 0);

@@ -56,7 +56,7 @@ private slots:
         KXTest::resetUserData();
         KXVirtualDevices::clear();
         Utilities::Dev_firmware_Ver.clear();
-        recorder = CellRecorder();
+        recorder.reset();
         recorder.install();
     }
     void cleanup()
@@ -71,6 +71,7 @@ private slots:
         const QString model = QStringLiteral("Xustor338V3");
         const auto pad = KXVirtualDevices::add(model, QStringLiteral("SN1"), nullptr, false);
         KXActionCanvasWidget canvas;
+        canvas.setWindowServices(&recorder);
         KXDeviceDisplayWidget *view = canvas.createDeviceWidget(model, QStringLiteral("SN1"));
         QVERIFY(openOnPad(*view, model, QStringLiteral("SN1"))->isHidDeviceOpen());
         QSignalSpy logs(&canvas, &KXActionCanvasWidget::sigPrintLog);
@@ -98,6 +99,7 @@ private slots:
         const auto pad = KXVirtualDevices::add(model, QStringLiteral("SN1"), nullptr, false);
         QVERIFY(pad);
         KXActionCanvasWidget canvas;
+        canvas.setWindowServices(&recorder);
         KXDeviceDisplayWidget *view = canvas.createDeviceWidget(model, QStringLiteral("SN1"));
         QVERIFY(openOnPad(*view, model, QStringLiteral("SN1"))->isHidDeviceOpen());
         QSignalSpy logs(&canvas, &KXActionCanvasWidget::sigPrintLog);
@@ -131,6 +133,7 @@ private slots:
         Utilities::Dev_firmware_Ver.insert(Utilities::tonfovFirmwareKey(), true);
 
         KXActionCanvasWidget canvas;
+        canvas.setWindowServices(&recorder);
         KXDeviceDisplayWidget *view1 = canvas.createDeviceWidget(model, QStringLiteral("SN1"));
         KXDeviceDisplayWidget *view2 = canvas.createDeviceWidget(model, QStringLiteral("SN2"));
         QVERIFY(openOnPad(*view1, model, QStringLiteral("SN1"))->isHidDeviceOpen());
@@ -167,6 +170,7 @@ private slots:
         const auto pad = KXVirtualDevices::add(model, serial, nullptr, false);
         QVERIFY(pad);
         KXActionCanvasWidget canvas;
+        canvas.setWindowServices(&recorder);
         KXDeviceDisplayWidget *view = canvas.createDeviceWidget(model, serial);
         const QPointer<KXDevice> device = openOnPad(*view, model, serial);
         QVERIFY(device);
@@ -190,6 +194,7 @@ private slots:
         const auto pad = KXVirtualDevices::add(model, serial, nullptr, false);
         QVERIFY(pad);
         TestCanvas canvas;
+        canvas.setWindowServices(&recorder);
         auto *view = new TestView(model, serial, &canvas);
         canvas.adopt(view);
         view->addCell(1);
@@ -229,6 +234,7 @@ private slots:
     void eventsWithoutViewOrDeviceAreDropped()
     {
         KXActionCanvasWidget canvas;
+        canvas.setWindowServices(&recorder);
         QSignalSpy logs(&canvas, &KXActionCanvasWidget::sigPrintLog);
         canvas.handleKeyEvents(nullptr, 3, 1);
         // A device no view shows.
@@ -259,6 +265,7 @@ private slots:
         QFETCH(int, windowsLayout);
 
         TestCanvas canvas;
+        canvas.setWindowServices(&recorder);
         QCOMPARE(canvas.IshandleYiflan8ProSignal(code, 0), acts);
         // Without a current view nothing happens.
         canvas.handleYiflan8ProSignal(code, 0x030201);
@@ -281,6 +288,7 @@ private slots:
     void handleKeyEventsThreadDoesNothing()
     {
         KXActionCanvasWidget canvas;
+        canvas.setWindowServices(&recorder);
         QVERIFY(!canvas.handleKeyEventsThread());
     }
 };

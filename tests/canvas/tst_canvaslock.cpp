@@ -54,7 +54,6 @@ private slots:
         KXVirtualDevices::clear();
         plugins.calls.clear();
         plugins.install();
-        KXActionCanvasWidget::setDeviceLifeCalls({});
         KXActionCanvasWidget::setKeyboardStartupDelayForTesting(10);
         CustomMessageBox::setAutoAnswer([](const CustomMessageBox::Request &) { return QMessageBox::Ok; });
     }
@@ -62,7 +61,7 @@ private slots:
     {
         CustomMessageBox::clearAutoAnswer();
         KXVirtualDevices::clear();
-        KXActionCanvasWidget::setConnectionPluginCalls({});
+        PluginRecorder::uninstall();
         KXActionCanvasWidget::setKeyboardStartupDelayForTesting(100);
     }
 

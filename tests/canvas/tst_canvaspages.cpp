@@ -136,8 +136,8 @@ private slots:
         QCOMPARE(moves, QStringList{QStringLiteral("SN1 step 1")});
     }
 
-    // With no screen-lock source of its own, the canvas asks the main window it lives in: while
-    // that window's screen is locked, a key press runs nothing.
+    // The canvas asks the window that answers for it whether the screen is locked: while that
+    // window's screen is locked, a key press runs nothing.
     void mainWindowScreenLockHoldsKeysBack_data()
     {
         QTest::addColumn<QString>("model");
@@ -153,13 +153,12 @@ private slots:
         QVERIFY(source);
         CellRecorder cells;
         cells.install();
-        KXActionCanvasWidget::InputCellCalls calls = KXActionCanvasWidget::inputCellCalls();
-        calls.isScreenLock = nullptr;
-        KXActionCanvasWidget::setInputCellCalls(calls);
 
         const auto pad = KXVirtualDevices::add(model, QStringLiteral("SN1"), nullptr, false);
         QVERIFY(pad);
         auto *canvas = new KXActionCanvasWidget(window.get());
+        // The window answers for its canvases, as it does for the one it makes itself.
+        canvas->setWindowServices(window.get());
         KXDeviceDisplayWidget *view = canvas->createDeviceWidget(model, QStringLiteral("SN1"));
         QVERIFY(view);
         QVERIFY(openOnPad(*view, model, QStringLiteral("SN1"))->isHidDeviceOpen());

@@ -64,8 +64,7 @@ private slots:
     void cleanup()
     {
         KXDeviceDisplayWidget::setAnimationServices({});
-        KXActionCanvasWidget::setConnectionPluginCalls({});
-        KXActionCanvasWidget::setDeviceLifeCalls({});
+        KXActionCanvasWidget::setPluginConnectionServices(nullptr);
         KXActionCanvasWidget::setKeyboardStartupDelayForTesting(100);
         KXVirtualDevices::clear();
         KXDeviceDisplayWidget::usbConnected = false;
@@ -261,28 +260,49 @@ private slots:
         QStringList seen;
         QElapsedTimer sinceReady;
         qint64 refreshAfter = -1;
-        KXActionCanvasWidget::ConnectionPluginCalls plugins;
-        plugins.onKeyBoardDeviceConnect = [&seen](int, int) { seen << QStringLiteral("keyboard"); };
-        plugins.deviceDidConnect = [&seen](const QString &, const QString &, const QString &serial) {
-            seen << QStringLiteral("announce");
-            QCOMPARE(serial, QStringLiteral("SN1"));
-        };
-        KXActionCanvasWidget::setConnectionPluginCalls(plugins);
-        KXActionCanvasWidget::DeviceLifeCalls life;
-        life.currentProfileEntryPosition = [entry] { return entry; };
-        life.clickCurrentProfileEntry = [&seen] { seen << QStringLiteral("click"); };
-        life.upDateBackGroundUI = [&seen](KXDeviceDisplayWidget *) { seen << QStringLiteral("background"); };
         qint64 videoAfter = -1;
-        life.upDateBackGroundVedio = [&](KXDeviceDisplayWidget *) {
-            seen << QStringLiteral("video");
-            videoAfter = sinceReady.elapsed();
-        };
-        KXActionCanvasWidget::setDeviceLifeCalls(life);
+        // The plugin server and the window, as the start-up reaches them, in one list.
+        struct StartUpNeighbours : PluginConnectionServices, CanvasWindowServices
+        {
+            StartUpNeighbours(QStringList &seen, QElapsedTimer &sinceReady, qint64 &videoAfter, int entry)
+                : seen(seen), sinceReady(sinceReady), videoAfter(videoAfter), entry(entry)
+            {
+            }
+            void onKeyBoardDeviceConnect(int, int) override { seen << QStringLiteral("keyboard"); }
+            void deviceDidConnect(const QString &, const QString &, const QString &serial) override
+            {
+                seen << QStringLiteral("announce");
+                announcedSerials << serial;
+            }
+            void deviceDidDisconnect(const QString &, const QString &) override {}
+            void lockScreen(const QString &, const QString &) override {}
+            void unLockScreen(const QString &, const QString &) override {}
+
+            bool isScreenLock() const override { return false; }
+            void importDefaultProfiles(const QString &, const QString &) override {}
+            int currentProfileEntryPosition() override { return entry; }
+            void clickCurrentProfileEntry() override { seen << QStringLiteral("click"); }
+            void upDateBackGroundUI(KXDeviceDisplayWidget *) override { seen << QStringLiteral("background"); }
+            void upDateBackGroundVedio(KXDeviceDisplayWidget *) override
+            {
+                seen << QStringLiteral("video");
+                videoAfter = sinceReady.elapsed();
+            }
+            void restartBackgroundVideo(KXDeviceDisplayWidget *) override {}
+
+            QStringList &seen;
+            QElapsedTimer &sinceReady;
+            qint64 &videoAfter;
+            const int entry;
+            QStringList announcedSerials;
+        } neighbours(seen, sinceReady, videoAfter, entry);
+        KXActionCanvasWidget::setPluginConnectionServices(&neighbours);
         KXActionCanvasWidget::setKeyboardStartupDelayForTesting(20);
 
         const auto pad = KXVirtualDevices::add(model, QStringLiteral("SN1"), nullptr, false);
         QVERIFY(pad);
         KXActionCanvasWidget canvas;
+        canvas.setWindowServices(&neighbours);
         KXDeviceDisplayWidget *view = canvas.createDeviceWidget(model, QStringLiteral("SN1"));
         QVERIFY(view);
         const bool keyboard = model.startsWith(QLatin1String("Yiflan8"));
@@ -309,6 +329,8 @@ private slots:
         QTest::qWait(100);
         seen << QStringLiteral("usb %1").arg(int(KXDeviceDisplayWidget::usbConnected));
         QCOMPARE(seen, expected);
+        for (const QString &serial : std::as_const(neighbours.announcedSerials))
+            QCOMPARE(serial, QStringLiteral("SN1"));
 
         // The video starts a moment after the still background; the mode model's redraw waits
         // longer, and its keypad has its stored display mode by then.

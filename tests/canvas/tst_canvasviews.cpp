@@ -75,8 +75,7 @@ private slots:
     {
         KXTest::resetUserData();
         KXVirtualDevices::clear();
-        KXActionCanvasWidget::setConnectionPluginCalls({});
-        KXActionCanvasWidget::setDeviceLifeCalls({});
+        PluginRecorder::uninstall();
     }
     void cleanup() { KXVirtualDevices::clear(); }
 

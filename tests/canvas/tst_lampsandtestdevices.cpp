@@ -1,11 +1,13 @@
 #include "kxtestenv.h"
 
 #include "canvasmediatesthelpers.h"
+#include "inputtesthelpers.h"
 
 #include "canvas/testdevicelist.h"
 #include "common/utilities_paths.h"
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/kxtcpserver.h"
+#include "plugin/pluginserverservices.h"
 
 #include <QJsonDocument>
 #include <QSettings>
@@ -70,36 +72,15 @@ private slots:
         lampSource = std::make_shared<LampSource>(QStringList{"L1", "L2"});
         KXDeviceSources::addProvider(lampSource);
         pluginEvents.clear();
-        KXActionCanvasWidget::LampPluginCalls lampCalls;
-        lampCalls.deviceDidConnect = [this](int vid, int pid, const QString &serial) {
-            pluginEvents << QStringLiteral("connect %1:%2 %3").arg(vid, 0, 16).arg(pid).arg(serial);
-        };
-        lampCalls.deviceDidDisconnect = [this](int vid, int pid, const QString &serial) {
-            pluginEvents << QStringLiteral("disconnect %1:%2 %3").arg(vid, 0, 16).arg(pid).arg(serial);
-        };
-        KXActionCanvasWidget::setLampPluginCalls(lampCalls);
-        KXActionCanvasWidget::TestDeviceCellCalls cellCalls;
-        cellCalls.onKeyDown = [this](KXActionCanvasLabel *cell, bool down) {
-            cellEvents << QStringLiteral("look %1 %2").arg(cell->getLocation()).arg(down);
-        };
-        cellCalls.performActionKeyDown = [this](KXActionCanvasLabel *cell) {
-            cellEvents << QStringLiteral("down %1").arg(cell->getLocation());
-        };
-        cellCalls.performActionKeyUp = [this](KXActionCanvasLabel *cell) {
-            cellEvents << QStringLiteral("up %1").arg(cell->getLocation());
-        };
-        cellCalls.performActionKnob = [this](KXActionCanvasLabel *cell, KXActionCanvasWidget::KnobActionType type,
-                                             bool pressed, const QString &text) {
-            cellEvents << QStringLiteral("knob %1 %2 %3 '%4'").arg(cell->getLocation()).arg(int(type)).arg(pressed).arg(text);
-        };
-        KXActionCanvasWidget::setTestDeviceCellCalls(cellCalls);
+        KXActionCanvasWidget::setPluginLampServices(&lampPlugins);
+        KXActionCanvasWidget::setCellInputOperations(&testDeviceCells);
         cellEvents.clear();
     }
     void cleanup()
     {
         KXDeviceSources::removeProvider(lampSource);
-        KXActionCanvasWidget::setLampPluginCalls({});
-        KXActionCanvasWidget::setTestDeviceCellCalls({});
+        KXActionCanvasWidget::setPluginLampServices(nullptr);
+        KXActionCanvasWidget::setCellInputOperations(nullptr);
         KXVirtualDevices::clear();
     }
 
@@ -216,12 +197,12 @@ private slots:
         QSignalSpy sent(cell, &KXActionCanvasLabel::sigSendThisPixmap);
         QSignalSpy wholePress(cell, &KXActionCanvasLabel::sigExecPerformAction);
         // Behind a locked screen a test device runs nothing, as a keypad on USB.
-        KXActionCanvasWidget::InputCellCalls locked;
-        locked.isScreenLock = [] { return true; };
-        KXActionCanvasWidget::setInputCellCalls(locked);
+        InputTest::WindowStandIn locked;
+        locked.screenLocked = true;
+        canvas.setWindowServices(&locked);
         canvas.handleTcpClientKeyEvents(client, location, 1);
         canvas.handleTcpClientDialEvents(client, location, KXActionCanvasLabel::KnobTurnDecrease, true);
-        KXActionCanvasWidget::setInputCellCalls({});
+        canvas.setWindowServices(nullptr);
         QVERIFY(cellEvents.isEmpty());
         QCOMPARE(wholePress.count(), 0);
 
@@ -269,6 +250,45 @@ private:
     std::shared_ptr<LampSource> lampSource;
     QStringList pluginEvents;
     QStringList cellEvents;
+
+    // The plugin server as lamps reach it.
+    struct LampPlugins : PluginLampServices
+    {
+        explicit LampPlugins(QStringList &events) : events(events) {}
+        void deviceDidConnect(int vid, int pid, const QString &serial) override
+        {
+            events << QStringLiteral("connect %1:%2 %3").arg(vid, 0, 16).arg(pid).arg(serial);
+        }
+        void deviceDidDisconnect(int vid, int pid, const QString &serial) override
+        {
+            events << QStringLiteral("disconnect %1:%2 %3").arg(vid, 0, 16).arg(pid).arg(serial);
+        }
+        QStringList &events;
+    } lampPlugins{pluginEvents};
+
+    // The cells a test device presses and turns.
+    struct TestDeviceCells : InputTest::QuietCells
+    {
+        explicit TestDeviceCells(QStringList &events) : events(events) {}
+        void onKeyDown(KXActionCanvasLabel *cell, bool down) override
+        {
+            events << QStringLiteral("look %1 %2").arg(cell->getLocation()).arg(down);
+        }
+        void performActionKeyDown(KXActionCanvasLabel *cell) override
+        {
+            events << QStringLiteral("down %1").arg(cell->getLocation());
+        }
+        void performActionKeyUp(KXActionCanvasLabel *cell) override
+        {
+            events << QStringLiteral("up %1").arg(cell->getLocation());
+        }
+        void performActionKnob(KXActionCanvasLabel *cell, KnobActionType type, bool pressed,
+                               const QString &text) override
+        {
+            events << QStringLiteral("knob %1 %2 %3 '%4'").arg(cell->getLocation()).arg(int(type)).arg(pressed).arg(text);
+        }
+        QStringList &events;
+    } testDeviceCells{cellEvents};
 };
 
 KX_TEST(TestLampsAndTestDevices)

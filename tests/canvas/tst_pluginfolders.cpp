@@ -167,13 +167,8 @@ private slots:
     {
         place(cells.at(0), QStringLiteral("com.example.alpha.act"), QStringLiteral("ctxA"));
         place(cells.at(1), kB, QStringLiteral("ctxB"));
-        KXActionCanvasWidget::PluginServerCalls server = KXActionCanvasWidget::pluginServerCalls();
-        server.thirdPartyPluginData = [](const QString &) {
-            return QJsonObject{{QStringLiteral("Actions"), QJsonArray{QJsonObject()}}};
-        };
-        QStringList listed;
-        server.storeDeviceArray = [&listed](const QString &) { return listed; };
-        KXActionCanvasWidget::setPluginServerCalls(server);
+        recorder.thirdPartyManifest = QJsonObject{{QStringLiteral("Actions"), QJsonArray{QJsonObject()}}};
+        QStringList &listed = recorder.storeDevices;
 
         // The store lists another model only: the cell is marked; beta's cell is left alone.
         listed = {QStringLiteral("Vipel107V3")};

@@ -211,7 +211,7 @@ private slots:
         QCOMPARE(recorder.take(), (QStringList{QStringLiteral("deviceDidConnect uuid-alpha Xustor338V3 SN1"),
                                                QStringLiteral("willAppear")}));
         // Without a plugin server nothing is announced, and nothing breaks.
-        KXActionCanvasWidget::setPluginServerCalls({});
+        KXActionCanvasWidget::setPluginCommandServices(nullptr);
         canvas->onRegisterPlugin(QStringLiteral("uuid-alpha"));
     }
 };

@@ -59,12 +59,8 @@ private slots:
             recorder.calls << QStringLiteral("inspectorVisible %1 %2").arg(cell->getContext()).arg(visible);
         };
         KXDeviceDisplayWidget::setPluginServices(services);
-        KXActionCanvasWidget::PluginServerCalls server = KXActionCanvasWidget::pluginServerCalls();
-        server.applicationsToMonitor = [](const QString &) {
-            return QStringList{QString(), QStringLiteral("app.running"), QStringLiteral("app.stopped")};
-        };
-        server.applicationIsLaunched = [](const QString &app) { return app == QLatin1String("app.running"); };
-        KXActionCanvasWidget::setPluginServerCalls(server);
+        recorder.watchedApplications = {QString(), QStringLiteral("app.running"), QStringLiteral("app.stopped")};
+        recorder.launchedApplications = {QStringLiteral("app.running")};
 
         Sender inspector(QStringLiteral("uuid-alpha"), alpha(), QStringLiteral("pi2"));
         canvas->onRegisterPropertyInspector(QStringLiteral("pi2"));

@@ -1,5 +1,6 @@
 #include "kxtestenv.h"
 
+#include "inputtesthelpers.h"
 #include "plugincommandstesthelpers.h"
 
 #include "devicemodel/utilities_devicedescription.h"
@@ -73,12 +74,17 @@ private slots:
         place(first, kA, QStringLiteral("ctx1"));
         place(second, kA, QStringLiteral("ctx1"));
         place(other, kA, QStringLiteral("ctx2"));
-        QStringList touches;
-        KXActionCanvasWidget::InputCellCalls calls;
-        calls.sendDeviceCoordinates = [&](KXActionCanvasLabel *cell, const QPoint &point, bool left) {
-            touches << QStringLiteral("%1 %2,%3 %4").arg(cell->getContext()).arg(point.x()).arg(point.y()).arg(left);
-        };
-        KXActionCanvasWidget::setInputCellCalls(calls);
+        // The cells' plugins: each touch handed to one, with its context.
+        struct TouchedCells : InputTest::QuietCells
+        {
+            QStringList touches;
+            void sendDeviceCoordinates(KXActionCanvasLabel *cell, const QPoint &point, bool left) override
+            {
+                touches << QStringLiteral("%1 %2,%3 %4").arg(cell->getContext()).arg(point.x()).arg(point.y()).arg(left);
+            }
+        } cells;
+        QStringList &touches = cells.touches;
+        KXActionCanvasWidget::setCellInputOperations(&cells);
         Sender sender(QStringLiteral("uuid-alpha"), alpha());
 
         // Nothing is full screen: touches go nowhere.
@@ -96,7 +102,7 @@ private slots:
         touches.clear();
         canvas->onExitAcTop(QStringLiteral("ctx1"));
         canvas->AcKeyDown(QPoint(5, 6), true);
-        KXActionCanvasWidget::setInputCellCalls({});
+        KXActionCanvasWidget::setCellInputOperations(nullptr);
         QVERIFY(touches.isEmpty());
     }
 

@@ -87,6 +87,44 @@ struct Stage
     }
 };
 
+// The canvas's calls back to the server, the manager and the global settings store. Announcing
+// devices and watching applications are not joined here.
+struct CanvasJoin : PluginCommandServices
+{
+    KXPluginServer *server = nullptr;
+    KXPluginManager *manager = nullptr;
+
+    void deviceDidConnect(const QString &, const QString &, const QString &, const QString &) override {}
+    void lampDeviceDidConnect(const QString &, int, int, const QString &) override {}
+    void didReceiveSettings(const QString &recipient, const QString &action, const QString &context,
+                            const QString &model, const QJsonObject &settings, int column, int row, int state,
+                            bool multi, const QString &controller, const QString &serial) override
+    {
+        server->didReceiveSettings(recipient, action, context, model, settings, column, row, state, multi,
+                                   controller, serial);
+    }
+    void didReceiveGlobalSettings(const QString &recipient, const QJsonObject &settings) override
+    {
+        server->didReceiveGlobalSettings(recipient, settings);
+    }
+    void applicationDidLaunch(const QString &, const QString &) override {}
+    RunningPlugin getPluginCode(const QString &uuid, const QString &name, const QString &folder) override
+    {
+        const PluginCode code = uuid.isEmpty() ? manager->getPluginCode(name, folder) : manager->getPluginCode(uuid);
+        return RunningPlugin{code.uuid, code.folderName, code.folderPath};
+    }
+    QStringList applicationsToMonitor(const QString &) override { return {}; }
+    bool applicationIsLaunched(const QString &) override { return false; }
+    QJsonObject thirdPartyPluginData(const QString &name) override { return manager->getThirdPartyPluginData(name); }
+    QJsonObject privatePluginData(const QString &name) override { return manager->getPrivatePluginData(name); }
+    QStringList storeDeviceArray(const QString &) override { return {}; }
+    QVariant globalSetting(const QString &name) override { return KXGlobalSettingsManager::readData(name); }
+    void setGlobalSetting(const QString &name, const QVariant &value) override
+    {
+        KXGlobalSettingsManager::writeData(name, value);
+    }
+};
+
 // The canvas's plugin-command slots behind the server, and the canvas's calls back to the server,
 // the manager and the global settings store.
 inline void joinCanvas(KXPluginServer *server, KXPluginManager *manager, KXActionCanvasWidget *canvas)
@@ -114,27 +152,10 @@ inline void joinCanvas(KXPluginServer *server, KXPluginManager *manager, KXActio
     };
     KXActionCanvasLabel::setPluginSystem(system);
 
-    C::PluginServerCalls calls;
-    calls.didReceiveSettings = [server](const QString &recipient, const QString &action, const QString &context,
-                                        const QString &model, const QJsonObject &settings, int column, int row,
-                                        int state, bool multi, const QString &controller, const QString &serial) {
-        server->didReceiveSettings(recipient, action, context, model, settings, column, row, state, multi,
-                                   controller, serial);
-    };
-    calls.didReceiveGlobalSettings = [server](const QString &recipient, const QJsonObject &settings) {
-        server->didReceiveGlobalSettings(recipient, settings);
-    };
-    calls.getPluginCode = [manager](const QString &uuid, const QString &name, const QString &folder) {
-        const PluginCode code = uuid.isEmpty() ? manager->getPluginCode(name, folder) : manager->getPluginCode(uuid);
-        return C::RunningPlugin{code.uuid, code.folderName, code.folderPath};
-    };
-    calls.thirdPartyPluginData = [manager](const QString &name) { return manager->getThirdPartyPluginData(name); };
-    calls.privatePluginData = [manager](const QString &name) { return manager->getPrivatePluginData(name); };
-    calls.globalSetting = [](const QString &name) { return KXGlobalSettingsManager::readData(name); };
-    calls.setGlobalSetting = [](const QString &name, const QVariant &value) {
-        KXGlobalSettingsManager::writeData(name, value);
-    };
-    C::setPluginServerCalls(calls);
+    static CanvasJoin join;
+    join.server = server;
+    join.manager = manager;
+    C::setPluginCommandServices(&join);
 }
 
 inline void leaveCanvas()
