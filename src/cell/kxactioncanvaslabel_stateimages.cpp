@@ -108,12 +108,20 @@ void KXActionCanvasLabel::setImage(const QString &image)
     actionData.States = states;
     KXProfileManager *store = KXProfileManager::instance();
     store->onInsertAction(currentProfileName, currentProfilePath, actionData);
+    // A key's page change shows the same picture on every page of the cell's own profile (not
+    // the current device's: the cell may belong to another connected device).
     if (actionData.UUID == kPageChangeKind && controller != QLatin1String("Knob")
         && ModelGroups::isPageKeyModel(getCurrentDeviceUUID())) {
-        const QStringList names = store->getAllPageKXProfileNames();
-        const QStringList paths = store->getAllPageKXProfilePaths();
-        for (int i = 0; i < names.size() && i < paths.size(); ++i)
-            store->onInsertAction(names.at(i), paths.at(i), actionData);
+        const QJsonArray pages = store->getProfilePages(currentMainProfileName, currentMainProfilePath)
+                                     .value(QLatin1String("Pages"))
+                                     .toArray();
+        for (const QJsonValue &page : pages) {
+            const QString pageId = page.toString();
+            const QString pagePath =
+                KXProfileManager::pageFolderPath(currentMainProfileName, currentMainProfilePath, pageId);
+            if (!pagePath.isEmpty())
+                store->onInsertAction(pageId, pagePath, actionData);
+        }
     }
     tryToStartMotionGraphMovie();
 }
