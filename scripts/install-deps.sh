@@ -13,6 +13,7 @@ PACKAGES=(
   nlohmann-json3-dev libcpp-httplib-dev libssl-dev libcurl4-openssl-dev
   libhidapi-dev libudev-dev libarchive-dev libxtst-dev libx11-dev
   xvfb xauth nodejs fonts-dejavu-core xdg-utils
+  fonts-noto-cjk fonts-noto-core fonts-comfortaa fonts-quicksand fonts-arphic-ukai fonts-arphic-uming
   pulseaudio-utils playerctl
   pulseaudio dbus-daemon
 )

@@ -311,6 +311,8 @@ private:
     void recoverFromCrashedStart(const StartupRecovery &recovery);
     static bool setAside(const QString &path, const QString &allowedFolder);
     void enterStartupStep(StartupStep step);
+    // Installs the plugin lookups of the key cells.
+    void connectCellsToPlugins();
     // The hidden preload page, made when the web engine starts (the first page is needed).
     void createPreloadPage(QWebEngineProfile *profile);
     void registerProfiles(KXProfileManager *profiles);

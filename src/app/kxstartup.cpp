@@ -3,6 +3,7 @@
 #include "cefview/qcefconfig.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_startup.h"
+#include "controls/fontfamilyselectbutton.h"
 #include "crash/qbreakpadhandler.h"
 #include "edition/kxcoreconfiguration.h"
 #include "edition/kxedition.h"
@@ -10,10 +11,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QStandardPaths>
 
 QPointer<QProcess> splashScreenProcess;
@@ -183,17 +182,9 @@ int editionPauseMs(const QString &editionKey)
 
 void initApplicationFont()
 {
-    QString family;
-    QDirIterator fonts(QStringLiteral(":/fonts"), {QStringLiteral("*.ttf"), QStringLiteral("*.otf"), QStringLiteral("*.ttc")},
-                       QDir::Files, QDirIterator::Subdirectories);
-    while (fonts.hasNext()) {
-        const int id = QFontDatabase::addApplicationFont(fonts.next());
-        if (id >= 0 && family.isEmpty())
-            family = QFontDatabase::applicationFontFamilies(id).value(0);
-    }
+    FontFamilySelectButton::initExternalFont();
     QFont font = QApplication::font();
-    if (!family.isEmpty())
-        font.setFamily(family);
+    font.setFamily(FontFamilySelectButton::getDefaultFontFamilyName());
     font.setPixelSize(12);
     QApplication::setFont(font);
 }

@@ -54,7 +54,7 @@ void endSplash();
 // window is built (compile-time edition key, compared whole).
 int editionPauseMs(const QString &editionKey);
 
-// Registers the compiled-in fonts and sets the application font (12 px) to the default family.
+// Registers the title fonts and sets the application font (12 px) to the default family.
 void initApplicationFont();
 
 } // namespace KXStartup

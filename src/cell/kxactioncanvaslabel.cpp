@@ -89,6 +89,8 @@ KXActionCanvasLabel::KXActionCanvasLabel(KXDevice *device, QWidget *parent)
     // sigTitleParametersDidChange, ...; see the signal list of the class).
     connect(this, &KXActionCanvasLabel::sigChangeStyles, this, &KXActionCanvasLabel::changeStyles,
             Qt::DirectConnection);
+    connect(this, &KXActionCanvasLabel::sigUpdateThisPixmap, this,
+            &KXActionCanvasLabel::updateThisPixmap, Qt::DirectConnection);
 
     emit sigChangeStyles(false);
     onClickStyles = false;

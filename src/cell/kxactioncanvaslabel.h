@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QFont>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
@@ -18,6 +19,7 @@
 #include <QList>
 #include <QMap>
 #include <QMutex>
+#include <QPainterPath>
 #include <QPair>
 #include <QPixmap>
 #include <QPoint>
@@ -42,6 +44,7 @@ class QDialog;
 class QIODevice;
 class QMimeData;
 class QMovie;
+class QPainter;
 class QThread;
 class QTimer;
 class QWebSocket;
@@ -84,8 +87,21 @@ public:
     enum SendImageState { SendImageOff = 0, SendImageOn = 1 };
     // What a knob did.
     enum KnobActionType { KnobPress = 0, KnobTurnIncrease = 1, KnobTurnDecrease = 2 };
-    // How the image composition frames a cell.
-    enum BorderStyle { BorderNone = 0, BorderNormal = 1, BorderSelected = 2 };
+    // The border of a touch-strip item, as its "borderStyle" setting stores it; the property
+    // inspector offers 0 to 5 ("None", "solid", "dotted", "dashed", "double", "3d") and each
+    // value draws what its label says.
+    enum BorderStyle {
+        BorderNone = 0,
+        BorderSolid = 1,
+        BorderDots = 2,
+        BorderDash = 3,
+        BorderDouble = 4,
+        BorderRaised = 5,
+        BorderDotLine = 6,
+        BorderSunken = 7,
+        BorderRaisedAlt = 8,
+        BorderSunkenAlt = 9,
+    };
 
     // How a shared span picture is cut into this cell's slice.
     struct SpanGeometry
@@ -438,6 +454,106 @@ public:
     static QRecursiveMutex typingMutex; // typing text
 
     // ---- Image composition (kxactioncanvaslabel_image.cpp) -----------------------------------
+    // Composition reads the cell and the model and changes neither: no profile write, no
+    // change of the selected item. Out-of-range state indexes and missing pictures are put
+    // right once, when an action is placed (normaliseActionPictures).
+public:
+    // The cell's picture: with true the one its key or knob shows on the device, with false the
+    // one for the replica, the editors and the strip. Null when the cell has nothing to show.
+    QImage getThisImage(bool device);
+    // The state picture at the device size with the title, for storing a profile in a device.
+    QPixmap getThisPixmap();
+    // Fits image into size without distortion, centred on background or, without one, on
+    // transparency (image with alpha) or black.
+    void getFixedProportionImage(QImage &image, QSize size, QImage background);
+    QPixmap getPluginRemovedPixmap();
+    // Whether built-in art takes its grey form: a state marked "isGrey" at a greyed coordinate
+    // on a page that is not the main profile's.
+    bool isReturnGrey();
+    // Puts the on-screen picture on the widget, rounded to the shape of the control.
+    void updateThisPixmap();
+    void addRoundedCorners(QPixmap &pixmap, double xRadius, double yRadius);
+    void addRoundedCorners(QImage &image, double xRadius, double yRadius);
+    QImage addBorderToImage(QImage image, int width, QColor colour, BorderStyle style);
+    // Puts right what composition will not write: a state index outside the states becomes 0
+    // and a state picture that cannot be found takes the plugin's default. Stores the action
+    // when anything changed. Runs on the main thread when an action is placed.
+    void normaliseActionPictures();
+
+    // ---- Titles and overlays (kxactioncanvaslabel_title.cpp) ---------------------------------
+    void drawTextToImage(QImage &image, bool outline);
+    void drawTextToPixmap(QPixmap &pixmap, bool outline);
+    void drawSpecifyTextToImage(QImage &image, QString text, bool outline);
+    QPainterPath addPathText(QRect rect, QFont font, const QString &text,
+                             const QString &alignment);
+    // The value overlay of a volume, brightness or microphone knob; itemUuid is the kind of
+    // the item being drawn, empty for the cell's own action.
+    void progressBar(QImage &image, QString itemUuid);
+    // A finished key picture from a picture handed over whole.
+    QImage getTmpDisplayImage(const QByteArray &bytes);
+    QImage getTmpDisplayImage(const QImage &frame);
+    QPixmap getTmpDisplayPixmap(const QByteArray &bytes);
+
+    // ---- Multi-action item pictures (kxactioncanvaslabel_itemimages.cpp) ---------------------
+    // The pictures of item i; none of them changes the selected item or stores anything.
+    QImage getMultiActionSendItemImage(int i);
+    QImage getMultiActionItemImage_DontSet(int i);
+    QImage getMultiActionItemImage(int i);
+    QPixmap getMultiActionItemPixmap(int i);
+
+    // ---- Built-in art (kxactioncanvaslabel_art.cpp) -----------------------------------------
+    QString changeDeviceImage(QString &image, QString uuid);
+    QString getProcessImage(QString &image, QString uuid);
+    QString getMultimediaActionImage(int mediaIndex);
+    QString getDeviceBrightnessActionImage(int brightnessIndex);
+    int getDeviceBrightnessActionIndex() const;
+    int getMultimediaActionIndex() const;
+    QString getDevicePageChangeActionImage();
+    QString getSystemvolumeActionImage();
+    QString getSwitchProfileActionImage();
+
+    // ---- State and background pictures (kxactioncanvaslabel_stateimages.cpp) ---------------
+    void setImage(const QString &image);
+    void setbackGroundImage(const QString &image);
+
+private:
+    // Which picture of an item is made.
+    enum class ItemImageKind { Send, DontSet, OnScreen, Pixmap };
+    QImage itemImage(int i, ItemImageKind kind, const QString &controllerKind);
+    // The title of the cell's own state, or of item i's state.
+    struct TitleStyle;
+    TitleStyle titleStyle(int itemIndex) const;
+    void paintTitle(QImage &image, int itemIndex, bool outline);
+    void paintTitleText(QPainter &painter, const QRect &rect, const QString &text,
+                        const TitleStyle &style, bool outline, bool pixmapForm);
+    void paintProgress(QImage &image, const QString &itemUuid, const QString &controllerKind,
+                       const QJsonObject &settings);
+    // The device size of the cell's picture for a controller kind.
+    QSize deviceImageSize(const QString &controllerKind, bool withStripFlag = true) const;
+    int doubledTitleLocation() const;
+    // The border settings of a touch-strip item (of the selected item when one is selected).
+    QImage withStripBorder(const QImage &image) const;
+    // The plugin folder of an action kind, and the folders pictures may be read from.
+    QString pluginFolderOf(const QString &uuid) const;
+    QStringList readableFolders(const QString &pluginFolder) const;
+    // The picture of a state picture reference: custom file, existing file, plugin file.
+    QImage loadStatePicture(const QString &reference, const QString &pluginFolder,
+                            bool withCustomFolder, bool withDoubleDensity) const;
+    // Whether any state of the page other than (item, state) names the picture file.
+    bool isPictureNamedElsewhere(const QString &name, const QString &key, int item, int state) const;
+    QString processImageFor(const QString &image, const QString &uuid,
+                            const QJsonObject &settings, const QString &controllerKind);
+    QString changeDeviceImageFor(const QString &image, const QString &uuid) const;
+public:
+    // Provided by the device-output half (animation, wheel and trigger pictures, cell signals);
+    // stand-ins live in kxactioncanvaslabel_output_interim.cpp until that half is merged.
+    QImage getActionWheelImage(bool flag);
+    QImage getActionTriggerImage(bool flag);
+    void tryToStartMotionGraphMovie();
+signals:
+    void sigUpdatePropertyInspectorPixmap(KXActionCanvasLabel *cell, const QPixmap &pixmap);
+    void sigActionTriggerImage();
+public:
 
     // ---- Action execution (kxactioncanvaslabel_exec.cpp) -------------------------------------
 

@@ -93,6 +93,7 @@ void KXActionCanvasLabel::setActionData(ActionData &record, bool flag)
     if (location == -1)
         return;
 
+    normaliseActionPictures();
     emit sigUpdateThisPixmap();
     emit sigTryToStartMotionGraphMovie();
 

@@ -123,6 +123,53 @@ const QStringView kThemeModels[] = {u"Kexora[Jubun170]", u"KR-OQUA_HOME"};
 
 const QStringView kNoClearModels[] = {u"Kexora[Xustor338]", u"HEGAV-Xetrom30", u"Kexora[Beprav205]"};
 
+// Models whose key at column 3, row 0 is twice the usual size. "Kvasal-Krezek7 " and
+// "Kvasal-Krezek7E " end in a blank.
+const QStringView kDoubledTitleKeyModels[] = {
+    u"Kvasal-Krezek7", u"QuoflitLojit835", u"Krezek7-R", u"Vubril233", u"Yiflan8Pro", u"Yiflan8ProUS",
+    u"Yiflan8ProEU", u"ZETOLYiflan8Pro", u"Holqui-744", u"Kvasal-Krezek7 ", u"Povok53S2", u"ZETOLKrezek7",
+    u"Trozol44Krezek7V25", u"Grojen5", u"tabavKrezek7", u"PLEMVETKrezek7", u"VRIHODIALV25", u"Fovrom87",
+    u"Kvasal-Krezek7E ", u"Fijed83Krezek7", u"Fijed83Krezek7V25", u"JITEM-TWO", u"JITEM-TWOV25",
+    u"Kvasal-Krezek7E", u"Maqua67", u"Maqua67E", u"Maqua67R", u"Maqua67V25", u"Maqua67EV25",
+    u"Maqua67RV25", u"PedruvQuobraProKB", u"Fujum583",
+};
+
+const QStringView kSmallKeys16To18Models[] = {
+    u"Kvasal-Mequal71", u"Kevov-289", u"dustuvMequal71", u"Povok53S1", u"Kexora[Xustor338SV3]",
+    u"YEGEMFadrix681", u"Gevrot-94", u"QuoflitBehox29", u"XogralGrakvot", u"Vevod99V3",
+    u"PLEMVETXustor338SV3", u"Feflev961", u"Givram562E", u"ZETOLGivram562", u"Vroron65_Xustor338SV3",
+    u"Vroron65E_Xustor338SV3", u"Vroron65R_Xustor338SV3", u"HEGAVNokviv198V3Device", u"Gelzal807V3Device",
+    u"JITEM-ONEXustor338SV3", u"ZETOLXustor338SV3", u"Hurox75V3", u"Vavral471_1V3", u"Povok53Xustor338sV3",
+    u"Sokvol92", u"Leldox352", u"JITEMNEO", u"Hirvil61Mequal71V25", u"ZETOLMequal71", u"dustuvMequal71E",
+    u"dustuvMequal71R", u"Kvasal-Mequal71E",
+};
+
+const QStringView kZatrek77ArtModels[] = {
+    u"Kvasal-Zatrek77", u"QuoflitJekron66", u"XogralGrakvotG", u"zikitZatrek77", u"Povok53S3",
+    u"ZETOLZatrek77", u"JITEMPRO", u"Zatrek77V25", u"Tazom828Zatrek77V25", u"Golval80EV25",
+    u"Golval80V25", u"Golval80RV25", u"Makvur36Zatrek77V25", u"Trojar254Device", u"Gahix-268",
+    u"Kvasal-Zatrek77E",
+};
+
+const QStringView kZatrek77PngModels[] = {
+    u"Kvasal-Zatrek77", u"QuoflitJekron66", u"XogralGrakvotG", u"zikitZatrek77", u"Povok53S3",
+    u"JITEMPRO", u"Trojar254Device", u"Gahix-268", u"Kvasal-Zatrek77E",
+};
+
+// "Kvasal-Krezek7 " ends in a blank.
+const QStringView kPageKeyModels[] = {
+    u"Kvasal-Zatrek77", u"QuoflitJekron66", u"XogralGrakvotG", u"zikitZatrek77", u"Zatrek77Pro",
+    u"XogralGrakvotGMax", u"Zatrek77ProE", u"Fetriv730", u"ZETOLZatrek77Pro", u"Golval80Pro",
+    u"Golval80EPro", u"Povok53S3", u"ZETOLZatrek77", u"Zatrek77V25", u"JITEMPRO",
+    u"Tazom828Zatrek77V25", u"Golval80EV25", u"Golval80V25", u"Golval80RV25", u"Makvur36Zatrek77V25",
+    u"Kvasal-Krezek7", u"QuoflitLojit835", u"Krezek7-R", u"Vubril233", u"Yiflan8Pro", u"Yiflan8ProUS",
+    u"Yiflan8ProEU", u"ZETOLYiflan8Pro", u"Kvasal-Krezek7 ", u"Povok53S2", u"ZETOLKrezek7",
+    u"Trozol44Krezek7V25", u"Grojen5", u"tabavKrezek7", u"PLEMVETKrezek7", u"VRIHODIALV25", u"Fovrom87",
+    u"Holqui-744", u"Fijed83Krezek7", u"Fijed83Krezek7V25", u"JITEM-TWO", u"JITEM-TWOV25",
+    u"Kvasal-Krezek7E", u"Maqua67", u"Maqua67E", u"Maqua67R", u"Maqua67V25", u"Maqua67EV25",
+    u"Maqua67RV25", u"PedruvQuobraProKB",
+};
+
 // The older firmware first.
 const QStringView kTwoFirmwareModels[] = {u"JITEM-TWO", u"JITEM-TWOV25"};
 
@@ -339,6 +386,48 @@ bool isFirmwareCheckDevice(int vendorId, int productId)
         {0x5548, 0x6676}, {0x1200, 0x2006}, {0x1200, 0x2009},
     };
     return ids.contains(qMakePair(vendorId, productId));
+}
+
+bool isDoubledTitleKeyModel(const QString &modelKey)
+{
+    return among(kDoubledTitleKeyModels, modelKey);
+}
+
+bool isDoubledTmpImageKeyModel(const QString &modelKey)
+{
+    return modelKey != QLatin1String("Yiflan8Pro") && isDoubledTitleKeyModel(modelKey);
+}
+
+bool isSmallKeys16To18Model(const QString &modelKey)
+{
+    return among(kSmallKeys16To18Models, modelKey);
+}
+
+bool isZatrek77ArtModel(const QString &modelKey)
+{
+    return among(kZatrek77ArtModels, modelKey);
+}
+
+bool isZatrek77PngModel(const QString &modelKey)
+{
+    return among(kZatrek77PngModels, modelKey);
+}
+
+bool isZatrek77VolumeKnobArtModel(const QString &modelKey)
+{
+    return isZatrek77ArtModel(modelKey) && modelKey != QLatin1String("XogralGrakvotG")
+           && modelKey != QLatin1String("zikitZatrek77");
+}
+
+bool isZatrek77ProfileKnobArtModel(const QString &modelKey)
+{
+    return isZatrek77ArtModel(modelKey) && modelKey != QLatin1String("Zatrek77V25")
+           && modelKey != QLatin1String("Tazom828Zatrek77V25");
+}
+
+bool isPageKeyModel(const QString &modelKey)
+{
+    return among(kPageKeyModels, modelKey);
 }
 
 } // namespace ModelGroups

@@ -98,4 +98,22 @@ QString twoFirmwareModelKey(bool newer);
 // Devices whose firmware generation is read on connection, by USB ids.
 bool isFirmwareCheckDevice(int vendorId, int productId);
 
+// ---- Key picture composition --------------------------------------------------------------------
+
+// Models whose key at column 3, row 0 is composed at 140 x 140 with its title at twice the size.
+bool isDoubledTitleKeyModel(const QString &modelKey);
+// The same models but "Yiflan8Pro", for pictures a plugin hands over whole.
+bool isDoubledTmpImageKeyModel(const QString &modelKey);
+// Models whose keys at locations 16 to 18 are composed at 80 x 80.
+bool isSmallKeys16To18Model(const QString &modelKey);
+// The Zatrek77 models with knob art of their own, and those whose built-in pictures have a
+// "_png" variant.
+bool isZatrek77ArtModel(const QString &modelKey);
+bool isZatrek77PngModel(const QString &modelKey);
+// The knob-art models whose volume knob and whose profile knob show that art.
+bool isZatrek77VolumeKnobArtModel(const QString &modelKey);
+bool isZatrek77ProfileKnobArtModel(const QString &modelKey);
+// Models on which a key's page change shows the same picture on every page.
+bool isPageKeyModel(const QString &modelKey);
+
 } // namespace ModelGroups

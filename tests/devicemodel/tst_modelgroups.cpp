@@ -46,6 +46,14 @@ const QHash<QString, GroupTest> &groups()
         {"two firmwares", isTwoFirmwareModel},
         {"knob lights", isKnobLightModel},
         {"profile memory", isProfileMemoryModel},
+        {"doubled title key", isDoubledTitleKeyModel},
+        {"doubled handed-over picture", isDoubledTmpImageKeyModel},
+        {"small keys 16 to 18", isSmallKeys16To18Model},
+        {"Zatrek77 art", isZatrek77ArtModel},
+        {"Zatrek77 png", isZatrek77PngModel},
+        {"Zatrek77 volume knob art", isZatrek77VolumeKnobArtModel},
+        {"Zatrek77 profile knob art", isZatrek77ProfileKnobArtModel},
+        {"page keys", isPageKeyModel},
     };
     return table;
 }
@@ -65,6 +73,24 @@ private slots:
         auto row = [](const char *name, const char *group, const char *model, bool member) {
             QTest::newRow(name) << QString::fromUtf8(group) << QString::fromUtf8(model) << member;
         };
+        row("doubled title, blank kept", "doubled title key", "Kvasal-Krezek7E ", true);
+        row("doubled title, case", "doubled title key", "kvasal-krezek7", false);
+        row("doubled title, last member", "doubled title key", "Fujum583", true);
+        row("doubled picture leaves out Yiflan8Pro", "doubled handed-over picture", "Yiflan8Pro", false);
+        row("doubled picture keeps Yiflan8ProUS", "doubled handed-over picture", "Yiflan8ProUS", true);
+        row("small keys", "small keys 16 to 18", "Kexora[Xustor338SV3]", true);
+        row("small keys, blank", "small keys 16 to 18", "Feflev961 ", false);
+        row("Zatrek77 art", "Zatrek77 art", "Gahix-268", true);
+        row("Zatrek77 art without the pro models", "Zatrek77 art", "Zatrek77Pro", false);
+        row("Zatrek77 png", "Zatrek77 png", "Povok53S3", true);
+        row("Zatrek77 png not ZETOL", "Zatrek77 png", "ZETOLZatrek77", false);
+        row("volume knob art drops XogralGrakvotG", "Zatrek77 volume knob art", "XogralGrakvotG", false);
+        row("volume knob art keeps Zatrek77V25", "Zatrek77 volume knob art", "Zatrek77V25", true);
+        row("profile knob art drops Zatrek77V25", "Zatrek77 profile knob art", "Zatrek77V25", false);
+        row("profile knob art keeps zikitZatrek77", "Zatrek77 profile knob art", "zikitZatrek77", true);
+        row("page keys take Povok53S2", "page keys", "Povok53S2", true);
+        row("page keys, blank kept", "page keys", "Kvasal-Krezek7 ", true);
+        row("page keys, no empty key", "page keys", "", false);
         row("Feflev961", "Feflev961", "Givram562E", true);
         row("Feflev961 empty", "Feflev961", "", false);
         row("Bajem90 listed", "Bajem90", "Kvokve674", true);

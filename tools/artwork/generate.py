@@ -370,6 +370,9 @@ def build_compiled(jobs):
     knob_big = ('<circle cx="30" cy="30" r="28" fill="#2A2F37" stroke="#3A414B" stroke-width="2"/>'
                 '<circle cx="30" cy="30" r="19" fill="#20242B"/><path d="M30 8 V19" stroke="#4DA3FF" stroke-width="4" stroke-linecap="round"/>')
     jobs.picture(svg(knob_big, view="0 0 60 60", w=60, h=60), img("knob2.png"), 60, 60)
+    # the mark of the current entry in a menu
+    tick = '<path d="M5 12.5 L10 17.5 L19 7" fill="none" stroke="#4DA3FF" stroke-width="3" stroke-linecap="round" stroke-linejoin="round"/>'
+    jobs.picture(svg(tick, view="0 0 24 24", w=24, h=24), img("selected.png"), 16, 16)
     jobs.picture(chevron_svg(24, 24, "left", "#C8CDD3"), img("left_an.png"), 24, 24)
     jobs.picture(chevron_svg(24, 24, "right", "#C8CDD3"), img("right_an.png"), 24, 24)
     jobs.picture(chevron_svg(20, 92, "right", "#C8CDD3", "#2A2F37", 8), img("Plaxed135_btn1.png"), 20, 92)

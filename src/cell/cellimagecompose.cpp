@@ -1,0 +1,365 @@
+#include "cell/cellimagecompose.h"
+
+#include "common/utilities_files.h"
+#include "devicemodel/devicefamilies.h"
+#include "devicemodel/modelgroups.h"
+
+#include <QBuffer>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace CellImageCompose {
+
+namespace {
+
+bool isSmallKeyLocation(int location)
+{
+    return location >= 16 && location <= 18;
+}
+
+// Painting needs a format QPainter can draw on; the rest of the pipeline keeps alpha.
+QImage paintable(const QImage &image)
+{
+    if (image.format() == QImage::Format_ARGB32_Premultiplied
+        || image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_RGB32)
+        return image.copy();
+    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                         : QImage::Format_RGB32);
+}
+
+// Image extensions tried for a picture named without one, the common ones first.
+const QStringList &pictureExtensions()
+{
+    static const QStringList extensions = [] {
+        QStringList list = {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                            QStringLiteral("gif"), QStringLiteral("webp"), QStringLiteral("bmp"),
+                            QStringLiteral("svg")};
+        const QList<QByteArray> supported = QImageReader::supportedImageFormats();
+        QStringList available;
+        for (const QString &extension : std::as_const(list)) {
+            if (supported.contains(extension.toLatin1()))
+                available.append(extension);
+        }
+        for (const QByteArray &format : supported) {
+            const QString extension = QString::fromLatin1(format).toLower();
+            if (!available.contains(extension))
+                available.append(extension);
+        }
+        return available;
+    }();
+    return extensions;
+}
+
+} // namespace
+
+QSize keyImageSize(const QString &modelKey, int location, int doubledLocation, QSize deviceSize)
+{
+    QSize size = deviceSize;
+    if (ModelGroups::isDoubledTitleKeyModel(modelKey) && location == doubledLocation)
+        size = QSize(140, 140);
+    if (ModelGroups::isSmallKeys16To18Model(modelKey) && isSmallKeyLocation(location))
+        size = QSize(80, 80);
+    return size;
+}
+
+QSize tmpImageSize(const QString &modelKey, int location, int doubledLocation, QSize deviceSize)
+{
+    if (ModelGroups::isDoubledTmpImageKeyModel(modelKey) && location == doubledLocation)
+        return QSize(140, 140);
+    return deviceSize;
+}
+
+double screenCornerRadius(const QString &modelKey, const QString &controller, int location,
+                          int width, int height)
+{
+    int r = 0;
+    if (controller == QLatin1String("Knob") && !ModelGroups::isMequal71Family(modelKey))
+        r = ModelGroups::isZatrek77Family(modelKey) ? 10 : width / 2;
+    else
+        r = (2 * height) / 9;
+    if (ModelGroups::isKrezek7Family(modelKey) && location >= 10 && location <= 12)
+        r = width / 2;
+    if (ModelGroups::isKvegev534Family(modelKey) && isSmallKeyLocation(location))
+        r = width / 2;
+    if (ModelGroups::isBajem90Family(modelKey))
+        return 6.0;
+    return r;
+}
+
+int itemCornerRadius(const QString &modelKey, const QString &controller, int width)
+{
+    if (controller != QLatin1String("Knob"))
+        return (2 * width) / 9;
+    if (ModelGroups::isZatrek77Family(modelKey))
+        return 10;
+    return width / 2;
+}
+
+QImage fixedProportion(const QImage &image, QSize size, const QImage &background)
+{
+    const QImage scaled = image.isNull()
+                              ? QImage()
+                              : image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QImage canvas;
+    if (background.isNull()) {
+        canvas = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(image.hasAlphaChannel() ? QColor(Qt::transparent) : QColor(Qt::black));
+    } else {
+        canvas = background.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    if (!scaled.isNull() && !canvas.isNull()) {
+        QPainter painter(&canvas);
+        painter.drawImage(QPoint((size.width() - scaled.width()) / 2,
+                                 (size.height() - scaled.height()) / 2),
+                          scaled);
+    }
+    return canvas;
+}
+
+void roundCorners(QImage &image, double rx, double ry)
+{
+    if (image.isNull())
+        return;
+    QImage target(image.size(), QImage::Format_ARGB32_Premultiplied);
+    target.fill(Qt::transparent);
+    QPainter painter(&target);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
+                           | QPainter::SmoothPixmapTransform);
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(target.rect()), rx, ry, Qt::AbsoluteSize);
+    painter.setClipPath(clip, Qt::ReplaceClip);
+    painter.drawImage(target.rect(), image);
+    painter.end();
+    image = target;
+}
+
+void roundCorners(QPixmap &pixmap, double rx, double ry)
+{
+    if (pixmap.isNull())
+        return;
+    QImage image = pixmap.toImage();
+    roundCorners(image, rx, ry);
+    pixmap = QPixmap::fromImage(image);
+}
+
+QImage addBorder(const QImage &image, int a, const QColor &c, int style)
+{
+    if (image.isNull() || a <= 0)
+        return image;
+    QImage out = paintable(image);
+    const int w = out.width();
+    const int hgt = out.height();
+    const int t = std::max(a / 3, 1);
+    const int h = a / 2;
+    const int left = h;
+    const int top = h;
+    const int right = w - 1 - h;
+    const int bottom = hgt - 1 - h;
+
+    QPainter painter(&out);
+    painter.setRenderHint(QPainter::Antialiasing);
+    Qt::PenStyle penStyle = Qt::SolidLine;
+    if (style == BorderDash)
+        penStyle = Qt::DashLine;
+    else if (style == BorderDotLine)
+        penStyle = Qt::DotLine;
+    const QPen pen(QBrush(c), a, penStyle, Qt::RoundCap, Qt::RoundJoin);
+
+    auto edges = [&](const QColor &topLeft, const QColor &bottomRight) {
+        QPen edge = pen;
+        edge.setColor(topLeft);
+        painter.setPen(edge);
+        painter.drawLine(QPointF(left, top), QPointF(right, top));
+        painter.drawLine(QPointF(left, top), QPointF(left, bottom));
+        edge.setColor(bottomRight);
+        painter.setPen(edge);
+        painter.drawLine(QPointF(left, bottom), QPointF(right, bottom));
+        painter.drawLine(QPointF(right, top), QPointF(right, bottom));
+    };
+
+    switch (style) {
+    case BorderNone:
+        break;
+    case BorderDots: {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(c);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(left + 1, top + 1, (right - left + 1) - 2, (bottom - top + 1) - 2),
+                            5, 5, Qt::AbsoluteSize);
+        const qreal length = path.length();
+        if (length <= 0)
+            break;
+        const qreal d = std::max(1.5 * a, 1.0);
+        int n = int(length / (2 * d));
+        if (n < 3)
+            n = 2;
+        n -= n % 2;
+        const qreal spacing = std::max(length / n - d, 1.0) + d;
+        for (qreal p = 0; p < length; p += spacing)
+            painter.drawEllipse(path.pointAtPercent(p / length), d / 3, d / 3);
+        break;
+    }
+    case BorderDouble: {
+        painter.setPen(QPen(c, t, Qt::SolidLine));
+        const QRectF r1(QPointF(t / 3, t / 3), QPointF(w - 1 - t / 3, hgt - 1 - t / 3));
+        const QRectF r2 = r1.adjusted(2 * t, 2 * t, -2 * t, -2 * t);
+        painter.drawRect(r1);
+        painter.drawRect(r2);
+        break;
+    }
+    case BorderRaised:
+    case BorderRaisedAlt:
+        edges(c.lighter(150), c.darker(150));
+        break;
+    case BorderSunken:
+    case BorderSunkenAlt:
+        edges(c.darker(150), c.lighter(150));
+        break;
+    default:
+        painter.setPen(pen);
+        painter.drawRect(QRectF(QPointF(left, top), QPointF(right, bottom)));
+        break;
+    }
+    painter.end();
+    return out;
+}
+
+QImage stripBackgroundLayer(QSize size, const QColor &colour, int transparency,
+                            const QImage &picture)
+{
+    QImage canvas(size, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(colour);
+    QImage g = picture;
+    if (!g.isNull() && g.width() < size.width())
+        g = g.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    {
+        QPainter painter(&canvas);
+        if (!g.isNull())
+            painter.drawImage(QPoint((size.width() - g.width()) / 2, (size.height() - g.height()) / 2), g);
+    }
+    const int t = std::clamp(transparency, 0, 100);
+    QImage layer(canvas.size(), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    QPainter painter(&layer);
+    painter.setOpacity((100 - t) / 100.0);
+    painter.drawImage(0, 0, canvas);
+    return layer;
+}
+
+int progressBarWidth(int value)
+{
+    return std::clamp(value, 0, 100) * 88 / 100;
+}
+
+void paintProgressOverlay(QImage &image, int value)
+{
+    if (image.isNull())
+        return;
+    QPainter painter(&image);
+    painter.setBrush(QColor(132, 132, 132));
+    painter.drawRoundedRect(QRectF(75, 83, 90, 5), 3, 3, Qt::AbsoluteSize);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(24);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    if (value < 0) {
+        painter.drawText(QPointF(100, 70), QStringLiteral("!%"));
+        return;
+    }
+    const int shown = std::clamp(value, 0, 100);
+    painter.drawText(QPointF(100, 75), QString::number(shown) + QLatin1Char('%'));
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(QRectF(75, 84, progressBarWidth(shown), 3), 2, 2, Qt::AbsoluteSize);
+}
+
+bool isReadableLocation(const QString &path, const QStringList &allowedFolders)
+{
+    if (path.startsWith(QLatin1String(":/")))
+        return !path.contains(QLatin1String(".."));
+    const QFileInfo info(path);
+    if (!info.isAbsolute())
+        return false;
+    for (const QString &folder : allowedFolders) {
+        if (folder.isEmpty() || !Utilities::isPathInsideFolder(path, folder))
+            continue;
+        // A link inside the folder must not lead out of it.
+        if (info.exists()) {
+            const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
+            const QString canonicalFile = info.canonicalFilePath();
+            if (canonicalFolder.isEmpty()
+                || !canonicalFile.startsWith(canonicalFolder + QLatin1Char('/')))
+                continue;
+        }
+        return true;
+    }
+    return false;
+}
+
+QImage readPicture(const QString &path)
+{
+    if (path.isEmpty())
+        return QImage();
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return QImage();
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    QImage image = reader.read();
+    if (image.isNull())
+        qWarning().noquote() << "Key picture not readable:" << path << "-" << reader.errorString();
+    // A "@2x" file is read as a double-density picture; key pictures are sized in pixels.
+    image.setDevicePixelRatio(1.0);
+    return image;
+}
+
+QImage readPictureTryingExtensions(const QString &path)
+{
+    if (path.isEmpty())
+        return QImage();
+    QImage image = readPicture(path);
+    if (!image.isNull())
+        return image;
+    for (const QString &extension : pictureExtensions()) {
+        const QString candidate = path + QLatin1Char('.') + extension;
+        if (!QFileInfo(candidate).isFile())
+            continue;
+        image = readPicture(candidate);
+        if (!image.isNull())
+            return image;
+    }
+    return QImage();
+}
+
+QImage decodePicture(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return QImage();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    const QImage image = reader.read();
+    if (image.isNull())
+        qWarning().noquote() << "Key picture data not readable:" << reader.errorString();
+    return image;
+}
+
+QImage missingPluginPicture()
+{
+    return QImage(QStringLiteral(":/images/pluginRemoved.png"));
+}
+
+QImage defaultActionPicture()
+{
+    return QImage(QStringLiteral(":/images/defaultActionImage.png"));
+}
+
+} // namespace CellImageCompose

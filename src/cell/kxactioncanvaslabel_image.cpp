@@ -1,0 +1,431 @@
+#include "cell/kxactioncanvaslabel.h"
+
+#include "cell/cellimagecompose.h"
+#include "common/utilities_json.h"
+#include "common/utilities_paths.h"
+#include "devicemodel/utilities_imagesize.h"
+#include "devicemodel/utilities_keylayout.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutexLocker>
+
+namespace {
+
+const QLatin1String kKnobGroupKind("com.brenwick.kexora.system.KnobOperatingGroup");
+const QLatin1String kToggleKind("com.brenwick.kexora.multiactions.toggle");
+const QLatin1String kWheelKind("com.brenwick.kexora.multiactions.ActionWheel");
+const QLatin1String kTriggerKind("com.brenwick.kexora.multiactions.ActionTrigger");
+const QLatin1String kRoutineKind("com.brenwick.kexora.multiactions.routine");
+const QLatin1String kOpenAppsKind("com.brenwick.kexora.system.openApps");
+const QLatin1String kImage("Image");
+const QLatin1String kStates("States");
+
+bool isDataUri(const QString &reference)
+{
+    return reference.startsWith(QLatin1String("data:image"), Qt::CaseInsensitive);
+}
+
+QByteArray missingPluginBytes()
+{
+    static const QByteArray bytes = [] {
+        QFile file(QStringLiteral(":/images/pluginRemoved.png"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    return bytes;
+}
+
+// The "Image" of element index of a manifest's or a record's state list ("" when none).
+QString stateImageAt(const QJsonArray &states, int index)
+{
+    if (index < 0 || index >= states.size())
+        return QString();
+    return states.at(index).toObject().value(kImage).toString();
+}
+
+// The icon of the application "appId" of an application launcher's settings.
+QString launcherImage(const QJsonObject &settings)
+{
+    const QJsonArray applications = settings.value(QLatin1String("applications")).toArray();
+    const int appId = settings.value(QLatin1String("appId")).toInt(0);
+    if (appId < 0 || appId >= applications.size())
+        return QString();
+    return QDir::toNativeSeparators(
+        applications.at(appId).toObject().value(QLatin1String("image")).toString());
+}
+
+} // namespace
+
+// ---- Helpers shared by the composing files ------------------------------------------------------
+
+QSize KXActionCanvasLabel::deviceImageSize(const QString &controllerKind, bool withStripFlag) const
+{
+    return Utilities::getDeviceSize(getCurrentDeviceUUID(), controllerKind, size(),
+                                    withStripFlag && isTouchbarItem ? 1 : 0);
+}
+
+int KXActionCanvasLabel::doubledTitleLocation() const
+{
+    return Utilities::getLocationByCoordinates(getCurrentDeviceUUID(), 3, 0);
+}
+
+QString KXActionCanvasLabel::pluginFolderOf(const QString &uuid) const
+{
+    if (uuid.isEmpty())
+        return QString();
+    if (uuid == actionData.UUID && !pluginFilePath.isEmpty())
+        return pluginFilePath;
+    const PluginSystem &plugins = pluginSystem();
+    return plugins.findPluginPathByUUID ? plugins.findPluginPathByUUID(uuid) : QString();
+}
+
+QStringList KXActionCanvasLabel::readableFolders(const QString &pluginFolder) const
+{
+    return {pluginFolder, currentProfilePath, Utilities::getAppDataLocation()};
+}
+
+QImage KXActionCanvasLabel::loadStatePicture(const QString &reference, const QString &pluginFolder,
+                                             bool withCustomFolder, bool withDoubleDensity) const
+{
+    if (reference.isEmpty())
+        return QImage();
+    using namespace CellImageCompose;
+    QImage picture;
+    if (withCustomFolder) {
+        const QString custom = imagesFilePath(currentProfilePath, reference);
+        if (!custom.isEmpty())
+            picture = readPicture(custom);
+    }
+    const QStringList allowed = readableFolders(pluginFolder);
+    if (picture.isNull() && QFileInfo(reference).isFile() && isReadableLocation(reference, allowed))
+        picture = readPicture(reference);
+    if (picture.isNull() && !pluginFolder.isEmpty()) {
+        const QString inPlugin = QDir::toNativeSeparators(pluginFolder + QLatin1Char('/') + reference);
+        if (isReadableLocation(inPlugin, {pluginFolder})) {
+            picture = readPictureTryingExtensions(inPlugin);
+            if (picture.isNull() && withDoubleDensity) {
+                picture = readPictureTryingExtensions(inPlugin + QStringLiteral("@2x"));
+                const QFileInfo info(inPlugin);
+                if (picture.isNull() && !info.suffix().isEmpty())
+                    picture = readPicture(info.path() + QLatin1Char('/') + info.completeBaseName()
+                                          + QStringLiteral("@2x.") + info.suffix());
+            }
+        }
+    }
+    return picture;
+}
+
+QImage KXActionCanvasLabel::withStripBorder(const QImage &image) const
+{
+    const QJsonObject settings = multiActionItemIndex == -1
+                                     ? actionData.Settings
+                                     : getMultiActionItemSettingsData(multiActionItemIndex);
+    const QJsonValue colourValue = settings.value(QLatin1String("borderColor"));
+    const QColor colour(colourValue.isString() ? colourValue.toString() : QStringLiteral("#ffffff"));
+    return CellImageCompose::addBorder(image, settings.value(QLatin1String("borderWidth")).toInt(0),
+                                       colour, settings.value(QLatin1String("borderStyle")).toInt(0));
+}
+
+// ---- The composed picture -----------------------------------------------------------------------
+
+QImage KXActionCanvasLabel::getThisImage(bool device)
+{
+    const QString modelKey = getCurrentDeviceUUID();
+    const QString uuid = actionData.UUID;
+    const PluginSystem &plugins = pluginSystem();
+
+    if (plugins.isPluginRemoved && plugins.isPluginRemoved(modelKey, uuid))
+        return getTmpDisplayImage(missingPluginBytes());
+    if (!tmpBackgroundImage.isEmpty())
+        return getTmpDisplayImage(tmpBackgroundImage);
+    if (device) {
+        QImage frame;
+        {
+            QMutexLocker locker(&motionGraphMutex);
+            frame = tmpMotionGraphImage;
+        }
+        if (!frame.isNull())
+            return getTmpDisplayImage(frame);
+    }
+    if (!tmpDisplayImageData.isEmpty())
+        return getTmpDisplayImage(tmpDisplayImageData);
+
+    // An index outside the states reads as state 0; it is stored so when the action is placed.
+    int state = getState();
+    const QJsonArray states = getStates();
+    if (state != 0 && state >= states.size())
+        state = 0;
+
+    const int itemCount = int(actionData.Actions.size());
+    const int index = actionData.Settings.value(QLatin1String("Index")).toInt(0);
+    if (device && uuid == kKnobGroupKind && index >= 0 && itemCount > 0) {
+        const QImage item = getMultiActionSendItemImage(index);
+        if (!item.isNull())
+            return item;
+    }
+    if (device && uuid == kToggleKind && itemCount > 0) {
+        // The toggle shows the item it will run next: the one before "Index", wrapping round.
+        const QImage item = getMultiActionSendItemImage((index + itemCount - 1) % itemCount);
+        if (!item.isNull())
+            return item;
+    }
+
+    QImage picture;
+    if (uuid == kWheelKind) {
+        const QImage wheel = getActionWheelImage(false);
+        if (!wheel.isNull())
+            return wheel;
+    } else if (uuid == kTriggerKind) {
+        if (device) {
+            const QImage trigger = getActionTriggerImage(false);
+            if (!trigger.isNull())
+                return trigger;
+        } else {
+            for (const QPointer<KXActionCanvasLabel> &cell : std::as_const(triggerTargets)) {
+                if (cell)
+                    emit cell->sigActionTriggerImage();
+            }
+        }
+    }
+
+    QString reference = getImage(state, false);
+    changeDeviceImage(reference, uuid);
+    getProcessImage(reference, uuid);
+    const QString pluginFolder = pluginFolderOf(uuid);
+
+    bool routineStep = false;
+    if (uuid == kOpenAppsKind && reference.isEmpty()) {
+        reference = launcherImage(subjectSettings());
+        if (CellImageCompose::isReadableLocation(reference, readableFolders(pluginFolder)))
+            picture = CellImageCompose::readPicture(reference);
+    } else if (uuid == kRoutineKind && device
+               && actionData.Settings.value(QLatin1String("Step")).toInt(0) == 1 && itemCount > 0) {
+        picture = getMultiActionItemImage(index % itemCount);
+        routineStep = true;
+    }
+
+    if (isDataUri(reference)) {
+        picture = CellImageCompose::decodePicture(Utilities::getImageFromDataURIScheme(reference));
+    } else if (!routineStep) {
+        const QJsonArray defaults = plugins.findActionDataFromPluginByUUID
+                                        ? plugins.findActionDataFromPluginByUUID(uuid)
+                                              .value(kStates).toArray()
+                                        : QJsonArray();
+        if (reference.isEmpty() && state >= 0 && state < defaults.size())
+            reference = stateImageAt(defaults, state);
+        if (picture.isNull())
+            picture = loadStatePicture(reference, pluginFolder, true, true);
+        // The plugin's default for the state; normaliseActionPictures stores it.
+        if (picture.isNull() && !defaults.isEmpty() && state >= 0 && state < states.size()) {
+            const QString fallback = stateImageAt(defaults, state);
+            if (!fallback.isEmpty())
+                picture = loadStatePicture(fallback, pluginFolder, false, false);
+        }
+        if (picture.isNull() && !uuid.isEmpty())
+            picture = CellImageCompose::defaultActionPicture();
+    }
+
+    if (!picture.isNull()) {
+        const QSize target = CellImageCompose::keyImageSize(
+            modelKey, location, doubledTitleLocation(), deviceImageSize(controller));
+        QImage background;
+        if (isTouchbarItem) {
+            QString backgroundReference;
+            if (actionData.State >= 0 && actionData.State < actionData.States.size()) {
+                const QJsonObject stateObject = actionData.States.at(actionData.State).toObject();
+                if (stateObject.contains(kImage))
+                    backgroundReference =
+                        stateObject.value(QLatin1String("backGroundImage")).toString();
+            }
+            const QString backgroundPath = imagesFilePath(currentProfilePath, backgroundReference);
+            background = CellImageCompose::stripBackgroundLayer(
+                target, getbackgroundColor(-1), getbackgroundTransparency(-1),
+                backgroundPath.isEmpty() ? QImage() : CellImageCompose::readPicture(backgroundPath));
+        }
+        getFixedProportionImage(picture, target, background);
+        if (picture.size() != target)
+            picture = picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        drawTextToImage(picture, true);
+        progressBar(picture, QString());
+    }
+    if (isTouchbarItem)
+        picture = withStripBorder(picture);
+    return picture;
+}
+
+QPixmap KXActionCanvasLabel::getThisPixmap()
+{
+    const QString uuid = actionData.UUID;
+    const PluginSystem &plugins = pluginSystem();
+    if (plugins.isPluginRemoved && plugins.isPluginRemoved(getCurrentDeviceUUID(), uuid))
+        return getPluginRemovedPixmap();
+    if (!tmpBackgroundImage.isEmpty())
+        return getTmpDisplayPixmap(tmpBackgroundImage);
+    if (!tmpDisplayImageData.isEmpty())
+        return getTmpDisplayPixmap(tmpDisplayImageData);
+
+    int state = getState();
+    if (state != 0 && state >= getStates().size())
+        state = 0;
+    QString reference = getImage(state, false);
+    changeDeviceImage(reference, uuid);
+    getProcessImage(reference, uuid);
+
+    QImage picture;
+    if (isDataUri(reference)) {
+        picture = CellImageCompose::decodePicture(Utilities::getImageFromDataURIScheme(reference));
+    } else {
+        const QString pluginFolder = pluginFolderOf(uuid);
+        const QJsonArray defaults = plugins.findActionDataFromPluginByUUID
+                                        ? plugins.findActionDataFromPluginByUUID(uuid)
+                                              .value(kStates).toArray()
+                                        : QJsonArray();
+        if (reference.isEmpty())
+            reference = stateImageAt(defaults, state);
+        picture = loadStatePicture(reference, pluginFolder, true, true);
+        if (picture.isNull() && state >= 0 && state < getStates().size())
+            picture = loadStatePicture(stateImageAt(defaults, state), pluginFolder, false, false);
+        if (picture.isNull() && !uuid.isEmpty())
+            picture = CellImageCompose::defaultActionPicture();
+    }
+    if (picture.isNull())
+        return QPixmap();
+    QPixmap pixmap = QPixmap::fromImage(picture);
+    const QSize target = deviceImageSize(controller);
+    if (pixmap.size() != target)
+        pixmap = pixmap.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    drawTextToPixmap(pixmap, true);
+    return pixmap;
+}
+
+void KXActionCanvasLabel::getFixedProportionImage(QImage &image, QSize size, QImage background)
+{
+    image = CellImageCompose::fixedProportion(image, size, background);
+}
+
+QPixmap KXActionCanvasLabel::getPluginRemovedPixmap()
+{
+    QPixmap pixmap = QPixmap::fromImage(CellImageCompose::missingPluginPicture());
+    const QSize target = CellImageCompose::keyImageSize(getCurrentDeviceUUID(), location,
+                                                        doubledTitleLocation(),
+                                                        deviceImageSize(controller));
+    if (!pixmap.isNull() && pixmap.size() != target)
+        pixmap = pixmap.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return pixmap;
+}
+
+bool KXActionCanvasLabel::isReturnGrey()
+{
+    if (currentProfileName == currentMainProfileName)
+        return false;
+    if (!greyCoordinateList.contains(actionData.coordinates))
+        return false;
+    const QJsonArray states = getStates();
+    const int state = getState();
+    if (state < 0 || state >= states.size())
+        return false;
+    const QJsonValue grey = states.at(state).toObject().value(QLatin1String("isGrey"));
+    return grey.isBool() && grey.toBool();
+}
+
+// ---- The replica's picture ----------------------------------------------------------------------
+
+void KXActionCanvasLabel::updateThisPixmap()
+{
+    QPixmap pixmap = QPixmap::fromImage(getThisImage(false));
+    const double radius = CellImageCompose::screenCornerRadius(
+        getCurrentDeviceUUID(), controller, location, pixmap.width(), pixmap.height());
+    addRoundedCorners(pixmap, radius, radius);
+    if (controller == QLatin1String("btn"))
+        return;
+    setPixmap(pixmap);
+    emit sigUpdatePropertyInspectorPixmap(this, pixmap);
+    if (isTouchbarItem)
+        emit sigUpdateTouchbarWidget();
+}
+
+void KXActionCanvasLabel::addRoundedCorners(QPixmap &pixmap, double xRadius, double yRadius)
+{
+    CellImageCompose::roundCorners(pixmap, xRadius, yRadius);
+}
+
+void KXActionCanvasLabel::addRoundedCorners(QImage &image, double xRadius, double yRadius)
+{
+    CellImageCompose::roundCorners(image, xRadius, yRadius);
+}
+
+QImage KXActionCanvasLabel::addBorderToImage(QImage image, int width, QColor colour, BorderStyle style)
+{
+    return CellImageCompose::addBorder(image, width, colour, int(style));
+}
+
+// ---- Putting pictures right once ----------------------------------------------------------------
+
+void KXActionCanvasLabel::normaliseActionPictures()
+{
+    if (actionData.UUID.isEmpty())
+        return;
+    bool changed = false;
+    // Without states there is nothing to index; the index is left as the action brought it.
+    if (!actionData.States.isEmpty() && actionData.State != 0
+        && actionData.State >= actionData.States.size()) {
+        actionData.State = 0;
+        changed = true;
+    }
+
+    const PluginSystem &plugins = pluginSystem();
+    auto manifestStates = [&plugins](const QString &uuid) {
+        return plugins.findActionDataFromPluginByUUID
+                   ? plugins.findActionDataFromPluginByUUID(uuid).value(kStates).toArray()
+                   : QJsonArray();
+    };
+    // A state whose picture cannot be found anywhere takes the plugin's default for it.
+    auto repair = [&](QJsonArray &states, int state, const QString &uuid, bool withCustomFolder) {
+        if (state < 0 || state >= states.size())
+            return false;
+        QString reference = stateImageAt(states, state);
+        if (isDataUri(reference) || (uuid == kOpenAppsKind && reference.isEmpty()))
+            return false;
+        const QString folder = pluginFolderOf(uuid);
+        if (folder.isEmpty() || !QFileInfo(folder).isDir())
+            return false;
+        const QJsonArray defaults = manifestStates(uuid);
+        if (defaults.isEmpty())
+            return false;
+        const QString original = reference;
+        const QString processed = changeDeviceImageFor(reference, uuid);
+        if (!loadStatePicture(processed, folder, withCustomFolder, true).isNull())
+            return false;
+        const QString fallback = stateImageAt(defaults, state);
+        if (fallback == original)
+            return false;
+        QJsonObject object = states.at(state).toObject();
+        object.insert(kImage, fallback);
+        states.replace(state, object);
+        return true;
+    };
+
+    if (stateImageAt(actionData.States, actionData.State) == QLatin1String("state0.png")
+        && multiActionItemIndex == -1)
+        getCustomImagesAbsolutePath(QStringLiteral("state0.png")); // moves the older picture in
+
+    // Empty pictures stay empty: composition shows the kind's art or the plugin's default.
+    if (!stateImageAt(actionData.States, actionData.State).isEmpty())
+        changed |= repair(actionData.States, actionData.State, actionData.UUID, true);
+
+    for (int i = 0; i < actionData.Actions.size(); ++i) {
+        QJsonObject item = actionData.Actions.at(i).toObject();
+        QJsonArray itemStates = item.value(kStates).toArray();
+        const int itemState = item.value(QLatin1String("State")).toInt(0);
+        if (stateImageAt(itemStates, itemState).isEmpty())
+            continue;
+        if (repair(itemStates, itemState, item.value(QLatin1String("UUID")).toString(), true)) {
+            item.insert(kStates, itemStates);
+            actionData.Actions.replace(i, item);
+            changed = true;
+        }
+    }
+    if (changed && !currentProfilePath.isEmpty())
+        storeAction();
+}

@@ -1,0 +1,159 @@
+#include "cell/kxactioncanvaslabel.h"
+
+#include "cell/cellimagecompose.h"
+#include "common/utilities_json.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const QLatin1String kKnobGroupKind("com.brenwick.kexora.system.KnobOperatingGroup");
+const QLatin1String kToggleKind("com.brenwick.kexora.multiactions.toggle");
+const QLatin1String kOpenAppsKind("com.brenwick.kexora.system.openApps");
+const QLatin1String kImage("Image");
+
+// The "Image" of state `state` of an item record; present tells whether the key exists.
+QString itemStateImage(const QJsonObject &item, int state, bool *present)
+{
+    const QJsonArray states = item.value(QLatin1String("States")).toArray();
+    *present = false;
+    if (state < 0 || state >= states.size())
+        return QString();
+    const QJsonObject object = states.at(state).toObject();
+    *present = object.contains(kImage);
+    return object.value(kImage).toString();
+}
+
+QImage scaledTo(const QImage &picture, QSize size)
+{
+    QImage result = picture.size() == size
+                        ? picture
+                        : picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (result.format() != QImage::Format_ARGB32_Premultiplied)
+        result = result.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return result;
+}
+
+} // namespace
+
+QImage KXActionCanvasLabel::itemImage(int i, ItemImageKind kind, const QString &controllerKind)
+{
+    const int count = int(actionData.Actions.size());
+    if (i >= count || (i < 0 && kind == ItemImageKind::Send))
+        return QImage();
+    const QJsonObject item = i >= 0 ? actionData.Actions.at(i).toObject() : QJsonObject();
+    const QJsonObject settings = item.value(QLatin1String("Settings")).toObject();
+    const int state = item.value(QLatin1String("State")).toInt(0);
+    const QString uuid = item.value(QLatin1String("UUID")).toString();
+    const PluginSystem &plugins = pluginSystem();
+    const QString folder =
+        uuid.isEmpty() || !plugins.findPluginPathByUUID ? QString() : plugins.findPluginPathByUUID(uuid);
+
+    QImage picture;
+    bool finished = false;
+    if (folder.isEmpty() || !QFileInfo::exists(folder)
+        || (plugins.isPluginRemoved && plugins.isPluginRemoved(getCurrentDeviceUUID(), uuid))) {
+        picture = CellImageCompose::missingPluginPicture();
+        finished = true;
+    }
+
+    if (!finished) {
+        bool present = false;
+        QString reference = itemStateImage(item, state, &present);
+        // The device picture of a knob group or toggle item without a picture of its own
+        // follows the item its "Index" names.
+        if (!present && kind == ItemImageKind::Send) {
+            const int index = actionData.Settings.value(QLatin1String("Index")).toInt(0);
+            int followed = -1;
+            if (actionData.UUID == kToggleKind && index >= 1 && index <= count)
+                followed = index - 1;
+            else if (actionData.UUID == kKnobGroupKind && index >= 0 && index < count)
+                followed = index;
+            if (followed != -1) {
+                const QJsonObject other = actionData.Actions.at(followed).toObject();
+                reference = itemStateImage(other, other.value(QLatin1String("State")).toInt(0), &present);
+            }
+        }
+        reference = changeDeviceImageFor(reference, uuid);
+        reference = processImageFor(reference, uuid, settings, controllerKind);
+
+        if (reference.isEmpty() && uuid == kOpenAppsKind) {
+            reference = QDir::toNativeSeparators(
+                settings.value(QLatin1String("applications")).toArray()
+                    .at(settings.value(QLatin1String("appId")).toInt(0)).toObject()
+                    .value(QLatin1String("image")).toString());
+            if (CellImageCompose::isReadableLocation(reference, readableFolders(folder)))
+                picture = CellImageCompose::readPicture(reference);
+        }
+        if (reference.startsWith(QLatin1String("data:image"), Qt::CaseInsensitive)) {
+            picture = CellImageCompose::decodePicture(Utilities::getImageFromDataURIScheme(reference));
+        } else {
+            if (picture.isNull())
+                picture = loadStatePicture(reference, folder, false, false);
+            if (picture.isNull() && kind != ItemImageKind::OnScreen) {
+                const QString custom = imagesFilePath(currentProfilePath, reference);
+                if (!custom.isEmpty())
+                    picture = CellImageCompose::readPicture(custom);
+            }
+            if (picture.isNull() && plugins.findActionDataFromPluginByUUID) {
+                // The plugin's default; normaliseActionPictures stores it in the item.
+                const QJsonArray defaults = plugins.findActionDataFromPluginByUUID(uuid)
+                                                .value(QLatin1String("States")).toArray();
+                if (state >= 0 && state < defaults.size()) {
+                    QString fallback = defaults.at(state).toObject().value(kImage).toString();
+                    fallback = changeDeviceImageFor(fallback, uuid);
+                    if (kind == ItemImageKind::Send)
+                        fallback = processImageFor(fallback, uuid, settings, controllerKind);
+                    picture = loadStatePicture(fallback, folder, false, false);
+                }
+            }
+        }
+        if (picture.isNull())
+            return picture;
+    }
+
+    switch (kind) {
+    case ItemImageKind::Send:
+    case ItemImageKind::DontSet: {
+        const QSize target = deviceImageSize(controllerKind, kind == ItemImageKind::Send);
+        picture = scaledTo(picture, target);
+        paintTitle(picture, i >= 0 ? i : -1, true);
+        if (kind == ItemImageKind::Send)
+            paintProgress(picture, uuid, controllerKind, settings);
+        break;
+    }
+    case ItemImageKind::OnScreen:
+        picture = scaledTo(picture, size());
+        break;
+    case ItemImageKind::Pixmap: {
+        const int side = height();
+        picture = scaledTo(picture, QSize(side, side));
+        const int radius =
+            CellImageCompose::itemCornerRadius(getCurrentDeviceUUID(), controllerKind, picture.width());
+        CellImageCompose::roundCorners(picture, radius, radius);
+        break;
+    }
+    }
+    return picture;
+}
+
+QImage KXActionCanvasLabel::getMultiActionSendItemImage(int i)
+{
+    return itemImage(i, ItemImageKind::Send, controller);
+}
+
+QImage KXActionCanvasLabel::getMultiActionItemImage_DontSet(int i)
+{
+    return itemImage(i, ItemImageKind::DontSet, controller);
+}
+
+QImage KXActionCanvasLabel::getMultiActionItemImage(int i)
+{
+    return itemImage(i, ItemImageKind::OnScreen, controller);
+}
+
+QPixmap KXActionCanvasLabel::getMultiActionItemPixmap(int i)
+{
+    return QPixmap::fromImage(itemImage(i, ItemImageKind::Pixmap, controller));
+}

@@ -1,0 +1,148 @@
+#include "cell/kxactioncanvaslabel.h"
+
+#include "common/utilities_files.h"
+#include "devicemodel/modelgroups.h"
+#include "profile/kxprofilemanager.h"
+
+namespace {
+
+const QLatin1String kPageChangeKind("com.brenwick.kexora.page.change");
+const QLatin1String kStates("States");
+
+// The state a picture change applies to: "State" of the settings when they hold it (0 when it
+// is no number), else the record's own index.
+int pictureStateIndex(const QJsonObject &settings, int ownIndex)
+{
+    const QJsonValue value = settings.value(QLatin1String("State"));
+    if (value.isUndefined())
+        return ownIndex;
+    return value.isDouble() ? value.toInt(0) : 0;
+}
+
+bool namesPicture(const QJsonArray &states, const QString &key, const QString &name, int skip)
+{
+    for (int i = 0; i < states.size(); ++i) {
+        if (i != skip && states.at(i).toObject().value(key).toString() == name)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// Copies of an action (pasted keys, the page change shown on every page) share picture files;
+// a file goes only when nothing on the page names it any more.
+bool KXActionCanvasLabel::isPictureNamedElsewhere(const QString &name, const QString &key, int item,
+                                                  int state) const
+{
+    const bool ownStates = item == -1;
+    if (namesPicture(actionData.States, key, name, ownStates ? state : -1))
+        return true;
+    for (int i = 0; i < actionData.Actions.size(); ++i) {
+        const QJsonArray states = actionData.Actions.at(i).toObject().value(kStates).toArray();
+        if (namesPicture(states, key, name, i == item ? state : -1))
+            return true;
+    }
+    if (currentProfileName.isEmpty() || currentProfilePath.isEmpty())
+        return false;
+    const QList<ActionData> actions = readProfileActions(
+        KXProfileManager::instance()->getProfileData(currentProfileName, currentProfilePath));
+    for (const ActionData &other : actions) {
+        if (other.coordinates == actionData.coordinates)
+            continue;
+        if (namesPicture(other.States, key, name, -1))
+            return true;
+        for (const QJsonValue &otherItem : other.Actions) {
+            if (namesPicture(otherItem.toObject().value(kStates).toArray(), key, name, -1))
+                return true;
+        }
+    }
+    return false;
+}
+
+void KXActionCanvasLabel::setImage(const QString &image)
+{
+    tryToStopMotionGraphMovie();
+
+    const bool itemSelected = multiActionItemIndex != -1;
+    QJsonObject item;
+    QJsonArray states;
+    int state = 0;
+    if (itemSelected) {
+        item = selectedItem();
+        states = item.value(kStates).toArray();
+        state = pictureStateIndex(getMultiActionItemSettingsData(multiActionItemIndex),
+                                  item.value(QLatin1String("State")).toInt(0));
+    } else {
+        states = actionData.States;
+        state = pictureStateIndex(actionData.Settings, actionData.State);
+    }
+    const bool inside = state >= 0 && state < states.size();
+
+    // Only a bare file name in the page's Images folder that no other state names is deleted.
+    if (inside) {
+        const QString old = states.at(state).toObject().value(QLatin1String("Image")).toString();
+        const QString path = imagesFilePath(currentProfilePath, old);
+        if (!path.isEmpty() && old != image
+            && !isPictureNamedElsewhere(old, QStringLiteral("Image"),
+                                        itemSelected ? multiActionItemIndex : -1, state))
+            Utilities::deleteFile(path);
+    }
+    tmpDisplayImageData.clear();
+
+    if (!inside) {
+        tryToStartMotionGraphMovie();
+        return;
+    }
+    QJsonObject stateObject = states.at(state).toObject();
+    stateObject.insert(QStringLiteral("Image"), image);
+    states.replace(state, stateObject);
+
+    if (itemSelected) {
+        item.insert(kStates, states);
+        setMultiActionItemData(item, multiActionItemIndex);
+        tryToStartMotionGraphMovie();
+        return;
+    }
+
+    actionData.States = states;
+    KXProfileManager *store = KXProfileManager::instance();
+    store->onInsertAction(currentProfileName, currentProfilePath, actionData);
+    // A key's page change shows the same picture on every page of the cell's own profile (not
+    // the current device's: the cell may belong to another connected device).
+    if (actionData.UUID == kPageChangeKind && controller != QLatin1String("Knob")
+        && ModelGroups::isPageKeyModel(getCurrentDeviceUUID())) {
+        const QJsonArray pages = store->getProfilePages(currentMainProfileName, currentMainProfilePath)
+                                     .value(QLatin1String("Pages"))
+                                     .toArray();
+        for (const QJsonValue &page : pages) {
+            const QString pageId = page.toString();
+            const QString pagePath =
+                KXProfileManager::pageFolderPath(currentMainProfileName, currentMainProfilePath, pageId);
+            if (!pagePath.isEmpty())
+                store->onInsertAction(pageId, pagePath, actionData);
+        }
+    }
+    tryToStartMotionGraphMovie();
+}
+
+void KXActionCanvasLabel::setbackGroundImage(const QString &image)
+{
+    QJsonArray states = getStates();
+    const int state = getState();
+    if (state >= 0 && state < states.size()) {
+        const QString old =
+            states.at(state).toObject().value(QLatin1String("backGroundImage")).toString();
+        const QString path = imagesFilePath(currentProfilePath, old);
+        if (!path.isEmpty() && old != image
+            && !isPictureNamedElsewhere(old, QStringLiteral("backGroundImage"),
+                                        multiActionItemIndex, state))
+            Utilities::deleteFile(path);
+        QJsonObject stateObject = states.at(state).toObject();
+        stateObject.insert(QStringLiteral("backGroundImage"), image);
+        states.replace(state, stateObject);
+    }
+    setStates(states);
+    updateThisPixmap();
+    emit sigUpdateTouchbarWidget();
+}

@@ -1,0 +1,248 @@
+#include "cell/kxactioncanvaslabel.h"
+
+#include "cell/cellimagecompose.h"
+#include "cell/titlelayout.h"
+#include "common/utilities_settings.h"
+#include "devicemodel/devicefamilies.h"
+#include "devicemodel/modelgroups.h"
+#include "edition/kxcoreconfiguration.h"
+#include "kxlibrary/volumecontroller.h"
+#include "profile/kxprofilemanager.h"
+
+#include <QPainter>
+
+namespace {
+
+const QLatin1String kPageIndicatorKind("com.brenwick.kexora.page.indicator");
+const QLatin1String kMultimediaKind("com.brenwick.kexora.system.multimedia");
+const QLatin1String kVolumeKind("com.brenwick.kexora.system.volume");
+const QLatin1String kBrightnessKind("com.brenwick.kexora.device.brightness");
+const QLatin1String kMicrophoneKind("com.brenwick.kexora.quickcontrol.microphone");
+
+void setTitleHints(QPainter &painter)
+{
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
+                           | QPainter::SmoothPixmapTransform);
+}
+
+} // namespace
+
+struct KXActionCanvasLabel::TitleStyle
+{
+    QString title;
+    bool showTitle = true;
+    QColor colour;
+    QString alignment;
+    QString family;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    int pointSize = 8;
+};
+
+KXActionCanvasLabel::TitleStyle KXActionCanvasLabel::titleStyle(int itemIndex) const
+{
+    TitleStyle style;
+    int state = -1;
+    if (itemIndex == -1) {
+        style.title = getTitle(-1);
+    } else {
+        const QJsonObject item = actionData.Actions.at(itemIndex).toObject();
+        state = item.value(QLatin1String("State")).toInt(0);
+        const QJsonArray states = item.value(QLatin1String("States")).toArray();
+        if (state >= 0 && state < states.size())
+            style.title = states.at(state).toObject().value(QLatin1String("Title")).toString();
+    }
+    style.showTitle = getShowTitleState(state);
+    style.colour = getTitleColor(state);
+    style.alignment = getTitleAlignment(state);
+    style.family = getTitleFontFramily(state);
+    style.bold = getTitleBoldState(state);
+    style.italic = getTitleItalicState(state);
+    style.underline = getTitleUnderlineState(state);
+    style.pointSize = getTitleFontSize(state);
+    return style;
+}
+
+QPainterPath KXActionCanvasLabel::addPathText(QRect rect, QFont font, const QString &text,
+                                              const QString &alignment)
+{
+    const QString modelKey = getCurrentDeviceUUID();
+    if (ModelGroups::isDoubledTitleKeyModel(modelKey) && location == doubledTitleLocation())
+        font.setPointSize(font.pointSize() * 2);
+    return TitleLayout::titlePath(rect, font, text, alignment);
+}
+
+void KXActionCanvasLabel::paintTitleText(QPainter &painter, const QRect &rect, const QString &text,
+                                         const TitleStyle &style, bool outline, bool pixmapForm)
+{
+    if (text.isEmpty())
+        return;
+    setTitleHints(painter);
+    const QFont font = TitleLayout::titleFont(painter.font(), style.family, style.pointSize,
+                                              style.bold, style.italic, style.underline);
+    painter.setPen(style.colour);
+    if (!outline) {
+        TitleLayout::paintPlain(painter, rect, font, text, style.alignment, style.colour);
+        return;
+    }
+    const QColor stroke = pixmapForm ? TitleLayout::pixmapStrokeColour(style.colour)
+                                     : TitleLayout::imageStrokeColour(style.colour);
+    TitleLayout::paintOutline(painter, addPathText(rect, font, text, style.alignment),
+                              style.colour, stroke);
+}
+
+void KXActionCanvasLabel::paintTitle(QImage &image, int itemIndex, bool outline)
+{
+    if (image.isNull())
+        return;
+    const TitleStyle style = titleStyle(itemIndex);
+    TitleLayout::TitleInputs inputs;
+    inputs.actionType = actionData.UUID;
+    inputs.showTitle = style.showTitle;
+    inputs.target = target;
+    inputs.userTitleEnabled = userTitleEnabled();
+    inputs.stateTitle = style.title;
+    inputs.pluginText = tmpDisplayString;
+    inputs.pageNumberShown = pageGotoChecked;
+    inputs.pageIndex = getPageIndex();
+    if (inputs.actionType == kPageIndicatorKind)
+        inputs.pageIndicatorText = TitleLayout::pageIndicatorText(
+            KXProfileManager::instance()->getProfilePages(currentMainProfileName,
+                                                          currentMainProfilePath));
+    const QString number = TitleLayout::imagePageNumber(inputs);
+    const QString title = TitleLayout::imageTitle(inputs);
+    if (number.isEmpty() && title.isEmpty())
+        return;
+    QPainter painter(&image);
+    paintTitleText(painter, image.rect(), number, style, outline, false);
+    paintTitleText(painter, image.rect(), title, style, outline, false);
+}
+
+void KXActionCanvasLabel::drawTextToImage(QImage &image, bool outline)
+{
+    paintTitle(image, -1, outline);
+}
+
+void KXActionCanvasLabel::drawSpecifyTextToImage(QImage &image, QString text, bool outline)
+{
+    if (image.isNull() || text.isEmpty())
+        return;
+    QPainter painter(&image);
+    paintTitleText(painter, image.rect(), text, titleStyle(-1), outline, false);
+}
+
+void KXActionCanvasLabel::drawTextToPixmap(QPixmap &pixmap, bool outline)
+{
+    if (pixmap.isNull())
+        return;
+    const TitleStyle style = titleStyle(-1);
+    TitleLayout::TitleInputs inputs;
+    inputs.actionType = actionData.UUID;
+    inputs.showTitle = style.showTitle;
+    inputs.target = target;
+    inputs.userTitleEnabled = userTitleEnabled();
+    inputs.stateTitle = style.title;
+    inputs.pluginText = tmpDisplayString;
+    inputs.pageNumberShown = pageGotoChecked;
+    inputs.pageIndex = getPageIndex();
+    if (inputs.actionType == kPageIndicatorKind)
+        inputs.pageIndicatorText = TitleLayout::pageIndicatorText(
+            KXProfileManager::instance()->getProfilePages(currentMainProfileName,
+                                                          currentMainProfilePath));
+    const QString title = TitleLayout::pixmapTitle(inputs);
+    if (title.isEmpty())
+        return;
+    QPainter painter(&pixmap);
+    paintTitleText(painter, pixmap.rect(), title, style, outline, true);
+}
+
+// ---- The value overlay of a knob ----------------------------------------------------------------
+
+void KXActionCanvasLabel::progressBar(QImage &image, QString itemUuid)
+{
+    paintProgress(image, itemUuid, controller, subjectSettings());
+}
+
+void KXActionCanvasLabel::paintProgress(QImage &image, const QString &itemUuid,
+                                        const QString &controllerKind, const QJsonObject &settings)
+{
+    const QString modelKey = getCurrentDeviceUUID();
+    if (!ModelGroups::isZatrek77Family(modelKey) || controllerKind != QLatin1String("Knob"))
+        return;
+    const QString own = actionData.UUID;
+    const QString current = getActionUUID();
+    auto either = [&](QLatin1String kind) { return own == kind || itemUuid == kind; };
+    int value = 0;
+    if (either(kMultimediaKind) || either(kVolumeKind)) {
+        const QJsonValue index = settings.value(QLatin1String("actionIdx"));
+        const int operation = index.isString() ? index.toString().toInt() : index.toInt(0);
+        if (operation != 0 && operation != 18)
+            return;
+        VolumeController volume;
+        value = volume.getLoudspeakerVolume();
+    } else if (either(kBrightnessKind) || current == kBrightnessKind) {
+        KXDevice *device = currentDevice.data();
+        value = Utilities::getDeviceBrightness(KXCoreConfiguration::getSoftwareUUID(), modelKey,
+                                               device ? device->getSerialNumber() : QString());
+    } else if (either(kMicrophoneKind)) {
+        VolumeController volume;
+        if (volume.isMicrophoneMute())
+            return;
+        value = volume.getMicrophoneVolume();
+    } else {
+        return;
+    }
+    CellImageCompose::paintProgressOverlay(image, value);
+}
+
+// ---- Pictures handed over whole -----------------------------------------------------------------
+
+QImage KXActionCanvasLabel::getTmpDisplayImage(const QByteArray &bytes)
+{
+    const QString modelKey = getCurrentDeviceUUID();
+    QImage picture = CellImageCompose::decodePicture(bytes);
+    const QSize target = CellImageCompose::tmpImageSize(modelKey, location, doubledTitleLocation(),
+                                                        deviceImageSize(controller));
+    picture = CellImageCompose::fixedProportion(picture, target, QImage());
+    if (picture.size() != target)
+        picture = picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (isTouchbarItem)
+        picture = withStripBorder(picture);
+    drawTextToImage(picture, true);
+    if (DeviceFamilies::isZatrek77Pro(modelKey))
+        addRoundedCorners(picture, picture.height() / 9, picture.height() / 9);
+    return picture;
+}
+
+QImage KXActionCanvasLabel::getTmpDisplayImage(const QImage &frame)
+{
+    QImage picture = frame;
+    const QSize target = deviceImageSize(controller);
+    if (picture.size() != target) {
+        picture = CellImageCompose::fixedProportion(picture, target, QImage());
+        if (picture.size() != target)
+            picture = picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    } else if (picture.format() != QImage::Format_ARGB32_Premultiplied) {
+        picture = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    drawTextToImage(picture, true);
+    if (DeviceFamilies::isZatrek77Pro(getCurrentDeviceUUID()))
+        addRoundedCorners(picture, picture.height() / 9, picture.height() / 9);
+    return picture;
+}
+
+QPixmap KXActionCanvasLabel::getTmpDisplayPixmap(const QByteArray &bytes)
+{
+    const QImage decoded = CellImageCompose::decodePicture(bytes);
+    if (decoded.isNull())
+        return QPixmap();
+    QPixmap pixmap = QPixmap::fromImage(decoded);
+    const QSize target = deviceImageSize(controller);
+    if (pixmap.size() != target)
+        pixmap = pixmap.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    drawTextToPixmap(pixmap, true);
+    if (DeviceFamilies::isZatrek77Pro(getCurrentDeviceUUID()))
+        addRoundedCorners(pixmap, pixmap.height() / 9, pixmap.height() / 9);
+    return pixmap;
+}

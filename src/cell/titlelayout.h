@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QJsonObject>
+#include <QList>
+#include <QPainterPath>
+#include <QRect>
+#include <QString>
+
+class QImage;
+class QPainter;
+
+// How a key title is chosen, laid out and painted: pure rules that take the cell's facts as
+// arguments, so that they can be checked without a cell, a device or particular fonts.
+namespace TitleLayout {
+
+// The baselines of the lines of a title in a picture H pixels high, from the font's line height
+// h and ascent a. The text is split at "\n" with empty parts kept; every division truncates.
+QList<int> lineBaselines(const QString &alignment, int lineHeight, int ascent, int pictureHeight,
+                         int lineCount);
+
+// The outline of a title laid out in rect: each line centred by its own advance width.
+QPainterPath titlePath(const QRect &rect, const QFont &font, const QString &text,
+                       const QString &alignment);
+
+// The colour of the 2-pixel edge around the glyphs: on a composed image the complement of the
+// title colour, on the pixmap form grey for near-black titles and black otherwise.
+QColor imageStrokeColour(const QColor &title);
+QColor pixmapStrokeColour(const QColor &title);
+
+// What the title of a cell is made of.
+struct TitleInputs
+{
+    QString actionType;
+    bool showTitle = true;
+    int target = 0; // of the plugin's last title or image command
+    bool userTitleEnabled = true;
+    QString stateTitle;
+    QString pluginText; // the temporary display text
+    bool pageNumberShown = false;
+    int pageIndex = 1;
+    QString pageIndicatorText; // the page indicator's number, already worked out
+};
+
+// The text the composed image shows as title, and the page number a page-goto cell paints
+// beside it (empty when none).
+QString imageTitle(const TitleInputs &inputs);
+QString imagePageNumber(const TitleInputs &inputs);
+// The text of the pixmap form: the user's title above the plugin's text.
+QString pixmapTitle(const TitleInputs &inputs);
+
+// The page indicator's text from a main profile's Pages object: "1" without "Current", the
+// 1-based position of Current in "Pages", empty when it is not listed.
+QString pageIndicatorText(const QJsonObject &pagesObject);
+
+// The title font: the family and the point size + 2 of the state, bold 700 or 400.
+QFont titleFont(const QFont &base, const QString &family, int pointSize, bool bold, bool italic,
+                bool underline);
+
+// Paints a title outline: the edge, then the fill in the title colour, then a one-pixel pen.
+void paintOutline(QPainter &painter, const QPainterPath &path, const QColor &title,
+                  const QColor &stroke);
+// Paints a title as plain text over the whole picture.
+void paintPlain(QPainter &painter, const QRect &rect, const QFont &font, const QString &text,
+                const QString &alignment, const QColor &title);
+
+} // namespace TitleLayout

@@ -1,0 +1,165 @@
+#include "kxtestenv.h"
+
+#include "cell/titlelayout.h"
+
+#include <QFontMetrics>
+#include <QJsonArray>
+#include <QTest>
+
+class TestTitleLayout : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Rows: alignment, line height h, ascent a, picture height H, line count n, baselines.
+    void baselines_data()
+    {
+        QTest::addColumn<QString>("alignment");
+        QTest::addColumn<int>("h");
+        QTest::addColumn<int>("a");
+        QTest::addColumn<int>("H");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QList<int>>("expected");
+        // bottom: y0 = 72 - 16/4 + 16/6 = 70; last line 5 above it, the one before h higher
+        QTest::newRow("two lines at the bottom") << "bottom" << 16 << 12 << 72 << 2 << QList<int>{49, 65};
+        QTest::newRow("top, line height 13") << "top" << 13 << 10 << 72 << 1 << QList<int>{8};
+        QTest::newRow("top, line height 14") << "top" << 14 << 11 << 72 << 2 << QList<int>{9, 23};
+        QTest::newRow("middle") << "middle" << 16 << 12 << 72 << 1 << QList<int>{40};
+        QTest::newRow("middle, two lines") << "middle" << 16 << 12 << 72 << 2 << QList<int>{32, 48};
+        QTest::newRow("letter case makes it middle") << "Top" << 16 << 12 << 72 << 1 << QList<int>{40};
+        QTest::newRow("unknown alignment is middle") << "Bottom" << 16 << 12 << 72 << 1 << QList<int>{40};
+        QTest::newRow("no lines") << "bottom" << 16 << 12 << 72 << 0 << QList<int>{};
+    }
+
+    void baselines()
+    {
+        QFETCH(QString, alignment);
+        QFETCH(int, h);
+        QFETCH(int, a);
+        QFETCH(int, H);
+        QFETCH(int, n);
+        QFETCH(QList<int>, expected);
+        QCOMPARE(TitleLayout::lineBaselines(alignment, h, a, H, n), expected);
+    }
+
+    // The path places each line by its own width, centred, on the baselines above.
+    void pathFollowsTheLayout()
+    {
+        QFont font;
+        font.setPixelSize(14);
+        const QFontMetrics metrics(font);
+        const QPainterPath first = TitleLayout::titlePath(QRect(0, 0, 72, 72), font, "Wi", "bottom");
+        // A title ending in a line break: the empty last line lifts the visible one by a line.
+        QCOMPARE(qRound(first.boundingRect().bottom() - metrics.height()),
+                 qRound(TitleLayout::titlePath(QRect(0, 0, 72, 72), font, "Wi\n", "bottom").boundingRect().bottom()));
+        // Centred by its own advance: the line's middle is near the picture's middle.
+        const QRectF box = first.boundingRect();
+        QVERIFY2(qAbs(box.center().x() - 36) <= 3, qPrintable(QString::number(box.center().x())));
+        // A line wider than the picture overhangs both sides.
+        const QRectF wide = TitleLayout::titlePath(QRect(0, 0, 30, 72), font, "A much wider title", "top").boundingRect();
+        QVERIFY(wide.left() < 0 && wide.right() > 30);
+    }
+
+    void strokeColours_data()
+    {
+        QTest::addColumn<QColor>("title");
+        QTest::addColumn<QColor>("onImage");
+        QTest::addColumn<QColor>("onPixmap");
+        QTest::newRow("black") << QColor(Qt::black) << QColor(Qt::white) << QColor(100, 100, 100);
+        QTest::newRow("white") << QColor(Qt::white) << QColor(Qt::black) << QColor(Qt::black);
+        QTest::newRow("blue above 49") << QColor(40, 40, 60) << QColor(215, 215, 195) << QColor(Qt::black);
+        QTest::newRow("near black") << QColor(49, 20, 0) << QColor(206, 235, 255) << QColor(100, 100, 100);
+        QTest::newRow("half transparent black") << QColor(0, 0, 0, 128) << QColor(Qt::white)
+                                                << QColor(100, 100, 100);
+    }
+
+    void strokeColours()
+    {
+        QFETCH(QColor, title);
+        QFETCH(QColor, onImage);
+        QFETCH(QColor, onPixmap);
+        QCOMPARE(TitleLayout::imageStrokeColour(title), onImage);
+        QCOMPARE(TitleLayout::pixmapStrokeColour(title), onPixmap);
+    }
+
+    // Rows: the inputs and the texts of the image form (number, title) and the pixmap form.
+    void titleChoice_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("show");
+        QTest::addColumn<int>("target");
+        QTest::addColumn<bool>("userTitle");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("plugin");
+        QTest::addColumn<bool>("pageNumber");
+        QTest::addColumn<QString>("imageNumber");
+        QTest::addColumn<QString>("imageTitle");
+        QTest::addColumn<QString>("pixmapTitle");
+        const QString other = "com.example.plugin.action";
+        const QString pageGoto = "com.brenwick.kexora.page.goto";
+        const QString indicator = "com.brenwick.kexora.page.indicator";
+        QTest::newRow("state title") << other << true << 0 << true << "Mute" << "" << false << "" << "Mute" << "Mute";
+        QTest::newRow("plugin text fills an empty title")
+            << other << true << 1 << true << "" << "42" << false << "" << "42" << "42";
+        QTest::newRow("both: the pixmap stacks them")
+            << other << true << 0 << true << "Viewers" << "42" << false << "" << "Viewers" << "Viewers\n42";
+        QTest::newRow("show title off") << other << false << 0 << true << "Mute" << "42" << false << "" << "" << "";
+        QTest::newRow("target 2 hides everything")
+            << other << true << 2 << true << "Mute" << "42" << false << "" << "" << "";
+        QTest::newRow("negative target hides everything")
+            << other << true << -1 << true << "Mute" << "42" << false << "" << "" << "";
+        QTest::newRow("user titles off") << other << true << 0 << false << "Mute" << "42" << false << "" << "42" << "42";
+        QTest::newRow("page goto with number")
+            << pageGoto << true << 0 << true << "Go" << "" << true << "4" << "Go" << "4";
+        QTest::newRow("page goto without number")
+            << pageGoto << true << 0 << true << "Go" << "" << false << "" << "Go" << "";
+        QTest::newRow("page indicator ignores show title")
+            << indicator << false << 2 << false << "Mute" << "42" << false << "" << "3" << "3";
+    }
+
+    void titleChoice()
+    {
+        QFETCH(QString, type);
+        QFETCH(bool, show);
+        QFETCH(int, target);
+        QFETCH(bool, userTitle);
+        QFETCH(QString, title);
+        QFETCH(QString, plugin);
+        QFETCH(bool, pageNumber);
+        TitleLayout::TitleInputs inputs;
+        inputs.actionType = type;
+        inputs.showTitle = show;
+        inputs.target = target;
+        inputs.userTitleEnabled = userTitle;
+        inputs.stateTitle = title;
+        inputs.pluginText = plugin;
+        inputs.pageNumberShown = pageNumber;
+        inputs.pageIndex = 4;
+        inputs.pageIndicatorText = "3";
+        QTEST(TitleLayout::imagePageNumber(inputs), "imageNumber");
+        QTEST(TitleLayout::imageTitle(inputs), "imageTitle");
+        QTEST(TitleLayout::pixmapTitle(inputs), "pixmapTitle");
+    }
+
+    void pageIndicatorText()
+    {
+        const QJsonArray pages{"a", "b", "c"};
+        QCOMPARE(TitleLayout::pageIndicatorText(QJsonObject{{"Pages", pages}, {"Current", "c"}}), QString("3"));
+        QCOMPARE(TitleLayout::pageIndicatorText(QJsonObject{{"Pages", pages}}), QString("1"));
+        QCOMPARE(TitleLayout::pageIndicatorText(QJsonObject{{"Pages", pages}, {"Current", "C"}}), QString());
+    }
+
+    void titleFont()
+    {
+        QFont base;
+        const QFont font = TitleLayout::titleFont(base, "Noto Sans", 10, true, true, true);
+        QCOMPARE(font.pointSize(), 12);
+        QCOMPARE(font.weight(), QFont::Bold);
+        QVERIFY(font.italic());
+        QVERIFY(font.underline());
+        QCOMPARE(TitleLayout::titleFont(base, "Noto Sans", 10, false, false, false).weight(), QFont::Normal);
+    }
+};
+
+KX_TEST(TestTitleLayout)
+#include "tst_titlelayout.moc"
