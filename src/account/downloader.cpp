@@ -261,7 +261,7 @@ void Downloader::singleDownload(const QUrl &url, qint64 length, const QString &f
         if (!reply->isFinished())
             loop.exec();
     }
-    const QByteArray rest = reply->readAll();
+    const QByteArray rest = reply->isOpen() ? reply->readAll() : QByteArray();
     if (file.write(rest) != rest.size())
         writeFailed = true;
     file.close();

@@ -181,7 +181,7 @@ bool KXServiceStandIn::Private::serveFileRequest(const Request &request, const Q
     QByteArray body = file.content;
     qint64 start = 0, end = size - 1;
     const QByteArray range = request.header("range");
-    if (!range.isEmpty() && !file.ignoreRange && !file.acceptRanges.isEmpty()) {
+    if (!range.isEmpty() && !file.ignoreRange && file.acceptRanges == "bytes") {
         if (!parseRange(range, size, &start, &end)) {
             res.status = 416;
             return true;

@@ -57,12 +57,23 @@ public:
         QList<QPair<QByteArray, QByteArray>> headers;
         int delayMs = 0;   // wait before answering
         bool hang = false; // never answer, until releaseHanging() or the server stops
+
+        static Reply with(int status, const QByteArray &body, const QByteArray &contentType = "application/json")
+        {
+            Reply reply;
+            reply.status = status;
+            reply.body = body;
+            reply.contentType = contentType;
+            return reply;
+        }
     };
     using Handler = std::function<Reply(const Request &)>;
 
     struct File {
         QByteArray content;
-        QByteArray acceptRanges = "bytes"; // "Accept-Ranges" value; empty: header left out
+        // "Accept-Ranges" value; anything but "bytes" serves no ranges. (cpp-httplib announces
+        // "bytes" on HEAD when no value is set, so a missing header cannot be played.)
+        QByteArray acceptRanges = "bytes";
         int headStatus = 200;              // status of a HEAD probe (405: HEAD refused)
         bool headLength = true;            // HEAD tells the length
         int dropAfter = -1;                // the next `drops` GETs close the connection after this many bytes
