@@ -310,7 +310,9 @@ KXServiceStandIn::KXServiceStandIn()
     d->server.Patch(any, handler);
     d->port = d->server.bind_to_any_port("127.0.0.1");
     d->thread = std::thread([this] { d->server.listen_after_bind(); });
-    // The socket listens from bind on: requests wait in its queue until the thread accepts them.
+    // stop() only reaches a server that runs: wait until the thread has started it.
+    while (d->port > 0 && !d->server.is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 KXServiceStandIn::~KXServiceStandIn()
