@@ -193,6 +193,7 @@ void KXUser::updateLoginState(bool isLogin, const QJsonObject &accountInfo)
     if (!isLogin)
         m_token.clear();
     saveToken();
+    QDir().mkpath(Utilities::getKexoraAccountPath());
     Utilities::saveLocalUserInfo(QString::fromUtf8(QJsonDocument(accountInfo).toJson(QJsonDocument::Compact)));
 }
 
