@@ -63,7 +63,7 @@ private slots:
             QTRY_VERIFY(reporter.softwareRecordId() > 0);
             reporter.upLoadDeviceInfo(device("SN1"));
             reporter.uploadSoftwareQuit();
-            QCOMPARE(server.requests().size(), 3);
+            QTRY_COMPARE(server.requests().size(), 3);
         } else {
             reporter.upLoadDeviceInfo(device("SN1"));
             reporter.uploadSoftwareQuit();
