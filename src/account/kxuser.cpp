@@ -55,11 +55,6 @@ QString withoutLastSuffix(const QString &fileName)
     return dot < 0 ? fileName : fileName.left(dot);
 }
 
-QString translated(const QString &key, const QString &defaultText)
-{
-    return LanguageUtilities::instance()->getTranslation(key, defaultText);
-}
-
 bool isPluginTag(const QString &tag)
 {
     return tag == QLatin1String("getKexoraPlugin") || tag == QLatin1String("getTakivPlugin");
@@ -391,12 +386,10 @@ QString KXUser::installedFolder(const QString &tag, const QString &downloadAddre
     return installedFolderFor(tag, fileNameOf(downloadAddress));
 }
 
-void KXUser::notifyInstalled(const QString &titleKey, const QString &titleDefault, const QString &messageKey,
-                             const QString &messageDefault, const QString &name)
+void KXUser::notifyInstalled(QString title, const QString &message, const QString &name)
 {
-    const QString title = translated(titleKey, titleDefault).replace(QStringLiteral("%1"), name);
-    emit sigCreateTmpNotification(title, translated(messageKey, messageDefault), QPixmap(QStringLiteral(":/images/information.png")),
-                                  1500);
+    title.replace(QStringLiteral("%1"), name);
+    emit sigCreateTmpNotification(title, message, QPixmap(QStringLiteral(":/images/information.png")), 1500);
 }
 
 void KXUser::handleSingleProduct(const QString &tag, const QString &requestedId, const QJsonObject &data)
@@ -427,10 +420,10 @@ void KXUser::handleSingleProduct(const QString &tag, const QString &requestedId,
         return;
     }
 
+    LanguageUtilities *language = LanguageUtilities::instance();
     if (isPluginTag(tag)) {
-        notifyInstalled(QStringLiteral("PluginHasBeenInstalled"), QStringLiteral("\"%1\"插件已经安装。"),
-                        QStringLiteral("YouCanFindThisPluginInTheActionList"), QStringLiteral("您可以在操作列表中找到此插件。"),
-                        name);
+        notifyInstalled(language->getTranslation(QStringLiteral("PluginHasBeenInstalled"), QStringLiteral("\"%1\"插件已经安装。")),
+                        language->getTranslation(QStringLiteral("YouCanFindThisPluginInTheActionList"), QStringLiteral("您可以在操作列表中找到此插件。")), name);
         QString pluginName = fileName;
         pluginName.replace(QRegularExpression(QStringLiteral("KXPlugin"), QRegularExpression::CaseInsensitiveOption),
                            QStringLiteral("kxPlugin"));
@@ -438,17 +431,14 @@ void KXUser::handleSingleProduct(const QString &tag, const QString &requestedId,
             m_installer->deletePluginCacheData(pluginName);
         emit sigUpdatePlugin(pluginName, Utilities::getKexoraPluginsPath());
     } else if (tag == QLatin1String("getKexoraIcon") || tag == QLatin1String("getTakivIcon")) {
-        notifyInstalled(QStringLiteral("IconPackHasBeenInstalled"), QStringLiteral("\"%1\"图标包已经安装。"),
-                        QStringLiteral("YouCanFindThisIconPackInTheIconLibrary"),
-                        QStringLiteral("您可以在图标库中找到此图标包。"), name);
+        notifyInstalled(language->getTranslation(QStringLiteral("IconPackHasBeenInstalled"), QStringLiteral("\"%1\"图标包已经安装。")),
+                        language->getTranslation(QStringLiteral("YouCanFindThisIconPackInTheIconLibrary"), QStringLiteral("您可以在图标库中找到此图标包。")), name);
     } else if (tag == QLatin1String("getKexoraNumberKeycap")) {
-        notifyInstalled(QStringLiteral("CapPackHasBeenInstalled"), QStringLiteral("\"%1\"数字键帽包已经安装。"),
-                        QStringLiteral("YouCanFindThisCapPackInTheCapLibrary"),
-                        QStringLiteral("您可以在数字键帽库中找到此数字键帽包。"), name);
+        notifyInstalled(language->getTranslation(QStringLiteral("CapPackHasBeenInstalled"), QStringLiteral("\"%1\"数字键帽包已经安装。")),
+                        language->getTranslation(QStringLiteral("YouCanFindThisCapPackInTheCapLibrary"), QStringLiteral("您可以在数字键帽库中找到此数字键帽包。")), name);
     } else if (tag == QLatin1String("getTakivKeycapSkin")) {
-        notifyInstalled(QStringLiteral("CapPackHasBeenInstalled"), QStringLiteral("\"%1\" Yiflan8 键帽包已经安装。"),
-                        QStringLiteral("YouCanFindThisCapPackInTheCapLibrary"),
-                        QStringLiteral("您可以在 Yiflan8 键帽库中找到此 Yiflan8 键帽包。"), name);
+        notifyInstalled(language->getTranslation(QStringLiteral("CapPackHasBeenInstalled"), QStringLiteral("\"%1\" Yiflan8 键帽包已经安装。")),
+                        language->getTranslation(QStringLiteral("YouCanFindThisCapPackInTheCapLibrary"), QStringLiteral("您可以在 Yiflan8 键帽库中找到此 Yiflan8 键帽包。")), name);
     }
 }
 

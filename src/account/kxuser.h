@@ -104,8 +104,7 @@ private:
     void handleSingleProduct(const QString &tag, const QString &requestedId, const QJsonObject &data);
     QString installedFolder(const QString &tag, const QString &downloadAddress) const;
     void saveToken();
-    void notifyInstalled(const QString &titleKey, const QString &titleDefault, const QString &messageKey,
-                         const QString &messageDefault, const QString &name);
+    void notifyInstalled(QString title, const QString &message, const QString &name);
 
     bool m_isLogin = false;
     QString m_token;

@@ -26,11 +26,6 @@ std::function<void()> &pluginNotifier()
     return notifier;
 }
 
-QString translated(const QString &key, const QString &defaultText)
-{
-    return LanguageUtilities::instance()->getTranslation(key, defaultText);
-}
-
 } // namespace
 
 void KXUserButton::setPluginNotifier(std::function<void()> notifier)
@@ -107,6 +102,7 @@ void KXUserButton::showPicture(const QPixmap &pixmap)
 
 void KXUserButton::buildMenu(bool signedIn, const QString &nickName)
 {
+    LanguageUtilities *language = LanguageUtilities::instance();
     m_menu->clear();
     auto addHeader = [this](const QString &title) {
         auto *action = new QWidgetAction(m_menu);
@@ -124,13 +120,13 @@ void KXUserButton::buildMenu(bool signedIn, const QString &nickName)
     };
     if (signedIn) {
         addHeader(nickName);
-        addEntry(translated(QStringLiteral("ViewAccount"), QStringLiteral("查看账户")), &KXUser::viewUserInfo);
+        addEntry(language->getTranslation(QStringLiteral("ViewAccount"), QStringLiteral("查看账户")), &KXUser::viewUserInfo);
         m_menu->addSeparator();
-        addEntry(translated(QStringLiteral("Logout"), QStringLiteral("退出登录")), &KXUser::logout);
+        addEntry(language->getTranslation(QStringLiteral("Logout"), QStringLiteral("退出登录")), &KXUser::logout);
     } else {
-        addHeader(translated(QStringLiteral("Account"), QStringLiteral("账户")));
-        addEntry(translated(QStringLiteral("CreateAccount"), QStringLiteral("创建账户")), &KXUser::createUser);
-        addEntry(translated(QStringLiteral("Login"), QStringLiteral("登录")), &KXUser::login);
+        addHeader(language->getTranslation(QStringLiteral("Account"), QStringLiteral("账户")));
+        addEntry(language->getTranslation(QStringLiteral("CreateAccount"), QStringLiteral("创建账户")), &KXUser::createUser);
+        addEntry(language->getTranslation(QStringLiteral("Login"), QStringLiteral("登录")), &KXUser::login);
     }
 }
 
