@@ -157,22 +157,44 @@ quint64 Downloader::readyToDownload(const QString &url, const QString &fileName,
         return 0;
     }
 
-    QNetworkAccessManager network;
-    QNetworkReply *probe = network.head(makeRequest(address, followRedirects));
-    connect(this, &Downloader::sigCancelSingleDownload, probe, &QNetworkReply::abort);
-    {
+    struct Probe {
+        int status = 0;
+        QUrl finalUrl;
+        QNetworkReply::NetworkError error = QNetworkReply::NoError;
+        QString errorText;
+        qint64 length = 0;
+        bool acceptRanges = false;
+    };
+    auto probeAt = [this, followRedirects](const QUrl &target) {
+        QNetworkAccessManager network;
+        QNetworkReply *reply = network.head(makeRequest(target, followRedirects));
+        connect(this, &Downloader::sigCancelSingleDownload, reply, &QNetworkReply::abort);
         QEventLoop loop;
-        connect(probe, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        if (!probe->isFinished())
+        connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        if (!reply->isFinished())
             loop.exec();
-    }
-    const int status = probe->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QUrl finalUrl = probe->url();
-    const QNetworkReply::NetworkError probeError = probe->error();
-    const QString probeErrorText = probe->errorString();
-    const qint64 length = probe->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-    const bool acceptRanges = probe->rawHeader(QByteArrayLiteral("Accept-Ranges")) == "bytes";
-    delete probe;
+        Probe probe;
+        probe.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        probe.finalUrl = reply->url();
+        probe.error = reply->error();
+        probe.errorText = reply->errorString();
+        probe.length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        probe.acceptRanges = reply->rawHeader(QByteArrayLiteral("Accept-Ranges")) == "bytes";
+        delete reply;
+        return probe;
+    };
+    Probe probe = probeAt(address);
+    // After a redirect the final address is asked again: a followed HEAD does not always keep
+    // the headers of the last answer.
+    if (!m_cancelled && probe.status == 200 && probe.finalUrl.isValid() && probe.finalUrl != address
+        && KXServicePolicy::isAllowed(probe.finalUrl))
+        probe = probeAt(probe.finalUrl);
+    const int status = probe.status;
+    const QUrl finalUrl = probe.finalUrl;
+    const QNetworkReply::NetworkError probeError = probe.error;
+    const QString probeErrorText = probe.errorText;
+    const qint64 length = probe.length;
+    const bool acceptRanges = probe.acceptRanges;
 
     if (m_cancelled) {
         finishCall();

@@ -239,7 +239,11 @@ private slots:
         Session s;
         QVERIFY(s.signIn());
         QSignalSpy state(&s.user, &KXUser::sigUpdateLoginState);
-        s.server.route(path == "/client/order/product" ? "POST" : "GET", path, KXServiceStandIn::Reply::with(200, body));
+        KXServiceStandIn::Reply reply = KXServiceStandIn::Reply::with(200, body);
+        // The owned-products answer comes after the account data, which would sign in again.
+        if (path == "/client/order/product")
+            reply.delayMs = 300;
+        s.server.route(path == "/client/order/product" ? "POST" : "GET", path, reply);
         if (path.startsWith("/user/productInfo"))
             s.user.onGetPlugin("tok", "p1");
         else
