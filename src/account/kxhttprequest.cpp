@@ -1,7 +1,9 @@
 #include "account/kxhttprequest.h"
 
 #include "account/kxservicepolicy.h"
+#include "common/kxsecretstore.h"
 #include "common/serviceaddress.h"
+#include "common/utilities_paths.h"
 #include "common/utilities_language.h"
 #include "edition/kxcoreconfiguration.h"
 #include "objectstore/kxobjectstore.h"
@@ -15,6 +17,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QSemaphore>
+#include <QSettings>
 #include <QSysInfo>
 #include <QThread>
 #include <QTimer>
@@ -285,6 +288,42 @@ int KXHttpRequest::uploadFileToALiYunOSS(const QString &AccessKeyId, const QStri
     request.objectName = ObjectName;
     request.content = file.readAll();
     return KXObjectStore::putObject(request) ? 1 : 0;
+}
+
+namespace {
+
+struct StorageSettings {
+    QString endpoint, region, bucket, accessKeyId;
+};
+
+StorageSettings storageSettings()
+{
+    QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
+    return {settings.value(QStringLiteral("ObjectStorage/Endpoint")).toString().trimmed(),
+            settings.value(QStringLiteral("ObjectStorage/Region")).toString().trimmed(),
+            settings.value(QStringLiteral("ObjectStorage/Bucket")).toString().trimmed(),
+            settings.value(QStringLiteral("ObjectStorage/AccessKeyId")).toString().trimmed()};
+}
+
+} // namespace
+
+bool KXHttpRequest::isObjectStorageConfigured()
+{
+    const StorageSettings storage = storageSettings();
+    return !storage.endpoint.isEmpty() && !storage.region.isEmpty() && !storage.bucket.isEmpty()
+           && !storage.accessKeyId.isEmpty() && KXSecretStore::contains(objectStorageSecretName());
+}
+
+int KXHttpRequest::uploadFileToConfiguredStorage(const QString &objectName, const QString &filePath)
+{
+    if (!isObjectStorageConfigured())
+        return 0;
+    const StorageSettings storage = storageSettings();
+    const QString secret = KXSecretStore::read(objectStorageSecretName());
+    if (secret.isEmpty())
+        return 0;
+    return uploadFileToALiYunOSS(storage.accessKeyId, secret, storage.endpoint, storage.region, storage.bucket,
+                                 objectName, filePath);
 }
 
 QByteArray KXHttpRequest::blockingGetWithTimeout(const QString &url, int timeout)

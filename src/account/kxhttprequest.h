@@ -44,6 +44,13 @@ public:
                                           const QString &ObjectName, const QString &FilePath);
     Q_INVOKABLE void getHttpRequest_zdy(const QString &interfaceAddress);
 
+    // Uploads a file with the object storage of the settings file ("ObjectStorage/Endpoint",
+    // "ObjectStorage/Region", "ObjectStorage/Bucket", "ObjectStorage/AccessKeyId") and the secret
+    // "objectStorage/accessKeySecret" of the secrets store; 0 when any of them is not set.
+    int uploadFileToConfiguredStorage(const QString &objectName, const QString &filePath);
+    static bool isObjectStorageConfigured();
+    static QString objectStorageSecretName() { return QStringLiteral("objectStorage/accessKeySecret"); }
+
     // GET on a worker thread; the body, or empty on an invalid or refused address, an error
     // (HTTP status 400 and above included) or when the time-out passes first.
     static QByteArray blockingGetWithTimeout(const QString &url, int timeout);

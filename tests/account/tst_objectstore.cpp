@@ -3,6 +3,10 @@
 
 #include "account/kxhttprequest.h"
 #include "objectstore/kxobjectstore.h"
+#include "common/kxsecretstore.h"
+#include "common/utilities_paths.h"
+
+#include <QSettings>
 
 #include <QCryptographicHash>
 #include <QProcess>
@@ -74,6 +78,31 @@ private slots:
         key = opensslHmac(key, "oss");
         key = opensslHmac(key, "aliyun_v4_request");
         QCOMPARE(match.captured(2).toLatin1(), opensslHmac(key, toSign));
+    }
+
+    void storageFromTheSettings()
+    {
+        KXTest::resetUserData();
+        KXSecretStore::resetCachedKey();
+        KXServiceStandIn server;
+        QTemporaryDir dir;
+        KXTest::writeFile(dir.path() + "/dump", "dump bytes");
+        KXHttpRequest request;
+        QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
+        settings.setValue("ObjectStorage/Endpoint", server.baseUrl());
+        settings.setValue("ObjectStorage/Region", "region-7");
+        settings.setValue("ObjectStorage/Bucket", "bucket-a");
+        settings.setValue("ObjectStorage/AccessKeyId", "AKID");
+        settings.sync();
+        // Without its secret the storage is not configured: nothing is sent.
+        QVERIFY(!KXHttpRequest::isObjectStorageConfigured());
+        QCOMPARE(request.uploadFileToConfiguredStorage("d/1.dmp", dir.path() + "/dump"), 0);
+        QVERIFY(server.requests().isEmpty());
+        QVERIFY(KXSecretStore::store(KXHttpRequest::objectStorageSecretName(), "storage-secret"));
+        QCOMPARE(request.uploadFileToConfiguredStorage("d/1.dmp", dir.path() + "/dump"), 1);
+        QCOMPARE(server.objects().value("/d/1.dmp"), QByteArray("dump bytes"));
+        QVERIFY(server.requests().at(0).header("authorization").startsWith("OSS4-HMAC-SHA256 Credential=AKID/"));
+        QVERIFY(!KXTest::readFile(Utilities::getKexoraConfigFilePath()).contains("storage-secret"));
     }
 
     void refusalsGiveZero()
