@@ -79,6 +79,7 @@ Kexora::Kexora(QWidget *parent)
     // window.
 
     qInfo("Init app - begin");
+    createAccount();
 
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);

@@ -20,6 +20,8 @@ class KXActionCanvasLabel;
 class KXActionCanvasWidget;
 class KXActionTouchBarWidget;
 class KXDebugger;
+class KXDownloadProgressWidget;
+class KXUser;
 class KXDevice;
 class KXDeviceConnectListWidget;
 class KXLightKnoLabel;
@@ -186,6 +188,9 @@ public:
     KXActionCanvasWidget *actionCanvas() const { return actionCanvasWidget; }
     KXDeviceConnectListWidget *deviceConnectList() const { return kxDeviceConnectListWidget; }
     KXDebugger *debugger() const { return kxDebugger; }
+    // The account and its download panel, made by the constructor.
+    QPointer<KXUser> account() const { return m_kxUser; }
+    KXDownloadProgressWidget *downloadProgressWidget() const { return kxDownloadProgressWidget; }
 
     // How often the profile ("onProfileChanged"), the current device ("onUsbDeviceChanged") or
     // a page ("onPageChanged") changed; the multi-cell paste compares them to stop its work.
@@ -297,6 +302,11 @@ private:
     // with the canvas and taken back when the window goes.
     void installViewServices();
     static void uninstallViewServices();
+    // The account object and its download panel (constructor), their connections to the
+    // sub-windows (initWidget) and the account events of outside requests.
+    void createAccount();
+    void wireAccount();
+    bool handleAccountRequest(const QString &arguments);
     static void cacheInstalledApplicationIcons();
 
     // Device connection. lockVariant: 0 onLockScreen, 1 with, 2 without the screen-off packet.
@@ -372,8 +382,11 @@ private:
     QWidget *topBarFiller = nullptr;
     QRecursiveMutex m_enumerationMutex;
     QTemporaryDir m_temporaryDir;
-    // The account object KXUser (guarded pointer), the animated tips, the notification list,
-    // the download list and the progress overlay come with their own work.
+    // The account object, held through a guarded pointer for the whole run, and the download
+    // panel. The animated tips, the notification list and the progress overlay come with their
+    // own work.
+    QPointer<KXUser> m_kxUser;
+    KXDownloadProgressWidget *kxDownloadProgressWidget = nullptr;
     QPointer<QCefContext> m_cefContext;
     // Warms the web engine up; never shown. Null when the step was skipped or there is no
     // web engine in this process.

@@ -35,6 +35,7 @@ void Kexora::initWidget()
     qInfo("initWidget _ KXDebugger start ");
     kxDebugger = new KXDebugger;
     kxDebugger->hide();
+    wireAccount();
 
     // The upload-progress dialog KXUploadDialog, the settings dialog KXSetting (with its
     // reference to this window) and the store window KXStore are made here, each top-level and

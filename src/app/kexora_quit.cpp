@@ -1,5 +1,6 @@
 #include "app/kexora.h"
 
+#include "account/kxuser.h"
 #include "app/kxdebugger.h"
 #include "app/kxsystemtrayicon.h"
 #include "canvas/kxactioncanvaswidget.h"
@@ -201,7 +202,9 @@ Kexora::~Kexora()
 
     stopBackupWorker();
 
-    // The account object cancels its downloads here (KXUser::cancelAllDownloads).
+    // The account's downloads end before the account, a child of the window, goes.
+    if (m_kxUser)
+        m_kxUser->cancelAllDownloads();
     // Every device connection closes before the services the devices use are released.
     if (actionCanvasWidget)
         actionCanvasWidget->closeAllDeviceConnected();

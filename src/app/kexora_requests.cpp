@@ -14,7 +14,8 @@ void Kexora::restoreWindow(QString arguments)
     else
         qInfo() << "Request of another instance:" << arguments.left(loggedCharacters) << "... (" << arguments.size()
                 << "characters)";
-    // Package files (profiles, plugins, icon packs, action packages, bundles) and the store and
-    // sign-in events of an address's query are handled here with the request work.
+    // Package files (profiles, plugins, icon packs, action packages, bundles) are handled here
+    // with the request work; the store and sign-in events of an address's query go to the account.
+    handleAccountRequest(arguments);
     showKexora();
 }

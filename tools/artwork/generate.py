@@ -393,6 +393,15 @@ def build_compiled(jobs):
         jobs.picture(keycap_skin_svg(CALC_DIG, skin), img("Mequal71_caclu-dig", f"caclu{i}.png"), 288, 352)
     for name, glyph, acc in content.CATEGORY_ICONS:
         jobs.icon_pair(icon(glyph(), acc), img("CategoryIcon", name))
+    # the account's download button, download rows and notices
+    down = g.arrow(24, 8, 24, 36, "#E6E6E6", 5, 12) + '<path d="M10 40 H38" stroke="#E6E6E6" stroke-width="5" stroke-linecap="round"/>'
+    jobs.picture(svg(down, view="0 0 48 48", w=48, h=48), img("down.png"), 48, 48)
+    for colour, name in (("#969696", "cancel_close_delete_icon_969696.png"), ("#FFFFFF", "cancel_close_delete_icon_255255255.png")):
+        cross = f'<path d="M5 5 L13 13 M13 5 L5 13" stroke="{colour}" stroke-width="2" stroke-linecap="round"/>'
+        jobs.picture(svg(cross, view="0 0 18 18", w=18, h=18), img(name), 18, 18)
+    info = ('<circle cx="24" cy="24" r="21" fill="#2F8CFF"/><circle cx="24" cy="13" r="3.5" fill="#FFFFFF"/>'
+            '<path d="M24 21 V36" stroke="#FFFFFF" stroke-width="6" stroke-linecap="round"/>')
+    jobs.picture(svg(info, view="0 0 48 48", w=48, h=48), img("information.png"), 48, 48)
 
 
 def main():

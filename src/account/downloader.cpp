@@ -1,0 +1,453 @@
+#include "account/downloader.h"
+
+#include "account/downloadtool.h"
+#include "account/kxservicepolicy.h"
+
+#include <QCryptographicHash>
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+
+#include <climits>
+#include <cstdio>
+
+namespace {
+
+// Replaces the target in one step, so a reader sees the old file or the new one, never half.
+bool replaceFile(const QString &from, const QString &to)
+{
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+QByteArray sha256Of(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&file);
+    return hash.result().toHex();
+}
+
+// Progress signals carry ints; larger files are reported in proportion.
+int scaled(qint64 value, qint64 total)
+{
+    const qint64 divisor = total > INT_MAX ? total / INT_MAX + 1 : 1;
+    return int(qMin<qint64>(value / divisor, INT_MAX));
+}
+
+} // namespace
+
+Downloader::Downloader(QObject *parent)
+    : QObject(parent)
+    , m_transferTimeoutMs(KXServicePolicy::transferTimeoutMs)
+{
+}
+
+Downloader::~Downloader()
+{
+    cancelDownload();
+}
+
+QString Downloader::partFileName(const QString &target, int part)
+{
+    return target + QStringLiteral("_Part_") + QString::number(part);
+}
+
+QString Downloader::assemblyFileName(const QString &target)
+{
+    return target + QStringLiteral(".part");
+}
+
+bool Downloader::checkIsNetworkOnline() const
+{
+    // Requests fail on their own without a network; a guess here would only block the offline
+    // stand-ins and local services.
+    return true;
+}
+
+QNetworkRequest Downloader::makeRequest(const QUrl &url, bool followRedirects) const
+{
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         followRedirects ? QNetworkRequest::NoLessSafeRedirectPolicy
+                                         : QNetworkRequest::ManualRedirectPolicy);
+    request.setTransferTimeout(m_transferTimeoutMs);
+    return request;
+}
+
+QByteArray Downloader::downloadAppInformation(const QString &url)
+{
+    return downloadAppInformation(url, true);
+}
+
+QByteArray Downloader::downloadAppInformation(const QString &url, bool followRedirects)
+{
+    m_downloading = true;
+    m_single = true;
+    m_cancelled = false;
+    m_received = 0;
+    QByteArray body;
+    const QUrl address = QUrl::fromUserInput(url);
+    if (KXServicePolicy::isAllowed(address)) {
+        QNetworkAccessManager network;
+        QNetworkReply *reply = network.get(makeRequest(address, followRedirects));
+        connect(this, &Downloader::sigCancelSingleDownload, reply, &QNetworkReply::abort);
+        QEventLoop loop;
+        connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        if (!reply->isFinished())
+            loop.exec();
+        if (reply->error() == QNetworkReply::NoError)
+            body = reply->readAll();
+        delete reply;
+    }
+    m_downloading = false;
+    m_single = false;
+    return body;
+}
+
+quint64 Downloader::readyToDownload(const QString &url, const QString &fileName)
+{
+    return readyToDownload(url, fileName, 1, true);
+}
+
+quint64 Downloader::readyToDownload(const QString &url, const QString &fileName, int threadCount)
+{
+    return readyToDownload(url, fileName, threadCount, true);
+}
+
+void Downloader::finishCall()
+{
+    m_downloading = false;
+    m_single = false;
+    m_expectedSha256.clear();
+}
+
+void Downloader::fail(QNetworkReply::NetworkError error, const QString &text)
+{
+    if (m_failed)
+        return;
+    m_failed = true;
+    emit sigDownloadError(error, text);
+    emit sigDownloadFailed(error, text);
+}
+
+quint64 Downloader::readyToDownload(const QString &url, const QString &fileName, int threadCount,
+                                    bool followRedirects)
+{
+    if (m_downloading)
+        return 0;
+    m_received = 0;
+    m_cancelled = false;
+    m_failed = false;
+    m_downloading = true;
+    m_single = true;
+    QElapsedTimer timer;
+    timer.start();
+
+    const QUrl address = QUrl::fromUserInput(url);
+    if (!KXServicePolicy::isAllowed(address) || fileName.isEmpty() || QFileInfo(fileName).fileName().isEmpty()) {
+        fail(QNetworkReply::ProtocolUnknownError,
+             fileName.isEmpty() ? QStringLiteral("no target file") : KXServicePolicy::refusedText());
+        finishCall();
+        return 0;
+    }
+
+    struct Probe {
+        int status = 0;
+        QUrl finalUrl;
+        QNetworkReply::NetworkError error = QNetworkReply::NoError;
+        QString errorText;
+        qint64 length = 0;
+        bool acceptRanges = false;
+    };
+    auto probeAt = [this, followRedirects](const QUrl &target) {
+        QNetworkAccessManager network;
+        QNetworkReply *reply = network.head(makeRequest(target, followRedirects));
+        connect(this, &Downloader::sigCancelSingleDownload, reply, &QNetworkReply::abort);
+        QEventLoop loop;
+        connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        if (!reply->isFinished())
+            loop.exec();
+        Probe probe;
+        probe.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        probe.finalUrl = reply->url();
+        probe.error = reply->error();
+        probe.errorText = reply->errorString();
+        probe.length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        probe.acceptRanges = reply->rawHeader(QByteArrayLiteral("Accept-Ranges")) == "bytes";
+        delete reply;
+        return probe;
+    };
+    Probe probe = probeAt(address);
+    // After a redirect the final address is asked again: a followed HEAD does not always keep
+    // the headers of the last answer.
+    if (!m_cancelled && probe.status == 200 && probe.finalUrl.isValid() && probe.finalUrl != address
+        && KXServicePolicy::isAllowed(probe.finalUrl))
+        probe = probeAt(probe.finalUrl);
+    const int status = probe.status;
+    const QUrl finalUrl = probe.finalUrl;
+    const QNetworkReply::NetworkError probeError = probe.error;
+    const QString probeErrorText = probe.errorText;
+    const qint64 length = probe.length;
+    const bool acceptRanges = probe.acceptRanges;
+
+    if (m_cancelled) {
+        finishCall();
+        return 0;
+    }
+    // Servers that do not answer HEAD still serve the file to a plain GET.
+    const bool headRefused = status == 405 || status == 501;
+    if (status != 200 && !headRefused) {
+        qInfo() << "Downloader  Request failed with status code:" << status;
+        fail(probeError != QNetworkReply::NoError ? probeError : QNetworkReply::UnknownServerError,
+             probeError != QNetworkReply::NoError ? probeErrorText
+                                                  : QStringLiteral("probe answered %1").arg(status));
+        finishCall();
+        return 0;
+    }
+
+    if (!headRefused)
+        emit sigGetContentLength(length);
+    qInfo() << "Downloader status code:" << status;
+    qInfo() << "数据大小:" << length;
+    qInfo() << "是否支持以字节为单位的范围:" << (acceptRanges ? "true" : "false");
+    qInfo() << "获取数据大小耗时：" << timer.elapsed() << "ms";
+
+    // Ranges need a known length with at least one byte per part.
+    if (headRefused || threadCount < 2 || !acceptRanges || length < threadCount) {
+        m_single = true;
+        singleDownload(headRefused ? address : finalUrl, headRefused ? 0 : length, fileName, followRedirects);
+    } else {
+        m_single = false;
+        mulitDownload(finalUrl, length, fileName, threadCount, followRedirects);
+    }
+    finishCall();
+    if (headRefused)
+        return m_failed || m_cancelled ? 0 : quint64(QFileInfo(fileName).size());
+    return quint64(length);
+}
+
+bool Downloader::finish(const QString &assembly, const QString &target, qint64 expectedLength)
+{
+    const qint64 size = QFileInfo(assembly).size();
+    if (expectedLength >= 0 && size != expectedLength) {
+        QFile::remove(assembly);
+        fail(QNetworkReply::UnknownContentError,
+             QStringLiteral("received %1 of %2 bytes").arg(size).arg(expectedLength));
+        return false;
+    }
+    if (!m_expectedSha256.isEmpty() && sha256Of(assembly) != m_expectedSha256) {
+        QFile::remove(assembly);
+        fail(QNetworkReply::UnknownContentError, QStringLiteral("the file's SHA-256 does not match"));
+        return false;
+    }
+    if (!replaceFile(assembly, target)) {
+        QFile::remove(assembly);
+        fail(QNetworkReply::UnknownContentError, QStringLiteral("the file cannot be put in place"));
+        return false;
+    }
+    emit sigDownloadCompleted(target);
+    return true;
+}
+
+void Downloader::singleDownload(const QUrl &url, qint64 length, const QString &fileName, bool followRedirects)
+{
+    const QString assembly = assemblyFileName(fileName);
+    QFile file(assembly);
+    file.remove();
+    if (!file.open(QIODevice::WriteOnly)) {
+        qWarning() << "Downloader: cannot write" << file.errorString();
+        fail(QNetworkReply::UnknownContentError, QStringLiteral("cannot write: ") + file.errorString());
+        return;
+    }
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                        | QFileDevice::ReadOther);
+
+    QNetworkAccessManager network;
+    QNetworkReply *reply = network.get(makeRequest(url, followRedirects));
+    connect(this, &Downloader::sigCancelSingleDownload, reply, &QNetworkReply::abort);
+    bool writeFailed = false;
+    connect(reply, &QIODevice::readyRead, this, [&] {
+        const QByteArray bytes = reply->readAll();
+        if (file.write(bytes) != bytes.size())
+            writeFailed = true;
+    });
+    {
+        QEventLoop loop;
+        connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        if (!reply->isFinished())
+            loop.exec();
+    }
+    const QByteArray rest = reply->isOpen() ? reply->readAll() : QByteArray();
+    if (file.write(rest) != rest.size())
+        writeFailed = true;
+    file.close();
+    const QNetworkReply::NetworkError error = reply->error();
+    const QString errorText = reply->errorString();
+    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+    delete reply;
+
+    if (m_cancelled) {
+        file.remove();
+        emit sigDownloadError(QNetworkReply::OperationCanceledError, errorText);
+        return;
+    }
+    if (error != QNetworkReply::NoError || writeFailed) {
+        file.remove();
+        fail(error != QNetworkReply::NoError ? error : QNetworkReply::UnknownContentError,
+             error != QNetworkReply::NoError ? errorText : QStringLiteral("cannot write the file"));
+        return;
+    }
+    const qint64 expected = length > 0 ? length : (announced.isValid() ? announced.toLongLong() : -1);
+    finish(assembly, fileName, expected);
+}
+
+void Downloader::mulitDownload(const QUrl &url, qint64 length, const QString &fileName, int count,
+                               bool followRedirects)
+{
+    // The ranges ask for the final address of the probe and follow redirects from there.
+    Q_UNUSED(followRedirects)
+    QEventLoop loop;
+    connect(this, &Downloader::sigQuit, &loop, &QEventLoop::quit);
+    startMulitDownload(url, length, fileName, count, followRedirects);
+    if (m_completedParts < m_partCount)
+        loop.exec();
+}
+
+void Downloader::startMulitDownload(const QUrl &url, qint64 length, const QString &fileName, int count,
+                                    bool followRedirects)
+{
+    Q_UNUSED(followRedirects)
+    m_url = url;
+    m_totalSize = length;
+    m_fileName = fileName;
+    m_completedParts = 0;
+    m_partCount = count;
+    m_parts.clear();
+    m_partFiles.clear();
+
+    const qint64 partSize = length / count;
+    qInfo() << "Start download file from:" << url.toString(QUrl::RemoveQuery);
+    for (int i = 0; i < count; ++i) {
+        const qint64 start = i * partSize;
+        qint64 end = start + partSize - 1;
+        if (i == count - 1)
+            end += length % count;
+        auto *part = new DownloadTool(i + 1, this);
+        part->setTransferTimeout(m_transferTimeoutMs);
+        part->setRetryInterval(m_retryIntervalMs);
+        m_parts.append(part);
+        connect(part, &DownloadTool::getDownloadErrorFromDownloadTool, this, &Downloader::getDownloadError);
+        connect(part, &DownloadTool::updateProgress, this, &Downloader::updateDownloadProgress);
+        connect(part, &DownloadTool::downloadFinished, this, &Downloader::completeOnePart);
+        connect(part, &DownloadTool::downloadFinished, part, &QObject::deleteLater);
+        const QString partFile = partFileName(fileName, i + 1);
+        QFile::remove(partFile);
+        m_partFiles.append(partFile);
+        part->startDownload(url, partFile, start, end, true);
+    }
+}
+
+void Downloader::updateDownloadProgress(int progress)
+{
+    m_received += progress;
+    emit sigUpdateDownloadProgress(scaled(m_received, m_totalSize));
+    emit sigUpdateDownloadProgressWithTotalSize(scaled(m_received, m_totalSize), scaled(m_totalSize, m_totalSize));
+}
+
+void Downloader::getDownloadError(QNetworkReply::NetworkError error, QString errorString)
+{
+    emit sigDownloadError(error, errorString);
+}
+
+void Downloader::removePartFiles()
+{
+    for (const QString &part : std::as_const(m_partFiles))
+        QFile::remove(part);
+    m_partFiles.clear();
+}
+
+void Downloader::completeOnePart()
+{
+    auto *part = qobject_cast<DownloadTool *>(sender());
+    if (part && part->hasGivenUp() && !m_cancelled && !m_failed) {
+        // One range cannot be had: the file cannot be whole, so the others stop too.
+        const QNetworkReply::NetworkError error = part->lastError();
+        const QString text = part->lastErrorString();
+        m_failed = true;
+        emit sigDownloadFailed(error, text);
+        const QList<QPointer<DownloadTool>> others = m_parts;
+        for (const QPointer<DownloadTool> &other : others) {
+            if (other && other != part && !other->isComplete())
+                other->cancelDownload();
+        }
+    }
+    if (++m_completedParts < m_partCount)
+        return;
+    m_parts.clear();
+    if (m_cancelled || m_failed) {
+        removePartFiles();
+    } else {
+        const QString assembly = assemblyFileName(m_fileName);
+        if (mergeFileData(assembly, m_partFiles))
+            finish(assembly, m_fileName, m_totalSize);
+        else
+            fail(QNetworkReply::UnknownContentError, QStringLiteral("the parts do not make up the file"));
+        removePartFiles();
+    }
+    emit sigQuit();
+}
+
+bool Downloader::mergeFileData(const QString &fileName, const QStringList &partFiles)
+{
+    if (fileName.isEmpty() || partFiles.isEmpty())
+        return false;
+    QFile target(fileName);
+    if (!target.open(QIODevice::ReadWrite | QIODevice::Truncate))
+        return false;
+    const qint64 partSize = m_totalSize / qMax(1, partFiles.size());
+    bool whole = true;
+    for (int i = 0; i < partFiles.size() && whole; ++i) {
+        QFile part(partFiles.at(i));
+        const qint64 expected = i == partFiles.size() - 1 ? partSize + m_totalSize % partFiles.size() : partSize;
+        if (!part.open(QIODevice::ReadOnly) || part.size() != expected) {
+            whole = false;
+            break;
+        }
+        while (!part.atEnd()) {
+            const QByteArray chunk = part.read(1 << 20);
+            if (target.write(chunk) != chunk.size()) {
+                whole = false;
+                break;
+            }
+        }
+        part.close();
+        part.remove();
+    }
+    target.flush();
+    target.close();
+    if (!whole)
+        target.remove();
+    return whole;
+}
+
+void Downloader::cancelDownload()
+{
+    if (!m_downloading)
+        return;
+    m_cancelled = true;
+    if (m_single) {
+        emit sigCancelSingleDownload();
+        return;
+    }
+    const QList<QPointer<DownloadTool>> parts = m_parts;
+    for (const QPointer<DownloadTool> &part : parts) {
+        if (part)
+            part->cancelDownload();
+    }
+}

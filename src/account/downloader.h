@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QNetworkReply>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QUrl>
+
+class DownloadTool;
+
+// Fetches files and small documents over HTTPS (plain HTTP only from the loopback host).
+//
+// readyToDownload probes the address (HEAD), then fetches the file in one request or in byte
+// ranges side by side, and returns when the transfer has ended; a nested event loop keeps the
+// application running meanwhile. The data goes to a part file beside the target; the target
+// appears, whole, only after its size (and its SHA-256 when one was given) checked out, and an
+// older file there stays until then. Every request gives up after a stretch without progress.
+//
+// Outcome of a file download, exactly one of: sigDownloadCompleted; sigDownloadFailed (after the
+// sigDownloadError of the failure); a cancel, which leaves no file behind.
+class Downloader : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Downloader(QObject *parent = nullptr);
+    ~Downloader() override;
+
+    Q_INVOKABLE QByteArray downloadAppInformation(const QString &url);
+    Q_INVOKABLE QByteArray downloadAppInformation(const QString &url, bool followRedirects);
+    Q_INVOKABLE quint64 readyToDownload(const QString &url, const QString &fileName);
+    Q_INVOKABLE quint64 readyToDownload(const QString &url, const QString &fileName, int threadCount);
+    Q_INVOKABLE quint64 readyToDownload(const QString &url, const QString &fileName, int threadCount,
+                                        bool followRedirects);
+
+    void cancelDownload();
+    bool isCancel() const { return m_cancelled; }
+    bool isDownloading() const { return m_downloading; }
+    bool isSingleDownload() const { return m_single; }
+    bool checkIsNetworkOnline() const;
+
+    // The SHA-256 (hex) the next file must have; cleared when that download ends.
+    void setExpectedSha256(const QByteArray &hexDigest) { m_expectedSha256 = hexDigest.toLower(); }
+    void setTransferTimeout(int ms) { m_transferTimeoutMs = ms; }
+    void setRetryInterval(int ms) { m_retryIntervalMs = ms; }
+
+    // Part file of part n (from 1) of a target.
+    static QString partFileName(const QString &target, int part);
+    // Where a download is assembled before it becomes the target.
+    static QString assemblyFileName(const QString &target);
+
+signals:
+    void sigGetContentLength(qint64 length);
+    void sigUpdateDownloadProgress(int value);
+    void sigUpdateDownloadProgressWithTotalSize(int value, int totalSize);
+    void sigDownloadCompleted(QString fileName);
+    void sigDownloadError(QNetworkReply::NetworkError error, QString errorString);
+    void sigQuit();
+    void sigCancelSingleDownload();
+    // The download was given up: nothing was written at the target.
+    void sigDownloadFailed(QNetworkReply::NetworkError error, QString errorString);
+
+public slots:
+    void updateDownloadProgress(int progress);
+    void completeOnePart();
+
+private slots:
+    void getDownloadError(QNetworkReply::NetworkError error, QString errorString);
+
+private:
+    void singleDownload(const QUrl &url, qint64 length, const QString &fileName, bool followRedirects);
+    void mulitDownload(const QUrl &url, qint64 length, const QString &fileName, int count, bool followRedirects);
+    void startMulitDownload(const QUrl &url, qint64 length, const QString &fileName, int count, bool followRedirects);
+    bool mergeFileData(const QString &fileName, const QStringList &partFiles);
+    // Checks the assembled file and moves it to the target; false (and the assembly removed)
+    // when it does not check out.
+    bool finish(const QString &assembly, const QString &target, qint64 expectedLength);
+    void fail(QNetworkReply::NetworkError error, const QString &text);
+    void removePartFiles();
+    QNetworkRequest makeRequest(const QUrl &url, bool followRedirects) const;
+    void finishCall();
+
+    bool m_cancelled = false;
+    bool m_downloading = false;
+    bool m_single = false;
+    bool m_failed = false;
+    QUrl m_url;
+    QString m_fileName;
+    QStringList m_partFiles;
+    qint64 m_totalSize = 0;
+    int m_completedParts = 0;
+    int m_partCount = 0;
+    QList<QPointer<DownloadTool>> m_parts;
+    qint64 m_received = 0;
+    QByteArray m_expectedSha256;
+    int m_transferTimeoutMs;
+    int m_retryIntervalMs = 1500;
+};

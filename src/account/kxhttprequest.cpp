@@ -1,0 +1,401 @@
+#include "account/kxhttprequest.h"
+
+#include "account/kxservicepolicy.h"
+#include "common/kxsecretstore.h"
+#include "common/serviceaddress.h"
+#include "common/utilities_paths.h"
+#include "common/utilities_language.h"
+#include "edition/kxcoreconfiguration.h"
+#include "objectstore/kxobjectstore.h"
+
+#include <QDebug>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+#include <QSemaphore>
+#include <QSettings>
+#include <QSysInfo>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
+
+#include <atomic>
+
+KXHttpRequest::KXHttpRequest(QObject *parent)
+    : QObject(parent)
+    , m_network(new QNetworkAccessManager)
+{
+}
+
+KXHttpRequest::~KXHttpRequest()
+{
+    // Replies in flight go with their manager; no signal follows.
+    delete m_network;
+}
+
+QString KXHttpRequest::accountBaseAddress()
+{
+    return KXServiceAddress::baseUrl(KXServicePolicy::accountServiceKey());
+}
+
+QString KXHttpRequest::telemetryBaseAddress()
+{
+    return KXServiceAddress::baseUrl(KXServicePolicy::telemetryServiceKey());
+}
+
+QString KXHttpRequest::langHeaderValue(const QString &editionId, const QString &languageCode)
+{
+    static const QStringList values = {QStringLiteral("zh-CN"), QStringLiteral("en-US")};
+    int index = languageCode == QLatin1String("zh_CN") ? 0 : 1;
+    if (editionId == QLatin1String("Q-Vreplal"))
+        index = 1;
+    return values.at(index);
+}
+
+QNetworkRequest KXHttpRequest::baseRequest(const QUrl &url) const
+{
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setTransferTimeout(m_transferTimeoutMs);
+    return request;
+}
+
+void KXHttpRequest::setTokenHeaders(QNetworkRequest &request, const QString &token) const
+{
+    request.setRawHeader(QByteArrayLiteral("Authorization"), token.toUtf8());
+    request.setRawHeader(QByteArrayLiteral("satoken"), token.toUtf8());
+}
+
+void KXHttpRequest::refuse(const QString &reason)
+{
+    const Recorded recorded{interfaceAddress, requestType, protuctID};
+    // On the next turn, so that the caller's handling never runs inside its own call.
+    QTimer::singleShot(0, this, [this, recorded, reason] {
+        emit onHttpRequestReturnError(recorded.interfaceAddress, QNetworkReply::ProtocolUnknownError, reason);
+        emit onHttpRequestReturn(recorded.interfaceAddress, recorded.requestType, recorded.protuctID, QString());
+    });
+}
+
+void KXHttpRequest::start(Method method, const QString &url, QNetworkRequest &request, const QByteArray &body)
+{
+    const Recorded recorded{interfaceAddress, requestType, protuctID};
+    QNetworkReply *reply = method == Method::Get ? m_network->get(request) : m_network->post(request, body);
+    m_pendingReply = reply;
+    Q_UNUSED(url)
+
+    connect(reply, &QNetworkReply::errorOccurred, this, [this, reply, recorded](QNetworkReply::NetworkError error) {
+        emit onHttpRequestReturnError(recorded.interfaceAddress, error, reply->errorString());
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, recorded] {
+        const QString body = QString::fromUtf8(reply->readAll());
+        reply->deleteLater();
+        if (m_pendingReply == reply)
+            m_pendingReply.clear();
+        emit onHttpRequestReturn(recorded.interfaceAddress, recorded.requestType, recorded.protuctID, body);
+    });
+}
+
+namespace {
+
+// The full address of a path on a configured base; empty when the base is not set.
+QString onBase(const QString &base, const QString &path)
+{
+    return base.isEmpty() ? QString() : base + path;
+}
+
+} // namespace
+
+void KXHttpRequest::getHttpRequest(const QString &interfaceAddress)
+{
+    this->interfaceAddress = interfaceAddress;
+    const QString url = onBase(accountBaseAddress(), interfaceAddress);
+    if (url.isEmpty())
+        return refuse(KXServicePolicy::notConfiguredText());
+    if (!KXServicePolicy::isAllowed(QUrl(url)))
+        return refuse(KXServicePolicy::refusedText());
+    QNetworkRequest request = baseRequest(QUrl(url));
+    start(Method::Get, url, request, QByteArray());
+}
+
+void KXHttpRequest::getHttpRequest(const QString &interfaceAddress, const QString &requestType,
+                                   const QString &protuctID)
+{
+    this->interfaceAddress = interfaceAddress;
+    this->requestType = requestType;
+    this->protuctID = protuctID;
+    const QString url = onBase(accountBaseAddress(), interfaceAddress);
+    if (url.isEmpty())
+        return refuse(KXServicePolicy::notConfiguredText());
+    if (!KXServicePolicy::isAllowed(QUrl(url)))
+        return refuse(KXServicePolicy::refusedText());
+    QNetworkRequest request = baseRequest(QUrl(url));
+    const QString editionId = KXCoreConfiguration::getSoftwareUUID();
+    request.setRawHeader(QByteArrayLiteral("lang"),
+                         langHeaderValue(editionId, Utilities::getLanguageString(editionId)).toUtf8());
+    qInfo().noquote() << "url == " + url;
+    start(Method::Get, url, request, QByteArray());
+}
+
+void KXHttpRequest::getHttpRequest(const QString &token, const QString &interfaceAddress)
+{
+    this->interfaceAddress = interfaceAddress;
+    const QString url = onBase(accountBaseAddress(), interfaceAddress);
+    if (url.isEmpty())
+        return refuse(KXServicePolicy::notConfiguredText());
+    if (!KXServicePolicy::isAllowed(QUrl(url)))
+        return refuse(KXServicePolicy::refusedText());
+    QNetworkRequest request = baseRequest(QUrl(url));
+    setTokenHeaders(request, token);
+    start(Method::Get, url, request, QByteArray());
+}
+
+void KXHttpRequest::postHttpRequest(const QString &token, const QString &interfaceAddress,
+                                    const QString &requestType, const QString &protuctID)
+{
+    this->interfaceAddress = interfaceAddress;
+    this->requestType = requestType;
+    this->protuctID = protuctID;
+    const QString url = onBase(accountBaseAddress(), interfaceAddress);
+    if (url.isEmpty())
+        return refuse(KXServicePolicy::notConfiguredText());
+    if (!KXServicePolicy::isAllowed(QUrl(url)))
+        return refuse(KXServicePolicy::refusedText());
+    QNetworkRequest request = baseRequest(QUrl(url));
+    setTokenHeaders(request, token);
+    start(Method::Post, url, request, QByteArray());
+}
+
+void KXHttpRequest::postHttpRequest2(const QString &token, const QString &interfaceAddress,
+                                     const QString &requestType, const QString &protuctID,
+                                     const QByteArray &byteArray, bool lang)
+{
+    this->interfaceAddress = interfaceAddress;
+    this->requestType = requestType;
+    this->protuctID = protuctID;
+    const QString url = onBase(accountBaseAddress(), interfaceAddress);
+    if (url.isEmpty())
+        return refuse(KXServicePolicy::notConfiguredText());
+    if (!KXServicePolicy::isAllowed(QUrl(url)))
+        return refuse(KXServicePolicy::refusedText());
+    QNetworkRequest request = baseRequest(QUrl(url));
+    setTokenHeaders(request, token);
+    request.setRawHeader(QByteArrayLiteral("Lang"), lang ? QByteArrayLiteral("zh-CN") : QByteArray(""));
+    start(Method::Post, url, request, byteArray);
+}
+
+void KXHttpRequest::postHttpRequest4(const QString &baseAddress, const QString &interfaceAddress,
+                                     const QByteArray &byteArray, const QString &requestType,
+                                     const QString &protuctID)
+{
+    this->interfaceAddress = interfaceAddress;
+    this->requestType = requestType;
+    this->protuctID = protuctID;
+    QString base = baseAddress.trimmed();
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    const QString url = onBase(base, interfaceAddress);
+    if (url.isEmpty())
+        return refuse(KXServicePolicy::notConfiguredText());
+    if (!KXServicePolicy::isAllowed(QUrl(url)))
+        return refuse(KXServicePolicy::refusedText());
+    QNetworkRequest request = baseRequest(QUrl(url));
+    start(Method::Post, url, request, byteArray);
+}
+
+void KXHttpRequest::getHttpRequest_zdy(const QString &interfaceAddress)
+{
+    this->interfaceAddress = interfaceAddress;
+    const QUrl url(interfaceAddress);
+    if (interfaceAddress.isEmpty())
+        return refuse(KXServicePolicy::notConfiguredText());
+    if (!KXServicePolicy::isAllowed(url))
+        return refuse(KXServicePolicy::refusedText());
+    QNetworkRequest request = baseRequest(url);
+    start(Method::Get, interfaceAddress, request, QByteArray());
+}
+
+QNetworkReply::NetworkError KXHttpRequest::postAddErrorLogRequest(const QString &describe, const QString &deviceName,
+                                                                  const QString &softName, const QString &errorDmp,
+                                                                  const QString &errorTxt, const QString &version,
+                                                                  int errorTxtCount)
+{
+    const QString base = telemetryBaseAddress();
+    if (base.isEmpty())
+        return QNetworkReply::ProtocolUnknownError;
+    const QUrl url(base + QStringLiteral("/errorLogV2/add"));
+    if (!KXServicePolicy::isAllowed(url))
+        return QNetworkReply::ProtocolUnknownError;
+
+    QNetworkRequest request(url);
+    request.setRawHeader(QByteArrayLiteral("Connection"), QByteArrayLiteral("keep-alive"));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+
+    const QString productType = QSysInfo::productType();
+    const QJsonObject body{
+        {QStringLiteral("describe"), describe},
+        {QStringLiteral("version"), version},
+        {QStringLiteral("platform"), productType == QLatin1String("macos") ? QStringLiteral("mac") : productType},
+        {QStringLiteral("deviceName"), deviceName},
+        {QStringLiteral("softName"), softName},
+        {QStringLiteral("errorDmp"), errorDmp},
+        {QStringLiteral("errorTxt"), errorTxt},
+        {QStringLiteral("errorTxtCount"), errorTxtCount},
+    };
+
+    QNetworkAccessManager network;
+    QPointer<QNetworkReply> reply = network.post(request, QJsonDocument(body).toJson(QJsonDocument::Indented));
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    connect(reply, &QNetworkReply::errorOccurred, &loop, &QEventLoop::quit);
+    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    timer.start(m_errorLogTimeoutMs);
+    if (!reply->isFinished())
+        loop.exec();
+
+    QNetworkReply::NetworkError result = QNetworkReply::NoError;
+    if (reply) {
+        // A record that got no answer in time was not delivered: that is a failure, not success.
+        result = reply->isFinished() ? reply->error() : QNetworkReply::TimeoutError;
+        delete reply;
+    }
+    return result;
+}
+
+int KXHttpRequest::uploadFileToALiYunOSS(const QString &AccessKeyId, const QString &AccessKeySecret,
+                                         const QString &Endpoint, const QString &Region, const QString &BucketName,
+                                         const QString &ObjectName, const QString &FilePath)
+{
+    QFile file(FilePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    if (!KXServicePolicy::isAllowed(QUrl(Endpoint)))
+        return 0;
+    KXObjectStore::PutRequest request;
+    request.accessKeyId = AccessKeyId;
+    request.accessKeySecret = AccessKeySecret;
+    request.endpoint = Endpoint;
+    request.region = Region;
+    request.bucket = BucketName;
+    request.objectName = ObjectName;
+    request.content = file.readAll();
+    return KXObjectStore::putObject(request) ? 1 : 0;
+}
+
+namespace {
+
+struct StorageSettings {
+    QString endpoint, region, bucket, accessKeyId;
+};
+
+StorageSettings storageSettings()
+{
+    QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
+    return {settings.value(QStringLiteral("ObjectStorage/Endpoint")).toString().trimmed(),
+            settings.value(QStringLiteral("ObjectStorage/Region")).toString().trimmed(),
+            settings.value(QStringLiteral("ObjectStorage/Bucket")).toString().trimmed(),
+            settings.value(QStringLiteral("ObjectStorage/AccessKeyId")).toString().trimmed()};
+}
+
+} // namespace
+
+bool KXHttpRequest::isObjectStorageConfigured()
+{
+    const StorageSettings storage = storageSettings();
+    return !storage.endpoint.isEmpty() && !storage.region.isEmpty() && !storage.bucket.isEmpty()
+           && !storage.accessKeyId.isEmpty() && KXSecretStore::contains(objectStorageSecretName());
+}
+
+int KXHttpRequest::uploadFileToConfiguredStorage(const QString &objectName, const QString &filePath)
+{
+    if (!isObjectStorageConfigured())
+        return 0;
+    const StorageSettings storage = storageSettings();
+    const QString secret = KXSecretStore::read(objectStorageSecretName());
+    if (secret.isEmpty())
+        return 0;
+    return uploadFileToALiYunOSS(storage.accessKeyId, secret, storage.endpoint, storage.region, storage.bucket,
+                                 objectName, filePath);
+}
+
+QByteArray KXHttpRequest::blockingGetWithTimeout(const QString &url, int timeout)
+{
+    QSemaphore done;
+    QThread worker;
+    QMutex mutex;
+    QNetworkReply *running = nullptr;
+    std::atomic<bool> failed{false};
+    std::atomic<bool> timedOut{false};
+    QByteArray result;
+
+    auto *network = new QNetworkAccessManager;
+    network->moveToThread(&worker);
+    QObject::connect(&worker, &QThread::finished, network, &QObject::deleteLater);
+    worker.start(QThread::currentThread()->priority() == QThread::InheritPriority
+                     ? QThread::InheritPriority
+                     : QThread::currentThread()->priority());
+
+    QMetaObject::invokeMethod(network, [&] {
+        const QUrl address(url);
+        if (!address.isValid() || address.host().isEmpty() || !KXServicePolicy::isAllowed(address)) {
+            qWarning().noquote() << "无效的URL:" + address.toString(QUrl::RemoveQuery);
+            failed = true;
+            done.release();
+            return;
+        }
+        QNetworkRequest request(address);
+        QNetworkReply *reply = network->get(request);
+        {
+            QMutexLocker lock(&mutex);
+            running = reply;
+        }
+        QObject::connect(reply, &QNetworkReply::finished, network, [&, reply] {
+            {
+                QMutexLocker lock(&mutex);
+                if (running != reply)
+                    return; // the time-out took it
+                running = nullptr;
+            }
+            if (reply->error() != QNetworkReply::NoError) {
+                failed = true;
+                qWarning().noquote() << "网络错误：" + reply->errorString();
+            } else {
+                result = reply->readAll();
+            }
+            reply->deleteLater();
+            done.release();
+        });
+        QTimer::singleShot(timeout, network, [&] {
+            QNetworkReply *taken = nullptr;
+            {
+                QMutexLocker lock(&mutex);
+                taken = running;
+                running = nullptr;
+            }
+            if (!taken)
+                return;
+            taken->abort();
+            taken->deleteLater();
+            timedOut = true;
+            qWarning().noquote() << QStringLiteral("请求超时（%1ms）").arg(timeout);
+            done.release();
+        });
+    });
+
+    const bool answered = done.tryAcquire(1, timeout + 100);
+    if (!answered)
+        timedOut = true;
+    worker.quit();
+    worker.wait();
+    if (failed || timedOut)
+        return QByteArray();
+    return result;
+}

@@ -1,0 +1,508 @@
+#include "account/kxuser.h"
+
+#include "account/downloader.h"
+#include "account/kxcontentinstaller.h"
+#include "account/kxhttprequest.h"
+#include "account/kxsigninreceiver.h"
+#include "common/kxsecretstore.h"
+#include "common/languageutilities.h"
+#include "common/utilities.h"
+#include "edition/kxcoreconfiguration.h"
+#include "edition/providers/customsoftwareinfofetcher.h"
+#include "kxlibrary/qtaeshandler.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QMetaMethod>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QWebSocket>
+
+namespace {
+
+const QString userInfoPath = QStringLiteral("/user/info");
+const QString ownedProductsPath = QStringLiteral("/client/order/product");
+const QString productPath = QStringLiteral("/user/productInfo/get/");
+const QString batchPath = QStringLiteral("/user/productInfo/getBatch");
+const QString getAllTag = QStringLiteral("getAll");
+
+QString installationIdentifier()
+{
+    return QStringLiteral("%1-%2-%3-%4-%5")
+        .arg(Utilities::getRandomString(8, true, false), Utilities::getRandomString(4, true, false),
+             Utilities::getRandomString(4, true, false), Utilities::getRandomString(4, true, false),
+             Utilities::getRandomString(12, true, false));
+}
+
+QJsonObject parseObject(const QString &text)
+{
+    return QJsonDocument::fromJson(text.toUtf8()).object();
+}
+
+QString fileNameOf(const QString &address)
+{
+    return address.mid(address.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString withoutLastSuffix(const QString &fileName)
+{
+    const int dot = fileName.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? fileName : fileName.left(dot);
+}
+
+bool isPluginTag(const QString &tag)
+{
+    return tag == QLatin1String("getKexoraPlugin") || tag == QLatin1String("getTakivPlugin");
+}
+
+} // namespace
+
+KXUser::KXUser(QObject *parent)
+    : QObject(parent)
+    , m_receiver(new KXSignInReceiver(this))
+{
+    // The account button passes such a token on (and tells the plugins); without a button the
+    // account takes it itself.
+    connect(m_receiver, &KXSignInReceiver::tokenReceived, this, [this](const QString &token) {
+        if (isSignalConnected(QMetaMethod::fromSignal(&KXUser::sigWebPageToken)))
+            emit sigWebPageToken(token);
+        else
+            setToken(QPointer<QWebSocket>(), token);
+    });
+}
+
+KXUser::~KXUser()
+{
+    for (const QPointer<KXHttpRequest> &request : std::as_const(m_requests)) {
+        if (request)
+            request->deleteLater();
+    }
+}
+
+QString KXUser::decipheredToken(const QString &token)
+{
+    // The site hands tokens over enciphered when a cipher key is set up; otherwise as they are.
+    const QString key = KXSecretStore::read(tokenCipherKeySecretName());
+    if (key.isEmpty() || token.isEmpty())
+        return token;
+    return QtAESHandler::decryptECB(token, key);
+}
+
+void KXUser::initUser()
+{
+    QSettings native;
+    if (!native.contains(QStringLiteral("KXW")))
+        native.setValue(QStringLiteral("KXW"), installationIdentifier());
+    if (!native.contains(QStringLiteral("KXW_timestamp")))
+        native.setValue(QStringLiteral("KXW_timestamp"), QDateTime::currentDateTime().toString(Qt::ISODate));
+    if (!native.contains(QStringLiteral("system_coefficient")))
+        native.setValue(QStringLiteral("system_coefficient"), installationIdentifier());
+    native.setValue(QStringLiteral("last_started_software_version"), Utilities::getSoftwareVersion());
+    native.sync();
+
+    QDir().mkpath(Utilities::getKexoraAccountPath());
+    m_token = KXSecretStore::read(tokenSecretName());
+    m_accountInfo = parseObject(Utilities::getLocalUserInfo());
+
+    if (!Downloader().checkIsNetworkOnline())
+        return;
+    sendRequestPair(m_token);
+}
+
+void KXUser::sendRequestPair(const QString &token)
+{
+    // Without an account service the account stays signed out and nothing is sent.
+    if (!KXHttpRequest::isAccountServiceConfigured())
+        return;
+    const QString deciphered = decipheredToken(token);
+    if (QPointer<KXHttpRequest> info = createHttpRequest())
+        info->getHttpRequest(deciphered, userInfoPath);
+    if (QPointer<KXHttpRequest> owned = createHttpRequest())
+        owned->postHttpRequest(deciphered, ownedProductsPath, getAllTag, QString());
+}
+
+QPointer<KXHttpRequest> KXUser::createHttpRequest()
+{
+    QString key;
+    do {
+        key = Utilities::getRandomString(32, true, true);
+    } while (m_requests.contains(key));
+
+    auto *request = new KXHttpRequest;
+    m_requests.insert(key, request);
+    connect(request, &KXHttpRequest::onHttpRequestReturn, this,
+            [this, key](const QString &address, const QString &type, const QString &id, const QString &data) {
+                onReply(key, address, type, id, data);
+            });
+    connect(request, &KXHttpRequest::onHttpRequestReturnError, this,
+            [this, key](const QString &, QNetworkReply::NetworkError, const QString &) { dropRequest(key); });
+    return request;
+}
+
+void KXUser::dropRequest(const QString &key)
+{
+    const QPointer<KXHttpRequest> request = m_requests.take(key);
+    if (request)
+        request->deleteLater();
+}
+
+void KXUser::loginWidthToken(const QString &token)
+{
+    if (token.isEmpty())
+        return;
+    m_token = token;
+    m_accountInfo = parseObject(Utilities::getLocalUserInfo());
+    if (!Downloader().checkIsNetworkOnline())
+        return;
+    sendRequestPair(token);
+}
+
+void KXUser::setToken(QPointer<QWebSocket> connection, const QString &token)
+{
+    m_webSocket = connection;
+    m_token = token;
+    if (token.isEmpty())
+        return;
+    if (!Downloader().checkIsNetworkOnline())
+        return;
+    sendRequestPair(token);
+}
+
+void KXUser::saveToken()
+{
+    if (m_token.isEmpty())
+        KXSecretStore::forget(tokenSecretName());
+    else
+        KXSecretStore::store(tokenSecretName(), m_token);
+}
+
+void KXUser::updateLoginState(bool isLogin, const QJsonObject &accountInfo)
+{
+    m_isLogin = isLogin;
+    m_accountInfo = accountInfo;
+    if (!isLogin)
+        m_token.clear();
+    saveToken();
+    QDir().mkpath(Utilities::getKexoraAccountPath());
+    Utilities::saveLocalUserInfo(QString::fromUtf8(QJsonDocument(accountInfo).toJson(QJsonDocument::Compact)));
+}
+
+void KXUser::logout()
+{
+    emit sigUpdateLoginState(false, QJsonObject());
+}
+
+void KXUser::createUser()
+{
+    const QString url = CustomSoftwareInfoFetcher::buildPlavudUrl(QStringLiteral("register"),
+                                                                  KXCoreConfiguration::getSoftwareUUID());
+    if (url.isEmpty()) {
+        qInfo() << "Account: the content site is not configured";
+        return;
+    }
+    Utilities::openWebUrl(url);
+}
+
+void KXUser::login()
+{
+    const QString page = CustomSoftwareInfoFetcher::buildPlavudUrl(QStringLiteral("login"),
+                                                                   KXCoreConfiguration::getSoftwareUUID());
+    if (page.isEmpty()) {
+        qInfo() << "Account: the content site is not configured";
+        return;
+    }
+    QUrl url(page);
+    QUrlQuery query(url);
+    // The page sends the browser back to our loopback receiver with the token and this state.
+    if (m_receiver->start()) {
+        query.removeAllQueryItems(QStringLiteral("redirect_uri"));
+        query.addQueryItem(QStringLiteral("redirect_uri"),
+                           QString::fromLatin1(QUrl::toPercentEncoding(m_receiver->redirectUrl().toString())));
+        query.addQueryItem(QStringLiteral("state"), m_receiver->state());
+        url.setQuery(query);
+    }
+    Utilities::openWebUrl(url.toString(QUrl::FullyEncoded));
+}
+
+QString KXUser::accountPageUrl() const
+{
+    const QString editionId = KXCoreConfiguration::getSoftwareUUID();
+    const QString site = CustomSoftwareInfoFetcher::getInfo(editionId).siteUrl;
+    if (site.isEmpty())
+        return QString();
+    QString lang = Utilities::getLanguageString(editionId);
+    if (lang == QLatin1String("zh_CN"))
+        lang = QStringLiteral("zh");
+    const QString token = m_isLogin ? m_token : QString();
+    return site + QStringLiteral("login?software=Kexora&client=")
+           + QString::fromLatin1(QUrl::toPercentEncoding(KXCoreConfiguration::getSoftwareUrl()))
+           + QStringLiteral("&lang=") + QString::fromLatin1(QUrl::toPercentEncoding(lang))
+           + QStringLiteral("&page=userInfo&token=") + QString::fromLatin1(QUrl::toPercentEncoding(token));
+}
+
+void KXUser::viewUserInfo()
+{
+    const QString url = accountPageUrl();
+    if (!url.isEmpty())
+        Utilities::openWebUrl(url);
+}
+
+void KXUser::signOutLocally()
+{
+    m_webSocket.clear();
+    m_token.clear();
+    m_isLogin = false;
+    m_accountInfo = QJsonObject();
+}
+
+// ---- Product requests ----------------------------------------------------------------------------
+
+void KXUser::requestProduct(const QString &tag, const QString &logLine, const QString &token,
+                            const QString &productId)
+{
+    if (token.isEmpty())
+        return;
+    // The id comes from outside: it may name one product and nothing else of the path.
+    const QString path = productPath + QString::fromLatin1(QUrl::toPercentEncoding(productId));
+    if (token != m_token || !m_isLogin)
+        loginWidthToken(token);
+    if (!logLine.isEmpty())
+        emit sigPrintLog(logLine);
+    if (QPointer<KXHttpRequest> request = createHttpRequest())
+        request->getHttpRequest(path, tag, productId);
+}
+
+void KXUser::onGetPlugin(const QString &token, const QString &productId)
+{
+    requestProduct(QStringLiteral("getKexoraPlugin"), QStringLiteral("getKexoraPlugin== 开始下载插件"), token, productId);
+}
+
+void KXUser::onGetTakivPlugin(const QString &token, const QString &productId)
+{
+    requestProduct(QStringLiteral("getTakivPlugin"), QStringLiteral("getTakivPlugin== 开始下载插件"), token, productId);
+}
+
+void KXUser::onGetIconPack(const QString &token, const QString &productId)
+{
+    requestProduct(QStringLiteral("getKexoraIcon"), QString(), token, productId);
+}
+
+void KXUser::onGetTakivIconPack(const QString &token, const QString &productId)
+{
+    requestProduct(QStringLiteral("getTakivIcon"), QString(), token, productId);
+}
+
+void KXUser::onGetScene(const QString &token, const QString &productId)
+{
+    requestProduct(QStringLiteral("getKexoraScene"), QStringLiteral("开始下载场景:") + productId, token, productId);
+}
+
+void KXUser::onGetTakivScene(const QString &token, const QString &productId)
+{
+    requestProduct(QStringLiteral("getTakivScene"), QStringLiteral("开始下载场景:") + productId, token, productId);
+}
+
+void KXUser::onGetNumberKeycap(const QString &token, const QString &productId)
+{
+    requestProduct(QStringLiteral("getKexoraNumberKeycap"), QStringLiteral("开始下载数字键帽:") + productId, token,
+                   productId);
+}
+
+void KXUser::onGetYiflan8Keycap(const QString &token, const QString &productId)
+{
+    requestProduct(QStringLiteral("getTakivKeycapSkin"), QStringLiteral("开始下载 Yiflan8 键帽:") + productId, token,
+                   productId);
+}
+
+void KXUser::onGetAnimatedBackground(const QString &token, const QString &productId)
+{
+    requestProduct(QStringLiteral("getKexoraAnimatedBackground"),
+                   QStringLiteral("开始下载Zatrek77pro动态背景:") + productId, token, productId);
+}
+
+void KXUser::onGetKXbundle(const QString &token, const QString &productId)
+{
+    requestProduct(QStringLiteral("getKexoraBundle"), QStringLiteral("开始下载 整合包:") + productId, token, productId);
+}
+
+// ---- Replies -------------------------------------------------------------------------------------
+
+void KXUser::onReply(const QString &key, const QString &interfaceAddress, const QString &requestType,
+                     const QString &protuctID, const QString &requestData)
+{
+    // A request that failed in transport was dropped by its error handler: nothing changes.
+    if (!m_requests.contains(key))
+        return;
+    const QJsonObject reply = parseObject(requestData);
+    const int code = reply.value(QStringLiteral("code")).toInt(0);
+    // Replies carry account data: the log gets the path, the tag and the code only.
+    emit sigPrintLog(interfaceAddress + QStringLiteral("  ") + requestType + QStringLiteral("  ")
+                     + QString::number(code) + QStringLiteral("  onHttpRequestReturn ==>"));
+
+    const bool accountRequest = interfaceAddress == userInfoPath || requestType == getAllTag;
+    if (code != 200) {
+        // Only the requests that carry the token say anything about the sign-in.
+        if (accountRequest)
+            signOutLocally();
+    } else if (interfaceAddress == userInfoPath) {
+        emit sigUpdateLoginState(true, reply.value(QStringLiteral("data")).toObject());
+    } else if (requestType == getAllTag) {
+        const QJsonObject data = reply.value(QStringLiteral("data")).toObject();
+        tryToUpdatePlugins(data.value(QStringLiteral("Kexora Plugins")).toArray());
+        tryToUpdateIconPacks(data.value(QStringLiteral("Kexora Icons")).toArray());
+    } else if (interfaceAddress.contains(productPath)) {
+        handleSingleProduct(requestType, protuctID, reply.value(QStringLiteral("data")).toObject());
+    } else if (interfaceAddress.contains(batchPath)) {
+        if (m_installer)
+            m_installer->onFrontPluginBatch(this, protuctID, reply.value(QStringLiteral("data")).toArray());
+    }
+    dropRequest(key);
+}
+
+QString KXUser::installedFolderFor(const QString &tag, const QString &fileName)
+{
+    if (isPluginTag(tag))
+        return Utilities::getKexoraPluginsPath() + QLatin1Char('/') + fileName;
+    if (tag == QLatin1String("getKexoraIcon") || tag == QLatin1String("getTakivIcon"))
+        return Utilities::getKexoraIconsPath() + QLatin1Char('/')
+               + Utilities::modifySuffix(fileName, QStringLiteral("kxIconPack"));
+    if (tag == QLatin1String("getKexoraNumberKeycap") || tag == QLatin1String("getTakivKeycapSkin"))
+        return Utilities::getKexoraNumberkeypadPath() + QLatin1Char('/') + fileName;
+    return QString();
+}
+
+QString KXUser::installedFolder(const QString &tag, const QString &downloadAddress) const
+{
+    if (m_installer) {
+        const QString folder = m_installer->installedFolder(tag, downloadAddress);
+        if (!folder.isNull())
+            return folder;
+    }
+    return installedFolderFor(tag, fileNameOf(downloadAddress));
+}
+
+void KXUser::notifyInstalled(QString title, const QString &message, const QString &name)
+{
+    title.replace(QStringLiteral("%1"), name);
+    emit sigCreateTmpNotification(title, message, QPixmap(QStringLiteral(":/images/information.png")), 1500);
+}
+
+void KXUser::handleSingleProduct(const QString &tag, const QString &requestedId, const QJsonObject &data)
+{
+    if (data.value(QStringLiteral("id")).toString() != requestedId)
+        return;
+    const QString version = data.value(QStringLiteral("version")).toString();
+    const QString address = data.value(QStringLiteral("download")).toString();
+    const QString name = data.value(QStringLiteral("name")).toString();
+    const QString fileName = fileNameOf(address);
+    emit sigPrintLog(QUrl(address).toString(QUrl::RemoveQuery));
+
+    const bool alwaysDownload = tag == QLatin1String("getKexoraScene") || tag == QLatin1String("getTakivScene")
+                                || tag == QLatin1String("getKexoraAnimatedBackground")
+                                || tag == QLatin1String("getKexoraBundle");
+    if (alwaysDownload) {
+        startDownload(tag, requestedId, name, address, false);
+        if ((tag == QLatin1String("getKexoraScene") || tag == QLatin1String("getTakivScene")) && m_installer)
+            m_installer->checkFrontPlugins(this, data);
+        return;
+    }
+    const QString folder = installedFolder(tag, address);
+    if (folder.isEmpty())
+        return;
+    const QString installed = Utilities::getManifestJsonData(folder).value(QStringLiteral("Version")).toString();
+    if (installed.isEmpty() || Utilities::haveNewVersion(installed, version)) {
+        startDownload(tag, requestedId, name, address, false);
+        return;
+    }
+
+    LanguageUtilities *language = LanguageUtilities::instance();
+    if (isPluginTag(tag)) {
+        notifyInstalled(language->getTranslation(QStringLiteral("PluginHasBeenInstalled"), QStringLiteral("\"%1\"插件已经安装。")),
+                        language->getTranslation(QStringLiteral("YouCanFindThisPluginInTheActionList"), QStringLiteral("您可以在操作列表中找到此插件。")), name);
+        QString pluginName = fileName;
+        pluginName.replace(QRegularExpression(QStringLiteral("KXPlugin"), QRegularExpression::CaseInsensitiveOption),
+                           QStringLiteral("kxPlugin"));
+        if (m_installer)
+            m_installer->deletePluginCacheData(pluginName);
+        emit sigUpdatePlugin(pluginName, Utilities::getKexoraPluginsPath());
+    } else if (tag == QLatin1String("getKexoraIcon") || tag == QLatin1String("getTakivIcon")) {
+        notifyInstalled(language->getTranslation(QStringLiteral("IconPackHasBeenInstalled"), QStringLiteral("\"%1\"图标包已经安装。")),
+                        language->getTranslation(QStringLiteral("YouCanFindThisIconPackInTheIconLibrary"), QStringLiteral("您可以在图标库中找到此图标包。")), name);
+    } else if (tag == QLatin1String("getKexoraNumberKeycap")) {
+        notifyInstalled(language->getTranslation(QStringLiteral("CapPackHasBeenInstalled"), QStringLiteral("\"%1\"数字键帽包已经安装。")),
+                        language->getTranslation(QStringLiteral("YouCanFindThisCapPackInTheCapLibrary"), QStringLiteral("您可以在数字键帽库中找到此数字键帽包。")), name);
+    } else if (tag == QLatin1String("getTakivKeycapSkin")) {
+        notifyInstalled(language->getTranslation(QStringLiteral("CapPackHasBeenInstalled"), QStringLiteral("\"%1\" Yiflan8 键帽包已经安装。")),
+                        language->getTranslation(QStringLiteral("YouCanFindThisCapPackInTheCapLibrary"), QStringLiteral("您可以在 Yiflan8 键帽库中找到此 Yiflan8 键帽包。")), name);
+    }
+}
+
+void KXUser::tryToUpdatePlugins(const QJsonArray &products)
+{
+    for (const QJsonValue &value : products) {
+        const QJsonObject product = value.toObject();
+        const QString id = product.value(QStringLiteral("id")).toString();
+        if (id.isEmpty())
+            continue;
+        const QString address = product.value(QStringLiteral("download")).toString();
+        const QString version = product.value(QStringLiteral("version")).toString();
+        const QString folder = Utilities::getKexoraPluginsPath() + QLatin1Char('/') + withoutLastSuffix(fileNameOf(address));
+        if (!QFileInfo(folder).isDir())
+            continue;
+        const QString installed = Utilities::getManifestJsonData(folder).value(QStringLiteral("Version")).toString();
+        if (!installed.isEmpty() && !Utilities::haveNewVersion(installed, version))
+            continue;
+        // One download per product: both plugin families install into the same folder.
+        startDownload(QStringLiteral("getKexoraPlugin"), id, product.value(QStringLiteral("name")).toString(), address,
+                      true);
+    }
+}
+
+void KXUser::tryToUpdateIconPacks(const QJsonArray &products)
+{
+    for (const QJsonValue &value : products) {
+        const QJsonObject product = value.toObject();
+        const QString id = product.value(QStringLiteral("id")).toString();
+        if (id.isEmpty())
+            continue;
+        const QString address = product.value(QStringLiteral("download")).toString();
+        const QString version = product.value(QStringLiteral("version")).toString();
+        const QString folder = Utilities::getKexoraIconsPath() + QLatin1Char('/') + withoutLastSuffix(fileNameOf(address));
+        if (!QFileInfo(folder).isDir())
+            continue;
+        const QString installed = Utilities::getManifestJsonData(folder).value(QStringLiteral("Version")).toString();
+        if (!installed.isEmpty() && !Utilities::haveNewVersion(installed, version))
+            continue;
+        startDownload(QStringLiteral("getKexoraIcon"), id, product.value(QStringLiteral("name")).toString(), address,
+                      true);
+    }
+}
+
+// ---- Downloads (handed to the installer) ---------------------------------------------------------
+
+void KXUser::startDownload(const QString &tag, const QString &productId, QString name, const QString &downloadAddress,
+                           bool isUpdate)
+{
+    if (!m_installer) {
+        qInfo() << "Account: no installer for purchased content;" << tag << productId << "not fetched";
+        return;
+    }
+    m_installer->startDownload(this, tag, productId, name, downloadAddress, isUpdate);
+}
+
+void KXUser::onCancelDownload(const QString &productID, const QString &downloadFile)
+{
+    if (m_installer)
+        m_installer->cancelDownload(this, productID, downloadFile);
+}
+
+void KXUser::cancelAllDownloads()
+{
+    if (m_installer)
+        m_installer->cancelAllDownloads(this);
+}

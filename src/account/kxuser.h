@@ -1,0 +1,116 @@
+#pragma once
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QNetworkReply>
+#include <QObject>
+#include <QPixmap>
+#include <QPointer>
+#include <QString>
+
+class KXContentInstaller;
+class KXHttpRequest;
+class KXSignInReceiver;
+class QWebSocket;
+
+// The user's account on the maker's content service: the sign-in token and account data, the
+// sign-in paths (browser with a loopback redirect, the application's address scheme, a token
+// handed over by a web page), the owned products and the requests for single products.
+//
+// The token is kept in the secrets store and never logged. Downloads and installation of
+// purchased content belong to the installer set with setContentInstaller; without one, the
+// account only decides what would be fetched.
+class KXUser : public QObject
+{
+    Q_OBJECT
+public:
+    explicit KXUser(QObject *parent = nullptr);
+    ~KXUser() override;
+
+    void initUser();
+    QPointer<KXHttpRequest> createHttpRequest();
+    bool isLogin() const { return m_isLogin; }
+    QJsonObject getInfo() const { return m_accountInfo; }
+    QPointer<QWebSocket> getMarketplaceWebSocket() const { return m_webSocket; }
+    void createUser();
+    void login();
+    void loginWidthToken(const QString &token);
+    void setToken(QPointer<QWebSocket> connection, const QString &token);
+    void viewUserInfo();
+    void logout();
+    void updateLoginState(bool isLogin, const QJsonObject &accountInfo);
+
+    void tryToUpdatePlugins(const QJsonArray &products);
+    void tryToUpdateIconPacks(const QJsonArray &products);
+    void startDownload(const QString &tag, const QString &productId, QString name, const QString &downloadAddress,
+                       bool isUpdate);
+    void cancelAllDownloads();
+
+    void setContentInstaller(KXContentInstaller *installer) { m_installer = installer; }
+    KXContentInstaller *contentInstaller() const { return m_installer; }
+    KXSignInReceiver *signInReceiver() const { return m_receiver; }
+
+    // The address of the account page (token percent-encoded; empty when the site is not set).
+    QString accountPageUrl() const;
+    // The folder a product of the tag is looked up in, by the account's own rule.
+    static QString installedFolderFor(const QString &tag, const QString &fileName);
+    // The token in the form the services take.
+    static QString decipheredToken(const QString &token);
+    // Names in the secrets store.
+    static QString tokenSecretName() { return QStringLiteral("account/token"); }
+    static QString tokenCipherKeySecretName() { return QStringLiteral("account/tokenCipherKey"); }
+
+public slots:
+    void onGetPlugin(const QString &token, const QString &productId);
+    void onGetTakivPlugin(const QString &token, const QString &productId);
+    void onGetIconPack(const QString &token, const QString &productId);
+    void onGetTakivIconPack(const QString &token, const QString &productId);
+    void onGetScene(const QString &token, const QString &productId);
+    void onGetTakivScene(const QString &token, const QString &productId);
+    void onGetNumberKeycap(const QString &token, const QString &productId);
+    void onGetYiflan8Keycap(const QString &token, const QString &productId);
+    void onGetAnimatedBackground(const QString &token, const QString &productId);
+    void onGetKXbundle(const QString &token, const QString &productId);
+    void onCancelDownload(const QString &productID, const QString &downloadFile);
+
+signals:
+    void sigUpdateLoginState(bool isLogin, QJsonObject accountInfo);
+    void sigLoadPlugin(QString pluginName, QString pluginPath);
+    void sigUpdatePlugin(QString pluginName, QString pluginPath);
+    void sigLoadIconPack(QString iconName, QString iconPath);
+    void sigUpdateIconPack(QString iconName, QString iconPath);
+    void sigUpdateNotificationButtonState(bool haveNotification);
+    void sigCreateNotification(QString productID, QString itemName, QPixmap infoTypePixmap, int showTimeValue);
+    void sigCreateTmpNotification(QString title, QString message, QPixmap infoTypePixmap, int showTimeValue);
+    void sigCreateDownloadItem(QString productID, QString itemName, QString downloadFile);
+    void sigUpdateDownloadProgress(QString productID, int currentProgress, int maxValue);
+    void sigDownloadFinished(QString productID);
+    void sigAddKeyPadPack(QString keypad, QString name);
+    void sigAddKeycapSkin(QString skinDirName, QString skinName);
+    void sigLoadingMessageNotification(QJsonObject notificationObject);
+    void sigPrintLog(QString a);
+    void sigInstallBundle(QString tmpPath);
+    // A token came back from the sign-in page in the browser.
+    void sigWebPageToken(QString token);
+
+private:
+    void sendRequestPair(const QString &token);
+    void requestProduct(const QString &tag, const QString &logLine, const QString &token, const QString &productId);
+    void onReply(const QString &key, const QString &interfaceAddress, const QString &requestType,
+                 const QString &protuctID, const QString &requestData);
+    void dropRequest(const QString &key);
+    void signOutLocally();
+    void handleSingleProduct(const QString &tag, const QString &requestedId, const QJsonObject &data);
+    QString installedFolder(const QString &tag, const QString &downloadAddress) const;
+    void saveToken();
+    void notifyInstalled(QString title, const QString &message, const QString &name);
+
+    bool m_isLogin = false;
+    QString m_token;
+    QJsonObject m_accountInfo;
+    QPointer<QWebSocket> m_webSocket;
+    QHash<QString, QPointer<KXHttpRequest>> m_requests;
+    KXContentInstaller *m_installer = nullptr;
+    KXSignInReceiver *m_receiver;
+};

@@ -1,0 +1,162 @@
+#include "account/kxuserinfoanddeviceinfoupload.h"
+
+#include "account/kxhttprequest.h"
+#include "common/utilities.h"
+#include "edition/kxcoreconfiguration.h"
+#include "kxlibrary/kxdevice.h"
+
+#include <QDateTime>
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSettings>
+#include <QTimer>
+
+namespace {
+
+qint64 decimal(const QJsonValue &value)
+{
+    bool ok = false;
+    const qint64 number = value.toString().toLongLong(&ok);
+    return ok ? number : 0;
+}
+
+} // namespace
+
+KXUserInfoAndDeviceInfoUpload *KXUserInfoAndDeviceInfoUpload::instance()
+{
+    static KXUserInfoAndDeviceInfoUpload *reporter = new KXUserInfoAndDeviceInfoUpload;
+    return reporter;
+}
+
+KXUserInfoAndDeviceInfoUpload::KXUserInfoAndDeviceInfoUpload(QObject *parent)
+    : QObject(parent)
+    , m_request(new KXHttpRequest)
+    , m_clock([] { return QDateTime::currentMSecsSinceEpoch(); })
+{
+    // Reports go out only after the user said yes.
+    m_consent = QSettings().value(consentKey()).toString() == QLatin1String("Agree");
+}
+
+KXUserInfoAndDeviceInfoUpload::~KXUserInfoAndDeviceInfoUpload()
+{
+    delete m_request;
+}
+
+void KXUserInfoAndDeviceInfoUpload::setConsent(bool agreed)
+{
+    QSettings settings;
+    settings.setValue(consentKey(), agreed ? QStringLiteral("Agree") : QStringLiteral("Disagree"));
+}
+
+QString KXUserInfoAndDeviceInfoUpload::pidVid(int productId, int vendorId)
+{
+    return QStringLiteral("0x%1-0x%2")
+        .arg(productId, 4, 16, QLatin1Char('0'))
+        .arg(vendorId, 4, 16, QLatin1Char('0'))
+        .toUpper();
+}
+
+bool KXUserInfoAndDeviceInfoUpload::canSend() const
+{
+    return m_consent && m_request && KXHttpRequest::isTelemetryServiceConfigured();
+}
+
+void KXUserInfoAndDeviceInfoUpload::post(const QString &path, const QByteArray &body)
+{
+    m_request->postHttpRequest4(KXHttpRequest::telemetryBaseAddress(), path, body, QString(), QString());
+}
+
+void KXUserInfoAndDeviceInfoUpload::uploadSoftwareAdd()
+{
+    if (!canSend())
+        return;
+    QJsonObject body;
+    const qint64 ipId = Utilities::getIpid();
+    if (ipId > 0)
+        body.insert(QStringLiteral("ipId"), ipId);
+    body.insert(QStringLiteral("name"), KXCoreConfiguration::getSoftwareName());
+    body.insert(QStringLiteral("version"), Utilities::getSoftwareVersion());
+    body.insert(QStringLiteral("systemId"), Utilities::getOSUniqueID());
+    post(QStringLiteral("/software/add"), QJsonDocument(body).toJson(QJsonDocument::Compact));
+
+    connect(m_request, &KXHttpRequest::onHttpRequestReturn, this,
+            [this](const QString &address, const QString &, const QString &, const QString &data) {
+                if (address != QLatin1String("/software/add"))
+                    return;
+                const QJsonObject reply = QJsonDocument::fromJson(data.toUtf8()).object();
+                if (reply.value(QStringLiteral("code")).toInt(0) != 200) {
+                    Utilities::saveIpid(0);
+                    return;
+                }
+                const QJsonObject record = reply.value(QStringLiteral("data")).toObject();
+                Utilities::saveIpid(decimal(record.value(QStringLiteral("ipId"))));
+                if (m_recordId == -1)
+                    m_recordId = decimal(record.value(QStringLiteral("id")));
+            },
+            Qt::DirectConnection);
+
+    auto *keepAlive = new QTimer(this);
+    connect(keepAlive, &QTimer::timeout, this, [this] {
+        if (m_recordId > 0 && canSend())
+            post(QStringLiteral("/software/update"),
+                 QJsonDocument(QJsonObject{{QStringLiteral("id"), QString::number(m_recordId)}})
+                     .toJson(QJsonDocument::Compact));
+    });
+    keepAlive->start(m_keepAliveMs);
+}
+
+void KXUserInfoAndDeviceInfoUpload::uploadSoftwareQuit()
+{
+    if (!canSend() || m_recordId <= 0)
+        return;
+    post(QStringLiteral("/software/software/stop"),
+         QJsonDocument(QJsonObject{{QStringLiteral("id"), QString::number(m_recordId)}}).toJson(QJsonDocument::Compact));
+    QEventLoop loop;
+    connect(m_request, &KXHttpRequest::onHttpRequestReturn, &loop, &QEventLoop::quit);
+    connect(m_request, &KXHttpRequest::onHttpRequestReturnError, &loop, &QEventLoop::quit);
+    QTimer::singleShot(m_quitWaitMs, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void KXUserInfoAndDeviceInfoUpload::upLoadDeviceInfo(KXDevice *device)
+{
+    if (!device)
+        return;
+    DeviceFacts facts;
+    facts.modelKey = device->getCurrentDeviceUUID();
+    facts.serialNumber = device->getSerialNumber();
+    facts.firmwareVersion = device->getFirmwareVersion();
+    facts.vendorId = device->getVendorId();
+    facts.productId = device->getProductId();
+    upLoadDeviceInfo(facts);
+}
+
+void KXUserInfoAndDeviceInfoUpload::upLoadDeviceInfo(const DeviceFacts &device)
+{
+    if (!m_consent)
+        return;
+    const QString key = device.modelKey + QLatin1Char('_') + device.serialNumber;
+    const qint64 now = m_clock();
+    const auto last = m_lastDeviceReports.constFind(key);
+    if (last != m_lastDeviceReports.constEnd() && now - last.value() <= 1999)
+        return;
+    m_lastDeviceReports.insert(key, now);
+    if (m_recordId <= 0 || !canSend())
+        return;
+
+    const QString systemId = Utilities::getOSUniqueID();
+    const QString pidvid = pidVid(device.productId, device.vendorId);
+    const bool unique = !device.serialNumber.isEmpty();
+    const QJsonObject body{
+        {QStringLiteral("softwareId"), QString::number(m_recordId)},
+        {QStringLiteral("softwareName"), KXCoreConfiguration::getSoftwareName()},
+        {QStringLiteral("systemId"), systemId},
+        {QStringLiteral("pidvid"), pidvid},
+        {QStringLiteral("version"), device.firmwareVersion},
+        {QStringLiteral("name"), KXCoreConfiguration::getDeviceInfoName(device.modelKey)},
+        {QStringLiteral("unique"), unique ? QStringLiteral("1") : QStringLiteral("0")},
+        {QStringLiteral("serialNumber"), unique ? device.serialNumber : systemId + QLatin1Char('-') + pidvid},
+    };
+    post(QStringLiteral("/device/add"), QJsonDocument(body).toJson(QJsonDocument::Compact));
+}

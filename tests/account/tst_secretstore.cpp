@@ -1,0 +1,135 @@
+#include "kxtestenv.h"
+
+#include "common/kxsecretstore.h"
+#include "common/utilities_paths.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+namespace {
+
+constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+QFileDevice::Permissions modeOf(const QString &path)
+{
+    return QFile::permissions(path)
+        & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+           | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther
+           | QFileDevice::ExeOther);
+}
+
+QString secretsFile() { return Utilities::getAppDataLocation() + "/secrets.json"; }
+QString keyFile() { return Utilities::getAppDataLocation() + "/secrets.key"; }
+
+bool anyFileContains(const QByteArray &text)
+{
+    QDirIterator it(KXTest::homeDir(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        if (KXTest::readFile(it.next()).contains(text))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+class TestSecretStore : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        KXTest::resetUserData();
+        KXSecretStore::resetCachedKey();
+    }
+
+    void roundTrip_data()
+    {
+        QTest::addColumn<QString>("secret");
+        QTest::newRow("plain") << "obs-password-1";
+        QTest::newRow("unicode") << QString::fromUtf8("mot-de-passe-é-日本");
+        QTest::newRow("long") << QString(5000, QLatin1Char('s'));
+        QTest::newRow("empty") << QString();
+    }
+    void roundTrip()
+    {
+        QFETCH(QString, secret);
+        QVERIFY(KXSecretStore::store("obs/password", secret));
+        QVERIFY(KXSecretStore::contains("obs/password"));
+        KXSecretStore::resetCachedKey(); // as in the next run
+        QCOMPARE(KXSecretStore::read("obs/password"), secret);
+        QCOMPARE(modeOf(secretsFile()), ownerOnly);
+        QCOMPARE(modeOf(keyFile()), ownerOnly);
+        if (secret.size() > 3)
+            QVERIFY(!anyFileContains(secret.toUtf8().left(12)));
+    }
+
+    void forgetAndOverwrite()
+    {
+        QVERIFY(KXSecretStore::store("a", "first"));
+        QVERIFY(KXSecretStore::store("b", "other"));
+        QVERIFY(KXSecretStore::store("a", "second"));
+        QCOMPARE(KXSecretStore::read("a"), QString("second"));
+        QVERIFY(KXSecretStore::forget("a"));
+        QVERIFY(!KXSecretStore::contains("a"));
+        QVERIFY(KXSecretStore::read("a").isEmpty());
+        QCOMPARE(KXSecretStore::read("b"), QString("other"));
+        QVERIFY(KXSecretStore::forget("never-stored"));
+        QVERIFY(!KXSecretStore::store("", "no name"));
+    }
+
+    void whatDoesNotDecryptReadsEmpty_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("key lost") << "key";
+        QTest::newRow("cipher text altered") << "flip";
+        QTest::newRow("moved to another name") << "move";
+    }
+    void whatDoesNotDecryptReadsEmpty()
+    {
+        QFETCH(QString, damage);
+        QVERIFY(KXSecretStore::store("token", "abcdefgh"));
+        QJsonObject stored = QJsonDocument::fromJson(KXTest::readFile(secretsFile())).object();
+        if (damage == "key") {
+            QVERIFY(QFile::remove(keyFile()));
+        } else if (damage == "flip") {
+            QByteArray sealed = QByteArray::fromBase64(stored.value("token").toString().toLatin1());
+            sealed[sealed.size() - 1] = char(sealed.at(sealed.size() - 1) ^ 1);
+            stored.insert("token", QString::fromLatin1(sealed.toBase64()));
+        } else {
+            stored.insert("other", stored.value("token"));
+        }
+        KXTest::writeFile(secretsFile(), QJsonDocument(stored).toJson());
+        KXSecretStore::resetCachedKey();
+        const QString name = damage == "move" ? "other" : "token";
+        QVERIFY(KXSecretStore::read(name).isEmpty());
+        // A new secret can still be kept.
+        QVERIFY(KXSecretStore::store("fresh", "v"));
+        QCOMPARE(KXSecretStore::read("fresh"), QString("v"));
+    }
+
+    void withoutAnAnsweringKeyringTheKeyFileServes()
+    {
+        const QByteArray keyring = qgetenv("KEXORA_SECRETS_KEYRING");
+        const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        qunsetenv("KEXORA_SECRETS_KEYRING");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + KXTest::homeDir().toUtf8() + "/no-bus");
+        const bool stored = KXSecretStore::store("service/key", "k-123");
+        const KXSecretStore::KeySource source = KXSecretStore::keySource();
+        qputenv("KEXORA_SECRETS_KEYRING", keyring);
+        if (bus.isNull())
+            qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        else
+            qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
+        QVERIFY(stored);
+        QCOMPARE(int(source), int(KXSecretStore::KeySource::KeyFile));
+        QCOMPARE(modeOf(keyFile()), ownerOnly);
+        QCOMPARE(KXSecretStore::read("service/key"), QString("k-123"));
+    }
+};
+
+KX_TEST(TestSecretStore)
+#include "tst_secretstore.moc"
