@@ -3,6 +3,7 @@
 #include "deviceviewtesthelpers.h"
 
 #include "common/imagecoloradjuster.h"
+#include "common/kxpacketcounters.h"
 #include "device/devicepacket.h"
 
 #include <QBuffer>
@@ -247,11 +248,11 @@ private slots:
         view.SendClear_BackGround(0, device);
         view.SendClear_BackGround(7, device);
         view.SendData2Dev_BackGround(image, 4, 5, true, device);
-        const int before = KXDeviceDisplayWidget::packetsNumber;
+        const quint32 before = packetsNumber;
         // Frames of models without a frame queue go out at once.
         emit view.sigSendData2Dev_Vedio(image, 6, 7, device);
         view.onSendData2Dev_Vedio(QImage(), 0, 0, device);
-        QVERIFY(KXDeviceDisplayWidget::packetsNumber > before);
+        QVERIFY(packetsNumber > before);
 
         const QList<KXVirtualLogEntry> log = pad->log();
         QCOMPARE(log.size(), 6);
