@@ -160,6 +160,32 @@ private slots:
         QCOMPARE(operationCount(*pad, KXDeviceOperation::ModeChange), 0);
     }
 
+    // With no other composer installed a refresh sends each cell's own composed picture: the
+    // keypad then shows it at the cell's key.
+    void refreshSendsTheCellsOwnPictures()
+    {
+        KXDeviceDisplayWidget::setServices({});
+        const QString model = QStringLiteral("Xustor338V3");
+        const auto pad = KXVirtualDevices::add(model, QStringLiteral("SN1"), nullptr, false);
+        TestView view(model, QStringLiteral("SN1"));
+        KXActionCanvasLabel *cell = view.addCell(7);
+        ActionData record;
+        record.UUID = QStringLiteral("com.brenwick.kexora.system.hotkey");
+        record.States = QJsonArray{QJsonObject{
+            {QStringLiteral("Image"), QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png(Qt::red).toBase64())},
+            {QStringLiteral("ShowTitle"), false}}};
+        cell->setActionData(record, false);
+        QVERIFY(openOnPad(view, model, QStringLiteral("SN1"))->isHidDeviceOpen());
+        QTRY_COMPARE(operationCount(*pad, KXDeviceOperation::Brightness), 1);
+
+        view.refreshDisplay();
+        QTRY_COMPARE(operationCount(*pad, KXDeviceOperation::CommitDisplay), 1);
+        const QImage shown = pad->keyImage(7);
+        QVERIFY(!shown.isNull());
+        const QColor middle = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+        QVERIFY2(middle.red() > 180 && middle.green() < 60 && middle.blue() < 60, qPrintable(middle.name()));
+    }
+
     void screenModelsRedrawOnlyTheirKeys()
     {
         const auto pad = KXVirtualDevices::add(QStringLiteral("Vipel107Pro"), QStringLiteral("SN1"), nullptr, false);
