@@ -206,6 +206,15 @@ inline void placeColouredAction(KXActionCanvasLabel &cell, const QColor &colour,
     cell.setActionData(record, false);
 }
 
+// Item actions are drawn only when their plugin folder exists; this one holds the hotkey kind.
+inline void knowHotkeyPlugin(CellTest::FakePlugins &plugins)
+{
+    const QString folder = KXTest::homeDir() + QStringLiteral("/plugins/com.brenwick.kexora.system.kxPlugin");
+    QDir().mkpath(folder);
+    plugins.paths.insert(QStringLiteral("com.brenwick.kexora.system.hotkey"), folder);
+    plugins.install();
+}
+
 inline bool near(const QColor &actual, const QColor &expected, int tolerance = 40)
 {
     return qAbs(actual.red() - expected.red()) <= tolerance && qAbs(actual.green() - expected.green()) <= tolerance

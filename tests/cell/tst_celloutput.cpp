@@ -263,6 +263,8 @@ private slots:
     {
         QFETCH(int, step);
         QFETCH(QColor, shown);
+        CellTest::FakePlugins plugins;
+        knowHotkeyPlugin(plugins);
         KXDevice device;
         device.setCurrentDeviceUUID(QStringLiteral("Xustor338V3"));
         KXActionCanvasLabel cell(&device);

@@ -143,6 +143,8 @@ private slots:
         QFETCH(int, left);
         QFETCH(int, middle);
         QFETCH(int, right);
+        CellTest::FakePlugins plugins;
+        knowHotkeyPlugin(plugins);
         KXDevice device;
         device.setCurrentDeviceUUID(QStringLiteral("Zatrek77Pro"));
         KXActionCanvasLabel cell(&device);
@@ -169,6 +171,8 @@ private slots:
 
     void stillTrigger()
     {
+        CellTest::FakePlugins plugins;
+        knowHotkeyPlugin(plugins);
         KXDevice device;
         device.setCurrentDeviceUUID(QStringLiteral("Zatrek77Pro"));
         KXActionCanvasLabel cell(&device);
