@@ -790,6 +790,16 @@ bool KXDevice::clearScreen()
     return writeNow(KXDeviceOperation::make(KXDeviceOperation::ClearScreen), KXSendPath::Now);
 }
 
+bool KXDevice::trySendImage(const QImage &)
+{
+    return false;
+}
+
+ImageStruct KXDevice::keyImageTailRecord() const
+{
+    return KXDeviceOperation::make(KXDeviceOperation::CommitDisplay);
+}
+
 bool KXDevice::sendScreenOff()
 {
     return writeNow(KXDeviceOperation::make(KXDeviceOperation::ScreenOff), KXSendPath::Now);
@@ -838,6 +848,16 @@ bool KXDevice::setBrightness(int percent, bool apply)
         return false;
     return writeNow(KXDeviceOperation::make(KXDeviceOperation::Brightness, QByteArray(1, char(m_brightness.load()))),
                     KXSendPath::Now);
+}
+
+bool KXDevice::raiseBrightness(int step)
+{
+    return setBrightness(m_brightness.load() + step, true);
+}
+
+bool KXDevice::lowerBrightness(int step)
+{
+    return setBrightness(m_brightness.load() - step, true);
 }
 
 // ---- screen-off countdown -----------------------------------------------------------------------

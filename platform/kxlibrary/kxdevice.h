@@ -4,6 +4,7 @@
 #include "kxlibrary/kxdevicetransport.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QJsonObject>
 #include <QList>
 #include <QMutex>
@@ -102,6 +103,11 @@ public:
     bool clearAllKeyImages();
     bool commitDisplay();
     bool clearScreen();
+    // Offered a whole key picture first: true when the device draws it by itself. No keypad of
+    // this library does, so key pictures always travel as records.
+    bool trySendImage(const QImage &image);
+    // The record that follows every queued key picture: the device shows what it has received.
+    ImageStruct keyImageTailRecord() const;
     bool sendScreenOff();
     bool wakeScreen();
     bool sleepDevice();
@@ -115,6 +121,9 @@ public:
     int getBrightness() const { return m_brightness.load(); }
     void setBrightness(int percent);
     bool setBrightness(int percent, bool apply);
+    // One step up or down, kept within 0 to 100 and applied at once.
+    bool raiseBrightness(int step);
+    bool lowerBrightness(int step);
 
     // Screen-off countdown: after `ms` without input sigTurnOffTheScreen comes once. 0 never;
     // -1 restarts the countdown with the time-out already set. Input restarts it, unless it was

@@ -2,7 +2,7 @@
 
 #include "app/krohovstatement.h"
 #include "app/kexoradevicerules.h"
-#include "app/kxpacketcounters.h"
+#include "common/kxpacketcounters.h"
 #include "app/kxdebugger.h"
 #include "app/kxsystemtrayicon.h"
 #include "canvas/kxactioncanvaswidget.h"

@@ -91,6 +91,8 @@ KXActionCanvasLabel::KXActionCanvasLabel(KXDevice *device, QWidget *parent)
             Qt::DirectConnection);
     connect(this, &KXActionCanvasLabel::sigUpdateThisPixmap, this,
             &KXActionCanvasLabel::updateThisPixmap, Qt::DirectConnection);
+    connect(this, &KXActionCanvasLabel::sigSendThisPixmap, this,
+            qOverload<>(&KXActionCanvasLabel::sendThisPixmap), Qt::DirectConnection);
 
     emit sigChangeStyles(false);
     onClickStyles = false;
@@ -101,7 +103,8 @@ KXActionCanvasLabel::KXActionCanvasLabel(KXDevice *device, QWidget *parent)
             &KXActionCanvasLabel::requestDeleteAction);
     connect(this, &KXActionCanvasLabel::sigTryToStopMotionGraphMovie, this,
             &KXActionCanvasLabel::tryToStopMotionGraphMovie);
-    // sigTryToStartMotionGraphMovie goes to tryToStartMotionGraphMovie of the image half.
+    connect(this, &KXActionCanvasLabel::sigTryToStartMotionGraphMovie, this,
+            qOverload<>(&KXActionCanvasLabel::tryToStartMotionGraphMovie));
 
     profileSwitchLocked = false;
     profileSwitchUnlockTimer = new QTimer(this);

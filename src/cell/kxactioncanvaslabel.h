@@ -25,6 +25,8 @@
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
+#include <QRectF>
+#include <QSizeF>
 #include <QRecursiveMutex>
 #include <QString>
 #include <QStringList>
@@ -45,6 +47,7 @@ class QIODevice;
 class QMimeData;
 class QMovie;
 class QPainter;
+class QPaintEvent;
 class QThread;
 class QTimer;
 class QWebSocket;
@@ -401,7 +404,8 @@ public:
 
     // ---- Repeating loops and class-wide objects (kxactioncanvaslabel_loops.cpp) -------------
     // Builds the playback of an animated image anew from its bytes (buffer, movie, frame cache,
-    // frame timer) and starts the frame timer with 1 ms. False when the bytes hold no frames.
+    // frame timer) and starts the frame timer with 1 ms. False when the bytes hold fewer than
+    // two frames (a single frame is a still picture).
     bool startMotionGraphPlayback(const QByteArray &imageBytes);
     bool isMotionGraph() const;
     // The key the auto-repeat tick sends for a hotkey's key codes: the last code unless it is a
@@ -544,16 +548,116 @@ private:
     QString processImageFor(const QString &image, const QString &uuid,
                             const QJsonObject &settings, const QString &controllerKind);
     QString changeDeviceImageFor(const QString &image, const QString &uuid) const;
+    // ---- Device image output (kxactioncanvaslabel_output.cpp) --------------------------------
 public:
-    // Provided by the device-output half (animation, wheel and trigger pictures, cell signals);
-    // stand-ins live in kxactioncanvaslabel_output_interim.cpp until that half is merged.
-    QImage getActionWheelImage(bool flag);
-    QImage getActionTriggerImage(bool flag);
+    // Queues the cell's current picture (and the tail record) for its device while sending is
+    // on. Composition and encoding happen outside the cell send lock; only queuing holds it.
+    void sendThisPixmap();
+    // Queues a given picture (a wheel frame, a carousel step) the same way; a held cell sends
+    // nothing, not even to a device that would draw the picture by itself.
+    void sendThisPixmap(QImage &image);
+    // The record of the cell's current picture: alert or OK overlay, carousel item, animation
+    // frame (composed and encoded once, then taken from the frame cache) or still picture.
+    ImageStruct getThisImageDataStruct();
+    ImageStruct getThisImageDataStruct(QImage &image);
+    // The record of the pressed key: the picture shrunk into the key (80 %, 60 % on the
+    // screen-behind-keys models), or the plugin's hold picture on the keyboards.
+    ImageStruct getThisScaledImageDataStruct();
+    QImage changeDeviceScaledImage();
+    ImageStruct SendWarnOrOk(bool alert, bool scaled);
+    void clearThisPixmap();
+    void clearAllPixmap();
+    void setActionFullScreen(QString dataUri);
+    static void exchangeTmpDisplayData(KXActionCanvasLabel *first, KXActionCanvasLabel *second);
+private:
+    // The record's type, key index and target area for this cell on a device of `model`.
+    void fillKeyRecordAddress(ImageStruct &record, const QString &model) const;
+    // The carousel item on display: null and false when the carousel has not stepped yet.
+    QImage carouselItemImage(bool *onDisplay);
+    // Queues a built record with its tail under the cell send lock; false when nothing went.
+    bool queueKeyImageRecord(const ImageStruct &record, quint64 ticket);
+
+    // ---- Motion-graph animation (kxactioncanvaslabel_motion.cpp) -----------------------------
+public:
+    // Animated state pictures step on the view's shared tick, never faster than
+    // minimumFrameTicks ticks a frame; a plugin's animated picture runs on the cell's own timer
+    // at its own delays. A picture with one frame or less is a still picture.
+    void tryToStartMotionGraphMovie(QString image);
+    // Restarts the carousel timer with its interval when the carousel has one.
+    void tryToStartDisplayLunbo();
+    static void showQueryMotionGraphTipsDialog();
+    // One tick of the view's animation tick, tickMs long.
+    void pumpMotionGraphFrames(int tickMs);
+    // A picture name that can animate: a data URI, or a name ending in ".gif" or ".webp".
+    static bool isAnimatedImageName(const QString &name);
+    // Ticks to wait after a frame of delayMs: the delay in ticks rounded half up.
+    static int frameCountdownTicks(int delayMs, int tickMs);
+    // The least countdown on the 32-key models after a frame, from the one before and the
+    // device traffic of the last second.
+    static int adaptMinimumFrameTicks(int current, int packetsPerSecond);
+    static int minimumFrameTicks;
+public slots:
     void tryToStartMotionGraphMovie();
-signals:
-    void sigUpdatePropertyInspectorPixmap(KXActionCanvasLabel *cell, const QPixmap &pixmap);
-    void sigActionTriggerImage();
+private:
+    // Builds the movie of an animation from its bytes with a fresh frame cache; false (and
+    // nothing built) when the bytes hold fewer than two frames.
+    bool loadMotionGraphMovie(const QByteArray &imageBytes, const QString &origin);
+    void connectMotionGraphPump();
+
+    // ---- Action wheel and trigger (kxactioncanvaslabel_wheel.cpp) ----------------------------
 public:
+    QImage getActionWheelImage(bool unused);
+    QImage getActionTriggerImage(bool unused);
+    // One frame of the wheel's step animation from wheelAnimation; a finished step stores the
+    // new "Index". Shown on the cell and sent to the device when the cell holds the wheel.
+    void paintImages();
+    QRectF paintStand(QPainter &painter, const QSizeF &base, int slot);
+    QRectF paintMoveRight(QPainter &painter, const QSizeF &base, int slot);
+    QRectF paintMoveLeft(QPainter &painter, const QSizeF &base, int slot);
+    // The step driver writes the item pictures, the progress (0 at rest, towards -1 for the
+    // next item, +1 for the previous) and the fade (1 to 0); the painter keeps the rest.
+    struct ActionWheelAnimation
+    {
+        QList<QImage> itemImages;
+        double progress = 0.0;
+        double fade = 1.0;
+        int index = 0;
+        bool painting = false;
+        QRectF incoming;
+    };
+    ActionWheelAnimation wheelAnimation;
+private:
+    // The device picture of item k at key size, drawn with k as the selected item.
+    QImage wheelItemImage(int k);
+
+    // ---- Background slices (kxactioncanvaslabel_slices.cpp) ----------------------------------
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+    // ---- Background areas of screen-behind-keys models (kxactioncanvaslabel_areas.cpp) -------
+public:
+    void ClearLoactionImage();
+    void ClearCapImage();
+    void onSelectBackgroundLib();
+    void ShowCapImage();
+    void ShowCapShotScreen();
+    void ShowReCordVedio();
+    QString getDeviceUUIDAndSerialNumber();
+    int getCurrentPags();
+    // The nine stored entry names of the three areas.
+    static const QStringList &backgroundAreaEntryNames();
+signals:
+    // The background windows belong to the background subsystem: the library for the cell's
+    // device, the editor preset to an area (0 keys, 1 knobs, -1 its own default), the
+    // screen-region selector for a screenshot or a recording.
+    void sigOpenBackgroundLibrary(KXActionCanvasLabel *cell, bool interactive);
+    void sigOpenBackgroundEditor(KXActionCanvasLabel *cell, int area);
+    void sigOpenScreenRegionSelector(KXActionCanvasLabel *cell, bool recording, int area);
+private:
+    enum class AreaClearVariant { Location, Capture };
+    void clearBackgroundAreas(AreaClearVariant variant);
+    void showNoCaptureWindowMessage();
+
 
     // ---- Action execution (kxactioncanvaslabel_exec.cpp) -------------------------------------
 
@@ -661,9 +765,6 @@ public:
                            bool openInspector);
     // A hotkey item for one key code, without modifiers.
     static QJsonObject hotkeyItem(int keyCode);
-signals:
-    void sigWillDisappearForPrivatePluginAction(QString uuid, QString context);
-
 public slots:
     void requestDeleteAction();
     void tryToStopMotionGraphMovie();
@@ -672,47 +773,73 @@ public slots:
     void onMotionGraphFrameTick();
 
 signals:
-    void sigPrintLog(QString text);
-    void sigActionTrigger(ActionData actionData);
-    void sigShowActionPropertyInspectorWidget(KXActionCanvasLabel *cell);
-    void tryToUpdateChoosingLabelPixmap(KXActionCanvasLabel *cell);
-    void sigExecPerformAction(bool keyDown, bool keyUp, int delay, QString customUUID, int count);
-    void sigWillAppear();
-    void sigDeleteThisAction();
+    // ---- The cell's signals, in their declared order (kxactioncanvaslabel_signals.cpp) ------
+    // The cell reaches the views, the canvas, the strip, the main window and the inspector only
+    // through these; a cell with nothing connected emits them without effect.
+    void sigGotoFirstPage(QString page);
     void sigTryToStopMotionGraphMovie();
     void sigTryToStartMotionGraphMovie();
-    void sigWillAppearForPrivatePluginAction(QString uuid, QString context, QJsonObject settings);
-    void sigGetYouTubeViewersCounts();
-    void doubleClickedFolderAction(ActionData actionData, bool flag);
-    void doubleClickedReturnAction(ActionData actionData, bool flag);
-    void doubleClickedFolderTouchbarAction(QJsonArray actions, bool flag);
-    void doubleClickedReturnTouchbarAction(ActionData actionData, bool flag);
-    void sigPreviousPage();
-    void sigNextPage();
-    void sigGotoPage(int pageIndex);
-    void sigGotoFirstPage(QString text);
-    void sigUpdateTouchbarWidget();
+    void sigDeleteThisAction();
     // index: -1 for the cell's own soundboard action, else the item's place in its container.
     void sigStartAudioPlay(KXActionCanvasLabel *actionCanvasLabel, int index = -1);
     void sigAdjustAudioPlayVolume(KXActionCanvasLabel *actionCanvasLabel, QString actionID, double volume);
     void sigStopAudioPlay(QString actionID = QString());
+    void sigSendYouTubeChatMessage(QString message);
+    void sigGetYouTubeViewersCounts();
+    void sigShowSelectActionTipsWidget();
+    void sigShowAddActionTipsWidget();
+    void sigDelateAction();
+    void sigShowActionPropertyInspectorWidget(KXActionCanvasLabel *sigSender = nullptr);
     void sigControllerChanged(QString controller);
-    void sigSwitchToDefaultProfile(QString deviceUUID, QString serialNumber);
-    void sigSwitchToPreviousProfile(QString deviceUUID, QString serialNumber);
-    void sigSwitchToNextProfile(QString deviceUUID, QString serialNumber);
+    void doubleClickedFolderAction(ActionData tmpActionData, bool isPlugin = false);
+    void doubleClickedReturnAction(ActionData tmpActionData, bool isPlugin = false);
+    void doubleClickedFolderTouchbarAction(QJsonArray tmpActionData, bool isPlugin = false);
+    void doubleClickedReturnTouchbarAction(ActionData tmpActionData, bool isPlugin = false);
+    void sigTouchbarEnterGatheringEvent(KXActionCanvasLabel *label);
     void sigSwitchProfile(const QString &deviceUUID, const QString &profileUUID,
                           QString serialNumber);
     void sigSwitchProfile(const QString &deviceUUID, const QString &profileUUID, int pageIndex,
                           QString serialNumber);
-    void sigUpdateActionProgressDisplay(KXDevice *device);
-    void sigUpdateKnobPressedDisplay(KXDevice *device);
+    void sigSwitchToDefaultProfile(QString deviceUUID, QString serialNumber);
+    void sigSwitchToPreviousProfile(QString deviceUUID, QString serialNumber);
+    void sigSwitchToNextProfile(QString deviceUUID, QString serialNumber);
+    void sigPreviousPage();
+    void sigNextPage();
+    void sigGotoPage(int pageIndex);
+    void doubleClickedMultiAction(KXActionCanvasLabel *sigSender);
+    void doubleClickedKnobOperatingGroupAction(KXActionCanvasLabel *sigSender);
+    void sigDoubleClickedMultiActionLunBo(KXActionCanvasLabel *sigSender);
+    void sigDoubleClickedMultiActionToggle(KXActionCanvasLabel *sigSender);
+    void sigDoubleClickedMultiActionWheel(KXActionCanvasLabel *sigSender);
+    void sigDoubleClickedMultiActionTrigger(KXActionCanvasLabel *sigSender);
+    void tryToUpdateChoosingLabelPixmap(KXActionCanvasLabel *sigSender);
     // Sent by the knob execution after it changed the device brightness or the microphone volume.
     void sigUpdateDeviceBrightnessDisplay(KXDevice *tmpDevice);
+    void sigUpdateActionProgressDisplay(KXDevice *tmpDevice);
     void sigUpdateActionMicrophoneDisplay(KXDevice *tmpDevice);
-    // An action was dropped onto a multi-action cell (editing half); the multi-action editor takes it.
+    void sigUpdateKnobPressedDisplay(KXDevice *tmpDevice);
+    void sigPrintLog(QString logText);
+    void sigWillAppearForPrivatePluginAction(QString actionUUID, QString context, QJsonObject settings);
+    void sigWillDisappearForPrivatePluginAction(QString actionUUID, QString context);
+    void sigKeyDownForPrivatePluginAction(QString actionUUID, QJsonObject settings, bool isInMultiactions);
+    void sigUpdatePropertyInspectorPixmap(KXActionCanvasLabel *kxActionCanvasLabel, const QPixmap &pixmap);
+    void sigUpdatePropertyInspectorStep(int StepIndex);
+    void sigHotkeySwitchRadio(KXActionCanvasLabel *kxActionCanvasLabel, int index);
+    // An action was dropped onto a multi-action cell (editing half); the multi-action editor
+    // takes it. Emitted and delivered on the main thread only.
     void sigAddMultiActionItem(KXActionCanvasLabel *sigSender, PluginData &inPluginData,
                                ActionData &inActionData, QPoint eventPos);
-    void sigTouchbarEnterGatheringEvent(KXActionCanvasLabel *cell);
+    void sigUpdateMultiActionThisSendImage();
+    void sigActionTrigger(ActionData actionData);
+    void sigActionTriggerImage();
+    void sigUpdateTouchbarWidget();
+    // Any thread may ask the cell to run or announce its action; the work runs on the cell's
+    // thread (queued self-connections).
+    void sigExecPerformAction(bool performKeyDown = true, bool performKeyUp = true, int delays = 50,
+                              QString CustomActionUUID = QString(), int performActionCount = -1);
+    void sigWillAppear();
+
+signals:
 
     // Requests to the halves that own the work (image composition, action execution, editing,
     // device view, canvas). They connect these with direct connections in the constructor, so
@@ -817,7 +944,7 @@ private:
     QString currentMainProfilePath;
     QString controller = QStringLiteral("Keypad");
     QString srcController;
-    SendImageState sendImageState = SendImageOn;
+    std::atomic<SendImageState> sendImageState{SendImageOn}; // read by worker threads too
     QRecursiveMutex motionStartMutex;
 public:
     QString propertyInspectorContext;
@@ -861,6 +988,18 @@ private:
 
     // Beyond the record: the threads of running volume hold loops, joined on destruction.
     QList<QPointer<QThread>> volumeHoldThreads;
+    // The view tick the frame pump is connected to (at most once in the cell's life) and its
+    // length in milliseconds, read when connecting.
+    QPointer<QTimer> motionPumpTick;
+    int motionPumpTickMs = 10;
+    // Pictures are composed outside the send lock, so two senders of one cell may finish out of
+    // order: each send takes a ticket first, and a picture older than the last one queued is
+    // dropped (lastQueuedTicket is guarded by sendMutex).
+    std::atomic<quint64> sendTicket{0};
+    quint64 lastQueuedTicket = 0;
+    // Held while a picture is drawn with another item selected or another controller kind, so
+    // that compositions on different threads do not mix their temporary changes.
+    QRecursiveMutex itemSelectionMutex;
 };
 
 // ---- Custom image files and image conversions (kxactioncanvaslabel_customimages.cpp) ---------

@@ -67,22 +67,9 @@ bool KXActionCanvasLabel::startMotionGraphPlayback(const QByteArray &imageBytes)
 {
     QMutexLocker locker(&motionGraphMutex);
     tryToStopMotionGraphMovie();
-
-    auto *buffer = new QBuffer(this);
-    buffer->setData(imageBytes);
-    buffer->open(QIODevice::ReadOnly);
-    auto *movie = new QMovie(buffer, QByteArray(), this);
-    movie->setCacheMode(QMovie::CacheAll);
-    if (!movie->isValid() || movie->frameCount() <= 0) {
-        delete movie;
-        delete buffer;
+    // The countdown stays stopped: the view's tick leaves this animation to the frame timer.
+    if (!loadMotionGraphMovie(imageBytes, QStringLiteral("plugin picture")))
         return false;
-    }
-    motionGraphBuffer = buffer;
-    motionGraphMovie = movie;
-    motionFrameCache = MotionFrameCache(movie->frameCount());
-    motionGraphCountdown = 0;
-    motionGraphFrameIndex = -1;
     motionGraphFirstStart = false;
 
     auto *timer = new QTimer(this);

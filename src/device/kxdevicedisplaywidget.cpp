@@ -98,6 +98,12 @@ KXDeviceDisplayWidget::KXDeviceDisplayWidget(QString modelKey, QString serialNum
     if (ModelGroups::isYiflan8ProFamily(modelKey))
         kxCurrentDevice->setMaxPacketSubtractLenght(2);
 
+    // The cells' animations step on this tick; it is started once and never stopped by them.
+    animationTickTimer = new QTimer(this);
+    animationTickTimer->setTimerType(Qt::PreciseTimer);
+    animationTickTimer->setInterval(10);
+    animationTickTimer->start();
+
     transferActionLabel = new KXActionCanvasLabel(kxCurrentDevice.data(), this);
     transferActionLabel->setSendImageState(KXActionCanvasLabel::SendImageOff);
     transferActionLabel->hide();

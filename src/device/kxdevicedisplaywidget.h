@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cell/actiondata.h"
+#include "cell/kxcellhost.h"
 #include "controls/kxradiobutton.h"
 #include "device/presseffect.h"
 #include "kxlibrary/kxdevice.h"
@@ -64,7 +65,7 @@ struct sendVedio_IMAGEInfo
 // lays out the device's cells and keeps them in step with the current profile and page.
 // One header, one source file per concern (kxdevicedisplaywidget_<concern>.cpp). Every group
 // below starts with its own access specifier.
-class KXDeviceDisplayWidget : public QWidget
+class KXDeviceDisplayWidget : public QWidget, public KXCellHost
 {
     Q_OBJECT
 public:
@@ -81,9 +82,9 @@ public:
     // True when the device is no longer open.
     bool closeDevice();
     QPointer<KXDevice> getCurrentDevice() const;
-    QString getCurrentDeviceUUID() const;
+    QString getCurrentDeviceUUID() const override;
     void setCurrentDeviceUUID(const QString &modelKey);
-    QString getCurrentDeviceSerialNumber() const;
+    QString getCurrentDeviceSerialNumber() const override;
     void setCurrentDeviceSerialNumber(const QString &serialNumber);
     KXActionTouchBarWidget *getTouchBarWidget() const;
     // The hidden cell on which actions run that are placed on no key; never null.
@@ -108,8 +109,8 @@ public:
         // Installs the default background video of a touch-strip device seen for the first
         // time (the background editor's job): model key, serial number, video file.
         std::function<void(const QString &, const QString &, const QString &)> installDefaultBackgroundVideo;
-        // The record of a cell's composed key image (image composition); a record with empty
-        // data when the cell has nothing to show.
+        // The record of a cell's composed key image; a record with empty data when the cell has
+        // nothing to show. Unset: the cell's own getThisImageDataStruct.
         std::function<ImageStruct(KXActionCanvasLabel *)> keyImageRecord;
         // The microphone input volume in percent; -1 when it cannot be read.
         std::function<int()> microphoneVolume;
@@ -151,6 +152,7 @@ protected:
     QPointer<KXActionCanvasLabel> interactiveBackgroundLabel;   // Feflev961 family only
     QList<KXActionCanvasLabel *> gridCells;                     // key cells in layout order
     QPointer<KXActionTouchBarWidget> touchBarWidget;
+    QTimer *animationTickTimer = nullptr;
 
     // Background frame streaming (the Feflev961 family runs the sender thread).
     QList<sendVedio_IMAGEInfo> frameQueue;
@@ -214,8 +216,6 @@ public:
     // 19:00, night from 19:00 to 07:00; the day leaves the frame as it is).
     static QImage timeOfDayGrade(const QImage &image, const QTime &time);
 
-    // Program-wide: image packets sent in the current second (bytes / 1024 + 3 per frame).
-    static std::atomic<int> packetsNumber;
     // Program-wide: a keyboard connected, the system woke up; the next keyboard refresh clears them.
     static std::atomic<bool> usbConnected;
     static std::atomic<bool> isWakeup;
@@ -304,7 +304,7 @@ public:
     void performActionInteractiveBackgroundLabel();
     void performActionOneInteractiveBackgroundLabel();
     void cleanPluginBackGroundDisplayWidget();
-    void deleteActionInteractiveBackgroundLabel();
+    void deleteActionInteractiveBackgroundLabel() override;
 
     // Work of the plugin system and of the cell's execution and editing halves.
     struct PluginServices
@@ -523,7 +523,7 @@ public:
     static QString findTooltip(const QString &file, const QString &actionUUID);
     static QPixmap toRounded(const QPixmap &pixmap, int radius);
     // The key cells followed by the touch strip's items.
-    QList<KXActionCanvasLabel *> getActionCanvasLabelList() const;
+    QList<KXActionCanvasLabel *> getActionCanvasLabelList() const override;
     bool isWebMode() const { return webMode; }
     // The keyboard layout the settings dialog holds (0 US, 1 Japanese, 2 European); the canvas
     // gives it to a new view before its replica is built.
@@ -728,8 +728,16 @@ protected:
 public:
     // At most ten key cells animate while a full-screen video plays: the number of animated
     // grid cells, and whether a cell is among the first ten animated ones in grid order.
-    int getcurrMotionGraphNumber() const;
-    bool getcurrLabel(KXActionCanvasLabel *cell) const;
+    int getcurrMotionGraphNumber() const override;
+    bool getcurrLabel(KXActionCanvasLabel *cell) const override;
+    // The shared 10 ms tick the cells' animations step on; it runs as long as the view.
+    QTimer *animationTick() const override { return animationTickTimer; }
+    bool isFullScreenVideoRunning() const override { return fullVideoDecoderThread != nullptr; }
+    // Clearing the background areas (the cells ask for these).
+    void stopBackgroundVideos() override;
+    void clearTouchbarBackground() override;
+    void clearBackgroundAreaPicture(QWidget *cellParent) override;
+    QWidget *hostWidget() override { return this; }
     // Grid cells that look pressed return to their released look (strip cells are left alone).
     void ClearActionCanvasLabelClickState();
     // Redraws every grid cell on screen; nothing is sent to the device.

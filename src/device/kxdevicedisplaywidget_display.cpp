@@ -2,6 +2,7 @@
 
 #include "cell/kxactioncanvaslabel.h"
 #include "common/imagecoloradjuster.h"
+#include "common/kxpacketcounters.h"
 #include "controls/kxradiobutton.h"
 #include "common/utilities_settings.h"
 #include "common/utilities_system.h"
@@ -26,7 +27,6 @@
 
 #include <algorithm>
 
-std::atomic<int> KXDeviceDisplayWidget::packetsNumber{0};
 std::atomic<bool> KXDeviceDisplayWidget::usbConnected{false};
 std::atomic<bool> KXDeviceDisplayWidget::isWakeup{false};
 
@@ -122,9 +122,9 @@ void KXDeviceDisplayWidget::refreshDisplay()
             if (!cellHasAction(cell) || cell->getActionSendImageState() != KXActionCanvasLabel::SendImageOn)
                 continue;
             emit cell->sigTryToStartMotionGraphMovie();
-            if (!services().keyImageRecord)
-                continue;
-            const ImageStruct record = services().keyImageRecord(cell);
+            // The cell's own record unless another composer is installed.
+            const ImageStruct record = services().keyImageRecord ? services().keyImageRecord(cell)
+                                                                 : cell->getThisImageDataStruct();
             if (record.data.isNull() || !kxCurrentDevice)
                 continue;
             kxCurrentDevice->sendNow(record);
@@ -186,7 +186,8 @@ void KXDeviceDisplayWidget::onSendData2Dev_Vedio(QImage image, float x, float y,
         return;
     dev->sendNow(DevicePacket::record(header));
     dev->sendNow(DevicePacket::imageBytesRecord(bytes, 0));
-    packetsNumber += int(bytes.size() / 1024) + 3;
+    // The program-wide estimate the animation pacing reads: bytes / 1024 + 3 per frame.
+    packetsNumber += quint32(bytes.size() / 1024) + 3;
 }
 
 void KXDeviceDisplayWidget::SendData2Dev_BackGround(QImage image, float x, float y, bool top, KXDevice *device)

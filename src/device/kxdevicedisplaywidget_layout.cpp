@@ -96,6 +96,18 @@ void KXDeviceDisplayWidget::initWidget(const QString &modelKey, DisplayDirection
         connect(cell, &KXActionCanvasLabel::sigGotoPage, this, &KXDeviceDisplayWidget::gotoPage);
         // Back to the first page whatever the text says.
         connect(cell, &KXActionCanvasLabel::sigGotoFirstPage, this, [this](QString) { gotoPage(1); });
+        // The delayed whole-screen clear after a cell cleared the background areas.
+        connect(cell, &KXActionCanvasLabel::sigClearBackgroundArea, this,
+                [this](int area, bool useViewDevice, KXDevice *device) {
+                    SendClear_BackGround(area, useViewDevice ? kxCurrentDevice.data() : device);
+                });
+        // Cells of the models with one picture behind the keys paint their slice of it.
+        if (ModelGroups::isZatrek77ProModel(modelKey) || ModelGroups::isBajem90Family(modelKey)) {
+            if (cell->getController() == QLatin1String("Keypad"))
+                cell->firstSpanGeometry.keyGap = 16;
+            else if (cell->getController() == QLatin1String("Knob"))
+                cell->secondSpanGeometry.keyGap = 0;
+        }
     }
 
     // The page bar of the profile and page management comes here: it gets the model key and the

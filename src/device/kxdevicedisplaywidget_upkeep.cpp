@@ -2,6 +2,7 @@
 
 #include "cell/kxactioncanvaslabel.h"
 #include "device/keyboardrules.h"
+#include "device/kxactiontouchbarwidget.h"
 #include "devicemodel/devicefamilies.h"
 #include "devicemodel/replicalayout.h"
 #include "upload/kxdevicebackgrounddisplaywidget.h"
@@ -61,6 +62,26 @@ bool KXDeviceDisplayWidget::getcurrLabel(KXActionCanvasLabel *cell) const
         ++animated;
     }
     return false;
+}
+
+void KXDeviceDisplayWidget::stopBackgroundVideos()
+{
+    StopVideoDecoderThreadAndDelete(true);
+    StopVideoDecoderThreadAndDelete(false);
+    StopVideoDecoderThreadAndDeleteFull();
+    clearFrameQueue();
+}
+
+void KXDeviceDisplayWidget::clearTouchbarBackground()
+{
+    if (touchBarWidget)
+        touchBarWidget->setTouchbarBackgroundImage(QImage());
+}
+
+void KXDeviceDisplayWidget::clearBackgroundAreaPicture(QWidget *cellParent)
+{
+    if (backgroundArea && cellParent && cellParent == backgroundArea.data())
+        backgroundArea->setPluginImage(QImage(), false);
 }
 
 void KXDeviceDisplayWidget::ClearActionCanvasLabelClickState()

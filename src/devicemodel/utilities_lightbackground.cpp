@@ -183,6 +183,14 @@ void SaveVedioJson_Image(const QString &model, const QString &serialNumber, Vedi
     savePictures(*group, QStringLiteral("Bottom"), QStringLiteral("BOTTOM"), bottomImage, devImage, name, pos);
 }
 
+bool removeBackgroundRecordFile(const QString &path)
+{
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return false;
+    removeRecordFile(path);
+    return !QFileInfo::exists(path);
+}
+
 void clearAllBackGround(const QString &model, const QString &serialNumber)
 {
     static const char *const pathKeys[] = {

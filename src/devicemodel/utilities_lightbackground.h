@@ -58,5 +58,8 @@ void SaveVedioJson_Image(const QString &model, const QString &serialNumber, Vedi
 
 // Deletes the device's background files and their path entries; the numbers stay.
 void clearAllBackGround(const QString &model, const QString &serialNumber);
+// Removes a file a background record names: only a file (never a folder) whose real location
+// lies inside the images folder; anything else is left alone and logged. True when removed.
+bool removeBackgroundRecordFile(const QString &path);
 
 } // namespace Utilities

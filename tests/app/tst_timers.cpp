@@ -1,6 +1,6 @@
 #include "kxtestenv.h"
 
-#include "app/kxpacketcounters.h"
+#include "common/kxpacketcounters.h"
 #include "apptestsupport.h"
 
 #include <QElapsedTimer>

@@ -31,6 +31,9 @@ struct KXActionCanvasLabelTestAccess
     static int target(const KXActionCanvasLabel &cell) { return cell.target; }
     static const ActionData &record(const KXActionCanvasLabel &cell) { return cell.actionData; }
     static ActionData &mutableRecord(KXActionCanvasLabel &cell) { return cell.actionData; }
+    static void setKeyDown(KXActionCanvasLabel &cell, bool down) { cell.isOnKeyDown = down; }
+    static void setCarouselStep(KXActionCanvasLabel &cell, int step) { cell.lunBoStep = step; }
+    static QImage frameImage(const KXActionCanvasLabel &cell) { return cell.tmpMotionGraphImage; }
 };
 
 namespace CellTest {

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QMap>
 #include <QMutex>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -63,16 +64,25 @@ private slots:
         const std::shared_ptr<KXVirtualDevice> pad = CellTest::openVirtualPad(device);
         QVERIFY(pad);
         KXActionCanvasLabel cell(&device);
+        ActionData record;
+        record.UUID = QStringLiteral("com.brenwick.kexora.system.hotkey");
+        record.States = QJsonArray{QJsonObject()};
+        cell.setActionData(record, false);
         QList<QPair<int, qint64>> sends; // frame index, time
         QElapsedTimer clock;
         int decoded = 0;
+        bool reused = true;
+        QMap<int, QByteArray> encoded;
         connect(&cell, &KXActionCanvasLabel::sigSendThisPixmap, this, [&] {
-            // What the image half does: encode the frame once into the cache.
-            MotionFrameCache &cache = KXActionCanvasLabelTestAccess::cache(cell);
+            // The send has encoded the frame into the cache; a later round finds it there.
+            const MotionFrameCache &cache = KXActionCanvasLabelTestAccess::cache(cell);
             const int index = KXActionCanvasLabelTestAccess::frameIndex(cell);
-            if (cache.frameImages.at(index).isEmpty()) {
-                cache.frameImages[index] = QByteArray::number(index);
-                ++decoded;
+            const QByteArray bytes = cache.frameImages.at(index);
+            if (!encoded.contains(index)) {
+                encoded.insert(index, bytes);
+                decoded += bytes.isEmpty() ? 0 : 1;
+            } else if (encoded.value(index) != bytes) {
+                reused = false;
             }
             sends.append({index, clock.elapsed()});
         });
@@ -89,7 +99,8 @@ private slots:
         QVERIFY(sends.at(1).second - sends.at(0).second >= 95);
         QVERIFY(sends.at(2).second - sends.at(1).second >= 195);
         QVERIFY(sends.at(3).second - sends.at(2).second >= 395);
-        QCOMPARE(decoded, 3); // the second pass takes the frames from the cache
+        QCOMPARE(decoded, 3);
+        QVERIFY(reused); // the second pass takes the frames from the cache
 
         cell.tryToStopMotionGraphMovie();
         QVERIFY(!cell.isMotionGraph());

@@ -3,6 +3,7 @@
 #include "deviceviewtesthelpers.h"
 
 #include "common/imagecoloradjuster.h"
+#include "common/kxpacketcounters.h"
 #include "device/devicepacket.h"
 
 #include <QBuffer>
@@ -159,6 +160,32 @@ private slots:
         QCOMPARE(operationCount(*pad, KXDeviceOperation::ModeChange), 0);
     }
 
+    // With no other composer installed a refresh sends each cell's own composed picture: the
+    // keypad then shows it at the cell's key.
+    void refreshSendsTheCellsOwnPictures()
+    {
+        KXDeviceDisplayWidget::setServices({});
+        const QString model = QStringLiteral("Xustor338V3");
+        const auto pad = KXVirtualDevices::add(model, QStringLiteral("SN1"), nullptr, false);
+        TestView view(model, QStringLiteral("SN1"));
+        KXActionCanvasLabel *cell = view.addCell(7);
+        ActionData record;
+        record.UUID = QStringLiteral("com.brenwick.kexora.system.hotkey");
+        record.States = QJsonArray{QJsonObject{
+            {QStringLiteral("Image"), QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png(Qt::red).toBase64())},
+            {QStringLiteral("ShowTitle"), false}}};
+        cell->setActionData(record, false);
+        QVERIFY(openOnPad(view, model, QStringLiteral("SN1"))->isHidDeviceOpen());
+        QTRY_COMPARE(operationCount(*pad, KXDeviceOperation::Brightness), 1);
+
+        view.refreshDisplay();
+        QTRY_COMPARE(operationCount(*pad, KXDeviceOperation::CommitDisplay), 1);
+        const QImage shown = pad->keyImage(7);
+        QVERIFY(!shown.isNull());
+        const QColor middle = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+        QVERIFY2(middle.red() > 180 && middle.green() < 60 && middle.blue() < 60, qPrintable(middle.name()));
+    }
+
     void screenModelsRedrawOnlyTheirKeys()
     {
         const auto pad = KXVirtualDevices::add(QStringLiteral("Vipel107Pro"), QStringLiteral("SN1"), nullptr, false);
@@ -247,11 +274,11 @@ private slots:
         view.SendClear_BackGround(0, device);
         view.SendClear_BackGround(7, device);
         view.SendData2Dev_BackGround(image, 4, 5, true, device);
-        const int before = KXDeviceDisplayWidget::packetsNumber;
+        const quint32 before = packetsNumber;
         // Frames of models without a frame queue go out at once.
         emit view.sigSendData2Dev_Vedio(image, 6, 7, device);
         view.onSendData2Dev_Vedio(QImage(), 0, 0, device);
-        QVERIFY(KXDeviceDisplayWidget::packetsNumber > before);
+        QVERIFY(packetsNumber > before);
 
         const QList<KXVirtualLogEntry> log = pad->log();
         QCOMPARE(log.size(), 6);

@@ -198,8 +198,19 @@ private slots:
         };
         KXDeviceDisplayWidget::setServices(services);
         view->initPageWidget();
-        // The first page's redraw comes once control returns.
-        QTRY_COMPARE(operationCount(*pad, KXDeviceOperation::CommitDisplay), 1);
+        // The first page's redraw comes once control returns: the keys cleared, then committed
+        // (a cell may have sent its own picture before).
+        auto redrawn = [&pad] {
+            bool cleared = false;
+            for (const KXVirtualLogEntry &entry : pad->log()) {
+                if (KXDeviceOperation::isOperation(entry.record, KXDeviceOperation::ClearAllKeyImages))
+                    cleared = true;
+                else if (cleared && KXDeviceOperation::isOperation(entry.record, KXDeviceOperation::CommitDisplay))
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY(redrawn());
         QSignalSpy log(view.get(), &KXDeviceDisplayWidget::sigPrintLog);
 
         QStringList appeared;

@@ -442,6 +442,33 @@ private slots:
         QCOMPARE(order, QStringList({"49", "off", "51"}));
     }
 
+    // Brightness steps stay within 0 to 100 and reach the device at once.
+    void brightnessSteps()
+    {
+        KXDevice device;
+        openPad(device);
+        device.setBrightness(97);
+        QVERIFY(device.raiseBrightness(5));
+        QTRY_COMPARE(pad->screen().brightness, 100);
+        QVERIFY(device.lowerBrightness(5));
+        QTRY_COMPARE(pad->screen().brightness, 95);
+        device.setBrightness(3);
+        QVERIFY(device.lowerBrightness(5));
+        QTRY_COMPARE(pad->screen().brightness, 0);
+        QCOMPARE(device.getBrightness(), 0);
+    }
+
+    // A key picture is followed by a record that has the device show it.
+    void keyImageTail()
+    {
+        KXDevice device;
+        openPad(device);
+        QVERIFY(!device.trySendImage(QImage(8, 8, QImage::Format_RGB32)));
+        QVERIFY(device.queueRecords({ImageStruct::keyImage(2, pngBytes(Qt::red)), device.keyImageTailRecord()}));
+        QTRY_COMPARE(pad->screen().commitCount, 1);
+        QCOMPARE(pad->screen().keyImages.value(2).pixelColor(1, 1), QColor(Qt::red));
+    }
+
     void displayOperationsReachTheDevice()
     {
         KXDevice device;

@@ -1,4 +1,4 @@
-#include "app/kxpacketcounters.h"
+#include "common/kxpacketcounters.h"
 
 std::atomic<quint32> packetsNumber{0};
 std::atomic<quint32> packetsPerSecond{0};

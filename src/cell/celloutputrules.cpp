@@ -1,0 +1,69 @@
+#include "cell/celloutputrules.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+
+namespace CellOutput {
+
+QImage pressedKeyImage(const QImage &picture, bool screenBehindKeys)
+{
+    if (picture.isNull())
+        return QImage();
+    const double factor = screenBehindKeys ? 0.6 : 0.8;
+    const double margin = screenBehindKeys ? 0.2 : 0.1;
+    QImage canvas(picture.size(), QImage::Format_ARGB32);
+    canvas.fill(Qt::transparent);
+    const QImage shrunk = picture.scaled(int(picture.width() * factor), int(picture.height() * factor),
+                                         Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QPainter painter(&canvas);
+    painter.drawImage(int(canvas.width() * margin), int(canvas.height() * margin), shrunk);
+    painter.end();
+    return canvas;
+}
+
+QImage markedImage(const QImage &picture, const QImage &mark, bool scaled)
+{
+    if (picture.isNull())
+        return QImage();
+    const QImage::Format format = picture.hasAlphaChannel() ? picture.format() : QImage::Format_ARGB32;
+    if (scaled) {
+        const int width = picture.width();
+        const int height = picture.height();
+        QImage canvas(int(1.25 * width), int(1.25 * height), format);
+        canvas.fill(Qt::transparent);
+        const int dx = (canvas.width() - width) / 2;
+        const int dy = (canvas.height() - height) / 2;
+        QPainter painter(&canvas);
+        painter.drawImage(dx, dy, picture);
+        if (!mark.isNull())
+            painter.drawImage(QRect(dx, dy, width, height), mark);
+        painter.end();
+        return canvas.scaled(width, height, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    QImage canvas(picture.size(), format);
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    painter.drawImage(canvas.rect(), picture);
+    if (!mark.isNull())
+        painter.drawImage(canvas.rect(), mark);
+    painter.end();
+    return canvas;
+}
+
+QString holdPicturePath(const QString &pluginFolder, const QString &imageName)
+{
+    if (pluginFolder.isEmpty() || imageName.isEmpty())
+        return QString();
+    const QString folder = QFileInfo(pluginFolder).canonicalFilePath();
+    const QFileInfo file(QDir::toNativeSeparators(pluginFolder + QLatin1Char('/') + imageName
+                                                  + QStringLiteral("_hold.jpg")));
+    if (folder.isEmpty() || !file.isFile())
+        return QString();
+    const QString canonical = file.canonicalFilePath();
+    if (!canonical.startsWith(folder + QLatin1Char('/')))
+        return QString();
+    return canonical;
+}
+
+} // namespace CellOutput

@@ -1,0 +1,189 @@
+#include "cell/kxactioncanvaslabel.h"
+
+#include "cell/kxcellhost.h"
+#include "common/languageutilities.h"
+#include "common/utilities_files.h"
+#include "common/utilities_paths.h"
+#include "common/utilities_settings.h"
+#include "devicemodel/modelgroups.h"
+#include "devicemodel/utilities_lightbackground.h"
+#include "devicemodel/utilities_profileselection.h"
+#include "kxlibrary/custommessagebox.h"
+#include "profile/kxprofilemanager.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSettings>
+
+// The background areas of the models whose keys sit in front of one screen: clearing them, and
+// the entry points of the background windows for the cell's area.
+
+namespace {
+
+// The editor's and the selector's area of a cell: keys 0, knobs 1, otherwise their own default.
+int cellArea(const QString &controller)
+{
+    if (controller == QLatin1String("Keypad"))
+        return 0;
+    if (controller == QLatin1String("Knob"))
+        return 1;
+    return -1;
+}
+
+// Models that keep their area entries in the selected profile rather than the settings file.
+bool keepsAreasPerProfile(const QString &modelKey)
+{
+    return ModelGroups::isFeflev961Family(modelKey) || ModelGroups::isBajem90Family(modelKey);
+}
+
+} // namespace
+
+const QStringList &KXActionCanvasLabel::backgroundAreaEntryNames()
+{
+    static const QStringList names{
+        QStringLiteral("TopPixMap_UI"),    QStringLiteral("TopPixMap_DEV"),    QStringLiteral("TopPixMap_VEDIO_DEV"),
+        QStringLiteral("BottomPixMap_UI"), QStringLiteral("BottomPixMap_DEV"), QStringLiteral("BottomPixMap_VEDIO_DEV"),
+        QStringLiteral("FullPixMap_UI"),   QStringLiteral("FullPixMap_DEV"),   QStringLiteral("FullPixMap_VEDIO_DEV"),
+    };
+    return names;
+}
+
+void KXActionCanvasLabel::showNoCaptureWindowMessage()
+{
+    CustomMessageBox::showInformation(LanguageUtilities::instance(), this, QStringLiteral("ERROR"),
+                                      QStringLiteral("Cant not Create CapWindow"));
+}
+
+void KXActionCanvasLabel::ClearLoactionImage()
+{
+    clearBackgroundAreas(AreaClearVariant::Location);
+}
+
+void KXActionCanvasLabel::ClearCapImage()
+{
+    clearBackgroundAreas(AreaClearVariant::Capture);
+}
+
+void KXActionCanvasLabel::clearBackgroundAreas(AreaClearVariant variant)
+{
+    const bool location = variant == AreaClearVariant::Location;
+    KXCellHost *host = KXCellHost::of(currentDevice.data());
+    if (!host) {
+        if (location)
+            showNoCaptureWindowMessage();
+        return;
+    }
+
+    host->stopBackgroundVideos();
+    for (KXActionCanvasLabel *cell : host->getActionCanvasLabelList()) {
+        if (!cell)
+            continue;
+        *cell->firstSpanPixmap = QPixmap();
+        *cell->secondSpanPixmap = QPixmap();
+        cell->update();
+    }
+    host->clearTouchbarBackground();
+
+    const QString model = host->getCurrentDeviceUUID();
+    const bool clearAreaPicture = location ? !ModelGroups::isBajem90Family(model)
+                                           : ModelGroups::isFeflev961Family(model);
+    if (clearAreaPicture)
+        host->clearBackgroundAreaPicture(parentWidget());
+
+    // Stored names come from profiles and the settings file, which may have been edited or
+    // imported: only files inside the folders they belong to are deleted, never a folder.
+    if (keepsAreasPerProfile(model)) {
+        QString profileName;
+        QString profilePath;
+        Utilities::getDeviceConfig(model, profileName, profilePath, host->getCurrentDeviceSerialNumber());
+        KXProfileManager *store = KXProfileManager::instance();
+        ProfileData profile = store->getProfileData(profileName, profilePath);
+        QJsonObject manifest = profile.manifest.object();
+        if (!manifest.isEmpty()) {
+            for (const QString &entry : backgroundAreaEntryNames()) {
+                const QString path = imagesFilePath(profilePath, manifest.value(entry).toString());
+                if (!path.isEmpty())
+                    Utilities::deleteFile(path);
+                manifest.remove(entry);
+            }
+            profile.manifest = QJsonDocument(manifest);
+            store->saveProfileData(profile);
+        }
+    } else {
+        const QString group = location
+                                  ? Utilities::perDeviceName(model, host->getCurrentDeviceSerialNumber())
+                                  : Utilities::perDeviceName(getCurrentDeviceUUID(), thisSerialNumber);
+        QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
+        settings.beginGroup(group);
+        for (const QString &entry : backgroundAreaEntryNames()) {
+            Utilities::removeBackgroundRecordFile(settings.value(entry).toString());
+            settings.remove(entry);
+        }
+        settings.endGroup();
+    }
+
+    if (!location && ModelGroups::isFeflev961Family(model))
+        host->deleteActionInteractiveBackgroundLabel();
+
+    if (location) {
+        scheduleLocationImageClear();
+    } else {
+        scheduleCapImageClear();
+        if (QWidget *view = host->hostWidget())
+            view->update();
+    }
+}
+
+void KXActionCanvasLabel::onSelectBackgroundLib()
+{
+    KXCellHost *host = KXCellHost::of(currentDevice.data());
+    if (!host) {
+        showNoCaptureWindowMessage();
+        return;
+    }
+    emit sigOpenBackgroundLibrary(this, ModelGroups::isFeflev961Family(host->getCurrentDeviceUUID()));
+}
+
+void KXActionCanvasLabel::ShowCapImage()
+{
+    if (!KXCellHost::of(currentDevice.data())) {
+        showNoCaptureWindowMessage();
+        return;
+    }
+    emit sigOpenBackgroundEditor(this, cellArea(controller));
+}
+
+void KXActionCanvasLabel::ShowCapShotScreen()
+{
+    if (!currentDevice)
+        return;
+    emit sigOpenScreenRegionSelector(this, false, cellArea(controller));
+}
+
+void KXActionCanvasLabel::ShowReCordVedio()
+{
+    if (!currentDevice)
+        return;
+    emit sigOpenScreenRegionSelector(this, true, cellArea(controller));
+}
+
+QString KXActionCanvasLabel::getDeviceUUIDAndSerialNumber()
+{
+    if (!currentDevice)
+        return QString();
+    return currentDevice->getCurrentDeviceUUID() + thisSerialNumber;
+}
+
+int KXActionCanvasLabel::getCurrentPags()
+{
+    const QJsonArray pages = KXProfileManager::instance()
+                                 ->getProfilePages(currentMainProfileName, currentMainProfilePath)
+                                 .value(QLatin1String("Pages"))
+                                 .toArray();
+    int position = -1;
+    for (int i = 0; i < pages.size(); ++i) {
+        if (pages.at(i).toString() == currentProfileName)
+            position = i + 1;
+    }
+    return position;
+}

@@ -1,0 +1,313 @@
+#include "cell/kxactioncanvaslabel.h"
+
+#include "cell/celloutputrules.h"
+#include "common/kxpacketcounters.h"
+#include "common/utilities_json.h"
+#include "devicemodel/devicefamilies.h"
+#include "devicemodel/modelgroups.h"
+#include "devicemodel/utilities_imageencoding.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+
+// The device half of the cell's picture: records for the keypad, encoded for its model, queued
+// through KXDevice. Nothing here composes; getThisImage does.
+
+namespace {
+
+const QLatin1String kCarouselKind("com.brenwick.kexora.multiactions.LunBo");
+const QLatin1String kSecondaryScreen("SecondaryScreen");
+
+// Rounded key corners of the knob-light family's keys.
+constexpr double kFamily8CornerRadius = 10.0;
+
+} // namespace
+
+void KXActionCanvasLabel::fillKeyRecordAddress(ImageStruct &record, const QString &model) const
+{
+    if (controller == kSecondaryScreen && ModelGroups::isSorzu9Family(model)) {
+        record.kind = ImageStruct::AreaKeyImage;
+        record.rect = tmpBackgroundImageRect;
+    } else {
+        record.kind = ImageStruct::KeyImage;
+    }
+    record.index = location;
+}
+
+QImage KXActionCanvasLabel::carouselItemImage(bool *onDisplay)
+{
+    *onDisplay = false;
+    const int count = int(actionData.Actions.size());
+    if (count == 0 || actionData.UUID != kCarouselKind || lunBoStep <= 0)
+        return QImage();
+    *onDisplay = true;
+    const int item = (lunBoStep - 1) % count;
+    QMutexLocker selection(&itemSelectionMutex);
+    const int previous = multiActionItemIndex;
+    multiActionItemIndex = item;
+    const QImage image = getMultiActionItemImage_DontSet(item);
+    multiActionItemIndex = previous;
+    return image;
+}
+
+bool KXActionCanvasLabel::queueKeyImageRecord(const ImageStruct &record, quint64 ticket)
+{
+    KXDevice *device = currentDevice.data();
+    if (record.data.isEmpty() || !device || !device->isHidDeviceOpen())
+        return false;
+    QList<ImageStruct> records{record};
+    if (controller != kSecondaryScreen)
+        records.append(device->keyImageTailRecord());
+
+    QMutexLocker lock(&sendMutex);
+    // The cell may have been held while its picture was being composed.
+    if (sendImageState != SendImageOn)
+        return false;
+    if (ticket < lastQueuedTicket)
+        return false; // a newer picture of this cell is already on its way
+    lastQueuedTicket = ticket;
+    return device->queueRecords(records, 0);
+}
+
+void KXActionCanvasLabel::sendThisPixmap()
+{
+    if (sendImageState != SendImageOn)
+        return;
+    const quint64 ticket = ++sendTicket;
+    const ImageStruct record = isOnKeyDown ? getThisScaledImageDataStruct() : getThisImageDataStruct();
+    if (queueKeyImageRecord(record, ticket))
+        packetsNumber += 3;
+}
+
+void KXActionCanvasLabel::sendThisPixmap(QImage &image)
+{
+    // A held cell leaves the device to whoever holds it (a screen saver, a plugin's full-screen
+    // picture), also when the device would draw the picture by itself.
+    if (sendImageState != SendImageOn)
+        return;
+    KXDevice *device = currentDevice.data();
+    if (device && device->trySendImage(image))
+        return;
+    const quint64 ticket = ++sendTicket;
+    const ImageStruct record = isOnKeyDown ? getThisScaledImageDataStruct() : getThisImageDataStruct(image);
+    queueKeyImageRecord(record, ticket);
+}
+
+ImageStruct KXActionCanvasLabel::getThisImageDataStruct()
+{
+    if (showWarnMark)
+        return SendWarnOrOk(true, false);
+    if (showOkMark)
+        return SendWarnOrOk(false, false);
+
+    QMutexLocker frameLock(&motionGraphMutex);
+    const int frame = motionGraphFrameIndex;
+    const bool frameValid = frame >= 0 && frame < motionFrameCache.frameImages.size();
+    QImage picture;
+    bool freshFrame = false;
+    bool carousel = false;
+    const QImage carouselItem = carouselItemImage(&carousel);
+    if (carousel) {
+        picture = carouselItem;
+    } else if (!frameValid) {
+        picture = getThisImage(true);
+    } else if (motionFrameCache.frameImages.at(frame).isEmpty()) {
+        picture = getThisImage(true);
+        freshFrame = true;
+    }
+    // Otherwise the frame is in the cache: nothing is composed.
+
+    KXDevice *device = currentDevice.data();
+    const QString model = device ? device->getCurrentDeviceUUID() : QString();
+    if (!picture.isNull() && DeviceFamilies::isZatrek77Pro(model))
+        addRoundedCorners(picture, kFamily8CornerRadius, kFamily8CornerRadius);
+
+    ImageStruct record;
+    if (!device)
+        return record;
+    const QString serial = device->getSerialNumber();
+    fillKeyRecordAddress(record, model);
+    if (picture.isNull()) {
+        if (frameValid && !motionFrameCache.frameImages.at(frame).isEmpty()) {
+            record.data = motionFrameCache.frameImages.at(frame);
+        } else {
+            const QImage again = getThisImage(true);
+            if (!again.isNull())
+                record.data = Utilities::getImageByteArrayData(model, serial, again, CellOutput::kFrameByteLimit);
+        }
+    } else if (freshFrame) {
+        record.data = Utilities::getImageByteArrayData(model, serial, picture, CellOutput::kFrameByteLimit);
+        motionFrameCache.frameImages[frame] = record.data;
+    } else {
+        record.data = Utilities::getImageByteArrayData(model, serial, picture, CellOutput::kStillByteLimit);
+    }
+    return record;
+}
+
+ImageStruct KXActionCanvasLabel::getThisImageDataStruct(QImage &image)
+{
+    ImageStruct record;
+    KXDevice *device = currentDevice.data();
+    if (image.isNull() || !device)
+        return record;
+    const QString model = device->getCurrentDeviceUUID();
+    fillKeyRecordAddress(record, model);
+    bool animating = false;
+    {
+        QMutexLocker frameLock(&motionGraphMutex);
+        animating = motionGraphFrameIndex != -1 || !tmpMotionGraphImage.isNull();
+    }
+    record.data = Utilities::getImageByteArrayData(model, device->getSerialNumber(), image,
+                                                   animating ? CellOutput::kFrameByteLimit
+                                                             : CellOutput::kStillByteLimit);
+    return record;
+}
+
+ImageStruct KXActionCanvasLabel::getThisScaledImageDataStruct()
+{
+    if (showWarnMark)
+        return SendWarnOrOk(true, true);
+    if (showOkMark)
+        return SendWarnOrOk(false, true);
+
+    bool carousel = false;
+    QImage picture = carouselItemImage(&carousel);
+    if (!carousel)
+        picture = getThisImage(true);
+    KXDevice *device = currentDevice.data();
+    const QString model = device ? device->getCurrentDeviceUUID() : QString();
+    if (!picture.isNull() && DeviceFamilies::isZatrek77Pro(model))
+        addRoundedCorners(picture, kFamily8CornerRadius, kFamily8CornerRadius);
+
+    ImageStruct record;
+    if (!device || picture.isNull())
+        return record;
+    picture = CellOutput::pressedKeyImage(picture, ModelGroups::isFeflev961Family(model));
+    fillKeyRecordAddress(record, model);
+    if (ModelGroups::isYiflan8ProFamily(model)) {
+        const QImage hold = changeDeviceScaledImage();
+        if (!hold.isNull())
+            picture = hold;
+    }
+    bool animating = false;
+    {
+        QMutexLocker frameLock(&motionGraphMutex);
+        animating = motionGraphFrameIndex != -1 || !tmpMotionGraphImage.isNull();
+    }
+    record.data = Utilities::getImageByteArrayData(model, device->getSerialNumber(), picture,
+                                                   animating ? CellOutput::kFrameByteLimit
+                                                             : CellOutput::kStillByteLimit);
+    return record;
+}
+
+QImage KXActionCanvasLabel::changeDeviceScaledImage()
+{
+    // A state index past the end reads as the first state; drawing never rewrites the action.
+    int state = getState();
+    if (state != 0 && state >= getStates().size())
+        state = 0;
+    const QString name = getImage(state, false);
+    const QString pluginFolder = pluginSystem().findPluginPathByUUID
+                                     ? pluginSystem().findPluginPathByUUID(getActionUUID())
+                                     : QString();
+    const QString path = CellOutput::holdPicturePath(pluginFolder, name);
+    if (path.isEmpty())
+        return QImage();
+    QImage hold(path);
+    if (hold.isNull()) {
+        qWarning().noquote() << QStringLiteral("Unreadable hold picture") << path;
+        return QImage();
+    }
+    return hold.scaled(CellOutput::kHoldPictureSize, CellOutput::kHoldPictureSize, Qt::IgnoreAspectRatio,
+                       Qt::SmoothTransformation);
+}
+
+ImageStruct KXActionCanvasLabel::SendWarnOrOk(bool alert, bool scaled)
+{
+    ImageStruct record;
+    QImage picture = getThisImage(true);
+    KXDevice *device = currentDevice.data();
+    if (picture.isNull() || !device)
+        return record;
+    picture = CellOutput::markedImage(picture, alert ? warnImg : OKImg, scaled);
+    const QString model = device->getCurrentDeviceUUID();
+    fillKeyRecordAddress(record, model);
+    int limit = CellOutput::kStillByteLimit;
+    {
+        QMutexLocker frameLock(&motionGraphMutex);
+        if (motionGraphFrameIndex != -1 || !tmpMotionGraphImage.isNull())
+            limit = CellOutput::kFrameByteLimit;
+    }
+    record.data = Utilities::getImageByteArrayData(model, device->getSerialNumber(), picture, limit);
+    return record;
+}
+
+void KXActionCanvasLabel::clearThisPixmap()
+{
+    if (controller == kSecondaryScreen) {
+        sendThisPixmap();
+        return;
+    }
+    KXDevice *device = currentDevice.data();
+    if (!device || !device->isHidDeviceOpen())
+        return;
+    const QString model = device->getCurrentDeviceUUID();
+    if (ModelGroups::isYiflan8ProFamily(model)) {
+        device->clearKeyImage(quint8(location));
+        device->refreshScreen();
+    } else if (DeviceFamilies::isBajem90(model)) {
+        scheduleLateKeyClear();
+    } else {
+        device->clearKeyImage(quint8(location));
+    }
+}
+
+void KXActionCanvasLabel::clearAllPixmap()
+{
+    if (controller == kSecondaryScreen) {
+        sendThisPixmap();
+        return;
+    }
+    KXDevice *device = currentDevice.data();
+    if (!device || !device->isHidDeviceOpen())
+        return;
+    if (ModelGroups::isYiflan8ProFamily(device->getCurrentDeviceUUID())) {
+        device->clearScreen();
+        device->refreshScreen();
+    } else {
+        device->clearAllKeys();
+    }
+}
+
+void KXActionCanvasLabel::setActionFullScreen(QString dataUri)
+{
+    KXDevice *device = currentDevice.data();
+    if (!device)
+        return;
+    ImageStruct record;
+    record.kind = ImageStruct::KeyImage;
+    record.index = CellOutput::kFullScreenKeyIndex;
+    record.data = rotateAndConvertQByteArray(Utilities::getImageFromDataURIScheme(dataUri));
+    if (record.data.isEmpty() || !device->isHidDeviceOpen())
+        return;
+    QList<ImageStruct> records{record};
+    if (controller != kSecondaryScreen)
+        records.append(device->keyImageTailRecord());
+    device->queueRecords(records, 0);
+}
+
+void KXActionCanvasLabel::exchangeTmpDisplayData(KXActionCanvasLabel *first, KXActionCanvasLabel *second)
+{
+    if (!first || !second)
+        return;
+    const QString firstText = first->tmpDisplayString;
+    const QString secondText = second->tmpDisplayString;
+    first->tmpDisplayString = secondText;
+    first->tryToStartMotionGraphMovie();
+    second->tmpDisplayString = firstText;
+    second->tryToStartMotionGraphMovie();
+    std::swap(first->tmpDisplayImageData, second->tmpDisplayImageData);
+    std::swap(first->target, second->target);
+}
