@@ -8,6 +8,7 @@
 #include "devicemodel/modelgroups.h"
 #include "devicemodel/utilities_keylayout.h"
 #include "kxlibrary/custommessagebox.h"
+#include "kxlibrary/dataformatconversion.h"
 #include "profile/kxprofilemanager.h"
 
 #include <QDebug>
@@ -126,7 +127,12 @@ void KXActionCanvasWidget::sendSettingsToDevice()
             key.action.Settings = DeviceMemoryRecords::withoutStoredText(key.action.Settings);
         renderCell->setActionData(key.action, false);
         const int location = Utilities::getLocationByCoordinates(modelKey, key.action.coordinates);
-        const QByteArray image = services.keyImageRecord ? services.keyImageRecord(renderCell).data : QByteArray();
+        // The cell's own composition, stored as a JPEG at the writer's default quality, unless
+        // another composer is installed.
+        const QByteArray image = services.keyImageRecord
+            ? services.keyImageRecord(renderCell).data
+            : DataFormatConversion::QImageToQByteArray(renderCell->getThisPixmap().toImage(), "JPG", -1,
+                                                       false, 0, false, false);
         if (image.isEmpty()) {
             // A key without its image is not stored as if it were whole.
             emit sigPrintLog(QStringLiteral("无法获取图标数据"));

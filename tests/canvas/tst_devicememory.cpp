@@ -12,6 +12,7 @@
 #include "profile/kxprofilemanager.h"
 
 #include <QDir>
+#include <QImage>
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTest>
@@ -169,6 +170,29 @@ private slots:
         QCOMPARE(progress.count(), 1);
         QCOMPARE(progress.at(0).at(0).value<KXDevice *>(), device.data());
         QCOMPARE(progress.at(0).at(1).toInt(), int(memory.size()) + 1); // with the closing record
+        QVERIFY(questions.isEmpty());
+    }
+
+    // Without another composer, the stored picture of a key is the cell's own composition.
+    void storedImagesAreTheComposedKeys()
+    {
+        KXDeviceDisplayWidget::setServices({});
+        cacheProfile(mainId, mainPath, QJsonObject{
+            {"0,0", action("com.brenwick.kexora.system.hotkey", "K1")},
+        });
+        const auto pad = KXVirtualDevices::add(model, serial, nullptr, false);
+        TestCanvas canvas;
+        KXDeviceDisplayWidget *view = canvas.createDeviceWidget(model, serial);
+        QVERIFY(openOnPad(view, model, serial));
+        canvas.setCurrentView(view);
+
+        canvas.sendSettingsToDevice();
+
+        QTRY_COMPARE(pad->screen().uploadsFinished, 1);
+        QCOMPARE(pad->screen().memory.size(), 1);
+        const QImage stored = QImage::fromData(pad->screen().memory.at(0).data, "JPG");
+        QVERIFY(!stored.isNull());
+        QVERIFY(stored.width() > 8 && stored.height() > 8);
         QVERIFY(questions.isEmpty());
     }
 
