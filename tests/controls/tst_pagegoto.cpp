@@ -184,6 +184,8 @@ private slots:
         QCOMPARE(stored.value("ShowPageNum/" + model + "SER1").toInt(), 2);
         box.setChecked(false);
         QVERIFY(!KXShowPageNumCheckBox::GetPersistedCheckState());
+        // The key cells read the option the box stores.
+        QVERIFY(!KXActionCanvasLabel(nullptr).isPageGotoChecked());
 
         // Another device of the model keeps its own option; painting shows the current one.
         Utilities::saveCurrentSerialNumber("SER2");
