@@ -145,6 +145,31 @@ private slots:
         QCOMPARE(button->toolTip(), QString("L-Control"));
     }
 
+    // Without an X server to record from (here the offscreen platform), the hook watches our own
+    // windows: keys typed into the window are captured the same way.
+    void capturesInsideTheWindow()
+    {
+        KXPlatformRecorder::stop();
+        Hook *hook = Hook::instance();
+        QWidget window;
+        auto *button = new ListenHotKeyInputButton(&window);
+        button->setFixedWidth(400);
+        (new QVBoxLayout(&window))->addWidget(button);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        HotkeyCapture capture(hook);
+        QSignalSpy captured(&capture, &HotkeyCapture::captured);
+        capture.start(button);
+        QVERIFY(hook->isKeyboardHookEnabled());
+        QVERIFY(!hook->isCapturingGlobally());
+        // The click presses Shift first, as a person does.
+        QTest::keyClick(window.windowHandle(), Qt::Key_K, Qt::ShiftModifier);
+        QTRY_COMPARE(captured.size(), 1);
+        QCOMPARE(button->toolTip(), QString("L-Shift K"));
+        QCOMPARE(captured.first().at(1).toInt(), 40);
+        QVERIFY(!hook->isKeyboardHookEnabled());
+    }
+
     void buttonShowsCutTextAndSwallowsKeys()
     {
         ListenHotKeyInputButton button;
