@@ -1,23 +1,9 @@
 #include "kxlibrary/custommessagebox.h"
 
 #include "common/languageutilities.h"
-
-#include <QAbstractButton>
-#include <QMutex>
+#include "common/uiprompts.h"
 
 namespace {
-
-QMutex &autoAnswerMutex()
-{
-    static QMutex mutex;
-    return mutex;
-}
-
-CustomMessageBox::AutoAnswer &autoAnswer()
-{
-    static CustomMessageBox::AutoAnswer answer;
-    return answer;
-}
 
 struct ButtonKey {
     QMessageBox::StandardButton button;
@@ -39,24 +25,47 @@ const ButtonKey buttonKeys[] = {
     {QMessageBox::Abort, "Abort", "Abort"},
 };
 
-QMessageBox::Icon iconOf(CustomMessageBox::Kind kind)
+UiPrompts::Kind promptKindOf(CustomMessageBox::Kind kind)
 {
     switch (kind) {
-    case CustomMessageBox::Kind::Information: return QMessageBox::Information;
-    case CustomMessageBox::Kind::Warning: return QMessageBox::Warning;
-    case CustomMessageBox::Kind::Question: return QMessageBox::Question;
-    case CustomMessageBox::Kind::Error:
-    case CustomMessageBox::Kind::Critical: return QMessageBox::Critical;
+    case CustomMessageBox::Kind::Information: return UiPrompts::Kind::Information;
+    case CustomMessageBox::Kind::Warning: return UiPrompts::Kind::Warning;
+    case CustomMessageBox::Kind::Question: return UiPrompts::Kind::Question;
+    case CustomMessageBox::Kind::Error: return UiPrompts::Kind::Error;
+    case CustomMessageBox::Kind::Critical: return UiPrompts::Kind::Critical;
     }
-    return QMessageBox::NoIcon;
+    return UiPrompts::Kind::Information;
+}
+
+bool boxKindOf(UiPrompts::Kind kind, CustomMessageBox::Kind *box)
+{
+    switch (kind) {
+    case UiPrompts::Kind::Information: *box = CustomMessageBox::Kind::Information; return true;
+    case UiPrompts::Kind::Warning: *box = CustomMessageBox::Kind::Warning; return true;
+    case UiPrompts::Kind::Question: *box = CustomMessageBox::Kind::Question; return true;
+    case UiPrompts::Kind::Error: *box = CustomMessageBox::Kind::Error; return true;
+    case UiPrompts::Kind::Critical: *box = CustomMessageBox::Kind::Critical; return true;
+    default: return false;
+    }
 }
 
 } // namespace
 
+// The auto-answer is one form of the prompts' responder: it answers message boxes and
+// dismisses every other prompt.
 void CustomMessageBox::setAutoAnswer(AutoAnswer answer)
 {
-    QMutexLocker lock(&autoAnswerMutex());
-    autoAnswer() = std::move(answer);
+    if (!answer) {
+        UiPrompts::setResponder(UiPrompts::Responder());
+        return;
+    }
+    UiPrompts::setResponder([answer](const UiPrompts::Request &request) {
+        Kind kind;
+        if (!boxKindOf(request.kind, &kind))
+            return UiPrompts::Answer::dismiss();
+        return UiPrompts::Answer::press(
+            answer(Request{kind, request.title, request.text, request.buttons, request.defaultButton}));
+    });
 }
 
 void CustomMessageBox::clearAutoAnswer()
@@ -88,26 +97,19 @@ QMessageBox::StandardButton CustomMessageBox::show(Kind kind, LanguageUtilities 
                                                    QMessageBox::StandardButtons buttons,
                                                    QMessageBox::StandardButton defaultButton)
 {
-    AutoAnswer answer;
-    {
-        QMutexLocker lock(&autoAnswerMutex());
-        answer = autoAnswer();
+    UiPrompts::Request request;
+    request.kind = promptKindOf(kind);
+    request.parent = parent;
+    request.title = title;
+    request.text = text;
+    request.buttons = buttons;
+    request.defaultButton = defaultButton;
+    QHash<int, QString> texts;
+    for (const ButtonKey &entry : buttonKeys) {
+        if (buttons.testFlag(entry.button))
+            texts.insert(int(entry.button), buttonText(language, entry.button));
     }
-    if (answer)
-        return answer(Request{kind, title, text, buttons, defaultButton});
-
-    QMessageBox box(iconOf(kind), title, text, buttons, parent);
-    if (defaultButton != QMessageBox::NoButton)
-        box.setDefaultButton(defaultButton);
-    const QList<QAbstractButton *> shown = box.buttons();
-    for (QAbstractButton *button : shown) {
-        const QString translated = buttonText(language, box.standardButton(button));
-        if (!translated.isEmpty())
-            button->setText(translated);
-    }
-    box.exec();
-    QAbstractButton *clicked = box.clickedButton();
-    return clicked ? box.standardButton(clicked) : QMessageBox::NoButton;
+    return UiPrompts::message(request, texts);
 }
 
 QMessageBox::StandardButton CustomMessageBox::showInformation(LanguageUtilities *language, QWidget *parent,

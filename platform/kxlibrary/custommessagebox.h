@@ -25,7 +25,8 @@ public:
         QMessageBox::StandardButton defaultButton;
     };
     // While set, no box is shown: the function answers in the user's place. Tests set it so that
-    // nothing waits for a person; an empty function shows boxes again.
+    // nothing waits for a person; an empty function shows boxes again. It is installed as the
+    // responder of UiPrompts, through which every box goes, and dismisses the other prompts.
     using AutoAnswer = std::function<QMessageBox::StandardButton(const Request &)>;
     static void setAutoAnswer(AutoAnswer answer);
     static void clearAutoAnswer();

@@ -27,9 +27,9 @@ KXActionCanvasLabel::PluginSystem &pluginSystemStore()
 
 } // namespace
 
-// Reads the show-page-number option of the device shown in the main window, as the option's
-// check box of the property inspector stores it. To be replaced by
-// KXShowPageNumCheckBox::GetPersistedCheckState once that control exists.
+// Reads the show-page-number option of the device shown in the main window, under the key that
+// the option's check box of the property inspector (KXShowPageNumCheckBox, a layer above the
+// cells) writes.
 bool kxPersistedShowPageNumber()
 {
     QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);

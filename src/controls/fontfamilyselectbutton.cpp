@@ -1,6 +1,7 @@
 #include "controls/fontfamilyselectbutton.h"
 
 #include "common/languageutilities.h"
+#include "common/uiprompts.h"
 #include "edition/kxcoreconfiguration.h"
 
 #include <QAction>
@@ -148,7 +149,7 @@ void FontFamilySelectButton::refreshMenuBar()
         }
     }
     m_menu->adjustSize();
-    QAction *picked = m_menu->exec(mapToGlobal(QPoint(0, height())));
+    QAction *picked = UiPrompts::execMenu(m_menu, mapToGlobal(QPoint(0, height())));
     bool changed = false;
     if (picked && picked->text() != m_currentFamily) {
         m_currentFamily = picked->text();

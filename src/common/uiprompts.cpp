@@ -1,0 +1,370 @@
+#include "common/uiprompts.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMenu>
+#include <QMutex>
+#include <QPointer>
+
+namespace {
+
+QMutex &responderMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+UiPrompts::Responder &installedResponder()
+{
+    static UiPrompts::Responder responder;
+    return responder;
+}
+
+// The responder to ask, or an empty one when the real dialog is to run.
+UiPrompts::Responder current()
+{
+    QMutexLocker lock(&responderMutex());
+    return installedResponder();
+}
+
+QMessageBox::Icon iconOf(UiPrompts::Kind kind)
+{
+    switch (kind) {
+    case UiPrompts::Kind::Information: return QMessageBox::Information;
+    case UiPrompts::Kind::Warning: return QMessageBox::Warning;
+    case UiPrompts::Kind::Question: return QMessageBox::Question;
+    case UiPrompts::Kind::Error:
+    case UiPrompts::Kind::Critical: return QMessageBox::Critical;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+QMessageBox::StandardButton messageOf(UiPrompts::Kind kind, QWidget *parent, const QString &title,
+                                      const QString &text, QMessageBox::StandardButtons buttons,
+                                      QMessageBox::StandardButton defaultButton)
+{
+    UiPrompts::Request request;
+    request.kind = kind;
+    request.parent = parent;
+    request.title = title;
+    request.text = text;
+    request.buttons = buttons;
+    request.defaultButton = defaultButton;
+    return UiPrompts::message(request);
+}
+
+UiPrompts::Request pickerRequest(UiPrompts::Kind kind, QWidget *parent, const QString &caption,
+                                 const QString &directory, const QString &filter)
+{
+    UiPrompts::Request request;
+    request.kind = kind;
+    request.parent = parent;
+    request.title = caption;
+    request.directory = directory;
+    request.filter = filter;
+    return request;
+}
+
+} // namespace
+
+// ---- Answers ------------------------------------------------------------------------------------
+
+UiPrompts::Answer UiPrompts::Answer::press(QMessageBox::StandardButton button)
+{
+    Answer answer;
+    answer.button = button;
+    return answer;
+}
+
+UiPrompts::Answer UiPrompts::Answer::choose(const QString &entry)
+{
+    Answer answer;
+    answer.entry = entry;
+    return answer;
+}
+
+UiPrompts::Answer UiPrompts::Answer::chooseAt(int index)
+{
+    Answer answer;
+    answer.index = index;
+    return answer;
+}
+
+UiPrompts::Answer UiPrompts::Answer::pickColor(const QColor &color)
+{
+    Answer answer;
+    answer.color = color;
+    return answer;
+}
+
+UiPrompts::Answer UiPrompts::Answer::pickFile(const QString &path)
+{
+    return pickFiles({path});
+}
+
+UiPrompts::Answer UiPrompts::Answer::pickFiles(const QStringList &paths)
+{
+    Answer answer;
+    answer.files = paths;
+    return answer;
+}
+
+UiPrompts::Answer UiPrompts::Answer::type(const QString &text)
+{
+    Answer answer;
+    answer.text = text;
+    answer.accepted = true;
+    return answer;
+}
+
+UiPrompts::Answer UiPrompts::Answer::dismiss()
+{
+    return Answer();
+}
+
+// ---- Responders ---------------------------------------------------------------------------------
+
+void UiPrompts::setResponder(Responder responder)
+{
+    QMutexLocker lock(&responderMutex());
+    installedResponder() = std::move(responder);
+}
+
+UiPrompts::Responder UiPrompts::responder()
+{
+    return current();
+}
+
+struct UiPrompts::Script::State {
+    QList<Responder> answers;
+    QList<Request> asked;
+};
+
+UiPrompts::Script::Script() : m_state(std::make_shared<State>()), m_previous(responder())
+{
+    std::weak_ptr<State> state = m_state;
+    setResponder([state](const Request &request) {
+        const std::shared_ptr<State> live = state.lock();
+        if (!live)
+            return Answer::dismiss();
+        live->asked.append(request);
+        if (live->answers.isEmpty())
+            return Answer::dismiss();
+        return live->answers.takeFirst()(request);
+    });
+}
+
+UiPrompts::Script::~Script()
+{
+    setResponder(m_previous);
+}
+
+UiPrompts::Script &UiPrompts::Script::then(const Answer &answer)
+{
+    m_state->answers.append([answer](const Request &) { return answer; });
+    return *this;
+}
+
+UiPrompts::Script &UiPrompts::Script::then(const Responder &answer)
+{
+    m_state->answers.append(answer);
+    return *this;
+}
+
+QList<UiPrompts::Request> UiPrompts::Script::asked() const
+{
+    return m_state->asked;
+}
+
+int UiPrompts::Script::pending() const
+{
+    return int(m_state->answers.size());
+}
+
+// ---- Message boxes ------------------------------------------------------------------------------
+
+QMessageBox::StandardButton UiPrompts::message(const Request &request, const QHash<int, QString> &buttonTexts)
+{
+    if (const Responder answer = current())
+        return answer(request).button;
+
+    QMessageBox box(iconOf(request.kind), request.title, request.text, request.buttons, request.parent);
+    if (!request.informativeText.isEmpty())
+        box.setInformativeText(request.informativeText);
+    if (!request.styleSheet.isEmpty())
+        box.setStyleSheet(request.styleSheet);
+    if (request.defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(request.defaultButton);
+    const QList<QAbstractButton *> shown = box.buttons();
+    for (QAbstractButton *button : shown) {
+        const QString text = buttonTexts.value(int(box.standardButton(button)));
+        if (!text.isEmpty())
+            button->setText(text);
+    }
+    box.exec();
+    QAbstractButton *clicked = box.clickedButton();
+    return clicked ? box.standardButton(clicked) : QMessageBox::NoButton;
+}
+
+QMessageBox::StandardButton UiPrompts::information(QWidget *parent, const QString &title, const QString &text,
+                                                   QMessageBox::StandardButtons buttons,
+                                                   QMessageBox::StandardButton defaultButton)
+{
+    return messageOf(Kind::Information, parent, title, text, buttons, defaultButton);
+}
+
+QMessageBox::StandardButton UiPrompts::warning(QWidget *parent, const QString &title, const QString &text,
+                                               QMessageBox::StandardButtons buttons,
+                                               QMessageBox::StandardButton defaultButton)
+{
+    return messageOf(Kind::Warning, parent, title, text, buttons, defaultButton);
+}
+
+QMessageBox::StandardButton UiPrompts::question(QWidget *parent, const QString &title, const QString &text,
+                                                QMessageBox::StandardButtons buttons,
+                                                QMessageBox::StandardButton defaultButton)
+{
+    return messageOf(Kind::Question, parent, title, text, buttons, defaultButton);
+}
+
+QMessageBox::StandardButton UiPrompts::error(QWidget *parent, const QString &title, const QString &text,
+                                             QMessageBox::StandardButtons buttons,
+                                             QMessageBox::StandardButton defaultButton)
+{
+    return messageOf(Kind::Error, parent, title, text, buttons, defaultButton);
+}
+
+// ---- Menus --------------------------------------------------------------------------------------
+
+QStringList UiPrompts::entriesOf(const QMenu *menu)
+{
+    QStringList entries;
+    if (!menu)
+        return entries;
+    const QList<QAction *> actions = menu->actions();
+    for (const QAction *action : actions)
+        entries << (action->isSeparator() ? QString() : action->text());
+    return entries;
+}
+
+QAction *UiPrompts::findEntry(const QMenu *menu, const QString &text)
+{
+    if (!menu)
+        return nullptr;
+    const QList<QAction *> actions = menu->actions();
+    for (QAction *action : actions) {
+        if (action->isSeparator() || !action->isEnabled())
+            continue;
+        if (QMenu *sub = action->menu()) {
+            if (QAction *found = findEntry(sub, text))
+                return found;
+            continue;
+        }
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+QAction *UiPrompts::execMenu(QMenu *menu, const QPoint &globalPosition)
+{
+    if (!menu)
+        return nullptr;
+    const Responder answer = current();
+    if (!answer)
+        return menu->exec(globalPosition);
+
+    Request request;
+    request.kind = Kind::Menu;
+    request.parent = menu->parentWidget();
+    request.title = menu->title();
+    request.menu = menu;
+    request.entries = entriesOf(menu);
+    request.markedEntry = menu->defaultAction() ? menu->defaultAction()->text() : QString();
+    request.position = globalPosition;
+    QPointer<QMenu> guard(menu);
+    const Answer chosen = answer(request);
+    if (!guard)
+        return nullptr;
+
+    QAction *action = nullptr;
+    const QList<QAction *> actions = menu->actions();
+    if (chosen.index >= 0 && chosen.index < actions.size()) {
+        QAction *candidate = actions.at(chosen.index);
+        if (!candidate->isSeparator() && candidate->isEnabled() && !candidate->menu())
+            action = candidate;
+    } else if (!chosen.entry.isEmpty()) {
+        action = findEntry(menu, chosen.entry);
+    }
+    if (action)
+        action->activate(QAction::Trigger);
+    return action;
+}
+
+// ---- Pickers ------------------------------------------------------------------------------------
+
+QColor UiPrompts::getColor(const QColor &initial, QWidget *parent, const QString &title,
+                           QColorDialog::ColorDialogOptions options)
+{
+    if (const Responder answer = current()) {
+        Request request;
+        request.kind = Kind::Color;
+        request.parent = parent;
+        request.title = title;
+        request.initialColor = initial;
+        return answer(request).color;
+    }
+    return QColorDialog::getColor(initial, parent, title, options);
+}
+
+QString UiPrompts::getOpenFileName(QWidget *parent, const QString &caption, const QString &directory,
+                                   const QString &filter)
+{
+    if (const Responder answer = current())
+        return answer(pickerRequest(Kind::OpenFile, parent, caption, directory, filter)).files.value(0);
+    return QFileDialog::getOpenFileName(parent, caption, directory, filter);
+}
+
+QStringList UiPrompts::getOpenFileNames(QWidget *parent, const QString &caption, const QString &directory,
+                                        const QString &filter)
+{
+    if (const Responder answer = current())
+        return answer(pickerRequest(Kind::OpenFiles, parent, caption, directory, filter)).files;
+    return QFileDialog::getOpenFileNames(parent, caption, directory, filter);
+}
+
+QString UiPrompts::getSaveFileName(QWidget *parent, const QString &caption, const QString &directory,
+                                   const QString &filter)
+{
+    if (const Responder answer = current())
+        return answer(pickerRequest(Kind::SaveFile, parent, caption, directory, filter)).files.value(0);
+    return QFileDialog::getSaveFileName(parent, caption, directory, filter);
+}
+
+QString UiPrompts::getExistingDirectory(QWidget *parent, const QString &caption, const QString &directory)
+{
+    if (const Responder answer = current())
+        return answer(pickerRequest(Kind::Folder, parent, caption, directory, QString())).files.value(0);
+    return QFileDialog::getExistingDirectory(parent, caption, directory);
+}
+
+QString UiPrompts::getText(QWidget *parent, const QString &title, const QString &label, QLineEdit::EchoMode mode,
+                           const QString &text, bool *ok)
+{
+    if (const Responder answer = current()) {
+        Request request;
+        request.kind = Kind::Text;
+        request.parent = parent;
+        request.title = title;
+        request.text = label;
+        request.initialText = text;
+        request.echoMode = mode;
+        const Answer typed = answer(request);
+        if (ok)
+            *ok = typed.accepted;
+        return typed.accepted ? typed.text : QString();
+    }
+    return QInputDialog::getText(parent, title, label, mode, text, ok);
+}

@@ -1,0 +1,165 @@
+#include "controls/hotkeyselectbutton.h"
+
+#include "common/languageutilities.h"
+#include "common/uiprompts.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+
+namespace {
+
+const char *const modifierNames[] = {"L-Command", "L-Shift", "L-Control", "L-Option",
+                                     "R-Command", "R-Shift", "R-Control", "R-Option"};
+
+// A heading: a disabled entry showing a grey label.
+void addHeading(QMenu *menu, const QString &text)
+{
+    auto *action = new QWidgetAction(menu);
+    auto *label = new QLabel(text);
+    action->setDefaultWidget(label);
+    action->setEnabled(false);
+    menu->addAction(action);
+}
+
+} // namespace
+
+HotkeySelectButton::HotkeySelectButton(QWidget *parent) : QPushButton(parent)
+{
+    m_blankIcon = QIcon(QStringLiteral(":/images/default_icon.png"));
+    m_buttonIcon = QIcon(QStringLiteral(":/images/arrow_down_icon.png"));
+    setIcon(m_buttonIcon);
+    setToolTip(LanguageUtilities::instance()->getTranslation(QStringLiteral("SelectHotkey"), QStringLiteral("选择热键")));
+    m_menu = new QMenu(this);
+    m_menu->setMinimumWidth(160);
+    m_menu->setMinimumHeight(height());
+    m_menu->setStyleSheet(QStringLiteral(
+        "QMenu { background-color: rgb(71, 71, 71); padding: 4px; }QMenu::separator { height: 2px; }"
+        "QMenu::item { color: rgb(255, 255, 255); background-color: rgb(71, 71, 71); padding: 3px 3px 3px 3px; }"
+        "QMenu::item:selected { background-color: rgb(0, 120, 255); }"
+        "QMenu::item QLabel { color: rgb(150, 150, 150); background-color: rgb(71, 71, 71); }"));
+    for (const char *name : modifierNames)
+        m_modifiers.insert(QString::fromLatin1(name), false);
+}
+
+void HotkeySelectButton::setShowFunctionKeys(bool show)
+{
+    m_showFunctionKeys = show;
+}
+
+void HotkeySelectButton::updeteModifierKey(int state)
+{
+    auto *box = qobject_cast<QCheckBox *>(sender());
+    if (!box)
+        return;
+    m_modifiers.insert(box->text(), state != 0);
+}
+
+QMenu *HotkeySelectButton::addKeySubmenu(const QString &title, int minimumWidth, const QStringList &keys)
+{
+    QMenu *sub = m_menu->addMenu(title);
+    m_submenus << sub;
+    sub->setMinimumSize(minimumWidth, 10);
+    for (int i = 0; i < keys.size(); ++i) {
+        QAction *action = sub->addAction(keys.at(i));
+        if (i == 0)
+            action->setIcon(m_blankIcon);
+    }
+    return sub;
+}
+
+void HotkeySelectButton::resetMenu()
+{
+    // clear() deletes the entries but keeps the submenus of the last opening: they go too.
+    m_menu->clear();
+    for (const QPointer<QMenu> &sub : std::as_const(m_submenus))
+        delete sub.data();
+    m_submenus.clear();
+
+    addHeading(m_menu, LanguageUtilities::instance()->getTranslation(QStringLiteral("SelectHotkeyManually"), QStringLiteral("手动选择热键")));
+    m_menu->addSeparator();
+    QStringList lettersAndDigits;
+    for (char c = '0'; c <= '9'; ++c)
+        lettersAndDigits << QString(QLatin1Char(c));
+    for (char c = 'A'; c <= 'Z'; ++c)
+        lettersAndDigits << QString(QLatin1Char(c));
+    addKeySubmenu(LanguageUtilities::instance()->getTranslation(QStringLiteral("LettersAndNumbers"), QStringLiteral("字母和数字")), 60, lettersAndDigits);
+    m_menu->addSeparator();
+    for (const QString &arrow : {QStringLiteral("\u2190"), QStringLiteral("\u2192"), QStringLiteral("\u2191"),
+                                 QStringLiteral("\u2193")})
+        m_menu->addAction(arrow);
+    m_menu->addSeparator();
+    for (const char *key : {"Tap", "Space", "Esc", "Return", "Backspace", "Home", "End", "PgUp", "PgDown", "Help", "Del"})
+        m_menu->addAction(QString::fromLatin1(key));
+    m_menu->addSeparator();
+    QStringList numPad;
+    for (int i = 0; i <= 9; ++i)
+        numPad << QStringLiteral("NumPad %1").arg(i);
+    numPad << QStringLiteral("NumPad +") << QStringLiteral("NumPad -") << QStringLiteral("NumPad *")
+           << QStringLiteral("NumPad /") << QStringLiteral("NumPad .") << QStringLiteral("NumPad Clear")
+           << QStringLiteral("NumPad Enter");
+    addKeySubmenu(QStringLiteral("NumPad"), 140, numPad);
+    QStringList functionKeys;
+    for (int i = 1; i <= 20; ++i)
+        functionKeys << QStringLiteral("F%1").arg(i);
+    addKeySubmenu(LanguageUtilities::instance()->getTranslation(QStringLiteral("FKey"), QStringLiteral("F键")), 70, functionKeys);
+    m_menu->addSeparator();
+    addKeySubmenu(LanguageUtilities::instance()->getTranslation(QStringLiteral("Other"), QStringLiteral("其它")), 60,
+                  {QStringLiteral("`"), QStringLiteral("-"), QStringLiteral("="), QStringLiteral("["),
+                   QStringLiteral("]"), QStringLiteral("\\"), QStringLiteral(";"), QStringLiteral("'"),
+                   QStringLiteral(","), QStringLiteral("."), QStringLiteral("/")});
+    m_menu->addSeparator();
+    addHeading(m_menu, LanguageUtilities::instance()->getTranslation(QStringLiteral("ModifierKeys_HotkeysOnly"), QStringLiteral("修饰键-仅热键")));
+    for (const char *key : {"Shift", "Control", "Option", "Command"})
+        m_menu->addAction(QString::fromLatin1(key));
+    m_menu->addSeparator();
+    for (const char *key : {"R-Shift", "R-Control", "R-Option", "R-Command"})
+        m_menu->addAction(QString::fromLatin1(key));
+    if (m_showFunctionKeys) {
+        m_menu->addSeparator();
+        m_menu->addAction(QStringLiteral("Fn"));
+    }
+
+    for (auto it = m_modifiers.begin(); it != m_modifiers.end(); ++it)
+        it.value() = false;
+
+    QMenu *combinations = m_menu->addMenu(LanguageUtilities::instance()->getTranslation(QStringLiteral("ModifierKeys_Combinations"), QStringLiteral("修饰键-组合键")));
+    m_submenus << combinations;
+    combinations->setMinimumSize(90, 10);
+    auto *panel = new QWidget(combinations);
+    panel->setStyleSheet(QStringLiteral("QWidget {  background-color: #474747;  }QCheckBox {    background-color: #474747;}"));
+    auto *layout = new QVBoxLayout(panel);
+    for (const char *name : modifierNames) {
+        auto *box = new QCheckBox(QString::fromLatin1(name), panel);
+        connect(box, &QCheckBox::stateChanged, this, &HotkeySelectButton::updeteModifierKey);
+        layout->addWidget(box);
+    }
+    auto *panelAction = new QWidgetAction(combinations);
+    panelAction->setDefaultWidget(panel);
+    combinations->addAction(panelAction);
+}
+
+void HotkeySelectButton::showMenu()
+{
+    resetMenu();
+    QAction *picked = UiPrompts::execMenu(m_menu, mapToGlobal(QPoint(width(), 0)));
+    if (!picked || qobject_cast<QWidgetAction *>(picked))
+        return;
+    QList<QString> keys;
+    for (auto it = m_modifiers.cbegin(); it != m_modifiers.cend(); ++it) {
+        if (it.value())
+            keys << it.key();
+    }
+    keys << picked->text();
+    emit selectHotKeyList(keys);
+}
+
+void HotkeySelectButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        showMenu();
+    QAbstractButton::mouseReleaseEvent(event);
+}

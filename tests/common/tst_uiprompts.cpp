@@ -1,0 +1,148 @@
+#include "kxtestenv.h"
+
+#include "common/languageutilities.h"
+#include "common/uiprompts.h"
+#include "kxlibrary/custommessagebox.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+
+using Kind = UiPrompts::Kind;
+using Answer = UiPrompts::Answer;
+Q_DECLARE_METATYPE(UiPrompts::Answer)
+
+class TestUiPrompts : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { UiPrompts::setResponder(UiPrompts::Responder()); }
+
+    // Each prompt takes the next scripted answer and is recorded with what it would have shown;
+    // once the script runs out, prompts are dismissed (and still recorded).
+    void scriptAnswersInOrderAndRecords()
+    {
+        UiPrompts::Script script;
+        script.then(Answer::press(QMessageBox::No))
+            .then(Answer::pickColor(QColor(1, 2, 3)))
+            .then(Answer::pickFiles({"/tmp/a.png", "/tmp/b.png"}))
+            .then(Answer::pickFile("/tmp/out.json"))
+            .then(Answer::pickFile("/tmp/folder"))
+            .then(Answer::type("Scene 2"));
+
+        QCOMPARE(UiPrompts::question(nullptr, "Delete?", "Really?", QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes),
+                 QMessageBox::No);
+        QCOMPARE(UiPrompts::getColor(Qt::white, nullptr, "Pick"), QColor(1, 2, 3));
+        QCOMPARE(UiPrompts::getOpenFileNames(nullptr, "Open", "/home", "*.png"), QStringList({"/tmp/a.png", "/tmp/b.png"}));
+        QCOMPARE(UiPrompts::getSaveFileName(nullptr, "Save"), QString("/tmp/out.json"));
+        QCOMPARE(UiPrompts::getExistingDirectory(nullptr, "Folder"), QString("/tmp/folder"));
+        bool ok = false;
+        QCOMPARE(UiPrompts::getText(nullptr, "Rename", "Name:", QLineEdit::Normal, "Scene 1", &ok), QString("Scene 2"));
+        QVERIFY(ok);
+        QCOMPARE(script.pending(), 0);
+
+        // Nothing left: every kind comes back dismissed.
+        QCOMPARE(UiPrompts::warning(nullptr, "W", "w"), QMessageBox::NoButton);
+        QVERIFY(!UiPrompts::getColor(Qt::red, nullptr, "Again").isValid());
+        QVERIFY(UiPrompts::getOpenFileName(nullptr, "Open").isEmpty());
+        QVERIFY(UiPrompts::getText(nullptr, "T", "L", QLineEdit::Normal, "x", &ok).isEmpty());
+        QVERIFY(!ok);
+
+        const QList<UiPrompts::Request> asked = script.asked();
+        QCOMPARE(asked.size(), 10);
+        QCOMPARE(asked.at(0).kind, Kind::Question);
+        QCOMPARE(asked.at(0).title, QString("Delete?"));
+        QCOMPARE(asked.at(0).buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(asked.at(0).defaultButton, QMessageBox::Yes);
+        QCOMPARE(asked.at(1).kind, Kind::Color);
+        QCOMPARE(asked.at(1).initialColor, QColor(Qt::white));
+        QCOMPARE(asked.at(2).kind, Kind::OpenFiles);
+        QCOMPARE(asked.at(2).directory, QString("/home"));
+        QCOMPARE(asked.at(2).filter, QString("*.png"));
+        QCOMPARE(asked.at(3).kind, Kind::SaveFile);
+        QCOMPARE(asked.at(4).kind, Kind::Folder);
+        QCOMPARE(asked.at(5).kind, Kind::Text);
+        QCOMPARE(asked.at(5).initialText, QString("Scene 1"));
+        QCOMPARE(asked.at(6).kind, Kind::Warning);
+    }
+
+    // A menu answer picks an entry by position or by text (submenus searched too); the chosen
+    // action is triggered as a real choice triggers it. Headings and separators cannot be chosen.
+    void menuAnswers_data()
+    {
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("by position") << Answer::chooseAt(2) << "Beta";
+        QTest::newRow("by text") << Answer::choose("Beta") << "Beta";
+        QTest::newRow("in a submenu") << Answer::choose("Deep") << "Deep";
+        QTest::newRow("separator") << Answer::chooseAt(1) << "";
+        QTest::newRow("disabled heading") << Answer::choose("Heading") << "";
+        QTest::newRow("unknown text") << Answer::choose("Gamma") << "";
+        QTest::newRow("dismissed") << Answer::dismiss() << "";
+    }
+    void menuAnswers()
+    {
+        QFETCH(Answer, answer);
+        QFETCH(QString, chosen);
+        QMenu menu;
+        QAction *alpha = menu.addAction("Alpha");
+        menu.addSeparator();
+        QAction *beta = menu.addAction("Beta");
+        menu.addAction("Heading")->setEnabled(false);
+        QMenu *sub = menu.addMenu("More");
+        sub->addAction("Deep");
+        menu.setDefaultAction(alpha);
+        QSignalSpy triggered(&menu, &QMenu::triggered);
+
+        UiPrompts::Script script;
+        script.then(answer);
+        QAction *result = UiPrompts::execMenu(&menu, QPoint(40, 50));
+        QCOMPARE(result ? result->text() : QString(), chosen);
+        QCOMPARE(triggered.size(), chosen.isEmpty() ? 0 : 1);
+        if (chosen == "Beta")
+            QCOMPARE(result, beta);
+
+        const UiPrompts::Request request = script.asked().value(0);
+        QCOMPARE(request.kind, Kind::Menu);
+        QCOMPARE(request.entries, QStringList({"Alpha", "", "Beta", "Heading", "More"}));
+        QCOMPARE(request.markedEntry, QString("Alpha"));
+        QCOMPARE(request.position, QPoint(40, 50));
+    }
+
+    // The message boxes of CustomMessageBox go through the same seam, and its auto-answer is
+    // the seam's responder; a script ends by putting back what was installed before.
+    void customMessageBoxSharesTheSeam()
+    {
+        {
+            UiPrompts::Script script;
+            script.then(Answer::press(QMessageBox::Retry));
+            QCOMPARE(CustomMessageBox::showError(LanguageUtilities::instance(), nullptr, "Error", "Bad",
+                                                 QMessageBox::Retry | QMessageBox::Cancel),
+                     QMessageBox::Retry);
+            QCOMPARE(script.asked().value(0).kind, Kind::Error);
+            QCOMPARE(script.asked().value(0).text, QString("Bad"));
+        }
+        QVERIFY(!UiPrompts::responder());
+
+        CustomMessageBox::setAutoAnswer([](const CustomMessageBox::Request &request) {
+            return request.kind == CustomMessageBox::Kind::Question ? QMessageBox::Yes : QMessageBox::Cancel;
+        });
+        QCOMPARE(UiPrompts::question(nullptr, "Q", "q"), QMessageBox::Yes);
+        QCOMPARE(UiPrompts::information(nullptr, "I", "i"), QMessageBox::Cancel);
+        // Not a message box: dismissed.
+        QVERIFY(!UiPrompts::getColor(Qt::blue, nullptr, "C").isValid());
+        {
+            UiPrompts::Script inner;
+            inner.then(Answer::press(QMessageBox::No));
+            QCOMPARE(UiPrompts::question(nullptr, "Q", "q"), QMessageBox::No);
+        }
+        QCOMPARE(UiPrompts::question(nullptr, "Q", "q"), QMessageBox::Yes);
+        CustomMessageBox::clearAutoAnswer();
+        QVERIFY(!UiPrompts::responder());
+    }
+};
+
+
+KX_TEST(TestUiPrompts)
+#include "tst_uiprompts.moc"
