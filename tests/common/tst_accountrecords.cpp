@@ -131,15 +131,16 @@ private slots:
 
     void userInfoIsStoredCompactAndPrivate()
     {
-        Utilities::saveLocalUserInfo("{\n  \"name\": \"Ana\",\n  \"id\": 7\n}\n");
-        QCOMPARE(Utilities::getLocalUserInfo(), QString(R"({"id":7,"name":"Ana"})"));
+        // A long name, so that the encrypted file cannot hold it by chance.
+        Utilities::saveLocalUserInfo("{\n  \"name\": \"Ana Quillfeather\",\n  \"id\": 7\n}\n");
+        QCOMPARE(Utilities::getLocalUserInfo(), QString(R"({"id":7,"name":"Ana Quillfeather"})"));
         QCOMPARE(unixPermissions(userInfoFile()), ownerOnly);
 
         QFile file(userInfoFile());
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
         QVERIFY(bytes.size() > 1256);
-        QVERIFY(!bytes.contains("Ana"));
+        QVERIFY(!bytes.contains("Quillfeather"));
     }
 
     void existingUserInfoBecomesPrivate()
