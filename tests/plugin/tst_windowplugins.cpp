@@ -112,8 +112,8 @@ private slots:
 
     // The whole road: registration with an issued UUID, the open keypad announced, title and
     // settings of the plugin's own cell (kept in the profile on disk), global settings in their
-    // store, another plugin's cell left alone, and the computer's sleep (the keypad closes) and
-    // wake-up.
+    // store, another plugin's cell left alone, its action leaving the screen, and the computer's
+    // sleep (the keypad closes) and wake-up.
     void aPluginDrivesItsOwnCellsInTheWindow()
     {
         KXPluginServer *server = KXPluginServer::existingInstance();
@@ -153,11 +153,25 @@ private slots:
             expect({{QStringLiteral("event"), QStringLiteral("didReceiveGlobalSettings")},
                     {QStringLiteral("payload"), QJsonObject{{QStringLiteral("settings"), QJsonObject{{QStringLiteral("token"), QStringLiteral("t1")}}}}}},
                    true, QStringLiteral("global settings")),
+            mark(QStringLiteral("leave the page")),
+            expect({{QStringLiteral("event"), QStringLiteral("willDisappear")},
+                    {QStringLiteral("action"), kCount},
+                    {QStringLiteral("context"), kOwnContext},
+                    {QStringLiteral("device"), device},
+                    {QStringLiteral("payload"), QJsonObject{{QStringLiteral("settings"), ownSettings},
+                                                            {QStringLiteral("coordinates"), QJsonObject{{QStringLiteral("column"), 0},
+                                                                                                        {QStringLiteral("row"), 0}}},
+                                                            {QStringLiteral("state"), 0},
+                                                            {QStringLiteral("isInMultiAction"), false},
+                                                            {QStringLiteral("controller"), QStringLiteral("Keypad")}}}},
+                   true, QStringLiteral("own action leaves the screen")),
             mark(QStringLiteral("sleep and wake")),
             expect({{QStringLiteral("event"), QStringLiteral("deviceDidDisconnect")}, {QStringLiteral("device"), device}},
                    false, QStringLiteral("the keypad closes for the sleep")),
             expect({{QStringLiteral("event"), QStringLiteral("systemDidWakeUp")}}, true, QStringLiteral("wake-up")),
         }), {
+            // The view tells its cells when its page goes, as a profile change does.
+            {QStringLiteral("leave the page"), [&] { window->actionCanvas()->getDeviceWidget(kModel, kSerial)->willDisappear(); }},
             {QStringLiteral("sleep and wake"), [&] {
                  KXFakeSystemEventSource *source = KXFakeSystemEventSource::last();
                  QVERIFY(source);
