@@ -3,18 +3,15 @@
 #include "app/kxbundle.h"
 #include "app/loghandler.h"
 #include "canvas/kxactioncanvaswidget.h"
-#include "cell/kxactioncanvaslabel.h"
 #include "device/kxdevicedisplaywidget.h"
 #include "cefview/qcefcontext.h"
 #include "cefview/qcefsetting.h"
-#include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "crash/qbreakpadhandler.h"
 #include "edition/kxcoreconfiguration.h"
 #include "edition/providers/customsoftwareinfofetcher.h"
 #include "kxlibrary/monitordisplayfrontapplicationtool.h"
 #include "kxlibrary/simulatedkeyboardevent.h"
-#include "plugin/kxpluginmanager.h"
 #include "profile/kxprofilemanager.h"
 
 #include <QDateTime>
@@ -140,8 +137,9 @@ Kexora::Kexora(QWidget *parent)
     MonitorDisplayFrontApplicationTool::instance();
     qInfo("MonitorApplicationsTool - end");
 
-    // The device library's local WebSocket server (KXWebsocketServer::instance) and the plugin
-    // server (KXPluginServer::instance) start here.
+    // The device library's local WebSocket server (KXWebsocketServer::instance) starts here with
+    // the account work. The plugin server listens before any plugin is known.
+    startPluginServer();
 
     Utilities::updateLoadingState(3);
     enterStartupStep(StartupStep::ProfileStore);
@@ -159,14 +157,7 @@ Kexora::Kexora(QWidget *parent)
 
     Utilities::updateLoadingState(4);
     enterStartupStep(StartupStep::PluginManager);
-    // The plugin manager loads the built-in and the installed plugins (each installed plugin's
-    // path is the error information while it loads); the key cells find their plugins' folders
-    // and manifests through it. setSoftwareCategory joins here with the edition's category.
-    KXPluginManager *plugins = KXPluginManager::instance(LanguageUtilities::instance());
-    plugins->setSoftwareUUID(KXCoreConfiguration::getSoftwareUUID());
-    plugins->getPrivatePluginsData();
-    plugins->getThirdPartyPluginsData();
-    connectCellsToPlugins();
+    loadPlugins();
     Utilities::updateLoadingErrorInfo(QString());
     Utilities::updateLoadingState(0);
     Utilities::updateLoadingSuspect(0, QString());
@@ -186,25 +177,6 @@ Kexora::Kexora(QWidget *parent)
     // (UtilitiesMac::tryToCreateHidEventSource).
 
     qInfo("Init app - end");
-}
-
-// The key cells reach the plugin manager through lookups the application installs, since the
-// cells are built below the application and above the plugins.
-void Kexora::connectCellsToPlugins()
-{
-    KXActionCanvasLabel::PluginSystem system = KXActionCanvasLabel::pluginSystem();
-    system.findPluginPathByUUID = [](const QString &uuid) {
-        KXPluginManager *manager = KXPluginManager::instance();
-        return manager ? manager->findPluginPathByUUID(uuid) : QString();
-    };
-    system.findActionDataFromPluginByUUID = [](const QString &uuid) {
-        KXPluginManager *manager = KXPluginManager::instance();
-        return manager ? manager->findActionDataFromPluginByUUID(uuid) : QJsonObject();
-    };
-    system.isPluginRemoved = [](const QString &modelKey, const QString &uuid) {
-        return !uuid.isEmpty() && KXPluginManager::isPluginRemoved(modelKey, uuid);
-    };
-    KXActionCanvasLabel::setPluginSystem(system);
 }
 
 void Kexora::createPreloadPage(QWebEngineProfile *profile)

@@ -21,6 +21,7 @@ class KXActionCanvasWidget;
 class KXActionTouchBarWidget;
 class KXDebugger;
 class KXDownloadProgressWidget;
+class KXPluginServer;
 class KXUser;
 class KXDevice;
 class KXDeviceConnectListWidget;
@@ -47,7 +48,7 @@ class QWebEngineView;
 // style per device), kexora_profiles.cpp (profile switching), kexora_layout.cpp (the
 // sub-windows and their connections), kexora_wiring.cpp (cells, knobs and touch strips),
 // kexora_quit.cpp (close, quit, restart, shutdown), kexora_window.cpp (window events and the
-// sub-window openers).
+// sub-window openers), kexora_plugins.cpp (the plugin server and manager, and their wiring).
 class Kexora : public QWidget, public CanvasWindowServices
 {
     Q_OBJECT
@@ -110,13 +111,6 @@ public:
     // function when it starts; an unset function means that subsystem is not there and the step
     // is skipped. Tests install recorders.
     struct Services {
-        // The plugins that follow a device's screen learn that it is in use again
-        // (plugin server: unLockScreen).
-        std::function<void(const QString &modelKey, const QString &serialNumber)> unlockScreenForPlugins;
-        // Background plugins of the device stop (plugin server: stopBackGround, then
-        // stopBackGroundScreenSaver), with the reason.
-        std::function<void(const QString &modelKey, const QString &serialNumber, const QString &reason)>
-            stopBackgroundPlugins;
         // The silent firmware check of a newly connected device (settings dialog).
         std::function<void(const QString &modelKey, const QString &deviceVersion)> checkFirmwareInBackground;
         // Sends the magnetic calibration command to the device (settings dialog).
@@ -215,6 +209,14 @@ public:
                                       QObject *window);
     static int wireLightKnobs(const QList<KXLightKnoLabel *> &knobs, QObject *inspector);
     static int wireTouchbar(KXActionTouchBarWidget *touchbar, QObject *inspector);
+
+    // The plugin server's commands to the canvas slots that carry them out, and its closed
+    // connections to the canvas (kexora_plugins.cpp).
+    static void connectPluginServer(KXPluginServer *server, KXActionCanvasWidget *canvas);
+    // The server as the canvas, its device views and its cells reach the plugin system; taken
+    // back before the server goes.
+    static void installPluginServices(KXPluginServer *server);
+    static void uninstallPluginServices();
 
     // Places for the public slots that later work adds: uninstallPlugin, uninstallIconPack,
     // uninstallScenes and onUninstallUpdateKexoraStoreDownloadedData (store content).
@@ -321,13 +323,18 @@ private:
     void recoverFromCrashedStart(const StartupRecovery &recovery);
     static bool setAside(const QString &path, const QString &allowedFolder);
     void enterStartupStep(StartupStep step);
-    // Installs the plugin lookups of the key cells.
-    void connectCellsToPlugins();
     // The hidden preload page, made when the web engine starts (the first page is needed).
     void createPreloadPage(QWebEngineProfile *profile);
     void registerProfiles(KXProfileManager *profiles);
     void checkRuntimeEnvironment();
     void copyDefaultPlugins();
+    // The plugin server, started before the profile store, and the plugin manager with every
+    // built-in and installed plugin, in stage 4 (kexora_plugins.cpp).
+    void startPluginServer();
+    void loadPlugins();
+    // Takes the server out of the canvas's reach and releases it; a second call does nothing.
+    static void releasePluginServer();
+    static void releasePluginManager();
 
     // Deferred start-up work and workers.
     void armTimersAndWorkers();

@@ -13,6 +13,7 @@
 #include "devicemodel/utilities_supporteddevices.h"
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/kxdevice.h"
+#include "plugin/kxpluginserver.h"
 #include "profile/kxprofilemanager.h"
 
 #include <QCoreApplication>
@@ -129,8 +130,9 @@ void Kexora::connectToDevice(int vid, int pid, const QString &serialNumber)
     const Utilities::HidUsage hid = Utilities::hidUsageOf(modelKey);
     actionCanvasWidget->onDeviceConnected(vid, pid, serialNumber, hid.usagePage, hid.usage,
                                           quint8(hid.reportId));
-    if (services().unlockScreenForPlugins)
-        services().unlockScreenForPlugins(modelKey, serialNumber);
+    // The plugins that follow this device's screen learn that it is in use again.
+    if (KXPluginServer *server = KXPluginServer::existingInstance())
+        server->unLockScreen(modelKey, serialNumber);
 }
 
 void Kexora::showRegionPrompts()

@@ -8,6 +8,7 @@
 #include "device/kxdevicelistwidget.h"
 #include "app/kexoradevicerules.h"
 #include "edition/kxcoreconfiguration.h"
+#include "plugin/kxpluginserver.h"
 
 #include <QDebug>
 #include <QDir>
@@ -34,6 +35,8 @@ void Kexora::initWidget()
 
     qInfo("initWidget _ KXDebugger start ");
     kxDebugger = new KXDebugger;
+    if (KXPluginServer *server = KXPluginServer::existingInstance())
+        connect(server, &KXPluginServer::sigPrintLog, kxDebugger, &KXDebugger::onPrintLog);
     kxDebugger->hide();
     wireAccount();
 
@@ -77,6 +80,8 @@ void Kexora::initWidget()
     actionCanvasWidget->setWindowServices(this);
     wireCanvas();
     installViewServices();
+    if (KXPluginServer *server = KXPluginServer::existingInstance())
+        installPluginServices(server);
 
     // The property inspector KXPropertyInspectorWidget (fixed height 288, minimum width 540),
     // the action search KXSearchWidget (fixed width 260, minimum height 50) and the action
@@ -186,11 +191,9 @@ void Kexora::wireCanvas()
     connect(canvas, &KXActionCanvasWidget::sigShowActionCanvasWidget, this, &Kexora::showActionCanvasWidget);
 
     // With the settings dialog: sigDisplayAngleChanged to refreshDisplay and
-    // sigFontStyleGlobalChanged to updateAllAndDeviceDisplayWidget. With the plugin server:
-    // its 28 plugin commands, each to the canvas slot that takes it (sigRegisterPlugin to
-    // onRegisterPlugin, ..., sigTouchbarTofolder to onTouchbarFolderProfile,
-    // sigTouchbarFormfolder to onTouchbarFromFolderProfile, ..., sigStopBackGround to
-    // onStopBackGround).
+    // sigFontStyleGlobalChanged to updateAllAndDeviceDisplayWidget.
+    if (KXPluginServer *server = KXPluginServer::existingInstance())
+        connectPluginServer(server, canvas);
 
     connect(canvas, &KXActionCanvasWidget::sigPrintLog, kxDebugger, &KXDebugger::onPrintLog);
 

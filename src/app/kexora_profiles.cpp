@@ -9,6 +9,7 @@
 #include "devicemodel/utilities_supporteddevices.h"
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/kxdevice.h"
+#include "plugin/kxpluginserver.h"
 #include "profile/kxprofilemanager.h"
 
 #include <QPair>
@@ -82,8 +83,11 @@ void Kexora::profileChanged(ProfileInformation profileInformation, int page, boo
             }
             if (willDisappear && shown)
                 view->willDisappear();
-            if (ModelGroups::isFeflev961Family(modelKey) && services().stopBackgroundPlugins)
-                services().stopBackgroundPlugins(modelKey, serialNumber, QStringLiteral("sceneChange"));
+            KXPluginServer *server = KXPluginServer::existingInstance();
+            if (ModelGroups::isFeflev961Family(modelKey) && server) {
+                server->stopBackGround(modelKey, serialNumber, QStringLiteral("sceneChange"));
+                server->stopBackGroundScreenSaver(modelKey, serialNumber, QStringLiteral("sceneChange"));
+            }
         }
     }
 

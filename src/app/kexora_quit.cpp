@@ -111,7 +111,7 @@ void Kexora::quitApp()
     qInfo("quitApp - begin");
     releasePreloadPage();
     closeSubWindows();
-    // The plugin server is released here: KXPluginServer::release().
+    releasePluginServer();
     exitEventLoop(0);
     qInfo("quitApp - end");
 }
@@ -209,8 +209,12 @@ Kexora::~Kexora()
     if (actionCanvasWidget)
         actionCanvasWidget->closeAllDeviceConnected();
     uninstallViewServices();
-    // Services, in this order: KXPluginServer and KXPluginManager (plugin system), the profile
-    // store, Hook (true), HotkeyKeyValueHandler and KXWebsocketServer (device library).
+    // Services, in this order: the plugin server and manager, the profile store; then Hook
+    // (true), HotkeyKeyValueHandler and KXWebsocketServer (device library) with their own work.
+    // The plugin process monitor stops before the manager, with the plugin launching.
+    releasePluginServer();
+    releasePluginManager();
+    uninstallPluginServices();
     KXProfileManager::release();
 
     delete m_systemTrayIcon;

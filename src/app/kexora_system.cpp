@@ -3,6 +3,7 @@
 #include "devicemodel/utilities_supporteddevices.h"
 #include "kxlibrary/kxdevicemonitor.h"
 #include "kxlibrary/kxhidapitransport.h"
+#include "plugin/kxpluginserver.h"
 #include "system/kxsystemeventsource.h"
 
 #include <QDebug>
@@ -154,8 +155,9 @@ void Kexora::onScreenUnlocked()
 void Kexora::onSystemWillSleep()
 {
     qInfo() << "电脑进入睡眠状态";
-    // The plugin side goes to sleep here: KXPluginServer::setIsSleeping(true), then
-    // KXPluginManager::closeJsPlugins().
+    if (KXPluginServer *server = KXPluginServer::existingInstance())
+        server->setIsSleeping(true);
+    // The web-page plugins close here (KXPluginManager::closeJsPlugins) once plugins are launched.
     setComputerSleepState(true);
     tryToExecuteSystemSleepRelatedOperations();
     disconnectFromDevices(false);
@@ -167,8 +169,10 @@ void Kexora::onSystemWillSleep()
 void Kexora::onSystemDidWake()
 {
     qInfo() << "电脑从休眠状态被唤醒";
-    // The plugin side wakes here: KXPluginServer::setIsSleeping(false), then
-    // KXPluginServer::sendGlobalEvent("systemDidWakeUp", "", "") to every plugin.
+    if (KXPluginServer *server = KXPluginServer::existingInstance()) {
+        server->setIsSleeping(false);
+        server->sendGlobalEvent(QStringLiteral("systemDidWakeUp"), QString(), QString());
+    }
     setComputerSleepState(false);
     tryToExecuteSystemWakeUpRelatedOperations();
 }

@@ -177,6 +177,11 @@ void KXPluginManager::release()
     instancePointer = nullptr;
 }
 
+KXPluginManager *KXPluginManager::existingInstance()
+{
+    return instancePointer;
+}
+
 bool KXPluginManager::isInstancePointerRelease()
 {
     return instancePointerRelease;
@@ -199,6 +204,11 @@ void KXPluginManager::setSoftwareUUID(const QString &uuid)
 void KXPluginManager::setSoftwareCategory(const QString &category)
 {
     softwareCategory = category;
+}
+
+QStringList KXPluginManager::getStoreDeviceArray(const QString &pluginName) const
+{
+    return storeRecords ? storeRecords->getDeviceArrayByPluginName(pluginName) : QStringList();
 }
 
 void KXPluginManager::setStoreRecords(PluginStoreRecords *records)
@@ -389,9 +399,7 @@ bool KXPluginManager::isPluginRemoved(const QString &modelKey, const QString &ac
         manifest = manager->getPrivatePluginData(name);
     if (manifest.value(QLatin1String("Actions")).toArray().isEmpty())
         return false;
-    const QStringList storeModels = manager->storeRecords
-                                        ? manager->storeRecords->getDeviceArrayByPluginName(name)
-                                        : QStringList();
+    const QStringList storeModels = manager->getStoreDeviceArray(name);
     if (manifest.value(QLatin1String("PrivateAPI")).toBool()) {
         // The streaming plugin is offered on these models only where the store lists it.
         const bool restricted = ModelGroups::isStreamingRestrictedModel(modelKey);

@@ -31,6 +31,8 @@ public:
                                      QObject *parent = nullptr);
     // Stops every plugin and destroys the manager; later calls do nothing.
     static void release();
+    // The manager when it exists; never creates it.
+    static KXPluginManager *existingInstance();
     static bool isInstancePointerRelease();
     // Test seam: lets a test create a fresh manager after release(). Not for the product.
     static void allowNewInstanceForTesting();
@@ -126,6 +128,8 @@ public:
     void changeReststartPluginProgressLoadedState();
 
     // ---- Neighbours ----------------------------------------------------------------------------
+    // The device models the store records for a plugin folder name; empty without store records.
+    QStringList getStoreDeviceArray(const QString &pluginName) const;
     void setStoreRecords(PluginStoreRecords *records);
     void setApplicationMonitor(PluginApplicationMonitor *monitor);
     PluginApplicationMonitor *applicationMonitor() const { return monitor; }

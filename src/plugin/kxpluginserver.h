@@ -15,6 +15,8 @@
 #include <QString>
 #include <QWebSocket>
 
+#include "plugin/pluginserverservices.h"
+
 class QWebSocketServer;
 class QWebSocketCorsAuthenticator;
 struct PluginCode;
@@ -34,7 +36,14 @@ struct ScreenSaverEntry
 // of registered connections become signals, each emitted inside a KXPluginCommandSender naming
 // the sender, so that the receivers let a plugin act only on its own actions and an inspector
 // only on its own cell. Everything runs on the main thread.
-class KXPluginServer : public QObject
+//
+// It is also what the canvas, its device views and its cells call when they tell the plugins
+// something or ask about them (the three service interfaces); the lookups among those go on to
+// the plugin manager and the global settings store.
+class KXPluginServer : public QObject,
+                       public PluginCommandServices,
+                       public PluginConnectionServices,
+                       public PluginLampServices
 {
     Q_OBJECT
 public:
@@ -96,8 +105,8 @@ public:
     void didReceiveSettings(const QString &registrationUUID, const QString &action, const QString &context,
                             const QString &modelKey, const QJsonObject &settings, int column, int row,
                             int state, bool isInMultiAction, const QString &controller,
-                            const QString &serialNumber);
-    void didReceiveGlobalSettings(const QString &registrationUUID, const QJsonObject &settings);
+                            const QString &serialNumber) override;
+    void didReceiveGlobalSettings(const QString &registrationUUID, const QJsonObject &settings) override;
     void keyDownCord(const QString &modelKey, const QString &controller, const QJsonObject &settings, int x,
                      int y, const QSize &size, bool isInMultiAction, const QString &serialNumber);
     void keyUpCord(const QString &modelKey, const QString &controller, const QJsonObject &settings, int x,
@@ -135,23 +144,23 @@ public:
     void sendToPropertyInspector(const QString &inspectorUUID, const QString &context, const QString &message);
 
     // ---- Device, application and system events ------------------------------------------------
-    void deviceDidConnect(const QString &modelKey, const QString &name, const QString &serialNumber);
-    void deviceDidConnect(int vendorId, int productId, const QString &serialNumber);
+    void deviceDidConnect(const QString &modelKey, const QString &name, const QString &serialNumber) override;
+    void deviceDidConnect(int vendorId, int productId, const QString &serialNumber) override;
     void deviceDidConnect(const QString &registrationUUID, const QString &modelKey, const QString &name,
-                          const QString &serialNumber);
+                          const QString &serialNumber) override;
     void deviceDidConnect(const QString &registrationUUID, int vendorId, int productId,
                           const QString &serialNumber);
-    void deviceDidDisconnect(const QString &modelKey, const QString &serialNumber);
-    void deviceDidDisconnect(int vendorId, int productId, const QString &serialNumber);
+    void deviceDidDisconnect(const QString &modelKey, const QString &serialNumber) override;
+    void deviceDidDisconnect(int vendorId, int productId, const QString &serialNumber) override;
     void applicationDidLaunch(const QString &application);
-    void applicationDidLaunch(const QString &registrationUUID, const QString &application);
+    void applicationDidLaunch(const QString &registrationUUID, const QString &application) override;
     void applicationDidTerminate(const QString &application);
     void applicationDidTerminate(const QString &registrationUUID, const QString &application);
     void systemDidWakeUp();
     void systemDidWakeUp(const QString &registrationUUID);
     void onDeviceSendToWeb(const QByteArray &bytes);
     // -1 keeps the id known so far.
-    void onKeyBoardDeviceConnect(int productId, int vendorId);
+    void onKeyBoardDeviceConnect(int productId, int vendorId) override;
     void onKeyBoardDeviceLanguage(const QString &language);
     // Answers one requester of a screenshot (Base64 data URI of the image) or of a level pair.
     void onGetScreenCapture(QPointer<QWebSocket> requester, const QByteArray &image);
@@ -163,8 +172,8 @@ public:
     // Sends a user object to one connection; the access token goes only to the application's own
     // plugins ("PrivateAPI"), never to others.
     void sendUserInfo(QWebSocket *socket, const QString &accessToken, int expiresIn);
-    void lockScreen(const QString &modelKey, const QString &serialNumber);
-    void unLockScreen(const QString &modelKey, const QString &serialNumber);
+    void lockScreen(const QString &modelKey, const QString &serialNumber) override;
+    void unLockScreen(const QString &modelKey, const QString &serialNumber) override;
     void unRegistrationScreenSaverEvent(const QString &device);
     void unRegistrationScreenSaverEvent(const QString &modelKey, const QString &serialNumber);
 
@@ -180,6 +189,21 @@ public:
 
     // The plugin-facing id of a device.
     static QString deviceId(const QString &modelKey, const QString &serialNumber);
+
+    // ---- What the canvas asks that is not an event (kxpluginserver_services.cpp) ---------------
+    // Answered by the plugin manager, its application monitor and store records, and the global
+    // settings store; with no manager (not started yet, or released) lookups find nothing.
+    void lampDeviceDidConnect(const QString &registrationUUID, int vendorId, int productId,
+                              const QString &serialNumber) override;
+    RunningPlugin getPluginCode(const QString &pluginUUID, const QString &folderName,
+                                const QString &folderPath) override;
+    QStringList applicationsToMonitor(const QString &actionUUID) override;
+    bool applicationIsLaunched(const QString &application) override;
+    QJsonObject thirdPartyPluginData(const QString &pluginName) override;
+    QJsonObject privatePluginData(const QString &pluginName) override;
+    QStringList storeDeviceArray(const QString &pluginName) override;
+    QVariant globalSetting(const QString &folderName) override;
+    void setGlobalSetting(const QString &folderName, const QVariant &value) override;
 
 signals:
     void sigRegisterPlugin(const QString &context);

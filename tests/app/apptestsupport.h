@@ -2,6 +2,8 @@
 
 #include "app/kexora.h"
 #include "app/kxbundle.h"
+#include "plugin/kxpluginmanager.h"
+#include "plugin/kxpluginserver.h"
 #include "system/kxsystemeventsource.h"
 
 #include <QList>
@@ -14,9 +16,13 @@
 namespace AppTest {
 
 // Every test of the area runs with a hand-driven system event source (never the machine's
-// D-Bus), never really leaves an event loop or restarts, and starts from default timings.
+// D-Bus), never really leaves an event loop or restarts, and starts from default timings. Each
+// window starts a plugin manager of its own, and its plugin server takes a free port, since
+// tests run side by side.
 inline void resetSeams()
 {
+    KXPluginManager::allowNewInstanceForTesting();
+    KXPluginServer::setPreferredPortForTesting(0);
     Kexora::timing() = Kexora::Timing();
     Kexora::testHooks() = Kexora::TestHooks();
     Kexora::testHooks().exitEventLoop = [](int) {};

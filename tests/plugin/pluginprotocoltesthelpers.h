@@ -8,6 +8,7 @@
 
 #include "../canvas/plugincommandstesthelpers.h"
 
+#include "app/kexora.h"
 #include "app/kxbundle.h"
 #include "canvas/plugincommandrules.h"
 #include "common/utilities_paths.h"
@@ -87,79 +88,18 @@ struct Stage
     }
 };
 
-// The canvas's calls back to the server, the manager and the global settings store. Announcing
-// devices and watching applications are not joined here.
-struct CanvasJoin : PluginCommandServices
+// The canvas behind the server exactly as the main window joins them: the server's commands to
+// the canvas's slots, and the server (with the manager and the global settings store behind it)
+// as what the canvas, its views and its cells call.
+inline void joinCanvas(KXPluginServer *server, KXActionCanvasWidget *canvas)
 {
-    KXPluginServer *server = nullptr;
-    KXPluginManager *manager = nullptr;
-
-    void deviceDidConnect(const QString &, const QString &, const QString &, const QString &) override {}
-    void lampDeviceDidConnect(const QString &, int, int, const QString &) override {}
-    void didReceiveSettings(const QString &recipient, const QString &action, const QString &context,
-                            const QString &model, const QJsonObject &settings, int column, int row, int state,
-                            bool multi, const QString &controller, const QString &serial) override
-    {
-        server->didReceiveSettings(recipient, action, context, model, settings, column, row, state, multi,
-                                   controller, serial);
-    }
-    void didReceiveGlobalSettings(const QString &recipient, const QJsonObject &settings) override
-    {
-        server->didReceiveGlobalSettings(recipient, settings);
-    }
-    void applicationDidLaunch(const QString &, const QString &) override {}
-    RunningPlugin getPluginCode(const QString &uuid, const QString &name, const QString &folder) override
-    {
-        const PluginCode code = uuid.isEmpty() ? manager->getPluginCode(name, folder) : manager->getPluginCode(uuid);
-        return RunningPlugin{code.uuid, code.folderName, code.folderPath};
-    }
-    QStringList applicationsToMonitor(const QString &) override { return {}; }
-    bool applicationIsLaunched(const QString &) override { return false; }
-    QJsonObject thirdPartyPluginData(const QString &name) override { return manager->getThirdPartyPluginData(name); }
-    QJsonObject privatePluginData(const QString &name) override { return manager->getPrivatePluginData(name); }
-    QStringList storeDeviceArray(const QString &) override { return {}; }
-    QVariant globalSetting(const QString &name) override { return KXGlobalSettingsManager::readData(name); }
-    void setGlobalSetting(const QString &name, const QVariant &value) override
-    {
-        KXGlobalSettingsManager::writeData(name, value);
-    }
-};
-
-// The canvas's plugin-command slots behind the server, and the canvas's calls back to the server,
-// the manager and the global settings store.
-inline void joinCanvas(KXPluginServer *server, KXPluginManager *manager, KXActionCanvasWidget *canvas)
-{
-    using S = KXPluginServer;
-    using C = KXActionCanvasWidget;
-    QObject::connect(server, &S::sigRegisterPlugin, canvas, &C::onRegisterPlugin);
-    QObject::connect(server, &S::sigRegisterPropertyInspector, canvas, &C::onRegisterPropertyInspector);
-    QObject::connect(server, &S::sigSetTitle, canvas, &C::onSetTitle);
-    QObject::connect(server, &S::sigSetImage, canvas, &C::onSetImage);
-    QObject::connect(server, &S::sigShowAlert, canvas, &C::onShowAlert);
-    QObject::connect(server, &S::sigShowOk, canvas, &C::onShowOk);
-    QObject::connect(server, &S::sigGetSettings, canvas, &C::onGetSettings);
-    QObject::connect(server, &S::sigSetSettings, canvas, &C::onSetSettings);
-    QObject::connect(server, &S::sigGetGlobalSettings, canvas, &C::onGetGlobalSettings);
-    QObject::connect(server, &S::sigSetGlobalSettings, canvas, &C::onSetGlobalSettings);
-    QObject::connect(server, &S::sigSetState, canvas, &C::onSetState);
-    QObject::connect(server, &S::sigSendToPropertyInspector, canvas, &C::onSendToPropertyInspector);
-    QObject::connect(server, &S::sigSendToPlugin, canvas, &C::onSendToPlugin);
-
-    KXActionCanvasLabel::PluginSystem system;
-    system.findPluginPathByUUID = [manager](const QString &uuid) { return manager->findPluginPathByUUID(uuid); };
-    system.findActionDataFromPluginByUUID = [manager](const QString &uuid) {
-        return manager->findActionDataFromPluginByUUID(uuid);
-    };
-    KXActionCanvasLabel::setPluginSystem(system);
-
-    static CanvasJoin join;
-    join.server = server;
-    join.manager = manager;
-    C::setPluginCommandServices(&join);
+    Kexora::connectPluginServer(server, canvas);
+    Kexora::installPluginServices(server);
 }
 
 inline void leaveCanvas()
 {
+    Kexora::uninstallPluginServices();
     PluginCommandsTest::uninstall();
 }
 

@@ -84,7 +84,7 @@ private slots:
 
     void pluginActsOnlyOnItsOwnActions()
     {
-        joinCanvas(stage.server, stage.manager, canvas.get());
+        joinCanvas(stage.server, canvas.get());
         QSignalSpy closed(stage.server, &KXPluginServer::sigConnectionClosed);
         KXTest::MessageLog log({QtWarningMsg});
         const PeerRun run = runPeer(stage.server->getServerPort(), script({
@@ -251,7 +251,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, event);
         QFETCH(QString, logged);
-        joinCanvas(stage.server, stage.manager, canvas.get());
+        joinCanvas(stage.server, canvas.get());
         QString uuid = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
         if (kind == QLatin1String("inspector"))
             uuid = stage.manager->issuePropertyInspectorUUID(alphaFolder);
@@ -302,7 +302,7 @@ private slots:
 
     void commandsBeforeRegistrationAreDropped()
     {
-        joinCanvas(stage.server, stage.manager, canvas.get());
+        joinCanvas(stage.server, canvas.get());
         KXTest::MessageLog log({QtWarningMsg});
         const PeerRun run = runPeer(stage.server->getServerPort(), script({
             send(command(QStringLiteral("setTitle"), QStringLiteral("ctxA"), {{QStringLiteral("title"), QStringLiteral("Early")}})),
@@ -321,7 +321,7 @@ private slots:
 
     void badInputIsDroppedOncePerKindAndTheConnectionGoesOn()
     {
-        joinCanvas(stage.server, stage.manager, canvas.get());
+        joinCanvas(stage.server, canvas.get());
         QSignalSpy images(stage.server, &KXPluginServer::sigSetImage);
         QSignalSpy titles(stage.server, &KXPluginServer::sigSetTitle);
         QSignalSpy closed(stage.server, &KXPluginServer::sigConnectionClosed);
@@ -521,7 +521,7 @@ private slots:
 
     void anInspectorServesOnlyItsOwnCell()
     {
-        joinCanvas(stage.server, stage.manager, canvas.get());
+        joinCanvas(stage.server, canvas.get());
         canvas->setCurrentView(view);
         const QString inspector = stage.manager->issuePropertyInspectorUUID(alphaFolder);
         cells.at(0)->propertyInspectorContext = inspector;

@@ -1,0 +1,162 @@
+#include "app/kexora.h"
+
+#include "canvas/kxactioncanvaswidget.h"
+#include "cell/kxactioncanvaslabel.h"
+#include "common/languageutilities.h"
+#include "common/utilities.h"
+#include "device/kxdevicedisplaywidget.h"
+#include "edition/kxcoreconfiguration.h"
+#include "plugin/kxpluginmanager.h"
+#include "plugin/kxpluginserver.h"
+
+#include <QDebug>
+
+// The plugin system inside the window: the server starts before the profile store, the manager
+// loads the plugins in stage 4, the server's commands reach the canvas, and the canvas, its
+// views and its cells reach the server and the manager.
+
+namespace {
+
+// Both are looked up at each call: either may be released before the cells are gone.
+KXPluginManager *runningManager()
+{
+    return KXPluginManager::isInstancePointerRelease() ? nullptr : KXPluginManager::existingInstance();
+}
+
+} // namespace
+
+void Kexora::startPluginServer()
+{
+    KXPluginServer *server = KXPluginServer::instance();
+    qInfo("KXPluginServer instance - end");
+    if (server->isListening())
+        qInfo().noquote() << "Plugin server listens on 127.0.0.1 port" << server->getServerPort();
+}
+
+void Kexora::loadPlugins()
+{
+    qInfo("init plugins mamnger ~~~~~~~~~~~~~");
+    KXPluginManager *manager = KXPluginManager::instance(LanguageUtilities::instance());
+    qInfo("init plugins mamnger  end ~~~~~~~~~~~~~");
+    if (!manager) {
+        // Only after a release in this process: the plugin system has shut down for good.
+        qWarning("The plugin manager has been released; no plugins are loaded");
+        return;
+    }
+    manager->setSoftwareUUID(KXCoreConfiguration::getSoftwareUUID());
+    manager->setSoftwareCategory(KXCoreConfiguration::getCategory());
+    // The first calls load the built-in plugins, then the installed ones; the manager names each
+    // installed folder as the error information while it reads it.
+    const int builtIn = int(manager->getPrivatePluginsData().size());
+    const int installed = int(manager->getThirdPartyPluginsData().size());
+    qInfo().noquote() << QStringLiteral("Plugins listed: %1 built-in, %2 installed. Plugins are not started "
+                                        "by this version: their actions are known, no plugin process runs.")
+                             .arg(builtIn)
+                             .arg(installed);
+}
+
+void Kexora::releasePluginServer()
+{
+    // The canvas holds the server by pointer: it lets go first. The cells and views look the
+    // server up at each call and stay as they are.
+    KXActionCanvasWidget::setPluginCommandServices(nullptr);
+    KXActionCanvasWidget::setPluginConnectionServices(nullptr);
+    KXActionCanvasWidget::setPluginLampServices(nullptr);
+    KXPluginServer::release();
+}
+
+void Kexora::releasePluginManager()
+{
+    KXPluginManager::release();
+}
+
+void Kexora::connectPluginServer(KXPluginServer *server, KXActionCanvasWidget *canvas)
+{
+    using S = KXPluginServer;
+    using C = KXActionCanvasWidget;
+    connect(server, &S::sigRegisterPlugin, canvas, &C::onRegisterPlugin);
+    connect(server, &S::sigRegisterPropertyInspector, canvas, &C::onRegisterPropertyInspector);
+    connect(server, &S::sigPropertyInspectorDidDisappear, canvas, &C::onPropertyInspectorDidDisappear);
+    connect(server, &S::sigSetTitle, canvas, &C::onSetTitle);
+    connect(server, &S::sigShowAcTop, canvas, &C::onShowAcTop);
+    connect(server, &S::sigExitAcTop, canvas, &C::onExitAcTop);
+    connect(server, &S::sigSetImage, canvas, &C::onSetImage);
+    connect(server, &S::sigShowAlert, canvas, &C::onShowAlert);
+    connect(server, &S::sigShowOk, canvas, &C::onShowOk);
+    connect(server, &S::sigGetSettings, canvas, &C::onGetSettings);
+    connect(server, &S::sigSetSettings, canvas, &C::onSetSettings);
+    connect(server, &S::sigGetGlobalSettings, canvas, &C::onGetGlobalSettings);
+    connect(server, &S::sigSetGlobalSettings, canvas, &C::onSetGlobalSettings);
+    connect(server, &S::sigSetState, canvas, &C::onSetState);
+    connect(server, &S::sigSwitchToProfile, canvas, &C::onSwitchToProfile);
+    connect(server, &S::sigSendToPropertyInspector, canvas, &C::onSendToPropertyInspector);
+    connect(server, &S::sigSendToPlugin, canvas, &C::onSendToPlugin);
+    connect(server, &S::sigSendToDevice, canvas, &C::onSendToDevice);
+    connect(server, &S::sigWebSendToDevice, canvas, &C::onWebSendToDevice);
+    connect(server, &S::sigSetRGB, canvas, &C::onSetRGB);
+    connect(server, &S::sigRegisterWebRequiredCommand, canvas, &C::onRegisterWebRequiredCommand);
+    connect(server, &S::sigSwitchFolderProfile, canvas, &C::onSwitchFolderProfile);
+    connect(server, &S::sigSwitchFromFolderProfile, canvas, &C::onSwitchFromFolderProfile);
+    connect(server, &S::sigTouchbarTofolder, canvas, &C::onTouchbarFolderProfile);
+    connect(server, &S::sigTouchbarFormfolder, canvas, &C::onTouchbarFromFolderProfile);
+    connect(server, &S::sigTouchbarEnterGatheringEvent, canvas, &C::onTouchbarEnterGatheringEvent);
+    connect(server, &S::sigSetBackGround, canvas, &C::onSetBackGround);
+    connect(server, &S::sigStopBackGround, canvas, &C::onStopBackGround);
+    // The report prefixes a web page registered go with its connection.
+    connect(server, &S::sigConnectionClosed, canvas, &C::clearWebRequiredCommands);
+}
+
+void Kexora::installPluginServices(KXPluginServer *server)
+{
+    KXActionCanvasWidget::setPluginCommandServices(server);
+    KXActionCanvasWidget::setPluginConnectionServices(server);
+    KXActionCanvasWidget::setPluginLampServices(server);
+
+    // The cells find their plugins' folders and manifests through the manager.
+    KXActionCanvasLabel::PluginSystem cells = KXActionCanvasLabel::pluginSystem();
+    cells.findPluginPathByUUID = [](const QString &uuid) {
+        KXPluginManager *manager = runningManager();
+        return manager ? manager->findPluginPathByUUID(uuid) : QString();
+    };
+    cells.findActionDataFromPluginByUUID = [](const QString &uuid) {
+        KXPluginManager *manager = runningManager();
+        return manager ? manager->findActionDataFromPluginByUUID(uuid) : QJsonObject();
+    };
+    // Without a manager nothing is known of the plugins, so nothing counts as removed.
+    cells.isPluginRemoved = [](const QString &modelKey, const QString &uuid) {
+        return !uuid.isEmpty() && runningManager() && KXPluginManager::isPluginRemoved(modelKey, uuid);
+    };
+    cells.willDisappear = [](const QString &uuid, const QString &context, const QString &modelKey,
+                             const QJsonObject &settings, int column, int row, int state, bool isInMultiAction,
+                             const QString &controller, const QString &serialNumber) {
+        if (KXPluginServer *plugins = KXPluginServer::existingInstance())
+            plugins->willDisappear(uuid, context, modelKey, settings, column, row, state, isInMultiAction,
+                                   controller, serialNumber);
+    };
+    KXActionCanvasLabel::setPluginSystem(cells);
+
+    // Pressing a cell, its inspector's visibility and carousels belong to the cell's execution.
+    KXDeviceDisplayWidget::PluginServices views = KXDeviceDisplayWidget::pluginServices();
+    views.appendBackgroundDeviceSocket = [](const QString &action, const QString &modelKey,
+                                            const QString &serialNumber) {
+        if (KXPluginServer *plugins = KXPluginServer::existingInstance())
+            plugins->appendBackgroundDeviceSocket(action, modelKey, serialNumber);
+    };
+    views.isPluginActionConnected = [](const QString &action) {
+        KXPluginServer *plugins = KXPluginServer::existingInstance();
+        return plugins && plugins->getPluginActionUUIDIsConnected(action);
+    };
+    KXDeviceDisplayWidget::setPluginServices(views);
+}
+
+void Kexora::uninstallPluginServices()
+{
+    KXActionCanvasWidget::setPluginCommandServices(nullptr);
+    KXActionCanvasWidget::setPluginConnectionServices(nullptr);
+    KXActionCanvasWidget::setPluginLampServices(nullptr);
+    KXActionCanvasLabel::setPluginSystem({});
+    KXDeviceDisplayWidget::PluginServices views = KXDeviceDisplayWidget::pluginServices();
+    views.appendBackgroundDeviceSocket = nullptr;
+    views.isPluginActionConnected = nullptr;
+    KXDeviceDisplayWidget::setPluginServices(views);
+}
