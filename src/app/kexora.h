@@ -25,6 +25,8 @@ class KXPluginServer;
 class KXUser;
 class KXDevice;
 class KXDeviceConnectListWidget;
+class KXDeviceProfileManageWidget;
+class KXProfileEditor;
 class KXLightKnoLabel;
 class KXSystemEventSource;
 class KXProfileManager;
@@ -132,11 +134,11 @@ public:
 
     bool isScreenLock() const override { return m_screenLocked; }
 
-    // What the canvas asks of the window. This window has no profile panel and shows no stored
-    // backgrounds: there is no panel entry to re-select and no background to send.
+    // What the canvas asks of the window. This window shows no stored backgrounds: there is no
+    // background to send.
     void importDefaultProfiles(const QString &modelKey, const QString &serialNumber) override;
-    int currentProfileEntryPosition() override { return -1; }
-    void clickCurrentProfileEntry() override {}
+    int currentProfileEntryPosition() override;
+    void clickCurrentProfileEntry() override;
     void upDateBackGroundUI(KXDeviceDisplayWidget *) override {}
     void upDateBackGroundVedio(KXDeviceDisplayWidget *) override {}
     void restartBackgroundVideo(KXDeviceDisplayWidget *) override {}
@@ -181,6 +183,13 @@ public:
     // does not have yet.
     KXActionCanvasWidget *actionCanvas() const { return actionCanvasWidget; }
     KXDeviceConnectListWidget *deviceConnectList() const { return kxDeviceConnectListWidget; }
+    KXDeviceProfileManageWidget *profilePanel() const { return kxDeviceProfileManageWidget; }
+    // The profile editor, made on first use.
+    KXProfileEditor *profileEditor();
+
+    // Returns every device of the model to its default profile (bound to every application, or
+    // the keyboard's own profile), through the profile panel.
+    void trySwitchingToDefaultScene(const QString &modelKey);
     KXDebugger *debugger() const { return kxDebugger; }
     // The account and its download panel, made by the constructor.
     QPointer<KXUser> account() const { return m_kxUser; }
@@ -283,8 +292,10 @@ private slots:
     // its skin, page and tool-tip labels.
     void onImportProfile(QString deviceUUID, ProfileInformation profileInformation);
 
-    // Places for the private slots that later work adds: onProfileAppIdentifierChanged (with
-    // the profile panel), showIconLibraryWindow, showBackgroundLibraryWindow and the
+    void onProfileAppIdentifierChanged(ProfileInformation newProfileInformation);
+    // The panel's remove button: the user is asked, then the profile goes.
+    void onRemoveProfileRequested(ProfileInformation profileInformation);
+    // Places for the private slots that later work adds: showIconLibraryWindow, showBackgroundLibraryWindow and the
     // multi-action editor openers.
 
 protected:
@@ -385,6 +396,8 @@ private:
     // own work.
     KXDebugger *kxDebugger = nullptr;
     KXDeviceConnectListWidget *kxDeviceConnectListWidget = nullptr;
+    KXDeviceProfileManageWidget *kxDeviceProfileManageWidget = nullptr;
+    QPointer<KXProfileEditor> kxProfileEditor;
     KXActionCanvasWidget *actionCanvasWidget = nullptr;
     QWidget *topBarFiller = nullptr;
     QRecursiveMutex m_enumerationMutex;
