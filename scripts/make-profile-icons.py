@@ -82,3 +82,73 @@ render(os.path.join(ROOT, "Yiflan8pro", "kexora.png"), 32, (230, 230, 230),
        + poly((0.55, 0.15), (0.85, 0.15), (0.85, 0.45), (0.55, 0.45), (0.55, 0.15))
        + poly((0.15, 0.55), (0.45, 0.55), (0.45, 0.85), (0.15, 0.85), (0.15, 0.55))
        + poly((0.55, 0.55), (0.85, 0.55), (0.85, 0.85), (0.55, 0.85), (0.55, 0.55)), 0.06)
+
+
+def fill_rects(path, width, height, shapes):
+    """shapes: (x0, y0, x1, y1, (r, g, b, a)) in pixels, painted in order."""
+    rgba = bytearray(width * height * 4)
+    for x0, y0, x1, y1, colour in shapes:
+        for y in range(max(0, y0), min(height, y1)):
+            for x in range(max(0, x0), min(width, x1)):
+                i = (y * width + x) * 4
+                rgba[i:i + 4] = bytes(colour)
+    raw = b"".join(b"\x00" + bytes(rgba[y * width * 4:(y + 1) * width * 4]) for y in range(height))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+    data += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as out:
+        out.write(data)
+
+
+def device_picture(name, columns, rows, knobs=0, wide=False):
+    """A plain front view of a keypad: a body, its key grid and, below it, its knobs."""
+    width, height = 200, 198
+    body = (70, 70, 70, 255)
+    key = (120, 120, 120, 255)
+    knob = (160, 160, 160, 255)
+    left, right = (10, 190) if wide else (25, 175)
+    top, bottom = (50, 150) if knobs == 0 else (40, 160)
+    shapes = [(left, top, right, bottom, body)]
+    area_bottom = bottom - (30 if knobs else 10)
+    cell_w = (right - left - 10) // columns
+    cell_h = (area_bottom - top - 10) // rows
+    side = min(cell_w, cell_h) - 4
+    for r in range(rows):
+        for c in range(columns):
+            x = left + 5 + c * cell_w + (cell_w - side) // 2
+            y = top + 5 + r * cell_h + (cell_h - side) // 2
+            shapes.append((x, y, x + side, y + side, key))
+    for k in range(knobs):
+        x = left + (k + 1) * (right - left) // (knobs + 1) - 8
+        shapes.append((x, bottom - 26, x + 16, bottom - 10, knob))
+    fill_rects(os.path.join(ROOT, name), width, height, shapes)
+
+
+PICTURES = {
+    "EquipmentModel/Xustor338.png": (5, 3, 0, False),
+    "EquipmentModel/Bajem90.png": (8, 4, 0, True),
+    "EquipmentModel/Xustor338S.png": (3, 2, 0, False),
+    "EquipmentModel/Feflev961.png": (5, 3, 0, True),
+    "EquipmentModel/Xustor338Krezek7.png": (4, 2, 3, False),
+    "EquipmentModel/Plaxed135.png": (14, 5, 0, True),
+    "EquipmentModel/Zatrek77_xiao.png": (4, 2, 4, False),
+    "EquipmentModel/Zatrek77_PRO.png": (4, 3, 4, True),
+    "EquipmentModel/Fetriv730.png": (6, 3, 0, True),
+    "EquipmentModel/Xustor338Vralo88.png": (5, 3, 1, False),
+    "EquipmentModel/Nuvram142.png": (3, 1, 0, False),
+    "EquipmentModel/Sorzu9.png": (3, 3, 0, False),
+    "EquipmentModel/Tonfov62D.png": (3, 2, 2, False),
+    "EquipmentModel/FovkerLikye12.png": (4, 3, 0, False),
+    "EquipmentModel/Vikel22D.png": (2, 2, 1, False),
+    "EquipmentModel/KvasalMequal71.png": (4, 3, 1, False),
+    "EquipmentModel/Kvegev534_no1.png": (3, 3, 3, False),
+    "TABAVDeck/tabav.png": (4, 2, 3, False),
+    "EquipmentModel/Mini.png": (3, 2, 0, False),
+}
+
+for picture, (columns, rows, knobs, wide) in PICTURES.items():
+    device_picture(picture, columns, rows, knobs, wide)

@@ -26,24 +26,24 @@ QString translated(const char *key, const char *text)
     return LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), QString::fromUtf8(text));
 }
 
-QString buttonStyle(const QString &icon)
+QString buttonStyle(const QString &icon, const QString &hoverIcon)
 {
-    return QStringLiteral("QPushButton { border: none; background-image: url(:/images/%1_6f6f6f.png); "
+    return QStringLiteral("QPushButton { border: none; background-image: url(%1); "
                           "background-position:center; background-repeat:no-repeat; }QPushButton:hover { "
-                          "background-image: url(:/images/%1_888888.png); }QPushButton:focus { outline: none; }")
-        .arg(icon);
+                          "background-image: url(%2); }QPushButton:focus { outline: none; }")
+        .arg(icon, hoverIcon);
 }
 
-QString menuStyle(const QString &icon)
+QString menuStyle(const QString &icon, const QString &hoverIcon)
 {
     return QStringLiteral(
-               "QComboBox { border: none; background-image: url(:/images/%1_6f6f6f.png); background-position:center; "
-               "background-repeat:no-repeat; }QComboBox:hover { background-image: url(:/images/%1_888888.png); }"
+               "QComboBox { border: none; background-image: url(%1); background-position:center; "
+               "background-repeat:no-repeat; }QComboBox:hover { background-image: url(%2); }"
                "QComboBox:focus { outline: none; }QComboBox QAbstractItemView {   min-width: 200px;   width: 200px;}"
                "QComboBox::drop-down {   border: 0px;}QComboBox QAbstractItemView {   border: 1px solid black;   "
                "background-color: lightgray;   selection-background-color: blue;   color: black;   "
                "selection-color: white;}QComboBox QAbstractItemView::item { height: 30px;}")
-        .arg(icon);
+        .arg(icon, hoverIcon);
 }
 
 bool isNone(const QString &id)
@@ -74,24 +74,29 @@ KXProfileEditor::KXProfileEditor(QWidget *parent, Qt::WindowFlags flags) : QWidg
     bottomBar->setFixedHeight(32);
     bottomBar->setStyleSheet(QStringLiteral("QWidget { background-color: rgb(45, 45, 45); border-width: 1px 0px 0px 0px; "
                                             "border-style: solid; border-color: black; }"));
-    auto makeButton = [this](const char *name, const char *tipKey, const char *tip, const QString &icon) {
+    auto makeButton = [this](const char *name, const char *tipKey, const char *tip, const QString &icon,
+                             const QString &hoverIcon) {
         auto *button = new QPushButton(bottomBar);
         button->setObjectName(QString::fromLatin1(name));
         button->setMinimumHeight(24);
         button->setToolTip(translated(tipKey, tip));
-        button->setStyleSheet(buttonStyle(icon));
+        button->setStyleSheet(buttonStyle(icon, hoverIcon));
         return button;
     };
-    createButton = makeButton("createButton", "CreateScene", "创建场景", QStringLiteral("add_icon"));
-    removeButton = makeButton("removeButton", "RemoveSelectedScene", "删除选中的场景", QStringLiteral("remove_icon"));
-    renameButton = makeButton("renameButton", "RenameSelectedScene", "重命名选中的场景", QStringLiteral("edit_icon"));
+    createButton = makeButton("createButton", "CreateScene", "创建场景", QStringLiteral(":/images/add_icon_6f6f6f.png"),
+                            QStringLiteral(":/images/add_icon_888888.png"));
+    removeButton = makeButton("removeButton", "RemoveSelectedScene", "删除选中的场景", QStringLiteral(":/images/remove_icon_6f6f6f.png"),
+                            QStringLiteral(":/images/remove_icon_888888.png"));
+    renameButton = makeButton("renameButton", "RenameSelectedScene", "重命名选中的场景", QStringLiteral(":/images/edit_icon_6f6f6f.png"),
+                            QStringLiteral(":/images/edit_icon_888888.png"));
     connect(createButton, &QPushButton::clicked, this, &KXProfileEditor::sigCreateProfile);
     connect(removeButton, &QPushButton::clicked, this, &KXProfileEditor::onRemoveProfile);
     connect(renameButton, &QPushButton::clicked, this, &KXProfileEditor::onRenameProfile);
     removeButton->setEnabled(false);
     renameButton->setEnabled(false);
 
-    auto makeMenu = [this](const char *name, const char *tipKey, const char *tip, const QString &icon) {
+    auto makeMenu = [this](const char *name, const char *tipKey, const char *tip, const QString &icon,
+                           const QString &hoverIcon) {
         auto *menu = new QComboBox(bottomBar);
         menu->setObjectName(QString::fromLatin1(name));
         menu->setMinimumHeight(24);
@@ -99,13 +104,15 @@ KXProfileEditor::KXProfileEditor(QWidget *parent, Qt::WindowFlags flags) : QWidg
         menu->setMaximumWidth(24);
         menu->setView(new QListView(menu));
         menu->setToolTip(translated(tipKey, tip));
-        menu->setStyleSheet(menuStyle(icon));
+        menu->setStyleSheet(menuStyle(icon, hoverIcon));
         return menu;
     };
-    importComboBox = makeMenu("importComboBox", "ImportScene", "导入场景", QStringLiteral("import_icon"));
+    importComboBox = makeMenu("importComboBox", "ImportScene", "导入场景", QStringLiteral(":/images/import_icon_6f6f6f.png"),
+                            QStringLiteral(":/images/import_icon_888888.png"));
     importComboBox->addItem(translated("Import_A_Folder", "导入一个文件夹"));
     importComboBox->addItem(translated("ImportOneOrMoreFiles", "导入一个或者多个文件"));
-    exportComboBox = makeMenu("exportComboBox", "ExportSelectedScene", "导出选中的场景", QStringLiteral("export_icon"));
+    exportComboBox = makeMenu("exportComboBox", "ExportSelectedScene", "导出选中的场景", QStringLiteral(":/images/export_icon_6f6f6f.png"),
+                            QStringLiteral(":/images/export_icon_888888.png"));
     exportComboBox->addItem(translated("ExportAllScenarios", "导出全部场景"));
     exportComboBox->addItem(translated("ExportSelectedScene", "导出选中的场景"));
     for (QComboBox *menu : {importComboBox, exportComboBox}) {
