@@ -218,6 +218,9 @@ public:
                                       QObject *window);
     static int wireLightKnobs(const QList<KXLightKnoLabel *> &knobs, QObject *inspector);
     static int wireTouchbar(KXActionTouchBarWidget *touchbar, QObject *inspector);
+    // Publishing of profiles reaches the content service through the account's web client, and
+    // the device view through the canvas.
+    static void installSceneUploadServices(KXActionCanvasWidget *canvas);
 
     // The plugin server's commands to the canvas slots that carry them out, and its closed
     // connections to the canvas (kexora_plugins.cpp).

@@ -98,6 +98,7 @@ void Kexora::initWidget()
     actionCanvasWidget->setMinimumSize(520, 340);
     actionCanvasWidget->setWindowServices(this);
     wireCanvas();
+    installSceneUploadServices(actionCanvasWidget);
     connect(actionCanvasWidget, &KXActionCanvasWidget::sigChangeDisplayDevice, panel,
             &KXDeviceProfileManageWidget::changeDisplayDevice);
     connect(actionCanvasWidget, qOverload<QString, QString, QString>(&KXActionCanvasWidget::sigSwitchProfile), panel,

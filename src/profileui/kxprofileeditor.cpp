@@ -115,6 +115,8 @@ KXProfileEditor::KXProfileEditor(QWidget *parent, Qt::WindowFlags flags) : QWidg
                             QStringLiteral(":/images/export_icon_888888.png"));
     exportComboBox->addItem(translated("ExportAllScenarios", "导出全部场景"));
     exportComboBox->addItem(translated("ExportSelectedScene", "导出选中的场景"));
+    if (KXCoreConfiguration::getSoftwareUUID() == QLatin1String("Brenwick"))
+        exportComboBox->addItem(translated("ShareSelectedScene", "分享选中的场景"));
     for (QComboBox *menu : {importComboBox, exportComboBox}) {
         for (int i = 0; i < menu->count(); ++i)
             menu->setItemData(i, menu->itemText(i), Qt::ToolTipRole);

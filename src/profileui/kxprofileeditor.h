@@ -74,6 +74,9 @@ public slots:
     void onExportProfile();
     void onExportProfileComboBox();
     void clearProfileCache();
+    // Publishes the current row's profile: a package without secrets and local paths goes to
+    // the upload dialog once it is complete.
+    void shareSelectedScene();
 
 private:
     void connectList();

@@ -7,12 +7,18 @@
 #include "edition/kxcoreconfiguration.h"
 #include "profile/kxprofilemanager.h"
 #include "profileui/kxprofilelistwidget.h"
+#include "profileui/profilescrubber.h"
+#include "profileui/sceneuploaddialog.h"
+#include "common/utilities_files.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidgetItem>
+#include <QTemporaryDir>
+
+#include <memory>
 
 // Importing packages into the profile store and exporting profiles as packages. The store packs
 // and unpacks (safely, off the GUI thread) and reports the outcome; the page chooses files and
@@ -134,6 +140,9 @@ void KXProfileEditor::onExportProfileComboBox()
     case 1:
         exportSelected();
         break;
+    case 2:
+        shareSelectedScene();
+        break;
     default:
         break;
     }
@@ -211,4 +220,65 @@ void KXProfileEditor::exportSelected()
     QStringList used;
     for (QListWidgetItem *row : rows)
         exportIntoFolder(profileItems.value(row), folder, &used);
+}
+
+void KXProfileEditor::shareSelectedScene()
+{
+    QListWidgetItem *current = profileListWidget->currentItem();
+    if (!current || !profileItems.contains(current))
+        return;
+    const SceneUploadDialog::Services &services = SceneUploadDialog::services();
+    if (!services.isSignedIn || !services.isSignedIn()) {
+        UiPrompts::warning(nullptr, translated("Warning", "警告"), translated("PleaseLogin", "请登入"));
+        return;
+    }
+    if (!services.post || (services.isConfigured && !services.isConfigured())) {
+        UiPrompts::warning(nullptr, translated("Warning", "警告"),
+                           translated("ContentServiceNotConfigured",
+                                      "The content service is not configured: scenes cannot be published."));
+        return;
+    }
+    const ProfileInformation profile = profileItems.value(current);
+    if (profile.kxProfileName != KXProfileManager::instance()->getCurrentMainKXProfileName()) {
+        if (UiPrompts::information(nullptr, translated("Tips", "提示"),
+                                   translated("SceneTips1", "是否将场景切换至选中场景，以继续分享"),
+                                   QMessageBox::Yes | QMessageBox::Cancel)
+            != QMessageBox::Yes)
+            return;
+        emit sigSwitchProfile(profile.deviceUUID, profile.kxProfileName, profile.deviceSerialNumber);
+    }
+
+    auto temporary = std::make_shared<QTemporaryDir>();
+    if (!temporary->isValid()) {
+        qCritical().noquote() << QStringLiteral("无法创建临时目录:") << temporary->errorString();
+        return;
+    }
+    // What goes public is a copy without secrets and without this machine's paths.
+    const QString copy = temporary->filePath(QStringLiteral("scene/") + profile.kxProfileName);
+    if (!Utilities::copyDirectoryFiles(profile.kxProfilePath, copy, true) || !ProfileScrubber::scrubFolder(copy)) {
+        UiPrompts::warning(nullptr, translated("Warning", "警告"),
+                           translated("ExportSceneFailed", "场景导出失败：%1").arg(profile.name));
+        return;
+    }
+    const QString fileName = packageFileName(profile.name) + exportSuffix();
+    const QString package = temporary->filePath(fileName);
+    // The dialog opens on the complete package only.
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(KXProfileManager::instance(), &KXProfileManager::sigExportProfileFinished, this,
+                          [connection, temporary, package, fileName](bool ok, const QString &target) {
+                              if (target != package)
+                                  return;
+                              QObject::disconnect(*connection);
+                              if (!ok)
+                                  return;
+                              auto *dialog = new SceneUploadDialog(nullptr);
+                              dialog->setAttribute(Qt::WA_DeleteOnClose);
+                              dialog->setObjectName(QStringLiteral("sceneUploadDialog"));
+                              dialog->setSceneName(fileName);
+                              dialog->setSceneAllName(package);
+                              // The package lives as long as the dialog.
+                              QObject::connect(dialog, &QObject::destroyed, [temporary] {});
+                              dialog->open();
+                          });
+    KXProfileManager::instance()->exportProfile(copy, package);
 }

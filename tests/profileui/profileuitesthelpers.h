@@ -49,6 +49,14 @@ inline bool installPagesProfile()
     return KXProfileManager::instance()->loadProfile(mainId).isValid();
 }
 
+// Lists the profile in the store's per-model lists, as the window does at start.
+inline void listPagesProfile()
+{
+    ProfileInformation entry(mainId, mainPath(), model, QStringLiteral("Pages"));
+    entry.deviceSerialNumber = serial;
+    KXProfileManager::instance()->insertManifestProfileName(entry);
+}
+
 inline QJsonObject storedPages()
 {
     return KXProfileManager::instance()->getProfilePages(mainId, mainPath());
