@@ -27,6 +27,7 @@ class KXDevice;
 class KXDeviceConnectListWidget;
 class KXDeviceProfileManageWidget;
 class KXProfileEditor;
+class KXProfileConfigurator;
 class KXLightKnoLabel;
 class KXSystemEventSource;
 class KXProfileManager;
@@ -184,8 +185,10 @@ public:
     KXActionCanvasWidget *actionCanvas() const { return actionCanvasWidget; }
     KXDeviceConnectListWidget *deviceConnectList() const { return kxDeviceConnectListWidget; }
     KXDeviceProfileManageWidget *profilePanel() const { return kxDeviceProfileManageWidget; }
-    // The profile editor, made on first use.
+    // The profile editor and the configurator of the selected profile beside it, in one window
+    // made on first use (the profile page).
     KXProfileEditor *profileEditor();
+    KXProfileConfigurator *profileConfigurator();
 
     // Returns every device of the model to its default profile (bound to every application, or
     // the keyboard's own profile), through the profile panel.
@@ -401,6 +404,8 @@ private:
     KXDeviceConnectListWidget *kxDeviceConnectListWidget = nullptr;
     KXDeviceProfileManageWidget *kxDeviceProfileManageWidget = nullptr;
     QPointer<KXProfileEditor> kxProfileEditor;
+    QPointer<KXProfileConfigurator> kxProfileConfigurator;
+    QPointer<QWidget> m_profilePage;
     KXActionCanvasWidget *actionCanvasWidget = nullptr;
     QWidget *topBarFiller = nullptr;
     QRecursiveMutex m_enumerationMutex;

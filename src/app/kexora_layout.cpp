@@ -78,10 +78,10 @@ void Kexora::initWidget()
     connect(panel, &KXDeviceProfileManageWidget::sigCreateProfile, this, &Kexora::onCreateProfile);
     connect(panel, &KXDeviceProfileManageWidget::sigRemoveProfile, this, &Kexora::onRemoveProfileRequested);
     connect(panel, &KXDeviceProfileManageWidget::sigOpenEditProfileWidget, this, [this] {
-        KXProfileEditor *editor = profileEditor();
-        editor->show();
-        editor->raise();
-        editor->activateWindow();
+        profileEditor()->initProfileListWidget();
+        m_profilePage->show();
+        m_profilePage->raise();
+        m_profilePage->activateWindow();
     });
     kxDeviceConnectListWidget->show();
 
