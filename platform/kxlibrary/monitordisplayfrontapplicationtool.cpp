@@ -199,6 +199,7 @@ void MonitorDisplayFrontApplicationTool::setProbe(std::unique_ptr<FrontWindowPro
 {
     m_probe = std::move(probe);
     m_lastFront = FrontApplication();
+    m_modelsInFront.clear();
 }
 
 void MonitorDisplayFrontApplicationTool::checkFrontApplication()
@@ -214,14 +215,26 @@ void MonitorDisplayFrontApplicationTool::checkFrontApplication()
 
     // A profile bound twice to one application is reported once.
     QSet<QString> reported;
+    QSet<QString> models;
     for (const ProfileInformation &registration : monitoredApplications()) {
         const QString key = registration.kxProfileName + QChar(0) + registration.kxProfilePath
                             + QChar(0) + registration.appIdentifier;
         if (reported.contains(key) || !matchesApplication(front, registration.appIdentifier))
             continue;
         reported.insert(key);
+        models.insert(registration.deviceUUID);
         emit sigTargetApplicationDisplayFront(registration);
     }
+    // The models whose bound application has left the front go back to their default profile.
+    QStringList left;
+    for (const QString &model : std::as_const(m_modelsInFront)) {
+        if (!models.contains(model))
+            left.append(model);
+    }
+    left.sort();
+    m_modelsInFront = models;
+    for (const QString &model : std::as_const(left))
+        emit sigSwitchToDefaultScene(model);
 }
 
 bool MonitorDisplayFrontApplicationTool::matchesApplication(const FrontApplication &front,

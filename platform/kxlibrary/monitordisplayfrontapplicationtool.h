@@ -5,6 +5,7 @@
 #include <QList>
 #include <QMutex>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QtGlobal>
 
@@ -99,6 +100,9 @@ public:
 
 signals:
     void sigTargetApplicationDisplayFront(ProfileInformation profileInformation);
+    // The application bound to a profile of the model has left the front for one bound to none
+    // of its profiles: the model's devices are to return to their default profile.
+    void sigSwitchToDefaultScene(QString modelKey);
 
 private:
     explicit MonitorDisplayFrontApplicationTool(QObject *parent = nullptr);
@@ -114,6 +118,8 @@ private:
     std::unique_ptr<FrontWindowProbe> m_probe;
     QTimer *m_timer = nullptr;
     FrontApplication m_lastFront;
+    // Models that had a bound application in front at the last change.
+    QSet<QString> m_modelsInFront;
 };
 
 // The X11 probe; null when the program was built without it.

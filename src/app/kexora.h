@@ -25,6 +25,9 @@ class KXPluginServer;
 class KXUser;
 class KXDevice;
 class KXDeviceConnectListWidget;
+class KXDeviceProfileManageWidget;
+class KXProfileEditor;
+class KXProfileConfigurator;
 class KXLightKnoLabel;
 class KXSystemEventSource;
 class KXProfileManager;
@@ -132,11 +135,11 @@ public:
 
     bool isScreenLock() const override { return m_screenLocked; }
 
-    // What the canvas asks of the window. This window has no profile panel and shows no stored
-    // backgrounds: there is no panel entry to re-select and no background to send.
+    // What the canvas asks of the window. This window shows no stored backgrounds: there is no
+    // background to send.
     void importDefaultProfiles(const QString &modelKey, const QString &serialNumber) override;
-    int currentProfileEntryPosition() override { return -1; }
-    void clickCurrentProfileEntry() override {}
+    int currentProfileEntryPosition() override;
+    void clickCurrentProfileEntry() override;
     void upDateBackGroundUI(KXDeviceDisplayWidget *) override {}
     void upDateBackGroundVedio(KXDeviceDisplayWidget *) override {}
     void restartBackgroundVideo(KXDeviceDisplayWidget *) override {}
@@ -181,6 +184,15 @@ public:
     // does not have yet.
     KXActionCanvasWidget *actionCanvas() const { return actionCanvasWidget; }
     KXDeviceConnectListWidget *deviceConnectList() const { return kxDeviceConnectListWidget; }
+    KXDeviceProfileManageWidget *profilePanel() const { return kxDeviceProfileManageWidget; }
+    // The profile editor and the configurator of the selected profile beside it, in one window
+    // made on first use (the profile page).
+    KXProfileEditor *profileEditor();
+    KXProfileConfigurator *profileConfigurator();
+
+    // Returns every device of the model to its default profile (bound to every application, or
+    // the keyboard's own profile), through the profile panel.
+    void trySwitchingToDefaultScene(const QString &modelKey);
     KXDebugger *debugger() const { return kxDebugger; }
     // The account and its download panel, made by the constructor.
     QPointer<KXUser> account() const { return m_kxUser; }
@@ -209,6 +221,9 @@ public:
                                       QObject *window);
     static int wireLightKnobs(const QList<KXLightKnoLabel *> &knobs, QObject *inspector);
     static int wireTouchbar(KXActionTouchBarWidget *touchbar, QObject *inspector);
+    // Publishing of profiles reaches the content service through the account's web client, and
+    // the device view through the canvas.
+    static void installSceneUploadServices(KXActionCanvasWidget *canvas);
 
     // The plugin server's commands to the canvas slots that carry them out, and its closed
     // connections to the canvas (kexora_plugins.cpp).
@@ -283,8 +298,10 @@ private slots:
     // its skin, page and tool-tip labels.
     void onImportProfile(QString deviceUUID, ProfileInformation profileInformation);
 
-    // Places for the private slots that later work adds: onProfileAppIdentifierChanged (with
-    // the profile panel), showIconLibraryWindow, showBackgroundLibraryWindow and the
+    void onProfileAppIdentifierChanged(ProfileInformation newProfileInformation);
+    // The panel's remove button: the user is asked, then the profile goes.
+    void onRemoveProfileRequested(ProfileInformation profileInformation);
+    // Places for the private slots that later work adds: showIconLibraryWindow, showBackgroundLibraryWindow and the
     // multi-action editor openers.
 
 protected:
@@ -385,6 +402,10 @@ private:
     // own work.
     KXDebugger *kxDebugger = nullptr;
     KXDeviceConnectListWidget *kxDeviceConnectListWidget = nullptr;
+    KXDeviceProfileManageWidget *kxDeviceProfileManageWidget = nullptr;
+    QPointer<KXProfileEditor> kxProfileEditor;
+    QPointer<KXProfileConfigurator> kxProfileConfigurator;
+    QPointer<QWidget> m_profilePage;
     KXActionCanvasWidget *actionCanvasWidget = nullptr;
     QWidget *topBarFiller = nullptr;
     QRecursiveMutex m_enumerationMutex;

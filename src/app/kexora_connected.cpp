@@ -11,6 +11,7 @@
 #include "devicemodel/modelgroups.h"
 #include "devicemodel/utilities_firmwareflags.h"
 #include "edition/kxcoreconfiguration.h"
+#include "profileui/kxdeviceprofilemanagewidget.h"
 #include "kxlibrary/imagestruct.h"
 #include "kxlibrary/kxdevice.h"
 
@@ -108,24 +109,26 @@ void Kexora::onDeviceConnected(KXDevice *tmpDevice)
     }
 
     // The profile panel knows the device by KexoraDeviceRules::displayText.
+    const QString text = KexoraDeviceRules::displayText(modelKey, serialNumber);
     if (modelKey == Utilities::getCurrentDevice() && serialNumber == Utilities::getCurrentSerialNumber()) {
         setWindowTitle(KexoraDeviceRules::windowTitle(
             KXCoreConfiguration::getSoftwareName(), KXCoreConfiguration::getSoftwareUUID(),
             Utilities::getSoftwareVersion(), getTranslation("DeviceConnected", "设备已连接")));
-        // The settings dialog takes the device (setCurrentDevice, updateDisplay) and the profile
-        // panel lists it (updateDisplayDeviceList) here.
-    } else {
-        // The profile panel lists the device (updateDisplayDeviceList) here and, unless another
-        // device took that place within the last seconds, shows it (setCurrentDisplayDevice).
+        // The settings dialog takes the device (setCurrentDevice, updateDisplay) here.
+        if (kxDeviceProfileManageWidget)
+            kxDeviceProfileManageWidget->updateDisplayDeviceList(text, serialNumber);
+    } else if (kxDeviceProfileManageWidget) {
+        kxDeviceProfileManageWidget->updateDisplayDeviceList(text, serialNumber);
+        // The panel shows it (and announces it as the current device), unless another device
+        // took that place within the last seconds. That waits until the canvas's emission is
+        // over.
         if (!m_panelSelectionPending) {
             m_panelSelectionPending = true;
             QTimer::singleShot(panelSelectionHoldMs, this, [this] { m_panelSelectionPending = false; });
-            // Showing it in the panel announces it as the current device (onUsbDeviceChanged).
-            // Until the panel exists the window takes that step itself, once the canvas's
-            // emission is over; otherwise a keypad that was not the current one never becomes
-            // it and the title never follows its connection.
-            const QString text = KexoraDeviceRules::displayText(modelKey, serialNumber);
-            QTimer::singleShot(0, this, [this, text, serialNumber] { onUsbDeviceChanged(text, serialNumber); });
+            QTimer::singleShot(0, this, [this, text, serialNumber] {
+                if (kxDeviceProfileManageWidget)
+                    kxDeviceProfileManageWidget->setCurrentDisplayDevice(text, serialNumber);
+            });
         }
     }
 

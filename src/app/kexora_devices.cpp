@@ -12,6 +12,8 @@
 #include "devicemodel/utilities_profileselection.h"
 #include "devicemodel/utilities_supporteddevices.h"
 #include "edition/kxcoreconfiguration.h"
+#include "profileui/kxdeviceprofilemanagewidget.h"
+#include "profileui/kxprofileeditor.h"
 #include "kxlibrary/kxdevice.h"
 #include "plugin/kxpluginserver.h"
 #include "profile/kxprofilemanager.h"
@@ -217,8 +219,11 @@ void Kexora::onUsbDeviceChanged(QString device, QString currentDeviceSerialNumbe
     showActionCanvasWidget();
     if (actionCanvasWidget)
         actionCanvasWidget->stopAudioPlay(QString());
-    // The profile panel (initProfileWidgetDisplay), the settings dialog (initEditProfileWidget)
-    // and a visible store window (reloadStore) follow the device here.
+    if (kxDeviceProfileManageWidget)
+        kxDeviceProfileManageWidget->initProfileWidgetDisplay(modelKey);
+    if (kxProfileEditor)
+        kxProfileEditor->initProfileListWidget();
+    // A visible store window (reloadStore) follows the device here.
 
     KXDevice *current = nullptr;
     if (actionCanvasWidget) {

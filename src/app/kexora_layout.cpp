@@ -9,6 +9,9 @@
 #include "app/kexoradevicerules.h"
 #include "edition/kxcoreconfiguration.h"
 #include "plugin/kxpluginserver.h"
+#include "profile/kxprofilemanager.h"
+#include "profileui/kxdeviceprofilemanagewidget.h"
+#include "profileui/kxprofileeditor.h"
 
 #include <QDebug>
 #include <QDir>
@@ -57,20 +60,36 @@ void Kexora::initWidget()
     topBarRow->addWidget(topBarFiller);
 
     // The left and right tool bars KXToolbarWidget and KXToolbarRightWidget go here (the right
-    // one into the top bar after the filler), then the device profile panel
-    // KXDeviceProfileManageWidget, which takes the switcher's choice (sigSetCurrentDevice to
-    // its setCurrentDisplayDevice) and reports it back through sigUsbDeviceChanged.
-    // Until the profile panel exists, the switcher's choice makes the device current directly.
+    // one into the top bar after the filler).
+    // The profile panel takes the switcher's choice and reports it back through
+    // sigUsbDeviceChanged.
+    kxDeviceProfileManageWidget = new KXDeviceProfileManageWidget(this);
+    kxDeviceProfileManageWidget->setObjectName(QStringLiteral("kxDeviceProfileManageWidget"));
     connect(kxDeviceConnectListWidget, &KXDeviceConnectListWidget::sigSetCurrentDevice, this,
             [this](const QString &deviceUUID, const QString &serialNumber) {
-                onUsbDeviceChanged(KexoraDeviceRules::displayText(deviceUUID, serialNumber), serialNumber);
+                kxDeviceProfileManageWidget->setCurrentDisplayDevice(
+                    KexoraDeviceRules::displayText(deviceUUID, serialNumber), serialNumber);
             });
+    KXDeviceProfileManageWidget *panel = kxDeviceProfileManageWidget;
+    connect(panel, &KXDeviceProfileManageWidget::sigUsbDeviceChanged, this, &Kexora::onUsbDeviceChanged);
+    connect(panel, &KXDeviceProfileManageWidget::sigSelectProfile, this, &Kexora::onSelectProfile);
+    connect(panel, &KXDeviceProfileManageWidget::sigSelectProfileAndUpdatePage, this,
+            &Kexora::onSelectProfileAndUpdatePage);
+    connect(panel, &KXDeviceProfileManageWidget::sigCreateProfile, this, &Kexora::onCreateProfile);
+    connect(panel, &KXDeviceProfileManageWidget::sigRemoveProfile, this, &Kexora::onRemoveProfileRequested);
+    connect(panel, &KXDeviceProfileManageWidget::sigOpenEditProfileWidget, this, [this] {
+        profileEditor()->initProfileListWidget();
+        m_profilePage->show();
+        m_profilePage->raise();
+        m_profilePage->activateWindow();
+    });
     kxDeviceConnectListWidget->show();
 
     // Left column: the left tool bar (stretch 0) and the profile panel (stretch 1).
     auto *leftColumn = new QVBoxLayout;
     leftColumn->setContentsMargins(0, 0, 1, 0);
     leftColumn->setSpacing(1);
+    leftColumn->addWidget(kxDeviceProfileManageWidget, 1);
 
     // The multi-action editor KXMultiActionConfigWidget (Expanding both ways, hidden) goes here.
 
@@ -79,6 +98,20 @@ void Kexora::initWidget()
     actionCanvasWidget->setMinimumSize(520, 340);
     actionCanvasWidget->setWindowServices(this);
     wireCanvas();
+    installSceneUploadServices(actionCanvasWidget);
+    connect(actionCanvasWidget, &KXActionCanvasWidget::sigChangeDisplayDevice, panel,
+            &KXDeviceProfileManageWidget::changeDisplayDevice);
+    connect(actionCanvasWidget, qOverload<QString, QString, QString>(&KXActionCanvasWidget::sigSwitchProfile), panel,
+            qOverload<const QString &, const QString &, QString>(&KXDeviceProfileManageWidget::onSwitchProfile));
+    connect(actionCanvasWidget, qOverload<QString, QString, int, QString>(&KXActionCanvasWidget::sigSwitchProfile),
+            panel,
+            qOverload<const QString &, const QString &, int, QString>(&KXDeviceProfileManageWidget::onSwitchProfile));
+    connect(actionCanvasWidget, &KXActionCanvasWidget::sigSwitchToDefaultProfile, panel,
+            &KXDeviceProfileManageWidget::onSwitchToDefaultProfile);
+    connect(actionCanvasWidget, &KXActionCanvasWidget::sigSwitchToPreviousProfile, panel,
+            &KXDeviceProfileManageWidget::onSwitchToPreviousProfile);
+    connect(actionCanvasWidget, &KXActionCanvasWidget::sigSwitchToNextProfile, panel,
+            &KXDeviceProfileManageWidget::onSwitchToNextProfile);
     installViewServices();
     if (KXPluginServer *server = KXPluginServer::existingInstance())
         installPluginServices(server);
@@ -130,8 +163,9 @@ void Kexora::initWidget()
     setStyleSheet(sheetText);
 
     updateDisplay(Utilities::getCurrentDevice(), Utilities::getCurrentSerialNumber(), QString());
-    // Each device key of the profile store goes back to its default profile here
-    // (trySwitchingToDefaultScene, with the profile panel).
+    // Each model goes back to its default profile.
+    for (const QString &modelKey : KXProfileManager::instance()->getManifestProfileNameList().keys())
+        trySwitchingToDefaultScene(modelKey);
     updateDeviceStyle(Utilities::getCurrentDevice());
     // Deferred refreshes of the action search (its current device) and of the catalogue's
     // remembered action states come with those widgets.

@@ -11,6 +11,19 @@
 #include "kxlibrary/kxdevice.h"
 #include "plugin/kxpluginserver.h"
 #include "profile/kxprofilemanager.h"
+#include "profileui/kxdeviceprofilemanagewidget.h"
+#include "profileui/kxprofileeditor.h"
+#include "profileui/kxprofileconfigurator.h"
+#include "common/utilities_apps.h"
+
+#include <QHBoxLayout>
+#include "common/uiprompts.h"
+#include "common/languageutilities.h"
+#include "controls/kxradiobutton.h"
+#include "edition/devicedatasheet.h"
+
+#include <QDir>
+#include <QVBoxLayout>
 
 #include <QPair>
 #include <QTimer>
@@ -137,8 +150,11 @@ void Kexora::onCreateProfile()
     ProfileInformation information(created.kxProfileName, created.kxProfilePath, created.deviceUUID, created.name);
     information.deviceSerialNumber = created.deviceSerialNumber;
     onProfileChanged(information, true);
-    // The catalogue's action states (UpDateActionState), the profile panel (onAddProfile) and
-    // the settings dialog (updateProfileEditWidgetDisplay) follow here.
+    if (kxDeviceProfileManageWidget)
+        kxDeviceProfileManageWidget->onAddProfile(information);
+    if (kxProfileEditor)
+        kxProfileEditor->initProfileListWidget();
+    // The catalogue's action states (UpDateActionState) follow here.
 }
 
 void Kexora::onSelectProfile(ProfileInformation profileInformation)
@@ -154,10 +170,12 @@ void Kexora::onSelectProfileAndUpdatePage(ProfileInformation profileInformation,
 
 void Kexora::onImportProfile(QString deviceUUID, ProfileInformation profileInformation)
 {
-    Q_UNUSED(deviceUUID);
-    // The profile panel lists the entry here (onAddProfile).
+    // A profile of another model is listed by its own model's panel fill.
+    if (kxDeviceProfileManageWidget && deviceUUID == Utilities::getCurrentDevice())
+        kxDeviceProfileManageWidget->onAddProfile(profileInformation);
     onProfileChanged(profileInformation, true);
-    // The settings dialog's profile editor follows here (initEditProfileWidget).
+    if (kxProfileEditor)
+        kxProfileEditor->initProfileListWidget();
     if (!actionCanvasWidget || !ModelGroups::isYiflan8ProFamily(Utilities::getCurrentDevice()))
         return;
     if (QPointer<KXDeviceDisplayWidget> view = actionCanvasWidget->getCurrentDisplayWidget()) {
@@ -170,15 +188,18 @@ void Kexora::onImportProfile(QString deviceUUID, ProfileInformation profileInfor
 
 void Kexora::onRenameProfile(ProfileInformation newProfileInformation)
 {
-    // The profile panel shows the new name here (onRenameProfile).
+    if (kxDeviceProfileManageWidget)
+        kxDeviceProfileManageWidget->onRenameProfile(newProfileInformation);
     KXProfileManager::instance()->renameManifestProfileName(newProfileInformation);
 }
 
 void Kexora::onRemoveProfile(ProfileInformation profileInformation)
 {
-    // A device must never be left on a profile that is gone.
+    // The panel moves its selection (and the shown device with it) first; a device must never be
+    // left on a profile that is gone.
+    if (kxDeviceProfileManageWidget)
+        kxDeviceProfileManageWidget->onDeleteProfile(profileInformation);
     switchDeviceAfterProfileRemoval(profileInformation);
-    // The profile panel drops it here (onDeleteProfile).
     KXProfileManager *profiles = KXProfileManager::instance();
     profiles->removeManifestProfileName(profileInformation);
     profiles->deleteProfile(profileInformation.kxProfileName);
@@ -217,5 +238,108 @@ void Kexora::switchDeviceAfterProfileRemoval(const ProfileInformation &removed)
         replacement.deviceUUID = device.first;
         replacement.deviceSerialNumber = device.second;
         onProfileChanged(replacement, true);
+    }
+}
+
+void Kexora::onProfileAppIdentifierChanged(ProfileInformation newProfileInformation)
+{
+    if (kxDeviceProfileManageWidget)
+        kxDeviceProfileManageWidget->onProfileAppIdentifierChanged(newProfileInformation);
+    KXProfileManager::instance()->saveProfileAppIdentifier(newProfileInformation);
+}
+
+void Kexora::onRemoveProfileRequested(ProfileInformation profileInformation)
+{
+    if (profileInformation.kxProfileName.isEmpty())
+        return;
+    profileEditor()->removeProfileAsked(profileInformation);
+}
+
+KXProfileEditor *Kexora::profileEditor()
+{
+    if (!kxProfileEditor) {
+        m_profilePage = new QWidget(this, Qt::Window);
+        m_profilePage->setObjectName(QStringLiteral("profilePage"));
+        m_profilePage->setWindowTitle(
+            LanguageUtilities::instance()->getTranslation(QStringLiteral("EditScene"), QStringLiteral("Edit Scene")));
+        m_profilePage->setStyleSheet(QStringLiteral("QWidget { background-color: rgb(45, 45, 45); }"));
+        kxProfileEditor = new KXProfileEditor(m_profilePage);
+        kxProfileEditor->setObjectName(QStringLiteral("kxProfileEditor"));
+        kxProfileEditor->setFixedWidth(256);
+        kxProfileConfigurator = new KXProfileConfigurator(m_profilePage);
+        kxProfileConfigurator->setFixedWidth(384);
+        auto *row = new QHBoxLayout(m_profilePage);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(1);
+        row->addWidget(kxProfileEditor);
+        row->addWidget(kxProfileConfigurator);
+        m_profilePage->resize(641, 420);
+
+        connect(kxProfileEditor, &KXProfileEditor::sigCreateProfile, this, &Kexora::onCreateProfile);
+        connect(kxProfileEditor, &KXProfileEditor::sigRenameProfile, this, &Kexora::onRenameProfile);
+        connect(kxProfileEditor, &KXProfileEditor::sigRemoveProfile, this,
+                [this](ProfileInformation profile, bool) { onRemoveProfile(profile); });
+        // The editor has stored the bindings; the panel takes the new entry.
+        connect(kxProfileEditor, &KXProfileEditor::sigProfileAppIdentifierChanged, kxDeviceProfileManageWidget,
+                &KXDeviceProfileManageWidget::onProfileAppIdentifierChanged);
+        connect(kxProfileEditor, &KXProfileEditor::sigProfileItemPositionChanged, kxDeviceProfileManageWidget,
+                &KXDeviceProfileManageWidget::onAdjustProfileDisplaySequence);
+        connect(kxProfileEditor, &KXProfileEditor::sigSwitchProfile, kxDeviceProfileManageWidget,
+                qOverload<const QString &, const QString &, QString>(&KXDeviceProfileManageWidget::onSwitchProfile));
+        connect(kxProfileEditor, &KXProfileEditor::sigSelectItemList, kxProfileConfigurator,
+                &KXProfileConfigurator::showProfileConfiguratorList);
+        connect(kxProfileEditor, &KXProfileEditor::sigSelectItem, kxProfileConfigurator,
+                &KXProfileConfigurator::showProfileConfigurator);
+        connect(kxProfileEditor, &KXProfileEditor::sigDeselectItem, kxProfileConfigurator,
+                &KXProfileConfigurator::showSelectProfileTips);
+        connect(kxProfileEditor, &KXProfileEditor::sigConflictReminder, kxProfileConfigurator,
+                &KXProfileConfigurator::onConflictDetected);
+        connect(kxProfileConfigurator, &KXProfileConfigurator::sigAppIdentifierChanged, kxProfileEditor,
+                &KXProfileEditor::onAppIdentifierChanged);
+        // The applications on offer: the installed ones (programs and desktop entries).
+        kxProfileConfigurator->initAppIdentifier(Utilities::pathList(), QList<QString>());
+        kxProfileEditor->initProfileListWidget();
+        kxProfileConfigurator->showSelectProfileTips();
+    }
+    return kxProfileEditor;
+}
+
+KXProfileConfigurator *Kexora::profileConfigurator()
+{
+    profileEditor();
+    return kxProfileConfigurator;
+}
+
+int Kexora::currentProfileEntryPosition()
+{
+    if (!kxDeviceProfileManageWidget || !kxDeviceProfileManageWidget->getCurrentClickedButton())
+        return -1;
+    return kxDeviceProfileManageWidget->profileLayout()->indexOf(kxDeviceProfileManageWidget->getCurrentClickedButton());
+}
+
+void Kexora::clickCurrentProfileEntry()
+{
+    if (kxDeviceProfileManageWidget && kxDeviceProfileManageWidget->getCurrentClickedButton())
+        kxDeviceProfileManageWidget->getCurrentClickedButton()->click();
+}
+
+void Kexora::trySwitchingToDefaultScene(const QString &modelKey)
+{
+    if (!kxDeviceProfileManageWidget)
+        return;
+    const QList<ProfileInformation> entries = KXProfileManager::instance()->getManifestProfileNameList().value(modelKey);
+    for (const ProfileInformation &entry : entries) {
+        if (entry.appIdentifierList.value(0) == QLatin1String("*")) {
+            if (Utilities::getCurrentDevice() == QLatin1String("Kexora[Jubun170]"))
+                kxDeviceProfileManageWidget->onSwitchToDefaultTheme();
+            else
+                kxDeviceProfileManageWidget->onSwitchToDefaultProfile(modelKey, entry.deviceSerialNumber);
+        }
+        QString name;
+        QString path;
+        Utilities::getDeviceConfig(modelKey, name, path, entry.deviceSerialNumber);
+        if (entry.name == QLatin1String("Keyboard") && int(DeviceDatasheet::getOriginType(entry.deviceUUID)) == 9
+            && QDir::toNativeSeparators(entry.kxProfilePath) != QDir::toNativeSeparators(path))
+            kxDeviceProfileManageWidget->onSwitchToDefaultProfile(modelKey, entry.deviceSerialNumber);
     }
 }

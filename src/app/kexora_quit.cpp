@@ -35,10 +35,10 @@ void Kexora::closeEvent(QCloseEvent *event)
     event->ignore();
     saveGeometryNow();
     KXApplicationVisibility::hide();
-    // Every device goes back to its default profile here, so that switching by front
-    // application takes over while the window is away: trySwitchingToDefaultScene for each
-    // model key of KXProfileManager::getManifestProfileNameList (profile store and profile
-    // panel).
+    // Every device goes back to its default profile, so that switching by front application
+    // takes over while the window is away.
+    for (const QString &modelKey : KXProfileManager::instance()->getManifestProfileNameList().keys())
+        trySwitchingToDefaultScene(modelKey);
     // From now on the front-application monitor's reports switch profiles: the application is
     // hidden.
 }

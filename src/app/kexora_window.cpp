@@ -3,6 +3,10 @@
 #include "app/kxdebugger.h"
 #include "kxlibrary/monitordisplayfrontapplicationtool.h"
 #include "profile/profileinformation.h"
+#include "profile/kxprofilemanager.h"
+#include "profileui/kxdeviceprofilemanagewidget.h"
+#include "common/utilities_settings.h"
+#include "devicemodel/utilities_profileselection.h"
 #include "system/kxapplicationvisibility.h"
 
 #include <QEvent>
@@ -65,6 +69,11 @@ void Kexora::showEvent(QShowEvent *event)
         MonitorDisplayFrontApplicationTool *front = MonitorDisplayFrontApplicationTool::instance();
         connect(front, &MonitorDisplayFrontApplicationTool::sigTargetApplicationDisplayFront, this,
                 &Kexora::onTargetApplicationDisplayFront);
+        connect(front, &MonitorDisplayFrontApplicationTool::sigSwitchToDefaultScene, this, [this](const QString &model) {
+            // Like the front-application switch, only while the application is hidden.
+            if (KXApplicationVisibility::isHidden())
+                trySwitchingToDefaultScene(model);
+        });
         front->start();
         QTimer::singleShot(timing().firstEnumeration, this, [this] { connectToDevices(); });
     }
@@ -87,11 +96,18 @@ void Kexora::onTargetApplicationDisplayFront(const ProfileInformation &profileIn
     if (!KXApplicationVisibility::isHidden() || profileInformation.kxProfileName.isEmpty()
         || profileInformation.kxProfilePath.isEmpty())
         return;
-    // The switch goes here with the profile panel: for the model shown in the window
-    // (Utilities::getCurrentDevice) when the store's current main profile differs from the
-    // entry's id, and for any device whose selected profile (Utilities::getDeviceConfig of its
-    // model key and serial number) differs from it, KXDeviceProfileManageWidget::onSwitchProfile
-    // with the model key, the entry's id and the serial number.
+    if (!kxDeviceProfileManageWidget)
+        return;
+    const QString modelKey = profileInformation.deviceUUID;
+    const QString serialNumber = profileInformation.deviceSerialNumber;
+    if (modelKey == Utilities::getCurrentDevice()
+        && KXProfileManager::instance()->getCurrentMainKXProfileName() != profileInformation.kxProfileName)
+        kxDeviceProfileManageWidget->onSwitchProfile(modelKey, profileInformation.kxProfileName, serialNumber);
+    QString name;
+    QString path;
+    Utilities::getDeviceConfig(modelKey, name, path, serialNumber);
+    if (name != profileInformation.kxProfileName)
+        kxDeviceProfileManageWidget->onSwitchProfile(modelKey, profileInformation.kxProfileName, serialNumber);
 }
 
 void Kexora::hideEvent(QHideEvent *event)

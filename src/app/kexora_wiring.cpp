@@ -5,7 +5,7 @@
 #include "device/kxactiontouchbarwidget.h"
 #include "device/kxdevicedisplaywidget.h"
 #include "device/kxlightknolabel.h"
-#include "device/pagenavigation.h"
+#include "profileui/kxpages.h"
 
 #include <QDropEvent>
 #include <QMetaMethod>
@@ -163,11 +163,10 @@ void Kexora::onConnectTouchbarWidgetSignal(KXActionTouchBarWidget *touchbar)
 
 void Kexora::installViewServices()
 {
-    // The keypad's page keys and the strip's page buttons move through the profile store's
-    // pages.
+    // Every device view gets a page bar; the keypad's page keys and the strip's page buttons
+    // move through the pages with it.
     KXDeviceDisplayWidget::Services view = KXDeviceDisplayWidget::services();
-    view.stepPage = &PageNavigation::step;
-    view.gotoPage = &PageNavigation::go;
+    view.createPageBar = [](KXDeviceDisplayWidget *deviceView) -> PageBar * { return new KXPages(deviceView); };
     KXDeviceDisplayWidget::setServices(view);
 
     // Touches of a full screen and the report prefixes of the web pages belong to the canvas.
@@ -201,8 +200,7 @@ void Kexora::installViewServices()
 void Kexora::uninstallViewServices()
 {
     KXDeviceDisplayWidget::Services view = KXDeviceDisplayWidget::services();
-    view.stepPage = nullptr;
-    view.gotoPage = nullptr;
+    view.createPageBar = nullptr;
     KXDeviceDisplayWidget::setServices(view);
     KXDeviceDisplayWidget::ReportServices reports = KXDeviceDisplayWidget::reportServices();
     reports.fullScreenKeyDown = nullptr;

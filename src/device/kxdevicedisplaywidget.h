@@ -3,6 +3,7 @@
 #include "cell/actiondata.h"
 #include "cell/kxcellhost.h"
 #include "controls/kxradiobutton.h"
+#include "device/pagebar.h"
 #include "device/presseffect.h"
 #include "kxlibrary/kxdevice.h"
 
@@ -118,6 +119,9 @@ public:
         // or next (+1) page, wrapping around, and a move to a page counted from 1.
         std::function<void(KXDeviceDisplayWidget *, int)> stepPage;
         std::function<void(KXDeviceDisplayWidget *, int)> gotoPage;
+        // Makes the view's page bar (profile and page management), parented to the view. A view
+        // with a bar moves through pages with it; without one, stepPage and gotoPage do.
+        std::function<PageBar *(KXDeviceDisplayWidget *)> createPageBar;
     };
     static void setServices(const Services &services);
     static const Services &services();
@@ -354,6 +358,8 @@ public:
         QString currentProfilePath;
     };
     PagePosition pagePosition() const;
+    // The view's page bar; null when the view has none.
+    PageBar *getPageBar() const { return pageBar.data(); }
     // Shows the current page of the device's chosen main profile; a device without a choice
     // gets its fallback profile chosen in the profile store first.
     void initPageWidget();
@@ -383,6 +389,7 @@ private:
 
     mutable QMutex pagePositionMutex;
     PagePosition currentPosition;
+    QPointer<PageBar> pageBar;
 
     // ==== Replica layout and replicas (_layout.cpp, _replicas*.cpp) ==========================
 public:

@@ -168,7 +168,8 @@ void KXDeviceDisplayWidget::updateKeyBoardWeb()
         keyboardPictureButton->click();
     if (keyboardWebPage)
         keyboardWebPage->show();
-    // The page bar (profile and page management) is hidden here once the view has one.
+    if (pageBar)
+        pageBar->hide();
     if (keyboardPictureLabel)
         keyboardPictureLabel->hide();
 }
@@ -177,7 +178,8 @@ void KXDeviceDisplayWidget::RestoreDefaultKeyBoardWeb()
 {
     if (propertyInspectorPanel)
         propertyInspectorPanel->show();
-    // The page bar (profile and page management) is shown again here once the view has one.
+    if (pageBar)
+        pageBar->show();
     if (keyboardPictureLabel)
         keyboardPictureLabel->show();
     if (keyboardPictureButton && keyboardPictureExpanded)
@@ -261,8 +263,9 @@ void KXDeviceDisplayWidget::UpDateSettingSkinCap()
 
 void KXDeviceDisplayWidget::UpDateKeyBoardAddPageLabelControl()
 {
-    // The page bar's add-page control is hidden for keyboard profiles and shown otherwise; the
-    // page bar (profile and page management) does that here once the view has one.
+    // Keyboard profiles get no new pages.
+    if (pageBar)
+        pageBar->setAddPageVisible(!isKeyboardManifest(pagePosition().mainProfilePath));
 }
 
 void KXDeviceDisplayWidget::UpDateLabelShowTipToolTitle()

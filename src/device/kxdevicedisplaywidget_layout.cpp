@@ -110,11 +110,12 @@ void KXDeviceDisplayWidget::initWidget(const QString &modelKey, DisplayDirection
         }
     }
 
-    // The page bar of the profile and page management comes here: it gets the model key and the
-    // serial number, its sigPageChanged goes to onPageChanged, and it starts with
-    // ReplicaLayout::pageButtonCount(pages of the stored profile selection, edition id) buttons
-    // (createButtonAndMenus, then initPageWidget with an empty object). Until it exists the
-    // view's own navigation shows the pages.
+    // The page bar: it announces the page to show; showMainProfile fills it.
+    if (services().createPageBar) {
+        pageBar = services().createPageBar(this);
+        if (pageBar)
+            connect(pageBar.data(), &PageBar::sigPageChanged, this, &KXDeviceDisplayWidget::onPageChanged);
+    }
 
     outerLayout = new QVBoxLayout;
     outerLayout->setContentsMargins(0, 0, 0, 0);
@@ -131,6 +132,8 @@ void KXDeviceDisplayWidget::initWidget(const QString &modelKey, DisplayDirection
         pageRowLayout = new QHBoxLayout;
         pageRowLayout->setContentsMargins(200, 0, 0, 0);
         // The page bar goes into the page row.
+        if (pageBar)
+            pageRowLayout->addWidget(pageBar);
         outerLayout->addLayout(mainRowLayout);
         outerLayout->addStretch();
         outerLayout->addLayout(pageRowLayout);
@@ -141,7 +144,8 @@ void KXDeviceDisplayWidget::initWidget(const QString &modelKey, DisplayDirection
     } else {
         outerLayout->addLayout(mainRowLayout);
         outerLayout->addStretch();
-        // The page bar follows the stretch.
+        if (pageBar)
+            outerLayout->addWidget(pageBar, 0, Qt::AlignHCenter);
     }
     setLayout(outerLayout);
 

@@ -5,6 +5,8 @@
 #include "device/keyboardrules.h"
 #include "device/kxactiontouchbarwidget.h"
 #include "devicemodel/modelgroups.h"
+#include "devicemodel/replicalayout.h"
+#include "edition/kxcoreconfiguration.h"
 #include "devicemodel/utilities_profileselection.h"
 #include "profile/kxprofilemanager.h"
 
@@ -53,9 +55,13 @@ void KXDeviceDisplayWidget::setPagePosition(const PagePosition &position)
 
 void KXDeviceDisplayWidget::setCurrentPage(const QString &name, const QString &path)
 {
-    QMutexLocker lock(&pagePositionMutex);
-    currentPosition.currentProfileName = name;
-    currentPosition.currentProfilePath = path;
+    {
+        QMutexLocker lock(&pagePositionMutex);
+        currentPosition.currentProfileName = name;
+        currentPosition.currentProfilePath = path;
+    }
+    if (pageBar)
+        pageBar->setCurrentProfile(name, path);
 }
 
 void KXDeviceDisplayWidget::initPageWidget()
@@ -82,9 +88,14 @@ void KXDeviceDisplayWidget::showMainProfile(const QString &name, const QString &
     position.mainProfilePath = path;
     setPagePosition(position);
 
-    // The page bar (profile and page management) gets the main profile, makes one button per
-    // page of "Pages" and clicks the current one, which comes back through onPageChanged. The
-    // view without a page bar shows the current page itself.
+    // The page bar gets the main profile, makes one button per page of "Pages" and announces
+    // the current one, which comes back through onPageChanged. The view without a page bar
+    // shows the current page itself.
+    if (pageBar) {
+        pageBar->loadMainProfile(modelKey, serialNumber, name, path,
+                                 ReplicaLayout::pageButtonCount(pages, KXCoreConfiguration::getSoftwareUUID()));
+        return;
+    }
     QString current = pages.value(QLatin1String("Current")).toString();
     if (current.isEmpty())
         current = name;
@@ -93,14 +104,21 @@ void KXDeviceDisplayWidget::showMainProfile(const QString &name, const QString &
 
 void KXDeviceDisplayWidget::gotoPreviousPage()
 {
-    // Handed to the page bar, which wraps around and answers with onPageChanged; a view without
-    // a page bar ignores it.
+    // Handed to the page bar, which wraps around and answers with onPageChanged.
+    if (pageBar) {
+        pageBar->previousPage();
+        return;
+    }
     if (services().stepPage)
         services().stepPage(this, -1);
 }
 
 void KXDeviceDisplayWidget::gotoNextPage()
 {
+    if (pageBar) {
+        pageBar->nextPage();
+        return;
+    }
     if (services().stepPage)
         services().stepPage(this, 1);
 }
@@ -108,6 +126,10 @@ void KXDeviceDisplayWidget::gotoNextPage()
 void KXDeviceDisplayWidget::gotoPage(int page)
 {
     // Counted from 1; the page bar ignores numbers outside its pages.
+    if (pageBar) {
+        pageBar->gotoPage(page);
+        return;
+    }
     if (services().gotoPage)
         services().gotoPage(this, page);
 }

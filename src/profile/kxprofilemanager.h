@@ -340,6 +340,9 @@ public:
     QMap<QString, QJsonObject> tmpActionSettings; // cell coordinates -> settings last edited
     QMap<QString, int> tmpPageIndexes;            // cell coordinates -> 0-based page index chosen
     QJsonObject openAppsGreySettings;             // settings of the first open-applications action
+    // How many profiles the profile panel lists for the device shown; written by the panel. Key
+    // cells refuse the profile-rotate action while it is below 2.
+    int displayedProfileCount = 0;
 
 private:
     explicit KXProfileManager(QObject *parent = nullptr);

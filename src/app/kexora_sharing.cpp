@@ -1,0 +1,75 @@
+#include "app/kexora.h"
+
+#include "account/kxhttprequest.h"
+#include "account/kxservicepolicy.h"
+#include "account/kxuser.h"
+#include "account/kxuserbutton.h"
+#include "canvas/kxactioncanvaswidget.h"
+#include "common/kxsecretstore.h"
+#include "common/serviceaddress.h"
+#include "common/utilities_files.h"
+#include "profileui/sceneuploaddialog.h"
+
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+
+#include <memory>
+
+// Publishing profiles talks to the content service through the account's web client.
+
+void Kexora::installSceneUploadServices(KXActionCanvasWidget *canvas)
+{
+    SceneUploadDialog::Services services;
+    services.isConfigured = [] { return KXHttpRequest::isAccountServiceConfigured(); };
+    services.isSignedIn = [] { return KXUserButton::isLoginState; };
+    services.userToken = [] { return KXUser::decipheredToken(KXSecretStore::read(KXUser::tokenSecretName())); };
+    services.userName = [] { return KXUserButton::loginName; };
+    services.userAvatar = [] { return KXUserButton::loginImageUrl; };
+    services.post = [](QObject *context, const QString &path, const QByteArray &body, bool chinese,
+                       std::function<void(bool, const QByteArray &)> done) {
+        auto *request = new KXHttpRequest(context);
+        auto failed = std::make_shared<bool>(false);
+        QObject::connect(request, &KXHttpRequest::onHttpRequestReturnError, request,
+                         [failed](QString, QNetworkReply::NetworkError, QString) { *failed = true; });
+        QObject::connect(request, &KXHttpRequest::onHttpRequestReturn, request,
+                         [request, failed, done](QString, QString, QString, QString data) {
+                             request->deleteLater();
+                             done(!*failed, data.toUtf8());
+                         });
+        const QString token = KXUser::decipheredToken(KXSecretStore::read(KXUser::tokenSecretName()));
+        request->postHttpRequest2(token, path, path, QString(), body, chinese);
+    };
+    services.putFile = [](QObject *context, const QString &url, const QString &file, std::function<void(bool)> done) {
+        // Only addresses the service policy allows (HTTPS, or plain HTTP to this machine).
+        auto *source = new QFile(file);
+        if (!KXServicePolicy::isAllowed(QUrl(url)) || !source->open(QIODevice::ReadOnly)) {
+            delete source;
+            done(false);
+            return;
+        }
+        auto *network = new QNetworkAccessManager(context);
+        QNetworkRequest request{QUrl(url)};
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/octet-stream"));
+        request.setTransferTimeout(15000);
+        QNetworkReply *reply = network->put(request, source);
+        source->setParent(reply);
+        QObject::connect(reply, &QNetworkReply::finished, network, [reply, network, done] {
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            const bool stored = reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
+            reply->deleteLater();
+            network->deleteLater();
+            done(stored);
+        });
+    };
+    const QPointer<KXActionCanvasWidget> view(canvas);
+    services.currentDeviceImage = [view] { return view ? view->getCurrShowImage().toImage() : QImage(); };
+    services.openServicePage = [](const QString &path) {
+        const QString address = KXServiceAddress::resolve(KXServicePolicy::accountServiceKey(), path);
+        if (!address.isEmpty())
+            Utilities::openWebUrl(address);
+    };
+    SceneUploadDialog::setServices(services);
+}
