@@ -1,38 +1,47 @@
 #pragma once
 
-#include <QPoint>
-#include <QRect>
-#include <QWidget>
+#include "background/regionoverlay.h"
+#include "background/toolbarwindow.h"
+
+#include <QPointF>
+#include <QPointer>
 
 
-// The full-screen overlay over the primary screen in which the user marks the region of the
-// screen that a key or knob records (a rectangle, or a circle around its centre). It keeps the
-// device view it works for; what happens with the region is up to the recording tools.
-class kxriqualCapTool : public QWidget
+// The region overlay of the small recording styling: a rectangle or a circle (the ellipse in
+// the region's rectangle) with a handle picture in its middle.
+class kxriqualCapTool : public RegionOverlay
 {
     Q_OBJECT
 public:
     explicit kxriqualCapTool(QWidget *deviceView);
 
-    QWidget *deviceView() const { return m_deviceView; }
+    // Rectangle (true) or circle (false). Openers choose; the one that opens it for a key sets
+    // circle mode.
+    bool rectangleMode = true;
+    bool &rectangularSelection = rectangleMode;
+    bool sizeLock = false;
+    bool showHandle = true;
+    bool &showCentreImage = showHandle;
+    float ringDistance = 0;
+    float pointerDistance = 0;
+    bool resizeStarted = false;
+    float handleMargin = 10.0f;
+    float pointerAngle = 0;
+    QPointF cornerOffset;
 
-    // Options, adjusted by the opener before the window is shown.
-    bool selectionEnabled = true;
-    bool keyArea = true;              // true for a key, false for a knob
-    bool rectangularSelection = true; // false: a circle around the centre
-    bool showCentreImage = true;      // ":/images/XostolCap1.png" in a circular selection
+    ToolbarWindow_Xostol *xostolToolbar() const { return m_toolbar.data(); }
 
-    // Selection state.
-    QRect selection;
-    QPoint lastMousePoint;
-    bool buttonPressed = false;
-    bool handleGrabbed = false;
-    bool resizing = false;
-    QWidget *followUpWindow = nullptr;
+public slots:
+    void onSelectionCompleted(const QRect &rect) override;
 
-signals:
-    void selectionCompleted(const QRect &region);
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void hitTest(QPoint pointer) override;
+    void dragCorner(QPoint pointer) override;
+    void stopRecording() override;
 
 private:
-    QWidget *m_deviceView = nullptr; // not owned
+    QPointer<ToolbarWindow_Xostol> m_toolbar;
 };

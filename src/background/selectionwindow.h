@@ -1,36 +1,38 @@
 #pragma once
 
-#include <QPoint>
-#include <QRect>
-#include <QWidget>
+#include "background/regionoverlay.h"
+#include "background/toolbarwindow.h"
+#include "background/toolbarwindow_screenshot.h"
 
-// The full-screen region selector over the primary screen from which a region is recorded as a
-// video or taken as a screenshot. It keeps the device view it works for; the recording and
-// screenshot toolbars it opens are its follow-up windows.
-class SelectionWindow : public QWidget
+#include <QPointer>
+
+
+// The full-screen region selector from which a region is recorded as a video (recording mode)
+// or taken as a screenshot; each completed region gets its toolbar under it.
+class SelectionWindow : public RegionOverlay
 {
     Q_OBJECT
 public:
     explicit SelectionWindow(QWidget *deviceView);
+    ~SelectionWindow() override;
 
-    QWidget *deviceView() const { return m_deviceView; }
+    bool recordMode = true;
+    // The name the key cells and the background area use for recordMode.
+    bool &recordVideo = recordMode;
 
-    // Options, adjusted by the opener before the window is shown.
-    bool selectionEnabled = true;
-    bool keyArea = true;    // true for a key, false for a knob
-    bool recordVideo = true; // false: a screenshot is taken
+    ToolbarWindow *recordingToolbar() const { return m_recordingToolbar.data(); }
+    ToolbarWindow_screenshot *screenshotToolbar() const { return m_screenshotToolbar.data(); }
 
-    // Selection state.
-    QRect selection;
-    QPoint lastMousePoint;
-    bool buttonPressed = false;
-    bool handleGrabbed = false;
-    QWidget *recordToolbar = nullptr;
-    QWidget *screenshotToolbar = nullptr;
+public slots:
+    void onSetCanMov(bool tf) override;
+    void onSelectionCompleted(const QRect &rect) override;
 
-signals:
-    void selectionCompleted(const QRect &region);
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void stopRecording() override;
 
 private:
-    QWidget *m_deviceView = nullptr; // not owned
+    QPointer<ToolbarWindow> m_recordingToolbar;
+    QPointer<ToolbarWindow_screenshot> m_screenshotToolbar;
 };

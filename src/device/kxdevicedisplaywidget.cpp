@@ -142,9 +142,8 @@ KXDeviceDisplayWidget::~KXDeviceDisplayWidget()
     // A key-cap transfer still running points at this view and its device.
     finishKeycapTransfer();
 
-    // The upload windows and the decoder threads are created by the upload and background
-    // subsystems; while those are not part of the program the pointers stay null and there is
-    // nothing to close or stop here.
+    // The decoder threads send through this view and its device: they end before either goes.
+    // The upload windows are created by the upload subsystem; until it exists they stay null.
     StopVideoDecoderThreadAndDelete(true);
     StopVideoDecoderThreadAndDelete(false);
     StopVideoDecoderThreadAndDeleteFull();

@@ -168,11 +168,13 @@ protected:
     int effectTailCount = 0;
     QThread *backgroundThread = nullptr;
 
-    // Decoder threads (top area, bottom area, whole screen) and upload windows belong to the
-    // background and upload subsystems; they stay null until those create them.
-    VideoDecoderThread *topVideoDecoderThread = nullptr;
-    VideoDecoderThread *bottomVideoDecoderThread = nullptr;
-    VideoDecoderThread *fullVideoDecoderThread = nullptr;
+    // Background video decoder threads (top area, bottom area, whole screen): made by the
+    // background editor and the stored-background restore, owned by the view once in a slot.
+    // Upload windows belong to the upload subsystem; they stay null until it creates them.
+    QThread *topVideoDecoderThread = nullptr;
+    QThread *bottomVideoDecoderThread = nullptr;
+    QThread *fullVideoDecoderThread = nullptr;
+    bool fullScreenVideo = false;
     KXScreensaverUpdateWindow *screensaverUpdateWindow = nullptr;
     KXGifDisplayUpdateWindow *gifDisplayUpdateWindow = nullptr;
 
@@ -207,8 +209,20 @@ public:
     void clearFrameQueue();
     // Starts the frame sender thread (the Feflev961 family; the constructor calls it).
     void backgroundThreadRun();
+    // Stop the decoder of an area (SetDone through QThread::requestInterruption), wait for it and
+    // delete it later; the whole-screen one also empties the frame queue.
     void StopVideoDecoderThreadAndDelete(bool top);
     void StopVideoDecoderThreadAndDeleteFull();
+    // The decoder slot of an area (0 bottom, 1 top, 2 whole screen). Whoever makes a decoder
+    // stores it here before starting it; the view then owns it.
+    QThread *getVideoDecoderThread(int area) const;
+    void setVideoDecoderThread(int area, QThread *thread);
+    // A whole-screen video was started by the background editor.
+    bool isFullScreenVideo() const { return fullScreenVideo; }
+    void setFullScreenVideo(bool on) { fullScreenVideo = on; }
+    // The view's current screen background editor (null when none); openers replace it.
+    KXRiqualBackGroundStyle *getBackgroundStyle() const { return backgroundStyle; }
+    void setBackgroundStyle(KXRiqualBackGroundStyle *editor) { backgroundStyle = editor; }
     // The key cells tell the sender thread when a press effect starts (false) and ends (true).
     void setKeysReleased(bool released);
     // Colour grade of background frames: temperature (-50..50, 110 K a step around 6500 K),
@@ -538,6 +552,7 @@ public:
     int getKeyboardLayoutIndex() const { return keyboardLayoutIndex; }
     // The main window, and its property inspector panel that web mode hides.
     void setMainWindow(QWidget *window, QWidget *propertyInspectorPanel = nullptr);
+    QWidget *getMainWindow() const { return mainWindow.data(); }
     // The main window's property inspector panel, hidden while the web page shows.
     void setPropertyInspectorPanel(QWidget *panel);
     // What a keyboard reported with its OS mode: lighting brightness, mode and speed packed in

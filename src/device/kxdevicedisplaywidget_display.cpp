@@ -410,16 +410,61 @@ void KXDeviceDisplayWidget::backgroundSenderLoop()
     }
 }
 
+namespace {
+
+// Ends a decoder: it sees the interruption after its current frame (or during its pause),
+// finishes, and is deleted once control returns to the event loop.
+void stopDecoder(QThread *&thread)
+{
+    if (!thread)
+        return;
+    if (thread->isRunning()) {
+        thread->requestInterruption();
+        thread->wait();
+    }
+    thread->deleteLater();
+    thread = nullptr;
+}
+
+} // namespace
+
 void KXDeviceDisplayWidget::StopVideoDecoderThreadAndDelete(bool top)
 {
-    // The decoder threads are created by the background editors, which stop them through
-    // VideoDecoderThread::SetDone; until those editors exist the pointers stay null and there
-    // is no decoder to stop.
-    Q_UNUSED(top)
+    stopDecoder(top ? topVideoDecoderThread : bottomVideoDecoderThread);
 }
 
 void KXDeviceDisplayWidget::StopVideoDecoderThreadAndDeleteFull()
 {
-    // The whole-screen decoder likewise; the queue of its frames is emptied here.
+    stopDecoder(fullVideoDecoderThread);
     clearFrameQueue();
+}
+
+QThread *KXDeviceDisplayWidget::getVideoDecoderThread(int area) const
+{
+    switch (area) {
+    case 0:
+        return bottomVideoDecoderThread;
+    case 1:
+        return topVideoDecoderThread;
+    case 2:
+        return fullVideoDecoderThread;
+    default:
+        return nullptr;
+    }
+}
+
+void KXDeviceDisplayWidget::setVideoDecoderThread(int area, QThread *thread)
+{
+    QThread **slot = area == 0 ? &bottomVideoDecoderThread
+        : area == 1            ? &topVideoDecoderThread
+        : area == 2            ? &fullVideoDecoderThread
+                               : nullptr;
+    if (!slot)
+        return;
+    // A slot is refilled only after its decoder stopped; one still there is ended first.
+    if (*slot && *slot != thread)
+        stopDecoder(*slot);
+    *slot = thread;
+    if (thread)
+        thread->setParent(nullptr);
 }

@@ -1,0 +1,390 @@
+#include "background/kxbackgroundstyle.h"
+
+#include "background/kxriqualbackgroundstyle.h"
+#include "background/riqualslider.h"
+#include "background/screenbackgroundgeometry.h"
+#include "common/languageutilities.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QFileDialog>
+#include <QImageReader>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+
+#include <cmath>
+
+namespace {
+
+QPushButton *pictureButton(QWidget *parent, const QString &normal, const QString &hover, const QString &pressed)
+{
+    auto *button = new QPushButton(parent);
+    button->setFixedSize(20, 20);
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; padding: 0px;"
+                                         " image: url(%1); }"
+                                         "QPushButton:hover { image: url(%2); }"
+                                         "QPushButton:pressed { image: url(%3); }")
+                              .arg(normal, hover, pressed));
+    return button;
+}
+
+} // namespace
+
+KXBackGroundStyle::KXBackGroundStyle()
+    : QWidget(nullptr)
+{
+    setFixedSize(800, 640);
+    setAcceptDrops(true);
+    core.zoomBaseValue = 25.0;
+    core.setAreaSize(QSizeF(475, 180));
+    LanguageUtilities *language = LanguageUtilities::instance();
+
+    auto *toolRow = new QHBoxLayout;
+    snapBox = new QCheckBox(language->getTranslation(QStringLiteral("BackGroundStyle_ImageAlignment"),
+                                                     QStringLiteral("图像贴靠")),
+                            this);
+    snapBox->setChecked(true);
+    snapBox->setStyleSheet(QStringLiteral("color: white;"));
+    toolRow->addWidget(snapBox);
+    toolRow->addSpacing(5);
+    slider = new RiqualSlider(this);
+    slider->setGrooveHeight(3);
+    slider->setHandleRadius(6);
+    slider->setFocusPolicy(Qt::StrongFocus);
+    slider->setRange(1, 100);
+    toolRow->addWidget(slider);
+    toolRow->addSpacing(5);
+    auto *widthButton = pictureButton(this, QStringLiteral(":/images/RiqualBackGroundStyle/Default_W.png"),
+                                   QStringLiteral(":/images/RiqualBackGroundStyle/fouc_W.png"),
+                                   QStringLiteral(":/images/RiqualBackGroundStyle/click_W.png"));
+    auto *heightButton = pictureButton(this, QStringLiteral(":/images/RiqualBackGroundStyle/Default_H.png"),
+                                   QStringLiteral(":/images/RiqualBackGroundStyle/fouc_H.png"),
+                                   QStringLiteral(":/images/RiqualBackGroundStyle/click_H.png"));
+    auto *defaultButton = pictureButton(this, QStringLiteral(":/images/RiqualBackGroundStyle/Default.png"),
+                                   QStringLiteral(":/images/RiqualBackGroundStyle/fouc_Default.png"),
+                                   QStringLiteral(":/images/RiqualBackGroundStyle/click_Default.png"));
+    for (QPushButton *button : {widthButton, heightButton, defaultButton}) {
+        toolRow->addWidget(button);
+        toolRow->addSpacing(5);
+    }
+    toolRow->addStretch();
+    connect(widthButton, &QPushButton::clicked, this, &KXBackGroundStyle::onWidthAlignClicked);
+    connect(heightButton, &QPushButton::clicked, this, &KXBackGroundStyle::onHeightAlignClicked);
+    connect(defaultButton, &QPushButton::clicked, this, &KXBackGroundStyle::onDefaultAlign);
+    connect(slider, &QSlider::valueChanged, this, &KXBackGroundStyle::onProgressChanged);
+
+    auto *bottomRow = new QHBoxLayout;
+    auto *localButton = new QPushButton(
+        language->getTranslation(QStringLiteral("BackGroundStyle_LocalImage"), QStringLiteral("本地图像")), this);
+    localButton->setFixedSize(75, 25);
+    setButton = new QPushButton(language->getTranslation(QStringLiteral("OK"), QStringLiteral("OK")), this);
+    setButton->setFixedSize(75, 25);
+    // Nothing to confirm before a picture is loaded: an all-black key background helps nobody.
+    setButton->setEnabled(false);
+    connect(localButton, &QPushButton::clicked, this, &KXBackGroundStyle::onSelectFileClicked);
+    connect(setButton, &QPushButton::clicked, this, &KXBackGroundStyle::onSetFileClicked);
+    bottomRow->addWidget(localButton);
+    bottomRow->addStretch();
+    bottomRow->addWidget(setButton);
+    bottomRow->setAlignment(Qt::AlignBottom);
+
+    auto *column = new QVBoxLayout(this);
+    column->addLayout(toolRow);
+    column->addStretch();
+    column->addLayout(bottomRow);
+    column->setAlignment(toolRow, Qt::AlignTop);
+}
+
+void KXBackGroundStyle::setImageSize(int width, int height)
+{
+    core.setAreaSize(QSizeF(width, height));
+}
+
+QImage KXBackGroundStyle::scaleImageToFit(QImage &picture, int width, int height)
+{
+    const QSizeF previous = core.areaSize();
+    core.setAreaSize(QSizeF(width, height));
+    const QImage fitted = core.coverFit(picture);
+    core.setAreaSize(previous);
+    return fitted;
+}
+
+void KXBackGroundStyle::checkSnapping()
+{
+    core.checkSnapping(snapBox->isChecked());
+}
+
+bool KXBackGroundStyle::isValidImageOrGif(QString &path)
+{
+    return KXRiqualBackGroundStyle::isValidImageOrGif(path);
+}
+
+bool KXBackGroundStyle::isGifAnimation(QString path)
+{
+    QImageReader reader(path);
+    return reader.format() == "gif" && reader.imageCount() >= 2;
+}
+
+QImage KXBackGroundStyle::getFirstFrameFromGif(QString &path)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    reader.jumpToNextImage();
+    return reader.read();
+}
+
+QImage KXBackGroundStyle::convertPngToJpg(QImage &image)
+{
+    return KXRiqualBackGroundStyle::convertPngToJpg(image);
+}
+
+QImage KXBackGroundStyle::createTransparentCanvasWithImage(QImage &image, QPoint pos, QSize size)
+{
+    return KXRiqualBackGroundStyle::createTransparentCanvasWithImage(image, pos, size);
+}
+
+void KXBackGroundStyle::InitImage(const QString &path)
+{
+    core.shownImage = QImage();
+    core.nudgedSize = QSizeF(0, 0);
+    // Animated GIFs are not key backgrounds; the drop hint stays.
+    load(isGifAnimation(path) ? QImage() : QImage(path));
+}
+
+void KXBackGroundStyle::InitImage(const QImage &picture)
+{
+    core.shownImage = QImage();
+    core.nudgedSize = QSizeF(0, 0);
+    load(picture);
+}
+
+void KXBackGroundStyle::load(const QImage &picture)
+{
+    if (picture.isNull()) {
+        core.sourceImage = QImage();
+        setButton->setEnabled(false);
+        return;
+    }
+    // A new picture starts without the previous one's snapped edges.
+    core.clearSnapFlags();
+    const PlacementCore::Range range = core.load(picture);
+    slider->setRange(range.minimum, range.maximum);
+    slider->setValue(range.value);
+    core.centre();
+    setButton->setEnabled(true);
+}
+
+void KXBackGroundStyle::onProgressChanged(int value)
+{
+    core.zoomTo(value);
+    update();
+}
+
+void KXBackGroundStyle::onCenterShow()
+{
+    showKeyGrid = !showKeyGrid;
+    update();
+}
+
+void KXBackGroundStyle::onWidthAlignClicked()
+{
+    const int value = core.widthFit();
+    if (value >= 0) {
+        const QSignalBlocker block(slider);
+        slider->setValue(value);
+    }
+    update();
+}
+
+void KXBackGroundStyle::onHeightAlignClicked()
+{
+    const int value = core.heightFit();
+    if (value >= 0) {
+        const QSignalBlocker block(slider);
+        slider->setValue(value);
+    }
+    update();
+}
+
+void KXBackGroundStyle::onDefaultAlign()
+{
+    const int value = core.defaultFit();
+    if (value >= 0) {
+        const QSignalBlocker block(slider);
+        slider->setValue(value);
+    }
+    update();
+}
+
+QImage KXBackGroundStyle::resultImage() const
+{
+    const QSizeF area = core.areaSize();
+    const QPointF areaTopLeft = core.areaRect().topLeft();
+    const QPointF offset = areaTopLeft - core.imagePos;
+    const QPoint o(int(offset.x()), int(offset.y()));
+    const QImage &shown = core.shownImage;
+    const QRect covered(QPoint(std::max(o.x(), 0), std::max(o.y(), 0)),
+                        QPoint(std::min(shown.width(), o.x() + int(area.width())) - 1,
+                               std::min(shown.height(), o.y() + int(area.height())) - 1));
+    QImage result(int(area.width()), int(area.height()), QImage::Format_RGB32);
+    result.fill(Qt::black);
+    if (!shown.isNull() && covered.isValid()) {
+        QPainter painter(&result);
+        painter.drawImage(QPoint(int(std::max(-offset.x(), 0.0)), int(std::max(-offset.y(), 0.0))),
+                          shown.copy(covered));
+    }
+    return result;
+}
+
+void KXBackGroundStyle::onSetFileClicked()
+{
+    if (!core.hasImage())
+        return;
+    emit sigGetImage(resultImage(), this);
+}
+
+void KXBackGroundStyle::onSelectFileClicked()
+{
+    LanguageUtilities *language = LanguageUtilities::instance();
+    const QString path = QFileDialog::getOpenFileName(
+        this, language->getTranslation(QStringLiteral("SelectFile"), QStringLiteral("选择文件")), QString(),
+        QStringLiteral("%1 (*.png *.jpg *.bmp *.jpeg );; ")
+            .arg(language->getTranslation(QStringLiteral("Image"), QStringLiteral("图像"))));
+    if (!path.isEmpty()) {
+        InitImage(path);
+        update();
+    }
+}
+
+void KXBackGroundStyle::dragEnterEvent(QDragEnterEvent *event)
+{
+    const QMimeData *data = event->mimeData();
+    if (data->hasUrls() && !data->urls().isEmpty()) {
+        QString path = data->urls().first().toLocalFile();
+        if (isValidImageOrGif(path)) {
+            event->acceptProposedAction();
+            return;
+        }
+    }
+    event->ignore();
+}
+
+void KXBackGroundStyle::dropEvent(QDropEvent *event)
+{
+    const QMimeData *data = event->mimeData();
+    if (!data->hasUrls() || data->urls().isEmpty())
+        return;
+    InitImage(data->urls().first().toLocalFile());
+    update();
+}
+
+void KXBackGroundStyle::mousePressEvent(QMouseEvent *event)
+{
+    core.press(event->position().toPoint());
+}
+
+void KXBackGroundStyle::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!core.dragging)
+        return;
+    core.move(event->position().toPoint(), snapBox->isChecked());
+    update();
+}
+
+void KXBackGroundStyle::mouseReleaseEvent(QMouseEvent *)
+{
+    core.release();
+}
+
+void KXBackGroundStyle::wheelEvent(QWheelEvent *event)
+{
+    if (event->angleDelta().y() > 0)
+        slider->setValue(std::min(slider->value() + 1, slider->maximum()));
+    else
+        slider->setValue(std::max(slider->value() - 1, slider->minimum()));
+    event->accept();
+}
+
+void KXBackGroundStyle::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    const int w = width();
+    const int h = height();
+    painter.fillRect(QRect(QPoint(0, 0), QPoint(w - 1, 44)), QColor(0x2a, 0x2a, 0x2a));
+    const QRect middle(QPoint(0, 45), QPoint(w - 1, h - 46));
+    painter.fillRect(middle, QColor(0x12, 0x12, 0x12));
+    painter.fillRect(QRect(QPoint(0, h - 45), QPoint(w - 1, h - 1)), QColor(0x2a, 0x2a, 0x2a));
+    painter.save();
+    painter.setClipRect(middle);
+    if (!core.hasImage()) {
+        painter.fillRect(middle, QColor(0x2d, 0x2d, 0x2d));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0x20, 0x20, 0x20));
+        const QRect box(w / 2 - 157, h / 2 - 120, 315, 240);
+        painter.drawRoundedRect(box, 5, 5);
+        QFont font = painter.font();
+        font.setPixelSize(16);
+        painter.setFont(font);
+        painter.setPen(QColor(255, 255, 255, 50));
+        painter.drawText(box, Qt::AlignCenter,
+                         LanguageUtilities::instance()->getTranslation(QStringLiteral("BackgroundTips"),
+                                                                       QStringLiteral("将图像拖放到此处")));
+        painter.restore();
+        return;
+    }
+    painter.drawImage(core.imagePos, core.shownImage);
+    painter.restore();
+    if (!showArea)
+        return;
+
+    const QRectF areaF = core.areaRect();
+    const QRect area(int(areaF.left()), int(areaF.top()), int(areaF.width()), int(areaF.height()));
+    QPainterPath keysShape;
+    const QList<QRect> keys =
+        ScreenBackgroundGeometry::keyRects(ScreenBackgroundGeometry::Group::KeysAndKnob, false, area);
+    for (const QRect &key : keys)
+        keysShape.addRoundedRect(key, 10, 10);
+    if (showKeyGrid) {
+        painter.setPen(QPen(QColor(0x6b, 0x6b, 0x6b), 3));
+        painter.setBrush(Qt::NoBrush);
+        for (const QRect &key : keys)
+            painter.drawRoundedRect(key, 10, 10);
+    }
+    QPainterPath middlePath;
+    middlePath.addRect(middle);
+    QPainterPath bright;
+    if (showKeyGrid)
+        bright = keysShape;
+    else
+        bright.addRect(area);
+    painter.fillPath(middlePath.subtracted(bright), QColor(0, 0, 0, 120));
+    if (showKeyGrid) {
+        QPainterPath areaPath;
+        areaPath.addRect(area);
+        painter.fillPath(areaPath.subtracted(keysShape), QColor(18, 18, 18, 150));
+        painter.setPen(QPen(QColor(0x6b, 0x6b, 0x6b), 4));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(area);
+    }
+    painter.save();
+    painter.setClipRect(area);
+    painter.setPen(QPen(QBrush(QColor(0xab, 0xab, 0xab)), 4, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    const int x1 = area.left();
+    const int y1 = area.top();
+    const int x2 = area.right();
+    const int y2 = area.bottom();
+    if (core.snapLeft)
+        painter.drawLine(x1, y1, x1, y2 + 1);
+    if (core.snapRight)
+        painter.drawLine(x2 + 1, y1, x2 + 1, y2 + 1);
+    if (core.snapTop)
+        painter.drawLine(x1, y1, x2 + 1, y1);
+    if (core.snapBottom)
+        painter.drawLine(x1, y2 + 1, x2 + 1, y2 + 1);
+    painter.restore();
+}

@@ -1,0 +1,133 @@
+#include "background/interfaces/screenbackgroundservices.h"
+
+#include "background/kxriqualbackgroundstyle.h"
+#include "background/videodecoderthread.h"
+#include "common/utilities_files.h"
+#include "common/utilities_paths.h"
+#include "common/utilities_settings.h"
+#include "device/kxdevicedisplaywidget.h"
+#include "devicemodel/utilities_lightbackground.h"
+
+#include <QSettings>
+
+namespace ScreenBackgrounds {
+
+namespace {
+
+QString model(KXDeviceDisplayWidget *view)
+{
+    return view ? view->getCurrentDeviceUUID() : QString();
+}
+
+QString serial(KXDeviceDisplayWidget *view)
+{
+    return view ? view->getCurrentDeviceSerialNumber() : QString();
+}
+
+// The settings-file record of one area: its files go (only inside the images folder), its
+// path entries are forgotten, the device's area is cleared.
+void clearSettingsArea(KXDeviceDisplayWidget *view, bool top)
+{
+    if (!view)
+        return;
+    const QString area = top ? QStringLiteral("Top") : QStringLiteral("Bottom");
+    QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
+    settings.beginGroup(Utilities::perDeviceName(model(view), serial(view)));
+    for (const QString &key : {area + QStringLiteral("PixMap_UI"), area + QStringLiteral("PixMap_DEV"),
+                               area + QStringLiteral("PixMap_VEDIO_DEV")}) {
+        const QString stored = settings.value(key).toString();
+        if (!stored.isEmpty())
+            Utilities::deleteStoredPath(stored, Utilities::getKexoraImagesPath());
+        settings.remove(key);
+    }
+    settings.endGroup();
+    view->SendClear_BackGround(top ? 1 : 0, view->getCurrentDevice().data());
+}
+
+StoreServices defaults()
+{
+    StoreServices s;
+    s.saveVedioJson = [](KXDeviceDisplayWidget *view, const VedioFloatPair &pair, const QString &path,
+                         const QString &name, bool top) {
+        return Utilities::SaveVedioJson(model(view), serial(view), pair, path, name, top);
+    };
+    s.saveVedioJsonFullScreen = [](KXDeviceDisplayWidget *view, const VedioFloatPair &pair, const QString &path,
+                                   const QString &name) {
+        return Utilities::SaveVedioJson_FullScreen(model(view), serial(view), pair, path, name);
+    };
+    s.saveVedioJsonImage = [](KXDeviceDisplayWidget *view, const VedioFloatPair_IMAGE &pos, const QPixmap &top,
+                              const QPixmap &bottom, const QImage &device, const QImage &visible,
+                              const QString &name, bool isTop, bool isFullScreen, bool) {
+        Utilities::SaveVedioJson_Image(model(view), serial(view), pos, top, bottom, device, visible, name, isTop,
+                                       isFullScreen);
+    };
+    s.clearArea = clearSettingsArea;
+    s.clearFull = [](KXDeviceDisplayWidget *view) {
+        if (!view)
+            return;
+        QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
+        settings.beginGroup(Utilities::perDeviceName(model(view), serial(view)));
+        const QString key = QStringLiteral("FullPixMap_VEDIO_DEV");
+        const QString stored = settings.value(key).toString();
+        if (!stored.isEmpty())
+            Utilities::deleteStoredPath(stored, Utilities::getKexoraImagesPath());
+        settings.remove(key);
+    };
+    s.setCellBackground = [](KXActionCanvasLabel *, const QPixmap &, bool) {};
+    return s;
+}
+
+StoreServices &installed()
+{
+    static StoreServices services = defaults();
+    return services;
+}
+
+} // namespace
+
+void setStoreServices(const StoreServices &services)
+{
+    const StoreServices fallback = defaults();
+    StoreServices &target = installed();
+    target.saveVedioJson = services.saveVedioJson ? services.saveVedioJson : fallback.saveVedioJson;
+    target.saveVedioJsonFullScreen =
+        services.saveVedioJsonFullScreen ? services.saveVedioJsonFullScreen : fallback.saveVedioJsonFullScreen;
+    target.saveVedioJsonImage = services.saveVedioJsonImage ? services.saveVedioJsonImage : fallback.saveVedioJsonImage;
+    target.clearArea = services.clearArea ? services.clearArea : fallback.clearArea;
+    target.clearFull = services.clearFull ? services.clearFull : fallback.clearFull;
+    target.setCellBackground = services.setCellBackground ? services.setCellBackground : fallback.setCellBackground;
+}
+
+const StoreServices &storeServices()
+{
+    return installed();
+}
+
+bool startVideo(KXDeviceDisplayWidget *view, int area, const QString &path, const VedioFloatPair &pair)
+{
+    if (!view || !view->getCurrentDevice())
+        return false;
+    auto *thread = new VideoDecoderThread(path, area, nullptr, view->getCurrentDevice().data(),
+                                          pair);
+    view->setVideoDecoderThread(area, thread);
+    thread->start(QThread::InheritPriority);
+    return true;
+}
+
+KXRiqualBackGroundStyle *openEditor(KXDeviceDisplayWidget *view, const QString &path, int isTop)
+{
+    if (!view || !view->getCurrentDevice())
+        return nullptr;
+    if (KXRiqualBackGroundStyle *old = view->getBackgroundStyle())
+        old->deleteLater();
+    auto *editor = new KXRiqualBackGroundStyle(view->getCurrentDevice().data());
+    view->setBackgroundStyle(editor);
+    editor->setWindowModality(Qt::ApplicationModal);
+    if (isTop >= 0)
+        editor->isTop = isTop != 0;
+    editor->show();
+    editor->InitImage(path);
+    return editor;
+}
+
+} // namespace ScreenBackgrounds
