@@ -3,7 +3,7 @@
 #include "common/languageutilities.h"
 #include "common/uiprompts.h"
 
-#include "app/kxbundle.h"
+#include "common/kxbundle.h"
 #include "app/loghandler.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "device/kxdevicedisplaywidget.h"

@@ -2,7 +2,7 @@
 
 #include "canvas/canvaswindowservices.h"
 #include "profile/profiledata.h"
-#include "profile/profileinformation.h"
+#include "kxlibrary/profileinformation.h"
 
 #include <QHash>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "app/kexora.h"
 
-#include "app/kxbundle.h"
+#include "common/kxbundle.h"
 #include "common/utilities.h"
 #include "crash/qbreakpadhandler.h"
 #include "edition/kxcoreconfiguration.h"

@@ -19,7 +19,7 @@
 #include <QHBoxLayout>
 #include "common/uiprompts.h"
 #include "common/languageutilities.h"
-#include "controls/kxradiobutton.h"
+#include "common/kxradiobutton.h"
 #include "edition/devicedatasheet.h"
 
 #include <QDir>

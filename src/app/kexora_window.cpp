@@ -2,7 +2,7 @@
 
 #include "app/kxdebugger.h"
 #include "kxlibrary/monitordisplayfrontapplicationtool.h"
-#include "profile/profileinformation.h"
+#include "kxlibrary/profileinformation.h"
 #include "profile/kxprofilemanager.h"
 #include "profileui/kxdeviceprofilemanagewidget.h"
 #include "common/utilities_settings.h"

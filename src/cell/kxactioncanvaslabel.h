@@ -1,9 +1,9 @@
 #pragma once
 
-#include "cell/actiondata.h"
-#include "cell/fileinformation.h"
-#include "cell/plugindata.h"
-#include "cell/statesdata.h"
+#include "profile/actiondata.h"
+#include "profile/fileinformation.h"
+#include "profile/plugindata.h"
+#include "profile/statesdata.h"
 #include "kxlibrary/imagestruct.h"
 #include "kxlibrary/kxdevice.h"
 
@@ -708,7 +708,7 @@ public:
     // into the page's Images folder and named in the settings; any path's folder is remembered
     // for the next file dialog.
     void applyMotionEffectFile(const QString &path);
-    // Opens the screen-region capture tool for the cell; nothing invokes it yet.
+    // Opens the screen-region capture tool over the cell's device view.
     void XostolCapVedio();
 public slots:
     void onSelectMotionEffectsLib();

@@ -4,6 +4,7 @@
 #include "common/languageutilities.h"
 #include "common/utilities_files.h"
 #include "common/utilities_json.h"
+#include "profile/actiondata.h"
 #include "device/touchstripgeometry.h"
 #include "profile/kxprofilemanager.h"
 

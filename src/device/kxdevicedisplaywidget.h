@@ -1,8 +1,8 @@
 #pragma once
 
-#include "cell/actiondata.h"
+#include "profile/actiondata.h"
 #include "cell/kxcellhost.h"
-#include "controls/kxradiobutton.h"
+#include "common/kxradiobutton.h"
 #include "device/pagebar.h"
 #include "device/presseffect.h"
 #include "kxlibrary/kxdevice.h"

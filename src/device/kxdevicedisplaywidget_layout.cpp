@@ -10,7 +10,7 @@
 #include "devicemodel/modelgroups.h"
 #include "devicemodel/utilities_packet.h"
 #include "edition/devicedatasheet.h"
-#include "upload/kxdevicebackgrounddisplaywidget.h"
+#include "device/kxdevicebackgrounddisplaywidget.h"
 
 #include <QDebug>
 #include <QHideEvent>

@@ -3,7 +3,7 @@
 #include "device/kxdevicedisplaywidget.h"
 #include "device/kxdevicedisplaywidget_replicas_p.h"
 
-#include "controls/kxfunctionbutton.h"
+#include "common/kxfunctionbutton.h"
 #include "devicemodel/modelgroups.h"
 #include "profile/kxprofilemanager.h"
 

@@ -5,7 +5,7 @@
 
 #include "common/languageutilities.h"
 #include "common/utilities_paths.h"
-#include "controls/kxradiobutton.h"
+#include "common/kxradiobutton.h"
 
 #include <QElapsedTimer>
 #include <QLabel>

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds Kexora and every test once more as a Debug build under AddressSanitizer and
+# UndefinedBehaviorSanitizer (folder build-asan) and runs the tests there. Any sanitizer report
+# fails its test. Extra arguments go to ctest.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+cmake -S . -B build-asan -G Ninja -DBUILD_TESTING=ON -DCMAKE_BUILD_TYPE=Debug -DKEXORA_SANITIZE=ON
+cmake --build build-asan --parallel "$(nproc)"
+
+# Leaks inside system libraries we do not own are listed in scripts/lsan.supp; ours are fixed.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+
+cd build-asan
+jobs=$(nproc)
+if command -v xvfb-run >/dev/null 2>&1 && [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$jobs" "$@"
+fi
+exec ctest --output-on-failure -j "$jobs" "$@"
