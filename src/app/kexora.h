@@ -180,8 +180,7 @@ public:
     static TestHooks &testHooks();
     static Services &services();
 
-    // The sub-windows built by initWidget; null before it ran and for sub-windows this build
-    // does not have yet.
+    // The sub-windows built by initWidget; null before it ran.
     KXActionCanvasWidget *actionCanvas() const { return actionCanvasWidget; }
     KXDeviceConnectListWidget *deviceConnectList() const { return kxDeviceConnectListWidget; }
     KXDeviceProfileManageWidget *profilePanel() const { return kxDeviceProfileManageWidget; }
@@ -233,18 +232,12 @@ public:
     static void installPluginServices(KXPluginServer *server);
     static void uninstallPluginServices();
 
-    // Places for the public slots that later work adds: uninstallPlugin, uninstallIconPack,
-    // uninstallScenes and onUninstallUpdateKexoraStoreDownloadedData (store content).
 public slots:
     // Everything that reaches the running instance from outside: a second instance's
     // arguments, files and addresses opened with the application.
     void restoreWindow(QString arguments);
 
-    // Account object relays (loadPlugin, updatePlugin, loadIconPack, updateIconPack) come with
-    // the account, the action catalogue and the icon library.
-
-    // Device connection. The enumeration and the hand-over to the canvas come with the device
-    // connection work; while the screen is locked the connect operations do nothing.
+    // Device connection; while the screen is locked the connect operations do nothing.
     virtual void connectToDevices();
     virtual void connectToDevice(int vid, int pid, const QString &serialNumber);
     virtual void disconnectFromDevices(bool lockScreen = false);
@@ -301,8 +294,6 @@ private slots:
     void onProfileAppIdentifierChanged(ProfileInformation newProfileInformation);
     // The panel's remove button: the user is asked, then the profile goes.
     void onRemoveProfileRequested(ProfileInformation profileInformation);
-    // Places for the private slots that later work adds: showIconLibraryWindow, showBackgroundLibraryWindow and the
-    // multi-action editor openers.
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -411,8 +402,7 @@ private:
     QRecursiveMutex m_enumerationMutex;
     QTemporaryDir m_temporaryDir;
     // The account object, held through a guarded pointer for the whole run, and the download
-    // panel. The animated tips, the notification list and the progress overlay come with their
-    // own work.
+    // panel.
     QPointer<KXUser> m_kxUser;
     KXDownloadProgressWidget *kxDownloadProgressWidget = nullptr;
     QPointer<QCefContext> m_cefContext;

@@ -169,7 +169,4 @@ void Kexora::copyDefaultPlugins()
         qInfo() << "已设置默认插件数据！";
     else
         qWarning() << "无法设置默认插件数据！";
-    // The store records of the default plugins are merged here, copy failed or not, with the
-    // store cache: KXStoreCacheHandler::mergeStoreCacheData of "defaultPluginsCache.json" in
-    // the same "defaultData" folder.
 }

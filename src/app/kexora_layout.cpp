@@ -59,8 +59,6 @@ void Kexora::initWidget()
     topBarRow->addWidget(kxDeviceConnectListWidget);
     topBarRow->addWidget(topBarFiller);
 
-    // The left and right tool bars KXToolbarWidget and KXToolbarRightWidget go here (the right
-    // one into the top bar after the filler).
     // The profile panel takes the switcher's choice and reports it back through
     // sigUsbDeviceChanged.
     kxDeviceProfileManageWidget = new KXDeviceProfileManageWidget(this);
@@ -116,10 +114,6 @@ void Kexora::initWidget()
     if (KXPluginServer *server = KXPluginServer::existingInstance())
         installPluginServices(server);
 
-    // The property inspector KXPropertyInspectorWidget (fixed height 288, minimum width 540),
-    // the action search KXSearchWidget (fixed width 260, minimum height 50) and the action
-    // catalogue KXActionTreeWidget go here with their connections.
-
     auto *mainRow = new QHBoxLayout;
     auto *middleColumn = new QVBoxLayout;
     middleColumn->setContentsMargins(0, 0, 0, 0);
@@ -167,8 +161,6 @@ void Kexora::initWidget()
     for (const QString &modelKey : KXProfileManager::instance()->getManifestProfileNameList().keys())
         trySwitchingToDefaultScene(modelKey);
     updateDeviceStyle(Utilities::getCurrentDevice());
-    // Deferred refreshes of the action search (its current device) and of the catalogue's
-    // remembered action states come with those widgets.
 
     if (!testHooks().skipApplicationIconCache)
         cacheInstalledApplicationIcons();
@@ -201,13 +193,6 @@ void Kexora::cacheInstalledApplicationIcons()
 void Kexora::wireCanvas()
 {
     KXActionCanvasWidget *canvas = actionCanvasWidget;
-    // Before these: the settings dialog's keyboard OS box (setKeyboardOsComboBox), and after
-    // the first connection its keyboard layout and OS indexes (setKeyboardIndexes) and the
-    // profile panel (setProfilePanel). With the profile panel: sigShowTransferMode to the
-    // canvas's signal of that name and sigSaveSettings to sendSettingsToDevice. With the
-    // settings dialog: sigOSComboxIndexChanged to the canvas's signal, the canvas's
-    // sigUpdateKeycapSkinWidget to the dialog's signal, sigUpdateSettingBrightDisply to
-    // updateDeviceBrightDisplay.
 
     connect(canvas, &KXActionCanvasWidget::sigDeviceDisconnectNotification, this,
             [this](KXDevice *notifier, QString noticeContent) {
@@ -230,13 +215,4 @@ void Kexora::wireCanvas()
         connectPluginServer(server, canvas);
 
     connect(canvas, &KXActionCanvasWidget::sigPrintLog, kxDebugger, &KXDebugger::onPrintLog);
-
-    // With the upload-progress dialog: sigShowUploadProgressDialog shows it for the device.
-    // With the profile panel: sigChangeDisplayDevice, both sigSwitchProfile forms (by their
-    // full signatures), sigSwitchToDefaultProfile, sigSwitchToPreviousProfile and
-    // sigSwitchToNextProfile. With the settings dialog: sigUpdateDeviceBrightnessDisplay to
-    // onUpdateDeviceBrightnessDisplay. With the multi-action editor: sigAddMultiActionItem.
-    // With the property inspector: sigSetSettings to onSetPrivatePluginActionSettings and
-    // sigSetState to onSetState. With the action search: sigControllerChanged to its
-    // sigOnclickController.
 }

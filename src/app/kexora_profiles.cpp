@@ -49,7 +49,6 @@ void Kexora::updateDisplay(QString modelKey, QString serialNumber, const QString
     }
     if (!actionCanvasWidget)
         return;
-    // The canvas is handed the property inspector here (setPropertyInspector).
     if (mainProfile.isValid())
         actionCanvasWidget->updateCurrentWidgetDisplay(modelKey, serialNumber, mainProfile);
     else
@@ -71,8 +70,6 @@ void Kexora::onProfileChanged(ProfileInformation profileInformation, int page, b
 void Kexora::profileChanged(ProfileInformation profileInformation, int page, bool pageForm, bool willDisappear)
 {
     countChange(QStringLiteral("onProfileChanged"));
-    // Looping routines (cycle setting 1) of every view are asked to stop here, with the action
-    // execution (stopMultiThreadControlList of each such cell).
 
     const QString name = profileInformation.kxProfileName;
     const QString path = profileInformation.kxProfilePath;
@@ -154,13 +151,11 @@ void Kexora::onCreateProfile()
         kxDeviceProfileManageWidget->onAddProfile(information);
     if (kxProfileEditor)
         kxProfileEditor->initProfileListWidget();
-    // The catalogue's action states (UpDateActionState) follow here.
 }
 
 void Kexora::onSelectProfile(ProfileInformation profileInformation)
 {
     onProfileChanged(profileInformation, true);
-    // The catalogue's action states follow here (UpDateActionState).
 }
 
 void Kexora::onSelectProfileAndUpdatePage(ProfileInformation profileInformation, int page)

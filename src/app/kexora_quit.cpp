@@ -191,14 +191,7 @@ Kexora::~Kexora()
 
     unsubscribeSystemEvents();
 
-    // The device library's input-simulation event source is released here
-    // (UtilitiesMac::tryToReleaseHidEventSource).
-    // The monitors: MonitorApplicationsTool (with its own work), the front-application monitor,
-    // MonitorPluginProgressTool (with the plugin system).
     MonitorDisplayFrontApplicationTool::release();
-
-    // Released here, in this order, by their own work: the upload-progress dialog (KXUploadDialog::setSoftwareRelease(true), then deleted); the
-    // icon library, the store window and the settings dialog.
 
     stopBackupWorker();
 

@@ -127,7 +127,6 @@ void Kexora::tryToExecuteSystemWakeUpRelatedOperations()
         // A locked screen reconnects after its unlock instead.
         if (isScreenLock())
             return;
-        // The script plugins restart here: KXPluginManager::reloadJSPlugins(true).
         connectToDevices();
     });
     timer->start();
@@ -147,7 +146,6 @@ void Kexora::onScreenUnlocked()
     qInfo() << "解锁屏幕";
     setScreenLockState(false);
     QTimer::singleShot(timing().unlockReconnect, this, [this] {
-        // The script plugins restart here: KXPluginManager::reloadJSPlugins(true).
         connectToDevices();
     });
 }
@@ -157,7 +155,6 @@ void Kexora::onSystemWillSleep()
     qInfo() << "电脑进入睡眠状态";
     if (KXPluginServer *server = KXPluginServer::existingInstance())
         server->setIsSleeping(true);
-    // The web-page plugins close here (KXPluginManager::closeJsPlugins) once plugins are launched.
     setComputerSleepState(true);
     tryToExecuteSystemSleepRelatedOperations();
     disconnectFromDevices(false);

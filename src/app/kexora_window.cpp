@@ -42,8 +42,6 @@ void Kexora::resizeEvent(QResizeEvent *event)
 {
     m_wasMaximized = windowState() == Qt::WindowMaximized;
     saveGeometryNow();
-    // The animated tips and the notification list follow the new size here (updateLocation of
-    // each, when it exists).
     QWidget::resizeEvent(event);
 }
 
@@ -56,16 +54,10 @@ void Kexora::keyReleaseEvent(QKeyEvent *event)
 
 void Kexora::showEvent(QShowEvent *event)
 {
-    // The front-application monitor learns that the application is visible here:
-    // MonitorDisplayFrontApplicationTool::updateAppVisibleState(true).
 
     if (!m_firstShowDone) {
         m_firstShowDone = true;
         saveGeometryNow();
-        // Started here by their own work: the plugin monitor's restart requests to
-        // KXPluginManager::restartPlugin and, timing().pluginMonitor later, the plugin monitor
-        // itself; the launched-application monitor with its signal to the plugin server
-        // (applicationDidLaunch, applicationDidTerminate).
         MonitorDisplayFrontApplicationTool *front = MonitorDisplayFrontApplicationTool::instance();
         connect(front, &MonitorDisplayFrontApplicationTool::sigTargetApplicationDisplayFront, this,
                 &Kexora::onTargetApplicationDisplayFront);
@@ -136,10 +128,6 @@ void Kexora::showKexora()
 
 void Kexora::closeSubWindows()
 {
-    // Each only when it exists, in this order: the upload-progress dialog is closed; the
-    // property inspector shows its select-an-action tip and closes its plugin installer
-    // windows; the icon library window is closed; the settings dialog closes its update window
-    // and then itself; the store window releases its web view and closes.
 }
 
 void Kexora::showDebuggerWindow()
@@ -155,11 +143,8 @@ void Kexora::showDebuggerWindow()
 void Kexora::showStoreWindow(const QString &defaultDisplay)
 {
     Q_UNUSED(defaultDisplay);
-    // The store window KXStore, when it exists: raised when visible, then
-    // KXStore::loadStore(defaultDisplay); it shows itself once the page has loaded.
 }
 
 void Kexora::showSettingWindow()
 {
-    // The settings dialog KXSetting, when it exists: shown, activated, unminimised and raised.
 }

@@ -143,9 +143,9 @@ public:
     static const PluginSystem &pluginSystem();
 
     // ---- What the canvas asks of a cell (kxactioncanvaslabel_operations.cpp) ----------------
-    // The cell's answers to device input and to plugin commands. Work whose half of the cell is
-    // not built yet is a request signal where the cell has one (sigSendThisPixmap,
-    // sigUpdateThisPixmap, sigExecPerformAction, sigPluginDialUp) and nothing otherwise.
+    // The cell's answers to device input and to plugin commands. Work done outside the cell is
+    // asked for with a request signal (sigSendThisPixmap, sigUpdateThisPixmap,
+    // sigExecPerformAction, sigPluginDialUp).
     static CellInputOperations &inputOperations();
     static CellPluginOperations &pluginOperations();
 
@@ -647,7 +647,7 @@ public:
     // The nine stored entry names of the three areas.
     static const QStringList &backgroundAreaEntryNames();
 signals:
-    // The background windows belong to the background subsystem: the library for the cell's
+    // The background layer opens these windows: the library for the cell's
     // device, the editor preset to an area (0 keys, 1 knobs, -1 its own default), the
     // screen-region selector for a screenshot or a recording.
     void sigOpenBackgroundLibrary(KXActionCanvasLabel *cell, bool interactive);
@@ -851,13 +851,13 @@ signals:
     void sigTitleParametersDidChange();                 // titleParametersDidChange
     void sigWillAppearMultiActionItems(QStringList uuids);
     void sigTitleParametersDidChangeMultiActionItems(QStringList uuids);
-    void sigClearMultiThreadControlList();              // clearMultiThreadControlList
-    void sigShowQueryDeleteActionDialog(bool *confirmed); // showQueryDeleteActionDialog
+    void sigClearMultiThreadControlList();
+    void sigShowQueryDeleteActionDialog(bool *confirmed);
     void sigDeleteAction();                             // deleteAction
     void sigExitFullScreenActionImage(KXDevice *device); // canvas: leave the full-screen image
-    void sigCopyPasteTextData(QString text, bool sendEnter);      // onCopyPasteTextData
+    void sigCopyPasteTextData(QString text, bool sendEnter);
     void sigSendKeyboardUpCommand(QList<KXActionCanvasLabel::HardwareKey> releaseList);
-    void sigSendVolumeControlActionCommand(quint8 code);          // sendVolumeControlActionCommand
+    void sigSendVolumeControlActionCommand(quint8 code);
     void sigPluginKeyUp();                              // keyUp
     void sigPluginDialUp();                             // dialUp
     // The view clears background area `area`: with its own current device when useViewDevice,

@@ -170,7 +170,6 @@ protected:
 
     // Background video decoder threads (top area, bottom area, whole screen): made by the
     // background editor and the stored-background restore, owned by the view once in a slot.
-    // Upload windows belong to the upload subsystem; they stay null until it creates them.
     QThread *topVideoDecoderThread = nullptr;
     QThread *bottomVideoDecoderThread = nullptr;
     QThread *fullVideoDecoderThread = nullptr;
@@ -559,8 +558,8 @@ public:
     // one value (low, middle, high byte), and whether the layout is Windows.
     void setReportedKeyboardValues(int packedLighting, bool windows);
 
-    // Neighbours of the keyboard functions; each installs its function when it exists, until
-    // then the step it serves is left out.
+    // Neighbours of the keyboard functions; a step whose function is not installed is left
+    // out.
     struct KeyboardServices
     {
         // The settings dialog's keyboard system box: its text ("Windows" or "Mac"), and setting

@@ -33,8 +33,8 @@ const char *const contextCommands[] = {
     "sendToDevice", "setRGB",
 };
 
-// Commands that need parts of the application this version does not have yet.
-const char *const laterCommands[] = {
+// Commands known but refused in this version ("command not available in this version").
+const char *const unavailableCommands[] = {
     "downUrlFile", "webSaveJson", "getUserInfo", "getScreenshot", "startAudioCapture",
     "stopAudioCapture", "getSystemAudioVolume",
 };
@@ -272,7 +272,7 @@ void KXPluginServer::dispatch(QWebSocket *socket, const QString &text, const QJs
         handleBackgroundCommand(socket, event, device, action, context, payload);
     } else if (event == QLatin1String("setFeedback")) {
         // Accepted and ignored.
-    } else if (isOneOf(event, laterCommands)) {
+    } else if (isOneOf(event, unavailableCommands)) {
         reject(socket, QStringLiteral("command not available in this version"), event);
     } else if (event == QLatin1String("getDetectedSensorsData")) {
         emit sigGetDetectedSensorsData(text);
