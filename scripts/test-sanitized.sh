@@ -13,7 +13,8 @@ cmake --build build-asan --parallel "$(nproc)"
 # time (scripts/lsan.supp lists the known ones); KEXORA_DETECT_LEAKS=1 turns them on. The web
 # engine frees with its own allocator, which AddressSanitizer takes for a size mismatch.
 leaks=${KEXORA_DETECT_LEAKS:-0}
-export ASAN_OPTIONS="detect_leaks=$leaks:new_delete_type_mismatch=0:abort_on_error=0:halt_on_error=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+# Fatal signals go to our own crash handler, which writes the crash report.
+export ASAN_OPTIONS="detect_leaks=$leaks:new_delete_type_mismatch=0:handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:allow_user_segv_handler=1:abort_on_error=0:halt_on_error=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 
