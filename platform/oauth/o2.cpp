@@ -100,7 +100,8 @@ void O2::link()
             emit linkingFailed();
             return;
         }
-        m_listener->setCallbackText(QStringLiteral("<HTML></HTML>"));
+        // An empty page: the browser tab has nothing to show.
+        m_listener->setCallbackText(QString());
         connect(m_listener, &QAbstractOAuthReplyHandler::callbackReceived, this, &O2::onCallback);
         m_redirectUri = QStringLiteral("http://127.0.0.1:%1/").arg(m_listener->port());
     }

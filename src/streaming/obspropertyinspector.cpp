@@ -7,6 +7,7 @@
 #include "kxlibrary/qtsqlite.h"
 #include "streaming/obswebsocketclient.h"
 
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,7 +28,9 @@ const QString kPasswordSecret = QStringLiteral("OBSServerPassword");
 
 QByteArray databasePath()
 {
-    return (Utilities::getKexoraConfigPath() + QStringLiteral("/DataCache.db")).toUtf8();
+    const QString folder = Utilities::getKexoraConfigPath();
+    QDir().mkpath(folder);
+    return (folder + QStringLiteral("/DataCache.db")).toUtf8();
 }
 
 quint16 portValue(const QString &text)

@@ -28,7 +28,7 @@ OBSWebSocketClient::OBSWebSocketClient(QObject *parent)
     connect(webSocket, &QWebSocket::stateChanged, this, &OBSWebSocketClient::onConnectStateChanged);
     connect(webSocket, &QWebSocket::connected, this, &OBSWebSocketClient::onConnected);
     connect(webSocket, &QWebSocket::disconnected, this, &OBSWebSocketClient::onDisconnected);
-    connect(webSocket, &QWebSocket::errorOccurred, this, &OBSWebSocketClient::onError);
+    connect(webSocket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, &OBSWebSocketClient::onError);
     connect(webSocket, &QWebSocket::textMessageReceived, this, &OBSWebSocketClient::onTextMessage);
     connect(webSocket, &QWebSocket::binaryMessageReceived, this, &OBSWebSocketClient::onBinaryMessage);
 }

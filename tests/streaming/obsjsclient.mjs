@@ -1,7 +1,8 @@
 // A real obs-websocket 5 client (obs-websocket-js) run against a server given by port.
 // Usage: node obsjsclient.mjs <port> <password> <scenario>
 // Prints one JSON line per step and ends with "verdict pass" or "verdict fail: <why>".
-import OBSWebSocket from 'obs-websocket-js';
+// The JSON flavour of the protocol, the one our client speaks.
+import OBSWebSocket from 'obs-websocket-js/json';
 
 const [port, password, scenario] = process.argv.slice(2);
 const obs = new OBSWebSocket();

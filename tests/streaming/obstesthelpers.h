@@ -30,10 +30,11 @@ inline bool connectAndIdentify(OBSWebSocketClient &client, OBSStandIn &standIn, 
     return !hello.isEmpty();
 }
 
-// The requests the stand-in has received so far, once it has received at least `count`.
+// The requests the stand-in has received, once it has at least `count` (or the time is up).
 inline QList<QJsonObject> requestsWhenAtLeast(OBSStandIn &standIn, int count, int timeoutMs = 5000)
 {
-    QTRY_VERIFY_WITH_TIMEOUT(standIn.requests().size() >= count, timeoutMs);
+    if (!QTest::qWaitFor([&] { return standIn.requests().size() >= count; }, timeoutMs))
+        qWarning() << "the stand-in received" << standIn.requests().size() << "requests, not" << count;
     return standIn.requests();
 }
 

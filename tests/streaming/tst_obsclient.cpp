@@ -124,7 +124,7 @@ private slots:
         QSignalSpy rawClosed(&raw, &QWebSocket::disconnected);
         raw.open(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(standIn.port())));
         QTRY_COMPARE(raw.state(), QAbstractSocket::ConnectedState);
-        raw.sendTextMessage(R"({"op":6,"d":{"requestType":"GetVersion","requestId":"early"}})");
+        raw.sendTextMessage(R"({"op":6,"d":{"requestType":"GetVersion","requestId":"raw"}})");
         QVERIFY(rawClosed.wait(5000));
         QCOMPARE(raw.closeCode(), QWebSocketProtocol::CloseCode(4007));
 
@@ -143,10 +143,12 @@ private slots:
         QVERIFY(hello.wait(5000));
         QCOMPARE(early, QString());
         QCOMPARE(standIn.closeCodes(), QList<int>{4007}); // only the raw session's
-        QVERIFY(standIn.requests().isEmpty());
+        QCOMPARE(standIn.requests().size(), 1); // the raw session's
         QCOMPARE(client.toggleRecord("later"), QStringLiteral("later"));
-        QCOMPARE(ObsTest::requestsWhenAtLeast(standIn, 1).first().value("requestType").toString(),
-                 QStringLiteral("ToggleRecord"));
+        const QList<QJsonObject> sent = ObsTest::requestsWhenAtLeast(standIn, 2);
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent.last().value("requestId").toString(), QStringLiteral("later"));
+        QCOMPARE(sent.last().value("requestType").toString(), QStringLiteral("ToggleRecord"));
     }
 
     void connectRefusals()

@@ -7,6 +7,7 @@
 #include "kxlibrary/qtsqlite.h"
 #include "streaming/obspropertyinspector.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,6 +20,7 @@ class TestObsConnection : public QObject
 
     static QByteArray database()
     {
+        QDir().mkpath(Utilities::getKexoraConfigPath());
         return (Utilities::getKexoraConfigPath() + "/DataCache.db").toUtf8();
     }
 
@@ -208,8 +210,8 @@ private slots:
         standIn.setPassword("plain");
         QVERIFY(standIn.listen());
         QtSQLite sqlite;
-        QVERIFY(sqlite.executeSqlCmdBySetup(database(), "CREATE TABLE IF NOT EXISTS OBSServerInfo(ServerHost TEXT, ServerPort "
-                                                        "INTEGER, ServerPassword TEXT, ConnectionAvailable INTEGER);"));
+        QVERIFY2(sqlite.executeSqlCmdBySetup(database(), "CREATE TABLE IF NOT EXISTS OBSServerInfo(ServerHost TEXT, ServerPort "
+                                                        "INTEGER, ServerPassword TEXT, ConnectionAvailable INTEGER);"), qPrintable(sqlite.lastError()));
         QVERIFY(sqlite.executeSqlCmdBySetup(database(), "INSERT INTO OBSServerInfo VALUES('', 0, 'old', 1)"));
         QVERIFY(sqlite.executeSqlCmdBySetup(database(), "INSERT INTO OBSServerInfo VALUES(?, ?, 'plain', 1)",
                                             {QStringLiteral("127.0.0.1"), int(standIn.port())}));

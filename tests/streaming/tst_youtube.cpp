@@ -78,7 +78,7 @@ class TestYouTube : public QObject
         const QUrlQuery query(m_browser.opened.first());
         const QUrl redirect(query.queryItemValue("redirect_uri", QUrl::FullyDecoded));
         const QByteArray page = get(QUrl(redirect.toString() + "?code=4%2Fcode-1&state=" + query.queryItemValue("state")));
-        if (page != "<HTML></HTML>")
+        if (!page.contains("<body></body>"))
             return false;
         return QTest::qWaitFor([&] { return youtube.getEmail() == QLatin1String("viewer@example.com"); }, 5000);
     }
@@ -204,7 +204,7 @@ private slots:
         QCOMPARE(redirect.path(), QStringLiteral("/"));
 
         // A redirect with a state of no sign-in of ours links nothing.
-        QCOMPARE(get(QUrl(redirect.toString() + "?code=stolen&state=forged")), QByteArray("<HTML></HTML>"));
+        QVERIFY(get(QUrl(redirect.toString() + "?code=stolen&state=forged")).contains("<body></body>"));
         QTRY_COMPARE(failed.count(), 1);
         QVERIFY(m_service->requests("POST", "/o/oauth2/token").isEmpty());
 
