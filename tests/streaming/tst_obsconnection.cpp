@@ -54,6 +54,15 @@ class TestObsConnection : public QObject
         child<QLineEdit>(inspector, "password")->setText(password);
     }
 
+    // Enters the stand-in's address, presses Connect and waits for the handshake.
+    static bool connectThroughWindow(OBSPropertyInspector &inspector, OBSStandIn &standIn)
+    {
+        enter(inspector, "127.0.0.1", QString::number(standIn.port()), QString());
+        QSignalSpy hello(inspector.client(), &OBSWebSocketClient::sigHelloFinished);
+        child<QPushButton>(inspector, "connect")->click();
+        return hello.wait(5000);
+    }
+
 private slots:
     void init() { KXTest::resetUserData(); }
 
@@ -126,10 +135,7 @@ private slots:
         OBSStandIn standIn;
         QVERIFY(standIn.listen());
         OBSPropertyInspector inspector;
-        enter(inspector, "127.0.0.1", QString::number(standIn.port()), QString());
-        child<QPushButton>(inspector, "connect")->click();
-        QSignalSpy hello(inspector.client(), &OBSWebSocketClient::sigHelloFinished);
-        QVERIFY(hello.wait(5000));
+        QVERIFY(connectThroughWindow(inspector, standIn));
         child<QPushButton>(inspector, "reset")->click();
         QTRY_VERIFY(!inspector.isConnectedToOBS());
         QVERIFY(!inspector.client()->isReconnectEnabled());
@@ -149,10 +155,7 @@ private slots:
         OBSStandIn standIn;
         QVERIFY(standIn.listen());
         OBSPropertyInspector inspector;
-        enter(inspector, "127.0.0.1", QString::number(standIn.port()), QString());
-        child<QPushButton>(inspector, "connect")->click();
-        QSignalSpy hello(inspector.client(), &OBSWebSocketClient::sigHelloFinished);
-        QVERIFY(hello.wait(5000));
+        QVERIFY(connectThroughWindow(inspector, standIn));
         child<QPushButton>(inspector, "connect")->click();
         QTRY_VERIFY(!inspector.isConnectedToOBS());
         QCOMPARE(child<QPushButton>(inspector, "connect")->text(), text("ConnectToOBS", "连接"));
