@@ -26,6 +26,7 @@ class KXUser;
 class KXDevice;
 class KXDeviceConnectListWidget;
 class KXDeviceProfileManageWidget;
+class OBSPropertyInspector;
 class KXProfileEditor;
 class KXProfileConfigurator;
 class KXLightKnoLabel;
@@ -185,6 +186,8 @@ public:
     KXActionCanvasWidget *actionCanvas() const { return actionCanvasWidget; }
     KXDeviceConnectListWidget *deviceConnectList() const { return kxDeviceConnectListWidget; }
     KXDeviceProfileManageWidget *profilePanel() const { return kxDeviceProfileManageWidget; }
+    // The keeper of the one OBS Studio connection.
+    OBSPropertyInspector *obsInspector() const { return m_obsInspector; }
     // The profile editor and the configurator of the selected profile beside it, in one window
     // made on first use (the profile page).
     KXProfileEditor *profileEditor();
@@ -324,6 +327,7 @@ private:
     // The account object and its download panel (constructor), their connections to the
     // sub-windows (initWidget) and the account events of outside requests.
     void createAccount();
+    QWidget *createStreaming();
     void wireAccount();
     bool handleAccountRequest(const QString &arguments);
     static void cacheInstalledApplicationIcons();
@@ -403,6 +407,7 @@ private:
     KXDebugger *kxDebugger = nullptr;
     KXDeviceConnectListWidget *kxDeviceConnectListWidget = nullptr;
     KXDeviceProfileManageWidget *kxDeviceProfileManageWidget = nullptr;
+    OBSPropertyInspector *m_obsInspector = nullptr;
     QPointer<KXProfileEditor> kxProfileEditor;
     QPointer<KXProfileConfigurator> kxProfileConfigurator;
     QPointer<QWidget> m_profilePage;

@@ -90,6 +90,7 @@ void Kexora::initWidget()
     leftColumn->setContentsMargins(0, 0, 1, 0);
     leftColumn->setSpacing(1);
     leftColumn->addWidget(kxDeviceProfileManageWidget, 1);
+    leftColumn->addWidget(createStreaming(), 0);
 
     // The multi-action editor KXMultiActionConfigWidget (Expanding both ways, hidden) goes here.
 
