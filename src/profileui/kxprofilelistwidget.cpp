@@ -105,7 +105,9 @@ QListWidgetItem *KXProfileListWidget::makeItem(const QString &iconPath, const QS
     item->setData(NameRole, name);
     // The shown text as well, for keyboard search and accessibility.
     item->setData(Qt::DisplayRole, name);
-    item->setData(Qt::SizeHintRole, QSize(width(), m_rowHeight));
+    // No width of its own: the row takes the list's width, also after the list is resized, so
+    // the application icons at its right end stay in view.
+    item->setData(Qt::SizeHintRole, QSize(0, m_rowHeight));
     return item;
 }
 

@@ -85,6 +85,25 @@ int countColour(const QImage &image, const QRect &area, const std::function<bool
     return found;
 }
 
+bool isRed(QColor c)
+{
+    return c.red() > 200 && c.green() < 60 && c.blue() < 60;
+}
+
+// A desktop entry whose icon is plain red.
+QString writeRedApplication()
+{
+    const QString folder = KXTest::homeDir() + QStringLiteral("/apps");
+    QDir().mkpath(folder);
+    QImage red(64, 64, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    red.save(folder + QStringLiteral("/red.png"));
+    const QString application = folder + QStringLiteral("/redapp.desktop");
+    KXTest::writeFile(application, "[Desktop Entry]\nType=Application\nName=Red\nExec=true\nIcon=" + folder.toUtf8()
+                                       + "/red.png\n");
+    return application;
+}
+
 } // namespace
 
 // The profile list: where a dragged row lands, the new order reaching the store and the panel,
@@ -278,13 +297,7 @@ private slots:
     // right to left with the default mark for "*".
     void paintedRow()
     {
-        const QString iconFile = KXTest::homeDir() + "/apps/red.png";
-        QImage red(64, 64, QImage::Format_ARGB32);
-        red.fill(Qt::red);
-        QDir().mkpath(KXTest::homeDir() + "/apps");
-        QVERIFY(red.save(iconFile));
-        const QString application = KXTest::homeDir() + "/apps/redapp.desktop";
-        KXTest::writeFile(application, "[Desktop Entry]\nType=Application\nName=Red\nExec=true\nIcon=" + iconFile.toUtf8() + "\n");
+        const QString application = writeRedApplication();
 
         KXProfileListWidget list;
         list.resize(320, 200);
@@ -310,7 +323,6 @@ private slots:
         const QImage shown = render(plain, false);
         const QImage selected = render(plain, true);
         const QImage empty = render(nameless, false);
-        const auto isRed = [](QColor c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; };
         const auto isMark = [](QColor c) { return c.red() > 150 && c.green() > 100 && c.blue() < 120 && c.red() > c.blue() + 60; };
         const auto isBackground = [](QColor c) { return c == QColor(45, 45, 45); };
         const auto isFill = [](QColor c) { return c == selectedFill; };
@@ -343,6 +355,22 @@ private slots:
         const QImage rebound = render(plain, false);
         QVERIFY(countColour(rebound, slot0, isMark) > 20);
         QCOMPARE(countColour(rebound, slot1, [&](QColor c) { return !isBackground(c); }), 0);
+    }
+
+    // A row made while the list was wide keeps its application icons in view once the list is
+    // narrower.
+    void rowsFollowTheListWidth()
+    {
+        const QString application = writeRedApplication();
+        KXProfileListWidget list;
+        list.resize(500, 200);
+        list.addCustomItem(QString(), QStringLiteral("A"), {application});
+        list.resize(250, 200);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        const QImage image = list.viewport()->grab().toImage();
+        const int right = list.viewport()->width() - 1;
+        QVERIFY(countColour(image, QRect(right - 31, 6, 28, 28), isRed) > 600);
     }
 
     // In the shown list every selected row (Ctrl adds to the selection) carries the fill.
