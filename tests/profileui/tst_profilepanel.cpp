@@ -195,7 +195,10 @@ private slots:
         QCOMPARE(selected.size(), 1);
         QCOMPARE(selected.first().at(0).value<ProfileInformation>().kxProfileName, mine[0].kxProfileName);
         QCOMPARE(KXProfileManager::instance()->displayedProfileCount, 1);
-        QCOMPARE(Utilities::getDisplayProfileList(model, {}), QList<QString>{mine[0].kxProfileName});
+        // The deleted profiles leave the model's order; the model's other devices keep theirs.
+        QCOMPARE(Utilities::getDisplayProfileList(model, {}),
+                 QList<QString>({mine[0].kxProfileName, other[0].kxProfileName, other[1].kxProfileName,
+                                 other[2].kxProfileName, single[0].kxProfileName}));
         panel->onDeleteProfile(mine[0]);
         QCOMPARE(create.size(), 1);
         QCOMPARE(selected.size(), 1);
