@@ -500,10 +500,8 @@ void KXActionCanvasLabel::knobOperatingGroup(KnobActionType type, bool releaseRe
     QJsonObject settings = actionData.Settings;
     settings.insert(kIndex, count == 0 || index + 1 >= count ? 0 : index + 1);
     setThisSettings(settings);
-    disconnect(this, &KXActionCanvasLabel::sigUpdateMultiActionThisSendImage, this,
-               &KXActionCanvasLabel::updateMultiActionThisSendImage);
     connect(this, &KXActionCanvasLabel::sigUpdateMultiActionThisSendImage, this,
-            &KXActionCanvasLabel::updateMultiActionThisSendImage);
+            &KXActionCanvasLabel::updateMultiActionThisSendImage, Qt::UniqueConnection);
     emit sigUpdateMultiActionThisSendImage();
     sendThisPixmap();
 }

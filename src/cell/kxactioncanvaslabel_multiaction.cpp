@@ -116,6 +116,9 @@ void KXActionCanvasLabel::startPerformMultiAction(int index)
             return;
         if (items.at(turn.step).toObject().value(QLatin1String("UUID")).toString() == MultiAction::kDelayStep)
             return;
+        // The key shows the step that runs.
+        connect(this, &KXActionCanvasLabel::sigUpdateMultiActionThisSendImage, this,
+                &KXActionCanvasLabel::updateMultiActionThisSendImage, Qt::UniqueConnection);
         emit sigUpdateMultiActionThisSendImage();
         index = turn.step;
     }
