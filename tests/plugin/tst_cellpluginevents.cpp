@@ -2,7 +2,9 @@
 
 #include "pluginprotocoltesthelpers.h"
 
+#include "cell/cellinputoperations.h"
 #include "common/utilities_language.h"
+#include "devicemodel/utilities_keylayout.h"
 
 #include <QTest>
 
