@@ -216,6 +216,40 @@ private slots:
                                      "VolumeController::setLoudspeakerVolume(62)"}));
     }
 
+    // The knob keeps the keys readable: no step up from 70 or down from 15, except on the
+    // models that step freely.
+    void brightnessKnobKeepsItsLimits_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("70 is not raised") << "Fetriv730" << 70 << 1 << 70;
+        QTest::newRow("69 is raised") << "Fetriv730" << 69 << 1 << 74;
+        QTest::newRow("15 is not lowered") << "Fetriv730" << 15 << 2 << 15;
+        QTest::newRow("16 is lowered") << "Fetriv730" << 16 << 2 << 11;
+        QTest::newRow("free model above the limit") << "Fezud317" << 70 << 1 << 75;
+        QTest::newRow("free model below the limit") << "Fezud317" << 15 << 2 << 10;
+        QTest::newRow("a press only redraws") << "Fetriv730" << 40 << 0 << 40;
+    }
+
+    void brightnessKnobKeepsItsLimits()
+    {
+        QFETCH(QString, model);
+        QFETCH(int, start);
+        QFETCH(int, type);
+        QFETCH(int, expected);
+        KXDevice device;
+        device.setCurrentDeviceUUID(model);
+        device.setBrightness(start);
+        KXActionCanvasLabel cell(&device);
+        placeKnob(cell, QStringLiteral("com.brenwick.kexora.device.brightness"));
+        QSignalSpy shown(&cell, &KXActionCanvasLabel::sigUpdateDeviceBrightnessDisplay);
+        cell.performActionKnob(KXActionCanvasLabel::KnobActionType(type), false);
+        QCOMPARE(device.getBrightness(), expected);
+        QCOMPARE(shown.count(), 1);
+    }
+
     void carouselShowsItsItemsInTurn()
     {
         KXDevice device;
