@@ -115,14 +115,6 @@ public:
         int keyGap = -1; // pixels between neighbouring cells
     };
 
-    // Run and stop flags and the threads of the multi-actions started from a cell.
-    struct MultiThreadControl
-    {
-        bool run = false;
-        bool stop = false;
-        QList<QThread *> threads;
-    };
-
     // A (hardware code, is-modifier) pair of a key report.
     using HardwareKey = QPair<quint8, bool>;
 
@@ -1053,12 +1045,8 @@ public:
     QString inspectorFirstText = QStringLiteral("xxx");
     QString inspectorSecondText = QStringLiteral("xxx");
 private:
-    QRecursiveMutex multiThreadMutex;
-    QMap<QString, MultiThreadControl> multiThreadControlList; // keyed by the location in decimal
     QString thisSerialNumber;
-    QThread *multiActionThread = nullptr; // not owned
-    QMutex multiActionMutex;
-    QWaitCondition multiActionWaitCondition;
+    QMutex multiActionMutex; // guards runControls, the stop flags of the cell's running runs
     int multiActionItemIndex = -1;
 public:
     int pendingImageItemIndex = -1;

@@ -168,8 +168,8 @@ void KXActionCanvasLabel::performActionKnob(KnobActionType type, bool releaseRep
 
 void KXActionCanvasLabel::knobBrightness(KnobActionType type)
 {
-    // The limits keep the keys readable on every model but the ones that step freely, as the
-    // keys' own brightness action does.
+    // The knob keeps the brightness between its limits on every model but the ones that step
+    // freely.
     KXDevice *device = currentDevice.data();
     const bool free = ModelGroups::isFezud317Family(getCurrentDeviceUUID());
     if (device && type == KnobTurnIncrease && (free || device->getBrightness() <= 69))
