@@ -3,6 +3,7 @@
 #include "pluginprotocoltesthelpers.h"
 
 #include "cell/cellinputoperations.h"
+#include "kxlibrary/kxvirtualdevice.h"
 #include "common/utilities_language.h"
 #include "devicemodel/utilities_keylayout.h"
 
@@ -224,6 +225,40 @@ private slots:
                  plain->setPropertyInspectorContext(QStringLiteral("inspector-2"));
              }}});
         QVERIFY2(run.passed(), qPrintable(run.transcript()));
+    }
+
+    // The whole road of a knob turn: the virtual keypad reports it, the canvas routes it to the
+    // knob's cell and the cell's plugin hears dialRotate.
+    void aTurnOfAVirtualKnobReachesThePlugin()
+    {
+        const QString model = QStringLiteral("Kvasal-Krezek7");
+        const QString serial = QStringLiteral("SNK");
+        KXDeviceDisplayWidget *view = canvas->createDeviceWidget(model, serial);
+        QVERIFY(view);
+        const std::shared_ptr<KXVirtualDevice> pad = openOnPad(view);
+        QVERIFY(pad && pad->isOpen());
+        KXActionCanvasLabel *knob = nullptr;
+        for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
+            if (cell->getLocation() == 7 && cell->getController() == QLatin1String("Knob"))
+                knob = cell;
+        }
+        QVERIFY(knob);
+        place(knob, kCount, QStringLiteral("ctx-V"));
+        const PeerRun run = runPeer(stage.server->getServerPort(), script({
+            registerPlugin(alpha),
+            greeting(),
+            greetingAnswered(),
+            mark(QStringLiteral("turn")),
+            expect({{QStringLiteral("event"), QStringLiteral("dialRotate")}, {QStringLiteral("context"), QStringLiteral("ctxV")},
+                    {QStringLiteral("device"), KXPluginServer::deviceId(model, serial)},
+                    {QStringLiteral("payload"), QJsonObject{{QStringLiteral("ticks"), 1}}}},
+                   false, QStringLiteral("turned")),
+        }), {{QStringLiteral("turn"), [&] {
+                 QString error;
+                 QVERIFY2(pad->turnKnob(53, 1, &error), qPrintable(error));
+             }}});
+        QVERIFY2(run.passed(), qPrintable(run.transcript()));
+        KXVirtualDevices::clear();
     }
 };
 
