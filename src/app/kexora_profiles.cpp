@@ -71,8 +71,14 @@ void Kexora::onProfileChanged(ProfileInformation profileInformation, int page, b
 void Kexora::profileChanged(ProfileInformation profileInformation, int page, bool pageForm, bool willDisappear)
 {
     countChange(QStringLiteral("onProfileChanged"));
-    // Looping routines (cycle setting 1) of every view are asked to stop here, with the action
-    // execution (stopMultiThreadControlList of each such cell).
+    // Running multi-actions of every view are asked to stop: their steps belong to the profile
+    // that goes.
+    if (actionCanvasWidget) {
+        for (KXDeviceDisplayWidget *view : actionCanvasWidget->getDeviceWidgetList()) {
+            for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList())
+                cell->stopMultiThreadControlList();
+        }
+    }
 
     const QString name = profileInformation.kxProfileName;
     const QString path = profileInformation.kxProfilePath;

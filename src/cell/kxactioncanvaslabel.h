@@ -39,6 +39,7 @@
 #include <memory>
 
 class CellInputOperations;
+namespace MultiAction { class RunControl; }
 class CellPluginOperations;
 class QAbstractButton;
 class QCheckBox;
@@ -112,14 +113,6 @@ public:
         qreal frameWidth = -1.0;
         qreal cornerRadius = -1.0;
         int keyGap = -1; // pixels between neighbouring cells
-    };
-
-    // Run and stop flags and the threads of the multi-actions started from a cell.
-    struct MultiThreadControl
-    {
-        bool run = false;
-        bool stop = false;
-        QList<QThread *> threads;
     };
 
     // A (hardware code, is-modifier) pair of a key report.
@@ -663,6 +656,156 @@ private:
 
     // ---- Editing by mouse, drag and clipboard (kxactioncanvaslabel_edit.cpp) -----------------
 
+    // ---- Multi-actions (kxactioncanvaslabel_multiaction.cpp) ---------------------------------
+public:
+    // The item array of a container action and its items. Every setter stores the whole action
+    // in the page's manifest; an item index equal to the item count appends, any other index
+    // outside the array changes nothing (the store still runs).
+    QJsonArray getMultiActionData() const;
+    void setMultiActionData(const QJsonArray &items);
+    QJsonObject getMultiActionItemData(int index) const;
+    QJsonObject getMultiActionItemDelaysData(int index) const;
+    void setMultiActionItemDelaysData(const QJsonObject &delays, int index);
+    // The cell action's own settings, never a selected item's.
+    QJsonObject getThisSettings() const;
+
+    // Starts a run of the cell's steps on a thread of its own: -1 all steps (a toggle: its next
+    // one), 0 or more that one step. Steps without an "ActionID" get one first. The run works
+    // on a copy of the steps; the cell stops it and waits for it before it goes.
+    void startPerformMultiAction(int index);
+    // Tells every registered run of the cell to stop after its current step; true when there
+    // was one. clear also forgets them.
+    bool stopMultiThreadControlList();
+    bool clearMultiThreadControlList();
+    // Whether a run of the cell has not ended yet.
+    bool isMultiActionRunning() const;
+
+    // Runs one phase of one built-in step of a run, on the run's thread (the built-in action
+    // executor installs it). It must not wait for the main thread: the cell waits for its runs
+    // when it is destroyed. Without one, built-in steps do nothing.
+    using MultiActionPhase = int; // 0 press, 1 release
+    using MultiActionStepExecutor = std::function<void(KXActionCanvasLabel *cell, const QJsonObject &step,
+                                                       int position, MultiActionPhase phase)>;
+    static void setMultiActionStepExecutor(const MultiActionStepExecutor &executor);
+private:
+    // A plugin step of a run: keyDown and keyUp to the step's plugin, sent from the main thread.
+    void sendMultiActionPluginStep(const QJsonObject &step, bool down);
+    void stopAndJoinMultiActions();
+    QMap<QString, QList<std::shared_ptr<MultiAction::RunControl>>> runControls; // by location
+    QList<QPointer<QThread>> multiActionThreads;
+
+    // ---- Knob execution (kxactioncanvaslabel_knob.cpp) --------------------------------------
+public:
+    // A knob press or turn: releaseReported is true when the device reports the release
+    // itself; actionKind empty runs the cell's own action, else that kind.
+    void performActionKnob(KnobActionType type, bool releaseReported, const QString &actionKind = QString());
+    static bool isMacModifier(long long keyCode);
+    // The press, clockwise or anticlockwise mark over the knob's picture for 400 ms.
+    void sendRotationImage(KnobActionType type);
+    // One turn of the action wheel (finished false) or the end of one wheel animation (true).
+    void playImages(int direction, bool finished);
+    // One step of a carousel: the next item's picture on the device key.
+    void stepCarousel();
+    void tryToStopDisplayLunbo();
+    // The key codes of a hotkey for a knob: set 2 press, 1 turn increasing, 0 turn decreasing.
+    // The hotkey readers install it; without one, knob hotkeys send nothing.
+    using KnobHotkeyKeys = std::function<QList<unsigned short>(KXActionCanvasLabel *cell, int set)>;
+    static void setKnobHotkeyKeys(const KnobHotkeyKeys &keys);
+    // Sends a hardware hotkey's press report to the device (the key-report sender installs it).
+    using HardwareKeyDown = std::function<void(KXActionCanvasLabel *cell, const QList<HardwareKey> &keys)>;
+    static void setHardwareKeyDown(const HardwareKeyDown &send);
+    // Runs one item of an action wheel or trigger as a whole press while the cell has that item
+    // selected (the action dispatch installs it: performAction(true, true, 10, uuid, item)).
+    // Without one the press is requested through sigExecPerformAction.
+    using ItemActionRunner = std::function<void(KXActionCanvasLabel *cell, const QString &uuid, int item)>;
+    static void setItemActionRunner(const ItemActionRunner &runner);
+    // The duration of one wheel step animation (200 ms, 50 ms when turns queue up).
+    static int wheelStepDuration(int pendingTurns);
+public slots:
+    void updateMultiActionThisSendImage();
+private:
+    void knobBrightness(KnobActionType type);
+    void knobHotkey(KnobActionType type, const QString &kind);
+    void knobSuperHotkey(KnobActionType type);
+    void knobMultimedia(KnobActionType type);
+    void knobConsumerUsage(quint8 usage);
+    void knobVolume(KnobActionType type);
+    void knobMicrophone(KnobActionType type);
+    bool takePageSwitchTurn();
+    void knobPageChange(KnobActionType type);
+    void knobProfileRotate(KnobActionType type);
+    void knobMouse(KnobActionType type);
+    void knobOperatingGroup(KnobActionType type, bool releaseReported, const QString &kind);
+    void knobActionWheel(KnobActionType type);
+    void knobActionTrigger(KnobActionType type);
+    void knobPlugin(KnobActionType type, bool releaseReported);
+    void runItemAction(int item);
+    void startWheelStep();
+    int wheelPending = 0;
+    QList<int> wheelDirections;
+    bool pluginDialHeld = false;
+
+    // ---- Plugin events of the cell (kxactioncanvaslabel_pluginevents.cpp) -------------------
+public:
+    // The current settings: the selected item's when one is selected, else the action's own.
+    QJsonObject getSettings() const;
+    bool haveAction() const;
+    bool isSupportGetWebIcon() const;
+    void setPluginFilePath(const QString &path);
+    void willAppear();
+    void titleParametersDidChange();
+    void willAppearMultiActionItems(const QStringList &uuids);
+    void titleParametersDidChangeMultiActionItems(const QStringList &uuids);
+    // The plugin of the cell's action went (removed true) or came back; notify tells plugins.
+    void thePluginHaveBeenRemoved(bool removed, bool notify);
+    void setPropertyInspectorContext(const QString &context);
+    QString getPropertyInspectorContext() const;
+    void propertyInspectorDidDisappear();
+    void propertyInspectorDidAppear();
+    void keyDown();
+    void keyUp();
+    void keyDown(const QPoint &point, bool left);
+    void keyUp(const QPoint &point, bool left);
+    void sendDeviceCoordinates(const QPoint &point, bool left);
+    void keyDownCord();
+    void keyUpCord();
+    void dialDown();
+    void dialUp();
+    void dialRotate(int ticks, bool pressed);
+    void pluginDeleteAction();
+    void sendToPlugin(const QString &payload);
+    void sendToPropertyInspector(const QString &payload);
+    void sendToDevice(const QString &payload);
+    void sendToDevice(const QList<quint8> &payload);
+    // The light-strip frame "SETLB": 128 bytes with at most 118 payload bytes; a longer
+    // payload is refused (false, nothing sent).
+    bool addLampControlCommand_SETLB(const QList<quint8> &payload);
+    static QByteArray lampControlPacket(const QList<quint8> &payload);
+    // The touch point of a key of the screen models (5 columns, 163 pixels apart); false for
+    // other models.
+    static bool screenKeyPoint(const QString &modelKey, int location, QSize keySize, QPoint *point);
+
+    // Per-kind settings of the subject (the selected item's, else the action's own).
+    int getMouseEventActionEventIndex() const;
+    int getMouseEventActionButtonIndex() const;
+    int getMouseRadioButtonIndex() const;
+    int getMouseEventActionXCoordinate() const;
+    int getMouseEventActionYCoordinate() const;
+    int getMouseEventActionDestXCoordinate() const;
+    int getMouseEventActionDestYCoordinate() const;
+    int getMouseEventActionAmountOfWheelMovement() const;
+
+    // ---- Press feedback (kxactioncanvaslabel_press.cpp) --------------------------------------
+public:
+    // Records the pressed state; on a press of the screen-behind-keys models it loads the press
+    // effect the page or the key chose into the press-effect movie, which the device view plays.
+    void onKeyDown(bool pressed);
+    int getMotionGraphModeAllOrKey() const { return motionGraphModeAllOrKey; }
+    // The press-effect file that a press chooses; empty for none. random is one 32-bit value.
+    QString chooseMotionEffectFile(quint32 random) const;
+    // The effect libraries: application data first, then the application's own resources.
+    static QStringList motionEffectLibraries(bool wholeScreen);
+
     // ---- Adding an action (kxactioncanvaslabel_add.cpp) --------------------------------------
 public:
     // Puts a newly chosen action on the cell in one go: the defaults of its kind, its states
@@ -902,12 +1045,8 @@ public:
     QString inspectorFirstText = QStringLiteral("xxx");
     QString inspectorSecondText = QStringLiteral("xxx");
 private:
-    QRecursiveMutex multiThreadMutex;
-    QMap<QString, MultiThreadControl> multiThreadControlList; // keyed by the location in decimal
     QString thisSerialNumber;
-    QThread *multiActionThread = nullptr; // not owned
-    QMutex multiActionMutex;
-    QWaitCondition multiActionWaitCondition;
+    QMutex multiActionMutex; // guards runControls, the stop flags of the cell's running runs
     int multiActionItemIndex = -1;
 public:
     int pendingImageItemIndex = -1;

@@ -92,6 +92,11 @@ public:
                                const QString &controller, const QJsonObject &settings, int column, int row,
                                int state, bool isInMultiAction, const QString &serialNumber,
                                const QPoint &point, bool left);
+    // keyDown or keyUp of one step of a multi-action: the step's own context, settings and
+    // state, marked as inside a multi-action and without a controller.
+    void multiActionStepEvent(const QString &event, const QString &action, const QString &context,
+                              const QString &modelKey, const QJsonObject &settings, int column, int row,
+                              int state, const QString &serialNumber);
     void dialDown(const QString &action, const QString &context, const QString &modelKey,
                   const QString &controller, const QJsonObject &settings, int column, int row,
                   const QString &serialNumber);

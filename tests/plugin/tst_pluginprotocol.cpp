@@ -27,6 +27,22 @@ QString deviceOf(const QString &model, const QString &serial)
     return KXPluginServer::deviceId(model, serial);
 }
 
+
+// What a registering plugin hears first of the canvas's page: each of its actions appears, with
+// its title.
+QJsonObject appears(const QString &context)
+{
+    return PluginProtocolTest::expect({{QStringLiteral("event"), QStringLiteral("willAppear")}, {QStringLiteral("context"), context}},
+                                      false, QStringLiteral("appears ") + context);
+}
+
+QJsonObject titled(const QString &context)
+{
+    return PluginProtocolTest::expect({{QStringLiteral("event"), QStringLiteral("titleParametersDidChange")},
+                                       {QStringLiteral("context"), context}},
+                                      false, QStringLiteral("title of ") + context);
+}
+
 } // namespace
 
 class TestPluginProtocol : public QObject
@@ -89,6 +105,8 @@ private slots:
         KXTest::MessageLog log({QtWarningMsg});
         const PeerRun run = runPeer(stage.server->getServerPort(), script({
             registerPlugin(alpha),
+            appears(QStringLiteral("ctxA")), titled(QStringLiteral("ctxA")),
+            appears(QStringLiteral("ctxS")), titled(QStringLiteral("ctxS")),
             send(command(QStringLiteral("setTitle"), QStringLiteral("ctxA"), {{QStringLiteral("title"), QStringLiteral("Hello")}})),
             send(command(QStringLiteral("setSettings"), QStringLiteral("ctxA"), {{QStringLiteral("volume"), 7}})),
             // Another plugin's action: refused.
@@ -308,6 +326,8 @@ private slots:
             send(command(QStringLiteral("setTitle"), QStringLiteral("ctxA"), {{QStringLiteral("title"), QStringLiteral("Early")}})),
             send(command(QStringLiteral("setSettings"), QStringLiteral("ctxA"), {{QStringLiteral("early"), true}})),
             registerPlugin(alpha),
+            appears(QStringLiteral("ctxA")), titled(QStringLiteral("ctxA")),
+            appears(QStringLiteral("ctxS")), titled(QStringLiteral("ctxS")),
             send(command(QStringLiteral("getSettings"), QStringLiteral("ctxA"))),
             expect({{QStringLiteral("event"), QStringLiteral("didReceiveSettings")},
                     {QStringLiteral("payload"), QJsonObject{{QStringLiteral("settings"), QJsonObject()}}}}),
@@ -329,6 +349,8 @@ private slots:
         const QJsonObject getSettings = command(QStringLiteral("getSettings"), QStringLiteral("ctxA"));
         const PeerRun run = runPeer(stage.server->getServerPort(), script({
             registerPlugin(alpha),
+            appears(QStringLiteral("ctxA")), titled(QStringLiteral("ctxA")),
+            appears(QStringLiteral("ctxS")), titled(QStringLiteral("ctxS")),
             sendText(QStringLiteral("not json{")),
             sendText(QStringLiteral("{\"also\": not json}")),
             sendText(QStringLiteral("[1,2]")),
