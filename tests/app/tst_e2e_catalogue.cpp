@@ -1,0 +1,138 @@
+#include "kxtestenv.h"
+
+#include "apptestsupport.h"
+
+#include "app/kexoradevicerules.h"
+#include "canvas/kxactioncanvaswidget.h"
+#include "catalogue/kxactiontreewidget.h"
+#include "catalogue/kxsearchwidget.h"
+#include "cell/kxactioncanvaslabel.h"
+#include "common/languageutilities.h"
+#include "common/utilities_files.h"
+#include "common/utilities_paths.h"
+#include "common/utilities_settings.h"
+#include "device/kxdevicedisplaywidget.h"
+#include "edition/kxcoreconfiguration.h"
+#include "kxlibrary/kxvirtualdevice.h"
+#include "profile/kxprofilemanager.h"
+
+#include <QTest>
+#include <QTreeWidgetItem>
+
+#include <memory>
+
+namespace {
+
+const QString model = QStringLiteral("Bajem90E");
+const QString serial = QStringLiteral("PG000001");
+const QString mainId = QStringLiteral("PGPG0001-AA11-BB22-CC33-DDDDDD000001.kxProfile");
+
+QString mainPath()
+{
+    return QDir::toNativeSeparators(Utilities::getKexoraProfilePath() + QLatin1Char('/') + mainId);
+}
+
+QTreeWidgetItem *rowOf(KXActionTreeWidget *tree, const QString &uuid)
+{
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        for (int c = 0; c < tree->topLevelItem(i)->childCount(); ++c) {
+            QTreeWidgetItem *row = tree->topLevelItem(i)->child(c);
+            if (row->data(0, KXActionTreeWidget::DataRole).toJsonObject().value("UUID").toString() == uuid)
+                return row;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// The action list in the window: it follows the shown keypad's tabs, and a double-clicked
+// action lands on the first free key of the page, in the profile store too.
+class TestE2eCatalogue : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Kexora> window;
+    std::shared_ptr<KXVirtualDevice> pad;
+
+    KXDeviceDisplayWidget *view() const
+    {
+        return window->actionCanvas()->getDeviceWidget(model, serial).data();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID());
+        LanguageUtilities::instance()->setLanguageString("en");
+    }
+
+    void init()
+    {
+        KXTest::resetUserData();
+        AppTest::resetSeams();
+        KXBundle::setResourcesPathForTesting(QStringLiteral(KX_SOURCE_DIR "/resources/bundle"));
+        KXVirtualDevices::clear();
+        Kexora::testHooks().skipApplicationIconCache = true;
+        QVERIFY(Utilities::copyDirectoryFiles(KXTest::fixture(QStringLiteral("pages")),
+                                              Utilities::getKexoraProfilePath(), true));
+        Utilities::saveCurrentDevice(model);
+        Utilities::saveCurrentSerialNumber(serial);
+        QVERIFY(Utilities::saveDeviceConfig(model, mainId, mainPath(), serial, QString()));
+        pad = KXVirtualDevices::add(model, serial, nullptr, false);
+        QVERIFY(pad);
+        window = std::make_unique<Kexora>();
+    }
+
+    void cleanup()
+    {
+        window.reset();
+        pad.reset();
+        KXVirtualDevices::clear();
+        AppTest::resetSeams();
+    }
+
+    void doubleClickedActionLandsOnTheFirstFreeKey()
+    {
+        window->connectToDevices();
+        QTRY_VERIFY(pad->isOpen());
+        QVERIFY(QMetaObject::invokeMethod(window.get(), "onUsbDeviceChanged",
+                                          Q_ARG(QString, KexoraDeviceRules::displayText(model, serial)),
+                                          Q_ARG(QString, serial)));
+        QVERIFY(view());
+        KXActionTreeWidget *tree = window->actionCatalogue();
+        QVERIFY(tree);
+        QTRY_COMPARE(tree->currentController, QString("Keypad"));
+        QCOMPARE(window->actionSearch()->getCurrentController(), QString("Keypad"));
+
+        QList<KXActionCanvasLabel *> cells = window->actionCanvas()->getCurrentDisplayActionCanvasLabel();
+        KXActionCanvasLabel *firstFree = nullptr;
+        for (KXActionCanvasLabel *cell : cells) {
+            if (cell->getThisActionUUID().isEmpty() && cell->getController() == QLatin1String("Keypad")) {
+                firstFree = cell;
+                break;
+            }
+        }
+        QVERIFY(firstFree);
+        const QString place = QStringLiteral("%1,%2").arg(firstFree->getColumn()).arg(firstFree->getRow());
+
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QTreeWidgetItem *row = rowOf(tree, QStringLiteral("com.brenwick.kexora.system.website"));
+        QVERIFY(row);
+        QVERIFY(!row->isHidden());
+        row->parent()->setExpanded(true);
+        tree->scrollToItem(row);
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(row).center());
+
+        QTRY_COMPARE(firstFree->getThisActionUUID(), QString("com.brenwick.kexora.system.website"));
+        const QJsonObject page = KXProfileManager::instance()->getProfilePages(mainId, mainPath());
+        const QString current = page.value("Current").toString();
+        const QString folder = current == mainId ? mainPath() : mainPath() + "/profiles/" + current;
+        const QJsonObject stored = Utilities::getManifestJsonData(folder).value("Actions").toObject().value(place).toObject();
+        QCOMPARE(stored.value("UUID").toString(), QString("com.brenwick.kexora.system.website"));
+    }
+};
+
+KX_TEST(TestE2eCatalogue)
+#include "tst_e2e_catalogue.moc"
