@@ -136,6 +136,16 @@ void KXActionTreeWidget::finishInstall(InstallJob *job, const QString &unpackedF
     const PluginManifestCheck::CodeChoice code = PluginManifestCheck::chooseCode(manifest);
     if (problem.isEmpty() && !code.refusal.isEmpty())
         problem = code.refusal;
+    // A plugin without a single action to list would be installed for nothing.
+    bool anyListable = false;
+    for (const QJsonValue &value : manifest.value(QLatin1String("Actions")).toArray()) {
+        const QJsonObject action = value.toObject();
+        anyListable = anyListable
+            || (ActionData(action).VisibleInActionsList && !action.value(QLatin1String("Name")).toString().isEmpty()
+                && !action.value(QLatin1String("States")).toArray().isEmpty());
+    }
+    if (problem.isEmpty() && !anyListable)
+        problem = {QStringLiteral("Actions"), QStringLiteral("lists no action")};
     if (!problem.isEmpty()) {
         refuseInstall(job, text("PluginInstallBadManifest", "插件的清单不可用（%1），未安装任何内容。")
                                .arg(problem.field + QLatin1Char(' ') + problem.reason));

@@ -5,6 +5,7 @@
 #include "app/kxbundle.h"
 #include "catalogue/kxactiontreewidget.h"
 #include "catalogue/kxsearchwidget.h"
+#include "common/utilities_account.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
 #include "plugin/kxpluginmanager.h"

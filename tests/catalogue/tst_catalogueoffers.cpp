@@ -15,7 +15,8 @@ namespace {
 
 QString full(const QString &shortType)
 {
-    return shortType.startsWith("com.") ? shortType : "com.brenwick.kexora." + shortType;
+    const bool complete = shortType.startsWith("com.") || shortType.startsWith("org.");
+    return complete ? shortType : "com.brenwick.kexora." + shortType;
 }
 
 } // namespace
@@ -90,8 +91,8 @@ private slots:
             << QStringList{inst + ".keys"} << QStringList{"system.hotkey", "page.next"};
         QTest::newRow("no rotate on the one-knob keypad's knob") << "Kvasal-Mequal71" << "Knob" << ""
             << QStringList{"system.hotkey"} << QStringList{"profile.rotate"};
-        QTest::newRow("youtube not on Nokviv198") << "Nokviv198" << "Keypad" << ""
-            << QStringList{"vmix.shortcut"} << QStringList{"youtube.viewers"};
+        QTest::newRow("no close on Fezud317") << "Fezud317" << "Keypad" << ""
+            << QStringList{"system.hotkey"} << QStringList{"system.close"};
         QTest::newRow("no soundboard or obs on Fujum583") << "Fujum583" << "Keypad" << ""
             << QStringList{"system.hotkey"} << QStringList{"soundboard.playaudio", "obsstudio.record"};
         QTest::newRow("network keypad") << "Kexora[Beprav205]" << "Keypad" << ""

@@ -11,15 +11,15 @@ using namespace CatalogueTest;
 
 namespace {
 
-const QString clock = QStringLiteral("org.example.clock.kxPlugin");
+const QString clockPlugin = QStringLiteral("org.example.clockPlugin.kxPlugin");
 const QString timer = QStringLiteral("org.example.timer.kxPlugin");
 const QString noted = QStringLiteral("org.example.notes.kxPlugin");
 
 // Two plugins in the shared custom category, one with a category of its own.
 void installThree()
 {
-    writeInstalledPlugin(clock, manifest("Clock", "1.0", {action("org.example.clock.a", "Clock A", {"Keypad"}),
-                                                          action("org.example.clock.b", "Clock B", {"Keypad"})},
+    writeInstalledPlugin(clockPlugin, manifest("Clock", "1.0", {action("org.example.clockPlugin.a", "Clock A", {"Keypad"}),
+                                                          action("org.example.clockPlugin.b", "Clock B", {"Keypad"})},
                                          "Clocks"));
     writeInstalledPlugin(timer, manifest("Timer", "1.0", {action("org.example.timer.a", "Timer A", {"Keypad"})}));
     writeInstalledPlugin(noted, manifest("Notes", "1.0", {action("org.example.notes.a", "Notes A", {"Keypad"})}));
@@ -47,15 +47,15 @@ private slots:
         QTreeWidgetItem *custom = tree.findCategory(tree.customCategoryName());
         QVERIFY(custom);
         QCOMPARE(custom->childCount(), 2);
-        QTreeWidgetItem *clocks = findRow(tree, "org.example.clock.a")->parent();
-        QCOMPARE(clocks->data(0, KXActionTreeWidget::PluginFolderRole).toString(), clock);
+        QTreeWidgetItem *clocks = findRow(tree, "org.example.clockPlugin.a")->parent();
+        QCOMPARE(clocks->data(0, KXActionTreeWidget::PluginFolderRole).toString(), clockPlugin);
         QCOMPARE(clocks->childCount(), 2);
         // Without store records an installed plugin is offered on every model.
         QVERIFY(visibleActions(tree).contains("org.example.timer.a"));
         // Listing again (the store or the account announcing it) adds nothing twice.
         QSignalSpy listed(&tree, &KXActionTreeWidget::sigInstallPlugin);
-        tree.requestShowPlugin(clock, root());
-        tree.loadPlugin(clock, root());
+        tree.requestShowPlugin(clockPlugin, root());
+        tree.loadPlugin(clockPlugin, root());
         QCOMPARE(clocks->childCount(), 2);
         QCOMPARE(listed.size(), 1);
     }
@@ -87,9 +87,9 @@ private slots:
         // The last plugin of the shared category takes it along; an own category always goes.
         tree.requestUninstallPlugin(noted, root());
         QVERIFY(!tree.findCategory(tree.customCategoryName()));
-        tree.requestUninstallPlugin(clock, root());
+        tree.requestUninstallPlugin(clockPlugin, root());
         QCOMPARE(tree.topLevelItemCount(), categories - 2);
-        QVERIFY(!findRow(tree, "org.example.clock.b"));
+        QVERIFY(!findRow(tree, "org.example.clockPlugin.b"));
 
         // Names without the plugin suffix and plugins without rows touch nothing.
         KXTest::writeFile(root() + "/stray.kxplugin/manifest.json", "{}");
@@ -107,13 +107,13 @@ private slots:
         KXActionTreeWidget &tree = *catalogue.tree;
         // Rows claiming a root outside the application data: the folder there stays.
         QTemporaryDir elsewhere;
-        KXTest::writeFile(elsewhere.path() + "/" + clock + "/keep.txt", "x");
-        QTreeWidgetItem *row = findRow(tree, "org.example.clock.a");
+        KXTest::writeFile(elsewhere.path() + "/" + clockPlugin + "/keep.txt", "x");
+        QTreeWidgetItem *row = findRow(tree, "org.example.clockPlugin.a");
         row->setData(0, KXActionTreeWidget::PluginsRootRole, elsewhere.path());
-        findRow(tree, "org.example.clock.b")->setData(0, KXActionTreeWidget::PluginsRootRole, elsewhere.path());
-        tree.requestUninstallPlugin(clock, elsewhere.path());
-        QVERIFY(!findRow(tree, "org.example.clock.a"));
-        QVERIFY(QFileInfo::exists(elsewhere.path() + "/" + clock + "/keep.txt"));
+        findRow(tree, "org.example.clockPlugin.b")->setData(0, KXActionTreeWidget::PluginsRootRole, elsewhere.path());
+        tree.requestUninstallPlugin(clockPlugin, elsewhere.path());
+        QVERIFY(!findRow(tree, "org.example.clockPlugin.a"));
+        QVERIFY(QFileInfo::exists(elsewhere.path() + "/" + clockPlugin + "/keep.txt"));
     }
 
     void confirmationAsksAndRemovesTheMarks()
@@ -122,10 +122,10 @@ private slots:
         installThree();
         Catalogue catalogue;
         KXActionTreeWidget &tree = *catalogue.tree;
-        QVERIFY(PluginMarks::isNew(clock, "org.example.clock.a"));
-        QVERIFY(findRow(tree, "org.example.clock.a")->data(0, KXActionTreeWidget::NewMarkRole).toBool());
-        PluginData plugin = PluginData::parsePluginManifest(KXPluginManager::instance()->getThirdPartyPluginData(clock));
-        plugin.PluginName = clock;
+        QVERIFY(PluginMarks::isNew(clockPlugin, "org.example.clockPlugin.a"));
+        QVERIFY(findRow(tree, "org.example.clockPlugin.a")->data(0, KXActionTreeWidget::NewMarkRole).toBool());
+        PluginData plugin = PluginData::parsePluginManifest(KXPluginManager::instance()->getThirdPartyPluginData(clockPlugin));
+        plugin.PluginName = clockPlugin;
         plugin.PluginDirPath = root();
         QSignalSpy confirmed(&tree, &KXActionTreeWidget::sigClickUninstallPlugin);
         {
@@ -136,15 +136,15 @@ private slots:
             QVERIFY(script.asked().first().text.contains("Clock"));
         }
         QCOMPARE(confirmed.size(), 0);
-        QVERIFY(PluginMarks::isNew(clock, "org.example.clock.a"));
+        QVERIFY(PluginMarks::isNew(clockPlugin, "org.example.clockPlugin.a"));
         {
             UiPrompts::Script script;
             script.then(UiPrompts::Answer::press(QMessageBox::Ok));
             tree.displayConfirmationUninstallPluginWindow(plugin);
         }
         QCOMPARE(confirmed.size(), 1);
-        QCOMPARE(confirmed.first(), (QVariantList{clock, root()}));
-        QVERIFY(!PluginMarks::isNew(clock, "org.example.clock.a"));
+        QCOMPARE(confirmed.first(), (QVariantList{clockPlugin, root()}));
+        QVERIFY(!PluginMarks::isNew(clockPlugin, "org.example.clockPlugin.a"));
         QVERIFY(PluginMarks::isNew(timer, "org.example.timer.a"));
     }
 
@@ -154,13 +154,13 @@ private slots:
         installThree();
         {
             Catalogue catalogue;
-            QVERIFY(PluginMarks::isNew(clock, "org.example.clock.b"));
+            QVERIFY(PluginMarks::isNew(clockPlugin, "org.example.clockPlugin.b"));
         }
-        PluginMarks::markSeen(clock, "org.example.clock.b");
+        PluginMarks::markSeen(clockPlugin, "org.example.clockPlugin.b");
         Catalogue again;
         // A seen action stays seen; another one stays new.
-        QVERIFY(!findRow(*again.tree, "org.example.clock.b")->data(0, KXActionTreeWidget::NewMarkRole).toBool());
-        QVERIFY(findRow(*again.tree, "org.example.clock.a")->data(0, KXActionTreeWidget::NewMarkRole).toBool());
+        QVERIFY(!findRow(*again.tree, "org.example.clockPlugin.b")->data(0, KXActionTreeWidget::NewMarkRole).toBool());
+        QVERIFY(findRow(*again.tree, "org.example.clockPlugin.a")->data(0, KXActionTreeWidget::NewMarkRole).toBool());
     }
 
     void menuOnlyForInstalledActions()
@@ -178,7 +178,7 @@ private slots:
         UiPrompts::Script script;
         script.then(UiPrompts::Answer::chooseAt(1)).then(UiPrompts::Answer::press(QMessageBox::Ok));
         QSignalSpy confirmed(&tree, &KXActionTreeWidget::sigClickUninstallPlugin);
-        tree.showRightClickMenu(findRow(tree, "org.example.clock.a"), QPoint());
+        tree.showRightClickMenu(findRow(tree, "org.example.clockPlugin.a"), QPoint());
         QCOMPARE(script.asked().first().kind, UiPrompts::Kind::Menu);
         QCOMPARE(script.asked().first().entries.first(), QString("Clock 1.0"));
         QCOMPARE(confirmed.size(), 1);
@@ -193,20 +193,20 @@ private slots:
         Catalogue catalogue;
         KXActionTreeWidget &tree = *catalogue.tree;
         tree.setCurrentController("Keypad");
-        QVERIFY(visibleActions(tree).contains("org.example.clock.a"));
+        QVERIFY(visibleActions(tree).contains("org.example.clockPlugin.a"));
 
         QSignalSpy removed(&tree, &KXActionTreeWidget::sigUninstallPlugin);
-        records.devices.insert(clock, {"Kvasal-Krezek7"});
-        tree.requestHidePlugin(clock, root());
-        QVERIFY(!visibleActions(tree).contains("org.example.clock.a"));
-        QVERIFY(findRow(tree, "org.example.clock.a")->parent()->isHidden());
-        QCOMPARE(removed.first(), (QVariantList{clock, root(), false}));
-        QVERIFY(QFileInfo::exists(root() + "/" + clock));
+        records.devices.insert(clockPlugin, {"Kvasal-Krezek7"});
+        tree.requestHidePlugin(clockPlugin, root());
+        QVERIFY(!visibleActions(tree).contains("org.example.clockPlugin.a"));
+        QVERIFY(findRow(tree, "org.example.clockPlugin.a")->parent()->isHidden());
+        QCOMPARE(removed.first(), (QVariantList{clockPlugin, root(), false}));
+        QVERIFY(QFileInfo::exists(root() + "/" + clockPlugin));
 
         QSignalSpy listed(&tree, &KXActionTreeWidget::sigInstallPlugin);
-        records.devices.insert(clock, {"Kvasal-Krezek7", "Xustor338V3"});
-        tree.requestShowPlugin(clock, root());
-        QVERIFY(visibleActions(tree).contains("org.example.clock.b"));
+        records.devices.insert(clockPlugin, {"Kvasal-Krezek7", "Xustor338V3"});
+        tree.requestShowPlugin(clockPlugin, root());
+        QVERIFY(visibleActions(tree).contains("org.example.clockPlugin.b"));
         QCOMPARE(listed.size(), 1);
         KXPluginManager::instance()->setStoreRecords(nullptr);
     }
