@@ -70,8 +70,15 @@ private slots:
         QSignalSpy removed(&tree, &KXActionTreeWidget::sigUninstallPlugin);
         QSignalSpy store(&tree, &KXActionTreeWidget::sigUpdateKexoraStoreDownloadedData);
         const int categories = tree.topLevelItemCount();
+        // Both plugins are known to the registry as running.
+        KXPluginManager *manager = KXPluginManager::instance();
+        QVERIFY(!manager->issuePluginUUID(root() + "/" + timer).isEmpty());
+        QVERIFY(!manager->issuePluginUUID(root() + "/" + noted).isEmpty());
+        QVERIFY(!manager->getPluginCode(timer, root()).uuid.isEmpty());
 
         tree.requestUninstallPlugin(timer, root());
+        QVERIFY(manager->getPluginCode(timer, root()).uuid.isEmpty());
+        QVERIFY(!manager->getPluginCode(noted, root()).uuid.isEmpty());
         QVERIFY(!findRow(tree, "org.example.timer.a"));
         QVERIFY(!QFileInfo::exists(root() + "/" + timer));
         QVERIFY(QFileInfo::exists(root() + "/" + noted));
