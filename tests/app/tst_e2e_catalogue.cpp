@@ -8,6 +8,7 @@
 #include "catalogue/kxsearchwidget.h"
 #include "cell/kxactioncanvaslabel.h"
 #include "common/languageutilities.h"
+#include "common/uiprompts.h"
 #include "common/utilities_account.h"
 #include "common/utilities_files.h"
 #include "common/utilities_paths.h"
@@ -18,6 +19,8 @@
 #include "kxlibrary/kxvirtualdevice.h"
 #include "profile/kxprofilemanager.h"
 
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidgetItem>
 
@@ -133,6 +136,43 @@ private slots:
         const QString folder = current == mainId ? mainPath() : mainPath() + "/profiles/" + current;
         const QJsonObject stored = Utilities::getManifestJsonData(folder).value("Actions").toObject().value(place).toObject();
         QCOMPARE(stored.value("UUID").toString(), QString("com.brenwick.kexora.system.website"));
+    }
+
+    // A plugin package handed to the running instance (a second start or an opened file) is
+    // installed once the user agrees, and its action is listed for the shown keypad.
+    void openedPluginPackageIsInstalledAfterAsking()
+    {
+        QTemporaryDir outside;
+        const QString package = outside.path() + "/Clock.kxPlugin";
+        const QByteArray manifest = R"({"Name":"Clock","Version":"1.0","Author":"Tester","CodePath":"index.html",
+            "SDKVersion":2,"Category":"Clocks","Actions":[{"UUID":"org.example.clock.show","Name":"Show time",
+            "Controllers":["Keypad"],"States":[{"Image":"i"}]}]})";
+        QProcess python;
+        python.start("python3", {"-c",
+                                 "import zipfile,sys\n"
+                                 "z=zipfile.ZipFile(sys.argv[1],'w')\n"
+                                 "z.writestr('org.example.clock.kxPlugin/manifest.json',sys.argv[2])\n"
+                                 "z.writestr('org.example.clock.kxPlugin/index.html','<html></html>')\n"
+                                 "z.close()\n",
+                                 package, QString::fromUtf8(manifest)});
+        QVERIFY(python.waitForFinished(30000) && python.exitCode() == 0);
+
+        window->connectToDevices();
+        QTRY_VERIFY(pad->isOpen());
+        QVERIFY(QMetaObject::invokeMethod(window.get(), "onUsbDeviceChanged",
+                                          Q_ARG(QString, KexoraDeviceRules::displayText(model, serial)),
+                                          Q_ARG(QString, serial)));
+        KXActionTreeWidget *tree = window->actionCatalogue();
+        QTRY_COMPARE(tree->currentController, QString("Keypad"));
+
+        UiPrompts::Script script;
+        script.then(UiPrompts::Answer::press(QMessageBox::Yes));
+        window->restoreWindow(package);
+        QTRY_VERIFY_WITH_TIMEOUT(rowOf(tree, "org.example.clock.show"), 20000);
+        QCOMPARE(script.asked().size(), 1);
+        QVERIFY(script.asked().first().text.contains("Clock"));
+        QVERIFY(!rowOf(tree, "org.example.clock.show")->isHidden());
+        QVERIFY(QFileInfo::exists(Utilities::getKexoraPluginsPath() + "/org.example.clock.kxPlugin/manifest.json"));
     }
 };
 
