@@ -5,6 +5,9 @@
 #include "catalogue/kxactiontreewidget.h"
 #include "catalogue/kxsearchwidget.h"
 #include "common/utilities_settings.h"
+#include "device/kxdevicedisplaywidget.h"
+#include "profileui/draggablebutton.h"
+#include "profileui/kxpages.h"
 
 #include <QTimer>
 #include <QVBoxLayout>
@@ -20,6 +23,23 @@ void Kexora::buildCatalogue(QVBoxLayout *column)
     kxSearchWidget->setMinimumHeight(50);
     kxActionTreeWidget = new KXActionTreeWidget(this, kxSearchWidget);
     kxActionTreeWidget->setCanvas(actionCanvasWidget);
+    // A double-clicked action that finds no free key gets a new page right after the shown one.
+    kxActionTreeWidget->setAddPageAfterCurrent([this]() {
+        QPointer<KXDeviceDisplayWidget> view = actionCanvasWidget ? actionCanvasWidget->getCurrentDisplayWidget()
+                                                                  : QPointer<KXDeviceDisplayWidget>();
+        auto *pages = view ? qobject_cast<KXPages *>(view->getPageBar()) : nullptr;
+        if (!pages || !pages->addPageButton)
+            return false;
+        const int count = pages->pageCount;
+        const int current = pages->selectedPageIndex;
+        pages->addPageButton->click();
+        if (pages->pageCount <= count || !pages->lastAddedPageButton)
+            return false;
+        pages->lastAddedPageButton->click();
+        for (int i = pages->pageCount - 2; i >= current; --i)
+            pages->swapA_B(i + 1, i);
+        return true;
+    });
     column->addWidget(kxSearchWidget, 0);
     column->addWidget(kxActionTreeWidget, 1);
 

@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QTreeWidget>
 
+#include <functional>
 #include <memory>
 
 class KXActionCanvasLabel;
@@ -89,6 +90,9 @@ public:
     void showRightClickMenu(QTreeWidgetItem *item, const QPoint &globalPosition);
     // Where double-clicked actions go; the window sets it.
     void setCanvas(KXActionCanvasWidget *canvas);
+    // Adds a page right after the current one of the shown device view and shows it; false when
+    // none was added (ten pages already). Set by the window, which owns the page bars.
+    void setAddPageAfterCurrent(std::function<bool()> addPage) { addPageAfterCurrent = std::move(addPage); }
 
     // The row kind helpers other parts and tests use.
     static bool isPluginFolderName(const QString &name);
@@ -145,6 +149,8 @@ protected:
 
 private:
     struct InstallJob;
+    enum class Placement { Placed, Refused, NoFreeCell };
+    Placement placeOnFreeCell(const ActionData &actionData);
 
     void addBuiltInCategory(const QString &iconFile, const QString &name, const QStringList &models,
                             const QStringList &pluginFolders, QHash<QString, QJsonObject> &manifests,
@@ -178,4 +184,5 @@ private:
     QLabel *searchWarning = nullptr;
     QPointer<KXActionCanvasWidget> canvas;
     QList<InstallJob *> installJobs;
+    std::function<bool()> addPageAfterCurrent;
 };

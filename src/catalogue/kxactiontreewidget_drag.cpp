@@ -126,6 +126,18 @@ void KXActionTreeWidget::AddAction(ActionData actionData)
     if (!mainProfile.isEmpty() && Utilities::getManifestJsonData(mainProfile).contains(QLatin1String("IsKeyBoard")))
         return;
 
+    // The first free fitting cell of the page; when there is none, a new page right after the
+    // current one gets the action.
+    if (placeOnFreeCell(actionData) != Placement::NoFreeCell || !addPageAfterCurrent)
+        return;
+    addPageAfterCurrent();
+    placeOnFreeCell(actionData);
+}
+
+KXActionTreeWidget::Placement KXActionTreeWidget::placeOnFreeCell(const ActionData &actionData)
+{
+    const QList<KXActionCanvasLabel *> cells = canvas ? canvas->getCurrentDisplayActionCanvasLabel()
+                                                      : QList<KXActionCanvasLabel *>();
     const QString uuid = actionData.UUID;
     const bool pageMove = uuid == QLatin1String("com.brenwick.kexora.page.previous")
         || uuid == QLatin1String("com.brenwick.kexora.page.next");
@@ -143,7 +155,7 @@ void KXActionTreeWidget::AddAction(ActionData actionData)
                                    language->getTranslation(
                                        QStringLiteral("Conditions not met; there's only one page, this plugin cannot be added!"),
                                        QStringLiteral("条件不符合，当前只有一页，不能添加此插件！")));
-                return;
+                return Placement::Refused;
             }
         }
         const QString controller = cell->getController();
@@ -152,6 +164,7 @@ void KXActionTreeWidget::AddAction(ActionData actionData)
         if (!fits)
             continue;
         cell->AddAction(actionData);
-        return;
+        return Placement::Placed;
     }
+    return Placement::NoFreeCell;
 }

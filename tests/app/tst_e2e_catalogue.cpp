@@ -138,6 +138,40 @@ private slots:
         QCOMPARE(stored.value("UUID").toString(), QString("com.brenwick.kexora.system.website"));
     }
 
+    // With every key of the page taken, the action goes to a new page right after the shown one.
+    void fullPageGetsANewPageAfterIt()
+    {
+        window->connectToDevices();
+        QTRY_VERIFY(pad->isOpen());
+        QVERIFY(QMetaObject::invokeMethod(window.get(), "onUsbDeviceChanged",
+                                          Q_ARG(QString, KexoraDeviceRules::displayText(model, serial)),
+                                          Q_ARG(QString, serial)));
+        KXActionTreeWidget *tree = window->actionCatalogue();
+        const ActionData website(rowOf(tree, "com.brenwick.kexora.system.website")
+                                     ->data(0, KXActionTreeWidget::DataRole).toJsonObject());
+        int free = 0;
+        for (KXActionCanvasLabel *cell : window->actionCanvas()->getCurrentDisplayActionCanvasLabel())
+            free += cell->getThisActionUUID().isEmpty() && cell->getController() == QLatin1String("Keypad");
+        QVERIFY(free > 0);
+        for (int i = 0; i < free; ++i)
+            tree->AddAction(website);
+        const QStringList before = KXProfileManager::instance()->getProfilePages(mainId, mainPath())
+                                       .value("Pages").toVariant().toStringList();
+        QCOMPARE(before.size(), 3);
+
+        tree->AddAction(website);
+        const QJsonObject pages = KXProfileManager::instance()->getProfilePages(mainId, mainPath());
+        const QStringList after = pages.value("Pages").toVariant().toStringList();
+        QCOMPARE(after.size(), 4);
+        const QString added = after.at(1);
+        QVERIFY(!before.contains(added));
+        QCOMPARE(after.mid(2), before.mid(1));
+        QCOMPARE(pages.value("Current").toString(), added);
+        const QJsonObject actions = Utilities::getManifestJsonData(mainPath() + "/profiles/" + added).value("Actions").toObject();
+        QCOMPARE(actions.size(), 1);
+        QCOMPARE(actions.begin().value().toObject().value("UUID").toString(), QString("com.brenwick.kexora.system.website"));
+    }
+
     // A plugin package handed to the running instance (a second start or an opened file) is
     // installed once the user agrees, and its action is listed for the shown keypad.
     void openedPluginPackageIsInstalledAfterAsking()
