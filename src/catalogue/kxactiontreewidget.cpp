@@ -141,14 +141,14 @@ QStringList KXActionTreeWidget::storeModels(const QString &folderName) const
 
 // ---- Built-in categories -----------------------------------------------------------------------
 
-void KXActionTreeWidget::addBuiltInCategory(const QString &iconFile, const QString &name,
+void KXActionTreeWidget::addBuiltInCategory(const QString &iconResource, const QString &name,
                                             const QStringList &models, const QStringList &pluginFolders,
                                             QHash<QString, QJsonObject> &manifests, const QString &pluginsRoot)
 {
     auto *category = new QTreeWidgetItem(0);
     category->setData(0, Qt::SizeHintRole, QSize(width(), 50));
     category->setData(0, IsCategoryRole, true);
-    category->setData(0, IconRole, QStringLiteral(":/images/CategoryIcon/") + iconFile);
+    category->setData(0, IconRole, iconResource);
     category->setData(0, NameRole, name);
     category->setData(0, DataRole, false);
     category->setData(0, ModelsRole, models);
@@ -186,7 +186,7 @@ void KXActionTreeWidget::loadPrivatePlugins()
     QStringList first = folders({"profile.openchild", "profile.rotate", "page"});
     if (edition != QLatin1String("SKEGROV_DECK"))
         first.append(builtInFolder(QStringLiteral("device.brightness")));
-    addBuiltInCategory(QStringLiteral("kexora.png"),
+    addBuiltInCategory(QStringLiteral(":/images/CategoryIcon/kexora.png"),
                        edition == QLatin1String("ZETOLXostol") ? QStringLiteral("Kexora") : editionCategory,
                        allModels, first, manifests, root);
 
@@ -195,17 +195,17 @@ void KXActionTreeWidget::loadPrivatePlugins()
     systemModels.append(QStringLiteral("Kexora[Nuvram142]"));
     systemModels += mequal71TabModels();
     systemModels += nuvram142Models().mid(1);
-    addBuiltInCategory(QStringLiteral("system.png"), categoryName(QStringLiteral("system.website")), systemModels,
+    addBuiltInCategory(QStringLiteral(":/images/CategoryIcon/system.png"), categoryName(QStringLiteral("system.website")), systemModels,
                        folders({"system.website", "system.hotkey", "system.hotkeySwitch", "system.super.hotkey",
                                 "mouse.event", "system.open", "system.close", "system.text", "system.password"}),
                        manifests, root);
-    addBuiltInCategory(QStringLiteral("soundboard.png"), categoryName(QStringLiteral("soundboard")), keysAndKnobs,
+    addBuiltInCategory(QStringLiteral(":/images/CategoryIcon/soundboard.png"), categoryName(QStringLiteral("soundboard")), keysAndKnobs,
                        folders({"soundboard"}), manifests, root);
-    addBuiltInCategory(QStringLiteral("pluginIcon.png"), categoryName(QStringLiteral("system.monitor")),
+    addBuiltInCategory(QStringLiteral(":/images/CategoryIcon/pluginIcon.png"), categoryName(QStringLiteral("system.monitor")),
                        keysAndKnobs, folders({"system.monitor"}), manifests, root);
-    addBuiltInCategory(QStringLiteral("touchbar.png"), categoryName(QStringLiteral("touchbar")), allModels,
+    addBuiltInCategory(QStringLiteral(":/images/CategoryIcon/touchbar.png"), categoryName(QStringLiteral("touchbar")), allModels,
                        folders({"touchbar"}), manifests, root);
-    addBuiltInCategory(QStringLiteral("multiAction.png"), categoryName(QStringLiteral("multiactions")),
+    addBuiltInCategory(QStringLiteral(":/images/CategoryIcon/multiAction.png"), categoryName(QStringLiteral("multiactions")),
                        without(allModels, {"Kexora[Vikel22D]"}),
                        folders({"multiactions", "system.KnobOperatingGroup"}), manifests, root);
 
@@ -215,13 +215,13 @@ void KXActionTreeWidget::loadPrivatePlugins()
     QStringList obsModels = allModels;
     if (!storeModels(obsFolder).contains(currentDevice()))
         obsModels = without(obsModels, obsCategoryRemovedModels());
-    addBuiltInCategory(QStringLiteral("obsstudio.png"), categoryName(QStringLiteral("obsstudio")), obsModels,
+    addBuiltInCategory(QStringLiteral(":/images/CategoryIcon/obsstudio.png"), categoryName(QStringLiteral("obsstudio")), obsModels,
                        edition == QLatin1String("Krohov") ? QStringList() : QStringList{obsFolder}, manifests, root);
-    addBuiltInCategory(QStringLiteral("network.png"), categoryName(QStringLiteral("network")),
+    addBuiltInCategory(QStringLiteral(":/images/CategoryIcon/network.png"), categoryName(QStringLiteral("network")),
                        {QStringLiteral("Kexora[Beprav205]")}, folders({"network"}), manifests, root);
-    addBuiltInCategory(QStringLiteral("plainText.png"), categoryName(QStringLiteral("plain.text")),
+    addBuiltInCategory(QStringLiteral(":/images/CategoryIcon/plainText.png"), categoryName(QStringLiteral("plain.text")),
                        jubun170Models(), folders({"plain.text"}), manifests, root);
-    addBuiltInCategory(QStringLiteral("plainText.png"), language->getTranslation(QStringLiteral("LED"), QStringLiteral("LED")),
+    addBuiltInCategory(QStringLiteral(":/images/CategoryIcon/plainText.png"), language->getTranslation(QStringLiteral("LED"), QStringLiteral("LED")),
                        allModels, folders({"device.yiflan8proLED+-"}), manifests, root);
 }
 

@@ -38,7 +38,7 @@ public:
     // Data roles of every row (column 0).
     enum Role {
         IsCategoryRole = 256,     // bool: a category row
-        IconRole = 257,           // icon path (":/images/CategoryIcon/..." or inside a plugin folder)
+        IconRole = 257,           // icon path: a compiled-in category picture or a file in the plugin folder
         NameRole = 258,           // display name
         DataRole = 259,           // category: expanded flag; action: its manifest action object
         ManifestRole = 260,       // action: the whole plugin manifest
@@ -152,7 +152,7 @@ private:
     enum class Placement { Placed, Refused, NoFreeCell };
     Placement placeOnFreeCell(const ActionData &actionData);
 
-    void addBuiltInCategory(const QString &iconFile, const QString &name, const QStringList &models,
+    void addBuiltInCategory(const QString &iconResource, const QString &name, const QStringList &models,
                             const QStringList &pluginFolders, QHash<QString, QJsonObject> &manifests,
                             const QString &pluginsRoot);
     QTreeWidgetItem *makeActionRow(const QJsonObject &action, const QJsonObject &manifest,
