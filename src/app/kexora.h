@@ -17,6 +17,9 @@
 #include <functional>
 
 class KXActionCanvasLabel;
+class KXActionTreeWidget;
+class KXSearchWidget;
+class QVBoxLayout;
 class KXActionCanvasWidget;
 class KXActionTouchBarWidget;
 class KXDebugger;
@@ -238,6 +241,21 @@ public:
 
     // Places for the public slots that later work adds: uninstallPlugin, uninstallIconPack,
     // uninstallScenes and onUninstallUpdateKexoraStoreDownloadedData (store content).
+public:
+    // The action list and its search bar in the right column, wired to the canvas
+    // (kexora_catalogue.cpp).
+    void buildCatalogue(QVBoxLayout *column);
+    KXActionTreeWidget *actionCatalogue() const { return kxActionTreeWidget; }
+    KXSearchWidget *actionSearch() const { return kxSearchWidget; }
+    // The catalogue's hidden-action marks of the current device over its default state.
+    bool UpDateActionState(KXActionTreeWidget *tree, KXSearchWidget *search);
+
+public slots:
+    // A plugin the user, the store or a package removes (the catalogue asks first).
+    void uninstallPlugin(const QString &kxPluginName, const QString &kxPluginPath);
+    void loadPlugin(const QString &kxPluginName, const QString &kxPluginPath);
+    void updatePlugin(const QString &kxPluginName, const QString &kxPluginPath);
+
 public slots:
     // Everything that reaches the running instance from outside: a second instance's
     // arguments, files and addresses opened with the application.
@@ -412,6 +430,8 @@ private:
     QPointer<KXProfileConfigurator> kxProfileConfigurator;
     QPointer<QWidget> m_profilePage;
     KXActionCanvasWidget *actionCanvasWidget = nullptr;
+    KXSearchWidget *kxSearchWidget = nullptr;
+    KXActionTreeWidget *kxActionTreeWidget = nullptr;
     QWidget *topBarFiller = nullptr;
     QRecursiveMutex m_enumerationMutex;
     QTemporaryDir m_temporaryDir;

@@ -1,8 +1,11 @@
 #include "app/kexora.h"
 
+#include "catalogue/kxsearchwidget.h"
+
 #include "app/kexoradevicerules.h"
 #include "app/kxdebugger.h"
 #include "canvas/kxactioncanvaswidget.h"
+#include "catalogue/kxsearchwidget.h"
 #include "common/utilities.h"
 #include "device/kxdeviceconnectlistwidget.h"
 #include "device/kxdevicelistwidget.h"
@@ -215,7 +218,8 @@ void Kexora::onUsbDeviceChanged(QString device, QString currentDeviceSerialNumbe
             view->changeDisplayMode(view->getDisplayMode(), 255);
     }
 
-    // The action search follows the device here (onCurrentDeviceChanged).
+    if (kxSearchWidget)
+        kxSearchWidget->onCurrentDeviceChanged(modelKey);
     showActionCanvasWidget();
     if (actionCanvasWidget)
         actionCanvasWidget->stopAudioPlay(QString());
@@ -232,7 +236,8 @@ void Kexora::onUsbDeviceChanged(QString device, QString currentDeviceSerialNumbe
     }
     updateTitleDisplay(current);
     // The settings dialog takes the device here (setCurrentDevice, updateDisplay), and the
-    // catalogue its remembered action states (UpDateActionState).
+    // catalogue its remembered action states.
+    UpDateActionState(kxActionTreeWidget, kxSearchWidget);
     updateDeviceStyle(modelKey);
 }
 

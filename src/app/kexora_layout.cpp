@@ -117,9 +117,8 @@ void Kexora::initWidget()
     if (KXPluginServer *server = KXPluginServer::existingInstance())
         installPluginServices(server);
 
-    // The property inspector KXPropertyInspectorWidget (fixed height 288, minimum width 540),
-    // the action search KXSearchWidget (fixed width 260, minimum height 50) and the action
-    // catalogue KXActionTreeWidget go here with their connections.
+    // The property inspector KXPropertyInspectorWidget (fixed height 288, minimum width 540)
+    // goes here with its connections.
 
     auto *mainRow = new QHBoxLayout;
     auto *middleColumn = new QVBoxLayout;
@@ -128,6 +127,7 @@ void Kexora::initWidget()
     auto *rightColumn = new QVBoxLayout;
     rightColumn->setContentsMargins(1, 0, 1, 0);
     rightColumn->setSpacing(1);
+    buildCatalogue(rightColumn);
 
     if (editionId == QLatin1String("SKEGROV_DECK")) {
         auto *canvasBlock = new QHBoxLayout;
@@ -168,8 +168,6 @@ void Kexora::initWidget()
     for (const QString &modelKey : KXProfileManager::instance()->getManifestProfileNameList().keys())
         trySwitchingToDefaultScene(modelKey);
     updateDeviceStyle(Utilities::getCurrentDevice());
-    // Deferred refreshes of the action search (its current device) and of the catalogue's
-    // remembered action states come with those widgets.
 
     if (!testHooks().skipApplicationIconCache)
         cacheInstalledApplicationIcons();

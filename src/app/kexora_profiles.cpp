@@ -160,13 +160,13 @@ void Kexora::onCreateProfile()
         kxDeviceProfileManageWidget->onAddProfile(information);
     if (kxProfileEditor)
         kxProfileEditor->initProfileListWidget();
-    // The catalogue's action states (UpDateActionState) follow here.
+    UpDateActionState(kxActionTreeWidget, kxSearchWidget);
 }
 
 void Kexora::onSelectProfile(ProfileInformation profileInformation)
 {
     onProfileChanged(profileInformation, true);
-    // The catalogue's action states follow here (UpDateActionState).
+    UpDateActionState(kxActionTreeWidget, kxSearchWidget);
 }
 
 void Kexora::onSelectProfileAndUpdatePage(ProfileInformation profileInformation, int page)

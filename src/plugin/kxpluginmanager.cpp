@@ -324,6 +324,14 @@ QJsonObject KXPluginManager::getPrivatePluginData(const QString &folderName) con
     return privatePlugins.value(folderName);
 }
 
+void KXPluginManager::forgetThirdPartyPlugin(const QString &folderName)
+{
+    for (int i = thirdPartyPlugins.size() - 1; i >= 0; --i) {
+        if (thirdPartyPlugins.at(i).first == folderName)
+            thirdPartyPlugins.removeAt(i);
+    }
+}
+
 QJsonObject KXPluginManager::getThirdPartyPluginData(const QString &folderName) const
 {
     for (const auto &entry : thirdPartyPlugins) {

@@ -66,6 +66,8 @@ public:
     // The manifest listed under a folder name, else an empty object. Loads nothing.
     QJsonObject getPrivatePluginData(const QString &folderName) const;
     QJsonObject getThirdPartyPluginData(const QString &folderName) const;
+    // Takes an installed plugin off the list (removed, or to be read again after an update).
+    void forgetThirdPartyPlugin(const QString &folderName);
 
     // ---- Lookups by action UUID (built-in plugins first) ------------------------------------
     QString findPluginPathByUUID(const QString &actionUUID) const;
