@@ -5,6 +5,8 @@
 #include "common/languageutilities.h"
 #include "common/uiprompts.h"
 #include "common/utilities_apps.h"
+#include "common/utilities_json.h"
+#include "common/utilities_language.h"
 #include "common/utilities_files.h"
 #include "common/utilities_settings.h"
 #include "common/utilities_system.h"

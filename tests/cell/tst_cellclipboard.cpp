@@ -147,7 +147,7 @@ private slots:
         QCOMPARE(records.size(), 3); // the empty cell gives none, the order is kept
         QCOMPARE(records.at(1)->objectName(), QStringLiteral("kxCopyAction"));
 
-        QList<std::unique_ptr<KXActionCanvasLabel>> targets;
+        std::vector<std::unique_ptr<KXActionCanvasLabel>> targets;
         for (int i = 0; i < 3; ++i) {
             auto cell = std::make_unique<KXActionCanvasLabel>(device);
             cell->setLocation(locationOf(i + 1, 1));

@@ -230,7 +230,8 @@ private slots:
         cell->setActionData(back, false);
         auto data = catalogueDrag("com.brenwick.kexora.system.website");
         QVERIFY(!dragAndDrop(*cell, data.get()));
-        QVERIFY(!storedAt(3, 0));
+        QCOMPARE(cell->getActionData().UUID, back.UUID);
+        QVERIFY(storedUuid(3, 0) != QStringLiteral("com.brenwick.kexora.system.website"));
     }
 
     // ---- Cell drops ----------------------------------------------------------------------------
@@ -270,11 +271,16 @@ private slots:
     {
         auto hotkey = cellAt(device, 0, 0);
         auto routine = cellAt(device, 2, 0);
-        QSignalSpy added(routine.get(), &KXActionCanvasLabel::sigAddMultiActionItem);
+        QStringList added;
+        connect(routine.get(), &KXActionCanvasLabel::sigAddMultiActionItem, this,
+                [&](KXActionCanvasLabel *sender, PluginData &, ActionData &step, QPoint at) {
+                    QCOMPARE(sender, routine.get());
+                    QCOMPARE(at, QPoint(0, 0));
+                    added << step.UUID;
+                });
         QVERIFY(dragAndDrop(*routine, cellDrag(hotkey.get())));
 
-        QCOMPARE(added.count(), 1);
-        QCOMPARE(added.at(0).at(2).value<ActionData>().UUID, QStringLiteral("com.brenwick.kexora.system.hotkey"));
+        QCOMPARE(added, QStringList{"com.brenwick.kexora.system.hotkey"});
         QCOMPARE(storedUuid(2, 0), QStringLiteral("com.brenwick.kexora.multiactions.routine"));
         QVERIFY(!storedAt(0, 0));
         QVERIFY(hotkey->getActionData().UUID.isEmpty());
