@@ -3,6 +3,7 @@
 #include "apptestsupport.h"
 
 #include "app/kexoradevicerules.h"
+#include "app/pastewidget.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "cell/kxactioncanvaslabel.h"
 #include "common/languageutilities.h"
@@ -215,6 +216,46 @@ private slots:
         pasted.clear();
         QVERIFY(!window->MultiMyPasteForPrivate(&pasted, keys, &resume, 0, 3));
         QVERIFY(pasted.isEmpty());
+    }
+
+    // On a page without free keys the pasted keys go to a new page right after the current one,
+    // and they are marked there.
+    void keysThatDoNotFitGoToANewPageAfterTheCurrentOne()
+    {
+        QList<KXActionCanvasLabel *> keys = window->actionCanvas()->getCurrentDisplayActionCanvasLabel();
+        ActionData filler = Utilities::QJsonObjectToActionData(storedActions().value("0,0").toObject());
+        for (KXActionCanvasLabel *key : keys) {
+            if (key->getController() == QLatin1String("Keypad") && !key->haveAction()) {
+                ActionData copy = filler;
+                key->AddAction(copy);
+            }
+        }
+        const QJsonArray pagesBefore = KXProfileManager::instance()->getProfilePages(mainId, mainPath()).value("Pages").toArray();
+        QCOMPARE(pagesBefore.size(), 3);
+
+        QList<QMimeData *> *records = window->copyRecordList();
+        ActionData first = filler;
+        first.States = QJsonArray{QJsonObject{{"Title", "First"}}};
+        ActionData second = filler;
+        second.States = QJsonArray{QJsonObject{{"Title", "Second"}}};
+        Kexora::MultiMyCopy(records, first, mainPath());
+        Kexora::MultiMyCopy(records, second, mainPath());
+        window->pasteIntoSelectedKeys();
+
+        const QJsonArray pagesAfter = KXProfileManager::instance()->getProfilePages(mainId, mainPath()).value("Pages").toArray();
+        QCOMPARE(pagesAfter.size(), 4);
+        QCOMPARE(pagesAfter.at(0), pagesBefore.at(0));
+        QVERIFY(!pagesBefore.contains(pagesAfter.at(1))); // the new page follows the current one
+        QCOMPARE(pagesAfter.at(2), pagesBefore.at(1));
+        const QString newPage = pagesAfter.at(1).toString();
+        QCOMPARE(view()->pagePosition().currentProfileName, newPage);
+        const QJsonObject stored = QJsonDocument::fromJson(
+            KXTest::readFile(mainPath() + "/profiles/" + newPage + "/manifest.json")).object().value("Actions").toObject();
+        QStringList titles;
+        for (const QJsonValue &action : stored)
+            titles << action.toObject().value("States").toArray().at(0).toObject().value("Title").toString();
+        QVERIFY2(titles.contains("First") && titles.contains("Second"), qPrintable(titles.join(',')));
+        QVERIFY(window->pasteWidget() && window->pasteWidget()->isPreviewRunning());
     }
 };
 
