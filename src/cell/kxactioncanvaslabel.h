@@ -766,10 +766,16 @@ private:
     // the page and renames the states that use it.
     QJsonArray adoptLegacyImages(QJsonArray states, int column, int row);
     bool pasteFolderAction(ActionData &record, const QString &sourceMainPath, bool secondTry);
+    // Puts a pasted action on the cell with fresh ids, stores it and sends its image.
+    void placePastedAction(ActionData action);
+    // The pages of the cell's main profile: (page id, page folder) in page order.
+    QList<QPair<QString, QString>> mainProfilePages() const;
     void startCarouselIfAny();
-    // Asks a question with a "don't ask again" box; *askNoMore tells whether it was ticked.
+    // Asks a question with a "don't ask again" box; confirming with the box ticked stores false
+    // through storeAskFlag.
     bool askWithAskNoMore(const QString &textKey, const QString &textDefault,
-                          const QString &acceptKey, const QString &acceptDefault, bool *askNoMore);
+                          const QString &acceptKey, const QString &acceptDefault,
+                          void (*storeAskFlag)(bool));
 
     QPoint pressPosition;
 

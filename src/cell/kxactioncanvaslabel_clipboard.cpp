@@ -77,6 +77,20 @@ void KXActionCanvasLabel::keyReleaseEvent(QKeyEvent *event)
 
 // ---- One action through the system clipboard ---------------------------------------------------
 
+void KXActionCanvasLabel::placePastedAction(ActionData action)
+{
+    // Every paste draws new ids, also for the steps, so no two cells share a context.
+    KXProfileManager *store = KXProfileManager::instance();
+    QJsonObject entry = Utilities::getActionDataObject(action);
+    store->renewActionIDs(entry);
+    const QString controllerName = action.Controller;
+    action = Utilities::QJsonObjectToActionData(entry);
+    action.Controller = controllerName;
+    setActionData(action, false);
+    store->onInsertAction(currentProfileName, currentProfilePath, ActionData(actionData));
+    sendThisPixmap();
+}
+
 void KXActionCanvasLabel::myCopy()
 {
     auto *record = new QMimeData;
@@ -205,15 +219,7 @@ void KXActionCanvasLabel::myPaste()
         }
     }
 
-    // Every paste draws new ids, also for the steps, so no two cells share a context.
-    QJsonObject entry = Utilities::getActionDataObject(action);
-    store->renewActionIDs(entry);
-    const QString controllerName = action.Controller;
-    action = Utilities::QJsonObjectToActionData(entry);
-    action.Controller = controllerName;
-    setActionData(action, false);
-    store->onInsertAction(currentProfileName, currentProfilePath, ActionData(actionData));
-    sendThisPixmap();
+    placePastedAction(action);
     if (triggerSlotIndex != -1)
         emit sigActionTrigger(ActionData(actionData));
     emit sigShowActionPropertyInspectorWidget(this);
@@ -368,14 +374,7 @@ bool KXActionCanvasLabel::MultiMyPaste(QMimeData *record, bool showInspector)
         action.States.replace(it.key(), state);
     }
 
-    QJsonObject entry = Utilities::getActionDataObject(action);
-    store->renewActionIDs(entry);
-    const QString controllerName = action.Controller;
-    action = Utilities::QJsonObjectToActionData(entry);
-    action.Controller = controllerName;
-    setActionData(action, false);
-    store->onInsertAction(currentProfileName, currentProfilePath, ActionData(actionData));
-    sendThisPixmap();
+    placePastedAction(action);
 
     if (actionData.UUID == kCarousel && !lunBoTimer)
         startCarouselIfAny();

@@ -16,13 +16,9 @@ const QLatin1String kCarousel("com.brenwick.kexora.multiactions.LunBo");
 
 bool KXActionCanvasLabel::showQueryDeleteActionDialog()
 {
-    bool askNoMore = false;
-    const bool confirmed = askWithAskNoMore(QStringLiteral("SureDeleteOperation"),
-                                            QStringLiteral("确定要删除此操作？"),
-                                            QStringLiteral("Delete"), QStringLiteral("删除"), &askNoMore);
-    if (confirmed && askNoMore)
-        Utilities::setShowQueryDeleteActionDialogFlag(false);
-    return confirmed;
+    return askWithAskNoMore(QStringLiteral("SureDeleteOperation"), QStringLiteral("确定要删除此操作？"),
+                            QStringLiteral("Delete"), QStringLiteral("删除"),
+                            &Utilities::setShowQueryDeleteActionDialogFlag);
 }
 
 void KXActionCanvasLabel::closePropertyInspectorConnection()
@@ -67,15 +63,8 @@ void KXActionCanvasLabel::deleteAction()
     // A knob's page change stands on every page of the profile, so it leaves every page.
     if (actionData.UUID == kPageChange && controller == QLatin1String("Knob")
         && ModelGroups::isPageChangeFanOutModel(getCurrentDeviceUUID())) {
-        const QJsonArray pages = store->getProfilePages(currentMainProfileName, currentMainProfilePath)
-                                     .value(QLatin1String("Pages")).toArray();
-        for (const QJsonValue &page : pages) {
-            const QString pageId = page.toString();
-            const QString pagePath =
-                KXProfileManager::pageFolderPath(currentMainProfileName, currentMainProfilePath, pageId);
-            if (!pagePath.isEmpty())
-                store->onRemoveAction(pageId, pagePath, column, row);
-        }
+        for (const auto &page : mainProfilePages())
+            store->onRemoveAction(page.first, page.second, column, row);
     }
 
     removeCustomImages();

@@ -355,15 +355,24 @@ void KXActionCanvasLabel::tellPluginDeleted()
 void KXActionCanvasLabel::storeOnEveryPage(const ActionData &record)
 {
     KXProfileManager *store = KXProfileManager::instance();
-    const QJsonArray pages = store->getProfilePages(currentMainProfileName, currentMainProfilePath)
+    for (const auto &page : mainProfilePages())
+        store->onInsertAction(page.first, page.second, ActionData(record));
+}
+
+QList<QPair<QString, QString>> KXActionCanvasLabel::mainProfilePages() const
+{
+    QList<QPair<QString, QString>> result;
+    const QJsonArray pages = KXProfileManager::instance()
+                                 ->getProfilePages(currentMainProfileName, currentMainProfilePath)
                                  .value(QLatin1String("Pages")).toArray();
     for (const QJsonValue &page : pages) {
         const QString pageId = page.toString();
         const QString pagePath =
             KXProfileManager::pageFolderPath(currentMainProfileName, currentMainProfilePath, pageId);
         if (!pagePath.isEmpty())
-            store->onInsertAction(pageId, pagePath, ActionData(record));
+            result.append({pageId, pagePath});
     }
+    return result;
 }
 
 KXActionCanvasLabel::DropOutcome KXActionCanvasLabel::dropCatalogueAction(const QMimeData *mimeData)
@@ -474,14 +483,9 @@ void KXActionCanvasLabel::sendPairImages(KXActionCanvasLabel *first, KXActionCan
 void KXActionCanvasLabel::movePageChangeOnEveryPage(KXActionCanvasLabel *holder, KXActionCanvasLabel *other)
 {
     KXProfileManager *store = KXProfileManager::instance();
-    const QJsonArray pages = store->getProfilePages(currentMainProfileName, currentMainProfilePath)
-                                 .value(QLatin1String("Pages")).toArray();
-    for (const QJsonValue &page : pages) {
-        const QString pageId = page.toString();
-        const QString pagePath =
-            KXProfileManager::pageFolderPath(currentMainProfileName, currentMainProfilePath, pageId);
-        if (pagePath.isEmpty())
-            continue;
+    for (const auto &page : mainProfilePages()) {
+        const QString &pageId = page.first;
+        const QString &pagePath = page.second;
         ActionData displaced = store->onGetAction(pageId, pagePath, holder->column, holder->row);
         if (displaced.UUID.isEmpty()) {
             store->onRemoveAction(pageId, pagePath, other->column, other->row);
@@ -686,14 +690,13 @@ KXActionCanvasLabel::DropOutcome KXActionCanvasLabel::dropFile()
 
 bool KXActionCanvasLabel::askWithAskNoMore(const QString &textKey, const QString &textDefault,
                                            const QString &acceptKey, const QString &acceptDefault,
-                                           bool *askNoMore)
+                                           void (*storeAskFlag)(bool))
 {
     LanguageUtilities *language = LanguageUtilities::instance();
     const QString text = language->getTranslation(textKey, textDefault);
     const QString acceptText = language->getTranslation(acceptKey, acceptDefault);
     const QString askNoMoreText = language->getTranslation(QStringLiteral("AskNoMore"), QStringLiteral("不再询问"));
     const QString cancelText = language->getTranslation(QStringLiteral("Cancel"), QStringLiteral("取消"));
-    *askNoMore = false;
 
     // Answered in the user's place: confirming with the box ticked is its own answer.
     if (UiPrompts::responder()) {
@@ -706,7 +709,8 @@ bool KXActionCanvasLabel::askWithAskNoMore(const QString &textKey, const QString
             request, {{int(QMessageBox::Yes), acceptText},
                       {int(QMessageBox::YesToAll), acceptText + QStringLiteral(" (") + askNoMoreText + QLatin1Char(')')},
                       {int(QMessageBox::Cancel), cancelText}});
-        *askNoMore = answer == QMessageBox::YesToAll;
+        if (answer == QMessageBox::YesToAll)
+            storeAskFlag(false);
         return answer == QMessageBox::Yes || answer == QMessageBox::YesToAll;
     }
 
@@ -732,17 +736,14 @@ bool KXActionCanvasLabel::askWithAskNoMore(const QString &textKey, const QString
     QObject::connect(acceptButton, &QPushButton::clicked, &dialog, &QDialog::accept);
     QObject::connect(cancelButton, &QPushButton::clicked, &dialog, &QDialog::reject);
     const bool accepted = dialog.exec() == QDialog::Accepted;
-    *askNoMore = accepted && box->isChecked();
+    if (accepted && box->isChecked())
+        storeAskFlag(false);
     return accepted;
 }
 
 bool KXActionCanvasLabel::showQueryReplaceActionDialog()
 {
-    bool askNoMore = false;
-    const bool confirmed = askWithAskNoMore(QStringLiteral("SureRelpaceOperation"),
-                                            QStringLiteral("确定要替换当前操作？"),
-                                            QStringLiteral("Replace"), QStringLiteral("替换"), &askNoMore);
-    if (confirmed && askNoMore)
-        Utilities::setShowQueryReplaceActionDialogFlag(false);
-    return confirmed;
+    return askWithAskNoMore(QStringLiteral("SureRelpaceOperation"), QStringLiteral("确定要替换当前操作？"),
+                            QStringLiteral("Replace"), QStringLiteral("替换"),
+                            &Utilities::setShowQueryReplaceActionDialogFlag);
 }
