@@ -1,6 +1,8 @@
 #pragma once
 
 #include "canvas/canvaswindowservices.h"
+#include "cell/actiondata.h"
+#include "cell/kxcelledithost.h"
 #include "profile/profiledata.h"
 #include "profile/profileinformation.h"
 
@@ -20,6 +22,8 @@ class KXActionCanvasLabel;
 class KXActionTreeWidget;
 class KXSearchWidget;
 class QVBoxLayout;
+class PasteWidget;
+class QMimeData;
 class KXActionCanvasWidget;
 class KXActionTouchBarWidget;
 class KXDebugger;
@@ -56,7 +60,7 @@ class QWebEngineView;
 // sub-windows and their connections), kexora_wiring.cpp (cells, knobs and touch strips),
 // kexora_quit.cpp (close, quit, restart, shutdown), kexora_window.cpp (window events and the
 // sub-window openers), kexora_plugins.cpp (the plugin server and manager, and their wiring).
-class Kexora : public QWidget, public CanvasWindowServices
+class Kexora : public QWidget, public CanvasWindowServices, public KXCopyRecordHolder
 {
     Q_OBJECT
     Q_MOC_INCLUDE("cell/kxactioncanvaslabel.h")
@@ -239,6 +243,24 @@ public:
     static void installPluginServices(KXPluginServer *server);
     static void uninstallPluginServices();
 
+    // ---- Copy and paste of several keys (kexora_copypaste.cpp) ---------------------------------
+    // The copied keys, for every device view; each copy replaces the whole list.
+    QList<QMimeData *> *copyRecordList() override { return &m_copyRecords; }
+    // Appends a copy record of an action that comes from an action file (no page folder).
+    static void MultiMyCopy(QList<QMimeData *> *records, ActionData action, const QString &profilePath);
+    // Places the records from firstRecord on the free keys of their kind from firstKey on,
+    // collecting the keys that took one; false when the keys ran out (resumeIndex then names the
+    // record that found none).
+    bool MultiMyPasteForPrivate(QList<KXActionCanvasLabel *> *pastedKeys,
+                                const QList<KXActionCanvasLabel *> &keys, int *resumeIndex, int firstKey,
+                                int firstRecord);
+    // Command+C and Command+V on the selected keys of the shown device, and Delete.
+    void copySelectedKeys();
+    void pasteIntoSelectedKeys();
+    void deleteSelectedKeys();
+    // The overlay that marks freshly pasted keys (made with the canvas).
+    PasteWidget *pasteWidget() const { return m_pasteWidget; }
+
     // Places for the public slots that later work adds: uninstallPlugin, uninstallIconPack,
     // uninstallScenes and onUninstallUpdateKexoraStoreDownloadedData (store content).
 public:
@@ -332,6 +354,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     // Sub-windows and their connections.
@@ -464,6 +487,8 @@ private:
     bool m_multiSelect = false;
 
     QHash<QString, int> m_changeCounters;
+    QList<QMimeData *> m_copyRecords;
+    PasteWidget *m_pasteWidget = nullptr;
     // A device that connected while another was current became the profile panel's device;
     // further ones within a few seconds do not take that place from it.
     bool m_panelSelectionPending = false;

@@ -113,6 +113,11 @@ void Kexora::initWidget()
             &KXDeviceProfileManageWidget::onSwitchToPreviousProfile);
     connect(actionCanvasWidget, &KXActionCanvasWidget::sigSwitchToNextProfile, panel,
             &KXDeviceProfileManageWidget::onSwitchToNextProfile);
+    // The panel's transfer mode and its button that stores the profile in the device.
+    connect(panel, &KXDeviceProfileManageWidget::sigShowTransferMode, actionCanvasWidget,
+            &KXActionCanvasWidget::sigShowTransferMode);
+    connect(panel, &KXDeviceProfileManageWidget::sigSaveSettings, actionCanvasWidget,
+            &KXActionCanvasWidget::sendSettingsToDevice);
     installViewServices();
     if (KXPluginServer *server = KXPluginServer::existingInstance())
         installPluginServices(server);

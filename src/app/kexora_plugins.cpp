@@ -9,6 +9,7 @@
 #include "plugin/kxpluginmanager.h"
 #include "plugin/kxpluginserver.h"
 
+#include <QWebSocket>
 #include <QDebug>
 
 // The plugin system inside the window: the server starts before the profile store, the manager
@@ -132,6 +133,27 @@ void Kexora::installPluginServices(KXPluginServer *server)
         if (KXPluginServer *plugins = KXPluginServer::existingInstance())
             plugins->willDisappear(uuid, context, modelKey, settings, column, row, state, isInMultiAction,
                                    controller, serialNumber);
+    };
+    cells.deleteAction = [](const QString &uuid, const QString &context, const QString &modelKey,
+                            const QJsonObject &settings, int column, int row, int state, bool isInMultiAction,
+                            const QString &controller, const QString &serialNumber) {
+        if (KXPluginServer *plugins = KXPluginServer::existingInstance())
+            plugins->deleteAction(uuid, context, modelKey, settings, column, row, state, isInMultiAction,
+                                  controller, serialNumber);
+    };
+    cells.propertyInspectorDidDisappear = [](const QString &uuid, const QString &context,
+                                             const QString &modelKey, const QString &serialNumber) {
+        if (KXPluginServer *plugins = KXPluginServer::existingInstance())
+            plugins->propertyInspectorDidDisappear(uuid, context, modelKey, serialNumber);
+    };
+    // The inspector page of a deleted action loses its connection (normal closure).
+    cells.closeInspectorConnection = [](const QString &context) {
+        KXPluginManager *manager = runningManager();
+        if (!manager || context.isEmpty())
+            return;
+        const PluginCode code = manager->getPluginCode(context);
+        if (code.webSocket)
+            code.webSocket->close(QWebSocketProtocol::CloseCodeNormal, QString());
     };
     KXActionCanvasLabel::setPluginSystem(cells);
 

@@ -182,6 +182,8 @@ void Kexora::onCommitDataRequest()
 Kexora::~Kexora()
 {
     qInfo("~Kexora");
+    qDeleteAll(m_copyRecords);
+    m_copyRecords.clear();
     // No view may outlive the engine context.
     releasePreloadPage();
     if (m_cefContext) {

@@ -101,6 +101,12 @@ KXActionCanvasLabel::KXActionCanvasLabel(KXDevice *device, QWidget *parent)
 
     connect(this, &KXActionCanvasLabel::sigDeleteThisAction, this,
             &KXActionCanvasLabel::requestDeleteAction);
+    // The editing half answers the deletion requests.
+    connect(this, &KXActionCanvasLabel::sigShowQueryDeleteActionDialog, this,
+            [this](bool *confirmed) { *confirmed = showQueryDeleteActionDialog(); },
+            Qt::DirectConnection);
+    connect(this, &KXActionCanvasLabel::sigDeleteAction, this, &KXActionCanvasLabel::deleteAction,
+            Qt::DirectConnection);
     connect(this, &KXActionCanvasLabel::sigTryToStopMotionGraphMovie, this,
             &KXActionCanvasLabel::tryToStopMotionGraphMovie);
     connect(this, &KXActionCanvasLabel::sigTryToStartMotionGraphMovie, this,

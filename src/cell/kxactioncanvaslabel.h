@@ -44,6 +44,11 @@ class CellPluginOperations;
 class QAbstractButton;
 class QCheckBox;
 class QDialog;
+class QDragEnterEvent;
+class QDropEvent;
+class QKeyEvent;
+class QMenu;
+class QMouseEvent;
 class QIODevice;
 class QMimeData;
 class QMovie;
@@ -131,6 +136,18 @@ public:
                            bool isInMultiAction, const QString &controller,
                            const QString &serialNumber)>
             willDisappear;
+        // The plugin learns that the user deleted or replaced its action (same arguments).
+        std::function<void(const QString &uuid, const QString &context, const QString &modelKey,
+                           const QJsonObject &settings, int column, int row, int state,
+                           bool isInMultiAction, const QString &controller,
+                           const QString &serialNumber)>
+            deleteAction;
+        // The plugin learns that the inspector of its action went away.
+        std::function<void(const QString &uuid, const QString &context, const QString &modelKey,
+                           const QString &serialNumber)>
+            propertyInspectorDidDisappear;
+        // Closes (code 1000) the connection of the inspector page registered under a context.
+        std::function<void(const QString &context)> closeInspectorConnection;
     };
     static void setPluginSystem(const PluginSystem &system);
     static const PluginSystem &pluginSystem();
@@ -654,7 +671,107 @@ private:
 
     // ---- Action execution (kxactioncanvaslabel_exec.cpp) -------------------------------------
 
-    // ---- Editing by mouse, drag and clipboard (kxactioncanvaslabel_edit.cpp) -----------------
+    // ---- Editing by mouse, drag and clipboard -------------------------------------------------
+    // kxactioncanvaslabel_drop.cpp      taking drags and drops (catalogue actions, cells, files)
+    // kxactioncanvaslabel_mouse.cpp     press, double click, release, drag out, context menu
+    // kxactioncanvaslabel_clipboard.cpp copy and paste of one action and of several cells
+    // kxactioncanvaslabel_delete.cpp    deleting the action
+public:
+    // A drag entering the cell: whether it may be dropped here. Remembers on the cell what the
+    // drop needs (the drag data, a file path).
+    void dragEnterEventPublic(QDragEnterEvent *event);
+    // A drop handed over by a widget that takes drags for the cell (the touch strip): the
+    // acceptance rules are not applied on that road.
+    void dropEventPublic(QDropEvent *event);
+    // Whether the cell's view shows a keyboard-skin profile (its main profile's manifest has
+    // "IsKeyBoard").
+    bool CheckCurrentMainProfileHasKeyBoardField();
+    // Whether a key-cap skin profile of a keyboard model blocks editing: the model is one of
+    // the keyboards and the view shows a keyboard-skin profile.
+    bool isKeyboardSkinLocked(const QString &modelKey);
+    // Clears the alert and OK marks a plugin put on the cell.
+    void clearThisImgStatus();
+    // Whether the path names a sound file without video.
+    static bool isSoundboardFile(const QString &path);
+    // The percent codes of a dropped file's address that are turned back into characters.
+    static QString decodeDroppedFilePath(const QString &text);
+    // The two questions a drop or a deletion may ask; true when the user confirmed. Ticking
+    // "don't ask again" and confirming turns the question off.
+    bool showQueryReplaceActionDialog();
+    bool showQueryDeleteActionDialog();
+
+    // Copy and paste. The copy record is a QMimeData named "kxCopyAction" whose dynamic
+    // properties carry the action ("kxActionData"), the main profile folder
+    // ("kxActionMainKXProfilePath"), the page folder ("kxCurrentProfilePath", several-cell form)
+    // and the custom image paths ("kxActionCustomImageFilePath", with the state index appended
+    // in the several-cell form).
+    void myCopy();
+    void myPaste();
+    bool havePasteData();
+    void MultiMyCopy(QList<QMimeData *> *records);
+    bool MultiMyPaste(QMimeData *record, bool showInspector);
+    // The context menu, built anew for each right click.
+    QMenu *buildMenu();
+    bool haveAction() const { return !actionData.UUID.isEmpty(); }
+
+public slots:
+    // Deletes the action without asking (the trigger editor and the device view call it).
+    void deleteAction();
+    void copyAction();
+    void pasteAction();
+    void showMenu();
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+
+private:
+    bool judgeDragEntry(const QMimeData *mimeData, QObject *source);
+    bool handleDrop(const QMimeData *mimeData, QObject *source);
+    // How a drop ended: placed (the cell gets its selected look), ended without a change but
+    // accepted (a declined replacement), or refused.
+    enum class DropOutcome { Placed, Declined, Refused };
+    DropOutcome dropCatalogueAction(const QMimeData *mimeData);
+    void dropCell(KXActionCanvasLabel *source);
+    DropOutcome dropFile();
+    // Takes the held action off the cell before another one replaces it.
+    void takeDownForReplacement(bool tellPluginDeleted, bool removeImages);
+    // Takes the action down as a paste replaces it.
+    void retireForPaste();
+    // The plugin's deleteAction event and the inspector's farewell for the cell's action.
+    void tellPluginDeleted();
+    void closePropertyInspectorConnection();
+    // Stores a knob's page change on every page of the cell's main profile.
+    void storeOnEveryPage(const ActionData &record);
+    // The page-change action moved between knobs P (holding it now) and Q on every page.
+    void movePageChangeOnEveryPage(KXActionCanvasLabel *holder, KXActionCanvasLabel *other);
+    // The two cells' images queued to the device in one go.
+    static void sendPairImages(KXActionCanvasLabel *first, KXActionCanvasLabel *second);
+    // A cell left with nothing on it after a swap or a move into a routine.
+    void becomeEmpty();
+    // Copies the per-cell "state0.png" of the cell at (column, row) into the Images folder of
+    // the page and renames the states that use it.
+    QJsonArray adoptLegacyImages(QJsonArray states, int column, int row);
+    bool pasteFolderAction(ActionData &record, const QString &sourceMainPath, bool secondTry);
+    // Puts a pasted action on the cell with fresh ids, stores it and sends its image.
+    void placePastedAction(ActionData action);
+    // The pages of the cell's main profile: (page id, page folder) in page order.
+    QList<QPair<QString, QString>> mainProfilePages() const;
+    void startCarouselIfAny();
+    // Asks a question with a "don't ask again" box; confirming with the box ticked stores false
+    // through storeAskFlag.
+    bool askWithAskNoMore(const QString &textKey, const QString &textDefault,
+                          const QString &acceptKey, const QString &acceptDefault,
+                          void (*storeAskFlag)(bool));
+
+    QPoint pressPosition;
+
 
     // ---- Multi-actions (kxactioncanvaslabel_multiaction.cpp) ---------------------------------
 public:
