@@ -712,7 +712,6 @@ public:
     bool MultiMyPaste(QMimeData *record, bool showInspector);
     // The context menu, built anew for each right click.
     QMenu *buildMenu();
-    bool haveAction() const { return !actionData.UUID.isEmpty(); }
 
 public slots:
     // Deletes the action without asking (the trigger editor and the device view call it).
