@@ -377,6 +377,8 @@ private:
     void setComputerSleepState(bool asleep);
     void tryToExecuteSystemSleepRelatedOperations();
     void tryToExecuteSystemWakeUpRelatedOperations();
+    // The web-page plugins without a connection start again (after wake-up and unlock).
+    void reloadWebPagePlugins();
     void onScreenLocked();
     void onScreenUnlocked();
     void onSystemWillSleep();

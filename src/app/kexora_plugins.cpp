@@ -45,12 +45,13 @@ void Kexora::loadPlugins()
     }
     manager->setSoftwareUUID(KXCoreConfiguration::getSoftwareUUID());
     manager->setSoftwareCategory(KXCoreConfiguration::getCategory());
-    // The first calls load the built-in plugins, then the installed ones; the manager names each
-    // installed folder as the error information while it reads it.
+    // The built-in plugins are listed first, then the installed ones are listed and started,
+    // oldest first; the manager names each installed folder as the error information while it
+    // reads and starts it.
     const int builtIn = int(manager->getPrivatePluginsData().size());
+    manager->startThirdPartyPlugins();
     const int installed = int(manager->getThirdPartyPluginsData().size());
-    qInfo().noquote() << QStringLiteral("Plugins listed: %1 built-in, %2 installed. Plugins are not started "
-                                        "by this version: their actions are known, no plugin process runs.")
+    qInfo().noquote() << QStringLiteral("Plugins listed: %1 built-in, %2 installed and started")
                              .arg(builtIn)
                              .arg(installed);
 }
