@@ -94,12 +94,16 @@ private slots:
         const Result tones = analyse(engine, floatFrames(512, tone(8), tone(40)), format, 512);
         QCOMPARE(loudestBand(tones.last.leftSpectrumData), 2);
         QCOMPARE(loudestBand(tones.last.rightSpectrumData), 10);
-        // However loud, the levels stay within -120 to 0 dB.
-        const Result loud = analyse(engine, floatFrames(512, [](int i) { return i % 2 ? 900.0f : -900.0f; },
-                                                        [](int) { return 1e30f; }), format, 512);
-        for (float level : loud.last.leftSpectrumData + loud.last.rightSpectrumData)
+        // However loud, the levels stay within -120 to 0 dB: loud noise fills every band to the top.
+        quint32 seed = 1;
+        auto noise = [&seed](int) {
+            seed = seed * 1664525u + 1013904223u;
+            return float(int(seed >> 8) % 2001 - 1000);
+        };
+        const Result loud = analyse(engine, floatFrames(512, noise, [](int) { return 0.0f; }), format, 512);
+        QCOMPARE(loud.last.leftSpectrumData, QList<float>(64, 0.0f));
+        for (float level : loud.last.rightSpectrumData)
             QVERIFY(level <= 0.0f && level >= -120.0f);
-        QVERIFY(*std::max_element(loud.last.leftSpectrumData.cbegin(), loud.last.leftSpectrumData.cend()) == 0.0f);
     }
 
     // 16-bit samples read as their float values: the same signal gives the same bands.
@@ -125,9 +129,12 @@ private slots:
     {
         AudioCaptureEngine engine;
         const AudioStreamFormat format;
-        // A NaN leaves the left channel one sample short of a frame; the right one is whole.
-        const Result nan = analyse(engine, floatFrames(512, [](int i) { return i == 3 ? NAN : 0.1f; },
-                                                       [](int) { return 0.1f; }), format, 512);
+        // A NaN leaves the left channel one sample short of a frame; the right one is whole. The
+        // first such buffer is 511 left samples, too few for a result; the second completes one.
+        const QByteArray withNaN = floatFrames(512, [](int i) { return i == 3 ? NAN : 0.1f; }, [](int) { return 0.1f; });
+        QCOMPARE(analyse(engine, withNaN, format, 512).results, 0);
+        const Result nan = analyse(engine, withNaN, format, 512);
+        QCOMPARE(nan.results, 1);
         QCOMPARE(nan.last.leftSpectrumData.size(), 0);
         QCOMPARE(nan.last.rightSpectrumData.size(), 64);
         // Short buffers complete the count but carry no bands; the analyser emits nothing.

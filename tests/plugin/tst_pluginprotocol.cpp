@@ -138,7 +138,8 @@ private slots:
         QCOMPARE(cells.at(1)->getTmpDisplayString(), QString());
         QCOMPARE(cells.at(1)->getActionData().Settings, QJsonObject());
         QCOMPARE(log.lines(QtWarningMsg).filter(QStringLiteral("names an action of another plugin")).size(), 3);
-        QCOMPARE(stage.manager->getPluginCode(alpha).folderName, QStringLiteral("com.example.alpha.kxPlugin"));
+        // The plugin whose connection closed is stopped, to be started again under a new UUID.
+        QTRY_COMPARE(stage.manager->getPluginCode(alpha).folderName, QString());
     }
 
     void eventsReachOnlyARegisteredPlugin()

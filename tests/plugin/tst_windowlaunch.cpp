@@ -17,7 +17,7 @@
 #include <memory>
 
 // The whole road of a launched plugin: installed in the plugins folder, started by the main
-// window, bound to a key of the profile, it answers the key's appearance with a title, and the
+// window, bound to a key of the profile, it answers the keypad's arrival with a title, and the
 // virtual keypad shows the key's new picture.
 
 using namespace PluginProtocolTest;

@@ -1,7 +1,9 @@
 // A plugin for the tests, on the `ws` package: it registers with the arguments it was started
 // with, reports what it received as a log message ("launch-report {...}"), and answers as the
 // behaviour.json of its folder says:
-//   {"kind": "...", "title": "...", "crashAfterRegister": true}
+//   {"kind": "...", "title": "...", "titleContext": "...", "crashAfterRegister": true}
+// It titles each action that appears, and the action named by titleContext as soon as it hears
+// of a connected device.
 // Used as a module by script plugins (require(...)(folder)) and run directly by program
 // plugins, whose working directory is a sub-folder of the plugin.
 'use strict';
@@ -51,6 +53,8 @@ function run(folder) {
         const message = JSON.parse(data.toString());
         if (message.event === 'willAppear')
             send({ event: 'setTitle', context: message.context, payload: { title: behaviour.title ?? 'Launched' } });
+        else if (message.event === 'deviceDidConnect' && behaviour.titleContext)
+            send({ event: 'setTitle', context: behaviour.titleContext, payload: { title: behaviour.title ?? 'Launched' } });
         else if (message.event === 'keyDown')
             send({ event: 'setTitle', context: message.context, payload: { title: 'Pressed' } });
         else if (message.event === 'systemDidWakeUp')
