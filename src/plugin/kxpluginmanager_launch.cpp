@@ -140,8 +140,12 @@ void KXPluginManager::LoadPrivatePlugin(const QString &folderPath)
     Utilities::updateLoadingErrorInfo(QFileInfo(folderPath).absoluteFilePath());
     const QFileInfo folder(folderPath);
     const QJsonObject manifest = readCheckedManifest(folder.absoluteFilePath());
-    if (!manifest.isEmpty() && listPlugin(folderPath))
-        launch(folderPath, folder.fileName(), manifest, LaunchOptions());
+    if (!manifest.isEmpty() && listPlugin(folderPath)) {
+        // Shipped programs come executable; the bundle is not changed.
+        LaunchOptions options;
+        options.fresh = false;
+        launch(folderPath, folder.fileName(), manifest, options);
+    }
     Utilities::updateLoadingState(0);
     Utilities::updateLoadingErrorInfo(QString());
 }

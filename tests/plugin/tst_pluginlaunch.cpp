@@ -193,6 +193,8 @@ private slots:
         QVERIFY(registered.count() >= 1);
         QVERIFY(entriesOf(stage.manager, loaded.first).isEmpty());
         QVERIFY(log.has(QtWarningMsg, QStringLiteral("The plugin 'com.example.launchcrash.kxPlugin' stopped 51 times")));
+        // The crashes are noted as such (the restarts come from the lost connections).
+        QVERIFY(!log.lines(QtCriticalMsg).filter(QStringLiteral("The plugin 'com.example.launchcrash.kxPlugin' crashed: ")).isEmpty());
         QTest::qWait(100);
         QCOMPARE(launched.count(), KXPluginManager::maximumRestarts + 1);
 
@@ -229,6 +231,36 @@ private slots:
         QCOMPARE(launched.count(), starts);
         // A start that failed keeps its entry: nothing restarts it.
         QCOMPARE(entriesOf(stage.manager, QStringLiteral("com.example.ends.kxPlugin")).size(), starts > 1 ? 0 : 1);
+    }
+
+    // A built-in plugin with code names its folder as the start-up stage while it starts, and
+    // clears the stage on every way out.
+    void builtInPluginsMarkTheStartUpStage()
+    {
+        const QString builtIn = fixtures() + QStringLiteral("/builtin/plugins/com.brenwick.kexora.page.kxPlugin");
+        const QString empty = KXTest::homeDir() + QStringLiteral("/com.brenwick.kexora.system.monitor.kxPlugin");
+        QVERIFY(QDir().mkpath(empty));
+        for (const QString &folder : {empty, builtIn}) {
+            Utilities::updateLoadingState(3);
+            Utilities::updateLoadingErrorInfo(QStringLiteral("earlier"));
+            stage.manager->LoadPrivatePlugin(folder);
+            QCOMPARE(Utilities::getLoadingState(), 0);
+            QCOMPARE(Utilities::getLoadingErrorInfo(), QString());
+        }
+        // The node plugin as a built-in one: listed by folder name and started.
+        const QString copy = KXTest::homeDir() + QStringLiteral("/com.brenwick.kexora.system.monitor2.kxPlugin");
+        copyFolder(fixtures() + QStringLiteral("/installed/com.example.launchnode.kxPlugin"), copy);
+        QFile manifest(copy + QStringLiteral("/manifest.json"));
+        QVERIFY(manifest.open(QIODevice::ReadOnly));
+        QJsonObject object = QJsonDocument::fromJson(manifest.readAll()).object();
+        manifest.close();
+        object.insert(QStringLiteral("PrivateAPI"), true);
+        KXTest::writeFile(copy + QStringLiteral("/manifest.json"), QJsonDocument(object).toJson());
+        QSignalSpy registered(stage.server, &KXPluginServer::sigRegisterPlugin);
+        stage.manager->LoadPrivatePlugin(copy);
+        QVERIFY(stage.manager->getPrivatePluginData(QStringLiteral("com.brenwick.kexora.system.monitor2.kxPlugin"))
+                    .value(QStringLiteral("PrivateAPI")).toBool());
+        QTRY_COMPARE_WITH_TIMEOUT(registered.count(), 1, 30000);
     }
 
     // The restart of a plugin whose folder went away stops it and starts nothing; an unknown
