@@ -10,6 +10,7 @@
 #include "plugin/kxpluginserver.h"
 
 #include <QDebug>
+#include <QDir>
 
 // The plugin system inside the window: the server starts before the profile store, the manager
 // loads the plugins in stage 4, the server's commands reach the canvas, and the canvas, its
@@ -54,6 +55,24 @@ void Kexora::loadPlugins()
     qInfo().noquote() << QStringLiteral("Plugins listed: %1 built-in, %2 installed and started")
                              .arg(builtIn)
                              .arg(installed);
+}
+
+void Kexora::loadPlugin(const QString &pluginName, const QString &pluginPath)
+{
+    KXPluginManager *manager = runningManager();
+    if (!manager || pluginName.isEmpty())
+        return;
+    // The catalogue shows the plugin here once it exists (KXActionTreeWidget::requestShowPlugin).
+    manager->loadPlugin(QDir(pluginPath).absoluteFilePath(pluginName));
+}
+
+void Kexora::updatePlugin(const QString &pluginName, const QString &pluginPath)
+{
+    KXPluginManager *manager = runningManager();
+    if (!manager || pluginName.isEmpty())
+        return;
+    // The catalogue refreshes the plugin here once it exists (requestUpdatePlugin).
+    manager->reloadPlugin(QDir(pluginPath).absoluteFilePath(pluginName));
 }
 
 void Kexora::releasePluginServer()

@@ -70,6 +70,9 @@ public:
     // register with. Returns the folder name and the manifest (both empty when the folder has
     // no readable manifest), whether or not the code could be started.
     QPair<QString, QJsonObject> loadPlugin(const QString &folderPath);
+    // An installed plugin that changed on disk: its running instances stop, its listing is
+    // replaced, and it starts again as a fresh plugin.
+    QPair<QString, QJsonObject> reloadPlugin(const QString &folderPath);
     // The same for a built-in plugin that carries code; the start-up stage names the folder
     // while it runs.
     void LoadPrivatePlugin(const QString &folderPath);

@@ -133,6 +133,16 @@ QPair<QString, QJsonObject> KXPluginManager::loadPlugin(const QString &folderPat
     return qMakePair(name, manifest);
 }
 
+QPair<QString, QJsonObject> KXPluginManager::reloadPlugin(const QString &folderPath)
+{
+    const QString name = QFileInfo(folderPath).fileName();
+    while (removePluginCode(name)) {
+    }
+    thirdPartyPlugins.removeIf([&name](const QPair<QString, QJsonObject> &entry) { return entry.first == name; });
+    privatePlugins.remove(name);
+    return loadPlugin(folderPath);
+}
+
 void KXPluginManager::LoadPrivatePlugin(const QString &folderPath)
 {
     // A start that dies here names this plugin to the next one.

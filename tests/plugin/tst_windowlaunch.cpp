@@ -125,6 +125,40 @@ private slots:
                                  10000);
     }
 
+    // A plugin installed while the application runs starts at once; an update replaces the
+    // running one with the new version.
+    void pluginsInstalledOrUpdatedLaterStart()
+    {
+        window = std::make_unique<Kexora>();
+        KXPluginServer *server = KXPluginServer::existingInstance();
+        KXPluginManager *manager = KXPluginManager::existingInstance();
+        QSignalSpy registered(server, &KXPluginServer::sigRegisterPlugin);
+        QSignalSpy printed(server, &KXPluginServer::sigPrintLog);
+        const QString folder = install(QStringLiteral("installed/com.example.launchprogram.kxPlugin"));
+        const QString name = QFileInfo(folder).fileName();
+        const QString root = QFileInfo(folder).absolutePath();
+        QVERIFY(QMetaObject::invokeMethod(window.get(), "loadPlugin", Q_ARG(QString, name), Q_ARG(QString, root)));
+        QCOMPARE(entriesOf(manager, name).size(), 1);
+        const QString first = entriesOf(manager, name).first().uuid;
+        QTRY_VERIFY_WITH_TIMEOUT(registered.count() >= 1 && launchReports(printed).contains(QStringLiteral("program")), 30000);
+        QCOMPARE(launchReports(printed).value(QStringLiteral("program")).value(QStringLiteral("version")).toString(),
+                 QStringLiteral("2.0"));
+
+        // The new version on disk, then the update.
+        const QString manifestPath = folder + QStringLiteral("/manifest.json");
+        QJsonObject manifest = QJsonDocument::fromJson(KXTest::readFile(manifestPath)).object();
+        manifest.insert(QStringLiteral("Version"), QStringLiteral("2.1"));
+        KXTest::writeFile(manifestPath, QJsonDocument(manifest).toJson());
+        printed.clear();
+        QVERIFY(QMetaObject::invokeMethod(window.get(), "updatePlugin", Q_ARG(QString, name), Q_ARG(QString, root)));
+        const QList<PluginCode> running = entriesOf(manager, name);
+        QCOMPARE(running.size(), 1);
+        QVERIFY(running.first().uuid != first);
+        QCOMPARE(manager->getThirdPartyPluginData(name).value(QStringLiteral("Version")).toString(), QStringLiteral("2.1"));
+        QTRY_COMPARE_WITH_TIMEOUT(launchReports(printed).value(QStringLiteral("program")).value(QStringLiteral("version")).toString(),
+                                  QStringLiteral("2.1"), 30000);
+    }
+
     // The window's end stops the plugin's process.
     void theWindowStopsItsPlugins()
     {
