@@ -283,8 +283,12 @@ public slots:
     // arguments, files and addresses opened with the application.
     void restoreWindow(QString arguments);
 
-    // Account object relays (loadPlugin, updatePlugin, loadIconPack, updateIconPack) come with
-    // the account, the action catalogue and the icon library.
+    // A plugin was installed or updated (downloaded, imported): its folder name and the folder it
+    // lies in. The plugin is listed and started; an update stops the running one and starts the
+    // new one. The action catalogue shows it once it exists. The account relays of icon packs
+    // (loadIconPack, updateIconPack) come with the icon library.
+    void loadPlugin(const QString &pluginName, const QString &pluginPath);
+    void updatePlugin(const QString &pluginName, const QString &pluginPath);
 
     // Device connection. The enumeration and the hand-over to the canvas come with the device
     // connection work; while the screen is locked the connect operations do nothing.
@@ -418,6 +422,8 @@ private:
     void setComputerSleepState(bool asleep);
     void tryToExecuteSystemSleepRelatedOperations();
     void tryToExecuteSystemWakeUpRelatedOperations();
+    // The web-page plugins without a connection start again (after wake-up and unlock).
+    void reloadWebPagePlugins();
     void onScreenLocked();
     void onScreenUnlocked();
     void onSystemWillSleep();

@@ -11,6 +11,7 @@
 
 #include <QWebSocket>
 #include <QDebug>
+#include <QDir>
 
 // The plugin system inside the window: the server starts before the profile store, the manager
 // loads the plugins in stage 4, the server's commands reach the canvas, and the canvas, its
@@ -46,14 +47,33 @@ void Kexora::loadPlugins()
     }
     manager->setSoftwareUUID(KXCoreConfiguration::getSoftwareUUID());
     manager->setSoftwareCategory(KXCoreConfiguration::getCategory());
-    // The first calls load the built-in plugins, then the installed ones; the manager names each
-    // installed folder as the error information while it reads it.
+    // The built-in plugins are listed first, then the installed ones are listed and started,
+    // oldest first; the manager names each installed folder as the error information while it
+    // reads and starts it.
     const int builtIn = int(manager->getPrivatePluginsData().size());
+    manager->startThirdPartyPlugins();
     const int installed = int(manager->getThirdPartyPluginsData().size());
-    qInfo().noquote() << QStringLiteral("Plugins listed: %1 built-in, %2 installed. Plugins are not started "
-                                        "by this version: their actions are known, no plugin process runs.")
+    qInfo().noquote() << QStringLiteral("Plugins listed: %1 built-in, %2 installed and started")
                              .arg(builtIn)
                              .arg(installed);
+}
+
+void Kexora::loadPlugin(const QString &pluginName, const QString &pluginPath)
+{
+    KXPluginManager *manager = runningManager();
+    if (!manager || pluginName.isEmpty())
+        return;
+    // The catalogue shows the plugin here once it exists (KXActionTreeWidget::requestShowPlugin).
+    manager->loadPlugin(QDir(pluginPath).absoluteFilePath(pluginName));
+}
+
+void Kexora::updatePlugin(const QString &pluginName, const QString &pluginPath)
+{
+    KXPluginManager *manager = runningManager();
+    if (!manager || pluginName.isEmpty())
+        return;
+    // The catalogue refreshes the plugin here once it exists (requestUpdatePlugin).
+    manager->reloadPlugin(QDir(pluginPath).absoluteFilePath(pluginName));
 }
 
 void Kexora::releasePluginServer()

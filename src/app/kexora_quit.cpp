@@ -8,6 +8,7 @@
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "edition/kxcoreconfiguration.h"
+#include "plugin/monitorpluginprogresstool.h"
 #include "kxlibrary/monitordisplayfrontapplicationtool.h"
 #include "profile/kxprofilemanager.h"
 #include "system/kxapplicationvisibility.h"
@@ -196,8 +197,9 @@ Kexora::~Kexora()
     // The device library's input-simulation event source is released here
     // (UtilitiesMac::tryToReleaseHidEventSource).
     // The monitors: MonitorApplicationsTool (with its own work), the front-application monitor,
-    // MonitorPluginProgressTool (with the plugin system).
+    // and the plugin monitor, whose thread ends before the registry it reads goes.
     MonitorDisplayFrontApplicationTool::release();
+    MonitorPluginProgressTool::release();
 
     // Released here, in this order, by their own work: the upload-progress dialog (KXUploadDialog::setSoftwareRelease(true), then deleted); the
     // icon library, the store window and the settings dialog.
@@ -213,7 +215,6 @@ Kexora::~Kexora()
     uninstallViewServices();
     // Services, in this order: the plugin server and manager, the profile store; then Hook
     // (true), HotkeyKeyValueHandler and KXWebsocketServer (device library) with their own work.
-    // The plugin process monitor stops before the manager, with the plugin launching.
     releasePluginServer();
     releasePluginManager();
     uninstallPluginServices();

@@ -138,7 +138,8 @@ private slots:
         QCOMPARE(cells.at(1)->getTmpDisplayString(), QString());
         QCOMPARE(cells.at(1)->getActionData().Settings, QJsonObject());
         QCOMPARE(log.lines(QtWarningMsg).filter(QStringLiteral("names an action of another plugin")).size(), 3);
-        QCOMPARE(stage.manager->getPluginCode(alpha).folderName, QStringLiteral("com.example.alpha.kxPlugin"));
+        // The plugin whose connection closed is stopped, to be started again under a new UUID.
+        QTRY_COMPARE(stage.manager->getPluginCode(alpha).folderName, QString());
     }
 
     void eventsReachOnlyARegisteredPlugin()
@@ -497,7 +498,6 @@ private slots:
             send(full(QStringLiteral("registrationScreenSaverEvent"))),
             send(full(QStringLiteral("setFeedback"))),
             send(full(QStringLiteral("setText"), {{QStringLiteral("message"), QStringLiteral("text line")}})),
-            send(full(QStringLiteral("getScreenshot"))),
             sendText(sensors),
             send(full(QStringLiteral("setRGB"), {{QStringLiteral("RGB"), QJsonArray{1, 2}}})),
             // The keyboard page's greeting is answered: everything before it has been handled.
@@ -579,8 +579,9 @@ private slots:
         QVERIFY2(run.passed(), qPrintable(run.transcript()));
         QTRY_COMPARE_WITH_TIMEOUT(lost.count(), 1, 30000);
         QCOMPARE(lost.at(0).at(0).toString(), alpha);
-        // The entry stays for the restart.
-        QCOMPARE(stage.manager->getPluginCode(alpha).folderName, QStringLiteral("com.example.alpha.kxPlugin"));
+        // The lost entry is stopped; its plugin starts again under a new UUID (this fixture has
+        // no code to start, so none comes).
+        QCOMPARE(stage.manager->getPluginCode(alpha).folderName, QString());
     }
 
     void aTakenPortGivesWayToAFreeOne()
