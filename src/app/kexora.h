@@ -283,13 +283,6 @@ public slots:
     // arguments, files and addresses opened with the application.
     void restoreWindow(QString arguments);
 
-    // A plugin was installed or updated (downloaded, imported): its folder name and the folder it
-    // lies in. The plugin is listed and started; an update stops the running one and starts the
-    // new one. The action catalogue shows it once it exists. The account relays of icon packs
-    // (loadIconPack, updateIconPack) come with the icon library.
-    void loadPlugin(const QString &pluginName, const QString &pluginPath);
-    void updatePlugin(const QString &pluginName, const QString &pluginPath);
-
     // Device connection. The enumeration and the hand-over to the canvas come with the device
     // connection work; while the screen is locked the connect operations do nothing.
     virtual void connectToDevices();

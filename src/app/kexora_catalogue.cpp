@@ -6,9 +6,11 @@
 #include "catalogue/kxsearchwidget.h"
 #include "common/utilities_settings.h"
 #include "device/kxdevicedisplaywidget.h"
+#include "plugin/kxpluginmanager.h"
 #include "profileui/draggablebutton.h"
 #include "profileui/kxpages.h"
 
+#include <QDir>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -86,14 +88,26 @@ void Kexora::uninstallPlugin(const QString &kxPluginName, const QString &kxPlugi
         kxActionTreeWidget->requestUninstallPlugin(kxPluginName, kxPluginPath);
 }
 
+// The action list lists the plugin and has the manager start it; without the list (an edition
+// without one) the manager starts it alone.
 void Kexora::loadPlugin(const QString &kxPluginName, const QString &kxPluginPath)
 {
-    if (kxActionTreeWidget)
+    if (kxActionTreeWidget) {
         kxActionTreeWidget->requestShowPlugin(kxPluginName, kxPluginPath);
+        return;
+    }
+    if (KXPluginManager *manager = KXPluginManager::isInstancePointerRelease() ? nullptr : KXPluginManager::existingInstance();
+        manager && !kxPluginName.isEmpty())
+        manager->loadPlugin(QDir(kxPluginPath).absoluteFilePath(kxPluginName));
 }
 
 void Kexora::updatePlugin(const QString &kxPluginName, const QString &kxPluginPath)
 {
-    if (kxActionTreeWidget)
+    if (kxActionTreeWidget) {
         kxActionTreeWidget->requestUpdatePlugin(kxPluginName, kxPluginPath);
+        return;
+    }
+    if (KXPluginManager *manager = KXPluginManager::isInstancePointerRelease() ? nullptr : KXPluginManager::existingInstance();
+        manager && !kxPluginName.isEmpty())
+        manager->reloadPlugin(QDir(kxPluginPath).absoluteFilePath(kxPluginName));
 }

@@ -58,24 +58,6 @@ void Kexora::loadPlugins()
                              .arg(installed);
 }
 
-void Kexora::loadPlugin(const QString &pluginName, const QString &pluginPath)
-{
-    KXPluginManager *manager = runningManager();
-    if (!manager || pluginName.isEmpty())
-        return;
-    // The catalogue shows the plugin here once it exists (KXActionTreeWidget::requestShowPlugin).
-    manager->loadPlugin(QDir(pluginPath).absoluteFilePath(pluginName));
-}
-
-void Kexora::updatePlugin(const QString &pluginName, const QString &pluginPath)
-{
-    KXPluginManager *manager = runningManager();
-    if (!manager || pluginName.isEmpty())
-        return;
-    // The catalogue refreshes the plugin here once it exists (requestUpdatePlugin).
-    manager->reloadPlugin(QDir(pluginPath).absoluteFilePath(pluginName));
-}
-
 void Kexora::releasePluginServer()
 {
     // The canvas holds the server by pointer: it lets go first. The cells and views look the

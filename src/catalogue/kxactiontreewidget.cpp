@@ -264,11 +264,10 @@ bool KXActionTreeWidget::loadPrivatePluginActions(QTreeWidgetItem *categoryItem,
     const QString edition = KXCoreConfiguration::getSoftwareUUID();
     const QString translationFile =
         Utilities::getTranslatedFilePath(edition, QDir::toNativeSeparators(pluginsFolder + QLatin1Char('/') + pluginFolderName));
-    // The monitor's actions have no meaning without the monitor itself. Plugins are not started
-    // by this version: listing is what there is to do.
+    // The monitor's actions have no meaning without the monitor itself: it is started here.
     if (pluginFolderName == builtInFolder(QStringLiteral("system.monitor"))) {
         if (KXPluginManager *manager = KXPluginManager::instance())
-            manager->loadPlugin(pluginsFolder + QLatin1Char('/') + pluginFolderName);
+            manager->LoadPrivatePlugin(pluginsFolder + QLatin1Char('/') + pluginFolderName);
     }
 
     static const QStringList neverListed = {QStringLiteral("com.brenwick.kexora.quicktool.mail"),

@@ -175,8 +175,8 @@ void KXActionTreeWidget::loadPlugin(const QString &kxPluginName, const QString &
     KXPluginManager *manager = KXPluginManager::instance();
     if (!manager)
         return;
-    manager->forgetThirdPartyPlugin(kxPluginName);
-    if (!manager->loadPlugin(folder))
+    // A copy of the plugin that still runs is stopped before the folder is read and started.
+    if (manager->reloadPlugin(folder).first.isEmpty())
         return;
     const QJsonObject manifest = manager->getThirdPartyPluginData(kxPluginName);
     if (loadThirdPartyPluginActions(manifest, kxPluginPath, kxPluginName)) {
@@ -353,10 +353,9 @@ void KXActionTreeWidget::requestUpdatePlugin(const QString &kxPluginName, const 
     KXPluginManager *manager = KXPluginManager::instance();
     if (!manager)
         return;
-    // The manager reads the updated folder afresh.
+    // The manager stops the old code, reads the updated folder afresh and starts it again.
     const QString folder = QDir::toNativeSeparators(kxPluginPath + QLatin1Char('/') + kxPluginName);
-    manager->forgetThirdPartyPlugin(kxPluginName);
-    manager->loadPlugin(folder);
+    manager->reloadPlugin(folder);
     const QJsonObject manifest = manager->getThirdPartyPluginData(kxPluginName);
     const QJsonArray actions = manifest.value(QLatin1String("Actions")).toArray();
     bool anyListable = false;

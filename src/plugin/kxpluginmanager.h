@@ -95,6 +95,8 @@ public:
     static int restartDelayMs(int restartCount);
     // Test seam: the first delay and the longest one (milliseconds). Not for the product.
     static void setRestartDelayForTesting(int firstMs, int longestMs);
+    // Test seam: plugins are listed but none is started (tests of listing and installing).
+    static void setLaunchingEnabledForTesting(bool enabled);
     // The command-line arguments a plugin is started with, and the call a web-page plugin
     // runs after each load, its text arguments written as script string literals.
     static QStringList registrationArguments(quint16 port, const QString &uuid, const QString &info);

@@ -29,6 +29,7 @@ namespace {
 
 int firstRestartDelayMs = 1000;
 int longestRestartDelayMs = 60000;
+bool launchingEnabled = true;
 
 // Longest line of plugin output kept in the log.
 constexpr int kMaximumLogLine = 4000;
@@ -85,6 +86,11 @@ int KXPluginManager::restartDelayMs(int restartCount)
     for (int i = 0; i < restartCount && delay < longestRestartDelayMs; ++i)
         delay *= 2;
     return int(std::min<qint64>(delay, longestRestartDelayMs));
+}
+
+void KXPluginManager::setLaunchingEnabledForTesting(bool enabled)
+{
+    launchingEnabled = enabled;
 }
 
 void KXPluginManager::setRestartDelayForTesting(int firstMs, int longestMs)
@@ -178,7 +184,7 @@ void KXPluginManager::startThirdPartyPlugins()
 QString KXPluginManager::launch(const QString &folderPath, const QString &folderName, const QJsonObject &manifest,
                                 const LaunchOptions &options)
 {
-    if (isReleasing)
+    if (isReleasing || !launchingEnabled)
         return QString();
     const QString folder = QFileInfo(folderPath).absoluteFilePath();
     const PluginManifestCheck::CodeChoice choice = PluginManifestCheck::chooseCode(manifest, folder);

@@ -17,6 +17,7 @@
 #include "devicemodel/utilities_profileselection.h"
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/kxvirtualdevice.h"
+#include "plugin/kxpluginmanager.h"
 #include "profile/kxprofilemanager.h"
 
 #include <QProcess>
@@ -68,9 +69,13 @@ class TestE2eCatalogue : public QObject
 private slots:
     void initTestCase()
     {
+        // The fixture plugins are only listed here; starting their pages is tested with the plugins.
+        KXPluginManager::setLaunchingEnabledForTesting(false);
         LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID());
         LanguageUtilities::instance()->setLanguageString("en");
     }
+
+    void cleanupTestCase() { KXPluginManager::setLaunchingEnabledForTesting(true); }
 
     void init()
     {

@@ -47,6 +47,11 @@ class TestCatalogueInstall : public QObject
 {
     Q_OBJECT
 private slots:
+    // Installing lists the plugin and starts it; these tests look at the listing only, so the
+    // fixture plugins' pages are never opened.
+    void initTestCase() { KXPluginManager::setLaunchingEnabledForTesting(false); }
+    void cleanupTestCase() { KXPluginManager::setLaunchingEnabledForTesting(true); }
+
     void packageNames_data()
     {
         QTest::addColumn<QString>("name");
