@@ -73,6 +73,21 @@ for name, strokes in DRAWINGS.items():
 
 render(os.path.join(ROOT, "menu_icon_24.png"), 24, (200, 200, 200),
        [((0.2, 0.3), (0.8, 0.3)), ((0.2, 0.5), (0.8, 0.5)), ((0.2, 0.7), (0.8, 0.7))], 0.09)
+
+
+def star(cx, cy, outer, inner):
+    """A closed five-pointed star outline, first point at the top."""
+    import math
+    points = []
+    for i in range(11):
+        radius = outer if i % 2 == 0 else inner
+        angle = math.pi * i / 5 - math.pi / 2
+        points.append((cx + radius * math.cos(angle), cy + radius * math.sin(angle)))
+    return poly(*points)
+
+
+# The default-profile mark beside a profile's bound applications.
+render(os.path.join(ROOT, "default.png"), 28, (255, 190, 60), star(0.5, 0.54, 0.42, 0.18), 0.09)
 render(os.path.join(ROOT, "Yiflan8pro", "Keyboard.png"), 32, (230, 230, 230),
        poly((0.1, 0.3), (0.9, 0.3), (0.9, 0.72), (0.1, 0.72), (0.1, 0.3))
        + [((x, 0.43), (x + 0.04, 0.43)) for x in (0.2, 0.35, 0.5, 0.65, 0.78)]

@@ -54,8 +54,52 @@ bool QtSQLite::executeInTransaction(const QByteArray &dbPath, const QList<Statem
     return run(dbPath, statements, true, nullptr, nullptr);
 }
 
+QtSQLite::SQLStmt *QtSQLite::getSQLStmt(const QByteArray &dbPath, const QByteArray &sql,
+                                        const QVariantList &bindValues)
+{
+    auto *stmt = new SQLStmt;
+    if (!run(dbPath, {Statement{sql, bindValues}}, false, nullptr, nullptr, stmt)) {
+        delete stmt;
+        return nullptr;
+    }
+    return stmt;
+}
+
+QJsonObject QtSQLite::stmtToJson(const SQLStmt *stmt)
+{
+    QJsonObject row;
+    if (!stmt || stmt->rows.isEmpty())
+        return row;
+    const QVariantList &values = stmt->rows.last();
+    for (int i = 0; i < stmt->columns.size() && i < values.size(); ++i) {
+        const QVariant &value = values.at(i);
+        if (value.isNull())
+            continue;
+        switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+            row.insert(stmt->columns.at(i), value.toLongLong());
+            break;
+        case QMetaType::Double:
+            row.insert(stmt->columns.at(i), value.toDouble());
+            break;
+        default:
+            row.insert(stmt->columns.at(i), value.toString());
+            break;
+        }
+    }
+    return row;
+}
+
+void QtSQLite::releaseSQLStmt(SQLStmt *stmt)
+{
+    delete stmt;
+}
+
 bool QtSQLite::run(const QByteArray &dbPath, const QList<Statement> &statements, bool transaction,
-                   QStringList *columns, QStringList *values)
+                   QStringList *columns, QStringList *values, SQLStmt *typed)
 {
     m_rowsAffected = -1;
     m_lastError.clear();
@@ -103,9 +147,20 @@ bool QtSQLite::run(const QByteArray &dbPath, const QList<Statement> &statements,
                     ok = false;
                     break;
                 }
-                if (values && query.isSelect()) {
+                if ((values || typed) && query.isSelect()) {
+                    if (typed) {
+                        const QSqlRecord record = query.record();
+                        for (int i = 0; i < record.count(); ++i)
+                            typed->columns.append(record.fieldName(i));
+                    }
                     while (query.next()) {
                         const QSqlRecord record = query.record();
+                        if (typed) {
+                            QVariantList row;
+                            for (int i = 0; i < record.count(); ++i)
+                                row.append(query.value(i));
+                            typed->rows.append(row);
+                        }
                         for (int i = 0; i < record.count(); ++i) {
                             readColumns.append(record.fieldName(i));
                             const QVariant cell = query.value(i);

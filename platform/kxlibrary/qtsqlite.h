@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -38,6 +39,19 @@ public:
     bool executeSqlCmdByCallback(const QByteArray &dbPath, const QByteArray &sql,
                                  const QVariantList &bindValues = {});
 
+    // A query's result read whole: the column names and every row's values with their SQLite
+    // types (INTEGER as a number, TEXT as text, NULL as a null value).
+    struct SQLStmt {
+        QStringList columns;
+        QList<QVariantList> rows;
+    };
+    // Runs the query; null when it fails. Hand the result back with releaseSQLStmt.
+    SQLStmt *getSQLStmt(const QByteArray &dbPath, const QByteArray &sql, const QVariantList &bindValues = {});
+    // The newest (last) row as an object keyed by column name; numbers stay numbers. Empty when
+    // there is no row.
+    static QJsonObject stmtToJson(const SQLStmt *stmt);
+    static void releaseSQLStmt(SQLStmt *stmt);
+
     // Runs the statements in order inside one transaction: all take effect or none does.
     bool executeInTransaction(const QByteArray &dbPath, const QList<Statement> &statements);
 
@@ -51,7 +65,7 @@ public:
 
 private:
     bool run(const QByteArray &dbPath, const QList<Statement> &statements, bool transaction,
-             QStringList *columns, QStringList *values);
+             QStringList *columns, QStringList *values, SQLStmt *typed = nullptr);
 
     int m_rowsAffected = -1;
     QString m_lastError;

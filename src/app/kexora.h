@@ -1,6 +1,8 @@
 #pragma once
 
 #include "canvas/canvaswindowservices.h"
+#include "profile/actiondata.h"
+#include "cell/kxcelledithost.h"
 #include "profile/profiledata.h"
 #include "kxlibrary/profileinformation.h"
 
@@ -17,6 +19,11 @@
 #include <functional>
 
 class KXActionCanvasLabel;
+class KXActionTreeWidget;
+class KXSearchWidget;
+class QVBoxLayout;
+class PasteWidget;
+class QMimeData;
 class KXActionCanvasWidget;
 class KXActionTouchBarWidget;
 class KXDebugger;
@@ -26,6 +33,7 @@ class KXUser;
 class KXDevice;
 class KXDeviceConnectListWidget;
 class KXDeviceProfileManageWidget;
+class OBSPropertyInspector;
 class KXProfileEditor;
 class KXProfileConfigurator;
 class KXLightKnoLabel;
@@ -52,7 +60,7 @@ class QWebEngineView;
 // sub-windows and their connections), kexora_wiring.cpp (cells, knobs and touch strips),
 // kexora_quit.cpp (close, quit, restart, shutdown), kexora_window.cpp (window events and the
 // sub-window openers), kexora_plugins.cpp (the plugin server and manager, and their wiring).
-class Kexora : public QWidget, public CanvasWindowServices
+class Kexora : public QWidget, public CanvasWindowServices, public KXCopyRecordHolder
 {
     Q_OBJECT
     Q_MOC_INCLUDE("cell/kxactioncanvaslabel.h")
@@ -184,6 +192,8 @@ public:
     KXActionCanvasWidget *actionCanvas() const { return actionCanvasWidget; }
     KXDeviceConnectListWidget *deviceConnectList() const { return kxDeviceConnectListWidget; }
     KXDeviceProfileManageWidget *profilePanel() const { return kxDeviceProfileManageWidget; }
+    // The keeper of the one OBS Studio connection.
+    OBSPropertyInspector *obsInspector() const { return m_obsInspector; }
     // The profile editor and the configurator of the selected profile beside it, in one window
     // made on first use (the profile page).
     KXProfileEditor *profileEditor();
@@ -231,6 +241,39 @@ public:
     // back before the server goes.
     static void installPluginServices(KXPluginServer *server);
     static void uninstallPluginServices();
+
+    // ---- Copy and paste of several keys (kexora_copypaste.cpp) ---------------------------------
+    // The copied keys, for every device view; each copy replaces the whole list.
+    QList<QMimeData *> *copyRecordList() override { return &m_copyRecords; }
+    // Appends a copy record of an action that comes from an action file (no page folder).
+    static void MultiMyCopy(QList<QMimeData *> *records, ActionData action, const QString &profilePath);
+    // Places the records from firstRecord on the free keys of their kind from firstKey on,
+    // collecting the keys that took one; false when the keys ran out (resumeIndex then names the
+    // record that found none).
+    bool MultiMyPasteForPrivate(QList<KXActionCanvasLabel *> *pastedKeys,
+                                const QList<KXActionCanvasLabel *> &keys, int *resumeIndex, int firstKey,
+                                int firstRecord);
+    // Command+C and Command+V on the selected keys of the shown device, and Delete.
+    void copySelectedKeys();
+    void pasteIntoSelectedKeys();
+    void deleteSelectedKeys();
+    // The overlay that marks freshly pasted keys (made with the canvas).
+    PasteWidget *pasteWidget() const { return m_pasteWidget; }
+
+public:
+    // The action list and its search bar in the right column, wired to the canvas
+    // (kexora_catalogue.cpp).
+    void buildCatalogue(QVBoxLayout *column);
+    KXActionTreeWidget *actionCatalogue() const { return kxActionTreeWidget; }
+    KXSearchWidget *actionSearch() const { return kxSearchWidget; }
+    // The catalogue's hidden-action marks of the current device over its default state.
+    bool UpDateActionState(KXActionTreeWidget *tree, KXSearchWidget *search);
+
+public slots:
+    // A plugin the user, the store or a package removes (the catalogue asks first).
+    void uninstallPlugin(const QString &kxPluginName, const QString &kxPluginPath);
+    void loadPlugin(const QString &kxPluginName, const QString &kxPluginPath);
+    void updatePlugin(const QString &kxPluginName, const QString &kxPluginPath);
 
 public slots:
     // Everything that reaches the running instance from outside: a second instance's
@@ -302,6 +345,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     // Sub-windows and their connections.
@@ -315,6 +359,7 @@ private:
     // The account object and its download panel (constructor), their connections to the
     // sub-windows (initWidget) and the account events of outside requests.
     void createAccount();
+    QWidget *createStreaming();
     void wireAccount();
     bool handleAccountRequest(const QString &arguments);
     static void cacheInstalledApplicationIcons();
@@ -364,6 +409,8 @@ private:
     void setComputerSleepState(bool asleep);
     void tryToExecuteSystemSleepRelatedOperations();
     void tryToExecuteSystemWakeUpRelatedOperations();
+    // The web-page plugins without a connection start again (after wake-up and unlock).
+    void reloadWebPagePlugins();
     void onScreenLocked();
     void onScreenUnlocked();
     void onSystemWillSleep();
@@ -394,10 +441,13 @@ private:
     KXDebugger *kxDebugger = nullptr;
     KXDeviceConnectListWidget *kxDeviceConnectListWidget = nullptr;
     KXDeviceProfileManageWidget *kxDeviceProfileManageWidget = nullptr;
+    OBSPropertyInspector *m_obsInspector = nullptr;
     QPointer<KXProfileEditor> kxProfileEditor;
     QPointer<KXProfileConfigurator> kxProfileConfigurator;
     QPointer<QWidget> m_profilePage;
     KXActionCanvasWidget *actionCanvasWidget = nullptr;
+    KXSearchWidget *kxSearchWidget = nullptr;
+    KXActionTreeWidget *kxActionTreeWidget = nullptr;
     QWidget *topBarFiller = nullptr;
     QRecursiveMutex m_enumerationMutex;
     QTemporaryDir m_temporaryDir;
@@ -429,6 +479,8 @@ private:
     bool m_multiSelect = false;
 
     QHash<QString, int> m_changeCounters;
+    QList<QMimeData *> m_copyRecords;
+    PasteWidget *m_pasteWidget = nullptr;
     // A device that connected while another was current became the profile panel's device;
     // further ones within a few seconds do not take that place from it.
     bool m_panelSelectionPending = false;

@@ -1,8 +1,11 @@
 #include "app/kexora.h"
 
+#include "catalogue/kxsearchwidget.h"
+
 #include "app/kexoradevicerules.h"
 #include "app/kxdebugger.h"
 #include "canvas/kxactioncanvaswidget.h"
+#include "catalogue/kxsearchwidget.h"
 #include "common/utilities.h"
 #include "device/kxdeviceconnectlistwidget.h"
 #include "device/kxdevicelistwidget.h"
@@ -214,6 +217,8 @@ void Kexora::onUsbDeviceChanged(QString device, QString currentDeviceSerialNumbe
             view->changeDisplayMode(view->getDisplayMode(), 255);
     }
 
+    if (kxSearchWidget)
+        kxSearchWidget->onCurrentDeviceChanged(modelKey);
     showActionCanvasWidget();
     if (actionCanvasWidget)
         actionCanvasWidget->stopAudioPlay(QString());
@@ -228,6 +233,9 @@ void Kexora::onUsbDeviceChanged(QString device, QString currentDeviceSerialNumbe
             current = view->getCurrentDevice().data();
     }
     updateTitleDisplay(current);
+    // The settings dialog takes the device here (setCurrentDevice, updateDisplay), and the
+    // catalogue its remembered action states.
+    UpDateActionState(kxActionTreeWidget, kxSearchWidget);
     updateDeviceStyle(modelKey);
 }
 

@@ -88,6 +88,7 @@ void Kexora::initWidget()
     leftColumn->setContentsMargins(0, 0, 1, 0);
     leftColumn->setSpacing(1);
     leftColumn->addWidget(kxDeviceProfileManageWidget, 1);
+    leftColumn->addWidget(createStreaming(), 0);
 
     // The multi-action editor KXMultiActionConfigWidget (Expanding both ways, hidden) goes here.
 
@@ -110,6 +111,11 @@ void Kexora::initWidget()
             &KXDeviceProfileManageWidget::onSwitchToPreviousProfile);
     connect(actionCanvasWidget, &KXActionCanvasWidget::sigSwitchToNextProfile, panel,
             &KXDeviceProfileManageWidget::onSwitchToNextProfile);
+    // The panel's transfer mode and its button that stores the profile in the device.
+    connect(panel, &KXDeviceProfileManageWidget::sigShowTransferMode, actionCanvasWidget,
+            &KXActionCanvasWidget::sigShowTransferMode);
+    connect(panel, &KXDeviceProfileManageWidget::sigSaveSettings, actionCanvasWidget,
+            &KXActionCanvasWidget::sendSettingsToDevice);
     installViewServices();
     if (KXPluginServer *server = KXPluginServer::existingInstance())
         installPluginServices(server);
@@ -121,6 +127,7 @@ void Kexora::initWidget()
     auto *rightColumn = new QVBoxLayout;
     rightColumn->setContentsMargins(1, 0, 1, 0);
     rightColumn->setSpacing(1);
+    buildCatalogue(rightColumn);
 
     if (editionId == QLatin1String("SKEGROV_DECK")) {
         auto *canvasBlock = new QHBoxLayout;

@@ -9,7 +9,9 @@
 #include "plugin/kxpluginmanager.h"
 #include "plugin/kxpluginserver.h"
 
+#include <QWebSocket>
 #include <QDebug>
+#include <QDir>
 
 // The plugin system inside the window: the server starts before the profile store, the manager
 // loads the plugins in stage 4, the server's commands reach the canvas, and the canvas, its
@@ -45,12 +47,13 @@ void Kexora::loadPlugins()
     }
     manager->setSoftwareUUID(KXCoreConfiguration::getSoftwareUUID());
     manager->setSoftwareCategory(KXCoreConfiguration::getCategory());
-    // The first calls load the built-in plugins, then the installed ones; the manager names each
-    // installed folder as the error information while it reads it.
+    // The built-in plugins are listed first, then the installed ones are listed and started,
+    // oldest first; the manager names each installed folder as the error information while it
+    // reads and starts it.
     const int builtIn = int(manager->getPrivatePluginsData().size());
+    manager->startThirdPartyPlugins();
     const int installed = int(manager->getThirdPartyPluginsData().size());
-    qInfo().noquote() << QStringLiteral("Plugins listed: %1 built-in, %2 installed. Plugins are not started "
-                                        "by this version: their actions are known, no plugin process runs.")
+    qInfo().noquote() << QStringLiteral("Plugins listed: %1 built-in, %2 installed and started")
                              .arg(builtIn)
                              .arg(installed);
 }
@@ -132,6 +135,27 @@ void Kexora::installPluginServices(KXPluginServer *server)
         if (KXPluginServer *plugins = KXPluginServer::existingInstance())
             plugins->willDisappear(uuid, context, modelKey, settings, column, row, state, isInMultiAction,
                                    controller, serialNumber);
+    };
+    cells.deleteAction = [](const QString &uuid, const QString &context, const QString &modelKey,
+                            const QJsonObject &settings, int column, int row, int state, bool isInMultiAction,
+                            const QString &controller, const QString &serialNumber) {
+        if (KXPluginServer *plugins = KXPluginServer::existingInstance())
+            plugins->deleteAction(uuid, context, modelKey, settings, column, row, state, isInMultiAction,
+                                  controller, serialNumber);
+    };
+    cells.propertyInspectorDidDisappear = [](const QString &uuid, const QString &context,
+                                             const QString &modelKey, const QString &serialNumber) {
+        if (KXPluginServer *plugins = KXPluginServer::existingInstance())
+            plugins->propertyInspectorDidDisappear(uuid, context, modelKey, serialNumber);
+    };
+    // The inspector page of a deleted action loses its connection (normal closure).
+    cells.closeInspectorConnection = [](const QString &context) {
+        KXPluginManager *manager = runningManager();
+        if (!manager || context.isEmpty())
+            return;
+        const PluginCode code = manager->getPluginCode(context);
+        if (code.webSocket)
+            code.webSocket->close(QWebSocketProtocol::CloseCodeNormal, QString());
     };
     KXActionCanvasLabel::setPluginSystem(cells);
 

@@ -70,6 +70,14 @@ void Kexora::onProfileChanged(ProfileInformation profileInformation, int page, b
 void Kexora::profileChanged(ProfileInformation profileInformation, int page, bool pageForm, bool willDisappear)
 {
     countChange(QStringLiteral("onProfileChanged"));
+    // Running multi-actions of every view are asked to stop: their steps belong to the profile
+    // that goes.
+    if (actionCanvasWidget) {
+        for (KXDeviceDisplayWidget *view : actionCanvasWidget->getDeviceWidgetList()) {
+            for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList())
+                cell->stopMultiThreadControlList();
+        }
+    }
 
     const QString name = profileInformation.kxProfileName;
     const QString path = profileInformation.kxProfilePath;
@@ -151,11 +159,13 @@ void Kexora::onCreateProfile()
         kxDeviceProfileManageWidget->onAddProfile(information);
     if (kxProfileEditor)
         kxProfileEditor->initProfileListWidget();
+    UpDateActionState(kxActionTreeWidget, kxSearchWidget);
 }
 
 void Kexora::onSelectProfile(ProfileInformation profileInformation)
 {
     onProfileChanged(profileInformation, true);
+    UpDateActionState(kxActionTreeWidget, kxSearchWidget);
 }
 
 void Kexora::onSelectProfileAndUpdatePage(ProfileInformation profileInformation, int page)

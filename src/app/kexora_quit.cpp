@@ -8,6 +8,7 @@
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "edition/kxcoreconfiguration.h"
+#include "plugin/monitorpluginprogresstool.h"
 #include "kxlibrary/monitordisplayfrontapplicationtool.h"
 #include "profile/kxprofilemanager.h"
 #include "system/kxapplicationvisibility.h"
@@ -182,6 +183,8 @@ void Kexora::onCommitDataRequest()
 Kexora::~Kexora()
 {
     qInfo("~Kexora");
+    qDeleteAll(m_copyRecords);
+    m_copyRecords.clear();
     // No view may outlive the engine context.
     releasePreloadPage();
     if (m_cefContext) {
@@ -192,6 +195,7 @@ Kexora::~Kexora()
     unsubscribeSystemEvents();
 
     MonitorDisplayFrontApplicationTool::release();
+    MonitorPluginProgressTool::release();
 
     stopBackupWorker();
 
@@ -204,7 +208,6 @@ Kexora::~Kexora()
     uninstallViewServices();
     // Services, in this order: the plugin server and manager, the profile store; then Hook
     // (true), HotkeyKeyValueHandler and KXWebsocketServer (device library) with their own work.
-    // The plugin process monitor stops before the manager, with the plugin launching.
     releasePluginServer();
     releasePluginManager();
     uninstallPluginServices();

@@ -3,6 +3,7 @@
 #include "devicemodel/utilities_supporteddevices.h"
 #include "kxlibrary/kxdevicemonitor.h"
 #include "kxlibrary/kxhidapitransport.h"
+#include "plugin/kxpluginmanager.h"
 #include "plugin/kxpluginserver.h"
 #include "system/kxsystemeventsource.h"
 
@@ -127,9 +128,18 @@ void Kexora::tryToExecuteSystemWakeUpRelatedOperations()
         // A locked screen reconnects after its unlock instead.
         if (isScreenLock())
             return;
+        reloadWebPagePlugins();
         connectToDevices();
     });
     timer->start();
+}
+
+void Kexora::reloadWebPagePlugins()
+{
+    if (KXPluginManager::isInstancePointerRelease())
+        return;
+    if (KXPluginManager *manager = KXPluginManager::existingInstance())
+        manager->reloadJSPlugins(true);
 }
 
 void Kexora::onScreenLocked()
@@ -146,6 +156,7 @@ void Kexora::onScreenUnlocked()
     qInfo() << "解锁屏幕";
     setScreenLockState(false);
     QTimer::singleShot(timing().unlockReconnect, this, [this] {
+        reloadWebPagePlugins();
         connectToDevices();
     });
 }
@@ -155,6 +166,11 @@ void Kexora::onSystemWillSleep()
     qInfo() << "电脑进入睡眠状态";
     if (KXPluginServer *server = KXPluginServer::existingInstance())
         server->setIsSleeping(true);
+    // The web-page plugins let go of their connections; they come back after the wake-up.
+    if (!KXPluginManager::isInstancePointerRelease()) {
+        if (KXPluginManager *manager = KXPluginManager::existingInstance())
+            manager->closeJsPlugins();
+    }
     setComputerSleepState(true);
     tryToExecuteSystemSleepRelatedOperations();
     disconnectFromDevices(false);

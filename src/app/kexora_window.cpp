@@ -2,6 +2,8 @@
 
 #include "app/kxdebugger.h"
 #include "kxlibrary/monitordisplayfrontapplicationtool.h"
+#include "plugin/kxpluginmanager.h"
+#include "plugin/monitorpluginprogresstool.h"
 #include "kxlibrary/profileinformation.h"
 #include "profile/kxprofilemanager.h"
 #include "profileui/kxdeviceprofilemanagewidget.h"
@@ -58,6 +60,24 @@ void Kexora::showEvent(QShowEvent *event)
     if (!m_firstShowDone) {
         m_firstShowDone = true;
         saveGeometryNow();
+        // The plugin monitor's restart requests go to the manager; the monitor starts a little
+        // after the window. The launched-application monitor with its signal to the plugin
+        // server (applicationDidLaunch, applicationDidTerminate) starts here by its own work.
+        MonitorPluginProgressTool *pluginMonitor = MonitorPluginProgressTool::instance();
+        connect(pluginMonitor, &MonitorPluginProgressTool::sigPluginProgressNeedToRestart, this,
+                [](const QString &uuid) {
+                    if (KXPluginManager::isInstancePointerRelease())
+                        return;
+                    if (KXPluginManager *manager = KXPluginManager::existingInstance())
+                        manager->restartPlugin(uuid);
+                });
+        QTimer::singleShot(timing().pluginMonitor, Qt::CoarseTimer, this, [] {
+            if (KXPluginManager::isInstancePointerRelease())
+                return;
+            if (KXPluginManager *manager = KXPluginManager::existingInstance())
+                manager->changeReststartPluginProgressLoadedState();
+            MonitorPluginProgressTool::instance()->startThread();
+        });
         MonitorDisplayFrontApplicationTool *front = MonitorDisplayFrontApplicationTool::instance();
         connect(front, &MonitorDisplayFrontApplicationTool::sigTargetApplicationDisplayFront, this,
                 &Kexora::onTargetApplicationDisplayFront);

@@ -7,6 +7,7 @@
 #include "device/kxlightknolabel.h"
 #include "profileui/kxpages.h"
 
+#include <QGuiApplication>
 #include <QDropEvent>
 #include <QMetaMethod>
 #include <QMetaObject>
@@ -168,6 +169,13 @@ void Kexora::installViewServices()
     view.createPageBar = [](KXDeviceDisplayWidget *deviceView) -> PageBar * { return new KXPages(deviceView); };
     KXDeviceDisplayWidget::setServices(view);
 
+    // Clicking keys with Control held selects several of them.
+    KXDeviceDisplayWidget::AnimationServices animations = KXDeviceDisplayWidget::animationServices();
+    animations.commandKeyHeld = [] {
+        return QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
+    };
+    KXDeviceDisplayWidget::setAnimationServices(animations);
+
     // Touches of a full screen and the report prefixes of the web pages belong to the canvas.
     const QPointer<KXActionCanvasWidget> canvas = actionCanvasWidget;
     KXDeviceDisplayWidget::ReportServices reports = KXDeviceDisplayWidget::reportServices();
@@ -201,6 +209,9 @@ void Kexora::uninstallViewServices()
     KXDeviceDisplayWidget::Services view = KXDeviceDisplayWidget::services();
     view.createPageBar = nullptr;
     KXDeviceDisplayWidget::setServices(view);
+    KXDeviceDisplayWidget::AnimationServices animations = KXDeviceDisplayWidget::animationServices();
+    animations.commandKeyHeld = nullptr;
+    KXDeviceDisplayWidget::setAnimationServices(animations);
     KXDeviceDisplayWidget::ReportServices reports = KXDeviceDisplayWidget::reportServices();
     reports.fullScreenKeyDown = nullptr;
     reports.webCommands = nullptr;

@@ -321,8 +321,11 @@ void KXActionCanvasWidget::onUsbDeviceDisconnected(QPointer<KXDevice> tmpDevice)
 {
     QPointer<KXDeviceDisplayWidget> view = getDeviceWidget(tmpDevice);
     if (view) {
-        for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList())
+        for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
             cell->tryToStopMotionGraphMovie();
+            // Steps of a keypad that left do not go on.
+            cell->stopMultiThreadControlList();
+        }
     }
     // Web pages must not reach a keyboard that left: the next ready keyboard serves them.
     if (tmpDevice && keyboardWebDevice == tmpDevice) {

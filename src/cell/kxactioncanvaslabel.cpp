@@ -101,6 +101,12 @@ KXActionCanvasLabel::KXActionCanvasLabel(KXDevice *device, QWidget *parent)
 
     connect(this, &KXActionCanvasLabel::sigDeleteThisAction, this,
             &KXActionCanvasLabel::requestDeleteAction);
+    // The editing half answers the deletion requests.
+    connect(this, &KXActionCanvasLabel::sigShowQueryDeleteActionDialog, this,
+            [this](bool *confirmed) { *confirmed = showQueryDeleteActionDialog(); },
+            Qt::DirectConnection);
+    connect(this, &KXActionCanvasLabel::sigDeleteAction, this, &KXActionCanvasLabel::deleteAction,
+            Qt::DirectConnection);
     connect(this, &KXActionCanvasLabel::sigTryToStopMotionGraphMovie, this,
             &KXActionCanvasLabel::tryToStopMotionGraphMovie);
     connect(this, &KXActionCanvasLabel::sigTryToStartMotionGraphMovie, this,
@@ -117,6 +123,23 @@ KXActionCanvasLabel::KXActionCanvasLabel(KXDevice *device, QWidget *parent)
 
     // Queued: sigExecPerformAction to performAction and sigWillAppear to willAppear, both of the
     // execution half, so that any thread can ask the cell to run or announce its action.
+    connect(this, &KXActionCanvasLabel::sigWillAppear, this, &KXActionCanvasLabel::willAppear,
+            Qt::QueuedConnection);
+    // The plugin events and the multi-action control of the execution half.
+    connect(this, &KXActionCanvasLabel::sigWillAppearNow, this, &KXActionCanvasLabel::willAppear,
+            Qt::DirectConnection);
+    connect(this, &KXActionCanvasLabel::sigTitleParametersDidChange, this,
+            &KXActionCanvasLabel::titleParametersDidChange, Qt::DirectConnection);
+    connect(this, &KXActionCanvasLabel::sigWillAppearMultiActionItems, this,
+            &KXActionCanvasLabel::willAppearMultiActionItems, Qt::DirectConnection);
+    connect(this, &KXActionCanvasLabel::sigTitleParametersDidChangeMultiActionItems, this,
+            &KXActionCanvasLabel::titleParametersDidChangeMultiActionItems, Qt::DirectConnection);
+    connect(this, &KXActionCanvasLabel::sigClearMultiThreadControlList, this,
+            &KXActionCanvasLabel::clearMultiThreadControlList, Qt::DirectConnection);
+    connect(this, &KXActionCanvasLabel::sigPluginKeyUp, this, qOverload<>(&KXActionCanvasLabel::keyUp),
+            Qt::DirectConnection);
+    connect(this, &KXActionCanvasLabel::sigPluginDialUp, this, &KXActionCanvasLabel::dialUp,
+            Qt::DirectConnection);
 
     // The volume hold loop reports each step from its own thread; the device is read here.
     connect(this, &KXActionCanvasLabel::sigVolumeHoldStepPrivate, this,
@@ -125,6 +148,9 @@ KXActionCanvasLabel::KXActionCanvasLabel(KXDevice *device, QWidget *parent)
 
 KXActionCanvasLabel::~KXActionCanvasLabel()
 {
+    // Runs of multi-actions stop after their current step and are waited for, so that none of
+    // them outlives the cell.
+    stopAndJoinMultiActions();
     keyHeld.store(false);
     for (const QPointer<QThread> &thread : std::as_const(volumeHoldThreads)) {
         if (thread)
@@ -133,6 +159,19 @@ KXActionCanvasLabel::~KXActionCanvasLabel()
     if (hotkeyTimerOFF == this)
         hotkeyTimerOFF = nullptr;
     tryToStopMotionGraphMovie();
+    firstSpanPixmap.reset();
+    secondSpanPixmap.reset();
+    if (profileSwitchUnlockTimer) {
+        profileSwitchUnlockTimer->stop();
+        profileSwitchUnlockTimer->deleteLater();
+        profileSwitchUnlockTimer = nullptr;
+    }
+    if (backgroundMotionGraphMovie) {
+        QMutexLocker locker(&pressEffectMutex);
+        backgroundMotionGraphMovie->stop();
+        delete backgroundMotionGraphMovie;
+        backgroundMotionGraphMovie = nullptr;
+    }
 }
 
 void KXActionCanvasLabel::setCurrentDevice(KXDevice *device)

@@ -39,10 +39,16 @@
 #include <memory>
 
 class CellInputOperations;
+namespace MultiAction { class RunControl; }
 class CellPluginOperations;
 class QAbstractButton;
 class QCheckBox;
 class QDialog;
+class QDragEnterEvent;
+class QDropEvent;
+class QKeyEvent;
+class QMenu;
+class QMouseEvent;
 class QIODevice;
 class QMimeData;
 class QMovie;
@@ -114,14 +120,6 @@ public:
         int keyGap = -1; // pixels between neighbouring cells
     };
 
-    // Run and stop flags and the threads of the multi-actions started from a cell.
-    struct MultiThreadControl
-    {
-        bool run = false;
-        bool stop = false;
-        QList<QThread *> threads;
-    };
-
     // A (hardware code, is-modifier) pair of a key report.
     using HardwareKey = QPair<quint8, bool>;
 
@@ -138,6 +136,18 @@ public:
                            bool isInMultiAction, const QString &controller,
                            const QString &serialNumber)>
             willDisappear;
+        // The plugin learns that the user deleted or replaced its action (same arguments).
+        std::function<void(const QString &uuid, const QString &context, const QString &modelKey,
+                           const QJsonObject &settings, int column, int row, int state,
+                           bool isInMultiAction, const QString &controller,
+                           const QString &serialNumber)>
+            deleteAction;
+        // The plugin learns that the inspector of its action went away.
+        std::function<void(const QString &uuid, const QString &context, const QString &modelKey,
+                           const QString &serialNumber)>
+            propertyInspectorDidDisappear;
+        // Closes (code 1000) the connection of the inspector page registered under a context.
+        std::function<void(const QString &context)> closeInspectorConnection;
     };
     static void setPluginSystem(const PluginSystem &system);
     static const PluginSystem &pluginSystem();
@@ -661,7 +671,256 @@ private:
 
     // ---- Action execution (kxactioncanvaslabel_exec.cpp) -------------------------------------
 
-    // ---- Editing by mouse, drag and clipboard (kxactioncanvaslabel_edit.cpp) -----------------
+    // ---- Editing by mouse, drag and clipboard -------------------------------------------------
+    // kxactioncanvaslabel_drop.cpp      taking drags and drops (catalogue actions, cells, files)
+    // kxactioncanvaslabel_mouse.cpp     press, double click, release, drag out, context menu
+    // kxactioncanvaslabel_clipboard.cpp copy and paste of one action and of several cells
+    // kxactioncanvaslabel_delete.cpp    deleting the action
+public:
+    // A drag entering the cell: whether it may be dropped here. Remembers on the cell what the
+    // drop needs (the drag data, a file path).
+    void dragEnterEventPublic(QDragEnterEvent *event);
+    // A drop handed over by a widget that takes drags for the cell (the touch strip): the
+    // acceptance rules are not applied on that road.
+    void dropEventPublic(QDropEvent *event);
+    // Whether the cell's view shows a keyboard-skin profile (its main profile's manifest has
+    // "IsKeyBoard").
+    bool CheckCurrentMainProfileHasKeyBoardField();
+    // Whether a key-cap skin profile of a keyboard model blocks editing: the model is one of
+    // the keyboards and the view shows a keyboard-skin profile.
+    bool isKeyboardSkinLocked(const QString &modelKey);
+    // Clears the alert and OK marks a plugin put on the cell.
+    void clearThisImgStatus();
+    // Whether the path names a sound file without video.
+    static bool isSoundboardFile(const QString &path);
+    // The percent codes of a dropped file's address that are turned back into characters.
+    static QString decodeDroppedFilePath(const QString &text);
+    // The two questions a drop or a deletion may ask; true when the user confirmed. Ticking
+    // "don't ask again" and confirming turns the question off.
+    bool showQueryReplaceActionDialog();
+    bool showQueryDeleteActionDialog();
+
+    // Copy and paste. The copy record is a QMimeData named "kxCopyAction" whose dynamic
+    // properties carry the action ("kxActionData"), the main profile folder
+    // ("kxActionMainKXProfilePath"), the page folder ("kxCurrentProfilePath", several-cell form)
+    // and the custom image paths ("kxActionCustomImageFilePath", with the state index appended
+    // in the several-cell form).
+    void myCopy();
+    void myPaste();
+    bool havePasteData();
+    void MultiMyCopy(QList<QMimeData *> *records);
+    bool MultiMyPaste(QMimeData *record, bool showInspector);
+    // The context menu, built anew for each right click.
+    QMenu *buildMenu();
+
+public slots:
+    // Deletes the action without asking (the trigger editor and the device view call it).
+    void deleteAction();
+    void copyAction();
+    void pasteAction();
+    void showMenu();
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+
+private:
+    bool judgeDragEntry(const QMimeData *mimeData, QObject *source);
+    bool handleDrop(const QMimeData *mimeData, QObject *source);
+    // How a drop ended: placed (the cell gets its selected look), ended without a change but
+    // accepted (a declined replacement), or refused.
+    enum class DropOutcome { Placed, Declined, Refused };
+    DropOutcome dropCatalogueAction(const QMimeData *mimeData);
+    void dropCell(KXActionCanvasLabel *source);
+    DropOutcome dropFile();
+    // Takes the held action off the cell before another one replaces it.
+    void takeDownForReplacement(bool tellPluginDeleted, bool removeImages);
+    // Takes the action down as a paste replaces it.
+    void retireForPaste();
+    // The plugin's deleteAction event and the inspector's farewell for the cell's action.
+    void tellPluginDeleted();
+    void closePropertyInspectorConnection();
+    // Stores a knob's page change on every page of the cell's main profile.
+    void storeOnEveryPage(const ActionData &record);
+    // The page-change action moved between knobs P (holding it now) and Q on every page.
+    void movePageChangeOnEveryPage(KXActionCanvasLabel *holder, KXActionCanvasLabel *other);
+    // The two cells' images queued to the device in one go.
+    static void sendPairImages(KXActionCanvasLabel *first, KXActionCanvasLabel *second);
+    // A cell left with nothing on it after a swap or a move into a routine.
+    void becomeEmpty();
+    // Copies the per-cell "state0.png" of the cell at (column, row) into the Images folder of
+    // the page and renames the states that use it.
+    QJsonArray adoptLegacyImages(QJsonArray states, int column, int row);
+    bool pasteFolderAction(ActionData &record, const QString &sourceMainPath, bool secondTry);
+    // Puts a pasted action on the cell with fresh ids, stores it and sends its image.
+    void placePastedAction(ActionData action);
+    // The pages of the cell's main profile: (page id, page folder) in page order.
+    QList<QPair<QString, QString>> mainProfilePages() const;
+    void startCarouselIfAny();
+    // Asks a question with a "don't ask again" box; confirming with the box ticked stores false
+    // through storeAskFlag.
+    bool askWithAskNoMore(const QString &textKey, const QString &textDefault,
+                          const QString &acceptKey, const QString &acceptDefault,
+                          void (*storeAskFlag)(bool));
+
+    QPoint pressPosition;
+
+
+    // ---- Multi-actions (kxactioncanvaslabel_multiaction.cpp) ---------------------------------
+public:
+    // The item array of a container action and its items. Every setter stores the whole action
+    // in the page's manifest; an item index equal to the item count appends, any other index
+    // outside the array changes nothing (the store still runs).
+    QJsonArray getMultiActionData() const;
+    void setMultiActionData(const QJsonArray &items);
+    QJsonObject getMultiActionItemData(int index) const;
+    QJsonObject getMultiActionItemDelaysData(int index) const;
+    void setMultiActionItemDelaysData(const QJsonObject &delays, int index);
+    // The cell action's own settings, never a selected item's.
+    QJsonObject getThisSettings() const;
+
+    // Starts a run of the cell's steps on a thread of its own: -1 all steps (a toggle: its next
+    // one), 0 or more that one step. Steps without an "ActionID" get one first. The run works
+    // on a copy of the steps; the cell stops it and waits for it before it goes.
+    void startPerformMultiAction(int index);
+    // Tells every registered run of the cell to stop after its current step; true when there
+    // was one. clear also forgets them.
+    bool stopMultiThreadControlList();
+    bool clearMultiThreadControlList();
+    // Whether a run of the cell has not ended yet.
+    bool isMultiActionRunning() const;
+
+    // Runs one phase of one built-in step of a run, on the run's thread (the built-in action
+    // executor installs it). It must not wait for the main thread: the cell waits for its runs
+    // when it is destroyed. Without one, built-in steps do nothing.
+    using MultiActionPhase = int; // 0 press, 1 release
+    using MultiActionStepExecutor = std::function<void(KXActionCanvasLabel *cell, const QJsonObject &step,
+                                                       int position, MultiActionPhase phase)>;
+    static void setMultiActionStepExecutor(const MultiActionStepExecutor &executor);
+private:
+    // A plugin step of a run: keyDown and keyUp to the step's plugin, sent from the main thread.
+    void sendMultiActionPluginStep(const QJsonObject &step, bool down);
+    void stopAndJoinMultiActions();
+    QMap<QString, QList<std::shared_ptr<MultiAction::RunControl>>> runControls; // by location
+    QList<QPointer<QThread>> multiActionThreads;
+
+    // ---- Knob execution (kxactioncanvaslabel_knob.cpp) --------------------------------------
+public:
+    // A knob press or turn: releaseReported is true when the device reports the release
+    // itself; actionKind empty runs the cell's own action, else that kind.
+    void performActionKnob(KnobActionType type, bool releaseReported, const QString &actionKind = QString());
+    static bool isMacModifier(long long keyCode);
+    // The press, clockwise or anticlockwise mark over the knob's picture for 400 ms.
+    void sendRotationImage(KnobActionType type);
+    // One turn of the action wheel (finished false) or the end of one wheel animation (true).
+    void playImages(int direction, bool finished);
+    // One step of a carousel: the next item's picture on the device key.
+    void stepCarousel();
+    void tryToStopDisplayLunbo();
+    // The key codes of a hotkey for a knob: set 2 press, 1 turn increasing, 0 turn decreasing.
+    // The hotkey readers install it; without one, knob hotkeys send nothing.
+    using KnobHotkeyKeys = std::function<QList<unsigned short>(KXActionCanvasLabel *cell, int set)>;
+    static void setKnobHotkeyKeys(const KnobHotkeyKeys &keys);
+    // Sends a hardware hotkey's press report to the device (the key-report sender installs it).
+    using HardwareKeyDown = std::function<void(KXActionCanvasLabel *cell, const QList<HardwareKey> &keys)>;
+    static void setHardwareKeyDown(const HardwareKeyDown &send);
+    // Runs one item of an action wheel or trigger as a whole press while the cell has that item
+    // selected (the action dispatch installs it: performAction(true, true, 10, uuid, item)).
+    // Without one the press is requested through sigExecPerformAction.
+    using ItemActionRunner = std::function<void(KXActionCanvasLabel *cell, const QString &uuid, int item)>;
+    static void setItemActionRunner(const ItemActionRunner &runner);
+    // The duration of one wheel step animation (200 ms, 50 ms when turns queue up).
+    static int wheelStepDuration(int pendingTurns);
+public slots:
+    void updateMultiActionThisSendImage();
+private:
+    void knobBrightness(KnobActionType type);
+    void knobHotkey(KnobActionType type, const QString &kind);
+    void knobSuperHotkey(KnobActionType type);
+    void knobMultimedia(KnobActionType type);
+    void knobConsumerUsage(quint8 usage);
+    void knobVolume(KnobActionType type);
+    void knobMicrophone(KnobActionType type);
+    bool takePageSwitchTurn();
+    void knobPageChange(KnobActionType type);
+    void knobProfileRotate(KnobActionType type);
+    void knobMouse(KnobActionType type);
+    void knobOperatingGroup(KnobActionType type, bool releaseReported, const QString &kind);
+    void knobActionWheel(KnobActionType type);
+    void knobActionTrigger(KnobActionType type);
+    void knobPlugin(KnobActionType type, bool releaseReported);
+    void runItemAction(int item);
+    void startWheelStep();
+    int wheelPending = 0;
+    QList<int> wheelDirections;
+    bool pluginDialHeld = false;
+
+    // ---- Plugin events of the cell (kxactioncanvaslabel_pluginevents.cpp) -------------------
+public:
+    // The current settings: the selected item's when one is selected, else the action's own.
+    QJsonObject getSettings() const;
+    bool haveAction() const;
+    bool isSupportGetWebIcon() const;
+    void setPluginFilePath(const QString &path);
+    void willAppear();
+    void titleParametersDidChange();
+    void willAppearMultiActionItems(const QStringList &uuids);
+    void titleParametersDidChangeMultiActionItems(const QStringList &uuids);
+    // The plugin of the cell's action went (removed true) or came back; notify tells plugins.
+    void thePluginHaveBeenRemoved(bool removed, bool notify);
+    void setPropertyInspectorContext(const QString &context);
+    QString getPropertyInspectorContext() const;
+    void propertyInspectorDidDisappear();
+    void propertyInspectorDidAppear();
+    void keyDown();
+    void keyUp();
+    void keyDown(const QPoint &point, bool left);
+    void keyUp(const QPoint &point, bool left);
+    void sendDeviceCoordinates(const QPoint &point, bool left);
+    void keyDownCord();
+    void keyUpCord();
+    void dialDown();
+    void dialUp();
+    void dialRotate(int ticks, bool pressed);
+    void pluginDeleteAction();
+    void sendToPlugin(const QString &payload);
+    void sendToPropertyInspector(const QString &payload);
+    void sendToDevice(const QString &payload);
+    void sendToDevice(const QList<quint8> &payload);
+    // The light-strip frame "SETLB": 128 bytes with at most 118 payload bytes; a longer
+    // payload is refused (false, nothing sent).
+    bool addLampControlCommand_SETLB(const QList<quint8> &payload);
+    static QByteArray lampControlPacket(const QList<quint8> &payload);
+    // The touch point of a key of the screen models (5 columns, 163 pixels apart); false for
+    // other models.
+    static bool screenKeyPoint(const QString &modelKey, int location, QSize keySize, QPoint *point);
+
+    // Per-kind settings of the subject (the selected item's, else the action's own).
+    int getMouseEventActionEventIndex() const;
+    int getMouseEventActionButtonIndex() const;
+    int getMouseRadioButtonIndex() const;
+    int getMouseEventActionXCoordinate() const;
+    int getMouseEventActionYCoordinate() const;
+    int getMouseEventActionDestXCoordinate() const;
+    int getMouseEventActionDestYCoordinate() const;
+    int getMouseEventActionAmountOfWheelMovement() const;
+
+    // ---- Press feedback (kxactioncanvaslabel_press.cpp) --------------------------------------
+public:
+    // Records the pressed state; on a press of the screen-behind-keys models it loads the press
+    // effect the page or the key chose into the press-effect movie, which the device view plays.
+    void onKeyDown(bool pressed);
+    int getMotionGraphModeAllOrKey() const { return motionGraphModeAllOrKey; }
+    // The press-effect file that a press chooses; empty for none. random is one 32-bit value.
+    QString chooseMotionEffectFile(quint32 random) const;
+    // The effect libraries: application data first, then the application's own resources.
+    static QStringList motionEffectLibraries(bool wholeScreen);
 
     // ---- Adding an action (kxactioncanvaslabel_add.cpp) --------------------------------------
 public:
@@ -902,12 +1161,8 @@ public:
     QString inspectorFirstText = QStringLiteral("xxx");
     QString inspectorSecondText = QStringLiteral("xxx");
 private:
-    QRecursiveMutex multiThreadMutex;
-    QMap<QString, MultiThreadControl> multiThreadControlList; // keyed by the location in decimal
     QString thisSerialNumber;
-    QThread *multiActionThread = nullptr; // not owned
-    QMutex multiActionMutex;
-    QWaitCondition multiActionWaitCondition;
+    QMutex multiActionMutex; // guards runControls, the stop flags of the cell's running runs
     int multiActionItemIndex = -1;
 public:
     int pendingImageItemIndex = -1;

@@ -8,7 +8,7 @@ namespace {
 class CellInput final : public CellInputOperations
 {
 public:
-    void onKeyDown(KXActionCanvasLabel *, bool) override {}
+    void onKeyDown(KXActionCanvasLabel *cell, bool down) override { cell->onKeyDown(down); }
     void sendThisPixmap(KXActionCanvasLabel *cell) override { emit cell->sigSendThisPixmap(); }
     void updateThisPixmap(KXActionCanvasLabel *cell) override { emit cell->sigUpdateThisPixmap(); }
     void performAction(KXActionCanvasLabel *cell, bool keyDown, bool keyUp, int delay,
@@ -18,10 +18,16 @@ public:
     }
     void performActionKeyDown(KXActionCanvasLabel *) override {}
     void performActionKeyUp(KXActionCanvasLabel *) override {}
-    void performActionKnob(KXActionCanvasLabel *, KnobActionType, bool, const QString &) override {}
-    void dialUp(KXActionCanvasLabel *cell) override { emit cell->sigPluginDialUp(); }
+    void performActionKnob(KXActionCanvasLabel *cell, KnobActionType type, bool held, const QString &kind) override
+    {
+        cell->performActionKnob(type, held, kind);
+    }
+    void dialUp(KXActionCanvasLabel *cell) override { cell->dialUp(); }
     bool haveAction(KXActionCanvasLabel *cell) override { return !cell->getActionData().UUID.isEmpty(); }
-    void sendDeviceCoordinates(KXActionCanvasLabel *, const QPoint &, bool) override {}
+    void sendDeviceCoordinates(KXActionCanvasLabel *cell, const QPoint &point, bool left) override
+    {
+        cell->sendDeviceCoordinates(point, left);
+    }
 };
 
 class CellPlugin final : public CellPluginOperations
@@ -29,9 +35,15 @@ class CellPlugin final : public CellPluginOperations
 public:
     void setImage(KXActionCanvasLabel *, const QString &) override {}
     void startMotionGraph(KXActionCanvasLabel *, const QString &) override {}
-    void pluginRemoved(KXActionCanvasLabel *, bool, bool) override {}
-    void sendToPropertyInspector(KXActionCanvasLabel *, const QString &) override {}
-    void sendToPlugin(KXActionCanvasLabel *, const QString &) override {}
+    void pluginRemoved(KXActionCanvasLabel *cell, bool removed, bool notify) override
+    {
+        cell->thePluginHaveBeenRemoved(removed, notify);
+    }
+    void sendToPropertyInspector(KXActionCanvasLabel *cell, const QString &message) override
+    {
+        cell->sendToPropertyInspector(message);
+    }
+    void sendToPlugin(KXActionCanvasLabel *cell, const QString &message) override { cell->sendToPlugin(message); }
     void setActionFullScreen(KXActionCanvasLabel *, const QString &) override {}
     void clearAllPixmap(KXActionCanvasLabel *) override {}
 };

@@ -150,6 +150,9 @@ void KXActionCanvasLabel::requestDeleteAction()
 {
     if (isTouchbarItem)
         return;
+    // Key-cap skin keys are the keyboard's own; the user cannot delete them.
+    if (isKeyboardSkinLocked(Utilities::getCurrentDevice()))
+        return;
     if (Utilities::getShowQueryDeleteActionDialogFlag()) {
         bool confirmed = false;
         emit sigShowQueryDeleteActionDialog(&confirmed);

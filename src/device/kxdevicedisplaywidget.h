@@ -2,6 +2,7 @@
 
 #include "profile/actiondata.h"
 #include "cell/kxcellhost.h"
+#include "cell/kxcelledithost.h"
 #include "common/kxradiobutton.h"
 #include "device/pagebar.h"
 #include "device/presseffect.h"
@@ -66,7 +67,7 @@ struct sendVedio_IMAGEInfo
 // lays out the device's cells and keeps them in step with the current profile and page.
 // One header, one source file per concern (kxdevicedisplaywidget_<concern>.cpp). Every group
 // below starts with its own access specifier.
-class KXDeviceDisplayWidget : public QWidget, public KXCellHost
+class KXDeviceDisplayWidget : public QWidget, public KXCellHost, public KXCellEditHost
 {
     Q_OBJECT
 public:
@@ -552,6 +553,14 @@ public:
     // The main window, and its property inspector panel that web mode hides.
     void setMainWindow(QWidget *window, QWidget *propertyInspectorPanel = nullptr);
     QWidget *getMainWindow() const { return mainWindow.data(); }
+    // KXCellEditHost: what editing a cell asks of its view.
+    QString editMainProfilePath() const override { return pagePosition().mainProfilePath; }
+    void releaseAllCellLooks() override { ClearActionCanvasLabelClickState(); }
+    QList<QMimeData *> *windowCopyRecords() const override
+    {
+        auto *holder = dynamic_cast<KXCopyRecordHolder *>(mainWindow.data());
+        return holder ? holder->copyRecordList() : nullptr;
+    }
     // The main window's property inspector panel, hidden while the web page shows.
     void setPropertyInspectorPanel(QWidget *panel);
     // What a keyboard reported with its OS mode: lighting brightness, mode and speed packed in

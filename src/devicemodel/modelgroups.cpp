@@ -20,6 +20,21 @@ bool among(const QStringView (&keys)[N], const QString &modelKey)
 }
 
 // ---- Member lists, each written once ------------------------------------------------------------
+const QStringView kFezud317Family[] = {u"Fezud317", u"Fezud317D", u"Fezud317-Pro"};
+
+// The first 18 Zatrek77 models, the Mequal71 knob models and the Krezek7 models (two keys end in
+// a blank and are keys of their own).
+const QStringView kKnobVolumeCycleModels[] = {
+    u"Kvasal-Mequal71", u"Kevov-289", u"dustuvMequal71", u"Povok53S1", u"Sokvol92", u"Leldox352",
+    u"JITEMNEO", u"Hirvil61Mequal71V25", u"Kvasal-Mequal71E", u"dustuvMequal71R", u"dustuvMequal71E",
+    u"ZETOLMequal71", u"Kvasal-Zatrek77", u"QuoflitJekron66", u"XogralGrakvotG", u"zikitZatrek77",
+    u"Zatrek77Pro", u"XogralGrakvotGMax", u"Zatrek77ProE", u"Fetriv730", u"ZETOLZatrek77Pro",
+    u"Golval80Pro", u"Golval80EPro", u"Povok53S3", u"ZETOLZatrek77", u"JITEMPRO", u"Zatrek77V25",
+    u"Golval80EV25", u"Golval80V25", u"Golval80RV25", u"Kvasal-Krezek7 ", u"Povok53S2", u"ZETOLKrezek7",
+    u"Maqua67V25", u"Maqua67EV25", u"Maqua67RV25", u"Trozol44Krezek7V25", u"Grojen5", u"tabavKrezek7",
+    u"PLEMVETKrezek7", u"VRIHODIALV25", u"Fovrom87", u"Kvasal-Krezek7E ", u"Holqui-744",
+};
+
 
 const QStringView kFeflev961Family[] = {u"Feflev961", u"Givram562E", u"ZETOLGivram562"};
 
@@ -428,6 +443,16 @@ bool isZatrek77ProfileKnobArtModel(const QString &modelKey)
 bool isPageKeyModel(const QString &modelKey)
 {
     return among(kPageKeyModels, modelKey);
+}
+
+bool isFezud317Family(const QString &modelKey)
+{
+    return among(kFezud317Family, modelKey);
+}
+
+bool isKnobVolumeCycleModel(const QString &modelKey)
+{
+    return among(kKnobVolumeCycleModels, modelKey);
 }
 
 } // namespace ModelGroups

@@ -98,6 +98,13 @@ QString twoFirmwareModelKey(bool newer);
 // Devices whose firmware generation is read on connection, by USB ids.
 bool isFirmwareCheckDevice(int vendorId, int productId);
 
+// ---- Knob execution ------------------------------------------------------------------------------
+
+// The models whose key brightness the knob and the keys step without limits.
+bool isFezud317Family(const QString &modelKey);
+// The knob models whose media knob answers fast turning with direct volume changes.
+bool isKnobVolumeCycleModel(const QString &modelKey);
+
 // ---- Key picture composition --------------------------------------------------------------------
 
 // Models whose key at column 3, row 0 is composed at 140 x 140 with its title at twice the size.

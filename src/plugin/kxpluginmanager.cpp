@@ -79,27 +79,6 @@ bool isInstalledPluginFolderName(const QString &path)
            || path.endsWith(QLatin1String(".takivPlugin"), Qt::CaseSensitive);
 }
 
-// The manifest of a folder after the checks every plugin must pass; an empty object with the
-// reason logged otherwise.
-QJsonObject readCheckedManifest(const QString &folderPath)
-{
-    QString error;
-    const QString manifestPath = folderPath + QStringLiteral("/manifest.json");
-    const QJsonObject manifest = PluginData::readManifestObject(manifestPath, &error);
-    if (manifest.isEmpty() && !error.isEmpty()) {
-        qWarning().noquote() << QStringLiteral("Plugin folder \"%1\" skipped: field \"manifest.json\": %2")
-                                    .arg(folderPath, error);
-        return QJsonObject();
-    }
-    const PluginManifestCheck::Problem problem = PluginManifestCheck::checkManifest(manifest);
-    if (!problem.isEmpty()) {
-        qWarning().noquote() << QStringLiteral("Plugin folder \"%1\" skipped: field \"%2\" %3")
-                                    .arg(folderPath, problem.field, problem.reason);
-        return QJsonObject();
-    }
-    return manifest;
-}
-
 // The minimum version of the manifest's "OS" entry for this platform; empty when none names it.
 QString linuxMinimumVersion(const QJsonObject &manifest)
 {
@@ -147,6 +126,27 @@ QString absoluteFolder(const QString &parent, const QString &name)
 }
 
 } // namespace
+
+// The manifest of a folder after the checks every plugin must pass; an empty object with the
+// reason logged otherwise.
+QJsonObject KXPluginManager::readCheckedManifest(const QString &folderPath)
+{
+    QString error;
+    const QString manifestPath = folderPath + QStringLiteral("/manifest.json");
+    const QJsonObject manifest = PluginData::readManifestObject(manifestPath, &error);
+    if (manifest.isEmpty() && !error.isEmpty()) {
+        qWarning().noquote() << QStringLiteral("Plugin folder \"%1\" skipped: field \"manifest.json\": %2")
+                                    .arg(folderPath, error);
+        return QJsonObject();
+    }
+    const PluginManifestCheck::Problem problem = PluginManifestCheck::checkManifest(manifest);
+    if (!problem.isEmpty()) {
+        qWarning().noquote() << QStringLiteral("Plugin folder \"%1\" skipped: field \"%2\" %3")
+                                    .arg(folderPath, problem.field, problem.reason);
+        return QJsonObject();
+    }
+    return manifest;
+}
 
 // ---- Singleton -----------------------------------------------------------------------------------
 
@@ -278,14 +278,14 @@ void KXPluginManager::loadThirdPartyPlugins()
                 continue;
             // A start that dies while a plugin loads leaves its path for the next start.
             Utilities::updateLoadingErrorInfo(path);
-            loadPlugin(path);
+            listPlugin(path);
             Utilities::updateLoadingErrorInfo(QString());
         }
     }
     thirdPartyPluginsLoaded = true;
 }
 
-bool KXPluginManager::loadPlugin(const QString &folderPath)
+bool KXPluginManager::listPlugin(const QString &folderPath)
 {
     const QFileInfo folder(folderPath);
     const QJsonObject manifest = readCheckedManifest(folder.absoluteFilePath());
@@ -296,7 +296,7 @@ bool KXPluginManager::loadPlugin(const QString &folderPath)
         privatePlugins.insert(name, manifest);
         return true;
     }
-    const PluginManifestCheck::CodeChoice code = PluginManifestCheck::chooseCode(manifest);
+    const PluginManifestCheck::CodeChoice code = PluginManifestCheck::chooseCode(manifest, folder.absoluteFilePath());
     if (!code.refusal.isEmpty()) {
         qWarning().noquote() << QStringLiteral("Plugin folder \"%1\" skipped: field \"%2\" %3")
                                     .arg(folder.absoluteFilePath(), code.refusal.field, code.refusal.reason);
@@ -322,6 +322,14 @@ bool KXPluginManager::loadPlugin(const QString &folderPath)
 QJsonObject KXPluginManager::getPrivatePluginData(const QString &folderName) const
 {
     return privatePlugins.value(folderName);
+}
+
+void KXPluginManager::forgetThirdPartyPlugin(const QString &folderName)
+{
+    for (int i = thirdPartyPlugins.size() - 1; i >= 0; --i) {
+        if (thirdPartyPlugins.at(i).first == folderName)
+            thirdPartyPlugins.removeAt(i);
+    }
 }
 
 QJsonObject KXPluginManager::getThirdPartyPluginData(const QString &folderName) const

@@ -62,10 +62,53 @@ public:
     // name, any other appended to the installed list. A folder whose manifest is broken, whose
     // code cannot run here or whose version needs are not met is skipped with a log line naming
     // the folder and the reason. Returns whether the plugin was listed.
-    bool loadPlugin(const QString &folderPath);
+    bool listPlugin(const QString &folderPath);
+
+    // ---- Launching (kxpluginmanager_launch.cpp) ----------------------------------------------
+    // Lists the plugin of the folder and starts its code: a web page in a hidden view, a script
+    // with Node.js, or a program, each told the server's port and a freshly issued UUID to
+    // register with. Returns the folder name and the manifest (both empty when the folder has
+    // no readable manifest), whether or not the code could be started.
+    QPair<QString, QJsonObject> loadPlugin(const QString &folderPath);
+    // An installed plugin that changed on disk: its running instances stop, its listing is
+    // replaced, and it starts again as a fresh plugin.
+    QPair<QString, QJsonObject> reloadPlugin(const QString &folderPath);
+    // The same for a built-in plugin that carries code; the start-up stage names the folder
+    // while it runs.
+    void LoadPrivatePlugin(const QString &folderPath);
+    // Start-up: lists the installed plugins when that has not happened yet and starts every
+    // listed one, oldest first. Once.
+    void startThirdPartyPlugins();
+    // Stops the plugin of the registration UUID and starts its folder again at once under a
+    // new UUID, unless it has been restarted maximumRestarts times since its last fresh start,
+    // its folder is gone or its code is missing.
+    void restartPlugin(const QString &uuid);
+    // Starts again every web-page plugin without a connection (after wake-up and unlock); the
+    // flag asks for "systemDidWakeUp" when each registers. Does not count as a restart.
+    void reloadJSPlugins(bool wakeUpPending);
+    // Closes the connections of the web-page plugins before the computer sleeps.
+    void closeJsPlugins();
+
+    static constexpr int maximumRestarts = 50;
+    // How long a plugin that lost its connection or ended waits before it is started again:
+    // 1 s after its first loss, doubling with each restart, at most 60 s.
+    static int restartDelayMs(int restartCount);
+    // Test seam: the first delay and the longest one (milliseconds). Not for the product.
+    static void setRestartDelayForTesting(int firstMs, int longestMs);
+    // Test seam: plugins are listed but none is started (tests of listing and installing).
+    static void setLaunchingEnabledForTesting(bool enabled);
+    // The command-line arguments a plugin is started with, and the call a web-page plugin
+    // runs after each load, its text arguments written as script string literals.
+    static QStringList registrationArguments(quint16 port, const QString &uuid, const QString &info);
+    static QString connectCall(const QJsonObject &manifest, quint16 port, const QString &uuid,
+                               const QString &info);
+    // The registration info as it is handed over: compact JSON with apostrophes escaped.
+    static QString registrationInfoText(const QJsonObject &info);
     // The manifest listed under a folder name, else an empty object. Loads nothing.
     QJsonObject getPrivatePluginData(const QString &folderName) const;
     QJsonObject getThirdPartyPluginData(const QString &folderName) const;
+    // Takes an installed plugin off the list (removed, or to be read again after an update).
+    void forgetThirdPartyPlugin(const QString &folderName);
 
     // ---- Lookups by action UUID (built-in plugins first) ------------------------------------
     QString findPluginPathByUUID(const QString &actionUUID) const;
@@ -135,8 +178,12 @@ public:
     PluginApplicationMonitor *applicationMonitor() const { return monitor; }
 
 signals:
-    // A running plugin lost its connection; it is to be started again under a new UUID.
+    // A running plugin lost its connection; it is started again under a new UUID.
     void pluginConnectionLost(const QString &uuid);
+    // A plugin was started (its registry entry is in place).
+    void pluginLaunched(const QString &uuid, const QString &folderName);
+    // A plugin stays stopped: it was restarted too often since its last fresh start.
+    void pluginGivenUp(const QString &folderName);
 
 private:
     KXPluginManager(LanguageUtilities *languageUtilities, QObject *parent);
@@ -145,7 +192,32 @@ private:
     // Closes, kills and deletes what an entry that has left the registry holds.
     void stopPluginCode(PluginCode &code, bool deleteSocketNow);
     QString folderPrefix(const QString &folderPath) const;
+    // The manifest of a folder after the checks every plugin must pass; an empty object with the
+    // reason logged otherwise.
+    static QJsonObject readCheckedManifest(const QString &folderPath);
     bool isIssuedUUID(const QString &uuid) const;
+    // Hands out a plugin UUID for a folder and enters the plugin with its code in the registry.
+    QString issueRegistration(const QString &folderPath, const QString &folderName, const QString &codePath,
+                              int restartCount, bool wakeUpPending);
+
+    // Launching.
+    struct LaunchOptions
+    {
+        int restartCount = 0;
+        bool wakeUpPending = false;
+        bool fresh = true; // a first start: makes the program executable
+    };
+    QString launch(const QString &folderPath, const QString &folderName, const QJsonObject &manifest,
+                   const LaunchOptions &options);
+    QWidget *startWebPage(const QString &codePath, const QString &folderName, const QString &jsCommand);
+    QProcess *startProcess(const QString &program, const QStringList &arguments, const QString &workingDirectory,
+                           const QString &folderName, const QString &codePath);
+    void onPluginProcessError(QProcess *process, QProcess::ProcessError error);
+    void onPluginProcessFinished(QProcess *process);
+    // A plugin lost its connection or its process ended: stopped now, started again later.
+    void restartAfterLoss(const QString &uuid);
+    void restart(const QString &uuid, bool afterLoss);
+    bool takeAndStop(const QString &uuid, PluginCode *stopped);
 
     struct IssuedRegistration
     {
@@ -163,6 +235,7 @@ private:
     QHash<QString, QJsonObject> privatePlugins;
     QString thirdPartyPluginsPath;
     bool thirdPartyPluginsLoaded = false;
+    bool thirdPartyPluginsStarted = false;
     QList<QPair<QString, QJsonObject>> thirdPartyPlugins;
     QHash<QString, PluginCode> pluginCodes;
     QHash<QString, IssuedRegistration> issuedRegistrations;

@@ -50,6 +50,8 @@ void KXPluginManager::stopPluginCode(PluginCode &code, bool deleteSocketNow)
         code.webSocket.clear();
     }
     if (QProcess *process = code.process.data()) {
+        // A stopped plugin is neither a crash nor an end to restart after.
+        process->disconnect();
         process->close();
         process->kill();
         delete process;
@@ -85,6 +87,17 @@ QString KXPluginManager::getPluginUUID()
 
 QString KXPluginManager::issuePluginUUID(const QString &folderPath)
 {
+    const QString folder = QDir::toNativeSeparators(QFileInfo(folderPath).absoluteFilePath());
+    const PluginManifestCheck::CodeChoice choice =
+        PluginManifestCheck::chooseCode(Utilities::getManifestJsonData(folder), folder);
+    return issueRegistration(folderPath, QFileInfo(folder).fileName(),
+                             QDir::toNativeSeparators(QDir::cleanPath(folder + QLatin1Char('/') + choice.relativePath)),
+                             0, false);
+}
+
+QString KXPluginManager::issueRegistration(const QString &folderPath, const QString &folderName,
+                                           const QString &codePath, int restartCount, bool wakeUpPending)
+{
     QMutexLocker locker(&releaseMutex);
     const QString folder = QDir::toNativeSeparators(QFileInfo(folderPath).absoluteFilePath());
     const QString uuid = getPluginUUID();
@@ -92,11 +105,11 @@ QString KXPluginManager::issuePluginUUID(const QString &folderPath)
 
     PluginCode code;
     code.uuid = uuid;
-    code.folderName = QFileInfo(folder).fileName();
+    code.folderName = folderName;
     code.folderPath = folderPath;
-    const PluginManifestCheck::CodeChoice choice =
-        PluginManifestCheck::chooseCode(Utilities::getManifestJsonData(folder));
-    code.codePath = QDir::toNativeSeparators(QDir::cleanPath(folder + QLatin1Char('/') + choice.relativePath));
+    code.codePath = codePath;
+    code.restartCount = restartCount;
+    code.wakeUpPending = wakeUpPending;
     pluginCodes.insert(uuid, code);
     return uuid;
 }
@@ -299,7 +312,10 @@ bool KXPluginManager::removePluginCode(QPointer<QWebSocket> socket)
         }
         // The plugin is started again once the current event is over.
         const QString uuid = entry.uuid;
-        QTimer::singleShot(0, this, [this, uuid] { emit pluginConnectionLost(uuid); });
+        QTimer::singleShot(0, this, [this, uuid] {
+            emit pluginConnectionLost(uuid);
+            restartAfterLoss(uuid);
+        });
         return false;
     }
     socket->deleteLater();

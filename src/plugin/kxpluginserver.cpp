@@ -47,11 +47,13 @@ KXPluginServer::KXPluginServer()
     connect(webSocketServer, &QWebSocketServer::originAuthenticationRequired, this, &KXPluginServer::checkOrigin);
     connect(webSocketServer, &QWebSocketServer::newConnection, this, &KXPluginServer::handleNewConnection);
     startListen(serverPort);
+    createCaptureHelpers();
 }
 
 KXPluginServer::~KXPluginServer()
 {
     isReleased = true;
+    releaseCaptureHelpers();
     if (webSocketServer) {
         webSocketServer->disconnect();
         webSocketServer->close();

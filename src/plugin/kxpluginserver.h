@@ -17,8 +17,11 @@
 
 #include "plugin/pluginserverservices.h"
 
+class QNetworkAccessManager;
 class QWebSocketServer;
 class QWebSocketCorsAuthenticator;
+class ScreenCapturer;
+class SimpleSpectrumAnalyzer;
 struct PluginCode;
 
 // The plugin whose screen-saver events a device's screen is registered for.
@@ -92,6 +95,11 @@ public:
                                const QString &controller, const QJsonObject &settings, int column, int row,
                                int state, bool isInMultiAction, const QString &serialNumber,
                                const QPoint &point, bool left);
+    // keyDown or keyUp of one step of a multi-action: the step's own context, settings and
+    // state, marked as inside a multi-action and without a controller.
+    void multiActionStepEvent(const QString &event, const QString &action, const QString &context,
+                              const QString &modelKey, const QJsonObject &settings, int column, int row,
+                              int state, const QString &serialNumber);
     void dialDown(const QString &action, const QString &context, const QString &modelKey,
                   const QString &controller, const QJsonObject &settings, int column, int row,
                   const QString &serialNumber);
@@ -190,6 +198,29 @@ public:
     // The plugin-facing id of a device.
     static QString deviceId(const QString &modelKey, const QString &serialNumber);
 
+    // ---- System audio and screenshots (kxpluginserver_capture.cpp) -----------------------------
+    // The system-audio analyser; made in the one edition that offers it, else null.
+    SimpleSpectrumAnalyzer *getSpectrumAnalyzer() const { return spectrumAnalyzer; }
+    bool isAudioCaptureStarted() const { return audioCaptureStarted; }
+    // Test seam: gives the server an analyser whatever the edition. Not for the product.
+    void installSpectrumAnalyzerForTesting();
+    // The level pair (each 0 to 9) that band levels of the two channels give at an output
+    // volume (0.0 to 1.0), against the reference levels, which follow a rising left level.
+    // False when no pair is delivered (the reference moved).
+    static bool levelPair(const QList<float> &left, const QList<float> &right, float volume, float &lastLeft,
+                          float &lastRight, double &leftLevel, double &rightLevel);
+    // Largest file "downUrlFile" fetches.
+    static constexpr qint64 maximumDownloadBytes = qint64(1) << 30;
+    // Where "downUrlFile" saves a name in a folder: the name's last component, with a number
+    // added when a file of that name exists already. Empty for a name that cannot be a file.
+    static QString downloadTarget(const QString &folder, const QString &name);
+
+public slots:
+    void onSpectrumDataUpdated(const QList<float> &leftSpectrum, const QList<float> &rightSpectrum, float sampleRate,
+                               int fftSize);
+
+public:
+
     // ---- What the canvas asks that is not an event (kxpluginserver_services.cpp) ---------------
     // Answered by the plugin manager, its application monitor and store records, and the global
     // settings store; with no manager (not started yet, or released) lookups find nothing.
@@ -274,6 +305,12 @@ private:
     void dispatch(QWebSocket *socket, const QString &text, const QJsonObject &message);
     void handleBackgroundCommand(QWebSocket *socket, const QString &event, const QString &device,
                                  const QString &action, const QString &context, const QJsonObject &payload);
+    void handleCaptureCommand(QWebSocket *socket, const QString &event);
+    void handleFileCommand(QWebSocket *socket, const QString &event, const QJsonObject &message);
+    void createCaptureHelpers();
+    void releaseCaptureHelpers();
+    void deliverLevelPair(double left, double right);
+    void downloadFile(const QUrl &url, const QString &target);
 
     bool usable(const QWebSocket *socket) const;
     QPointer<QWebSocket> pluginSocketOf(const QString &action) const;
@@ -303,6 +340,14 @@ private:
     QMap<QString, ScreenSaverEntry> screenSaverSockets;
     QHash<QWebSocket *, Connection> connections;
     UserInfo userInfo;
+    ScreenCapturer *screenCapturer = nullptr;
+    QList<QPointer<QWebSocket>> screenshotRequesters;
+    SimpleSpectrumAnalyzer *spectrumAnalyzer = nullptr;
+    bool audioCaptureStarted = false;
+    QList<QPointer<QWebSocket>> audioVolumeRequesters;
+    float lastLeft = -120.0f;
+    float lastRight = -120.0f;
+    QNetworkAccessManager *network = nullptr;
     int floodMessages = floodMessagesPerWindow;
     int floodMs = floodWindowMs;
 

@@ -33,10 +33,9 @@ const char *const contextCommands[] = {
     "sendToDevice", "setRGB",
 };
 
-// Commands known but refused in this version ("command not available in this version").
-const char *const unavailableCommands[] = {
-    "downUrlFile", "webSaveJson", "getUserInfo", "getScreenshot", "startAudioCapture",
-    "stopAudioCapture", "getSystemAudioVolume",
+// Requests answered later, by the screen and the system-audio helpers.
+const char *const captureCommands[] = {
+    "getScreenshot", "startAudioCapture", "stopAudioCapture", "getSystemAudioVolume",
 };
 
 bool isOneOf(const QString &event, const char *const *names, size_t count)
@@ -272,8 +271,13 @@ void KXPluginServer::dispatch(QWebSocket *socket, const QString &text, const QJs
         handleBackgroundCommand(socket, event, device, action, context, payload);
     } else if (event == QLatin1String("setFeedback")) {
         // Accepted and ignored.
-    } else if (isOneOf(event, unavailableCommands)) {
-        reject(socket, QStringLiteral("command not available in this version"), event);
+    } else if (event == QLatin1String("downUrlFile") || event == QLatin1String("webSaveJson")) {
+        handleFileCommand(socket, event, message);
+    } else if (event == QLatin1String("getUserInfo")) {
+        // The access token is not kept by the plugin system; the user's name and picture are.
+        sendUserInfo(socket, QString(), 0);
+    } else if (isOneOf(event, captureCommands)) {
+        handleCaptureCommand(socket, event);
     } else if (event == QLatin1String("getDetectedSensorsData")) {
         emit sigGetDetectedSensorsData(text);
     } else if (event == QLatin1String("setRGB")) {

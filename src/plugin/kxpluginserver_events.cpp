@@ -183,6 +183,15 @@ void KXPluginServer::sendDeviceCoordinates(const QString &action, const QString 
     sendToAction(QStringLiteral("deviceCoordinates"), action, context, modelKey, payload, serialNumber);
 }
 
+void KXPluginServer::multiActionStepEvent(const QString &event, const QString &action, const QString &context,
+                                          const QString &modelKey, const QJsonObject &settings, int column,
+                                          int row, int state, const QString &serialNumber)
+{
+    QJsonObject payload = inputPayload(action, QString(), settings, column, row, state, true);
+    payload.remove(QStringLiteral("controller"));
+    sendToAction(event, action, context, modelKey, payload, serialNumber);
+}
+
 void KXPluginServer::dialDown(const QString &action, const QString &context, const QString &modelKey,
                               const QString &controller, const QJsonObject &settings, int column, int row,
                               const QString &serialNumber)

@@ -1,5 +1,6 @@
 #include "plugin/pluginmanifestcheck.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonValue>
 
@@ -88,6 +89,11 @@ CodeKind codeKind(const QString &codePath)
 
 CodeChoice chooseCode(const QJsonObject &manifest)
 {
+    return chooseCode(manifest, QString());
+}
+
+CodeChoice chooseCode(const QJsonObject &manifest, const QString &folderPath)
+{
     CodeChoice choice;
     const QString platformPath = manifest.value(QLatin1String("CodePathLin")).toString().trimmed();
     const QString common = manifest.value(QLatin1String("CodePath")).toString().trimmed();
@@ -108,13 +114,22 @@ CodeChoice chooseCode(const QJsonObject &manifest)
         choice.refusal = problem(field, QStringLiteral("names a Windows program, which cannot run here"));
         return choice;
     }
-    const CodeKind kind = codeKind(path);
+    QString resolved = path;
+    if (!folderPath.isEmpty() && !QFileInfo::exists(folderPath + QLatin1Char('/') + path)) {
+        for (const char *suffix : {".html", ".js", ".mjs", ".cjs"}) {
+            if (QFileInfo::exists(folderPath + QLatin1Char('/') + path + QLatin1String(suffix))) {
+                resolved = path + QLatin1String(suffix);
+                break;
+            }
+        }
+    }
+    const CodeKind kind = codeKind(resolved);
     if (kind == CodeKind::Program && !fromLinuxEntry) {
         choice.refusal = problem(QStringLiteral("CodePathLin"),
                                  QStringLiteral("is missing: a program plugin needs its own program for this platform"));
         return choice;
     }
-    choice.relativePath = path;
+    choice.relativePath = resolved;
     choice.kind = kind;
     return choice;
 }

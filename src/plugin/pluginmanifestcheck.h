@@ -4,7 +4,7 @@
 #include <QString>
 
 // What makes a plugin manifest usable here, and which of its code files runs on this platform.
-// Pure rules: no file is read.
+// Pure rules: no file is read, but for the look-up of a code file in its folder.
 namespace PluginManifestCheck {
 
 // A manifest member that is not as it must be. An empty field means nothing is wrong.
@@ -37,5 +37,8 @@ struct CodeChoice
     Problem refusal;      // why nothing runs here
 };
 CodeChoice chooseCode(const QJsonObject &manifest);
+// The same for the plugin in a folder: when nothing exists at the named path, the same path
+// with ".html", ".js", ".mjs" or ".cjs" appended is taken, the first that exists.
+CodeChoice chooseCode(const QJsonObject &manifest, const QString &folderPath);
 
 } // namespace PluginManifestCheck

@@ -482,10 +482,9 @@ void KXDeviceProfileManageWidget::onAdjustProfileDisplaySequence(int from, int t
     else
         profileListLayout->insertWidget(to, widget);
 
-    QList<QString> order;
-    for (const ProfileInformation &entry : getProfileInformationList())
-        order.append(entry.kxProfileName);
     const QString model = Utilities::getCurrentDevice();
+    // The whole model's order: a list of this device's profiles alone would drop the others.
+    const QList<QString> order = displayOrderWithPanel(model);
     KXProfileManager::instance()->updateOrderdeviceUUIDManifestProfileNameList(model, order);
     Utilities::updateDisplayProfileList(KXCoreConfiguration::getSoftwareUUID(), model, order);
 }

@@ -101,6 +101,8 @@ private:
     void addKeyboardHeader(KXRadioButton *button, const ProfileInformation &entry, QList<QString> *order);
     // A second profile named "Keyboard" of a keyboard model becomes "Keyboard_" everywhere.
     void renameSecondKeyboardProfile(KXRadioButton *button, const QString &modelKey);
+    // The model's display order with the panel's profiles in the panel's order.
+    QList<QString> displayOrderWithPanel(const QString &deviceUUID) const;
     void saveDisplayOrder(const QString &deviceUUID);
     ProfileInformation entryAt(int position) const;
     KXRadioButton *buttonAt(int position) const;

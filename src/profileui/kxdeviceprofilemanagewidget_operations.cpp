@@ -41,12 +41,49 @@ void KXDeviceProfileManageWidget::check(KXRadioButton *button)
     button->setChecked(true);
 }
 
+QList<QString> KXDeviceProfileManageWidget::displayOrderWithPanel(const QString &deviceUUID) const
+{
+    QList<QString> panel;
+    for (const ProfileInformation &entry : getProfileInformationList())
+        panel.append(entry.kxProfileName);
+    const QList<ProfileInformation> known = KXProfileManager::instance()->getManifestProfileNameList().value(deviceUUID);
+    QList<QString> stored;
+    for (const ProfileInformation &entry : known)
+        stored.append(entry.kxProfileName);
+    stored = Utilities::getDisplayProfileList(KXCoreConfiguration::getSoftwareUUID(), deviceUUID, stored);
+    for (const ProfileInformation &entry : known) {
+        if (!stored.contains(entry.kxProfileName))
+            stored.append(entry.kxProfileName);
+    }
+    // The model's other devices share the stored order: their profiles keep their places, and
+    // the places of this device's profiles take the panel's order.
+    const QString serial = Utilities::getCurrentSerialNumber();
+    const auto ofOtherDevice = [&known, &serial](const QString &id) {
+        for (const ProfileInformation &entry : known) {
+            if (entry.kxProfileName == id)
+                return entry.deviceSerialNumber != serial && !entry.isTestProfile();
+        }
+        return false;
+    };
+    QList<QString> merged;
+    int next = 0;
+    for (const QString &id : std::as_const(stored)) {
+        if (panel.contains(id)) {
+            if (next < panel.size())
+                merged.append(panel.at(next++));
+        } else if (ofOtherDevice(id) && !merged.contains(id)) {
+            merged.append(id);
+        }
+    }
+    while (next < panel.size())
+        merged.append(panel.at(next++));
+    return merged;
+}
+
 void KXDeviceProfileManageWidget::saveDisplayOrder(const QString &deviceUUID)
 {
-    QList<QString> names;
-    for (const ProfileInformation &entry : getProfileInformationList())
-        names.append(entry.kxProfileName);
-    Utilities::updateDisplayProfileList(KXCoreConfiguration::getSoftwareUUID(), deviceUUID, names);
+    Utilities::updateDisplayProfileList(KXCoreConfiguration::getSoftwareUUID(), deviceUUID,
+                                        displayOrderWithPanel(deviceUUID));
 }
 
 void KXDeviceProfileManageWidget::onAddProfile(const ProfileInformation &profileInformation)

@@ -2,14 +2,25 @@
 
 #include "common/languageutilities.h"
 #include "common/uiprompts.h"
+#include "common/utilities_json.h"
 #include "common/utilities_settings.h"
 #include "devicemodel/modelgroups.h"
 
 #include <QContextMenuEvent>
+#include <QDrag>
 #include <QDropEvent>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QSignalBlocker>
+
+QPointer<KXProfileListWidget> KXProfileListWidget::s_instance;
 
 namespace {
+
+const QString defaultMarkIcon = QStringLiteral(":/images/default.png");
+constexpr int iconSide = 28;
 
 QString noneText()
 {
@@ -21,6 +32,7 @@ QStringList shown(const QList<QString> &appIdentifiers)
     QStringList out;
     const QString none = noneText();
     for (const QString &id : appIdentifiers) {
+        // The English word may come from profiles saved under another language.
         if (!id.isEmpty() && id != none && id != QLatin1String("None"))
             out.append(id);
     }
@@ -31,7 +43,9 @@ QStringList shown(const QList<QString> &appIdentifiers)
 
 KXProfileListWidget::KXProfileListWidget(QWidget *parent) : QListWidget(parent)
 {
-    m_menu = new QMenu(this);
+    s_instance = this;
+    // No parent: the menu is a window of its own; the destructor lets it go.
+    m_menu = new QMenu();
     m_menu->setStyleSheet(QStringLiteral(
         "QMenu { background-color: rgb(71, 71, 71); padding: 4px; } QMenu::separator { height: 2px; } "
         "QMenu::item { color: white; padding: 6px; } QMenu::item:selected { background-color: rgb(0, 120, 255); }"));
@@ -39,42 +53,41 @@ KXProfileListWidget::KXProfileListWidget(QWidget *parent) : QListWidget(parent)
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     setDropIndicatorShown(true);
+    // Rows move only inside the list; drags from elsewhere find no place to land.
     setDragDropMode(QAbstractItemView::InternalMove);
     setDefaultDropAction(Qt::MoveAction);
     setIconSize(QSize(40, 40));
     QPalette colours = palette();
-    colours.setColor(QPalette::Base, QColor(38, 38, 38));
-    colours.setColor(QPalette::AlternateBase, QColor(38, 38, 38));
-    colours.setColor(QPalette::Text, QColor(230, 230, 230));
+    colours.setColor(QPalette::All, QPalette::Base, QColor(38, 38, 38));
+    colours.setColor(QPalette::All, QPalette::AlternateBase, QColor(38, 38, 38));
+    colours.setColor(QPalette::All, QPalette::Text, QColor(230, 230, 230));
     setPalette(colours);
     setAlternatingRowColors(true);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setStyleSheet(QStringLiteral("QListWidget { color: rgb(230, 230, 230); background-color: rgb(45, 45, 45); "
-                                 "border: none; padding: 0px; }"));
+    setStyleSheet(QStringLiteral(
+        "QListWidget { color: rgb(230, 230, 230); background-color: rgb(45, 45, 45); border: none; padding: 0px; }"
+        "QScrollBar:vertical { max-width: 10px; background: rgb(41, 41, 41); }"
+        "QScrollBar::handle:vertical { min-height: 30px; background: rgb(80, 80, 80); border-radius: 3px; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { background: rgb(80, 80, 80); border-radius: 3px; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: rgb(41, 41, 41); }"));
+    installEventFilter(this);
+    viewport()->installEventFilter(this);
+    setItemDelegate(new KXProfileListWidgetItemDelegate(this));
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+}
 
-    // An in-place edit ends in itemChanged: it names the row and its new text.
-    connect(this, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {
-        if (m_renaming || !item)
-            return;
-        const QString name = item->text().trimmed();
-        const QString old = item->data(NameRole).toString();
-        if (name == old)
-            return;
-        m_renaming = true;
-        if (name.isEmpty()) {
-            // An empty name is refused: the row keeps the name it had.
-            item->setText(old);
-        } else {
-            item->setText(name);
-            item->setData(NameRole, name);
-            emit sigProfileNameChanged(item, name);
-        }
-        m_renaming = false;
-    });
+KXProfileListWidget::~KXProfileListWidget()
+{
+    m_menu->clear();
+    m_menu->deleteLater();
+}
+
+KXProfileListWidget *KXProfileListWidget::GetInstance()
+{
+    return s_instance.data();
 }
 
 void KXProfileListWidget::applyKeyboardRowRule(QListWidgetItem *item)
@@ -84,34 +97,38 @@ void KXProfileListWidget::applyKeyboardRowRule(QListWidgetItem *item)
         item->setFlags(item->flags() & ~(Qt::ItemIsDragEnabled | Qt::ItemIsEditable));
 }
 
-QListWidgetItem *KXProfileListWidget::addCustomItem(const QString &iconPath, const QString &name,
-                                                    const QList<QString> &appIdentifiers)
+QListWidgetItem *KXProfileListWidget::makeItem(const QString &iconPath, const QString &name)
 {
-    m_renaming = true;
-    auto *item = new QListWidgetItem(QIcon(iconPath), name);
+    auto *item = new QListWidgetItem();
     item->setFlags(item->flags() | Qt::ItemIsEditable);
     item->setData(IconRole, iconPath);
     item->setData(NameRole, name);
+    // The shown text as well, for keyboard search and accessibility.
+    item->setData(Qt::DisplayRole, name);
+    // No width of its own: the row takes the list's width, also after the list is resized, so
+    // the application icons at its right end stay in view.
+    item->setData(Qt::SizeHintRole, QSize(0, m_rowHeight));
+    return item;
+}
+
+QListWidgetItem *KXProfileListWidget::addCustomItem(const QString &iconPath, const QString &name,
+                                                    const QList<QString> &appIdentifiers)
+{
+    QListWidgetItem *item = makeItem(iconPath, name);
     const QStringList applications = shown(appIdentifiers);
-    for (int i = 0; i < applications.size() && i < 3; ++i)
+    for (int i = 0; i < applications.size(); ++i)
         item->setData(FirstApplicationRole + i, applications.at(i));
     applyKeyboardRowRule(item);
     addItem(item);
-    m_renaming = false;
     return item;
 }
 
 QListWidgetItem *KXProfileListWidget::insertCustomItem(int row, const QString &iconPath, const QString &name,
                                                        const QString &appIdentifier)
 {
-    m_renaming = true;
-    auto *item = new QListWidgetItem(QIcon(iconPath), name);
-    item->setFlags(item->flags() | Qt::ItemIsEditable);
-    item->setData(IconRole, iconPath);
-    item->setData(NameRole, name);
+    QListWidgetItem *item = makeItem(iconPath, name);
     item->setData(FirstApplicationRole, appIdentifier);
     insertItem(row, item);
-    m_renaming = false;
     return item;
 }
 
@@ -119,11 +136,25 @@ void KXProfileListWidget::setAppIdentifier(QListWidgetItem *item, const QList<QS
 {
     if (!item)
         return;
-    m_renaming = true;
-    const QStringList applications = shown(appIdentifiers);
     for (int i = 0; i < 3; ++i)
-        item->setData(FirstApplicationRole + i, applications.value(i));
-    m_renaming = false;
+        item->setData(FirstApplicationRole + i, QVariant());
+    for (int i = 0; i < appIdentifiers.size(); ++i)
+        item->setData(FirstApplicationRole + i, appIdentifiers.at(i));
+    viewport()->update();
+}
+
+void KXProfileListWidget::editorTextChanged(QListWidgetItem *item, const QString &text)
+{
+    if (item)
+        emit sigProfileNameChanged(item, text);
+}
+
+QList<QString> KXProfileListWidget::traverseItems() const
+{
+    QList<QString> names;
+    for (int row = 0; row < count(); ++row)
+        names.append(item(row)->data(NameRole).toString());
+    return names;
 }
 
 void KXProfileListWidget::onTriggeredRenameProfile()
@@ -160,21 +191,221 @@ void KXProfileListWidget::showItemMenu(const QPoint &globalPosition)
     UiPrompts::execMenu(m_menu, globalPosition);
 }
 
-void KXProfileListWidget::contextMenuEvent(QContextMenuEvent *event)
+void KXProfileListWidget::mousePressEvent(QMouseEvent *event)
 {
-    showItemMenu(event->globalPos());
+    if (event->button() == Qt::LeftButton) {
+        m_pressPosition = event->position().toPoint();
+        const QModelIndex pressed = indexAt(m_pressPosition);
+        m_pressRow = pressed.isValid() ? pressed.row() : -1;
+    }
+    QListWidget::mousePressEvent(event);
 }
 
-void KXProfileListWidget::dropEvent(QDropEvent *event)
+void KXProfileListWidget::mouseReleaseEvent(QMouseEvent *event)
 {
-    // Only rows of this list move; files and actions dragged in from elsewhere move nothing.
-    if (event->source() != this) {
+    // The menu opens on the release, over a row or not; it acts on the current row.
+    if (event->button() == Qt::RightButton)
+        showItemMenu(event->globalPosition().toPoint());
+    QListWidget::mouseReleaseEvent(event);
+}
+
+void KXProfileListWidget::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The mouse opens the menu on the button's release; the menu key opens it here.
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        showItemMenu(event->globalPos());
+    event->accept();
+}
+
+void KXProfileListWidget::dragMoveEvent(QDragMoveEvent *event)
+{
+    const QModelIndex target = indexAt(event->position().toPoint());
+    if (!target.isValid() || target.row() == 0) {
+        // Nothing lands on the first row or below the rows: no indicator there.
         event->ignore();
+        setState(QAbstractItemView::NoState);
+        viewport()->update();
         return;
     }
-    const int from = currentRow();
-    QListWidget::dropEvent(event);
-    const int to = currentRow();
-    if (from >= 0 && to >= 0 && from != to)
-        emit sigProfileItemPositionChanged(from, to);
+    setState(QAbstractItemView::DraggingState);
+    QListWidget::dragMoveEvent(event);
+}
+
+bool KXProfileListWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == viewport() && event->type() == QEvent::Drop) {
+        auto *drop = static_cast<QDropEvent *>(event);
+        // Only this list's own row drag moves anything; the standard drop handling never runs,
+        // so it neither copies nor removes rows.
+        if (m_dragging && drop->source() == this) {
+            handleItemDragAndDrop(drop);
+            drop->setDropAction(Qt::MoveAction);
+            drop->accept();
+        } else {
+            drop->ignore();
+        }
+        stopAutoScroll();
+        setState(QAbstractItemView::NoState);
+        viewport()->update();
+        return true;
+    }
+    return QListWidget::eventFilter(watched, event);
+}
+
+void KXProfileListWidget::startDrag(Qt::DropActions supportedActions)
+{
+    Q_UNUSED(supportedActions);
+    // The pressed row is the one that moves, whatever else is selected.
+    QListWidgetItem *pressed = item(m_pressRow);
+    if (!pressed || !(pressed->flags() & Qt::ItemIsDragEnabled))
+        return;
+    QMimeData *data = mimeData({pressed});
+    if (!data)
+        return;
+    auto *drag = new QDrag(this);
+    drag->setMimeData(data);
+    const QRect rect = visualItemRect(pressed);
+    drag->setPixmap(viewport()->grab(rect));
+    drag->setHotSpot(m_pressPosition - rect.topLeft());
+    m_dragging = true;
+    drag->exec(Qt::MoveAction, Qt::MoveAction);
+    m_dragging = false;
+}
+
+int KXProfileListWidget::dropIndex(int from, int target, int y) const
+{
+    if (from < 0 || from >= count() || target < 1 || target >= count() || target == from)
+        return -1;
+    const int half = m_rowHeight / 2;
+    // The target's own place on screen, so that a scrolled list measures the same halves.
+    const int top = visualItemRect(item(target)).top();
+    int to = -1;
+    if (target < from) {
+        const int above = top + m_rowHeight - y; // distance above the target's lower edge
+        if (from - target >= 2)
+            to = above < half ? target + 1 : (above >= m_rowHeight ? target - 1 : target);
+        else if (above > half)
+            to = target;
+    } else {
+        const int below = y - top; // distance below the target's upper edge
+        if (below > half)
+            to = target;
+        else if (target - 1 != from)
+            to = target - 1;
+    }
+    // A first row that cannot be dragged (the keyboard profile) stays first.
+    if (to == 0 && !(item(0)->flags() & Qt::ItemIsDragEnabled))
+        to = from == 1 ? -1 : 1;
+    return to;
+}
+
+void KXProfileListWidget::handleItemDragAndDrop(QDropEvent *event)
+{
+    const QPoint position = event->position().toPoint();
+    const QModelIndex target = indexAt(position);
+    const int from = m_pressRow;
+    const int to = dropIndex(from, target.isValid() ? target.row() : -1, position.y());
+    if (to < 0)
+        return;
+    {
+        // The row leaves and comes back; the current row is cleared below, once.
+        const QSignalBlocker quiet(this);
+        QListWidgetItem *moved = takeItem(from);
+        insertItem(to, moved);
+    }
+    m_pressRow = -1;
+    emit sigProfileItemPositionChanged(from, to);
+    setCurrentItem(nullptr);
+}
+
+KXProfileListWidgetItemDelegate::KXProfileListWidgetItemDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
+
+QPixmap KXProfileListWidgetItemDelegate::applicationIcon(const QString &appIdentifier) const
+{
+    auto found = m_applicationIcons.constFind(appIdentifier);
+    if (found != m_applicationIcons.constEnd())
+        return found.value();
+    const QPixmap icon = appIdentifier == QLatin1String("*") ? QPixmap(defaultMarkIcon)
+                                                              : Utilities::getApplicationIcon(appIdentifier);
+    const QPixmap scaled = icon.isNull() ? QPixmap()
+                                         : icon.scaled(iconSide, iconSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    m_applicationIcons.insert(appIdentifier, scaled);
+    return scaled;
+}
+
+void KXProfileListWidgetItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                            const QModelIndex &index) const
+{
+    const QString iconPath = index.data(KXProfileListWidget::IconRole).toString();
+    const QString name = index.data(KXProfileListWidget::NameRole).toString();
+    const QRect row = option.rect;
+    const int centre = (row.top() + row.bottom()) / 2;
+
+    painter->save();
+    painter->setPen(QColor(230, 230, 230));
+    painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    if (option.state & QStyle::State_Selected)
+        painter->fillRect(row, QColor(0, 120, 255));
+
+    const QPixmap profileIcon(iconPath);
+    if (!profileIcon.isNull())
+        painter->drawPixmap(QRect(row.left() + 7, centre - 13, iconSide, iconSide), profileIcon);
+
+    const QRect nameRect(QPoint(row.left() + 40, row.top()), QPoint(row.right() - 108, row.bottom()));
+    painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, name);
+
+    // The first bound application is rightmost.
+    for (int slot = 0; slot < 3; ++slot) {
+        const QString id = index.data(KXProfileListWidget::FirstApplicationRole + slot).toString();
+        if (id.isEmpty())
+            continue;
+        const QPixmap icon = applicationIcon(id);
+        if (!icon.isNull())
+            painter->drawPixmap(QRect(row.right() - 31 - 36 * slot, centre - 13, iconSide, iconSide), icon);
+    }
+    painter->restore();
+}
+
+QWidget *KXProfileListWidgetItemDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                                       const QModelIndex &index) const
+{
+    Q_UNUSED(option);
+    Q_UNUSED(index);
+    auto *editor = new QLineEdit(parent);
+    editor->setStyleSheet(QStringLiteral(
+        "QLineEdit { color:rgb(230, 230, 230); background-color: rgb(45, 45, 45); border: 1px solid rgb(230, 230, 230); }"));
+    return editor;
+}
+
+void KXProfileListWidgetItemDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    auto *line = qobject_cast<QLineEdit *>(editor);
+    if (!line)
+        return;
+    const QString name = index.data(KXProfileListWidget::NameRole).toString();
+    if (line->text() != name)
+        line->setText(name);
+}
+
+void KXProfileListWidgetItemDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
+                                                   const QModelIndex &index) const
+{
+    auto *line = qobject_cast<QLineEdit *>(editor);
+    if (!line)
+        return;
+    // Blanks around a name are typing slips; a name of blanks alone is no name.
+    const QString name = line->text().trimmed();
+    if (name.isEmpty() || name == index.data(KXProfileListWidget::NameRole).toString())
+        return;
+    model->setData(index, name, KXProfileListWidget::NameRole);
+    model->setData(index, name, Qt::DisplayRole);
+    if (auto *list = qobject_cast<KXProfileListWidget *>(parent()))
+        list->editorTextChanged(list->itemFromIndex(index), name);
+}
+
+void KXProfileListWidgetItemDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                                                           const QModelIndex &index) const
+{
+    Q_UNUSED(index);
+    editor->setGeometry(option.rect.adjusted(39, 0, -41, 0));
 }

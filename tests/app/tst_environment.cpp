@@ -98,7 +98,9 @@ private slots:
         const QHash<QString, QString> found = tables(databasePath());
         const QString editionId = KXCoreConfiguration::getSoftwareUUID();
         const QString profileTable = Kexora::profileTableName(defaultModel(), editionId);
-        QCOMPARE(QSet<QString>(found.keyBegin(), found.keyEnd()), (QSet<QString>{editionId, profileTable}));
+        // The OBS connection keeps its server in the same database.
+        QCOMPARE(QSet<QString>(found.keyBegin(), found.keyEnd()),
+                 (QSet<QString>{editionId, profileTable, QStringLiteral("OBSServerInfo")}));
         QVERIFY(found.value(editionId).contains(QLatin1String("Device TEXT")));
         QVERIFY(found.value(profileTable).contains(QLatin1String("Profile TEXT")));
 

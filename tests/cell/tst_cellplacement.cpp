@@ -1,5 +1,7 @@
 #include "kxtestenv.h"
 
+#include "common/uiprompts.h"
+
 #include "celltesthelpers.h"
 
 #include "common/utilities_settings.h"
@@ -354,6 +356,8 @@ private slots:
         Utilities::setShowQueryDeleteActionDialogFlag(ask);
         KXActionCanvasLabel cell(device);
         cell.isTouchbarItem = stripItem;
+        // The cell's own question is answered (dismissed) here; the handler below decides.
+        UiPrompts::Script script;
         int questions = 0;
         connect(&cell, &KXActionCanvasLabel::sigShowQueryDeleteActionDialog, this,
                 [&](bool *confirmed) { ++questions; *confirmed = confirm; });

@@ -2,6 +2,7 @@
 
 #include "kxlibrary/qtsqlite.h"
 
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
@@ -50,6 +51,31 @@ private slots:
         QVERIFY(s.selectByGetTable(m_db, "SELECT a FROM t WHERE b = ?", columns, values, {5}));
         QVERIFY(columns.isEmpty());
         QVERIFY(values.isEmpty());
+    }
+
+    // The newest row as an object, with INTEGER columns as numbers and TEXT columns as text.
+    void statementGivesTheNewestRowTyped()
+    {
+        QtSQLite s;
+        QVERIFY(s.executeSqlCmdBySetup(m_db, "CREATE TABLE t (host TEXT, port INTEGER, note TEXT)"));
+        QtSQLite::SQLStmt *empty = s.getSQLStmt(m_db, "SELECT * FROM t");
+        QVERIFY(empty);
+        QCOMPARE(QtSQLite::stmtToJson(empty), QJsonObject());
+        QtSQLite::releaseSQLStmt(empty);
+
+        QVERIFY(s.executeSqlCmdBySetup(m_db, "INSERT INTO t VALUES (?, ?, ?)", {"old", 1, "a"}));
+        QVERIFY(s.executeSqlCmdBySetup(m_db, "INSERT INTO t VALUES (?, ?, ?)", {"it's \"new\"", 4455, QVariant()}));
+        QtSQLite::SQLStmt *stmt = s.getSQLStmt(m_db, "SELECT * FROM t");
+        QVERIFY(stmt);
+        const QJsonObject row = QtSQLite::stmtToJson(stmt);
+        QtSQLite::releaseSQLStmt(stmt);
+        QCOMPARE(row.value("host").toString(), QStringLiteral("it's \"new\""));
+        QVERIFY(row.value("port").isDouble());
+        QCOMPARE(row.value("port").toInt(), 4455);
+        QVERIFY(!row.contains("note")); // NULL gives no member
+
+        QVERIFY(!s.getSQLStmt(m_db, "SELECT * FROM missing"));
+        QVERIFY(!s.lastError().isEmpty());
     }
 
     void hostileValuesAndNamesStayData_data()

@@ -27,6 +27,22 @@ QString deviceOf(const QString &model, const QString &serial)
     return KXPluginServer::deviceId(model, serial);
 }
 
+
+// What a registering plugin hears first of the canvas's page: each of its actions appears, with
+// its title.
+QJsonObject appears(const QString &context)
+{
+    return PluginProtocolTest::expect({{QStringLiteral("event"), QStringLiteral("willAppear")}, {QStringLiteral("context"), context}},
+                                      false, QStringLiteral("appears ") + context);
+}
+
+QJsonObject titled(const QString &context)
+{
+    return PluginProtocolTest::expect({{QStringLiteral("event"), QStringLiteral("titleParametersDidChange")},
+                                       {QStringLiteral("context"), context}},
+                                      false, QStringLiteral("title of ") + context);
+}
+
 } // namespace
 
 class TestPluginProtocol : public QObject
@@ -89,6 +105,8 @@ private slots:
         KXTest::MessageLog log({QtWarningMsg});
         const PeerRun run = runPeer(stage.server->getServerPort(), script({
             registerPlugin(alpha),
+            appears(QStringLiteral("ctxA")), titled(QStringLiteral("ctxA")),
+            appears(QStringLiteral("ctxS")), titled(QStringLiteral("ctxS")),
             send(command(QStringLiteral("setTitle"), QStringLiteral("ctxA"), {{QStringLiteral("title"), QStringLiteral("Hello")}})),
             send(command(QStringLiteral("setSettings"), QStringLiteral("ctxA"), {{QStringLiteral("volume"), 7}})),
             // Another plugin's action: refused.
@@ -120,7 +138,8 @@ private slots:
         QCOMPARE(cells.at(1)->getTmpDisplayString(), QString());
         QCOMPARE(cells.at(1)->getActionData().Settings, QJsonObject());
         QCOMPARE(log.lines(QtWarningMsg).filter(QStringLiteral("names an action of another plugin")).size(), 3);
-        QCOMPARE(stage.manager->getPluginCode(alpha).folderName, QStringLiteral("com.example.alpha.kxPlugin"));
+        // The plugin whose connection closed is stopped, to be started again under a new UUID.
+        QTRY_COMPARE(stage.manager->getPluginCode(alpha).folderName, QString());
     }
 
     void eventsReachOnlyARegisteredPlugin()
@@ -308,6 +327,8 @@ private slots:
             send(command(QStringLiteral("setTitle"), QStringLiteral("ctxA"), {{QStringLiteral("title"), QStringLiteral("Early")}})),
             send(command(QStringLiteral("setSettings"), QStringLiteral("ctxA"), {{QStringLiteral("early"), true}})),
             registerPlugin(alpha),
+            appears(QStringLiteral("ctxA")), titled(QStringLiteral("ctxA")),
+            appears(QStringLiteral("ctxS")), titled(QStringLiteral("ctxS")),
             send(command(QStringLiteral("getSettings"), QStringLiteral("ctxA"))),
             expect({{QStringLiteral("event"), QStringLiteral("didReceiveSettings")},
                     {QStringLiteral("payload"), QJsonObject{{QStringLiteral("settings"), QJsonObject()}}}}),
@@ -329,6 +350,8 @@ private slots:
         const QJsonObject getSettings = command(QStringLiteral("getSettings"), QStringLiteral("ctxA"));
         const PeerRun run = runPeer(stage.server->getServerPort(), script({
             registerPlugin(alpha),
+            appears(QStringLiteral("ctxA")), titled(QStringLiteral("ctxA")),
+            appears(QStringLiteral("ctxS")), titled(QStringLiteral("ctxS")),
             sendText(QStringLiteral("not json{")),
             sendText(QStringLiteral("{\"also\": not json}")),
             sendText(QStringLiteral("[1,2]")),
@@ -475,7 +498,6 @@ private slots:
             send(full(QStringLiteral("registrationScreenSaverEvent"))),
             send(full(QStringLiteral("setFeedback"))),
             send(full(QStringLiteral("setText"), {{QStringLiteral("message"), QStringLiteral("text line")}})),
-            send(full(QStringLiteral("getScreenshot"))),
             sendText(sensors),
             send(full(QStringLiteral("setRGB"), {{QStringLiteral("RGB"), QJsonArray{1, 2}}})),
             // The keyboard page's greeting is answered: everything before it has been handled.
@@ -557,8 +579,9 @@ private slots:
         QVERIFY2(run.passed(), qPrintable(run.transcript()));
         QTRY_COMPARE_WITH_TIMEOUT(lost.count(), 1, 30000);
         QCOMPARE(lost.at(0).at(0).toString(), alpha);
-        // The entry stays for the restart.
-        QCOMPARE(stage.manager->getPluginCode(alpha).folderName, QStringLiteral("com.example.alpha.kxPlugin"));
+        // The lost entry is stopped; its plugin starts again under a new UUID (this fixture has
+        // no code to start, so none comes).
+        QCOMPARE(stage.manager->getPluginCode(alpha).folderName, QString());
     }
 
     void aTakenPortGivesWayToAFreeOne()

@@ -136,6 +136,11 @@ private slots:
             registerPlugin(uuid),
             expect({{QStringLiteral("event"), QStringLiteral("deviceDidConnect")}, {QStringLiteral("device"), device}},
                    false, QStringLiteral("the open keypad")),
+            // The plugin's action on the page appears, with its title.
+            expect({{QStringLiteral("event"), QStringLiteral("willAppear")}, {QStringLiteral("context"), kOwnContext}},
+                   false, QStringLiteral("own action appears")),
+            expect({{QStringLiteral("event"), QStringLiteral("titleParametersDidChange")}, {QStringLiteral("context"), kOwnContext}},
+                   false, QStringLiteral("own action's title")),
             send(command(QStringLiteral("setTitle"), kOwnContext, {{QStringLiteral("title"), QStringLiteral("Hello")}})),
             send(command(QStringLiteral("setSettings"), kOwnContext, ownSettings)),
             send(command(QStringLiteral("setTitle"), kForeignContext, {{QStringLiteral("title"), QStringLiteral("Hijack")}})),

@@ -195,7 +195,10 @@ private slots:
         QCOMPARE(selected.size(), 1);
         QCOMPARE(selected.first().at(0).value<ProfileInformation>().kxProfileName, mine[0].kxProfileName);
         QCOMPARE(KXProfileManager::instance()->displayedProfileCount, 1);
-        QCOMPARE(Utilities::getDisplayProfileList(model, {}), QList<QString>{mine[0].kxProfileName});
+        // The deleted profiles leave the model's order; the model's other devices keep theirs.
+        QCOMPARE(Utilities::getDisplayProfileList(model, {}),
+                 QList<QString>({mine[0].kxProfileName, other[0].kxProfileName, other[1].kxProfileName,
+                                 other[2].kxProfileName, single[0].kxProfileName}));
         panel->onDeleteProfile(mine[0]);
         QCOMPARE(create.size(), 1);
         QCOMPARE(selected.size(), 1);
@@ -215,9 +218,15 @@ private slots:
         QVERIFY(!stored.contains("GONE0000-0000-0000-0000-000000000000.kxProfile"));
         QCOMPARE(stored.indexOf(mine[2].kxProfileName), 0);
 
+        // A move reorders this device's places in the model's order; the other devices of the
+        // model keep theirs.
         panel->onAdjustProfileDisplaySequence(0, 3);
         QCOMPARE(shown().last().kxProfileName, mine[2].kxProfileName);
-        QCOMPARE(Utilities::getDisplayProfileList(model, {}).last(), mine[2].kxProfileName);
+        const QList<QString> moved{mine[0].kxProfileName,  mine[1].kxProfileName,  mine[2].kxProfileName,
+                                   other[0].kxProfileName, other[1].kxProfileName, other[2].kxProfileName,
+                                   single[0].kxProfileName};
+        QCOMPARE(Utilities::getDisplayProfileList(model, {}), moved);
+        QCOMPARE(KXProfileManager::instance()->getManifestProfileNameList().value(model).size(), moved.size());
     }
 
     // The remove button names the checked profile; with none checked it says nothing.

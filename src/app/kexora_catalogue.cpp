@@ -1,0 +1,113 @@
+#include "app/kexora.h"
+
+#include "background/kxbackgroundlibrarygivram562.h"
+#include "canvas/kxactioncanvaswidget.h"
+#include "catalogue/kxactiontreewidget.h"
+#include "catalogue/kxsearchwidget.h"
+#include "common/utilities_settings.h"
+#include "device/kxdevicedisplaywidget.h"
+#include "plugin/kxpluginmanager.h"
+#include "profileui/draggablebutton.h"
+#include "profileui/kxpages.h"
+
+#include <QDir>
+#include <QTimer>
+#include <QVBoxLayout>
+
+// The action list in the window: the search bar and the list below it in the right column; the
+// list's plugin changes reach the canvas, a double-clicked action goes to the current page, and
+// the selected cell's controller picks the list's tab.
+
+void Kexora::buildCatalogue(QVBoxLayout *column)
+{
+    kxSearchWidget = new KXSearchWidget(this);
+    kxSearchWidget->setFixedWidth(260);
+    kxSearchWidget->setMinimumHeight(50);
+    kxActionTreeWidget = new KXActionTreeWidget(this, kxSearchWidget);
+    kxActionTreeWidget->setCanvas(actionCanvasWidget);
+    // A double-clicked action that finds no free key gets a new page right after the shown one.
+    kxActionTreeWidget->setAddPageAfterCurrent([this]() {
+        QPointer<KXDeviceDisplayWidget> view = actionCanvasWidget ? actionCanvasWidget->getCurrentDisplayWidget()
+                                                                  : QPointer<KXDeviceDisplayWidget>();
+        auto *pages = view ? qobject_cast<KXPages *>(view->getPageBar()) : nullptr;
+        if (!pages || !pages->addPageButton)
+            return false;
+        const int count = pages->pageCount;
+        const int current = pages->selectedPageIndex;
+        pages->addPageButton->click();
+        if (pages->pageCount <= count || !pages->lastAddedPageButton)
+            return false;
+        pages->lastAddedPageButton->click();
+        for (int i = pages->pageCount - 2; i >= current; --i)
+            pages->swapA_B(i + 1, i);
+        return true;
+    });
+    column->addWidget(kxSearchWidget, 0);
+    column->addWidget(kxActionTreeWidget, 1);
+
+    KXActionTreeWidget *tree = kxActionTreeWidget;
+    KXSearchWidget *search = kxSearchWidget;
+    connect(search, &KXSearchWidget::sigCancelSearch, tree, &KXActionTreeWidget::onCancelSearch);
+    connect(search, &KXSearchWidget::sigSearchContentChanged, tree, &KXActionTreeWidget::onSearchContentChanged);
+    connect(search, &KXSearchWidget::sigControllerChanged, this, [this, tree, search](const QString &controller) {
+        tree->setCurrentController(controller);
+        UpDateActionState(tree, search);
+    });
+    connect(tree, &KXActionTreeWidget::sigClickUninstallPlugin, this, &Kexora::uninstallPlugin);
+    connect(tree, &KXActionTreeWidget::actionActivated, tree, &KXActionTreeWidget::AddAction);
+    connect(tree, &KXActionTreeWidget::sigInteractiveBackgroundPlugin, this,
+            [](const QJsonObject &manifest, const QString &root, const QString &folder) {
+                KXBackgroundLibraryGivram562::addInteractivePluginActionBackgroundData(manifest, root, folder);
+            });
+    if (KXActionCanvasWidget *canvas = actionCanvasWidget) {
+        connect(canvas, &KXActionCanvasWidget::sigControllerChanged, search, &KXSearchWidget::sigOnclickController);
+        connect(tree, &KXActionTreeWidget::sigInstallPlugin, canvas,
+                [canvas](const QString &name, const QString &path) { canvas->onPluginLoaded(name, path); });
+        connect(tree, &KXActionTreeWidget::sigUninstallPlugin, canvas,
+                [canvas](const QString &name, const QString &path, bool) {
+                    canvas->isPluginHaveBeenDeleted(QString(), name, path);
+                });
+        connect(tree, &KXActionTreeWidget::sigDisplayChanged, canvas, &KXActionCanvasWidget::updatecurrentDisplayWidget);
+    }
+
+    // The tabs of the device shown at start, once the window has settled.
+    QTimer::singleShot(0, this, [search] { search->onCurrentDeviceChanged(Utilities::getCurrentDevice()); });
+}
+
+bool Kexora::UpDateActionState(KXActionTreeWidget *tree, KXSearchWidget *search)
+{
+    if (!tree || !search)
+        return false;
+    return tree->applyStoredActionState();
+}
+
+void Kexora::uninstallPlugin(const QString &kxPluginName, const QString &kxPluginPath)
+{
+    // Without the store's records no other device model keeps the plugin: it is removed.
+    if (kxActionTreeWidget)
+        kxActionTreeWidget->requestUninstallPlugin(kxPluginName, kxPluginPath);
+}
+
+// The action list lists the plugin and has the manager start it; without the list (an edition
+// without one) the manager starts it alone.
+void Kexora::loadPlugin(const QString &kxPluginName, const QString &kxPluginPath)
+{
+    if (kxActionTreeWidget) {
+        kxActionTreeWidget->requestShowPlugin(kxPluginName, kxPluginPath);
+        return;
+    }
+    if (KXPluginManager *manager = KXPluginManager::isInstancePointerRelease() ? nullptr : KXPluginManager::existingInstance();
+        manager && !kxPluginName.isEmpty())
+        manager->loadPlugin(QDir(kxPluginPath).absoluteFilePath(kxPluginName));
+}
+
+void Kexora::updatePlugin(const QString &kxPluginName, const QString &kxPluginPath)
+{
+    if (kxActionTreeWidget) {
+        kxActionTreeWidget->requestUpdatePlugin(kxPluginName, kxPluginPath);
+        return;
+    }
+    if (KXPluginManager *manager = KXPluginManager::isInstancePointerRelease() ? nullptr : KXPluginManager::existingInstance();
+        manager && !kxPluginName.isEmpty())
+        manager->reloadPlugin(QDir(kxPluginPath).absoluteFilePath(kxPluginName));
+}

@@ -1,0 +1,170 @@
+#include "catalogue/kxactiontreewidget.h"
+
+#include "canvas/kxactioncanvaswidget.h"
+#include "catalogue/kxsearchwidget.h"
+#include "cell/actiondragdata.h"
+#include "cell/kxactioncanvaslabel.h"
+#include "common/languageutilities.h"
+#include "common/uiprompts.h"
+#include "common/utilities_account.h"
+#include "profile/kxprofilemanager.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDrag>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QTreeWidgetItem>
+
+// The list's own mouse handling: categories open and close on a click, an action row arms a
+// drag on a left press and starts it once the pointer has moved far enough, a right press opens
+// the plugin's menu, and a double click hands the action out to be placed.
+
+void KXActionTreeWidget::resetPress()
+{
+    dragArmed = false;
+    dragStartPosition = QPoint(0, 0);
+    pressedItem = QPersistentModelIndex();
+    pressedItemRect = QRect(0, 0, -1, -1);
+}
+
+bool KXActionTreeWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == viewport()) {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            const QPoint p = mouse->position().toPoint();
+            QTreeWidgetItem *row = itemAt(p);
+            if (row) {
+                const bool isCategory = row->data(0, IsCategoryRole).toBool();
+                if (mouse->button() == Qt::RightButton && !isCategory) {
+                    const QPersistentModelIndex index(indexFromItem(row));
+                    QTimer::singleShot(0, this, [this, index] {
+                        if (QTreeWidgetItem *item = itemFromIndex(index))
+                            showRightClickMenu(item, QCursor::pos());
+                    });
+                } else if (mouse->button() == Qt::LeftButton && isCategory) {
+                    clickedCategoryName = row->data(0, NameRole).toString();
+                    const QRect rect = visualItemRect(row);
+                    pressPosition = p;
+                    ImagebtnBox *toggle = searchWidget ? searchWidget->toggle : nullptr;
+                    const bool onBox = toggle && toggle->isChecked() && p.x() - rect.left() < toggle->markColumnWidth;
+                    if (!onBox)
+                        row->setExpanded(!row->isExpanded());
+                    row->setData(0, DataRole, row->isExpanded());
+                    viewport()->update();
+                } else if (mouse->button() == Qt::LeftButton) {
+                    if (type == QEvent::MouseButtonDblClick) {
+                        ActionData action(row->data(0, DataRole).toJsonObject());
+                        if (KXProfileManager *store = KXProfileManager::instance())
+                            action.ActionID = store->getTheUniqueActionID();
+                        if (!multiActionMode)
+                            emit actionActivated(action);
+                    }
+                    dragArmed = true;
+                    dragStartPosition = p;
+                    pressedItem = QPersistentModelIndex(indexFromItem(row));
+                    pressedItemRect = visualItemRect(row);
+                    clickedCategoryName = row->data(0, NameRole).toString();
+                    pressPosition = p;
+                    viewport()->update();
+                }
+            }
+        } else if (type == QEvent::MouseButtonRelease) {
+            resetPress();
+        } else if (type == QEvent::MouseMove) {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            const QPoint q = mouse->position().toPoint();
+            if (dragArmed && pressedItem.isValid()
+                && (q - dragStartPosition).manhattanLength() >= QApplication::startDragDistance())
+                startDrag();
+        }
+    }
+    return QAbstractItemView::eventFilter(watched, event);
+}
+
+void KXActionTreeWidget::startDrag()
+{
+    // The row may have gone (a plugin removed) since the press: the index tells.
+    QTreeWidgetItem *row = itemFromIndex(pressedItem);
+    if (!row || row->data(0, IsCategoryRole).toBool()) {
+        resetPress();
+        return;
+    }
+    ActionDragData::CatalogueEntry entry;
+    entry.action = row->data(0, DataRole).toJsonObject();
+    entry.manifest = row->data(0, ManifestRole).toJsonObject();
+    entry.pluginsRoot = row->data(0, PluginsRootRole).toString();
+    entry.pluginName = row->data(0, PluginFolderRole).toString();
+    auto *drag = new QDrag(this);
+    drag->setMimeData(ActionDragData::createCatalogueMimeData(entry));
+    const QPixmap picture = viewport()->grab(pressedItemRect);
+    drag->setPixmap(picture);
+    drag->setHotSpot(QPoint(picture.width() / 2, picture.height() / 2));
+    const Qt::DropAction result = drag->exec(Qt::MoveAction);
+    drag->deleteLater();
+    if (result == Qt::IgnoreAction)
+        resetPress();
+}
+
+void KXActionTreeWidget::setCanvas(KXActionCanvasWidget *canvas)
+{
+    this->canvas = canvas;
+}
+
+void KXActionTreeWidget::AddAction(ActionData actionData)
+{
+    if (!canvas || multiActionMode)
+        return;
+    const QList<KXActionCanvasLabel *> cells = canvas->getCurrentDisplayActionCanvasLabel();
+    if (cells.isEmpty())
+        return;
+    // Keyboard-skin profiles take no actions from the list.
+    const QString mainProfile = cells.first()->getCurrentMainProfilePath();
+    if (!mainProfile.isEmpty() && Utilities::getManifestJsonData(mainProfile).contains(QLatin1String("IsKeyBoard")))
+        return;
+
+    // The first free fitting cell of the page; when there is none, a new page right after the
+    // current one gets the action.
+    if (placeOnFreeCell(actionData) != Placement::NoFreeCell || !addPageAfterCurrent)
+        return;
+    addPageAfterCurrent();
+    placeOnFreeCell(actionData);
+}
+
+KXActionTreeWidget::Placement KXActionTreeWidget::placeOnFreeCell(const ActionData &actionData)
+{
+    const QList<KXActionCanvasLabel *> cells = canvas ? canvas->getCurrentDisplayActionCanvasLabel()
+                                                      : QList<KXActionCanvasLabel *>();
+    const QString uuid = actionData.UUID;
+    const bool pageMove = uuid == QLatin1String("com.brenwick.kexora.page.previous")
+        || uuid == QLatin1String("com.brenwick.kexora.page.next");
+    const bool rotate = uuid == QLatin1String("com.brenwick.kexora.profile.rotate");
+    KXProfileManager *store = KXProfileManager::instance();
+    for (KXActionCanvasLabel *cell : cells) {
+        if (!cell->getThisActionUUID().isEmpty() || !cell->getCurrentDevice())
+            continue;
+        if ((pageMove || rotate) && store) {
+            const int pages = store->getProfilePages(cell->getCurrentMainProfileName(), cell->getCurrentMainProfilePath())
+                                  .value(QLatin1String("Pages")).toArray().size();
+            if (pages <= 1 || (rotate && store->displayedProfileCount < 2)) {
+                LanguageUtilities *language = LanguageUtilities::instance();
+                UiPrompts::warning(nullptr, language->getTranslation(QStringLiteral("Tips"), QStringLiteral("提示")),
+                                   language->getTranslation(
+                                       QStringLiteral("Conditions not met; there's only one page, this plugin cannot be added!"),
+                                       QStringLiteral("条件不符合，当前只有一页，不能添加此插件！")));
+                return Placement::Refused;
+            }
+        }
+        const QString controller = cell->getController();
+        const bool fits = actionData.Controllers.contains(QJsonValue(controller))
+            || (actionData.Controllers.isEmpty() && controller == QLatin1String("Keypad"));
+        if (!fits)
+            continue;
+        cell->AddAction(actionData);
+        return Placement::Placed;
+    }
+    return Placement::NoFreeCell;
+}

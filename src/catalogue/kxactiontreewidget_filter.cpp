@@ -1,0 +1,208 @@
+#include "catalogue/kxactiontreewidget.h"
+
+#include "catalogue/kxsearchwidget.h"
+#include "cell/kxactioncanvaslabel.h"
+#include "common/languageutilities.h"
+#include "common/utilities_paths.h"
+#include "devicemodel/cataloguemodels.h"
+#include "edition/kxcoreconfiguration.h"
+
+#include <QLabel>
+#include <QTreeWidgetItem>
+
+// Rows are judged against the current model, controller tab, search text and editing mode.
+// Role 265 records each verdict so that it agrees with the row's visibility.
+
+namespace {
+
+enum class Variant { Search, Custom, Ordinary };
+
+void setFiltered(QTreeWidgetItem *row, bool hidden)
+{
+    row->setHidden(hidden);
+    row->setData(0, KXActionTreeWidget::FilteredRole, hidden);
+}
+
+bool controllerFits(const ActionData &action, const QString &controller)
+{
+    if (action.Controllers.contains(QJsonValue(controller)))
+        return true;
+    return action.Controllers.isEmpty() && controller == QLatin1String("Keypad");
+}
+
+} // namespace
+
+void KXActionTreeWidget::updatePluginsDisplay(const QString &modelKey)
+{
+    LanguageUtilities *language = LanguageUtilities::instance();
+    const QString edition = KXCoreConfiguration::getSoftwareUUID();
+    const QString custom = customCategoryName();
+    const QString installedRoot = Utilities::getKexoraPluginsPath();
+    const QString device = currentDevice();
+    const bool keyboard = CatalogueModels::isYiflan8ProGroup(device);
+    const QString led = language->getTranslation(QStringLiteral("LED"), QStringLiteral("LED"));
+    const QString obs = language->getTranslation(QStringLiteral("OBS Studio"), QStringLiteral("OBS Studio"));
+
+    const auto rowShown = [&](QTreeWidgetItem *row, Variant variant) {
+        const ActionData action(row->data(0, DataRole).toJsonObject());
+        const QStringList models = row->data(0, ModelsRole).toStringList();
+        if (!action.VisibleInActionsList)
+            return false;
+        const bool installedWithoutList =
+            models.isEmpty() && row->data(0, PluginsRootRole).toString() == installedRoot;
+        if (!models.contains(modelKey) && !installedWithoutList)
+            return false;
+        if (variant == Variant::Search && !row->data(0, NameRole).toString().contains(searchText))
+            return false;
+        if (!controllerFits(action, currentController))
+            return false;
+        if (multiActionMode) {
+            if (variant != Variant::Search && action.UUID == QLatin1String("com.brenwick.kexora.system.hotkeySwitch"))
+                return false;
+            if (variant == Variant::Ordinary && action.UUID == QLatin1String("com.brenwick.kexora.page.change"))
+                return false;
+            if (!multiActionController.isEmpty() && !controllerFits(action, multiActionController))
+                return false;
+            if (!action.SupportedInMultiActions && !action.OnlySupportedInMultiActions)
+                return false;
+        } else {
+            if (action.OnlySupportedInMultiActions)
+                return false;
+            if (variant == Variant::Ordinary && models.contains(modelKey) && currentController == QLatin1String("Knob")
+                && CatalogueModels::isMequal71Group(device)
+                && row->data(0, PluginFolderRole).toString() == QLatin1String("com.brenwick.kexora.profile.rotate.kxPlugin"))
+                return false;
+        }
+        return true;
+    };
+
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        QTreeWidgetItem *category = topLevelItem(i);
+        const QString name = category->data(0, NameRole).toString();
+        bool hide = true;
+        const bool nameMatches = !searchText.isEmpty() && name.contains(searchText);
+        if (nameMatches) {
+            static const QStringList qVreplalHidden = {QStringLiteral("Custom"), QStringLiteral("Touchbar"),
+                                                       QStringLiteral("Plain text"), QStringLiteral("Network")};
+            hide = edition == QLatin1String("Q-Vreplal") && qVreplalHidden.contains(name);
+            // A category found by its name shows the rows it would show without a search, so a
+            // narrower search before leaves none of them out.
+            const Variant variant = name == custom ? Variant::Custom : Variant::Ordinary;
+            for (int c = 0; c < category->childCount(); ++c) {
+                QTreeWidgetItem *row = category->child(c);
+                setFiltered(row, !rowShown(row, variant));
+            }
+        } else {
+            const Variant variant = !searchText.isEmpty() ? Variant::Search
+                                    : name == custom      ? Variant::Custom
+                                                          : Variant::Ordinary;
+            for (int c = 0; c < category->childCount(); ++c) {
+                QTreeWidgetItem *row = category->child(c);
+                const bool shown = rowShown(row, variant);
+                setFiltered(row, !shown);
+                if (shown)
+                    hide = false;
+            }
+            if (variant == Variant::Search && !hide && !category->isExpanded()) {
+                category->setExpanded(true);
+                category->setData(0, DataRole, category->isExpanded());
+                viewport()->update();
+            }
+        }
+        if (keyboard && (name == led || name == obs)) {
+            hide = true;
+            for (int c = 0; c < category->childCount(); ++c)
+                setFiltered(category->child(c), true);
+        }
+        setFiltered(category, hide);
+    }
+
+    if (!searchWarning) {
+        searchWarning = new QLabel(this);
+        searchWarning->hide();
+    }
+    searchWarning->setFixedWidth(width());
+    searchWarning->setStyleSheet(QStringLiteral("QLabel { background-color: rgb(165, 45, 45); font-size: 16px; }"));
+    searchWarning->setAlignment(Qt::AlignCenter);
+    int visibleCategories = 0;
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        if (!topLevelItem(i)->isHidden())
+            ++visibleCategories;
+    }
+    if (edition != QLatin1String("JITEM-ONE") && visibleCategories == 0 && !searchText.isEmpty()) {
+        searchWarning->setText(language->getTranslation(QStringLiteral("SearchFailureWarning"),
+                                                        QStringLiteral("您正在使用搜索\n没有找到匹配的应用")));
+        searchWarning->show();
+    } else {
+        searchWarning->hide();
+    }
+}
+
+QJsonArray KXActionTreeWidget::setCurrentController(const QString &controller)
+{
+    currentController = controller;
+    updatePluginsDisplay(currentDevice());
+    return QJsonArray();
+}
+
+void KXActionTreeWidget::onCancelSearch()
+{
+    searchText.clear();
+    updatePluginsDisplay(currentDevice());
+}
+
+void KXActionTreeWidget::onSearchContentChanged(const QString &searchContent)
+{
+    searchText = searchContent;
+    updatePluginsDisplay(currentDevice());
+}
+
+void KXActionTreeWidget::onMulticationsSetup(KXActionCanvasLabel *cell)
+{
+    multiActionMode = true;
+    if (!cell) {
+        multiActionController.clear();
+    } else {
+        static const QStringList keypadKinds = {
+            QStringLiteral("com.brenwick.kexora.multiactions.ActionTrigger"),
+            QStringLiteral("com.brenwick.kexora.multiactions.ActionWheel"),
+            QStringLiteral("com.brenwick.kexora.multiactions.routine"),
+            QStringLiteral("com.brenwick.kexora.multiactions.LunBo"),
+            QStringLiteral("com.brenwick.kexora.multiactions.toggle")};
+        const QString uuid = cell->getThisActionUUID();
+        if (keypadKinds.contains(uuid))
+            multiActionController = QStringLiteral("Keypad");
+        else if (uuid == QLatin1String("com.brenwick.kexora.system.KnobOperatingGroup"))
+            multiActionController = QStringLiteral("Knob");
+    }
+    updatePluginsDisplay(currentDevice());
+    if (searchWidget && searchWidget->toggle)
+        searchWidget->toggle->hide();
+}
+
+void KXActionTreeWidget::onKnobOperatingGroupActionSetup()
+{
+    multiActionMode = true;
+    updatePluginsDisplay(currentDevice());
+    if (searchWidget && searchWidget->toggle)
+        searchWidget->toggle->hide();
+}
+
+void KXActionTreeWidget::onNormalSetup()
+{
+    multiActionMode = false;
+    updatePluginsDisplay(currentDevice());
+    applyStoredActionState();
+    if (searchWidget && searchWidget->toggle && searchWidget->showsToggle())
+        searchWidget->toggle->show();
+}
+
+bool KXActionTreeWidget::rowQualifies(const QTreeWidgetItem *row) const
+{
+    const ActionData action(row->data(0, DataRole).toJsonObject());
+    if (!controllerFits(action, currentController))
+        return false;
+    if (!multiActionMode)
+        return !action.OnlySupportedInMultiActions;
+    return action.OnlySupportedInMultiActions || action.SupportedInMultiActions;
+}

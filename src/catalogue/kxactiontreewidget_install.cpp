@@ -1,0 +1,215 @@
+#include "catalogue/kxactiontreewidget.h"
+
+#include "common/languageutilities.h"
+#include "common/uiprompts.h"
+#include "common/utilities_account.h"
+#include "common/utilities_apps.h"
+#include "common/utilities_files.h"
+#include "common/utilities_paths.h"
+#include "kxlibrary/zipmanager.h"
+#include "plugin/kxpluginmanager.h"
+#include "plugin/pluginmanifestcheck.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTreeWidgetItem>
+
+// Installing a plugin package: the package is unpacked entry by entry into a fresh private folder
+// (no absolute names, no "..", no links), must hold exactly one plugin folder with a usable
+// manifest, is installed only after the user agreed, and takes the place of an installed copy
+// only once it is complete. Anything wrong is told to the user and changes nothing.
+
+struct KXActionTreeWidget::InstallJob
+{
+    QString packagePath;
+    std::unique_ptr<QTemporaryDir> work;
+    QPointer<ZipManager> zip;
+};
+
+namespace {
+
+QString text(const char *key, const char *defaultText)
+{
+    return LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), QString::fromUtf8(defaultText));
+}
+
+QString codeKindText(PluginManifestCheck::CodeKind kind)
+{
+    switch (kind) {
+    case PluginManifestCheck::CodeKind::WebPage:
+        return text("PluginCodeWebPage", "网页");
+    case PluginManifestCheck::CodeKind::Script:
+        return text("PluginCodeScript", "脚本");
+    case PluginManifestCheck::CodeKind::Program:
+        return text("PluginCodeProgram", "程序");
+    case PluginManifestCheck::CodeKind::None:
+        break;
+    }
+    return QString();
+}
+
+} // namespace
+
+KXActionTreeWidget::~KXActionTreeWidget()
+{
+    // Unfinished installations leave nothing behind: their folders go with them.
+    qDeleteAll(installJobs);
+}
+
+bool KXActionTreeWidget::isPluginPackageName(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix();
+    return suffix.toLower() == QLatin1String("kxplugin") || suffix.toLower() == QLatin1String("takivplugin")
+        || suffix == QLatin1String("skegrovdeckPlugin");
+}
+
+bool KXActionTreeWidget::importThirdPartyPlugins(QString packagePath)
+{
+    if (packagePath.isEmpty()) {
+        qCritical("需要导入的插件文件路径为空");
+        return false;
+    }
+    if (!QFileInfo(packagePath).isFile() || !isPluginPackageName(packagePath))
+        return false;
+    const QString pluginsFolder = Utilities::getKexoraPluginsPath();
+    if (!QDir().mkpath(pluginsFolder))
+        return false;
+
+    // A private folder per import, beside the installed plugins so that putting the result in
+    // place is a rename; its name never ends like a plugin folder, so no scan lists it.
+    auto *job = new InstallJob;
+    job->packagePath = packagePath;
+    job->work = std::make_unique<QTemporaryDir>(pluginsFolder + QStringLiteral("/tmp-XXXXXX"));
+    const QString archive = job->work->path() + QLatin1Char('/') + QFileInfo(packagePath).fileName()
+        + QStringLiteral(".zip");
+    if (!job->work->isValid() || !Utilities::copyFileToPath(packagePath, archive, true)) {
+        delete job;
+        return false;
+    }
+    installJobs.append(job);
+
+    auto *zip = new ZipManager(ZipManager::UnPackLibrary, this);
+    job->zip = zip;
+    connect(zip, &ZipManager::unPackageProgress, this, [](const QString &, const QString &) {});
+    connect(zip, &ZipManager::unPackageError, this,
+            [this, job](const QString &, const QString &, const QString &message) {
+                qWarning().noquote() << QStringLiteral("Plugin package refused:") << job->packagePath << message;
+                refuseInstall(job, text("PluginInstallDamaged",
+                                        "插件包无法读取或含有指向包外的文件，未安装任何内容。"));
+            });
+    connect(zip, &ZipManager::unPackageFinish, this, [this, job](const QString &targetFolder, const QString &) {
+        finishInstall(job, targetFolder);
+    });
+    zip->unPackage(archive, job->work->path() + QStringLiteral("/unpacked"), QByteArray("utf-8"), QString(), true);
+    return true;
+}
+
+void KXActionTreeWidget::refuseInstall(InstallJob *job, const QString &message)
+{
+    // An empty message: the user declined, nothing to tell.
+    if (!message.isEmpty())
+        UiPrompts::warning(this, text("PluginInstallTitle", "安装插件"), message);
+    emit sigPackageRefused(job->packagePath, message);
+    if (job->zip)
+        job->zip->deleteLater();
+    installJobs.removeAll(job);
+    delete job;
+}
+
+void KXActionTreeWidget::finishInstall(InstallJob *job, const QString &unpackedFolder)
+{
+    QStringList entries =
+        QDir(unpackedFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    // Packers on another platform add a folder of file attributes beside the content.
+    entries.removeAll(QStringLiteral("__MACOSX"));
+    const QString entry = entries.size() == 1 ? entries.first() : QString();
+    const QString staged = unpackedFolder + QLatin1Char('/') + entry;
+    if (entry.isEmpty() || !isPluginFolderName(entry) || !QFileInfo(staged).isDir() || QFileInfo(staged).isSymLink()) {
+        refuseInstall(job, text("PluginInstallNotPlugin", "插件包中没有插件文件夹，未安装任何内容。"));
+        return;
+    }
+
+    const QJsonObject manifest = Utilities::getManifestJsonData(staged);
+    PluginManifestCheck::Problem problem = PluginManifestCheck::checkManifest(manifest);
+    const PluginManifestCheck::CodeChoice code = PluginManifestCheck::chooseCode(manifest);
+    if (problem.isEmpty() && !code.refusal.isEmpty())
+        problem = code.refusal;
+    // A plugin without a single action to list would be installed for nothing.
+    bool anyListable = false;
+    for (const QJsonValue &value : manifest.value(QLatin1String("Actions")).toArray()) {
+        const QJsonObject action = value.toObject();
+        anyListable = anyListable
+            || (ActionData(action).VisibleInActionsList && !action.value(QLatin1String("Name")).toString().isEmpty()
+                && !action.value(QLatin1String("States")).toArray().isEmpty());
+    }
+    if (problem.isEmpty() && !anyListable)
+        problem = {QStringLiteral("Actions"), QStringLiteral("lists no action")};
+    if (!problem.isEmpty()) {
+        refuseInstall(job, text("PluginInstallBadManifest", "插件的清单不可用（%1），未安装任何内容。")
+                               .arg(problem.field + QLatin1Char(' ') + problem.reason));
+        return;
+    }
+
+    const QString pluginsFolder = Utilities::getKexoraPluginsPath();
+    const QString installed = QDir::toNativeSeparators(pluginsFolder + QLatin1Char('/') + entry);
+    const QString installedVersion = Utilities::getManifestJsonData(installed).value(QLatin1String("Version")).toString();
+    const QString packageVersion = manifest.value(QLatin1String("Version")).toString();
+    if (!installedVersion.isEmpty() && !Utilities::haveNewVersion(installedVersion, packageVersion)) {
+        refuseInstall(job, text("PluginInstallNotNewer", "该插件已安装版本 %1，插件包（版本 %2）未安装。")
+                               .arg(installedVersion, packageVersion));
+        return;
+    }
+
+    const QString question = text("PluginInstallQuestion", "安装插件“%1” %2（作者 %3，%4）？")
+                                 .arg(manifest.value(QLatin1String("Name")).toString(), packageVersion,
+                                      manifest.value(QLatin1String("Author")).toString(), codeKindText(code.kind));
+    if (UiPrompts::question(this, text("PluginInstallTitle", "安装插件"), question,
+                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        != QMessageBox::Yes) {
+        refuseInstall(job, QString());
+        return;
+    }
+
+    // The new copy takes the place of the old one by renames; the old one is kept aside until the
+    // new one is in place and goes with the job's folder.
+    const QString aside = job->work->path() + QStringLiteral("/previous");
+    const bool hadCopy = QFileInfo::exists(installed);
+    if (hadCopy && !QDir().rename(installed, aside)) {
+        refuseInstall(job, text("PluginInstallFailed", "插件无法放到位，已保留已安装的版本。"));
+        return;
+    }
+    if (!QDir().rename(staged, installed)) {
+        if (hadCopy)
+            QDir().rename(aside, installed);
+        refuseInstall(job, text("PluginInstallFailed", "插件无法放到位，已保留已安装的版本。"));
+        return;
+    }
+
+    // The old rows and the old plugin go; the folder is the new one already.
+    KXPluginManager *manager = KXPluginManager::instance();
+    for (int i = topLevelItemCount() - 1; i >= 0; --i) {
+        QTreeWidgetItem *category = topLevelItem(i);
+        bool took = false;
+        for (int c = category->childCount() - 1; c >= 0; --c) {
+            if (rowBelongsTo(category->child(c), entry, pluginsFolder)) {
+                delete category->takeChild(c);
+                took = true;
+            }
+        }
+        const bool own = category->data(0, PluginFolderRole).toString() == entry
+            && category->data(0, NameRole).toString() != customCategoryName();
+        if (took && (own || category->childCount() == 0))
+            delete takeTopLevelItem(i);
+    }
+    if (manager && hadCopy)
+        manager->onUninstallPlugin(entry, pluginsFolder);
+    loadPlugin(entry, pluginsFolder);
+    emit sigDisplayChanged();
+    emit sigPackageInstalled(entry, pluginsFolder);
+    if (job->zip)
+        job->zip->deleteLater();
+    installJobs.removeAll(job);
+    delete job;
+}

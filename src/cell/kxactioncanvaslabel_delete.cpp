@@ -1,0 +1,76 @@
+#include "cell/kxactioncanvaslabel.h"
+
+#include "common/utilities_settings.h"
+#include "devicemodel/modelgroups.h"
+#include "profile/kxprofilemanager.h"
+
+#include <QTimer>
+
+namespace {
+
+const QLatin1String kOpenChild("com.brenwick.kexora.profile.openchild");
+const QLatin1String kPageChange("com.brenwick.kexora.page.change");
+const QLatin1String kCarousel("com.brenwick.kexora.multiactions.LunBo");
+
+} // namespace
+
+bool KXActionCanvasLabel::showQueryDeleteActionDialog()
+{
+    return askWithAskNoMore(QStringLiteral("SureDeleteOperation"), QStringLiteral("确定要删除此操作？"),
+                            QStringLiteral("Delete"), QStringLiteral("删除"),
+                            &Utilities::setShowQueryDeleteActionDialogFlag);
+}
+
+void KXActionCanvasLabel::closePropertyInspectorConnection()
+{
+    if (propertyInspectorContext.isEmpty())
+        return;
+    const PluginSystem &plugins = pluginSystem();
+    if (plugins.propertyInspectorDidDisappear)
+        plugins.propertyInspectorDidDisappear(getActionUUID(), getContext(), getCurrentDeviceUUID(),
+                                              thisSerialNumber);
+    const QString oldContext = propertyInspectorContext;
+    propertyInspectorContext.clear();
+    if (plugins.closeInspectorConnection)
+        plugins.closeInspectorConnection(oldContext);
+}
+
+void KXActionCanvasLabel::deleteAction()
+{
+    // The key-cap skin guard stands on the user's roads (requestDeleteAction, the menu, the
+    // Delete key): the device view's own clearing of skin keys must still work.
+    if (actionData.UUID.isEmpty())
+        return;
+
+    if (actionData.UUID == kCarousel && lunBoTimer) {
+        lunBoTimer->stop();
+        delete lunBoTimer;
+        lunBoTimer = nullptr;
+    }
+
+    emit sigWillDisappearForPrivatePluginAction(getActionUUID(), getContext());
+    tellPluginDeleted();
+    willDisappear();
+    willDisappearMultiActionItems(QStringList());
+    closePropertyInspectorConnection();
+
+    KXProfileManager *store = KXProfileManager::instance();
+    if (actionData.UUID == kOpenChild)
+        store->deleteFolderActionProfile(actionData.Settings.value(QLatin1String("ProfileUUID")).toString(),
+                                         currentMainProfileName);
+    store->onRemoveAction(currentProfileName, currentProfilePath, column, row);
+
+    // A knob's page change stands on every page of the profile, so it leaves every page.
+    if (actionData.UUID == kPageChange && controller == QLatin1String("Knob")
+        && ModelGroups::isPageChangeFanOutModel(getCurrentDeviceUUID())) {
+        for (const auto &page : mainProfilePages())
+            store->onRemoveAction(page.first, page.second, column, row);
+    }
+
+    removeCustomImages();
+    resetActionData(false);
+    clearThisPixmap();
+    emit sigShowAddActionTipsWidget();
+    if (triggerSlotIndex != -1)
+        emit sigDelateAction();
+}

@@ -1,0 +1,749 @@
+#include "cell/kxactioncanvaslabel.h"
+
+#include "cell/kxcelledithost.h"
+#include "cell/mediaplayer.h"
+#include "common/languageutilities.h"
+#include "common/uiprompts.h"
+#include "common/utilities_apps.h"
+#include "common/utilities_json.h"
+#include "common/utilities_language.h"
+#include "common/utilities_files.h"
+#include "common/utilities_settings.h"
+#include "common/utilities_system.h"
+#include "devicemodel/modelgroups.h"
+#include "edition/kxcoreconfiguration.h"
+#include "plugin/kxpluginmanager.h"
+#include "profile/kxprofilemanager.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+const QLatin1String kCatalogueDrag("kxAction");
+const QLatin1String kCellDrag("kxActionCanvasLabel");
+const QLatin1String kBackToParent("com.brenwick.kexora.profile.backtoparent");
+const QLatin1String kOpenChild("com.brenwick.kexora.profile.openchild");
+const QLatin1String kPageChange("com.brenwick.kexora.page.change");
+const QLatin1String kCarousel("com.brenwick.kexora.multiactions.LunBo");
+const QLatin1String kRoutine("com.brenwick.kexora.multiactions.routine");
+const QLatin1String kOpenApps("com.brenwick.kexora.system.openApps");
+const QLatin1String kKnob("Knob");
+const QLatin1String kKeypad("Keypad");
+
+QString translated(const char *key, const char *fallback)
+{
+    return LanguageUtilities::instance()->getTranslation(QString::fromUtf8(key),
+                                                         QString::fromUtf8(fallback));
+}
+
+// Routine, carousel and toggle actions cannot live on a touch-strip item.
+bool isStripRefusedKind(const QString &uuid)
+{
+    return uuid == kRoutine || uuid == kCarousel
+           || uuid == QLatin1String("com.brenwick.kexora.multiactions.toggle");
+}
+
+bool needsSeveralPages(const QString &uuid)
+{
+    return uuid == QLatin1String("com.brenwick.kexora.page.previous") || uuid == kPageChange
+           || uuid == QLatin1String("com.brenwick.kexora.page.next");
+}
+
+// The picture an action shows: the image of its current state, or for the open-applications
+// action the image of its chosen application.
+QString shownImageName(const ActionData &record)
+{
+    if (record.UUID == kOpenApps) {
+        const int appId = record.Settings.value(QLatin1String("appId")).toInt();
+        return record.Settings.value(QLatin1String("applications")).toArray().at(appId).toObject()
+            .value(QLatin1String("image")).toString();
+    }
+    return record.States.at(record.State).toObject().value(QLatin1String("Image")).toString();
+}
+
+bool isGreyedAction(const ActionData &record)
+{
+    const QString image = shownImageName(record);
+    if (!image.isEmpty())
+        return image.contains(QLatin1String("_grey"));
+    return record.States.at(record.State).toObject().value(QLatin1String("isGrey")).toBool();
+}
+
+// Models whose dropped files get a larger title.
+bool isLargeTitleModel(const QString &modelKey)
+{
+    return ModelGroups::isZatrek77Family(modelKey)
+           || modelKey == QLatin1String("Trojar254Device") || modelKey == QLatin1String("Gahix-268")
+           || modelKey == QLatin1String("Kvasal-Zatrek77E");
+}
+
+} // namespace
+
+// ---- Drag entry --------------------------------------------------------------------------------
+
+bool KXActionCanvasLabel::CheckCurrentMainProfileHasKeyBoardField()
+{
+    KXCellEditHost *host = KXCellEditHost::of(currentDevice.data());
+    if (!host)
+        return false;
+    const QString mainPath = host->editMainProfilePath();
+    if (mainPath.isEmpty())
+        return false;
+    return Utilities::hasIsKeyBoardField(mainPath + QStringLiteral("/manifest.json"));
+}
+
+bool KXActionCanvasLabel::isKeyboardSkinLocked(const QString &modelKey)
+{
+    return ModelGroups::isYiflan8ProFamily(modelKey) && CheckCurrentMainProfileHasKeyBoardField();
+}
+
+void KXActionCanvasLabel::clearThisImgStatus()
+{
+    showWarnMark = false;
+    showOkMark = false;
+}
+
+QString KXActionCanvasLabel::decodeDroppedFilePath(const QString &text)
+{
+    // Each code once, in this order: "%2522" becomes "%22" and stays so.
+    static const QList<QPair<QLatin1String, QLatin1String>> codes = {
+        {QLatin1String("%22"), QLatin1String("\"")}, {QLatin1String("%23"), QLatin1String("#")},
+        {QLatin1String("%25"), QLatin1String("%")},  {QLatin1String("%3C"), QLatin1String("<")},
+        {QLatin1String("%3F"), QLatin1String("?")},  {QLatin1String("%3E"), QLatin1String(">")},
+        {QLatin1String("%5C"), QLatin1String("\\")}, {QLatin1String("%5E"), QLatin1String("^")},
+        {QLatin1String("%60"), QLatin1String("`")},  {QLatin1String("%7B"), QLatin1String("{")},
+        {QLatin1String("%7C"), QLatin1String("|")},  {QLatin1String("%7D"), QLatin1String("}")},
+    };
+    QString path = text.startsWith(QLatin1String("file://")) ? text.mid(7) : text;
+    for (const auto &code : codes)
+        path.replace(code.first, code.second);
+    return path;
+}
+
+bool KXActionCanvasLabel::isSoundboardFile(const QString &path)
+{
+    static const QStringList endings = {".mp3", ".wav", ".mp4", ".m4a", ".m4b",
+                                        ".m4p", ".mov", ".aiff", ".flac"};
+    bool sound = false;
+    for (const QString &ending : endings) {
+        if (path.endsWith(ending, Qt::CaseInsensitive)) {
+            sound = true;
+            break;
+        }
+    }
+    if (!sound)
+        return false;
+    MediaPlayer player;
+    return !player.hasVideoData(path);
+}
+
+void KXActionCanvasLabel::dragEnterEvent(QDragEnterEvent *event)
+{
+    event->setAccepted(judgeDragEntry(event->mimeData(), event->source()));
+    if (event->isAccepted())
+        event->setDropAction(Qt::MoveAction);
+}
+
+void KXActionCanvasLabel::dragEnterEventPublic(QDragEnterEvent *event)
+{
+    dragEnterEvent(event);
+}
+
+bool KXActionCanvasLabel::judgeDragEntry(const QMimeData *mimeData, QObject *source)
+{
+    // A cell drag's data is parented to the cell it started on; that is this very cell when the
+    // drag comes back to where it began.
+    if (isKeyboardSkinLocked(Utilities::getCurrentDevice()) || source == this
+        || (mimeData && mimeData->parent() == this))
+        return false;
+
+    dropMimeData = nullptr;
+    dragIsFile = false;
+    if (!mimeData)
+        return false;
+
+    if (mimeData->objectName() == kCatalogueDrag) {
+        const ActionData record(mimeData->property("kxActionData").toJsonObject());
+        KXProfileManager *store = KXProfileManager::instance();
+        bool pagesOk = true;
+        if (needsSeveralPages(record.UUID))
+            pagesOk = store->getProfilePages(currentMainProfileName, currentMainProfilePath)
+                          .value(QLatin1String("Pages")).toArray().size() > 1;
+        bool ruleOk = pagesOk;
+        if (record.UUID == QLatin1String("com.brenwick.kexora.profile.rotate"))
+            ruleOk = pagesOk && store->displayedProfileCount >= 2;
+        if (!ruleOk) {
+            const QString title = translated("Tips", "提示");
+            const QString text = translated("Conditions not met; there's only one page, this plugin cannot be added!",
+                                            "条件不符合，当前只有一页，不能添加此插件！");
+            if (UiPrompts::responder()) {
+                UiPrompts::warning(nullptr, title, text);
+            } else {
+                auto *box = new QMessageBox(QMessageBox::Warning, title, text);
+                box->setAttribute(Qt::WA_DeleteOnClose);
+                box->show();
+            }
+            return false;
+        }
+        const bool fits = (controller == kKeypad && record.Controllers.isEmpty())
+                          || record.Controllers.contains(QJsonValue(controller));
+        if (!fits)
+            return false;
+        dropMimeData = mimeData;
+        if (isTouchbarItem && isStripRefusedKind(record.UUID))
+            return false;
+        return true;
+    }
+
+    const QString text = mimeData->text();
+    if (text.isEmpty())
+        return false;
+
+    if (text.startsWith(QLatin1String("file:///"))) {
+        // The address list decodes every escape (spaces, letters outside ASCII); the text is
+        // read only when there is no local address in it.
+        QString path;
+        const QList<QUrl> urls = mimeData->urls();
+        if (!urls.isEmpty() && urls.first().isLocalFile())
+            path = urls.first().toLocalFile();
+        else
+            path = decodeDroppedFilePath(text.section(QLatin1Char('\n'), 0, 0).trimmed());
+        if (controller != kKeypad)
+            return false;
+        const QFileInfo info(path);
+        if (info.isFile() || info.isDir()) {
+            dragIsFile = true;
+            if (fileInformation.targetPath != path) {
+                fileInformation.sourcePath = path;
+                fileInformation.filePath = path;
+            }
+            dragIsSymLink = false;
+            return true;
+        }
+        if (info.isSymLink()) {
+            dragIsFile = true;
+            fileInformation.sourcePath = path;
+            fileInformation.filePath = path;
+            fileInformation.targetPath = path;
+            dragIsSymLink = true;
+            return true;
+        }
+        dragIsSymLink = false;
+        return false;
+    }
+
+    auto *sourceCell = qobject_cast<KXActionCanvasLabel *>(mimeData->parent());
+    if (!sourceCell || sourceCell->controller != controller)
+        return false;
+    if (text != kCellDrag && fileInformation.targetPath != text) {
+        fileInformation.sourcePath = text;
+        fileInformation.filePath = text;
+    }
+    dropMimeData = mimeData;
+    const_cast<QMimeData *>(mimeData)->setObjectName(kCellDrag);
+    if (isTouchbarItem && isStripRefusedKind(sourceCell->actionData.UUID))
+        return false;
+    return true;
+}
+
+// ---- Drops ---------------------------------------------------------------------------------------
+
+void KXActionCanvasLabel::dropEventPublic(QDropEvent *event)
+{
+    dropMimeData = event->mimeData();
+    dropEvent(event);
+}
+
+void KXActionCanvasLabel::dropEvent(QDropEvent *event)
+{
+    // What the entry remembered belongs to this drag only.
+    if (dropMimeData && dropMimeData != event->mimeData())
+        dropMimeData = nullptr;
+    const bool accepted = handleDrop(event->mimeData(), event->source());
+    if (accepted)
+        event->setDropAction(Qt::MoveAction);
+    event->setAccepted(accepted);
+}
+
+bool KXActionCanvasLabel::handleDrop(const QMimeData *mimeData, QObject *source)
+{
+    const bool fromItself = source == this
+                            || (mimeData && mimeData->parent() == this
+                                && mimeData->objectName() == kCellDrag);
+    if (fromItself || actionData.UUID == kBackToParent)
+        return false;
+
+    if (KXDevice *device = currentDevice.data(); device && device->isHidDeviceOpen())
+        device->restartScreenOffCountdown(-1);
+
+    emit sigPrintLog(QStringLiteral(" --<this action dropEvent 1 "));
+    multiActionItemIndex = -1;
+
+    DropOutcome outcome = DropOutcome::Placed;
+    if (dragIsFile) {
+        outcome = dropFile();
+    } else if (dropMimeData && dropMimeData->objectName() == kCatalogueDrag) {
+        outcome = dropCatalogueAction(dropMimeData);
+    } else if (dropMimeData && dropMimeData->objectName() == kCellDrag) {
+        if (auto *sourceCell = qobject_cast<KXActionCanvasLabel *>(dropMimeData->parent()))
+            dropCell(sourceCell);
+    }
+    if (outcome == DropOutcome::Refused)
+        return false;
+    if (outcome == DropOutcome::Declined)
+        return true;
+
+    if (!onClickStyles) {
+        changeStyles(true);
+        onClickStyles = true;
+    }
+    return true;
+}
+
+void KXActionCanvasLabel::takeDownForReplacement(bool tellPlugin, bool removeImages)
+{
+    emit sigClearMultiThreadControlList();
+    if (lunBoTimer) {
+        lunBoTimer->stop();
+        delete lunBoTimer;
+        lunBoTimer = nullptr;
+    }
+    tmpDisplayString.clear();
+    tryToStartMotionGraphMovie();
+    tmpDisplayImageData.clear();
+    target = 0;
+
+    emit sigWillDisappearForPrivatePluginAction(getActionUUID(), getContext());
+    if (tellPlugin)
+        tellPluginDeleted();
+    willDisappear();
+    willDisappearMultiActionItems(QStringList());
+
+    const ActionData old = actionData;
+    actionData.ActionID.clear();
+    if (old.UUID == kOpenChild)
+        KXProfileManager::instance()->deleteFolderActionProfile(
+            old.Settings.value(QLatin1String("ProfileUUID")).toString(), currentMainProfileName);
+    if (removeImages)
+        removeCustomImages();
+}
+
+void KXActionCanvasLabel::tellPluginDeleted()
+{
+    const PluginSystem &plugins = pluginSystem();
+    if (!plugins.deleteAction)
+        return;
+    plugins.deleteAction(getActionUUID(), getContext(), getCurrentDeviceUUID(), subjectSettings(),
+                         column, row, getState(), !actionData.Actions.isEmpty(), controller,
+                         thisSerialNumber);
+}
+
+void KXActionCanvasLabel::storeOnEveryPage(const ActionData &record)
+{
+    KXProfileManager *store = KXProfileManager::instance();
+    for (const auto &page : mainProfilePages())
+        store->onInsertAction(page.first, page.second, ActionData(record));
+}
+
+QList<QPair<QString, QString>> KXActionCanvasLabel::mainProfilePages() const
+{
+    QList<QPair<QString, QString>> result;
+    const QJsonArray pages = KXProfileManager::instance()
+                                 ->getProfilePages(currentMainProfileName, currentMainProfilePath)
+                                 .value(QLatin1String("Pages")).toArray();
+    for (const QJsonValue &page : pages) {
+        const QString pageId = page.toString();
+        const QString pagePath =
+            KXProfileManager::pageFolderPath(currentMainProfileName, currentMainProfilePath, pageId);
+        if (!pagePath.isEmpty())
+            result.append({pageId, pagePath});
+    }
+    return result;
+}
+
+KXActionCanvasLabel::DropOutcome KXActionCanvasLabel::dropCatalogueAction(const QMimeData *mimeData)
+{
+    emit sigPrintLog(QStringLiteral("右侧拖放 "));
+    KXProfileManager *store = KXProfileManager::instance();
+    ActionData record(mimeData->property("kxActionData").toJsonObject());
+    record.ActionID = store->getTheUniqueActionID();
+    const QString modelKey = getCurrentDeviceUUID();
+
+    if (record.UUID == kOpenChild && modelKey == QLatin1String("Kexora[Beprav205]")
+        && currentProfileName != currentMainProfileName) {
+        UiPrompts::error(nullptr, translated("Error", "错误"),
+                         translated("CanNotAddDir", "无法在当前位置添加文件夹操作！"));
+        return DropOutcome::Refused;
+    }
+
+    if (!actionData.UUID.isEmpty()) {
+        const bool ask = Utilities::getShowQueryReplaceActionDialogFlag() && !greyFlags[2];
+        if (ask && !showQueryReplaceActionDialog()) {
+            emit sigShowSelectActionTipsWidget();
+            return DropOutcome::Declined;
+        }
+        takeDownForReplacement(true, true);
+    }
+
+    emit sigPrintLog(record.UUID + QStringLiteral(" --<this action UUid 2 "));
+    applyNewActionDefaults(record);
+    if (!record.States.isEmpty())
+        record.States = migrateNewActionStates(record.States, record.UUID, modelKey, controller);
+
+    setActionData(record, false);
+    if (isTouchbarItem && touchbarItemOrder != -1) {
+        actionData.coordinates = QStringLiteral("touchbarSubitems");
+        setTouchbarItemOrder(touchbarItemOrder);
+        location = 100;
+    }
+    // The carousel reads its step time from the action on the cell.
+    if (actionData.UUID == kCarousel)
+        emit sigPlayPerformMultiActionLunBo();
+
+    store->onInsertAction(currentProfileName, currentProfilePath, actionData);
+    if (actionData.UUID == kPageChange && controller == kKnob
+        && ModelGroups::isPageChangeFanOutModel(modelKey))
+        storeOnEveryPage(actionData);
+
+    sendThisPixmap();
+    if (triggerSlotIndex != -1)
+        emit sigActionTrigger(actionData);
+    emit sigShowActionPropertyInspectorWidget(this);
+    return DropOutcome::Placed;
+}
+
+QJsonArray KXActionCanvasLabel::adoptLegacyImages(QJsonArray states, int holderColumn, int holderRow)
+{
+    if (states.isEmpty())
+        return states;
+    KXProfileManager *store = KXProfileManager::instance();
+    const QString imagesFolder = QDir::toNativeSeparators(currentProfilePath + QStringLiteral("/Images"));
+    for (int i = 0; i < states.size(); ++i) {
+        QJsonObject state = states.at(i).toObject();
+        if (state.value(QLatin1String("Image")).toString() != QLatin1String("state0.png"))
+            continue;
+        QDir().mkpath(imagesFolder);
+        const QString name = store->getCustomImagesName(currentProfilePath, QStringLiteral("png"));
+        const QString legacy = QDir::toNativeSeparators(
+            currentProfilePath + QStringLiteral("/%1,%2/CustomImages/state0.png").arg(holderColumn).arg(holderRow));
+        // The old picture goes only once its copy is in place, so a failed copy loses nothing.
+        if (!QFile::copy(legacy, imagesFolder + QLatin1Char('/') + name))
+            continue;
+        Utilities::deleteFile(legacy);
+        state.insert(QStringLiteral("Image"), name);
+        states.replace(i, state);
+    }
+    return states;
+}
+
+void KXActionCanvasLabel::becomeEmpty()
+{
+    ActionData empty;
+    empty.coordinates = QStringLiteral("-1,-1");
+    empty.SupportedInMultiActions = true;
+    empty.VisibleInActionsList = true;
+    empty.UserTitleEnabled = true;
+    setActionData(empty, false);
+}
+
+void KXActionCanvasLabel::sendPairImages(KXActionCanvasLabel *first, KXActionCanvasLabel *second)
+{
+    QMutexLocker lock(&sendMutex);
+    const ImageStruct firstRecord = first->getThisImageDataStruct();
+    const ImageStruct secondRecord = second->getThisImageDataStruct();
+    KXDevice *device = first->currentDevice.data();
+    if (!device || !device->isHidDeviceOpen())
+        return;
+    QList<ImageStruct> records;
+    if (!firstRecord.data.isEmpty() && first->sendImageState == SendImageOn)
+        records.append(firstRecord);
+    if (!secondRecord.data.isEmpty() && second->sendImageState == SendImageOn)
+        records.append(secondRecord);
+    if (records.isEmpty())
+        return;
+    if (first->controller != QLatin1String("SecondaryScreen"))
+        records.append(device->keyImageTailRecord());
+    device->queueRecords(records, 0);
+}
+
+void KXActionCanvasLabel::movePageChangeOnEveryPage(KXActionCanvasLabel *holder, KXActionCanvasLabel *other)
+{
+    KXProfileManager *store = KXProfileManager::instance();
+    for (const auto &page : mainProfilePages()) {
+        const QString &pageId = page.first;
+        const QString &pagePath = page.second;
+        ActionData displaced = store->onGetAction(pageId, pagePath, holder->column, holder->row);
+        if (displaced.UUID.isEmpty()) {
+            store->onRemoveAction(pageId, pagePath, other->column, other->row);
+        } else {
+            displaced.coordinates = QStringLiteral("%1,%2").arg(other->column).arg(other->row);
+            store->onInsertAction(pageId, pagePath, displaced);
+        }
+        store->onInsertAction(pageId, pagePath, ActionData(holder->actionData));
+    }
+}
+
+void KXActionCanvasLabel::startCarouselIfAny()
+{
+    if (actionData.UUID != kCarousel)
+        return;
+    emit sigPlayPerformMultiActionLunBo();
+    if (lunBoTimer)
+        lunBoTimer->start();
+}
+
+void KXActionCanvasLabel::dropCell(KXActionCanvasLabel *source)
+{
+    for (KXActionCanvasLabel *cell : {this, source}) {
+        if (cell->lunBoTimer && cell->actionData.UUID == kCarousel) {
+            cell->lunBoTimer->stop();
+            delete cell->lunBoTimer;
+            cell->lunBoTimer = nullptr;
+        }
+    }
+
+    ActionData moved = source->actionData;   // S
+    ActionData resident = actionData;        // T
+    for (KXActionCanvasLabel *cell : {source, this}) {
+        emit cell->sigWillDisappearForPrivatePluginAction(cell->getActionUUID(), cell->getContext());
+        cell->willDisappear();
+        cell->willDisappearMultiActionItems(QStringList());
+    }
+
+    moved.States = adoptLegacyImages(moved.States, source->column, source->row);
+    resident.States = adoptLegacyImages(resident.States, column, row);
+
+    exchangeTmpDisplayData(this, source);
+    setActionData(moved, false);
+    source->setActionData(resident, false);
+    startCarouselIfAny();
+    source->startCarouselIfAny();
+
+    KXProfileManager *store = KXProfileManager::instance();
+    const bool hasMoved = !moved.UUID.isEmpty();
+    const bool hasResident = !resident.UUID.isEmpty();
+    const QString modelKey = getCurrentDeviceUUID();
+    const bool knobFanOut = controller == kKnob && ModelGroups::isPageChangeFanOutModel(modelKey);
+
+    if (hasMoved && !hasResident) {
+        if (!isGreyedAction(moved))
+            greyFlags = {{false, false, false}};
+        if (moved.UUID == kPageChange && knobFanOut) {
+            movePageChangeOnEveryPage(this, source);
+            sendPairImages(this, source);
+            source->clearThisPixmap();
+        } else {
+            store->onInsertAction(currentProfileName, currentProfilePath, actionData);
+            sendThisPixmap();
+            store->onRemoveAction(currentProfileName, currentProfilePath, source->column, source->row);
+            source->clearThisPixmap();
+        }
+    } else if (hasMoved && hasResident) {
+        // A greyed action (a placeholder of another page) is not carried into the swap.
+        KXActionCanvasLabel *victim = nullptr;
+        if (isGreyedAction(resident))
+            victim = source;
+        else if (isGreyedAction(moved))
+            victim = this;
+        if (victim) {
+            store->onRemoveAction(currentProfileName, currentProfilePath, victim->column, victim->row);
+            victim->becomeEmpty();
+            victim->clearThisPixmap();
+            victim->updateThisPixmap();
+        }
+
+        bool stored = false;
+        if ((moved.UUID == kPageChange || resident.UUID == kPageChange) && knobFanOut) {
+            movePageChangeOnEveryPage(moved.UUID == kPageChange ? this : source,
+                                      moved.UUID == kPageChange ? source : this);
+        } else if (resident.UUID == kRoutine && !victim
+                   && (moved.SupportedInMultiActions || moved.OnlySupportedInMultiActions)) {
+            const QString pluginPath = pluginSystem().findPluginPathByUUID
+                                           ? pluginSystem().findPluginPathByUUID(moved.UUID)
+                                           : QString();
+            const QString folderName = QFileInfo(pluginPath).fileName();
+            QJsonObject manifest;
+            if (KXPluginManager *manager = KXPluginManager::existingInstance())
+                manifest = manager->getThirdPartyPluginData(folderName);
+            PluginData plugin = PluginData::parsePluginManifest(manifest);
+            plugin.PluginName = folderName;
+            plugin.PluginDirPath = QFileInfo(pluginPath).absolutePath();
+
+            setActionData(resident, false);
+            emit sigAddMultiActionItem(this, plugin, moved, QPoint(0, 0));
+            store->onRemoveAction(currentProfileName, currentProfilePath, source->column, source->row);
+            source->becomeEmpty();
+            source->clearThisPixmap();
+            updateThisPixmap();
+            stored = true;
+        }
+        if (!stored) {
+            // A cell left empty above has nothing to store.
+            for (KXActionCanvasLabel *cell : {this, source}) {
+                if (!cell->actionData.UUID.isEmpty())
+                    store->onInsertAction(currentProfileName, currentProfilePath, cell->actionData);
+            }
+            sendPairImages(this, source);
+        }
+    } else if (hasResident) {
+        store->onInsertAction(currentProfileName, currentProfilePath, source->actionData);
+        source->sendThisPixmap();
+        store->onRemoveAction(currentProfileName, currentProfilePath, column, row);
+        clearThisPixmap();
+    }
+
+    if (triggerSlotIndex != -1)
+        emit sigActionTrigger(actionData);
+    emit sigShowActionPropertyInspectorWidget(this);
+}
+
+KXActionCanvasLabel::DropOutcome KXActionCanvasLabel::dropFile()
+{
+    const QString givenPath = fileInformation.sourcePath;
+    if (givenPath.isEmpty()) {
+        emit sigShowSelectActionTipsWidget();
+        return DropOutcome::Declined;
+    }
+    if (!actionData.UUID.isEmpty()) {
+        if (Utilities::getShowQueryReplaceActionDialogFlag() && !showQueryReplaceActionDialog()) {
+            emit sigShowSelectActionTipsWidget();
+            return DropOutcome::Declined;
+        }
+        // The replaced action goes as a replacing catalogue drop takes it: its plugin is told
+        // and its custom pictures leave with it.
+        takeDownForReplacement(true, true);
+    }
+
+    KXProfileManager *store = KXProfileManager::instance();
+    actionData.ActionID = store->getTheUniqueActionID();
+    const bool symLink = dragIsSymLink;
+    fileInformation = getFileInformation(givenPath);
+
+    auto savedIcon = [this, store](const QPixmap &icon) {
+        if (icon.isNull())
+            return QStringLiteral("Images/btn_launch");
+        const QString name = store->getCustomImagesName(currentProfilePath, QStringLiteral("png"));
+        const QString target = getCustomImagesAbsolutePath(name);
+        if (target.isEmpty() || !icon.save(target, "PNG", 100))
+            return QStringLiteral("Images/btn_launch");
+        return name;
+    };
+    QString image = savedIcon(fileInformation.icon);
+    QJsonObject settings{{"path", fileInformation.targetPath}};
+    if (symLink) {
+        settings.insert(QStringLiteral("path"), givenPath);
+        image = savedIcon(Utilities::getApplicationIcon(givenPath));
+        settings.insert(QStringLiteral("isCmd"), true);
+    }
+
+    QJsonObject state;
+    state.insert(QStringLiteral("Image"), image);
+    state.insert(QStringLiteral("MultiActionImage"), QString());
+    state.insert(QStringLiteral("Name"), QString());
+    state.insert(QStringLiteral("Title"), fileInformation.name);
+    state.insert(QStringLiteral("ShowTitle"), true);
+    state.insert(QStringLiteral("TitleColor"), QStringLiteral("#ffffff"));
+    state.insert(QStringLiteral("TitleAlignment"), QStringLiteral("bottom"));
+    state.insert(QStringLiteral("FontFamily"), Utilities::getSoftwareDefaultFontFamily());
+    state.insert(QStringLiteral("FontStyle"), QStringLiteral("Regular"));
+    state.insert(QStringLiteral("FontSize"), isLargeTitleModel(getCurrentDeviceUUID()) ? 13 : 8);
+    state.insert(QStringLiteral("FontUnderline"), false);
+
+    ActionData record = actionData;
+    record.Settings = settings;
+    record.State = 0;
+    record.States = QJsonArray{state};
+    record.Icon = QStringLiteral("Images/launch_white");
+    record.Name = QStringLiteral("Open");
+    record.Tooltip = QStringLiteral("Open an app, file or folder");
+    record.UUID = QStringLiteral("com.brenwick.kexora.system.open");
+    record.PropertyInspectorPath.clear();
+    record.SupportedInMultiActions = true;
+    record.DisableCaching = false;
+
+    const FileInformation kept = fileInformation;
+    setActionData(record, false);
+    fileInformation = kept;
+    store->onInsertAction(currentProfileName, currentProfilePath, actionData);
+    sendThisPixmap();
+    if (triggerSlotIndex != -1)
+        emit sigActionTrigger(actionData);
+    emit sigShowActionPropertyInspectorWidget(this);
+    return DropOutcome::Placed;
+}
+
+// ---- Questions -----------------------------------------------------------------------------------
+
+bool KXActionCanvasLabel::askWithAskNoMore(const QString &textKey, const QString &textDefault,
+                                           const QString &acceptKey, const QString &acceptDefault,
+                                           void (*storeAskFlag)(bool))
+{
+    LanguageUtilities *language = LanguageUtilities::instance();
+    const QString text = language->getTranslation(textKey, textDefault);
+    const QString acceptText = language->getTranslation(acceptKey, acceptDefault);
+    const QString askNoMoreText = language->getTranslation(QStringLiteral("AskNoMore"), QStringLiteral("不再询问"));
+    const QString cancelText = language->getTranslation(QStringLiteral("Cancel"), QStringLiteral("取消"));
+
+    // Answered in the user's place: confirming with the box ticked is its own answer.
+    if (UiPrompts::responder()) {
+        UiPrompts::Request request;
+        request.kind = UiPrompts::Kind::Question;
+        request.title = KXCoreConfiguration::getSoftwareName();
+        request.text = text;
+        request.buttons = QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::Cancel;
+        const QMessageBox::StandardButton answer = UiPrompts::message(
+            request, {{int(QMessageBox::Yes), acceptText},
+                      {int(QMessageBox::YesToAll), acceptText + QStringLiteral(" (") + askNoMoreText + QLatin1Char(')')},
+                      {int(QMessageBox::Cancel), cancelText}});
+        if (answer == QMessageBox::YesToAll)
+            storeAskFlag(false);
+        return answer == QMessageBox::Yes || answer == QMessageBox::YesToAll;
+    }
+
+    QDialog dialog(nullptr, Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
+    dialog.setWindowTitle(KXCoreConfiguration::getSoftwareName());
+    dialog.setMinimumSize(200, 120);
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->setContentsMargins(10, 5, 10, 5);
+    auto *label = new QLabel(text, &dialog);
+    label->setWordWrap(true);
+    layout->addWidget(label, 1);
+    auto *box = new QCheckBox(askNoMoreText, &dialog);
+    box->setStyleSheet(QStringLiteral("QCheckBox:focus { outline: none; }"));
+    layout->addWidget(box);
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->addStretch();
+    auto *acceptButton = new QPushButton(acceptText, &dialog);
+    auto *cancelButton = new QPushButton(cancelText, &dialog);
+    buttons->addWidget(acceptButton);
+    buttons->addWidget(cancelButton);
+    layout->addLayout(buttons);
+    QObject::connect(acceptButton, &QPushButton::clicked, &dialog, &QDialog::accept);
+    QObject::connect(cancelButton, &QPushButton::clicked, &dialog, &QDialog::reject);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (accepted && box->isChecked())
+        storeAskFlag(false);
+    return accepted;
+}
+
+bool KXActionCanvasLabel::showQueryReplaceActionDialog()
+{
+    return askWithAskNoMore(QStringLiteral("SureRelpaceOperation"), QStringLiteral("确定要替换当前操作？"),
+                            QStringLiteral("Replace"), QStringLiteral("替换"),
+                            &Utilities::setShowQueryReplaceActionDialogFlag);
+}

@@ -1,0 +1,674 @@
+#include "cell/kxactioncanvaslabel.h"
+
+#include "cell/celloutputrules.h"
+#include "common/utilities_settings.h"
+#include "devicemodel/devicefamilies.h"
+#include "devicemodel/modelgroups.h"
+#include "devicemodel/utilities_imageencoding.h"
+#include "devicemodel/utilities_imagesize.h"
+#include "kxlibrary/hotkeykeyvaluehandler.h"
+#include "kxlibrary/simulatedkeyboardevent.h"
+#include "kxlibrary/simulatedmouseevent.h"
+#include "kxlibrary/touchbarcontrol.h"
+#include "kxlibrary/volumecontroller.h"
+
+#include <QCursor>
+#include <QMutexLocker>
+#include <QPainter>
+#include <QParallelAnimationGroup>
+#include <QPropertyAnimation>
+#include <QThread>
+#include <QTimer>
+#include <QVariantAnimation>
+
+// A knob's press and turns: built-in knob kinds run here, the knob's multi-action kinds step
+// their items, and every other kind goes to its plugin as dial events. Everything runs on the
+// cell's thread.
+
+namespace {
+
+const QString kBrightness = QStringLiteral("com.brenwick.kexora.device.brightness");
+const QString kHotkey = QStringLiteral("com.brenwick.kexora.system.hotkey");
+const QString kKnobHotkeyPrefix = QStringLiteral("com.velmora.kexora.knob.hotkey");
+const QString kQuickHotkeyPrefix = QStringLiteral("com.velmora.kexora.knob.quick.hotkey");
+const QString kSuperHotkey = QStringLiteral("com.brenwick.kexora.system.super.hotkey");
+const QString kSuperHotkeyPrefix = QStringLiteral("com.brenwick.kexora.super.hotkey");
+const QString kMultimedia = QStringLiteral("com.brenwick.kexora.system.multimedia");
+const QString kVolume = QStringLiteral("com.brenwick.kexora.system.volume");
+const QString kMicrophone = QStringLiteral("com.brenwick.kexora.quickcontrol.microphone");
+const QString kPageChange = QStringLiteral("com.brenwick.kexora.page.change");
+const QString kProfileRotate = QStringLiteral("com.brenwick.kexora.profile.rotate");
+const QString kKnobOperatingGroup = QStringLiteral("com.brenwick.kexora.system.KnobOperatingGroup");
+const QString kActionWheel = QStringLiteral("com.brenwick.kexora.multiactions.ActionWheel");
+const QString kActionTrigger = QStringLiteral("com.brenwick.kexora.multiactions.ActionTrigger");
+const QString kTouchbarVolume = QStringLiteral("com.brenwick.kexora.touchbar.volume");
+const QString kTouchbarBrightness = QStringLiteral("com.brenwick.kexora.touchbar.screen.brightness");
+const QString kMouse = QStringLiteral("com.brenwick.kexora.mouse.event");
+const QLatin1String kIndex("Index");
+const QLatin1String kSecondaryScreen("SecondaryScreen");
+
+QMutex &hookMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+KXActionCanvasLabel::KnobHotkeyKeys &knobHotkeyKeysStore()
+{
+    static KXActionCanvasLabel::KnobHotkeyKeys keys;
+    return keys;
+}
+
+KXActionCanvasLabel::ItemActionRunner &itemActionRunnerStore()
+{
+    static KXActionCanvasLabel::ItemActionRunner runner;
+    return runner;
+}
+
+KXActionCanvasLabel::HardwareKeyDown &hardwareKeyDownStore()
+{
+    static KXActionCanvasLabel::HardwareKeyDown send;
+    return send;
+}
+
+// Screen models and the knob-light family send media keys as consumer reports to the device.
+bool usesConsumerReports(const QString &modelKey)
+{
+    return ModelGroups::isFeflev961Family(modelKey) || DeviceFamilies::isZatrek77Pro(modelKey);
+}
+
+// The cell whose rotation mark is shown last: a mark taken over by another cell is put right at
+// once instead of staying on the first knob.
+QPointer<KXActionCanvasLabel> &markedKnob()
+{
+    static QPointer<KXActionCanvasLabel> cell;
+    return cell;
+}
+
+} // namespace
+
+void KXActionCanvasLabel::setKnobHotkeyKeys(const KnobHotkeyKeys &keys)
+{
+    QMutexLocker locker(&hookMutex());
+    knobHotkeyKeysStore() = keys;
+}
+
+void KXActionCanvasLabel::setItemActionRunner(const ItemActionRunner &runner)
+{
+    QMutexLocker locker(&hookMutex());
+    itemActionRunnerStore() = runner;
+}
+
+void KXActionCanvasLabel::setHardwareKeyDown(const HardwareKeyDown &send)
+{
+    QMutexLocker locker(&hookMutex());
+    hardwareKeyDownStore() = send;
+}
+
+bool KXActionCanvasLabel::isMacModifier(long long keyCode)
+{
+    switch (keyCode) {
+    case 0x36: case 0x37: case 0x38: case 0x3A: case 0x3B: case 0x3C: case 0x3D: case 0x3E:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---- Entry -----------------------------------------------------------------------------------------
+
+void KXActionCanvasLabel::performActionKnob(KnobActionType type, bool releaseReported, const QString &actionKind)
+{
+    KXDevice *device = currentDevice.data();
+    const QString modelKey = getCurrentDeviceUUID();
+    if (device && !ModelGroups::isYiflan8ProFamily(modelKey))
+        device->setScreenOffTimeout(-1);
+    const QString kind = actionKind.isEmpty() ? actionData.UUID : actionKind;
+    if (controller != QLatin1String("Knob") || kind.isEmpty())
+        return;
+
+    if (kind == kBrightness)
+        knobBrightness(type);
+    else if (kind == kHotkey || kind.startsWith(kKnobHotkeyPrefix) || kind.startsWith(kQuickHotkeyPrefix))
+        knobHotkey(type, kind);
+    else if (kind == kSuperHotkey || kind.startsWith(kSuperHotkeyPrefix))
+        knobSuperHotkey(type);
+    else if (kind == kMultimedia)
+        knobMultimedia(type);
+    else if (kind == kVolume)
+        knobVolume(type);
+    else if (kind == kMicrophone)
+        knobMicrophone(type);
+    else if (kind == kPageChange)
+        knobPageChange(type);
+    else if (kind == kProfileRotate)
+        knobProfileRotate(type);
+    else if (kind == kKnobOperatingGroup)
+        knobOperatingGroup(type, releaseReported, kind);
+    else if (kind == kActionWheel)
+        knobActionWheel(type);
+    else if (kind == kActionTrigger)
+        knobActionTrigger(type);
+    else if (kind == kTouchbarVolume) {
+        TouchBarControl control;
+        type == KnobPress ? control.mute() : type == KnobTurnIncrease ? control.volumeUp() : control.volumeDown();
+    } else if (kind == kTouchbarBrightness) {
+        TouchBarControl control;
+        if (type == KnobTurnIncrease)
+            control.increaseScreenBrightness();
+        else if (type == KnobTurnDecrease)
+            control.decreaseScreenBrightness();
+    } else if (kind == kMouse)
+        knobMouse(type);
+    else
+        knobPlugin(type, releaseReported);
+}
+
+// ---- Built-in knob kinds -----------------------------------------------------------------------------
+
+void KXActionCanvasLabel::knobBrightness(KnobActionType type)
+{
+    // The knob keeps the brightness between its limits on every model but the ones that step
+    // freely.
+    KXDevice *device = currentDevice.data();
+    const bool free = ModelGroups::isFezud317Family(getCurrentDeviceUUID());
+    if (device && type == KnobTurnIncrease && (free || device->getBrightness() <= 69))
+        device->raiseBrightness(5);
+    else if (device && type == KnobTurnDecrease && (free || device->getBrightness() >= 16))
+        device->lowerBrightness(5);
+    emit sigUpdateDeviceBrightnessDisplay(device);
+    emit sigUpdateActionProgressDisplay(device);
+}
+
+void KXActionCanvasLabel::knobHotkey(KnobActionType type, const QString &kind)
+{
+    KnobHotkeyKeys keysOf;
+    {
+        QMutexLocker locker(&hookMutex());
+        keysOf = knobHotkeyKeysStore();
+    }
+    const int set = type == KnobPress ? 2 : type == KnobTurnIncrease ? 1 : 0;
+    const QList<unsigned short> keys = keysOf ? keysOf(this, set) : QList<unsigned short>();
+    if (ModelGroups::isZatrek77Family(getCurrentDeviceUUID()))
+        sendRotationImage(type);
+
+    int times = 1;
+    if (kind.startsWith(kQuickHotkeyPrefix)) {
+        // Turns closer than the accelerator's period form a burst that repeats the keys more
+        // and more often; the very first turn starts a burst too.
+        KnobAccelerator &accelerator = knobAccelerator(KnobAcceleratorKind::QuickHotkey);
+        const bool burstStart = accelerator.idle || !accelerator.timer;
+        touchKnobAccelerator(KnobAcceleratorKind::QuickHotkey);
+        if (burstStart) {
+            accelerator.repeatCount = 1;
+            accelerator.burstLength = 1;
+        } else {
+            const int turns = accelerator.burstLength++;
+            accelerator.repeatCount = turns <= 2 ? 10 : turns <= 4 ? 20 : 30;
+        }
+        accelerator.idle = false;
+        times = accelerator.repeatCount;
+    }
+    if (keys.isEmpty())
+        return;
+    SimulatedKeyboardEvent keyboard;
+    for (int i = 0; i < times; ++i) {
+        keyboard.sendKeysDown(keys, true);
+        keyboard.sendKeysUp(keys, true);
+    }
+}
+
+void KXActionCanvasLabel::knobSuperHotkey(KnobActionType type)
+{
+    KnobHotkeyKeys keysOf;
+    HardwareKeyDown sendDown;
+    {
+        QMutexLocker locker(&hookMutex());
+        keysOf = knobHotkeyKeysStore();
+        sendDown = hardwareKeyDownStore();
+    }
+    const int set = type == KnobPress ? 2 : type == KnobTurnIncrease ? 1 : 0;
+    const QList<unsigned short> keys = keysOf ? keysOf(this, set) : QList<unsigned short>();
+    HotkeyKeyValueHandler *handler = HotkeyKeyValueHandler::instance();
+    for (unsigned short key : keys) {
+        if (handler->isFunctionsKey(key)) {
+            SimulatedKeyboardEvent().implementSimulateKeyboardInput(keys, false);
+            return;
+        }
+    }
+    KXDevice *device = currentDevice.data();
+    if (!device || !device->isHidDeviceOpen() || isKnobInputBusy())
+        return;
+    if (keys.isEmpty())
+        return;
+    setKnobInputBusy(true);
+    QList<HardwareKey> pairs;
+    quint8 modifiers = 0;
+    for (unsigned short key : keys) {
+        if (handler->isModifiers(key)) {
+            // Modifier bits are combined: a repeated modifier keeps its one bit.
+            modifiers |= handler->mapToHardwareModifiersKey(key);
+            pairs.append({modifiers, true});
+        } else {
+            pairs.append({handler->mapToHardwareKey(key), false});
+        }
+    }
+    QList<HardwareKey> release;
+    for (int i = int(pairs.size()) - 2; i >= 0; --i)
+        release.append(pairs.at(i));
+    release.append(pairs.last());
+    QPointer<KXActionCanvasLabel> self(this);
+    QTimer::singleShot(0, this, [self, sendDown, pairs, release] {
+        if (!self)
+            return;
+        if (sendDown)
+            sendDown(self, pairs);
+        self->scheduleKnobHotkeyRelease(release);
+    });
+}
+
+void KXActionCanvasLabel::knobConsumerUsage(quint8 usage)
+{
+    emit sigSendVolumeControlActionCommand(usage);
+    QThread::msleep(10);
+    emit sigSendVolumeControlActionCommand(0);
+}
+
+void KXActionCanvasLabel::knobMultimedia(KnobActionType type)
+{
+    const QString modelKey = getCurrentDeviceUUID();
+    const int index = getMultimediaActionIndex();
+    const bool volume = index == 0 || index == 18;
+    const bool tracks = index == 22;
+
+    if (usesConsumerReports(modelKey)) {
+        static const quint8 volumeUsages[] = {0xE2, 0xE9, 0xEA};
+        static const quint8 trackUsages[] = {0xCD, 0xB5, 0xB6};
+        if (volume || tracks) {
+            knobConsumerUsage(volume ? volumeUsages[type] : trackUsages[type]);
+        } else {
+            QThread::msleep(10);
+            emit sigSendVolumeControlActionCommand(0);
+        }
+        return;
+    }
+
+    SimulatedKeyboardEvent keyboard;
+    if (ModelGroups::isKnobVolumeCycleModel(modelKey)) {
+        // Fast turning in one direction alternates a volume key with direct steps of 4, 8 and
+        // 0 points, so that the volume keeps up with the knob.
+        KnobAccelerator &cycle = knobAccelerator(KnobAcceleratorKind::KnobMultimedia);
+        if (cycle.burstDirection == -1)
+            cycle.burstDirection = int(type);
+        if (int(type) == cycle.burstDirection) {
+            touchKnobAccelerator(KnobAcceleratorKind::KnobMultimedia);
+        } else {
+            cycle.repeatCount = 1;
+            cycle.burstDirection = -1;
+        }
+        VolumeController controller;
+        const int level = controller.getLoudspeakerVolume();
+        if (volume) {
+            const bool keyTurn = cycle.repeatCount % 2 == 1;
+            if (type == KnobPress) {
+                keyboard.sendKey(173, false);
+            } else {
+                const unsigned short key = type == KnobTurnIncrease ? 175 : 174;
+                const int sign = type == KnobTurnIncrease ? 1 : -1;
+                if (keyTurn) {
+                    keyboard.sendKeyDown(key);
+                    keyboard.sendKeyUp(key);
+                } else if (level >= 0) {
+                    controller.setLoudspeakerVolume(qBound(0, level + sign * 2 * cycle.repeatCount, 100));
+                }
+            }
+        } else if (tracks) {
+            keyboard.sendKey(type == KnobPress ? 179 : type == KnobTurnIncrease ? 176 : 177, false);
+            if (ModelGroups::isZatrek77Family(modelKey) && modelKey != QLatin1String("Zatrek77V25"))
+                sendRotationImage(type);
+        }
+        cycle.repeatCount = (cycle.repeatCount + 1) % 6;
+        return;
+    }
+
+    if (volume) {
+        if (type == KnobPress) {
+            keyboard.sendKey(173, false);
+        } else {
+            const unsigned short key = type == KnobTurnIncrease ? 175 : 174;
+            keyboard.sendKeyDown(key);
+            keyboard.sendKeyUp(key);
+        }
+        KXDevice *device = currentDevice.data();
+        emit sigUpdateActionProgressDisplay(device);
+        emit sigUpdateKnobPressedDisplay(device);
+    } else if (tracks) {
+        keyboard.sendKey(type == KnobPress ? 179 : type == KnobTurnIncrease ? 176 : 177, false);
+        if (ModelGroups::isZatrek77Family(modelKey))
+            sendRotationImage(type);
+    }
+}
+
+void KXActionCanvasLabel::knobVolume(KnobActionType type)
+{
+    if (usesConsumerReports(getCurrentDeviceUUID())) {
+        static const quint8 usages[] = {0xE2, 0xE9, 0xEA};
+        knobConsumerUsage(usages[type]);
+        return;
+    }
+    TouchBarControl control;
+    type == KnobPress ? control.mute() : type == KnobTurnIncrease ? control.volumeUp() : control.volumeDown();
+}
+
+void KXActionCanvasLabel::knobMicrophone(KnobActionType type)
+{
+    VolumeController controller;
+    if (type == KnobPress)
+        controller.toggleMicrophoneMute();
+    else if (type == KnobTurnIncrease)
+        controller.increaseMicrophoneVolume(2);
+    else
+        controller.decreaseMicrophoneVolume(2);
+    KXDevice *device = currentDevice.data();
+    emit sigUpdateActionProgressDisplay(device);
+    emit sigUpdateKnobPressedDisplay(device);
+    emit sigUpdateActionMicrophoneDisplay(device);
+}
+
+bool KXActionCanvasLabel::takePageSwitchTurn()
+{
+    if (pageSwitchTimer.isValid() && pageSwitchTimer.elapsed() < pageSwitchMinIntervalMs)
+        return false;
+    pageSwitchTimer.start();
+    const bool keyboard = ModelGroups::isYiflan8ProFamily(Utilities::getCurrentDevice());
+    if (keyboard && profileSwitchLocked)
+        return false;
+    if (keyboard) {
+        profileSwitchLocked = true;
+        profileSwitchUnlockTimer->start();
+    }
+    return true;
+}
+
+void KXActionCanvasLabel::knobPageChange(KnobActionType type)
+{
+    if (!takePageSwitchTurn())
+        return;
+    if (type == KnobPress)
+        emit sigGotoPage(1);
+    else if (type == KnobTurnIncrease)
+        emit sigNextPage();
+    else
+        emit sigPreviousPage();
+}
+
+void KXActionCanvasLabel::knobProfileRotate(KnobActionType type)
+{
+    if (!takePageSwitchTurn())
+        return;
+    const QString modelKey = getCurrentDeviceUUID();
+    const QString serial = getSerialNumber();
+    if (type == KnobPress)
+        emit sigSwitchToDefaultProfile(modelKey, serial);
+    else if (type == KnobTurnIncrease)
+        emit sigSwitchToNextProfile(modelKey, serial);
+    else
+        emit sigSwitchToPreviousProfile(modelKey, serial);
+}
+
+void KXActionCanvasLabel::knobMouse(KnobActionType type)
+{
+    const QJsonObject settings = subjectSettings();
+    QPoint position(getMouseEventActionXCoordinate(), getMouseEventActionYCoordinate());
+    if (position == QPoint(-1, -1))
+        position = QCursor::pos();
+    SimulatedKeyboardEvent keyboard;
+    QList<unsigned short> modifiers;
+    if (getMouseEventActionOpenModifier() != 0) {
+        const QPair<const char *, unsigned short> keys[] = {
+            {"Shift", 0x38}, {"Control", 0x3B}, {"Option", 0x3A}, {"Command", 0x37}};
+        for (const auto &key : keys) {
+            if (settings.value(QLatin1String(key.first)).toBool(false))
+                modifiers.append(key.second);
+        }
+    }
+    for (unsigned short key : modifiers)
+        keyboard.sendKeyDown(key);
+
+    SimulatedMouseEvent mouse;
+    if (type == KnobPress) {
+        const int event = getMouseEventActionEventIndex();
+        const int button = getMouseEventActionButtonIndex();
+        if ((event == 0 || event == 1) && button >= 0 && button <= 5) {
+            const auto which = SimulatedMouseEvent::MouseButton(button);
+            if (event == 0)
+                mouse.simulateMouseClick(which, position.x(), position.y(), true, true, false);
+            else
+                mouse.simulateMouseDoubleClick(which, position.x(), position.y(), false);
+        }
+    } else {
+        const int sign = type == KnobTurnIncrease ? 1 : -1;
+        const int event = getMouseEventActionEventIndexKnob();
+        if (event == 1) {
+            const QPoint cursor = QCursor::pos();
+            mouse.simulateMouseMove(cursor.x() + sign * getMouseEventActionXCoordinateKnob(),
+                                    cursor.y() + sign * getMouseEventActionYCoordinateKnob(), true);
+        } else if (event == 0) {
+            const int wheel = getMouseEventActionButtonIndexKnob();
+            if (wheel == 0 || wheel == 1)
+                mouse.simulateMouseWheelMovement(wheel == 0 ? SimulatedMouseEvent::VerticalWheel
+                                                            : SimulatedMouseEvent::HorizontalWheel,
+                                                 sign * getMouseEventActionAmountOfWheelMovementknob());
+        }
+    }
+    for (unsigned short key : modifiers)
+        keyboard.sendKeyUp(key);
+}
+
+void KXActionCanvasLabel::knobPlugin(KnobActionType type, bool releaseReported)
+{
+    if (type == KnobPress) {
+        dialDown();
+        pluginDialHeld = releaseReported;
+        if (!releaseReported)
+            scheduleSyntheticDialUp();
+        return;
+    }
+    // "pressed" tells whether the knob is held down while it turns.
+    dialRotate(type == KnobTurnIncrease ? 1 : -1, pluginDialHeld);
+}
+
+// ---- Knob multi-actions ---------------------------------------------------------------------------------
+
+void KXActionCanvasLabel::knobOperatingGroup(KnobActionType type, bool releaseReported, const QString &kind)
+{
+    const int count = int(actionData.Actions.size());
+    const int index = actionData.Settings.value(kIndex).toInt(0);
+    if (index > count)
+        return;
+    if (type != KnobPress) {
+        const int previous = multiActionItemIndex;
+        multiActionItemIndex = index;
+        if (index >= 0 && index < count) {
+            const QString itemKind = actionData.Actions.at(index).toObject().value(QLatin1String("UUID")).toString();
+            if (!itemKind.isEmpty() && itemKind != kind)
+                performActionKnob(type, releaseReported, itemKind);
+        }
+        multiActionItemIndex = previous;
+        return;
+    }
+    QJsonObject settings = actionData.Settings;
+    settings.insert(kIndex, count == 0 || index + 1 >= count ? 0 : index + 1);
+    setThisSettings(settings);
+    connect(this, &KXActionCanvasLabel::sigUpdateMultiActionThisSendImage, this,
+            &KXActionCanvasLabel::updateMultiActionThisSendImage, Qt::UniqueConnection);
+    emit sigUpdateMultiActionThisSendImage();
+    sendThisPixmap();
+}
+
+void KXActionCanvasLabel::runItemAction(int item)
+{
+    const int previous = multiActionItemIndex;
+    multiActionItemIndex = item;
+    const QString uuid = item >= 0 && item < actionData.Actions.size()
+                             ? actionData.Actions.at(item).toObject().value(QLatin1String("UUID")).toString()
+                             : QString();
+    ItemActionRunner runner;
+    {
+        QMutexLocker locker(&hookMutex());
+        runner = itemActionRunnerStore();
+    }
+    if (runner)
+        runner(this, uuid, item);
+    else
+        emit sigExecPerformAction(true, true, 10, uuid, item);
+    multiActionItemIndex = previous;
+}
+
+void KXActionCanvasLabel::knobActionWheel(KnobActionType type)
+{
+    const int count = int(actionData.Actions.size());
+    const int index = actionData.Settings.value(kIndex).toInt(0);
+    if (index > count)
+        return;
+    if (type == KnobPress)
+        runItemAction(index);
+    else
+        playImages(int(type), false);
+}
+
+void KXActionCanvasLabel::knobActionTrigger(KnobActionType type)
+{
+    runItemAction(type == KnobPress ? 0 : type == KnobTurnIncrease ? 2 : 1);
+}
+
+// ---- The wheel's step animation ----------------------------------------------------------------------
+
+int KXActionCanvasLabel::wheelStepDuration(int pendingTurns)
+{
+    return pendingTurns > 1 ? 50 : 200;
+}
+
+void KXActionCanvasLabel::playImages(int direction, bool finished)
+{
+    if (finished) {
+        wheelPending = qMax(0, wheelPending - 1);
+    } else {
+        ++wheelPending;
+        wheelDirections.append(direction);
+    }
+    if (wheelIdle && wheelPending > 0 && !wheelDirections.isEmpty())
+        startWheelStep();
+}
+
+void KXActionCanvasLabel::startWheelStep()
+{
+    wheelIdle = false;
+    QList<QImage> images;
+    for (int k = 0; k < actionData.Actions.size(); ++k)
+        images.append(wheelItemImage(k));
+    wheelAnimation.itemImages = images;
+    const int direction = wheelDirections.takeFirst();
+    const int duration = wheelStepDuration(wheelPending);
+
+    auto *group = new QParallelAnimationGroup(this);
+    auto *offset = new QVariantAnimation(group);
+    offset->setStartValue(0.0);
+    offset->setEndValue(direction == KnobTurnIncrease ? -1.0 : 1.0);
+    offset->setDuration(duration);
+    auto *fade = new QVariantAnimation(group);
+    fade->setStartValue(1.0);
+    fade->setEndValue(0.0);
+    fade->setDuration(duration);
+    connect(offset, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        wheelAnimation.progress = value.toDouble();
+        paintImages();
+    });
+    connect(fade, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        wheelAnimation.fade = value.toDouble();
+        paintImages();
+    });
+    connect(group, &QAbstractAnimation::finished, this, [this] {
+        wheelIdle = true;
+        wheelAnimation.itemImages.clear();
+        playImages(0, true);
+    });
+    group->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void KXActionCanvasLabel::updateMultiActionThisSendImage()
+{
+    tryToStartMotionGraphMovie();
+}
+
+// ---- Carousel ------------------------------------------------------------------------------------------
+
+void KXActionCanvasLabel::stepCarousel()
+{
+    const int count = int(actionData.Actions.size());
+    if (count == 0)
+        return;
+    tryToStopMotionGraphMovie();
+    const int item = lunBoStep % count;
+    QImage image;
+    {
+        QMutexLocker selection(&itemSelectionMutex);
+        const int previous = multiActionItemIndex;
+        multiActionItemIndex = item;
+        image = getMultiActionItemImage_DontSet(item);
+        multiActionItemIndex = previous;
+    }
+    const QSize target = Utilities::getDeviceSize(getCurrentDeviceUUID(), controller, size(), 0);
+    if (!image.isNull() && target.isValid())
+        image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    lunBoStep = (lunBoStep + 1) % 1000;
+    if (!image.isNull())
+        sendThisPixmap(image);
+}
+
+void KXActionCanvasLabel::tryToStopDisplayLunbo()
+{
+    if (lunBoTimer)
+        lunBoTimer->stop();
+}
+
+// ---- Rotation mark ---------------------------------------------------------------------------------------
+
+void KXActionCanvasLabel::sendRotationImage(KnobActionType type)
+{
+    if (sendImageState != SendImageOn)
+        return;
+    QPointer<KXActionCanvasLabel> &marked = markedKnob();
+    if (marked && marked != this)
+        emit marked->sigSendThisPixmap(); // its pending restore is taken over: restore it now
+    marked = this;
+    scheduleKnobImageRestore();
+
+    static const char *const overlays[] = {":/images/knob_press2.png", ":/images/knob_dextro2.png",
+                                           ":/images/knob_levo2.png"};
+    if (int(type) < 0 || int(type) > 2)
+        return;
+    QImage picture = getThisImage(true);
+    const QImage overlay(QString::fromLatin1(overlays[type]));
+    if (overlay.isNull() || picture.isNull())
+        return;
+    {
+        QPainter painter(&picture);
+        painter.drawImage(0, 0, overlay);
+    }
+    KXDevice *device = currentDevice.data();
+    if (!device)
+        return;
+    const QString model = device->getCurrentDeviceUUID();
+    ImageStruct record;
+    fillKeyRecordAddress(record, model);
+    bool animating = false;
+    {
+        QMutexLocker frameLock(&motionGraphMutex);
+        animating = motionGraphFrameIndex != -1 || !tmpMotionGraphImage.isNull();
+    }
+    record.data = Utilities::getImageByteArrayData(model, device->getSerialNumber(), picture,
+                                                   animating ? CellOutput::kFrameByteLimit
+                                                             : CellOutput::kStillByteLimit);
+    queueKeyImageRecord(record, ++sendTicket);
+}

@@ -1,0 +1,276 @@
+#include "cell/kxactioncanvaslabel.h"
+
+#include "cell/actiondragdata.h"
+#include "cell/kxcelledithost.h"
+#include "common/languageutilities.h"
+#include "common/uiprompts.h"
+#include "common/utilities_settings.h"
+#include "devicemodel/modelgroups.h"
+#include "edition/devicedatasheet.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QDrag>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QWidgetAction>
+
+#include <memory>
+
+namespace {
+
+const QLatin1String kBackToParent("com.brenwick.kexora.profile.backtoparent");
+
+// Indexes of the press flags.
+enum PressFlag { LeftPressed = 0, RightPressed = 1, LeftDoubleClick = 2 };
+
+// The package of the last drag out of a cell. It outlives the drag a while, because a file
+// manager may copy the file only after the drop was delivered; the next drag replaces it.
+std::unique_ptr<ActionPackage> &lastDragPackage()
+{
+    static std::unique_ptr<ActionPackage> package;
+    return package;
+}
+
+QString translated(const char *key, const char *fallback)
+{
+    return LanguageUtilities::instance()->getTranslation(QString::fromUtf8(key),
+                                                         QString::fromUtf8(fallback));
+}
+
+// Models that show one background over all keys: the first group is tested on the device shown
+// in the window, the second on the cell's own device.
+bool showsBackgroundEntries(const QString &currentModel, const QString &cellModel)
+{
+    static const QStringList currentModels = {"Zatrek77Pro", "XogralGrakvotGMax", "Zatrek77ProE",
+                                              "ZETOLZatrek77Pro", "Golval80Pro", "Golval80EPro"};
+    static const QStringList cellModels = {"Feflev961", "Givram562E", "ZETOLGivram562", "Fetriv730",
+                                           "Bajem90",   "QuoflitVahem247", "Kvokve674", "Vahem247",
+                                           "Bajem90E"};
+    if (currentModels.contains(currentModel) || cellModels.contains(cellModel))
+        return true;
+    return !cellModel.isEmpty() && int(DeviceDatasheet::getOriginType(cellModel)) == 10;
+}
+
+bool isMotionEffectModel(const QString &cellModel)
+{
+    return cellModel == QLatin1String("Feflev961") || cellModel == QLatin1String("Givram562E")
+           || cellModel == QLatin1String("ZETOLGivram562");
+}
+
+// An entry that shows its text greyed and does nothing.
+void addLabelEntry(QMenu *menu, const QString &text, bool enabled)
+{
+    auto *entry = new QWidgetAction(menu);
+    auto *label = new QLabel(text);
+    entry->setDefaultWidget(label);
+    entry->setText(text);
+    entry->setEnabled(enabled);
+    menu->addAction(entry);
+}
+
+} // namespace
+
+void KXActionCanvasLabel::mousePressEvent(QMouseEvent *event)
+{
+    mousePressFlags[LeftPressed] = false;
+    mousePressFlags[RightPressed] = false;
+    mousePressFlags[LeftDoubleClick] = false;
+    if (event->button() == Qt::RightButton) {
+        mousePressFlags[RightPressed] = true;
+    } else if (event->button() == Qt::LeftButton) {
+        mousePressFlags[LeftPressed] = true;
+        if (!onClickStyles)
+            changeToClickStyles();
+        if (actionData.UUID.isEmpty())
+            emit sigShowAddActionTipsWidget();
+        else if (!isTouchbarItem)
+            emit sigShowActionPropertyInspectorWidget(this);
+        emit sigControllerChanged(controller);
+        pressPosition = event->position().toPoint();
+    }
+    event->accept();
+}
+
+void KXActionCanvasLabel::mouseMoveEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (actionData.UUID.isEmpty() || actionData.UUID == kBackToParent || greyFlags[0]
+        || !mousePressFlags[LeftPressed])
+        return;
+    if ((event->position().toPoint() - pressPosition).manhattanLength() < QApplication::startDragDistance())
+        return;
+    // One drag per press.
+    mousePressFlags[LeftPressed] = false;
+
+    auto package = std::make_unique<ActionPackage>();
+    if (!package->build(actionData, controller, currentProfilePath, currentMainProfilePath)) {
+        event->ignore();
+        return;
+    }
+
+    auto *drag = new QDrag(this);
+    QMimeData *mimeData = ActionDragData::createCellMimeData(this, fileInformation.targetPath,
+                                                             package->packagePath());
+    drag->setMimeData(mimeData);
+    drag->setHotSpot(pressPosition);
+    const QPixmap shown = pixmap();
+    if (!shown.isNull())
+        drag->setPixmap(shown.scaled(width(), height(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    lastDragPackage() = std::move(package);
+
+    QPointer<KXActionCanvasLabel> self(this);
+    drag->exec(Qt::MoveAction);
+    drag->deleteLater();
+    if (self)
+        event->accept();
+}
+
+void KXActionCanvasLabel::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        mousePressFlags[LeftDoubleClick] = true;
+    event->accept();
+}
+
+void KXActionCanvasLabel::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (mousePressFlags[LeftDoubleClick]) {
+        mousePressFlags[LeftDoubleClick] = false;
+        const QJsonObject state = actionData.States.at(actionData.State).toObject();
+        if (isGreyState(state)) {
+            emit sigGotoFirstPage(currentMainProfileName);
+            QMouseEvent press(QEvent::MouseButtonPress, event->position(), event->globalPosition(),
+                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            mousePressEvent(&press);
+            return;
+        }
+        const QString &uuid = actionData.UUID;
+        if (uuid == kBackToParent) {
+            emit doubleClickedReturnAction(actionData, false);
+            emit sigShowSelectActionTipsWidget();
+        } else if (uuid == QLatin1String("com.brenwick.kexora.profile.openchild")) {
+            emit doubleClickedFolderAction(actionData, false);
+            emit sigShowSelectActionTipsWidget();
+        } else if (uuid == QLatin1String("com.brenwick.kexora.multiactions.routine")
+                   || uuid == QLatin1String("com.brenwick.kexora.multiactions.random")) {
+            emit doubleClickedMultiAction(this);
+        } else if (uuid == QLatin1String("com.brenwick.kexora.system.KnobOperatingGroup")) {
+            emit doubleClickedKnobOperatingGroupAction(this);
+        } else if (uuid == QLatin1String("com.brenwick.kexora.multiactions.LunBo")) {
+            emit sigDoubleClickedMultiActionLunBo(this);
+        } else if (uuid == QLatin1String("com.brenwick.kexora.multiactions.toggle")) {
+            emit sigDoubleClickedMultiActionToggle(this);
+        } else if (uuid == QLatin1String("com.brenwick.kexora.multiactions.ActionWheel")) {
+            emit sigDoubleClickedMultiActionWheel(this);
+        } else if (uuid == QLatin1String("com.brenwick.kexora.multiactions.ActionTrigger")) {
+            emit sigDoubleClickedMultiActionTrigger(this);
+        } else if (uuid == QLatin1String("com.brenwick.kexora.page.previous")) {
+            emit sigPreviousPage();
+        } else if (uuid == QLatin1String("com.brenwick.kexora.page.next")) {
+            emit sigNextPage();
+        }
+        return;
+    }
+    if (mousePressFlags[LeftPressed]) {
+        mousePressFlags[LeftPressed] = false;
+        return;
+    }
+    if (!mousePressFlags[RightPressed])
+        return;
+    mousePressFlags[RightPressed] = false;
+    if (actionData.UUID == kBackToParent || greyFlags[1])
+        return;
+    KXDevice *device = currentDevice.data();
+    if (device && triggerSlotIndex == -1) {
+        if (KXCellEditHost *host = KXCellEditHost::of(device)) {
+            host->releaseAllCellLooks();
+            changeToClickStyles();
+        }
+    }
+    if (device && isKeyboardSkinLocked(getCurrentDeviceUUID()))
+        return;
+    showMenu();
+}
+
+QMenu *KXActionCanvasLabel::buildMenu()
+{
+    QFile sheet(QStringLiteral(":/qss/QMenu.qss"));
+    QString sheetText;
+    if (sheet.open(QIODevice::ReadOnly))
+        sheetText = QString::fromUtf8(sheet.readAll());
+    auto *menu = new QMenu;
+    menu->clear();
+    menu->setStyleSheet(sheetText);
+
+    KXCellEditHost *host = KXCellEditHost::of(currentDevice.data());
+    const QList<QMimeData *> *records = host ? host->windowCopyRecords() : nullptr;
+    const bool canPaste = (records && records->size() == 1) || havePasteData();
+    const bool holdsAction = !actionData.UUID.isEmpty();
+
+    const QString copyText = translated("Copy", "拷贝        Ctrl+C");
+    const QString pasteText = translated("Paste", "粘贴        Ctrl+V");
+    if (holdsAction) {
+        QAction *copy = menu->addAction(copyText);
+        connect(copy, &QAction::triggered, this, &KXActionCanvasLabel::copyAction);
+    } else {
+        addLabelEntry(menu, copyText, false);
+    }
+    if (canPaste) {
+        QAction *paste = menu->addAction(pasteText);
+        connect(paste, &QAction::triggered, this, &KXActionCanvasLabel::pasteAction);
+    } else {
+        addLabelEntry(menu, pasteText, false);
+    }
+    if (holdsAction) {
+        menu->addSeparator();
+        QAction *remove = menu->addAction(translated("Delete", "删除"));
+        connect(remove, &QAction::triggered, this, &KXActionCanvasLabel::requestDeleteAction);
+    }
+
+    const QString cellModel = currentDevice ? currentDevice->getCurrentDeviceUUID() : QString();
+    const bool inTriggerSlot = triggerSlotIndex != -1
+                               || (parent() && parent()->inherits("KXMultiActionTriggerQLabel"));
+    if (!inTriggerSlot && showsBackgroundEntries(Utilities::getCurrentDevice(), cellModel)) {
+        menu->addSeparator();
+        addLabelEntry(menu, translated("BackgroundSelect", "背景选择"), false);
+        connect(menu->addAction(translated("VideoBackgroundLibrary", "视频背景库")), &QAction::triggered,
+                this, &KXActionCanvasLabel::onSelectBackgroundLib);
+        connect(menu->addAction(translated("CapImage", "选择本地文件")), &QAction::triggered, this,
+                &KXActionCanvasLabel::ShowCapImage);
+        connect(menu->addAction(translated("CapShotScreen", "自由截图")), &QAction::triggered, this,
+                &KXActionCanvasLabel::ShowCapShotScreen);
+        connect(menu->addAction(translated("ReCordVedio", "自由录制")), &QAction::triggered, this,
+                &KXActionCanvasLabel::ShowReCordVedio);
+        connect(menu->addAction(translated("ResetBackground", "重置背景")), &QAction::triggered, this,
+                &KXActionCanvasLabel::ClearCapImage);
+    }
+    if (parent() && parent()->inherits("KXDeviceBackGroundDisplayWidget") && isMotionEffectModel(cellModel)) {
+        menu->addSeparator();
+        if (holdsAction) {
+            connect(menu->addAction(translated("MotionEffectsLib", "动效库")), &QAction::triggered, this,
+                    &KXActionCanvasLabel::onSelectMotionEffectsLib);
+            connect(menu->addAction(translated("resetMotionEffects", "重置动效")), &QAction::triggered, this,
+                    &KXActionCanvasLabel::onResetMotionEffectsAction);
+        } else {
+            addLabelEntry(menu, translated("keyMotionEffectsLib", "按键动效库"), true);
+            addLabelEntry(menu, translated("resetMotionEffects", "重置动效"), false);
+        }
+    }
+    return menu;
+}
+
+void KXActionCanvasLabel::showMenu()
+{
+    QMenu *menu = buildMenu();
+    QPointer<KXActionCanvasLabel> self(this);
+    UiPrompts::execMenu(menu, QCursor::pos());
+    menu->clear();
+    menu->deleteLater();
+    Q_UNUSED(self)
+}

@@ -1,0 +1,232 @@
+#include "cell/kxactioncanvaslabel.h"
+
+#include "cell/multiactionrunner.h"
+#include "devicemodel/utilities_keylayout.h"
+#include "plugin/kxpluginserver.h"
+#include "profile/kxprofilemanager.h"
+
+#include <QMutexLocker>
+#include <QThread>
+
+// Multi-actions run on threads of their own so that their waits never block the window. A run
+// gets a copy of the steps when it starts; everything it changes on the cell (the toggle's next
+// step, new ActionIDs) is decided here on the cell's thread before it starts, and everything it
+// sends to a plugin goes back to the cell's thread. The cell stops and waits for its runs when it
+// is destroyed, so no run outlives it.
+
+namespace {
+
+QMutex &executorMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+KXActionCanvasLabel::MultiActionStepExecutor &executorStore()
+{
+    static KXActionCanvasLabel::MultiActionStepExecutor executor;
+    return executor;
+}
+
+KXActionCanvasLabel::MultiActionStepExecutor currentExecutor()
+{
+    QMutexLocker locker(&executorMutex());
+    return executorStore();
+}
+
+} // namespace
+
+void KXActionCanvasLabel::setMultiActionStepExecutor(const MultiActionStepExecutor &executor)
+{
+    QMutexLocker locker(&executorMutex());
+    executorStore() = executor;
+}
+
+// ---- Item records ----------------------------------------------------------------------------------
+
+QJsonArray KXActionCanvasLabel::getMultiActionData() const
+{
+    return actionData.Actions;
+}
+
+void KXActionCanvasLabel::setMultiActionData(const QJsonArray &items)
+{
+    actionData.Actions = items;
+    storeAction();
+}
+
+QJsonObject KXActionCanvasLabel::getMultiActionItemData(int index) const
+{
+    if (index < 0 || index >= actionData.Actions.size())
+        return QJsonObject();
+    return actionData.Actions.at(index).toObject();
+}
+
+QJsonObject KXActionCanvasLabel::getMultiActionItemDelaysData(int index) const
+{
+    return getMultiActionItemData(index).value(QLatin1String("MultiActionDelays")).toObject();
+}
+
+void KXActionCanvasLabel::setMultiActionItemDelaysData(const QJsonObject &delays, int index)
+{
+    QJsonObject item = getMultiActionItemData(index);
+    item.insert(QStringLiteral("MultiActionDelays"), delays);
+    setMultiActionItemData(item, index);
+}
+
+QJsonObject KXActionCanvasLabel::getThisSettings() const
+{
+    return actionData.Settings;
+}
+
+// ---- Runs ------------------------------------------------------------------------------------------
+
+void KXActionCanvasLabel::startPerformMultiAction(int index)
+{
+    if (actionData.UUID == MultiAction::kRandom)
+        return;
+
+    // Every step gets its plugin context before the run copies the steps.
+    QJsonArray items = actionData.Actions;
+    bool gaveIds = false;
+    for (int i = 0; i < items.size(); ++i) {
+        QJsonObject item = items.at(i).toObject();
+        if (!item.value(QLatin1String("UUID")).toString().isEmpty()
+            && item.value(QLatin1String("ActionID")).toString().isEmpty()) {
+            item.insert(QStringLiteral("ActionID"), KXProfileManager::instance()->getTheUniqueActionID());
+            items.replace(i, item);
+            gaveIds = true;
+        }
+    }
+    if (gaveIds)
+        setMultiActionData(items);
+
+    // A toggle runs one step per press and moves on to the next at once, so that presses in
+    // quick succession each run their own step.
+    if (actionData.UUID == MultiAction::kToggle && index < 0) {
+        const MultiAction::ToggleTurn turn = MultiAction::toggleTurn(actionData.Settings, int(items.size()));
+        if (items.isEmpty())
+            return;
+        QJsonObject settings = actionData.Settings;
+        settings.insert(QStringLiteral("Index"), turn.next);
+        actionData.Settings = settings;
+        storeAction();
+        emit sigUpdatePropertyInspectorStep(turn.next);
+        if (turn.step < 0)
+            return;
+        if (items.at(turn.step).toObject().value(QLatin1String("UUID")).toString() == MultiAction::kDelayStep)
+            return;
+        // The key shows the step that runs.
+        connect(this, &KXActionCanvasLabel::sigUpdateMultiActionThisSendImage, this,
+                &KXActionCanvasLabel::updateMultiActionThisSendImage, Qt::UniqueConnection);
+        emit sigUpdateMultiActionThisSendImage();
+        index = turn.step;
+    }
+
+    const MultiAction::Plan plan = MultiAction::planFor(actionData.UUID, items, actionData.Settings, index);
+    auto control = std::make_shared<MultiAction::RunControl>();
+    const QString key = QString::number(location);
+    {
+        QMutexLocker locker(&multiActionMutex);
+        runControls[key].append(control);
+    }
+
+    const MultiActionStepExecutor executor = currentExecutor();
+    QPointer<KXActionCanvasLabel> self(this);
+    MultiAction::Hooks hooks;
+    hooks.runStep = [this, self, executor](const QJsonObject &step, int position, MultiAction::Phase phase) {
+        const QString uuid = step.value(QLatin1String("UUID")).toString();
+        if (MultiAction::isBuiltinKind(uuid)) {
+            if (executor)
+                executor(this, step, position, phase == MultiAction::Phase::Down ? 0 : 1);
+            return;
+        }
+        const bool down = phase == MultiAction::Phase::Down;
+        QMetaObject::invokeMethod(
+            this, [self, step, down] {
+                if (self)
+                    self->sendMultiActionPluginStep(step, down);
+            },
+            Qt::QueuedConnection);
+    };
+
+    QThread *thread = QThread::create([this, plan, control, hooks, key] {
+        MultiAction::run(plan, *control, hooks);
+        QMutexLocker locker(&multiActionMutex);
+        auto it = runControls.find(key);
+        if (it != runControls.end()) {
+            it->removeAll(control);
+            if (it->isEmpty())
+                runControls.erase(it);
+        }
+    });
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    multiActionThreads.removeAll(QPointer<QThread>());
+    multiActionThreads.append(thread);
+    thread->start(QThread::InheritPriority);
+}
+
+bool KXActionCanvasLabel::stopMultiThreadControlList()
+{
+    QMutexLocker locker(&multiActionMutex);
+    const auto it = runControls.constFind(QString::number(location));
+    if (it == runControls.constEnd() || it->isEmpty())
+        return false;
+    for (const std::shared_ptr<MultiAction::RunControl> &control : *it)
+        control->stop();
+    return true;
+}
+
+bool KXActionCanvasLabel::clearMultiThreadControlList()
+{
+    QMutexLocker locker(&multiActionMutex);
+    const auto it = runControls.constFind(QString::number(location));
+    if (it == runControls.constEnd() || it->isEmpty())
+        return false;
+    for (const std::shared_ptr<MultiAction::RunControl> &control : *it)
+        control->stop();
+    runControls.clear();
+    return true;
+}
+
+bool KXActionCanvasLabel::isMultiActionRunning() const
+{
+    for (const QPointer<QThread> &thread : multiActionThreads) {
+        if (thread && !thread->isFinished())
+            return true;
+    }
+    return false;
+}
+
+void KXActionCanvasLabel::stopAndJoinMultiActions()
+{
+    {
+        QMutexLocker locker(&multiActionMutex);
+        for (const auto &controls : std::as_const(runControls)) {
+            for (const std::shared_ptr<MultiAction::RunControl> &control : controls)
+                control->stop();
+        }
+    }
+    // A run's last step finishes (a pressed step is released) before its thread ends.
+    for (const QPointer<QThread> &thread : std::as_const(multiActionThreads)) {
+        if (thread) {
+            thread->wait();
+            delete thread.data();
+        }
+    }
+    multiActionThreads.clear();
+}
+
+void KXActionCanvasLabel::sendMultiActionPluginStep(const QJsonObject &step, bool down)
+{
+    KXPluginServer *server = KXPluginServer::existingInstance();
+    if (!server)
+        return;
+    const QString uuid = step.value(QLatin1String("UUID")).toString();
+    const QString context = step.value(QLatin1String("ActionID")).toString().remove(QLatin1Char('-'));
+    const QString modelKey = getCurrentDeviceUUID();
+    const QPoint position = Utilities::getCoordinatesByLocation(modelKey, location);
+    server->multiActionStepEvent(down ? QStringLiteral("keyDown") : QStringLiteral("keyUp"), uuid, context, modelKey,
+                                 step.value(QLatin1String("Settings")).toObject(), position.x(), position.y(),
+                                 step.value(QLatin1String("State")).toInt(0), thisSerialNumber);
+}

@@ -1,0 +1,448 @@
+#include "cell/kxactioncanvaslabel.h"
+
+#include "common/utilities_language.h"
+#include "devicemodel/utilities_imagesize.h"
+#include "devicemodel/utilities_keylayout.h"
+#include "plugin/kxpluginserver.h"
+
+#include <QFileInfo>
+
+// What a cell tells the plugin of its action, and what a plugin sends to the device through the
+// cell. The server builds the messages and drops those of plugins that are not connected; a cell
+// without a device still sends, with an empty model key.
+
+namespace {
+
+const QString kKnobOperatingGroup = QStringLiteral("com.brenwick.kexora.system.KnobOperatingGroup");
+const QString kToggle = QStringLiteral("com.brenwick.kexora.multiactions.toggle");
+const QString kTrigger = QStringLiteral("com.brenwick.kexora.multiactions.ActionTrigger");
+const QString kWheel = QStringLiteral("com.brenwick.kexora.multiactions.ActionWheel");
+const QString kRoutine = QStringLiteral("com.brenwick.kexora.multiactions.routine");
+const QString kRandom = QStringLiteral("com.brenwick.kexora.multiactions.random");
+
+bool holdsItems(const QString &uuid)
+{
+    return uuid == kKnobOperatingGroup || uuid == kToggle || uuid == kTrigger || uuid == kWheel
+           || uuid == kRoutine || uuid == kRandom;
+}
+
+QString itemContext(const QJsonObject &item)
+{
+    return item.value(QLatin1String("ActionID")).toString().remove(QLatin1Char('-'));
+}
+
+// A title font size as an item stores it: a number or a numeric text; 0 and unreadable give 8.
+int itemFontSize(const QJsonObject &item)
+{
+    const auto it = item.constFind(QLatin1String("FontSize"));
+    if (it == item.constEnd())
+        return 8;
+    int size = 0;
+    if (it->isString()) {
+        bool ok = false;
+        size = it->toString().toInt(&ok);
+        if (!ok)
+            size = 0;
+    } else {
+        size = it->toInt(0);
+    }
+    return size == 0 ? 8 : size;
+}
+
+QString itemTitleColour(const QJsonObject &item)
+{
+    const QColor colour = QColor::fromString(item.value(QLatin1String("TitleColor")).toString());
+    return colour.isValid() ? colour.name() : QStringLiteral("#ffffff");
+}
+
+bool isScreenModel(const QString &modelKey)
+{
+    return modelKey == QLatin1String("Feflev961") || modelKey == QLatin1String("Givram562E")
+           || modelKey == QLatin1String("ZETOLGivram562");
+}
+
+const QSize kScreenSize(854, 480);
+
+} // namespace
+
+QJsonObject KXActionCanvasLabel::getSettings() const
+{
+    return subjectSettings();
+}
+
+bool KXActionCanvasLabel::haveAction() const
+{
+    return !actionData.UUID.isEmpty();
+}
+
+bool KXActionCanvasLabel::isSupportGetWebIcon() const
+{
+    const QString &uuid = actionData.UUID;
+    return !(uuid.isEmpty() || uuid == kRoutine || uuid == kRandom || uuid == kKnobOperatingGroup);
+}
+
+void KXActionCanvasLabel::setPluginFilePath(const QString &path)
+{
+    pluginFilePath = path;
+}
+
+// ---- Appearing, titles and the inspector -----------------------------------------------------------
+
+void KXActionCanvasLabel::willAppear()
+{
+    KXPluginServer *server = KXPluginServer::existingInstance();
+    if (!server)
+        return;
+    const QString uuid = getActionUUID();
+    const QString context = getContext();
+    server->willAppear(uuid, context, getCurrentDeviceUUID(), getSettings(), column, row, controller, getState(),
+                       !actionData.Actions.isEmpty(), thisSerialNumber);
+}
+
+void KXActionCanvasLabel::titleParametersDidChange()
+{
+    KXPluginServer *server = KXPluginServer::existingInstance();
+    if (!server)
+        return;
+    const QString uuid = getActionUUID();
+    const QString context = getContext();
+    server->titleParametersDidChange(uuid, context, getCurrentDeviceUUID(), getSettings(), column, row, getState(),
+                                     getTitle(-1), getTitleFontFramily(-1), getTitleFontSize(-1),
+                                     getTitleItalicState(-1), getTitleBoldState(-1), getTitleUnderlineState(-1),
+                                     getShowTitleState(-1), getTitleAlignment(-1), getTitleColor(-1).name(),
+                                     controller, thisSerialNumber);
+}
+
+void KXActionCanvasLabel::willAppearMultiActionItems(const QStringList &uuids)
+{
+    if (!uuids.isEmpty() && !holdsItems(actionData.UUID))
+        return;
+    KXPluginServer *server = KXPluginServer::existingInstance();
+    if (!server)
+        return;
+    const QString modelKey = getCurrentDeviceUUID();
+    for (const QJsonValue &value : std::as_const(actionData.Actions)) {
+        const QJsonObject item = value.toObject();
+        const QString uuid = item.value(QLatin1String("UUID")).toString();
+        if (uuid.isEmpty() || (!uuids.isEmpty() && !uuids.contains(uuid)))
+            continue;
+        server->willAppear(uuid, itemContext(item), modelKey, item.value(QLatin1String("Settings")).toObject(),
+                           column, row, controller, item.value(QLatin1String("State")).toInt(0), true,
+                           thisSerialNumber);
+    }
+}
+
+void KXActionCanvasLabel::titleParametersDidChangeMultiActionItems(const QStringList &uuids)
+{
+    if (!uuids.isEmpty() && !holdsItems(actionData.UUID))
+        return;
+    KXPluginServer *server = KXPluginServer::existingInstance();
+    if (!server)
+        return;
+    const QString modelKey = getCurrentDeviceUUID();
+    for (const QJsonValue &value : std::as_const(actionData.Actions)) {
+        const QJsonObject item = value.toObject();
+        const QString uuid = item.value(QLatin1String("UUID")).toString();
+        if (uuid.isEmpty() || (!uuids.isEmpty() && !uuids.contains(uuid)))
+            continue;
+        QString family = item.value(QLatin1String("FontFamily")).toString();
+        if (family.isEmpty())
+            family = Utilities::getSoftwareDefaultFontFamily();
+        const QString style = item.value(QLatin1String("FontStyle")).toString();
+        QString alignment = item.value(QLatin1String("TitleAlignment")).toString();
+        if (alignment.isEmpty())
+            alignment = QStringLiteral("bottom");
+        server->titleParametersDidChange(
+            uuid, itemContext(item), modelKey, item.value(QLatin1String("Settings")).toObject(), column, row,
+            item.value(QLatin1String("State")).toInt(0), item.value(QLatin1String("Title")).toString(), family,
+            itemFontSize(item), style.contains(QLatin1String("Italic")), style.contains(QLatin1String("Bold")),
+            item.value(QLatin1String("FontUnderline")).toBool(false), item.value(QLatin1String("ShowTitle")).toBool(true),
+            alignment, itemTitleColour(item), controller, thisSerialNumber);
+    }
+}
+
+void KXActionCanvasLabel::thePluginHaveBeenRemoved(bool removed, bool notify)
+{
+    if (notify) {
+        const QString uuid = getActionUUID();
+        const QString context = getContext();
+        if (removed) {
+            emit sigWillDisappearForPrivatePluginAction(uuid, context);
+            willDisappear();
+            willDisappearMultiActionItems(QStringList());
+        } else {
+            emit sigWillAppearForPrivatePluginAction(uuid, context, getSettings());
+            willAppear();
+            titleParametersDidChange();
+            willAppearMultiActionItems(QStringList());
+            titleParametersDidChangeMultiActionItems(QStringList());
+        }
+    }
+    if (!removed && (pluginFilePath.isEmpty() || !QFileInfo::exists(pluginFilePath))) {
+        const PluginSystem &plugins = pluginSystem();
+        pluginFilePath = plugins.findPluginPathByUUID ? plugins.findPluginPathByUUID(actionData.UUID) : QString();
+        if (!actionData.UUID.isEmpty() && !pluginFilePath.isEmpty() && QFileInfo::exists(pluginFilePath)) {
+            const QJsonObject manifest = plugins.findActionDataFromPluginByUUID
+                                             ? plugins.findActionDataFromPluginByUUID(actionData.UUID)
+                                             : QJsonObject();
+            actionData.SupportedInMultiActions = manifest.value(QLatin1String("SupportedInMultiActions")).toBool(true);
+            actionData.DisableCaching = manifest.value(QLatin1String("DisableCaching")).toBool(false);
+            actionData.VisibleInActionsList = manifest.value(QLatin1String("VisibleInActionsList")).toBool(true);
+            actionData.UserTitleEnabled = manifest.value(QLatin1String("UserTitleEnabled")).toBool(true);
+        }
+    }
+    updateThisPixmap();
+    tryToStartMotionGraphMovie();
+    sendThisPixmap();
+    emit tryToUpdateChoosingLabelPixmap(this);
+}
+
+void KXActionCanvasLabel::setPropertyInspectorContext(const QString &context)
+{
+    if (!propertyInspectorContext.isEmpty())
+        propertyInspectorDidDisappear();
+    propertyInspectorContext = context;
+}
+
+QString KXActionCanvasLabel::getPropertyInspectorContext() const
+{
+    return propertyInspectorContext;
+}
+
+void KXActionCanvasLabel::propertyInspectorDidDisappear()
+{
+    if (KXPluginServer *server = KXPluginServer::existingInstance()) {
+        const QString uuid = getActionUUID();
+        server->propertyInspectorDidDisappear(uuid, getContext(), getCurrentDeviceUUID(), thisSerialNumber);
+    }
+}
+
+void KXActionCanvasLabel::propertyInspectorDidAppear()
+{
+    if (KXPluginServer *server = KXPluginServer::existingInstance()) {
+        const QString uuid = getActionUUID();
+        server->propertyInspectorDidAppear(uuid, getContext(), getCurrentDeviceUUID(), thisSerialNumber);
+    }
+}
+
+// ---- Input events -----------------------------------------------------------------------------------
+
+void KXActionCanvasLabel::keyDown()
+{
+    if (KXPluginServer *server = KXPluginServer::existingInstance()) {
+        const QString uuid = getActionUUID();
+        server->keyDown(uuid, getContext(), getCurrentDeviceUUID(), controller, getSettings(), column, row,
+                        getState(), isInMultiAction(), thisSerialNumber);
+    }
+}
+
+void KXActionCanvasLabel::keyUp()
+{
+    if (KXPluginServer *server = KXPluginServer::existingInstance()) {
+        const QString uuid = getActionUUID();
+        server->keyUp(uuid, getContext(), getCurrentDeviceUUID(), controller, getSettings(), column, row, getState(),
+                      isInMultiAction(), thisSerialNumber);
+    }
+}
+
+void KXActionCanvasLabel::keyDown(const QPoint &point, bool left)
+{
+    if (KXPluginServer *server = KXPluginServer::existingInstance()) {
+        const QString uuid = getActionUUID();
+        server->keyDown(uuid, getContext(), getCurrentDeviceUUID(), controller, getSettings(), column, row,
+                        getState(), isInMultiAction(), thisSerialNumber, point, left);
+    }
+}
+
+void KXActionCanvasLabel::keyUp(const QPoint &point, bool left)
+{
+    if (KXPluginServer *server = KXPluginServer::existingInstance()) {
+        const QString uuid = getActionUUID();
+        server->keyUp(uuid, getContext(), getCurrentDeviceUUID(), controller, getSettings(), column, row, getState(),
+                      isInMultiAction(), thisSerialNumber, point, left);
+    }
+}
+
+void KXActionCanvasLabel::sendDeviceCoordinates(const QPoint &point, bool left)
+{
+    if (KXPluginServer *server = KXPluginServer::existingInstance()) {
+        const QString uuid = getActionUUID();
+        server->sendDeviceCoordinates(uuid, getContext(), getCurrentDeviceUUID(), controller, getSettings(), column,
+                                      row, getState(), isInMultiAction(), thisSerialNumber, point, left);
+    }
+}
+
+bool KXActionCanvasLabel::screenKeyPoint(const QString &modelKey, int location, QSize keySize, QPoint *point)
+{
+    if (!isScreenModel(modelKey))
+        return false;
+    const int i = Utilities::mapToSoftwareLocation(QStringLiteral("Feflev961"), location) - 1;
+    const int keyColumn = i % 5;
+    const int keyRow = i / 5;
+    *point = QPoint(55 + 163 * keyColumn + keySize.width() / 2, 29 + 163 * keyRow + keySize.height() / 2);
+    return true;
+}
+
+void KXActionCanvasLabel::keyDownCord()
+{
+    const QString modelKey = getCurrentDeviceUUID();
+    QPoint point;
+    if (!screenKeyPoint(modelKey, location, Utilities::getDeviceSize(modelKey, controller, size(), 0), &point))
+        return;
+    if (KXPluginServer *server = KXPluginServer::existingInstance())
+        server->keyDownCord(modelKey, controller, getSettings(), point.x(), point.y(), kScreenSize, isInMultiAction(),
+                            thisSerialNumber);
+}
+
+void KXActionCanvasLabel::keyUpCord()
+{
+    const QString modelKey = getCurrentDeviceUUID();
+    QPoint point;
+    if (!screenKeyPoint(modelKey, location, Utilities::getDeviceSize(modelKey, controller, size(), 0), &point))
+        return;
+    if (KXPluginServer *server = KXPluginServer::existingInstance())
+        server->keyUpCord(modelKey, controller, getSettings(), point.x(), point.y(), kScreenSize, isInMultiAction(),
+                          thisSerialNumber);
+}
+
+// ---- Dial events ------------------------------------------------------------------------------------
+
+void KXActionCanvasLabel::dialDown()
+{
+    if (KXPluginServer *server = KXPluginServer::existingInstance()) {
+        const QString uuid = getActionUUID();
+        server->dialDown(uuid, getContext(), getCurrentDeviceUUID(), controller, getSettings(), column, row,
+                         thisSerialNumber);
+    }
+}
+
+void KXActionCanvasLabel::dialUp()
+{
+    pluginDialHeld = false;
+    if (KXPluginServer *server = KXPluginServer::existingInstance()) {
+        const QString uuid = getActionUUID();
+        server->dialUp(uuid, getContext(), getCurrentDeviceUUID(), controller, getSettings(), column, row,
+                       thisSerialNumber);
+    }
+}
+
+void KXActionCanvasLabel::dialRotate(int ticks, bool pressed)
+{
+    if (KXPluginServer *server = KXPluginServer::existingInstance()) {
+        const QString uuid = getActionUUID();
+        server->dialRotate(uuid, getContext(), getCurrentDeviceUUID(), getSettings(), column, row, ticks, pressed,
+                           thisSerialNumber);
+    }
+}
+
+void KXActionCanvasLabel::pluginDeleteAction()
+{
+    if (KXPluginServer *server = KXPluginServer::existingInstance()) {
+        const QString uuid = getActionUUID();
+        server->deleteAction(uuid, getContext(), getCurrentDeviceUUID(), getSettings(), column, row, getState(),
+                             isInMultiAction(), controller, thisSerialNumber);
+    }
+}
+
+void KXActionCanvasLabel::sendToPlugin(const QString &payload)
+{
+    if (KXPluginServer *server = KXPluginServer::existingInstance()) {
+        const QString uuid = getActionUUID();
+        server->sendToPlugin(uuid, getContext(), payload);
+    }
+}
+
+void KXActionCanvasLabel::sendToPropertyInspector(const QString &payload)
+{
+    if (KXPluginServer *server = KXPluginServer::existingInstance())
+        server->sendToPropertyInspector(propertyInspectorContext, getContext(), payload);
+}
+
+// ---- Plugin payloads to the device --------------------------------------------------------------------
+
+void KXActionCanvasLabel::sendToDevice(const QString &payload)
+{
+    KXDevice *device = currentDevice.data();
+    if (device && device->isHidDeviceOpen())
+        device->sendPluginFile(payload, true);
+}
+
+void KXActionCanvasLabel::sendToDevice(const QList<quint8> &payload)
+{
+    KXDevice *device = currentDevice.data();
+    if (!device || !device->isHidDeviceOpen())
+        return;
+    QByteArray bytes;
+    bytes.reserve(payload.size());
+    for (quint8 byte : payload)
+        bytes.append(char(byte));
+    device->sendPluginBytes(bytes, true);
+}
+
+QByteArray KXActionCanvasLabel::lampControlPacket(const QList<quint8> &payload)
+{
+    if (payload.size() > 118)
+        return QByteArray();
+    QByteArray packet(128, '\0');
+    packet.replace(0, 3, "CRT");
+    packet.replace(5, 5, "SETLB");
+    for (int i = 0; i < payload.size(); ++i)
+        packet[10 + i] = char(payload.at(i));
+    return packet;
+}
+
+bool KXActionCanvasLabel::addLampControlCommand_SETLB(const QList<quint8> &payload)
+{
+    KXDevice *device = currentDevice.data();
+    if (!device || !device->isHidDeviceOpen())
+        return false;
+    const QByteArray packet = lampControlPacket(payload);
+    if (packet.isEmpty()) {
+        qWarning("A light-strip frame of %d bytes is longer than 118 and was not sent", int(payload.size()));
+        return false;
+    }
+    QMutexLocker lock(&sendMutex);
+    return device->sendRecordNow(ImageStruct::command(packet), false);
+}
+
+// ---- Per-kind settings ------------------------------------------------------------------------------
+
+int KXActionCanvasLabel::getMouseEventActionEventIndex() const
+{
+    return subjectSettings().value(QLatin1String("mouseEventIndex")).toInt(-1);
+}
+
+int KXActionCanvasLabel::getMouseEventActionButtonIndex() const
+{
+    return subjectSettings().value(QLatin1String("mouseButtonIndex")).toInt(-1);
+}
+
+int KXActionCanvasLabel::getMouseRadioButtonIndex() const
+{
+    return subjectSettings().value(QLatin1String("mouseRadioButtonIndex")).toInt(-1);
+}
+
+int KXActionCanvasLabel::getMouseEventActionXCoordinate() const
+{
+    return subjectSettings().value(QLatin1String("xCoordinate")).toInt(-1);
+}
+
+int KXActionCanvasLabel::getMouseEventActionYCoordinate() const
+{
+    return subjectSettings().value(QLatin1String("yCoordinate")).toInt(-1);
+}
+
+int KXActionCanvasLabel::getMouseEventActionDestXCoordinate() const
+{
+    return subjectSettings().value(QLatin1String("xCoordinateDest")).toInt(-1);
+}
+
+int KXActionCanvasLabel::getMouseEventActionDestYCoordinate() const
+{
+    return subjectSettings().value(QLatin1String("yCoordinateDest")).toInt(-1);
+}
+
+int KXActionCanvasLabel::getMouseEventActionAmountOfWheelMovement() const
+{
+    return subjectSettings().value(QLatin1String("amountOfWheelMovement")).toInt(0);
+}

@@ -1,0 +1,90 @@
+#include "cell/kxactioncanvaslabel.h"
+
+#include "devicemodel/modelgroups.h"
+#include "cell/kxcellhost.h"
+#include "profile/kxprofilemanager.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QMovie>
+#include <QRandomGenerator64>
+#include <QStandardPaths>
+
+// Press effects of the models whose keys sit in front of one screen: a press loads the chosen
+// effect into the cell's press-effect movie; the device view reads the pressed state and the
+// movie and plays the effect over the key or the whole screen.
+
+QStringList KXActionCanvasLabel::motionEffectLibraries(bool wholeScreen)
+{
+    const QString library = wholeScreen ? QStringLiteral("fullMotionLib") : QStringLiteral("motionGraphLib");
+    return {
+        QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                                 + QStringLiteral("/motionGraphLib/") + library),
+        QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources/motionGraphLib/")
+                                 + library),
+    };
+}
+
+QString KXActionCanvasLabel::chooseMotionEffectFile(quint32 random) const
+{
+    const QJsonObject page =
+        KXProfileManager::instance()->getProfileData(currentProfileName, currentProfilePath).manifest.object();
+    const int mode = page.value(QLatin1String("motionGraphModeAllorKey")).toInt(0);
+    if (mode != 0 && mode != 1)
+        return QString();
+    const bool useProfile = mode == 1 || page.value(QLatin1String("useAllKey")).toBool(false);
+    const QJsonObject &source = useProfile ? page : actionData.Settings;
+    const bool pickRandom = source.value(QLatin1String("motionGraphModeRandom")).toInt(0) != 0;
+
+    if (!pickRandom) {
+        const QString name = useProfile ? page.value(QLatin1String("allMotionEffects")).toString()
+                                        : actionData.Settings.value(QLatin1String("motionEffects")).toString();
+        // Only a file of the page's Images folder is loaded.
+        return imagesFilePath(currentProfilePath, name);
+    }
+
+    QFileInfoList files;
+    for (const QString &folder : motionEffectLibraries(mode == 1)) {
+        const QDir dir(folder);
+        if (dir.exists())
+            files += dir.entryInfoList({QStringLiteral("*.gif")}, QDir::Files | QDir::NoDotAndDotDot,
+                                       QDir::Time | QDir::Reversed);
+    }
+    if (files.isEmpty())
+        return QString();
+    const int index = int(((quint64(random) * 1000) >> 32) % quint64(files.size()));
+    return files.at(index).absoluteFilePath();
+}
+
+void KXActionCanvasLabel::onKeyDown(bool pressed)
+{
+    isOnKeyDown = pressed;
+    KXDevice *device = currentDevice.data();
+    if (!device) {
+        qWarning("KXActionCanvasLabel-  kxCurrentDevice is null!");
+        return;
+    }
+    if (sendImageState != SendImageOn || !KXCellHost::of(device))
+        return;
+    if (!ModelGroups::isFeflev961Family(device->getCurrentDeviceUUID()))
+        return;
+    // The view notices the release by itself and lets the effect run out.
+    if (!pressed)
+        return;
+
+    const QJsonObject page =
+        KXProfileManager::instance()->getProfileData(currentProfileName, currentProfilePath).manifest.object();
+    motionGraphModeAllOrKey = page.value(QLatin1String("motionGraphModeAllorKey")).toInt(0);
+    const QString path = chooseMotionEffectFile(quint32(QRandomGenerator64::global()->generate()));
+
+    if (!backgroundMotionGraphMovie)
+        backgroundMotionGraphMovie = new QMovie(this);
+    QMutexLocker locker(&pressEffectMutex);
+    backgroundMotionGraphMovie->stop();
+    backgroundMotionGraphMovie->setFileName(path);
+    backgroundMotionGraphMovie->start();
+    backgroundMotionGraphMovie->setCacheMode(QMovie::CacheAll);
+    backgroundMotionGraphMovie->stop();
+}

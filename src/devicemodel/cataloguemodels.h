@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Which device models the action list offers an action or a category on, and which controller
+// tabs a model shows. Model keys are compared exactly (letter case and trailing blanks count).
+namespace CatalogueModels {
+
+// xustor338, nuvram142, tonfov62D and krezek7 lists joined in that order, duplicates kept.
+const QStringList &allModels();
+
+// The models a built-in action type is offered on; nullopt for a type the table does not name
+// (such a row is never offered). editionKey decides the one edition-dependent entry.
+std::optional<QStringList> offeredModels(const QString &actionUUID, const QString &editionKey);
+
+// A copy of the list without every occurrence of the given keys.
+QStringList without(const QStringList &list, const QStringList &keys);
+
+// The twelve one-knob keypads and the four keyboards, as the action list knows them.
+bool isMequal71Group(const QString &modelKey);
+bool isYiflan8ProGroup(const QString &modelKey);
+
+// The controller tabs of a model: the first group (A to E) that holds the key decides.
+enum class TabGroup { None, KeypadOnly, KeypadAndInformation, KeypadAndKnob, SecondaryScreenOnly, Mequal71 };
+TabGroup tabGroup(const QString &modelKey);
+
+} // namespace CatalogueModels

@@ -1,0 +1,64 @@
+#include "kxtestenv.h"
+
+#include "canvas/kxactioncanvaswidget.h"
+#include "cell/kxactioncanvaslabel.h"
+#include "device/kxdevicedisplaywidget.h"
+#include "kxlibrary/kxvirtualdevice.h"
+
+#include <QAtomicInt>
+#include <QTest>
+
+// A running multi-action stops when its keypad leaves.
+
+class TestCanvasMultiActions : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        KXTest::resetUserData();
+        KXVirtualDevices::clear();
+    }
+    void cleanup()
+    {
+        KXActionCanvasLabel::setMultiActionStepExecutor(nullptr);
+        KXVirtualDevices::clear();
+    }
+
+    void runsOfAKeypadThatLeavesStop()
+    {
+        QAtomicInt steps;
+        KXActionCanvasLabel::setMultiActionStepExecutor(
+            [&steps](KXActionCanvasLabel *, const QJsonObject &, int, int phase) {
+                if (phase == 0)
+                    steps.ref();
+            });
+        KXActionCanvasWidget canvas;
+        KXDeviceDisplayWidget *view = canvas.createDeviceWidget(QStringLiteral("Xustor338V3"), QStringLiteral("SN1"));
+        QVERIFY(view);
+        KXActionCanvasLabel *cell = nullptr;
+        for (KXActionCanvasLabel *each : view->getActionCanvasLabelList()) {
+            if (each->getLocation() >= 0 && !cell)
+                cell = each;
+        }
+        QVERIFY(cell);
+        ActionData record;
+        record.UUID = QStringLiteral("com.brenwick.kexora.multiactions.routine");
+        record.Actions = QJsonArray{QJsonObject{{"UUID", "com.brenwick.kexora.system.hotkey"},
+                                                {"ActionID", "step-1"},
+                                                {"MultiActionDelays", QJsonObject{{"Delay1", 5}}}}};
+        record.Settings = QJsonObject{{"enablingCycle", 1}, {"cycleNumber", 100000}, {"cycleDelay", 5}};
+        cell->setActionData(record, false);
+        cell->startPerformMultiAction(-1);
+        QTRY_VERIFY(steps.loadRelaxed() >= 3);
+
+        canvas.onUsbDeviceDisconnected(view->getCurrentDevice());
+        QTRY_VERIFY(!cell->isMultiActionRunning());
+        const int after = steps.loadRelaxed();
+        QTest::qWait(50);
+        QCOMPARE(steps.loadRelaxed(), after);
+    }
+};
+
+KX_TEST(TestCanvasMultiActions)
+#include "tst_canvasmultiactions.moc"

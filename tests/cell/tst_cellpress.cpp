@@ -1,0 +1,150 @@
+#include "kxtestenv.h"
+
+#include "celloutputtesthelpers.h"
+
+#include <QMovie>
+#include <QStandardPaths>
+#include <QTest>
+
+// Press effects of the screen-behind-keys models: what a press loads into the cell's press-effect
+// movie, which the device view plays.
+
+using namespace CellOutputTest;
+using namespace CellTest;
+
+namespace {
+
+void setPage(const QJsonObject &values)
+{
+    KXProfileManager *store = KXProfileManager::instance();
+    ProfileData page = store->getProfileData(mainId, mainFolder());
+    QJsonObject object = page.manifest.object();
+    for (auto it = values.begin(); it != values.end(); ++it)
+        object.insert(it.key(), it.value());
+    page.manifest = QJsonDocument(object);
+    QVERIFY(store->saveProfileData(page));
+}
+
+void writeEffect(const QString &path)
+{
+    KXTest::writeFile(path, gifBytes({{Qt::red, 100}, {Qt::blue, 100}}));
+}
+
+} // namespace
+
+class TestCellPress : public QObject
+{
+    Q_OBJECT
+
+    TestCellHost host;
+    std::unique_ptr<KXDevice> device;
+    std::unique_ptr<KXActionCanvasLabel> cell;
+
+    void makeCell(const QString &model)
+    {
+        device = std::make_unique<KXDevice>(nullptr, &host);
+        device->setCurrentDeviceUUID(model);
+        cell = std::make_unique<KXActionCanvasLabel>(device.get());
+        showMainPage(*cell);
+        placeColouredAction(*cell, Qt::red);
+    }
+    QString movieFile() const { return cell->getBackgroundMotionGraphMovie()->fileName(); }
+
+private slots:
+    void init()
+    {
+        KXTest::resetUserData();
+        QVERIFY(installFixtureProfile());
+        writeEffect(mainFolder() + QStringLiteral("/Images/page.gif"));
+        writeEffect(mainFolder() + QStringLiteral("/Images/key.gif"));
+    }
+    void cleanup()
+    {
+        cell.reset();
+        device.reset();
+    }
+
+    void aPressLoadsTheChosenEffect_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("useAllKey");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole screen: the page's effect") << 1 << false << "page.gif";
+        QTest::newRow("every key the page's") << 0 << true << "page.gif";
+        QTest::newRow("each key its own") << 0 << false << "key.gif";
+        QTest::newRow("no effect") << 2 << false << "";
+    }
+
+    void aPressLoadsTheChosenEffect()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, useAllKey);
+        QFETCH(QString, expected);
+        setPage({{"motionGraphModeAllorKey", mode}, {"useAllKey", useAllKey}, {"motionGraphModeRandom", 0},
+                 {"allMotionEffects", "page.gif"}});
+        makeCell(QStringLiteral("Feflev961"));
+        KXActionCanvasLabelTestAccess::mutableRecord(*cell).Settings =
+            QJsonObject{{"motionEffects", "key.gif"}, {"motionGraphModeRandom", 0}};
+
+        cell->onKeyDown(true);
+        QVERIFY(cell->GetIsOnKeyDown());
+        QCOMPARE(cell->getMotionGraphModeAllOrKey(), mode);
+        QCOMPARE(QFileInfo(movieFile()).fileName(), expected);
+        cell->onKeyDown(false);
+        QVERIFY(!cell->GetIsOnKeyDown());
+        QCOMPARE(QFileInfo(movieFile()).fileName(), expected); // the view lets it run out
+    }
+
+    void otherModelsAndHeldCellsOnlyRecordThePress()
+    {
+        setPage({{"motionGraphModeAllorKey", 0}, {"useAllKey", true}, {"allMotionEffects", "page.gif"}});
+        makeCell(QStringLiteral("Xustor338V3"));
+        cell->onKeyDown(true);
+        QVERIFY(cell->GetIsOnKeyDown());
+        QCOMPARE(movieFile(), QString());
+
+        makeCell(QStringLiteral("Givram562E"));
+        cell->setSendImageState(KXActionCanvasLabel::SendImageOff);
+        cell->onKeyDown(true);
+        QVERIFY(cell->GetIsOnKeyDown());
+        QCOMPARE(movieFile(), QString());
+    }
+
+    // A name leading out of the page's Images folder is not loaded.
+    void effectNamesStayInThePagesImages()
+    {
+        writeEffect(KXTest::homeDir() + QStringLiteral("/outside.gif"));
+        setPage({{"motionGraphModeAllorKey", 1}, {"motionGraphModeRandom", 0},
+                 {"allMotionEffects", "../../../outside.gif"}});
+        makeCell(QStringLiteral("Feflev961"));
+        cell->onKeyDown(true);
+        QCOMPARE(movieFile(), QString());
+    }
+
+    // A random pick takes the entry ((r x 1000) >> 32) mod n of both libraries' effects, the
+    // application data's first, oldest first.
+    void randomEffectsComeFromTheLibraries()
+    {
+        const QString library = KXActionCanvasLabel::motionEffectLibraries(true).first();
+        QStringList names{"one.gif", "two.gif", "three.gif"};
+        QDateTime stamp = QDateTime::currentDateTime().addSecs(-100);
+        for (const QString &name : names) {
+            const QString path = library + QLatin1Char('/') + name;
+            writeEffect(path);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(stamp, QFileDevice::FileModificationTime));
+            stamp = stamp.addSecs(10);
+        }
+        KXTest::writeFile(library + QStringLiteral("/notes.txt"), "not an effect");
+        setPage({{"motionGraphModeAllorKey", 1}, {"motionGraphModeRandom", 1}});
+        makeCell(QStringLiteral("Feflev961"));
+        // r = 2^31 gives 500, which is 2 mod 3; r = 2^30 gives 250, 1 mod 3.
+        QCOMPARE(QFileInfo(cell->chooseMotionEffectFile(0x80000000u)).fileName(), QStringLiteral("three.gif"));
+        QCOMPARE(QFileInfo(cell->chooseMotionEffectFile(0x40000000u)).fileName(), QStringLiteral("two.gif"));
+        QCOMPARE(QFileInfo(cell->chooseMotionEffectFile(0)).fileName(), QStringLiteral("one.gif"));
+    }
+};
+
+KX_TEST(TestCellPress)
+#include "tst_cellpress.moc"
