@@ -233,8 +233,7 @@ void Kexora::onUsbDeviceChanged(QString device, QString currentDeviceSerialNumbe
             current = view->getCurrentDevice().data();
     }
     updateTitleDisplay(current);
-    // The settings dialog takes the device here (setCurrentDevice, updateDisplay), and the
-    // catalogue its remembered action states.
+    // The catalogue shows the remembered action states of the device now in front.
     UpDateActionState(kxActionTreeWidget, kxSearchWidget);
     updateDeviceStyle(modelKey);
 }

@@ -61,8 +61,7 @@ void Kexora::showEvent(QShowEvent *event)
         m_firstShowDone = true;
         saveGeometryNow();
         // The plugin monitor's restart requests go to the manager; the monitor starts a little
-        // after the window. The launched-application monitor with its signal to the plugin
-        // server (applicationDidLaunch, applicationDidTerminate) starts here by its own work.
+        // after the window.
         MonitorPluginProgressTool *pluginMonitor = MonitorPluginProgressTool::instance();
         connect(pluginMonitor, &MonitorPluginProgressTool::sigPluginProgressNeedToRestart, this,
                 [](const QString &uuid) {
