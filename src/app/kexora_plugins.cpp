@@ -157,6 +157,10 @@ void Kexora::installPluginServices(KXPluginServer *server)
         if (code.webSocket)
             code.webSocket->close(QWebSocketProtocol::CloseCodeNormal, QString());
     };
+    cells.isPluginActionConnected = [](const QString &uuid) {
+        KXPluginServer *plugins = KXPluginServer::existingInstance();
+        return plugins && plugins->getPluginActionUUIDIsConnected(uuid);
+    };
     KXActionCanvasLabel::setPluginSystem(cells);
 
     // Pressing a cell, its inspector's visibility and carousels belong to the cell's execution.

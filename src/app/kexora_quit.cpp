@@ -1,5 +1,6 @@
 #include "app/kexora.h"
 
+#include "cell/builtinactionexecutor.h"
 #include "account/kxuser.h"
 #include "app/kxdebugger.h"
 #include "app/kxsystemtrayicon.h"
@@ -202,6 +203,8 @@ Kexora::~Kexora()
     // The account's downloads end before the account, a child of the window, goes.
     if (m_kxUser)
         m_kxUser->cancelAllDownloads();
+    // Keys held by actions go up while the devices can still take their release reports.
+    BuiltinActionExecutor::releaseAllHeldKeys();
     // Every device connection closes before the services the devices use are released.
     if (actionCanvasWidget)
         actionCanvasWidget->closeAllDeviceConnected();

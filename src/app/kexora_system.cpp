@@ -1,5 +1,6 @@
 #include "app/kexora.h"
 
+#include "cell/builtinactionexecutor.h"
 #include "devicemodel/utilities_supporteddevices.h"
 #include "kxlibrary/kxdevicemonitor.h"
 #include "kxlibrary/kxhidapitransport.h"
@@ -146,6 +147,8 @@ void Kexora::onScreenLocked()
 {
     qInfo() << "锁定屏幕";
     setScreenLockState(true);
+    // Nothing a key pressed stays pressed behind the lock screen.
+    BuiltinActionExecutor::releaseAllHeldKeys();
     tryToExecuteSystemSleepRelatedOperations();
     // The devices stay connected with their screens off.
     disconnectFromDevices(true);
@@ -172,6 +175,7 @@ void Kexora::onSystemWillSleep()
             manager->closeJsPlugins();
     }
     setComputerSleepState(true);
+    BuiltinActionExecutor::releaseAllHeldKeys();
     tryToExecuteSystemSleepRelatedOperations();
     disconnectFromDevices(false);
     // Only now, with every device closed, may the computer sleep.

@@ -1,5 +1,8 @@
 #include "app/kexora.h"
 
+#include "cell/builtinactionexecutor.h"
+#include "controls/hotkeychecker.h"
+#include "device/deviceexecutionservices.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "cell/kxactioncanvaslabel.h"
 #include "device/kxactiontouchbarwidget.h"
@@ -202,10 +205,28 @@ void Kexora::installViewServices()
             event->ignore();
     };
     KXActionTouchBarWidget::setItemServices(items);
+
+    // Keys run their actions: device packets and the routine check belong to this build's
+    // device views and settings controls.
+    DeviceExecutionServices::install();
+    BuiltinActionExecutor::Services execution = BuiltinActionExecutor::services();
+    const QPointer<Kexora> window = this;
+    execution.multiActionSafe = [window](KXActionCanvasLabel *cell) {
+        if (HotKeyChecker::safe(cell))
+            return true;
+        HotKeyChecker::showRoutineIncompleteWarning(window);
+        return false;
+    };
+    BuiltinActionExecutor::setServices(execution);
 }
 
 void Kexora::uninstallViewServices()
 {
+    BuiltinActionExecutor::releaseAllHeldKeys();
+    DeviceExecutionServices::uninstall();
+    BuiltinActionExecutor::Services execution = BuiltinActionExecutor::services();
+    execution.multiActionSafe = nullptr;
+    BuiltinActionExecutor::setServices(execution);
     KXDeviceDisplayWidget::Services view = KXDeviceDisplayWidget::services();
     view.createPageBar = nullptr;
     KXDeviceDisplayWidget::setServices(view);

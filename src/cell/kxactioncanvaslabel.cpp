@@ -1,5 +1,7 @@
 #include "cell/kxactioncanvaslabel.h"
 
+#include "cell/builtinactionexecutor.h"
+
 #include "common/utilities_settings.h"
 #include "devicemodel/utilities_keylayout.h"
 #include "profile/kxprofilemanager.h"
@@ -140,6 +142,23 @@ KXActionCanvasLabel::KXActionCanvasLabel(KXDevice *device, QWidget *parent)
             Qt::DirectConnection);
     connect(this, &KXActionCanvasLabel::sigPluginDialUp, this, &KXActionCanvasLabel::dialUp,
             Qt::DirectConnection);
+    connect(this, &KXActionCanvasLabel::sigExecPerformAction, this, &KXActionCanvasLabel::performAction,
+            Qt::QueuedConnection);
+    connect(this, &KXActionCanvasLabel::sigPlayPerformMultiActionLunBo, this,
+            &KXActionCanvasLabel::PlayPerformMultiActionLunBo);
+    // Deferred releases of the execution half.
+    connect(this, &KXActionCanvasLabel::sigSendKeyboardUpCommand, this,
+            [this](const QList<HardwareKey> &keys) {
+                sendKeyboardUpCommand(keys);
+                BuiltinActionExecutor::forgetHardwareHold(this);
+            });
+    connect(this, &KXActionCanvasLabel::sigSendVolumeControlActionCommand, this, [this](quint8 usage) {
+        sendVolumeControlActionCommand(usage);
+        if (usage == 0)
+            BuiltinActionExecutor::forgetConsumerHold(this);
+    });
+    connect(this, &KXActionCanvasLabel::sigCopyPasteTextData, this,
+            [](const QString &text, bool sendEnter) { onCopyPasteTextData(text, sendEnter); });
 
     // The volume hold loop reports each step from its own thread; the device is read here.
     connect(this, &KXActionCanvasLabel::sigVolumeHoldStepPrivate, this,
@@ -151,6 +170,8 @@ KXActionCanvasLabel::~KXActionCanvasLabel()
     // Runs of multi-actions stop after their current step and are waited for, so that none of
     // them outlives the cell.
     stopAndJoinMultiActions();
+    // Nothing this key pressed stays pressed once it is gone.
+    BuiltinActionExecutor::releaseHeldKeys(this);
     keyHeld.store(false);
     for (const QPointer<QThread> &thread : std::as_const(volumeHoldThreads)) {
         if (thread)

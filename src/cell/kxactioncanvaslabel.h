@@ -148,6 +148,8 @@ public:
             propertyInspectorDidDisappear;
         // Closes (code 1000) the connection of the inspector page registered under a context.
         std::function<void(const QString &context)> closeInspectorConnection;
+        // Whether a plugin with this action kind is running and registered.
+        std::function<bool(const QString &uuid)> isPluginActionConnected;
     };
     static void setPluginSystem(const PluginSystem &system);
     static const PluginSystem &pluginSystem();
@@ -466,6 +468,55 @@ public:
     static QString CurrentCopyDevice;
     static QRecursiveMutex sendMutex;   // every image, key report and light command of a cell
     static QRecursiveMutex typingMutex; // typing text
+
+    // ---- Running the action (kxactioncanvaslabel_exec.cpp) -----------------------------------
+    // Key presses and releases of the device, and whole presses asked for by the application.
+    // Built-in kinds run through BuiltinActionExecutor; any other kind goes to its plugin as
+    // keyDown and keyUp. A press whose action cannot run (no keys, no target, no plugin) shows
+    // the alert mark on the key and writes the reason to the log.
+    void performActionKeyDown();
+    void performActionKeyUp();
+    // The key codes of hotkey `index` of an action kind's settings, modifiers first.
+    static QList<unsigned short> getHotkeyActionValues(const QString &uuid, const QJsonObject &settings,
+                                                       int index);
+    QList<unsigned short> getHotkeyActionValues(int index) const;
+    // Device reports of hardware hotkeys and consumer keys (sent at once, under the send lock).
+    void sendKeyboardDownCommand(const QList<HardwareKey> &keys);
+    void sendKeyboardUpCommand(const QList<HardwareKey> &keys);
+    void sendVolumeControlActionCommand(quint8 usage);
+    // Typing text: key by key, or through the clipboard with the paste keys from a short-lived
+    // thread (a secret is taken off the clipboard again). Neither ever logs the text.
+    static void onSendString(const QString &text, bool sendEnter);
+    static void onCopyPasteTextData(const QString &text, bool sendEnter, bool secret = false);
+    // Keyboard light and layout commands; the light copy is the device view's.
+    void LEDLightADD();
+    void LEDLightSUB();
+    void SendLEDLight(int level);
+    void SendLEDSpeedADD();
+    void SendLEDSpeedSUB();
+    void SendLEDSpeed(int speed);
+    void LEDModeChange();
+    void SendChangeWincMacMode(bool windows);
+    void ChangeWincMac();
+    // The brightness hold loop of a held brightness key: direction 0 raises, 1 lowers.
+    void startBrightnessHoldLoop(int direction);
+    // The carousel's step counter, and whether page `pageIndex` (1-based) of the main profile
+    // is the one on show.
+    int getCarouselStep() const { return lunBoStep; }
+    bool isShownPage(int pageIndex) const;
+    // The page and profile keys of one cell switch at most once per 100 ms.
+    bool takePageSwitchTurn();
+    // The alert mark for a short while, and the reason in the log.
+    void showActionFailure(const QString &reason);
+    // Releases every key this cell's action holds down.
+    void releaseHeldKeys();
+public slots:
+    void performAction(bool performKeyDown, bool performKeyUp, int delays, QString CustomActionUUID,
+                       int performActionCount);
+    void PlayPerformMultiActionLunBo();
+    // The action record the executor runs for the cell: the selected sub-action's settings,
+    // state and states when one is selected, and `uuid` as the kind.
+    QJsonObject executionRecord(const QString &uuid) const;
 
     // ---- Image composition (kxactioncanvaslabel_image.cpp) -----------------------------------
     // Composition reads the cell and the model and changes neither: no profile write, no
@@ -847,7 +898,6 @@ private:
     void knobConsumerUsage(quint8 usage);
     void knobVolume(KnobActionType type);
     void knobMicrophone(KnobActionType type);
-    bool takePageSwitchTurn();
     void knobPageChange(KnobActionType type);
     void knobProfileRotate(KnobActionType type);
     void knobMouse(KnobActionType type);

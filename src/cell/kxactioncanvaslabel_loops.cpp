@@ -1,6 +1,8 @@
 #include "cell/kxactioncanvaslabel.h"
 
+#include "cell/builtinactionexecutor.h"
 #include "common/utilities_settings.h"
+#include "kxlibrary/simulatedkeyboardevent.h"
 
 #include <QAbstractButton>
 #include <QBuffer>
@@ -43,8 +45,15 @@ void postSimulatedKey(int keyCode, bool downOnly)
         QMutexLocker locker(&keyPosterMutex());
         poster = keyPosterStore();
     }
-    if (poster)
+    if (poster) {
         poster(keyCode, downOnly);
+        return;
+    }
+    SimulatedKeyboardEvent keyboard;
+    if (downOnly)
+        keyboard.sendKeyDown(ushort(keyCode));
+    else
+        keyboard.sendKey(ushort(keyCode), false);
 }
 
 QPointer<QDialog> &tipsDialogStore()
@@ -196,6 +205,8 @@ void KXActionCanvasLabel::setVolumeHoldTimingForTesting(int firstMs, int stepMs)
 void KXActionCanvasLabel::setKeyHeld(bool held)
 {
     keyHeld.store(held);
+    if (!held)
+        BuiltinActionExecutor::forgetRepeat(this);
 }
 
 bool KXActionCanvasLabel::isKeyHeld() const
@@ -227,6 +238,7 @@ void KXActionCanvasLabel::startVolumeHoldLoop(int operationIndex)
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     volumeHoldThreads.removeAll(QPointer<QThread>());
     volumeHoldThreads.append(thread);
+    BuiltinActionExecutor::holdRepeat(this, currentDevice, [this] { keyHeld.store(false); });
     thread->start(QThread::InheritPriority);
 }
 

@@ -14,10 +14,10 @@ public:
     void performAction(KXActionCanvasLabel *cell, bool keyDown, bool keyUp, int delay,
                        const QString &customUUID, int count) override
     {
-        emit cell->sigExecPerformAction(keyDown, keyUp, delay, customUUID, count);
+        cell->performAction(keyDown, keyUp, delay, customUUID, count);
     }
-    void performActionKeyDown(KXActionCanvasLabel *) override {}
-    void performActionKeyUp(KXActionCanvasLabel *) override {}
+    void performActionKeyDown(KXActionCanvasLabel *cell) override { cell->performActionKeyDown(); }
+    void performActionKeyUp(KXActionCanvasLabel *cell) override { cell->performActionKeyUp(); }
     void performActionKnob(KXActionCanvasLabel *cell, KnobActionType type, bool held, const QString &kind) override
     {
         cell->performActionKnob(type, held, kind);

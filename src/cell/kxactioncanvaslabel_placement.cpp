@@ -64,6 +64,8 @@ QJsonObject KXActionCanvasLabel::subjectSettings() const
 void KXActionCanvasLabel::setActionData(ActionData &record, bool flag)
 {
     Q_UNUSED(flag)
+    // A new action (a page or profile change) never inherits keys the old one held.
+    releaseHeldKeys();
     // The cell's own model decides, so that placing on one device never ends another device's
     // full-screen image.
     if (currentDevice && ModelGroups::isVipel107ScreenModel(getCurrentDeviceUUID()))
@@ -119,6 +121,7 @@ void KXActionCanvasLabel::resetActionData(bool flag)
     Q_UNUSED(flag)
     if (controller == QLatin1String("btn"))
         return;
+    releaseHeldKeys();
 
     multiActionItemIndex = -1;
     propertyInspectorContext.clear();

@@ -1,10 +1,13 @@
 #include "cell/mediaplayer.h"
 
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
 #include <QAudioOutput>
 #include <QDebug>
-#include <QEventLoop>
+#include <QFile>
 #include <QMediaDevices>
-#include <QTimer>
 #include <QVideoWidget>
 
 MediaPlayer::MediaPlayer(QObject *parent)
@@ -239,37 +242,28 @@ long long MediaPlayer::position() const
     return player ? player->position() : 0;
 }
 
+// Probed with the FFmpeg libraries, without playing anything and without a nested event loop
+// (a drop handler calls this, and nothing else may run in between). A cover picture of a sound
+// file is not a video.
 bool MediaPlayer::hasVideoData(const QString &path)
 {
-    bool result = false;
-    QEventLoop loop;
-    QMediaPlayer probe;
-    QVideoWidget output;
-    output.hide();
-    probe.setVideoOutput(&output);
-    connect(&probe, &QMediaPlayer::playbackStateChanged, &loop, [&](QMediaPlayer::PlaybackState state) {
-        if (state == QMediaPlayer::PausedState)
-            return;
-        result = probe.hasVideo();
-        loop.quit();
-    });
-    connect(&probe, &QMediaPlayer::hasVideoChanged, &loop, [&](bool available) {
-        result = available;
-        loop.quit();
-    });
-    QTimer timeout;
-    timeout.setTimerType(Qt::PreciseTimer);
-    timeout.setSingleShot(true);
-    connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
-    probe.setSource(QUrl(path, QUrl::TolerantMode));
-    timeout.start(1000);
-    probe.play();
-    loop.exec();
-    timeout.stop();
-    probe.disconnect(&loop);
-    probe.stop();
-    probe.setVideoOutput(nullptr);
-    return result;
+    const QUrl url(path, QUrl::TolerantMode);
+    const QString local = url.isLocalFile() ? url.toLocalFile() : path;
+    const QByteArray name = QFile::encodeName(local);
+    AVFormatContext *format = nullptr;
+    if (name.isEmpty() || avformat_open_input(&format, name.constData(), nullptr, nullptr) < 0)
+        return false;
+    bool video = false;
+    if (avformat_find_stream_info(format, nullptr) >= 0) {
+        for (unsigned i = 0; i < format->nb_streams; ++i) {
+            const AVStream *stream = format->streams[i];
+            if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO
+                && !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC))
+                video = true;
+        }
+    }
+    avformat_close_input(&format);
+    return video;
 }
 
 void MediaPlayer::onActiveTracksChanged() {}

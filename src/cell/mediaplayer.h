@@ -52,8 +52,9 @@ public:
     void previous();
     void next();
 
-    // Whether the file has a video stream. Blocks for up to a second while the engine looks.
-    bool hasVideoData(const QString &path);
+    // Whether the file has a video stream (a cover picture is none); false for a file that
+    // cannot be read as media.
+    static bool hasVideoData(const QString &path);
 
     // Whether a file name ends in one of the playable kinds (".mp3", ".wav", ".mp4", ".m4a", ".m4b",
     // ".m4p", ".mov", ".aiff", ".flac"), ignoring case.

@@ -621,6 +621,11 @@ public:
     int getModeNumber() const { return modeNumber; }
     // A plugin's full-screen background takes the key presses: the view's actions are suspended.
     void setDisabledFunction(bool disabled) { disabledFunction = disabled; }
+    // The keyboard light copy that light keys step: 0 level, 1 mode, 2 speed; null otherwise.
+    int *keyboardLightCopy(int which)
+    {
+        return which == 0 ? &ledBrightness : which == 1 ? &ledMode : which == 2 ? &ledSpeed : nullptr;
+    }
     bool isDisabledFunction() const { return disabledFunction; }
     int getDisplayMode() const { return keypadDisplayMode; }
     int getTransferMode() const { return transferMode; }

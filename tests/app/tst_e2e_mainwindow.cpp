@@ -204,14 +204,21 @@ private slots:
         QCOMPARE(runs.first().location, location);
     }
 
-    // Without a recorder the cell itself is asked to run its action.
-    void keyPressAsksTheCellToRun()
+    // Without a recorder the cell itself runs its action: here a page key.
+    void keyPressRunsTheCellsAction()
     {
         QVERIFY(showKeypad());
-        QSignalSpy target(cellAt(4), &KXActionCanvasLabel::sigExecPerformAction);
-        QSignalSpy other(cellAt(5), &KXActionCanvasLabel::sigExecPerformAction);
+        for (int location : {4, 5}) {
+            ActionData pageKey;
+            pageKey.UUID = QStringLiteral("com.brenwick.kexora.page.goto");
+            pageKey.Settings = QJsonObject{{QStringLiteral("PageIndex"), location}};
+            cellAt(location)->setActionData(pageKey, false);
+        }
+        QSignalSpy target(cellAt(4), &KXActionCanvasLabel::sigGotoPage);
+        QSignalSpy other(cellAt(5), &KXActionCanvasLabel::sigGotoPage);
         QVERIFY(pad->pressKey(4));
         QTRY_COMPARE(target.size(), 1);
+        QCOMPARE(target.first().first().toInt(), 4);
         QCOMPARE(other.size(), 0);
     }
 

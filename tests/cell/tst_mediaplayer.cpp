@@ -3,6 +3,8 @@
 #include "cell/mediaplayer.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QTest>
 
 namespace {
@@ -94,6 +96,34 @@ private slots:
         QCOMPARE(paused.count(), 1);
         QCOMPARE(stopped.count(), overlap ? 0 : 1);
         QCOMPARE(ended.count(), 1);
+    }
+
+    // The probe tells video from sound by the streams the file holds, without playing it, and
+    // gives up on what is not media at all.
+    void videoProbe()
+    {
+        QTemporaryDir folder;
+        // One second of 8 kHz mono silence.
+        QByteArray wav("RIFF");
+        const quint32 samples = 8000;
+        auto le32 = [](quint32 v) { return QByteArray::fromRawData(reinterpret_cast<const char *>(&v), 4); };
+        auto le16 = [](quint16 v) { return QByteArray::fromRawData(reinterpret_cast<const char *>(&v), 2); };
+        wav += le32(36 + samples * 2) + QByteArray("WAVEfmt ") + le32(16) + le16(1) + le16(1) + le32(8000)
+               + le32(16000) + le16(2) + le16(16) + QByteArray("data") + le32(samples * 2)
+               + QByteArray(int(samples * 2), '\0');
+        KXTest::writeFile(folder.filePath("tone.wav"), wav);
+        // Two frames of raw 16 x 16 video.
+        QByteArray y4m("YUV4MPEG2 W16 H16 F25:1 Ip A1:1 C420jpeg\n");
+        for (int frame = 0; frame < 2; ++frame)
+            y4m += QByteArray("FRAME\n") + QByteArray(16 * 16 * 3 / 2, char(0x80));
+        KXTest::writeFile(folder.filePath("clip.y4m"), y4m);
+        KXTest::writeFile(folder.filePath("noise.mp4"), QByteArray(4096, 'x'));
+
+        QVERIFY(!MediaPlayer::hasVideoData(folder.filePath("tone.wav")));
+        QVERIFY(MediaPlayer::hasVideoData(folder.filePath("clip.y4m")));
+        QVERIFY(MediaPlayer::hasVideoData(QUrl::fromLocalFile(folder.filePath("clip.y4m")).toString()));
+        QVERIFY(!MediaPlayer::hasVideoData(folder.filePath("noise.mp4")));
+        QVERIFY(!MediaPlayer::hasVideoData(folder.filePath("missing.mp4")));
     }
 };
 

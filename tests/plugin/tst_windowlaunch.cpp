@@ -17,8 +17,8 @@
 #include <memory>
 
 // The whole road of a launched plugin: installed in the plugins folder, started by the main
-// window, bound to a key of the profile, it answers the keypad's arrival with a title, and the
-// virtual keypad shows the key's new picture.
+// window, bound to a key of the profile, it answers the keypad's arrival and a key press with a
+// title, and the virtual keypad shows the key's new picture.
 
 using namespace PluginProtocolTest;
 using namespace PluginLaunchTest;
@@ -123,6 +123,14 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(brightPixels(pad->keyImage(titled->getLocation()))
                                      > brightPixels(pad->keyImage(empty->getLocation())) + 20,
                                  10000);
+
+        // A press on the keypad reaches the started plugin as keyDown, and its answer shows.
+        const QImage before = pad->keyImage(titled->getLocation());
+        QString error;
+        QVERIFY2(pad->pressKey(pad->keyCodeForLocation(titled->getLocation()), &error), qPrintable(error));
+        QTRY_COMPARE_WITH_TIMEOUT(titled->getTmpDisplayString(), QStringLiteral("Pressed"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(pad->keyImage(titled->getLocation()) != before, 10000);
+        QVERIFY2(pad->releaseKey(pad->keyCodeForLocation(titled->getLocation()), &error), qPrintable(error));
     }
 
     // A plugin installed while the application runs starts at once; an update replaces the

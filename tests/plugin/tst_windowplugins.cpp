@@ -232,6 +232,71 @@ private slots:
         QVERIFY(!KXActionCanvasWidget::pluginConnectionServices());
         QVERIFY(!KXActionCanvasWidget::pluginLampServices());
     }
+
+    // A key of the keypad pressed and released reaches the plugin of its action as keyDown and
+    // keyUp with the action's context, device and coordinates.
+    void aKeyPressReachesItsPlugin()
+    {
+        KXPluginServer *server = KXPluginServer::existingInstance();
+        KXPluginManager *manager = KXPluginManager::existingInstance();
+        QVERIFY(server && manager);
+        connectPad();
+        KXActionCanvasLabel *own = cellWith(kCount);
+        QVERIFY(own);
+        QCOMPARE(own->getContext(), kOwnContext);
+        const int keyCode = pad->keyCodeForLocation(own->getLocation());
+        QVERIFY(keyCode >= 0);
+
+        const QString uuid = manager->issuePluginUUID(alphaFolder);
+        const QString device = KXPluginServer::deviceId(kModel, kSerial);
+        const QJsonObject where{{QStringLiteral("column"), 0}, {QStringLiteral("row"), 0}};
+        const PeerRun run = runPeer(server->getServerPort(), script({
+            registerPlugin(uuid),
+            expect({{QStringLiteral("event"), QStringLiteral("deviceDidConnect")}, {QStringLiteral("device"), device}},
+                   false, QStringLiteral("the open keypad")),
+            expect({{QStringLiteral("event"), QStringLiteral("willAppear")}, {QStringLiteral("context"), kOwnContext}},
+                   false, QStringLiteral("own action appears")),
+            expect({{QStringLiteral("event"), QStringLiteral("titleParametersDidChange")}, {QStringLiteral("context"), kOwnContext}},
+                   false, QStringLiteral("own action's title")),
+            mark(QStringLiteral("press")),
+            expect({{QStringLiteral("event"), QStringLiteral("keyDown")},
+                    {QStringLiteral("action"), kCount},
+                    {QStringLiteral("context"), kOwnContext},
+                    {QStringLiteral("device"), device},
+                    {QStringLiteral("payload"), QJsonObject{{QStringLiteral("coordinates"), where},
+                                                            {QStringLiteral("controller"), QStringLiteral("Keypad")},
+                                                            {QStringLiteral("state"), 0},
+                                                            {QStringLiteral("isInMultiAction"), false}}}},
+                   false, QStringLiteral("key down")),
+            mark(QStringLiteral("release")),
+            expect({{QStringLiteral("event"), QStringLiteral("keyUp")},
+                    {QStringLiteral("action"), kCount},
+                    {QStringLiteral("context"), kOwnContext},
+                    {QStringLiteral("device"), device},
+                    {QStringLiteral("payload"), QJsonObject{{QStringLiteral("coordinates"), where}}}},
+                   false, QStringLiteral("key up")),
+        }), {
+            {QStringLiteral("press"), [&] { QVERIFY(pad->pressKey(keyCode)); }},
+            {QStringLiteral("release"), [&] { QVERIFY(pad->releaseKey(keyCode)); }},
+        });
+        QVERIFY2(run.passed(), qPrintable(run.transcript()));
+        QVERIFY(!own->showWarnMark);
+    }
+
+    // The other plugin never registered: its key shows the alert for a moment and the log says
+    // why.
+    void aKeyWhosePluginIsNotRunningShowsTheAlert()
+    {
+        connectPad();
+        KXActionCanvasLabel *foreign = cellWith(kToggle);
+        QVERIFY(foreign);
+        KXTest::MessageLog log({QtWarningMsg});
+        QVERIFY(pad->clickKey(pad->keyCodeForLocation(foreign->getLocation())));
+        QTRY_VERIFY(foreign->showWarnMark);
+        QVERIFY(log.has(QtWarningMsg, QStringLiteral("Action not run:")));
+        QVERIFY(log.lines(QtWarningMsg).filter(QStringLiteral("not running")).size() >= 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!foreign->showWarnMark, 5000);
+    }
 };
 
 KX_TEST(TestWindowPlugins)

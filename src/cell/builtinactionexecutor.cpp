@@ -1,0 +1,1340 @@
+#include "cell/builtinactionexecutor.h"
+
+#include "cell/kxactioncanvaslabel.h"
+#include "common/utilities_apps.h"
+#include "common/utilities_files.h"
+#include "common/utilities_settings.h"
+#include "edition/devicedatasheet.h"
+#include "kxlibrary/hotkeykeyvaluehandler.h"
+#include "kxlibrary/quartzmouse.h"
+#include "kxlibrary/simulatedkeyboardevent.h"
+#include "kxlibrary/simulatedmouseevent.h"
+#include "kxlibrary/touchbarcontrol.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonArray>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+
+using Executor = BuiltinActionExecutor;
+using Phase = Executor::Phase;
+using Origin = Executor::Origin;
+using Outcome = Executor::Outcome;
+using Result = Executor::Result;
+using Context = Executor::Context;
+using HardwareKey = Executor::HardwareKey;
+
+const QString kPrefix = QStringLiteral("com.brenwick.kexora.");
+
+QString kind(const char *suffix)
+{
+    return kPrefix + QLatin1String(suffix);
+}
+
+// ---- Settings readers: the default applies when the key is missing or holds another type ----
+
+int intOf(const QJsonObject &settings, const char *key, int whenMissing)
+{
+    const QJsonValue value = settings.value(QLatin1String(key));
+    if (value.isDouble())
+        return value.toInt(whenMissing);
+    if (value.isString()) {
+        bool ok = false;
+        const int number = value.toString().toInt(&ok);
+        return ok ? number : whenMissing;
+    }
+    return whenMissing;
+}
+
+bool boolOf(const QJsonObject &settings, const char *key, bool whenMissing)
+{
+    const QJsonValue value = settings.value(QLatin1String(key));
+    return value.isBool() ? value.toBool() : whenMissing;
+}
+
+QString textOf(const QJsonObject &settings, const char *key)
+{
+    return settings.value(QLatin1String(key)).toString();
+}
+
+// 1 when the key is missing, 0 when it holds no number.
+int pageIndexOf(const QJsonObject &settings)
+{
+    const QJsonValue value = settings.value(QLatin1String("PageIndex"));
+    if (value.isUndefined())
+        return 1;
+    if (value.isDouble())
+        return value.toInt();
+    bool ok = false;
+    const int number = value.toString().toInt(&ok);
+    return ok ? number : 0;
+}
+
+Result done()
+{
+    return {};
+}
+
+Result failed(const QString &reason)
+{
+    Result result;
+    result.outcome = Outcome::Failed;
+    result.reason = reason;
+    return result;
+}
+
+Result plugin()
+{
+    Result result;
+    result.outcome = Outcome::HandedToPlugin;
+    return result;
+}
+
+QString modelKeyOf(const Context &context)
+{
+    return context.device ? context.device->getCurrentDeviceUUID() : QString();
+}
+
+bool deviceOpen(const Context &context)
+{
+    return context.device && context.device->isHidDeviceOpen();
+}
+
+// ---- Shared state -----------------------------------------------------------------------------
+
+struct ServiceStore
+{
+    QMutex mutex;
+    Executor::Services services;
+    Executor::Timing timing;
+};
+
+ServiceStore &store()
+{
+    static ServiceStore instance;
+    return instance;
+}
+
+// What actions hold down, by owner. Owners are compared by address only, never dereferenced.
+struct HeldStore
+{
+    QMutex mutex;
+    QList<QPair<const QObject *, unsigned short>> keys; // press order
+    struct DeviceHold
+    {
+        QPointer<KXDevice> device;
+        QList<HardwareKey> keys; // empty for a consumer key
+        bool consumer = false;
+        std::function<void()> stop; // a hold loop
+    };
+    QMultiHash<const QObject *, DeviceHold> deviceHolds;
+};
+
+HeldStore &held()
+{
+    static HeldStore instance;
+    return instance;
+}
+
+// ---- Device records ---------------------------------------------------------------------------
+
+void sendNow(KXDevice *device, const QByteArray &packet)
+{
+    if (!device || packet.isEmpty())
+        return;
+    QMutexLocker locker(&KXActionCanvasLabel::sendMutex);
+    device->sendRecordNow(ImageStruct::command(packet), false);
+}
+
+void sendReleaseReports(KXDevice *device, const QList<HardwareKey> &keys)
+{
+    const auto build = Executor::services().keyReleaseReports;
+    if (!device || !build)
+        return;
+    const QList<QByteArray> reports = build(keys);
+    const int gap = Executor::timing().releaseGapMs;
+    for (int i = 0; i < reports.size(); ++i) {
+        if (i > 0)
+            QThread::msleep(ulong(gap));
+        sendNow(device, reports.at(i));
+    }
+}
+
+void sendConsumer(KXDevice *device, int usage)
+{
+    const auto build = Executor::services().consumerKeyReport;
+    if (build)
+        sendNow(device, build(usage));
+}
+
+void releaseDeviceHold(const HeldStore::DeviceHold &hold)
+{
+    if (hold.stop) {
+        hold.stop();
+        return;
+    }
+    if (!hold.device)
+        return;
+    if (hold.consumer)
+        sendConsumer(hold.device, 0);
+    else
+        sendReleaseReports(hold.device, hold.keys);
+}
+
+// ---- Hotkeys ----------------------------------------------------------------------------------
+
+QList<unsigned short> hotkeyKeys(const QString &uuid, const QJsonObject &settings, int index)
+{
+    return KXActionCanvasLabel::getHotkeyActionValues(uuid, settings, index);
+}
+
+bool containsFunctionKey(const QList<unsigned short> &keys)
+{
+    const HotkeyKeyValueHandler *handler = HotkeyKeyValueHandler::instance();
+    for (unsigned short key : keys) {
+        if (handler->isFunctionsKey(key))
+            return true;
+    }
+    return false;
+}
+
+// One (code, is-modifier) pair per key, in order. With runningSum the modifier codes add up as
+// the press list of a whole programmatic press has them; they are OR-ed, so that a modifier
+// that comes twice cannot carry into the next bit.
+QList<HardwareKey> hardwareKeys(const QList<unsigned short> &keys, bool runningSum)
+{
+    const HotkeyKeyValueHandler *handler = HotkeyKeyValueHandler::instance();
+    QList<HardwareKey> pairs;
+    quint8 sum = 0;
+    for (unsigned short key : keys) {
+        if (handler->isModifiers(key)) {
+            const quint8 bit = handler->mapToHardwareModifiersKey(key);
+            sum = quint8(sum | bit);
+            pairs.append({runningSum ? sum : bit, true});
+        } else {
+            pairs.append({handler->mapToHardwareKey(key), false});
+        }
+    }
+    return pairs;
+}
+
+void chord(const QList<unsigned short> &keys)
+{
+    SimulatedKeyboardEvent keyboard;
+    keyboard.implementSimulateKeyboardInput(keys, false);
+}
+
+void stopAutoRepeat()
+{
+    QTimer *timer = KXActionCanvasLabel::hotkeyTimer();
+    timer->stop();
+    QObject::disconnect(timer, &QTimer::timeout, nullptr, nullptr);
+    KXActionCanvasLabel::hotkeyTimerOFF = nullptr;
+}
+
+// The repeat re-reads the cell's keys at every tick, so an edit while held takes effect.
+void startAutoRepeat(KXActionCanvasLabel *cell, int firstMs)
+{
+    QTimer *timer = KXActionCanvasLabel::hotkeyTimer();
+    QObject::connect(timer, &QTimer::timeout, cell, [cell, timer] {
+        timer->setInterval(Executor::timing().repeatMs);
+        QList<int> codes;
+        for (unsigned short key : cell->getHotkeyActionValues(0))
+            codes.append(key);
+        const int repeat = KXActionCanvasLabel::autoRepeatKeyCode(codes);
+        if (repeat != -1) {
+            SimulatedKeyboardEvent keyboard;
+            keyboard.sendKeyDown(ushort(repeat));
+        }
+    });
+    timer->start(firstMs);
+    KXActionCanvasLabel::hotkeyTimerOFF = cell;
+}
+
+Result hotkeyDown(const QString &uuid, const QJsonObject &settings, const Context &context)
+{
+    const int mode = intOf(settings, "hotkeyRadioButtonIndex", -1);
+    const QList<unsigned short> keys = hotkeyKeys(uuid, settings, 0);
+    if (keys.isEmpty())
+        return failed(QStringLiteral("the hotkey has no keys"));
+    KXActionCanvasLabel *cell = context.cell.data();
+
+    if (context.origin == Origin::Step) {
+        // A step never leaves keys down past its run: hold modes press or release only.
+        SimulatedKeyboardEvent keyboard;
+        if (mode == 2)
+            keyboard.sendKeysDown(keys, false);
+        else if (mode == 3)
+            keyboard.sendKeysUp(keys, false);
+        else
+            for (int i = 0, n = qMax(1, intOf(settings, "executionTimes", 1)); i < n; ++i)
+                chord(keys);
+        return done();
+    }
+
+    if (context.origin == Origin::Perform) {
+        switch (mode) {
+        case 0:
+            for (int i = 0, n = intOf(settings, "executionTimes", 1); i < n; ++i)
+                chord(keys);
+            return done();
+        case 1: {
+            if (!cell)
+                return failed(QStringLiteral("the key is gone"));
+            // Another cell's held keys go up with its repeat, so nothing stays pressed.
+            QPointer<KXActionCanvasLabel> previous = KXActionCanvasLabel::hotkeyTimerOFF;
+            if (KXActionCanvasLabel::hotkeyTimer()->isActive())
+                stopAutoRepeat();
+            if (previous && previous != cell)
+                Executor::releaseHeldKeys(previous);
+            if (!Executor::heldKeys(cell).isEmpty()) {
+                Executor::releaseHeldKeys(cell);
+                return done();
+            }
+            Executor::holdKeys(cell, keys);
+            startAutoRepeat(cell, Executor::timing().repeatMs);
+            return done();
+        }
+        case 2:
+            if (cell)
+                Executor::holdKeys(cell, keys);
+            return done();
+        case 3:
+            if (cell)
+                Executor::releaseKeys(cell, keys);
+            else
+                SimulatedKeyboardEvent().sendKeysUp(keys, false);
+            return done();
+        default:
+            chord(keys);
+            return done();
+        }
+    }
+
+    // A key of a device.
+    if (mode == 0) {
+        chord(keys);
+        return done();
+    }
+    if (!cell)
+        return failed(QStringLiteral("the key is gone"));
+    if (mode == 1) {
+        Result result;
+        result.forwardPress = false;
+        QTimer *timer = KXActionCanvasLabel::hotkeyTimer();
+        if (timer->isActive()) {
+            const bool mine = KXActionCanvasLabel::hotkeyTimerOFF == cell;
+            stopAutoRepeat();
+            if (mine)
+                return result; // the second press switches the repeat off
+        }
+        Executor::holdKeys(cell, keys);
+        startAutoRepeat(cell, Executor::timing().repeatFirstMs);
+        return result;
+    }
+    Executor::holdKeys(cell, keys);
+    return done();
+}
+
+Result hotkeyUp(const QJsonObject &settings, const Context &context)
+{
+    const int mode = intOf(settings, "hotkeyRadioButtonIndex", -1);
+    if (KXActionCanvasLabel::hotkeyTimer()->isActive())
+        stopAutoRepeat();
+    // Whatever this key pressed goes up, last first, even when its settings changed meanwhile.
+    if (mode != 0 && context.cell)
+        Executor::releaseHeldKeys(context.cell);
+    return done();
+}
+
+Result hotkeySwitch(const QString &uuid, const QJsonObject &settings, const Context &context)
+{
+    const int index = intOf(settings, "Index", 0);
+    const QList<unsigned short> keys = hotkeyKeys(uuid, settings, index);
+    if (!keys.isEmpty())
+        chord(keys);
+    KXActionCanvasLabel *cell = context.cell.data();
+    if (!cell)
+        return keys.isEmpty() ? failed(QStringLiteral("the hotkey has no keys")) : done();
+    const int count = cell->getStates().size();
+    if (count > 0) // no states: the state stays
+        cell->setState((cell->getState() + 1) % count);
+    const int next = index == 0 ? 1 : 0;
+    QJsonObject newSettings = settings;
+    newSettings.insert(QStringLiteral("Index"), next);
+    cell->setSettings(newSettings);
+    emit cell->sigHotkeySwitchRadio(cell, next);
+    cell->tryToStartMotionGraphMovie();
+    emit cell->sigUpdateThisPixmap();
+    emit cell->sigSendThisPixmap();
+    return keys.isEmpty() ? failed(QStringLiteral("the hotkey has no keys")) : done();
+}
+
+Result hardwareHotkey(const QString &uuid, const QJsonObject &settings, Phase phase,
+                      const Context &context)
+{
+    const QList<unsigned short> keys = hotkeyKeys(uuid, settings, 0);
+    if (keys.isEmpty())
+        return phase == Phase::Down ? failed(QStringLiteral("the hotkey has no keys")) : done();
+    // The keyboard cannot type function keys: they are typed by simulation, whole, on press.
+    if (containsFunctionKey(keys)) {
+        if (phase == Phase::Down)
+            chord(keys);
+        return done();
+    }
+    KXActionCanvasLabel *cell = context.cell.data();
+    if (phase == Phase::Up) {
+        if (cell) {
+            if (deviceOpen(context))
+                cell->sendKeyboardUpCommand(hardwareKeys(keys, false));
+            Executor::forgetHardwareHold(cell);
+        }
+        return done();
+    }
+    if (!deviceOpen(context))
+        return failed(QStringLiteral("the keyboard is not connected"));
+    if (!cell)
+        return failed(QStringLiteral("the key is gone"));
+
+    if (context.origin == Origin::Key) {
+        const QList<HardwareKey> pairs = hardwareKeys(keys, false);
+        cell->sendKeyboardDownCommand(pairs);
+        Executor::holdHardwareKeys(cell, context.device, pairs);
+        return done();
+    }
+    // One whole press: the release follows after a short while; the last key goes up last.
+    const QList<HardwareKey> press = hardwareKeys(keys, true);
+    cell->sendKeyboardDownCommand(press);
+    Executor::holdHardwareKeys(cell, context.device, press);
+    QList<HardwareKey> release;
+    for (int i = press.size() - 2; i >= 0; --i)
+        release.append(press.at(i));
+    release.append(press.last());
+    cell->scheduleHotkeyRelease(release);
+    return done();
+}
+
+// ---- Other kinds -------------------------------------------------------------------------------
+
+Result website(const QJsonObject &settings)
+{
+    QString address = textOf(settings, "path").trimmed();
+    if (address.isEmpty())
+        return failed(QStringLiteral("the website has no address"));
+    if (boolOf(settings, "openInBrowser", true))
+        Utilities::openWebUrl(address, textOf(settings, "browser"));
+    else
+        Utilities::sendHttpReqult(address, 2);
+    return done();
+}
+
+Result openTarget(const QJsonObject &ownSettings, const QJsonObject &settings)
+{
+    const QString path = textOf(settings, "path");
+    if (path.trimmed().isEmpty())
+        return failed(QStringLiteral("nothing to open is chosen"));
+    if (!QFileInfo::exists(path))
+        return failed(QStringLiteral("the file or application to open does not exist"));
+    const QStringList arguments =
+        Utilities::splitCommandLineArguments(textOf(ownSettings, "appArguments"));
+    Utilities::openFile(path, boolOf(ownSettings, "isCmd", false), arguments,
+                        boolOf(ownSettings, "openShowState", false));
+    return done();
+}
+
+Result openApplication(const QJsonObject &settings)
+{
+    const int index = intOf(settings, "appId", 0);
+    if (index < 0)
+        return done();
+    const QJsonArray applications = settings.value(QLatin1String("applications")).toArray();
+    const QString path = index < applications.size()
+                             ? applications.at(index).toObject().value(QLatin1String("path")).toString()
+                             : QString();
+    if (path.trimmed().isEmpty() || !QFileInfo::exists(path.trimmed()))
+        return failed(QStringLiteral("the application to open does not exist"));
+    Utilities::OpenApp(path);
+    return done();
+}
+
+Result closeTarget(const QJsonObject &settings)
+{
+    const QString path = textOf(settings, "path");
+    if (path.trimmed().isEmpty() || !QFileInfo::exists(path))
+        return failed(QStringLiteral("the application to close does not exist"));
+    Utilities::closeApplication(path, boolOf(settings, "forceOut", false));
+    return done();
+}
+
+Result text(const QString &uuid, const QJsonObject &settings, const Context &context)
+{
+    const QString value = textOf(settings, "pastedText");
+    if (value.isEmpty())
+        return failed(QStringLiteral("there is no text to type"));
+    const bool enter = boolOf(settings, "isSendingEnter", false);
+    // Steps type by default; a key pastes by default.
+    const bool paste = boolOf(settings, "useCopyAndPaste", context.origin != Origin::Step);
+    KXActionCanvasLabel *cell = context.cell.data();
+    const bool secret = uuid.endsWith(QLatin1String(".password"));
+    if (paste) {
+        if (QThread::currentThread() == qApp->thread())
+            KXActionCanvasLabel::onCopyPasteTextData(value, enter, secret);
+        else if (cell)
+            QMetaObject::invokeMethod(cell, [value, enter, secret] {
+                KXActionCanvasLabel::onCopyPasteTextData(value, enter, secret);
+            }, Qt::QueuedConnection);
+        else
+            return failed(QStringLiteral("the key is gone"));
+    } else {
+        KXActionCanvasLabel::onSendString(value, enter);
+    }
+    return done();
+}
+
+struct MediaKey
+{
+    int consumerUsage; // -1: simulated on the computer even on family 8
+    int computerKey;
+};
+
+const MediaKey kMediaKeys[] = {
+    {0xB6, 177}, {0xCD, 179}, {0xB5, 176}, {-1, 178}, {0xE2, 173}, {0xE9, 175}, {0xEA, 174},
+};
+
+void mediaSignals(KXActionCanvasLabel *cell, int index, KXDevice *device)
+{
+    if (!cell)
+        return;
+    if (index == 5 || index == 6)
+        emit cell->sigUpdateActionProgressDisplay(device);
+    if (index >= 4 && index <= 6)
+        emit cell->sigUpdateKnobPressedDisplay(device);
+}
+
+Result media(const QJsonObject &settings, Phase phase, const Context &context)
+{
+    const int index = intOf(settings, "actionIdx", 0);
+    const bool family8 =
+        DeviceDatasheet::getOriginType(modelKeyOf(context)) == DeviceOriginType::Zatrek77ProFamily;
+    KXActionCanvasLabel *cell = context.cell.data();
+    KXDevice *device = context.device.data();
+
+    if (phase == Phase::Up) {
+        if (cell) {
+            cell->setKeyHeld(false);
+            if (family8) {
+                cell->sendVolumeControlActionCommand(0);
+                Executor::forgetConsumerHold(cell);
+            }
+        }
+        return done();
+    }
+    if (index < 0 || index > 6) {
+        if (family8 && cell && context.origin == Origin::Perform)
+            cell->scheduleConsumerKeyRelease();
+        return failed(QStringLiteral("no media key is chosen"));
+    }
+    const MediaKey key = kMediaKeys[index];
+    if (family8 && key.consumerUsage >= 0 && cell) {
+        cell->sendVolumeControlActionCommand(quint8(key.consumerUsage));
+        if (context.origin == Origin::Key)
+            Executor::holdConsumerKey(cell, device);
+    } else {
+        SimulatedKeyboardEvent keyboard;
+        keyboard.sendKey(ushort(key.computerKey), false);
+    }
+    mediaSignals(cell, index, device);
+    if (family8 && cell && context.origin != Origin::Key)
+        cell->scheduleConsumerKeyRelease();
+    if (!family8 && cell && context.origin == Origin::Key && (index == 5 || index == 6))
+        cell->startVolumeHoldLoop(index);
+    return done();
+}
+
+bool isBrightnessLimitModel(const QString &model)
+{
+    return model == QLatin1String("Fezud317") || model == QLatin1String("Fezud317D")
+           || model == QLatin1String("Fezud317-Pro");
+}
+
+// One brightness step; true when the device stepped.
+bool brightnessStep(KXDevice *device, int direction)
+{
+    if (!device)
+        return false;
+    const bool limited = isBrightnessLimitModel(device->getCurrentDeviceUUID());
+    const int now = device->getBrightness();
+    if (direction == 0) {
+        if ((limited && now > 69) || now >= 100)
+            return false;
+        return device->raiseBrightness(5);
+    }
+    if (direction == 1) {
+        if ((limited && now < 16) || now <= 0)
+            return false;
+        return device->lowerBrightness(5);
+    }
+    return false;
+}
+
+Result brightness(const QJsonObject &settings, Phase phase, const Context &context)
+{
+    KXActionCanvasLabel *cell = context.cell.data();
+    if (phase == Phase::Up) {
+        if (cell)
+            cell->setKeyHeld(false);
+        return done();
+    }
+    if (!context.device)
+        return failed(QStringLiteral("the device is not connected"));
+    const int direction = intOf(settings, "actionIdx", 0);
+    if (context.origin != Origin::Key || !cell) {
+        if (brightnessStep(context.device, direction) && cell)
+            emit cell->sigUpdateActionProgressDisplay(context.device);
+        return done();
+    }
+    cell->startBrightnessHoldLoop(direction);
+    return done();
+}
+
+Result mouse(const QJsonObject &settings)
+{
+    const int event = intOf(settings, "mouseEventIndex", -1);
+    const int button = intOf(settings, "mouseButtonIndex", -1);
+    const int clickKind = intOf(settings, "mouseRadioButtonIndex", -1);
+    int x = intOf(settings, "xCoordinate", -1);
+    int y = intOf(settings, "yCoordinate", -1);
+    int destX = intOf(settings, "xCoordinateDest", -1);
+    int destY = intOf(settings, "yCoordinateDest", -1);
+    const int amount = intOf(settings, "amountOfWheelMovement", 0);
+    if (event < 0 || event > 4)
+        return failed(QStringLiteral("no mouse event is chosen"));
+    const QPoint cursor = QCursor::pos();
+    if (x == -1 && y == -1) {
+        x = cursor.x();
+        y = cursor.y();
+    }
+    if (destX == -1 && destY == -1) {
+        destX = cursor.x();
+        destY = cursor.y();
+    }
+
+    QList<unsigned short> modifiers;
+    if (intOf(settings, "openModifier", 0) != 0) {
+        if (boolOf(settings, "Shift", false))
+            modifiers.append(56);
+        if (boolOf(settings, "Control", false))
+            modifiers.append(59);
+        if (boolOf(settings, "Option", false))
+            modifiers.append(58);
+        if (boolOf(settings, "Command", false))
+            modifiers.append(55);
+    }
+    SimulatedKeyboardEvent keyboard;
+    for (unsigned short key : std::as_const(modifiers))
+        keyboard.sendKeyDown(key);
+
+    SimulatedMouseEvent pointer;
+    const auto asButton = [](int value) { return SimulatedMouseEvent::MouseButton(value); };
+    const bool validButton = button >= 0 && button <= 5;
+    switch (event) {
+    case 0:
+        if (validButton)
+            pointer.simulateMouseClick(asButton(button), x, y, clickKind != 2, clickKind != 1, false);
+        break;
+    case 1:
+        if (validButton)
+            pointer.simulateMouseDoubleClick(asButton(button), x, y, false);
+        break;
+    case 2:
+        if (x >= 0 && y >= 0)
+            pointer.simulateMouseMove(x, y, true);
+        break;
+    case 3:
+        if (button == 0 || button == 1)
+            pointer.simulateMouseWheelMovement(asButton(button == 0 ? 2 : 3), amount);
+        break;
+    case 4: {
+        // Short pauses between the three events: many targets miss a drag posted at once.
+        const QPoint from(x, y), to(destX, destY);
+        QuartzMouse::press(from);
+        QThread::msleep(50);
+        QuartzMouse::move(to);
+        QThread::msleep(50);
+        QuartzMouse::release(to);
+        break;
+    }
+    default:
+        break;
+    }
+    for (unsigned short key : std::as_const(modifiers))
+        keyboard.sendKeyUp(key);
+    return done();
+}
+
+Result sound(const QJsonObject &settings, const Context &context)
+{
+    const QString path = textOf(settings, "path");
+    const QFileInfo file(path);
+    if (path.isEmpty() || !file.exists()) {
+        qCritical() << "音频文件不存在";
+        return failed(QStringLiteral("the sound file does not exist"));
+    }
+    if (!file.isFile()) {
+        qCritical() << "无法识别当前音频文件路径！";
+        return failed(QStringLiteral("the sound path is not a file"));
+    }
+    if (!context.cell)
+        return failed(QStringLiteral("the key is gone"));
+    emit context.cell->sigStartAudioPlay(context.cell, context.origin == Origin::Key ? -1 : context.count);
+    return done();
+}
+
+using TouchBarOperation = void (TouchBarControl::*)();
+
+const QHash<QString, TouchBarOperation> &systemFunctions()
+{
+    static const QHash<QString, TouchBarOperation> table = {
+        {kind("touchbar.dispatchcenter"), &TouchBarControl::dispatchCenter},
+        {kind("touchbar.focusonsearch"), &TouchBarControl::focusOnSearch},
+        {kind("touchbar.siri"), &TouchBarControl::siri},
+        {kind("touchbar.notificationcenter"), &TouchBarControl::notificationCenter},
+        {kind("touchbar.dndmode"), &TouchBarControl::doNotDisturbMode},
+        {kind("touchbar.screenshot"), &TouchBarControl::screenshot},
+        {kind("touchbar.dictation"), &TouchBarControl::dictation},
+        {kind("touchbar.inputmethod"), &TouchBarControl::inputMethod},
+        {kind("touchbar.launchpad"), &TouchBarControl::launchpad},
+        {kind("touchbar.showdesktop"), &TouchBarControl::showDesktop},
+        {kind("touchbar.desktopsaver"), &TouchBarControl::desktopSaver},
+        {kind("touchbar.screenlock"), &TouchBarControl::screenLock},
+        {kind("touchbar.sleep"), &TouchBarControl::sleep},
+        {kind("touchbar.increasescreenbrightness"), &TouchBarControl::increaseScreenBrightness},
+        {kind("touchbar.decreasescreenbrightness"), &TouchBarControl::decreaseScreenBrightness},
+        {kind("touchbar.previoustrack"), &TouchBarControl::previousTrack},
+        {kind("touchbar.fastrewind"), &TouchBarControl::fastRewind},
+        {kind("touchbar.playpause"), &TouchBarControl::playpause},
+        {kind("touchbar.fastforward"), &TouchBarControl::fastForward},
+        {kind("touchbar.nexttrack"), &TouchBarControl::nextTrack},
+        {kind("touchbar.volumeup"), &TouchBarControl::volumeUp},
+        {kind("touchbar.volumedown"), &TouchBarControl::volumeDown},
+        {kind("touchbar.mute"), &TouchBarControl::mute},
+    };
+    return table;
+}
+
+Result systemFunction(const QString &uuid, Phase phase, const Context &context)
+{
+    // The screen saver starts on release on a key, so that the release does not wake it.
+    const bool saver = uuid == kind("touchbar.desktopsaver");
+    const bool act = context.origin != Origin::Key || (phase == Phase::Up) == saver;
+    if (!act)
+        return done();
+    TouchBarControl control;
+    (control.*systemFunctions().value(uuid))();
+    return done();
+}
+
+Result multiActionDown(const QJsonObject &settings, const Context &context)
+{
+    KXActionCanvasLabel *cell = context.cell.data();
+    if (!cell)
+        return failed(QStringLiteral("the key is gone"));
+    const Executor::Services services = Executor::services();
+    if (!services.startMultiAction)
+        return failed(QStringLiteral("multi-actions cannot run here"));
+    if (context.origin == Origin::Key && services.multiActionSafe && !services.multiActionSafe(cell)) {
+        Result result = failed(QStringLiteral("the routine is incomplete"));
+        result.forwardPress = false;
+        return result;
+    }
+    if (intOf(settings, "enablingCycle", 0) == 1 && services.stopMultiAction
+        && services.stopMultiAction(cell))
+        return done(); // the press ends the cycling run
+    services.startMultiAction(cell, -1);
+    return done();
+}
+
+// The carousel runs the item it shows; before its first step that is the first item.
+Result carousel(const QJsonObject &action, const Context &context)
+{
+    KXActionCanvasLabel *cell = context.cell.data();
+    const int count = action.value(QLatin1String("Actions")).toArray().size();
+    if (count == 0)
+        return failed(QStringLiteral("the carousel has no actions"));
+    if (!cell)
+        return failed(QStringLiteral("the key is gone"));
+    const Executor::Services services = Executor::services();
+    if (!services.startMultiAction)
+        return failed(QStringLiteral("multi-actions cannot run here"));
+    const int counter = cell->getCarouselStep();
+    const int index = counter <= 0 ? 0 : (counter - 1) % count;
+    services.startMultiAction(cell, index);
+    return done();
+}
+
+Result profileRotate(const QJsonObject &settings, const Context &context)
+{
+    KXActionCanvasLabel *cell = context.cell.data();
+    if (!cell)
+        return failed(QStringLiteral("the key is gone"));
+    QString model = textOf(settings, "deviceUUID");
+    QString serial = textOf(settings, "serialNumber");
+    if (model.isEmpty()) {
+        if (!context.device)
+            return failed(QStringLiteral("the device is not connected"));
+        model = context.device->getCurrentDeviceUUID();
+        serial = context.device->getSerialNumber();
+    }
+    const QString profile = textOf(settings, "ProfileUUID");
+    const int page = pageIndexOf(settings);
+    const bool special = profile.isEmpty() || profile == QLatin1String("PreviousScene");
+    QString shown = cell->getCurrentMainProfileName();
+    shown.remove(QStringLiteral(".kxProfile"));
+
+    if (context.origin != Origin::Key) {
+        if (!cell->takePageSwitchTurn())
+            return done();
+        if (special)
+            emit cell->sigSwitchProfile(model, profile, serial);
+        else if (profile == shown)
+            emit cell->sigGotoPage(page);
+        else
+            emit cell->sigSwitchProfile(model, profile, page, serial);
+        return done();
+    }
+    if (special) {
+        cell->scheduleProfileSwitch(model, profile, serial);
+    } else if (profile == shown) {
+        if (cell->isShownPage(page))
+            emit cell->sigSendThisPixmap();
+        else
+            cell->scheduleGotoPage();
+    } else {
+        cell->scheduleProfileSwitchAtPage(model, serial);
+    }
+    return done();
+}
+
+Result deviceSleep(const Context &context)
+{
+    KXActionCanvasLabel *cell = context.cell.data();
+    if (!context.device)
+        return failed(QStringLiteral("the device is not connected"));
+    if (context.origin == Origin::Step) {
+        context.device->enterSleep();
+        return done();
+    }
+    if (!cell)
+        return failed(QStringLiteral("the key is gone"));
+    const QString current = Utilities::getCurrentDevice();
+    const bool keyboard = current == QLatin1String("Yiflan8Pro") || current == QLatin1String("Yiflan8ProUS")
+                          || current == QLatin1String("Yiflan8ProEU")
+                          || current == QLatin1String("ZETOLYiflan8Pro");
+    const auto build = Executor::services().keyboardSleep;
+    if (context.origin == Origin::Key && keyboard && build) {
+        cell->scheduleQueueSleepRecord({ImageStruct::command(build())});
+    } else {
+        cell->scheduleDeviceSleep();
+    }
+    return done();
+}
+
+Result lightCommand(const QString &uuid, const Context &context)
+{
+    KXActionCanvasLabel *cell = context.cell.data();
+    if (!cell || !context.device)
+        return failed(QStringLiteral("the keyboard is not connected"));
+    if (uuid == kind("device.yiflan8proLED+"))
+        cell->LEDLightADD();
+    else if (uuid == kind("device.yiflan8proLED-"))
+        cell->LEDLightSUB();
+    else if (uuid == kind("device.yiflan8proLEDSPEED+"))
+        cell->SendLEDSpeedADD();
+    else if (uuid == kind("device.yiflan8proLEDSPEED-"))
+        cell->SendLEDSpeedSUB();
+    else if (uuid == kind("device.yiflan8proLEDMODECHANGE"))
+        cell->LEDModeChange();
+    else
+        cell->ChangeWincMac();
+    return done();
+}
+
+bool isLightKind(const QString &uuid)
+{
+    static const QStringList kinds = {
+        kind("device.yiflan8proLED+"),        kind("device.yiflan8proLED-"),
+        kind("device.yiflan8proLEDSPEED+"),   kind("device.yiflan8proLEDSPEED-"),
+        kind("device.yiflan8proLEDMODECHANGE"), kind("device.yiflan8proWinqMac"),
+    };
+    return kinds.contains(uuid);
+}
+
+bool isStreamingKind(const QString &uuid)
+{
+    static const QStringList kinds = {
+        kind("obsstudio.record"),     kind("obsstudio.stream"),     kind("obsstudio.virtualcamera"),
+        kind("obsstudio.scene"),      kind("obsstudio.source"),     kind("obsstudio.mixeraudio"),
+        kind("obsstudio.studiomode"), kind("obsstudio.screenshot"), kind("obsstudio.transition"),
+    };
+    return kinds.contains(uuid);
+}
+
+bool isTextKind(const QString &uuid)
+{
+    return uuid == kind("system.text") || uuid == kind("hardware.system.text")
+           || uuid == kind("system.password") || uuid == kind("hardware.system.password");
+}
+
+// Kinds that only emit a signal of the cell.
+Result signalKind(const QString &uuid, const QJsonObject &settings, const Context &context)
+{
+    KXActionCanvasLabel *cell = context.cell.data();
+    if (!cell)
+        return failed(QStringLiteral("the key is gone"));
+    const ActionData record = cell->getActionData();
+    if (uuid == kind("profile.backtoparent")) {
+        emit cell->doubleClickedReturnAction(record, false);
+        emit cell->sigShowSelectActionTipsWidget();
+    } else if (uuid == kind("profile.openchild")) {
+        emit cell->doubleClickedFolderAction(record, false);
+        emit cell->sigShowSelectActionTipsWidget();
+    } else if (uuid == kind("page.previous") || uuid == kind("page.next")) {
+        if (context.origin == Origin::Key || cell->takePageSwitchTurn()) {
+            if (uuid == kind("page.previous"))
+                emit cell->sigPreviousPage();
+            else
+                emit cell->sigNextPage();
+        }
+    } else if (uuid == kind("page.goto")) {
+        emit cell->sigGotoPage(pageIndexOf(settings));
+    } else if (uuid == kind("soundboard.stopaudioplay")) {
+        emit cell->sigStopAudioPlay(QString());
+    } else if (isStreamingKind(uuid)) {
+        emit cell->sigKeyDownForPrivatePluginAction(uuid, settings, context.origin == Origin::Step);
+    } else if (uuid == kind("youtube.chatmessage")) {
+        emit cell->sigSendYouTubeChatMessage(textOf(settings, "chatmessage"));
+    } else if (uuid == kind("youtube.viewers")) {
+        emit cell->sigGetYouTubeViewersCounts();
+    }
+    return done();
+}
+
+bool isSignalKind(const QString &uuid)
+{
+    static const QStringList kinds = {
+        kind("profile.backtoparent"), kind("profile.openchild"), kind("page.previous"),
+        kind("page.next"), kind("page.goto"), kind("soundboard.stopaudioplay"),
+        kind("youtube.chatmessage"), kind("youtube.viewers"),
+    };
+    return kinds.contains(uuid) || isStreamingKind(uuid);
+}
+
+Result runDown(const QString &uuid, const QJsonObject &action, const QJsonObject &settings,
+               const Context &context)
+{
+    if (isSignalKind(uuid))
+        return signalKind(uuid, settings, context);
+    // These act when the key comes up; no plugin owns them, so nothing goes out on press.
+    if (uuid == kind("profile.rotate"))
+        return context.origin == Origin::Key ? done() : profileRotate(settings, context);
+    if (uuid == kind("device.devsleep"))
+        return context.origin == Origin::Key ? done() : deviceSleep(context);
+    if (isLightKind(uuid))
+        return lightCommand(uuid, context);
+    if (uuid == kind("multiactions.LunBo"))
+        return context.origin == Origin::Key ? done() : carousel(action, context);
+    if (uuid == kind("device.brightness"))
+        return brightness(settings, Phase::Down, context);
+    if (uuid == kind("system.website"))
+        return website(settings);
+    if (Executor::isHotkeyKind(uuid))
+        return hotkeyDown(uuid, settings, context);
+    if (uuid == kind("system.hotkeySwitch"))
+        return hotkeySwitch(uuid, settings, context);
+    if (Executor::isHardwareHotkeyKind(uuid))
+        return hardwareHotkey(uuid, settings, Phase::Down, context);
+    if (uuid == kind("system.open"))
+        return openTarget(action.value(QLatin1String("Settings")).toObject(), settings);
+    if (uuid == kind("system.openApps"))
+        return openApplication(settings);
+    if (uuid == kind("system.close"))
+        return closeTarget(settings);
+    if (isTextKind(uuid))
+        return text(uuid, settings, context);
+    if (uuid == kind("system.multimedia"))
+        return media(settings, Phase::Down, context);
+    if (uuid == kind("mouse.event"))
+        return mouse(settings);
+    if (uuid == kind("soundboard.playaudio"))
+        return sound(settings, context);
+    if (Executor::isSystemFunctionKind(uuid))
+        return systemFunction(uuid, Phase::Down, context);
+    if (uuid == kind("multiactions.routine") || uuid == kind("multiactions.toggle"))
+        return multiActionDown(settings, context);
+    if (uuid == kind("multiactions.random"))
+        return done();
+    return plugin();
+}
+
+Result runUp(const QString &uuid, const QJsonObject &action, const QJsonObject &settings,
+             const Context &context)
+{
+    if (Executor::isHardwareHotkeyKind(uuid))
+        return hardwareHotkey(uuid, settings, Phase::Up, context);
+    if (uuid == kind("device.brightness"))
+        return brightness(settings, Phase::Up, context);
+    if (uuid == kind("profile.rotate"))
+        return profileRotate(settings, context);
+    if (uuid == kind("device.devsleep"))
+        return deviceSleep(context);
+    if (uuid == kind("system.multimedia"))
+        return media(settings, Phase::Up, context);
+    if (uuid == kind("multiactions.routine")) {
+        const Executor::Services services = Executor::services();
+        if (context.cell && intOf(settings, "enablingCycle", 0) == 1 && intOf(settings, "cycleMode", 0) == 1
+            && services.stopMultiAction)
+            services.stopMultiAction(context.cell);
+        return done();
+    }
+    if (uuid == kind("multiactions.LunBo"))
+        return carousel(action, context);
+    if (Executor::isHotkeyKind(uuid))
+        return hotkeyUp(settings, context);
+    if (uuid == kind("touchbar.desktopsaver"))
+        return systemFunction(uuid, Phase::Up, context);
+    if (Executor::isBuiltin(uuid))
+        return done();
+    return plugin();
+}
+
+// The kinds a multi-action worker may run on its own thread: input and commands that never
+// touch a widget or the cell's state.
+bool runsOnAnyThread(const QString &uuid)
+{
+    return Executor::isHotkeyKind(uuid) || Executor::isSystemFunctionKind(uuid) || isTextKind(uuid)
+           || uuid == kind("mouse.event") || uuid == kind("system.website") || uuid == kind("system.open")
+           || uuid == kind("system.openApps") || uuid == kind("system.close")
+           || uuid == kind("device.devsleep");
+}
+
+void watchDevice(KXDevice *device);
+
+} // namespace
+
+// ---- Entry ------------------------------------------------------------------------------------
+
+BuiltinActionExecutor::Result BuiltinActionExecutor::run(const QJsonObject &action, Phase phase,
+                                                         const Context &context)
+{
+    const QString uuid = action.value(QLatin1String("UUID")).toString();
+    if (uuid.isEmpty())
+        return failed(QStringLiteral("the key has no action"));
+    const QJsonObject settings = action.value(QLatin1String("Settings")).toObject();
+
+    if (context.origin != Origin::Key && phase == Phase::Up)
+        return isBuiltin(uuid) ? done() : plugin();
+
+    // A step on its worker thread hands whatever touches the cell to the cell's thread.
+    KXActionCanvasLabel *cell = context.cell.data();
+    if (context.origin == Origin::Key && QThread::currentThread() == qApp->thread())
+        watchDevice(context.device);
+    if (cell && QThread::currentThread() != cell->thread() && !runsOnAnyThread(uuid)
+        && isBuiltin(uuid)) {
+        const QPointer<KXActionCanvasLabel> guarded = context.cell;
+        QMetaObject::invokeMethod(
+            cell,
+            [guarded, action, phase, context] {
+                if (!guarded)
+                    return;
+                const Result result = run(action, phase, context);
+                if (result.outcome == Outcome::Failed)
+                    guarded->showActionFailure(result.reason);
+            },
+            Qt::QueuedConnection);
+        return done();
+    }
+    return phase == Phase::Down ? runDown(uuid, action, settings, context)
+                                : runUp(uuid, action, settings, context);
+}
+
+bool BuiltinActionExecutor::isHotkeyKind(const QString &uuid)
+{
+    return uuid == kind("system.hotkey") || uuid == kind("hardware.system.hotkey")
+           || uuid.startsWith(kind("hotkey")) || uuid.startsWith(QLatin1String("com.velmora.kexora.knob.hotkey"))
+           || uuid == kind("obsstudio.shortcutup") || uuid == kind("obsstudio.shortcutdn");
+}
+
+bool BuiltinActionExecutor::isHardwareHotkeyKind(const QString &uuid)
+{
+    return uuid == kind("system.super.hotkey") || uuid.startsWith(kind("super.hotkey"));
+}
+
+bool BuiltinActionExecutor::isSystemFunctionKind(const QString &uuid)
+{
+    return systemFunctions().contains(uuid);
+}
+
+bool BuiltinActionExecutor::isBuiltin(const QString &uuid)
+{
+    return isSignalKind(uuid) || isLightKind(uuid) || isHotkeyKind(uuid) || isHardwareHotkeyKind(uuid)
+           || isSystemFunctionKind(uuid) || isTextKind(uuid)
+           || QStringList{kind("profile.rotate"), kind("device.devsleep"), kind("multiactions.LunBo"),
+                          kind("device.brightness"), kind("system.website"), kind("system.hotkeySwitch"),
+                          kind("system.open"), kind("system.openApps"), kind("system.close"),
+                          kind("system.multimedia"), kind("mouse.event"), kind("soundboard.playaudio"),
+                          kind("multiactions.routine"), kind("multiactions.toggle"),
+                          kind("multiactions.random")}
+                  .contains(uuid);
+}
+
+// ---- Held keys --------------------------------------------------------------------------------
+
+void BuiltinActionExecutor::holdKeys(const QObject *owner, const QList<unsigned short> &keys)
+{
+    SimulatedKeyboardEvent keyboard;
+    for (unsigned short key : keys) {
+        keyboard.sendKeyDown(key);
+        QMutexLocker locker(&held().mutex);
+        held().keys.append({owner, key});
+    }
+}
+
+void BuiltinActionExecutor::releaseKeys(const QObject *owner, const QList<unsigned short> &keys)
+{
+    SimulatedKeyboardEvent keyboard;
+    for (int i = keys.size() - 1; i >= 0; --i) {
+        keyboard.sendKeyUp(keys.at(i));
+        QMutexLocker locker(&held().mutex);
+        held().keys.removeOne(qMakePair(owner, keys.at(i)));
+    }
+}
+
+void BuiltinActionExecutor::holdHardwareKeys(const QObject *owner, KXDevice *device,
+                                             const QList<HardwareKey> &keys)
+{
+    QMutexLocker locker(&held().mutex);
+    held().deviceHolds.insert(owner, {device, keys, false, {}});
+}
+
+void BuiltinActionExecutor::holdConsumerKey(const QObject *owner, KXDevice *device)
+{
+    QMutexLocker locker(&held().mutex);
+    held().deviceHolds.insert(owner, {device, {}, true, {}});
+}
+
+void BuiltinActionExecutor::holdRepeat(const QObject *owner, KXDevice *device,
+                                       const std::function<void()> &stop)
+{
+    QMutexLocker locker(&held().mutex);
+    held().deviceHolds.insert(owner, {device, {}, false, stop});
+}
+
+void BuiltinActionExecutor::forgetRepeat(const QObject *owner)
+{
+    QMutexLocker locker(&held().mutex);
+    for (auto it = held().deviceHolds.find(owner); it != held().deviceHolds.end() && it.key() == owner;) {
+        if (it->stop)
+            it = held().deviceHolds.erase(it);
+        else
+            ++it;
+    }
+}
+
+void BuiltinActionExecutor::forgetHardwareHold(const QObject *owner)
+{
+    QMutexLocker locker(&held().mutex);
+    for (auto it = held().deviceHolds.find(owner); it != held().deviceHolds.end() && it.key() == owner;) {
+        if (!it->consumer && !it->stop)
+            it = held().deviceHolds.erase(it);
+        else
+            ++it;
+    }
+}
+
+void BuiltinActionExecutor::forgetConsumerHold(const QObject *owner)
+{
+    QMutexLocker locker(&held().mutex);
+    for (auto it = held().deviceHolds.find(owner); it != held().deviceHolds.end() && it.key() == owner;) {
+        if (it->consumer && !it->stop)
+            it = held().deviceHolds.erase(it);
+        else
+            ++it;
+    }
+}
+
+namespace {
+
+// Takes the matching holds out under the lock and releases them outside it.
+template <typename KeyMatch, typename DeviceMatch>
+void releaseWhere(KeyMatch keyMatch, DeviceMatch deviceMatch)
+{
+    QList<unsigned short> keys;
+    QList<HeldStore::DeviceHold> holds;
+    {
+        QMutexLocker locker(&held().mutex);
+        for (int i = held().keys.size() - 1; i >= 0; --i) {
+            if (keyMatch(held().keys.at(i).first)) {
+                keys.append(held().keys.at(i).second);
+                held().keys.removeAt(i);
+            }
+        }
+        for (auto it = held().deviceHolds.begin(); it != held().deviceHolds.end();) {
+            if (deviceMatch(it.key(), *it)) {
+                holds.append(*it);
+                it = held().deviceHolds.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    if (!keys.isEmpty()) {
+        SimulatedKeyboardEvent keyboard;
+        for (unsigned short key : std::as_const(keys))
+            keyboard.sendKeyUp(key); // newest first
+    }
+    for (const HeldStore::DeviceHold &hold : std::as_const(holds))
+        releaseDeviceHold(hold);
+}
+
+} // namespace
+
+void BuiltinActionExecutor::releaseHeldKeys(const QObject *owner)
+{
+    if (KXActionCanvasLabel::hotkeyTimerOFF.data() == owner && owner)
+        stopAutoRepeat();
+    releaseWhere([owner](const QObject *o) { return o == owner; },
+                 [owner](const QObject *o, const HeldStore::DeviceHold &) { return o == owner; });
+}
+
+namespace {
+
+void releaseOfDevice(const KXDevice *device, bool deviceAlive);
+
+// Keys held for a device's keys go up when the device goes: their key-up can no longer come.
+void watchDevice(KXDevice *device)
+{
+    static const char *const kWatched = "kxHeldKeysWatched";
+    if (!device || device->property(kWatched).toBool())
+        return;
+    device->setProperty(kWatched, true);
+    QObject::connect(device, &KXDevice::sigClosedHidDeviceConnection, device,
+                     [device](const QString &) { releaseOfDevice(device, true); });
+    QObject::connect(device, &KXDevice::sigClosedHidDeviceConnectionOnError, device,
+                     [device](const QString &, const QString &) { releaseOfDevice(device, true); });
+    // A device being destroyed takes no more reports; only the computer's keys are released.
+    QObject::connect(device, &QObject::destroyed, [device] { releaseOfDevice(device, false); });
+}
+
+void releaseOfDevice(const KXDevice *device, bool deviceAlive)
+{
+    QList<const QObject *> owners;
+    {
+        QMutexLocker locker(&held().mutex);
+        for (auto it = held().deviceHolds.cbegin(); it != held().deviceHolds.cend(); ++it) {
+            if (it->device.data() == device)
+                owners.append(it.key());
+        }
+    }
+    // While the device is being destroyed the cells' guarded pointers to it already read null.
+    const auto isOwnedBy = [device, deviceAlive](const QObject *owner) {
+        const auto *cell = qobject_cast<const KXActionCanvasLabel *>(owner);
+        return cell && (cell->getCurrentDevice() == device || (!deviceAlive && !cell->getCurrentDevice()));
+    };
+    QList<HeldStore::DeviceHold> holds;
+    QList<unsigned short> keys;
+    {
+        QMutexLocker locker(&held().mutex);
+        for (int i = held().keys.size() - 1; i >= 0; --i) {
+            const QObject *owner = held().keys.at(i).first;
+            if (owners.contains(owner) || isOwnedBy(owner)) {
+                keys.append(held().keys.at(i).second);
+                held().keys.removeAt(i);
+            }
+        }
+        for (auto it = held().deviceHolds.begin(); it != held().deviceHolds.end();) {
+            if (it->device.data() == device || owners.contains(it.key()) || (!deviceAlive && it->device.isNull())) {
+                holds.append(*it);
+                it = held().deviceHolds.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    SimulatedKeyboardEvent keyboard;
+    for (unsigned short key : std::as_const(keys))
+        keyboard.sendKeyUp(key);
+    for (const HeldStore::DeviceHold &hold : std::as_const(holds)) {
+        if (hold.stop)
+            hold.stop();
+        else if (deviceAlive)
+            releaseDeviceHold(hold);
+    }
+    QPointer<KXActionCanvasLabel> repeating = KXActionCanvasLabel::hotkeyTimerOFF;
+    if (repeating && repeating->getCurrentDevice() == device)
+        stopAutoRepeat();
+}
+
+} // namespace
+
+void BuiltinActionExecutor::releaseHeldKeysOfDevice(const KXDevice *device)
+{
+    releaseOfDevice(device, true);
+}
+
+void BuiltinActionExecutor::releaseAllHeldKeys()
+{
+    if (QThread::currentThread() == KXActionCanvasLabel::hotkeyTimer()->thread())
+        stopAutoRepeat();
+    releaseWhere([](const QObject *) { return true; },
+                 [](const QObject *, const HeldStore::DeviceHold &) { return true; });
+}
+
+QList<unsigned short> BuiltinActionExecutor::heldKeys(const QObject *owner)
+{
+    QMutexLocker locker(&held().mutex);
+    QList<unsigned short> keys;
+    for (const auto &entry : std::as_const(held().keys)) {
+        if (!owner || entry.first == owner)
+            keys.append(entry.second);
+    }
+    return keys;
+}
+
+bool BuiltinActionExecutor::holdsDeviceKeys(const QObject *owner)
+{
+    QMutexLocker locker(&held().mutex);
+    return held().deviceHolds.contains(owner);
+}
+
+// ---- Services and timing ----------------------------------------------------------------------
+
+void BuiltinActionExecutor::setServices(const Services &services)
+{
+    QMutexLocker locker(&store().mutex);
+    store().services = services;
+}
+
+BuiltinActionExecutor::Services BuiltinActionExecutor::services()
+{
+    QMutexLocker locker(&store().mutex);
+    return store().services;
+}
+
+BuiltinActionExecutor::Timing BuiltinActionExecutor::timing()
+{
+    QMutexLocker locker(&store().mutex);
+    return store().timing;
+}
+
+void BuiltinActionExecutor::setTimingForTesting(const Timing &timing)
+{
+    QMutexLocker locker(&store().mutex);
+    store().timing = timing;
+}

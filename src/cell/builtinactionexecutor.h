@@ -1,0 +1,142 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QPair>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class KXActionCanvasLabel;
+class KXDevice;
+class QObject;
+
+// Runs one built-in action: the kinds the application carries out itself (pages, profiles,
+// hotkeys, text, media keys, mouse, sounds, system functions, device commands). Key presses,
+// key releases, programmatic runs and multi-action steps all come here, so a kind behaves the
+// same whoever asks; the few differences between those callers are the Origin below.
+//
+// Anything not built in comes back as HandedToPlugin; the caller sends the plugin event, since
+// only it knows the context and coordinates to send.
+class BuiltinActionExecutor
+{
+public:
+    enum class Phase { Down, Up };
+
+    // Who asks. Key: a key of a device went down or up. Perform: one whole press asked for by
+    // the application (AI tool server, knob wheel item); it acts on Down only. Step: one step of
+    // a running multi-action, on its worker thread; it acts on Down only and never holds keys.
+    enum class Origin { Key, Perform, Step };
+
+    struct Context
+    {
+        Origin origin = Origin::Key;
+        // The cell the action belongs to: its signals, deferred tasks and per-key state. May be
+        // null for a step whose cell is gone; kinds that need a cell then fail.
+        QPointer<KXActionCanvasLabel> cell;
+        // The device the action runs for (the cell's, unless the caller says otherwise).
+        QPointer<KXDevice> device;
+        // Perform only: the item index passed on with a sound (-1: the cell's own action).
+        int count = -1;
+    };
+
+    enum class Outcome {
+        Done,           // the built-in ran (or had nothing to do in this phase)
+        HandedToPlugin, // not a built-in: the caller sends keyDown / keyUp
+        Failed,         // incomplete data or a missing target; nothing was done
+    };
+    struct Result
+    {
+        Outcome outcome = Outcome::Done;
+        QString reason; // for the log when Failed
+        // False for the presses that end without forwarding the press as coordinates: the
+        // auto-repeat hotkey and a refused multi-action.
+        bool forwardPress = true;
+    };
+
+    // Runs `action` (an action record or a multi-action item: "UUID", "Settings", "State",
+    // "States", "Actions") in `phase`. Must be called on the cell's thread except for Step.
+    static Result run(const QJsonObject &action, Phase phase, const Context &context);
+
+    // Whether the application runs this kind itself.
+    static bool isBuiltin(const QString &uuid);
+    static bool isHotkeyKind(const QString &uuid);
+    static bool isHardwareHotkeyKind(const QString &uuid);
+    static bool isSystemFunctionKind(const QString &uuid);
+
+    // ---- Keys held down by actions -----------------------------------------------------------
+    // A held hotkey keeps its keys down on the computer until its key comes up; a hardware
+    // hotkey and a family-8 media key keep a report pressed on the device. Every such hold is
+    // recorded here under its owner (a cell), so that nothing stays pressed when the key-up never
+    // comes: the cell goes, the device goes, the screen locks, the profile changes, the
+    // application quits.
+    using HardwareKey = QPair<quint8, bool>; // (code, is-modifier)
+    static void holdKeys(const QObject *owner, const QList<unsigned short> &keys);
+    // Releases the keys the owner holds that are in `keys`, last first.
+    static void releaseKeys(const QObject *owner, const QList<unsigned short> &keys);
+    static void holdHardwareKeys(const QObject *owner, KXDevice *device, const QList<HardwareKey> &keys);
+    static void holdConsumerKey(const QObject *owner, KXDevice *device);
+    // A hold loop (brightness, volume) of the owner for the device; stop ends it.
+    static void holdRepeat(const QObject *owner, KXDevice *device, const std::function<void()> &stop);
+    static void forgetRepeat(const QObject *owner);
+    // Forgets the owner's device-side holds without sending anything (their release went out).
+    static void forgetHardwareHold(const QObject *owner);
+    static void forgetConsumerHold(const QObject *owner);
+    // Releases whatever the owner holds, or whatever is held for the device, or everything.
+    static void releaseHeldKeys(const QObject *owner);
+    static void releaseHeldKeysOfDevice(const KXDevice *device);
+    static void releaseAllHeldKeys();
+    // The simulated keys the owner holds, in press order (nullptr: everyone's).
+    static QList<unsigned short> heldKeys(const QObject *owner = nullptr);
+    static bool holdsDeviceKeys(const QObject *owner);
+
+    // ---- Neighbours ------------------------------------------------------------------------------
+    // What lives above the cells: the device packets, the device view's suspension of actions,
+    // the multi-action runner and the safety check of routines. Each is installed by its owner;
+    // until then a kind that needs it fails with a log line.
+    struct Services
+    {
+        // Device command packets.
+        std::function<QByteArray(const QList<HardwareKey> &keys)> keyPressReport;
+        std::function<QList<QByteArray>(const QList<HardwareKey> &keys)> keyReleaseReports;
+        std::function<QByteArray(int usage)> consumerKeyReport;
+        std::function<QByteArray()> keyboardSleep;
+        std::function<QByteArray(int level)> lightingBrightness;
+        std::function<QByteArray(int speed)> lightingSpeed;
+        std::function<QByteArray(int mode)> lightingMode;
+        std::function<QByteArray(bool windows)> keyboardSystem;
+        // Whether the device's view suspends actions (a plugin's full-screen background).
+        std::function<bool(KXDevice *device)> isExecutionSuspended;
+        // Multi-actions: start a run of the cell's steps (index -1: all of them), stop the runs
+        // of the cell (true when one was running), and the check that a routine may run.
+        std::function<void(KXActionCanvasLabel *cell, int index)> startMultiAction;
+        std::function<bool(KXActionCanvasLabel *cell)> stopMultiAction;
+        std::function<bool(KXActionCanvasLabel *cell)> multiActionSafe;
+        // The device view's keyboard light copy (0 level, 1 mode, 2 speed); null when the
+        // device has no view.
+        std::function<int *(KXDevice *device, int which)> keyboardLight;
+        // The settings dialog's operating-system choice ("Windows" or "Mac") that a layout key
+        // toggles; the dialog tells the keyboard.
+        std::function<QString()> keyboardSystemChoice;
+        std::function<void(const QString &choice)> setKeyboardSystemChoice;
+    };
+    static void setServices(const Services &services);
+    static Services services();
+
+    // Pauses of the repeat loops and hold timers; tests shorten them.
+    struct Timing
+    {
+        int repeatFirstMs = 400;     // hotkey auto-repeat, first tick
+        int repeatMs = 40;           // hotkey auto-repeat, following ticks
+        int holdFirstMs = 250;       // brightness and volume hold loops, first step
+        int brightnessStepMs = 50;   // brightness hold loop
+        int releaseGapMs = 5;        // between the two key-release reports
+        int textEnterPauseMs = 50;   // typed text before Return
+        int failureMarkMs = 1500;    // the alert mark of an action that could not run
+        int secretClipboardMs = 500; // a pasted password leaves the clipboard after this
+    };
+    static Timing timing();
+    static void setTimingForTesting(const Timing &timing);
+};

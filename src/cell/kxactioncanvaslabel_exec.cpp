@@ -1,0 +1,435 @@
+#include "cell/kxactioncanvaslabel.h"
+
+#include "cell/builtinactionexecutor.h"
+#include "kxlibrary/hotkeykeyvaluehandler.h"
+#include "kxlibrary/simulatedkeyboardevent.h"
+#include "kxlibrary/winclipboard.h"
+#include "profile/kxprofilemanager.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QThread>
+#include <QTimer>
+
+// Running a cell's action: key presses and releases of its device, whole presses asked for by
+// the application, the plugin events of its action and the device reports of hardware keys.
+
+namespace {
+
+using Executor = BuiltinActionExecutor;
+
+constexpr int kEnterKey = 36;
+
+const char *const kModifierFlags[] = {"KeyCmd",   "RKeyCmd",   "KeyCtrl",   "RKeyCtrl",
+                                      "KeyShift", "RKeyShift", "KeyOption", "RKeyOption"};
+const char *const kModifierSymbols[] = {"⌘", "R⌘", "⌃", "R⌃", "⇧", "R⇧", "⌥", "R⌥"};
+
+bool startsWithAny(const QString &uuid, std::initializer_list<const char *> prefixes)
+{
+    for (const char *prefix : prefixes) {
+        if (uuid.startsWith(QLatin1String(prefix)))
+            return true;
+    }
+    return false;
+}
+
+QList<unsigned short> hotkeyList(const QJsonObject &settings, int index, bool macFlags, bool macCode)
+{
+    QList<unsigned short> keys;
+    const QString flagSuffix = macFlags ? QStringLiteral("_Mac") : QString();
+    const HotkeyKeyValueHandler *handler = HotkeyKeyValueHandler::instance();
+    for (int i = 0; i < 8; ++i) {
+        if (KXActionCanvasLabel::getMultiactionItemHotkeyActionModifierKey(
+                settings, QLatin1String(kModifierFlags[i]) + flagSuffix, index))
+            keys.append(handler->getValue_Show(QString::fromUtf8(kModifierSymbols[i])));
+    }
+    const int code = KXActionCanvasLabel::getMultiactionItemHotkeyActionCode(
+        settings, macCode ? QStringLiteral("VKeyCode_Mac") : QStringLiteral("VKeyCode"), index);
+    if (code != -1)
+        keys.append(ushort(code));
+    return keys;
+}
+
+void sendCommand(KXDevice *device, const QByteArray &packet)
+{
+    if (!device || packet.isEmpty())
+        return;
+    QMutexLocker locker(&KXActionCanvasLabel::sendMutex);
+    device->sendRecordNow(ImageStruct::command(packet), false);
+}
+
+
+} // namespace
+
+// ---- Hotkey lists ------------------------------------------------------------------------------
+
+QList<unsigned short> KXActionCanvasLabel::getHotkeyActionValues(const QString &uuid,
+                                                                 const QJsonObject &settings, int index)
+{
+    const bool mac = startsWithAny(uuid, {"com.brenwick.kexora.hotkey", "com.velmora.kexora.knob.hotkey",
+                                          "com.brenwick.kexora.super.hotkey"});
+    return hotkeyList(settings, index, mac, mac);
+}
+
+QList<unsigned short> KXActionCanvasLabel::getHotkeyActionValues(int index) const
+{
+    const QString uuid = getActionUUID();
+    // A quick knob hotkey keeps its modifiers in the macOS fields and its key in the plain one.
+    const bool quick = uuid.startsWith(QLatin1String("com.velmora.kexora.knob.quick.hotkey"));
+    const bool mac = quick || startsWithAny(uuid, {"com.brenwick.kexora.hotkey", "com.velmora.kexora.knob.hotkey",
+                                                   "com.brenwick.kexora.super.hotkey"});
+    return hotkeyList(subjectSettings(), index, mac, mac && !quick);
+}
+
+// ---- Entries -----------------------------------------------------------------------------------
+
+QJsonObject KXActionCanvasLabel::executionRecord(const QString &uuid) const
+{
+    QJsonObject record;
+    record.insert(QStringLiteral("UUID"), uuid);
+    record.insert(QStringLiteral("Settings"), subjectSettings());
+    record.insert(QStringLiteral("State"), getState());
+    record.insert(QStringLiteral("States"), getStates());
+    record.insert(QStringLiteral("Actions"), actionData.Actions);
+    return record;
+}
+
+namespace {
+
+bool isRemoved(const KXActionCanvasLabel *cell, const QString &uuid)
+{
+    const auto &removed = KXActionCanvasLabel::pluginSystem().isPluginRemoved;
+    return removed && removed(cell->getCurrentDeviceUUID(), uuid);
+}
+
+bool isSuspended(KXDevice *device)
+{
+    const auto suspended = Executor::services().isExecutionSuspended;
+    return device && suspended && suspended(device);
+}
+
+} // namespace
+
+void KXActionCanvasLabel::performActionKeyDown()
+{
+    const QString uuid = getActionUUID();
+    if (isRemoved(this, uuid))
+        return;
+    emit sigPrintLog(QStringLiteral("KXActionCanvasLabel::performActionKeyDown() ") + uuid);
+    bool forward = true;
+    if (!uuid.isEmpty() && !isSuspended(currentDevice)) {
+        Executor::Context context;
+        context.cell = this;
+        context.device = currentDevice;
+        const Executor::Result result = Executor::run(executionRecord(uuid), Executor::Phase::Down, context);
+        forward = result.forwardPress;
+        if (result.outcome == Executor::Outcome::HandedToPlugin) {
+            const auto &connected = pluginSystem().isPluginActionConnected;
+            if (!connected || !connected(uuid))
+                showActionFailure(QStringLiteral("the plugin of this action is not running"));
+            keyDown();
+        } else if (result.outcome == Executor::Outcome::Failed) {
+            showActionFailure(result.reason);
+        }
+    }
+    if (forward)
+        keyDownCord();
+}
+
+void KXActionCanvasLabel::performActionKeyUp()
+{
+    const QString uuid = getActionUUID();
+    if (isRemoved(this, uuid))
+        return;
+    emit sigPrintLog(QStringLiteral("KXActionCanvasLabel::performActionKeyUp() ") + uuid);
+    if (!uuid.isEmpty() && !isSuspended(currentDevice)) {
+        Executor::Context context;
+        context.cell = this;
+        context.device = currentDevice;
+        const Executor::Result result = Executor::run(executionRecord(uuid), Executor::Phase::Up, context);
+        if (result.outcome == Executor::Outcome::HandedToPlugin)
+            keyUp();
+        else if (result.outcome == Executor::Outcome::Failed)
+            showActionFailure(result.reason);
+    }
+    keyUpCord();
+}
+
+void KXActionCanvasLabel::performAction(bool performKeyDown, bool performKeyUp, int delays,
+                                        QString CustomActionUUID, int performActionCount)
+{
+    if (isRemoved(this, getActionUUID()))
+        return;
+    const QString uuid = CustomActionUUID.isEmpty() ? getActionUUID() : CustomActionUUID;
+    if (uuid.isEmpty())
+        return;
+    if (!performKeyDown && performKeyUp) {
+        keyUp();
+        return;
+    }
+    Executor::Context context;
+    context.origin = Executor::Origin::Perform;
+    context.cell = this;
+    context.device = currentDevice;
+    context.count = performActionCount;
+    const Executor::Result result = Executor::run(executionRecord(uuid), Executor::Phase::Down, context);
+    if (result.outcome == Executor::Outcome::HandedToPlugin) {
+        keyDown();
+        if (performKeyUp)
+            schedulePluginKeyUp(delays);
+    } else if (result.outcome == Executor::Outcome::Failed) {
+        showActionFailure(result.reason);
+    }
+}
+
+void KXActionCanvasLabel::showActionFailure(const QString &reason)
+{
+    const QString line = QStringLiteral("%1 (%2): %3").arg(getActionUUID(), getContext(), reason);
+    qWarning().noquote() << "Action not run:" << line;
+    emit sigPrintLog(QStringLiteral("Action not run: ") + line);
+    showWarnMark = true;
+    emit sigSendThisPixmap();
+    emit sigUpdateThisPixmap();
+    QTimer::singleShot(Executor::timing().failureMarkMs, this, [this] {
+        showWarnMark = false;
+        emit sigSendThisPixmap();
+        emit sigUpdateThisPixmap();
+    });
+}
+
+void KXActionCanvasLabel::releaseHeldKeys()
+{
+    keyHeld.store(false);
+    Executor::releaseHeldKeys(this);
+}
+
+// ---- Plugin events -----------------------------------------------------------------------------
+
+// ---- Device reports ----------------------------------------------------------------------------
+
+void KXActionCanvasLabel::sendKeyboardDownCommand(const QList<HardwareKey> &keys)
+{
+    const auto build = Executor::services().keyPressReport;
+    if (build)
+        sendCommand(currentDevice, build(keys));
+}
+
+void KXActionCanvasLabel::sendKeyboardUpCommand(const QList<HardwareKey> &keys)
+{
+    const auto build = Executor::services().keyReleaseReports;
+    KXDevice *device = currentDevice.data();
+    if (!build || !device)
+        return;
+    QMutexLocker locker(&sendMutex);
+    const QList<QByteArray> reports = build(keys);
+    for (int i = 0; i < reports.size(); ++i) {
+        if (i > 0)
+            QThread::msleep(ulong(Executor::timing().releaseGapMs));
+        sendCommand(device, reports.at(i));
+    }
+}
+
+void KXActionCanvasLabel::sendVolumeControlActionCommand(quint8 usage)
+{
+    const auto build = Executor::services().consumerKeyReport;
+    if (build)
+        sendCommand(currentDevice, build(usage));
+}
+
+// ---- Text --------------------------------------------------------------------------------------
+
+void KXActionCanvasLabel::onSendString(const QString &text, bool sendEnter)
+{
+    QMutexLocker locker(&typingMutex);
+    SimulatedKeyboardEvent keyboard;
+    keyboard.sendString(text);
+    QThread::msleep(ulong(Executor::timing().textEnterPauseMs));
+    if (sendEnter)
+        keyboard.sendKey(kEnterKey, true);
+}
+
+void KXActionCanvasLabel::onCopyPasteTextData(const QString &text, bool sendEnter, bool secret)
+{
+    QMutexLocker locker(&typingMutex);
+    WinClipboard::copy(text);
+    const QStringList paste = WinClipboard::getPasteCommand();
+    QThread *thread = QThread::create([paste, sendEnter] {
+        SimulatedKeyboardEvent keyboard;
+        keyboard.implementSimulateKeyboardInput(paste, true);
+        if (sendEnter)
+            keyboard.sendKey(kEnterKey, true);
+    });
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    if (secret) {
+        // A pasted password does not stay on the clipboard; the target has read it by the time
+        // the paste keys are up, and a short grace covers targets that read late.
+        QObject::connect(thread, &QThread::finished, qApp, [text] {
+            QTimer::singleShot(Executor::timing().secretClipboardMs, qApp, [text] {
+                QClipboard *clipboard = QGuiApplication::clipboard();
+                for (QClipboard::Mode mode : {QClipboard::Clipboard, QClipboard::Selection}) {
+                    if (clipboard->text(mode) == text)
+                        clipboard->clear(mode);
+                }
+            });
+        });
+    }
+    thread->start();
+}
+
+// ---- Keyboard lights and layout ----------------------------------------------------------------
+
+namespace {
+
+int *lightCopy(KXDevice *device, int which)
+{
+    const auto copy = Executor::services().keyboardLight;
+    return device && copy ? copy(device, which) : nullptr;
+}
+
+QByteArray lightPacket(int which, int value)
+{
+    const Executor::Services services = Executor::services();
+    const auto &build = which == 0 ? services.lightingBrightness
+                        : which == 1 ? services.lightingMode
+                                     : services.lightingSpeed;
+    return build ? build(value) : QByteArray();
+}
+
+} // namespace
+
+void KXActionCanvasLabel::SendLEDLight(int level)
+{
+    sendCommand(currentDevice, lightPacket(0, level));
+}
+
+void KXActionCanvasLabel::SendLEDSpeed(int speed)
+{
+    sendCommand(currentDevice, lightPacket(2, speed));
+}
+
+void KXActionCanvasLabel::LEDLightADD()
+{
+    if (int *level = lightCopy(currentDevice, 0); level && *level <= 4) {
+        SendLEDLight(*level + 1);
+        ++*level;
+    }
+}
+
+void KXActionCanvasLabel::LEDLightSUB()
+{
+    if (int *level = lightCopy(currentDevice, 0); level && *level > 0) {
+        SendLEDLight(*level - 1);
+        --*level;
+    }
+}
+
+void KXActionCanvasLabel::SendLEDSpeedADD()
+{
+    if (int *speed = lightCopy(currentDevice, 2); speed && *speed <= 6) {
+        SendLEDSpeed(*speed + 1);
+        ++*speed;
+    }
+}
+
+void KXActionCanvasLabel::SendLEDSpeedSUB()
+{
+    if (int *speed = lightCopy(currentDevice, 2); speed && *speed >= 2) {
+        SendLEDSpeed(*speed - 1);
+        --*speed;
+    }
+}
+
+void KXActionCanvasLabel::LEDModeChange()
+{
+    if (int *mode = lightCopy(currentDevice, 1)) {
+        *mode = (*mode + 1) % 10;
+        sendCommand(currentDevice, lightPacket(1, *mode));
+    }
+}
+
+void KXActionCanvasLabel::SendChangeWincMacMode(bool windows)
+{
+    const auto build = Executor::services().keyboardSystem;
+    if (build)
+        sendCommand(currentDevice, build(windows));
+}
+
+void KXActionCanvasLabel::ChangeWincMac()
+{
+    const Executor::Services services = Executor::services();
+    if (services.keyboardSystemChoice && services.setKeyboardSystemChoice) {
+        const bool windows = services.keyboardSystemChoice() != QLatin1String("Windows");
+        services.setKeyboardSystemChoice(windows ? QStringLiteral("Windows") : QStringLiteral("Mac"));
+        setState(windows ? 0 : 1);
+        return;
+    }
+    // Without the settings dialog the key's own state says which layout is on.
+    const bool windows = getState() != 0;
+    setState(windows ? 0 : 1);
+    SendChangeWincMacMode(windows);
+}
+
+// ---- Hold loops, pages, carousel ---------------------------------------------------------------
+
+void KXActionCanvasLabel::startBrightnessHoldLoop(int direction)
+{
+    const QPointer<KXDevice> device = currentDevice;
+    const auto step = [this, device](int way) {
+        KXDevice *target = device.data();
+        if (!target)
+            return;
+        const bool limited = target->getCurrentDeviceUUID().startsWith(QLatin1String("Fezud317"));
+        const int now = target->getBrightness();
+        bool stepped = false;
+        if (way == 0 && !(limited && now > 69) && now < 100)
+            stepped = target->raiseBrightness(5);
+        else if (way == 1 && !(limited && now < 16) && now > 0)
+            stepped = target->lowerBrightness(5);
+        if (stepped)
+            emit sigUpdateActionProgressDisplay(target);
+    };
+    step(direction);
+    Executor::holdRepeat(this, device, [this] { keyHeld.store(false); });
+    QThread *thread = QThread::create([this, step] {
+        if (keyHeld.exchange(true))
+            return;
+        const Executor::Timing timing = Executor::timing();
+        QThread::msleep(ulong(timing.holdFirstMs));
+        while (keyHeld.load()) {
+            step(subjectSettings().value(QLatin1String("actionIdx")).toInt(0));
+            QThread::msleep(ulong(timing.brightnessStepMs));
+        }
+    });
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    volumeHoldThreads.removeAll(QPointer<QThread>());
+    volumeHoldThreads.append(thread);
+    thread->start(QThread::InheritPriority);
+}
+
+bool KXActionCanvasLabel::isShownPage(int pageIndex) const
+{
+    KXProfileManager *profiles = KXProfileManager::instance();
+    if (!profiles)
+        return false;
+    const QJsonObject pages = profiles->getProfileData(currentMainProfileName, currentMainProfilePath)
+                                  .manifest.object()
+                                  .value(QLatin1String("Pages"))
+                                  .toObject();
+    const QJsonArray ids = pages.value(QLatin1String("Pages")).toArray();
+    if (pageIndex < 1 || pageIndex > ids.size())
+        return false;
+    return ids.at(pageIndex - 1).toString() == pages.value(QLatin1String("Current")).toString();
+}
+
+void KXActionCanvasLabel::PlayPerformMultiActionLunBo()
+{
+    auto *timer = new QTimer(this);
+    timer->setInterval(actionData.Settings.value(QLatin1String("StepTime")).toInt(1500));
+    connect(timer, &QTimer::timeout, this, &KXActionCanvasLabel::stepCarousel);
+    if (lunBoTimer) {
+        lunBoTimer->stop();
+        lunBoTimer->deleteLater();
+    }
+    lunBoTimer = timer;
+}

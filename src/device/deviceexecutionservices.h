@@ -1,0 +1,12 @@
+#pragma once
+
+// The device side of running key actions: the command packets of hardware hotkeys, consumer
+// keys, keyboard sleep, lights and layout, a view's suspension of actions and its keyboard
+// light copy. The window installs them with its canvas; tests that run actions against devices
+// install them too.
+namespace DeviceExecutionServices {
+
+void install();
+void uninstall();
+
+} // namespace DeviceExecutionServices
