@@ -4,6 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 bash scripts/install-deps.sh
+# Every include keeps to the layer order (the table in src/CMakeLists.txt).
+bash scripts/check-layers.sh
 cmake -S . -B build -G Ninja -DBUILD_TESTING=ON
 cmake --build build --parallel "$(nproc)"
 

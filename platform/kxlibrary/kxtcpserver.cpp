@@ -1,7 +1,7 @@
 #include "kxlibrary/kxtcpserver.h"
 
-#include "common/utilities_json.h"
-#include "common/utilities_paths.h"
+#include "kxlibrary/kxauthdigest.h"
+#include "kxlibrary/kxsettingslocation.h"
 
 #include <QJsonDocument>
 #include <QJsonValue>
@@ -11,6 +11,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QVariantMap>
 
 #include <cmath>
 #include <limits>
@@ -46,12 +47,21 @@ KXTcpServer *KXTcpServer::instance()
     QMutexLocker locker(&instanceMutex);
     if (!sharedInstance) {
         sharedInstance = new KXTcpServer;
-        QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
+        // Without a settings file the defaults hold: loopback, the default port, no password.
+        const QString settingsFile = KXSettingsLocation::configFile();
+        QVariantMap values;
+        if (!settingsFile.isEmpty()) {
+            const QSettings settings(settingsFile, QSettings::IniFormat);
+            for (const char *key : {"NetworkKeypad/Address", "NetworkKeypad/Port", "NetworkKeypad/Password"}) {
+                if (settings.contains(QLatin1String(key)))
+                    values.insert(QLatin1String(key), settings.value(QLatin1String(key)));
+            }
+        }
         const QString addressText =
-            settings.value(QStringLiteral("NetworkKeypad/Address"), QStringLiteral("127.0.0.1")).toString();
+            values.value(QStringLiteral("NetworkKeypad/Address"), QStringLiteral("127.0.0.1")).toString();
         bool portOk = false;
-        const uint port = settings.value(QStringLiteral("NetworkKeypad/Port"), defaultPort).toUInt(&portOk);
-        sharedInstance->setPassword(settings.value(QStringLiteral("NetworkKeypad/Password")).toString());
+        const uint port = values.value(QStringLiteral("NetworkKeypad/Port"), defaultPort).toUInt(&portOk);
+        sharedInstance->setPassword(values.value(QStringLiteral("NetworkKeypad/Password")).toString());
 
         QHostAddress address(addressText);
         if (address.isNull()) {
@@ -154,8 +164,8 @@ QList<QTcpSocket *> KXTcpServer::clients() const
 QString KXTcpServer::authenticationString(const QString &password, const QString &salt,
                                           const QString &challenge)
 {
-    const QString secret = Utilities::generateSecret(password, salt);
-    return Utilities::generateSecret(secret, challenge);
+    const QString secret = KXAuthDigest::base64Sha256(password, salt);
+    return KXAuthDigest::base64Sha256(secret, challenge);
 }
 
 void KXTcpServer::onNewConnection()
@@ -177,8 +187,8 @@ void KXTcpServer::onNewConnection()
 
         Client client;
         client.peer = peerText(socket);
-        client.challenge = Utilities::getRandomString(32, true, true);
-        client.salt = Utilities::generateSalt();
+        client.challenge = KXAuthDigest::randomText(32, true, true);
+        client.salt = KXAuthDigest::randomText(32, true, true);
         client.password = m_password;
         client.handshakeTimer = new QTimer(socket);
         client.handshakeTimer->setSingleShot(true);
@@ -272,8 +282,8 @@ void KXTcpServer::handleHello(QTcpSocket *socket, Client &client, const QJsonObj
 {
     const QString answer = message.value(QStringLiteral("payload")).toObject()
                                .value(QStringLiteral("authentication")).toString();
-    const QString secret = Utilities::generateSecret(client.password, client.salt);
-    if (answer.isEmpty() || !Utilities::checkAuthenticationString(secret, client.challenge, answer)) {
+    const QString secret = KXAuthDigest::base64Sha256(client.password, client.salt);
+    if (answer.isEmpty() || !KXAuthDigest::matches(secret, client.challenge, answer)) {
         refuse(socket, QStringLiteral("wrong answer to the challenge"));
         return;
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "profile/profileinformation.h"
+#include "kxlibrary/profileinformation.h"
 
 #include <QList>
 #include <QMutex>

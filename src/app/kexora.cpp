@@ -3,7 +3,7 @@
 #include "common/languageutilities.h"
 #include "common/uiprompts.h"
 
-#include "app/kxbundle.h"
+#include "common/kxbundle.h"
 #include "app/loghandler.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "device/kxdevicedisplaywidget.h"
@@ -73,10 +73,6 @@ Kexora::Services &Kexora::services()
 Kexora::Kexora(QWidget *parent)
     : QWidget(parent)
 {
-    // Created here by their own work, in this order: the account object KXUser (parent: the
-    // window, held through a guarded pointer), then KXPropertyAnimationTips,
-    // KXNotificationWidget, KXDownloadProgressWidget and kxRiqualProgress, each a child of the
-    // window.
 
     qInfo("Init app - begin");
     createAccount();
@@ -130,12 +126,7 @@ Kexora::Kexora(QWidget *parent)
         Utilities::updateLoadingErrorInfo(QString());
     }
 
-    // Account relays come with the account object: KXUser::sigLoadPlugin, sigUpdatePlugin,
-    // sigLoadIconPack and sigUpdateIconPack to the window's slots of the same names.
-
-    // The front-application monitor is made now and starts watching on the first show. The
-    // launched-application monitor MonitorApplicationsTool and the plugin monitor
-    // MonitorPluginProgressTool are made here too by their own work.
+    // The front-application monitor is made now and starts watching on the first show.
     qInfo("MonitorApplicationsTool - start");
     MonitorDisplayFrontApplicationTool::instance();
     qInfo("MonitorApplicationsTool - end");
@@ -165,8 +156,6 @@ Kexora::Kexora(QWidget *parent)
     // The error information names no profile while the default profiles are installed, so that
     // a crash there does not set aside an innocent profile.
     Utilities::updateLoadingErrorInfo(QString());
-    // The edition's default profiles are installed here with the default-profile provisioning:
-    // KXProfileManager::importDefaultProfile, then importCurrentDefaultProfile("", "", false).
     profiles->loadCurrentProfileData();
     Utilities::updateLoadingErrorInfo(QString());
 
@@ -179,17 +168,12 @@ Kexora::Kexora(QWidget *parent)
     // This start read the settings through: they are the copy a damaged file is restored from.
     Utilities::keepKexoraConfigFileAsGood();
 
-    // The notification widgets are sized and connected here (tips 420 x 64, list at least
-    // 420 x 240, download list 420 x 220).
     initWidget();
 
     subscribeSystemEvents();
     connectSystemSignal();
 
     armTimersAndWorkers();
-
-    // The device library prepares its input-simulation event source here
-    // (UtilitiesMac::tryToCreateHidEventSource).
 
     qInfo("Init app - end");
 }

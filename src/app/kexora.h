@@ -1,10 +1,10 @@
 #pragma once
 
 #include "canvas/canvaswindowservices.h"
-#include "cell/actiondata.h"
+#include "profile/actiondata.h"
 #include "cell/kxcelledithost.h"
 #include "profile/profiledata.h"
-#include "profile/profileinformation.h"
+#include "kxlibrary/profileinformation.h"
 
 #include <QHash>
 #include <QList>
@@ -188,8 +188,7 @@ public:
     static TestHooks &testHooks();
     static Services &services();
 
-    // The sub-windows built by initWidget; null before it ran and for sub-windows this build
-    // does not have yet.
+    // The sub-windows built by initWidget; null before it ran.
     KXActionCanvasWidget *actionCanvas() const { return actionCanvasWidget; }
     KXDeviceConnectListWidget *deviceConnectList() const { return kxDeviceConnectListWidget; }
     KXDeviceProfileManageWidget *profilePanel() const { return kxDeviceProfileManageWidget; }
@@ -261,8 +260,6 @@ public:
     // The overlay that marks freshly pasted keys (made with the canvas).
     PasteWidget *pasteWidget() const { return m_pasteWidget; }
 
-    // Places for the public slots that later work adds: uninstallPlugin, uninstallIconPack,
-    // uninstallScenes and onUninstallUpdateKexoraStoreDownloadedData (store content).
 public:
     // The action list and its search bar in the right column, wired to the canvas
     // (kexora_catalogue.cpp).
@@ -283,8 +280,7 @@ public slots:
     // arguments, files and addresses opened with the application.
     void restoreWindow(QString arguments);
 
-    // Device connection. The enumeration and the hand-over to the canvas come with the device
-    // connection work; while the screen is locked the connect operations do nothing.
+    // Device connection; while the screen is locked the connect operations do nothing.
     virtual void connectToDevices();
     virtual void connectToDevice(int vid, int pid, const QString &serialNumber);
     virtual void disconnectFromDevices(bool lockScreen = false);
@@ -341,8 +337,6 @@ private slots:
     void onProfileAppIdentifierChanged(ProfileInformation newProfileInformation);
     // The panel's remove button: the user is asked, then the profile goes.
     void onRemoveProfileRequested(ProfileInformation profileInformation);
-    // Places for the private slots that later work adds: showIconLibraryWindow, showBackgroundLibraryWindow and the
-    // multi-action editor openers.
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -458,8 +452,7 @@ private:
     QRecursiveMutex m_enumerationMutex;
     QTemporaryDir m_temporaryDir;
     // The account object, held through a guarded pointer for the whole run, and the download
-    // panel. The animated tips, the notification list and the progress overlay come with their
-    // own work.
+    // panel.
     QPointer<KXUser> m_kxUser;
     KXDownloadProgressWidget *kxDownloadProgressWidget = nullptr;
     QPointer<QCefContext> m_cefContext;

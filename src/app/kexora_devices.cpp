@@ -193,7 +193,6 @@ void Kexora::onUsbDeviceChanged(QString device, QString currentDeviceSerialNumbe
     const QString &serialNumber = currentDeviceSerialNumber;
     Utilities::saveCurrentDevice(modelKey);
     Utilities::saveCurrentSerialNumber(serialNumber);
-    // The left tool bar's store button follows the model here (updateStoreButtonHidden).
 
     KXProfileManager *profiles = KXProfileManager::instance();
     QString name;
@@ -227,7 +226,6 @@ void Kexora::onUsbDeviceChanged(QString device, QString currentDeviceSerialNumbe
         kxDeviceProfileManageWidget->initProfileWidgetDisplay(modelKey);
     if (kxProfileEditor)
         kxProfileEditor->initProfileListWidget();
-    // A visible store window (reloadStore) follows the device here.
 
     KXDevice *current = nullptr;
     if (actionCanvasWidget) {
@@ -235,8 +233,7 @@ void Kexora::onUsbDeviceChanged(QString device, QString currentDeviceSerialNumbe
             current = view->getCurrentDevice().data();
     }
     updateTitleDisplay(current);
-    // The settings dialog takes the device here (setCurrentDevice, updateDisplay), and the
-    // catalogue its remembered action states.
+    // The catalogue shows the remembered action states of the device now in front.
     UpDateActionState(kxActionTreeWidget, kxSearchWidget);
     updateDeviceStyle(modelKey);
 }
@@ -253,9 +250,7 @@ void Kexora::Yiflan8ProChangeControl(KXDevice *device)
 {
     if (!device || !ModelGroups::isYiflan8ProFamily(device->getCurrentDeviceUUID()))
         return;
-    // The settings dialog's operating-system box shows the stored choice and is then set to
-    // "Mac" (onYiflan8ProOsComboChanged with 1, which stores it and tells the device views).
-    // Until that dialog exists the same is done here.
+    // The operating-system choice is set to "Mac" (1): stored, and the device views told.
     {
         QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
         settings.setValue(QStringLiteral("yiflan8/osCombox"), 1);
@@ -357,7 +352,6 @@ void Kexora::onDeviceDisconnected(KXDevice *tmpDevice)
         kxDeviceConnectListWidget->removeDevice(tmpDevice);
     if (tmpDevice->getCurrentDeviceUUID() == Utilities::getCurrentDevice()
         && tmpDevice->getSerialNumber() == Utilities::getCurrentSerialNumber()) {
-        // The settings dialog takes the device here (setCurrentDevice, updateDisplay).
         updateTitleDisplay(tmpDevice);
     }
 }

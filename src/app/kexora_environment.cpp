@@ -1,6 +1,6 @@
 #include "app/kexora.h"
 
-#include "app/kxbundle.h"
+#include "common/kxbundle.h"
 #include "common/utilities.h"
 #include "crash/qbreakpadhandler.h"
 #include "edition/kxcoreconfiguration.h"
@@ -169,7 +169,4 @@ void Kexora::copyDefaultPlugins()
         qInfo() << "已设置默认插件数据！";
     else
         qWarning() << "无法设置默认插件数据！";
-    // The store records of the default plugins are merged here, copy failed or not, with the
-    // store cache: KXStoreCacheHandler::mergeStoreCacheData of "defaultPluginsCache.json" in
-    // the same "defaultData" folder.
 }

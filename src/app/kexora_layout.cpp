@@ -59,8 +59,6 @@ void Kexora::initWidget()
     topBarRow->addWidget(kxDeviceConnectListWidget);
     topBarRow->addWidget(topBarFiller);
 
-    // The left and right tool bars KXToolbarWidget and KXToolbarRightWidget go here (the right
-    // one into the top bar after the filler).
     // The profile panel takes the switcher's choice and reports it back through
     // sigUsbDeviceChanged.
     kxDeviceProfileManageWidget = new KXDeviceProfileManageWidget(this);
@@ -121,9 +119,6 @@ void Kexora::initWidget()
     installViewServices();
     if (KXPluginServer *server = KXPluginServer::existingInstance())
         installPluginServices(server);
-
-    // The property inspector KXPropertyInspectorWidget (fixed height 288, minimum width 540)
-    // goes here with its connections.
 
     auto *mainRow = new QHBoxLayout;
     auto *middleColumn = new QVBoxLayout;
@@ -205,13 +200,6 @@ void Kexora::cacheInstalledApplicationIcons()
 void Kexora::wireCanvas()
 {
     KXActionCanvasWidget *canvas = actionCanvasWidget;
-    // Before these: the settings dialog's keyboard OS box (setKeyboardOsComboBox), and after
-    // the first connection its keyboard layout and OS indexes (setKeyboardIndexes) and the
-    // profile panel (setProfilePanel). With the profile panel: sigShowTransferMode to the
-    // canvas's signal of that name and sigSaveSettings to sendSettingsToDevice. With the
-    // settings dialog: sigOSComboxIndexChanged to the canvas's signal, the canvas's
-    // sigUpdateKeycapSkinWidget to the dialog's signal, sigUpdateSettingBrightDisply to
-    // updateDeviceBrightDisplay.
 
     connect(canvas, &KXActionCanvasWidget::sigDeviceDisconnectNotification, this,
             [this](KXDevice *notifier, QString noticeContent) {
@@ -234,13 +222,4 @@ void Kexora::wireCanvas()
         connectPluginServer(server, canvas);
 
     connect(canvas, &KXActionCanvasWidget::sigPrintLog, kxDebugger, &KXDebugger::onPrintLog);
-
-    // With the upload-progress dialog: sigShowUploadProgressDialog shows it for the device.
-    // With the profile panel: sigChangeDisplayDevice, both sigSwitchProfile forms (by their
-    // full signatures), sigSwitchToDefaultProfile, sigSwitchToPreviousProfile and
-    // sigSwitchToNextProfile. With the settings dialog: sigUpdateDeviceBrightnessDisplay to
-    // onUpdateDeviceBrightnessDisplay. With the multi-action editor: sigAddMultiActionItem.
-    // With the property inspector: sigSetSettings to onSetPrivatePluginActionSettings and
-    // sigSetState to onSetState. With the action search: sigControllerChanged to its
-    // sigOnclickController.
 }

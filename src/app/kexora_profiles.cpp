@@ -19,7 +19,7 @@
 #include <QHBoxLayout>
 #include "common/uiprompts.h"
 #include "common/languageutilities.h"
-#include "controls/kxradiobutton.h"
+#include "common/kxradiobutton.h"
 #include "edition/devicedatasheet.h"
 
 #include <QDir>
@@ -49,7 +49,6 @@ void Kexora::updateDisplay(QString modelKey, QString serialNumber, const QString
     }
     if (!actionCanvasWidget)
         return;
-    // The canvas is handed the property inspector here (setPropertyInspector).
     if (mainProfile.isValid())
         actionCanvasWidget->updateCurrentWidgetDisplay(modelKey, serialNumber, mainProfile);
     else

@@ -195,15 +195,8 @@ Kexora::~Kexora()
 
     unsubscribeSystemEvents();
 
-    // The device library's input-simulation event source is released here
-    // (UtilitiesMac::tryToReleaseHidEventSource).
-    // The monitors: MonitorApplicationsTool (with its own work), the front-application monitor,
-    // and the plugin monitor, whose thread ends before the registry it reads goes.
     MonitorDisplayFrontApplicationTool::release();
     MonitorPluginProgressTool::release();
-
-    // Released here, in this order, by their own work: the upload-progress dialog (KXUploadDialog::setSoftwareRelease(true), then deleted); the
-    // icon library, the store window and the settings dialog.
 
     stopBackupWorker();
 

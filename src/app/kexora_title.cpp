@@ -26,8 +26,6 @@ void Kexora::updateTitleDisplay(KXDevice *tmpDevice)
 void Kexora::updateDeviceStyle(QString deviceUUID)
 {
     Q_UNUSED(deviceUUID);
-    // The property inspector and the device profile panel choose their style sheets by edition
-    // and model here (updateDeviceStyle of each, when it exists).
 }
 
 void Kexora::sigDisplayAngleChanged()
@@ -38,7 +36,6 @@ void Kexora::sigDisplayAngleChanged()
 
 void Kexora::showActionCanvasWidget()
 {
-    // An open multi-action editor is closed here once it exists.
     if (actionCanvasWidget)
         actionCanvasWidget->show();
 }

@@ -4,7 +4,7 @@
 #include "kxlibrary/monitordisplayfrontapplicationtool.h"
 #include "plugin/kxpluginmanager.h"
 #include "plugin/monitorpluginprogresstool.h"
-#include "profile/profileinformation.h"
+#include "kxlibrary/profileinformation.h"
 #include "profile/kxprofilemanager.h"
 #include "profileui/kxdeviceprofilemanagewidget.h"
 #include "common/utilities_settings.h"
@@ -44,8 +44,6 @@ void Kexora::resizeEvent(QResizeEvent *event)
 {
     m_wasMaximized = windowState() == Qt::WindowMaximized;
     saveGeometryNow();
-    // The animated tips and the notification list follow the new size here (updateLocation of
-    // each, when it exists).
     QWidget::resizeEvent(event);
 }
 
@@ -58,15 +56,12 @@ void Kexora::keyReleaseEvent(QKeyEvent *event)
 
 void Kexora::showEvent(QShowEvent *event)
 {
-    // The front-application monitor learns that the application is visible here:
-    // MonitorDisplayFrontApplicationTool::updateAppVisibleState(true).
 
     if (!m_firstShowDone) {
         m_firstShowDone = true;
         saveGeometryNow();
         // The plugin monitor's restart requests go to the manager; the monitor starts a little
-        // after the window. The launched-application monitor with its signal to the plugin
-        // server (applicationDidLaunch, applicationDidTerminate) starts here by its own work.
+        // after the window.
         MonitorPluginProgressTool *pluginMonitor = MonitorPluginProgressTool::instance();
         connect(pluginMonitor, &MonitorPluginProgressTool::sigPluginProgressNeedToRestart, this,
                 [](const QString &uuid) {
@@ -152,10 +147,6 @@ void Kexora::showKexora()
 
 void Kexora::closeSubWindows()
 {
-    // Each only when it exists, in this order: the upload-progress dialog is closed; the
-    // property inspector shows its select-an-action tip and closes its plugin installer
-    // windows; the icon library window is closed; the settings dialog closes its update window
-    // and then itself; the store window releases its web view and closes.
 }
 
 void Kexora::showDebuggerWindow()
@@ -171,11 +162,8 @@ void Kexora::showDebuggerWindow()
 void Kexora::showStoreWindow(const QString &defaultDisplay)
 {
     Q_UNUSED(defaultDisplay);
-    // The store window KXStore, when it exists: raised when visible, then
-    // KXStore::loadStore(defaultDisplay); it shows itself once the page has loaded.
 }
 
 void Kexora::showSettingWindow()
 {
-    // The settings dialog KXSetting, when it exists: shown, activated, unminimised and raised.
 }

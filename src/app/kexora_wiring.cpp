@@ -21,8 +21,7 @@
 // multi-action editors on a double click). Every view is announced once, so every object is
 // wired exactly once in its life.
 //
-// The connections go by signature: the inspector and some of the cells' signals come with later
-// work, and a connection is made only when both of its ends exist.
+// The connections go by signature, and a connection is made only when both of its ends exist.
 
 namespace {
 

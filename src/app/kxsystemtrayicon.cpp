@@ -1,6 +1,6 @@
 #include "app/kxsystemtrayicon.h"
 
-#include "app/kxbundle.h"
+#include "common/kxbundle.h"
 #include "common/languageutilities.h"
 #include "edition/kxcoreconfiguration.h"
 

@@ -3,7 +3,7 @@
 #include "background/kxriqualbackgroundstyle.h"
 #include "common/languageutilities.h"
 #include "common/utilities_files.h"
-#include "kxlibrary/custommessagebox.h"
+#include "common/custommessagebox.h"
 
 #include <QBoxLayout>
 #include <QCloseEvent>

@@ -3,6 +3,7 @@
 #include "background/libraryframe.h"
 
 #include <QFutureWatcher>
+#include <QLabel>
 #include <QList>
 #include <QPointer>
 #include <QSize>

@@ -7,7 +7,7 @@
 #include "common/utilities_language.h"
 #include "common/utilities_paths.h"
 #include "edition/kxcoreconfiguration.h"
-#include "kxlibrary/custommessagebox.h"
+#include "common/custommessagebox.h"
 #include "plugin/kxpluginmanager.h"
 
 #include <QBoxLayout>

@@ -5,7 +5,7 @@
 #include "background/kxriqualvideoframenumber.h"
 #include "background/riqualslider.h"
 #include "common/languageutilities.h"
-#include "kxlibrary/custommessagebox.h"
+#include "common/custommessagebox.h"
 #include "kxlibrary/kxdevice.h"
 
 extern "C" {

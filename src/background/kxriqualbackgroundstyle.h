@@ -104,7 +104,7 @@ public:
     // (the output is removed). A progress dialog with a Cancel button shows while it works.
     static int crop_video(const char *input, const char *output, int width, int height, int x, int y,
                           int cropWidth, int cropHeight);
-    // Tests reach the progress dialog through this hook (called once it exists).
+    // Tests reach the progress dialog through this hook, called when the dialog is made.
     static void setCropProgressHookForTesting(std::function<void(QProgressDialog *)> hook);
 
     // ---- Choosing and applying -------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "background/selectiongeometry.h"
 #include "background/toolbarwindow.h"
+#include "cell/regioncapturetool.h"
 #include "device/kxdevicedisplaywidget.h"
 
 #include <QCursor>
@@ -132,3 +133,20 @@ void kxriqualCapTool::onSelectionCompleted(const QRect &rect)
     update();
     m_toolbar->update();
 }
+
+namespace {
+
+void openCapTool(QWidget *deviceView, bool keyArea)
+{
+    auto *tool = new kxriqualCapTool(deviceView);
+    tool->setAttribute(Qt::WA_DeleteOnClose);
+    tool->selectionEnabled = false;
+    tool->rectangularSelection = false;
+    tool->keyArea = keyArea;
+    tool->show();
+}
+
+// Cells open the tool from their motion settings; they reach it through this opener.
+[[maybe_unused]] const bool capToolHandedOver = (RegionCaptureTool::setOpener(&openCapTool), true);
+
+} // namespace

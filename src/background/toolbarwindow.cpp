@@ -8,7 +8,7 @@
 #include "common/languageutilities.h"
 #include "common/utilities_files.h"
 #include "device/kxdevicedisplaywidget.h"
-#include "kxlibrary/custommessagebox.h"
+#include "common/custommessagebox.h"
 #include "kxlibrary/kxdevice.h"
 
 #include <QBoxLayout>

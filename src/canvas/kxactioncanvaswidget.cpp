@@ -25,7 +25,6 @@ KXActionCanvasWidget::KXActionCanvasWidget(QWidget *parent)
     : QWidget(parent)
     , mainWindow(parent)
 {
-    // The soundboard player and its playing-state connections come with the soundboard.
     thisWidgetIntaface = this;
 
     auto *outer = new QVBoxLayout(this);

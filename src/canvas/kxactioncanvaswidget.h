@@ -1,8 +1,8 @@
 #pragma once
 
-#include "cell/actiondata.h"
+#include "profile/actiondata.h"
 #include "cell/kxactioncanvaslabel.h"
-#include "cell/plugindata.h"
+#include "profile/plugindata.h"
 #include "device/kxactiontouchbarwidget.h"
 #include "device/kxlightknolabel.h"
 #include "kxlibrary/kxdevice.h"

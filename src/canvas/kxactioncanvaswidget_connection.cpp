@@ -9,10 +9,10 @@
 #include "devicemodel/modelgroups.h"
 #include "devicemodel/utilities_firmwareflags.h"
 #include "edition/kxcoreconfiguration.h"
-#include "kxlibrary/custommessagebox.h"
+#include "common/custommessagebox.h"
 #include "plugin/pluginserverservices.h"
 #include "profile/kxprofilemanager.h"
-#include "profile/profileinformation.h"
+#include "kxlibrary/profileinformation.h"
 
 #include <QDebug>
 #include <QMouseEvent>

@@ -7,7 +7,7 @@
 #include "device/kxdevicedisplaywidget.h"
 #include "devicemodel/modelgroups.h"
 #include "devicemodel/utilities_keylayout.h"
-#include "kxlibrary/custommessagebox.h"
+#include "common/custommessagebox.h"
 #include "kxlibrary/dataformatconversion.h"
 #include "profile/kxprofilemanager.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cell/actiondata.h"
-#include "cell/plugindata.h"
+#include "profile/actiondata.h"
+#include "profile/plugindata.h"
 
 #include <QColor>
 #include <QHash>

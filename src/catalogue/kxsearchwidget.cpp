@@ -3,8 +3,8 @@
 #include "catalogue/kxactiontreewidget.h"
 #include "common/languageutilities.h"
 #include "common/utilities_settings.h"
-#include "controls/kxcontrollerselectioninterface.h"
-#include "controls/kxsearchbox.h"
+#include "common/kxcontrollerselectioninterface.h"
+#include "common/kxsearchbox.h"
 #include "devicemodel/cataloguemodels.h"
 #include "edition/kxcoreconfiguration.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cell/actiondata.h"
+#include "profile/actiondata.h"
 
 #include <QDateTime>
 #include <QJsonObject>

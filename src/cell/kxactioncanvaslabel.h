@@ -1,9 +1,9 @@
 #pragma once
 
-#include "cell/actiondata.h"
-#include "cell/fileinformation.h"
-#include "cell/plugindata.h"
-#include "cell/statesdata.h"
+#include "profile/actiondata.h"
+#include "profile/fileinformation.h"
+#include "profile/plugindata.h"
+#include "profile/statesdata.h"
 #include "kxlibrary/imagestruct.h"
 #include "kxlibrary/kxdevice.h"
 
@@ -155,9 +155,9 @@ public:
     static const PluginSystem &pluginSystem();
 
     // ---- What the canvas asks of a cell (kxactioncanvaslabel_operations.cpp) ----------------
-    // The cell's answers to device input and to plugin commands. Work whose half of the cell is
-    // not built yet is a request signal where the cell has one (sigSendThisPixmap,
-    // sigUpdateThisPixmap, sigExecPerformAction, sigPluginDialUp) and nothing otherwise.
+    // The cell's answers to device input and to plugin commands. Work done outside the cell is
+    // asked for with a request signal (sigSendThisPixmap, sigUpdateThisPixmap,
+    // sigExecPerformAction, sigPluginDialUp).
     static CellInputOperations &inputOperations();
     static CellPluginOperations &pluginOperations();
 
@@ -708,7 +708,7 @@ public:
     // The nine stored entry names of the three areas.
     static const QStringList &backgroundAreaEntryNames();
 signals:
-    // The background windows belong to the background subsystem: the library for the cell's
+    // The background layer opens these windows: the library for the cell's
     // device, the editor preset to an area (0 keys, 1 knobs, -1 its own default), the
     // screen-region selector for a screenshot or a recording.
     void sigOpenBackgroundLibrary(KXActionCanvasLabel *cell, bool interactive);
@@ -1017,7 +1017,7 @@ public:
     // into the page's Images folder and named in the settings; any path's folder is remembered
     // for the next file dialog.
     void applyMotionEffectFile(const QString &path);
-    // Opens the screen-region capture tool for the cell; nothing invokes it yet.
+    // Opens the screen-region capture tool over the cell's device view.
     void XostolCapVedio();
 public slots:
     void onSelectMotionEffectsLib();
@@ -1160,13 +1160,13 @@ signals:
     void sigTitleParametersDidChange();                 // titleParametersDidChange
     void sigWillAppearMultiActionItems(QStringList uuids);
     void sigTitleParametersDidChangeMultiActionItems(QStringList uuids);
-    void sigClearMultiThreadControlList();              // clearMultiThreadControlList
-    void sigShowQueryDeleteActionDialog(bool *confirmed); // showQueryDeleteActionDialog
+    void sigClearMultiThreadControlList();
+    void sigShowQueryDeleteActionDialog(bool *confirmed);
     void sigDeleteAction();                             // deleteAction
     void sigExitFullScreenActionImage(KXDevice *device); // canvas: leave the full-screen image
-    void sigCopyPasteTextData(QString text, bool sendEnter);      // onCopyPasteTextData
+    void sigCopyPasteTextData(QString text, bool sendEnter);
     void sigSendKeyboardUpCommand(QList<KXActionCanvasLabel::HardwareKey> releaseList);
-    void sigSendVolumeControlActionCommand(quint8 code);          // sendVolumeControlActionCommand
+    void sigSendVolumeControlActionCommand(quint8 code);
     void sigPluginKeyUp();                              // keyUp
     void sigPluginDialUp();                             // dialUp
     // The view clears background area `area`: with its own current device when useViewDevice,

@@ -8,7 +8,7 @@
 #include "devicemodel/modelgroups.h"
 #include "devicemodel/utilities_lightbackground.h"
 #include "devicemodel/utilities_profileselection.h"
-#include "kxlibrary/custommessagebox.h"
+#include "common/custommessagebox.h"
 #include "profile/kxprofilemanager.h"
 
 #include <QJsonArray>

@@ -1,6 +1,6 @@
 #include "cell/kxactioncanvaslabel.h"
 
-#include "background/kxriqualcaptool.h"
+#include "cell/regioncapturetool.h"
 #include "common/languageutilities.h"
 #include "common/utilities_files.h"
 #include "common/utilities_paths.h"
@@ -135,17 +135,9 @@ void KXActionCanvasLabel::XostolCapVedio()
 {
     if (!currentDevice)
         return;
-    auto *tool = new kxriqualCapTool(qobject_cast<QWidget *>(currentDevice->parent()));
-    tool->setAttribute(Qt::WA_DeleteOnClose);
-    tool->selectionEnabled = false;
-    tool->rectangularSelection = false;
-    if (controller == QLatin1String("Keypad"))
-        tool->keyArea = true;
-    else if (controller == QLatin1String("Knob"))
-        tool->keyArea = false;
-    // The tool's own onSelectionCompleted (the recording toolbar of the chosen region) belongs
-    // to the screen-region recording; it takes selectionCompleted once it exists.
-    tool->show();
+    // Every control but a knob records the area of a key.
+    RegionCaptureTool::open(qobject_cast<QWidget *>(currentDevice->parent()),
+                            controller != QLatin1String("Knob"));
 }
 
 // ---- Motion-graph animation --------------------------------------------------------------------

@@ -9,7 +9,6 @@
 #include "common/utilities_language.h"
 #include "common/utilities_account.h"
 #include "common/utilities_json.h"
-#include "common/utilities_profilelist.h"
 #include "common/utilities_files.h"
 #include "common/utilities_apps.h"
 #include "common/utilities_system.h"

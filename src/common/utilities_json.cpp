@@ -1,8 +1,8 @@
 #include "common/utilities_json.h"
 
+#include "kxlibrary/kxauthdigest.h"
 #include "system/desktopentry.h"
 
-#include <QCryptographicHash>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QIcon>
@@ -14,9 +14,6 @@
 #include <QSizePolicy>
 #include <QStringList>
 #include <QSysInfo>
-
-#include <openssl/crypto.h>
-
 
 namespace Utilities {
 
@@ -63,63 +60,7 @@ QByteArray decodeStandardDataUri(const QString &uri)
     return percentDecoded(latin1 ? data.toLatin1() : data.toUtf8());
 }
 
-QString alphabetFor(bool upper, bool lower, bool base64Symbols)
-{
-    QString alphabet;
-    if (upper && lower)
-        alphabet = QStringLiteral("ABCDabcd0123EFGHefgh4567IJKLijkl8901MNOPmnop2345QRSTqrst6789UVWXuvwx0123YZyz45");
-    else if (upper)
-        alphabet = QStringLiteral("ABCD0123EFGH4567IJKL8901MNOP2345QRST6789UVWX0123YZ45");
-    else if (lower)
-        alphabet = QStringLiteral("abcd0123efgh4567ijkl8901mnop2345qrst6789uvwx0123yz45");
-    else
-        alphabet = QStringLiteral("0123456789");
-    if (base64Symbols) {
-        alphabet.prepend(QLatin1Char('/'));
-        alphabet.append(QLatin1Char('+'));
-        alphabet.insert(alphabet.size() / 2, QLatin1Char('='));
-    }
-    return alphabet;
-}
-
-QString base64Sha256(const QString &first, const QString &second)
-{
-    const QByteArray digest = QCryptographicHash::hash(first.toUtf8() + second.toUtf8(),
-                                                       QCryptographicHash::Sha256);
-    return QString::fromLatin1(digest.toBase64());
-}
-
 } // namespace
-
-ActionData QJsonObjectToActionData(const QJsonObject &object)
-{
-    ActionData record;
-    record.ActionID = object.value(QLatin1String("ActionID")).toString();
-    record.Actions = object.value(QLatin1String("Actions")).toArray();
-    record.Name = object.value(QLatin1String("Name")).toString();
-    record.Settings = object.value(QLatin1String("Settings")).toObject();
-    // 0 unless a whole number that fits in 32 bits.
-    record.State = object.value(QLatin1String("State")).toInt(0);
-    record.States = object.value(QLatin1String("States")).toArray();
-    record.Controller = object.value(QLatin1String("Controller")).toString();
-    record.UUID = object.value(QLatin1String("UUID")).toString();
-    return record;
-}
-
-QJsonObject getActionDataObject(const ActionData &actionData)
-{
-    QJsonObject object;
-    object.insert(QStringLiteral("ActionID"), actionData.ActionID);
-    if (ActionData::isMultiStepKind(actionData.UUID))
-        object.insert(QStringLiteral("Actions"), actionData.Actions);
-    object.insert(QStringLiteral("Name"), actionData.Name);
-    object.insert(QStringLiteral("Settings"), actionData.Settings);
-    object.insert(QStringLiteral("State"), actionData.State);
-    object.insert(QStringLiteral("States"), actionData.States);
-    object.insert(QStringLiteral("Controller"), actionData.Controller);
-    object.insert(QStringLiteral("UUID"), actionData.UUID);
-    return object;
-}
 
 QByteArray getImageFromDataURIScheme(const QString &dataUri)
 {
@@ -167,13 +108,7 @@ QString getTextFromDataURIScheme(const QString &dataUri)
 
 QString getRandomString(quint32 length, bool upper, bool lower, bool base64Symbols)
 {
-    const QString alphabet = alphabetFor(upper, lower, base64Symbols);
-    QRandomGenerator *random = QRandomGenerator::system();
-    QString text;
-    text.reserve(qsizetype(length));
-    for (quint32 i = 0; i < length; ++i)
-        text.append(alphabet.at(qsizetype(random->bounded(quint32(alphabet.size())))));
-    return text;
+    return KXAuthDigest::randomText(length, upper, lower, base64Symbols);
 }
 
 QString getRandomString(quint32 minLength, quint32 maxLength, bool upper, bool lower,
@@ -207,18 +142,13 @@ QString generateSalt()
 
 QString generateSecret(const QString &password, const QString &salt)
 {
-    return base64Sha256(password, salt);
+    return KXAuthDigest::base64Sha256(password, salt);
 }
 
 bool checkAuthenticationString(const QString &secret, const QString &challenge,
                                const QString &authentication)
 {
-    const QByteArray expected = base64Sha256(secret, challenge).toLatin1();
-    const QByteArray given = authentication.toUtf8();
-    if (expected.size() != given.size())
-        return false;
-    // Constant time, so the answer's timing tells nothing about how much of it matched.
-    return CRYPTO_memcmp(expected.constData(), given.constData(), size_t(expected.size())) == 0;
+    return KXAuthDigest::matches(secret, challenge, authentication);
 }
 
 QString getSysInfo()

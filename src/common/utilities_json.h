@@ -1,7 +1,5 @@
 #pragma once
 
-#include "cell/actiondata.h"
-
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
@@ -12,17 +10,9 @@
 
 class QLabel;
 
-// Action-record JSON, data URIs and random values, and a few small widget and picture helpers.
+// Data URIs and random values, and a few small widget and picture helpers.
 // None of them keeps state between calls.
 namespace Utilities {
-
-// The profile form of one action: "ActionID", "Name", "Settings", "State", "States",
-// "Controller", "UUID", and "Actions" only for the multi-step kinds
-// (ActionData::isMultiStepKind). Reading takes those eight keys; a missing key or one of another
-// JSON type gives the empty value, a "State" that is not a whole 32-bit number gives 0, and
-// every other field keeps the record's default (coordinates "-1,-1").
-ActionData QJsonObjectToActionData(const QJsonObject &object);
-QJsonObject getActionDataObject(const ActionData &actionData);
 
 // The bytes of an image carried in a data URI (as plugins send images). Understands the
 // standard form "data:[<media type>][;<parameter>]*[;base64],<data>" and the older forms

@@ -1,5 +1,7 @@
 #include "common/utilities_paths.h"
 
+#include "kxlibrary/kxsettingslocation.h"
+
 #include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
@@ -76,3 +78,10 @@ QString ensureFolder(const QString &folder)
 }
 
 } // namespace Utilities
+
+namespace {
+// The device library reads its settings (the network keypad server) from our settings file;
+// it learns where that is before main runs.
+[[maybe_unused]] const bool settingsFileHandedOver =
+    (KXSettingsLocation::setConfigFileLocator(&Utilities::getKexoraConfigFilePath), true);
+} // namespace

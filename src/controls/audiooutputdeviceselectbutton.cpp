@@ -2,7 +2,7 @@
 
 #include "common/languageutilities.h"
 #include "common/uiprompts.h"
-#include "controls/selectbuttonlook.h"
+#include "common/selectbuttonlook.h"
 
 #include <QAction>
 #include <QMediaDevices>

@@ -1,7 +1,7 @@
 #include "controls/customselectbutton.h"
 
 #include "common/uiprompts.h"
-#include "controls/selectbuttonlook.h"
+#include "common/selectbuttonlook.h"
 
 #include <QAction>
 #include <QMenu>

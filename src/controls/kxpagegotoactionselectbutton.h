@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/kxbaseselectbutton.h"
+#include "common/kxbaseselectbutton.h"
 
 class EditedCellSource;
 

@@ -2,7 +2,7 @@
 
 #include "common/languageutilities.h"
 #include "controls/plaintextpaste.h"
-#include "kxlibrary/custommessagebox.h"
+#include "common/custommessagebox.h"
 
 #include <QKeyEvent>
 #include <QRegularExpression>

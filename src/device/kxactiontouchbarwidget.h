@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cell/actiondata.h"
+#include "profile/actiondata.h"
 
 #include <QHash>
 #include <QImage>
@@ -59,8 +59,8 @@ public:
         std::function<void(KXActionCanvasLabel *item)> keyDown;                  // performActionKeyDown
         std::function<void(KXActionCanvasLabel *item)> keyUp;                    // performActionKeyUp
         std::function<void(KXActionCanvasLabel *item, const QString &folder)> setPluginFilePath;
-        std::function<void(KXActionCanvasLabel *item, QDropEvent *event)> dropOnItem; // dropEventPublic
-        std::function<void(KXActionCanvasLabel *item, QList<QMimeData *> *records)> copyRecords; // MultiMyCopy
+        std::function<void(KXActionCanvasLabel *item, QDropEvent *event)> dropOnItem;
+        std::function<void(KXActionCanvasLabel *item, QList<QMimeData *> *records)> copyRecords;
         std::function<void(KXActionCanvasLabel *item)> sendSettingsToPlugin;     // didReceiveSettings
         std::function<QHash<QString, QJsonObject>()> privatePluginsData;          // getPrivatePluginsData
         std::function<int()> currentDeviceProfileCount;

@@ -4,6 +4,7 @@
 #include "common/languageutilities.h"
 #include "common/utilities_files.h"
 #include "common/utilities_json.h"
+#include "profile/actiondata.h"
 #include "device/touchstripgeometry.h"
 #include "profile/kxprofilemanager.h"
 
@@ -210,8 +211,8 @@ void KXActionTouchBarWidget::addTouchBarLabel(KXActionCanvasLabel *label)
 void KXActionTouchBarWidget::addTouchBarActionLabel(QDropEvent *event)
 {
     const ItemServices &services = itemServices();
-    // The action record is built from the drag by the key cell's editing half
-    // (KXActionCanvasLabel::dropEventPublic); without it no item can be made from a drop.
+    // The action record is built from the drag by the drop service; without it no item can be
+    // made from a drop.
     if (!services.dropOnItem) {
         event->ignore();
         return;
@@ -634,8 +635,7 @@ void KXActionTouchBarWidget::deleteSelectedItems()
 void KXActionTouchBarWidget::copySelectedItems()
 {
     clearMimeDataList();
-    // Each selected item adds its clipboard record through the key cell's editing half
-    // (KXActionCanvasLabel::MultiMyCopy).
+    // Each selected item adds its clipboard record through the copy service.
     const ItemServices &services = itemServices();
     if (!services.copyRecords)
         return;

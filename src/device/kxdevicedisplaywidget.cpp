@@ -1,9 +1,9 @@
 #include "device/kxdevicedisplaywidget.h"
 
-#include "app/kxbundle.h"
+#include "common/kxbundle.h"
 #include "cell/kxactioncanvaslabel.h"
 #include "common/languageutilities.h"
-#include "controls/kxradiobutton.h"
+#include "common/kxradiobutton.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
 #include "device/devicepacket.h"

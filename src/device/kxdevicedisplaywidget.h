@@ -1,9 +1,9 @@
 #pragma once
 
-#include "cell/actiondata.h"
+#include "profile/actiondata.h"
 #include "cell/kxcellhost.h"
 #include "cell/kxcelledithost.h"
-#include "controls/kxradiobutton.h"
+#include "common/kxradiobutton.h"
 #include "device/pagebar.h"
 #include "device/presseffect.h"
 #include "kxlibrary/kxdevice.h"
@@ -171,7 +171,6 @@ protected:
 
     // Background video decoder threads (top area, bottom area, whole screen): made by the
     // background editor and the stored-background restore, owned by the view once in a slot.
-    // Upload windows belong to the upload subsystem; they stay null until it creates them.
     QThread *topVideoDecoderThread = nullptr;
     QThread *bottomVideoDecoderThread = nullptr;
     QThread *fullVideoDecoderThread = nullptr;
@@ -568,8 +567,8 @@ public:
     // one value (low, middle, high byte), and whether the layout is Windows.
     void setReportedKeyboardValues(int packedLighting, bool windows);
 
-    // Neighbours of the keyboard functions; each installs its function when it exists, until
-    // then the step it serves is left out.
+    // Neighbours of the keyboard functions; a step whose function is not installed is left
+    // out.
     struct KeyboardServices
     {
         // The settings dialog's keyboard system box: its text ("Windows" or "Mac"), and setting

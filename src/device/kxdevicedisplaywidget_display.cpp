@@ -3,7 +3,7 @@
 #include "cell/kxactioncanvaslabel.h"
 #include "common/imagecoloradjuster.h"
 #include "common/kxpacketcounters.h"
-#include "controls/kxradiobutton.h"
+#include "common/kxradiobutton.h"
 #include "common/utilities_settings.h"
 #include "common/utilities_system.h"
 #include "device/devicepacket.h"

@@ -9,7 +9,7 @@
 #include "devicemodel/devicefamilies.h"
 #include "devicemodel/modelgroups.h"
 #include "edition/kxcoreconfiguration.h"
-#include "profile/profileinformation.h"
+#include "kxlibrary/profileinformation.h"
 
 #include <QAbstractButton>
 #include <QLabel>

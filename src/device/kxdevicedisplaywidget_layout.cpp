@@ -10,7 +10,7 @@
 #include "devicemodel/modelgroups.h"
 #include "devicemodel/utilities_packet.h"
 #include "edition/devicedatasheet.h"
-#include "upload/kxdevicebackgrounddisplaywidget.h"
+#include "device/kxdevicebackgrounddisplaywidget.h"
 
 #include <QDebug>
 #include <QHideEvent>
@@ -184,9 +184,6 @@ void KXDeviceDisplayWidget::buildCommonParts()
     keyboardPictureButton->setIcon(QIcon(QStringLiteral(":/images/Plaxed135_btn1.png")));
     keyboardPictureButton->hide();
     sideToggle = keyboardPictureButton;
-
-    // The function-key remap window of the keyboard hardware configuration is made here (with
-    // the view's device, no parent, the view filtering its events, hidden) once it exists.
 }
 
 KXDeviceBackGroundDisplayWidget *KXDeviceDisplayWidget::getBackGroundDisplayWidget() const

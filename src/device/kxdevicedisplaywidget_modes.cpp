@@ -1,7 +1,7 @@
 #include "device/kxdevicedisplaywidget.h"
 
 #include "cell/kxactioncanvaslabel.h"
-#include "controls/kxradiobutton.h"
+#include "common/kxradiobutton.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
 #include "device/devicemoderules.h"

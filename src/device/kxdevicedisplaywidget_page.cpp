@@ -1,7 +1,7 @@
 #include "device/kxdevicedisplaywidget.h"
 
 #include "cell/kxactioncanvaslabel.h"
-#include "controls/kxradiobutton.h"
+#include "common/kxradiobutton.h"
 #include "devicemodel/devicefamilies.h"
 #include "devicemodel/modelgroups.h"
 #include "profile/kxprofilemanager.h"

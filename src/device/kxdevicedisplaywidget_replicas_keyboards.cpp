@@ -51,9 +51,6 @@ void KXDeviceDisplayWidget::buildYiflan8ProReplica()
     keyboardPictureLabel->setStyleSheet(QStringLiteral("QLabel{background: transparent;}"));
     keyboardPicture = keyboardPictureLabel;
 
-    // The keyboard's web settings page (keyboard hardware configuration) is made here as a child
-    // of the view, raised and shown, and sizeChanged resizes it to the view, once it exists.
-
     keyboardKeyArea = new QWidget(keyboardPictureLabel);
     keyboardKeyArea->setFixedSize(178, 216);
     keyboardKeyArea->setStyleSheet(QStringLiteral("background: transparent; "));

@@ -4,7 +4,7 @@
 #include "device/kxdevicedisplaywidget_replicas_p.h"
 
 #include "device/immediatetooltipbutton.h"
-#include "upload/kxdevicebackgrounddisplaywidget.h"
+#include "device/kxdevicebackgrounddisplaywidget.h"
 
 #include <QImage>
 

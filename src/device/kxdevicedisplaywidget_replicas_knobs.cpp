@@ -3,7 +3,7 @@
 #include "device/kxdevicedisplaywidget.h"
 #include "device/kxdevicedisplaywidget_replicas_p.h"
 
-#include "controls/kxfunctionbutton.h"
+#include "common/kxfunctionbutton.h"
 #include "devicemodel/modelgroups.h"
 #include "profile/kxprofilemanager.h"
 
@@ -187,9 +187,6 @@ void KXDeviceDisplayWidget::buildMequal71Extras()
     picture->setAlignment(Qt::AlignCenter);
     picture->setScaledContents(true);
     picture->setFixedSize(288, 352);
-    // The key-cap skin transfer panel of the keyboard hardware configuration goes in a row of its
-    // own (spacing 10) under the picture, hidden with two of its child panels, and gives itself
-    // to the view (setKeycapSkinSlots) once it exists.
     auto *pictureRow = new QHBoxLayout;
     pictureRow->addStretch();
     pictureRow->addWidget(picture);

@@ -5,7 +5,7 @@
 
 #include "common/languageutilities.h"
 #include "common/utilities_paths.h"
-#include "controls/kxradiobutton.h"
+#include "common/kxradiobutton.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -175,9 +175,6 @@ void KXDeviceDisplayWidget::buildVipel107Replica()
     QWidget *saver = columnPanel(this, ReplicaStyle::transparent);
     screensaverPanel = saver;
     screensaverUploadButton = newScreensaverUploadButton(saver);
-    // The screen-saver upload window of the media upload opens from here (made on the first
-    // click without parent, kept, given the view's device at every click) once it exists.
-    // Its preview label (KXScreensaverLabel) takes the notice's place.
     screensaverLabel = noticeLabel(saver,
                                    language()->getTranslation(QStringLiteral("ScreensaverToolTips"), joinedLines(
                                                 {QStringLiteral("屏保上传注意事项："),
@@ -248,7 +245,6 @@ void KXDeviceDisplayWidget::buildType13Replica()
     gifOrPictureLabel = new QLabel(saver);
     gifOrPictureLabel->hide();
     screensaverUploadButton = newScreensaverUploadButton(saver);
-    // The family's own screen-saver upload window opens from here once it exists.
     screensaverLabel = noticeLabel(saver,
                                    language()->getTranslation(QStringLiteral("ScreensaverToolTipsKepov373"), joinedLines(
                                                 {QStringLiteral("屏保上传注意事项："),

@@ -5,7 +5,7 @@
 #include "device/kxactiontouchbarwidget.h"
 #include "devicemodel/devicefamilies.h"
 #include "devicemodel/replicalayout.h"
-#include "upload/kxdevicebackgrounddisplaywidget.h"
+#include "device/kxdevicebackgrounddisplaywidget.h"
 
 #include <QDropEvent>
 #include <QMouseEvent>

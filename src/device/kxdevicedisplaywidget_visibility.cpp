@@ -2,7 +2,7 @@
 
 #include "cell/kxactioncanvaslabel.h"
 #include "device/kxactiontouchbarwidget.h"
-#include "upload/kxdevicebackgrounddisplaywidget.h"
+#include "device/kxdevicebackgrounddisplaywidget.h"
 
 #include <QTimer>
 

@@ -1,7 +1,7 @@
 #include "plugin/kxpluginmanager.h"
 
-#include "app/kxbundle.h"
-#include "cell/plugindata.h"
+#include "common/kxbundle.h"
+#include "profile/plugindata.h"
 #include "common/utilities_account.h"
 #include "common/utilities_json.h"
 #include "common/utilities_language.h"

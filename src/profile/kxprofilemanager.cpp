@@ -2,6 +2,7 @@
 
 #include "common/utilities_files.h"
 #include "common/utilities_json.h"
+#include "profile/actiondata.h"
 #include "common/utilities_paths.h"
 #include "kxlibrary/monitordisplayfrontapplicationtool.h"
 

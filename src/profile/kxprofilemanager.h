@@ -1,9 +1,9 @@
 #pragma once
 
-#include "cell/actiondata.h"
-#include "cell/statesdata.h"
+#include "profile/actiondata.h"
+#include "profile/statesdata.h"
 #include "profile/profiledata.h"
-#include "profile/profileinformation.h"
+#include "kxlibrary/profileinformation.h"
 #include "profile/settingsdata.h"
 
 #include <QByteArray>

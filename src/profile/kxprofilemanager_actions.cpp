@@ -1,6 +1,7 @@
 #include "profile/kxprofilemanager.h"
 
 #include "common/utilities_json.h"
+#include "profile/actiondata.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
 #include "devicemodel/devicefamilies.h"

@@ -1,6 +1,6 @@
 #include "profile/kxprofilemanager.h"
 
-#include "app/kxbundle.h"
+#include "common/kxbundle.h"
 #include "common/utilities_files.h"
 #include "common/utilities_paths.h"
 #include "devicemodel/folderbackkeys.h"

@@ -1,6 +1,6 @@
 #include "profile/kxprofilemanager.h"
 
-#include "app/kxbundle.h"
+#include "common/kxbundle.h"
 #include "common/utilities_files.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
@@ -238,9 +238,7 @@ void KXProfileManager::importTestProfile(QString deviceUUID)
     const QString testProfiles = joined(KXBundle::resourcesPath(), QStringLiteral("TestProfiles"));
     if (!QFileInfo(testProfiles).isDir())
         return;
-    // The model's folder has the name of its default-profile folder. That mapping belongs to
-    // default-profile provisioning, which is not built yet; until it is, the model key names
-    // the folder, as the mapping does for every model it does not list.
+    // The model's test profiles lie in a folder named after the model key.
     const QString modelFolderName = deviceUUID;
     if (!isValidProfileId(modelFolderName))
         return;

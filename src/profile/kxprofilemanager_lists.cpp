@@ -1,7 +1,7 @@
 #include "profile/kxprofilemanager.h"
 
 #include "common/languageutilities.h"
-#include "common/utilities_profilelist.h"
+#include "profile/utilities_profilelist.h"
 #include "devicemodel/modelgroups.h"
 #include "edition/kxcoreconfiguration.h"
 

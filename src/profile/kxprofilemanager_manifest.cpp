@@ -1,7 +1,7 @@
 #include "profile/kxprofilemanager.h"
 
 #include "common/utilities_paths.h"
-#include "common/utilities_profilelist.h"
+#include "profile/utilities_profilelist.h"
 #include "edition/kxcoreconfiguration.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controls/kxradiobutton.h"
-#include "profile/profileinformation.h"
+#include "common/kxradiobutton.h"
+#include "kxlibrary/profileinformation.h"
 
 #include <QHash>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "profileui/kxdeviceprofilemanagewidget.h"
 
-#include "common/utilities_profilelist.h"
+#include "profile/utilities_profilelist.h"
 #include "common/utilities_settings.h"
-#include "controls/kxradiobutton.h"
+#include "common/kxradiobutton.h"
 #include "devicemodel/modelgroups.h"
 #include "devicemodel/utilities_profileselection.h"
 #include "edition/devicedatasheet.h"

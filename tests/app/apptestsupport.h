@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/kexora.h"
-#include "app/kxbundle.h"
+#include "common/kxbundle.h"
 #include "plugin/kxpluginmanager.h"
 #include "plugin/kxpluginserver.h"
 #include "system/kxsystemeventsource.h"

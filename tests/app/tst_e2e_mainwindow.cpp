@@ -9,6 +9,7 @@
 #include "cell/kxactioncanvaslabel.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"
+#include "profile/actiondata.h"
 #include "device/kxdeviceconnectlistwidget.h"
 #include "device/kxdevicedisplaywidget.h"
 #include "device/kxdevicelistwidget.h"

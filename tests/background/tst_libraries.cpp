@@ -8,7 +8,7 @@
 #include "background/kxbackgroundlibrarygivram562.h"
 #include "background/kxmotiongraphlibrary.h"
 #include "background/libraryframe.h"
-#include "kxlibrary/custommessagebox.h"
+#include "common/custommessagebox.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -35,7 +35,14 @@ class WindowStandIn : public CanvasWindowServices
 {
 public:
     bool screenLocked = false;
-    bool isScreenLock() const override { return screenLocked; }
+    // How many events were turned away by the lock, so a test knows they were handled.
+    mutable int lockedAnswers = 0;
+    bool isScreenLock() const override
+    {
+        if (screenLocked)
+            ++lockedAnswers;
+        return screenLocked;
+    }
     void importDefaultProfiles(const QString &, const QString &) override {}
     int currentProfileEntryPosition() override { return -1; }
     void clickCurrentProfileEntry() override {}
@@ -63,6 +70,7 @@ public:
     {
         calls.clear();
         screenLocked = false;
+        lockedAnswers = 0;
     }
     void install() { KXActionCanvasWidget::setCellInputOperations(this); }
     static void uninstall() { KXActionCanvasWidget::setCellInputOperations(nullptr); }

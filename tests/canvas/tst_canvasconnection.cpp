@@ -7,7 +7,7 @@
 #include "device/devicemodelfacts.h"
 #include "edition/kxcoreconfiguration.h"
 #include "edition/kxedition.h"
-#include "kxlibrary/custommessagebox.h"
+#include "common/custommessagebox.h"
 #include "kxlibrary/kxmodelfacts.h"
 
 #include <QSettings>

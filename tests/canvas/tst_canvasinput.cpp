@@ -107,7 +107,8 @@ private slots:
         recorder.screenLocked = true;
         QVERIFY(pad->pressKey(1));
         QVERIFY(pad->releaseKey(1));
-        QTest::qWait(50);
+        // Both events met the lock before it opens again.
+        QTRY_COMPARE(recorder.lockedAnswers, 2);
         recorder.screenLocked = false;
         // Events arrive in order: once the key pressed after unlocking is seen, the two before
         // it were handled, and they left no trace.

@@ -4,7 +4,7 @@
 
 #include "common/languageutilities.h"
 #include "edition/kxedition.h"
-#include "kxlibrary/custommessagebox.h"
+#include "common/custommessagebox.h"
 
 #include <QRadioButton>
 #include <QSignalSpy>

@@ -8,7 +8,7 @@
 #include "device/kxdeviceaddress.h"
 #include "devicemodel/utilities_keylayout.h"
 #include "devicemodel/utilities_profileselection.h"
-#include "kxlibrary/custommessagebox.h"
+#include "common/custommessagebox.h"
 #include "profile/kxprofilemanager.h"
 
 #include <QDir>

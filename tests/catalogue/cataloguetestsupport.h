@@ -2,7 +2,7 @@
 
 #include "kxtestenv.h"
 
-#include "app/kxbundle.h"
+#include "common/kxbundle.h"
 #include "catalogue/kxactiontreewidget.h"
 #include "catalogue/kxsearchwidget.h"
 #include "common/utilities_account.h"

@@ -1,7 +1,7 @@
 #include "cataloguetestsupport.h"
 
 #include "cell/kxactioncanvaslabel.h"
-#include "controls/kxcontrollerselectioninterface.h"
+#include "common/kxcontrollerselectioninterface.h"
 #include "devicemodel/cataloguemodels.h"
 #include "devicemodel/cataloguemodels_tables.h"
 

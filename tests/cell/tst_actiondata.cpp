@@ -1,7 +1,7 @@
 #include "kxtestenv.h"
 
-#include "cell/actiondata.h"
-#include "cell/statesdata.h"
+#include "profile/actiondata.h"
+#include "profile/statesdata.h"
 
 #include <QJsonDocument>
 #include <QTest>

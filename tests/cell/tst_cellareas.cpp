@@ -5,7 +5,7 @@
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
 #include "devicemodel/utilities_profileselection.h"
-#include "kxlibrary/custommessagebox.h"
+#include "common/custommessagebox.h"
 
 #include <QSettings>
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
 #include "kxtestenv.h"
 
-#include "cell/fileinformation.h"
+#include "profile/fileinformation.h"
 
 #include <QDir>
 #include <QFile>

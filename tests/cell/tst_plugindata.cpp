@@ -1,6 +1,6 @@
 #include "kxtestenv.h"
 
-#include "cell/plugindata.h"
+#include "profile/plugindata.h"
 
 #include <QDir>
 #include <QFile>

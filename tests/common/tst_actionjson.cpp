@@ -1,6 +1,7 @@
 #include "kxtestenv.h"
 
 #include "common/utilities.h"
+#include "profile/actiondata.h"
 
 #include <QJsonDocument>
 #include <QLabel>

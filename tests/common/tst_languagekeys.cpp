@@ -1,7 +1,7 @@
 #include "kxtestenv.h"
 
 #include "common/languageutilities.h"
-#include "kxlibrary/custommessagebox.h"
+#include "common/custommessagebox.h"
 
 #include <QDirIterator>
 #include <QFile>

@@ -1,6 +1,7 @@
 #include "kxtestenv.h"
 
 #include "common/utilities.h"
+#include "profile/utilities_profilelist.h"
 #include "edition/kxcoreconfiguration.h"
 
 #include <QDir>

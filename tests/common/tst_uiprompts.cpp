@@ -2,7 +2,7 @@
 
 #include "common/languageutilities.h"
 #include "common/uiprompts.h"
-#include "kxlibrary/custommessagebox.h"
+#include "common/custommessagebox.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,7 +1,7 @@
 #include "kxtestenv.h"
 
-#include "app/kxbundle.h"
-#include "cell/plugindata.h"
+#include "common/kxbundle.h"
+#include "profile/plugindata.h"
 
 #include <QDir>
 #include <QDirIterator>

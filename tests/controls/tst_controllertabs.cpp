@@ -1,7 +1,7 @@
 #include "kxtestenv.h"
 
-#include "controls/kxcontrollerbutton.h"
-#include "controls/kxcontrollerselectioninterface.h"
+#include "common/kxcontrollerbutton.h"
+#include "common/kxcontrollerselectioninterface.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -3,7 +3,7 @@
 #include "common/uiprompts.h"
 #include "controls/customselectbutton.h"
 #include "controls/customstyleitemdelegate.h"
-#include "controls/kxbaseselectbutton.h"
+#include "common/kxbaseselectbutton.h"
 
 #include <QAction>
 #include <QFontMetrics>

@@ -3,7 +3,7 @@
 #include "common/uiprompts.h"
 #include "controls/clickablelabel.h"
 #include "controls/kxdroptextedit.h"
-#include "controls/kxsearchbox.h"
+#include "common/kxsearchbox.h"
 #include "controls/kxspinbox.h"
 #include "controls/kxtextedit.h"
 #include "controls/loadingbox.h"

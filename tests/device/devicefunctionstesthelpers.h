@@ -6,7 +6,7 @@
 
 #include "deviceviewtesthelpers.h"
 
-#include "controls/kxradiobutton.h"
+#include "common/kxradiobutton.h"
 #include "device/keycapskinslots.h"
 
 #include <QAbstractButton>

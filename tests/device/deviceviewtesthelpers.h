@@ -7,7 +7,7 @@
 #include "kxtestenv.h"
 
 #include "cell/kxactioncanvaslabel.h"
-#include "controls/kxradiobutton.h"
+#include "common/kxradiobutton.h"
 #include "device/kxactiontouchbarwidget.h"
 #include "device/kxdevicedisplaywidget.h"
 #include "device/touchstripgestures.h"

@@ -5,6 +5,7 @@
 #include "cell/kxactioncanvaslabel.h"
 #include "common/utilities_files.h"
 #include "common/utilities_json.h"
+#include "profile/actiondata.h"
 #include "common/utilities_paths.h"
 #include "device/kxactiontouchbarwidget.h"
 #include "device/touchstripgestures.h"

@@ -6,7 +6,7 @@
 #include "device/devicepacket.h"
 #include "devicemodel/utilities_profileselection.h"
 #include "profile/kxprofilemanager.h"
-#include "profile/profileinformation.h"
+#include "kxlibrary/profileinformation.h"
 
 #include <QJsonArray>
 #include <QTest>

@@ -7,7 +7,7 @@
 #include "common/utilities_settings.h"
 #include "device/immediatetooltipbutton.h"
 #include "device/kxlightknolabel.h"
-#include "upload/kxdevicebackgrounddisplaywidget.h"
+#include "device/kxdevicebackgrounddisplaywidget.h"
 
 #include <QEnterEvent>
 #include <QLabel>

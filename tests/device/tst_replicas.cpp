@@ -15,7 +15,7 @@
 #include "devicemodel/utilities_keylayout.h"
 #include "devicemodel/utilities_packet.h"
 #include "profile/kxprofilemanager.h"
-#include "upload/kxdevicebackgrounddisplaywidget.h"
+#include "device/kxdevicebackgrounddisplaywidget.h"
 
 #include <QButtonGroup>
 #include <QLabel>

@@ -439,6 +439,10 @@ private slots:
         QDragEnterEvent event(QPoint(10, 10), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&strip, &event);
         QCOMPARE(event.isAccepted(), accepted);
+        // The drag leaves again: Qt keeps the widget that took an entry as the drop target, and
+        // this strip is gone after the test.
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(&strip, &leave);
         const QList<QMessageBox *> boxes = strip.findChildren<QMessageBox *>();
         QCOMPARE(boxes.size(), warned ? 1 : 0);
         qDeleteAll(boxes);
@@ -459,6 +463,10 @@ private slots:
         strip.updateData();
         QSignalSpy current(&strip, &KXActionTouchBarWidget::sigTouchbarCurrentItemChanged);
         std::unique_ptr<QMimeData> mime(actionDrag(manifestAction("com.brenwick.kexora.system.website")));
+        // Qt hands a drop to the widget that took the drag's entry, so the drag enters first.
+        QDragEnterEvent enter(QPoint(300, 20), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&strip, &enter);
+        QVERIFY(enter.isAccepted());
         QDropEvent drop(QPointF(300, 20), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&strip, &drop);
 

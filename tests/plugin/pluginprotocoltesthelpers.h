@@ -9,7 +9,7 @@
 #include "../canvas/plugincommandstesthelpers.h"
 
 #include "app/kexora.h"
-#include "app/kxbundle.h"
+#include "common/kxbundle.h"
 #include "canvas/plugincommandrules.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_startup.h"

@@ -1,7 +1,7 @@
 #include "kxtestenv.h"
 #include "profiletesthelpers.h"
 
-#include "common/utilities_profilelist.h"
+#include "profile/utilities_profilelist.h"
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/qtsqlite.h"
 

@@ -2,7 +2,7 @@
 #include "profiletesthelpers.h"
 
 #include "common/languageutilities.h"
-#include "common/utilities_profilelist.h"
+#include "profile/utilities_profilelist.h"
 #include "common/utilities_settings.h"
 #include "kxlibrary/monitordisplayfrontapplicationtool.h"
 

@@ -1,7 +1,7 @@
 #include "kxtestenv.h"
 
 #include "profile/profiledata.h"
-#include "profile/profileinformation.h"
+#include "kxlibrary/profileinformation.h"
 
 #include <QJsonObject>
 #include <QTest>

@@ -1,7 +1,7 @@
 #include "kxtestenv.h"
 #include "profiletesthelpers.h"
 
-#include "cell/actiondata.h"
+#include "profile/actiondata.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>

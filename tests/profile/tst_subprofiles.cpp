@@ -1,7 +1,7 @@
 #include "kxtestenv.h"
 #include "profiletesthelpers.h"
 
-#include "app/kxbundle.h"
+#include "common/kxbundle.h"
 #include "common/utilities_settings.h"
 
 #include <QJsonArray>

@@ -6,7 +6,7 @@
 #include "app/kexoradevicerules.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "cell/kxactioncanvaslabel.h"
-#include "controls/kxradiobutton.h"
+#include "common/kxradiobutton.h"
 #include "device/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/kxvirtualdevice.h"

@@ -2,7 +2,7 @@
 
 #include "common/languageutilities.h"
 #include "common/utilities_settings.h"
-#include "controls/kxradiobutton.h"
+#include "common/kxradiobutton.h"
 #include "devicemodel/utilities_profileselection.h"
 #include "profile/kxprofilemanager.h"
 #include "profileui/kxdeviceprofilemanagewidget.h"

@@ -5,7 +5,7 @@
 
 #include "common/languageutilities.h"
 #include "common/uiprompts.h"
-#include "common/utilities_profilelist.h"
+#include "profile/utilities_profilelist.h"
 #include "common/utilities_settings.h"
 #include "devicemodel/utilities_profileselection.h"
 #include "edition/kxcoreconfiguration.h"

@@ -1,9 +1,9 @@
 #include "kxtestenv.h"
 
 #include "common/languageutilities.h"
-#include "common/utilities_profilelist.h"
+#include "profile/utilities_profilelist.h"
 #include "common/utilities_settings.h"
-#include "controls/kxradiobutton.h"
+#include "common/kxradiobutton.h"
 #include "devicemodel/utilities_profileselection.h"
 #include "edition/kxcoreconfiguration.h"
 #include "profile/kxprofilemanager.h"

@@ -1,4 +1,4 @@
-#include "cell/plugindata.h"
+#include "profile/plugindata.h"
 
 #include <QDir>
 #include <QFile>

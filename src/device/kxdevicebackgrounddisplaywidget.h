@@ -40,9 +40,6 @@ public:
     QImage getBackgroundImage() const { return m_image; }
     bool isPluginImage() const { return m_pluginImage; }
 
-    // Screenshot and recording of a region into the background belong to the media upload
-    // subsystem, which adds them here.
-
 protected:
     void paintEvent(QPaintEvent *event) override;
 

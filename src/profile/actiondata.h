@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cell/statesdata.h"
+#include "profile/statesdata.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -104,3 +104,15 @@ class ProfileData;
 // The action records of a loaded profile (a main profile, page or folder sub-profile): the page
 // form of its manifest document (ActionData::listFromPageManifest). Reads no file.
 QList<ActionData> readProfileActions(const ProfileData &profile);
+
+namespace Utilities {
+
+// The profile form of one action: "ActionID", "Name", "Settings", "State", "States",
+// "Controller", "UUID", and "Actions" only for the multi-step kinds
+// (ActionData::isMultiStepKind). Reading takes those eight keys; a missing key or one of another
+// JSON type gives the empty value, a "State" that is not a whole 32-bit number gives 0, and
+// every other field keeps the record's default (coordinates "-1,-1").
+ActionData QJsonObjectToActionData(const QJsonObject &object);
+QJsonObject getActionDataObject(const ActionData &actionData);
+
+} // namespace Utilities

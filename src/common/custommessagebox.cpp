@@ -1,4 +1,4 @@
-#include "kxlibrary/custommessagebox.h"
+#include "common/custommessagebox.h"
 
 #include "common/languageutilities.h"
 #include "common/uiprompts.h"

@@ -1,4 +1,4 @@
-#include "common/utilities_profilelist.h"
+#include "profile/utilities_profilelist.h"
 
 #include "common/utilities_paths.h"
 #include "edition/kxcoreconfiguration.h"

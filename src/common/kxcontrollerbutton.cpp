@@ -1,4 +1,4 @@
-#include "controls/kxcontrollerbutton.h"
+#include "common/kxcontrollerbutton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "cell/fileinformation.h"
+#include "profile/fileinformation.h"
 
 #include "common/utilities_json.h"
 

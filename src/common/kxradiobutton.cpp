@@ -1,4 +1,4 @@
-#include "controls/kxradiobutton.h"
+#include "common/kxradiobutton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "controls/kxsearchbox.h"
+#include "common/kxsearchbox.h"
 
 #include "common/languageutilities.h"
 

@@ -1,4 +1,4 @@
-#include "controls/selectbuttonlook.h"
+#include "common/selectbuttonlook.h"
 
 #include <QAction>
 #include <QMenu>

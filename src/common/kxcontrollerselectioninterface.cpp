@@ -1,7 +1,7 @@
-#include "controls/kxcontrollerselectioninterface.h"
+#include "common/kxcontrollerselectioninterface.h"
 
 #include "common/languageutilities.h"
-#include "controls/kxcontrollerbutton.h"
+#include "common/kxcontrollerbutton.h"
 
 #include <QHBoxLayout>
 

@@ -1,4 +1,4 @@
-#include "app/kxbundle.h"
+#include "common/kxbundle.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "upload/kxdevicebackgrounddisplaywidget.h"
+#include "device/kxdevicebackgrounddisplaywidget.h"
 
 #include "device/kxdevicedisplaywidget.h"
 

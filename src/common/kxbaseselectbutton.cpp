@@ -1,7 +1,7 @@
-#include "controls/kxbaseselectbutton.h"
+#include "common/kxbaseselectbutton.h"
 
 #include "common/uiprompts.h"
-#include "controls/selectbuttonlook.h"
+#include "common/selectbuttonlook.h"
 
 #include <QAction>
 #include <QFontMetrics>

@@ -1,4 +1,4 @@
-#include "controls/kxfunctionbutton.h"
+#include "common/kxfunctionbutton.h"
 
 #include <QPainter>
 #include <QPixmap>

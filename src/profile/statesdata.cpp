@@ -1,4 +1,4 @@
-#include "cell/statesdata.h"
+#include "profile/statesdata.h"
 
 StatesData::StatesData(const QString &image, const QString &multiActionImage, const QString &name,
                        const QString &title, bool showTitle, const QString &titleColor,

@@ -1,4 +1,4 @@
-#include "cell/actiondata.h"
+#include "profile/actiondata.h"
 
 #include "profile/profiledata.h"
 
@@ -193,3 +193,37 @@ QList<ActionData> readProfileActions(const ProfileData &profile)
 {
     return ActionData::listFromPageManifest(profile.manifest);
 }
+
+namespace Utilities {
+
+ActionData QJsonObjectToActionData(const QJsonObject &object)
+{
+    ActionData record;
+    record.ActionID = object.value(QLatin1String("ActionID")).toString();
+    record.Actions = object.value(QLatin1String("Actions")).toArray();
+    record.Name = object.value(QLatin1String("Name")).toString();
+    record.Settings = object.value(QLatin1String("Settings")).toObject();
+    // 0 unless a whole number that fits in 32 bits.
+    record.State = object.value(QLatin1String("State")).toInt(0);
+    record.States = object.value(QLatin1String("States")).toArray();
+    record.Controller = object.value(QLatin1String("Controller")).toString();
+    record.UUID = object.value(QLatin1String("UUID")).toString();
+    return record;
+}
+
+QJsonObject getActionDataObject(const ActionData &actionData)
+{
+    QJsonObject object;
+    object.insert(QStringLiteral("ActionID"), actionData.ActionID);
+    if (ActionData::isMultiStepKind(actionData.UUID))
+        object.insert(QStringLiteral("Actions"), actionData.Actions);
+    object.insert(QStringLiteral("Name"), actionData.Name);
+    object.insert(QStringLiteral("Settings"), actionData.Settings);
+    object.insert(QStringLiteral("State"), actionData.State);
+    object.insert(QStringLiteral("States"), actionData.States);
+    object.insert(QStringLiteral("Controller"), actionData.Controller);
+    object.insert(QStringLiteral("UUID"), actionData.UUID);
+    return object;
+}
+
+} // namespace Utilities
