@@ -93,7 +93,7 @@ public slots:
     }
 };
 
-// A media player as the MPRIS specification describes it: the root and player interfaces.
+// A media player as the MPRIS standard describes it: the root and player interfaces.
 class MediaPlayerObject : public QObject
 {
 public:
