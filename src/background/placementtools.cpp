@@ -43,14 +43,15 @@ ZoomTools addZoomTools(QHBoxLayout *row, QWidget *parent)
     tools.slider->setRange(1, 100);
     row->addWidget(tools.slider);
     row->addSpacing(5);
-    const QString pictures = QStringLiteral(":/images/RiqualBackGroundStyle/");
-    tools.widthFit = pictureButton(parent, pictures + QStringLiteral("Default_W.png"),
-                                   pictures + QStringLiteral("fouc_W.png"), pictures + QStringLiteral("click_W.png"));
-    tools.heightFit = pictureButton(parent, pictures + QStringLiteral("Default_H.png"),
-                                    pictures + QStringLiteral("fouc_H.png"), pictures + QStringLiteral("click_H.png"));
-    tools.defaultFit =
-        pictureButton(parent, pictures + QStringLiteral("Default.png"), pictures + QStringLiteral("fouc_Default.png"),
-                      pictures + QStringLiteral("click_Default.png"));
+    tools.widthFit = pictureButton(parent, QStringLiteral(":/images/RiqualBackGroundStyle/Default_W.png"),
+                                   QStringLiteral(":/images/RiqualBackGroundStyle/fouc_W.png"),
+                                   QStringLiteral(":/images/RiqualBackGroundStyle/click_W.png"));
+    tools.heightFit = pictureButton(parent, QStringLiteral(":/images/RiqualBackGroundStyle/Default_H.png"),
+                                    QStringLiteral(":/images/RiqualBackGroundStyle/fouc_H.png"),
+                                    QStringLiteral(":/images/RiqualBackGroundStyle/click_H.png"));
+    tools.defaultFit = pictureButton(parent, QStringLiteral(":/images/RiqualBackGroundStyle/Default.png"),
+                                     QStringLiteral(":/images/RiqualBackGroundStyle/fouc_Default.png"),
+                                     QStringLiteral(":/images/RiqualBackGroundStyle/click_Default.png"));
     for (QPushButton *button : {tools.widthFit, tools.heightFit, tools.defaultFit}) {
         row->addWidget(button);
         row->addSpacing(5);
