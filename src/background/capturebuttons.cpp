@@ -11,6 +11,12 @@ CaptureImageButton::CaptureImageButton(QSize size, const QString &idle, QWidget 
     setPicture(idle);
 }
 
+CaptureImageButton::CaptureImageButton(QSize size, const QString &idle, const QString &hover, QWidget *parent)
+    : CaptureImageButton(size, idle, parent)
+{
+    setHoverPictures(hover, idle);
+}
+
 void CaptureImageButton::setPicture(const QString &resource)
 {
     m_path = resource;
@@ -76,21 +82,21 @@ QString FinishButton::leavePicture() const
 }
 
 ReSetButton::ReSetButton(QWidget *parent)
-    : CaptureImageButton(QSize(25, 25), QStringLiteral(":/images/reset_None.png"), parent)
+    : CaptureImageButton(QSize(25, 25), QStringLiteral(":/images/reset_None.png"),
+                         QStringLiteral(":/images/reset_Enter.png"), parent)
 {
-    setHoverPictures(QStringLiteral(":/images/reset_Enter.png"), QStringLiteral(":/images/reset_None.png"));
 }
 
 autoSizeButton::autoSizeButton(QWidget *parent)
-    : CaptureImageButton(QSize(12, 12), QStringLiteral(":/images/AutoSize_None.png"), parent)
+    : CaptureImageButton(QSize(12, 12), QStringLiteral(":/images/AutoSize_None.png"),
+                         QStringLiteral(":/images/AutoSize_Lock.png"), parent)
 {
-    setHoverPictures(QStringLiteral(":/images/AutoSize_Lock.png"), QStringLiteral(":/images/AutoSize_None.png"));
 }
 
 CloseButton::CloseButton(QWidget *parent)
-    : CaptureImageButton(QSize(33, 33), QStringLiteral(":/images/Close_None.png"), parent)
+    : CaptureImageButton(QSize(33, 33), QStringLiteral(":/images/Close_None.png"),
+                         QStringLiteral(":/images/Close_Enter.png"), parent)
 {
-    setHoverPictures(QStringLiteral(":/images/Close_Enter.png"), QStringLiteral(":/images/Close_None.png"));
 }
 
 RecordButton_Xostol::RecordButton_Xostol(QWidget *parent)
@@ -123,9 +129,9 @@ FinishButton_Xostol::FinishButton_Xostol(QWidget *parent)
 }
 
 ReSetButton_Xostol::ReSetButton_Xostol(QWidget *parent)
-    : CaptureImageButton(QSize(13, 13), QStringLiteral(":/images/XostolReset1.png"), parent)
+    : CaptureImageButton(QSize(13, 13), QStringLiteral(":/images/XostolReset1.png"),
+                         QStringLiteral(":/images/XostolReset2.png"), parent)
 {
-    setHoverPictures(QStringLiteral(":/images/XostolReset2.png"), QStringLiteral(":/images/XostolReset1.png"));
 }
 
 autoSizeButton_Xostol::autoSizeButton_Xostol(kxriqualCapTool *tool, QWidget *parent)
@@ -153,19 +159,19 @@ QString autoSizeButton_Xostol::leavePicture() const
 }
 
 CloseButton_Xostol::CloseButton_Xostol(QWidget *parent)
-    : CaptureImageButton(QSize(24, 24), QStringLiteral(":/images/XostolDel1.png"), parent)
+    : CaptureImageButton(QSize(24, 24), QStringLiteral(":/images/XostolDel1.png"),
+                         QStringLiteral(":/images/XostolDel2.png"), parent)
 {
-    setHoverPictures(QStringLiteral(":/images/XostolDel2.png"), QStringLiteral(":/images/XostolDel1.png"));
 }
 
 screenshot_RecordButton::screenshot_RecordButton(QWidget *parent)
-    : CaptureImageButton(QSize(33, 33), QStringLiteral(":/images/Finish_Open.png"), parent)
+    : CaptureImageButton(QSize(33, 33), QStringLiteral(":/images/Finish_Open.png"),
+                         QStringLiteral(":/images/Finish_Enter.png"), parent)
 {
-    setHoverPictures(QStringLiteral(":/images/Finish_Enter.png"), QStringLiteral(":/images/Finish_Open.png"));
 }
 
 screenshot_CloseButton::screenshot_CloseButton(QWidget *parent)
-    : CaptureImageButton(QSize(33, 33), QStringLiteral(":/images/Close_None.png"), parent)
+    : CaptureImageButton(QSize(33, 33), QStringLiteral(":/images/Close_None.png"),
+                         QStringLiteral(":/images/Close_Enter.png"), parent)
 {
-    setHoverPictures(QStringLiteral(":/images/Close_Enter.png"), QStringLiteral(":/images/Close_None.png"));
 }

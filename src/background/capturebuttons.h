@@ -14,6 +14,8 @@ class CaptureImageButton : public QPushButton
     Q_OBJECT
 public:
     CaptureImageButton(QSize size, const QString &idle, QWidget *parent);
+    // Shows the hover picture while the pointer is over it and the idle one again after.
+    CaptureImageButton(QSize size, const QString &idle, const QString &hover, QWidget *parent);
 
     void setPicture(const QString &resource);
     QString picturePath() const { return m_path; }

@@ -114,6 +114,20 @@ bool VideoInput::open(const QString &path, int threads)
     return true;
 }
 
+void release(SwsContext *&scaler, AVCodecContext *&decoder, AVFormatContext *&input, AVDictionary *&options)
+{
+    if (scaler) {
+        sws_freeContext(scaler);
+        scaler = nullptr;
+    }
+    if (decoder)
+        avcodec_free_context(&decoder);
+    if (input)
+        avformat_close_input(&input);
+    if (options)
+        av_dict_free(&options);
+}
+
 void VideoInput::close()
 {
     if (decoder)

@@ -33,6 +33,10 @@ void seekToFrame(AVFormatContext *format, AVCodecContext *decoder, int streamInd
 // kept (and replaced when the frame's size or format changes). Null on failure.
 QImage toRgbImage(const AVFrame *frame, SwsContext **scaler, int flags);
 
+// Frees whichever of a decoding pipeline's scaler, decoder, input and options are set and
+// leaves them null.
+void release(SwsContext *&scaler, AVCodecContext *&decoder, AVFormatContext *&input, AVDictionary *&options);
+
 // Opens a file's first video stream with its decoder. False (everything released) on failure.
 struct VideoInput
 {

@@ -3,60 +3,28 @@
 #include "background/kxriqualbackgroundstyle.h"
 #include "common/languageutilities.h"
 #include "common/utilities_files.h"
-#include "common/custommessagebox.h"
 
 #include <QBoxLayout>
 #include <QCloseEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStyleOption>
-
-namespace {
-
-const char *const kButtonStyle =
-    "QPushButton {   background-color: white;   border: 1px solid #cccccc;   border-radius: 6px;   padding: 10px;   "
-    "text-align: center;}QPushButton:pressed {   background-color: #e0e0e0;   border: 1px solid #aaaaaa;   "
-    "padding-left: 12px;   padding-top: 12px;}";
-
-QString resourceText(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-} // namespace
 
 KXBackgroundLibrary::KXBackgroundLibrary(QWidget *parent, int mode)
     : QWidget(parent)
 {
     LanguageUtilities *language = LanguageUtilities::instance();
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
-    setAttribute(Qt::WA_ShowModal);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setMinimumSize(640, 400);
-    setFixedSize(640, 400);
+    LibraryFrame::setUpWindow(this);
     setWindowTitle(language->getTranslation(QStringLiteral("VideoBackgroundLibrary"), QStringLiteral("视频背景库")));
     setMode(mode);
 
-    apply = new QPushButton(language->getTranslation(QStringLiteral("Apply"), QStringLiteral("应用")), this);
-    remove = new QPushButton(language->getTranslation(QStringLiteral("Delete"), QStringLiteral("删除")), this);
-    for (QPushButton *button : {apply, remove}) {
-        button->setFixedSize(100, 40);
-        button->setStyleSheet(QString::fromUtf8(kButtonStyle));
-    }
+    apply = LibraryFrame::makeButton(this, QStringLiteral("Apply"), QStringLiteral("应用"));
+    remove = LibraryFrame::makeButton(this, QStringLiteral("Delete"), QStringLiteral("删除"));
     connect(apply, &QPushButton::clicked, this, &KXBackgroundLibrary::onApply);
     connect(remove, &QPushButton::clicked, this, &KXBackgroundLibrary::onDelete);
-    auto *bottom = new QHBoxLayout;
-    bottom->setContentsMargins(10, 0, 10, 0);
-    bottom->setAlignment(Qt::AlignRight);
-    bottom->addWidget(remove);
-    bottom->addStretch();
+    QHBoxLayout *bottom = LibraryFrame::buttonRow(remove);
     bottom->addWidget(apply);
 
     content = new QWidget(this);
@@ -67,22 +35,11 @@ KXBackgroundLibrary::KXBackgroundLibrary(QWidget *parent, int mode)
     initLocalIconsWidget();
     initCustomIconsWidget();
 
-    scroll = new QScrollArea(this);
-    scroll->setContextMenuPolicy(Qt::NoContextMenu);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll = LibraryFrame::makeScroll(this, content);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    scroll->setWidget(content);
     scroll->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setStyleSheet(resourceText(QStringLiteral(":/qss/QScrollArea.qss")));
-
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(scroll);
-    column->addLayout(bottom);
+    LibraryFrame::stack(this, scroll, bottom);
     setStyleSheet(QStringLiteral("QWidget { /* 设置背景颜色 */ background-color: rgb(48, 48, 48); }"));
     remove->setVisible(mode == 0);
 }
@@ -156,10 +113,8 @@ void KXBackgroundLibrary::rearrangeLabels()
 void KXBackgroundLibrary::select(QLabel *label)
 {
     selected = label;
-    for (QLabel *each : labelList)
-        setLabelStyle(each, each == label);
-    deletable = !LibraryFrame::isBuiltIn(label->property("videoPath").toString());
-    remove->setCursor(deletable ? Qt::ArrowCursor : Qt::ForbiddenCursor);
+    LibraryFrame::highlight(labelList, label, 1);
+    deletable = LibraryFrame::markDeletable(remove, label);
 }
 
 bool KXBackgroundLibrary::eventFilter(QObject *watched, QEvent *event)
@@ -167,12 +122,10 @@ bool KXBackgroundLibrary::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseButtonPress) {
         if (watched == content) {
             selected = nullptr;
-            for (QLabel *each : labelList)
-                setLabelStyle(each, false);
+            LibraryFrame::highlight(labelList, nullptr, 1);
             return true;
         }
-        auto *label = qobject_cast<QLabel *>(watched);
-        if (label && labelList.contains(label) && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        if (QLabel *label = LibraryFrame::pressedThumbnail(watched, event, labelList)) {
             select(label);
             return true;
         }
@@ -192,14 +145,7 @@ void KXBackgroundLibrary::onDelete()
 {
     if (!selected || !deletable)
         return;
-    LanguageUtilities *language = LanguageUtilities::instance();
-    // A user's file is gone for good: ask first.
-    if (CustomMessageBox::showQuestion(language, this,
-                                       language->getTranslation(QStringLiteral("Tips"), QStringLiteral("提示")),
-                                       language->getTranslation(QStringLiteral("DeleteBackgroundFile"),
-                                                                QStringLiteral("确定要删除这个背景吗？")),
-                                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-        != QMessageBox::Yes)
+    if (!LibraryFrame::confirmDelete(this))
         return;
     QLabel *label = selected;
     Utilities::deleteFile(label->property("videoPath").toString());
@@ -216,9 +162,6 @@ void KXBackgroundLibrary::closeEvent(QCloseEvent *event)
 
 void KXBackgroundLibrary::paintEvent(QPaintEvent *event)
 {
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    LibraryFrame::paintBackground(this);
     QWidget::paintEvent(event);
 }

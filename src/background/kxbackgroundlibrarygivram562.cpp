@@ -12,30 +12,15 @@
 
 #include <QBoxLayout>
 #include <QDir>
-#include <QFile>
+#include <QEvent>
 #include <QFutureWatcher>
 #include <QJsonArray>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QStyleOption>
 
 QList<InteractivePluginActionBackgroundData> KXBackgroundLibraryGivram562::InteractivePluginActionList;
 
 namespace {
-
-const char *const kButtonStyle =
-    "QPushButton {   background-color: white;   border: 1px solid #cccccc;   border-radius: 6px;   padding: 10px;   "
-    "text-align: center;}QPushButton:pressed {   background-color: #e0e0e0;   border: 1px solid #aaaaaa;   "
-    "padding-left: 12px;   padding-top: 12px;}";
-
-QString resourceText(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
 
 QString pluginFolder(const InteractivePluginActionBackgroundData &entry)
 {
@@ -83,26 +68,14 @@ KXBackgroundLibraryGivram562::KXBackgroundLibraryGivram562(QWidget *parent, int 
     : QWidget(parent)
 {
     LanguageUtilities *language = LanguageUtilities::instance();
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
-    setAttribute(Qt::WA_ShowModal);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setMinimumSize(640, 400);
-    setFixedSize(640, 400);
+    LibraryFrame::setUpWindow(this);
     setMode(mode);
 
-    apply = new QPushButton(language->getTranslation(QStringLiteral("Apply"), QStringLiteral("应用")), this);
-    remove = new QPushButton(language->getTranslation(QStringLiteral("Delete"), QStringLiteral("删除")), this);
-    for (QPushButton *button : {apply, remove}) {
-        button->setFixedSize(100, 40);
-        button->setStyleSheet(QString::fromUtf8(kButtonStyle));
-    }
+    apply = LibraryFrame::makeButton(this, QStringLiteral("Apply"), QStringLiteral("应用"));
+    remove = LibraryFrame::makeButton(this, QStringLiteral("Delete"), QStringLiteral("删除"));
     connect(apply, &QPushButton::clicked, this, &KXBackgroundLibraryGivram562::onApply);
     connect(remove, &QPushButton::clicked, this, &KXBackgroundLibraryGivram562::onDelete);
-    auto *bottom = new QHBoxLayout;
-    bottom->setContentsMargins(10, 0, 10, 0);
-    bottom->setAlignment(Qt::AlignRight);
-    bottom->addWidget(remove);
-    bottom->addStretch();
+    QHBoxLayout *bottom = LibraryFrame::buttonRow(remove);
     bottom->addWidget(apply);
 
     content = new QWidget(this);
@@ -123,18 +96,7 @@ KXBackgroundLibraryGivram562::KXBackgroundLibraryGivram562(QWidget *parent, int 
     initCustomIconsWidget();
     initInteractivePlugin();
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setContextMenuPolicy(Qt::NoContextMenu);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(content);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setStyleSheet(resourceText(QStringLiteral(":/qss/QScrollArea.qss")));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(scroll);
-    column->addLayout(bottom);
+    LibraryFrame::stack(this, LibraryFrame::makeScroll(this, content), bottom);
     setStyleSheet(libraryWindowStyle());
 }
 
@@ -226,8 +188,7 @@ void KXBackgroundLibraryGivram562::rearrangeInteractiveLabels()
 void KXBackgroundLibraryGivram562::clearSelection()
 {
     selected = nullptr;
-    for (QLabel *each : getAllLabel())
-        each->setStyleSheet(LibraryFrame::unselectedStyle(2));
+    LibraryFrame::highlight(getAllLabel(), nullptr, 2);
 }
 
 bool KXBackgroundLibraryGivram562::eventFilter(QObject *watched, QEvent *event)
@@ -237,13 +198,10 @@ bool KXBackgroundLibraryGivram562::eventFilter(QObject *watched, QEvent *event)
             clearSelection();
             return true;
         }
-        auto *label = qobject_cast<QLabel *>(watched);
-        if (label && getAllLabel().contains(label) && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        if (QLabel *label = LibraryFrame::pressedThumbnail(watched, event, getAllLabel())) {
             selected = label;
-            for (QLabel *each : getAllLabel())
-                each->setStyleSheet(each == label ? LibraryFrame::selectedStyle(2) : LibraryFrame::unselectedStyle(2));
-            deletable = !LibraryFrame::isBuiltIn(label->property("videoPath").toString());
-            remove->setCursor(deletable ? Qt::ArrowCursor : Qt::ForbiddenCursor);
+            LibraryFrame::highlight(getAllLabel(), label, 2);
+            deletable = LibraryFrame::markDeletable(remove, label);
             return true;
         }
     }
@@ -275,14 +233,7 @@ void KXBackgroundLibraryGivram562::onDelete()
         rearrangeInteractiveLabels();
         return;
     }
-    LanguageUtilities *language = LanguageUtilities::instance();
-    // A user's file is gone for good: ask first.
-    if (CustomMessageBox::showQuestion(language, this,
-                                       language->getTranslation(QStringLiteral("Tips"), QStringLiteral("提示")),
-                                       language->getTranslation(QStringLiteral("DeleteBackgroundFile"),
-                                                                QStringLiteral("确定要删除这个背景吗？")),
-                                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-        != QMessageBox::Yes)
+    if (!LibraryFrame::confirmDelete(this))
         return;
     Utilities::deleteFile(label->property("videoPath").toString());
     dynamicSection->labels.removeAll(label);
@@ -311,9 +262,6 @@ void KXBackgroundLibraryGivram562::uninstallThisIconLibraryTriggered(QLabel *lab
 
 void KXBackgroundLibraryGivram562::paintEvent(QPaintEvent *event)
 {
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    LibraryFrame::paintBackground(this);
     QWidget::paintEvent(event);
 }

@@ -1,6 +1,7 @@
 #include "background/kxbackgroundstyle.h"
 
 #include "background/kxriqualbackgroundstyle.h"
+#include "background/placementtools.h"
 #include "background/riqualslider.h"
 #include "background/screenbackgroundgeometry.h"
 #include "common/languageutilities.h"
@@ -18,22 +19,6 @@
 
 #include <cmath>
 
-namespace {
-
-QPushButton *pictureButton(QWidget *parent, const QString &normal, const QString &hover, const QString &pressed)
-{
-    auto *button = new QPushButton(parent);
-    button->setFixedSize(20, 20);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; padding: 0px;"
-                                         " image: url(%1); }"
-                                         "QPushButton:hover { image: url(%2); }"
-                                         "QPushButton:pressed { image: url(%3); }")
-                              .arg(normal, hover, pressed));
-    return button;
-}
-
-} // namespace
-
 KXBackGroundStyle::KXBackGroundStyle()
     : QWidget(nullptr)
 {
@@ -44,37 +29,13 @@ KXBackGroundStyle::KXBackGroundStyle()
     LanguageUtilities *language = LanguageUtilities::instance();
 
     auto *toolRow = new QHBoxLayout;
-    snapBox = new QCheckBox(language->getTranslation(QStringLiteral("BackGroundStyle_ImageAlignment"),
-                                                     QStringLiteral("图像贴靠")),
-                            this);
-    snapBox->setChecked(true);
-    snapBox->setStyleSheet(QStringLiteral("color: white;"));
+    snapBox = PlacementTools::makeSnapBox(this);
     toolRow->addWidget(snapBox);
-    toolRow->addSpacing(5);
-    slider = new RiqualSlider(this);
-    slider->setGrooveHeight(3);
-    slider->setHandleRadius(6);
-    slider->setFocusPolicy(Qt::StrongFocus);
-    slider->setRange(1, 100);
-    toolRow->addWidget(slider);
-    toolRow->addSpacing(5);
-    auto *widthButton = pictureButton(this, QStringLiteral(":/images/RiqualBackGroundStyle/Default_W.png"),
-                                   QStringLiteral(":/images/RiqualBackGroundStyle/fouc_W.png"),
-                                   QStringLiteral(":/images/RiqualBackGroundStyle/click_W.png"));
-    auto *heightButton = pictureButton(this, QStringLiteral(":/images/RiqualBackGroundStyle/Default_H.png"),
-                                   QStringLiteral(":/images/RiqualBackGroundStyle/fouc_H.png"),
-                                   QStringLiteral(":/images/RiqualBackGroundStyle/click_H.png"));
-    auto *defaultButton = pictureButton(this, QStringLiteral(":/images/RiqualBackGroundStyle/Default.png"),
-                                   QStringLiteral(":/images/RiqualBackGroundStyle/fouc_Default.png"),
-                                   QStringLiteral(":/images/RiqualBackGroundStyle/click_Default.png"));
-    for (QPushButton *button : {widthButton, heightButton, defaultButton}) {
-        toolRow->addWidget(button);
-        toolRow->addSpacing(5);
-    }
-    toolRow->addStretch();
-    connect(widthButton, &QPushButton::clicked, this, &KXBackGroundStyle::onWidthAlignClicked);
-    connect(heightButton, &QPushButton::clicked, this, &KXBackGroundStyle::onHeightAlignClicked);
-    connect(defaultButton, &QPushButton::clicked, this, &KXBackGroundStyle::onDefaultAlign);
+    const PlacementTools::ZoomTools zoom = PlacementTools::addZoomTools(toolRow, this);
+    slider = zoom.slider;
+    connect(zoom.widthFit, &QPushButton::clicked, this, &KXBackGroundStyle::onWidthAlignClicked);
+    connect(zoom.heightFit, &QPushButton::clicked, this, &KXBackGroundStyle::onHeightAlignClicked);
+    connect(zoom.defaultFit, &QPushButton::clicked, this, &KXBackGroundStyle::onDefaultAlign);
     connect(slider, &QSlider::valueChanged, this, &KXBackGroundStyle::onProgressChanged);
 
     auto *bottomRow = new QHBoxLayout;
@@ -193,30 +154,21 @@ void KXBackGroundStyle::onCenterShow()
 void KXBackGroundStyle::onWidthAlignClicked()
 {
     const int value = core.widthFit();
-    if (value >= 0) {
-        const QSignalBlocker block(slider);
-        slider->setValue(value);
-    }
+    PlacementTools::showFit(slider, value);
     update();
 }
 
 void KXBackGroundStyle::onHeightAlignClicked()
 {
     const int value = core.heightFit();
-    if (value >= 0) {
-        const QSignalBlocker block(slider);
-        slider->setValue(value);
-    }
+    PlacementTools::showFit(slider, value);
     update();
 }
 
 void KXBackGroundStyle::onDefaultAlign()
 {
     const int value = core.defaultFit();
-    if (value >= 0) {
-        const QSignalBlocker block(slider);
-        slider->setValue(value);
-    }
+    PlacementTools::showFit(slider, value);
     update();
 }
 

@@ -8,40 +8,17 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
+#include <QEvent>
 #include <QFutureWatcher>
 #include <QGridLayout>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QStyleOption>
-
-namespace {
-
-const char *const kButtonStyle =
-    "QPushButton {   background-color: white;   border: 1px solid #cccccc;   border-radius: 6px;   padding: 10px;   "
-    "text-align: center;}QPushButton:pressed {   background-color: #e0e0e0;   border: 1px solid #aaaaaa;   "
-    "padding-left: 12px;   padding-top: 12px;}";
-
-QString resourceText(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-} // namespace
 
 KXMotionGraphLibrary::KXMotionGraphLibrary(QWidget *parent, int mode)
     : QWidget(parent)
 {
     LanguageUtilities *language = LanguageUtilities::instance();
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
-    setAttribute(Qt::WA_ShowModal);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setMinimumSize(640, 400);
-    setFixedSize(640, 400);
+    LibraryFrame::setUpWindow(this);
     setWindowTitle(language->getTranslation(QStringLiteral("VideoBackgroundLibrary"), QStringLiteral("视频背景库")));
     setMode(mode);
 
@@ -54,19 +31,11 @@ KXMotionGraphLibrary::KXMotionGraphLibrary(QWidget *parent, int mode)
     playSetting->addItem(language->getTranslation(QStringLiteral("None"), QStringLiteral("无")));
     playSetting->addItem(language->getTranslation(QStringLiteral("RandomPlay"), QStringLiteral("随机播放")));
     playSetting->setFixedSize(160, 32);
-    playSetting->setStyleSheet(resourceText(QStringLiteral(":/qss/QComboBox.qss")));
-    apply = new QPushButton(language->getTranslation(QStringLiteral("Apply"), QStringLiteral("应用")), this);
-    remove = new QPushButton(language->getTranslation(QStringLiteral("Delete"), QStringLiteral("删除")), this);
-    for (QPushButton *button : {apply, remove}) {
-        button->setFixedSize(100, 40);
-        button->setStyleSheet(QString::fromUtf8(kButtonStyle));
-    }
+    playSetting->setStyleSheet(LibraryFrame::resourceText(QStringLiteral(":/qss/QComboBox.qss")));
+    apply = LibraryFrame::makeButton(this, QStringLiteral("Apply"), QStringLiteral("应用"));
+    remove = LibraryFrame::makeButton(this, QStringLiteral("Delete"), QStringLiteral("删除"));
     connect(apply, &QPushButton::clicked, this, &KXMotionGraphLibrary::onApply);
-    auto *bottom = new QHBoxLayout;
-    bottom->setContentsMargins(10, 0, 10, 0);
-    bottom->setAlignment(Qt::AlignRight);
-    bottom->addWidget(remove);
-    bottom->addStretch();
+    QHBoxLayout *bottom = LibraryFrame::buttonRow(remove);
     bottom->addWidget(useAll);
     bottom->addWidget(playLabel);
     bottom->addSpacing(4);
@@ -90,18 +59,7 @@ KXMotionGraphLibrary::KXMotionGraphLibrary(QWidget *parent, int mode)
     initLocalIconsWidget();
     initCustomIconsWidget();
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setContextMenuPolicy(Qt::NoContextMenu);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(content);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setStyleSheet(resourceText(QStringLiteral(":/qss/QScrollArea.qss")));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(scroll);
-    column->addLayout(bottom);
+    LibraryFrame::stack(this, LibraryFrame::makeScroll(this, content), bottom);
     setStyleSheet(libraryWindowStyle());
     remove->setVisible(mode == 0);
 }
@@ -176,16 +134,12 @@ bool KXMotionGraphLibrary::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseButtonPress) {
         if (watched == content || watched == section->body) {
             selected = nullptr;
-            for (QLabel *each : section->labels)
-                setLabelStyle(each, false);
+            LibraryFrame::highlight(section->labels, nullptr, 2);
             return true;
         }
-        auto *label = qobject_cast<QLabel *>(watched);
-        if (label && section->labels.contains(label)
-            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        if (QLabel *label = LibraryFrame::pressedThumbnail(watched, event, section->labels)) {
             selected = label;
-            for (QLabel *each : section->labels)
-                setLabelStyle(each, each == label);
+            LibraryFrame::highlight(section->labels, label, 2);
             useAll->show();
             return true;
         }
@@ -204,9 +158,6 @@ void KXMotionGraphLibrary::onApply()
 
 void KXMotionGraphLibrary::paintEvent(QPaintEvent *event)
 {
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    LibraryFrame::paintBackground(this);
     QWidget::paintEvent(event);
 }

@@ -3,6 +3,7 @@
 
 #include "background/customprogressbar.h"
 #include "background/kxriqualvideoframenumber.h"
+#include "background/placementtools.h"
 #include "background/riqualslider.h"
 #include "common/languageutilities.h"
 #include "common/custommessagebox.h"
@@ -28,18 +29,6 @@ namespace {
 QString tr_(const char *key, const char *defaultText)
 {
     return LanguageUtilities::instance()->getTranslation(QString::fromUtf8(key), QString::fromUtf8(defaultText));
-}
-
-QPushButton *pictureButton(QWidget *parent, const QString &normal, const QString &hover, const QString &pressed)
-{
-    auto *button = new QPushButton(parent);
-    button->setFixedSize(20, 20);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; padding: 0px;"
-                                         " image: url(%1); }"
-                                         "QPushButton:hover { image: url(%2); }"
-                                         "QPushButton:pressed { image: url(%3); }")
-                              .arg(normal, hover, pressed));
-    return button;
 }
 
 QString readStyleSheet(const QString &resource)
@@ -76,40 +65,18 @@ void KXRiqualBackGroundStyle::buildWindow()
         "border-radius: 4px;text-align: center; }color: lightgray;");
 
     auto *toolRow = new QHBoxLayout;
-    snapBox = new QCheckBox(tr_("BackGroundStyle_ImageAlignment", "图像贴靠"), this);
-    snapBox->setChecked(true);
-    snapBox->setStyleSheet(QStringLiteral("color: white;"));
+    snapBox = PlacementTools::makeSnapBox(this);
     toolRow->addWidget(snapBox);
-    gridButton = pictureButton(this, QStringLiteral(":/images/RiqualBackGroundStyle/Default_show.png"),
-                               QStringLiteral(":/images/RiqualBackGroundStyle/fouc_show.png"),
-                               QStringLiteral(":/images/RiqualBackGroundStyle/click_show.png"));
+    gridButton = PlacementTools::pictureButton(this, QStringLiteral(":/images/RiqualBackGroundStyle/Default_show.png"),
+                                               QStringLiteral(":/images/RiqualBackGroundStyle/fouc_show.png"),
+                                               QStringLiteral(":/images/RiqualBackGroundStyle/click_show.png"));
     toolRow->addWidget(gridButton);
-    toolRow->addSpacing(5);
-    slider = new RiqualSlider(this);
-    slider->setGrooveHeight(3);
-    slider->setHandleRadius(6);
-    slider->setFocusPolicy(Qt::StrongFocus);
-    slider->setRange(1, 100);
-    toolRow->addWidget(slider);
-    toolRow->addSpacing(5);
-    auto *widthButton = pictureButton(this, QStringLiteral(":/images/RiqualBackGroundStyle/Default_W.png"),
-                                   QStringLiteral(":/images/RiqualBackGroundStyle/fouc_W.png"),
-                                   QStringLiteral(":/images/RiqualBackGroundStyle/click_W.png"));
-    auto *heightButton = pictureButton(this, QStringLiteral(":/images/RiqualBackGroundStyle/Default_H.png"),
-                                   QStringLiteral(":/images/RiqualBackGroundStyle/fouc_H.png"),
-                                   QStringLiteral(":/images/RiqualBackGroundStyle/click_H.png"));
-    auto *defaultButton = pictureButton(this, QStringLiteral(":/images/RiqualBackGroundStyle/Default.png"),
-                                   QStringLiteral(":/images/RiqualBackGroundStyle/fouc_Default.png"),
-                                   QStringLiteral(":/images/RiqualBackGroundStyle/click_Default.png"));
-    for (QPushButton *button : {widthButton, heightButton, defaultButton}) {
-        toolRow->addWidget(button);
-        toolRow->addSpacing(5);
-    }
-    toolRow->addStretch();
+    const PlacementTools::ZoomTools zoom = PlacementTools::addZoomTools(toolRow, this);
+    slider = zoom.slider;
     connect(gridButton, &QPushButton::clicked, this, &KXRiqualBackGroundStyle::onCenterShow);
-    connect(widthButton, &QPushButton::clicked, this, &KXRiqualBackGroundStyle::onWidthAlignClicked);
-    connect(heightButton, &QPushButton::clicked, this, &KXRiqualBackGroundStyle::onHeightAlignClicked);
-    connect(defaultButton, &QPushButton::clicked, this, &KXRiqualBackGroundStyle::onDefaultAlign);
+    connect(zoom.widthFit, &QPushButton::clicked, this, &KXRiqualBackGroundStyle::onWidthAlignClicked);
+    connect(zoom.heightFit, &QPushButton::clicked, this, &KXRiqualBackGroundStyle::onHeightAlignClicked);
+    connect(zoom.defaultFit, &QPushButton::clicked, this, &KXRiqualBackGroundStyle::onDefaultAlign);
     connect(slider, &QSlider::valueChanged, this, &KXRiqualBackGroundStyle::onProgressChanged);
 
     auto *bottomRow = new QHBoxLayout;

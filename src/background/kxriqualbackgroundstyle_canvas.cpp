@@ -2,6 +2,7 @@
 // layout, dragging with snapping, zooming and the fit buttons; and bringing a file in.
 #include "background/kxriqualbackgroundstyle.h"
 
+#include "background/placementtools.h"
 #include "background/riqualslider.h"
 #include "common/languageutilities.h"
 
@@ -175,30 +176,21 @@ void KXRiqualBackGroundStyle::onCenterShow()
 void KXRiqualBackGroundStyle::onWidthAlignClicked()
 {
     const int value = core.widthFit();
-    if (value >= 0) {
-        const QSignalBlocker block(slider);
-        slider->setValue(value);
-    }
+    PlacementTools::showFit(slider, value);
     update();
 }
 
 void KXRiqualBackGroundStyle::onHeightAlignClicked()
 {
     const int value = core.heightFit();
-    if (value >= 0) {
-        const QSignalBlocker block(slider);
-        slider->setValue(value);
-    }
+    PlacementTools::showFit(slider, value);
     update();
 }
 
 void KXRiqualBackGroundStyle::onDefaultAlign()
 {
     const int value = core.defaultFit();
-    if (value >= 0) {
-        const QSignalBlocker block(slider);
-        slider->setValue(value);
-    }
+    PlacementTools::showFit(slider, value);
     update();
 }
 

@@ -210,56 +210,19 @@ void KXRiqualBackGroundStyle::DestroyVideoDecode(AVFrame *&frame, AVFrame *&rgbF
         av_free(buffer);
         buffer = nullptr;
     }
-    if (scaler) {
-        sws_freeContext(scaler);
-        scaler = nullptr;
-    }
-    if (decoder)
-        avcodec_free_context(&decoder);
-    if (input)
-        avformat_close_input(&input);
-    if (options)
-        av_dict_free(&options);
+    FFmpegUtil::release(scaler, decoder, input, options);
 }
 
-QImage KXRiqualBackGroundStyle::ExtractFrames_One(const QString &filePath)
-{
-    FFmpegUtil::VideoInput video;
-    if (!video.open(filePath))
-        return QImage();
-    QImage result;
-    SwsContext *converter = nullptr;
-    AVPacket *packet = av_packet_alloc();
-    AVFrame *frame = av_frame_alloc();
-    bool ended = !packet || !frame;
-    while (!ended && result.isNull()) {
-        const bool atEnd = av_read_frame(video.format, packet) < 0;
-        if (!atEnd && packet->stream_index != video.streamIndex) {
-            av_packet_unref(packet);
-            continue;
-        }
-        const int sent = avcodec_send_packet(video.decoder, atEnd ? nullptr : packet);
-        av_packet_unref(packet);
-        if (sent < 0 && sent != AVERROR(EAGAIN))
-            break;
-        while (avcodec_receive_frame(video.decoder, frame) == 0) {
-            if (result.isNull())
-                result = FFmpegUtil::toRgbImage(frame, &converter, SWS_BICUBIC);
-            av_frame_unref(frame);
-        }
-        ended = atEnd;
-    }
-    av_frame_free(&frame);
-    av_packet_free(&packet);
-    sws_freeContext(converter);
-    return result;
-}
+namespace {
 
-QImage ExtractFrames_two(const QString &filePath)
+// The first picture of a video, converted with the given scaling; a null image when the file
+// cannot be read. Problems go to the log only when asked.
+QImage firstFrame(const QString &filePath, int scaling, bool logProblems)
 {
     FFmpegUtil::VideoInput video;
     if (!video.open(filePath)) {
-        qCritical().noquote() << video.error << filePath;
+        if (logProblems)
+            qCritical().noquote() << video.error << filePath;
         return QImage();
     }
     QImage result;
@@ -267,7 +230,7 @@ QImage ExtractFrames_two(const QString &filePath)
     AVPacket *packet = av_packet_alloc();
     AVFrame *frame = av_frame_alloc();
     bool ended = !packet || !frame;
-    if (ended)
+    if (ended && logProblems)
         qCritical() << "Could not allocate video frame";
     while (!ended && result.isNull()) {
         const bool atEnd = av_read_frame(video.format, packet) < 0;
@@ -281,7 +244,7 @@ QImage ExtractFrames_two(const QString &filePath)
             break;
         while (avcodec_receive_frame(video.decoder, frame) == 0) {
             if (result.isNull())
-                result = FFmpegUtil::toRgbImage(frame, &converter, SWS_BILINEAR);
+                result = FFmpegUtil::toRgbImage(frame, &converter, scaling);
             av_frame_unref(frame);
         }
         ended = atEnd;
@@ -290,4 +253,16 @@ QImage ExtractFrames_two(const QString &filePath)
     av_packet_free(&packet);
     sws_freeContext(converter);
     return result;
+}
+
+} // namespace
+
+QImage KXRiqualBackGroundStyle::ExtractFrames_One(const QString &filePath)
+{
+    return firstFrame(filePath, SWS_BICUBIC, false);
+}
+
+QImage ExtractFrames_two(const QString &filePath)
+{
+    return firstFrame(filePath, SWS_BILINEAR, true);
 }

@@ -95,15 +95,6 @@ QImage VideoDecoder::frameAt(int64_t index, bool countMode)
 
 void VideoDecoder::closeVideo()
 {
-    if (scaler) {
-        sws_freeContext(scaler);
-        scaler = nullptr;
-    }
-    if (decoder)
-        avcodec_free_context(&decoder);
-    if (input)
-        avformat_close_input(&input);
-    if (options)
-        av_dict_free(&options);
+    FFmpegUtil::release(scaler, decoder, input, options);
     streamIndex = -1;
 }

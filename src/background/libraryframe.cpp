@@ -1,14 +1,23 @@
 #include "background/libraryframe.h"
 
 #include "background/kxriqualbackgroundstyle.h"
+#include "common/custommessagebox.h"
+#include "common/languageutilities.h"
 
+#include <QBoxLayout>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QGridLayout>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QStandardPaths>
+#include <QStyleOption>
 #include <QtConcurrent>
 
 #include <cmath>
@@ -128,6 +137,103 @@ QLabel *makeThumbnail(QWidget *parent, const QString &path, const QImage &frame,
     if (pictureScale < 1.0)
         label->setAlignment(Qt::AlignCenter);
     return label;
+}
+
+void setUpWindow(QWidget *window)
+{
+    window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
+    window->setAttribute(Qt::WA_ShowModal);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setMinimumSize(640, 400);
+    window->setFixedSize(640, 400);
+}
+
+QPushButton *makeButton(QWidget *parent, const QString &key, const QString &fallback)
+{
+    auto *button = new QPushButton(LanguageUtilities::instance()->getTranslation(key, fallback), parent);
+    button->setFixedSize(100, 40);
+    button->setStyleSheet(QStringLiteral(
+        "QPushButton {   background-color: white;   border: 1px solid #cccccc;   border-radius: 6px;   padding: 10px;   "
+        "text-align: center;}QPushButton:pressed {   background-color: #e0e0e0;   border: 1px solid #aaaaaa;   "
+        "padding-left: 12px;   padding-top: 12px;}"));
+    return button;
+}
+
+QString resourceText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QHBoxLayout *buttonRow(QPushButton *remove)
+{
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(10, 0, 10, 0);
+    row->setAlignment(Qt::AlignRight);
+    row->addWidget(remove);
+    row->addStretch();
+    return row;
+}
+
+QScrollArea *makeScroll(QWidget *window, QWidget *content)
+{
+    auto *scroll = new QScrollArea(window);
+    scroll->setContextMenuPolicy(Qt::NoContextMenu);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setStyleSheet(resourceText(QStringLiteral(":/qss/QScrollArea.qss")));
+    return scroll;
+}
+
+void stack(QWidget *window, QScrollArea *scroll, QLayout *bottom)
+{
+    auto *column = new QVBoxLayout(window);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(scroll);
+    column->addLayout(bottom);
+}
+
+void paintBackground(QWidget *window)
+{
+    QStyleOption option;
+    option.initFrom(window);
+    QPainter painter(window);
+    window->style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, window);
+}
+
+void highlight(const QList<QLabel *> &labels, const QLabel *selected, int border)
+{
+    for (QLabel *each : labels)
+        each->setStyleSheet(each == selected ? selectedStyle(border) : unselectedStyle(border));
+}
+
+QLabel *pressedThumbnail(QObject *watched, QEvent *event, const QList<QLabel *> &labels)
+{
+    auto *label = qobject_cast<QLabel *>(watched);
+    if (label && labels.contains(label) && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+        return label;
+    return nullptr;
+}
+
+bool markDeletable(QPushButton *remove, const QLabel *label)
+{
+    const bool deletable = !isBuiltIn(label->property("videoPath").toString());
+    remove->setCursor(deletable ? Qt::ArrowCursor : Qt::ForbiddenCursor);
+    return deletable;
+}
+
+bool confirmDelete(QWidget *parent)
+{
+    LanguageUtilities *language = LanguageUtilities::instance();
+    return CustomMessageBox::showQuestion(language, parent,
+                                          language->getTranslation(QStringLiteral("Tips"), QStringLiteral("提示")),
+                                          language->getTranslation(QStringLiteral("DeleteBackgroundFile"),
+                                                                   QStringLiteral("确定要删除这个背景吗？")),
+                                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
 }
 
 } // namespace LibraryFrame

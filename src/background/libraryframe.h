@@ -11,8 +11,13 @@
 #include <functional>
 #include <optional>
 
+class QEvent;
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
+class QLayout;
+class QPushButton;
+class QScrollArea;
 class QWidget;
 
 // What the three background libraries share: where their folders are, how a folder is listed,
@@ -62,6 +67,31 @@ private:
     int m_placed = 0;
     int m_pending = 0;
 };
+
+// The frame every library window has: a modal 640 x 400 window with a close button, deleted
+// when closed.
+void setUpWindow(QWidget *window);
+// A translated button in the libraries' white button look.
+QPushButton *makeButton(QWidget *parent, const QString &key, const QString &fallback);
+// The text of a resource (a style sheet); empty when it is missing.
+QString resourceText(const QString &path);
+// The bottom row with the Delete button on its left; the caller adds the rest.
+QHBoxLayout *buttonRow(QPushButton *remove);
+// The scroll area around a library's thumbnails.
+QScrollArea *makeScroll(QWidget *window, QWidget *content);
+// The window's column: the thumbnails above the bottom row.
+void stack(QWidget *window, QScrollArea *scroll, QLayout *bottom);
+// Draws the window's style-sheet background (a plain QWidget subclass skips it).
+void paintBackground(QWidget *window);
+
+// Marks the selected thumbnail and unmarks the others (null: none is marked).
+void highlight(const QList<QLabel *> &labels, const QLabel *selected, int border);
+// The thumbnail of the list a left mouse press landed on, or null.
+QLabel *pressedThumbnail(QObject *watched, QEvent *event, const QList<QLabel *> &labels);
+// Whether the thumbnail's file may be deleted; the Delete button's cursor shows it.
+bool markDeletable(QPushButton *remove, const QLabel *label);
+// A user's file is gone for good: asks first, true on Yes.
+bool confirmDelete(QWidget *parent);
 
 // A thumbnail label carrying its file's full path ("videoPath").
 QLabel *makeThumbnail(QWidget *parent, const QString &path, const QImage &frame, QSize size, double pictureScale,

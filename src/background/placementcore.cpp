@@ -209,44 +209,44 @@ void PlacementCore::checkSnapping(bool snapping)
     const double w = shownImage.width();
     const double h = shownImage.height();
 
+    // Each edge: its flag, whether it moves x or y, the image's extent from that coordinate to
+    // the edge, and the area's edge.
+    struct Edge
+    {
+        bool *snapped;
+        bool horizontal;
+        double extent;
+        double area;
+    };
+    const Edge edges[] = {{&snapLeft, true, 0.0, areaLeft},
+                          {&snapRight, true, w, areaRight},
+                          {&snapTop, false, 0.0, areaTop},
+                          {&snapBottom, false, h, areaBottom}};
+    const auto coordinate = [](const QPointF &point, bool horizontal) { return horizontal ? point.x() : point.y(); };
+    const auto setCoordinate = [](QPointF &point, bool horizontal, double value) {
+        if (horizontal)
+            point.setX(value);
+        else
+            point.setY(value);
+    };
+
     // Engage: the position shown before this step comes close to an area edge.
-    if (!snapLeft && std::abs(imagePos.x() - areaLeft) < snapDistance) {
-        imagePos.setX(areaLeft);
-        snapLeft = true;
-    }
-    if (!snapRight && std::abs(imagePos.x() + w - areaRight) < snapDistance) {
-        imagePos.setX(areaRight - w);
-        snapRight = true;
-    }
-    if (!snapTop && std::abs(imagePos.y() - areaTop) < snapDistance) {
-        imagePos.setY(areaTop);
-        snapTop = true;
-    }
-    if (!snapBottom && std::abs(imagePos.y() + h - areaBottom) < snapDistance) {
-        imagePos.setY(areaBottom - h);
-        snapBottom = true;
+    for (const Edge &edge : edges) {
+        if (!*edge.snapped
+            && std::abs(coordinate(imagePos, edge.horizontal) + edge.extent - edge.area) < snapDistance) {
+            setCoordinate(imagePos, edge.horizontal, edge.area - edge.extent);
+            *edge.snapped = true;
+        }
     }
 
     // Release: the previous free position went far enough away.
-    if (snapLeft && std::abs(lastFreePos.x() - areaLeft) >= releaseDistance) {
-        imagePos.setX(lastFreePos.x());
-        lastFreePos = imagePos;
-        snapLeft = false;
-    }
-    if (snapRight && std::abs(lastFreePos.x() + w - areaRight) >= releaseDistance) {
-        imagePos.setX(lastFreePos.x());
-        lastFreePos = imagePos;
-        snapRight = false;
-    }
-    if (snapTop && std::abs(lastFreePos.y() - areaTop) >= releaseDistance) {
-        imagePos.setY(lastFreePos.y());
-        lastFreePos = imagePos;
-        snapTop = false;
-    }
-    if (snapBottom && std::abs(lastFreePos.y() + h - areaBottom) >= releaseDistance) {
-        imagePos.setY(lastFreePos.y());
-        lastFreePos = imagePos;
-        snapBottom = false;
+    for (const Edge &edge : edges) {
+        if (*edge.snapped
+            && std::abs(coordinate(lastFreePos, edge.horizontal) + edge.extent - edge.area) >= releaseDistance) {
+            setCoordinate(imagePos, edge.horizontal, coordinate(lastFreePos, edge.horizontal));
+            lastFreePos = imagePos;
+            *edge.snapped = false;
+        }
     }
 }
 
