@@ -106,8 +106,9 @@ private slots:
         // One second of 8 kHz mono silence.
         QByteArray wav("RIFF");
         const quint32 samples = 8000;
-        auto le32 = [](quint32 v) { return QByteArray::fromRawData(reinterpret_cast<const char *>(&v), 4); };
-        auto le16 = [](quint16 v) { return QByteArray::fromRawData(reinterpret_cast<const char *>(&v), 2); };
+        // Copies: the argument is gone when the lambda returns.
+        auto le32 = [](quint32 v) { return QByteArray(reinterpret_cast<const char *>(&v), 4); };
+        auto le16 = [](quint16 v) { return QByteArray(reinterpret_cast<const char *>(&v), 2); };
         wav += le32(36 + samples * 2) + QByteArray("WAVEfmt ") + le32(16) + le16(1) + le16(1) + le32(8000)
                + le32(16000) + le16(2) + le16(16) + QByteArray("data") + le32(samples * 2)
                + QByteArray(int(samples * 2), '\0');

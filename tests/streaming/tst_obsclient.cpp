@@ -126,7 +126,8 @@ private slots:
         QTRY_COMPARE(raw.state(), QAbstractSocket::ConnectedState);
         raw.sendTextMessage(R"({"op":6,"d":{"requestType":"GetVersion","requestId":"raw"}})");
         QVERIFY(rawClosed.wait(5000));
-        QCOMPARE(raw.closeCode(), QWebSocketProtocol::CloseCode(4007));
+        // OBS's own close codes lie outside the enumeration: compared as numbers.
+        QCOMPARE(int(raw.closeCode()), 4007);
 
         // Our client holds a request back until the server has accepted it.
         OBSWebSocketClient client;
