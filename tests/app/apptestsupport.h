@@ -1,11 +1,16 @@
 #pragma once
 
 #include "app/kexora.h"
+#include "cell/kxactioncanvaslabel.h"
 #include "common/kxbundle.h"
+#include "device/kxdevicedisplaywidget.h"
 #include "plugin/kxpluginmanager.h"
 #include "plugin/kxpluginserver.h"
 #include "system/kxsystemeventsource.h"
 
+#include <QBuffer>
+#include <QColor>
+#include <QImage>
 #include <QList>
 #include <QMutex>
 #include <QMutexLocker>
@@ -80,6 +85,28 @@ private:
     QtMessageHandler m_previous = nullptr;
     QList<QPair<QtMsgType, QString>> m_lines;
 };
+
+// One colour per title, so that a keypad's key images tell keys and pages apart.
+inline QColor colourOf(const QString &title)
+{
+    return QColor::fromHsv(int(qHash(title) % 360), 255, 255);
+}
+
+// Each key's image on the keypad becomes a plain picture in its title's colour.
+inline void useTitleColourKeyImages()
+{
+    KXDeviceDisplayWidget::Services services;
+    services.keyImageRecord = [](KXActionCanvasLabel *cell) {
+        QImage image(72, 72, QImage::Format_RGB32);
+        image.fill(colourOf(cell->getTitle(-1)));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return ImageStruct::keyImage(cell->getLocation(), png);
+    };
+    KXDeviceDisplayWidget::setServices(services);
+}
 
 } // namespace AppTest
 

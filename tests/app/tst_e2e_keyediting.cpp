@@ -28,6 +28,8 @@
 
 #include <memory>
 
+using AppTest::colourOf;
+
 namespace {
 
 const QString model = QStringLiteral("Bajem90E");
@@ -44,11 +46,6 @@ QJsonObject storedActions()
 {
     return QJsonDocument::fromJson(KXTest::readFile(mainPath() + "/manifest.json")).object()
         .value("Actions").toObject();
-}
-
-QColor colourOf(const QString &title)
-{
-    return QColor::fromHsv(int(qHash(title) % 360), 255, 255);
 }
 
 } // namespace
@@ -106,17 +103,7 @@ private slots:
         Utilities::saveCurrentDevice(model);
         Utilities::saveCurrentSerialNumber(serial);
         QVERIFY(Utilities::saveDeviceConfig(model, mainId, mainPath(), serial, QString()));
-        KXDeviceDisplayWidget::Services services;
-        services.keyImageRecord = [](KXActionCanvasLabel *cell) {
-            QImage image(72, 72, QImage::Format_RGB32);
-            image.fill(colourOf(cell->getTitle(-1)));
-            QByteArray png;
-            QBuffer buffer(&png);
-            buffer.open(QIODevice::WriteOnly);
-            image.save(&buffer, "PNG");
-            return ImageStruct::keyImage(cell->getLocation(), png);
-        };
-        KXDeviceDisplayWidget::setServices(services);
+        AppTest::useTitleColourKeyImages();
         pad = KXVirtualDevices::add(model, serial, nullptr, false);
         QVERIFY(pad);
         window = std::make_unique<Kexora>();

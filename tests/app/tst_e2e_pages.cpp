@@ -22,6 +22,8 @@
 
 #include <memory>
 
+using AppTest::colourOf;
+
 namespace {
 
 const QString model = QStringLiteral("Bajem90E");
@@ -37,12 +39,6 @@ const QStringList pageTitles{QStringLiteral("One"), QStringLiteral("Two"), QStri
 constexpr int previousPageButton = 36;
 constexpr int firstPageButton = 37;
 constexpr int nextPageButton = 38;
-
-// One colour per title, so that the keypad's key images tell the pages apart.
-QColor colourOf(const QString &title)
-{
-    return QColor::fromHsv(int(qHash(title) % 360), 255, 255);
-}
 
 QString mainPath()
 {
@@ -130,19 +126,7 @@ private slots:
         Utilities::saveCurrentDevice(model);
         Utilities::saveCurrentSerialNumber(serial);
         QVERIFY(Utilities::saveDeviceConfig(model, mainId, mainPath(), serial, QString()));
-        // Key images are composed by a later part of the program; here each key's image is a
-        // plain picture in its title's colour.
-        KXDeviceDisplayWidget::Services services;
-        services.keyImageRecord = [](KXActionCanvasLabel *cell) {
-            QImage image(72, 72, QImage::Format_RGB32);
-            image.fill(colourOf(cell->getTitle(-1)));
-            QByteArray png;
-            QBuffer buffer(&png);
-            buffer.open(QIODevice::WriteOnly);
-            image.save(&buffer, "PNG");
-            return ImageStruct::keyImage(cell->getLocation(), png);
-        };
-        KXDeviceDisplayWidget::setServices(services);
+        AppTest::useTitleColourKeyImages();
         pad = KXVirtualDevices::add(model, serial, nullptr, false);
         QVERIFY(pad);
         window = std::make_unique<Kexora>();

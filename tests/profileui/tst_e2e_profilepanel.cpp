@@ -21,12 +21,9 @@
 
 using namespace ProfileUiTest;
 
-namespace {
+using AppTest::colourOf;
 
-QColor colourOf(const QString &title)
-{
-    return QColor::fromHsv(int(qHash(title) % 360), 255, 255);
-}
+namespace {
 
 } // namespace
 
@@ -105,19 +102,7 @@ private slots:
         second = ProfileInformation(made.kxProfileName, made.kxProfilePath, model, made.name);
         second.deviceSerialNumber = serial;
 
-        // Key images are composed by another part of the program; here each key's image is a
-        // plain picture in its title's colour.
-        KXDeviceDisplayWidget::Services services;
-        services.keyImageRecord = [](KXActionCanvasLabel *cell) {
-            QImage image(72, 72, QImage::Format_RGB32);
-            image.fill(colourOf(cell->getTitle(-1)));
-            QByteArray png;
-            QBuffer buffer(&png);
-            buffer.open(QIODevice::WriteOnly);
-            image.save(&buffer, "PNG");
-            return ImageStruct::keyImage(cell->getLocation(), png);
-        };
-        KXDeviceDisplayWidget::setServices(services);
+        AppTest::useTitleColourKeyImages();
         pad = KXVirtualDevices::add(model, serial, nullptr, false);
         QVERIFY(pad);
         window = std::make_unique<Kexora>();
