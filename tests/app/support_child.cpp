@@ -88,7 +88,15 @@ int runGuard()
     return result;
 }
 
-[[noreturn]] void runCrash()
+// The faults are real ones on purpose; the undefined-behaviour checker of sanitized builds would
+// otherwise stop the child with an ordinary exit before the signal is raised.
+#if defined(__GNUC__)
+#define KX_REAL_FAULT __attribute__((no_sanitize("undefined")))
+#else
+#define KX_REAL_FAULT
+#endif
+
+[[noreturn]] KX_REAL_FAULT void runCrash()
 {
     QBreakpadHandler *handler = QBreakpadHandler::instance();
     handler->setDumpPath(qEnvironmentVariable("KX_CHILD_DUMPS"));
@@ -122,7 +130,7 @@ int runGuard()
 // The user folders a "start" child shares with its parent.
 const char *const sharedFolders[] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"};
 
-[[noreturn]] void die(const QByteArray &death)
+[[noreturn]] KX_REAL_FAULT void die(const QByteArray &death)
 {
     std::fflush(stdout);
     if (death == "segv") {
