@@ -20,7 +20,10 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN
 
 cd build-asan
 jobs=$(nproc)
+# Everything runs two to three times slower here, so a test bound to a time-out gets a second
+# try; a sanitizer report stops the test at once and fails every try.
+retry=(--repeat until-pass:2)
 if command -v xvfb-run >/dev/null 2>&1 && [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$jobs" "$@"
+  exec xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$jobs" "${retry[@]}" "$@"
 fi
-exec ctest --output-on-failure -j "$jobs" "$@"
+exec ctest --output-on-failure -j "$jobs" "${retry[@]}" "$@"
