@@ -58,6 +58,8 @@ int main(int argc, char *argv[])
         return guard;
     // Before anything reads a setting: a damaged settings file is replaced by its last good copy.
     Utilities::checkKexoraConfigFile();
+    // Addresses of the program's scheme open this program (a second start hands them over).
+    KXStartup::registerUrlScheme(QCoreApplication::applicationFilePath());
 
     QCefConfig cefConfig;
     KXStartup::fillChromiumConfig(cefConfig);

@@ -280,6 +280,18 @@ public slots:
     // arguments, files and addresses opened with the application.
     void restoreWindow(QString arguments);
 
+public:
+    // ---- Outside requests (kexora_requests.cpp) ----------------------------------------------
+    enum class PackageKind { None, Profile, Plugin, IconPack, SisterIconPack, ActionPackage, Bundle };
+    // The kind of package a request's argument names, by its suffix (any case).
+    static PackageKind packageKind(const QString &argument);
+
+signals:
+    // An action package was unpacked onto the copy list; it can be pasted on a key or a knob.
+    void sigActionPackageCopied(const QString &actionName, const QString &controller);
+
+public slots:
+
     // Device connection; while the screen is locked the connect operations do nothing.
     virtual void connectToDevices();
     virtual void connectToDevice(int vid, int pid, const QString &serialNumber);
@@ -362,6 +374,10 @@ private:
     QWidget *createStreaming();
     void wireAccount();
     bool handleAccountRequest(const QString &arguments);
+    void installIconPackage(const QString &path, const QString &zipSuffix);
+    void installActionPackage(const QString &path);
+    // False when the bundle file is not there.
+    bool installBundle(const QString &path);
     static void cacheInstalledApplicationIcons();
 
     // Device connection. lockVariant: 0 onLockScreen, 1 with, 2 without the screen-off packet.

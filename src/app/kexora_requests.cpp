@@ -1,35 +1,241 @@
 #include "app/kexora.h"
 
+#include "app/kxapplication.h"
 #include "app/kxdebugger.h"
 #include "catalogue/kxactiontreewidget.h"
+#include "common/utilities_account.h"
+#include "common/utilities_files.h"
+#include "common/utilities_paths.h"
+#include "kxlibrary/zipmanager.h"
+#include "profile/actiondata.h"
+#include "profile/kxprofilemanager.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QUuid>
 
-// Requests that reach the running instance from outside.
+#include <memory>
+
+// Requests that reach the running instance from outside: a second start's arguments, a file
+// the desktop opens with the program, a bundle the account downloaded, or an address of the
+// program's own scheme. Packages are installed by their suffix; the store and sign-in events of
+// an address's query go to the account; the window then comes to the front.
+
+namespace {
+
+// Where the 7-Zip library of the device library would lie; ours needs none but keeps the name.
+QString archiveLibraryPath()
+{
+    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QStringLiteral("/../Frameworks/7z.so"));
+}
+
+ZipManager *newUnpacker()
+{
+    auto *zip = new ZipManager(ZipManager::UnPackLibrary);
+    zip->set7zipLibraryFilePath(archiveLibraryPath());
+    return zip;
+}
+
+// A request as it is written to the debug window: without the value of a sign-in token.
+QString withoutToken(QString request)
+{
+    static const QRegularExpression token(QStringLiteral("(token=)[^&;\"]*"));
+    return request.replace(token, QStringLiteral("\\1"));
+}
+
+// The nested request of a bundle member; a JSON array, so the member's path stays whole.
+QString memberRequest(const QString &path)
+{
+    return QString::fromUtf8(KXApplication::encodeRequest({QStringLiteral("exe"), path}));
+}
+
+} // namespace
+
+Kexora::PackageKind Kexora::packageKind(const QString &argument)
+{
+    const QString lower = argument.toLower();
+    if (lower.endsWith(QLatin1String(".kexoraprofile")) || lower.endsWith(QLatin1String(".kxprofile"))
+        || lower.endsWith(QLatin1String(".takivprofile")))
+        return PackageKind::Profile;
+    if (lower.endsWith(QLatin1String(".kxplugin")) || lower.endsWith(QLatin1String(".takivplugin")))
+        return PackageKind::Plugin;
+    if (lower.endsWith(QLatin1String(".kxicon")))
+        return PackageKind::IconPack;
+    if (lower.endsWith(QLatin1String(".takivicon")))
+        return PackageKind::SisterIconPack;
+    if (lower.endsWith(QLatin1String(".kxaction")))
+        return PackageKind::ActionPackage;
+    if (lower.endsWith(QLatin1String(".kxbundle")))
+        return PackageKind::Bundle;
+    return PackageKind::None;
+}
 
 void Kexora::restoreWindow(QString arguments)
 {
-    // The log handler masks sign-in tokens in the request; a long request is logged only in
-    // part, so that no sender can fill the log.
+    // A long request is logged only in part, so that no sender can fill the log.
     constexpr qsizetype loggedCharacters = 512;
-    if (arguments.size() <= loggedCharacters)
-        qInfo() << "Request of another instance:" << arguments;
+    const QString logged = withoutToken(arguments);
+    if (kxDebugger)
+        kxDebugger->onPrintLog(QStringLiteral("--------- requestType  ") + logged.left(loggedCharacters));
+    if (logged.size() <= loggedCharacters)
+        qInfo() << "Request of another instance:" << logged;
     else
-        qInfo() << "Request of another instance:" << arguments.left(loggedCharacters) << "... (" << arguments.size()
+        qInfo() << "Request of another instance:" << logged.left(loggedCharacters) << "... (" << logged.size()
                 << "characters)";
-    // Package files (profiles, plugins, icon packs, action packages, bundles) are handled here
-    // with the request work; the store and sign-in events of an address's query go to the account.
-    handleAccountRequest(arguments);
-    // Plugin packages are installed by the action list, which asks the user first.
-    // The path is taken as it is: file names are case-sensitive here.
-    for (const QString &path : arguments.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const QString lower = path.toLower();
-        if (!lower.endsWith(QLatin1String(".kxplugin")) && !lower.endsWith(QLatin1String(".takivplugin")))
-            continue;
-        if (kxDebugger)
-            kxDebugger->onPrintLog(path);
-        if (kxActionTreeWidget)
-            kxActionTreeWidget->importThirdPartyPlugins(path);
+
+    const QStringList elements = KXApplication::decodeRequest(arguments);
+    if (elements.size() < 2 || elements.at(1) == QLatin1String("--RunInBackground")) {
+        showKexora();
+        return;
     }
+    const QString given = elements.at(1);
+    // An address loses its scheme; only what follows "://" names a package.
+    const bool isAddress = given.contains(QLatin1String("://"));
+    const QString argument = isAddress ? given.section(QStringLiteral("://"), 1, 1) : given;
+
+    switch (packageKind(argument)) {
+    case PackageKind::Profile:
+        KXProfileManager::instance()->importProfile(argument);
+        break;
+    case PackageKind::Plugin:
+        // The path is taken as it is: file names are case-sensitive here.
+        if (kxDebugger)
+            kxDebugger->onPrintLog(argument);
+        if (kxActionTreeWidget)
+            kxActionTreeWidget->importThirdPartyPlugins(argument);
+        break;
+    case PackageKind::IconPack:
+        installIconPackage(argument, QStringLiteral(".kxIconPack.zip"));
+        break;
+    case PackageKind::SisterIconPack:
+        installIconPackage(argument, QStringLiteral(".takivICON.zip"));
+        break;
+    case PackageKind::ActionPackage:
+        installActionPackage(argument);
+        break;
+    case PackageKind::Bundle:
+        // A bundle that is not there ends the request without showing the window.
+        if (!installBundle(argument))
+            return;
+        break;
+    case PackageKind::None:
+        break;
+    }
+
+    // Only an address carries a query: a "?" in a file name is part of the name.
+    if (isAddress && handleAccountRequest(given) && kxDebugger)
+        kxDebugger->onPrintLog(QStringLiteral("---------55555555555555"));
     showKexora();
+}
+
+void Kexora::installIconPackage(const QString &path, const QString &zipSuffix)
+{
+    const QString icons = Utilities::getKexoraIconsPath();
+    QDir().mkpath(icons);
+    const QString zip = icons + QLatin1Char('/') + QFileInfo(path).completeBaseName() + zipSuffix;
+    if (!Utilities::copyFileToPath(path, zip, true)) {
+        qWarning().noquote() << "Icon pack not copied:" << path;
+        return;
+    }
+    ZipManager *unpacker = newUnpacker();
+    connect(unpacker, &ZipManager::unPackageFinish, this, [unpacker] { unpacker->deleteLater(); });
+    connect(unpacker, &ZipManager::unPackageError, this,
+            [unpacker](const QString &archive, const QString &, const QString &message) {
+                qWarning().noquote() << "Icon pack refused:" << archive << message;
+                unpacker->deleteLater();
+            });
+    unpacker->unPackage(zip, icons, QByteArray("utf-8"), QString(), true);
+}
+
+void Kexora::installActionPackage(const QString &path)
+{
+    if (!m_temporaryDir.isValid()) {
+        // Without the window's own folder there is nowhere safe to unpack to.
+        qCritical().noquote() << QStringLiteral("无法创建临时目录:") << m_temporaryDir.errorString();
+        return;
+    }
+    // Each package unpacks into a folder of its own, so two packages never mix.
+    const QString folder = m_temporaryDir.path() + QLatin1Char('/')
+        + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString zip = folder + QStringLiteral(".kxaction.zip");
+    if (!Utilities::copyFileToPath(path, zip, true)) {
+        qWarning().noquote() << "Action package not copied:" << path;
+        return;
+    }
+    ZipManager *unpacker = newUnpacker();
+    connect(unpacker, &ZipManager::unPackageFinish, this,
+            [this, unpacker](const QString &unpacked, const QString &name) {
+                if (kxDebugger)
+                    kxDebugger->onPrintLog(QStringLiteral("-----++++++- ") + unpacked + QStringLiteral("8888 ")
+                                           + name);
+                const QJsonObject manifest = Utilities::getManifestJsonData(unpacked);
+                const ActionData action = Utilities::QJsonObjectToActionData(manifest);
+                qDeleteAll(m_copyRecords);
+                m_copyRecords.clear();
+                MultiMyCopy(&m_copyRecords, action, unpacked);
+                if (!manifest.isEmpty() && !action.Name.isEmpty())
+                    emit sigActionPackageCopied(action.Name, action.Controller);
+                unpacker->deleteLater();
+            });
+    connect(unpacker, &ZipManager::unPackageError, this,
+            [unpacker](const QString &archive, const QString &, const QString &message) {
+                qWarning().noquote() << "Action package refused:" << archive << message;
+                unpacker->deleteLater();
+            });
+    unpacker->unPackage(zip, folder, QByteArray("utf-8"), QString(), true);
+}
+
+bool Kexora::installBundle(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        return false;
+    // A staging folder per bundle: a second bundle never removes the first one's files.
+    auto staging = std::make_shared<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/kx_bundle_install-XXXXXX"));
+    if (!staging->isValid()) {
+        qWarning().noquote() << "Bundle not unpacked, no staging folder:" << staging->errorString();
+        return true;
+    }
+    const QString copy = staging->path() + QStringLiteral("/bundle.kxbundle");
+    if (!Utilities::copyFileToPath(path, copy, true)) {
+        qWarning().noquote() << "Bundle not copied:" << path;
+        return true;
+    }
+    ZipManager *unpacker = newUnpacker();
+    connect(unpacker, &ZipManager::unPackageFinish, this, [this, unpacker, staging] {
+        const QString root = staging->path();
+        // Icon packs first, then profiles, then plugins: a profile may use the icons, and
+        // plugins ask the user, which is best done last.
+        const struct {
+            const char *folder;
+            QStringList filters;
+        } members[] = {
+            {"icons", {QStringLiteral("*.kxicon")}},
+            {"profiles", {QStringLiteral("*.kxprofile"), QStringLiteral("*.kexoraProfile")}},
+            {"plugins", {QStringLiteral("*.kxplugin")}},
+        };
+        for (const auto &member : members) {
+            QDir dir(root + QLatin1Char('/') + QLatin1String(member.folder));
+            if (!dir.exists())
+                continue;
+            dir.setNameFilters(member.filters);
+            dir.setFilter(QDir::Files);
+            for (const QFileInfo &file : dir.entryInfoList())
+                restoreWindow(memberRequest(file.absoluteFilePath()));
+        }
+        unpacker->deleteLater();
+        // The staging folder goes with the last reference to it.
+    });
+    connect(unpacker, &ZipManager::unPackageError, this,
+            [unpacker, staging](const QString &archive, const QString &, const QString &message) {
+                qWarning().noquote() << "Bundle refused:" << archive << message;
+                unpacker->deleteLater();
+            });
+    unpacker->unPackage(copy, staging->path(), QByteArray("utf-8"), QString(), false);
+    return true;
 }

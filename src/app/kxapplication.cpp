@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -81,7 +83,7 @@ int KXApplication::probeAndListen(const QString &path)
         // The first instance answered: the arguments go to it at once and this one ends.
         if (socket.waitForConnected(connectWaitMs)) {
             qCritical() << "Another instance is already running. Handing the arguments over.";
-            const QByteArray message = arguments().join(QLatin1Char(';')).toUtf8();
+            const QByteArray message = KXApplication::encodeRequest(arguments());
             bool sent = false;
             if (socket.write(message) == -1) {
                 qCritical() << "Failed to send data:" << socket.errorString();
@@ -213,4 +215,23 @@ bool KXApplication::notify(QObject *receiver, QEvent *event)
     if (event && QThread::currentThread() == thread() && takePress(m_timerTool.data(), event->type()))
         emit pressedWindow();
     return QApplication::notify(receiver, event);
+}
+
+QByteArray KXApplication::encodeRequest(const QStringList &arguments)
+{
+    return QJsonDocument(QJsonArray::fromStringList(arguments)).toJson(QJsonDocument::Compact);
+}
+
+QStringList KXApplication::decodeRequest(const QString &request)
+{
+    if (request.startsWith(QLatin1Char('['))) {
+        const QJsonDocument document = QJsonDocument::fromJson(request.toUtf8());
+        if (document.isArray()) {
+            QStringList elements;
+            for (const QJsonValue &value : document.array())
+                elements << value.toString();
+            return elements;
+        }
+    }
+    return request.split(QLatin1Char(';'));
 }

@@ -38,6 +38,11 @@ public:
     // reported. The count of the timer is kept from growing past one second between presses.
     static bool takePress(TimerTool *timer, QEvent::Type type);
 
+    // A second start hands its arguments over as a JSON array of texts, so an argument holding
+    // ";" arrives whole. decodeRequest also takes the older form joined by ";".
+    static QByteArray encodeRequest(const QStringList &arguments);
+    static QStringList decodeRequest(const QString &request);
+
     bool notify(QObject *receiver, QEvent *event) override;
 
 signals:

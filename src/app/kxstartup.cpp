@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 QPointer<QProcess> splashScreenProcess;
@@ -190,3 +191,44 @@ void initApplicationFont()
 }
 
 } // namespace KXStartup
+
+QString KXStartup::urlScheme()
+{
+    return QStringLiteral("kexora");
+}
+
+QString KXStartup::registerUrlScheme(const QString &program)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation);
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return QString();
+    const QString path = folder + QStringLiteral("/kexora-handler.desktop");
+    // The program's path is quoted as desktop entries want it: inside double quotes, with
+    // backslash, quote, dollar and backquote escaped.
+    QString quoted = program;
+    for (const char *special : {"\\", "\"", "$", "`"})
+        quoted.replace(QLatin1String(special), QLatin1String("\\") + QLatin1String(special));
+    quoted.replace(QLatin1String("%"), QLatin1String("%%"));
+    const QByteArray entry = QStringLiteral("[Desktop Entry]\n"
+                                            "Type=Application\n"
+                                            "Name=Kexora\n"
+                                            "Comment=Opens Kexora addresses and packages\n"
+                                            "Exec=\"%1\" %u\n"
+                                            "NoDisplay=true\n"
+                                            "Terminal=false\n"
+                                            "MimeType=x-scheme-handler/%2;\n")
+                                 .arg(quoted, urlScheme())
+                                 .toUtf8();
+    QFile existing(path);
+    if (existing.open(QIODevice::ReadOnly) && existing.readAll() == entry)
+        return path;
+    existing.close();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(entry) != entry.size() || !file.commit())
+        return QString();
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (!xdgMime.isEmpty())
+        QProcess::startDetached(xdgMime, {QStringLiteral("default"), QStringLiteral("kexora-handler.desktop"),
+                                          QStringLiteral("x-scheme-handler/") + urlScheme()});
+    return path;
+}

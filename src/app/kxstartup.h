@@ -57,4 +57,14 @@ int editionPauseMs(const QString &editionKey);
 // Registers the title fonts and sets the application font (12 px) to the default family.
 void initApplicationFont();
 
+// ---- Address scheme ----------------------------------------------------------------------------
+// The scheme of the program's own addresses (store and sign-in pages hand requests over with it).
+QString urlScheme();
+// Registers the program with the desktop for its addresses and package files: writes the
+// desktop entry "kexora-handler.desktop" into the user's applications folder, naming the given
+// program, and makes it the handler of the scheme (through xdg-mime, when present). An entry
+// that already says the same is left alone. Returns the entry's path, empty when it could not
+// be written.
+QString registerUrlScheme(const QString &program);
+
 } // namespace KXStartup

@@ -206,7 +206,7 @@ private slots:
 
         UiPrompts::Script script;
         script.then(UiPrompts::Answer::press(QMessageBox::Yes));
-        window->restoreWindow(package);
+        window->restoreWindow("exe;" + package);
         QTRY_VERIFY_WITH_TIMEOUT(rowOf(tree, "org.example.clock.show"), 20000);
         QCOMPARE(script.asked().size(), 1);
         QVERIFY(script.asked().first().text.contains("Clock"));

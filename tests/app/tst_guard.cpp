@@ -44,17 +44,18 @@ private slots:
         QCOMPARE(second.exitCode(), 1);
         QVERIFY(QString::fromUtf8(second.readAllStandardError()).contains(QLatin1String("Another instance is already running")));
 
-        // The arguments arrive joined by ";", the program path first; a ";" inside an argument
-        // cannot be told from a joining one. The second start hands them over on the connection
-        // the first instance answered, without knocking again.
+        // The arguments arrive as one JSON array, the program path first, so a ";" inside an
+        // argument stays in it. The second start hands them over on the connection the first
+        // instance answered, without knocking again.
         QString hex;
         QVERIFY(KXAppChild::waitForLine(first, QStringLiteral("connection"), 10000));
         QVERIFY(first.canReadLine() || first.waitForReadyRead(10000));
         const QString next = QString::fromUtf8(first.readLine()).trimmed();
         QVERIFY2(next.startsWith(QLatin1String("received ")), qPrintable(next.left(80)));
         hex = next.mid(9);
-        QCOMPARE(QString::fromUtf8(QByteArray::fromHex(hex.toLatin1())),
-                 QCoreApplication::applicationFilePath() + QStringLiteral(";a;b;c"));
+        const QString request = QString::fromUtf8(QByteArray::fromHex(hex.toLatin1()));
+        QCOMPARE(KXApplication::decodeRequest(request),
+                 QStringList({QCoreApplication::applicationFilePath(), QStringLiteral("a;b"), QStringLiteral("c")}));
 
         first.closeWriteChannel();
         QVERIFY(first.waitForFinished(10000));

@@ -1,0 +1,201 @@
+#include "kxtestenv.h"
+#include "kxtestzip.h"
+
+#include "apptestsupport.h"
+
+#include "app/kxapplication.h"
+#include "app/kxstartup.h"
+#include "common/utilities_paths.h"
+#include "common/utilities_settings.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+QByteArray actionManifest(const QString &name, const QString &controller)
+{
+    QJsonObject manifest{{"UUID", "com.brenwick.kexora.system.website"},
+                         {"Name", name},
+                         {"Controller", controller},
+                         {"Settings", QJsonObject{{"path", "https://example.org"}}},
+                         {"States", QJsonArray{QJsonObject{{"Title", name}}}}};
+    return QJsonDocument(manifest).toJson();
+}
+
+QString copiedUuid(Kexora &window)
+{
+    const QList<QMimeData *> *records = window.copyRecordList();
+    if (records->size() != 1)
+        return QString();
+    return records->first()->property("kxActionData").toJsonObject().value("UUID").toString();
+}
+
+} // namespace
+
+// Requests from outside: a second start's arguments, a file the desktop opens with the
+// program, an address of the program's scheme. Packages install by their suffix; the window
+// comes to the front.
+class TestRequests : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Kexora> window;
+    QTemporaryDir files;
+
+private slots:
+    void init()
+    {
+        KXTest::resetUserData();
+        AppTest::resetSeams();
+        Kexora::testHooks().skipApplicationIconCache = true;
+        window = std::make_unique<Kexora>();
+        window->hide();
+    }
+
+    void cleanup()
+    {
+        window.reset();
+        AppTest::resetSeams();
+    }
+
+    void packageKinds_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("profile") << "/p/a.kxProfile" << int(Kexora::PackageKind::Profile);
+        QTest::newRow("profile, long suffix") << "/p/a.KexoraProfile" << int(Kexora::PackageKind::Profile);
+        QTest::newRow("plugin, upper case") << "/path/A.KXPLUGIN" << int(Kexora::PackageKind::Plugin);
+        QTest::newRow("icon pack") << "/p/a.b.kxicon" << int(Kexora::PackageKind::IconPack);
+        QTest::newRow("sister icon pack") << "/p/a.takivICON" << int(Kexora::PackageKind::SisterIconPack);
+        QTest::newRow("action") << "/p/a.kxaction" << int(Kexora::PackageKind::ActionPackage);
+        QTest::newRow("bundle") << "/p/a.kxbundle" << int(Kexora::PackageKind::Bundle);
+        QTest::newRow("none") << "/p/a.zip" << int(Kexora::PackageKind::None);
+        QTest::newRow("suffix inside") << "/p/a.kxbundle.txt" << int(Kexora::PackageKind::None);
+    }
+
+    void packageKinds()
+    {
+        QFETCH(QString, argument);
+        QFETCH(int, kind);
+        QCOMPARE(int(Kexora::packageKind(argument)), kind);
+    }
+
+    // The second start's arguments arrive whole, ";" included; the older joined form still reads.
+    void requestsDecode()
+    {
+        const QStringList arguments{"/usr/bin/kexora", "/home/a;b/c.kxprofile"};
+        QCOMPARE(KXApplication::decodeRequest(QString::fromUtf8(KXApplication::encodeRequest(arguments))), arguments);
+        QCOMPARE(KXApplication::decodeRequest("exe;/x.kxprofile"), QStringList({"exe", "/x.kxprofile"}));
+        QCOMPARE(KXApplication::decodeRequest("[not json"), QStringList({"[not json"}));
+    }
+
+    void requestsWithoutPackageShowTheWindow_data()
+    {
+        QTest::addColumn<QString>("request");
+        QTest::newRow("nothing after the separator") << "exe;";
+        QTest::newRow("program only") << "/usr/bin/kexora";
+        QTest::newRow("run in background") << "/usr/bin/kexora;--RunInBackground";
+        QTest::newRow("unknown file") << "exe;/tmp/notes.txt";
+    }
+
+    void requestsWithoutPackageShowTheWindow()
+    {
+        QFETCH(QString, request);
+        QVERIFY(!window->isVisible());
+        window->restoreWindow(request);
+        QVERIFY(window->isVisible());
+    }
+
+    // An action package lands on the copy list, ready to paste on a key, and says so.
+    void actionPackageIsCopied()
+    {
+        const QString package = files.filePath("Open site.kxaction");
+        QVERIFY(KXTest::makeZip(package, {{"manifest.json", actionManifest("Open site", "Keypad")}}));
+        QSignalSpy copied(window.get(), &Kexora::sigActionPackageCopied);
+        window->restoreWindow("exe;" + package);
+        QTRY_COMPARE(copied.count(), 1);
+        QCOMPARE(copied.first().at(0).toString(), QString("Open site"));
+        QCOMPARE(copied.first().at(1).toString(), QString("Keypad"));
+        QCOMPARE(copiedUuid(*window), QString("com.brenwick.kexora.system.website"));
+        QVERIFY(window->isVisible());
+    }
+
+    // A hostile archive leaves the copy list as it was.
+    void hostileActionPackageIsRefused()
+    {
+        const QString package = files.filePath("evil.kxaction");
+        QVERIFY(KXTest::makeZip(package, {{"manifest.json", actionManifest("Evil", "Keypad")},
+                                          {"../../outside.txt", "x"}}));
+        QSignalSpy copied(window.get(), &Kexora::sigActionPackageCopied);
+        window->restoreWindow("exe;" + package);
+        QTest::qWait(1500);
+        QCOMPARE(copied.count(), 0);
+        QVERIFY(window->copyRecordList()->isEmpty());
+        QVERIFY(!QFileInfo::exists(QDir::tempPath() + "/outside.txt"));
+    }
+
+    // A bundle installs its members: here an icon pack, unpacked into the icons folder. A path
+    // holding ";" arrives whole in the array form.
+    void bundleInstallsItsMembers()
+    {
+        QTemporaryDir work;
+        const QString icon = work.filePath("pack.kxicon");
+        QVERIFY(KXTest::makeZip(icon, {{"Arrows/manifest.json", "{\"Name\":\"Arrows\"}"}, {"Arrows/up.png", "png"}}));
+        QFile iconFile(icon);
+        QVERIFY(iconFile.open(QIODevice::ReadOnly));
+        const QString bundleFolder = files.filePath("a;b");
+        QVERIFY(QDir().mkpath(bundleFolder));
+        const QString bundle = bundleFolder + "/set.kxbundle";
+        QVERIFY(KXTest::makeZip(bundle, {{"icons/pack.kxicon", iconFile.readAll()}}));
+        window->restoreWindow(QString::fromUtf8(KXApplication::encodeRequest({"exe", bundle})));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(Utilities::getKexoraIconsPath() + "/Arrows/up.png"), 10000);
+        QVERIFY(window->isVisible());
+    }
+
+    // A bundle that is not there installs nothing and leaves the window as it was.
+    void missingBundleDoesNothing()
+    {
+        window->restoreWindow("exe;" + files.filePath("gone.kxbundle"));
+        QVERIFY(!window->isVisible());
+    }
+
+    // The sign-in token of an address never reaches the log.
+    void tokenIsNotLogged()
+    {
+        AppTest::LogCapture log;
+        window->restoreWindow("exe;kexora://open?event=unknownEvent&token=secret42&productID=7");
+        QVERIFY(window->isVisible());
+        QStringList lines = log.lines(QtInfoMsg) + log.lines(QtWarningMsg) + log.lines(QtDebugMsg);
+        QVERIFY(!lines.isEmpty());
+        for (const QString &line : lines)
+            QVERIFY2(!line.contains("secret42"), qPrintable(line));
+    }
+
+    // The desktop learns that the program opens its addresses; the program's path is quoted so
+    // that no part of it is read as an argument.
+    void addressSchemeIsRegistered()
+    {
+        const QString program = files.filePath("my \"apps\"/kexora");
+        const QString path = KXStartup::registerUrlScheme(program);
+        QVERIFY(path.startsWith(KXTest::homeDir()));
+        QFile entry(path);
+        QVERIFY(entry.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(entry.readAll());
+        QVERIFY2(text.contains("MimeType=x-scheme-handler/kexora;"), qPrintable(text));
+        QVERIFY2(text.contains("Exec=\"" + files.filePath("my \\\"apps\\\"/kexora") + "\" %u"), qPrintable(text));
+        const QDateTime written = QFileInfo(path).lastModified();
+        QTest::qWait(20);
+        QCOMPARE(KXStartup::registerUrlScheme(program), path);
+        QCOMPARE(QFileInfo(path).lastModified(), written);
+    }
+};
+
+KX_TEST(TestRequests)
+#include "tst_requests.moc"
