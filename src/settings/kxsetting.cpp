@@ -7,6 +7,7 @@
 #include "settings/settingrules.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QCheckBox>
 #include <QEvent>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 KXSetting *KXSetting::s_instance = nullptr;
@@ -60,6 +62,11 @@ KXSetting::~KXSetting()
 {
     if (s_instance == this)
         s_instance = nullptr;
+}
+
+KXDevice *KXSetting::currentDevice() const
+{
+    return m_device.data();
 }
 
 KXSetting *KXSetting::GetInstance()

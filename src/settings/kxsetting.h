@@ -9,6 +9,9 @@
 #include <functional>
 
 class BootLogoUploader;
+class LightSpripBrightness;
+class LightSpripColor;
+class ScreenOffDisconnectOption;
 class KXDevice;
 class QAbstractButton;
 class QButtonGroup;
@@ -89,7 +92,7 @@ public:
 
     // ---- Device tab ------------------------------------------------------------------------------
     void setCurrentDevice(KXDevice *device);
-    KXDevice *currentDevice() const { return m_device.data(); }
+    KXDevice *currentDevice() const;
     void updateDisplay(QString model, QString serial);
     void calibrateFunction(KXDevice *device);
     static bool GetDevUpdateToolCanUpdate_Version(const QString &model, const QString &version);
@@ -116,6 +119,9 @@ public:
     QPushButton *bootLogoButton() const { return m_bootLogoButton; }
     QCheckBox *touchSlideCheckBox() const { return m_touchSlide; }
     QCheckBox *touchClickCheckBox() const { return m_touchClick; }
+    LightSpripBrightness *lightStripBrightnessRow() const { return m_stripBrightness; }
+    LightSpripColor *lightStripColorRow() const { return m_stripColor; }
+    ScreenOffDisconnectOption *screenOffDisconnectRow() const { return m_screenOffOption; }
     // Whether a row (by its label's key, e.g. "OSTips") is shown on the Device tab.
     bool isDeviceRowShown(const QString &key) const;
 
@@ -266,6 +272,9 @@ private:
     QCheckBox *m_touchSlide = nullptr;
     QCheckBox *m_touchClick = nullptr;
     QCheckBox *m_vibration = nullptr;
+    LightSpripBrightness *m_stripBrightness = nullptr;
+    LightSpripColor *m_stripColor = nullptr;
+    ScreenOffDisconnectOption *m_screenOffOption = nullptr;
 
     // Plugins tab.
     QLabel *m_importTips = nullptr;

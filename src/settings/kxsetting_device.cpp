@@ -14,6 +14,7 @@
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/kxdevice.h"
 #include "settings/bootlogouploader.h"
+#include "settings/lightstriprows.h"
 #include "settings/settingrules.h"
 
 #include <QAbstractItemView>
@@ -23,6 +24,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMetaMethod>
 #include <QPushButton>
 #include <QSettings>
 #include <QSlider>
@@ -171,6 +173,12 @@ QWidget *KXSetting::buildDevicePage()
     m_lightControl->setCurrentIndex(Utilities::getLightControlMode() == 0 ? 0 : 1);
     addRow(column, QStringLiteral("lightControl"), QStringLiteral("灯光控制"), m_lightControl)->hide();
 
+    m_stripBrightness = new LightSpripBrightness(QString(), m_device, page);
+    connect(m_stripBrightness, &LightSpripBrightness::sigPrintLog, this, &KXSetting::sigPrintLog);
+    column->addWidget(m_stripBrightness);
+    m_stripColor = new LightSpripColor(m_device, page);
+    column->addWidget(m_stripColor);
+
     m_sensitivity = makeCombo(page);
     for (const auto &item : {qMakePair("ExtremelyHigh", "极高"), qMakePair("High", "高"), qMakePair("Medium", "中"),
                              qMakePair("Low", "低"), qMakePair("ExtremelyLow", "极低")})
@@ -190,6 +198,9 @@ QWidget *KXSetting::buildDevicePage()
     });
     column->addWidget(m_calibrateButton);
     m_rows.insert(QStringLiteral("CalibrateButton"), m_calibrateButton);
+
+    m_screenOffOption = new ScreenOffDisconnectOption(m_device, page);
+    column->addWidget(m_screenOffOption);
 
     m_largeIcon = new QCheckBox(page);
     m_largeIcon->setFixedHeight(30);
@@ -454,8 +465,14 @@ void KXSetting::updateDisplay(QString model, QString serial)
         m_updateFirmwareButton->setVisible(KXCoreConfiguration::GetDevNameFromUpdateTool(current) != QLatin1String("UnKnow")
                                            && Utilities::GetDevUpdateToolCanUpdate_dev(current)
                                            && GetDevUpdateToolCanUpdate_Version(current, version));
+        m_stripBrightness->Update();
+        m_stripColor->Update();
+        m_screenOffOption->Update();
     } else {
         m_updateFirmwareButton->hide();
+        m_stripBrightness->hide();
+        m_stripColor->hide();
+        m_screenOffOption->hide();
     }
 
     const bool keyboard = SettingRules::isKeyboardFamily(model);
@@ -609,6 +626,11 @@ void KXSetting::updateFirmware()
         };
         UiPrompts::information(nullptr, tr2(QStringLiteral("CanNotUpDate_Title"), QStringLiteral("无法更新，因为")),
                                tr2(refusal, defaults.value(refusal)));
+        return;
+    }
+    if (!isSignalConnected(QMetaMethod::fromSignal(&KXSetting::sigFirmwareUpdateRequested))) {
+        UiPrompts::information(nullptr, tr2(QStringLiteral("Tips"), QStringLiteral("提示")),
+                               tr2(QStringLiteral("FeatureNotAvailable"), QStringLiteral("此功能在当前系统上不可用")));
         return;
     }
     emit sigFirmwareUpdateRequested(tool, version);

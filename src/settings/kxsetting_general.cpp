@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMetaMethod>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QSettings>
@@ -274,6 +275,11 @@ void KXSetting::fillLanguageCombo()
 
 void KXSetting::checkForUpdates()
 {
+    if (!isSignalConnected(QMetaMethod::fromSignal(&KXSetting::sigCheckForUpdates))) {
+        UiPrompts::information(nullptr, tr2(QStringLiteral("Tips"), QStringLiteral("提示")),
+                               tr2(QStringLiteral("FeatureNotAvailable"), QStringLiteral("此功能在当前系统上不可用")));
+        return;
+    }
     emit sigCheckForUpdates();
 }
 
