@@ -62,6 +62,9 @@ struct Pad
         const QPair<quint32, quint32> ids = DeviceDatasheet::getDeviceVpidByUUID(model);
         device.setCurrentDeviceUUID(model);
         opened = device.openBySerialNumber(qint32(ids.first), qint32(ids.second), serial);
+        // Opening applies the brightness on the writer thread; the log starts after it.
+        if (opened)
+            QTest::qWaitFor([this] { return pad->recordCount() > 0; }, 3000);
         pad->clearLog();
     }
     ~Pad()

@@ -19,7 +19,7 @@ QByteArray leds(const QColor &colour, int count)
 {
     QByteArray bytes;
     for (int i = 0; i < count; ++i)
-        bytes += QByteArray{char(colour.red()), char(colour.green()), char(colour.blue())};
+        bytes.append(char(colour.red())).append(char(colour.green())).append(char(colour.blue()));
     return bytes;
 }
 

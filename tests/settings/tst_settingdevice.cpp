@@ -121,7 +121,7 @@ private slots:
         d->brightnessSlider()->setValue(d->brightnessSlider()->value() == 40 ? 41 : 40);
         QCOMPARE(brightness.size(), 1);
         QTest::qWait(200);
-        QCOMPARE(pad.pad->recordCount(), quint64(0));
+        QVERIFY(pad.pad->log().isEmpty());
         QCOMPARE(Utilities::getSensitivityValue("Feflev961", "NO0001"), 0);
     }
 
