@@ -64,7 +64,7 @@ struct Pad
         opened = device.openBySerialNumber(qint32(ids.first), qint32(ids.second), serial);
         // Opening applies the brightness on the writer thread; the log starts after it.
         if (opened)
-            QTest::qWaitFor([this] { return pad->recordCount() > 0; }, 3000);
+            static_cast<void>(QTest::qWaitFor([this] { return pad->recordCount() > 0; }, 3000));
         pad->clearLog();
     }
     ~Pad()
