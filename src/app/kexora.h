@@ -513,4 +513,14 @@ private:
     QList<PendingRegionPrompt> m_pendingRegionPrompts;
     bool m_regionPromptScheduled = false;
     bool m_regionPromptShowing = false;
+
+    // ---- Settings dialog (kexora_settings.cpp) -----------------------------------------------
+public:
+    class KXSetting *settingsDialog() const { return m_kxSetting; }
+private:
+    void wireSettings();
+    QWidget *createSettingsButton();
+    // Hands the device of the model and serial (none when it is not connected) to the dialog.
+    void settingsFollowDevice(const QString &modelKey, const QString &serialNumber);
+    class KXSetting *m_kxSetting = nullptr;
 };

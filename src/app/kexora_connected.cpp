@@ -114,7 +114,7 @@ void Kexora::onDeviceConnected(KXDevice *tmpDevice)
         setWindowTitle(KexoraDeviceRules::windowTitle(
             KXCoreConfiguration::getSoftwareName(), KXCoreConfiguration::getSoftwareUUID(),
             Utilities::getSoftwareVersion(), getTranslation("DeviceConnected", "设备已连接")));
-        // The settings dialog takes the device (setCurrentDevice, updateDisplay) here.
+        settingsFollowDevice(modelKey, serialNumber);
         if (kxDeviceProfileManageWidget)
             kxDeviceProfileManageWidget->updateDisplayDeviceList(text, serialNumber);
     } else if (kxDeviceProfileManageWidget) {

@@ -20,6 +20,7 @@
 #include "kxlibrary/kxdevice.h"
 #include "plugin/kxpluginserver.h"
 #include "profile/kxprofilemanager.h"
+#include "settings/kxsetting.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -28,6 +29,7 @@
 #include <QMessageBox>
 #include <QMutexLocker>
 #include <QPushButton>
+#include <QComboBox>
 #include <QSettings>
 #include <QTimer>
 
@@ -233,6 +235,7 @@ void Kexora::onUsbDeviceChanged(QString device, QString currentDeviceSerialNumbe
             current = view->getCurrentDevice().data();
     }
     updateTitleDisplay(current);
+    settingsFollowDevice(modelKey, serialNumber);
     // The catalogue shows the remembered action states of the device now in front.
     UpDateActionState(kxActionTreeWidget, kxSearchWidget);
     updateDeviceStyle(modelKey);
@@ -250,13 +253,16 @@ void Kexora::Yiflan8ProChangeControl(KXDevice *device)
 {
     if (!device || !ModelGroups::isYiflan8ProFamily(device->getCurrentDeviceUUID()))
         return;
-    // The operating-system choice is set to "Mac" (1): stored, and the device views told.
+    // The settings dialog's operating-system choice goes to "Mac" (1): stored, and the device
+    // views told through the dialog.
+    if (!m_kxSetting)
+        return;
+    QComboBox *os = m_kxSetting->osComboBox();
     {
-        QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
-        settings.setValue(QStringLiteral("yiflan8/osCombox"), 1);
+        const QSignalBlocker blocker(os);
+        os->setCurrentIndex(1);
     }
-    if (actionCanvasWidget)
-        emit actionCanvasWidget->sigOSComboxIndexChanged(1);
+    m_kxSetting->onYiflan8ProOsComboChanged(1);
 }
 
 QList<QPointer<KXDevice>> &Kexora::getDeviceconnectlist()
@@ -353,5 +359,6 @@ void Kexora::onDeviceDisconnected(KXDevice *tmpDevice)
     if (tmpDevice->getCurrentDeviceUUID() == Utilities::getCurrentDevice()
         && tmpDevice->getSerialNumber() == Utilities::getCurrentSerialNumber()) {
         updateTitleDisplay(tmpDevice);
+        settingsFollowDevice(tmpDevice->getCurrentDeviceUUID(), tmpDevice->getSerialNumber());
     }
 }

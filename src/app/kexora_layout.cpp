@@ -58,6 +58,7 @@ void Kexora::initWidget()
     topBarFiller->setStyleSheet(QStringLiteral("background-color : #2D2D2D"));
     topBarRow->addWidget(kxDeviceConnectListWidget);
     topBarRow->addWidget(topBarFiller);
+    topBarRow->addWidget(createSettingsButton());
 
     // The profile panel takes the switcher's choice and reports it back through
     // sigUsbDeviceChanged.
@@ -222,4 +223,5 @@ void Kexora::wireCanvas()
         connectPluginServer(server, canvas);
 
     connect(canvas, &KXActionCanvasWidget::sigPrintLog, kxDebugger, &KXDebugger::onPrintLog);
+    wireSettings();
 }

@@ -164,6 +164,3 @@ void Kexora::showStoreWindow(const QString &defaultDisplay)
     Q_UNUSED(defaultDisplay);
 }
 
-void Kexora::showSettingWindow()
-{
-}

@@ -1,0 +1,96 @@
+#include "app/kexora.h"
+
+#include "app/kxdebugger.h"
+#include "canvas/kxactioncanvaswidget.h"
+#include "catalogue/kxactiontreewidget.h"
+#include "common/languageutilities.h"
+#include "kxlibrary/kxdevice.h"
+#include "settings/kxsetting.h"
+
+#include <QComboBox>
+#include <QKeySequence>
+#include <QShortcut>
+#include <QToolButton>
+
+// The settings dialog: made once with the window, opened from the top bar, the tray and
+// Ctrl+,; it follows the device in front and talks to the canvas and the action list.
+
+QWidget *Kexora::createSettingsButton()
+{
+    auto *button = new QToolButton(this);
+    button->setObjectName(QStringLiteral("settingsButton"));
+    button->setText(LanguageUtilities::instance()->getTranslation(QStringLiteral("Setting"), QStringLiteral("设置")));
+    button->setToolTip(button->text());
+    button->setStyleSheet(QStringLiteral("QToolButton { color: white; background-color: #2D2D2D; border: none; "
+                                         "padding: 2px 10px; }QToolButton:hover { background-color: #3D3D3D; }"));
+    connect(button, &QToolButton::clicked, this, &Kexora::showSettingWindow);
+    return button;
+}
+
+void Kexora::wireSettings()
+{
+    m_kxSetting = new KXSetting;
+    m_kxSetting->mainWindow = this;
+    m_kxSetting->hide();
+    // The window owns the dialog although it is a top-level window of its own.
+    connect(this, &QObject::destroyed, m_kxSetting, [dialog = QPointer<KXSetting>(m_kxSetting)] { delete dialog.data(); });
+
+    KXSetting *dialog = m_kxSetting;
+    connect(dialog, &KXSetting::sigRestartApplication, this, &Kexora::onRestartApplication);
+    connect(dialog, &KXSetting::sigResetApplicationData, this, &Kexora::onResetApplicationData);
+    if (kxDebugger) {
+        connect(dialog, &KXSetting::sigShowDebuggerWindow, kxDebugger, &QWidget::show);
+        connect(dialog, &KXSetting::sigPrintLog, kxDebugger, &KXDebugger::onPrintLog);
+    }
+    if (KXActionCanvasWidget *canvas = actionCanvasWidget) {
+        connect(dialog, &KXSetting::sigDisplayAngleChanged, canvas, [canvas](KXDevice *device) {
+            if (device)
+                canvas->refreshDisplay(device);
+            else
+                canvas->refreshAllDisplay();
+        });
+        connect(dialog, &KXSetting::sigOSComboxIndexChanged, canvas, &KXActionCanvasWidget::sigOSComboxIndexChanged);
+        connect(dialog, &KXSetting::sigUpdateDeviceBrightnessDisplay, canvas,
+                &KXActionCanvasWidget::onUpdateDeviceBrightnessDisplay);
+        connect(canvas, &KXActionCanvasWidget::sigUpdateSettingBrightDisply, dialog, &KXSetting::updateDeviceBrightDisplay);
+        canvas->setKeyboardIndexes(dialog->keyboardLayout(), dialog->osComboBox()->currentIndex());
+        canvas->setKeyboardOsComboBox(dialog->osComboBox());
+    }
+    if (QPointer<KXActionTreeWidget> tree = kxActionTreeWidget) {
+        dialog->setPluginInstaller([tree](const QString &package) { return tree && tree->importThirdPartyPlugins(package); });
+        connect(dialog, &KXSetting::sigUpdateActionList, tree, &KXActionTreeWidget::onUpdateActionList);
+    }
+    if (!services().calibrateDevice)
+        services().calibrateDevice = [dialog = QPointer<KXSetting>(dialog)](KXDevice *device) {
+            if (dialog)
+                dialog->calibrateFunction(device);
+        };
+
+    auto *shortcut = new QShortcut(QKeySequence(QKeySequence::Preferences), this);
+    if (shortcut->key().isEmpty())
+        shortcut->setKey(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    connect(shortcut, &QShortcut::activated, this, &Kexora::showSettingWindow);
+    settingsFollowDevice(QString(), QString());
+}
+
+void Kexora::settingsFollowDevice(const QString &modelKey, const QString &serialNumber)
+{
+    if (!m_kxSetting)
+        return;
+    KXDevice *found = nullptr;
+    for (const QPointer<KXDevice> &device : getDeviceconnectlist()) {
+        if (device && device->getCurrentDeviceUUID() == modelKey && device->getSerialNumber() == serialNumber)
+            found = device.data();
+    }
+    m_kxSetting->setCurrentDevice(found);
+    m_kxSetting->updateDisplay(modelKey, serialNumber);
+}
+
+void Kexora::showSettingWindow()
+{
+    if (!m_kxSetting)
+        return;
+    m_kxSetting->show();
+    m_kxSetting->raise();
+    m_kxSetting->activateWindow();
+}

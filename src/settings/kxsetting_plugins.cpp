@@ -1,0 +1,124 @@
+#include "settings/kxsetting.h"
+
+#include "common/uiprompts.h"
+#include "common/utilities_files.h"
+#include "common/utilities_paths.h"
+#include "common/utilities_settings.h"
+#include "edition/devicedatasheet.h"
+#include "kxlibrary/zipmanager.h"
+#include "settings/settingrules.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include <memory>
+
+QWidget *KXSetting::buildPluginsPage()
+{
+    auto *page = new QWidget(this);
+    page->setAcceptDrops(true);
+    page->installEventFilter(this);
+    auto *column = new QVBoxLayout;
+    m_importTips = new QLabel(page);
+    m_importTips->setWordWrap(true);
+    bindText(m_importTips, QStringLiteral("ImportPluginTips"),
+             QStringLiteral("将插件文件夹或者插件压缩包拖放到此界面，程序会自动加载插件"));
+    m_obsPlugin = new QCheckBox(page);
+    m_obsPlugin->setFixedHeight(30);
+    m_obsPlugin->setStyleSheet(QStringLiteral("QCheckBox { color: rgb(255, 255, 255); }QCheckBox::indicator { width: "
+                                              "18px; height: 18px; }QCheckBox:focus { outline: none; }"));
+    bindText(m_obsPlugin, QStringLiteral("EnableOBSStudsioPlugin"), QStringLiteral("启用 OBS Studsio 插件"));
+    connect(m_obsPlugin, &QCheckBox::clicked, this, &KXSetting::clickEnableOBSPluginCheckBox);
+    column->addWidget(m_importTips);
+    column->addWidget(m_obsPlugin);
+    column->addStretch();
+    auto *layout = new QHBoxLayout(page);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->addStretch();
+    layout->addLayout(column);
+    layout->addStretch();
+    if (m_editionId == QLatin1String("SKEGROV_DECK"))
+        page->setStyleSheet(QStringLiteral("QWidget { background-color:#323338; }"));
+    m_builtInPluginsFolder = QDir::toNativeSeparators(QCoreApplication::applicationDirPath()
+                                                      + QStringLiteral("/../Resources/plugins"));
+    return page;
+}
+
+QString KXSetting::storeCacheFilePath()
+{
+    return Utilities::getKexoraStoreCachePath() + QStringLiteral("/StoreCache.json");
+}
+
+void KXSetting::clickEnableOBSPluginCheckBox(bool checked)
+{
+    const QString path = storeCacheFilePath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QJsonDocument cache;
+    QFile current(path);
+    if (current.open(QIODevice::ReadOnly)) {
+        cache = QJsonDocument::fromJson(current.readAll());
+        current.close();
+    }
+    const QJsonDocument updated = SettingRules::switchObsPlugin(cache, Utilities::getCurrentDevice(), checked);
+    // Written whole or not at all: the store's other records live in the same file.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(updated.toJson(QJsonDocument::Indented)) < 0 || !file.commit()) {
+        qWarning().noquote() << QStringLiteral("Store cache not written:") << path;
+        return;
+    }
+    emit sigUpdateActionList(QString::fromLatin1(SettingRules::ObsPluginFileName), m_builtInPluginsFolder, checked);
+}
+
+bool KXSetting::importPlugin(const QString &path)
+{
+    bool archive = false;
+    const QString name = SettingRules::importedPluginName(path, &archive);
+    if (name.isEmpty() || (archive ? !QFileInfo(path).isFile() : !QFileInfo(path).isDir()))
+        return false;
+    const QString pluginsFolder = Utilities::getKexoraPluginsPath();
+    if (QFileInfo::exists(pluginsFolder + QLatin1Char('/') + name)
+        && UiPrompts::question(nullptr, tr2(QStringLiteral("Tips"), QStringLiteral("提示")),
+                               tr2(QStringLiteral("FindTheSamePlugin"), QStringLiteral("插件目录中已存在相同插件，是否继续？")),
+                               QMessageBox::Yes | QMessageBox::No)
+            != QMessageBox::Yes)
+        return false;
+    if (!m_pluginInstaller) {
+        emit sigPluginImportRefused(path, QStringLiteral("no plugin installer"));
+        return false;
+    }
+    // The installer takes plugin packages: an archive is handed over under the package name,
+    // a folder is packed first. Either way it is checked and unpacked by the one installer.
+    auto work = std::make_shared<QTemporaryDir>();
+    if (!work->isValid())
+        return false;
+    const QString package = work->path() + QLatin1Char('/') + name;
+    if (archive) {
+        if (!Utilities::copyFileToPath(path, package, true))
+            return false;
+        return m_pluginInstaller(package);
+    }
+    const QString staged = work->path() + QStringLiteral("/stage/") + name;
+    if (!QDir().mkpath(staged) || !Utilities::copyDirectoryFiles(path, staged, true))
+        return false;
+    auto *zip = new ZipManager(ZipManager::PackLibrary, this);
+    connect(zip, &ZipManager::packageFinish, this, [this, zip, work, package](const QString &) {
+        zip->deleteLater();
+        if (!m_pluginInstaller(package))
+            emit sigPluginImportRefused(package, QStringLiteral("not installed"));
+    });
+    connect(zip, &ZipManager::packageError, this, [this, zip, work, path](const QString &message) {
+        zip->deleteLater();
+        emit sigPluginImportRefused(path, message);
+    });
+    zip->package(package, work->path() + QStringLiteral("/stage"), true, QString(), 0);
+    return true;
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QPointer>
+#include <QWidget>
+
+class KXDevice;
+class QCheckBox;
+class QPushButton;
+class QSlider;
+
+// The light-strip rows of the Device tab. Each holds a reference to the dialog's current-device
+// pointer, so it always acts on the device the dialog shows, decides from its own model list
+// whether that device has the feature, and sends its 1024-byte commands only to an open device
+// of such a model.
+
+enum LightSpripMode { LightSpripFollowSystem = 31, LightSpripOnAlltime = 17, LightSpripOffAlltime = 255 };
+
+// Whether the model's light-strip rows are shown: only one model hides them on older firmware
+// (exactly four dotted parts, the third at least 2).
+namespace ShowStrategy {
+bool shouldShowByFirmwareVersion_ZETOLKvegev534(KXDevice *device);
+}
+
+class LightSpripBrightness : public QWidget
+{
+    Q_OBJECT
+public:
+    LightSpripBrightness(const QString &sliderStyle, QPointer<KXDevice> &device, QWidget *parent);
+
+    void Update();
+    static bool lightSpripBrightnessSupported(const QString &model);
+    void sendDeviceLightChange(unsigned brightness);
+    static void switchOffLight(KXDevice *device);
+    static void switchonLight(KXDevice *device);
+    QSlider *slider() const { return m_slider; }
+
+signals:
+    void sigPrintLog(const QString &text);
+
+private:
+    int loadSavedBrightness() const;
+    QPointer<KXDevice> &m_device;
+    QSlider *m_slider = nullptr;
+};
+
+class LightSpripColor : public QWidget
+{
+    Q_OBJECT
+public:
+    LightSpripColor(QPointer<KXDevice> &device, QWidget *parent);
+
+    void Update();
+    static bool lightSpripColorSupported(const QString &model);
+    static int lightSpripLedCounts(const QString &model);
+    static void setLightSpripFollowSystem(KXDevice *device);
+    static void setLigthSpripOnAlltime(KXDevice *device);
+    static void setLightSpripOffAlltime(KXDevice *device);
+    static void sendDeviceColorMode(KXDevice *device, int mode);
+    // The colour a strip is sent: its HSV value capped at 120/255, so no LED is driven harder.
+    static QColor cappedColor(const QColor &colour);
+    void sendResetDeviceColor();
+    void sendDeviceColorChange(const QColor &colour);
+    QColor loadCurrnetDeviceColor() const;
+    void saveCurrentDeviceColor(const QColor &colour);
+    void saveResetDeviceColor();
+    void chooseColor();
+    void restoreDefault();
+    QPushButton *colorBox() const { return m_colorBox; }
+    QPushButton *restoreButton() const { return m_restore; }
+
+signals:
+    void changeLightSpripColor(const QColor &colour);
+
+private:
+    void setColorBoxValue();
+    QPointer<KXDevice> &m_device;
+    QPushButton *m_colorBox = nullptr;
+    QPushButton *m_restore = nullptr;
+    QColor m_colour = QColor(Qt::black);
+    bool m_rgbMode = true;
+};
+
+// "LED Sleep Follow": per device, whether the strip follows the computer's sleep (QUCMD 31) or
+// stays on (17).
+class ScreenOffDisconnectOption : public QWidget
+{
+    Q_OBJECT
+public:
+    ScreenOffDisconnectOption(QPointer<KXDevice> &device, QWidget *parent);
+
+    void Update();
+    bool loadState();
+    void saveState(bool checked);
+    void setChecked(bool checked);
+    bool isChecked() const;
+    static bool screenOffCheckBoxSupported(const QString &model);
+    QCheckBox *checkBox() const { return m_checkBox; }
+
+signals:
+    void optionChanged(bool checked);
+
+private:
+    void apply(bool checked);
+    QPointer<KXDevice> &m_device;
+    QCheckBox *m_checkBox = nullptr;
+};

@@ -1,0 +1,114 @@
+#include "settingstestsupport.h"
+
+#include "common/uiprompts.h"
+#include "common/utilities_paths.h"
+#include "settings/lightstriprows.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QSlider>
+
+using SettingsTest::Dialog;
+using SettingsTest::Pad;
+using SettingsTest::packet;
+
+namespace {
+
+QByteArray leds(const QColor &colour, int count)
+{
+    QByteArray bytes;
+    for (int i = 0; i < count; ++i)
+        bytes.append(char(colour.red())).append(char(colour.green())).append(char(colour.blue()));
+    return bytes;
+}
+
+QVariant setting(const QString &key)
+{
+    return QSettings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat).value(key);
+}
+
+} // namespace
+
+// The light-strip rows on a keypad with a strip: brightness, colour (capped so no LED is driven
+// above 120) and the sleep-follow option reach the keypad as 1024-byte commands, kept per serial.
+class TestLightStrip : public QObject
+{
+    Q_OBJECT
+private slots:
+    void valueCap_data()
+    {
+        QTest::addColumn<QColor>("chosen");
+        QTest::addColumn<QColor>("sent");
+        QTest::newRow("red") << QColor(255, 0, 0) << QColor(120, 0, 0);
+        QTest::newRow("white") << QColor(255, 255, 255) << QColor(120, 120, 120);
+        QTest::newRow("orange") << QColor(255, 128, 0) << QColor(120, 60, 0);
+        QTest::newRow("pink") << QColor(200, 100, 150) << QColor(120, 60, 90);
+        QTest::newRow("dark passes unchanged") << QColor(100, 50, 0) << QColor(100, 50, 0);
+    }
+    void valueCap()
+    {
+        QFETCH(QColor, chosen);
+        QFETCH(QColor, sent);
+        QCOMPARE(LightSpripColor::cappedColor(chosen), sent);
+    }
+
+    void stripRowsDriveTheKeypad()
+    {
+        Dialog d(QString(), "Bajem90", "LS0001");
+        Pad pad("Bajem90", "LS0001");
+        QVERIFY(pad.opened);
+        d->setCurrentDevice(&pad.device);
+        d->updateDisplay("Bajem90", "LS0001");
+        QVERIFY(!d->lightStripBrightnessRow()->isHidden());
+        QVERIFY(!d->lightStripColorRow()->isHidden());
+        QVERIFY(!d->screenOffDisconnectRow()->isHidden());
+        // Showing the keypad restores its strip: stored brightness, its own colours, sleep follow.
+        QTRY_VERIFY(pad.packets("LBLIG").contains(packet("LBLIG", 1024, QByteArray(1, char(60)))));
+        QTRY_VERIFY(pad.packets("DELED").contains(packet("DELED", 1024, QByteArray())));
+        QTRY_VERIFY(pad.packets("QUCMD").contains(packet("QUCMD", 1024, QByteArray(1, char(31)))));
+
+        pad.pad->clearLog();
+        QSlider *slider = d->lightStripBrightnessRow()->slider();
+        QCOMPARE(slider->maximum(), 75);
+        slider->setValue(40);
+        QTRY_COMPARE(pad.packets("LBLIG"), QList<QByteArray>{packet("LBLIG", 1024, QByteArray(1, char(40)))});
+        emit slider->sliderReleased();
+        QCOMPARE(Utilities::getDeviceLightBrightness(QString(), "Bajem90", "LS0001"), 40);
+
+        UiPrompts::Script prompts;
+        prompts.then(UiPrompts::Answer::pickColor(QColor(255, 0, 0)));
+        d->lightStripColorRow()->colorBox()->click();
+        QTRY_COMPARE(pad.packets("SETLB"), QList<QByteArray>{packet("SETLB", 1024, leds(QColor(120, 0, 0), 6))});
+        QCOMPARE(setting("DeviceColor/Bajem90LS0001").toString(), QString("#ff0000"));
+
+        pad.pad->clearLog();
+        d->lightStripColorRow()->restoreButton()->click();
+        QTRY_COMPARE(pad.packets("DELED").size(), 1);
+        QCOMPARE(setting("DeviceColor/Bajem90LS0001").toString(), QString("RGBMODE"));
+
+        pad.pad->clearLog();
+        d->screenOffDisconnectRow()->checkBox()->setChecked(false);
+        QTRY_COMPARE(pad.packets("QUCMD"), QList<QByteArray>{packet("QUCMD", 1024, QByteArray(1, char(17)))});
+        QCOMPARE(setting("DisconnectOnScreenOff/Bajem90LS0001").toBool(), false);
+    }
+
+    void keypadWithoutStripGetsNothing()
+    {
+        Dialog d(QString(), "Xustor338V3", "NS0001");
+        Pad pad("Xustor338V3", "NS0001");
+        QVERIFY(pad.opened);
+        d->setCurrentDevice(&pad.device);
+        d->updateDisplay("Xustor338V3", "NS0001");
+        QVERIFY(d->lightStripBrightnessRow()->isHidden());
+        QVERIFY(d->lightStripColorRow()->isHidden());
+        d->lightStripColorRow()->sendDeviceColorChange(Qt::red);
+        LightSpripColor::setLightSpripFollowSystem(&pad.device);
+        QTest::qWait(100);
+        QVERIFY(pad.packets("SETLB").isEmpty());
+        QVERIFY(pad.packets("QUCMD").isEmpty());
+    }
+};
+
+KX_TEST(TestLightStrip)
+#include "tst_lightstrip.moc"

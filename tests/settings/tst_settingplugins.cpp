@@ -1,0 +1,167 @@
+#include "../catalogue/cataloguetestsupport.h"
+#include "settingstestsupport.h"
+
+#include "common/uiprompts.h"
+
+#include <QCheckBox>
+#include <QDirIterator>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+using namespace CatalogueTest;
+
+namespace {
+
+const QString folderName = QStringLiteral("org.example.clock.kxPlugin");
+
+using Entries = QList<QPair<QString, QByteArray>>;
+
+Entries pluginEntries(const QString &top = folderName)
+{
+    const QByteArray manifestBytes =
+        QJsonDocument(manifest("Clock", "1.0", {action("org.example.clock.keys", "Clock", {"Keypad"})}, "Clocks")).toJson();
+    return {{top + "/manifest.json", manifestBytes}, {top + "/index.html", "<html></html>"}};
+}
+
+QStringList pluginsTree()
+{
+    QStringList files;
+    const QString root = Utilities::getKexoraPluginsPath();
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(QDir(root).relativeFilePath(it.next()));
+    files.sort();
+    return files;
+}
+
+QJsonObject storeCache()
+{
+    return QJsonDocument::fromJson(KXTest::readFile(KXSetting::storeCacheFilePath())).object();
+}
+
+} // namespace
+
+// The Plugins tab: the OBS Studio switch edits the store cache for the current model, and
+// imports go through the application's one plugin installer, which refuses hostile packages.
+class TestSettingPlugins : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { KXPluginManager::setLaunchingEnabledForTesting(false); }
+    void cleanupTestCase() { KXPluginManager::setLaunchingEnabledForTesting(true); }
+
+    void obsSwitch()
+    {
+        SettingsTest::Dialog d(QString(), "Kepov373", "K1");
+        KXTest::writeFile(KXSetting::storeCacheFilePath(),
+                          R"({"plugins":[{"title":"Clock","fileName":"clock.kxPlugin","device":["Kepov373"]}],"other":1})");
+        d->updateDisplay("Kepov373", "K1");
+        QVERIFY(!d->toolButton(KXSetting::PluginsPage)->isHidden());
+        QVERIFY(!d->obsPluginCheckBox()->isChecked());
+        QSignalSpy list(d.dialog.get(), &KXSetting::sigUpdateActionList);
+
+        d->obsPluginCheckBox()->click();
+        QJsonArray plugins = storeCache().value("plugins").toArray();
+        QCOMPARE(plugins.size(), 2);
+        QCOMPARE(plugins.at(0).toObject().value("title").toString(), QString("OBS Studio"));
+        QCOMPARE(plugins.at(0).toObject().value("device").toArray(), QJsonArray{"Kepov373"});
+        QCOMPARE(storeCache().value("other").toInt(), 1);
+        QCOMPARE(list.size(), 1);
+        QCOMPARE(list.first().at(0).toString(), QString("com.brenwick.kexora.obsstudio.kxPlugin"));
+        QCOMPARE(list.first().at(2).toBool(), true);
+
+        d->updateDisplay("Kepov373", "K1");
+        QVERIFY(d->obsPluginCheckBox()->isChecked());
+        d->obsPluginCheckBox()->click();
+        QCOMPARE(storeCache().value("plugins").toArray().size(), 1);
+        QCOMPARE(list.last().at(2).toBool(), false);
+    }
+
+    void import_data()
+    {
+        QTest::addColumn<QString>("packageName");
+        QTest::addColumn<Entries>("entries");     // empty: a folder import of a valid plugin
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("archive") << "Clock.kxPlugin.zip" << pluginEntries() << true;
+        QTest::newRow("folder") << folderName << Entries{} << true;
+        QTest::newRow("climbs out of the folder")
+            << "Clock.kxPlugin.zip" << (pluginEntries() << qMakePair(QString("../../escaped.txt"), QByteArray("x"))) << false;
+        QTest::newRow("absolute path inside")
+            << "Clock.kxPlugin.zip" << (pluginEntries() << qMakePair(QString("/tmp/kexora-absolute.txt"), QByteArray("x")))
+            << false;
+        QTest::newRow("link leaving the folder")
+            << "Clock.kxPlugin.zip" << (pluginEntries() << qMakePair(QString("link:" + folderName + "/passwd=/etc/passwd"), QByteArray()))
+            << false;
+    }
+    void import()
+    {
+        QFETCH(QString, packageName);
+        QFETCH(Entries, entries);
+        QFETCH(bool, installed);
+        freshStart("Xustor338V3");
+        Catalogue catalogue;
+        KXActionTreeWidget &tree = *catalogue.tree;
+        tree.setCurrentController("Keypad");
+        KXSetting dialog;
+        dialog.setPluginInstaller([&tree](const QString &package) { return tree.importThirdPartyPlugins(package); });
+        const QStringList before = pluginsTree();
+
+        QTemporaryDir outside;
+        const QString path = outside.path() + "/work/" + packageName;
+        if (entries.isEmpty()) {
+            for (const auto &entry : pluginEntries(QString()))
+                KXTest::writeFile(path + entry.first, entry.second);
+        } else {
+            QDir().mkpath(outside.path() + "/work");
+            QVERIFY(makeZip(path, entries));
+        }
+
+        UiPrompts::Script prompts;
+        prompts.then(UiPrompts::Answer::press(QMessageBox::Yes));
+        QSignalSpy done(&tree, &KXActionTreeWidget::sigPackageInstalled);
+        QSignalSpy refused(&tree, &KXActionTreeWidget::sigPackageRefused);
+        QVERIFY(dialog.importPlugin(path));
+        QTRY_COMPARE_WITH_TIMEOUT(done.size() + refused.size(), 1, 20000);
+
+        QCOMPARE(done.size(), installed ? 1 : 0);
+        QVERIFY(!QFileInfo::exists(outside.path() + "/escaped.txt"));
+        QVERIFY(!QFileInfo::exists("/tmp/kexora-absolute.txt"));
+        if (installed) {
+            QCOMPARE(Utilities::getManifestJsonData(Utilities::getKexoraPluginsPath() + "/" + folderName)
+                         .value("Version").toString(),
+                     QString("1.0"));
+            QVERIFY(findRow(tree, "org.example.clock.keys"));
+        } else {
+            QCOMPARE(pluginsTree(), before);
+            QVERIFY(!findRow(tree, "org.example.clock.keys"));
+        }
+    }
+
+    void existingPluginAsksFirst()
+    {
+        freshStart("Xustor338V3");
+        writeInstalledPlugin(folderName, manifest("Clock", "0.9", {action("org.example.clock.keys", "Clock", {"Keypad"})}));
+        KXSetting dialog;
+        int handed = 0;
+        dialog.setPluginInstaller([&handed](const QString &) { return ++handed > 0; });
+        QTemporaryDir outside;
+        const QString path = outside.path() + "/" + folderName;
+        for (const auto &entry : pluginEntries(QString()))
+            KXTest::writeFile(path + entry.first, entry.second);
+
+        UiPrompts::Script prompts;
+        prompts.then(UiPrompts::Answer::press(QMessageBox::No));
+        QVERIFY(!dialog.importPlugin(path));
+        QCOMPARE(handed, 0);
+        QCOMPARE(prompts.asked().size(), 1);
+        QCOMPARE(prompts.asked().first().kind, UiPrompts::Kind::Question);
+
+        QVERIFY(!dialog.importPlugin(outside.path() + "/notaplugin"));
+        QCOMPARE(handed, 0);
+    }
+};
+
+KX_TEST(TestSettingPlugins)
+#include "tst_settingplugins.moc"
