@@ -8,6 +8,7 @@
 #include "device/kxdevicelistwidget.h"
 #include "app/kexoradevicerules.h"
 #include "edition/kxcoreconfiguration.h"
+#include "multiaction/kxmultiactionconfigwidget.h"
 #include "plugin/kxpluginserver.h"
 #include "profile/kxprofilemanager.h"
 #include "profileui/kxdeviceprofilemanagewidget.h"

@@ -94,6 +94,14 @@ KXMultiActionConfigWidget::KXMultiActionConfigWidget(QWidget *parent)
             &KXMultiActionConfigWidget::sigMultiActionCurrentItemChanged);
     m_trigger->hide();
 
+    // A selected step shows its two press delays; the multi-action itself has none.
+    connect(this, &KXMultiActionConfigWidget::sigMultiActionCurrentItemChanged, this, [this](int itemRow) {
+        if (itemRow >= 0)
+            emit sigShowMultiActionDelaysConfigWidget();
+        else
+            emit sigHideMultiActionDelaysConfigWidget();
+    });
+
     auto *column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -17,6 +17,8 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 
+#include <climits>
+
 // Loading the steps into rows, adding steps, storing the step array, the routine's inline delay
 // editors and the current step.
 

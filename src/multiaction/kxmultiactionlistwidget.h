@@ -12,6 +12,7 @@
 #include <QPointer>
 
 class DelayLineEdit;
+class QDropEvent;
 class KXActionCanvasLabel;
 class QMenu;
 class QPushButton;

@@ -85,6 +85,11 @@ void KXMultiActionTriggerQLabel::setMultiActionCell(KXActionCanvasLabel *cell)
     m_multiActionCell = cell;
 }
 
+KXActionCanvasLabel *KXMultiActionTriggerQLabel::multiActionCell() const
+{
+    return m_multiActionCell.data();
+}
+
 void KXMultiActionTriggerQLabel::setActionData(ActionData action)
 {
     m_keyCell->setActionData(action, false);
@@ -227,6 +232,11 @@ KXMultiActionTriggerQLabel *KXMultiActionTriggerWidget::makeSlot(int location, Q
     slot->indicatorLabel()->setPixmap(QPixmap(picture));
     slot->indicatorLabel()->setAlignment(Qt::AlignCenter);
     return slot;
+}
+
+KXActionCanvasLabel *KXMultiActionTriggerWidget::multiActionCell() const
+{
+    return m_cell.data();
 }
 
 void KXMultiActionTriggerWidget::setMultiActionPointer(QObject *object)

@@ -27,7 +27,7 @@ public:
     int getLocation() const { return m_location; }
     // The action trigger cell whose step this slot edits.
     void setMultiActionCell(KXActionCanvasLabel *cell);
-    KXActionCanvasLabel *multiActionCell() const { return m_multiActionCell.data(); }
+    KXActionCanvasLabel *multiActionCell() const;
     KXActionCanvasLabel *keyCell() const { return m_keyCell; }
     QLabel *indicatorLabel() const { return m_indicator; }
 
@@ -75,7 +75,7 @@ public:
     ~KXMultiActionTriggerWidget() override;
 
     void setMultiActionPointer(QObject *cell);
-    KXActionCanvasLabel *multiActionCell() const { return m_cell.data(); }
+    KXActionCanvasLabel *multiActionCell() const;
     // Left (location 1), middle (0), right (2), in this order.
     QList<KXMultiActionTriggerQLabel *> slotList() const { return m_slots; }
 

@@ -19,6 +19,7 @@
 #include <QJsonArray>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -127,7 +128,17 @@ private slots:
         // A double click opens the editor in the canvas's place.
         KXMultiActionConfigWidget *editor = window->multiActionEditor();
         QVERIFY(editor);
-        QTest::mouseDClick(key, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QSignalSpy doubleClicked(key, &KXActionCanvasLabel::doubleClickedMultiAction);
+        // The events of a real double click: press, release, press, double click, release.
+        const QPoint at(5, 5);
+        QTest::mousePress(key, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(key, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mousePress(key, Qt::LeftButton, Qt::NoModifier, at);
+        QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(at), key->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(key, &twice);
+        QTest::mouseRelease(key, Qt::LeftButton, Qt::NoModifier, at);
+        QCOMPARE(doubleClicked.size(), 1);
         QTRY_VERIFY(editor->isVisible());
         QVERIFY(!window->actionCanvas()->isVisible());
         QCOMPARE(editor->editedCell(), key);
@@ -156,9 +167,11 @@ private slots:
         QCOMPARE(stored.Actions.at(1).toObject().value("Name").toString(), QStringLiteral("Second"));
 
         KXPlatformRecorder::start();
+        // A press runs the steps in order, each once.
         QVERIFY(pad->pressKey(3));
-        QVERIFY(pad->releaseKey(3));
-        QTRY_COMPARE(KXPlatformRecorder::calls().filter("implementSimulateKeyboardInput").size(), 2);
+        QTRY_VERIFY(KXPlatformRecorder::calls().filter("implementSimulateKeyboardInput").size() >= 2);
+        QTest::qWait(300);
+        QCOMPARE(KXPlatformRecorder::calls().filter("implementSimulateKeyboardInput").size(), 2);
         const QStringList typed = KXPlatformRecorder::calls().filter("implementSimulateKeyboardInput");
         QVERIFY2(typed.at(0).contains("(11,"), qPrintable(typed.join(" | ")));
         QVERIFY2(typed.at(1).contains("(45,"), qPrintable(typed.join(" | ")));

@@ -119,6 +119,8 @@ private slots:
         frame.setTextIndex(0);
         frame.setMultiActionPointer(routine.get());
         QSignalSpy current(&frame, &KXMultiActionConfigWidget::sigMultiActionCurrentItemChanged);
+        QSignalSpy showDelays(&frame, &KXMultiActionConfigWidget::sigShowMultiActionDelaysConfigWidget);
+        QSignalSpy hideDelays(&frame, &KXMultiActionConfigWidget::sigHideMultiActionDelaysConfigWidget);
         PluginData plugin;
         ActionData moved = Utilities::QJsonObjectToActionData(step("moved", kWebsite, QJsonObject{{"path", "x"}}));
         emit frame.sigAddMultiActionItem(plugin, moved, QPoint());
@@ -127,6 +129,10 @@ private slots:
         QCOMPARE(storedSteps().at(1).toObject().value("Settings").toObject().value("path").toString(), QStringLiteral("x"));
         QVERIFY(storedSteps().at(1).toObject().value("ActionID").toString() != QStringLiteral("id-moved"));
         QCOMPARE(current.last().at(0).toInt(), 1);
+        // A selected step brings its delay editor; the multi-action itself hides it.
+        QCOMPARE(showDelays.size(), 1);
+        frame.stepList()->setCurrentItem(nullptr);
+        QCOMPARE(hideDelays.size(), 1);
 
         // In trigger mode the three fixed steps take nothing this way.
         auto trigger = multiActionCell(device, MultiActionSteps::kTrigger, QJsonArray{QJsonObject(), QJsonObject(), QJsonObject()});

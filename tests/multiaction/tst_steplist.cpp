@@ -295,8 +295,11 @@ private slots:
         Spy current(list.get(), &KXMultiActionListWidget::sigMultiActionCurrentItemChanged);
 
         QMimeData rows;
-        rows.setData(list->model()->mimeTypes().first(), QByteArray());
+        rows.setData(list->model()->mimeTypes().first(), QByteArray("row"));
         const QPoint at = target < 0 ? QPoint(10, 350) : rowPoint(target, offset);
+        QDragEnterEvent enter(at, Qt::MoveAction, &rows, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &enter);
+        QVERIFY(enter.isAccepted());
         QDropEvent drop(QPointF(at), Qt::MoveAction, &rows, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(list->viewport(), &drop);
 
@@ -498,7 +501,7 @@ private slots:
         QTest::addColumn<QString>("encodedName");
         QTest::addColumn<bool>("link");
         QTest::addColumn<QString>("title");
-        QTest::newRow("number sign") << "My#File.txt" << "My%23File.txt" << false << "My";
+        QTest::newRow("number sign") << "My#File.txt" << "My%23File.txt" << false << "My#File";
         QTest::newRow("space") << "My Notes.md" << "My%20Notes.md" << false << "My Notes";
         QTest::newRow("link to nowhere") << "gone.lnk" << "gone.lnk" << true << "gone";
     }

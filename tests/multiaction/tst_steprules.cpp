@@ -3,6 +3,8 @@
 #include "multiaction/multiactionsteps.h"
 
 #include <QJsonArray>
+
+#include <climits>
 #include <QTest>
 
 // The editor's rules without widgets: where a dragged row lands, how a kind keeps its "Index"
@@ -142,7 +144,7 @@ private slots:
     {
         QCOMPARE(raisedDelay("9800"), 10300);
         QCOMPARE(raisedDelay(""), 500);
-        QCOMPARE(raisedDelay("2147483000"), INT_MAX);
+        QCOMPARE(raisedDelay("2147483600"), INT_MAX);
         QCOMPARE(loweredDelay("450"), 0);
         QCOMPARE(loweredDelay("0"), 0);
         QCOMPARE(loweredDelay("abc"), 0);

@@ -75,15 +75,15 @@ private slots:
     void slotsShowTheirStepsAndStandCentred()
     {
         open(QJsonArray{step("press", kWebsite), step("down"), QJsonObject()});
-        const QList<KXMultiActionTriggerQLabel *> slots = widget->slotList();
-        QCOMPARE(slots.size(), 3);
-        QCOMPARE(slots.at(0)->getLocation(), 1);
-        QCOMPARE(slots.at(1)->getLocation(), 0);
-        QCOMPARE(slots.at(2)->getLocation(), 2);
+        const QList<KXMultiActionTriggerQLabel *> all = widget->slotList();
+        QCOMPARE(all.size(), 3);
+        QCOMPARE(all.at(0)->getLocation(), 1);
+        QCOMPARE(all.at(1)->getLocation(), 0);
+        QCOMPARE(all.at(2)->getLocation(), 2);
         QCOMPARE(slotAt(0)->getActionData().UUID, kWebsite);
         QCOMPARE(slotAt(1)->getActionData().Name, QStringLiteral("down"));
         QVERIFY(!slotAt(2)->haveAction());
-        for (KXMultiActionTriggerQLabel *slot : slots)
+        for (KXMultiActionTriggerQLabel *slot : all)
             QVERIFY(!slot->indicatorLabel()->pixmap().isNull());
 
         // 600 x 400: the middle slot at 600/2 - 40, the others 110 pixels to either side.
@@ -121,11 +121,18 @@ private slots:
     {
         open(QJsonArray{QJsonObject(), QJsonObject(), step("inner", kRoutine)});
         QSignalSpy opened(slotAt(2)->keyCell(), &KXActionCanvasLabel::doubleClickedMultiAction);
-        QSignalSpy current(widget.get(), &KXMultiActionTriggerWidget::sigMultiActionCurrentItemChanged);
-        QTest::mouseDClick(slotAt(2)->keyCell(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 40));
+        KXActionCanvasLabel *key = slotAt(2)->keyCell();
+        const QPoint at(40, 40);
+        QTest::mousePress(key, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(key, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mousePress(key, Qt::LeftButton, Qt::NoModifier, at);
+        QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(at), key->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(key, &twice);
+        QTest::mouseRelease(key, Qt::LeftButton, Qt::NoModifier, at);
         QCOMPARE(opened.size(), 0);
-        QVERIFY(!current.isEmpty());
-        QCOMPARE(current.last().at(0).toInt(), 2);
+        // The press before it selected the slot's step as usual.
+        QCOMPARE(cell->getMultiActionItemIndex(), 2);
     }
 
     void dropOnASlotKeepsTheOtherSteps()
