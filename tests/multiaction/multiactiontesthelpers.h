@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QMimeData>
 #include <QStringList>
+#include <QTest>
 
 // A multi-action cell on the fixture's main page (at 2,0 of a keypad model) whose steps the
 // editor works on, and the records the editor reads and writes.
@@ -85,6 +86,18 @@ inline QMimeData *catalogueDrag(const QJsonObject &action, const QJsonObject &ma
     entry.pluginsRoot = pluginsRoot;
     entry.pluginName = pluginName;
     return ActionDragData::createCatalogueMimeData(entry);
+}
+
+// The events of a real double click: press, release, press, double click, release.
+inline void doubleClick(QWidget *widget, QPoint at)
+{
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, at);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &twice);
+    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at);
 }
 
 } // namespace MultiActionTest

@@ -1,6 +1,7 @@
 #include "kxtestenv.h"
 
 #include "../app/apptestsupport.h"
+#include "multiactiontesthelpers.h"
 
 #include "app/kexoradevicerules.h"
 #include "canvas/kxactioncanvaswidget.h"
@@ -129,15 +130,7 @@ private slots:
         KXMultiActionConfigWidget *editor = window->multiActionEditor();
         QVERIFY(editor);
         QSignalSpy doubleClicked(key, &KXActionCanvasLabel::doubleClickedMultiAction);
-        // The events of a real double click: press, release, press, double click, release.
-        const QPoint at(5, 5);
-        QTest::mousePress(key, Qt::LeftButton, Qt::NoModifier, at);
-        QTest::mouseRelease(key, Qt::LeftButton, Qt::NoModifier, at);
-        QTest::mousePress(key, Qt::LeftButton, Qt::NoModifier, at);
-        QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(at), key->mapToGlobal(QPointF(at)), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(key, &twice);
-        QTest::mouseRelease(key, Qt::LeftButton, Qt::NoModifier, at);
+        MultiActionTest::doubleClick(key, QPoint(5, 5));
         QCOMPARE(doubleClicked.size(), 1);
         QTRY_VERIFY(editor->isVisible());
         QVERIFY(!window->actionCanvas()->isVisible());

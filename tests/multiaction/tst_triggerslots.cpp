@@ -121,15 +121,7 @@ private slots:
     {
         open(QJsonArray{QJsonObject(), QJsonObject(), step("inner", kRoutine)});
         QSignalSpy opened(slotAt(2)->keyCell(), &KXActionCanvasLabel::doubleClickedMultiAction);
-        KXActionCanvasLabel *key = slotAt(2)->keyCell();
-        const QPoint at(40, 40);
-        QTest::mousePress(key, Qt::LeftButton, Qt::NoModifier, at);
-        QTest::mouseRelease(key, Qt::LeftButton, Qt::NoModifier, at);
-        QTest::mousePress(key, Qt::LeftButton, Qt::NoModifier, at);
-        QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(at), key->mapToGlobal(QPointF(at)), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(key, &twice);
-        QTest::mouseRelease(key, Qt::LeftButton, Qt::NoModifier, at);
+        doubleClick(slotAt(2)->keyCell(), QPoint(40, 40));
         QCOMPARE(opened.size(), 0);
         // The press before it selected the slot's step as usual.
         QCOMPARE(cell->getMultiActionItemIndex(), 2);
