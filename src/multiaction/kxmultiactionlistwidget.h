@@ -107,7 +107,7 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    // The row text pieces of a step: icon path, text and subtitle.
+    // What a step's row shows: icon path, text and subtitle.
     struct RowLook
     {
         QString iconPath;
