@@ -20,6 +20,7 @@
 
 class KXActionCanvasLabel;
 class KXActionTreeWidget;
+class KXMultiActionConfigWidget;
 class KXSearchWidget;
 class QVBoxLayout;
 class PasteWidget;
@@ -500,6 +501,24 @@ private:
     // A device that connected while another was current became the profile panel's device;
     // further ones within a few seconds do not take that place from it.
     bool m_panelSelectionPending = false;
+
+    // ---- Multi-action editor (kexora_multiaction.cpp) ------------------------------------------
+public:
+    KXMultiActionConfigWidget *multiActionEditor() const { return kxMultiActionConfigWidget; }
+private slots:
+    // The openers of the editor, one per multi-action kind, for the double-clicked cell.
+    void showMultiActionConfigWidget(KXActionCanvasLabel *sigSender);
+    void showKnobOperatingGroupActionConfigWidget(KXActionCanvasLabel *sigSender);
+    void showMultiActionConfigWidgetLunBo(KXActionCanvasLabel *sigSender);
+    void showMultiActionConfigWidgetToggle(KXActionCanvasLabel *sigSender);
+    void showMultiActionConfigWidgetnWheel(KXActionCanvasLabel *sigSender);
+    void showMultiActionConfigWidgetTrigger(KXActionCanvasLabel *sigSender);
+private:
+    void createMultiActionEditor();
+    void openMultiActionEditor(KXActionCanvasLabel *cell, int kindIndex);
+    // Detaches the editor and puts the catalogue and the edited cell back as they were.
+    void leaveMultiActionEditor();
+    KXMultiActionConfigWidget *kxMultiActionConfigWidget = nullptr;
 
     // Region prompts wait here until no connection or emission is under way.
     struct PendingRegionPrompt {

@@ -8,6 +8,7 @@
 #include "device/kxdevicelistwidget.h"
 #include "app/kexoradevicerules.h"
 #include "edition/kxcoreconfiguration.h"
+#include "multiaction/kxmultiactionconfigwidget.h"
 #include "plugin/kxpluginserver.h"
 #include "profile/kxprofilemanager.h"
 #include "profileui/kxdeviceprofilemanagewidget.h"
@@ -91,13 +92,15 @@ void Kexora::initWidget()
     leftColumn->addWidget(kxDeviceProfileManageWidget, 1);
     leftColumn->addWidget(createStreaming(), 0);
 
-    // The multi-action editor KXMultiActionConfigWidget (Expanding both ways, hidden) goes here.
+    // The multi-action editor (Expanding both ways, hidden) takes the canvas's place while a
+    // multi-action is edited; it is made with the canvas, whose drops it takes.
 
     actionCanvasWidget = new KXActionCanvasWidget(this);
     actionCanvasWidget->setObjectName(QStringLiteral("actionCanvasWidget"));
     actionCanvasWidget->setMinimumSize(520, 340);
     actionCanvasWidget->setWindowServices(this);
     wireCanvas();
+    createMultiActionEditor();
     installSceneUploadServices(actionCanvasWidget);
     connect(actionCanvasWidget, &KXActionCanvasWidget::sigChangeDisplayDevice, panel,
             &KXDeviceProfileManageWidget::changeDisplayDevice);
@@ -136,6 +139,7 @@ void Kexora::initWidget()
         canvasBlock->setSpacing(0);
         canvasBlock->addLayout(leftColumn, 0);
         canvasBlock->addWidget(actionCanvasWidget, 0);
+        canvasBlock->addWidget(kxMultiActionConfigWidget, 0);
         actionCanvasWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         middleColumn->addLayout(canvasBlock, 0);
         mainRow->addLayout(middleColumn, 0);
@@ -148,6 +152,7 @@ void Kexora::initWidget()
         canvasBlock->setSpacing(0);
         canvasBlock->addLayout(topBarRow, 0);
         canvasBlock->addWidget(actionCanvasWidget, 0);
+        canvasBlock->addWidget(kxMultiActionConfigWidget, 0);
         middleColumn->addLayout(canvasBlock, 0);
         mainRow->setContentsMargins(1, 1, 0, 1);
         mainRow->setSpacing(1);

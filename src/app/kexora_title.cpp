@@ -36,6 +36,7 @@ void Kexora::sigDisplayAngleChanged()
 
 void Kexora::showActionCanvasWidget()
 {
+    leaveMultiActionEditor();
     if (actionCanvasWidget)
         actionCanvasWidget->show();
 }

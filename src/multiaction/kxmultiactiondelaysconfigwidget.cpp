@@ -1,0 +1,102 @@
+#include "multiaction/kxmultiactiondelaysconfigwidget.h"
+
+#include "common/languageutilities.h"
+#include "controls/kxspinbox.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QSignalBlocker>
+
+namespace {
+
+const char *const kSpinBoxStyle =
+    "QSpinBox { color: white; background-color: rgb(85, 85, 85); border-radius: 3px; }"
+    "QSpinBox::up-button { image: url(:/images/arrow_up_icon.png); background-color: rgb(85, 85, 85);"
+    " border-width: 2px; }"
+    "QSpinBox::up-button:hover { background-color: rgb(100, 100, 100); }"
+    "QSpinBox::up-button:pressed { background-color: rgb(90, 90, 90); }"
+    "QSpinBox::down-button { image: url(:/images/arrow_down_icon.png); background-color: rgb(85, 85, 85);"
+    " border-width: 2px; }"
+    "QSpinBox::down-button:hover { background-color: rgb(100, 100, 100); }"
+    "QSpinBox::down-button:pressed { background-color: rgb(90, 90, 90); }";
+
+QLabel *iconLabel(QWidget *parent, const QString &picture, const QString &toolTip)
+{
+    auto *label = new QLabel(parent);
+    label->setFixedSize(50, 24);
+    label->setScaledContents(true);
+    label->setPixmap(QPixmap(picture));
+    label->setToolTip(toolTip);
+    return label;
+}
+
+KXSpinBox *delayBox(QWidget *parent, int value)
+{
+    auto *box = new KXSpinBox(parent);
+    box->setKeyboardTracking(false);
+    box->setContextMenuPolicy(Qt::NoContextMenu);
+    box->setFixedHeight(24);
+    box->setObjectName(QStringLiteral("clickDelaySpinBox"));
+    box->setRange(1, 5000);
+    box->setSingleStep(1);
+    box->setPrefix(QString());
+    box->setSuffix(QStringLiteral(" ms"));
+    box->setValue(value);
+    box->setStyleSheet(QLatin1String(kSpinBoxStyle));
+    return box;
+}
+
+} // namespace
+
+KXMultiActionDelaysConfigWidget::KXMultiActionDelaysConfigWidget(QWidget *parent)
+    : QWidget(parent)
+{
+    LanguageUtilities *language = LanguageUtilities::instance();
+    auto *layout = new QHBoxLayout(this);
+    layout->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    clickDelaySpinBox = delayBox(this, 1);
+    stepDelaySpinBox = delayBox(this, 100);
+    layout->addWidget(iconLabel(this, QStringLiteral(":/images/keydownup.png"),
+                                language->getTranslation(QStringLiteral("MultiactionClickDelayToolTips"),
+                                                         QStringLiteral("按键按下到按键释放的延迟"))));
+    layout->addWidget(clickDelaySpinBox);
+    layout->addSpacing(5);
+    layout->addWidget(iconLabel(this, QStringLiteral(":/images/keykey.png"),
+                                language->getTranslation(QStringLiteral("MultiactionKeykeyDelayToolTips"),
+                                                         QStringLiteral("两个动作之间的延迟"))));
+    layout->addWidget(stepDelaySpinBox);
+
+    connect(clickDelaySpinBox, qOverload<int>(&QSpinBox::valueChanged), this,
+            &KXMultiActionDelaysConfigWidget::onDelaysChanged);
+    connect(stepDelaySpinBox, qOverload<int>(&QSpinBox::valueChanged), this,
+            &KXMultiActionDelaysConfigWidget::onDelaysChanged);
+}
+
+void KXMultiActionDelaysConfigWidget::setMultiActionDelays(int clickDelay, int stepDelay)
+{
+    const QSignalBlocker blockClick(clickDelaySpinBox);
+    const QSignalBlocker blockStep(stepDelaySpinBox);
+    clickDelaySpinBox->setValue(qBound(clickDelaySpinBox->minimum(), clickDelay, clickDelaySpinBox->maximum()));
+    stepDelaySpinBox->setValue(qBound(stepDelaySpinBox->minimum(), stepDelay, stepDelaySpinBox->maximum()));
+}
+
+int KXMultiActionDelaysConfigWidget::clickDelay() const
+{
+    return clickDelaySpinBox->value();
+}
+
+int KXMultiActionDelaysConfigWidget::stepDelay() const
+{
+    return stepDelaySpinBox->value();
+}
+
+void KXMultiActionDelaysConfigWidget::onDelaysChanged(int)
+{
+    if (!sender())
+        return;
+    emit sigDelaysChanged(clickDelaySpinBox->value(), stepDelaySpinBox->value());
+}

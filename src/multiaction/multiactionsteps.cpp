@@ -1,0 +1,188 @@
+#include "multiaction/multiactionsteps.h"
+
+#include "cell/kxactioncanvaslabel.h"
+#include "devicemodel/modelgroups.h"
+
+#include <QHash>
+#include <QUrl>
+
+#include <climits>
+
+namespace MultiActionSteps {
+
+namespace {
+
+const QString kPrefix = QStringLiteral("com.brenwick.kexora.");
+
+QJsonArray threeEmptyHotkeys()
+{
+    const QJsonObject entry = KXActionCanvasLabel::emptyHotkeyEntry();
+    return QJsonArray{entry, entry, entry};
+}
+
+} // namespace
+
+int kindIndex(const QString &uuid)
+{
+    if (uuid == QLatin1String(kRoutine) || uuid == QLatin1String(kRandom))
+        return 0;
+    if (uuid == QLatin1String(kKnobGroup))
+        return 1;
+    if (uuid == QLatin1String(kCarousel))
+        return 2;
+    if (uuid == QLatin1String(kToggle))
+        return 3;
+    if (uuid == QLatin1String(kWheel))
+        return 4;
+    if (uuid == QLatin1String(kTrigger))
+        return 5;
+    return -1;
+}
+
+bool isHotkeyKind(const QString &uuid)
+{
+    return uuid == kPrefix + QStringLiteral("system.hotkey") || uuid == kPrefix + QStringLiteral("system.super.hotkey")
+           || uuid == kPrefix + QStringLiteral("hardware.system.hotkey");
+}
+
+QJsonObject defaultStepSettings(const QString &uuid)
+{
+    if (!uuid.startsWith(kPrefix))
+        return QJsonObject();
+    const QString kind = uuid.mid(kPrefix.size());
+    if (kind == QLatin1String("system.website"))
+        return {{"openInBrowser", true}, {"path", QString()}};
+    if (isHotkeyKind(uuid))
+        return {{"Coalesce", true}, {"Hotkeys", threeEmptyHotkeys()}, {"hotkeyRadioButtonIndex", 0}};
+    if (kind == QLatin1String("system.hotkeySwitch"))
+        return {{"Coalesce", true}, {"Index", 0}, {"Hotkeys", threeEmptyHotkeys()}};
+    if (kind == QLatin1String("system.open"))
+        return {{"path", QString()}};
+    if (kind == QLatin1String("system.close"))
+        return {{"path", QString()}, {"forceOut", false}};
+    if (kind == QLatin1String("system.text") || kind == QLatin1String("hardware.system.text")
+        || kind == QLatin1String("system.password") || kind == QLatin1String("hardware.system.password"))
+        return {{"isSendingEnter", false}, {"pastedText", QString()}};
+    if (kind == QLatin1String("system.multimedia") || kind == QLatin1String("system.volume"))
+        return {{"actionIdx", 0}};
+    if (kind == QLatin1String("soundboard.playaudio"))
+        return {{"actionType", 0}, {"outputType", QString()}, {"path", QString()}, {"volume", 50}};
+    if (kind == QLatin1String("obsstudio.scene"))
+        return {{"sceneCollection", QString()}, {"scene", QString()}};
+    if (kind == QLatin1String("obsstudio.source"))
+        return {{"sceneCollection", QString()}, {"sceneId", QString()}, {"sceneItemId", QString()},
+                {"sourceId", QString()}, {"groupSourceId", QString()}};
+    if (kind == QLatin1String("obsstudio.mixeraudio"))
+        return {{"sceneCollection", QString()}, {"mixerSourceId", QString()}};
+    if (kind == QLatin1String("vmix.shortcut"))
+        return {{"shortcutIdx", 0}};
+    if (kind == QLatin1String("youtube.chatmessage"))
+        return {{"chatmessage", QString()}};
+    return QJsonObject();
+}
+
+QString knobHotkeyPicture(const QString &modelKey)
+{
+    if (ModelGroups::isZatrek77ProModel(modelKey))
+        return QStringLiteral("Images/Zatrek77pro_Knob_btn_custom_trigger_hotkey");
+    if (ModelGroups::isZatrek77PlainModel(modelKey))
+        return QStringLiteral("Images/Zatrek77_Knob_btn_custom_trigger_hotkey");
+    return QString();
+}
+
+int droppedRowIndex(int source, int target, int offset, int rowCount, int rowHeight)
+{
+    if (rowCount < 2 || source < 0 || source >= rowCount)
+        return -1;
+    const int half = rowHeight / 2;
+    int index = -1;
+    if (target < 0 || target >= rowCount) {
+        index = rowCount - 1;
+    } else if (target == source) {
+        return -1;
+    } else if (source < target) {
+        // Moving down: the rows between close up, so "after the target" is the target's index.
+        if (offset > half)
+            index = target;
+        else if (target == source + 1)
+            return -1;
+        else
+            index = target - 1;
+    } else if (target == 0) {
+        index = offset < half ? 0 : 1;
+    } else if (source - target == 1) {
+        if (offset >= half)
+            return -1;
+        index = target;
+    } else if (offset == 0) {
+        index = target - 1;
+    } else {
+        index = offset <= half ? target : target + 1;
+    }
+    return index == source ? -1 : index;
+}
+
+QJsonArray movedStep(const QJsonArray &steps, int from, int to)
+{
+    if (from == to || from < 0 || to < 0 || from >= steps.size() || to >= steps.size())
+        return steps;
+    QJsonArray out = steps;
+    const QJsonValue step = out.takeAt(from);
+    out.insert(to, step);
+    return out;
+}
+
+bool keepsIndexInRange(const QString &uuid)
+{
+    return uuid == QLatin1String(kToggle) || uuid == QLatin1String(kWheel) || uuid == QLatin1String(kKnobGroup);
+}
+
+int indexAfterAdd(const QString &uuid, int index)
+{
+    if (uuid == QLatin1String(kToggle))
+        return index < 2 ? 1 : index;
+    if (uuid == QLatin1String(kWheel) || uuid == QLatin1String(kKnobGroup))
+        return index < 0 ? 0 : index;
+    return index;
+}
+
+int indexAfterDelete(int index, int removedRow)
+{
+    if (index >= removedRow)
+        return qMax(0, index - 1);
+    return index;
+}
+
+int stepDelay(const QJsonObject &step)
+{
+    const QJsonValue delay = step.value(QLatin1String("Settings")).toObject().value(QLatin1String("delay"));
+    return delay.isUndefined() ? 1000 : delay.toInt(1000);
+}
+
+int raisedDelay(const QString &text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    const int base = ok ? qMax(0, value) : 0;
+    return base > INT_MAX - 500 ? INT_MAX : base + 500;
+}
+
+int loweredDelay(const QString &text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value <= 500)
+        return 0;
+    return value - 500;
+}
+
+QString droppedFilePath(const QString &text)
+{
+    const QString first = text.section(QLatin1Char('\n'), 0, 0).trimmed();
+    if (!first.startsWith(QLatin1String("file:///")))
+        return QString();
+    const QUrl url = QUrl::fromEncoded(first.toUtf8(), QUrl::TolerantMode);
+    return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
+} // namespace MultiActionSteps

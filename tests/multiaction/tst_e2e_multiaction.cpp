@@ -1,0 +1,175 @@
+#include "kxtestenv.h"
+
+#include "../app/apptestsupport.h"
+#include "multiactiontesthelpers.h"
+
+#include "app/kexoradevicerules.h"
+#include "canvas/kxactioncanvaswidget.h"
+#include "cell/actiondragdata.h"
+#include "cell/builtinactionexecutor.h"
+#include "cell/kxactioncanvaslabel.h"
+#include "common/utilities_settings.h"
+#include "kxlibrary/kxplatformrecorder.h"
+#include "kxlibrary/kxvirtualdevice.h"
+#include "multiaction/kxmultiactionconfigwidget.h"
+#include "multiaction/kxmultiactionlistwidget.h"
+#include "profile/kxprofilemanager.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QJsonArray>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+// A routine built by hand in the window: put on a key from the catalogue, opened with a double
+// click, filled by dragging two hotkey actions into its step list, and run from the keypad key.
+
+namespace {
+
+const QString kRoutine = QStringLiteral("com.brenwick.kexora.multiactions.routine");
+const QString kHotkey = QStringLiteral("com.brenwick.kexora.system.hotkey");
+
+std::unique_ptr<QMimeData> catalogueDrag(const QJsonObject &action)
+{
+    ActionDragData::CatalogueEntry entry;
+    entry.action = action;
+    entry.pluginsRoot = QStringLiteral("/plugins");
+    entry.pluginName = QStringLiteral("com.brenwick.kexora.system.hotkey.kxPlugin");
+    return std::unique_ptr<QMimeData>(ActionDragData::createCatalogueMimeData(entry));
+}
+
+bool drop(QWidget *target, QMimeData *mime, QPoint at)
+{
+    QDragEnterEvent enter(at, Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent dropped(QPointF(at), Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &dropped);
+    return dropped.isAccepted();
+}
+
+// A hotkey step's settings with one key (a macOS key code).
+QJsonObject oneKey(const QJsonObject &settings, int keyCode)
+{
+    QJsonObject out = settings;
+    QJsonArray hotkeys = out.value("Hotkeys").toArray();
+    QJsonObject first = hotkeys.at(0).toObject();
+    first.insert("VKeyCode", keyCode);
+    hotkeys.replace(0, first);
+    out.insert("Hotkeys", hotkeys);
+    out.insert("hotkeyRadioButtonIndex", 0);
+    out.insert("delay", 10);
+    return out;
+}
+
+} // namespace
+
+class TestE2eMultiAction : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Kexora> window;
+    std::shared_ptr<KXVirtualDevice> pad;
+    const QString model = QStringLiteral("Xamon49E");
+    const QString serial = QStringLiteral("MULTI001");
+
+    KXActionCanvasLabel *cellAt(int location) const
+    {
+        for (KXActionCanvasLabel *cell : window->actionCanvas()->getDeviceActionCanvasLabel(model, serial)) {
+            if (cell->getLocation() == location)
+                return cell;
+        }
+        return nullptr;
+    }
+
+private slots:
+    void init()
+    {
+        KXTest::resetUserData();
+        AppTest::resetSeams();
+        KXVirtualDevices::clear();
+        Kexora::testHooks().skipApplicationIconCache = true;
+        Utilities::saveCurrentDevice(model);
+        Utilities::saveCurrentSerialNumber(serial);
+        pad = KXVirtualDevices::add(model, serial, nullptr, false);
+        QVERIFY(pad);
+        window = std::make_unique<Kexora>();
+        window->resize(1400, 900);
+        window->show();
+        window->connectToDevices();
+        QTRY_VERIFY(pad->isOpen());
+        QVERIFY(QMetaObject::invokeMethod(window.get(), "onUsbDeviceChanged",
+                                          Q_ARG(QString, KexoraDeviceRules::displayText(model, serial)),
+                                          Q_ARG(QString, serial)));
+        QTRY_VERIFY(cellAt(3));
+    }
+
+    void cleanup()
+    {
+        BuiltinActionExecutor::releaseAllHeldKeys();
+        KXPlatformRecorder::stop();
+        window.reset();
+        pad.reset();
+        KXVirtualDevices::clear();
+        AppTest::resetSeams();
+    }
+
+    void routineBuiltInTheEditorRunsFromItsKey()
+    {
+        KXActionCanvasLabel *key = cellAt(3);
+        auto routine = catalogueDrag(QJsonObject{{"UUID", kRoutine}, {"Name", "Multi Action"}});
+        QVERIFY(drop(key, routine.get(), QPoint(5, 5)));
+        QCOMPARE(key->getThisActionUUID(), kRoutine);
+
+        // A double click opens the editor in the canvas's place.
+        KXMultiActionConfigWidget *editor = window->multiActionEditor();
+        QVERIFY(editor);
+        QSignalSpy doubleClicked(key, &KXActionCanvasLabel::doubleClickedMultiAction);
+        MultiActionTest::doubleClick(key, QPoint(5, 5));
+        QCOMPARE(doubleClicked.size(), 1);
+        QTRY_VERIFY(editor->isVisible());
+        QVERIFY(!window->actionCanvas()->isVisible());
+        QCOMPARE(editor->editedCell(), key);
+
+        KXMultiActionListWidget *steps = editor->stepList();
+        for (const char *name : {"First", "Second"}) {
+            auto hotkey = catalogueDrag(QJsonObject{{"UUID", kHotkey}, {"Name", QString::fromLatin1(name)}});
+            QVERIFY(drop(steps->viewport(), hotkey.get(), QPoint(10, steps->viewport()->height() - 5)));
+        }
+        QCOMPARE(steps->count(), 2);
+        // The keys of each step, as the property inspector sets them.
+        key->setMultiActionItemSettingsData(oneKey(key->getMultiActionItemSettingsData(0), 11), 0);
+        key->setMultiActionItemSettingsData(oneKey(key->getMultiActionItemSettingsData(1), 45), 1);
+
+        editor->returnButton()->click();
+        QTRY_VERIFY(window->actionCanvas()->isVisible());
+        QVERIFY(!editor->isVisible());
+        QCOMPARE(key->getMultiActionItemIndex(), -1);
+
+        // What the page keeps is what the key runs.
+        const ActionData stored = KXProfileManager::instance()->onGetAction(
+            key->getCurrentProfileName(), key->getCurrentProfilePath(), key->getColumn(), key->getRow());
+        QCOMPARE(stored.UUID, kRoutine);
+        QCOMPARE(stored.Actions.size(), 2);
+        QCOMPARE(stored.Actions.at(0).toObject().value("Name").toString(), QStringLiteral("First"));
+        QCOMPARE(stored.Actions.at(1).toObject().value("Name").toString(), QStringLiteral("Second"));
+
+        KXPlatformRecorder::start();
+        // A press runs the steps in order, each once.
+        QVERIFY(pad->pressKey(3));
+        QTRY_VERIFY(KXPlatformRecorder::calls().filter("implementSimulateKeyboardInput").size() >= 2);
+        QTest::qWait(300);
+        QCOMPARE(KXPlatformRecorder::calls().filter("implementSimulateKeyboardInput").size(), 2);
+        const QStringList typed = KXPlatformRecorder::calls().filter("implementSimulateKeyboardInput");
+        QVERIFY2(typed.at(0).contains("(11,"), qPrintable(typed.join(" | ")));
+        QVERIFY2(typed.at(1).contains("(45,"), qPrintable(typed.join(" | ")));
+    }
+};
+
+KX_TEST(TestE2eMultiAction)
+#include "tst_e2e_multiaction.moc"
