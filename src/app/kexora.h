@@ -130,9 +130,16 @@ public:
         // them even when they were installed before.
         std::function<void(const QString &modelKey, const QString &serialNumber, bool force)>
             importCurrentDefaultProfile;
+        // The first-start install of the edition's default profiles (default-profile
+        // provisioning), called once per start after the stored profiles are read.
+        std::function<void()> importDefaultProfile;
         // Empties the clipboard of copied key cells.
         std::function<void()> clearCellClipboard;
     };
+
+    // Default-profile provisioning: installs its services (the product's start does this
+    // before the window is made).
+    static void installProvisioningServices();
 
     explicit Kexora(QWidget *parent = nullptr);
     ~Kexora() override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kxzipfixture.h"
 #include "kxtestenv.h"
 #include "kxtestzip.h"
 
