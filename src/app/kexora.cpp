@@ -180,6 +180,8 @@ Kexora::Kexora(QWidget *parent)
     connectSystemSignal();
 
     armTimersAndWorkers();
+    addHelpEntries();
+    applyMcpServerSetting();
 
     qInfo("Init app - end");
 }

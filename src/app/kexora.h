@@ -40,6 +40,7 @@ class KXLightKnoLabel;
 class KXSystemEventSource;
 class KXProfileManager;
 class KXSystemTrayIcon;
+class mcpServer;
 class QCefContext;
 class QThread;
 class QTimer;
@@ -530,4 +531,16 @@ private:
     // Hands the device of the model and serial (none when it is not connected) to the dialog.
     void settingsFollowDevice(const QString &modelKey, const QString &serialNumber);
     class KXSetting *m_kxSetting = nullptr;
+
+    // ---- AI tool server, updates and connection help (kexora_mcp.cpp, kexora_update.cpp) ------
+public:
+    // Starts or stops the AI tool server as its setting says (a new token restarts it).
+    void applyMcpServerSetting();
+    void showMcpServerDialog();
+    mcpServer *mcpToolServer() const { return m_mcpServer.data(); }
+
+private:
+    // The tray menu's entries of these features.
+    void addHelpEntries();
+    QPointer<mcpServer> m_mcpServer;
 };

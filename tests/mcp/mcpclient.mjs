@@ -1,11 +1,11 @@
 // A real MCP client (the MCP SDK's Client over its SSE transport) run against a server.
-// Usage: node mcpclient.mjs <port> <token or "-" for none> [context to run]
+// Usage: node mcpclient.mjs <port> <token or "-" for none> [contexts to run...]
 // Prints one JSON line per step: {"what": ..., "data": ...}; a refused connection prints
 // {"what":"refused", ...} and exits with 2.
 import { Client } from '@modelcontextprotocol/sdk/client/index.js';
 import { SSEClientTransport } from '@modelcontextprotocol/sdk/client/sse.js';
 
-const [port, token, context] = process.argv.slice(2);
+const [port, token, ...contexts] = process.argv.slice(2);
 const log = (what, data) => console.log(JSON.stringify({ what, data }));
 const headers = token === '-' ? {} : { Authorization: `Bearer ${token}` };
 const transport = new SSEClientTransport(new URL(`http://127.0.0.1:${port}/sse`), {
@@ -26,7 +26,7 @@ const tools = await client.listTools();
 log('tools', tools.tools.map((tool) => ({ name: tool.name, schema: tool.inputSchema })));
 const listed = await client.callTool({ name: 'get_kexora_tool', arguments: {} });
 log('list', listed);
-if (context !== undefined) {
+for (const context of contexts) {
   const ran = await client.callTool({ name: 'use_kexora_tool', arguments: { context } });
   log('run', ran);
 }
