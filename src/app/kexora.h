@@ -41,6 +41,7 @@ class KXSystemEventSource;
 class KXProfileManager;
 class KXSystemTrayIcon;
 class mcpServer;
+class Updater;
 class QCefContext;
 class QThread;
 class QTimer;
@@ -538,9 +539,16 @@ public:
     void applyMcpServerSetting();
     void showMcpServerDialog();
     mcpServer *mcpToolServer() const { return m_mcpServer.data(); }
+    // A visible update check (tray entry); the window is made on first use.
+    void checkForUpdates();
+    Updater *updater() const { return m_updater.data(); }
+    // Writes the keypad connection report and says where it is; returns its path.
+    QString writeConnectionReport();
 
 private:
     // The tray menu's entries of these features.
     void addHelpEntries();
     QPointer<mcpServer> m_mcpServer;
+    QPointer<Updater> m_updater;
+    Updater *ensureUpdater();
 };

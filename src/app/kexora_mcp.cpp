@@ -35,6 +35,15 @@ void Kexora::addHelpEntries()
                                                                           QStringLiteral("AI tool server…")),
                             menu);
     connect(mcp, &QAction::triggered, this, &Kexora::showMcpServerDialog);
-    menu->insertAction(exit, mcp);
+    auto *update = new QAction(LanguageUtilities::instance()->getTranslation(QStringLiteral("CheckForUpdatesMenu"),
+                                                                             QStringLiteral("检查更新…")),
+                               menu);
+    connect(update, &QAction::triggered, this, &Kexora::checkForUpdates);
+    auto *report = new QAction(LanguageUtilities::instance()->getTranslation(QStringLiteral("ConnectionReportMenu"),
+                                                                             QStringLiteral("键盘连接检测报告…")),
+                               menu);
+    connect(report, &QAction::triggered, this, &Kexora::writeConnectionReport);
+    for (QAction *entry : {update, report, mcp})
+        menu->insertAction(exit, entry);
     menu->insertSeparator(exit);
 }

@@ -1,0 +1,38 @@
+#include "app/kexora.h"
+
+#include "app/loghandler.h"
+#include "common/languageutilities.h"
+#include "common/uiprompts.h"
+#include "kxlibrary/kxdevice.h"
+#include "update/inspectionreport.h"
+#include "update/updater.h"
+
+#include <QTimer>
+
+Updater *Kexora::ensureUpdater()
+{
+    if (!m_updater) {
+        m_updater = new Updater(this);
+        m_updater->setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint);
+        m_updater->hide();
+        // The desktop has the package: the application makes way for its installer.
+        connect(m_updater, &Updater::sigStartInstallNewVersion, this, &Kexora::quitApp);
+    }
+    return m_updater;
+}
+
+void Kexora::checkForUpdates()
+{
+    ensureUpdater()->checkForUpdates(false, 1);
+}
+
+QString Kexora::writeConnectionReport()
+{
+    const QString path = InspectionReport::reportPath(logFileName);
+    InspectionReport::writeReport(logFileName, [] { return KXDevice::getAllConnectedDevices(); });
+    LanguageUtilities *language = LanguageUtilities::instance();
+    UiPrompts::information(this, language->getTranslation(QStringLiteral("ConnectionReportMenu"), QStringLiteral("键盘连接检测报告…")),
+                           language->getTranslation(QStringLiteral("ConnectionReportWritten"), QStringLiteral("连接检测报告已写入：\n%1"))
+                               .arg(path));
+    return path;
+}
