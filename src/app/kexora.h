@@ -551,4 +551,6 @@ private:
     QPointer<mcpServer> m_mcpServer;
     QPointer<Updater> m_updater;
     Updater *ensureUpdater();
+    // The device views open the troubleshooting wizard for a keypad that stays closed.
+    void wireConnectionHelp();
 };

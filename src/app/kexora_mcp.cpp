@@ -4,9 +4,11 @@
 #include "common/languageutilities.h"
 #include "mcp/kxmcpserverdialog.h"
 #include "mcp/mcpserver.h"
+#include "update/updater.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QTimer>
 
 void Kexora::applyMcpServerSetting()
 {
@@ -26,6 +28,7 @@ void Kexora::showMcpServerDialog()
 
 void Kexora::addHelpEntries()
 {
+    wireConnectionHelp();
     QMenu *menu = m_systemTrayIcon ? m_systemTrayIcon->contextMenu() : nullptr;
     if (!menu || menu->actions().isEmpty())
         return;
@@ -46,4 +49,10 @@ void Kexora::addHelpEntries()
     for (QAction *entry : {update, report, mcp})
         menu->insertAction(exit, entry);
     menu->insertSeparator(exit);
+
+    // The quiet background check of each start, when an update service is configured.
+    QTimer::singleShot(250, this, [this] {
+        if (!Updater::informationAddress().isEmpty())
+            ensureUpdater()->checkForUpdates(true, 2);
+    });
 }

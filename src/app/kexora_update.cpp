@@ -4,7 +4,9 @@
 #include "common/languageutilities.h"
 #include "common/uiprompts.h"
 #include "kxlibrary/kxdevice.h"
+#include "device/kxdevicedisplaywidget.h"
 #include "update/inspectionreport.h"
+#include "update/kxconnecthelptipswidget.h"
 #include "update/updater.h"
 
 #include <QTimer>
@@ -35,4 +37,12 @@ QString Kexora::writeConnectionReport()
                            language->getTranslation(QStringLiteral("ConnectionReportWritten"), QStringLiteral("连接检测报告已写入：\n%1"))
                                .arg(path));
     return path;
+}
+
+void Kexora::wireConnectionHelp()
+{
+    KXConnectHelpTipsWidget::setRunStamp(logFileName);
+    KXDeviceDisplayWidget::Services view = KXDeviceDisplayWidget::services();
+    view.showConnectionHelp = [] { KXConnectHelpTipsWidget::instance()->showWidget(); };
+    KXDeviceDisplayWidget::setServices(view);
 }
