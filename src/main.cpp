@@ -95,6 +95,7 @@ int main(int argc, char *argv[])
         QThread::msleep(pause);
 
     MainWindow::installProvisioningServices();
+    MainWindow::installUpdateServices();
     MainWindow window;
     app.installEventFilter(&window);
     window.setGlobalCefContext(cefContext.data());

@@ -142,6 +142,8 @@ public:
     // Default-profile provisioning: installs its services (the product's start does this
     // before the window is made).
     static void installProvisioningServices();
+    // Updates: the silent firmware check of every connected keypad.
+    static void installUpdateServices();
 
     explicit Kexora(QWidget *parent = nullptr);
     ~Kexora() override;

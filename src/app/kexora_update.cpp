@@ -7,7 +7,11 @@
 #include "device/kxdevicedisplaywidget.h"
 #include "update/inspectionreport.h"
 #include "update/kxconnecthelptipswidget.h"
+#include "update/kxupdatecheckversion.h"
 #include "update/updater.h"
+#include "update/updaterfirmware.h"
+
+#include <QCoreApplication>
 
 #include <QTimer>
 
@@ -45,4 +49,25 @@ void Kexora::wireConnectionHelp()
     KXDeviceDisplayWidget::Services view = KXDeviceDisplayWidget::services();
     view.showConnectionHelp = [] { KXConnectHelpTipsWidget::instance()->showWidget(); };
     KXDeviceDisplayWidget::setServices(view);
+}
+
+void Kexora::installUpdateServices()
+{
+    services().checkFirmwareInBackground = [](const QString &modelKey, const QString &deviceVersion) {
+        // One firmware window and one tool launcher serve every keypad of the run.
+        static UpdaterFirmware *window = nullptr;
+        static kxUpdateCheckVersion *launcher = nullptr;
+        if (!window) {
+            window = new UpdaterFirmware;
+            window->hide();
+            launcher = new kxUpdateCheckVersion(QCoreApplication::instance());
+            QObject::connect(window, &UpdaterFirmware::sigStartTheFirmwareUpgrade, launcher,
+                             &kxUpdateCheckVersion::runUpgradeFirmware);
+            QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [] {
+                delete window;
+                window = nullptr;
+            });
+        }
+        window->checkForUpdates(true, 1, modelKey, deviceVersion);
+    };
 }

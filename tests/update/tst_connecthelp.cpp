@@ -22,6 +22,12 @@ class TestConnectHelp : public QObject
     QMutex lock;
     QStringList opened;
 
+    QStringList openedNow()
+    {
+        QMutexLocker locker(&lock);
+        return opened;
+    }
+
     QStringList visibleButtons(KXConnectHelpTipsWidget *wizard)
     {
         QStringList out;
@@ -97,7 +103,7 @@ private slots:
         wizard->button("Enter")->click();
         QVERIFY(wizard->button("SUPPORT_Likye12")->isVisibleTo(wizard));
         wizard->button("SUPPORT_Likye12")->click();
-        QTRY_VERIFY(opened.contains("mailto:help@example.org"));
+        QTRY_VERIFY(openedNow().contains("mailto:help@example.org"));
 
         int followed = 0;
         KXConnectHelpTipsWidget::setAutomaticDetectionFollower([&followed] { ++followed; });
