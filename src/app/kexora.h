@@ -540,10 +540,10 @@ public:
     // Starts or stops the AI tool server as its setting says (a new token restarts it).
     void applyMcpServerSetting();
     void showMcpServerDialog();
-    mcpServer *mcpToolServer() const { return m_mcpServer.data(); }
+    mcpServer *mcpToolServer() const;
     // A visible update check (tray entry); the window is made on first use.
     void checkForUpdates();
-    Updater *updater() const { return m_updater.data(); }
+    Updater *updater() const;
     // Writes the keypad connection report and says where it is; returns its path.
     QString writeConnectionReport();
 

@@ -18,6 +18,11 @@ void Kexora::applyMcpServerSetting()
     m_mcpServer = new mcpServer(mcpServer::configuredOptions(), this);
 }
 
+mcpServer *Kexora::mcpToolServer() const
+{
+    return m_mcpServer.data();
+}
+
 void Kexora::showMcpServerDialog()
 {
     auto *dialog = new KXMcpServerDialog(this);

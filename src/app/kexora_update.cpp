@@ -27,6 +27,11 @@ Updater *Kexora::ensureUpdater()
     return m_updater;
 }
 
+Updater *Kexora::updater() const
+{
+    return m_updater.data();
+}
+
 void Kexora::checkForUpdates()
 {
     ensureUpdater()->checkForUpdates(false, 1);

@@ -22,7 +22,9 @@
 #include <QSettings>
 #include <QThread>
 
+#include <atomic>
 #include <chrono>
+#include <mutex>
 #include <functional>
 #include <future>
 #include <thread>
@@ -41,7 +43,8 @@ std::atomic<int> &liveServers()
 }
 
 // Runs work on the main thread and waits for it; false when the main thread did not get to it
-// in time (it is busy or the application is going away).
+// in time (it is busy or the application is going away). Work that has started is always
+// waited for: it refers to the caller's data.
 bool runOnMainThread(const std::function<void()> &work, int timeoutMs = 10000)
 {
     QCoreApplication *app = QCoreApplication::instance();
@@ -51,16 +54,34 @@ bool runOnMainThread(const std::function<void()> &work, int timeoutMs = 10000)
         work();
         return true;
     }
-    auto done = std::make_shared<std::promise<void>>();
-    std::future<void> finished = done->get_future();
-    QMetaObject::invokeMethod(app, [work, done] {
+    struct Handoff
+    {
+        std::mutex lock;
+        bool started = false;
+        bool cancelled = false;
+        std::promise<void> done;
+    };
+    auto handoff = std::make_shared<Handoff>();
+    std::future<void> finished = handoff->done.get_future();
+    QMetaObject::invokeMethod(app, [work, handoff] {
+        {
+            std::lock_guard<std::mutex> guard(handoff->lock);
+            if (handoff->cancelled)
+                return;
+            handoff->started = true;
+        }
         work();
-        done->set_value();
+        handoff->done.set_value();
     }, Qt::QueuedConnection);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (finished.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
-        if (liveServers() == 0 || std::chrono::steady_clock::now() > deadline)
-            return false;
+        if (liveServers() == 0 || std::chrono::steady_clock::now() > deadline) {
+            std::lock_guard<std::mutex> guard(handoff->lock);
+            if (!handoff->started) {
+                handoff->cancelled = true;
+                return false;
+            }
+        }
     }
     return true;
 }

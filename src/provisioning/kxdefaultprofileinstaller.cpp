@@ -75,6 +75,7 @@ void KXDefaultProfileInstaller::setWaitLimitForTesting(int milliseconds)
 bool KXDefaultProfileInstaller::installPackage(const QFileInfo &package, Variant variant, const QString &serialNumber)
 {
     KXProfileManager *store = KXProfileManager::instance();
+    QDir().mkpath(Utilities::getKexoraProfilePath());
     const QString id = store->getNewKXProfileName(QString());
     // No folder could be made: there is nowhere to unpack to.
     if (id.isEmpty())

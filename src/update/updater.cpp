@@ -265,7 +265,7 @@ void Updater::updateTotalLength(qint64 length)
 {
     setMessage(LanguageUtilities::instance()->getTranslation(QStringLiteral("DwonloadingNewVersion"),
                                                              QStringLiteral("正在下载新版本，请稍候...")));
-    m_progress->setMaximum(int(qBound<qint64>(0, length, std::numeric_limits<int>::max())));
+    m_progress->setMaximum(int(qBound(qint64(0), length, qint64(std::numeric_limits<int>::max()))));
 }
 
 void Updater::updateDownloadProgress(int value)

@@ -8,6 +8,7 @@
 #include "common/utilities_files.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
+#include "devicemodel/utilities_profileselection.h"
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/kxvirtualdevice.h"
 #include "mcp/mcpserver.h"

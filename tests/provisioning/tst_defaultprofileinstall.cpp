@@ -84,6 +84,7 @@ private slots:
         installer->setWaitLimitForTesting(20000);
         // The compiled edition is the default one; its English folder is "en".
         QCOMPARE(KXCoreConfiguration::getSoftwareUUID(), QStringLiteral("DUSTUV"));
+        LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID());
     }
 
     void init()
@@ -157,6 +158,7 @@ private slots:
     {
         // Its preferred folder ships nothing in Japanese: the family folder in English is used.
         LanguageUtilities::instance()->setLanguageString(QStringLiteral("ja"));
+        QCOMPARE(LanguageUtilities::instance()->currentLanguage(), QStringLiteral("ja"));
         makePackage("Zatrek77Pro/en/OBS.kexoraProfile", "Zatrek77Pro", "Stream");
         makePackage("Golval80EPro/en/OBS.kexoraProfile", "Zatrek77Pro", "Not this");
         installer->importCurrentDefaultProfile("Zatrek77Pro", "Z1", true);

@@ -2,10 +2,12 @@
 
 #include "../app/apptestsupport.h"
 
+#include "app/kexoradevicerules.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/kxbundle.h"
 #include "common/languageutilities.h"
 #include "common/utilities_language.h"
+#include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
 #include "device/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"
@@ -110,10 +112,15 @@ private slots:
             const Pad &pad = pads.at(i);
             QTRY_VERIFY(devices.at(i)->isOpen());
             QTRY_VERIFY_WITH_TIMEOUT(window->actionCanvas()->getDeviceWidget(pad.model, pad.serial), 10000);
+            // The user picks the keypad in the window's list.
+            QVERIFY(QMetaObject::invokeMethod(window.get(), "onUsbDeviceChanged",
+                                              Q_ARG(QString, KexoraDeviceRules::displayText(pad.model, pad.serial)),
+                                              Q_ARG(QString, pad.serial)));
             // The shipped English set, in the order of the edition's package list.
             QCOMPARE(profileNames(pad), (QStringList{"Desktop Controller", "Favorite Web", "Music Console"}));
             // Built-in actions with their own pictures reach the keypad's keys.
             QTRY_VERIFY_WITH_TIMEOUT(drawnKeys(*devices.at(i)) >= 10, 15000);
+
         }
         // The two models' sets are their own: nothing of one model is filed under the other.
         for (const ProfileInformation &entry :
@@ -123,11 +130,14 @@ private slots:
 
     void aSecondStartInstallsNothingAgain()
     {
+        const QDir root(Utilities::getKexoraProfilePath());
         window = std::make_unique<Kexora>();
         window.reset();
-        const QStringList first = profileNames(pads.at(0));
+        const QStringList first = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(first.size(), 6);
         window = std::make_unique<Kexora>();
-        QCOMPARE(profileNames(pads.at(0)), first);
+        QCOMPARE(root.entryList(QDir::Dirs | QDir::NoDotAndDotDot), first);
+        QCOMPARE(profileNames(pads.at(1)), (QStringList{"Desktop Controller", "Favorite Web", "Music Console"}));
     }
 };
 
