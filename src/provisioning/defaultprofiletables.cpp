@@ -214,22 +214,28 @@ QList<PackageFolder> dustuvFolders(int languageIndex)
 
 } // namespace
 
-QStringList firstStartPackages(const QString &editionId)
+namespace {
+
+// The two editions with lists of their own; every other takes the general list.
+QStringList packagesOf(const QString &editionId, bool firstStart)
 {
     if (editionId == QLatin1String("VRIHO"))
         return vrihoNames();
     if (editionId == QLatin1String("SKEGROV_DECK"))
         return skegrovNames();
-    return generalNames(true);
+    return generalNames(firstStart);
+}
+
+} // namespace
+
+QStringList firstStartPackages(const QString &editionId)
+{
+    return packagesOf(editionId, true);
 }
 
 QStringList devicePackages(const QString &editionId)
 {
-    if (editionId == QLatin1String("VRIHO"))
-        return vrihoNames();
-    if (editionId == QLatin1String("SKEGROV_DECK"))
-        return skegrovNames();
-    return generalNames(false);
+    return packagesOf(editionId, false);
 }
 
 QStringList supplementaryPackages()
