@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QString>
 
-#include "mcp/mcpkit.h"
+#include "mcpkit/mcpkit.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "kxtestenv.h"
 
-#include "mcp/mcpkit.h"
+#include "mcpkit/mcpkit.h"
 
 #include <QTcpSocket>
 #include <QTest>

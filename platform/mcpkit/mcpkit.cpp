@@ -1,4 +1,4 @@
-#include "mcp/mcpkit.h"
+#include "mcpkit/mcpkit.h"
 
 #include <httplib.h>
 
