@@ -4,6 +4,7 @@
 #include "common/languageutilities.h"
 #include "common/uiprompts.h"
 #include "kxlibrary/kxdevice.h"
+#include "settings/kxsetting.h"
 #include "device/kxdevicedisplaywidget.h"
 #include "update/inspectionreport.h"
 #include "update/kxconnecthelptipswidget.h"
@@ -13,6 +14,8 @@
 
 #include <QCoreApplication>
 
+#include <QDebug>
+#include <QPointer>
 #include <QTimer>
 
 Updater *Kexora::ensureUpdater()
@@ -54,6 +57,21 @@ void Kexora::wireConnectionHelp()
     KXDeviceDisplayWidget::Services view = KXDeviceDisplayWidget::services();
     view.showConnectionHelp = [] { KXConnectHelpTipsWidget::instance()->showWidget(); };
     KXDeviceDisplayWidget::setServices(view);
+
+    // The settings dialog's update and firmware buttons, and its copy of the detection switch.
+    if (KXSetting *dialog = m_kxSetting) {
+        connect(dialog, &KXSetting::sigCheckForUpdates, this, &Kexora::checkForUpdates);
+        auto *launcher = new kxUpdateCheckVersion(this);
+        connect(dialog, &KXSetting::sigFirmwareUpdateRequested, launcher,
+                [launcher](const QString &toolName, const QString &version) {
+                    const QString outcome = launcher->checkVersion(toolName, version);
+                    qInfo() << "Firmware check for" << toolName << ":" << outcome;
+                });
+        KXConnectHelpTipsWidget::setAutomaticDetectionFollower([dialog = QPointer<KXSetting>(dialog)] {
+            if (dialog)
+                dialog->updateAutomaticallyDetectState();
+        });
+    }
 }
 
 void Kexora::installUpdateServices()
