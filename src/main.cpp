@@ -94,6 +94,8 @@ int main(int argc, char *argv[])
     if (pause > 0)
         QThread::msleep(pause);
 
+    MainWindow::installProvisioningServices();
+    MainWindow::installUpdateServices();
     MainWindow window;
     app.installEventFilter(&window);
     window.setGlobalCefContext(cefContext.data());

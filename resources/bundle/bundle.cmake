@@ -20,3 +20,21 @@ add_custom_target(kexora_bundle DEPENDS "${KEXORA_BUNDLE_STAMP}")
 # Everything that runs the application's code (the program, the tests, the tools) links the core.
 add_dependencies(kexora_core kexora_bundle)
 add_dependencies(Kexora kexora_bundle)
+
+# The default profiles of the edition's models, packed as the application installs them.
+set(KEXORA_DEFAULT_PROFILES_SOURCE "${CMAKE_SOURCE_DIR}/resources/defaultProfiles")
+set(KEXORA_DEFAULT_PROFILES_TARGET "${KEXORA_BUNDLE_TARGET}/defaultData/defaultProfiles")
+file(GLOB_RECURSE KEXORA_DEFAULT_PROFILE_FILES CONFIGURE_DEPENDS "${KEXORA_DEFAULT_PROFILES_SOURCE}/*")
+string(SHA1 KEXORA_DEFAULT_PROFILES_HASH "${KEXORA_DEFAULT_PROFILE_FILES}")
+set(KEXORA_DEFAULT_PROFILES_STAMP "${CMAKE_BINARY_DIR}/kexora_defaultprofiles.stamp")
+add_custom_command(
+  OUTPUT "${KEXORA_DEFAULT_PROFILES_STAMP}"
+  COMMAND "${CMAKE_COMMAND}" -DSOURCE=${KEXORA_DEFAULT_PROFILES_SOURCE} -DTARGET=${KEXORA_DEFAULT_PROFILES_TARGET}
+          -P "${KEXORA_BUNDLE_SOURCE}/defaultprofiles.cmake"
+  COMMAND "${CMAKE_COMMAND}" -E echo "default profiles ${KEXORA_DEFAULT_PROFILES_HASH}"
+  COMMAND "${CMAKE_COMMAND}" -E touch "${KEXORA_DEFAULT_PROFILES_STAMP}"
+  DEPENDS ${KEXORA_DEFAULT_PROFILE_FILES} "${KEXORA_BUNDLE_SOURCE}/defaultprofiles.cmake"
+  COMMENT "Packing the default profiles into ${KEXORA_DEFAULT_PROFILES_TARGET}"
+  VERBATIM)
+add_custom_target(kexora_defaultprofiles DEPENDS "${KEXORA_DEFAULT_PROFILES_STAMP}")
+add_dependencies(kexora_bundle kexora_defaultprofiles)

@@ -156,6 +156,12 @@ Kexora::Kexora(QWidget *parent)
     // The error information names no profile while the default profiles are installed, so that
     // a crash there does not set aside an innocent profile.
     Utilities::updateLoadingErrorInfo(QString());
+    if (services().importDefaultProfile)
+        services().importDefaultProfile();
+    // Acts only while a reset of the current device's data is pending.
+    if (services().importCurrentDefaultProfile)
+        services().importCurrentDefaultProfile(QString(), QString(), false);
+    Utilities::updateLoadingErrorInfo(QString());
     profiles->loadCurrentProfileData();
     Utilities::updateLoadingErrorInfo(QString());
 
@@ -174,6 +180,8 @@ Kexora::Kexora(QWidget *parent)
     connectSystemSignal();
 
     armTimersAndWorkers();
+    addHelpEntries();
+    applyMcpServerSetting();
 
     qInfo("Init app - end");
 }

@@ -41,6 +41,8 @@ class KXLightKnoLabel;
 class KXSystemEventSource;
 class KXProfileManager;
 class KXSystemTrayIcon;
+class mcpServer;
+class Updater;
 class QCefContext;
 class QThread;
 class QTimer;
@@ -131,9 +133,18 @@ public:
         // them even when they were installed before.
         std::function<void(const QString &modelKey, const QString &serialNumber, bool force)>
             importCurrentDefaultProfile;
+        // The first-start install of the edition's default profiles (default-profile
+        // provisioning), called once per start after the stored profiles are read.
+        std::function<void()> importDefaultProfile;
         // Empties the clipboard of copied key cells.
         std::function<void()> clearCellClipboard;
     };
+
+    // Default-profile provisioning: installs its services (the product's start does this
+    // before the window is made).
+    static void installProvisioningServices();
+    // Updates: the silent firmware check of every connected keypad.
+    static void installUpdateServices();
 
     explicit Kexora(QWidget *parent = nullptr);
     ~Kexora() override;
@@ -542,4 +553,25 @@ private:
     // Hands the device of the model and serial (none when it is not connected) to the dialog.
     void settingsFollowDevice(const QString &modelKey, const QString &serialNumber);
     class KXSetting *m_kxSetting = nullptr;
+
+    // ---- AI tool server, updates and connection help (kexora_mcp.cpp, kexora_update.cpp) ------
+public:
+    // Starts or stops the AI tool server as its setting says (a new token restarts it).
+    void applyMcpServerSetting();
+    void showMcpServerDialog();
+    mcpServer *mcpToolServer() const;
+    // A visible update check (tray entry); the window is made on first use.
+    void checkForUpdates();
+    Updater *updater() const;
+    // Writes the keypad connection report and says where it is; returns its path.
+    QString writeConnectionReport();
+
+private:
+    // The tray menu's entries of these features.
+    void addHelpEntries();
+    QPointer<mcpServer> m_mcpServer;
+    QPointer<Updater> m_updater;
+    Updater *ensureUpdater();
+    // The device views open the troubleshooting wizard for a keypad that stays closed.
+    void wireConnectionHelp();
 };

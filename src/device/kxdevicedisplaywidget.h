@@ -123,6 +123,9 @@ public:
         // Makes the view's page bar (profile and page management), parented to the view. A view
         // with a bar moves through pages with it; without one, stepPage and gotoPage do.
         std::function<PageBar *(KXDeviceDisplayWidget *)> createPageBar;
+        // Opens the connection troubleshooting wizard (diagnostics) for a keypad that stays
+        // closed after the user asked to reopen it.
+        std::function<void()> showConnectionHelp;
     };
     static void setServices(const Services &services);
     static const Services &services();

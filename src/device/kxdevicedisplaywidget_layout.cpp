@@ -198,7 +198,9 @@ void KXDeviceDisplayWidget::reopenDevice()
     openDevice(qint32(ids.first), qint32(ids.second), serialNumber, hid.usagePage, hid.usage,
                quint8(hid.reportId));
     if (kxCurrentDevice && !kxCurrentDevice->isHidDeviceOpen()) {
-        // The connection troubleshooting wizard of the diagnostics opens here; the button stays.
+        // The button stays; the troubleshooting wizard takes over.
+        if (services().showConnectionHelp)
+            services().showConnectionHelp();
         return;
     }
     noUseDeviceButton->hide();

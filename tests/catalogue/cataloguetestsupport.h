@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kxtestenv.h"
 #include "kxtestzip.h"
+#include "kxtestenv.h"
 
 #include "common/kxbundle.h"
 #include "catalogue/kxactiontreewidget.h"

@@ -1,0 +1,96 @@
+#include "app/kexora.h"
+
+#include "app/loghandler.h"
+#include "common/languageutilities.h"
+#include "common/uiprompts.h"
+#include "kxlibrary/kxdevice.h"
+#include "settings/kxsetting.h"
+#include "device/kxdevicedisplaywidget.h"
+#include "update/inspectionreport.h"
+#include "update/kxconnecthelptipswidget.h"
+#include "update/kxupdatecheckversion.h"
+#include "update/updater.h"
+#include "update/updaterfirmware.h"
+
+#include <QCoreApplication>
+
+#include <QDebug>
+#include <QPointer>
+#include <QTimer>
+
+Updater *Kexora::ensureUpdater()
+{
+    if (!m_updater) {
+        m_updater = new Updater(this);
+        m_updater->setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint);
+        m_updater->hide();
+        // The desktop has the package: the application makes way for its installer.
+        connect(m_updater, &Updater::sigStartInstallNewVersion, this, &Kexora::quitApp);
+    }
+    return m_updater;
+}
+
+Updater *Kexora::updater() const
+{
+    return m_updater.data();
+}
+
+void Kexora::checkForUpdates()
+{
+    ensureUpdater()->checkForUpdates(false, 1);
+}
+
+QString Kexora::writeConnectionReport()
+{
+    const QString path = InspectionReport::reportPath(logFileName);
+    InspectionReport::writeReport(logFileName, [] { return KXDevice::getAllConnectedDevices(); });
+    LanguageUtilities *language = LanguageUtilities::instance();
+    UiPrompts::information(this, language->getTranslation(QStringLiteral("ConnectionReportMenu"), QStringLiteral("键盘连接检测报告…")),
+                           language->getTranslation(QStringLiteral("ConnectionReportWritten"), QStringLiteral("连接检测报告已写入：\n%1"))
+                               .arg(path));
+    return path;
+}
+
+void Kexora::wireConnectionHelp()
+{
+    KXConnectHelpTipsWidget::setRunStamp(logFileName);
+    KXDeviceDisplayWidget::Services view = KXDeviceDisplayWidget::services();
+    view.showConnectionHelp = [] { KXConnectHelpTipsWidget::instance()->showWidget(); };
+    KXDeviceDisplayWidget::setServices(view);
+
+    // The settings dialog's update and firmware buttons, and its copy of the detection switch.
+    if (KXSetting *dialog = m_kxSetting) {
+        connect(dialog, &KXSetting::sigCheckForUpdates, this, &Kexora::checkForUpdates);
+        auto *launcher = new kxUpdateCheckVersion(this);
+        connect(dialog, &KXSetting::sigFirmwareUpdateRequested, launcher,
+                [launcher](const QString &toolName, const QString &version) {
+                    const QString outcome = launcher->checkVersion(toolName, version);
+                    qInfo() << "Firmware check for" << toolName << ":" << outcome;
+                });
+        KXConnectHelpTipsWidget::setAutomaticDetectionFollower([dialog = QPointer<KXSetting>(dialog)] {
+            if (dialog)
+                dialog->updateAutomaticallyDetectState();
+        });
+    }
+}
+
+void Kexora::installUpdateServices()
+{
+    services().checkFirmwareInBackground = [](const QString &modelKey, const QString &deviceVersion) {
+        // One firmware window and one tool launcher serve every keypad of the run.
+        static UpdaterFirmware *window = nullptr;
+        static kxUpdateCheckVersion *launcher = nullptr;
+        if (!window) {
+            window = new UpdaterFirmware;
+            window->hide();
+            launcher = new kxUpdateCheckVersion(QCoreApplication::instance());
+            QObject::connect(window, &UpdaterFirmware::sigStartTheFirmwareUpgrade, launcher,
+                             &kxUpdateCheckVersion::runUpgradeFirmware);
+            QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [] {
+                delete window;
+                window = nullptr;
+            });
+        }
+        window->checkForUpdates(true, 1, modelKey, deviceVersion);
+    };
+}

@@ -1,0 +1,290 @@
+#include "mcp/mcpserver.h"
+
+#include "canvas/kxactioncanvaswidget.h"
+#include "cell/kxactioncanvaslabel.h"
+#include "common/kxsecretstore.h"
+#include "common/utilities_paths.h"
+#include "common/utilities_settings.h"
+#include "device/kxdevicedisplaywidget.h"
+#include "profile/actiondata.h"
+#include "profile/kxprofilemanager.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMetaObject>
+#include <QMutex>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QSettings>
+#include <QThread>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <functional>
+#include <future>
+#include <thread>
+
+namespace {
+
+const QString kEnabledKey = QStringLiteral("McpServer/enabled");
+const QString kPortKey = QStringLiteral("McpServer/port");
+const QString kTokenName = QStringLiteral("McpServerToken");
+
+// Whether a server is being torn down: handlers waiting for the main thread give up then.
+std::atomic<int> &liveServers()
+{
+    static std::atomic<int> count{0};
+    return count;
+}
+
+// Runs work on the main thread and waits for it; false when the main thread did not get to it
+// in time (it is busy or the application is going away). Work that has started is always
+// waited for: it refers to the caller's data.
+bool runOnMainThread(const std::function<void()> &work, int timeoutMs = 10000)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
+        return false;
+    if (QThread::currentThread() == app->thread()) {
+        work();
+        return true;
+    }
+    struct Handoff
+    {
+        std::mutex lock;
+        bool started = false;
+        bool cancelled = false;
+        std::promise<void> done;
+    };
+    auto handoff = std::make_shared<Handoff>();
+    std::future<void> finished = handoff->done.get_future();
+    QMetaObject::invokeMethod(app, [work, handoff] {
+        {
+            std::lock_guard<std::mutex> guard(handoff->lock);
+            if (handoff->cancelled)
+                return;
+            handoff->started = true;
+        }
+        work();
+        handoff->done.set_value();
+    }, Qt::QueuedConnection);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (finished.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+        if (liveServers() == 0 || std::chrono::steady_clock::now() > deadline) {
+            std::lock_guard<std::mutex> guard(handoff->lock);
+            if (!handoff->started) {
+                handoff->cancelled = true;
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+mcp::json textContent(const QString &text)
+{
+    return mcp::json::array({mcp::json{{"type", "text"}, {"text", text.toStdString()}}});
+}
+
+// One page of the current device's profiles: its record.
+using PageVisitor = std::function<bool(const ProfileData &page)>;
+
+// Walks the pages of the current device's profiles in list order; stops when the visitor says
+// so. Main thread.
+void walkPages(const PageVisitor &visit)
+{
+    KXProfileManager *store = KXProfileManager::instance();
+    const QString model = Utilities::getCurrentDevice();
+    const QString serial = Utilities::getCurrentSerialNumber();
+    for (const ProfileInformation &entry : store->getDeviceSerialNumberProfileNameList(model, serial)) {
+        const ProfileData profile = store->getProfileData(entry.kxProfileName, entry.kxProfilePath);
+        const QJsonArray pages = profile.manifest.object().value(QLatin1String("Pages")).toObject()
+                                     .value(QLatin1String("Pages")).toArray();
+        for (const QJsonValue &pageValue : pages) {
+            const QString pageId = pageValue.toString();
+            const ProfileData page = pageId == entry.kxProfileName
+                                         ? profile
+                                         : store->getProfileData(pageId, QDir::toNativeSeparators(
+                                                                             entry.kxProfilePath + QStringLiteral("/profiles/") + pageId));
+            if (!visit(page))
+                return;
+        }
+    }
+}
+
+QString contextOf(QString actionId)
+{
+    return actionId.remove(QLatin1Char('-'));
+}
+
+// Calls are run one at a time: they share the one transfer cell of the device view.
+QMutex &callLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+} // namespace
+
+mcp::json get_kexora_handler(const mcp::json &, const std::string &)
+{
+    QJsonArray buttons;
+    const bool ran = runOnMainThread([&buttons] {
+        walkPages([&buttons](const ProfileData &page) {
+            const QJsonObject actions = page.manifest.object().value(QLatin1String("Actions")).toObject();
+            for (const QString &key : actions.keys()) {
+                if (key.contains(QLatin1String("-1")))
+                    continue;
+                const QJsonObject action = actions.value(key).toObject();
+                const QString context = contextOf(action.value(QLatin1String("ActionID")).toString());
+                if (context.isEmpty())
+                    continue;
+                const QJsonValue stateValue = action.value(QLatin1String("State"));
+                const double stateNumber = stateValue.toDouble(0);
+                const int state = stateValue.isDouble() && stateNumber == int(stateNumber) ? int(stateNumber) : 0;
+                const QJsonArray states = action.value(QLatin1String("States")).toArray();
+                const QString describe = state >= 0 && state < states.size()
+                                             ? states.at(state).toObject().value(QLatin1String("Title")).toString()
+                                             : QString();
+                buttons.append(QJsonObject{{QStringLiteral("context"), context}, {QStringLiteral("describe"), describe}});
+            }
+            return true;
+        });
+    });
+    if (!ran)
+        throw mcp::tool_error("The application is busy; try again.");
+    return textContent(QString::fromUtf8(QJsonDocument(buttons).toJson(QJsonDocument::Compact)));
+}
+
+mcp::json use_kexora_handler(const mcp::json &arguments, const std::string &)
+{
+    if (!arguments.is_object() || !arguments.contains("context"))
+        throw mcp::tool_error("Execution failed1");
+    if (!arguments["context"].is_string())
+        throw mcp::tool_error("Execution failed: \"context\" must be a string");
+    const QString context = QString::fromStdString(arguments["context"].get<std::string>());
+
+    QMutexLocker serial(&callLock());
+    enum class Outcome { NotFound, NoDevice, Announced };
+    Outcome outcome = Outcome::NotFound;
+    QPointer<KXActionCanvasLabel> transfer;
+    const bool ran = runOnMainThread([&] {
+        KXActionCanvasWidget *canvas = KXActionCanvasWidget::thisWidgetIntaface;
+        QPointer<KXDeviceDisplayWidget> view =
+            canvas ? canvas->getDeviceWidget(Utilities::getCurrentDevice(), Utilities::getCurrentSerialNumber()) : nullptr;
+        KXActionCanvasLabel *cell = view ? view->getTransferActionLabel() : nullptr;
+        if (!cell) {
+            outcome = Outcome::NoDevice;
+            return;
+        }
+        walkPages([&](const ProfileData &page) {
+            cell->getThisSerialNumber() = cell->getSerialNumber();
+            for (ActionData record : readProfileActions(page)) {
+                record.ActionID = contextOf(record.ActionID);
+                if (record.ActionID != context)
+                    continue;
+                cell->setLocation(-1);
+                cell->setActionData(record, false);
+                emit cell->sigWillAppear();
+                transfer = cell;
+                outcome = Outcome::Announced;
+                return false;
+            }
+            return true;
+        });
+    });
+    if (!ran)
+        throw mcp::tool_error("The application is busy; try again.");
+    if (outcome == Outcome::NoDevice)
+        throw mcp::tool_error("Execution failed: the keypad is not connected");
+    if (outcome == Outcome::NotFound)
+        throw mcp::tool_error("Execution failed!!end");
+    // The announcement is handled on the main thread before the press.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    runOnMainThread([transfer] {
+        if (transfer)
+            emit transfer->sigExecPerformAction(true, true, 50, QString(), -1);
+    });
+    return textContent(QStringLiteral("Successfully executed"));
+}
+
+mcpServer::mcpServer(const Options &options, QObject *parent)
+    : QObject(parent)
+{
+    m_server = std::make_unique<mcp::server>(options.host.toStdString(), options.port, "MCP Server", "0.0.1", "/sse",
+                                             "/message");
+    m_server->set_server_info("ExampleServer", "1.0.0");
+    m_server->set_capabilities(mcp::json{{"tools", mcp::json::object()}});
+    m_server->set_auth_token(options.token.toStdString());
+    m_server->register_tool(mcp::tool_builder("use_kexora_tool")
+                                .with_description("use_kexora_tool")
+                                .with_string_param("context", "btn context ", true)
+                                .build(),
+                            use_kexora_handler);
+    m_server->register_tool(mcp::tool_builder("get_kexora_tool").with_description("get_kexora_tool").build(),
+                            get_kexora_handler);
+    ++liveServers();
+    if (!m_server->start(false))
+        qWarning() << "The AI tool server could not listen on" << options.host << options.port;
+}
+
+mcpServer::~mcpServer()
+{
+    --liveServers();
+    m_server->stop();
+}
+
+bool mcpServer::isListening() const
+{
+    return m_server->is_running();
+}
+
+int mcpServer::port() const
+{
+    return m_server->port();
+}
+
+bool mcpServer::isEnabled()
+{
+    return QSettings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat).value(kEnabledKey, false).toBool();
+}
+
+void mcpServer::setEnabled(bool enabled)
+{
+    QSettings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat).setValue(kEnabledKey, enabled);
+}
+
+int mcpServer::configuredPort()
+{
+    const int port = QSettings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat).value(kPortKey, 28619).toInt();
+    return port > 0 && port < 65536 ? port : 28619;
+}
+
+QString mcpServer::token()
+{
+    QString current = KXSecretStore::read(kTokenName);
+    return current.isEmpty() ? renewToken() : current;
+}
+
+QString mcpServer::renewToken()
+{
+    QString fresh;
+    for (int i = 0; i < 4; ++i)
+        fresh += QString::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, QLatin1Char('0'));
+    if (!KXSecretStore::store(kTokenName, fresh))
+        qWarning() << "The AI tool server's token could not be kept; it lasts until the program ends";
+    return fresh;
+}
+
+mcpServer::Options mcpServer::configuredOptions()
+{
+    Options options;
+    options.port = configuredPort();
+    options.token = token();
+    return options;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QFileInfo>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+
+// Turns the default profile packages shipped in the resources folder into profiles of the
+// profile store: everything of the edition on a first start, and one model's set when a device
+// without profiles connects. Runs on the main thread; each package is unpacked while a nested
+// event loop keeps the window responsive.
+class KXDefaultProfileInstaller : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Variant { FirstStart, PerDevice };
+
+    static KXDefaultProfileInstaller *instance();
+
+    // "<resources>/defaultData/defaultProfiles/", native separators.
+    static QString defaultProfileRoot();
+
+    // The first-start install, or on a later start the supplementary set, each once.
+    void importDefaultProfile();
+    // A model's default profiles. An empty model key stands for the current device; with install
+    // false the work is done only while a reset of the current device's data is pending.
+    void importCurrentDefaultProfile(QString modelKey, const QString &serialNumber, bool install);
+
+    // Installs one package as a new profile; true when it was registered. A package that fails
+    // leaves nothing behind in the profile root.
+    bool installPackage(const QFileInfo &package, Variant variant, const QString &serialNumber);
+
+    // Applies a model's default background video to a device; set by the window, which owns the
+    // background editor. Unset: no video is applied.
+    using VideoApplier = std::function<void(const QString &videoPath, const QString &modelKey,
+                                            const QString &serialNumber)>;
+    void setVideoApplier(VideoApplier applier) { m_videoApplier = std::move(applier); }
+
+    // The longest wait for one package's unpacking. Not for the product: tests shorten it.
+    static void setWaitLimitForTesting(int milliseconds);
+
+    static QString supplementaryFlagKey() { return QStringLiteral("DefaultKrezek7ProfileCopyState/copyState"); }
+
+private:
+    explicit KXDefaultProfileInstaller(QObject *parent = nullptr);
+    void installFolders(const QList<QString> &folderPaths, const QStringList &packages, bool probeKrezek7);
+    bool registerUnpacked(const QString &destination, Variant variant, const QString &serialNumber);
+
+    VideoApplier m_videoApplier;
+    // Devices whose install runs now: a second connection during the wait must not install again.
+    QSet<QString> m_running;
+};

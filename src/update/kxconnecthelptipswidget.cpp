@@ -1,0 +1,301 @@
+#include "update/kxconnecthelptipswidget.h"
+
+#include "common/languageutilities.h"
+#include "common/utilities_files.h"
+#include "common/utilities_paths.h"
+#include "common/utilities_settings.h"
+#include "edition/kxcoreconfiguration.h"
+#include "kxlibrary/kxdevice.h"
+#include "update/inspectionreport.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QUrl>
+#include <QVBoxLayout>
+
+KXConnectHelpTipsWidget *KXConnectHelpTipsWidget::instancePointer = nullptr;
+
+namespace {
+
+QString &runStamp()
+{
+    static QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-hh-mm-ss"));
+    return stamp;
+}
+
+std::function<void()> &detectionFollower()
+{
+    static std::function<void()> follower;
+    return follower;
+}
+
+QString setting(const QString &key)
+{
+    return QSettings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat).value(key).toString().trimmed();
+}
+
+} // namespace
+
+KXConnectHelpTipsWidget *KXConnectHelpTipsWidget::instance()
+{
+    if (!instancePointer) {
+        instancePointer = new KXConnectHelpTipsWidget;
+        instancePointer->updatePage();
+    }
+    return instancePointer;
+}
+
+void KXConnectHelpTipsWidget::release()
+{
+    delete instancePointer;
+    instancePointer = nullptr;
+}
+
+void KXConnectHelpTipsWidget::setRunStamp(const QString &stamp)
+{
+    if (!stamp.isEmpty())
+        runStamp() = stamp;
+}
+
+void KXConnectHelpTipsWidget::setAutomaticDetectionFollower(std::function<void()> follower)
+{
+    detectionFollower() = std::move(follower);
+}
+
+KXConnectHelpTipsWidget::KXConnectHelpTipsWidget()
+    : QWidget(nullptr)
+{
+    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowModality(Qt::ApplicationModal);
+    setFixedSize(405, 236);
+    setWindowTitle(QStringLiteral("Tips"));
+    initWidget();
+}
+
+void KXConnectHelpTipsWidget::initWidget()
+{
+    LanguageUtilities *language = LanguageUtilities::instance();
+    auto *content = new QWidget(this);
+    content->setStyleSheet(QStringLiteral(" background-color: #FFFFFF; "));
+    m_text = new QLabel(content);
+    m_text->setTextFormat(Qt::RichText);
+    m_text->setOpenExternalLinks(false);
+    m_text->setWordWrap(true);
+    m_text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Only web links leave the window.
+    connect(m_text, &QLabel::linkActivated, this, [](const QString &link) {
+        const QUrl url(link);
+        if (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"))
+            Utilities::openWebUrl(link);
+    });
+    auto *contentLayout = new QHBoxLayout(content);
+    contentLayout->setContentsMargins(20, 0, 20, 0);
+    contentLayout->addWidget(m_text);
+
+    auto *bar = new QWidget(this);
+    bar->setFixedHeight(64);
+    m_detect = new QCheckBox(language->getTranslation(QStringLiteral("AutomaticallyDetect"), QStringLiteral("自动检测并提示")), bar);
+    m_detect->setFixedHeight(20);
+    m_detect->setChecked(Utilities::isAutomaticallyDetect());
+    connect(m_detect, &QCheckBox::toggled, this, [](bool on) {
+        Utilities::setAutomaticallyDetect(on);
+        if (detectionFollower())
+            detectionFollower()();
+    });
+
+    struct Spec {
+        const char *key;
+        const char *fallback;
+        void (KXConnectHelpTipsWidget::*slot)();
+    };
+    const Spec specs[] = {
+        {"Finish", "完成", &KXConnectHelpTipsWidget::closeWidget},
+        {"openFolder", "打开文件夹", &KXConnectHelpTipsWidget::openFolder},
+        {"Cancel", "取消", &KXConnectHelpTipsWidget::closeWidget},
+        {"Enter", "进入", &KXConnectHelpTipsWidget::pageAdditions},
+        {"StartGuide", "开始指引", &KXConnectHelpTipsWidget::pageAdditions},
+        {"ProblemResolve", "问题已解决", &KXConnectHelpTipsWidget::closeWidget},
+        {"ProblemUnresolved", "问题未解决", &KXConnectHelpTipsWidget::pageAdditions},
+        {"SUPPORT_Likye12", "技术支持", &KXConnectHelpTipsWidget::openSupportUrl},
+        {"DetectionDevice", "检测设备", &KXConnectHelpTipsWidget::inspectionReport},
+        {"CancelDetection", "取消检测", &KXConnectHelpTipsWidget::closeWidget},
+    };
+    for (const Spec &spec : specs) {
+        const QString key = QString::fromLatin1(spec.key);
+        auto *button = new QPushButton(language->getTranslation(key, QString::fromUtf8(spec.fallback)), bar);
+        button->setFixedHeight(36);
+        button->hide();
+        connect(button, &QPushButton::clicked, this, spec.slot);
+        m_buttons.append({key, button});
+    }
+    button(QStringLiteral("Cancel"))->setFixedSize(70, 36);
+    button(QStringLiteral("Enter"))->setFixedSize(70, 36);
+
+    auto *checkRow = new QHBoxLayout;
+    checkRow->setContentsMargins(10, 0, 0, 0);
+    checkRow->addWidget(m_detect);
+    checkRow->addStretch();
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->setContentsMargins(0, 0, 0, 0);
+    buttonRow->addStretch();
+    for (const char *key : {"Cancel", "Enter", "StartGuide", "ProblemResolve", "ProblemUnresolved", "CancelDetection",
+                            "DetectionDevice", "Finish", "openFolder", "SUPPORT_Likye12"})
+        buttonRow->addWidget(button(QString::fromLatin1(key)));
+    buttonRow->addStretch();
+    auto *barLayout = new QVBoxLayout(bar);
+    barLayout->setSpacing(4);
+    barLayout->setContentsMargins(0, 0, 0, 0);
+    barLayout->addLayout(checkRow);
+    barLayout->addLayout(buttonRow);
+    barLayout->addStretch();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(content);
+    layout->addWidget(bar);
+}
+
+QPushButton *KXConnectHelpTipsWidget::button(const QString &key) const
+{
+    for (const auto &entry : m_buttons) {
+        if (entry.first == key)
+            return entry.second;
+    }
+    return nullptr;
+}
+
+QString KXConnectHelpTipsWidget::pageText() const
+{
+    return m_text->text();
+}
+
+void KXConnectHelpTipsWidget::showPage(const QString &textKey, const QString &fallback, const QStringList &buttons,
+                                       const QString &link)
+{
+    QString text = LanguageUtilities::instance()->getTranslation(textKey, fallback);
+    if (!link.isEmpty())
+        text = text.arg(link.toHtmlEscaped());
+    m_text->setText(text);
+    for (const auto &entry : m_buttons)
+        entry.second->setVisible(buttons.contains(entry.first));
+    // Without a configured support address there is nobody to write to.
+    if (setting(supportMailSetting()).isEmpty())
+        button(QStringLiteral("SUPPORT_Likye12"))->hide();
+}
+
+void KXConnectHelpTipsWidget::updatePage()
+{
+    const QString edition = KXCoreConfiguration::getSoftwareUUID();
+    const QStringList question{QStringLiteral("ProblemResolve"), QStringLiteral("ProblemUnresolved"),
+                               QStringLiteral("SUPPORT_Likye12")};
+    switch (m_page) {
+    case 0:
+        showPage(QStringLiteral("ConnectHelpTips0"),
+                 QStringLiteral("<span style=\"font-weight: bold;\">您似乎遇到了点问题</span> ~ <br><br>未能正常识别到您的设备，是否进入故障排查帮您更好地解决问题？这可能会占用您一些时间"),
+                 {QStringLiteral("Cancel"), QStringLiteral("Enter")});
+        m_page = 1;
+        break;
+    case 2:
+        showPage(QStringLiteral("ConnectHelpTips2"),
+                 QStringLiteral("<span style=\"font-weight: bold;\">请您根据提示，进行相应检测(1)</span><br><br>我已将设备直接连接到PC上而非拓展坞&HUB等接口。<br>为了保障供电稳定，建议使用USB3.0以上接口。"),
+                 question);
+        break;
+    case 3: {
+        const QString page = setting(downloadPageSetting());
+        const QUrl pageUrl(page);
+        const bool webPage = pageUrl.scheme() == QLatin1String("https") || pageUrl.scheme() == QLatin1String("http");
+        if ((edition == QLatin1String("ZETOLXostol") || edition == QLatin1String("Brenwick")) && webPage) {
+            if (edition == QLatin1String("ZETOLXostol"))
+                showPage(QStringLiteral("ConnectHelpTips3"),
+                         QStringLiteral("<span style=\"font-weight: bold;\">请您根据提示，进行相应操作(2)</span><br><br>我已是最新版本软件。<br>软件内更新：Setting - General - Check for update<br><a href=\"%1\">前往官网</a> 下载。"),
+                         question, page);
+            else
+                showPage(QStringLiteral("ConnectHelpTips3_2"),
+                         QStringLiteral("<span style=\"font-weight: bold;\">请您根据提示，进行相应操作(2)</span><br><br>我已是最新版本软件。<br>软件内更新：Setting - General - Check for update<br><a href=\"%1\">前往下载</a>。"),
+                         question, page);
+        } else {
+            m_page = 4;
+            updatePage();
+            return;
+        }
+        break;
+    }
+    case 4:
+        showPage(QStringLiteral("ConnectHelpTips4"),
+                 QStringLiteral("<span style=\"font-weight: bold;\">请您根据提示，进行相应操作(3)</span><br><br>我已尝试过更换电脑接口、USB线材。"),
+                 question);
+        // No page offers the model choice, so the base-port step of one family never shows.
+        ++m_page;
+        break;
+    case 5:
+        showPage(QStringLiteral("ConnectHelpTips5"),
+                 QStringLiteral("<span style=\"font-weight: bold;\">请您根据提示，进行相应操作(4)</span><br><br>我已接入设备底座标记的PC接口而非其它接口。"),
+                 question);
+        break;
+    case 6:
+        showPage(QStringLiteral("ConnectHelpTips6"),
+                 QStringLiteral("请您点击下方按钮，进行设备检测操作，将会生成一份检测报告存储到您的电脑本地，请您联系技术支持时候进行提交。"),
+                 {QStringLiteral("SUPPORT_Likye12"), QStringLiteral("CancelDetection"), QStringLiteral("DetectionDevice")});
+        break;
+    case 7:
+        if (edition == QLatin1String("Brenwick"))
+            showPage(QStringLiteral("ConnectHelpTips7_2"),
+                     QStringLiteral("感谢您的配合<br>如果可以，您可以在软件右下角的社区以联系我们，我们会在第一时间给您提供技术支持。"),
+                     {QStringLiteral("SUPPORT_Likye12"), QStringLiteral("Finish"), QStringLiteral("openFolder")});
+        else
+            showPage(QStringLiteral("ConnectHelpTips7"),
+                     QStringLiteral("感谢您的配合<br>如果可以，您可以点击技术支持以联系我们，我们会在第一时间对您的问题进行分析处理。"),
+                     {QStringLiteral("SUPPORT_Likye12"), QStringLiteral("Finish"), QStringLiteral("openFolder")});
+        break;
+    default:
+        break;
+    }
+    if (edition == QLatin1String("Brenwick"))
+        button(QStringLiteral("SUPPORT_Likye12"))->hide();
+}
+
+void KXConnectHelpTipsWidget::showWidget()
+{
+    m_page = 0;
+    updatePage();
+    show();
+}
+
+void KXConnectHelpTipsWidget::closeWidget()
+{
+    m_page = 0;
+    close();
+}
+
+void KXConnectHelpTipsWidget::pageAdditions()
+{
+    ++m_page;
+    updatePage();
+}
+
+void KXConnectHelpTipsWidget::inspectionReport()
+{
+    ++m_page;
+    InspectionReport::writeReport(runStamp(), [] { return KXDevice::getAllConnectedDevices(); });
+    updatePage();
+}
+
+void KXConnectHelpTipsWidget::openSupportUrl()
+{
+    const QString address = setting(supportMailSetting());
+    if (!address.isEmpty())
+        Utilities::openWebUrl(QStringLiteral("mailto:") + address);
+}
+
+void KXConnectHelpTipsWidget::openFolder()
+{
+    Utilities::openFileUrl(QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                                                    + QStringLiteral("/InspectionReport/")));
+}

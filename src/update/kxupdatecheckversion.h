@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+// The firmware check of a keypad and the start of the maker's firmware update tool. The tool
+// writes the firmware with administrator rights, so it is started only through pkexec, after
+// the user has seen the exact command, and only when the tool cannot have been replaced by
+// anyone but the administrator.
+class kxUpdateCheckVersion : public QObject
+{
+    Q_OBJECT
+public:
+    // Settings keys: the firmware update service's base address (empty: not configured) and the
+    // installed update tool.
+    static QString serviceKey() { return QStringLiteral("FirmwareService/BaseUrl"); }
+    static QString toolSetting() { return QStringLiteral("FirmwareService/UpdateTool"); }
+    static QString defaultTool() { return QStringLiteral("/usr/lib/kexora/UpDateToolV3"); }
+
+    explicit kxUpdateCheckVersion(QObject *parent = nullptr);
+
+    // The document key of the offered version: "Version_HBOE" for a local version of four or
+    // more parts whose second part carries "_HBOE", else "Version".
+    static QString versionKey(const QString &localVersion);
+    // What the firmware document offers for the device, empty when nothing newer is offered.
+    static QString offeredVersion(const QByteArray &document, const QString &devName, const QString &localVersion);
+
+    // Why the tool may not be run with administrator rights; empty when it may: it must be a
+    // regular file owned by root that neither it nor its folder lets anyone else change.
+    static QString toolRefusal(const QString &toolPath);
+    // The program and arguments of the elevated start.
+    static QStringList upgradeCommand(const QString &toolPath, const QString &devName);
+
+    // Fetches the firmware document and, when it offers something newer and the user agrees,
+    // starts the tool. Returns what the user was told.
+    QString checkVersion(const QString &devName, const QString &localVersion);
+    // Asks the user with the command shown, then starts it; false when refused or not started.
+    bool runUpgradeFirmware(const QString &devName);
+
+signals:
+    void sigUpgradeStarted(const QString &devName);
+};

@@ -1,0 +1,120 @@
+#include "kxtestenv.h"
+
+#include "common/languageutilities.h"
+#include "common/utilities_paths.h"
+#include "common/utilities_settings.h"
+#include "edition/kxcoreconfiguration.h"
+#include "system/platformlauncher.h"
+#include "update/inspectionreport.h"
+#include "update/kxconnecthelptipswidget.h"
+
+#include <QCheckBox>
+#include <QMutex>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+
+// The troubleshooting wizard's steps in this edition, its report and its support entry.
+class TestConnectHelp : public QObject
+{
+    Q_OBJECT
+
+    QMutex lock;
+    QStringList opened;
+
+    QStringList openedNow()
+    {
+        QMutexLocker locker(&lock);
+        return opened;
+    }
+
+    QStringList visibleButtons(KXConnectHelpTipsWidget *wizard)
+    {
+        QStringList out;
+        for (const char *key : {"Finish", "openFolder", "Cancel", "Enter", "StartGuide", "ProblemResolve",
+                                "ProblemUnresolved", "SUPPORT_Likye12", "DetectionDevice", "CancelDetection"}) {
+            if (wizard->button(key)->isVisibleTo(wizard))
+                out << key;
+        }
+        return out;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID());
+        LanguageUtilities::instance()->setLanguageString("en");
+        KXConnectHelpTipsWidget::setRunStamp("2026-12-18-06-30-00");
+        PlatformLauncher::setUrlOpenerForTesting([this](const QUrl &url) {
+            QMutexLocker locker(&lock);
+            opened << url.toString();
+            return true;
+        });
+    }
+    void cleanupTestCase()
+    {
+        PlatformLauncher::setUrlOpenerForTesting({});
+        KXConnectHelpTipsWidget::release();
+    }
+    void init() { KXTest::resetUserData(); }
+
+    void stepsOfThisEdition()
+    {
+        KXConnectHelpTipsWidget *wizard = KXConnectHelpTipsWidget::instance();
+        wizard->showWidget();
+        QVERIFY(wizard->pageText().contains("You seem to have encountered a problem"));
+        QCOMPARE(visibleButtons(wizard), (QStringList{"Cancel", "Enter"}));
+
+        wizard->button("Enter")->click();
+        QCOMPARE(wizard->pageCounter(), 2);
+        QVERIFY(wizard->pageText().contains("(1)"));
+        // Without a support address there is no support button.
+        QCOMPARE(visibleButtons(wizard), (QStringList{"ProblemResolve", "ProblemUnresolved"}));
+
+        // This edition has no version step and no model was chosen: 2 -> 4 -> 6.
+        wizard->button("ProblemUnresolved")->click();
+        QVERIFY(wizard->pageText().contains("(3)"));
+        wizard->button("ProblemUnresolved")->click();
+        QCOMPARE(wizard->pageCounter(), 6);
+        QCOMPARE(visibleButtons(wizard), (QStringList{"DetectionDevice", "CancelDetection"}));
+
+        wizard->button("DetectionDevice")->click();
+        QCOMPARE(wizard->pageCounter(), 7);
+        QCOMPARE(visibleButtons(wizard), (QStringList{"Finish", "openFolder"}));
+        const QString report = QString::fromUtf8(KXTest::readFile(InspectionReport::reportPath("2026-12-18-06-30-00")));
+        QCOMPARE(report.count("Connect to devices..."), 1);
+        QVERIFY(report.contains(InspectionReport::headerLine()));
+
+        wizard->button("Finish")->click();
+        QVERIFY(!wizard->isVisible());
+        // Opening again starts from the beginning.
+        wizard->pageAdditions();
+        wizard->showWidget();
+        QVERIFY(wizard->pageText().contains("You seem to have encountered a problem"));
+        wizard->closeWidget();
+    }
+
+    void supportAndDetectionSwitch()
+    {
+        QSettings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat)
+            .setValue(KXConnectHelpTipsWidget::supportMailSetting(), "help@example.org");
+        KXConnectHelpTipsWidget *wizard = KXConnectHelpTipsWidget::instance();
+        wizard->showWidget();
+        wizard->button("Enter")->click();
+        QVERIFY(wizard->button("SUPPORT_Likye12")->isVisibleTo(wizard));
+        wizard->button("SUPPORT_Likye12")->click();
+        QTRY_VERIFY(openedNow().contains("mailto:help@example.org"));
+
+        int followed = 0;
+        KXConnectHelpTipsWidget::setAutomaticDetectionFollower([&followed] { ++followed; });
+        const bool before = Utilities::isAutomaticallyDetect();
+        wizard->automaticDetectionBox()->setChecked(!before);
+        QCOMPARE(Utilities::isAutomaticallyDetect(), !before);
+        QCOMPARE(followed, 1);
+        KXConnectHelpTipsWidget::setAutomaticDetectionFollower({});
+        wizard->closeWidget();
+    }
+};
+
+KX_TEST(TestConnectHelp)
+#include "tst_connecthelp.moc"

@@ -1,0 +1,97 @@
+#include "kxtestenv.h"
+
+#include "update/inspectionreport.h"
+
+#include <QDir>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QJsonObject device(int vid, int pid, const QString &serial, const QString &product)
+{
+    return QJsonObject{{"VID", vid}, {"PID", pid}, {"SerialNumber", serial}, {"UsagePage", 65440}, {"Usage", 1},
+                       {"ProductString", product}, {"InterfaceNumber", 0}, {"ManufacturerString", "Brenwick Keypads Ltd"},
+                       {"ReleaseNumber", 256}};
+}
+
+} // namespace
+
+// The report a user sends to support: its table, its blocks and what it says about access on
+// Linux.
+class TestInspectionReport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { KXTest::resetUserData(); }
+
+    void tableLines()
+    {
+        QCOMPARE(InspectionReport::headerLine().size(), 122);
+        QCOMPARE(InspectionReport::dashLine().size(), 122);
+        const QString line = InspectionReport::recordLine(3, device(0x1A2B, 0xAB, "ABCDEFGHIJKLMNOPQRSTUVWXY", "Pad"));
+        QCOMPARE(line.size(), 122);
+        const QStringList fields = line.split('|');
+        QCOMPARE(fields.at(0), QStringLiteral("    3"));
+        QCOMPARE(fields.at(1), QStringLiteral("  0x1a2b"));
+        QCOMPARE(fields.at(2), QStringLiteral("  0x00ab"));
+        QCOMPARE(fields.at(3), QStringLiteral("ABCDEFGHIJKLMNOPQRST"));
+        QCOMPARE(fields.at(6), QString(27, ' ') + "Pad");
+        QCOMPARE(fields.at(8), QStringLiteral("Brenwick Keypad"));
+        QCOMPARE(InspectionReport::recordLine(0, device(1, 2, "12345", "P")).split('|').at(3), QString(15, ' ') + "12345");
+    }
+
+    void blocksAreAppended()
+    {
+        const QList<QJsonObject> devices{device(0x0300, 0x1010, "VIRTUAL0001", "Xamon49E")};
+        InspectionReport::Roots nowhere;
+        nowhere.sysClassHidraw = nowhere.dev = "/nonexistent";
+        nowhere.udevRuleFolders = {};
+        QVERIFY(InspectionReport::writeReport("2026-12-18-06-00-00", [&] { return devices; }, nowhere));
+        QVERIFY(InspectionReport::writeReport("2026-12-18-06-00-00", [] { return QList<QJsonObject>(); }, nowhere));
+        const QStringList lines = QString::fromUtf8(KXTest::readFile(InspectionReport::reportPath("2026-12-18-06-00-00")))
+                                      .split('\n');
+        QCOMPARE(lines.filter("Connect to devices...").size(), 2);
+        QCOMPARE(lines.filter(QRegularExpression("^Devices number:\\d+$")), (QStringList{"Devices number:1", "Devices number:0"}));
+        QCOMPARE(lines.filter(QRegularExpression("^Elapsed time:\\d+ms$")).size(), 2);
+        QCOMPARE(lines.filter(InspectionReport::headerLine()).size(), 2);
+        QVERIFY(lines.contains(InspectionReport::recordLine(0, devices.first())));
+        QVERIFY(lines.contains("USB id 0300:1010:"));
+    }
+
+    void linuxAccessFacts()
+    {
+        // A made-up sysfs, /dev and rules folder: one node belongs to the keypad.
+        QTemporaryDir root;
+        KXTest::writeFile(root.filePath("sys/hidraw3/device/uevent"), "DRIVER=hid-generic\nHID_ID=0003:00000300:00001010\n");
+        KXTest::writeFile(root.filePath("sys/hidraw4/device/uevent"), "HID_ID=0003:0000046D:0000C52B\n");
+        KXTest::writeFile(root.filePath("dev/hidraw3"), "");
+        QFile::setPermissions(root.filePath("dev/hidraw3"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+        InspectionReport::Roots roots;
+        roots.sysClassHidraw = root.filePath("sys");
+        roots.dev = root.filePath("dev");
+        roots.udevRuleFolders = {root.filePath("rules")};
+        const QList<QJsonObject> devices{device(0x0300, 0x1010, "S", "Pad"), device(0x0300, 0x1010, "S", "Pad")};
+
+        QStringList lines = InspectionReport::accessLines(devices, roots);
+        QCOMPARE(lines.filter("USB id").size(), 1);
+        const QStringList node = lines.filter(roots.dev + "/hidraw3");
+        QCOMPARE(node.size(), 1);
+        QVERIFY(node.first().contains("-rw-r-----"));
+        QVERIFY(lines.filter("hidraw4").isEmpty());
+        QCOMPARE(lines.filter("no udev rule names vendor 0300").size(), 1);
+
+        KXTest::writeFile(root.filePath("rules/70-kexora.rules"),
+                          "SUBSYSTEM==\"hidraw\", ATTRS{idVendor}==\"0300\", TAG+=\"uaccess\"\n");
+        lines = InspectionReport::accessLines(devices, roots);
+        QCOMPARE(lines.filter("udev rules naming vendor 0300: " + root.filePath("rules/70-kexora.rules")).size(), 1);
+
+        QVERIFY(InspectionReport::accessLines({}, roots).filter("No HID interface").size() == 1);
+    }
+};
+
+KX_TEST(TestInspectionReport)
+#include "tst_inspectionreport.moc"
