@@ -46,6 +46,18 @@ bool isYiflan8ProModel(const QString &modelKey)
 
 } // namespace
 
+QString InspectorPlugins::folderOf(const QString &actionUUID)
+{
+    const KXActionCanvasLabel::PluginSystem &plugins = KXActionCanvasLabel::pluginSystem();
+    return plugins.findPluginPathByUUID ? plugins.findPluginPathByUUID(actionUUID) : QString();
+}
+
+bool InspectorPlugins::isRemoved(const QString &modelKey, const QString &actionUUID)
+{
+    const KXActionCanvasLabel::PluginSystem &plugins = KXActionCanvasLabel::pluginSystem();
+    return plugins.isPluginRemoved && plugins.isPluginRemoved(modelKey, actionUUID);
+}
+
 KXPropertyInspectorWidget::KXPropertyInspectorWidget(QWidget *parent)
     : QWidget(parent)
 {
@@ -420,7 +432,7 @@ void KXPropertyInspectorWidget::showActionPropertyInspectorWidget(KXActionCanvas
     fillHeader(uuid, record.Name);
     m_deleteButton->show();
     m_titleStyleButton->show();
-    if (KXPluginManager::isPluginRemoved(cell->getCurrentDeviceUUID(), uuid)) {
+    if (InspectorPlugins::isRemoved(cell->getCurrentDeviceUUID(), uuid)) {
         m_categoryLabel->setText(text("Custom_", QStringLiteral("自定义：")));
         // The title field must not keep editing the previous action's title.
         fillTitleField(false);
@@ -455,8 +467,7 @@ void KXPropertyInspectorWidget::showActionPropertyInspectorWidget(KXActionCanvas
 void KXPropertyInspectorWidget::fillHeader(const QString &uuid, const QString &fallbackName)
 {
     const QString editionId = KXCoreConfiguration::getSoftwareUUID();
-    KXPluginManager *manager = KXPluginManager::existingInstance();
-    const QString folder = manager ? manager->findPluginPathByUUID(uuid) : QString();
+    const QString folder = InspectorPlugins::folderOf(uuid);
     QString category;
     if (!folder.isEmpty()) {
         const QFileInfo info(folder);

@@ -12,6 +12,13 @@
 #include <QRecursiveMutex>
 #include <QWidget>
 
+// The plugins as the cells know them (nothing is known, and nothing removed, before the plugin
+// system is installed).
+namespace InspectorPlugins {
+QString folderOf(const QString &actionUUID);
+bool isRemoved(const QString &modelKey, const QString &actionUUID);
+}
+
 class FontStyleWidget;
 class KXActionCanvasLabel;
 class QLabel;

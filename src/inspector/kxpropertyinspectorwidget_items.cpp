@@ -127,7 +127,7 @@ void KXPropertyInspectorWidget::showMultiActionItemConfigWidget(int index, const
     const ActionData item = Utilities::QJsonObjectToActionData(cell->getMultiActionItemData(index));
     fillHeader(uuid, item.Name);
     m_deleteButton->hide();
-    if (KXPluginManager::isPluginRemoved(cell->getCurrentDeviceUUID(), uuid)) {
+    if (InspectorPlugins::isRemoved(cell->getCurrentDeviceUUID(), uuid)) {
         m_categoryLabel->setText(LanguageUtilities::instance()->getTranslation(QStringLiteral("Custom_"),
                                                                               QStringLiteral("自定义：")));
         return;

@@ -23,10 +23,7 @@
 
 void KXPropertyInspectorWidget::showPluginPage(const QString &uuid)
 {
-    KXPluginManager *manager = KXPluginManager::existingInstance();
-    if (!manager)
-        return;
-    const QString folder = manager->findPluginPathByUUID(uuid);
+    const QString folder = InspectorPlugins::folderOf(uuid);
     const QString page = InspectorRules::inspectorPagePath(folder, Utilities::getManifestJsonData(folder), uuid);
     if (page.isEmpty())
         return;
@@ -86,7 +83,7 @@ void KXPropertyInspectorWidget::onPageLoadEnd(bool isMainFrame)
         return;
 
     const QString uuid = cell->getActionUUID();
-    const QString folder = manager->findPluginPathByUUID(uuid);
+    const QString folder = InspectorPlugins::folderOf(uuid);
     const QString inspectorUUID = manager->issuePropertyInspectorUUID(folder);
     const QString editionId = KXCoreConfiguration::getSoftwareUUID();
     const QString modelKey = cell->getCurrentDeviceUUID();
