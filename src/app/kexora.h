@@ -466,6 +466,7 @@ private:
     KXPropertyInspectorWidget *m_propertyInspector = nullptr;
     KXPropertyInspectorWidget *createPropertyInspector();
     void wirePropertyInspector();
+    void wireCellBackgroundWindows(const QList<KXActionCanvasLabel *> &cells);
     QPointer<KXProfileEditor> kxProfileEditor;
     QPointer<KXProfileConfigurator> kxProfileConfigurator;
     QPointer<QWidget> m_profilePage;

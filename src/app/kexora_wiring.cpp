@@ -152,6 +152,7 @@ int Kexora::wireTouchbar(KXActionTouchBarWidget *touchbar, QObject *inspector)
 void Kexora::onConnectActionCanvasLabelSignal(QList<KXActionCanvasLabel *> actionCanvasLabelList)
 {
     wireActionCanvasLabels(actionCanvasLabelList, m_propertyInspector, this);
+    wireCellBackgroundWindows(actionCanvasLabelList);
 }
 
 void Kexora::onConnectActionLightKnobSignal(QList<KXLightKnoLabel *> lightKnobList)
