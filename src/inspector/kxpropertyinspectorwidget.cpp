@@ -359,7 +359,16 @@ void KXPropertyInspectorWidget::bindCell(KXActionCanvasLabel *cell)
 {
     if (m_cell == cell)
         return;
+    if (m_cell)
+        disconnect(m_cell, &KXActionCanvasLabel::sigHotkeySwitchRadio, this, nullptr);
     m_cell = cell;
+    // A hotkey switch that changes state by itself shows it on the radios (nothing is stored).
+    if (cell)
+        connect(cell, &KXActionCanvasLabel::sigHotkeySwitchRadio, this,
+                [this](KXActionCanvasLabel *sender, int index) {
+                    if (sender == m_cell)
+                        onHotkeySwitchRadio(index);
+                });
     if (!cell)
         showIconPixmap(QPixmap());
     emit sigEditedCellChanged(cell);

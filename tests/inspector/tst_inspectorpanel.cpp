@@ -142,6 +142,35 @@ private slots:
         QCOMPARE(stored().value("States").toArray().at(0).toObject().value("Title").toString(), QString("Fixed"));
     }
 
+    // The hotkey switch's radios choose its state; a state change of the cell shows on them.
+    void hotkeySwitchRadios()
+    {
+        KXPropertyInspectorWidget panel;
+        panel.show();
+        KXActionCanvasLabel cell(nullptr);
+        place(cell, builtIn("system.hotkeySwitch"), QJsonObject{{"Index", 0}}, "Keypad",
+              QJsonArray{stateWithTitle("A"), stateWithTitle("B")});
+        panel.showActionPropertyInspectorWidget(&cell);
+        QVERIFY(panel.hotkeySwitchRadioRow()->isVisible());
+        QVERIFY(panel.hotkeySwitchRadio(0)->isChecked());
+        QCOMPARE(panel.currentForm()->objectName(), QString("KXHotkeySwitchForm"));
+
+        panel.hotkeySwitchRadio(1)->click();
+        QCOMPARE(storedSettings().value("Index").toInt(), 1);
+        QCOMPARE(cell.getState(), 1);
+
+        const QByteArray before = manifestBytes();
+        emit cell.sigHotkeySwitchRadio(&cell, 0);
+        QVERIFY(panel.hotkeySwitchRadio(0)->isChecked());
+        QCOMPARE(manifestBytes(), before);
+
+        // Any other kind hides the radios.
+        KXActionCanvasLabel text(nullptr);
+        place(text, builtIn("system.text"), {});
+        panel.showActionPropertyInspectorWidget(&text);
+        QVERIFY(!panel.hotkeySwitchRadioRow()->isVisible());
+    }
+
     void deleteButtonAsksTheCell()
     {
         KXPropertyInspectorWidget panel;
