@@ -130,6 +130,9 @@ Dispatch dispatchForCell(const QString &uuid, const QString &controller,
         d.hotkeySwitchRadios = uuid == builtIn("system.hotkeySwitch");
         return d;
     }
+    // Kinds with a registered form of their own get it; any other is a plugin's.
+    if (hasForm && hasForm(uuid))
+        return formOrNothing(uuid, hasForm);
     d.route = Route::PluginPage;
     return d;
 }
@@ -157,7 +160,7 @@ Dispatch dispatchForItem(const QString &uuid, const QString &controller,
     }
     if (uuid == builtIn("device.brightness") && controller == QLatin1String("Knob"))
         return d;
-    if (formKinds().contains(uuid) && !isMultiActionHead(uuid))
+    if ((formKinds().contains(uuid) && !isMultiActionHead(uuid)) || (hasForm && hasForm(uuid)))
         return formOrNothing(uuid, hasForm);
     d.route = Route::PluginPage;
     return d;

@@ -104,9 +104,13 @@ void KXPropertyInspectorWidget::buildLayout()
 
     m_boardLabel = new QLabel(this);
     m_boardLabel->setAlignment(Qt::AlignCenter);
-    m_boardMovie = new QMovie(boardAnimationPath(editionId, Utilities::getLanguageString(editionId)), QByteArray(), this);
-    m_boardLabel->setMovie(m_boardMovie);
-    m_boardMovie->start();
+    // Editions without the board's animation leave the label empty.
+    const QString board = boardAnimationPath(editionId, Utilities::getLanguageString(editionId));
+    if (!board.isEmpty()) {
+        m_boardMovie = new QMovie(board, QByteArray(), this);
+        m_boardLabel->setMovie(m_boardMovie);
+        m_boardMovie->start();
+    }
 
     auto makeTip = [this](const char *key, const QString &defaultText) {
         auto *label = new QLabel(text(key, defaultText), this);
@@ -294,6 +298,11 @@ void KXPropertyInspectorWidget::setIconWell(QWidget *well)
     m_iconPreview->hide();
     m_iconWellHolder->layout()->addWidget(well);
     well->show();
+}
+
+KXActionCanvasLabel *KXPropertyInspectorWidget::editedCell() const
+{
+    return m_cell.data();
 }
 
 QRadioButton *KXPropertyInspectorWidget::hotkeySwitchRadio(int index) const

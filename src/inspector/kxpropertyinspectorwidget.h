@@ -45,7 +45,7 @@ public:
     ~KXPropertyInspectorWidget() override;
 
     // The cell being edited, null when none.
-    KXActionCanvasLabel *editedCell() const { return m_cell.data(); }
+    KXActionCanvasLabel *editedCell() const;
     // The 76 x 76 place of the icon well beside the forms. Until a well is put in, it shows the
     // edited key's picture itself.
     QWidget *iconWellHolder() const { return m_iconWellHolder; }

@@ -2,6 +2,9 @@
 
 #include "inspectortesthelpers.h"
 
+#include "common/languageutilities.h"
+#include "edition/kxcoreconfiguration.h"
+
 #include "common/uiprompts.h"
 #include "common/utilities_paths.h"
 #include "controls/audioplaytypeselectbutton.h"
@@ -57,6 +60,12 @@ class TestInspectorForms : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID());
+        LanguageUtilities::instance()->setLanguageString("en");
+    }
+
     void init()
     {
         KXTest::resetUserData();

@@ -2,6 +2,9 @@
 
 #include "inspectortesthelpers.h"
 
+#include "common/languageutilities.h"
+#include "edition/kxcoreconfiguration.h"
+
 #include "inspector/forms/kxdelayform.h"
 #include "inspector/forms/kxtextforms.h"
 #include "inspector/kxpropertyinspectorwidget.h"
@@ -11,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -35,6 +39,12 @@ class TestInspectorPanel : public QObject
     }
 
 private slots:
+    void initTestCase()
+    {
+        LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID());
+        LanguageUtilities::instance()->setLanguageString("en");
+    }
+
     void init()
     {
         KXTest::resetUserData();
@@ -176,6 +186,8 @@ private slots:
         KXPropertyInspectorWidget panel;
         KXActionCanvasLabel cell(nullptr);
         place(cell, builtIn("system.text"), {});
+        // The cell's own confirmation is its business; only the request is watched here.
+        QObject::disconnect(&cell, &KXActionCanvasLabel::sigDeleteThisAction, nullptr, nullptr);
         QSignalSpy asked(&cell, &KXActionCanvasLabel::sigDeleteThisAction);
         panel.deleteCurrentAction();
         QCOMPARE(asked.count(), 0);

@@ -20,14 +20,20 @@ QString b(const char *name)
 // Kinds that have a form in these tables; the panel asks the form registry the same question.
 bool hasForm(const QString &uuid)
 {
-    return uuid != b("network.udp");
+    static const QStringList kinds{b("system.hotkey"),   b("obsstudio.shortcutdn"), b("device.brightness"),
+                                   b("touchbar.screenlock"), b("system.text"),  b("soundboard.playaudio"),
+                                   b("multiactions.delay"), QStringLiteral("com.example.registered.kind")};
+    return kinds.contains(uuid);
 }
 
 QString routeName(const Dispatch &d)
 {
     switch (d.route) {
     case Route::Nothing: return QStringLiteral("nothing");
-    case Route::Form: return QStringLiteral("form:") + d.formUUID.mid(QString(builtInPrefix).size());
+    case Route::Form:
+        return QStringLiteral("form:")
+               + (d.formUUID.startsWith(QLatin1String(builtInPrefix)) ? d.formUUID.mid(QString(builtInPrefix).size())
+                                                                      : QString());
     case Route::PluginPage: return QStringLiteral("page");
     }
     return QString();
@@ -69,6 +75,7 @@ private slots:
         QTest::newRow("touch-bar screen lock") << b("touchbar.screenlock") << "Keypad" << "form:touchbar.screenlock" << false << true;
         QTest::newRow("form not registered") << b("network.udp") << "Keypad" << "nothing" << false << false;
         QTest::newRow("plugin action") << "com.example.alpha.count" << "Keypad" << "page" << false << false;
+        QTest::newRow("registered plugin kind") << "com.example.registered.kind" << "Keypad" << "form:" << false << false;
         QTest::newRow("case differs") << "com.brenwick.kexora.System.Hotkey" << "Keypad" << "page" << false << false;
     }
     void cellDispatch()

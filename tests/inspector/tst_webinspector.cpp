@@ -3,6 +3,7 @@
 
 #include "../plugin/pluginprotocoltesthelpers.h"
 
+#include "common/utilities_account.h"
 #include "inspector/kxpropertyinspectorwidget.h"
 
 #include <QSignalSpy>
