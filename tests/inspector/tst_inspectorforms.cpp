@@ -22,6 +22,7 @@
 #include "kxlibrary/kxplatformrecorder.h"
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -260,7 +261,11 @@ private slots:
         KXPasswordForm form;
         form.show();
         form.fill(&cell, -1);
-        QTest::keyClicks(form.passwordEdit(), typed);
+        // Key events carrying each character, as an input of any script delivers them.
+        for (const QChar ch : typed) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(form.passwordEdit(), &press);
+        }
         QCOMPARE(form.passwordEdit()->text(), stored);
         QCOMPARE(storedSettings().value("pastedText").toString(), stored);
     }
@@ -311,7 +316,7 @@ private slots:
         script.then(UiPrompts::Answer::pickFile(folder));
         form.folderButton()->click();
         QCOMPARE(storedSettings().value("path").toString(), QDir::toNativeSeparators(folder));
-        QCOMPARE(Utilities::getOpenFilePath(), files.path());
+        QCOMPARE(QDir::cleanPath(Utilities::getOpenFilePath()), files.path());
 
         QTest::keyClicks(form.argumentsEdit(), "-x");
         QCOMPARE(storedSettings().value("appArguments").toString(), QString("-x"));

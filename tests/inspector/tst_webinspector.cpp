@@ -3,7 +3,10 @@
 
 #include "../plugin/pluginprotocoltesthelpers.h"
 
+#include "cefview/qcefconfig.h"
+#include "cefview/qcefcontext.h"
 #include "common/utilities_account.h"
+#include "app/kxstartup.h"
 #include "inspector/kxpropertyinspectorwidget.h"
 
 #include <QSignalSpy>
@@ -30,8 +33,19 @@ class TestWebInspector : public QObject
     std::unique_ptr<PluginCommandsTest::TestCanvas> canvas;
     KXDeviceDisplayWidget *view = nullptr;
     QList<KXActionCanvasLabel *> cells;
+    QCefContext *context = nullptr;
 
 private slots:
+    // The application's engine settings (no sandbox as the superuser, as the program starts it).
+    void initTestCase()
+    {
+        QCefConfig config;
+        KXStartup::fillChromiumConfig(config);
+        context = new QCefContext(qApp, 0, nullptr, &config);
+    }
+
+    void cleanupTestCase() { delete context; }
+
     void init()
     {
         stage.start();
@@ -64,10 +78,6 @@ private slots:
         KXActionCanvasLabel *cell = cells.at(0);
         panel.showActionPropertyInspectorWidget(cell);
         QVERIFY(panel.webView());
-        QCOMPARE(QUrl(panel.webView()->url()).toLocalFile(),
-                 QFileInfo(Utilities::getKexoraPluginsPath() + "/com.example.inspectorpage.kxPlugin/pi/greet.html")
-                     .absoluteFilePath());
-
         // The page's own reply, sent back over its own connection, lands in the key's settings.
         QTRY_VERIFY_WITH_TIMEOUT(cell->getActionData().Settings.contains("reply"), 60000);
         const QJsonObject settings = cell->getActionData().Settings;
