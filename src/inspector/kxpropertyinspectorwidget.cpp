@@ -539,8 +539,9 @@ void KXPropertyInspectorWidget::redrawEditedCell()
         showIconPixmap(cell->getMultiActionItemPixmap(m_selectedItemIndex));
         return;
     }
-    cell->updateThisPixmap();
-    cell->sendThisPixmap();
+    // Through the cell's requests, so the device view composes and sends as it does for any change.
+    emit cell->sigUpdateThisPixmap();
+    emit cell->sigSendThisPixmap();
     showIconPixmap(cell->pixmap());
 }
 
@@ -566,8 +567,9 @@ void KXPropertyInspectorWidget::switchHotkeyState(int index)
     QJsonObject settings = cell->getSettings();
     settings.insert(QStringLiteral("Index"), index);
     cell->setSettings(settings);
-    cell->updateThisPixmap();
-    cell->sendThisPixmap();
+    // Through the cell's requests, so the device view composes and sends as it does for any change.
+    emit cell->sigUpdateThisPixmap();
+    emit cell->sigSendThisPixmap();
     showIconPixmap(cell->pixmap());
     if (KXProfileManager *store = KXProfileManager::instance())
         store->tmpActionSettings = {{cell->getActionData().coordinates, settings}};

@@ -59,8 +59,9 @@ void KXPropertyInspectorWidget::titleChanged()
         emit sigMultiActionItemTitleChanged(text, m_selectedItemIndex);
         return;
     }
-    cell->updateThisPixmap();
-    cell->sendThisPixmap();
+    // Through the cell's requests, so the device view composes and sends as it does for any change.
+    emit cell->sigUpdateThisPixmap();
+    emit cell->sigSendThisPixmap();
     showIconPixmap(cell->pixmap());
 }
 
