@@ -368,9 +368,25 @@ void KXPropertyInspectorWidget::bindCell(KXActionCanvasLabel *cell)
 {
     if (m_cell == cell)
         return;
-    if (m_cell)
+    if (m_cell) {
         disconnect(m_cell, &KXActionCanvasLabel::sigHotkeySwitchRadio, this, nullptr);
+        disconnect(m_cell, &QObject::destroyed, this, nullptr);
+    }
     m_cell = cell;
+    // A key that goes away (its device view closed) while edited takes its editor with it; the
+    // form is only hidden, since the key can no longer be read or written.
+    if (cell)
+        connect(cell, &QObject::destroyed, this, [this] {
+            m_cell = nullptr;
+            disableInputHook();
+            releasePropertyInspectorWebView();
+            if (m_currentForm)
+                m_currentForm->hide();
+            m_currentForm = nullptr;
+            showIconPixmap(QPixmap());
+            setView(View::SelectTip);
+            emit sigEditedCellChanged(nullptr);
+        });
     // A hotkey switch that changes state by itself shows it on the radios (nothing is stored).
     if (cell)
         connect(cell, &KXActionCanvasLabel::sigHotkeySwitchRadio, this,

@@ -181,6 +181,27 @@ private slots:
         QVERIFY(!panel.hotkeySwitchRadioRow()->isVisible());
     }
 
+    // A key that goes away while it is edited (its device unplugged) leaves no editor behind.
+    void editedKeyThatGoesAway()
+    {
+        KXPropertyInspectorWidget panel;
+        panel.show();
+        auto *cell = new KXActionCanvasLabel(nullptr);
+        place(*cell, builtIn("system.close"), QJsonObject{{"path", "/a"}});
+        panel.showActionPropertyInspectorWidget(cell);
+        QVERIFY(panel.currentForm());
+        delete cell;
+        QCOMPARE(panel.editedCell(), nullptr);
+        QCOMPARE(panel.currentView(), View::SelectTip);
+        QCOMPARE(panel.currentForm(), nullptr);
+
+        KXActionCanvasLabel next(nullptr);
+        place(next, builtIn("system.close"), QJsonObject{{"path", "/b"}});
+        panel.showActionPropertyInspectorWidget(&next);
+        QCOMPARE(panel.editedCell(), &next);
+        QVERIFY(panel.currentForm() && panel.currentForm()->isVisible());
+    }
+
     void deleteButtonAsksTheCell()
     {
         KXPropertyInspectorWidget panel;
