@@ -8,6 +8,7 @@
 #include "cell/kxcellhost.h"
 #include "device/kxdevicedisplaywidget.h"
 #include "inspector/kxpropertyinspectorwidget.h"
+#include "multiaction/kxmultiactionconfigwidget.h"
 #include "profileui/kxdeviceprofilemanagewidget.h"
 
 #include <QPointer>
@@ -30,6 +31,16 @@ void Kexora::wirePropertyInspector()
     if (!m_propertyInspector || !actionCanvasWidget)
         return;
     actionCanvasWidget->setPropertyInspector(m_propertyInspector);
+    // The multi-action editor's chosen step is edited in the panel; the panel's step titles and
+    // deletions go back to the editor's list.
+    if (kxMultiActionConfigWidget) {
+        connect(kxMultiActionConfigWidget, &KXMultiActionConfigWidget::sigMultiActionCurrentItemChanged,
+                m_propertyInspector, &KXPropertyInspectorWidget::onMultiActionCurrentItemChanged);
+        connect(m_propertyInspector, &KXPropertyInspectorWidget::sigMultiActionItemTitleChanged,
+                kxMultiActionConfigWidget, &KXMultiActionConfigWidget::setMultiActionTitle);
+        connect(m_propertyInspector, &KXPropertyInspectorWidget::sigDeleteMultiActionItemData,
+                kxMultiActionConfigWidget, &KXMultiActionConfigWidget::sigDeleteMultiActionItemData);
+    }
 }
 
 // A key's background menu opens the video library and the screen background editor of the key's

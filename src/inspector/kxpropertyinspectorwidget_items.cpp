@@ -31,6 +31,8 @@ void KXPropertyInspectorWidget::onShowMultiActionConfigWidget()
 
 void KXPropertyInspectorWidget::onHideMultiActionConfigWidget()
 {
+    if (!m_multiActionMode)
+        return;
     m_multiActionMode = false;
     m_selectedItemIndex = -1;
     KXActionCanvasLabel *cell = m_cell.data();
