@@ -35,6 +35,7 @@ class KXDevice;
 class KXDeviceConnectListWidget;
 class KXDeviceProfileManageWidget;
 class OBSPropertyInspector;
+class KXPropertyInspectorWidget;
 class KXProfileEditor;
 class KXProfileConfigurator;
 class KXLightKnoLabel;
@@ -206,6 +207,8 @@ public:
     KXDeviceProfileManageWidget *profilePanel() const { return kxDeviceProfileManageWidget; }
     // The keeper of the one OBS Studio connection.
     OBSPropertyInspector *obsInspector() const { return m_obsInspector; }
+    // ---- Property inspector (kexora_inspector.cpp) -------------------------------------------
+    KXPropertyInspectorWidget *propertyInspector() const { return m_propertyInspector; }
     // The profile editor and the configurator of the selected profile beside it, in one window
     // made on first use (the profile page).
     KXProfileEditor *profileEditor();
@@ -470,6 +473,11 @@ private:
     KXDeviceConnectListWidget *kxDeviceConnectListWidget = nullptr;
     KXDeviceProfileManageWidget *kxDeviceProfileManageWidget = nullptr;
     OBSPropertyInspector *m_obsInspector = nullptr;
+    // Property inspector (kexora_inspector.cpp): the panel under the device view.
+    KXPropertyInspectorWidget *m_propertyInspector = nullptr;
+    KXPropertyInspectorWidget *createPropertyInspector();
+    void wirePropertyInspector();
+    void wireCellBackgroundWindows(const QList<KXActionCanvasLabel *> &cells);
     QPointer<KXProfileEditor> kxProfileEditor;
     QPointer<KXProfileConfigurator> kxProfileConfigurator;
     QPointer<QWidget> m_profilePage;

@@ -1,6 +1,7 @@
 #include "app/kexora.h"
 
 #include "app/kxdebugger.h"
+#include "inspector/kxpropertyinspectorwidget.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "cell/kxactioncanvaslabel.h"
 #include "common/utilities.h"
@@ -94,6 +95,7 @@ void Kexora::initWidget()
 
     // The multi-action editor (Expanding both ways, hidden) takes the canvas's place while a
     // multi-action is edited; it is made with the canvas, whose drops it takes.
+    createPropertyInspector();
 
     actionCanvasWidget = new KXActionCanvasWidget(this);
     actionCanvasWidget->setObjectName(QStringLiteral("actionCanvasWidget"));
@@ -101,6 +103,7 @@ void Kexora::initWidget()
     actionCanvasWidget->setWindowServices(this);
     wireCanvas();
     createMultiActionEditor();
+    wirePropertyInspector();
     installSceneUploadServices(actionCanvasWidget);
     connect(actionCanvasWidget, &KXActionCanvasWidget::sigChangeDisplayDevice, panel,
             &KXDeviceProfileManageWidget::changeDisplayDevice);
@@ -142,6 +145,7 @@ void Kexora::initWidget()
         canvasBlock->addWidget(kxMultiActionConfigWidget, 0);
         actionCanvasWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         middleColumn->addLayout(canvasBlock, 0);
+        middleColumn->addWidget(m_propertyInspector, 0);
         mainRow->addLayout(middleColumn, 0);
         mainRow->addLayout(rightColumn, 0);
         // This edition places the top bar nowhere; its widgets stay children of the window.
@@ -154,6 +158,7 @@ void Kexora::initWidget()
         canvasBlock->addWidget(actionCanvasWidget, 0);
         canvasBlock->addWidget(kxMultiActionConfigWidget, 0);
         middleColumn->addLayout(canvasBlock, 0);
+        middleColumn->addWidget(m_propertyInspector, 0);
         mainRow->setContentsMargins(1, 1, 0, 1);
         mainRow->setSpacing(1);
         mainRow->addLayout(leftColumn, 0);

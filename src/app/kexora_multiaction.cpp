@@ -3,6 +3,7 @@
 #include "canvas/kxactioncanvaswidget.h"
 #include "catalogue/kxactiontreewidget.h"
 #include "cell/kxactioncanvaslabel.h"
+#include "inspector/kxpropertyinspectorwidget.h"
 #include "multiaction/kxmultiactionconfigwidget.h"
 #include "multiaction/multiactionsteps.h"
 
@@ -50,6 +51,8 @@ void Kexora::openMultiActionEditor(KXActionCanvasLabel *cell, int kindIndex)
     kxMultiActionConfigWidget->show();
     if (kxActionTreeWidget)
         kxActionTreeWidget->onMulticationsSetup(cell);
+    if (m_propertyInspector)
+        m_propertyInspector->onShowMultiActionConfigWidget();
 }
 
 void Kexora::leaveMultiActionEditor()
@@ -70,6 +73,8 @@ void Kexora::leaveMultiActionEditor()
     kxMultiActionConfigWidget->hide();
     if (wasOpen && kxActionTreeWidget)
         kxActionTreeWidget->onNormalSetup();
+    if (m_propertyInspector)
+        m_propertyInspector->onHideMultiActionConfigWidget();
 }
 
 void Kexora::showMultiActionConfigWidget(KXActionCanvasLabel *sigSender)

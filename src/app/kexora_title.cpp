@@ -1,5 +1,7 @@
 #include "app/kexora.h"
 
+#include "inspector/kxpropertyinspectorwidget.h"
+
 #include "app/kexoradevicerules.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/languageutilities.h"
@@ -25,7 +27,8 @@ void Kexora::updateTitleDisplay(KXDevice *tmpDevice)
 
 void Kexora::updateDeviceStyle(QString deviceUUID)
 {
-    Q_UNUSED(deviceUUID);
+    if (m_propertyInspector)
+        m_propertyInspector->updateDeviceStyle(deviceUUID);
 }
 
 void Kexora::sigDisplayAngleChanged()

@@ -8,6 +8,7 @@
 #include "device/kxactiontouchbarwidget.h"
 #include "device/kxdevicedisplaywidget.h"
 #include "device/kxlightknolabel.h"
+#include "inspector/kxpropertyinspectorwidget.h"
 #include "profileui/kxpages.h"
 
 #include <QGuiApplication>
@@ -147,21 +148,21 @@ int Kexora::wireTouchbar(KXActionTouchBarWidget *touchbar, QObject *inspector)
     return wireRows(touchbarRows, touchbar, inspector, nullptr);
 }
 
-// The property inspector joins with its own work; until then only the window's own ends are
-// wired.
+// Every cell, knob light and touch strip reaches the property inspector under the device view.
 void Kexora::onConnectActionCanvasLabelSignal(QList<KXActionCanvasLabel *> actionCanvasLabelList)
 {
-    wireActionCanvasLabels(actionCanvasLabelList, nullptr, this);
+    wireActionCanvasLabels(actionCanvasLabelList, m_propertyInspector, this);
+    wireCellBackgroundWindows(actionCanvasLabelList);
 }
 
 void Kexora::onConnectActionLightKnobSignal(QList<KXLightKnoLabel *> lightKnobList)
 {
-    wireLightKnobs(lightKnobList, nullptr);
+    wireLightKnobs(lightKnobList, m_propertyInspector);
 }
 
 void Kexora::onConnectTouchbarWidgetSignal(KXActionTouchBarWidget *touchbar)
 {
-    wireTouchbar(touchbar, nullptr);
+    wireTouchbar(touchbar, m_propertyInspector);
 }
 
 void Kexora::installViewServices()

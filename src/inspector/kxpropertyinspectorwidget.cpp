@@ -1,0 +1,617 @@
+#include "inspector/kxpropertyinspectorwidget.h"
+
+#include "cell/kxactioncanvaslabel.h"
+#include "common/languageutilities.h"
+#include "common/utilities_account.h"
+#include "common/utilities_language.h"
+#include "controls/fontstylewidget.h"
+#include "edition/kxcoreconfiguration.h"
+#include "inspector/kxinspectorform.h"
+#include "kxlibrary/hook.h"
+#include "plugin/kxpluginmanager.h"
+#include "profile/kxprofilemanager.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMovie>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString text(const char *key, const QString &defaultText)
+{
+    return LanguageUtilities::instance()->getTranslation(QLatin1String(key), defaultText);
+}
+
+QString readStyleSheet(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+bool isYiflan8ProModel(const QString &modelKey)
+{
+    return modelKey == QLatin1String("Yiflan8Pro") || modelKey == QLatin1String("Yiflan8ProUS")
+           || modelKey == QLatin1String("Yiflan8ProEU") || modelKey == QLatin1String("ZETOLYiflan8Pro");
+}
+
+} // namespace
+
+QString InspectorPlugins::folderOf(const QString &actionUUID)
+{
+    const KXActionCanvasLabel::PluginSystem &plugins = KXActionCanvasLabel::pluginSystem();
+    return plugins.findPluginPathByUUID ? plugins.findPluginPathByUUID(actionUUID) : QString();
+}
+
+bool InspectorPlugins::isRemoved(const QString &modelKey, const QString &actionUUID)
+{
+    const KXActionCanvasLabel::PluginSystem &plugins = KXActionCanvasLabel::pluginSystem();
+    return plugins.isPluginRemoved && plugins.isPluginRemoved(modelKey, actionUUID);
+}
+
+KXPropertyInspectorWidget::KXPropertyInspectorWidget(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("kxPropertyInspectorWidget"));
+    setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(readStyleSheet(styleSheetPath(KXCoreConfiguration::getSoftwareUUID())));
+    buildLayout();
+    showSelectActionTipsWidget();
+}
+
+KXPropertyInspectorWidget::~KXPropertyInspectorWidget()
+{
+    releasePropertyInspectorWebView();
+    for (KXInspectorForm *form : qAsConst(m_forms))
+        form->release();
+}
+
+QString KXPropertyInspectorWidget::styleSheetPath(const QString &editionId, const QString &modelKey)
+{
+    if (isYiflan8ProModel(modelKey))
+        return QStringLiteral(":/qss/PropertyInspectorWidget_Yiflan8Pro.qss");
+    if (editionId == QLatin1String("SKEGROV_DECK"))
+        return QStringLiteral(":/qss/PropertyInspectorWidget_SKEGROV_DECK.qss");
+    if (editionId == QLatin1String("Kvotot"))
+        return QStringLiteral(":/qss/PropertyInspectorWidget_Kvotot.qss");
+    return QStringLiteral(":/qss/PropertyInspectorWidget.qss");
+}
+
+QString KXPropertyInspectorWidget::boardAnimationPath(const QString &editionId, const QString &languageCode)
+{
+    const bool chinese = languageCode == QLatin1String("zh_CN");
+    if (editionId == QLatin1String("Brenwick") || editionId == QLatin1String("ZETOLXostol")
+        || editionId == QLatin1String("JITEM-ONE"))
+        return chinese ? QStringLiteral(":/images/Mequal71Board_cn.gif") : QStringLiteral(":/images/Mequal71Board_en.gif");
+    if (editionId == QLatin1String("Q-Vreplal"))
+        return languageCode == QLatin1String("ko") ? QStringLiteral(":/images/Mequal71Board_ko.gif")
+                                                   : QStringLiteral(":/images/Mequal71Board_en.gif");
+    return QString();
+}
+
+void KXPropertyInspectorWidget::buildLayout()
+{
+    const QString editionId = KXCoreConfiguration::getSoftwareUUID();
+
+    m_boardLabel = new QLabel(this);
+    m_boardLabel->setAlignment(Qt::AlignCenter);
+    // Editions without the board's animation leave the label empty.
+    const QString board = boardAnimationPath(editionId, Utilities::getLanguageString(editionId));
+    if (!board.isEmpty()) {
+        m_boardMovie = new QMovie(board, QByteArray(), this);
+        m_boardLabel->setMovie(m_boardMovie);
+        m_boardMovie->start();
+    }
+
+    auto makeTip = [this](const char *key, const QString &defaultText) {
+        auto *label = new QLabel(text(key, defaultText), this);
+        label->setAlignment(Qt::AlignCenter);
+        label->setWordWrap(true);
+        return label;
+    };
+    m_greyTipLabel = makeTip("GreyActionTips", QStringLiteral(
+        " Double click to edit this action, or drag and dropanother action here to override it."));
+    m_selectTipLabel = makeTip("SelectActionTips", QStringLiteral("选择要配置其操作的按键。"));
+    m_addTipLabel = makeTip("AddActionTips", QStringLiteral("从右侧拖一个操作，将其放入上方的空按键上。"));
+
+    m_contentArea = new QWidget(this);
+    auto *contentColumn = new QWidget(m_contentArea);
+    contentColumn->setFixedWidth(520);
+
+    // Header: category, name, delete.
+    m_categoryLabel = new QLabel(contentColumn);
+    m_categoryLabel->setFixedHeight(24);
+    m_nameLabel = new QLabel(contentColumn);
+    m_nameLabel->setFixedHeight(24);
+    m_nameLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_deleteButton = new QPushButton(contentColumn);
+    m_deleteButton->setObjectName(QStringLiteral("deleteActionButton"));
+    m_deleteButton->setFixedHeight(24);
+    m_deleteButton->setIcon(QIcon(QStringLiteral(":/images/delete.png")));
+    m_deleteButton->setToolTip(text("DeleteActionToolTips", QStringLiteral("删除当前操作")));
+    connect(m_deleteButton, &QPushButton::clicked, this, &KXPropertyInspectorWidget::deleteCurrentAction);
+    auto *headerRow = new QHBoxLayout;
+    headerRow->setContentsMargins(0, 0, 0, 0);
+    headerRow->setSpacing(0);
+    headerRow->addWidget(m_categoryLabel);
+    headerRow->addWidget(m_nameLabel, 1);
+    headerRow->addWidget(m_deleteButton);
+
+    auto *line = new QLabel(contentColumn);
+    line->setObjectName(QStringLiteral("lineLabel"));
+    line->setFixedSize(500, 1);
+    line->setFocusPolicy(Qt::NoFocus);
+
+    // Left column: icon well, step tip, hotkey-switch radios.
+    m_iconWellHolder = new QWidget(contentColumn);
+    m_iconWellHolder->setFixedSize(76, 76);
+    m_iconWellHolder->setToolTip(text("ChangeActionIconToolTips", QStringLiteral("鼠标右键点击可以更换图标")));
+    auto *wellLayout = new QVBoxLayout(m_iconWellHolder);
+    wellLayout->setContentsMargins(0, 0, 0, 0);
+    m_iconPreview = new QLabel(m_iconWellHolder);
+    m_iconPreview->setAlignment(Qt::AlignCenter);
+    wellLayout->addWidget(m_iconPreview);
+    m_stepTipLabel = new QLabel(contentColumn);
+    m_stepTipLabel->hide();
+    m_hotkeySwitchRow = new QWidget(contentColumn);
+    m_hotkeySwitchRow->setMaximumWidth(76);
+    auto *radioRow = new QHBoxLayout(m_hotkeySwitchRow);
+    radioRow->setContentsMargins(0, 0, 0, 0);
+    radioRow->addSpacing(5);
+    radioRow->addStretch();
+    for (int i = 0; i < 2; ++i) {
+        m_hotkeySwitchRadios[i] = new QRadioButton(m_hotkeySwitchRow);
+        m_hotkeySwitchRadios[i]->resize(25, 25);
+        radioRow->addWidget(m_hotkeySwitchRadios[i]);
+        radioRow->addStretch();
+        connect(m_hotkeySwitchRadios[i], &QRadioButton::clicked, this, [this, i] { switchHotkeyState(i); });
+    }
+    m_hotkeySwitchRow->hide();
+    auto *leftColumn = new QVBoxLayout;
+    leftColumn->setContentsMargins(0, 0, 0, 0);
+    leftColumn->addSpacing(5);
+    leftColumn->addWidget(m_iconWellHolder);
+    leftColumn->addWidget(m_stepTipLabel);
+    leftColumn->addWidget(m_hotkeySwitchRow);
+    leftColumn->addStretch();
+
+    // Form column: the title row, then the forms; one form shows at a time.
+    auto *formHolder = new QWidget(contentColumn);
+    m_formColumn = new QVBoxLayout(formHolder);
+    m_formColumn->setContentsMargins(0, 5, 0, 5);
+    m_formColumn->setAlignment(Qt::AlignTop);
+
+    auto *titleLabel = new QLabel(text("Title_", QStringLiteral("标题：")), formHolder);
+    titleLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    titleLabel->setFixedSize(80, 24);
+    m_titleEdit = new QPlainTextEdit(formHolder);
+    m_titleEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_titleEdit->setFixedHeight(24);
+    connect(m_titleEdit, &QPlainTextEdit::textChanged, this, &KXPropertyInspectorWidget::titleChanged);
+    m_titleStyleButton = new QPushButton(formHolder);
+    m_titleStyleButton->setObjectName(QStringLiteral("titleStyleButton"));
+    m_titleStyleButton->setToolTip(text("ChangeTitleStyle", QStringLiteral("修改标题样式")));
+    m_titleStyleButton->setIcon(QIcon(QStringLiteral(":/images/title_icon.png")));
+    connect(m_titleStyleButton, &QPushButton::clicked, this, &KXPropertyInspectorWidget::showTitleStyleDialog);
+    auto *titleRow = new QHBoxLayout;
+    titleRow->setContentsMargins(0, 0, 0, 0);
+    titleRow->addWidget(titleLabel);
+    titleRow->addWidget(m_titleEdit, 1);
+    titleRow->addWidget(m_titleStyleButton);
+    m_formColumn->addLayout(titleRow);
+    m_formColumn->addSpacing(5);
+
+    m_fontStyleWidget = new FontStyleWidget(this);
+    m_fontStyleWidget->setWindowFlags(Qt::Popup);
+    connect(m_fontStyleWidget, &FontStyleWidget::sendIsShowTitle, this,
+            [this](Qt::CheckState state) { clickedNoShowTitle(state); });
+    connect(m_fontStyleWidget, &FontStyleWidget::sendFontPosition, this, &KXPropertyInspectorWidget::clickedFontPositionButton);
+    connect(m_fontStyleWidget, &FontStyleWidget::sendFontFamily, this, &KXPropertyInspectorWidget::changedFontFamily);
+    connect(m_fontStyleWidget, &FontStyleWidget::sendFontSize, this, &KXPropertyInspectorWidget::changedFontSize);
+    connect(m_fontStyleWidget, &FontStyleWidget::sendFontBoldState, this, &KXPropertyInspectorWidget::clickedBoldButton);
+    connect(m_fontStyleWidget, &FontStyleWidget::sendFontItalicState, this, &KXPropertyInspectorWidget::clickedItalicButton);
+    connect(m_fontStyleWidget, &FontStyleWidget::sendFontUnderLineState, this, &KXPropertyInspectorWidget::clickedUnderLineButton);
+    connect(m_fontStyleWidget, &FontStyleWidget::sendFontColor, this, &KXPropertyInspectorWidget::changedFontColor);
+    connect(m_fontStyleWidget, &FontStyleWidget::sendChangeTitleStyle, this,
+            [this](Qt::CheckState state, int position, const QString &family, int size, bool bold, bool italic,
+                   bool underline, const QColor &color) {
+                changeTitleStyle(state, position, family, size, bold, italic, underline, color);
+            });
+    connect(m_fontStyleWidget, &FontStyleWidget::sendRestoreDefaultTitleStyle, this,
+            &KXPropertyInspectorWidget::restoreDefaultTitleStyle);
+    m_fontStyleWidget->hide();
+
+    // Every registered form, once. A form reports its edits; the panel redraws the key and keeps
+    // the title field in step with titles the form set.
+    for (const KXInspectorForms::Entry &entry : KXInspectorForms::entries()) {
+        if (!entry.create || m_forms.contains(entry.formName))
+            continue;
+        KXInspectorForm *form = entry.create(formHolder);
+        form->setObjectName(entry.formName);
+        form->hide();
+        m_formColumn->addWidget(form);
+        m_forms.insert(entry.formName, form);
+        connect(form, &KXInspectorForm::settingsEdited, this, [this, form] {
+            if (form != m_currentForm)
+                return;
+            fillTitleField(editingStep());
+            redrawEditedCell();
+        });
+        // Forms that change a step's title tell the step list.
+        if (form->metaObject()->indexOfSignal("itemTitleChanged(QString,int)") >= 0)
+            connect(form, SIGNAL(itemTitleChanged(QString,int)), this, SIGNAL(sigMultiActionItemTitleChanged(QString,int)));
+        if (form->metaObject()->indexOfSignal("printLog(QString)") >= 0)
+            connect(form, SIGNAL(printLog(QString)), this, SIGNAL(sigPrintLog(QString)));
+    }
+
+    m_webContainer = new QWidget(formHolder);
+    auto *webLayout = new QVBoxLayout(m_webContainer);
+    webLayout->setContentsMargins(0, 0, 0, 0);
+    webLayout->setAlignment(Qt::AlignTop);
+    m_webContainer->hide();
+    m_formColumn->addWidget(m_webContainer, 1);
+    m_formColumn->addStretch();
+
+    auto *bodyRow = new QHBoxLayout;
+    bodyRow->setContentsMargins(0, 0, 0, 0);
+    bodyRow->addLayout(leftColumn, 0);
+    bodyRow->addWidget(formHolder, 1);
+
+    auto *columnLayout = new QVBoxLayout(contentColumn);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->addLayout(headerRow);
+    columnLayout->addWidget(line);
+    columnLayout->addLayout(bodyRow, 1);
+
+    auto *contentLayout = new QHBoxLayout(m_contentArea);
+    contentLayout->setContentsMargins(0, 5, 0, 0);
+    contentLayout->addStretch();
+    contentLayout->addWidget(contentColumn);
+    contentLayout->addStretch();
+
+    auto *panelLayout = new QHBoxLayout(this);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->setSpacing(0);
+    panelLayout->addWidget(m_boardLabel);
+    panelLayout->addWidget(m_greyTipLabel);
+    panelLayout->addWidget(m_selectTipLabel);
+    panelLayout->addWidget(m_addTipLabel);
+    panelLayout->addWidget(m_contentArea);
+}
+
+void KXPropertyInspectorWidget::setIconWell(QWidget *well)
+{
+    if (!well)
+        return;
+    m_iconWell = well;
+    well->setParent(m_iconWellHolder);
+    well->setFixedSize(76, 76);
+    m_iconPreview->hide();
+    m_iconWellHolder->layout()->addWidget(well);
+    well->show();
+}
+
+KXActionCanvasLabel *KXPropertyInspectorWidget::editedCell() const
+{
+    return m_cell.data();
+}
+
+QRadioButton *KXPropertyInspectorWidget::hotkeySwitchRadio(int index) const
+{
+    return index == 0 || index == 1 ? m_hotkeySwitchRadios[index] : nullptr;
+}
+
+QLabel *KXPropertyInspectorWidget::tipLabel(View view) const
+{
+    switch (view) {
+    case View::SelectTip: return m_selectTipLabel;
+    case View::AddTip: return m_addTipLabel;
+    case View::GreyTip: return m_greyTipLabel;
+    case View::Board: return m_boardLabel;
+    case View::Editing: break;
+    }
+    return nullptr;
+}
+
+KXInspectorForm *KXPropertyInspectorWidget::formFor(const QString &actionUUID) const
+{
+    const KXInspectorForms::Entry entry = KXInspectorForms::forAction(actionUUID);
+    return entry.create ? m_forms.value(entry.formName) : nullptr;
+}
+
+void KXPropertyInspectorWidget::disableInputHook()
+{
+    Hook::instance()->disableHook();
+}
+
+void KXPropertyInspectorWidget::setView(View view)
+{
+    m_view = view;
+    m_contentArea->setVisible(view == View::Editing);
+    m_selectTipLabel->setVisible(view == View::SelectTip);
+    m_greyTipLabel->setVisible(view == View::GreyTip);
+    m_addTipLabel->setVisible(view == View::AddTip);
+    // The board animation stays where the add tip and the editor leave it.
+    if (view == View::SelectTip || view == View::GreyTip)
+        m_boardLabel->hide();
+    else if (view == View::Board)
+        m_boardLabel->show();
+}
+
+void KXPropertyInspectorWidget::leaveCell()
+{
+    disableInputHook();
+    releasePropertyInspectorWebView();
+    if (m_currentForm) {
+        m_currentForm->release();
+        m_currentForm->hide();
+        m_currentForm = nullptr;
+    }
+    if (KXActionCanvasLabel *cell = m_cell.data()) {
+        cell->setPropertyInspectorContext(QString());
+        if (cell->isOnClickStyles())
+            cell->changeToReleaseStyles();
+    }
+    bindCell(nullptr);
+}
+
+void KXPropertyInspectorWidget::bindCell(KXActionCanvasLabel *cell)
+{
+    if (m_cell == cell)
+        return;
+    if (m_cell) {
+        disconnect(m_cell, &KXActionCanvasLabel::sigHotkeySwitchRadio, this, nullptr);
+        disconnect(m_cell, &QObject::destroyed, this, nullptr);
+    }
+    m_cell = cell;
+    // A key that goes away (its device view closed) while edited takes its editor with it; the
+    // form is only hidden, since the key can no longer be read or written.
+    if (cell)
+        connect(cell, &QObject::destroyed, this, [this] {
+            m_cell = nullptr;
+            disableInputHook();
+            releasePropertyInspectorWebView();
+            if (m_currentForm)
+                m_currentForm->hide();
+            m_currentForm = nullptr;
+            showIconPixmap(QPixmap());
+            setView(View::SelectTip);
+            emit sigEditedCellChanged(nullptr);
+        });
+    // A hotkey switch that changes state by itself shows it on the radios (nothing is stored).
+    if (cell)
+        connect(cell, &KXActionCanvasLabel::sigHotkeySwitchRadio, this,
+                [this](KXActionCanvasLabel *sender, int index) {
+                    if (sender == m_cell)
+                        onHotkeySwitchRadio(index);
+                });
+    if (!cell)
+        showIconPixmap(QPixmap());
+    emit sigEditedCellChanged(cell);
+}
+
+void KXPropertyInspectorWidget::showSelectActionTipsWidget()
+{
+    leaveCell();
+    setView(View::SelectTip);
+}
+
+void KXPropertyInspectorWidget::showAddActionTipsWidget()
+{
+    leaveCell();
+    setView(View::AddTip);
+}
+
+void KXPropertyInspectorWidget::hideAllForBoardLabel()
+{
+    showSelectActionTipsWidget();
+    setView(View::Board);
+}
+
+void KXPropertyInspectorWidget::initAllActionsConfigWidgetDisplay()
+{
+    disableInputHook();
+    if (m_currentForm) {
+        m_currentForm->release();
+        m_currentForm->hide();
+        m_currentForm = nullptr;
+    }
+    m_webContainer->hide();
+    m_stepTipLabel->hide();
+    m_hotkeySwitchRow->hide();
+    m_categoryLabel->clear();
+    m_nameLabel->clear();
+    setView(View::Editing);
+}
+
+void KXPropertyInspectorWidget::showActionPropertyInspectorWidget(KXActionCanvasLabel *cell)
+{
+    releasePropertyInspectorWebView();
+    if (m_cell)
+        m_cell->setPropertyInspectorContext(QString());
+    m_iconWellHolder->show();
+    if (!cell)
+        return;
+    if (isYiflan8ProModel(cell->getCurrentDeviceUUID()) && cell->CheckCurrentMainProfileHasKeyBoardField()) {
+        // Keys of a keyboard-skin profile have no editor; let the previous cell go so the forms
+        // cannot edit it unseen.
+        showSelectActionTipsWidget();
+        return;
+    }
+    const ActionData record = cell->getActionData();
+    if (InspectorRules::isGreyState(record.States, record.State)) {
+        showSelectActionTipsWidget();
+        setView(View::GreyTip);
+        return;
+    }
+    if (m_cell && m_cell != cell && m_cell->isOnClickStyles())
+        m_cell->changeToReleaseStyles();
+    cell->setFocus(Qt::OtherFocusReason);
+    bindCell(cell);
+    setIconWellClickable(true);
+    m_titleEdit->setEnabled(cell->userTitleEnabled());
+    initAllActionsConfigWidgetDisplay();
+    showIconPixmap(cell->pixmap());
+
+    const QString uuid = cell->getActionUUID();
+    fillHeader(uuid, record.Name);
+    m_deleteButton->show();
+    m_titleStyleButton->show();
+    if (InspectorPlugins::isRemoved(cell->getCurrentDeviceUUID(), uuid)) {
+        m_categoryLabel->setText(text("Custom_", QStringLiteral("自定义：")));
+        // The title field must not keep editing the previous action's title.
+        fillTitleField(false);
+        return;
+    }
+    if (uuid.isEmpty()) {
+        fillTitleField(false);
+        return;
+    }
+
+    const InspectorRules::Dispatch dispatch = InspectorRules::dispatchForCell(
+        uuid, cell->getController(), [this](const QString &kind) { return formFor(kind) != nullptr; });
+    m_deleteButton->setVisible(!dispatch.hideDelete);
+    if (dispatch.touchBarCategory)
+        m_categoryLabel->setText(QStringLiteral("Touchbar："));
+    if (dispatch.hotkeySwitchRadios) {
+        const int index = cell->getSettings().value(QLatin1String("Index")).toInt(0);
+        m_hotkeySwitchRow->show();
+        for (int i = 0; i < 2; ++i) {
+            m_hotkeySwitchRadios[i]->setAutoExclusive(false);
+            m_hotkeySwitchRadios[i]->setChecked(i == index);
+            m_hotkeySwitchRadios[i]->setAutoExclusive(true);
+        }
+    }
+    if (dispatch.route == InspectorRules::Route::Form)
+        showForm(dispatch.formUUID, -1);
+    else if (dispatch.route == InspectorRules::Route::PluginPage)
+        showPluginPage(uuid);
+    fillTitleField(false);
+}
+
+void KXPropertyInspectorWidget::fillHeader(const QString &uuid, const QString &fallbackName)
+{
+    const QString editionId = KXCoreConfiguration::getSoftwareUUID();
+    const QString folder = InspectorPlugins::folderOf(uuid);
+    QString category;
+    if (!folder.isEmpty()) {
+        const QFileInfo info(folder);
+        category = Utilities::getPluginCategory(info.fileName(), info.absolutePath(),
+                                                KXCoreConfiguration::getCategory(), editionId);
+    }
+    m_categoryLabel->setText(category + QStringLiteral("："));
+    QString name;
+    if (!folder.isEmpty())
+        name = Utilities::getActionTranslatedText(Utilities::getTranslatedFilePath(editionId, folder), uuid,
+                                                  QStringLiteral("Name"));
+    m_nameLabel->setText(name.isEmpty() ? fallbackName : name);
+}
+
+void KXPropertyInspectorWidget::showForm(const QString &formUUID, int itemIndex)
+{
+    KXInspectorForm *form = formFor(formUUID);
+    if (!form || !m_cell)
+        return;
+    m_currentForm = form;
+    form->show();
+    form->fill(m_cell.data(), itemIndex);
+}
+
+void KXPropertyInspectorWidget::deleteCurrentAction()
+{
+    if (KXActionCanvasLabel *cell = m_cell.data())
+        emit cell->sigDeleteThisAction();
+}
+
+void KXPropertyInspectorWidget::updatePropertyInspectorActionCanvasLabelPixmap(KXActionCanvasLabel *cell)
+{
+    if (!cell || cell != m_cell)
+        return;
+    showIconPixmap(cell->pixmap());
+    if (m_multiActionMode)
+        showIconPixmap(cell->getMultiActionItemPixmap(cell->getMultiActionItemIndex()));
+}
+
+void KXPropertyInspectorWidget::updateDeviceStyle(const QString &modelKey)
+{
+    setStyleSheet(readStyleSheet(styleSheetPath(KXCoreConfiguration::getSoftwareUUID(), modelKey)));
+}
+
+void KXPropertyInspectorWidget::redrawEditedCell()
+{
+    KXActionCanvasLabel *cell = m_cell.data();
+    if (!cell)
+        return;
+    if (editingStep()) {
+        showIconPixmap(cell->getMultiActionItemPixmap(m_selectedItemIndex));
+        return;
+    }
+    // Through the cell's requests, so the device view composes and sends as it does for any change.
+    emit cell->sigUpdateThisPixmap();
+    emit cell->sigSendThisPixmap();
+    showIconPixmap(cell->pixmap());
+}
+
+void KXPropertyInspectorWidget::showIconPixmap(const QPixmap &pixmap)
+{
+    m_iconPixmap = pixmap;
+    m_iconPreview->setPixmap(pixmap.isNull() ? pixmap
+                                             : pixmap.scaled(72, 72, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    emit sigIconWellPixmapChanged(pixmap);
+}
+
+void KXPropertyInspectorWidget::setIconWellClickable(bool clickable)
+{
+    emit sigIconWellClickableChanged(clickable);
+}
+
+void KXPropertyInspectorWidget::switchHotkeyState(int index)
+{
+    KXActionCanvasLabel *cell = m_cell.data();
+    if (!cell)
+        return;
+    cell->setState(index);
+    QJsonObject settings = cell->getSettings();
+    settings.insert(QStringLiteral("Index"), index);
+    cell->setSettings(settings);
+    // Through the cell's requests, so the device view composes and sends as it does for any change.
+    emit cell->sigUpdateThisPixmap();
+    emit cell->sigSendThisPixmap();
+    showIconPixmap(cell->pixmap());
+    if (KXProfileManager *store = KXProfileManager::instance())
+        store->tmpActionSettings = {{cell->getActionData().coordinates, settings}};
+}
+
+void KXPropertyInspectorWidget::onHotkeySwitchRadio(int index)
+{
+    if (index != 0 && index != 1)
+        return;
+    m_hotkeySwitchRadios[index]->setChecked(true);
+}
+
+void KXPropertyInspectorWidget::mousePressEvent(QMouseEvent *event)
+{
+    activateWindow();
+    setFocus(Qt::OtherFocusReason);
+    QWidget::mousePressEvent(event);
+}
+
+void KXPropertyInspectorWidget::keyPressEvent(QKeyEvent *event)
+{
+    KXActionCanvasLabel *cell = m_cell.data();
+    const bool deleteKey = event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace;
+    if (m_multiActionMode && m_selectedItemIndex >= 0 && cell
+        && cell->getActionUUID() != InspectorRules::builtIn("profile.backtoparent") && cell->isOnClickStyles()
+        && event->modifiers() == Qt::NoModifier && deleteKey)
+        emit sigDeleteMultiActionItemData();
+    QWidget::keyPressEvent(event);
+}

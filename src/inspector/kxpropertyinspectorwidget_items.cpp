@@ -1,0 +1,148 @@
+#include "inspector/kxpropertyinspectorwidget.h"
+
+#include "cell/kxactioncanvaslabel.h"
+#include "common/languageutilities.h"
+#include "inspector/kxinspectorform.h"
+#include "plugin/kxpluginmanager.h"
+#include "profile/actiondata.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+// Editing one step of a multi-action while the step editor is open: the panel follows the step
+// chosen there, and the cell's step-aware accessors make every form edit that step.
+
+namespace {
+
+bool is(const QString &uuid, const char *name)
+{
+    return uuid == InspectorRules::builtIn(name);
+}
+
+} // namespace
+
+void KXPropertyInspectorWidget::onShowMultiActionConfigWidget()
+{
+    m_multiActionMode = true;
+    m_selectedItemIndex = -1;
+    m_deleteButton->hide();
+}
+
+void KXPropertyInspectorWidget::onHideMultiActionConfigWidget()
+{
+    if (!m_multiActionMode)
+        return;
+    m_multiActionMode = false;
+    m_selectedItemIndex = -1;
+    KXActionCanvasLabel *cell = m_cell.data();
+    if (!cell)
+        return;
+    if (cell->getMultiActionItemIndex() != -1 && !cell->getPropertyInspectorContext().isEmpty())
+        cell->setPropertyInspectorContext(QString());
+    cell->setMultiActionItemIndex(-1);
+    showActionPropertyInspectorWidget(cell);
+}
+
+void KXPropertyInspectorWidget::onMultiActionCurrentItemChanged(int index, const QString &uuid)
+{
+    if (!m_multiActionMode)
+        return;
+    KXActionCanvasLabel *cell = m_cell.data();
+    if (cell) {
+        // The page of the step that was selected goes away before another step is selected.
+        if (cell->getMultiActionItemIndex() != -1 && !cell->getPropertyInspectorContext().isEmpty())
+            cell->setPropertyInspectorContext(QString());
+        cell->setMultiActionItemIndex(index);
+    }
+    m_selectedItemIndex = index;
+
+    if (is(uuid, "multiactions.routine") || is(uuid, "multiactions.random") || is(uuid, "multiactions.LunBo")
+        || is(uuid, "multiactions.toggle")) {
+        setIconWellClickable(true);
+        m_titleStyleButton->show();
+        showMultiActionHead();
+        return;
+    }
+    if (is(uuid, "system.KnobOperatingGroup") || is(uuid, "multiactions.ActionTrigger")
+        || is(uuid, "multiactions.ActionWheel")) {
+        if (cell)
+            cell->setController(QStringLiteral("Knob"));
+        setIconWellClickable(true);
+        m_titleStyleButton->show();
+        showMultiActionHead();
+        return;
+    }
+    if (is(uuid, "multiactions.delay")) {
+        setIconWellClickable(false);
+        m_hotkeySwitchRow->hide();
+        m_titleStyleButton->hide();
+        showMultiActionItemConfigWidget(index, uuid);
+        return;
+    }
+    m_titleStyleButton->show();
+    if (!cell) {
+        setIconWellClickable(false);
+        showMultiActionItemConfigWidget(index, uuid);
+        return;
+    }
+    const QString head = cell->getThisActionUUID();
+    if (is(head, "multiactions.ActionWheel") || is(head, "multiactions.ActionTrigger")) {
+        // A wheel or trigger step is edited as a key action; closing the editor restores the
+        // controller from the source controller.
+        cell->setSrcController(QStringLiteral("Knob"));
+        cell->setController(QStringLiteral("Keypad"));
+    }
+    setIconWellClickable(is(head, "multiactions.LunBo"));
+    showMultiActionItemConfigWidget(index, uuid);
+}
+
+void KXPropertyInspectorWidget::showMultiActionHead()
+{
+    KXActionCanvasLabel *cell = m_cell.data();
+    releasePropertyInspectorWebView();
+    if (!cell)
+        return;
+    initAllActionsConfigWidgetDisplay();
+    const QString uuid = cell->getActionUUID();
+    fillHeader(uuid, cell->getActionData().Name);
+    m_deleteButton->hide();
+    showIconPixmap(cell->pixmap());
+    if (is(uuid, "system.KnobOperatingGroup"))
+        m_stepTipLabel->show();
+    showForm(uuid, -1);
+    fillTitleField(false);
+}
+
+void KXPropertyInspectorWidget::showMultiActionItemConfigWidget(int index, const QString &uuid)
+{
+    releasePropertyInspectorWebView();
+    KXActionCanvasLabel *cell = m_cell.data();
+    m_iconWellHolder->show();
+    if (!cell)
+        return;
+    cell->setPropertyInspectorContext(QString());
+    m_titleEdit->setEnabled(true);
+    initAllActionsConfigWidgetDisplay();
+    showIconPixmap(cell->getMultiActionItemPixmap(index));
+
+    const ActionData item = Utilities::QJsonObjectToActionData(cell->getMultiActionItemData(index));
+    fillHeader(uuid, item.Name);
+    m_deleteButton->hide();
+    if (InspectorPlugins::isRemoved(cell->getCurrentDeviceUUID(), uuid)) {
+        m_categoryLabel->setText(LanguageUtilities::instance()->getTranslation(QStringLiteral("Custom_"),
+                                                                              QStringLiteral("自定义：")));
+        return;
+    }
+    if (uuid.isEmpty())
+        return;
+    const InspectorRules::Dispatch dispatch = InspectorRules::dispatchForItem(
+        uuid, cell->getController(), [this](const QString &kind) { return formFor(kind) != nullptr; });
+    if (dispatch.touchBarCategory)
+        m_categoryLabel->setText(QStringLiteral("Touchbar："));
+    if (dispatch.route == InspectorRules::Route::Form)
+        showForm(dispatch.formUUID, index);
+    else if (dispatch.route == InspectorRules::Route::PluginPage)
+        showPluginPage(uuid);
+    fillTitleField(true);
+}

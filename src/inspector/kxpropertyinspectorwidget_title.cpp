@@ -1,0 +1,134 @@
+#include "inspector/kxpropertyinspectorwidget.h"
+
+#include "cell/kxactioncanvaslabel.h"
+#include "common/languageutilities.h"
+#include "controls/fontstylewidget.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+// The title row: the title of the edited action (or step) and its style pop-up.
+
+namespace {
+
+int positionValue(const QString &alignment)
+{
+    if (alignment == QLatin1String("bottom"))
+        return 68;
+    if (alignment == QLatin1String("top"))
+        return 36;
+    return 132;
+}
+
+} // namespace
+
+void KXPropertyInspectorWidget::fillTitleField(bool forItem)
+{
+    KXActionCanvasLabel *cell = m_cell.data();
+    // Showing an action never writes its title: the field is set without its notification.
+    const QSignalBlocker blocker(m_titleEdit);
+    if (!cell) {
+        m_titleEdit->clear();
+        return;
+    }
+    if (forItem || cell->userTitleEnabled()) {
+        m_titleEdit->setEnabled(true);
+        const QString title = cell->getTitle(-1);
+        if (m_titleEdit->toPlainText() != title)
+            m_titleEdit->setPlainText(title);
+    } else {
+        m_titleEdit->setEnabled(false);
+        m_titleEdit->setPlainText(LanguageUtilities::instance()->getTranslation(QStringLiteral("Disabled"),
+                                                                               QStringLiteral("已禁用")));
+    }
+}
+
+void KXPropertyInspectorWidget::titleChanged()
+{
+    KXActionCanvasLabel *cell = m_cell.data();
+    if (!cell || !m_titleEdit->isEnabled())
+        return;
+    if (!editingStep() && !cell->userTitleEnabled())
+        return;
+    const QString text = m_titleEdit->toPlainText();
+    if (text == cell->getTitle(-1))
+        return;
+    cell->setTitle(text);
+    if (editingStep()) {
+        emit sigMultiActionItemTitleChanged(text, m_selectedItemIndex);
+        return;
+    }
+    // Through the cell's requests, so the device view composes and sends as it does for any change.
+    emit cell->sigUpdateThisPixmap();
+    emit cell->sigSendThisPixmap();
+    showIconPixmap(cell->pixmap());
+}
+
+void KXPropertyInspectorWidget::showTitleStyleDialog()
+{
+    if (KXActionCanvasLabel *cell = m_cell.data()) {
+        m_fontStyleWidget->initControlState(cell->getShowTitleState(-1) ? Qt::Unchecked : Qt::Checked,
+                                            positionValue(cell->getTitleAlignment(-1)),
+                                            cell->getTitleFontFramily(-1), cell->getTitleFontSize(-1),
+                                            cell->getTitleBoldState(-1), cell->getTitleItalicState(-1),
+                                            cell->getTitleUnderlineState(-1), cell->getTitleColor(-1));
+    }
+    // Beside the style button, over the middle of the form column.
+    const QWidget *anchor = m_titleStyleButton->parentWidget() ? m_titleStyleButton->parentWidget()->parentWidget()
+                                                               : nullptr;
+    const int anchorWidth = anchor ? anchor->width() : width();
+    const int anchorHeight = anchor ? anchor->height() : height();
+    const QPoint origin = mapToGlobal(QPoint(0, 0));
+    m_fontStyleWidget->adjustSize();
+    m_fontStyleWidget->move(origin.x() + anchorWidth / 2 - m_titleStyleButton->width() / 2
+                                + m_fontStyleWidget->width() / 3,
+                            origin.y() + anchorHeight / 2 - m_titleStyleButton->height() / 2
+                                - m_fontStyleWidget->height() / 5);
+    m_fontStyleWidget->show();
+}
+
+#define KX_TITLE_STYLE_SLOT(slotName, Type, setter)                                                               \
+    void KXPropertyInspectorWidget::slotName(Type value)                                                           \
+    {                                                                                                              \
+        KXActionCanvasLabel *cell = m_cell.data();                                                                 \
+        if (!cell)                                                                                                 \
+            return;                                                                                                \
+        cell->setter(value);                                                                                       \
+        redrawEditedCell();                                                                                        \
+    }
+
+KX_TITLE_STYLE_SLOT(clickedNoShowTitle, const Qt::CheckState &, setShowTitleState)
+KX_TITLE_STYLE_SLOT(clickedFontPositionButton, int, setTitleAlignment)
+KX_TITLE_STYLE_SLOT(changedFontFamily, const QString &, setTitleFontFramily)
+KX_TITLE_STYLE_SLOT(changedFontSize, int, setTitleFontSize)
+KX_TITLE_STYLE_SLOT(clickedBoldButton, bool, setTitleBoldState)
+KX_TITLE_STYLE_SLOT(clickedItalicButton, bool, setTitleItalicState)
+KX_TITLE_STYLE_SLOT(clickedUnderLineButton, bool, setTitleUnderlineState)
+KX_TITLE_STYLE_SLOT(changedFontColor, const QColor &, setTitleColor)
+
+#undef KX_TITLE_STYLE_SLOT
+
+void KXPropertyInspectorWidget::changeTitleStyle(const Qt::CheckState &state, int position, const QString &family,
+                                                 int size, bool bold, bool italic, bool underline, const QColor &color)
+{
+    KXActionCanvasLabel *cell = m_cell.data();
+    if (!cell)
+        return;
+    cell->setTitleStyle(state, position, family, size, bold, italic, underline, color);
+    redrawEditedCell();
+}
+
+void KXPropertyInspectorWidget::restoreDefaultTitleStyle()
+{
+    KXActionCanvasLabel *cell = m_cell.data();
+    if (!cell)
+        return;
+    cell->deleteTitleStyle();
+    m_fontStyleWidget->initControlState(cell->getShowTitleState(-1) ? Qt::Unchecked : Qt::Checked,
+                                        positionValue(cell->getTitleAlignment(-1)), cell->getTitleFontFramily(-1),
+                                        cell->getTitleFontSize(-1), cell->getTitleBoldState(-1),
+                                        cell->getTitleItalicState(-1), cell->getTitleUnderlineState(-1),
+                                        cell->getTitleColor(-1));
+    redrawEditedCell();
+}
