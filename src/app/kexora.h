@@ -39,6 +39,9 @@ class KXProfileEditor;
 class KXProfileConfigurator;
 class KXLightKnoLabel;
 class KXSystemEventSource;
+class KXActionPropertyInspectorLabel;
+class KXIconLibrary;
+class QPushButton;
 class KXProfileManager;
 class KXSystemTrayIcon;
 class QCefContext;
@@ -542,4 +545,22 @@ private:
     // Hands the device of the model and serial (none when it is not connected) to the dialog.
     void settingsFollowDevice(const QString &modelKey, const QString &serialNumber);
     class KXSetting *m_kxSetting = nullptr;
+
+    // ---- Key pictures: icon well and icon library (kexora_images.cpp) ------------------------
+public:
+    // The icon well that library picks go to. The property inspector hands over its own well;
+    // until then the window keeps a hidden one bound to the last key chosen for editing.
+    void setIconWell(KXActionPropertyInspectorLabel *well);
+    KXActionPropertyInspectorLabel *iconWell();
+    KXIconLibrary *iconLibraryWindow() const;
+    void showIconLibraryWindow();
+    // The top-bar button that opens the icon library.
+    QPushButton *createIconLibraryOpener();
+public slots:
+    // A cell the user chose for editing: the window's own well follows it.
+    void onCellChosenForImages(KXActionCanvasLabel *cell);
+private:
+    QPointer<KXActionPropertyInspectorLabel> m_iconWell;
+    QPointer<KXActionPropertyInspectorLabel> m_ownIconWell;
+    QPointer<KXIconLibrary> m_iconLibrary;
 };
