@@ -100,7 +100,7 @@ void KXActionPropertyInspectorLabel::dragEnterEvent(QDragEnterEvent *event)
     QStringList accepted = kStillSuffixes;
     if (supportsMotionGraph())
         accepted << kAnimatedSuffixes;
-    // The suffix must be one of the picture types, not merely a piece of one.
+    // The suffix must be one of the picture types, not merely part of one.
     if (accepted.contains(info.suffix().toLower()))
         event->acceptProposedAction();
     else

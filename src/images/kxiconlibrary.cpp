@@ -169,7 +169,7 @@ QString KXIconLibrary::builtInPacksFolder()
 
 QString KXIconLibrary::installedPacksFolder()
 {
-    return QDir::toNativeSeparators(Utilities::getAppDataLocation() + QStringLiteral("/icons"));
+    return QDir::toNativeSeparators(Utilities::getKexoraIconsPath());
 }
 
 bool KXIconLibrary::isIconPackName(const QString &folderName)
