@@ -40,6 +40,9 @@ class KXProfileEditor;
 class KXProfileConfigurator;
 class KXLightKnoLabel;
 class KXSystemEventSource;
+class KXActionPropertyInspectorLabel;
+class KXIconLibrary;
+class QPushButton;
 class KXProfileManager;
 class KXSystemTrayIcon;
 class mcpServer;
@@ -582,4 +585,22 @@ private:
     Updater *ensureUpdater();
     // The device views open the troubleshooting wizard for a keypad that stays closed.
     void wireConnectionHelp();
+
+    // ---- Key pictures: icon well and icon library (kexora_images.cpp) ------------------------
+public:
+    // The icon well that library picks go to. The property inspector hands over its own well;
+    // until then the window keeps a hidden one bound to the last key chosen for editing.
+    void setIconWell(KXActionPropertyInspectorLabel *well);
+    KXActionPropertyInspectorLabel *iconWell();
+    KXIconLibrary *iconLibraryWindow() const;
+    void showIconLibraryWindow();
+    // The top-bar button that opens the icon library.
+    QPushButton *createIconLibraryOpener();
+public slots:
+    // A cell the user chose for editing: the window's own well follows it.
+    void onCellChosenForImages(KXActionCanvasLabel *cell);
+private:
+    QPointer<KXActionPropertyInspectorLabel> m_iconWell;
+    QPointer<KXActionPropertyInspectorLabel> m_ownIconWell;
+    QPointer<KXIconLibrary> m_iconLibrary;
 };

@@ -60,6 +60,7 @@ void Kexora::initWidget()
     topBarFiller->setStyleSheet(QStringLiteral("background-color : #2D2D2D"));
     topBarRow->addWidget(kxDeviceConnectListWidget);
     topBarRow->addWidget(topBarFiller);
+    topBarRow->addWidget(createIconLibraryOpener());
     topBarRow->addWidget(createSettingsButton());
 
     // The profile panel takes the switcher's choice and reports it back through

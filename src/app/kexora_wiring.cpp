@@ -66,6 +66,8 @@ const Row cellRows[] = {
      "showMultiActionConfigWidgetnWheel(KXActionCanvasLabel*)"},
     {End::Cell, "sigDoubleClickedMultiActionTrigger(KXActionCanvasLabel*)", End::Window,
      "showMultiActionConfigWidgetTrigger(KXActionCanvasLabel*)"},
+    {End::Cell, "sigShowActionPropertyInspectorWidget(KXActionCanvasLabel*)", End::Window,
+     "onCellChosenForImages(KXActionCanvasLabel*)"},
 };
 
 const Row knobRows[] = {

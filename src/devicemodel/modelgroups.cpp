@@ -455,4 +455,26 @@ bool isKnobVolumeCycleModel(const QString &modelKey)
     return among(kKnobVolumeCycleModels, modelKey);
 }
 
+namespace {
+// Beyond the wide-knob models. "Kvasal-Krezek7 " and "Kvasal-Krezek7E " end in a blank.
+const QStringView kPageKnobModels[] = {
+    u"Kvasal-Krezek7", u"QuoflitLojit835", u"Krezek7-R", u"Vubril233", u"Yiflan8Pro", u"Yiflan8ProUS",
+    u"Yiflan8ProEU", u"ZETOLYiflan8Pro", u"Kvasal-Krezek7 ", u"Povok53S2", u"ZETOLKrezek7",
+    u"Trozol44Krezek7V25", u"Grojen5", u"tabavKrezek7", u"PLEMVETKrezek7", u"VRIHODIALV25", u"Fovrom87",
+    u"Kvasal-Krezek7E ", u"Holqui-744", u"Fijed83Krezek7", u"Fijed83Krezek7V25", u"JITEM-TWOV25",
+    u"JITEM-TWO", u"Kvasal-Krezek7E", u"Maqua67", u"Maqua67E", u"Maqua67R", u"Maqua67V25",
+    u"Maqua67EV25", u"Maqua67RV25", u"PedruvQuobraProKB",
+};
+} // namespace
+
+bool isWideKnobModel(const QString &modelKey)
+{
+    return isZatrek77Family(modelKey);
+}
+
+bool isPageKnobModel(const QString &modelKey)
+{
+    return isWideKnobModel(modelKey) || among(kPageKnobModels, modelKey);
+}
+
 } // namespace ModelGroups

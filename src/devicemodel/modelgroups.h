@@ -123,4 +123,11 @@ bool isZatrek77ProfileKnobArtModel(const QString &modelKey);
 // Models on which a key's page change shows the same picture on every page.
 bool isPageKeyModel(const QString &modelKey);
 
+// ---- Key image sources --------------------------------------------------------------------------
+
+// Models whose knob pictures are wide (the icon well of a knob is 119 x 76 there).
+bool isWideKnobModel(const QString &modelKey);
+// Models on which a page-change knob shows the same picture on every page.
+bool isPageKnobModel(const QString &modelKey);
+
 } // namespace ModelGroups

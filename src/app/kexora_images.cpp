@@ -1,0 +1,93 @@
+#include "app/kexora.h"
+
+#include "cell/kxactioncanvaslabel.h"
+#include "common/languageutilities.h"
+#include "images/iconpackinstaller.h"
+#include "images/kxactionpropertyinspectorlabel.h"
+#include "images/kxiconlibrary.h"
+#include "settings/kxsetting.h"
+
+#include <QPushButton>
+
+// Key pictures: the icon library window, opened from the icon well and from the top bar, and the
+// well that takes the icons picked in it.
+
+void Kexora::setIconWell(KXActionPropertyInspectorLabel *well)
+{
+    if (m_iconWell == well)
+        return;
+    m_iconWell = well;
+    if (!well)
+        return;
+    well->setKexoraWidget(this);
+    connect(well, &KXActionPropertyInspectorLabel::sigShowKexoraIconLibrary, this, &Kexora::showIconLibraryWindow,
+            Qt::UniqueConnection);
+    connect(well, &KXActionPropertyInspectorLabel::sigScreenshotCompleted, this, &Kexora::showKexora,
+            Qt::UniqueConnection);
+    if (m_iconLibrary)
+        connect(m_iconLibrary, &KXIconLibrary::sigUpdateActionIcon, well,
+                qOverload<const QString &, bool>(&KXActionPropertyInspectorLabel::loadCustomImage));
+}
+
+KXActionPropertyInspectorLabel *Kexora::iconWell()
+{
+    if (!m_iconWell) {
+        if (!m_ownIconWell) {
+            m_ownIconWell = new KXActionPropertyInspectorLabel(this);
+            m_ownIconWell->hide();
+        }
+        setIconWell(m_ownIconWell);
+    }
+    return m_iconWell;
+}
+
+void Kexora::onCellChosenForImages(KXActionCanvasLabel *cell)
+{
+    if (cell && iconWell() == m_ownIconWell)
+        m_ownIconWell->setActionCanvasLabel(cell);
+}
+
+KXIconLibrary *Kexora::iconLibraryWindow() const
+{
+    return m_iconLibrary.data();
+}
+
+void Kexora::showIconLibraryWindow()
+{
+    if (m_iconLibrary) {
+        m_iconLibrary->raise();
+        m_iconLibrary->activateWindow();
+        return;
+    }
+    m_iconLibrary = new KXIconLibrary;
+    connect(m_iconLibrary, &KXIconLibrary::sigReleaseIconLibrary, this, [this] {
+        if (m_iconLibrary)
+            m_iconLibrary->deleteLater();
+        m_iconLibrary = nullptr;
+    });
+    connect(m_iconLibrary, &KXIconLibrary::sigUpdateActionIcon, iconWell(),
+            qOverload<const QString &, bool>(&KXActionPropertyInspectorLabel::loadCustomImage));
+    m_iconLibrary->show();
+}
+
+QPushButton *Kexora::createIconLibraryOpener()
+{
+    // The well's screenshot options are the settings dialog's boxes, read when a menu opens.
+    QPointer<Kexora> window(this);
+    KXActionPropertyInspectorLabel::setScreenshotBoxesProvider([window] {
+        KXActionPropertyInspectorLabel::ScreenshotBoxes boxes;
+        if (window && window->m_kxSetting) {
+            boxes.proportional = window->m_kxSetting->proportionalScalingCheckBox();
+            boxes.rounded = window->m_kxSetting->roundedCornersCheckBox();
+            boxes.circular = window->m_kxSetting->circularScreenshotCheckBox();
+        }
+        return boxes;
+    });
+    auto *button = new QPushButton(
+        LanguageUtilities::instance()->getTranslation(QStringLiteral("IconLibrary"), QStringLiteral("图标库")), this);
+    button->setObjectName(QStringLiteral("iconLibraryOpener"));
+    button->setStyleSheet(QStringLiteral("QPushButton { color: rgb(230, 230, 230); background-color: rgb(61, 61, 61); "
+                                         "border: 1px solid rgb(122, 122, 122); padding: 2px 8px; }"));
+    connect(button, &QPushButton::clicked, this, &Kexora::showIconLibraryWindow);
+    return button;
+}
