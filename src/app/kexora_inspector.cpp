@@ -7,6 +7,7 @@
 #include "cell/kxactioncanvaslabel.h"
 #include "cell/kxcellhost.h"
 #include "device/kxdevicedisplaywidget.h"
+#include "images/kxactionpropertyinspectorlabel.h"
 #include "inspector/kxpropertyinspectorwidget.h"
 #include "multiaction/kxmultiactionconfigwidget.h"
 #include "profileui/kxdeviceprofilemanagewidget.h"
@@ -23,6 +24,27 @@ KXPropertyInspectorWidget *Kexora::createPropertyInspector()
     m_propertyInspector->setFixedHeight(288);
     m_propertyInspector->setMinimumWidth(540);
     m_propertyInspector->setKXDeviceProfileManageWidget(kxDeviceProfileManageWidget);
+
+    // The icon well in the panel's header: it follows the edited key (or step) and takes the
+    // pictures from files, drops, the icon library, web sites and screen grabs.
+    auto *well = new KXActionPropertyInspectorLabel(m_propertyInspector);
+    m_propertyInspector->setIconWell(well);
+    KXPropertyInspectorWidget *panel = m_propertyInspector;
+    connect(panel, &KXPropertyInspectorWidget::sigEditedCellChanged, well,
+            [well, panel](KXActionCanvasLabel *cell) {
+                well->bind(cell, panel->isEditingStep() ? panel->selectedItemIndex() : -1);
+            });
+    connect(panel, &KXPropertyInspectorWidget::sigIconWellPixmapChanged, well, [well, panel](const QPixmap &picture) {
+        if (panel->isEditingStep())
+            well->setMultiActionItemPixmap(picture);
+        else
+            well->setPixmap(picture);
+    });
+    connect(panel, &KXPropertyInspectorWidget::sigIconWellClickableChanged, well,
+            &KXActionPropertyInspectorLabel::setClickable);
+    connect(well, &KXActionPropertyInspectorLabel::sigHotkeySwitchRadio, panel,
+            &KXPropertyInspectorWidget::onHotkeySwitchRadio);
+    setIconWell(well);
     return m_propertyInspector;
 }
 

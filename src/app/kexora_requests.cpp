@@ -6,6 +6,7 @@
 #include "common/utilities_account.h"
 #include "common/utilities_files.h"
 #include "common/utilities_paths.h"
+#include "images/iconpackinstaller.h"
 #include "kxlibrary/zipmanager.h"
 #include "profile/actiondata.h"
 #include "profile/kxprofilemanager.h"
@@ -136,21 +137,30 @@ void Kexora::restoreWindow(QString arguments)
 
 void Kexora::installIconPackage(const QString &path, const QString &zipSuffix)
 {
-    const QString icons = Utilities::getKexoraIconsPath();
-    QDir().mkpath(icons);
-    const QString zip = icons + QLatin1Char('/') + QFileInfo(path).completeBaseName() + zipSuffix;
-    if (!Utilities::copyFileToPath(path, zip, true)) {
+    // The pack is copied first (a bundle's staging folder goes once its members are handed
+    // over), then checked and installed by the icon library's installer, which refuses a broken
+    // or hostile pack and leaves the installed packs as they were.
+    if (!m_temporaryDir.isValid()) {
+        qCritical().noquote() << QStringLiteral("无法创建临时目录:") << m_temporaryDir.errorString();
+        return;
+    }
+    auto copy = std::make_shared<QTemporaryDir>(m_temporaryDir.path() + QStringLiteral("/pack-XXXXXX"));
+    const QString zip = copy->path() + QLatin1Char('/') + QFileInfo(path).completeBaseName() + zipSuffix;
+    if (!copy->isValid() || !Utilities::copyFileToPath(path, zip, true)) {
         qWarning().noquote() << "Icon pack not copied:" << path;
         return;
     }
-    ZipManager *unpacker = newUnpacker();
-    connect(unpacker, &ZipManager::unPackageFinish, this, [unpacker] { unpacker->deleteLater(); });
-    connect(unpacker, &ZipManager::unPackageError, this,
-            [unpacker](const QString &archive, const QString &, const QString &message) {
+    auto *installer = new IconPackInstaller(this);
+    connect(installer, &IconPackInstaller::installed, this, [installer, copy](const QString &name, bool) {
+        qInfo().noquote() << "Icon pack installed:" << name;
+        installer->deleteLater();
+    });
+    connect(installer, &IconPackInstaller::refused, this,
+            [installer, copy](const QString &archive, const QString &message) {
                 qWarning().noquote() << "Icon pack refused:" << archive << message;
-                unpacker->deleteLater();
+                installer->deleteLater();
             });
-    unpacker->unPackage(zip, icons, QByteArray("utf-8"), QString(), true);
+    installer->install(zip);
 }
 
 void Kexora::installActionPackage(const QString &path)

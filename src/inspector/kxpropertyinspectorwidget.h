@@ -58,6 +58,8 @@ public:
     View currentView() const { return m_view; }
     bool multiActionEditingMode() const { return m_multiActionMode; }
     int selectedItemIndex() const { return m_selectedItemIndex; }
+    // A step of the multi-action being edited is selected (the icon well shows its picture).
+    bool isEditingStep() const { return editingStep(); }
 
     void hideAllForBoardLabel();
     void initAllActionsConfigWidgetDisplay();

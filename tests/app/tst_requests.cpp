@@ -147,7 +147,14 @@ private slots:
     {
         QTemporaryDir work;
         const QString icon = work.filePath("pack.kxicon");
-        QVERIFY(KXTest::makeZip(icon, {{"Arrows/manifest.json", "{\"Name\":\"Arrows\"}"}, {"Arrows/up.png", "png"}}));
+        QImage picture(8, 8, QImage::Format_ARGB32);
+        picture.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        QVERIFY(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG"));
+        QVERIFY(KXTest::makeZip(icon, {{"Arrows.kxIconPack/manifest.json", "{\"Name\":\"Arrows\"}"},
+                                       {"Arrows.kxIconPack/icons.json", "[{\"path\":\"up.png\",\"name\":\"up\"}]"},
+                                       {"Arrows.kxIconPack/icons/up.png", png}}));
         QFile iconFile(icon);
         QVERIFY(iconFile.open(QIODevice::ReadOnly));
         const QString bundleFolder = files.filePath("a;b");
@@ -155,7 +162,7 @@ private slots:
         const QString bundle = bundleFolder + "/set.kxbundle";
         QVERIFY(KXTest::makeZip(bundle, {{"icons/pack.kxicon", iconFile.readAll()}}));
         window->restoreWindow(QString::fromUtf8(KXApplication::encodeRequest({"exe", bundle})));
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(Utilities::getKexoraIconsPath() + "/Arrows/up.png"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(Utilities::getKexoraIconsPath() + "/Arrows.kxIconPack/icons/up.png"), 10000);
         QVERIFY(window->isVisible());
     }
 
