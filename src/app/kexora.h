@@ -577,7 +577,7 @@ private:
     // ---- Screen media uploads and stored backgrounds (kexora_upload.cpp) -------------------
 public:
     // The shared upload-progress dialog (profile saves into devices, boot logos).
-    class KXUploadDialog *uploadDialog() const { return m_uploadDialog.data(); }
+    class KXUploadDialog *uploadDialog() const;
     // Opens the boot-logo (false) or screensaver (true) upload window of a view's device.
     QWidget *openMediaUploadWindow(KXDeviceDisplayWidget *view, bool screensaver);
 private:

@@ -13,6 +13,11 @@
 
 #include <QTimer>
 
+KXUploadDialog *Kexora::uploadDialog() const
+{
+    return m_uploadDialog.data();
+}
+
 void Kexora::initUpload()
 {
     StoredBackgrounds::installStoreServices();

@@ -113,6 +113,11 @@ void DeviceMediaUploadWindow::showInformation(const QString &message)
                                       QMessageBox::Ok);
 }
 
+KXDevice *DeviceMediaUploadWindow::currentDevice() const
+{
+    return device.data();
+}
+
 void DeviceMediaUploadWindow::setCurrentDevice(KXDevice *newDevice)
 {
     // A device bound while shown takes over the connections; the old one keeps none.

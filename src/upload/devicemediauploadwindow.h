@@ -25,7 +25,7 @@ class DeviceMediaUploadWindow : public QWidget
 public:
     // Binds the device the next upload goes to (null allowed); a device bound before is let go.
     void setCurrentDevice(KXDevice *device);
-    KXDevice *currentDevice() const { return device.data(); }
+    KXDevice *currentDevice() const;
 
     QLineEdit *pathField() const { return pathEdit; }
     QProgressBar *progressBar() const { return progress; }

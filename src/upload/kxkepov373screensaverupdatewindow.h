@@ -1,7 +1,9 @@
 #pragma once
 
 #include "upload/devicemediauploadwindow.h"
+#include "upload/mediaconvert.h"
 
+#include <QCursor>
 #include <QLabel>
 
 class QComboBox;
@@ -22,7 +24,7 @@ public:
     // The still picture's bytes: JPEG quality 100, mirrored both ways (a half turn).
     static QByteArray stillBytes(const QImage &image);
     // A GIF's frames as the device plays them: turned by half a turn, 320 x 480.
-    static QList<struct GifFrame> screensaverFramesFromGif(const QString &path);
+    static QList<GifFrame> screensaverFramesFromGif(const QString &path);
 
 signals:
     void sigUpdateScreensaver(int slot, const QString &path);

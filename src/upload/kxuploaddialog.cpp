@@ -73,6 +73,11 @@ void KXUploadDialog::setCurrentDevice(KXDevice *device)
     currentDevice = device;
 }
 
+KXDevice *KXUploadDialog::getCurrentDevice() const
+{
+    return currentDevice.data();
+}
+
 void KXUploadDialog::setWindowStyleByProcess(bool showClose)
 {
     closeButton->setVisible(showClose);

@@ -23,7 +23,7 @@ public:
     // Binds the dialog to a device (null allowed), letting go of the one bound before. The
     // device's upload signals are connected when the dialog is shown.
     void setCurrentDevice(KXDevice *device);
-    KXDevice *getCurrentDevice() const { return currentDevice.data(); }
+    KXDevice *getCurrentDevice() const;
     // Shows (true) or hides the Close button; hidden while a movie upload waits for its data.
     void setWindowStyleByProcess(bool showClose);
     // Set at shutdown: closing then touches no device.
