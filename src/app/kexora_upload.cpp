@@ -3,6 +3,8 @@
 #include "canvas/kxactioncanvaswidget.h"
 #include "devicemodel/uploadmodelgroups.h"
 #include "device/kxdevicedisplaywidget.h"
+#include "device/kxdevicebackgrounddisplaywidget.h"
+#include "upload/backgroundareamenu.h"
 #include "upload/kxgifdisplayupdatewindow.h"
 #include "upload/kxkepov373screensaverupdatewindow.h"
 #include "upload/kxscreensaverupdatewindow.h"
@@ -29,6 +31,7 @@ void Kexora::initUpload()
             window->openMediaUploadWindow(view, screensaver);
     };
     KXDeviceDisplayWidget::setReportServices(reports);
+    KXDeviceBackGroundDisplayWidget::setMenuHandler(&BackgroundAreaMenu::showMenu);
 
     m_uploadDialog = new KXUploadDialog(nullptr);
     m_uploadDialog->hide();
@@ -52,6 +55,7 @@ void Kexora::releaseUpload()
     reports.updateBackground = nullptr;
     reports.openMediaUploadWindow = nullptr;
     KXDeviceDisplayWidget::setReportServices(reports);
+    KXDeviceBackGroundDisplayWidget::setMenuHandler(nullptr);
     for (const QPointer<QWidget> &window : std::as_const(m_logoWindows))
         delete window.data();
     for (const QPointer<QWidget> &window : std::as_const(m_screensaverWindows))

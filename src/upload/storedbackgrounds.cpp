@@ -205,6 +205,11 @@ void installStoreServices()
     };
     services.clearArea = [](KXDeviceDisplayWidget *view, bool top) { ClearVedioAndStaticBackGroundJsonAndUI(view, top); };
     services.clearFull = [](KXDeviceDisplayWidget *view) { ClearVedioBackGroundFull(view); };
+    services.setCellBackground = [](KXActionCanvasLabel *cell, const QPixmap &picture, bool top) {
+        std::unique_ptr<QPixmap> &slot = top ? cell->firstSpanPixmap : cell->secondSpanPixmap;
+        if (slot)
+            *slot = picture;
+    };
     ScreenBackgrounds::setStoreServices(services);
 }
 
