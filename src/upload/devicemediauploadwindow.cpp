@@ -127,6 +127,12 @@ void DeviceMediaUploadWindow::setCurrentDevice(KXDevice *newDevice)
         connectDevice();
 }
 
+void DeviceMediaUploadWindow::followUploads()
+{
+    signalsConnected = true;
+    connectDevice();
+}
+
 void DeviceMediaUploadWindow::connectDevice()
 {
     disconnectDevice();

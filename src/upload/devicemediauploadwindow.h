@@ -32,6 +32,10 @@ public:
     QLabel *statusLabel() const { return status; }
     QPushButton *updateButton() const { return uploadButton; }
 
+    // Follows the bound device's upload signals without being shown (for uploads started by
+    // another window); showing does the same.
+    void followUploads();
+
     // A text in the user's language.
     static QString text(const char *key, const char *fallback);
 

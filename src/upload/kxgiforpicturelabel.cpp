@@ -199,6 +199,7 @@ bool KXGifOrPictureLabel::startUpload(const QString &path, int slot)
         if (path.endsWith(QLatin1String(".gif"))) {
             movie = MediaConvert::framesToMemMov(KXKepov373ScreensaverUpdateWindow::screensaverFramesFromGif(path));
         } else {
+            QDir().mkpath(Utilities::getAppDataLocation());
             const QString converted = QDir(Utilities::getAppDataLocation()).filePath(QStringLiteral("output.mov"));
             if (MediaConvert::convertMP4toMOV(path, converted, 320, 480, true)) {
                 QFile file(converted);

@@ -148,6 +148,7 @@ bool KXKepov373ScreensaverUpdateWindow::startUpload(const QString &path, int slo
         movie = MediaConvert::framesToMemMov(frames);
     } else {
         // The chosen movie itself, made into the device's MJPEG form in the application data.
+        QDir().mkpath(Utilities::getAppDataLocation());
         const QString converted = QDir(Utilities::getAppDataLocation()).filePath(QStringLiteral("output.mov"));
         if (MediaConvert::convertMP4toMOV(path, converted, kStillSize.width(), kStillSize.height(), true)) {
             QFile file(converted);

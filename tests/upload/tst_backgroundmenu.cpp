@@ -1,4 +1,4 @@
-#include "kxtestenv.h"
+#include "uploadtestsupport.h"
 
 #include "common/utilities_settings.h"
 #include "device/kxdevicedisplaywidget.h"
@@ -27,7 +27,11 @@ class TestBackgroundMenu : public QObject
     }
 
 private slots:
-    void init() { KXTest::resetUserData(); }
+    void init()
+    {
+        KXTest::resetUserData();
+        UploadTest::prepareWindows();
+    }
 
     void entriesPerModelGroup_data()
     {

@@ -3,6 +3,7 @@
 
 #include "common/uiprompts.h"
 #include "devicemodel/utilities_firmwareflags.h"
+#include "upload/bootlogouploader.h"
 #include "upload/kxgifdisplayupdatewindow.h"
 #include "upload/uploadrecords.h"
 
@@ -42,7 +43,11 @@ class TestBootLogo : public QObject
     }
 
 private slots:
-    void init() { KXTest::resetUserData(); }
+    void init()
+    {
+        KXTest::resetUserData();
+        UploadTest::prepareWindows();
+    }
     void cleanup()
     {
         KXVirtualDevices::clear();
@@ -162,6 +167,24 @@ private slots:
         QCOMPARE(DeviceMediaUploadWindow::uploadedMedia(QStringLiteral("Kepov373"), QStringLiteral("LOGO-4"),
                                                         QStringLiteral("logo")),
                  first);
+    }
+
+    // The entry point other windows use sends the same records and remembers the confirmed logo.
+    void uploaderWithoutAWindowSendsTheSameRecords()
+    {
+        auto keypad = Keypad::open(QStringLiteral("Drazuk639"), QStringLiteral("LOGO-6"));
+        QVERIFY(keypad);
+        BootLogoUploader uploader;
+        const QString path = gif(QSize(480, 320), 2);
+        QVERIFY(uploader.uploadGif(keypad->device.get(), path));
+        QTRY_COMPARE(keypad->uploadSequence(), (QStringList{QStringLiteral("4/1"), QStringLiteral("finish")}));
+        QCOMPARE(keypad->uploadLog().first().record.data.size(), 2 * 480 * 320 * 2);
+        QTRY_COMPARE(DeviceMediaUploadWindow::uploadedMedia(QStringLiteral("Drazuk639"), QStringLiteral("LOGO-6"),
+                                                            QStringLiteral("logo")),
+                     path);
+        UiPrompts::Script prompts;
+        QVERIFY(!uploader.uploadGif(nullptr, path));
+        QCOMPARE(prompts.asked().size(), 1);
     }
 
     // Closing while the movie of a size-limited model goes in: cancel, and the interrupt command.

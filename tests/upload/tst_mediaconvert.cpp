@@ -160,11 +160,15 @@ private slots:
         const MediaKit::Probe probe = MediaKit::probe(output);
         QCOMPARE(probe.codec, QStringLiteral("mjpeg"));
         QCOMPARE(probe.size, QSize(32, 48));
-        QCOMPARE(probe.framesDecoded, 12);
+        // Every frame an independent decoder finds in the input is in the output.
+        const int inputFrames = MediaKit::probe(input, false).framesDecoded;
+        QVERIFY(inputFrames >= 11);
+        QCOMPARE(probe.framesDecoded, inputFrames);
         const Timing timing = readTiming(output);
         QCOMPARE(timing.streams, 1);
+        // Times follow the input's: the last frame sits where it sat in the input.
         const qint64 last = timing.pts.last();
-        const qint64 expected = 11 * 1000 / fps;
+        const qint64 expected = readTiming(input).pts.value(inputFrames - 1);
         QVERIFY2(qAbs(last - expected) <= 34, qPrintable(QString::number(last)));
         const QImage first = probe.pictures.first();
         QVERIFY(MediaKit::near(MediaKit::quarterColour(first, rotate ? 3 : 0), Qt::red));

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -54,7 +55,11 @@ class TestScreensaver : public QObject
     }
 
 private slots:
-    void init() { KXTest::resetUserData(); }
+    void init()
+    {
+        KXTest::resetUserData();
+        UploadTest::prepareWindows();
+    }
     void cleanup()
     {
         KXVirtualDevices::clear();

@@ -73,6 +73,7 @@ private slots:
     void init()
     {
         KXTest::resetUserData();
+        UploadTest::prepareWindows();
         KXProfileManager::release();
         QDir().mkpath(Utilities::getKexoraImagesPath());
     }

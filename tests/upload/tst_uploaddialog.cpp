@@ -35,6 +35,7 @@ class TestUploadDialog : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { UploadTest::prepareWindows(); }
     void cleanup() { KXVirtualDevices::clear(); }
 
     void statesFollowSignalsFromAWorkerThread()

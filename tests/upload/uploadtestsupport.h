@@ -3,7 +3,10 @@
 #include "kxqueuedspy.h"
 #include "kxtestenv.h"
 
+#include "common/languageutilities.h"
+#include "common/uiprompts.h"
 #include "edition/devicedatasheet.h"
+#include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/kxvirtualdevice.h"
 
@@ -78,6 +81,20 @@ struct Keypad
         return names;
     }
 };
+
+// English texts, and no prompt that a test did not script ever waits for a person: it is
+// dismissed and the test fails.
+inline void prepareWindows()
+{
+    LanguageUtilities *language = LanguageUtilities::instance();
+    if (language->languageList().isEmpty())
+        language->initLanguage(KXCoreConfiguration::getSoftwareUUID());
+    language->setLanguageString(QStringLiteral("en"));
+    UiPrompts::setResponder([](const UiPrompts::Request &request) {
+        QTest::qFail(qPrintable(QStringLiteral("unexpected prompt: ") + request.text), __FILE__, __LINE__);
+        return UiPrompts::Answer::dismiss();
+    });
+}
 
 inline QImage solid(QSize size, QColor colour)
 {
