@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class KXActionCanvasLabel;
 class KXActionTreeWidget;
@@ -582,10 +583,13 @@ public:
     QWidget *openMediaUploadWindow(KXDeviceDisplayWidget *view, bool screensaver);
 private:
     void initUpload();
+    // Gives the settings dialog its boot-logo upload (once the dialog exists).
+    void connectBootLogoUploads();
     void releaseUpload();
     // After a profile switch: the stored video 10 ms later, the pictures 20 ms (30 ms for a page).
     void resendStoredBackgrounds(KXDeviceDisplayWidget *view, bool page);
     QPointer<class KXUploadDialog> m_uploadDialog;
     QHash<KXDeviceDisplayWidget *, QPointer<QWidget>> m_logoWindows;
     QHash<KXDeviceDisplayWidget *, QPointer<QWidget>> m_screensaverWindows;
+    std::shared_ptr<class BootLogoUploader> m_bootLogoUploader;
 };

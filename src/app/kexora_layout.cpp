@@ -230,4 +230,5 @@ void Kexora::wireCanvas()
 
     connect(canvas, &KXActionCanvasWidget::sigPrintLog, kxDebugger, &KXDebugger::onPrintLog);
     wireSettings();
+    connectBootLogoUploads();
 }

@@ -103,12 +103,20 @@ QString DeviceMediaUploadWindow::text(const char *key, const char *fallback)
 
 void DeviceMediaUploadWindow::showError(const char *titleKey, const char *titleDefault, const QString &message)
 {
+    if (refusalSink) {
+        *refusalSink = message;
+        return;
+    }
     CustomMessageBox::showError(LanguageUtilities::instance(), nullptr, text(titleKey, titleDefault), message,
                                 QMessageBox::Ok);
 }
 
 void DeviceMediaUploadWindow::showInformation(const QString &message)
 {
+    if (refusalSink) {
+        *refusalSink = message;
+        return;
+    }
     CustomMessageBox::showInformation(LanguageUtilities::instance(), nullptr, text("Tips", "提示"), message,
                                       QMessageBox::Ok);
 }

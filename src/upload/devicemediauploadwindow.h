@@ -35,6 +35,8 @@ public:
     // Follows the bound device's upload signals without being shown (for uploads started by
     // another window); showing does the same.
     void followUploads();
+    // While set, refusals write their text here instead of showing a box.
+    void setRefusalSink(QString *sink) { refusalSink = sink; }
 
     // A text in the user's language.
     static QString text(const char *key, const char *fallback);
@@ -70,9 +72,10 @@ protected:
     };
     DeviceMediaUploadWindow(const Texts &texts, QWidget *locationWidget, QWidget *parent);
 
-    // The box every refusal shows: no parent, one OK button.
-    static void showError(const char *titleKey, const char *titleDefault, const QString &message);
-    static void showInformation(const QString &message);
+    // The box every refusal shows: no parent, one OK button (or, with a sink set, the text
+    // handed to the caller instead).
+    void showError(const char *titleKey, const char *titleDefault, const QString &message);
+    void showInformation(const QString &message);
 
     // Enables or disables what the user can change while an upload runs.
     virtual void setInputsEnabled(bool enabled);
@@ -112,6 +115,7 @@ private:
     QProgressBar *progress = nullptr;
     QLabel *status = nullptr;
     QPushButton *uploadButton = nullptr;
+    QString *refusalSink = nullptr;
     QString pendingWhat;
     QString pendingPath;
 };

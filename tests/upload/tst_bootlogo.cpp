@@ -3,7 +3,7 @@
 
 #include "common/uiprompts.h"
 #include "devicemodel/utilities_firmwareflags.h"
-#include "upload/bootlogouploader.h"
+#include "upload/gifbootlogoupload.h"
 #include "upload/kxgifdisplayupdatewindow.h"
 #include "upload/uploadrecords.h"
 
@@ -174,7 +174,7 @@ private slots:
     {
         auto keypad = Keypad::open(QStringLiteral("Drazuk639"), QStringLiteral("LOGO-6"));
         QVERIFY(keypad);
-        BootLogoUploader uploader;
+        GifBootLogoUpload uploader;
         const QString path = gif(QSize(480, 320), 2);
         QVERIFY(uploader.uploadGif(keypad->device.get(), path));
         QTRY_COMPARE(keypad->uploadSequence(), (QStringList{QStringLiteral("4/1"), QStringLiteral("finish")}));
@@ -184,6 +184,11 @@ private slots:
                      path);
         UiPrompts::Script prompts;
         QVERIFY(!uploader.uploadGif(nullptr, path));
+        QCOMPARE(prompts.asked().size(), 1);
+        // Asked for the reason, it hands the text back and shows nothing.
+        QString reason;
+        QVERIFY(!uploader.uploadGif(keypad->device.get(), gif(QSize(320, 240), 2), &reason));
+        QVERIFY2(reason.contains(QStringLiteral("480*320")), qPrintable(reason));
         QCOMPARE(prompts.asked().size(), 1);
     }
 
