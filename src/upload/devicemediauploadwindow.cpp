@@ -9,6 +9,9 @@
 #include "kxlibrary/kxdevice.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QStyledItemDelegate>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -94,6 +97,19 @@ DeviceMediaUploadWindow::DeviceMediaUploadWindow(const Texts &texts, QWidget *lo
         "background-color: rgb(50, 50, 50);   border: 1px solid rgb(122, 122, 122); border-radius: 5px 5px 0px 0px;   "
         "padding: 5px;}QPushButton:hover { background-color: rgb(60, 60, 60); }QPushButton:focus { outline: none; }"));
     hide();
+}
+
+QComboBox *DeviceMediaUploadWindow::makeSlotSelector(const QStringList &entries)
+{
+    auto *combo = new QComboBox;
+    combo->addItems(entries);
+    combo->setMaxVisibleItems(10);
+    combo->setItemDelegate(new QStyledItemDelegate(combo));
+    QFile style(QStringLiteral(":/qss/QComboBox.qss"));
+    if (style.open(QIODevice::ReadOnly))
+        combo->setStyleSheet(QString::fromUtf8(style.readAll()));
+    combo->setCurrentIndex(0);
+    return combo;
 }
 
 QString DeviceMediaUploadWindow::text(const char *key, const char *fallback)

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QMetaObject>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -37,6 +38,9 @@ public:
     void followUploads();
     // While set, refusals write their text here instead of showing a box.
     void setRefusalSink(QString *sink) { refusalSink = sink; }
+
+    // The slot selector of the screensaver windows: the entries, the shared combo-box style.
+    static class QComboBox *makeSlotSelector(const QStringList &entries);
 
     // A text in the user's language.
     static QString text(const char *key, const char *fallback);

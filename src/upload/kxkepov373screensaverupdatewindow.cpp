@@ -20,7 +20,6 @@
 #include <QMutexLocker>
 #include <QPixmap>
 #include <QRecursiveMutex>
-#include <QStyledItemDelegate>
 #include <QtDebug>
 
 namespace {
@@ -31,16 +30,8 @@ const QSize kStillSize(320, 480);
 
 QComboBox *makeSelector()
 {
-    auto *combo = new QComboBox;
-    combo->addItems({QStringLiteral("1 gif"), QStringLiteral("2 jpg jpeg png"), QStringLiteral("3 jpg jpeg png"),
-                     QStringLiteral("4 jpg jpeg png")});
-    combo->setMaxVisibleItems(10);
-    combo->setItemDelegate(new QStyledItemDelegate(combo));
-    QFile style(QStringLiteral(":/qss/QComboBox.qss"));
-    if (style.open(QIODevice::ReadOnly))
-        combo->setStyleSheet(QString::fromUtf8(style.readAll()));
-    combo->setCurrentIndex(0);
-    return combo;
+    return DeviceMediaUploadWindow::makeSlotSelector({QStringLiteral("1 gif"), QStringLiteral("2 jpg jpeg png"), QStringLiteral("3 jpg jpeg png"),
+                                 QStringLiteral("4 jpg jpeg png")});
 }
 
 } // namespace

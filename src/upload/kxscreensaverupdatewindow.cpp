@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QMutexLocker>
 #include <QRecursiveMutex>
-#include <QStyledItemDelegate>
 #include <QTransform>
 
 namespace {
@@ -24,14 +23,7 @@ QRecursiveMutex stillScreensaverMutex;
 
 QComboBox *makeSelector()
 {
-    auto *combo = new QComboBox;
-    combo->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
-    combo->setMaxVisibleItems(10);
-    combo->setItemDelegate(new QStyledItemDelegate(combo));
-    QFile style(QStringLiteral(":/qss/QComboBox.qss"));
-    if (style.open(QIODevice::ReadOnly))
-        combo->setStyleSheet(QString::fromUtf8(style.readAll()));
-    return combo;
+    return DeviceMediaUploadWindow::makeSlotSelector({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
 }
 
 } // namespace
