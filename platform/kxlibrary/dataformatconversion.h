@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QList>
+#include <QString>
 
 // Conversions of pictures into the bytes that devices and files take.
 class DataFormatConversion
@@ -14,4 +16,18 @@ public:
     static QByteArray QImageToQByteArray(const QImage &image, const QByteArray &format, int quality,
                                          bool rotate, double angle, bool horizontalMirror,
                                          bool verticalMirror);
+
+    // The raw pixels a device screen takes: the picture turned by `angle` degrees clockwise when
+    // `rotate` is set, mirrored as asked, converted to `format` and written row after row with
+    // no padding. RGB16 pixels are 5-6-5 little-endian, RGB888 pixels R, G, B and BGR888 pixels
+    // B, G, R. Empty for a null or unreadable picture.
+    static QByteArray imageToBin(const QImage &image, QImage::Format format, bool rotate, double angle,
+                                 bool horizontalMirror, bool verticalMirror);
+    static QByteArray imageToBin(const QString &path, QImage::Format format, bool rotate, double angle,
+                                 bool horizontalMirror, bool verticalMirror);
+    // The raw pixels of at most `count` frames one after the other. `count` comes back as the
+    // number of frames written (null frames end the list). With `fitToFirst` every frame is
+    // scaled to the first frame's size, so the device can step through equal blocks.
+    static QByteArray gifToBin(const QList<QImage> &frames, int &count, QImage::Format format, bool fitToFirst,
+                               bool rotate, double angle, bool horizontalMirror, bool verticalMirror);
 };

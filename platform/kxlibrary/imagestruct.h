@@ -14,6 +14,7 @@ struct ImageStruct
     // Kinds the application fills in.
     enum Kind : int {
         ScreenSaverStill = 2,
+        ScreenSaverPixels = 3,    // a still screensaver as raw pixels or JPEG (three-slot models)
         ConvertedGif = 4,
         KeyImage = 5,
         StoredKeyRecord = 7,
@@ -21,6 +22,7 @@ struct ImageStruct
         CommandPacket = 15,
         VideoFile = 18,
         AreaKeyImage = 19,
+        LogoFrame = 20,           // one JPEG frame of a boot logo sent frame by frame
         // Operations of the library itself (clear, commit, screen off, ...): the operation is
         // in `index`, its arguments in `data`. See KXDeviceOperation.
         LibraryOperation = 1000,
@@ -30,6 +32,15 @@ struct ImageStruct
     static constexpr Timeouts defaultTimeouts() { return {3000, 20000, 300000, 20000, 5242880, 10000, 30000, 3000, 5000}; }
     // The video-file record of a logo upload waits less for the first steps.
     static constexpr Timeouts gifLogoTimeouts() { return {3000, 20000, 7000, 20000, 163840, 10000, 20000, 3000, 5000}; }
+    // The movie record of a screensaver.
+    static constexpr Timeouts screensaverMovieTimeouts() { return {3000, 20000, 300000, 20000, 163840, 20000, 5000, 3000, 5000}; }
+
+    // Whether the record carries media into the device's memory (what the upload signals count).
+    bool isUploadPayload() const
+    {
+        return kind == ScreenSaverStill || kind == ScreenSaverPixels || kind == ConvertedGif || kind == VideoFile
+               || kind == LogoFrame || kind == StoredKeyRecord || kind == DeviceAddressRecord;
+    }
 
     int kind = CommandPacket;
     quint8 flag = 0;          // 0 header or command; 1 the image bytes that follow a header

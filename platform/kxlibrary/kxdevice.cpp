@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include <chrono>
+#include <limits>
 
 Q_LOGGING_CATEGORY(lcDevice, "kx.device")
 
@@ -349,6 +350,7 @@ void KXDevice::closeHidDevice()
 
 void KXDevice::requestStop(StopKind kind, const QString &reason)
 {
+    failUpload(reason.isEmpty() ? QStringLiteral("connection closed") : reason);
     {
         std::lock_guard<std::mutex> lock(m_stopMutex);
         if (m_stopKind != StopKind::None)
@@ -448,6 +450,9 @@ void KXDevice::writerLoop()
     for (;;) {
         QueuedRecord next;
         bool signalBacklog = false;
+        qint64 uploadTotal = -1;
+        int uploadRecords = 0;
+        bool uploadTrailer = false;
         {
             std::unique_lock<std::mutex> lock(m_queueMutex);
             m_queueChanged.wait(lock, [this] {
@@ -463,8 +468,25 @@ void KXDevice::writerLoop()
                 m_queue.pop_front();
                 m_queuedBytes -= next.record.byteSize();
                 updateBacklogLocked();
+                if (next.record.isUploadPayload() && !isUploading()) {
+                    // The upload runs up to its follow-up record: announce all of it at once.
+                    uploadTotal = next.record.byteSize();
+                    uploadRecords = 1;
+                    for (const QueuedRecord &queued : m_queue) {
+                        if (KXDeviceOperation::isOperation(queued.record, KXDeviceOperation::UploadFinished)) {
+                            uploadTrailer = true;
+                            break;
+                        }
+                        if (queued.record.isUploadPayload()) {
+                            uploadTotal += queued.record.byteSize();
+                            ++uploadRecords;
+                        }
+                    }
+                }
             }
         }
+        if (uploadTotal >= 0)
+            beginUpload(uploadTotal, uploadRecords, uploadTrailer);
         if (signalBacklog) {
             log(QStringLiteral("too much data waiting to be sent"));
             if (!m_silent)
@@ -480,6 +502,7 @@ void KXDevice::writerLoop()
                 return;
             result = m_transport->writeRecord(next.record, next.path, &error);
         }
+        afterUploadWrite(next.record, result, error, false);
         if (result == KXDeviceTransport::Result::Error) {
             requestStop(StopKind::Lost, error);
             return;
@@ -597,6 +620,10 @@ bool KXDevice::writeNow(const ImageStruct &record, KXSendPath path)
     QString error;
     KXDeviceTransport::Result result = KXDeviceTransport::Result::Error;
     bool written = false;
+    // A media record sent now is an upload by itself, unless it belongs to one running.
+    const bool standalone = record.isUploadPayload() && !isUploading();
+    if (standalone)
+        beginUpload(record.byteSize());
     {
         std::lock_guard<std::mutex> lock(m_writeMutex);
         if (m_writable) {
@@ -604,6 +631,10 @@ bool KXDevice::writeNow(const ImageStruct &record, KXSendPath path)
             written = true;
         }
     }
+    if (written)
+        afterUploadWrite(record, result, error, standalone);
+    else if (standalone)
+        failUpload(QStringLiteral("device not writable"));
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
         --m_nowPending;
@@ -625,6 +656,8 @@ bool KXDevice::writeNow(const ImageStruct &record, KXSendPath path)
     case KXDeviceTransport::Result::Pending:
         if (!m_silent)
             emit sigErrorIOPending(error);
+        return false;
+    case KXDeviceTransport::Result::TooLarge:
         return false;
     case KXDeviceTransport::Result::Error:
         requestStop(StopKind::Lost, error.isEmpty() ? QStringLiteral("write error") : error);
@@ -719,6 +752,11 @@ int KXDevice::clearImageQueue()
 
 int KXDevice::cancelTransfer()
 {
+    {
+        // An abandoned upload reports nothing more.
+        std::lock_guard<std::mutex> lock(m_uploadMutex);
+        m_uploadActive = false;
+    }
     const int dropped = dropQueued(isUploadRecord);
     writeNow(KXDeviceOperation::make(KXDeviceOperation::CancelTransfer), KXSendPath::Now);
     return dropped;
@@ -739,6 +777,116 @@ qint64 KXDevice::queuedByteCount() const
 bool KXDevice::insertSettings(const QList<ImageStruct> &records)
 {
     return enqueue(records);
+}
+
+bool KXDevice::writeRecord(const ImageStruct &record, bool flag)
+{
+    Q_UNUSED(flag)
+    return enqueue({record});
+}
+
+bool KXDevice::isUploading() const
+{
+    std::lock_guard<std::mutex> lock(m_uploadMutex);
+    return m_uploadActive;
+}
+
+void KXDevice::updateUploadLogoState(bool uploading, bool showLogo)
+{
+    m_logoUploading = uploading;
+    m_showLogoAfterUpload = showLogo;
+    log(QStringLiteral("logo state: uploading %1, show after upload %2").arg(uploading).arg(showLogo));
+}
+
+void KXDevice::invalidateDisplay()
+{
+    if (!m_silent)
+        emit sigRefreshDisplay();
+}
+
+void KXDevice::beginUpload(qint64 total, int records, bool endsAtTrailer)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_uploadMutex);
+        m_uploadActive = true;
+        m_uploadTotal = total;
+        m_uploadDone = 0;
+        m_uploadRecordsLeft = records;
+        m_uploadEndsAtTrailer = endsAtTrailer;
+    }
+    if (!m_silent)
+        emit sigSetUploadProgressMaxSize(int(qMin<qint64>(total, std::numeric_limits<int>::max())));
+}
+
+void KXDevice::afterUploadWrite(const ImageStruct &record, KXDeviceTransport::Result result, const QString &error,
+                                bool standalone)
+{
+    qint64 done = 0;
+    bool finished = false;
+    {
+        std::lock_guard<std::mutex> lock(m_uploadMutex);
+        if (!m_uploadActive)
+            return;
+        switch (result) {
+        case KXDeviceTransport::Result::Ok:
+        case KXDeviceTransport::Result::Timeout:
+            if (record.isUploadPayload()) {
+                m_uploadDone += record.byteSize();
+                --m_uploadRecordsLeft;
+            }
+            done = m_uploadDone;
+            finished = standalone || KXDeviceOperation::isOperation(record, KXDeviceOperation::UploadFinished)
+                       || (!m_uploadEndsAtTrailer && m_uploadRecordsLeft <= 0);
+            if (finished)
+                m_uploadActive = false;
+            break;
+        case KXDeviceTransport::Result::TooLarge:
+            m_uploadActive = false;
+            break;
+        case KXDeviceTransport::Result::Pending:
+        case KXDeviceTransport::Result::Error:
+            break;
+        }
+    }
+    switch (result) {
+    case KXDeviceTransport::Result::Ok:
+    case KXDeviceTransport::Result::Timeout:
+        if (m_silent)
+            return;
+        if (record.isUploadPayload())
+            emit sigUpdateLogoUploadProgress(int(qMin<qint64>(done, std::numeric_limits<int>::max())));
+        if (finished)
+            emit sigLogoUploaded();
+        return;
+    case KXDeviceTransport::Result::TooLarge:
+        // The rest of this upload would only be refused as well.
+        dropQueued(isUploadRecord);
+        log(QStringLiteral("upload refused: over the device's size limit"));
+        if (!m_silent)
+            emit sigExceededLogoSizeLimit();
+        return;
+    case KXDeviceTransport::Result::Pending:
+        // A record lost in the middle leaves the upload incomplete.
+        dropQueued(isUploadRecord);
+        failUpload(error.isEmpty() ? QStringLiteral("write timed out") : error);
+        return;
+    case KXDeviceTransport::Result::Error:
+        failUpload(error.isEmpty() ? QStringLiteral("write error") : error);
+        return;
+    }
+}
+
+void KXDevice::failUpload(const QString &reason)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_uploadMutex);
+        if (!m_uploadActive)
+            return;
+        m_uploadActive = false;
+    }
+    log(QStringLiteral("upload failed: %1").arg(reason));
+    if (!m_silent)
+        emit sigLogoUploadError(reason);
 }
 
 ImageStruct KXDevice::getUploadFinishedCommand() const

@@ -95,6 +95,27 @@ public:
     // Device memory and plugin light data.
     bool insertSettings(const QList<ImageStruct> &records);
     ImageStruct getUploadFinishedCommand() const;
+    // The record that closes an upload list (the device keeps what came before it).
+    ImageStruct makeFollowUpRecord() const { return getUploadFinishedCommand(); }
+    ImageStruct trailerRecord() const { return getUploadFinishedCommand(); }
+    // One record queued after those already waiting.
+    bool writeRecord(const ImageStruct &record, bool flag = false);
+
+    // Uploads into device memory. Media records (ImageStruct::isUploadPayload) written from the
+    // queue form one upload up to the follow-up record (or, queued without one, up to the last
+    // media record waiting); one sent now is an upload by itself.
+    // An upload reports, from the writer thread: sigSetUploadProgressMaxSize (payload bytes),
+    // sigUpdateLogoUploadProgress after each record, then exactly one of sigLogoUploaded,
+    // sigLogoUploadError (connection lost or write failed) and sigExceededLogoSizeLimit (the
+    // device refused the size; the rest of that upload is dropped).
+    bool isUploading() const;
+    // What the device shows while a logo goes in: `uploading` while it converts and sends,
+    // `showLogo` whether it shows the logo once it has it. Kept for the refresh after uploads.
+    void updateUploadLogoState(bool uploading, bool showLogo);
+    bool isLogoUploading() const { return m_logoUploading.load(); }
+    bool isShowLogoAfterUpload() const { return m_showLogoAfterUpload.load(); }
+    // Asks the application to send every key image again.
+    void invalidateDisplay();
     bool sendPluginFile(const QString &path, bool flag);
     bool sendPluginBytes(const QByteArray &bytes, bool flag);
 
@@ -163,6 +184,11 @@ signals:
     void sigErrorIOPending(QString text);
     void sigPrintLog(QString text);
     void sigSoftwareNotification(KXDevice *device, const QString &text);
+    void sigSetUploadProgressMaxSize(int maximum);
+    void sigUpdateLogoUploadProgress(int value);
+    void sigLogoUploaded();
+    void sigLogoUploadError(QString text);
+    void sigExceededLogoSizeLimit();
 
 private:
     struct QueuedRecord
@@ -185,6 +211,11 @@ private:
     void checkTimers();
     void log(const QString &text);
     void updateBacklogLocked();
+    // Upload bookkeeping around one written record; `total` starts an upload when none runs.
+    void beginUpload(qint64 total, int records = 1, bool endsAtTrailer = false);
+    void afterUploadWrite(const ImageStruct &record, KXDeviceTransport::Result result, const QString &error,
+                          bool standalone);
+    void failUpload(const QString &reason);
 
     LanguageUtilities *m_language = nullptr;
 
@@ -228,6 +259,16 @@ private:
     qint64 m_backlogByteLimit = 8 * 1024 * 1024;
     bool m_backlogReported = false;
     bool m_backlogSignalDue = false;
+
+    // The running upload (bytes announced and written so far).
+    mutable std::mutex m_uploadMutex;
+    bool m_uploadActive = false;
+    qint64 m_uploadTotal = 0;
+    qint64 m_uploadDone = 0;
+    int m_uploadRecordsLeft = 0;      // media records still to come
+    bool m_uploadEndsAtTrailer = false; // else it ends with its last media record
+    std::atomic<bool> m_logoUploading{false};
+    std::atomic<bool> m_showLogoAfterUpload{false};
 
     // Timers run by the reader thread (steady clock, milliseconds; -1 disarmed).
     mutable std::mutex m_timerMutex;

@@ -126,6 +126,7 @@ public:
         Timeout,  // nothing to read in the time given
         Pending,  // the write did not complete in time; the record is dropped, the connection stays
         Error,    // the connection is lost: KXDevice closes it and reports the text
+        TooLarge, // the device refused an upload over its memory limit; the connection stays
     };
 
     virtual ~KXDeviceTransport();

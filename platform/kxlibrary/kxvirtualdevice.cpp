@@ -117,6 +117,12 @@ bool KXVirtualDevice::openFails() const
     return m_openFails;
 }
 
+void KXVirtualDevice::setUploadLimit(qint64 bytes)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_uploadLimit = qMax<qint64>(0, bytes);
+}
+
 void KXVirtualDevice::setWriteDelayMs(int ms)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
@@ -292,6 +298,8 @@ void KXVirtualDevice::unplug()
             return;
         m_present = false;
         m_input.clear();
+        // Media of an upload that never closed is lost with the power.
+        m_pendingMedia.clear();
         m_inputReady.notify_all();
     }
     qCInfo(lcVirtual) << "virtual device unplugged" << m_modelKey << m_serialNumber;
@@ -412,16 +420,28 @@ KXDeviceTransport::Result KXVirtualDevice::receive(const ImageStruct &record, KX
             *error = QStringLiteral("device %1 is unplugged").arg(m_serialNumber);
         return KXDeviceTransport::Result::Error;
     }
+    const bool refused = m_uploadLimit > 0 && record.isUploadPayload() && record.byteSize() > m_uploadLimit;
     KXVirtualLogEntry entry;
     entry.sequence = ++m_recordCount;
     entry.msecs = m_clock.elapsed();
     entry.path = path;
     entry.record = record;
-    entry.note = applyRecordLocked(record);
+    if (refused) {
+        ++m_screen.uploadsRefused;
+        m_pendingMedia.clear();
+        entry.note = QStringLiteral("upload of kind %1 refused: %2 bytes over the limit").arg(record.kind).arg(record.byteSize());
+    } else {
+        entry.note = applyRecordLocked(record);
+        if (path != KXSendPath::Queued && record.kind == ImageStruct::VideoFile) {
+            // A movie sent on its own is complete as it stands.
+            m_screen.screensaverMovie = record.data;
+            m_pendingMedia.clear();
+        }
+    }
     m_logBytes += record.byteSize();
     m_log.append(entry);
     trimLogLocked();
-    return KXDeviceTransport::Result::Ok;
+    return refused ? KXDeviceTransport::Result::TooLarge : KXDeviceTransport::Result::Ok;
 }
 
 QString KXVirtualDevice::applyRecordLocked(const ImageStruct &record)
@@ -469,6 +489,9 @@ QString KXVirtualDevice::applyRecordLocked(const ImageStruct &record)
     case ImageStruct::VideoFile:
     case ImageStruct::ConvertedGif:
     case ImageStruct::ScreenSaverStill:
+    case ImageStruct::ScreenSaverPixels:
+    case ImageStruct::LogoFrame:
+        m_pendingMedia.append(record);
         return QStringLiteral("upload of kind %1, %2 bytes").arg(record.kind).arg(record.data.size());
     default:
         return QStringLiteral("record of unknown kind %1").arg(record.kind);
@@ -586,9 +609,23 @@ QString KXVirtualDevice::applyOperationLocked(const ImageStruct &record)
     case ChangeDirection:
         m_screen.direction = record.data;
         break;
-    case UploadFinished:
+    case UploadFinished: {
         ++m_screen.uploadsFinished;
         m_memoryClosed = true;
+        QList<ImageStruct> logo;
+        for (const ImageStruct &media : std::as_const(m_pendingMedia)) {
+            if (media.kind == ImageStruct::ScreenSaverStill || media.kind == ImageStruct::ScreenSaverPixels)
+                m_screen.screensavers.insert(media.index, media);
+            else if (media.kind == ImageStruct::VideoFile)
+                m_screen.screensaverMovie = media.data;
+            if (media.kind == ImageStruct::ConvertedGif || media.kind == ImageStruct::LogoFrame
+                || media.kind == ImageStruct::VideoFile)
+                logo.append(media);
+        }
+        if (!logo.isEmpty())
+            m_screen.bootLogo = logo;
+        m_pendingMedia.clear();
+    }
         return QStringLiteral("uploadFinished (%1 records)").arg(m_screen.memory.size());
     case PluginLight:
         m_screen.pluginLight = record.data;
@@ -597,6 +634,7 @@ QString KXVirtualDevice::applyOperationLocked(const ImageStruct &record)
         // An upload cut short leaves nothing usable behind.
         if (!m_memoryClosed)
             m_screen.memory.clear();
+        m_pendingMedia.clear();
         break;
     default:
         return QStringLiteral("unknown operation %1").arg(record.index);

@@ -50,6 +50,12 @@ struct KXVirtualScreen
     int commitCount = 0;
     int uploadsFinished = 0;
     QList<ImageStruct> memory;       // records written into device memory since the last upload closed
+    // Media the device keeps: only a complete upload (closed by its follow-up record, or a movie
+    // sent on its own) replaces what was there, so an upload cut short leaves the old media.
+    QList<ImageStruct> bootLogo;     // logo records (kinds 4 and 20, or a movie sent as a logo)
+    QMap<int, ImageStruct> screensavers; // still screensavers by slot (kinds 2 and 3)
+    QByteArray screensaverMovie;     // the last complete movie (kind 18)
+    int uploadsRefused = 0;          // uploads refused for their size
 };
 
 class KXVirtualDevice
@@ -75,6 +81,8 @@ public:
     // Time every record takes to "reach" the device, as a USB transfer would.
     void setWriteDelayMs(int ms);
     int writeDelayMs() const;
+    // Media records larger than this are refused as over the memory limit (0: no limit).
+    void setUploadLimit(qint64 bytes);
 
     bool isPresent() const;
     bool isOpen() const;
@@ -138,6 +146,8 @@ private:
     bool m_unsupported = false;
     bool m_openFails = false;
     int m_writeDelayMs = 0;
+    qint64 m_uploadLimit = 0;
+    QList<ImageStruct> m_pendingMedia;   // media of the upload in progress
 
     KXVirtualScreen m_screen;
     bool m_backgroundHeaderPending = false;

@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class KXActionCanvasLabel;
 class KXActionTreeWidget;
@@ -159,14 +160,13 @@ public:
 
     bool isScreenLock() const override { return m_screenLocked; }
 
-    // What the canvas asks of the window. This window shows no stored backgrounds: there is no
-    // background to send.
+    // What the canvas asks of the window.
     void importDefaultProfiles(const QString &modelKey, const QString &serialNumber) override;
     int currentProfileEntryPosition() override;
     void clickCurrentProfileEntry() override;
-    void upDateBackGroundUI(KXDeviceDisplayWidget *) override {}
-    void upDateBackGroundVedio(KXDeviceDisplayWidget *) override {}
-    void restartBackgroundVideo(KXDeviceDisplayWidget *) override {}
+    void upDateBackGroundUI(KXDeviceDisplayWidget *view) override;
+    void upDateBackGroundVedio(KXDeviceDisplayWidget *view) override;
+    void restartBackgroundVideo(KXDeviceDisplayWidget *view) override;
     bool isComputerSleep() const { return m_computerSleep; }
 
     // Called by main right after the window is shown: logs the arguments and, for
@@ -603,4 +603,22 @@ private:
     QPointer<KXActionPropertyInspectorLabel> m_iconWell;
     QPointer<KXActionPropertyInspectorLabel> m_ownIconWell;
     QPointer<KXIconLibrary> m_iconLibrary;
+
+    // ---- Screen media uploads and stored backgrounds (kexora_upload.cpp) -------------------
+public:
+    // The shared upload-progress dialog (profile saves into devices, boot logos).
+    class KXUploadDialog *uploadDialog() const;
+    // Opens the boot-logo (false) or screensaver (true) upload window of a view's device.
+    QWidget *openMediaUploadWindow(KXDeviceDisplayWidget *view, bool screensaver);
+private:
+    void initUpload();
+    // Gives the settings dialog its boot-logo upload (once the dialog exists).
+    void connectBootLogoUploads();
+    void releaseUpload();
+    // After a profile switch: the stored video 10 ms later, the pictures 20 ms (30 ms for a page).
+    void resendStoredBackgrounds(KXDeviceDisplayWidget *view, bool page);
+    QPointer<class KXUploadDialog> m_uploadDialog;
+    QHash<KXDeviceDisplayWidget *, QPointer<QWidget>> m_logoWindows;
+    QHash<KXDeviceDisplayWidget *, QPointer<QWidget>> m_screensaverWindows;
+    std::shared_ptr<class BootLogoUploader> m_bootLogoUploader;
 };

@@ -47,7 +47,7 @@ void Kexora::initWidget()
 
     // The upload-progress dialog KXUploadDialog, the settings dialog KXSetting (with its
     // reference to this window) and the store window KXStore are made here, each top-level and
-    // hidden, with their connections.
+    // hidden, with their connections (the upload dialog once the canvas exists: initUpload).
 
     // Top bar: the connected-device switcher, a filler, then the right tool bar.
     auto *topBarRow = new QHBoxLayout;
@@ -106,6 +106,7 @@ void Kexora::initWidget()
     createMultiActionEditor();
     wirePropertyInspector();
     installSceneUploadServices(actionCanvasWidget);
+    initUpload();
     connect(actionCanvasWidget, &KXActionCanvasWidget::sigChangeDisplayDevice, panel,
             &KXDeviceProfileManageWidget::changeDisplayDevice);
     connect(actionCanvasWidget, qOverload<QString, QString, QString>(&KXActionCanvasWidget::sigSwitchProfile), panel,
@@ -235,4 +236,5 @@ void Kexora::wireCanvas()
 
     connect(canvas, &KXActionCanvasWidget::sigPrintLog, kxDebugger, &KXDebugger::onPrintLog);
     wireSettings();
+    connectBootLogoUploads();
 }

@@ -123,9 +123,7 @@ void Kexora::profileChanged(ProfileInformation profileInformation, int page, boo
         deviceView->updateYiflan8proWebMode(profileInformation);
     if (ModelGroups::isBackgroundVideoModel(modelKey) && deviceView) {
         deviceView->StopVideoDecoderThreadAndDeleteFull();
-        // The background video (after 10 ms) and picture (after 20 ms, 30 ms for a page) are
-        // sent again here with the background work (UpDateBackGroundVedio_Send2Dev and
-        // UpDateBackGroundUI_Send2Dev of the view).
+        resendStoredBackgrounds(deviceView, pageForm);
     }
 
     const bool shownDevice = modelKey == Utilities::getCurrentDevice()

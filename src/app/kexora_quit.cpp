@@ -205,6 +205,7 @@ Kexora::~Kexora()
         m_kxUser->cancelAllDownloads();
     // Keys held by actions go up while the devices can still take their release reports.
     BuiltinActionExecutor::releaseAllHeldKeys();
+    releaseUpload();
     // Every device connection closes before the services the devices use are released.
     if (actionCanvasWidget)
         actionCanvasWidget->closeAllDeviceConnected();

@@ -1,4 +1,5 @@
 #include "app/kexora.h"
+#include "upload/kxuploaddialog.h"
 
 #include "app/kxdebugger.h"
 #include "kxlibrary/monitordisplayfrontapplicationtool.h"
@@ -147,6 +148,8 @@ void Kexora::showKexora()
 
 void Kexora::closeSubWindows()
 {
+    if (m_uploadDialog)
+        m_uploadDialog->close();
 }
 
 void Kexora::showDebuggerWindow()

@@ -2,8 +2,34 @@
 
 #include "device/kxdevicedisplaywidget.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOption>
+
+namespace {
+
+std::function<void(KXDeviceBackGroundDisplayWidget *)> &menuHandler()
+{
+    static std::function<void(KXDeviceBackGroundDisplayWidget *)> handler;
+    return handler;
+}
+
+} // namespace
+
+void KXDeviceBackGroundDisplayWidget::setMenuHandler(std::function<void(KXDeviceBackGroundDisplayWidget *)> handler)
+{
+    menuHandler() = std::move(handler);
+}
+
+void KXDeviceBackGroundDisplayWidget::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton && menuHandler()) {
+        menuHandler()(this);
+        event->accept();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
 
 KXDeviceBackGroundDisplayWidget::KXDeviceBackGroundDisplayWidget(QWidget *parent,
                                                                  KXDeviceDisplayWidget *view)

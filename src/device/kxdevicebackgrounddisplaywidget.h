@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class KXDeviceDisplayWidget;
 
 // The area of a replica whose device has its keys on one screen: it paints one picture behind
@@ -40,8 +42,12 @@ public:
     QImage getBackgroundImage() const { return m_image; }
     bool isPluginImage() const { return m_pluginImage; }
 
+    // What a right click on the area opens (the background menu, installed by the window).
+    static void setMenuHandler(std::function<void(KXDeviceBackGroundDisplayWidget *)> handler);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     QPointer<KXDeviceDisplayWidget> m_view;

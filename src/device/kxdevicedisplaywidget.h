@@ -285,6 +285,9 @@ public:
         std::function<void(const QByteArray &)> deviceSendToWeb;
         // Re-applies the stored background picture of a screen-behind-keys model.
         std::function<void(KXDeviceDisplayWidget *)> updateBackground;
+        // Opens the window that uploads a boot logo (false) or a screensaver (true) to the
+        // view's device.
+        std::function<void(KXDeviceDisplayWidget *, bool screensaver)> openMediaUploadWindow;
     };
     static void setReportServices(const ReportServices &services);
     static const ReportServices &reportServices();

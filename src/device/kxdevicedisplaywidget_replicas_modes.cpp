@@ -183,6 +183,10 @@ void KXDeviceDisplayWidget::buildVipel107Replica()
                                                  kUploadWait})).arg(320).arg(240));
     saver->layout()->addWidget(screensaverUploadButton);
     saver->layout()->addWidget(screensaverLabel);
+    connect(screensaverUploadButton, &QPushButton::clicked, this, [this] {
+        if (reportServices().openMediaUploadWindow)
+            reportServices().openMediaUploadWindow(this, true);
+    });
 
     QWidget *gifs = columnPanel(this, QString());
     gifPanel = gifs;
@@ -202,6 +206,10 @@ void KXDeviceDisplayWidget::buildVipel107Replica()
                                                    kUploadWait})).arg(320).arg(240));
     gifs->layout()->addWidget(gifUploadButton);
     gifs->layout()->addWidget(gifLabel);
+    connect(gifUploadButton, &QPushButton::clicked, this, [this] {
+        if (reportServices().openMediaUploadWindow)
+            reportServices().openMediaUploadWindow(this, false);
+    });
 
     buildModePanel(true);
 
@@ -254,6 +262,10 @@ void KXDeviceDisplayWidget::buildType13Replica()
     saver->layout()->addWidget(gifOrPictureLabel);
     saver->layout()->addWidget(screensaverUploadButton);
     saver->layout()->addWidget(screensaverLabel);
+    connect(screensaverUploadButton, &QPushButton::clicked, this, [this] {
+        if (reportServices().openMediaUploadWindow)
+            reportServices().openMediaUploadWindow(this, true);
+    });
 
     buildModePanel(false);
 

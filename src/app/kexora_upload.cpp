@@ -1,0 +1,177 @@
+#include "app/kexora.h"
+
+#include "canvas/kxactioncanvaswidget.h"
+#include "devicemodel/uploadmodelgroups.h"
+#include "device/kxdevicedisplaywidget.h"
+#include "device/kxdevicebackgrounddisplaywidget.h"
+#include "settings/bootlogouploader.h"
+#include "settings/kxsetting.h"
+#include "upload/backgroundareamenu.h"
+#include "upload/gifbootlogoupload.h"
+#include "upload/kxgifdisplayupdatewindow.h"
+#include "upload/kxkepov373screensaverupdatewindow.h"
+#include "upload/kxscreensaverupdatewindow.h"
+#include "upload/kxuploaddialog.h"
+#include "upload/storedbackgrounds.h"
+
+#include "kxlibrary/kxdevice.h"
+
+#include "common/languageutilities.h"
+
+#include <QTimer>
+
+namespace {
+
+// The settings dialog's boot-logo change: a GIF goes the way of the "Edit GIF" window, with the
+// shared upload dialog following the device.
+class GifBootLogoForSettings : public BootLogoUploader
+{
+public:
+    explicit GifBootLogoForSettings(const QPointer<KXUploadDialog> &dialog) : m_dialog(dialog) {}
+
+    bool uploadBootLogo(KXDevice *device, const QString &, const QString &, const QString &filePath,
+                        QString *reason) override
+    {
+        if (!filePath.endsWith(QLatin1String(".gif"), Qt::CaseInsensitive)) {
+            if (reason)
+                *reason = LanguageUtilities::instance()->getTranslation(QStringLiteral("FeatureNotAvailable"),
+                                                                       QStringLiteral("此功能在当前系统上不可用"));
+            return false;
+        }
+        if (!m_upload.uploadGif(device, filePath, reason))
+            return false;
+        if (m_dialog) {
+            m_dialog->setCurrentDevice(device);
+            m_dialog->show();
+        }
+        return true;
+    }
+
+private:
+    QPointer<KXUploadDialog> m_dialog;
+    GifBootLogoUpload m_upload;
+};
+
+} // namespace
+
+KXUploadDialog *Kexora::uploadDialog() const
+{
+    return m_uploadDialog.data();
+}
+
+void Kexora::initUpload()
+{
+    StoredBackgrounds::installStoreServices();
+    KXDeviceDisplayWidget::ReportServices reports = KXDeviceDisplayWidget::reportServices();
+    reports.updateBackground = [](KXDeviceDisplayWidget *view) { StoredBackgrounds::UpDateBackGroundUI_Send2Dev(view); };
+    const QPointer<Kexora> window = this;
+    reports.openMediaUploadWindow = [window](KXDeviceDisplayWidget *view, bool screensaver) {
+        if (window)
+            window->openMediaUploadWindow(view, screensaver);
+    };
+    KXDeviceDisplayWidget::setReportServices(reports);
+    KXDeviceBackGroundDisplayWidget::setMenuHandler(&BackgroundAreaMenu::showMenu);
+
+    m_uploadDialog = new KXUploadDialog(nullptr);
+    m_uploadDialog->hide();
+    if (actionCanvasWidget) {
+        // A profile saved into a device: the dialog follows that device from the first record.
+        connect(actionCanvasWidget, &KXActionCanvasWidget::sigShowUploadProgressDialog, this,
+                [this](KXDevice *device, int size) {
+                    if (!m_uploadDialog)
+                        return;
+                    m_uploadDialog->setCurrentDevice(device);
+                    m_uploadDialog->setMaxProgressSize(size);
+                    m_uploadDialog->updateUploadProgress(0);
+                    m_uploadDialog->show();
+                });
+    }
+}
+
+void Kexora::connectBootLogoUploads()
+{
+    if (!m_kxSetting)
+        return;
+    m_bootLogoUploader = std::make_shared<GifBootLogoForSettings>(m_uploadDialog);
+    m_kxSetting->setBootLogoUploader(m_bootLogoUploader.get());
+}
+
+void Kexora::releaseUpload()
+{
+    if (m_kxSetting)
+        m_kxSetting->setBootLogoUploader(nullptr);
+    m_bootLogoUploader.reset();
+    KXDeviceDisplayWidget::ReportServices reports = KXDeviceDisplayWidget::reportServices();
+    reports.updateBackground = nullptr;
+    reports.openMediaUploadWindow = nullptr;
+    KXDeviceDisplayWidget::setReportServices(reports);
+    KXDeviceBackGroundDisplayWidget::setMenuHandler(nullptr);
+    for (const QPointer<QWidget> &window : std::as_const(m_logoWindows))
+        delete window.data();
+    for (const QPointer<QWidget> &window : std::as_const(m_screensaverWindows))
+        delete window.data();
+    m_logoWindows.clear();
+    m_screensaverWindows.clear();
+    if (m_uploadDialog) {
+        m_uploadDialog->setSoftwareRelease(true);
+        delete m_uploadDialog.data();
+    }
+}
+
+QWidget *Kexora::openMediaUploadWindow(KXDeviceDisplayWidget *view, bool screensaver)
+{
+    if (!view)
+        return nullptr;
+    QHash<KXDeviceDisplayWidget *, QPointer<QWidget>> &windows = screensaver ? m_screensaverWindows : m_logoWindows;
+    QPointer<QWidget> &slot = windows[view];
+    if (!slot) {
+        // Made once per view, without a parent, and gone with the view.
+        const QString model = view->getCurrentDeviceUUID();
+        if (!screensaver)
+            slot = new KXGifDisplayUpdateWindow(nullptr);
+        else if (UploadModelGroups::usesStillScreensaverWindow(model))
+            slot = new KXScreensaverUpdateWindow(nullptr);
+        else
+            slot = new KXKepov373ScreensaverUpdateWindow(nullptr);
+        QPointer<QWidget> created = slot;
+        connect(view, &QObject::destroyed, this, [this, view, created] {
+            m_logoWindows.remove(view);
+            m_screensaverWindows.remove(view);
+            delete created.data();
+        });
+    }
+    if (auto *window = qobject_cast<DeviceMediaUploadWindow *>(slot.data())) {
+        window->setCurrentDevice(view->getCurrentDevice().data());
+        window->show();
+        window->raise();
+    }
+    return slot.data();
+}
+
+void Kexora::upDateBackGroundUI(KXDeviceDisplayWidget *view)
+{
+    StoredBackgrounds::UpDateBackGroundUI_Send2Dev(view);
+}
+
+void Kexora::upDateBackGroundVedio(KXDeviceDisplayWidget *view)
+{
+    StoredBackgrounds::UpDateBackGroundVedio_Send2Dev(view);
+}
+
+void Kexora::restartBackgroundVideo(KXDeviceDisplayWidget *view)
+{
+    StoredBackgrounds::UpDateBackGroundVedio_Send2Dev(view);
+}
+
+void Kexora::resendStoredBackgrounds(KXDeviceDisplayWidget *view, bool page)
+{
+    const QPointer<KXDeviceDisplayWidget> guard = view;
+    QTimer::singleShot(10, this, [guard] {
+        if (guard)
+            StoredBackgrounds::UpDateBackGroundVedio_Send2Dev(guard);
+    });
+    QTimer::singleShot(page ? 30 : 20, this, [guard] {
+        if (guard)
+            StoredBackgrounds::UpDateBackGroundUI_Send2Dev(guard);
+    });
+}
