@@ -102,6 +102,8 @@ void Kexora::initWidget()
     wireCanvas();
     createMultiActionEditor();
     installSceneUploadServices(actionCanvasWidget);
+    wirePurchasedContent();
+    wireKeyboardSkins();
     connect(actionCanvasWidget, &KXActionCanvasWidget::sigChangeDisplayDevice, panel,
             &KXDeviceProfileManageWidget::changeDisplayDevice);
     connect(actionCanvasWidget, qOverload<QString, QString, QString>(&KXActionCanvasWidget::sigSwitchProfile), panel,

@@ -40,6 +40,18 @@ void KXDeviceDisplayWidget::setKeycapSkinSlots(KeycapSkinSlots *skinSlots)
 {
     keycapSkinSlots = skinSlots;
     keycapSkinPanel = skinSlots ? skinSlots->panelWidget() : nullptr;
+    // The strip stands below the key-cap picture and shows in the key-cap modes only.
+    if (keycapSkinPanel && outerLayout && keycapSkinPanel->parentWidget() == this) {
+        outerLayout->addWidget(keycapSkinPanel);
+        keycapSkinPanel->hide();
+    }
+    if (keycapSkinPanel && (keypadDisplayMode == DisplayCalculatorCaps || keypadDisplayMode == DisplayDigitCaps))
+        changeDisplayMode(keypadDisplayMode);
+}
+
+void KXDeviceDisplayWidget::setKeyboardWebPage(QWidget *page)
+{
+    keyboardWebPage = page;
 }
 
 KeycapSkinSlots *KXDeviceDisplayWidget::getKeycapSkinSlots() const
