@@ -185,7 +185,9 @@ void KXReplaceWidget::onKeyClicked(QPushButton *button)
     button->setIcon(keyIcon(m_currentKey, true));
     if (QAbstractButton *checked = m_group->checkedButton()) {
         m_title->setText(checked->text());
-        // The chosen function sits in the middle of the list.
+        // The chosen function sits in the middle of the list (its place known once laid out).
+        if (QWidget *content = m_scroll->widget(); content && content->layout())
+            content->layout()->activate();
         QScrollBar *bar = m_scroll->verticalScrollBar();
         const int value = checked->y() - (m_scroll->viewport()->height() - checked->height()) / 2;
         bar->setValue(value > 0 ? qMin(value, bar->maximum()) : 0);
