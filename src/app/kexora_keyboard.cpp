@@ -1,6 +1,10 @@
 #include "app/kexora.h"
 
+#include "account/downloader.h"
 #include "account/kxuser.h"
+#include "cefview/qcefcontext.h"
+#include "devicemodel/modelgroups.h"
+#include "keyboard/yiflan8prowebwidget.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "device/kxdevicedisplaywidget.h"
 #include "keyboard/kxskintransferwidget.h"
@@ -14,11 +18,36 @@ void Kexora::wireKeyboardSkins()
 {
     if (!actionCanvasWidget || m_keycapSkinPage)
         return;
+    // The keyboard page fetches its bundle updates through the downloader.
+    KeyboardWebBundle::Transfer transfer;
+    transfer.fetchDocument = [](const QString &address) { return Downloader().downloadAppInformation(address, true); };
+    transfer.fetchFile = [](const QString &address, const QString &target, const QString &sha256) {
+        Downloader downloader;
+        if (!sha256.isEmpty())
+            downloader.setExpectedSha256(sha256.toLatin1());
+        bool completed = false;
+        QObject::connect(&downloader, &Downloader::sigDownloadCompleted, [&completed] { completed = true; });
+        downloader.readyToDownload(address, target, 4, true);
+        return completed;
+    };
+    KeyboardWebBundle::setTransfer(transfer);
+
     connect(actionCanvasWidget, &KXActionCanvasWidget::sigDeviceViewCreated, this, [](KXDeviceDisplayWidget *view) {
-        if (!view || KXSKinTransferWidget::slotKeyPattern(view->getCurrentDeviceUUID()).isEmpty())
+        if (!view)
             return;
-        auto *strip = new KXSKinTransferWidget(view, view);
-        view->setKeycapSkinSlots(strip);
+        const QString model = view->getCurrentDeviceUUID();
+        if (!KXSKinTransferWidget::slotKeyPattern(model).isEmpty()) {
+            auto *strip = new KXSKinTransferWidget(view, view);
+            view->setKeycapSkinSlots(strip);
+        }
+        // Web views live only in a process that made its web engine context.
+        if (ModelGroups::isYiflan8ProFamily(model) && QCefContext::instance()) {
+            auto *page = new Yiflan8proWebWidget(view);
+            page->hide();
+            page->resize(view->size());
+            connect(view, &KXDeviceDisplayWidget::sizeChanged, page, [page](QSize size) { page->resize(size); });
+            view->setKeyboardWebPage(page);
+        }
     });
 
     QPointer<KXActionCanvasWidget> canvas(actionCanvasWidget);
