@@ -22,6 +22,8 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <memory>
+
 namespace {
 
 bool isPluginTag(const QString &tag)

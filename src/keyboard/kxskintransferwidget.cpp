@@ -21,7 +21,6 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRecursiveMutex>
@@ -100,9 +99,6 @@ KXSKinTransferWidget::KXSKinTransferWidget(KXDeviceDisplayWidget *view, QWidget 
     progress_->setRange(0, 100);
 
     comboBox_->setFixedSize(110, 30);
-    comboBox_->setLineEdit(new QLineEdit(comboBox_));
-    comboBox_->lineEdit()->setAlignment(Qt::AlignCenter);
-    comboBox_->lineEdit()->setReadOnly(true);
     comboBox_->setEditable(false);
     comboBox_->setFocusPolicy(Qt::NoFocus);
     comboBox_->setMaxVisibleItems(5);

@@ -9,6 +9,7 @@
 #include "keyboard/keyboardskinrules.h"
 #include "kxlibrary/kxdevice.h"
 
+#include <QAction>
 #include <QBuffer>
 #include <QDebug>
 #include <QDir>
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QRecursiveMutex>
 #include <QTimer>
+#include <QTransform>
 #include <QVBoxLayout>
 
 namespace {

@@ -296,15 +296,23 @@ private slots:
         slow.content = QByteArray(64 * 1024, 'x');
         slow.chunkDelayMs = 50;
         m_server->serveFile("/files/Slow.kxplugin", slow);
-        QSignalSpy progress(m_user.get(), &KXUser::sigUpdateDownloadProgress);
         QSignalSpy installed(m_content.get(), &KXPurchasedContent::installed);
+        QSignalSpy failed(m_content.get(), &KXPurchasedContent::installFailed);
         const QString target = QDir::toNativeSeparators(appData("plugins/Slow.kxplugin"));
-        QTimer::singleShot(0, this, [this] { m_user->startDownload("getKexoraPlugin", "slow", "Slow",
-                                                                   m_server->url("/files/Slow.kxplugin"), false); });
-        QVERIFY(QTest::qWaitFor([&] { return progress.count() > 0; }, 10000));
-        m_user->onCancelDownload("slow", target);
+        // The row's cancel comes while the transfer runs (inside its loop).
+        QObject context;
+        bool cancelled = false;
+        connect(m_user.get(), &KXUser::sigUpdateDownloadProgress, &context, [&] {
+            if (!cancelled) {
+                cancelled = true;
+                m_user->onCancelDownload("slow", target);
+            }
+        });
+        m_user->startDownload("getKexoraPlugin", "slow", "Slow", m_server->url("/files/Slow.kxplugin"), false);
+        QVERIFY(cancelled);
         QTest::qWait(300);
         QCOMPARE(installed.count(), 0);
+        QCOMPARE(failed.count(), 0);
         QVERIFY(!m_content->isRunning("slow"));
         QCOMPARE(leftovers("plugins", {}), QStringList());
     }
