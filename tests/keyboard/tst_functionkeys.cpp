@@ -104,6 +104,8 @@ private slots:
         QCOMPARE(sent.size(), 1);
         QCOMPARE(slotOf(sent.first().data, 2), QByteArray::fromHex("01E90000"));
         QCOMPARE(checksumOf(sent.first().data), quint32(0xEA));
+        // The keyboard took the table (its sum checked out).
+        QTRY_COMPARE(board.pad->screen().functionKeys.mid(8, 4), QByteArray::fromHex("01E90000"));
         QVERIFY(popup.titleText().isEmpty());
     }
 

@@ -102,6 +102,7 @@ private slots:
         QList<ImageStruct> sent = board.records(1);
         QCOMPARE(sent.last().data, QByteArray("CRT\0\0STYL\0\x02\0\0\0\0", 15));
         QCOMPARE(Utilities::getSkinCap(), 2);
+        QTRY_COMPARE(board.pad->screen().styleSlot, 2);
 
         QSignalSpy chosen(widget.get(), &Yiflan8ProKeycapSkinWidget::sigComboxIdxChanged);
         emit widget->comboBox()->activated(0);
