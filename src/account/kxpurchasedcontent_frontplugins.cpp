@@ -57,9 +57,12 @@ QString KXPurchasedContent::cartAddress(const QStringList &productIds, const QSt
         site.chop(1);
     // Every value percent-encoded on its own, so no value can change another's place.
     auto encoded = [](const QString &value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); };
+    QStringList encodedIds;
+    for (const QString &id : productIds)
+        encodedIds << encoded(id);
     return site + loginPathFor(editionKey) + QStringLiteral("?software=Kexora&client=")
            + encoded(KXCoreConfiguration::getSoftwareUrl()) + QStringLiteral("&page=home&frontPluginIds=")
-           + encoded(productIds.join(QLatin1Char(','))) + QStringLiteral("&event=addCart&token=") + encoded(token);
+           + encodedIds.join(QLatin1Char(',')) + QStringLiteral("&event=addCart&token=") + encoded(token);
 }
 
 void KXPurchasedContent::checkFrontPlugins(KXUser *user, const QJsonObject &product)

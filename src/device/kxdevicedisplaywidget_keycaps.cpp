@@ -1,6 +1,7 @@
 #include "device/kxdevicedisplaywidget.h"
 
 #include "common/languageutilities.h"
+#include "common/uiprompts.h"
 #include "device/devicemoderules.h"
 #include "device/keycappack.h"
 #include "device/keycapskinslots.h"
@@ -222,15 +223,17 @@ void KXDeviceDisplayWidget::finishKeycapImport(KeycapSkinSlots *skinSlots, bool 
 void KXDeviceDisplayWidget::tickMessageError(QString title, QString content)
 {
     QMetaObject::invokeMethod(this, [this, title, content] {
-        QMessageBox box(QMessageBox::Critical, title, content, QMessageBox::Ok, this,
-                        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-        box.setStyleSheet(QStringLiteral("QLabel { color: white; }"));
-        if (QAbstractButton *ok = box.button(QMessageBox::Ok)) {
-            ok->setStyleSheet(QStringLiteral(
-                "QPushButton { background-color: #2D2D2D; color: white; border: 2px solid white; border-radius: 5px; "
-                "padding: 6px 12px; }QPushButton:hover { background-color: #333333; }QPushButton:pressed { "
-                "background-color: black; color: black; }"));
-        }
-        box.exec();
+        // Through the prompt seam, so that tests answer it like every other box.
+        UiPrompts::Request request;
+        request.kind = UiPrompts::Kind::Critical;
+        request.parent = this;
+        request.title = title;
+        request.text = content;
+        request.buttons = QMessageBox::Ok;
+        request.styleSheet = QStringLiteral(
+            "QLabel { color: white; } QPushButton { background-color: #2D2D2D; color: white; border: 2px solid white; "
+            "border-radius: 5px; padding: 6px 12px; }QPushButton:hover { background-color: #333333; }QPushButton:pressed "
+            "{ background-color: black; color: black; }");
+        UiPrompts::message(request);
     }, Qt::QueuedConnection);
 }

@@ -118,6 +118,11 @@ void KXReplaceWidget::initButtonGroups()
     mainLayout->addWidget(bottom);
 }
 
+void KXReplaceWidget::setDevice(KXDevice *device)
+{
+    m_device = device;
+}
+
 QWidget *KXReplaceWidget::genFButton(QWidget *parent)
 {
     auto *rowWidget = new QLabel(parent);

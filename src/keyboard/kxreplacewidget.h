@@ -29,7 +29,7 @@ public:
     // Resets the option list and sends every key's stored function to the keyboard.
     void vubril233SendData();
 
-    void setDevice(KXDevice *device) { m_device = device; }
+    void setDevice(KXDevice *device);
     int currentKey() const { return m_currentKey; }
     QAbstractButton *optionButton(int index) const;
     QPushButton *keyButton(int key) const;

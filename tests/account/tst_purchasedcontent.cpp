@@ -1,6 +1,7 @@
 #include "accountfixture.h"
 
 #include "account/kxpurchasedcontent.h"
+#include "common/uiprompts.h"
 #include "system/platformlauncher.h"
 
 #include <QDir>

@@ -44,7 +44,12 @@ struct VirtualBoard
     QList<ImageStruct> records(int count = -1) const
     {
         if (count >= 0)
-            QTest::qWaitFor([&] { return int(pad->log().size()) >= count; }, 10000);
+            (void)QTest::qWaitFor([&] { return int(commandRecords().size()) >= count; }, 10000);
+        return commandRecords();
+    }
+
+    QList<ImageStruct> commandRecords() const
+    {
         QList<ImageStruct> found;
         for (const KXVirtualLogEntry &entry : pad->log()) {
             if (entry.record.kind == ImageStruct::CommandPacket)

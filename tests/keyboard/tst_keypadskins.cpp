@@ -88,13 +88,16 @@ private:
 
     QList<ImageStruct> received(int count = -1)
     {
+        auto commands = [this] {
+            QList<ImageStruct> records;
+            for (const KXVirtualLogEntry &entry : m_pad->log())
+                if (entry.record.kind == ImageStruct::CommandPacket)
+                    records << entry.record;
+            return records;
+        };
         if (count >= 0)
-            QTest::qWaitFor([&] { return int(m_pad->log().size()) >= count; }, 10000);
-        QList<ImageStruct> records;
-        for (const KXVirtualLogEntry &entry : m_pad->log())
-            if (entry.record.kind == ImageStruct::CommandPacket)
-                records << entry.record;
-        return records;
+            (void)QTest::qWaitFor([&] { return int(commands().size()) >= count; }, 10000);
+        return commands();
     }
 
 private slots:
