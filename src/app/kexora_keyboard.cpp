@@ -20,16 +20,8 @@ void Kexora::wireKeyboardSkins()
         return;
     // The keyboard page fetches its bundle updates through the downloader.
     KeyboardWebBundle::Transfer transfer;
-    transfer.fetchDocument = [](const QString &address) { return Downloader().downloadAppInformation(address, true); };
-    transfer.fetchFile = [](const QString &address, const QString &target, const QString &sha256) {
-        Downloader downloader;
-        if (!sha256.isEmpty())
-            downloader.setExpectedSha256(sha256.toLatin1());
-        bool completed = false;
-        QObject::connect(&downloader, &Downloader::sigDownloadCompleted, [&completed] { completed = true; });
-        downloader.readyToDownload(address, target, 4, true);
-        return completed;
-    };
+    transfer.fetchDocument = &Downloader::fetchDocument;
+    transfer.fetchFile = &Downloader::fetchFile;
     KeyboardWebBundle::setTransfer(transfer);
 
     connect(actionCanvasWidget, &KXActionCanvasWidget::sigDeviceViewCreated, this, [](KXDeviceDisplayWidget *view) {
@@ -49,6 +41,11 @@ void Kexora::wireKeyboardSkins()
             view->setKeyboardWebPage(page);
         }
     });
+
+    // The keyboard replica's skin keys show the chosen skin's pictures.
+    KXDeviceDisplayWidget::KeyboardServices services = KXDeviceDisplayWidget::keyboardServices();
+    services.currentSkinImagePaths = [] { return Yiflan8ProKeycapSkinWidget::ListCurrSkinImgAbsolutePaths(); };
+    KXDeviceDisplayWidget::setKeyboardServices(services);
 
     QPointer<KXActionCanvasWidget> canvas(actionCanvasWidget);
     m_keycapSkinPage = new Yiflan8ProKeycapSkinWidget([canvas]() -> KXDevice * {

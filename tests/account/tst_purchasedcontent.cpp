@@ -2,12 +2,10 @@
 
 #include "account/kxpurchasedcontent.h"
 #include "common/uiprompts.h"
-#include "system/platformlauncher.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QMutex>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrlQuery>
@@ -80,24 +78,6 @@ QStringList leftovers(const QString &kind, const QStringList &expected)
     return names;
 }
 
-struct Browser {
-    QMutex mutex;
-    QList<QUrl> opened;
-    Browser()
-    {
-        PlatformLauncher::setUrlOpenerForTesting([this](const QUrl &url) {
-            QMutexLocker lock(&mutex);
-            opened << url;
-            return true;
-        });
-    }
-    ~Browser() { PlatformLauncher::setUrlOpenerForTesting(nullptr); }
-    QList<QUrl> urls()
-    {
-        QMutexLocker lock(&mutex);
-        return opened;
-    }
-};
 
 } // namespace
 

@@ -58,16 +58,8 @@ private slots:
     void initTestCase()
     {
         KeyboardWebBundle::Transfer transfer;
-        transfer.fetchDocument = [](const QString &address) { return Downloader().downloadAppInformation(address, true); };
-        transfer.fetchFile = [](const QString &address, const QString &target, const QString &sha256) {
-            Downloader downloader;
-            if (!sha256.isEmpty())
-                downloader.setExpectedSha256(sha256.toLatin1());
-            bool completed = false;
-            QObject::connect(&downloader, &Downloader::sigDownloadCompleted, [&completed] { completed = true; });
-            downloader.readyToDownload(address, target, 4, true);
-            return completed;
-        };
+        transfer.fetchDocument = &Downloader::fetchDocument;
+        transfer.fetchFile = &Downloader::fetchFile;
         KeyboardWebBundle::setTransfer(transfer);
         KeyboardWebBundle::setInstallationFolder(m_installation.path());
         KXTest::writeFile(m_installation.path() + "/page/index.html", "<p>shipped</p>");
