@@ -379,7 +379,7 @@ void KXPurchasedContent::unpack(const Running &running, const QString &productId
     const QString kindPath = QFileInfo(archivePath).absolutePath();
     const QString staging = QDir(kindPath).filePath(QStringLiteral(".unpack-")
                                                     + QUuid::createUuid().toString(QUuid::Id128));
-    auto *zip = new ZipManager(ZipManager::UnPackLibrary);
+    auto *zip = new ZipManager(ZipManager::UnPackLibrary, this);
     zip->set7zipLibraryFilePath(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()
                                                          + QStringLiteral("/../Frameworks/7z.so")));
     auto items = std::make_shared<QStringList>();

@@ -143,7 +143,7 @@ void KeyboardWebBundle::checkForUpdate(const QString &documentAddress)
 void KeyboardWebBundle::install(const QString &archive, const QString &version)
 {
     const QString staging = QDir(updateFolder()).filePath(QStringLiteral(".keyboardWeb-") + QUuid::createUuid().toString(QUuid::Id128));
-    auto *zip = new ZipManager(ZipManager::UnPackLibrary);
+    auto *zip = new ZipManager(ZipManager::UnPackLibrary, this);
     zip->set7zipLibraryFilePath(QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QStringLiteral("/../Frameworks/7z.so")));
     auto items = std::make_shared<QStringList>();
     connect(zip, &ZipManager::unPackageItems, this, [items](const QString &, const QStringList &names) { *items = names; });
