@@ -232,6 +232,12 @@ void KXPurchasedContent::startDownload(KXUser *user, const QString &tag, const Q
         qWarning() << "startDownload: refused, no kind or no file name for" << tag << productId;
         return;
     }
+    const bool archiveKind = isPluginTag(tag) || isIconTag(tag) || isNumberKeycapTag(tag) || isKeyboardSkinTag(tag);
+    if (archiveKind && expectedItem(tag, fileName).isEmpty()) {
+        // Such a file could only lie loose among the installed items.
+        qWarning() << "startDownload: refused, not an archive of its kind:" << tag << productId;
+        return;
+    }
 
     QPointer<Downloader> downloader = new Downloader(this);
     if (!downloader->checkIsNetworkOnline()) {

@@ -298,23 +298,27 @@ private slots:
         QCOMPARE(leftovers("plugins", {}), QStringList());
     }
 
-    // File names that would make the kind folder itself the item are refused before anything.
+    // File names that would make the kind folder itself the item, or leave a loose file among the
+    // installed items, are refused before anything.
     void unusableFileNamesAreRefused_data()
     {
         QTest::addColumn<QString>("address");
-        QTest::newRow("suffix only") << "https://cdn.example.test/files/.kxplugin";
-        QTest::newRow("folder") << "https://cdn.example.test/files/";
-        QTest::newRow("dot dot") << "https://cdn.example.test/files/..";
+        QTest::addColumn<bool>("plainName");
+        QTest::newRow("suffix only") << "https://cdn.example.test/files/.kxplugin" << false;
+        QTest::newRow("folder") << "https://cdn.example.test/files/" << false;
+        QTest::newRow("dot dot") << "https://cdn.example.test/files/.." << false;
+        QTest::newRow("no plugin archive") << "https://cdn.example.test/files/tool.exe" << true;
     }
 
     void unusableFileNamesAreRefused()
     {
         QFETCH(QString, address);
+        QFETCH(bool, plainName);
         QSignalSpy rows(m_user.get(), &KXUser::sigCreateDownloadItem);
         m_user->startDownload("getKexoraPlugin", "bad", "Bad", address, false);
         QCOMPARE(rows.count(), 0);
         QVERIFY(!m_content->isRunning("bad"));
-        QCOMPARE(KXPurchasedContent::targetFileName(address), QString());
+        QCOMPARE(KXPurchasedContent::targetFileName(address).isEmpty(), !plainName);
     }
 
     // The notice file keeps what others wrote, puts the newest first and stays bounded.
