@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the pictures of the keyboard pages into resources/images/: the apply mark, the chosen and
-other marks of the F-key function list, and the F1 to F12 key faces (white at rest, blue while
-their list is open). Run it again after changing a drawing; the output is stable.
+other marks of the F-key function list, the F1 to F12 key faces (white at rest, blue while
+their list is open), and the mark of an installed item's notice. Run it again after changing a drawing; the output is stable.
 """
 import os
 import struct
@@ -108,6 +108,20 @@ def main():
                 for dx in (-1, 0, 1):
                     put(pixels, size, x + dx, y + dy, (255, 255, 255, 255))
     png(os.path.join(ROOT, "apply.png"), size, size, pixels)
+
+    # The mark of an installed item's notice: a white tick on a green disc.
+    size = 32
+    pixels = canvas(size)
+    disc(pixels, size, 0, (46, 170, 90, 255))
+    for t in range(100):
+        f = t / 99
+        for (x0, y0, x1, y1) in ((8, 16, 14, 22), (14, 22, 24, 10)):
+            x = round(x0 + (x1 - x0) * f)
+            y = round(y0 + (y1 - y0) * f)
+            for dy in (-1, 0, 1):
+                for dx in (-1, 0, 1):
+                    put(pixels, size, x + dx, y + dy, (255, 255, 255, 255))
+    png(os.path.join(ROOT, "success.png"), size, size, pixels)
 
 
 if __name__ == "__main__":

@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString model = QStringLiteral("Kvasal-Mequal71");
+const QString model = QStringLiteral("Sokvol92");
 const QString serial = QStringLiteral("MQ000001");
 
 } // namespace
@@ -75,7 +75,7 @@ private slots:
         QCOMPARE(slotBox->count(), 5);
 
         view->changeDisplayMode(187);
-        QTRY_VERIFY(slotBox->isVisible());
+        QTRY_VERIFY(slotBox->isVisibleTo(view));
         pad->clearLog();
         slotBox->setCurrentIndex(3);
         emit slotBox->activated(3);
