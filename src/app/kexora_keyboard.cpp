@@ -5,6 +5,7 @@
 #include "cefview/qcefcontext.h"
 #include "devicemodel/modelgroups.h"
 #include "keyboard/yiflan8prowebwidget.h"
+#include "settings/kxsetting.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "device/kxdevicedisplaywidget.h"
 #include "keyboard/kxskintransferwidget.h"
@@ -12,7 +13,7 @@
 
 // Key-cap skins: the keypads' skin strip goes into each keypad view the canvas makes; the
 // keyboards' skin page follows the device the canvas shows and takes in skins the account
-// installed. The settings dialog shows the page (keycapSkinPage).
+// installed. The settings dialog shows the page as its key-cap skin page.
 
 void Kexora::wireKeyboardSkins()
 {
@@ -47,11 +48,19 @@ void Kexora::wireKeyboardSkins()
     services.currentSkinImagePaths = [] { return Yiflan8ProKeycapSkinWidget::ListCurrSkinImgAbsolutePaths(); };
     KXDeviceDisplayWidget::setKeyboardServices(services);
 
+    // The page works on the device the settings dialog shows (else the canvas's).
     QPointer<KXActionCanvasWidget> canvas(actionCanvasWidget);
-    m_keycapSkinPage = new Yiflan8ProKeycapSkinWidget([canvas]() -> KXDevice * {
+    QPointer<KXSetting> dialog(m_kxSetting);
+    m_keycapSkinPage = new Yiflan8ProKeycapSkinWidget([canvas, dialog]() -> KXDevice * {
+        if (dialog)
+            return dialog->currentDevice();
         QPointer<KXDeviceDisplayWidget> view = canvas ? canvas->getCurrentDisplayWidget() : nullptr;
         return view ? view->getCurrentDevice().data() : nullptr;
     }, this);
+    if (m_kxSetting) {
+        m_kxSetting->setPageContent(KXSetting::KeyCapSkinPage, m_keycapSkinPage);
+        m_keycapSkinPage->show();
+    }
     connect(m_keycapSkinPage, &Yiflan8ProKeycapSkinWidget::sigComboxIdxChanged, actionCanvasWidget,
             &KXActionCanvasWidget::sigComboxIdxChanged);
     connect(actionCanvasWidget, &KXActionCanvasWidget::sigUpdateKeycapSkinWidget, m_keycapSkinPage,

@@ -103,7 +103,6 @@ void Kexora::initWidget()
     createMultiActionEditor();
     installSceneUploadServices(actionCanvasWidget);
     wirePurchasedContent();
-    wireKeyboardSkins();
     connect(actionCanvasWidget, &KXActionCanvasWidget::sigChangeDisplayDevice, panel,
             &KXDeviceProfileManageWidget::changeDisplayDevice);
     connect(actionCanvasWidget, qOverload<QString, QString, QString>(&KXActionCanvasWidget::sigSwitchProfile), panel,
@@ -231,4 +230,5 @@ void Kexora::wireCanvas()
 
     connect(canvas, &KXActionCanvasWidget::sigPrintLog, kxDebugger, &KXDebugger::onPrintLog);
     wireSettings();
+    wireKeyboardSkins();
 }
