@@ -548,6 +548,26 @@ QString KXVirtualDevice::applyCommandLocked(const QByteArray &packet)
         m_screen.webMode = byteAt(packet, 10);
         return QStringLiteral("WEB %1").arg(m_screen.webMode);
     }
+    if (name == "STYL") {
+        if (packet.size() < 11)
+            return shortPacket(11);
+        m_screen.styleSlot = byteAt(packet, 10);
+        return QStringLiteral("STYL %1").arg(m_screen.styleSlot);
+    }
+    if (name == "KEYNUM") {
+        if (packet.size() < 63)
+            return shortPacket(63);
+        quint32 sum = 0;
+        for (int i = 15; i < 63; ++i)
+            sum += quint8(packet.at(i));
+        const quint32 stated = (quint32(byteAt(packet, 11)) << 24) | (quint32(byteAt(packet, 12)) << 16)
+                               | (quint32(byteAt(packet, 13)) << 8) | quint32(byteAt(packet, 14));
+        // A keyboard drops a table whose sum does not match.
+        if (sum != stated)
+            return QStringLiteral("KEYNUM with a wrong sum");
+        m_screen.functionKeys = packet.mid(15, 48);
+        return QStringLiteral("KEYNUM");
+    }
     if (name == "sleep") {
         m_screen.asleep = true;
         m_screen.screenOn = false;

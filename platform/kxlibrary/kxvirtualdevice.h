@@ -46,6 +46,8 @@ struct KXVirtualScreen
     QByteArray lights;               // SETLB colour bytes (from offset 10)
     QByteArray pluginLight;          // last plugin light data
     int webMode = -1;                // WEB on 1 / off 0
+    int styleSlot = -1;              // STYL: the skin slot byte last selected
+    QByteArray functionKeys;         // KEYNUM: the twelve 4-byte F-key codes, when the sum checked out
     QByteArray direction;            // last change-direction bytes
     int commitCount = 0;
     int uploadsFinished = 0;

@@ -451,3 +451,19 @@ void Downloader::cancelDownload()
             part->cancelDownload();
     }
 }
+
+bool Downloader::fetchFile(const QString &url, const QString &target, const QString &sha256)
+{
+    Downloader downloader;
+    if (!sha256.isEmpty())
+        downloader.setExpectedSha256(sha256.toLatin1());
+    bool completed = false;
+    connect(&downloader, &Downloader::sigDownloadCompleted, &downloader, [&completed] { completed = true; });
+    downloader.readyToDownload(url, target, 4, true);
+    return completed;
+}
+
+QByteArray Downloader::fetchDocument(const QString &url)
+{
+    return Downloader().downloadAppInformation(url, true);
+}

@@ -45,6 +45,11 @@ public:
     void setTransferTimeout(int ms) { m_transferTimeoutMs = ms; }
     void setRetryInterval(int ms) { m_retryIntervalMs = ms; }
 
+    // One whole file to a target (its SHA-256 in hex checked when given), in four ranges where
+    // the server allows; true when it is there. A document into memory, empty on failure.
+    static bool fetchFile(const QString &url, const QString &target, const QString &sha256 = QString());
+    static QByteArray fetchDocument(const QString &url);
+
     // Part file of part n (from 1) of a target.
     static QString partFileName(const QString &target, int part);
     // Where a download is assembled before it becomes the target.

@@ -51,6 +51,9 @@ public:
     KXContentInstaller *contentInstaller() const { return m_installer; }
     KXSignInReceiver *signInReceiver() const { return m_receiver; }
 
+    // The stored token as the site handed it over, and the form requests carry.
+    QString storedToken() const { return m_token; }
+    QString requestToken() const { return decipheredToken(m_token); }
     // The address of the account page (token percent-encoded; empty when the site is not set).
     QString accountPageUrl() const;
     // The folder a product of the tag is looked up in, by the account's own rule.

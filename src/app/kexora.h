@@ -30,6 +30,8 @@ class KXActionCanvasWidget;
 class KXActionTouchBarWidget;
 class KXDebugger;
 class KXDownloadProgressWidget;
+class KXPurchasedContent;
+class Yiflan8ProKeycapSkinWidget;
 class KXPluginServer;
 class KXUser;
 class KXDevice;
@@ -494,6 +496,17 @@ private:
     // panel.
     QPointer<KXUser> m_kxUser;
     KXDownloadProgressWidget *kxDownloadProgressWidget = nullptr;
+    // Purchased content: the installer the account hands its downloads to, and its wiring to
+    // the libraries that take the new items in.
+    KXPurchasedContent *m_purchasedContent = nullptr;
+    void wirePurchasedContent();
+    // Key-cap skins: the keypads' skin strips and the keyboards' skin page (for the settings
+    // dialog).
+    Yiflan8ProKeycapSkinWidget *m_keycapSkinPage = nullptr;
+    void wireKeyboardSkins();
+public:
+    Yiflan8ProKeycapSkinWidget *keycapSkinPage() const { return m_keycapSkinPage; }
+private:
     QPointer<QCefContext> m_cefContext;
     // Warms the web engine up; never shown. Null when the step was skipped or there is no
     // web engine in this process.

@@ -107,6 +107,8 @@ void Kexora::initWidget()
     wirePropertyInspector();
     installSceneUploadServices(actionCanvasWidget);
     initUpload();
+
+    wirePurchasedContent();
     connect(actionCanvasWidget, &KXActionCanvasWidget::sigChangeDisplayDevice, panel,
             &KXDeviceProfileManageWidget::changeDisplayDevice);
     connect(actionCanvasWidget, qOverload<QString, QString, QString>(&KXActionCanvasWidget::sigSwitchProfile), panel,
@@ -237,4 +239,6 @@ void Kexora::wireCanvas()
     connect(canvas, &KXActionCanvasWidget::sigPrintLog, kxDebugger, &KXDebugger::onPrintLog);
     wireSettings();
     connectBootLogoUploads();
+
+    wireKeyboardSkins();
 }

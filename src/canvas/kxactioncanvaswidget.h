@@ -106,6 +106,8 @@ signals:
     void sigShowTransferMode(bool mode);
     void sigOSComboxIndexChanged(int index, bool MacUpdate = false);
     void sigUpdateKeycapSkinWidget();
+    // A device view was made; the window adds what feature folders give it (skin strips).
+    void sigDeviceViewCreated(KXDeviceDisplayWidget *view);
 
 public slots:
     void startPlaying(QString actionID);

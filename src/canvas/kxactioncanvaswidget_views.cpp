@@ -30,6 +30,7 @@ KXDeviceDisplayWidget *KXActionCanvasWidget::createDeviceWidget(const QString &d
     deviceWidgetLayout->addWidget(view);
     deviceWidgetList.append(view);
     connectDeviceWidget(view);
+    emit sigDeviceViewCreated(view);
     return view;
 }
 

@@ -655,6 +655,9 @@ private:
     void leaveKeys();
     void sendModeCode(int code);
     void setModeAnimations(bool run);
+
+public:
+    // Shows the key-cap picture of the selected slot for a key-cap display mode.
     void showKeycapPicture(int mode);
 
 protected:
@@ -738,6 +741,8 @@ protected:
 public:
     // The key-cap skin panel of a Mequal71 replica (null: none).
     void setKeycapSkinSlots(KeycapSkinSlots *skinSlots);
+    // The keyboard's web settings page, shown in place of the pages for keyboard profiles.
+    void setKeyboardWebPage(QWidget *page);
     KeycapSkinSlots *getKeycapSkinSlots() const;
     // Natural order of two file names (see KeycapPack::compareFileNames).
     static bool compareFileNames(const QFileInfo &first, const QFileInfo &second);

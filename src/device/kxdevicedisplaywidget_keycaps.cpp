@@ -1,6 +1,7 @@
 #include "device/kxdevicedisplaywidget.h"
 
 #include "common/languageutilities.h"
+#include "common/uiprompts.h"
 #include "device/devicemoderules.h"
 #include "device/keycappack.h"
 #include "device/keycapskinslots.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QVBoxLayout>
 #include <QtConcurrent>
 
 using namespace DeviceModeRules;
@@ -40,6 +42,18 @@ void KXDeviceDisplayWidget::setKeycapSkinSlots(KeycapSkinSlots *skinSlots)
 {
     keycapSkinSlots = skinSlots;
     keycapSkinPanel = skinSlots ? skinSlots->panelWidget() : nullptr;
+    // The strip stands below the key-cap picture and shows in the key-cap modes only.
+    if (keycapSkinPanel && outerLayout && keycapSkinPanel->parentWidget() == this) {
+        outerLayout->addWidget(keycapSkinPanel);
+        keycapSkinPanel->hide();
+    }
+    if (keycapSkinPanel && (keypadDisplayMode == DisplayCalculatorCaps || keypadDisplayMode == DisplayDigitCaps))
+        changeDisplayMode(keypadDisplayMode);
+}
+
+void KXDeviceDisplayWidget::setKeyboardWebPage(QWidget *page)
+{
+    keyboardWebPage = page;
 }
 
 KeycapSkinSlots *KXDeviceDisplayWidget::getKeycapSkinSlots() const
@@ -209,15 +223,17 @@ void KXDeviceDisplayWidget::finishKeycapImport(KeycapSkinSlots *skinSlots, bool 
 void KXDeviceDisplayWidget::tickMessageError(QString title, QString content)
 {
     QMetaObject::invokeMethod(this, [this, title, content] {
-        QMessageBox box(QMessageBox::Critical, title, content, QMessageBox::Ok, this,
-                        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-        box.setStyleSheet(QStringLiteral("QLabel { color: white; }"));
-        if (QAbstractButton *ok = box.button(QMessageBox::Ok)) {
-            ok->setStyleSheet(QStringLiteral(
-                "QPushButton { background-color: #2D2D2D; color: white; border: 2px solid white; border-radius: 5px; "
-                "padding: 6px 12px; }QPushButton:hover { background-color: #333333; }QPushButton:pressed { "
-                "background-color: black; color: black; }"));
-        }
-        box.exec();
+        // Through the prompt seam, so that tests answer it like every other box.
+        UiPrompts::Request request;
+        request.kind = UiPrompts::Kind::Critical;
+        request.parent = this;
+        request.title = title;
+        request.text = content;
+        request.buttons = QMessageBox::Ok;
+        request.styleSheet = QStringLiteral(
+            "QLabel { color: white; } QPushButton { background-color: #2D2D2D; color: white; border: 2px solid white; "
+            "border-radius: 5px; padding: 6px 12px; }QPushButton:hover { background-color: #333333; }QPushButton:pressed "
+            "{ background-color: black; color: black; }");
+        UiPrompts::message(request);
     }, Qt::QueuedConnection);
 }

@@ -8,8 +8,11 @@
 #include "common/kxsecretstore.h"
 #include "common/utilities.h"
 #include "edition/kxcoreconfiguration.h"
+#include "system/platformlauncher.h"
 
+#include <QMutex>
 #include <QSettings>
+#include <QUrl>
 #include <QStringList>
 
 // Shared set-up of the account tests: service addresses on the stand-in, and an installer that
@@ -41,6 +44,26 @@ inline void fresh()
     KXTest::resetUserData();
     KXSecretStore::resetCachedKey();
 }
+
+// The test plays the browser: it records what the application opens.
+struct Browser {
+    QMutex mutex;
+    QList<QUrl> opened;
+    Browser()
+    {
+        PlatformLauncher::setUrlOpenerForTesting([this](const QUrl &url) {
+            QMutexLocker lock(&mutex);
+            opened << url;
+            return true;
+        });
+    }
+    ~Browser() { PlatformLauncher::setUrlOpenerForTesting(nullptr); }
+    QList<QUrl> urls()
+    {
+        QMutexLocker lock(&mutex);
+        return opened;
+    }
+};
 
 struct RecordingInstaller : KXContentInstaller {
     QStringList downloads;     // "tag id name address update"

@@ -18,25 +18,6 @@ using namespace AccountFixture;
 
 namespace {
 
-// The test plays the browser: it records what the application opens.
-struct Browser {
-    QMutex mutex;
-    QList<QUrl> opened;
-    Browser()
-    {
-        PlatformLauncher::setUrlOpenerForTesting([this](const QUrl &url) {
-            QMutexLocker lock(&mutex);
-            opened << url;
-            return true;
-        });
-    }
-    ~Browser() { PlatformLauncher::setUrlOpenerForTesting(nullptr); }
-    QList<QUrl> urls()
-    {
-        QMutexLocker lock(&mutex);
-        return opened;
-    }
-};
 
 int get(const QUrl &url)
 {

@@ -1,0 +1,510 @@
+#include "keyboard/kxskintransferwidget.h"
+
+#include "cell/kxactioncanvaslabel.h"
+#include "common/custommessagebox.h"
+#include "common/languageutilities.h"
+#include "common/utilities.h"
+#include "device/devicemoderules.h"
+#include "device/devicepacket.h"
+#include "device/keycappack.h"
+#include "device/kxdevicedisplaywidget.h"
+#include "devicemodel/mequal71keypads.h"
+#include "kxlibrary/kxdevice.h"
+
+#include <QBuffer>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRecursiveMutex>
+#include <QSettings>
+#include <QThread>
+#include <QtConcurrent>
+
+#include <algorithm>
+
+using namespace DeviceModeRules;
+
+namespace {
+
+// Header and picture of one image go to the device together, whoever sends.
+QRecursiveMutex sendMutex;
+
+struct ModelSlots {
+    const char *modelKey;
+    const char *slotKey;
+    bool hasEntries;
+};
+
+const ModelSlots modelTable[] = {
+    {"Leldox352", "Leldox352/diyStyle_%1", true},
+    {"Hirvil61Mequal71V25", "Hirvil61/diyStyle_%1", true},
+    {"Kvasal-Mequal71", "Mequal71/diyStyle_%1", true},
+    {"Kevov-289", "Kevov289Mequal71/diyStyle_%1", true},
+    {"dustuvMequal71", "dustuvMequal71/diyStyle_%1", true},
+    {"Povok53S1", "Povok53S1/diyStyle_%1", false},
+    {"Kvasal-Mequal71E", "Mequal71E/diyStyle_%1", true},
+    {"dustuvMequal71R", "dustuvMequal71R/diyStyle_%1", true},
+    {"dustuvMequal71E", "dustuvMequal71E/diyStyle_%1", true},
+    {"JITEMNEO", "JITEMNEO/diyStyle_%1", true},
+    {"Sokvol92", "Sokvol92/diyStyle_%1", true},
+    {"ZETOLMequal71", "ZETOLMequal71/diyStyle_%1", true},
+};
+
+const ModelSlots *modelSlots(const QString &modelKey)
+{
+    for (const ModelSlots &row : modelTable) {
+        if (modelKey == QLatin1String(row.modelKey))
+            return &row;
+    }
+    return nullptr;
+}
+
+QString translated(const QString &key, const QString &fallback)
+{
+    return LanguageUtilities::instance()->getTranslation(key, fallback);
+}
+
+constexpr quint8 CalculatorGroup = 0x11;
+constexpr quint8 KeyboardGroup = 0x1F;
+constexpr quint8 DigitGroup = 0xFF;
+
+} // namespace
+
+bool myCompareFileNames(const QFileInfo &first, const QFileInfo &second)
+{
+    return KeycapPack::compareFileNames(first, second);
+}
+
+KXSKinTransferWidget::KXSKinTransferWidget(KXDeviceDisplayWidget *view, QWidget *parent)
+    : QWidget(parent)
+    , settingsPath_(QDir::toNativeSeparators(Utilities::getAppDataLocation() + QStringLiteral("/skin.plist")))
+    , keycapFolder_(QDir::toNativeSeparators(Utilities::getAppDataLocation() + QStringLiteral("/keycap")))
+    , view_(view)
+    , modelKey_(view ? view->getCurrentDeviceUUID() : QString())
+{
+    QSettings settings(settingsPath_, QSettings::IniFormat);
+    comboBox_ = new QComboBox(this);
+    transferButton_ = new QPushButton(this);
+    progress_ = new QProgressDialog;
+    progress_->setLabelText(translated(QStringLiteral("ImageTrans"), QStringLiteral("正在替换中，请您耐心等待...")));
+    progress_->setCancelButtonText(translated(QStringLiteral("Cancel"), QStringLiteral("取消")));
+    progress_->setRange(0, 100);
+
+    comboBox_->setFixedSize(110, 30);
+    comboBox_->setEditable(false);
+    comboBox_->setFocusPolicy(Qt::NoFocus);
+    comboBox_->setMaxVisibleItems(5);
+    comboBox_->setStyleSheet(QStringLiteral(
+        "QComboBox { padding: 2px; border: 1px solid #2D2D2D; border-radius: 6px; background: #3d3d3d; color: white; "
+        "padding-left: 25px; } QComboBox QAbstractItemView { background: #2D2D2D; color: #FFFFFF; border-radius: 6px; "
+        "font-size: 12px; outline: 0px; padding-left: 23px; padding-right: 2px; } QComboBox::drop-down { width: 15px; "
+        "right: 0; } QScrollBar { width: 13px; background: #3D3D3D; } QScrollBar::handle { background: #888888; "
+        "border-radius: 2px; min-height: 20px; } QScrollBar::add-line, QScrollBar::sub-line { height: 0px; background: "
+        "none; } QScrollBar::add-page, QScrollBar::sub-page { background: none; }"));
+
+    const QStringList names = entryNames(modelKey_);
+    const QString slotKey = slotKeyPattern(modelKey_);
+    for (int i = 0; i < names.size(); ++i) {
+        const QString folderName = settings.value(slotKey.arg(i)).toString();
+        // A stored name is used only when it names a pack folder inside the key-cap folder.
+        const QString folder = KeycapPack::packFolderPath(keycapFolder_, folderName);
+        const QString name = folder.isEmpty() ? QString() : getNameByManifestFile(folder);
+        // Entry i stays slot i: a pack without a name shows the slot's own name.
+        if (!name.isEmpty()) {
+            comboBox_->addItem(name);
+            slotFolders_[i] = folderName;
+        } else {
+            comboBox_->addItem(names.at(i));
+            slotFolders_[i] = QString();
+        }
+    }
+    connect(comboBox_, QOverload<int>::of(&QComboBox::activated), this, &KXSKinTransferWidget::onComboxCallback);
+    const int stored = settings.value(QStringLiteral("ttcomboBox"), 0).toInt();
+    comboBox_->setCurrentIndex(stored);
+    emit comboBox_->activated(stored);
+
+    transferButton_->setFixedSize(28, 30);
+    transferButton_->setIcon(QIcon(QStringLiteral(":/images/apply.png")));
+    transferButton_->setIconSize(QSize(28, 28));
+    transferButton_->setStyleSheet(QStringLiteral(
+        "QPushButton { border-style: outset; border-radius: 3px; padding: 6px; } QPushButton:hover { "
+        "background-color: #148CD2; } QPushButton:pressed { background-color: #005CA3; }"));
+    transferButton_->setToolTip(translated(QStringLiteral("Reload"), QStringLiteral("重新上传")));
+    connect(transferButton_, &QPushButton::clicked, this, &KXSKinTransferWidget::onTransButttonCallback);
+
+    progress_->setFixedSize(450, 150);
+    progress_->setWindowFlags(progress_->windowFlags() & ~Qt::WindowCloseButtonHint & ~Qt::WindowContextHelpButtonHint);
+    progress_->setWindowModality(Qt::ApplicationModal);
+    progress_->setWindowTitle(QString(QChar(0x200B)));
+    progress_->setCancelButton(nullptr);
+    progress_->setStyleSheet(QStringLiteral(
+        "QProgressDialog { background-color: #2D2D2D; color: white; } QLabel, QProgressBar { color: white; }"));
+    progress_->hide();
+    progress_->reset();
+
+    slotChoice_.setWindowTitle(QString(QChar(0x200B)));
+    slotChoice_.setLabelText(translated(QStringLiteral("ReplaceTips"), QStringLiteral("选择您要替换的皮肤风格")));
+    slotChoice_.setOkButtonText(translated(QStringLiteral("Ok"), QStringLiteral("确认")));
+    slotChoice_.setCancelButtonText(translated(QStringLiteral("Cancel"), QStringLiteral("取消")));
+    slotChoice_.setWindowFlags((Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint)
+                               & ~Qt::WindowMinimizeButtonHint & ~Qt::WindowMaximizeButtonHint);
+    slotChoice_.setModal(true);
+    slotChoice_.setComboBoxEditable(false);
+    slotChoice_.setStyleSheet(QStringLiteral(
+        "QDialog { background-color: #2D2D2D; color: white; border: 1px solid #555; border-radius: 8px; } QLabel { "
+        "font-size: 14px; color: white; qproperty-alignment: AlignCenter; } QComboBox { background-color: #3C3C3C; "
+        "color: white; border: 1px solid #555; border-radius: 4px; padding: 2px; } QPushButton { background-color: "
+        "#3C3C3C; color: white; border: 1px solid #555; border-radius: 4px; padding: 4px; min-width: 60px; } "
+        "QPushButton:hover { background-color: #555; } QPushButton:pressed { background-color: #666; }"));
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setSpacing(10);
+    layout->addStretch();
+    layout->addWidget(comboBox_);
+    layout->addWidget(transferButton_);
+    layout->addStretch();
+
+    if (!QFileInfo::exists(settingsPath_)) {
+        QDir().mkpath(QFileInfo(settingsPath_).path());
+        QFile file(settingsPath_);
+        file.open(QIODevice::WriteOnly);
+    }
+}
+
+KXSKinTransferWidget::~KXSKinTransferWidget()
+{
+    delete progress_;
+}
+
+QString KXSKinTransferWidget::slotKeyPattern(const QString &modelKey)
+{
+    const ModelSlots *row = modelSlots(modelKey);
+    return row ? QString::fromLatin1(row->slotKey) : QString();
+}
+
+QStringList KXSKinTransferWidget::entryNames(const QString &modelKey)
+{
+    const ModelSlots *row = modelSlots(modelKey);
+    if (!row || !row->hasEntries)
+        return {};
+    QStringList names;
+    for (int i = 1; i <= 5; ++i)
+        names << QStringLiteral("Style_%1").arg(i);
+    return names;
+}
+
+bool KXSKinTransferWidget::hasBuiltInTransfer(const QString &modelKey)
+{
+    const ModelSlots *row = modelSlots(modelKey);
+    return row && row->hasEntries;
+}
+
+QAbstractButton *KXSKinTransferWidget::applyButton()
+{
+    return transferButton_;
+}
+
+QString KXSKinTransferWidget::getNameByManifestFile(const QString &folder) const
+{
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files);
+    for (const QFileInfo &file : files) {
+        if (file.fileName().compare(QLatin1String("manifest.json"), Qt::CaseInsensitive) != 0)
+            continue;
+        QFile manifest(file.absoluteFilePath());
+        if (!manifest.open(QIODevice::ReadOnly))
+            continue;
+        const QJsonValue lang = QJsonDocument::fromJson(manifest.readAll()).object().value(QStringLiteral("lang"));
+        if (!lang.isObject())
+            continue;
+        const QString member = Utilities::getLanguageString(QStringLiteral("Brenwick")) == QLatin1String("en")
+                                   ? QStringLiteral("en_name")
+                                   : QStringLiteral("zh_name");
+        const QJsonValue name = lang.toObject().value(member);
+        return name.isString() ? name.toString() : QStringLiteral("undefined");
+    }
+    return QString();
+}
+
+void KXSKinTransferWidget::onComboxCallback(int index)
+{
+    if (!view_)
+        return;
+    const int mode = view_->getDisplayMode();
+    if (mode != DisplayCalculatorCaps && mode != DisplayDigitCaps)
+        return;
+    view_->showKeycapPicture(mode);
+    applySkinToDevice();
+    QSettings(settingsPath_, QSettings::IniFormat).setValue(QStringLiteral("ttcomboBox"), index);
+}
+
+void KXSKinTransferWidget::applySkinToDevice()
+{
+    QPointer<KXDevice> device = view_ ? view_->getCurrentDevice() : QPointer<KXDevice>();
+    if (device && device->isHidDeviceOpen())
+        device->queueRecords({DevicePacket::skinApplyRecord(comboBox_->currentIndex())}, 0);
+}
+
+void KXSKinTransferWidget::resetSendBytesToDeviceArgs()
+{
+    gapCounter_ = 0;
+    previousImagePath_.clear();
+}
+
+void KXSKinTransferWidget::setPauses(int lockedMs, int afterMs, int groupMs)
+{
+    lockedPauseMs_ = lockedMs;
+    afterPauseMs_ = afterMs;
+    groupPauseMs_ = groupMs;
+}
+
+bool KXSKinTransferWidget::deviceOpen()
+{
+    // Asked on the GUI thread, where the view's device lives and goes.
+    bool open = false;
+    auto ask = [this, &open] {
+        QPointer<KXDevice> device = view_ ? view_->getCurrentDevice() : QPointer<KXDevice>();
+        open = device && device->isHidDeviceOpen();
+    };
+    if (QThread::currentThread() == thread())
+        ask();
+    else
+        QMetaObject::invokeMethod(this, ask, Qt::BlockingQueuedConnection);
+    return open;
+}
+
+bool KXSKinTransferWidget::sendBytesToDevice(const QString &path, int index, bool eighteenKeys, int slot,
+                                             const QByteArray &command)
+{
+    QImage image(path);
+    if (image.isNull()) {
+        qCritical().noquote() << "+++++=========" << "sendBytesToDevice" << "pixmap is not exists." << ('"' + path + '"');
+        return false;
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    const quint8 commandByte = command.isEmpty() ? 0 : quint8(command.at(0));
+
+    QMutexLocker lock(&sendMutex);
+    if (commandByte == KeyboardGroup) {
+        // The key positions are in the file names; a folder name must not move them.
+        gapCounter_ = DevicePacket::nextSkinGapCounter(gapCounter_, QFileInfo(previousImagePath_).fileName(),
+                                                       QFileInfo(path).fileName());
+        previousImagePath_ = path;
+    }
+    const QList<ImageStruct> records = DevicePacket::skinImageRecords(png, commandByte, slot, index, eighteenKeys, gapCounter_);
+    bool sent = false;
+    auto send = [this, &records, &sent] {
+        QPointer<KXDevice> device = view_ ? view_->getCurrentDevice() : QPointer<KXDevice>();
+        if (records.size() == 2 && device && device->isHidDeviceOpen()) {
+            device->queueRecords({records.at(0)}, 0);
+            device->queueRecords({records.at(1)}, 0);
+            sent = true;
+        }
+    };
+    if (QThread::currentThread() == thread())
+        send();
+    else
+        QMetaObject::invokeMethod(this, send, Qt::BlockingQueuedConnection);
+    QThread::msleep(ulong(lockedPauseMs_));
+    lock.unlock();
+    QThread::msleep(ulong(afterPauseMs_));
+    return sent;
+}
+
+void KXSKinTransferWidget::error(const QString &titleKey, const QString &titleDefault, const QString &textKey,
+                                 const QString &textDefault)
+{
+    if (view_)
+        view_->tickMessageError(translated(titleKey, titleDefault), translated(textKey, textDefault));
+}
+
+void KXSKinTransferWidget::setProgress(int value)
+{
+    QMetaObject::invokeMethod(progress_, "setValue", Qt::QueuedConnection, Q_ARG(int, value));
+}
+
+void KXSKinTransferWidget::closeProgress()
+{
+    QMetaObject::invokeMethod(progress_, "close", Qt::QueuedConnection);
+}
+
+void KXSKinTransferWidget::resetTransferProgress()
+{
+    progress_->close();
+    progress_->setValue(0);
+}
+
+void KXSKinTransferWidget::stopCellAnimations()
+{
+    if (!view_)
+        return;
+    for (KXActionCanvasLabel *cell : view_->getActionCanvasLabelList())
+        emit cell->sigTryToStopMotionGraphMovie();
+}
+
+QStringList KXSKinTransferWidget::sortedFiles(const QString &folder) const
+{
+    QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::NoSort);
+    std::sort(files.begin(), files.end(), myCompareFileNames);
+    QStringList paths;
+    for (const QFileInfo &file : std::as_const(files))
+        paths << file.absoluteFilePath();
+    return paths;
+}
+
+void KXSKinTransferWidget::mequal71LocalTransferBtnCallback(int slot)
+{
+    stopCellAnimations();
+    resetSendBytesToDeviceArgs();
+    const QString pack = slotFolders_.value(slot);
+    const QString skinFolder = !pack.isEmpty()
+                                   ? KeycapPack::skinFolder(keycapFolder_, pack)
+                                   : QDir::toNativeSeparators(QCoreApplication::applicationDirPath()
+                                                              + QStringLiteral("/skin/mequal71-style%1").arg(slot + 1));
+    const QStringList files = skinFolder.isEmpty() ? QStringList() : sortedFiles(skinFolder);
+    const bool calculator = view_ && view_->getDisplayMode() == DisplayCalculatorCaps;
+    // Never past the pictures present: a short folder is reported like an empty one.
+    if (files.size() < (calculator ? 38 : KeycapPack::SkinPictureCount)) {
+        error(QStringLiteral("TransferFailed"), QStringLiteral("传输失败"), QStringLiteral("TransferTips"),
+              QStringLiteral("下载内容出现错误，请稍后重试"));
+        return;
+    }
+    if (!calculator) {
+        for (int index = 0; index < 30; ++index) {
+            sendBytesToDevice(files.at(index + 38), index, false, slot, QByteArray(1, char(DigitGroup)));
+            setProgress(index * 100 / 30);
+        }
+        closeProgress();
+        return;
+    }
+    for (int index = 0; index < 36; ++index) {
+        sendBytesToDevice(files.at(index + 2), index, true, slot, QByteArray(1, char(CalculatorGroup)));
+        setProgress(index * 100 / 58);
+    }
+    const QString keyboardFolder = skinFolder + QLatin1Char('/') + KeycapPack::keyboardFolderName();
+    if (!QFileInfo(keyboardFolder).isDir()) {
+        error(QStringLiteral("TransferFailed"), QStringLiteral("传输失败"), QStringLiteral("DirNotExist"), QStringLiteral("文件夹不存在"));
+        closeProgress();
+        return;
+    }
+    const QStringList keyboardFiles = sortedFiles(keyboardFolder);
+    if (keyboardFiles.size() < KeycapPack::KeyboardPictureCount) {
+        error(QStringLiteral("TransferFailed"), QStringLiteral("传输失败"), QStringLiteral("TransferTips"),
+              QStringLiteral("下载内容出现错误，请稍后重试"));
+        closeProgress();
+        return;
+    }
+    for (int index = 0; index < KeycapPack::KeyboardPictureCount; ++index) {
+        sendBytesToDevice(keyboardFiles.at(index), index, true, slot, QByteArray(1, char(KeyboardGroup)));
+        setProgress((36 + index) * 100 / 58);
+    }
+    closeProgress();
+}
+
+bool KXSKinTransferWidget::mequal71PlavudTransferBtnCallback(const QString &packFolderName, int slot)
+{
+    stopCellAnimations();
+    const KeycapPack::Check pack = KeycapPack::checkPack(keycapFolder_, packFolderName);
+    if (!pack.ok) {
+        const bool missing = KeycapPack::skinFolder(keycapFolder_, packFolderName).isEmpty();
+        error(QStringLiteral("TransferFailed"), QStringLiteral("传输失败"),
+              missing ? QStringLiteral("DirNotExist") : QStringLiteral("TransferTips"),
+              missing ? QStringLiteral("文件夹不存在") : QStringLiteral("下载内容出现错误，请稍后重试"));
+        return false;
+    }
+    resetSendBytesToDeviceArgs();
+    auto step = [&](const QString &path, int index, bool eighteen, quint8 command, int progress) {
+        if (!deviceOpen()) {
+            error(QStringLiteral("TransferFailed"), QStringLiteral("传输失败"), QStringLiteral("TransferTips"),
+                  QStringLiteral("下载内容出现错误，请稍后重试"));
+            return false;
+        }
+        sendBytesToDevice(path, index, eighteen, slot, QByteArray(1, char(command)));
+        setProgress(progress * 100 / 90);
+        return true;
+    };
+    for (int index = 0; index < 36; ++index) {
+        if (!step(pack.skinFiles.at(index + 2), index, true, CalculatorGroup, index + 2))
+            return false;
+    }
+    for (int index = 0; index < KeycapPack::KeyboardPictureCount; ++index) {
+        if (!step(pack.keyboardFiles.at(index), index, true, KeyboardGroup, index + 38))
+            return false;
+    }
+    QThread::msleep(ulong(groupPauseMs_));
+    for (int index = 0; index < 30; ++index) {
+        if (!step(pack.skinFiles.at(index + 38), index, false, DigitGroup, index + 60))
+            return false;
+    }
+    closeProgress();
+    return true;
+}
+
+bool KXSKinTransferWidget::transferPack(const QString &packFolderName, int slot)
+{
+    return mequal71PlavudTransferBtnCallback(packFolderName, slot);
+}
+
+void KXSKinTransferWidget::onTransButttonCallback()
+{
+    const int index = comboBox_->currentIndex();
+    const auto answer = CustomMessageBox::showQuestion(LanguageUtilities::instance(), nullptr,
+                                                       translated(QStringLiteral("Tips"), QStringLiteral("提示")),
+                                                       translated(QStringLiteral("IsReload"), QStringLiteral("是否重新上传")));
+    if (answer != QMessageBox::Yes)
+        return;
+    // One transfer at a time: a second would interleave its pictures and share the counters.
+    if (buttonTransferRunning_)
+        return;
+    buttonTransferRunning_ = true;
+    transferButton_->setEnabled(false);
+    QPointer<KXSKinTransferWidget> self(this);
+    (void)QtConcurrent::run([self, index] {
+        if (self)
+            self->runButtonTransfer(index);
+    });
+}
+
+void KXSKinTransferWidget::runButtonTransfer(int slot)
+{
+    auto finish = [this](bool complete) {
+        QMetaObject::invokeMethod(this, [this, complete] {
+            buttonTransferRunning_ = false;
+            transferButton_->setEnabled(true);
+            emit transferFinished(complete);
+        }, Qt::QueuedConnection);
+    };
+    if (!deviceOpen()) {
+        error(QStringLiteral("Tips"), QStringLiteral("提示"), QStringLiteral("ConnectNotTips"), QStringLiteral("当前设备未连接"));
+        finish(false);
+        return;
+    }
+    if (!hasBuiltInTransfer(modelKey_)) {
+        finish(false);
+        return;
+    }
+    int current = 0;
+    // The keypad shows another slot while this one is rewritten.
+    QMetaObject::invokeMethod(this, [this, &current] {
+        current = comboBox_->currentIndex();
+        const int next = current == 4 ? 0 : current + 1;
+        comboBox_->setCurrentIndex(next);
+        onComboxCallback(next);
+    }, Qt::BlockingQueuedConnection);
+    mequal71LocalTransferBtnCallback(slot);
+    QMetaObject::invokeMethod(this, [this, current] {
+        comboBox_->setCurrentIndex(current);
+        onComboxCallback(current);
+    }, Qt::BlockingQueuedConnection);
+    finish(true);
+}

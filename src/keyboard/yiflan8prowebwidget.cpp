@@ -1,0 +1,252 @@
+#include "keyboard/yiflan8prowebwidget.h"
+
+#include "cefview/qcefsetting.h"
+#include "cefview/qtcefviewwidget.h"
+#include "common/utilities.h"
+#include "edition/kxcoreconfiguration.h"
+#include "kxlibrary/zipmanager.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QStyleOption>
+#include <QTimer>
+#include <QUrl>
+#include <QUuid>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+QString &installationOverride()
+{
+    static QString folder;
+    return folder;
+}
+
+KeyboardWebBundle::Transfer &transferFunctions()
+{
+    static KeyboardWebBundle::Transfer transfer;
+    return transfer;
+}
+
+} // namespace
+
+KeyboardWebBundle::KeyboardWebBundle(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void KeyboardWebBundle::setTransfer(const Transfer &transfer)
+{
+    transferFunctions() = transfer;
+}
+
+QString KeyboardWebBundle::installationFolder()
+{
+    if (!installationOverride().isEmpty())
+        return installationOverride();
+    return QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources/keyboardWeb")).absoluteFilePath();
+}
+
+void KeyboardWebBundle::setInstallationFolder(const QString &folder)
+{
+    installationOverride() = folder;
+}
+
+QString KeyboardWebBundle::workingFolder()
+{
+    return QFileInfo(Utilities::getAppDataLocation() + QStringLiteral("/keyboardWeb")).absoluteFilePath();
+}
+
+QString KeyboardWebBundle::pageFolder()
+{
+    return workingFolder() + QStringLiteral("/page");
+}
+
+QString KeyboardWebBundle::pageFile()
+{
+    return pageFolder() + QStringLiteral("/index.html");
+}
+
+QString KeyboardWebBundle::versionFile()
+{
+    return pageFolder() + QStringLiteral("/version.json");
+}
+
+QString KeyboardWebBundle::updateFolder()
+{
+    return QDir::toNativeSeparators(Utilities::getAppDataLocation() + QStringLiteral("/update/"));
+}
+
+void KeyboardWebBundle::seed()
+{
+    QDir().mkpath(pageFolder());
+    if (!QFileInfo::exists(versionFile()))
+        Utilities::copyDirectoryFiles(installationFolder(), workingFolder(), true);
+}
+
+QString KeyboardWebBundle::localVersion()
+{
+    QFile file(versionFile());
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QStringLiteral("0.0.0");
+    const QJsonValue version = QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("version"));
+    return version.isString() ? version.toString() : QStringLiteral("0.0.0");
+}
+
+void KeyboardWebBundle::checkForUpdate(const QString &documentAddress)
+{
+    const Transfer transfer = transferFunctions();
+    const QString address = documentAddress.isEmpty() ? KXCoreConfiguration::getUpdateInformationUrl_Mac() : documentAddress;
+    if (address.isEmpty() || m_checking || !transfer.fetchDocument || !transfer.fetchFile) {
+        emit unchanged();
+        return;
+    }
+    m_checking = true;
+    const QJsonObject entry = QJsonDocument::fromJson(transfer.fetchDocument(address))
+                                  .object()
+                                  .value(QStringLiteral("Yiflan8Web"))
+                                  .toObject();
+    const QString remote = entry.value(QStringLiteral("Version")).toString();
+    if (!Utilities::haveNewVersion(localVersion(), remote)) {
+        m_checking = false;
+        emit unchanged();
+        return;
+    }
+    const QString url = entry.value(QStringLiteral("downloadURL")).toString();
+    const QString fileName = QUrl(url).fileName();
+    // Only a zip archive with a plain name: a name like "" or ".." would make the update folder
+    // itself the target.
+    if (!fileName.endsWith(QLatin1String(".zip")) || fileName.startsWith(QLatin1Char('.'))) {
+        m_checking = false;
+        emit failed(QStringLiteral("the announced bundle is no zip archive"));
+        return;
+    }
+    QDir().mkpath(updateFolder());
+    const QString target = QDir(updateFolder()).filePath(fileName);
+    QFile::remove(target);
+    if (!transfer.fetchFile(url, target, entry.value(QStringLiteral("sha256")).toString())) {
+        m_checking = false;
+        emit failed(QStringLiteral("the bundle could not be downloaded"));
+        return;
+    }
+    install(target, remote);
+}
+
+void KeyboardWebBundle::install(const QString &archive, const QString &version)
+{
+    const QString staging = QDir(updateFolder()).filePath(QStringLiteral(".keyboardWeb-") + QUuid::createUuid().toString(QUuid::Id128));
+    auto *zip = new ZipManager(ZipManager::UnPackLibrary, this);
+    zip->set7zipLibraryFilePath(QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QStringLiteral("/../Frameworks/7z.so")));
+    auto items = std::make_shared<QStringList>();
+    connect(zip, &ZipManager::unPackageItems, this, [items](const QString &, const QStringList &names) { *items = names; });
+    connect(zip, &ZipManager::unPackageError, this, [this, zip, staging](const QString &, const QString &, const QString &message) {
+        zip->deleteLater();
+        QDir(staging).removeRecursively();
+        m_checking = false;
+        emit failed(message);
+    });
+    connect(zip, &ZipManager::unPackageFinish, this, [this, zip, staging, items, version](const QString &, const QString &) {
+        zip->deleteLater();
+        m_checking = false;
+        const QString top = items->size() == 1 ? items->first() : QString();
+        const QString page = QDir(staging).filePath(top);
+        if (top.isEmpty() || !QFileInfo(page + QStringLiteral("/index.html")).isFile()
+            || !QFileInfo(page + QStringLiteral("/version.json")).isFile()) {
+            QDir(staging).removeRecursively();
+            emit failed(QStringLiteral("the bundle holds no whole page"));
+            return;
+        }
+        // The old page goes only once the new one is in its place.
+        const QString old = pageFolder() + QStringLiteral(".old");
+        QDir(old).removeRecursively();
+        QDir().rename(pageFolder(), old);
+        if (!QDir().rename(page, pageFolder())) {
+            QDir().rename(old, pageFolder());
+            QDir(staging).removeRecursively();
+            emit failed(QStringLiteral("the page could not be replaced"));
+            return;
+        }
+        QDir(old).removeRecursively();
+        QDir(staging).removeRecursively();
+        emit updated(version);
+    });
+    zip->unPackage(archive, staging, "utf-8", QString(), true);
+}
+
+// ---- The page ----------------------------------------------------------------------------------
+
+Yiflan8proWebWidget::Yiflan8proWebWidget(QWidget *parent)
+    : QWidget(parent)
+    , m_bundle(new KeyboardWebBundle(this))
+    , m_layout(new QVBoxLayout(this))
+{
+    setStyleSheet(QStringLiteral("  background-color: #232323;"));
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    connect(m_bundle, &KeyboardWebBundle::updated, this, [this] {
+        if (m_view)
+            m_view->setUrl(QUrl::fromLocalFile(KeyboardWebBundle::pageFile()));
+    });
+    updateWebFile();
+    init();
+}
+
+void Yiflan8proWebWidget::updateWebFile()
+{
+    m_bundle->seed();
+    QTimer::singleShot(0, m_bundle, [bundle = m_bundle] { bundle->checkForUpdate(); });
+}
+
+void Yiflan8proWebWidget::init()
+{
+    QCefSetting setting;
+    const QString edition = KXCoreConfiguration::getSoftwareUUID();
+    setting.setBackgroundColor(QColor(edition == QLatin1String("SKEGROV_DECK") ? QStringLiteral("#2c2d31")
+                                      : edition == QLatin1String("Kvotot")     ? QStringLiteral("#000000")
+                                                                               : QStringLiteral("#2D2D2D")));
+    setting.setJavascript(true);
+    setting.setJavascriptAccessClipboard(true);
+    m_view = new QtCefViewWidget(QStringLiteral("file:///") + QFileInfo(KeyboardWebBundle::pageFile()).absoluteFilePath(),
+                                 &setting, this);
+    m_view->setMinimumHeight(175);
+    m_view->setContextMenuPolicy(Qt::NoContextMenu);
+    m_layout->addWidget(m_view);
+    connect(m_view, &QCefView::loadingStateChanged, this, [this](int, bool isLoading, bool, bool) {
+        if (isLoading && m_view)
+            m_view->setLoadStateChangedBeforeCefBrowserCreated(false);
+    });
+    connect(m_view, &QCefView::loadStart, this, [this] {
+        if (m_view)
+            m_view->setLoadStateChangedBeforeCefBrowserCreated(false);
+    });
+    connect(m_view, &QCefView::loadError, this,
+            [](int, qint64, bool, int errorCode, const QString &errorMsg, const QString &failedUrl) {
+                qWarning() << "keyboard page: load error" << errorCode << errorMsg << failedUrl;
+            });
+}
+
+void Yiflan8proWebWidget::hideWidget()
+{
+    hide();
+}
+
+void Yiflan8proWebWidget::show()
+{
+    QWidget::show();
+}
+
+void Yiflan8proWebWidget::paintEvent(QPaintEvent *event)
+{
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    QWidget::paintEvent(event);
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QtCefViewWidget;
+class QVBoxLayout;
+
+// The keyboard's own settings page, a local web bundle: seeded into the application data from
+// the installation, and replaced by a newer bundle when the edition's update document announces
+// one. A new bundle is unpacked apart and must hold a whole page (index.html and version.json in
+// one top folder) before it takes the old page's place; anything less leaves the old page.
+class KeyboardWebBundle : public QObject
+{
+    Q_OBJECT
+public:
+    // How the bundle reaches the network: a document into memory (empty on failure), a file to
+    // a target (true when it is there whole; the SHA-256 in hex is checked when given). The
+    // window gives its downloader; without it no update is looked for.
+    struct Transfer
+    {
+        std::function<QByteArray(const QString &address)> fetchDocument;
+        std::function<bool(const QString &address, const QString &target, const QString &sha256)> fetchFile;
+    };
+    static void setTransfer(const Transfer &transfer);
+
+    explicit KeyboardWebBundle(QObject *parent = nullptr);
+
+    // The read-only copy of the installation ("<application folder>/../Resources/keyboardWeb";
+    // tests point it elsewhere) and the working copy in the application data.
+    static QString installationFolder();
+    static void setInstallationFolder(const QString &folder);
+    static QString workingFolder();
+    static QString pageFolder();
+    static QString pageFile();
+    static QString versionFile();
+    static QString updateFolder();
+
+    // Copies the installation's bundle once, while the working copy has no version file.
+    void seed();
+    // The page's version: the string "version" of its version file, else "0.0.0".
+    static QString localVersion();
+    // Asks the update document (the edition's address when none is given) and installs a newer
+    // bundle; ends with updated, unchanged or failed.
+    void checkForUpdate(const QString &documentAddress = QString());
+
+signals:
+    void updated(QString version);
+    void unchanged();
+    void failed(QString reason);
+
+private:
+    void install(const QString &archive, const QString &version);
+
+    bool m_checking = false;
+};
+
+// The web page of a Yiflan8 Pro keyboard's device view, shown for keyboard profiles.
+class Yiflan8proWebWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Yiflan8proWebWidget(QWidget *parent = nullptr);
+
+    // Seeds the bundle and checks for a newer one once the view is up (never inside the
+    // constructor, which must not wait for the network).
+    void updateWebFile();
+    void init();
+    KeyboardWebBundle *bundle() const { return m_bundle; }
+    // The request text of a page query answered as the page expects it.
+    static QString answerQuery(const QString &request) { return request.toUpper(); }
+
+public slots:
+    void hideWidget();
+    void show();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    KeyboardWebBundle *m_bundle;
+    QPointer<QtCefViewWidget> m_view;
+    QVBoxLayout *m_layout;
+};

@@ -1,0 +1,92 @@
+#include "kxtestenv.h"
+
+#include "apptestsupport.h"
+
+#include "app/kexoradevicerules.h"
+#include "canvas/kxactioncanvaswidget.h"
+#include "common/languageutilities.h"
+#include "common/utilities_settings.h"
+#include "device/kxdevicedisplaywidget.h"
+#include "edition/kxcoreconfiguration.h"
+#include "keyboard/yiflan8prokeycapskinwidget.h"
+#include "kxlibrary/kxvirtualdevice.h"
+
+#include <QComboBox>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString model = QStringLiteral("Sokvol92");
+const QString serial = QStringLiteral("MQ000001");
+
+} // namespace
+
+// The window gives a Mequal71 keypad's view its key-cap skin strip: in a key-cap display mode a
+// chosen slot reaches the keypad. The keyboards' skin page is there for the settings dialog.
+class TestE2eKeycapSkins : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Kexora> window;
+    std::shared_ptr<KXVirtualDevice> pad;
+
+private slots:
+    void initTestCase()
+    {
+        LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID());
+        LanguageUtilities::instance()->setLanguageString("en");
+    }
+
+    void init()
+    {
+        KXTest::resetUserData();
+        AppTest::resetSeams();
+        KXVirtualDevices::clear();
+        Kexora::testHooks().skipApplicationIconCache = true;
+        Utilities::saveCurrentDevice(model);
+        Utilities::saveCurrentSerialNumber(serial);
+        pad = KXVirtualDevices::add(model, serial, nullptr, false);
+        QVERIFY(pad);
+        window = std::make_unique<Kexora>();
+    }
+
+    void cleanup()
+    {
+        window.reset();
+        pad.reset();
+        KXVirtualDevices::clear();
+        AppTest::resetSeams();
+    }
+
+    void keypadViewGetsItsSkinStrip()
+    {
+        QVERIFY(window->keycapSkinPage());
+        window->connectToDevices();
+        QTRY_VERIFY(pad->isOpen());
+        QVERIFY(QMetaObject::invokeMethod(window.get(), "onUsbDeviceChanged",
+                                          Q_ARG(QString, KexoraDeviceRules::displayText(model, serial)),
+                                          Q_ARG(QString, serial)));
+        QPointer<KXDeviceDisplayWidget> view = window->actionCanvas()->getDeviceWidget(model, serial);
+        QVERIFY(view);
+        QComboBox *slotBox = view->getTtcomboBox();
+        QVERIFY(slotBox);
+        QCOMPARE(slotBox->count(), 5);
+
+        view->changeDisplayMode(187);
+        QTRY_VERIFY(slotBox->isVisibleTo(view));
+        pad->clearLog();
+        slotBox->setCurrentIndex(3);
+        emit slotBox->activated(3);
+        QTRY_VERIFY([&] {
+            for (const KXVirtualLogEntry &entry : pad->log())
+                if (entry.record.data == QByteArray("M_V\x04", 4))
+                    return true;
+            return false;
+        }());
+    }
+};
+
+KX_TEST(TestE2eKeycapSkins)
+#include "tst_e2e_keycapskins.moc"

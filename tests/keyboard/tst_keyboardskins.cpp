@@ -1,0 +1,272 @@
+#include "keyboardtesthelpers.h"
+
+#include "common/uiprompts.h"
+#include "common/utilities.h"
+#include "keyboard/keyboardskinrules.h"
+#include "keyboard/yiflan8prokeycapskinwidget.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace KeyboardTest;
+
+namespace {
+
+const QByteArray kStyl11("CRT\0\0STYL\0", 10);
+
+// A built-in style folder with its twelve pictures.
+void makeBuiltIn(const QString &root, int slot)
+{
+    for (int set = 0; set < 2; ++set)
+        for (int key = 1; key <= 6; ++key)
+            writePicture(QStringLiteral("%1/z-Style%2/%3_%4.jpg").arg(root).arg(slot + 1).arg(set).arg(key), "JPG",
+                         QColor(set * 100, key * 30, slot * 40));
+}
+
+// A user skin: twelve keycaps named in the manifest (paths as given, files made unless `missing`).
+void makeUserSkin(const QString &dir, const QString &name, const QStringList &paths, const QString &missing = QString())
+{
+    const QString folder = KeyboardSkin::userSkinFolder() + "/" + dir;
+    QJsonArray keycaps;
+    for (const QString &path : paths) {
+        keycaps.append(QJsonObject{{"name", path}, {"path", path}});
+        if (path != missing && !path.startsWith(".."))
+            writePicture(folder + "/" + path, "PNG", Qt::red);
+    }
+    QJsonObject manifest{{"keycaps", keycaps}};
+    if (!name.isNull())
+        manifest.insert("Name", name);
+    KXTest::writeFile(folder + "/manifest.json", QJsonDocument(manifest).toJson());
+}
+
+QStringList twelve(const QString &prefix)
+{
+    QStringList names;
+    for (int i = 1; i <= 12; ++i)
+        names << QStringLiteral("%1%2.png").arg(prefix).arg(i);
+    return names;
+}
+
+QStringList comboTexts(const QComboBox *box)
+{
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i)
+        texts << box->itemText(i) + "@" + box->itemData(i).toString();
+    return texts;
+}
+
+} // namespace
+
+class TestKeyboardSkins : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_builtIn;
+
+    Yiflan8ProKeycapSkinWidget *page(KXDevice *device)
+    {
+        return new Yiflan8ProKeycapSkinWidget([device] { return device; });
+    }
+
+private slots:
+    void init()
+    {
+        KXTest::resetUserData();
+        QDir(m_builtIn.path()).removeRecursively();
+        QDir().mkpath(m_builtIn.path());
+        KeyboardSkin::setBuiltInRoot(m_builtIn.path());
+        Utilities::saveCurrentDevice("Yiflan8Pro");
+        Yiflan8ProKeycapSkinWidget::ListCurrSkinImgAbsolutePaths().clear();
+    }
+
+    void cleanupTestCase() { KeyboardSkin::setBuiltInRoot(QString()); }
+
+    // Only built-in styles of slots 0 and 2: two entries carrying their slots; choosing the
+    // second selects slot 2 on the keyboard and remembers slot 2.
+    void entriesCarryTheirSlots()
+    {
+        makeBuiltIn(m_builtIn.path(), 0);
+        makeBuiltIn(m_builtIn.path(), 2);
+        Utilities::saveSkinCap(7); // beyond the end: the last entry
+        VirtualBoard board("Yiflan8Pro");
+        std::unique_ptr<Yiflan8ProKeycapSkinWidget> widget(page(board.device.get()));
+        QCOMPARE(comboTexts(widget->comboBox()), (QStringList{"style1@0", "style3@2"}));
+        QCOMPARE(widget->comboBox()->currentIndex(), 1);
+        QList<ImageStruct> sent = board.records(1);
+        QCOMPARE(sent.last().data, QByteArray("CRT\0\0STYL\0\x02\0\0\0\0", 15));
+        QCOMPARE(Utilities::getSkinCap(), 2);
+        QTRY_COMPARE(board.pad->screen().styleSlot, 2);
+
+        QSignalSpy chosen(widget.get(), &Yiflan8ProKeycapSkinWidget::sigComboxIdxChanged);
+        emit widget->comboBox()->activated(0);
+        QCOMPARE(chosen.value(0).value(0).toInt(), 0);
+        sent = board.records(2);
+        QCOMPARE(sent.last().data, QByteArray("CRT\0\0STYL\0\x00\0\0\0\0", 15));
+        // The built-in pictures by position: set 0 keys 1..6, then set 1.
+        const QStringList images = Yiflan8ProKeycapSkinWidget::ListCurrSkinImgAbsolutePaths();
+        QCOMPARE(images.size(), 12);
+        QVERIFY(images.at(0).endsWith("z-Style1/0_1.jpg"));
+        QVERIFY(images.at(6).endsWith("z-Style1/1_1.jpg"));
+        QVERIFY(!widget->previewLabels().first()->pixmap().isNull());
+    }
+
+    // A new skin goes into the first free slot and is remembered there; a skin that is short of
+    // a picture, points outside its folder, or comes while no keyboard is current is refused.
+    void addingSkins_data()
+    {
+        QTest::addColumn<QStringList>("paths");
+        QTest::addColumn<QString>("missing");
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("twelve pictures") << twelve("a") << QString() << "Yiflan8Pro" << true;
+        QTest::newRow("one picture missing") << twelve("a") << "a5.png" << "Yiflan8Pro" << false;
+        QTest::newRow("a path leaving the folder")
+            << (twelve("a").mid(0, 11) << "../../plavud/user.info") << QString() << "Yiflan8Pro" << false;
+        QTest::newRow("not a keyboard") << twelve("a") << QString() << "Kvasal-Mequal71" << false;
+    }
+
+    void addingSkins()
+    {
+        QFETCH(QStringList, paths);
+        QFETCH(QString, missing);
+        QFETCH(QString, device);
+        QFETCH(bool, taken);
+        makeBuiltIn(m_builtIn.path(), 0);
+        makeBuiltIn(m_builtIn.path(), 2);
+        KXTest::writeFile(Utilities::getAppDataLocation() + "/plavud/user.info", "secret");
+        makeUserSkin("Blue.keycapskin", "Blue", paths, missing);
+        Utilities::saveCurrentDevice(device);
+        std::unique_ptr<Yiflan8ProKeycapSkinWidget> widget(page(nullptr));
+        UiPrompts::Script prompts;
+
+        widget->onAddKeycapSkin("Blue.keycapskin", "Blue");
+
+        QCOMPARE(prompts.asked().size(), taken ? 0 : 1); // the alert, when refused
+        QCOMPARE(comboTexts(widget->comboBox()),
+                 taken ? (QStringList{"style1@0", "Blue@1", "style3@2"}) : (QStringList{"style1@0", "style3@2"}));
+        QCOMPARE(KeyboardSkin::slotFolderName(1), taken ? QString("Blue.keycapskin") : QString());
+        if (taken) {
+            // Manifest order, so a10 stays the tenth picture.
+            const QStringList images = Yiflan8ProKeycapSkinWidget::ListCurrSkinImgAbsolutePaths();
+            QCOMPARE(images.size(), 12);
+            QVERIFY(images.at(9).endsWith("/a10.png"));
+            QCOMPARE(Utilities::getSkinCap(), 1);
+            // The next start finds it in its slot again.
+            std::unique_ptr<Yiflan8ProKeycapSkinWidget> again(page(nullptr));
+            QCOMPARE(comboTexts(again->comboBox()), (QStringList{"style1@0", "Blue@1", "style3@2"}));
+        }
+    }
+
+    // With every slot taken the user is asked which skin the new one replaces.
+    void aFullLibraryAsksWhichToReplace()
+    {
+        for (int slot = 0; slot < 5; ++slot)
+            makeBuiltIn(m_builtIn.path(), slot);
+        makeUserSkin("Green.keycapskin", QString(), twelve("g"));
+        std::unique_ptr<Yiflan8ProKeycapSkinWidget> widget(page(nullptr));
+        UiPrompts::Script prompts;
+        prompts.then(UiPrompts::Answer::press(QMessageBox::Yes)).then(UiPrompts::Answer::choose("style4"));
+
+        widget->onAddKeycapSkin("Green.keycapskin", "Green");
+
+        QCOMPARE(prompts.asked().size(), 2);
+        QCOMPARE(prompts.asked().at(1).entries, (QStringList{"style1", "style2", "style3", "style4", "style5"}));
+        QCOMPARE(widget->comboBox()->itemText(3), QString("null")); // a manifest without a name
+        QCOMPARE(KeyboardSkin::slotFolderName(3), QString("Green.keycapskin"));
+
+        UiPrompts::Script refused;
+        refused.then(UiPrompts::Answer::press(QMessageBox::No));
+        widget->onAddKeycapSkin("Green.keycapskin", "Green");
+        QCOMPARE(KeyboardSkin::slotFolderName(4), QString());
+    }
+
+    // Writing a skin into slot 2: the slot is selected, then each picture's header and JPEG
+    // with its key and set; a second start while it runs is refused.
+    void transferSendsTwelvePicturesInOrder()
+    {
+        for (int slot = 0; slot < 5; ++slot)
+            makeBuiltIn(m_builtIn.path(), slot);
+        Utilities::saveSkinCap(2);
+        VirtualBoard board("Yiflan8Pro");
+        std::unique_ptr<Yiflan8ProKeycapSkinWidget> widget(page(board.device.get()));
+        widget->setImagePause(5);
+        board.records(1);
+        board.pad->clearLog();
+        QSignalSpy ended(widget.get(), &Yiflan8ProKeycapSkinWidget::sigTransferSkinEnded);
+        UiPrompts::Script prompts;
+        prompts.then(UiPrompts::Answer::press(QMessageBox::Yes));
+
+        widget->applyButton()->click();
+        widget->transferSpecifyComboxIdxSkin(2); // refused: one runs
+        QVERIFY(ended.wait(10000));
+        QCOMPARE(ended.first().first().toBool(), true);
+
+        const QList<ImageStruct> sent = board.records(25);
+        QCOMPARE(sent.size(), 25);
+        QCOMPARE(sent.at(0).data, kStyl11 + char(3));
+        for (int i = 0; i < 12; ++i) {
+            const QByteArray header = sent.at(1 + 2 * i).data;
+            const QByteArray jpeg = sent.at(2 + 2 * i).data;
+            QCOMPARE(header.size(), 18);
+            QCOMPARE(header.left(8), QByteArray("CRT\0\0LOG", 8));
+            const quint32 length = (quint32(quint8(header[8])) << 24) | (quint32(quint8(header[9])) << 16)
+                                   | (quint32(quint8(header[10])) << 8) | quint32(quint8(header[11]));
+            QCOMPARE(int(length), jpeg.size());
+            QCOMPARE(int(header[15]), i % 6 + 1);
+            QCOMPARE(int(header[16]), i / 6);
+            QCOMPARE(int(header[17]), 3);
+            // Turned a quarter: the 20 x 30 picture arrives 30 x 20.
+            QCOMPARE(QImage::fromData(jpeg, "JPG").size(), QSize(30, 20));
+        }
+        QVERIFY(!widget->isTransferring());
+        QVERIFY(widget->applyButton()->isEnabled());
+    }
+
+    // A keyboard unplugged in the middle gets nothing more, and the transfer ends with its
+    // dialog closed; an unreadable picture ends it too.
+    void transferStopsAtAnUnplugOrABadPicture()
+    {
+        makeBuiltIn(m_builtIn.path(), 0);
+        VirtualBoard board("Yiflan8Pro");
+        std::unique_ptr<Yiflan8ProKeycapSkinWidget> widget(page(board.device.get()));
+        board.records(1);
+        board.pad->clearLog();
+        widget->setImagePause(100);
+        QSignalSpy ended(widget.get(), &Yiflan8ProKeycapSkinWidget::sigTransferSkinEnded);
+
+        widget->transferSpecifyComboxIdxSkin(0);
+        board.records(7); // the selection and three pictures
+        board.pad->unplug();
+        QVERIFY(ended.wait(10000));
+        QCOMPARE(ended.first().first().toBool(), false);
+        const int received = int(board.records().size());
+        QVERIFY2(received < 25, qPrintable(QString::number(received)));
+        QTest::qWait(300);
+        QCOMPARE(int(board.records().size()), received);
+        QVERIFY(!widget->isTransferring());
+
+        board.pad->replug();
+        VirtualBoard second("Yiflan8Pro", "KB2");
+        std::unique_ptr<Yiflan8ProKeycapSkinWidget> other(page(second.device.get()));
+        other->setImagePause(5);
+        second.records(1);
+        second.pad->clearLog();
+        KXTest::writeFile(m_builtIn.path() + "/z-Style1/0_5.jpg", "not a picture");
+        QSignalSpy otherEnded(other.get(), &Yiflan8ProKeycapSkinWidget::sigTransferSkinEnded);
+        other->transferSpecifyComboxIdxSkin(0);
+        QVERIFY(otherEnded.wait(10000));
+        QCOMPARE(otherEnded.first().first().toBool(), false);
+        QTest::qWait(200);
+        QCOMPARE(second.records().size(), 1 + 2 * 4);
+    }
+};
+
+KX_TEST(TestKeyboardSkins)
+#include "tst_keyboardskins.moc"
