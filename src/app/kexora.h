@@ -35,6 +35,7 @@ class KXDevice;
 class KXDeviceConnectListWidget;
 class KXDeviceProfileManageWidget;
 class OBSPropertyInspector;
+class KXStreamingActions;
 class KXProfileEditor;
 class KXProfileConfigurator;
 class KXLightKnoLabel;
@@ -204,8 +205,10 @@ public:
     KXActionCanvasWidget *actionCanvas() const { return actionCanvasWidget; }
     KXDeviceConnectListWidget *deviceConnectList() const { return kxDeviceConnectListWidget; }
     KXDeviceProfileManageWidget *profilePanel() const { return kxDeviceProfileManageWidget; }
-    // The keeper of the one OBS Studio connection.
-    OBSPropertyInspector *obsInspector() const { return m_obsInspector; }
+    // Streaming: the keeper of the one OBS Studio connection (shown by the OBS actions' form)
+    // and the relays of the OBS and YouTube keys.
+    OBSPropertyInspector *obsInspector() const;
+    KXStreamingActions *streamingActions() const { return m_streamingActions; }
     // The profile editor and the configurator of the selected profile beside it, in one window
     // made on first use (the profile page).
     KXProfileEditor *profileEditor();
@@ -383,7 +386,7 @@ private:
     // The account object and its download panel (constructor), their connections to the
     // sub-windows (initWidget) and the account events of outside requests.
     void createAccount();
-    QWidget *createStreaming();
+    void createStreaming();
     void wireAccount();
     bool handleAccountRequest(const QString &arguments);
     void installIconPackage(const QString &path, const QString &zipSuffix);
@@ -469,7 +472,7 @@ private:
     KXDebugger *kxDebugger = nullptr;
     KXDeviceConnectListWidget *kxDeviceConnectListWidget = nullptr;
     KXDeviceProfileManageWidget *kxDeviceProfileManageWidget = nullptr;
-    OBSPropertyInspector *m_obsInspector = nullptr;
+    KXStreamingActions *m_streamingActions = nullptr;
     QPointer<KXProfileEditor> kxProfileEditor;
     QPointer<KXProfileConfigurator> kxProfileConfigurator;
     QPointer<QWidget> m_profilePage;

@@ -152,6 +152,8 @@ int Kexora::wireTouchbar(KXActionTouchBarWidget *touchbar, QObject *inspector)
 void Kexora::onConnectActionCanvasLabelSignal(QList<KXActionCanvasLabel *> actionCanvasLabelList)
 {
     wireActionCanvasLabels(actionCanvasLabelList, nullptr, this);
+    // The OBS and YouTube keys reach their panels through the streaming relays.
+    wireActionCanvasLabels(actionCanvasLabelList, m_streamingActions, nullptr);
 }
 
 void Kexora::onConnectActionLightKnobSignal(QList<KXLightKnoLabel *> lightKnobList)
