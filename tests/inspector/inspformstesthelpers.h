@@ -1,0 +1,34 @@
+#pragma once
+
+#include "../cell/celltesthelpers.h"
+
+#include "profile/kxprofilemanager.h"
+
+#include <QJsonObject>
+
+// Cells of the fixture profile for the settings forms: one action placed at "1,2" of the main
+// page, whose settings the forms edit and the profile stores.
+namespace FormTest {
+
+inline void placeAction(KXActionCanvasLabel &cell, const QString &uuid, const QJsonObject &settings)
+{
+    CellTest::showMainPage(cell);
+    ActionData &record = KXActionCanvasLabelTestAccess::mutableRecord(cell);
+    record.UUID = uuid;
+    record.coordinates = QStringLiteral("1,2");
+    record.Settings = settings;
+}
+
+// The settings of the action at "1,2" as the main page's manifest on disk holds them.
+inline QJsonObject storedSettings()
+{
+    return CellTest::storedAction(CellTest::mainFolder(), QStringLiteral("1,2")).value(QStringLiteral("Settings")).toObject();
+}
+
+// The profile store's record of the last edited settings.
+inline QMap<QString, QJsonObject> lastEdited()
+{
+    return KXProfileManager::instance()->tmpActionSettings;
+}
+
+}
