@@ -32,7 +32,7 @@ QHBoxLayout *captionRow(QWidget *parent, const QString &text, QWidget *field)
     return row;
 }
 
-bool storeSetting(KXActionCanvasLabel *cell, const QString &key, const QJsonValue &value)
+bool storeSetting(KXActionCanvasLabel *cell, const QString &key, const QJsonValue &value, bool remember)
 {
     if (!cell)
         return false;
@@ -43,7 +43,8 @@ bool storeSetting(KXActionCanvasLabel *cell, const QString &key, const QJsonValu
         return false;
     settings.insert(key, value);
     cell->setSettings(settings);
-    rememberEditedSettings(cell, settings);
+    if (remember)
+        rememberEditedSettings(cell, settings);
     return true;
 }
 
