@@ -17,13 +17,15 @@ class TestFormWebsite : public QObject
     Q_OBJECT
 
     static QString website() { return QStringLiteral("com.brenwick.kexora.system.website"); }
-    static QString browserEntry() { return KXTest::homeDir() + "/.local/share/applications/kexora-test-browser.desktop"; }
+    static QString browserEntry()
+    {
+        return qEnvironmentVariable("XDG_DATA_HOME") + "/applications/kexora-test-browser.desktop";
+    }
 
 private slots:
     void initTestCase()
     {
         // A browser of our own among the installed ones (the list is kept once found).
-        qputenv("XDG_DATA_HOME", QFile::encodeName(KXTest::homeDir() + "/.local/share"));
         KXTest::writeFile(browserEntry(), "[Desktop Entry]\nType=Application\nName=Test Browser\nExec=true %u\n"
                                           "Categories=Network;WebBrowser;\nMimeType=x-scheme-handler/https;\n");
     }
