@@ -2,6 +2,7 @@
 
 #include "../cell/celltesthelpers.h"
 
+#include "common/utilities_settings.h"
 #include "profile/kxprofilemanager.h"
 
 #include <QJsonObject>
@@ -23,6 +24,17 @@ inline void placeAction(KXActionCanvasLabel &cell, const QString &uuid, const QJ
 inline QJsonObject storedSettings()
 {
     return CellTest::storedAction(CellTest::mainFolder(), QStringLiteral("1,2")).value(QStringLiteral("Settings")).toObject();
+}
+
+// The fixture's main profile as the main profile of the current device (model and serial of
+// the fixture).
+inline bool useFixtureAsCurrentMain()
+{
+    const QString model = QStringLiteral("Xustor338V3");
+    const QString serial = QStringLiteral("ABC123");
+    Utilities::saveCurrentDevice(model);
+    Utilities::saveCurrentSerialNumber(serial);
+    return Utilities::saveDeviceConfig(model, CellTest::mainId, CellTest::mainFolder(), serial, QString());
 }
 
 // The profile store's record of the last edited settings.
