@@ -5,6 +5,7 @@
 #include "common/utilities_settings.h"
 #include "profile/kxprofilemanager.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 
 // Cells of the fixture profile for the settings forms: one action placed at "1,2" of the main
@@ -18,6 +19,17 @@ inline void placeAction(KXActionCanvasLabel &cell, const QString &uuid, const QJ
     record.UUID = uuid;
     record.coordinates = QStringLiteral("1,2");
     record.Settings = settings;
+}
+
+// A multi-action with `items` steps (text actions).
+inline void placeMultiAction(KXActionCanvasLabel &cell, const QString &uuid, const QJsonObject &settings, int items)
+{
+    placeAction(cell, uuid, settings);
+    QJsonArray steps;
+    for (int i = 0; i < items; ++i)
+        steps.append(QJsonObject{{QStringLiteral("UUID"), QStringLiteral("com.brenwick.kexora.system.text")},
+                                 {QStringLiteral("Settings"), QJsonObject()}});
+    KXActionCanvasLabelTestAccess::mutableRecord(cell).Actions = steps;
 }
 
 // The settings of the action at "1,2" as the main page's manifest on disk holds them.

@@ -5,7 +5,10 @@
 #include "common/kxbaseselectbutton.h"
 #include "controls/kxpagegotoactionselectbutton.h"
 #include "edition/kxcoreconfiguration.h"
+#include "common/languageutilities.h"
 #include "inspector/forms/kxprofileforms.h"
+
+#include <QPushButton>
 
 #include <QSignalSpy>
 #include <QTest>
@@ -182,9 +185,12 @@ private slots:
         form.fill(&cell, -1);
         QCOMPARE(form.countText(),
                  LanguageUtilities::instance()->getTranslation("ActionCount", QString::fromUtf8("%1 个项目"), QString()).arg(count));
-        QSignalSpy open(&form, &KXFolderForm::openFolderWanted);
+        // The arrow enters the folder.
+        QSignalSpy open(&cell, &KXActionCanvasLabel::doubleClickedFolderAction);
+        QSignalSpy tips(&cell, &KXActionCanvasLabel::sigShowSelectActionTipsWidget);
         form.findChild<QPushButton *>("folderOpen")->click();
         QCOMPARE(open.size(), 1);
+        QCOMPARE(tips.size(), 1);
     }
 };
 

@@ -398,9 +398,13 @@ KXFolderForm::KXFolderForm(QWidget *parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setAlignment(Qt::AlignTop);
     outer->addLayout(layout);
+    // The arrow enters the folder: the canvas opens it and the panel asks for an action.
     connect(m_open, &QPushButton::clicked, this, [this] {
-        if (editedCell())
-            emit openFolderWanted(editedCell());
+        KXActionCanvasLabel *cell = editedCell();
+        if (!cell)
+            return;
+        emit cell->doubleClickedFolderAction(cell->getActionData(), false);
+        emit cell->sigShowSelectActionTipsWidget();
     });
 }
 

@@ -90,10 +90,6 @@ public:
     static int actionCount(const QString &childProfileUUID);
     QString countText() const;
 
-signals:
-    // The arrow: the folder of the edited cell is to be opened.
-    void openFolderWanted(KXActionCanvasLabel *cell);
-
 private:
     QLabel *m_count = nullptr;
     QPushButton *m_open = nullptr;
