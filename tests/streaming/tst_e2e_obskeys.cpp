@@ -142,11 +142,12 @@ private slots:
         QCOMPARE(standIn.requests().first().value("requestType").toString(), QStringLiteral("ToggleRecord"));
         QTRY_COMPARE(key->getState(), 1);
 
-        // OBS goes away while recording again; the key shows "stopped" until OBS is back.
-        standIn.model().recording = true;
+        // Recording again, then OBS goes away: the key shows "stopped" until OBS is back.
+        QVERIFY(pad->pressKey(pad->keyCodeForLocation(key->getLocation())));
+        pad->releaseKey(pad->keyCodeForLocation(key->getLocation()));
+        QTRY_COMPARE(key->getState(), 0);
         standIn.dropSessions();
-        QTest::qWait(300);
-        QCOMPARE(key->getState(), 1);
+        QTRY_COMPARE(key->getState(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(standIn.identifiedCount() == 1, 12000);
         QTRY_COMPARE(key->getState(), 0);
     }
