@@ -3,6 +3,7 @@
 #include "obstesthelpers.h"
 
 #include "common/languageutilities.h"
+#include "common/uiprompts.h"
 #include "streaming/obsdropdownselectbutton.h"
 #include "streaming/obspropertyinspector.h"
 
@@ -28,6 +29,15 @@ class TestObsForm : public QObject
     }
 
     static QStringList operations(OBSDropDownSelectButton *button) { return QStringList(button->operations()); }
+
+    // The user opens the drop-down and picks an entry.
+    static void pick(OBSDropDownSelectButton *button, const QString &entry)
+    {
+        UiPrompts::Script script;
+        script.then(UiPrompts::Answer::choose(entry));
+        button->resize(120, 24);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
 
 private slots:
     void init() { KXTest::resetUserData(); }
@@ -86,7 +96,7 @@ private slots:
         QSignalSpy settings(&panel, &OBSPropertyInspector::sigSetSettings);
 
         // A scene: the source empties, the scene's sources are offered, the old source stays stored.
-        emit select(panel, "sceneSelect")->selectChange("Interview");
+        pick(select(panel, "sceneSelect"), "Interview");
         QCOMPARE(settings.size(), 1);
         const QJsonObject afterScene{{"scene", "Interview"}, {"sourceId", "Title"}, {"other", 7}, {"sceneCollection", "Untitled"}};
         QCOMPARE(settings.first().at(0).toString(), QStringLiteral("ctx"));
@@ -95,10 +105,14 @@ private slots:
         QCOMPARE(operations(select(panel, "sourceSelect")), QStringList{"Webcam"});
         QCOMPARE(panel.visibleKeys().first().settings, afterScene);
 
-        emit select(panel, "sourceSelect")->selectChange("Webcam");
+        pick(select(panel, "sourceSelect"), "Webcam");
         QCOMPARE(settings.size(), 2);
         QCOMPARE(settings.last().at(1).toJsonObject().value("sourceId").toString(), QStringLiteral("Webcam"));
         QCOMPARE(panel.visibleKeys().first().settings.value("sourceId").toString(), QStringLiteral("Webcam"));
+        QCOMPARE(settings.last().at(1).toJsonObject().value("scene").toString(), QStringLiteral("Interview"));
+        // The entry already shown: nothing is emitted.
+        pick(select(panel, "sourceSelect"), "Webcam");
+        QCOMPARE(settings.size(), 2);
 
         // Hiding the form forgets the displayed action: a late choice changes no key.
         panel.show();

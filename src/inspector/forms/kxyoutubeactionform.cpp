@@ -45,7 +45,7 @@ void KXYouTubeActionForm::fill(KXActionCanvasLabel *cell, int itemIndex)
         m_panel->showViewersCountsWidget();
     } else {
         // Connected first: a stored message longer than YouTube takes is stored cut on showing.
-        m_chatConnection = connect(m_panel, &YouTubePluginWidget::chatMessageChanged, this,
+        m_chatConnection = connect(m_panel.data(), &YouTubePluginWidget::chatMessageChanged, this,
                                    &KXYouTubeActionForm::youtubeChatMessageChanged);
         const QString message = cell->getYouTubeChatMessage();
         m_panel->setChatMessage(message, message.size());
