@@ -387,6 +387,9 @@ private:
     // sub-windows (initWidget) and the account events of outside requests.
     void createAccount();
     void createStreaming();
+    // Settings forms of the property inspector: what they need of the window.
+    void installFormServices();
+    static void uninstallFormServices();
     void wireAccount();
     bool handleAccountRequest(const QString &arguments);
     void installIconPackage(const QString &path, const QString &zipSuffix);

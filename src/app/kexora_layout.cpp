@@ -101,6 +101,7 @@ void Kexora::initWidget()
     wireCanvas();
     createMultiActionEditor();
     createStreaming();
+    installFormServices();
     installSceneUploadServices(actionCanvasWidget);
     connect(actionCanvasWidget, &KXActionCanvasWidget::sigChangeDisplayDevice, panel,
             &KXDeviceProfileManageWidget::changeDisplayDevice);
