@@ -25,7 +25,6 @@ namespace {
 
 const QString kPrevious = QStringLiteral("PreviousScene");
 const QString kSuffix = QStringLiteral(".kxProfile");
-const int kKeyboardFamily = 9;
 
 KXProfileFormServices &installed()
 {
@@ -69,7 +68,7 @@ int pageCount(const ProfileInformation &profile)
 
 QList<ProfileInformation> withoutKeyboard(const QList<ProfileInformation> &profiles, const QString &modelKey)
 {
-    if (DeviceDatasheet::getOriginType(modelKey) != kKeyboardFamily)
+    if (DeviceDatasheet::getOriginType(modelKey) != DeviceOriginType::Yiflan8Family)
         return profiles;
     QList<ProfileInformation> kept;
     for (const ProfileInformation &profile : profiles) {
