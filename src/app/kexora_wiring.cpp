@@ -1,5 +1,7 @@
 #include "app/kexora.h"
 
+#include "inspector/forms/kxstreamingactions.h"
+
 #include "cell/builtinactionexecutor.h"
 #include "controls/hotkeychecker.h"
 #include "device/deviceexecutionservices.h"

@@ -3,6 +3,7 @@
 #include "../cell/celltesthelpers.h"
 
 #include "common/utilities_settings.h"
+#include "devicemodel/utilities_profileselection.h"
 #include "profile/kxprofilemanager.h"
 
 #include <QJsonArray>

@@ -4,7 +4,8 @@
 #include <QPointer>
 #include <QWidget>
 
-class KXLightKnoLabel;
+#include "device/kxlightknolabel.h"
+
 class QPushButton;
 
 // The colour of one knob light: a swatch that opens the colour dialog and a button back to the

@@ -4,7 +4,8 @@
 
 #include <QPointer>
 
-class OBSPropertyInspector;
+#include "streaming/obspropertyinspector.h"
+
 class QVBoxLayout;
 
 // The OBS Studio actions: shows the application's one OBS panel, which offers the scene, source

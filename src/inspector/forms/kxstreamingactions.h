@@ -5,9 +5,10 @@
 #include <QPointer>
 #include <QString>
 
-class OBSPropertyInspector;
+#include "streaming/obspropertyinspector.h"
+#include "streaming/youtubepluginwidget.h"
+
 class QWidget;
-class YouTubePluginWidget;
 
 // The one OBS panel and the one YouTube panel of the application, and the relays between them
 // and the keys: key events of OBS keys go to the OBS panel, OBS state and settings changes come

@@ -4,8 +4,9 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "cell/kxactioncanvaslabel.h"
+
 class CustomSliderT;
-class KXActionCanvasLabel;
 class KXBackGroundStyle;
 class QComboBox;
 class QPushButton;

@@ -6,7 +6,8 @@
 #include <QPointer>
 
 class QVBoxLayout;
-class YouTubePluginWidget;
+#include "streaming/youtubepluginwidget.h"
+
 
 // The YouTube actions: shows the application's one YouTube panel with the chat message editor
 // (the message is stored in the action) or the viewer count.
