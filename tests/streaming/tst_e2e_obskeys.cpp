@@ -10,6 +10,7 @@
 #include "common/utilities_files.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
+#include "devicemodel/utilities_profileselection.h"
 #include "device/kxdevicedisplaywidget.h"
 #include "kxlibrary/kxvirtualdevice.h"
 #include "plugin/kxpluginmanager.h"
