@@ -151,10 +151,12 @@ private slots:
         placeItem(item, QJsonObject());
         KXTouchbarSettingForm form;
         form.showTouchbarSettingWidget(&item);
-        QSignalSpy editors(&form, &KXTouchbarSettingForm::backgroundEditorOpened);
+        QList<KXBackGroundStyle *> editors;
+        connect(&form, &KXTouchbarSettingForm::backgroundEditorOpened, this,
+                [&editors](KXBackGroundStyle *editor) { editors.append(editor); });
         form.fileButton()->click();
         QCOMPARE(editors.size(), 1);
-        auto *editor = editors.first().first().value<KXBackGroundStyle *>();
+        KXBackGroundStyle *editor = editors.first();
         QImage picture(142, 100, QImage::Format_RGB32);
         picture.fill(Qt::red);
         emit editor->sigGetImage(picture, editor);
@@ -172,7 +174,9 @@ private slots:
         placeItem(item, QJsonObject());
         KXTouchbarSettingForm form;
         form.showTouchbarSettingWidget(&item);
-        QSignalSpy editors(&form, &KXTouchbarSettingForm::backgroundEditorOpened);
+        QList<KXBackGroundStyle *> editors;
+        connect(&form, &KXTouchbarSettingForm::backgroundEditorOpened, this,
+                [&editors](KXBackGroundStyle *editor) { editors.append(editor); });
 
         KXTouchbarSettingForm::setCaptureProgram(launcher(true));
         form.screenshotButton()->click();
@@ -181,8 +185,8 @@ private slots:
 
         KXTouchbarSettingForm::setCaptureProgram(launcher(false));
         form.screenshotButton()->click();
-        QVERIFY(editors.wait(10000));
-        auto *editor = editors.first().first().value<KXBackGroundStyle *>();
+        QTRY_COMPARE_WITH_TIMEOUT(editors.size(), 1, 10000);
+        KXBackGroundStyle *editor = editors.first();
         QVERIFY(editor->isVisible());
         editor->close();
     }

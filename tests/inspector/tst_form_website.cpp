@@ -44,7 +44,7 @@ private slots:
         QTest::addColumn<bool>("testBrowserChosen");
         QTest::addColumn<QJsonObject>("storedAfterFill");
 
-        QTest::newRow("new action") << QJsonObject() << false << false << QJsonObject{{"browser", ""}};
+        QTest::newRow("new action: nothing written") << QJsonObject() << false << false << QJsonObject();
         QTest::newRow("installed browser stays")
             << QJsonObject{{"path", "https://example.org"}, {"browser", "{browser}"}} << false << true
             << QJsonObject{{"path", "https://example.org"}, {"browser", "{browser}"}};
