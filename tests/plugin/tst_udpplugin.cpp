@@ -109,7 +109,7 @@ private slots:
             QVERIFY(!receiver.hasPendingDatagrams());
         } else {
             QCOMPARE(answer.value("event").toString(), QStringLiteral("showOk"));
-            QVERIFY(receiver.waitForReadyRead(3000) || receiver.hasPendingDatagrams());
+            QTRY_VERIFY(receiver.hasPendingDatagrams());
             QCOMPARE(receiver.receiveDatagram().data(), expected);
             QVERIFY(!receiver.hasPendingDatagrams());
         }
@@ -153,7 +153,7 @@ private slots:
                               QJsonObject{{"networkIP", "127.0.0.1"}, {"networkPort", QString::number(receiver.localPort())},
                                           {"networkPacket", "de ad be ef"}},
                               0, 0, 0, false, QStringLiteral("SN-1"));
-        QVERIFY(receiver.waitForReadyRead(5000) || receiver.hasPendingDatagrams());
+        QTRY_VERIFY_WITH_TIMEOUT(receiver.hasPendingDatagrams(), 5000);
         QCOMPARE(receiver.receiveDatagram().data(), QByteArray::fromHex("deadbeef"));
         stage.stop();
     }
