@@ -156,7 +156,7 @@ KXMultiActionForm::KXMultiActionForm(QWidget *parent)
     m_arrow = new QPushButton(m_contents);
     m_arrow->setObjectName(QStringLiteral("dirButton"));
     m_arrow->setFixedSize(16, 16);
-    m_arrow->setIcon(QIcon(QStringLiteral(":/images/button_arrow_right.png")));
+    m_arrow->setIcon(QIcon(QStringLiteral(":/images/arrow_right_icon.png")));
     m_arrow->setIconSize(QSize(12, 12));
     auto *countRow = KXFormSupport::captionRow(m_contents, text("Include_", "内含："), nullptr);
     countRow->addWidget(m_count);
