@@ -39,6 +39,7 @@ class KXDeviceConnectListWidget;
 class KXDeviceProfileManageWidget;
 class OBSPropertyInspector;
 class KXPropertyInspectorWidget;
+class KXStreamingActions;
 class KXProfileEditor;
 class KXProfileConfigurator;
 class KXLightKnoLabel;
@@ -210,8 +211,10 @@ public:
     KXActionCanvasWidget *actionCanvas() const { return actionCanvasWidget; }
     KXDeviceConnectListWidget *deviceConnectList() const { return kxDeviceConnectListWidget; }
     KXDeviceProfileManageWidget *profilePanel() const { return kxDeviceProfileManageWidget; }
-    // The keeper of the one OBS Studio connection.
-    OBSPropertyInspector *obsInspector() const { return m_obsInspector; }
+    // Streaming: the keeper of the one OBS Studio connection (shown by the OBS actions' form)
+    // and the relays of the OBS and YouTube keys.
+    OBSPropertyInspector *obsInspector() const;
+    KXStreamingActions *streamingActions() const { return m_streamingActions; }
     // ---- Property inspector (kexora_inspector.cpp) -------------------------------------------
     KXPropertyInspectorWidget *propertyInspector() const { return m_propertyInspector; }
     // The profile editor and the configurator of the selected profile beside it, in one window
@@ -391,7 +394,10 @@ private:
     // The account object and its download panel (constructor), their connections to the
     // sub-windows (initWidget) and the account events of outside requests.
     void createAccount();
-    QWidget *createStreaming();
+    void createStreaming();
+    // Settings forms of the property inspector: what they need of the window.
+    void installFormServices();
+    static void uninstallFormServices();
     void wireAccount();
     bool handleAccountRequest(const QString &arguments);
     void installIconPackage(const QString &path, const QString &zipSuffix);
@@ -477,12 +483,12 @@ private:
     KXDebugger *kxDebugger = nullptr;
     KXDeviceConnectListWidget *kxDeviceConnectListWidget = nullptr;
     KXDeviceProfileManageWidget *kxDeviceProfileManageWidget = nullptr;
-    OBSPropertyInspector *m_obsInspector = nullptr;
     // Property inspector (kexora_inspector.cpp): the panel under the device view.
     KXPropertyInspectorWidget *m_propertyInspector = nullptr;
     KXPropertyInspectorWidget *createPropertyInspector();
     void wirePropertyInspector();
     void wireCellBackgroundWindows(const QList<KXActionCanvasLabel *> &cells);
+    KXStreamingActions *m_streamingActions = nullptr;
     QPointer<KXProfileEditor> kxProfileEditor;
     QPointer<KXProfileConfigurator> kxProfileConfigurator;
     QPointer<QWidget> m_profilePage;

@@ -92,7 +92,6 @@ void Kexora::initWidget()
     leftColumn->setContentsMargins(0, 0, 1, 0);
     leftColumn->setSpacing(1);
     leftColumn->addWidget(kxDeviceProfileManageWidget, 1);
-    leftColumn->addWidget(createStreaming(), 0);
 
     // The multi-action editor (Expanding both ways, hidden) takes the canvas's place while a
     // multi-action is edited; it is made with the canvas, whose drops it takes.
@@ -105,6 +104,9 @@ void Kexora::initWidget()
     wireCanvas();
     createMultiActionEditor();
     wirePropertyInspector();
+
+    createStreaming();
+    installFormServices();
     installSceneUploadServices(actionCanvasWidget);
     initUpload();
 

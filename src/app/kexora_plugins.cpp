@@ -51,6 +51,7 @@ void Kexora::loadPlugins()
     // oldest first; the manager names each installed folder as the error information while it
     // reads and starts it.
     const int builtIn = int(manager->getPrivatePluginsData().size());
+    manager->startBuiltInCodePlugins();
     manager->startThirdPartyPlugins();
     const int installed = int(manager->getThirdPartyPluginsData().size());
     qInfo().noquote() << QStringLiteral("Plugins listed: %1 built-in, %2 installed and started")

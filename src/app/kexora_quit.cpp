@@ -210,6 +210,7 @@ Kexora::~Kexora()
     if (actionCanvasWidget)
         actionCanvasWidget->closeAllDeviceConnected();
     uninstallViewServices();
+    uninstallFormServices();
     // Services, in this order: the plugin server and manager, the profile store; then Hook
     // (true), HotkeyKeyValueHandler and KXWebsocketServer (device library) with their own work.
     releasePluginServer();

@@ -1,5 +1,7 @@
 #include "app/kexora.h"
 
+#include "inspector/forms/kxstreamingactions.h"
+
 #include "cell/builtinactionexecutor.h"
 #include "controls/hotkeychecker.h"
 #include "device/deviceexecutionservices.h"
@@ -155,6 +157,9 @@ void Kexora::onConnectActionCanvasLabelSignal(QList<KXActionCanvasLabel *> actio
 {
     wireActionCanvasLabels(actionCanvasLabelList, m_propertyInspector, this);
     wireCellBackgroundWindows(actionCanvasLabelList);
+    // The OBS and YouTube keys reach their panels through the streaming relays (the panel only
+    // declares those relays; it connects them to nothing, so no key event runs twice).
+    wireActionCanvasLabels(actionCanvasLabelList, m_streamingActions, nullptr);
 }
 
 void Kexora::onConnectActionLightKnobSignal(QList<KXLightKnoLabel *> lightKnobList)

@@ -503,6 +503,7 @@ public:
     // The carousel's step counter, and whether page `pageIndex` (1-based) of the main profile
     // is the one on show.
     int getCarouselStep() const { return lunBoStep; }
+    bool hasCarouselTimer() const { return lunBoTimer != nullptr; }
     bool isShownPage(int pageIndex) const;
     // The page and profile keys of one cell switch at most once per 100 ms.
     bool takePageSwitchTurn();

@@ -79,6 +79,9 @@ public:
     // Start-up: lists the installed plugins when that has not happened yet and starts every
     // listed one, oldest first. Once.
     void startThirdPartyPlugins();
+    // Built-in plugins that carry code of their own ("CodePath"), such as the UDP message
+    // sender, are started like installed ones. Once.
+    void startBuiltInCodePlugins();
     // Stops the plugin of the registration UUID and starts its folder again at once under a
     // new UUID, unless it has been restarted maximumRestarts times since its last fresh start,
     // its folder is gone or its code is missing.
@@ -236,6 +239,7 @@ private:
     QString thirdPartyPluginsPath;
     bool thirdPartyPluginsLoaded = false;
     bool thirdPartyPluginsStarted = false;
+    bool builtInCodePluginsStarted = false;
     QList<QPair<QString, QJsonObject>> thirdPartyPlugins;
     QHash<QString, PluginCode> pluginCodes;
     QHash<QString, IssuedRegistration> issuedRegistrations;

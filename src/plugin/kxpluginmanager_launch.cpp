@@ -181,6 +181,20 @@ void KXPluginManager::startThirdPartyPlugins()
     }
 }
 
+void KXPluginManager::startBuiltInCodePlugins()
+{
+    if (builtInCodePluginsStarted)
+        return;
+    builtInCodePluginsStarted = true;
+    loadPrivatePlugins();
+    const QHash<QString, QJsonObject> listed = privatePlugins;
+    for (auto it = listed.constBegin(); it != listed.constEnd(); ++it) {
+        if (!it.value().contains(QLatin1String("CodePath")) && !it.value().contains(QLatin1String("CodePathLin")))
+            continue;
+        launch(QDir(privatePluginsPath).absoluteFilePath(it.key()), it.key(), it.value(), LaunchOptions());
+    }
+}
+
 QString KXPluginManager::launch(const QString &folderPath, const QString &folderName, const QJsonObject &manifest,
                                 const LaunchOptions &options)
 {

@@ -83,7 +83,9 @@ OBSPropertyInspector::OBSPropertyInspector(QWidget *parent)
     m_client->enableReconnect(alreadySetServerInfo());
 
     buildConnectionWindow();
-    buildStatusRow();
+    buildForm();
+    connectStateSignals();
+    connectListSignals();
 
     QTimer::singleShot(0, this, [this] {
         if (alreadySetServerInfo())
@@ -95,6 +97,7 @@ OBSPropertyInspector::~OBSPropertyInspector()
 {
     delete m_window;
     m_client->enableReconnect(false);
+    m_client->disconnect(this);
     m_client->deleteLater();
 }
 
@@ -220,21 +223,6 @@ void OBSPropertyInspector::buildConnectionWindow()
         "rgb(60, 60, 60); }QPushButton:focus { outline: none; }QLabel { color: rgb(255, 255, 255); }"));
 }
 
-void OBSPropertyInspector::buildStatusRow()
-{
-    auto *caption = new QLabel(LanguageUtilities::instance()->getTranslation(QStringLiteral("Status_"), QStringLiteral("状态："), QString()), this);
-    m_statusLine = new QLabel(LanguageUtilities::instance()->getTranslation(QStringLiteral("NotConnectWithOBS"), QStringLiteral("未与 OBS Studio 建立连接"), QString()), this);
-    m_statusLine->setObjectName(QStringLiteral("status"));
-    m_viewConnectInfoButton = new QPushButton(LanguageUtilities::instance()->getTranslation(QStringLiteral("ViewConnectInfo"), QStringLiteral("查看连接信息"), QString()), this);
-    m_viewConnectInfoButton->setToolTip(LanguageUtilities::instance()->getTranslation(QStringLiteral("ViewConnectInfoToolTips"), QStringLiteral("查看与 OBS Studio 连接的相关信息"), QString()));
-    connect(m_viewConnectInfoButton, &QPushButton::clicked, this, &OBSPropertyInspector::showConnectInformation);
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(caption);
-    layout->addWidget(m_statusLine, 1);
-    layout->addWidget(m_viewConnectInfoButton);
-}
-
 void OBSPropertyInspector::showConnectInformation()
 {
     m_window->show();
@@ -305,6 +293,12 @@ void OBSPropertyInspector::onResetClicked()
 void OBSPropertyInspector::onConnectStateChanged(bool isConnected)
 {
     m_connected = isConnected;
+    m_listsArea->setVisible(isConnected);
+    if (!isConnected) {
+        // Answers to list requests of a closed session never come.
+        m_pendingLists.clear();
+        disconnectionPass();
+    }
     if (isConnected) {
         m_connectButton->setText(LanguageUtilities::instance()->getTranslation(QStringLiteral("DisconnectFromOBS"), QStringLiteral("断开连接"), QString()));
         m_connectButton->setToolTip(LanguageUtilities::instance()->getTranslation(QStringLiteral("DisconnectFromOBSToolTips"), QStringLiteral("断开与 OBS Studio 的连接"), QString()));

@@ -3,16 +3,19 @@
 #include "apptestsupport.h"
 
 #include "common/languageutilities.h"
-#include "profileui/kxdeviceprofilemanagewidget.h"
+#include "inspector/forms/kxstreamingactions.h"
 #include "streaming/obspropertyinspector.h"
 #include "streaming/obswebsocketclient.h"
+#include "streaming/youtubepluginwidget.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
-// The window's OBS Studio row: under the profile panel, showing the connection and opening the
-// connection window.
+// The window's OBS Studio connection: one for the whole application, living outside the window's
+// layout (the OBS keys' settings form shows it), quiet without a stored server, and its button
+// opening the connection window.
 class TestObsStatusRow : public QObject
 {
     Q_OBJECT
@@ -26,38 +29,41 @@ private slots:
     }
     void cleanup() { AppTest::resetSeams(); }
 
-    void rowSitsUnderTheProfilePanelAndOpensTheConnectionWindow()
+    void oneConnectionOutsideTheLayout()
     {
         Kexora window;
         OBSPropertyInspector *obs = window.obsInspector();
         QVERIFY(obs);
-        QVERIFY(obs->isVisibleTo(&window));
-        // One connection for the whole application, and no attempt without a stored server.
-        QCOMPARE(window.findChildren<OBSPropertyInspector *>().size(), 1);
+        QVERIFY(window.streamingActions());
+        QCOMPARE(window.streamingActions()->obsPanel(), obs);
+        QVERIFY(window.streamingActions()->youTubePanel());
+        // The panels rest on their own shelf until a form shows them.
+        QVERIFY(!window.isAncestorOf(obs));
         QTest::qWait(50);
         QVERIFY(!obs->client()->isConnected());
         QCOMPARE(obs->findChild<QLabel *>("status")->text(),
                  LanguageUtilities::instance()->getTranslation("NotConnectWithOBS", "未与 OBS Studio 建立连接", QString()));
-        // Directly below the profile panel, in the same column.
-        QWidget *panel = window.profilePanel();
-        QCOMPARE(obs->parentWidget(), panel->parentWidget());
-        window.resize(1200, 800);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QVERIFY(obs->geometry().top() >= panel->geometry().bottom());
-        QCOMPARE(obs->geometry().left(), panel->geometry().left());
 
-        QPushButton *view = nullptr;
-        for (QPushButton *button : obs->findChildren<QPushButton *>()) {
-            if (button->parentWidget() == obs)
-                view = button;
-        }
+        auto *view = obs->findChild<QPushButton *>("viewConnectInfo");
         QVERIFY(view);
         QVERIFY(obs->connectionWindow()->isHidden());
         view->click();
         QVERIFY(obs->connectionWindow()->isVisible());
         QCOMPARE(obs->connectionWindow()->windowTitle(), QStringLiteral("OBS Studio Plugin"));
         obs->connectionWindow()->close();
+    }
+
+    void keysOfEveryViewReachTheRelays()
+    {
+        Kexora window;
+        KXActionCanvasLabel cell(nullptr);
+        window.onConnectActionCanvasLabelSignal({&cell});
+        QSignalSpy states(window.streamingActions(), &KXStreamingActions::sigSetState);
+        emit cell.sigWillAppearForPrivatePluginAction("com.brenwick.kexora.obsstudio.stream", "ctx", QJsonObject());
+        QCOMPARE(window.obsInspector()->visibleKeys().size(), 1);
+        QCOMPARE(states.size(), 1);
+        emit cell.sigWillDisappearForPrivatePluginAction("com.brenwick.kexora.obsstudio.stream", "ctx");
+        QVERIFY(window.obsInspector()->visibleKeys().isEmpty());
     }
 };
 

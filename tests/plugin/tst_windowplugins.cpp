@@ -214,7 +214,9 @@ private slots:
             expectClosed(1008),
         }));
         QVERIFY2(run.passed(), qPrintable(run.transcript()));
-        QCOMPARE(registered.count(), 0);
+        // The window's own built-in plugins may register meanwhile; the unissued UUID never does.
+        for (const QList<QVariant> &registration : registered)
+            QVERIFY(registration.first().toString() != QLatin1String("0123456789ABCDEF0123456789ABCDEF"));
         QCOMPARE(cellWith(kCount)->getTmpDisplayString(), QString());
     }
 

@@ -92,7 +92,8 @@ private slots:
             QSignalSpy states(&inspector, &OBSPropertyInspector::sigConnectionStateChanges);
             enter(inspector, "127.0.0.1", QString::number(standIn.port()), password);
             child<QPushButton>(inspector, "connect")->click();
-            const QList<QJsonObject> queries = ObsTest::requestsWhenAtLeast(standIn, 15);
+            // The first fifteen; the answers about scenes bring item-list requests after them.
+            const QList<QJsonObject> queries = ObsTest::requestsWhenAtLeast(standIn, 15).mid(0, 15);
             QStringList types;
             for (const QJsonObject &query : queries) {
                 types << query.value("requestType").toString();

@@ -2,8 +2,10 @@
 // screen; the region, fitted to the key's size and shaped as asked, goes to the clipboard (text
 // "kexora_screenshot", the PNG in "imageByteArrayData") and, because an X11 clipboard goes with
 // the process that owns it, also to standard output: the marker line, then the PNG in Base64.
-// Escape or a right click ends without a picture. KEXORA_CAPTURE_REGION="x,y,w,h" selects a region
-// without asking (scripts and tests).
+// With "-output <file>" the picture is written to that file instead (atomically; the touch-strip
+// settings take it from there). Escape or a right click ends without a picture (exit code 1).
+// "-region x,y,w,h" or KEXORA_CAPTURE_REGION="x,y,w,h" selects a region without asking (scripts
+// and tests).
 
 #include <QApplication>
 #include <QBuffer>
@@ -14,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSaveFile>
 #include <QScreen>
 #include <QTextStream>
 #include <QWidget>
@@ -27,6 +30,8 @@ struct Options {
     bool roundRect = false;
     bool keepAspect = false;
     bool ellipse = false;
+    QString output;
+    QString region;
 };
 
 Options parse(const QStringList &arguments)
@@ -45,6 +50,10 @@ Options parse(const QStringList &arguments)
             options.keepAspect = value == QLatin1String("true");
         } else if (name == QLatin1String("-isEllipse")) {
             options.ellipse = value == QLatin1String("true");
+        } else if (name == QLatin1String("-output")) {
+            options.output = value;
+        } else if (name == QLatin1String("-region")) {
+            options.region = value;
         }
     }
     return options;
@@ -74,8 +83,14 @@ QImage shape(const QImage &region, const Options &options)
     return result;
 }
 
-int handOver(const QImage &picture)
+int handOver(const QImage &picture, const Options &options)
 {
+    if (!options.output.isEmpty()) {
+        QSaveFile file(options.output);
+        if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit())
+            return 2;
+        return 0;
+    }
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
@@ -135,7 +150,7 @@ protected:
         if (area.width() < 2 || area.height() < 2)
             return;
         hide();
-        QApplication::exit(handOver(shape(screen.copy(area), options)));
+        QApplication::exit(handOver(shape(screen.copy(area), options), options));
     }
     void keyPressEvent(QKeyEvent *event) override
     {
@@ -160,14 +175,14 @@ int main(int argc, char **argv)
     if (!screen)
         return 2;
     const QImage grab = screen->grabWindow(0).toImage();
-    const QString preset = qEnvironmentVariable("KEXORA_CAPTURE_REGION");
+    const QString preset = options.region.isEmpty() ? qEnvironmentVariable("KEXORA_CAPTURE_REGION") : options.region;
     if (!preset.isEmpty()) {
         const QStringList parts = preset.split(QLatin1Char(','));
         if (parts.size() != 4)
             return 2;
         const QRect area(parts.at(0).toInt(), parts.at(1).toInt(), parts.at(2).toInt(), parts.at(3).toInt());
         const QImage region = grab.copy(area);
-        return region.isNull() ? 2 : handOver(shape(region, options));
+        return region.isNull() ? 2 : handOver(shape(region, options), options);
     }
     RegionPicker picker(grab, options);
     picker.setGeometry(screen->geometry());

@@ -1,0 +1,60 @@
+#include "inspector/forms/kxformsupport.h"
+
+#include "cell/kxactioncanvaslabel.h"
+#include "common/languageutilities.h"
+#include "profile/kxprofilemanager.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace KXFormSupport {
+
+QString text(const char *key, const char *fallback)
+{
+    return LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), QString::fromUtf8(fallback), QString());
+}
+
+QLabel *caption(QWidget *parent, const QString &text)
+{
+    auto *label = new QLabel(text, parent);
+    label->setFixedSize(80, 24);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+QHBoxLayout *captionRow(QWidget *parent, const QString &text, QWidget *field)
+{
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(caption(parent, text));
+    if (field)
+        row->addWidget(field, 1);
+    return row;
+}
+
+bool storeSetting(KXActionCanvasLabel *cell, const QString &key, const QJsonValue &value, bool remember)
+{
+    if (!cell)
+        return false;
+    QJsonObject settings = cell->getSettings();
+    const QJsonValue stored = settings.value(key);
+    // A missing text counts as the empty text.
+    if (stored == value || (value.isString() && stored.isUndefined() && value.toString().isEmpty()))
+        return false;
+    settings.insert(key, value);
+    cell->setSettings(settings);
+    if (remember)
+        rememberEditedSettings(cell, settings);
+    return true;
+}
+
+void rememberEditedSettings(KXActionCanvasLabel *cell, const QJsonObject &settings)
+{
+    if (!cell)
+        return;
+    QMap<QString, QJsonObject> record;
+    record.insert(cell->getActionData().coordinates, settings);
+    KXProfileManager::instance()->tmpActionSettings = record;
+}
+
+}

@@ -1,0 +1,57 @@
+#include "inspector/forms/kxobsactionform.h"
+
+#include "cell/kxactioncanvaslabel.h"
+#include "inspector/forms/kxstreamingactions.h"
+#include "streaming/obspropertyinspector.h"
+
+#include <QVBoxLayout>
+
+KX_REGISTER_INSPECTOR_FORM(KXOBSActionForm,
+                           {QStringLiteral("com.brenwick.kexora.obsstudio.record"),
+                            QStringLiteral("com.brenwick.kexora.obsstudio.stream"),
+                            QStringLiteral("com.brenwick.kexora.obsstudio.virtualcamera"),
+                            QStringLiteral("com.brenwick.kexora.obsstudio.scene"),
+                            QStringLiteral("com.brenwick.kexora.obsstudio.source"),
+                            QStringLiteral("com.brenwick.kexora.obsstudio.mixeraudio"),
+                            QStringLiteral("com.brenwick.kexora.obsstudio.studiomode"),
+                            QStringLiteral("com.brenwick.kexora.obsstudio.screenshot"),
+                            QStringLiteral("com.brenwick.kexora.obsstudio.transition")})
+
+KXOBSActionForm::KXOBSActionForm(QWidget *parent)
+    : KXInspectorForm(parent)
+{
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setAlignment(Qt::AlignTop);
+}
+
+KXOBSActionForm::~KXOBSActionForm()
+{
+    // The panel outlives every form: it keeps the connection and the key states.
+    if (m_panel && KXStreamingActions::instance())
+        KXStreamingActions::instance()->shelve(m_panel);
+}
+
+void KXOBSActionForm::fill(KXActionCanvasLabel *cell, int itemIndex)
+{
+    bind(cell, itemIndex);
+    KXStreamingActions *streaming = KXStreamingActions::instance();
+    if (!streaming || !streaming->obsPanel())
+        return;
+    m_panel = streaming->obsPanel();
+    if (m_panel->parentWidget() != this)
+        m_layout->addWidget(m_panel);
+    // A step passes its own kind and settings with the cell's context.
+    m_panel->updatePropertyInspectorDisplay(cell->getActionUUID(), cell->getContext(), cell->getSettings());
+    m_panel->show();
+    if (!m_panel->alreadySetServerInfo())
+        m_panel->showConnectInformation();
+}
+
+void KXOBSActionForm::release()
+{
+    KXInspectorForm::release();
+    if (m_panel && KXStreamingActions::instance())
+        KXStreamingActions::instance()->shelve(m_panel);
+    m_panel = nullptr;
+}

@@ -1,0 +1,158 @@
+#include "kxtestenv.h"
+
+#include "obstesthelpers.h"
+
+#include "app/kexora.h"
+#include "app/kexoradevicerules.h"
+#include "canvas/kxactioncanvaswidget.h"
+#include "cell/kxactioncanvaslabel.h"
+#include "common/kxbundle.h"
+#include "common/utilities_files.h"
+#include "common/utilities_paths.h"
+#include "common/utilities_settings.h"
+#include "devicemodel/utilities_profileselection.h"
+#include "device/kxdevicedisplaywidget.h"
+#include "kxlibrary/kxvirtualdevice.h"
+#include "plugin/kxpluginmanager.h"
+#include "plugin/kxpluginserver.h"
+#include "streaming/obspropertyinspector.h"
+#include "system/kxsystemeventsource.h"
+
+#include <QJsonDocument>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString model = QStringLiteral("Bajem90E");
+const QString serial = QStringLiteral("PG000001");
+const QString mainId = QStringLiteral("PGPG0001-AA11-BB22-CC33-DDDDDD000001.kxProfile");
+
+QString mainPath()
+{
+    return QDir::toNativeSeparators(Utilities::getKexoraProfilePath() + QLatin1Char('/') + mainId);
+}
+
+// A record key at "1,0": first state recording, second state stopped.
+void addRecordKey()
+{
+    const QString path = mainPath() + "/manifest.json";
+    QJsonObject manifest = QJsonDocument::fromJson(KXTest::readFile(path)).object();
+    QJsonObject actions = manifest.value("Actions").toObject();
+    const QJsonObject state{{"Image", ""}, {"Title", ""}, {"ShowTitle", true}};
+    actions.insert("1,0", QJsonObject{{"ActionID", "aaaaaaaa-0000-0000-0000-0000000000b1"},
+                                      {"Controller", "Keypad"},
+                                      {"Name", "Record"},
+                                      {"Settings", QJsonObject()},
+                                      {"State", 1},
+                                      {"States", QJsonArray{state, state}},
+                                      {"UUID", "com.brenwick.kexora.obsstudio.record"}});
+    manifest.insert("Actions", actions);
+    KXTest::writeFile(path, QJsonDocument(manifest).toJson());
+}
+
+} // namespace
+
+// The window with a virtual keypad and a record key, against the OBS stand-in: the key shows
+// OBS Studio's recording state, a press toggles the recording, losing OBS shows "off" and the
+// state comes back with the connection.
+class TestE2eObsKeys : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Kexora> window;
+    std::shared_ptr<KXVirtualDevice> pad;
+
+    KXActionCanvasLabel *recordKey() const
+    {
+        QPointer<KXDeviceDisplayWidget> view = window->actionCanvas()->getDeviceWidget(model, serial);
+        if (!view)
+            return nullptr;
+        for (KXActionCanvasLabel *cell : view->getGridCells()) {
+            if (cell->getColumn() == 1 && cell->getRow() == 0 && cell->getController() != QLatin1String("btn"))
+                return cell;
+        }
+        return nullptr;
+    }
+
+private slots:
+    void init()
+    {
+        KXTest::resetUserData();
+        KXVirtualDevices::clear();
+        KXPluginManager::allowNewInstanceForTesting();
+        KXPluginServer::setPreferredPortForTesting(0);
+        Kexora::timing() = Kexora::Timing();
+        Kexora::testHooks() = Kexora::TestHooks();
+        Kexora::testHooks().exitEventLoop = [](int) {};
+        Kexora::testHooks().startDetached = [](const QString &, const QStringList &, const QString &) { return true; };
+        Kexora::testHooks().skipApplicationIconCache = true;
+        KXSystemEventSource::setFactoryForTesting([](QObject *parent) { return new KXFakeSystemEventSource(parent); });
+        KXBundle::setResourcesPathForTesting(QString());
+        QVERIFY(Utilities::copyDirectoryFiles(KXTest::fixture(QStringLiteral("pages")), Utilities::getKexoraProfilePath(), true));
+        addRecordKey();
+        Utilities::saveCurrentDevice(model);
+        Utilities::saveCurrentSerialNumber(serial);
+        QVERIFY(Utilities::saveDeviceConfig(model, mainId, mainPath(), serial, QString()));
+    }
+
+    void cleanup()
+    {
+        window.reset();
+        pad.reset();
+        KXVirtualDevices::clear();
+        KXDeviceDisplayWidget::setServices({});
+        KXSystemEventSource::setFactoryForTesting(nullptr);
+    }
+
+    void recordKeyFollowsObsAndTogglesIt()
+    {
+        OBSStandIn standIn;
+        standIn.model().recording = true;
+        QVERIFY(standIn.listen());
+        {
+            // A server that once worked: the window connects by itself at start.
+            OBSPropertyInspector setup;
+            QVERIFY(OBSPropertyInspector::setGlobalSettingsSQL(QJsonObject{{"ServerHost", "127.0.0.1"},
+                                                                           {"ServerPort", int(standIn.port())},
+                                                                           {"ServerPassword", ""},
+                                                                           {"ConnectionAvailable", 1}}));
+        }
+        pad = KXVirtualDevices::add(model, serial, nullptr, false);
+        QVERIFY(pad);
+        window = std::make_unique<Kexora>();
+        window->connectToDevices();
+        QTRY_VERIFY(pad->isOpen());
+        QVERIFY(QMetaObject::invokeMethod(window.get(), "onUsbDeviceChanged",
+                                          Q_ARG(QString, KexoraDeviceRules::displayText(model, serial)),
+                                          Q_ARG(QString, serial)));
+        QTRY_VERIFY(recordKey());
+        KXActionCanvasLabel *key = recordKey();
+
+        // Recording in OBS: the key shows its first state.
+        QTRY_VERIFY_WITH_TIMEOUT(standIn.identifiedCount() == 1, 10000);
+        QTRY_COMPARE(key->getState(), 0);
+
+        // A press on the keypad stops the recording; OBS's event brings the key to "stopped".
+        standIn.clearReceived();
+        QString error;
+        QVERIFY2(pad->pressKey(pad->keyCodeForLocation(key->getLocation()), &error), qPrintable(error));
+        pad->releaseKey(pad->keyCodeForLocation(key->getLocation()));
+        QTRY_VERIFY(!standIn.model().recording);
+        QCOMPARE(standIn.requests().first().value("requestType").toString(), QStringLiteral("ToggleRecord"));
+        QTRY_COMPARE(key->getState(), 1);
+
+        // Recording again, then OBS goes away: the key shows "stopped" until OBS is back.
+        QVERIFY(pad->pressKey(pad->keyCodeForLocation(key->getLocation())));
+        pad->releaseKey(pad->keyCodeForLocation(key->getLocation()));
+        QTRY_COMPARE(key->getState(), 0);
+        standIn.dropSessions();
+        QTRY_COMPARE(key->getState(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(standIn.identifiedCount() == 1, 12000);
+        QTRY_COMPARE(key->getState(), 0);
+    }
+};
+
+KX_TEST(TestE2eObsKeys)
+#include "tst_e2e_obskeys.moc"
