@@ -264,6 +264,10 @@ private slots:
         panel.onShowMultiActionConfigWidget();
         QSignalSpy titles(&panel, &KXPropertyInspectorWidget::sigMultiActionItemTitleChanged);
 
+        // Showing the multi-action's own form may store its loop defaults; from here on only the
+        // step changes.
+        const QJsonObject ownShown = storedSettings();
+        QCOMPARE(ownShown.value("cycleDelay").toInt(), own.value("cycleDelay").toInt());
         panel.onMultiActionCurrentItemChanged(0, builtIn("system.text"));
         QCOMPARE(panel.selectedItemIndex(), 0);
         QCOMPARE(cell.getMultiActionItemIndex(), 0);
@@ -274,7 +278,7 @@ private slots:
         text->textEdit()->setPlainText("changed");
         QCOMPARE(stored().value("Actions").toArray().at(0).toObject().value("Settings").toObject().value("pastedText").toString(),
                  QString("changed"));
-        QCOMPARE(storedSettings(), own);
+        QCOMPARE(storedSettings(), ownShown);
 
         panel.titleEdit()->setPlainText("Renamed");
         QCOMPARE(titles.count(), 1);
@@ -308,7 +312,7 @@ private slots:
         panel.onHideMultiActionConfigWidget();
         QVERIFY(!panel.multiActionEditingMode());
         QCOMPARE(panel.titleEdit()->toPlainText(), QString("M"));
-        QCOMPARE(storedSettings(), own);
+        QCOMPARE(storedSettings(), ownShown);
     }
 
     // The router does nothing outside the step editor.
