@@ -42,6 +42,8 @@ KXPropertyInspectorWidget *Kexora::createPropertyInspector()
     });
     connect(panel, &KXPropertyInspectorWidget::sigIconWellClickableChanged, well,
             &KXActionPropertyInspectorLabel::setClickable);
+    connect(panel, &KXPropertyInspectorWidget::sigWebIconWanted, well,
+            [well](const QString &host) { well->tryToGetWebUrlIconUseLink(host); });
     connect(well, &KXActionPropertyInspectorLabel::sigHotkeySwitchRadio, panel,
             &KXPropertyInspectorWidget::onHotkeySwitchRadio);
     setIconWell(well);

@@ -6,6 +6,8 @@
 #include "common/utilities_language.h"
 #include "controls/fontstylewidget.h"
 #include "edition/kxcoreconfiguration.h"
+#include "inspector/forms/kxlightsettingform.h"
+#include "inspector/forms/kxtouchbarsettingform.h"
 #include "inspector/kxinspectorform.h"
 #include "kxlibrary/hook.h"
 #include "plugin/kxpluginmanager.h"
@@ -251,6 +253,11 @@ void KXPropertyInspectorWidget::buildLayout()
             connect(form, SIGNAL(itemTitleChanged(QString,int)), this, SIGNAL(sigMultiActionItemTitleChanged(QString,int)));
         if (form->metaObject()->indexOfSignal("printLog(QString)") >= 0)
             connect(form, SIGNAL(printLog(QString)), this, SIGNAL(sigPrintLog(QString)));
+        if (form->metaObject()->indexOfSignal("webIconWanted(QString)") >= 0)
+            connect(form, SIGNAL(webIconWanted(QString)), this, SIGNAL(sigWebIconWanted(QString)));
+        // A multi-action's own form explains its trigger under the icon well.
+        if (form->metaObject()->indexOfSignal("stepTipWanted(QString)") >= 0)
+            connect(form, SIGNAL(stepTipWanted(QString)), m_stepTipLabel, SLOT(setText(QString)));
     }
 
     m_webContainer = new QWidget(formHolder);
@@ -347,8 +354,44 @@ void KXPropertyInspectorWidget::setView(View view)
         m_boardLabel->show();
 }
 
+void KXPropertyInspectorWidget::hideDeviceForms()
+{
+    if (m_lightForm)
+        m_lightForm->hide();
+    if (m_touchbarForm)
+        m_touchbarForm->hide();
+}
+
+void KXPropertyInspectorWidget::showLightSettingWidget(KXLightKnoLabel *light)
+{
+    if (!light)
+        return;
+    leaveCell();
+    initAllActionsConfigWidgetDisplay();
+    if (!m_lightForm) {
+        m_lightForm = new KXLightSettingForm(m_webContainer->parentWidget());
+        m_formColumn->insertWidget(m_formColumn->indexOf(m_webContainer), m_lightForm);
+    }
+    m_lightForm->show();
+    m_lightForm->showLightSettingWidget(light);
+}
+
+void KXPropertyInspectorWidget::showTouchbarSettingWidget(KXActionCanvasLabel *item)
+{
+    if (!item)
+        return;
+    if (!m_touchbarForm) {
+        m_touchbarForm = new KXTouchbarSettingForm(m_webContainer->parentWidget());
+        m_formColumn->insertWidget(m_formColumn->indexOf(m_webContainer), m_touchbarForm);
+    }
+    // The item's own action form stays; the strip's settings show below it.
+    m_touchbarForm->show();
+    m_touchbarForm->showTouchbarSettingWidget(item);
+}
+
 void KXPropertyInspectorWidget::leaveCell()
 {
+    hideDeviceForms();
     disableInputHook();
     releasePropertyInspectorWebView();
     if (m_currentForm) {
@@ -419,6 +462,7 @@ void KXPropertyInspectorWidget::hideAllForBoardLabel()
 
 void KXPropertyInspectorWidget::initAllActionsConfigWidgetDisplay()
 {
+    hideDeviceForms();
     disableInputHook();
     if (m_currentForm) {
         m_currentForm->release();

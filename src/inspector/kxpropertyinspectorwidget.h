@@ -21,6 +21,9 @@ bool isRemoved(const QString &modelKey, const QString &actionUUID);
 
 class FontStyleWidget;
 class KXActionCanvasLabel;
+class KXLightKnoLabel;
+class KXLightSettingForm;
+class KXTouchbarSettingForm;
 class QLabel;
 class QMovie;
 class QPlainTextEdit;
@@ -109,8 +112,14 @@ signals:
     void sigEditedCellChanged(KXActionCanvasLabel *cell);
     void sigIconWellPixmapChanged(const QPixmap &pixmap);
     void sigIconWellClickableChanged(bool clickable);
+    // The website form asks for the site's icon (the icon well fetches it).
+    void sigWebIconWanted(const QString &host);
 
 public slots:
+    // The settings of a knob's light and of a touch-strip item (their own forms, not a key's).
+    void showLightSettingWidget(KXLightKnoLabel *light);
+    void showTouchbarSettingWidget(KXActionCanvasLabel *item);
+
     // Multi-action editing: the editor opened, closed, or its current step changed.
     void onShowMultiActionConfigWidget();
     void onHideMultiActionConfigWidget();
@@ -196,6 +205,10 @@ private:
     FontStyleWidget *m_fontStyleWidget = nullptr;
 
     QHash<QString, KXInspectorForm *> m_forms; // by registered form name
+    // Made on first use; shown instead of a key's form.
+    KXLightSettingForm *m_lightForm = nullptr;
+    KXTouchbarSettingForm *m_touchbarForm = nullptr;
+    void hideDeviceForms();
     QPointer<KXInspectorForm> m_currentForm;
 
     QWidget *m_webContainer = nullptr;

@@ -7,6 +7,7 @@
 
 #include "inspector/forms/kxdelayform.h"
 #include "inspector/forms/kxtextforms.h"
+#include "inspector/forms/kxwebsiteform.h"
 #include "inspector/kxpropertyinspectorwidget.h"
 #include "kxlibrary/kxplatformrecorder.h"
 
@@ -313,6 +314,22 @@ private slots:
         QVERIFY(!panel.multiActionEditingMode());
         QCOMPARE(panel.titleEdit()->toPlainText(), QString("M"));
         QCOMPARE(storedSettings(), ownShown);
+    }
+
+    // Typing a web site's address asks the icon well, through the panel, for the site's icon.
+    void websiteAddressAsksForItsIcon()
+    {
+        KXPropertyInspectorWidget panel;
+        panel.show();
+        KXActionCanvasLabel cell(nullptr);
+        place(cell, builtIn("system.website"), {{"path", ""}}, "Keypad", QJsonArray{stateWithTitle("W")}, QJsonArray());
+        panel.showActionPropertyInspectorWidget(&cell);
+        auto *form = qobject_cast<KXWebsiteForm *>(panel.currentForm());
+        QVERIFY(form);
+        QSignalSpy wanted(&panel, &KXPropertyInspectorWidget::sigWebIconWanted);
+        QTest::keyClicks(form->addressField(), "https://example.org/a");
+        QVERIFY(!wanted.isEmpty());
+        QCOMPARE(wanted.last().at(0).toString(), QString("example.org"));
     }
 
     // The router does nothing outside the step editor.
