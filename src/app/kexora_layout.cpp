@@ -1,6 +1,7 @@
 #include "app/kexora.h"
 
 #include "app/kxdebugger.h"
+#include "app/kxtoolbarwidget.h"
 #include "inspector/kxpropertyinspectorwidget.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "cell/kxactioncanvaslabel.h"

@@ -7,6 +7,7 @@
 #include "account/kxdownloadprogresswidget.h"
 #include "app/kxnotificationwidget.h"
 #include "app/kxstartup.h"
+#include "images/kxiconlibrary.h"
 #include "app/kxtoolbarwidget.h"
 #include "cefview/qcefconfig.h"
 #include "cefview/qcefcontext.h"
@@ -116,6 +117,13 @@ private slots:
             right->downloadButton()->click();
             QTRY_VERIFY(list->isVisible());
         }
+
+        // The icon library.
+        auto *library = left->findChild<QPushButton *>("iconLibraryOpener");
+        QVERIFY(library && library->isVisibleTo(window.get()));
+        library->click();
+        QTRY_VERIFY(window->iconLibraryWindow() && window->iconLibraryWindow()->isVisible());
+        window->iconLibraryWindow()->hide();
 
         // The bell opens the notification centre.
         KXNotificationWidget *centre = window->notificationCentre();
