@@ -16,7 +16,7 @@ PACKAGES=(
   fonts-noto-cjk fonts-noto-core fonts-comfortaa fonts-quicksand fonts-arphic-ukai fonts-arphic-uming
   pulseaudio-utils playerctl
   pulseaudio dbus-daemon
-  qtkeychain-qt6-dev openssl
+  qtkeychain-qt6-dev openssl libqrencode-dev zbar-tools
 )
 
 missing=()

@@ -579,7 +579,6 @@ public:
     class KXSetting *settingsDialog() const { return m_kxSetting; }
 private:
     void wireSettings();
-    QWidget *createSettingsButton();
     // Hands the device of the model and serial (none when it is not connected) to the dialog.
     void settingsFollowDevice(const QString &modelKey, const QString &serialNumber);
     class KXSetting *m_kxSetting = nullptr;
@@ -640,4 +639,35 @@ private:
     QHash<KXDeviceDisplayWidget *, QPointer<QWidget>> m_logoWindows;
     QHash<KXDeviceDisplayWidget *, QPointer<QWidget>> m_screensaverWindows;
     std::shared_ptr<class BootLogoUploader> m_bootLogoUploader;
+
+    // ---- Store window and tool bars (kexora_store.cpp) --------------------------------------
+public:
+    class KXStore *storeWindow() const { return m_kxStore; }
+    // The bars of the top row; other windows get their button with addOpener.
+    class KXToolbarWidget *toolbar() const { return kxToolbarWidget; }
+    class KXToolbarRightWidget *toolbarRight() const { return kxToolbarRightWidget; }
+private:
+    void createToolbars(class QHBoxLayout *topBarRow);
+    void wireStore();
+    void storeFollowsDevice(const QString &modelKey);
+    void closeStoreWindow();
+public slots:
+    // Keeps the store's record and page in step when store content is removed.
+    void onUninstallUpdateKexoraStoreDownloadedData(const QString &module, const QString &fileName);
+    void uninstallIconPack(const QString &iconName, const QString &iconPath);
+    void uninstallScenes(const QString &scenesPath, const QString &scenesName);
+private:
+    class KXStore *m_kxStore = nullptr;
+    class KXToolbarWidget *kxToolbarWidget = nullptr;
+    class KXToolbarRightWidget *kxToolbarRightWidget = nullptr;
+    // The tip at the top right corner; the account's notices and the window's confirmations.
+public:
+    class KXPropertyAnimationTips *animationTips() const { return kxPropertyAnimationTips; }
+private:
+    class KXPropertyAnimationTips *kxPropertyAnimationTips = nullptr;
+    // The notification centre below the bell.
+public:
+    class KXNotificationWidget *notificationCentre() const { return kxNotificationWidget; }
+private:
+    class KXNotificationWidget *kxNotificationWidget = nullptr;
 };

@@ -81,13 +81,6 @@ bool Kexora::UpDateActionState(KXActionTreeWidget *tree, KXSearchWidget *search)
     return tree->applyStoredActionState();
 }
 
-void Kexora::uninstallPlugin(const QString &kxPluginName, const QString &kxPluginPath)
-{
-    // Without the store's records no other device model keeps the plugin: it is removed.
-    if (kxActionTreeWidget)
-        kxActionTreeWidget->requestUninstallPlugin(kxPluginName, kxPluginPath);
-}
-
 // The action list lists the plugin and has the manager start it; without the list (an edition
 // without one) the manager starts it alone.
 void Kexora::loadPlugin(const QString &kxPluginName, const QString &kxPluginPath)

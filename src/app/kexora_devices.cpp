@@ -195,6 +195,7 @@ void Kexora::onUsbDeviceChanged(QString device, QString currentDeviceSerialNumbe
     const QString &serialNumber = currentDeviceSerialNumber;
     Utilities::saveCurrentDevice(modelKey);
     Utilities::saveCurrentSerialNumber(serialNumber);
+    storeFollowsDevice(modelKey);
 
     KXProfileManager *profiles = KXProfileManager::instance();
     QString name;

@@ -1,6 +1,7 @@
 #include "app/kexora.h"
 
 #include "app/kxdebugger.h"
+#include "app/kxtoolbarwidget.h"
 #include "inspector/kxpropertyinspectorwidget.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "cell/kxactioncanvaslabel.h"
@@ -49,7 +50,7 @@ void Kexora::initWidget()
     // reference to this window) and the store window KXStore are made here, each top-level and
     // hidden, with their connections (the upload dialog once the canvas exists: initUpload).
 
-    // Top bar: the connected-device switcher, a filler, then the right tool bar.
+    // Top bar: the left tool bar, the connected-device switcher, a filler, then the right tool bar.
     auto *topBarRow = new QHBoxLayout;
     topBarRow->setContentsMargins(0, 0, 0, 0);
     topBarRow->setSpacing(0);
@@ -60,8 +61,9 @@ void Kexora::initWidget()
     topBarFiller->setStyleSheet(QStringLiteral("background-color : #2D2D2D"));
     topBarRow->addWidget(kxDeviceConnectListWidget);
     topBarRow->addWidget(topBarFiller);
-    topBarRow->addWidget(createIconLibraryOpener());
-    topBarRow->addWidget(createSettingsButton());
+    createToolbars(topBarRow);
+    // The icon library's opener sits in the left tool bar, before the Setting button.
+    kxToolbarWidget->insertOpener(createIconLibraryOpener());
 
     // The profile panel takes the switcher's choice and reports it back through
     // sigUsbDeviceChanged.
@@ -243,4 +245,6 @@ void Kexora::wireCanvas()
     connectBootLogoUploads();
 
     wireKeyboardSkins();
+
+    wireStore();
 }

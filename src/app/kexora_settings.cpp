@@ -12,20 +12,8 @@
 #include <QShortcut>
 #include <QToolButton>
 
-// The settings dialog: made once with the window, opened from the top bar, the tray and
+// The settings dialog: made once with the window, opened from the tool bar, the tray and
 // Ctrl+,; it follows the device in front and talks to the canvas and the action list.
-
-QWidget *Kexora::createSettingsButton()
-{
-    auto *button = new QToolButton(this);
-    button->setObjectName(QStringLiteral("settingsButton"));
-    button->setText(LanguageUtilities::instance()->getTranslation(QStringLiteral("Setting"), QStringLiteral("设置")));
-    button->setToolTip(button->text());
-    button->setStyleSheet(QStringLiteral("QToolButton { color: white; background-color: #2D2D2D; border: none; "
-                                         "padding: 2px 10px; }QToolButton:hover { background-color: #3D3D3D; }"));
-    connect(button, &QToolButton::clicked, this, &Kexora::showSettingWindow);
-    return button;
-}
 
 void Kexora::wireSettings()
 {

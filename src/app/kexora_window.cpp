@@ -1,6 +1,9 @@
 #include "app/kexora.h"
 #include "upload/kxuploaddialog.h"
 
+#include "app/kxnotificationwidget.h"
+#include "app/kxpropertyanimationtips.h"
+
 #include "app/kxdebugger.h"
 #include "kxlibrary/monitordisplayfrontapplicationtool.h"
 #include "plugin/kxpluginmanager.h"
@@ -45,6 +48,10 @@ void Kexora::resizeEvent(QResizeEvent *event)
 {
     m_wasMaximized = windowState() == Qt::WindowMaximized;
     saveGeometryNow();
+    if (kxPropertyAnimationTips)
+        kxPropertyAnimationTips->updateLocation(event->size());
+    if (kxNotificationWidget)
+        kxNotificationWidget->updateLocation(event->size());
     QWidget::resizeEvent(event);
 }
 
@@ -150,6 +157,7 @@ void Kexora::closeSubWindows()
 {
     if (m_uploadDialog)
         m_uploadDialog->close();
+    closeStoreWindow();
 }
 
 void Kexora::showDebuggerWindow()
@@ -160,10 +168,5 @@ void Kexora::showDebuggerWindow()
     kxDebugger->activateWindow();
     kxDebugger->setWindowState(kxDebugger->windowState() & ~Qt::WindowMinimized);
     kxDebugger->raise();
-}
-
-void Kexora::showStoreWindow(const QString &defaultDisplay)
-{
-    Q_UNUSED(defaultDisplay);
 }
 

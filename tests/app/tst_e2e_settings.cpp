@@ -63,7 +63,7 @@ private slots:
         KXSetting *dialog = window->settingsDialog();
         QVERIFY(dialog);
         QVERIFY(dialog->isHidden());
-        auto *button = window->findChild<QToolButton *>("settingsButton");
+        auto *button = window->findChild<QAbstractButton *>("settingsButton");
         QVERIFY(button);
         button->click();
         QVERIFY(dialog->isVisible());

@@ -3,6 +3,7 @@
 #include "apptestsupport.h"
 
 #include "app/kxdebugger.h"
+#include "app/kxtoolbarwidget.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "cell/kxactioncanvaslabel.h"
 #include "device/kxactiontouchbarwidget.h"
@@ -94,8 +95,11 @@ private slots:
         QVERIFY(canvasBlock);
         QLayout *topBar = canvasBlock->itemAt(0)->layout();
         QVERIFY(topBar);
-        QCOMPARE(topBar->itemAt(0)->widget(), switcher);
-        QCOMPARE(topBar->itemAt(1)->widget(), filler);
+        // The left tool bar, the switcher, the filler, the right tool bar.
+        QCOMPARE(topBar->itemAt(0)->widget(), static_cast<QWidget *>(window.toolbar()));
+        QCOMPARE(topBar->itemAt(1)->widget(), switcher);
+        QCOMPARE(topBar->itemAt(2)->widget(), filler);
+        QCOMPARE(topBar->itemAt(3)->widget(), static_cast<QWidget *>(window.toolbarRight()));
         QCOMPARE(canvasBlock->itemAt(1)->widget(), canvas);
         QCOMPARE(mainRow->itemAt(2)->layout()->contentsMargins(), QMargins(1, 0, 1, 0));
 

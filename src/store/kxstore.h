@@ -1,0 +1,106 @@
+#pragma once
+
+#include "store/kxstoredownloaditem.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QWidget>
+
+class QtCefViewWidget;
+class QVBoxLayout;
+class QWebSocket;
+class QWebSocketServer;
+
+// The store window: our store page in a web view, and the local WebSocket server the page
+// connects back to. The server listens on the loopback interface only; the page is given a
+// per-launch token with the port and must present it when it connects, connections from web
+// sites (an Origin other than a local file) are refused, and only the newest accepted
+// connection is listened to and answered.
+class KXStore : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr quint16 DefaultPort = 56018;
+    // Setting that holds the store service's base address (empty: not configured).
+    static QString storeServiceKey() { return QStringLiteral("StoreService/BaseUrl"); }
+
+    explicit KXStore(QWidget *parent = nullptr);
+    ~KXStore() override;
+
+    bool startListen(quint16 port);
+    quint16 getServerPort() const { return m_port; }
+    bool isListening() const;
+    // What the page must present as the "token" query item of its connection address.
+    QString sessionToken() const { return m_token; }
+
+    void loadStore(const QString &section);
+    void reloadStore();
+    void releaseWebView();
+    QString section() const { return m_section; }
+    void sendMessage(const QJsonObject &message);
+
+    // The page's file: <program folder>/../Resources/store/page/index.html.
+    static QString pageFilePath();
+    // The script that connects a loaded page.
+    QString connectScript() const;
+    // A name the page's address may give an installed item: not empty, not "." or "..", no
+    // folder separators.
+    static bool isSafeItemName(const QString &name);
+
+    void startDownload(KXStoreDownloadItem item);
+    void downloadFinished(const QString &module, const QString &title, const QString &url, const QString &filePath,
+                          const QString &savePath);
+    QList<KXStoreDownloadItem> pendingDownloads() const { return m_downloads; }
+
+signals:
+    void sigPrintLog(const QString &message);
+    void sigShowKexora();
+    void sigLoadPlugin(const QString &pluginName, const QString &pluginPath);
+    void sigUninstallPlugin(const QString &pluginName, const QString &pluginPath);
+    void sigLoadIconPack(const QString &iconName, const QString &iconPath);
+    void sigUninstallIconPack(const QString &iconName, const QString &iconPath);
+    void sigShowRedownloadedPlugin(const QString &pluginName, const QString &pluginPath);
+    void sigHideRedownloadedPlugin(const QString &pluginName, const QString &pluginPath);
+    void sigUninstallScenes(const QString &scenesName, const QString &scenesPath);
+
+public slots:
+    // A file the web view downloaded for the page.
+    void onViewDownloadComplete(const QString &filePath);
+
+private slots:
+    void unPackageFinished(const QString &filePath, const QString &dirName);
+    void handleNewConnection();
+    void onSocketDisconnected(QWebSocket *socket);
+    void onMessageReceived(const QString &message);
+
+private:
+    void sendReply(const QString &module, const QString &event, QJsonObject payload, const QString &title);
+    bool ask(const QString &logText, const QString &key, const QString &defaultText, const QString &title);
+    void installFlow(const QString &module, const QString &event, const QString &url, const QString &title,
+                     const QJsonObject &payload);
+    void requestAudioDownload(const QString &module, const QString &url, const QString &title,
+                              const QJsonObject &payload);
+    void appendDownload(KXStoreDownloadItem item);
+    int findByDownloader(const Downloader *downloader) const;
+    void finishWithPendingRecord(const QString &filePath);
+    void unpackPackage(const QString &module, const QString &title, const QString &url, const QString &filePath,
+                       const QString &savePath);
+    void reportFailure(const QString &module, const QString &title, const QString &message);
+    QJsonObject registrationPayload() const;
+
+    bool m_destroying = false;
+    QPointer<QtCefViewWidget> m_webView;
+    QString m_section;
+    bool m_reloading = false;
+    quint16 m_port = DefaultPort;
+    QWebSocketServer *m_server = nullptr;
+    QWebSocket *m_client = nullptr;
+    QList<KXStoreDownloadItem> m_downloads;
+    QVBoxLayout *m_layout = nullptr;
+    QString m_token;
+    // Files the web view itself downloaded: the only local files the page may name.
+    QSet<QString> m_viewDownloads;
+};

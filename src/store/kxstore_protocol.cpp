@@ -1,0 +1,279 @@
+#include "store/kxstore.h"
+
+#include "account/downloader.h"
+#include "common/languageutilities.h"
+#include "common/serviceaddress.h"
+#include "common/uiprompts.h"
+#include "common/utilities_files.h"
+#include "common/utilities_language.h"
+#include "common/utilities_paths.h"
+#include "common/utilities_settings.h"
+#include "edition/kxcoreconfiguration.h"
+#include "store/kxstorecachehandler.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QStandardPaths>
+#include <QSysInfo>
+#include <QTimer>
+#include <QWebSocket>
+
+// What the store page asks over its socket, and the answers. Every install, download and
+// removal is confirmed by the user first.
+
+namespace {
+
+const QString Version = QStringLiteral("3.10.200.0420");
+
+QString native(const QString &folder, const QString &name)
+{
+    return QDir::toNativeSeparators(folder + QLatin1Char('/') + name);
+}
+
+void removeFileIfPresent(const QString &path)
+{
+    if (QFileInfo(path).isFile())
+        Utilities::deleteFile(path);
+}
+
+} // namespace
+
+void KXStore::sendReply(const QString &module, const QString &event, QJsonObject payload, const QString &title)
+{
+    payload.insert(QStringLiteral("title"), title);
+    sendMessage(QJsonObject{{QStringLiteral("kexoraStoreModule"), module},
+                            {QStringLiteral("kexoraStoreEvent"), event},
+                            {QStringLiteral("payload"), payload}});
+}
+
+bool KXStore::ask(const QString &logText, const QString &key, const QString &defaultText, const QString &title)
+{
+    qInfo().noquote() << logText;
+    LanguageUtilities *language = LanguageUtilities::instance();
+    const QMessageBox::StandardButton answer =
+        UiPrompts::question(nullptr, language->getTranslation(QStringLiteral("Store"), QStringLiteral("商店")),
+                            language->getTranslation(key, defaultText).arg(title),
+                            QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoButton);
+    return answer == QMessageBox::Ok;
+}
+
+QJsonObject KXStore::registrationPayload() const
+{
+    const QString device = Utilities::getCurrentDevice();
+    const QString edition = KXCoreConfiguration::getSoftwareUUID();
+    QString cacheData;
+    QFile cache(KXStoreCacheHandler::storeCacheFilePath());
+    if (cache.open(QIODevice::ReadOnly)) {
+        const QJsonDocument document = QJsonDocument::fromJson(cache.readAll());
+        if (!document.isNull())
+            cacheData = QString::fromUtf8(document.toJson(QJsonDocument::Compact));
+    }
+    return QJsonObject{
+        {QStringLiteral("device"), device},
+        {QStringLiteral("softwareUUID"), edition},
+        {QStringLiteral("version"), Version},
+        {QStringLiteral("language"), device == QLatin1String("Kujim_Mefux324")
+                                         ? QStringLiteral("en")
+                                         : Utilities::getTranslatedFileName(edition)},
+        {QStringLiteral("discoverCustomParameter"), KXCoreConfiguration::getStoreDiscoverCustomParameter()},
+        {QStringLiteral("defaultDisplay"), m_section},
+        {QStringLiteral("platform"), QSysInfo::productType()},
+        {QStringLiteral("platformVersion"), QSysInfo::kernelVersion()},
+        {QStringLiteral("kexoraStoreCachePath"), KXStoreCacheHandler::storeCacheFilePath()},
+        {QStringLiteral("kexoraStoreCacheData"), cacheData},
+        // Where the page finds the store's offer; empty while the service is not configured.
+        {QStringLiteral("storeServiceUrl"), KXServiceAddress::baseUrl(storeServiceKey())},
+    };
+}
+
+void KXStore::onMessageReceived(const QString &message)
+{
+    // Only the page that connected last speaks for the store.
+    if (sender() && sender() != m_client)
+        return;
+    const QJsonObject root = QJsonDocument::fromJson(message.toUtf8()).object();
+    const QString module = root.value(QStringLiteral("kexoraStoreModule")).toString();
+    const QString event = root.value(QStringLiteral("kexoraStoreEvent")).toString();
+    const QJsonObject payload = root.value(QStringLiteral("payload")).toObject();
+    const QString url = payload.value(QStringLiteral("url")).toString().trimmed();
+    const QString title = payload.value(QStringLiteral("title")).toString();
+    const QString baseName = QFileInfo(url).completeBaseName();
+
+    if (event == QLatin1String("registerIndex")) {
+        sendMessage(QJsonObject{{QStringLiteral("kexoraStoreModule"), module},
+                                {QStringLiteral("kexoraStoreEvent"), QStringLiteral("hello")},
+                                {QStringLiteral("payload"), registrationPayload()}});
+    } else if (event == QLatin1String("showKexora")) {
+        emit sigShowKexora();
+    } else if (event == QLatin1String("openLibrary")) {
+        Utilities::openFileUrl(Utilities::getKexoraAudioPath());
+    } else if (event == QLatin1String("openUrl")) {
+        // Web addresses only: the page cannot open files or hand addresses to other programs.
+        Utilities::openWebUrlFromPlugin(url);
+    } else if (event == QLatin1String("requestInstallPlugin")) {
+        if (!ask(QStringLiteral("请求安装插件"), QStringLiteral("SureInstallPlugin"),
+                 QStringLiteral("确定要安装插件“%1”吗？"), title)) {
+            sendReply(module, QStringLiteral("cancelInstallPlugin"), {}, title);
+            return;
+        }
+        installFlow(module, event, url, title, payload);
+    } else if (event == QLatin1String("requestUninstallPlugin")) {
+        const bool confirmed = ask(QStringLiteral("请求卸载插件"), QStringLiteral("SureUninstallPlugin"),
+                                   QStringLiteral("确定要卸载插件“%1”吗？"), title);
+        sendReply(module, confirmed ? QStringLiteral("confirmUninstallPlugin") : QStringLiteral("cancelUninstallPlugin"),
+                  {}, title);
+        if (!confirmed)
+            return;
+        if (isSafeItemName(baseName) && KXStoreCacheHandler::isPluginInstall(title, baseName))
+            emit sigUninstallPlugin(baseName, Utilities::getKexoraPluginsPath());
+        else
+            sendReply(QStringLiteral("plugins"), QStringLiteral("uninstall"), {}, title);
+    } else if (event == QLatin1String("requestInstallIconPack")) {
+        if (!ask(QStringLiteral("请求安装图标库"), QStringLiteral("SureInstallIconLibrary"),
+                 QStringLiteral("确定要安装图标库“%1”吗？"), title)) {
+            sendReply(module, QStringLiteral("cancelInstallIconPack"), {}, title);
+            return;
+        }
+        installFlow(module, event, url, title, payload);
+    } else if (event == QLatin1String("requestUninstallIconPack")) {
+        if (!ask(QStringLiteral("请求卸载图标库"), QStringLiteral("SureUninstallIconLibrary"),
+                 QStringLiteral("确定要卸载图标库“%1”吗？"), title)) {
+            sendReply(module, QStringLiteral("cancelUninstallIconPack"), {}, title);
+            return;
+        }
+        // An address without a proper file name must never name the whole icons folder.
+        if (isSafeItemName(baseName)) {
+            KXStoreCacheHandler::updateStoreCacheData(module, title, baseName, QString(), url,
+                                                      QStringLiteral("uninstall"));
+            emit sigUninstallIconPack(baseName, Utilities::getKexoraIconsPath());
+        }
+        sendReply(module, QStringLiteral("confirmUninstallIconPack"), {}, title);
+    } else if (event == QLatin1String("requestDownloadAudio")) {
+        if (!ask(QStringLiteral("请求下载音频文件"), QStringLiteral("SureDownFile"), QStringLiteral("确定要下载“%1”吗？"),
+                 title)) {
+            sendReply(module, QStringLiteral("cancelDownloadAudio"), {}, title);
+            return;
+        }
+        requestAudioDownload(module, url, title, payload);
+    } else if (event == QLatin1String("requestDeleteAudio")) {
+        if (!ask(QStringLiteral("请求删除音频文件"), QStringLiteral("SureDeleteFile"), QStringLiteral("确定要删除“%1”吗？"),
+                 title)) {
+            sendReply(module, QStringLiteral("cancelDeleteAudio"), {}, title);
+            return;
+        }
+        if (isSafeItemName(baseName)) {
+            removeFileIfPresent(native(Utilities::getKexoraAudioPath(), baseName));
+            KXStoreCacheHandler::updateStoreCacheData(module, title, baseName, QString(), url,
+                                                      QStringLiteral("uninstall"));
+        }
+        sendReply(module, QStringLiteral("confirmDeleteAudio"), {}, title);
+    } else if (event == QLatin1String("downloadCompleted")) {
+        // Only a file that the store's own web view downloaded may be installed this way.
+        const QString path = payload.value(QStringLiteral("downloadFilePath")).toString();
+        if (m_viewDownloads.contains(QFileInfo(path).absoluteFilePath()))
+            finishWithPendingRecord(path);
+        else if (!path.isEmpty())
+            qWarning().noquote() << "Store page named a file the store did not download:" << path;
+    } else if (event == QLatin1String("requestInstallScenes")) {
+        if (!ask(QStringLiteral("请求下载场景"), QStringLiteral("SureInstallProfile"),
+                 QStringLiteral("确定要安装场景“%1”吗？"), title)) {
+            sendReply(module, QStringLiteral("cancelInstallPlugin"), {}, title);
+            return;
+        }
+        installFlow(module, event, url, title, payload);
+    }
+}
+
+void KXStore::installFlow(const QString &module, const QString &event, const QString &url, const QString &title,
+                          const QJsonObject &payload)
+{
+    const bool plugin = event == QLatin1String("requestInstallPlugin");
+    const bool scenes = event == QLatin1String("requestInstallScenes");
+    const bool iconPack = !plugin && !scenes;
+    QString reply = plugin ? QStringLiteral("confirmInstallPlugin")
+                   : scenes ? QStringLiteral("confirmInstallScenes")
+                            : QStringLiteral("confirmInstallIconPack");
+
+    KXStoreDownloadItem item;
+    item.device = Utilities::getCurrentDevice();
+    item.module = module;
+    item.url = url;
+    item.fileName = QFileInfo(url).fileName();
+    item.savePath = plugin ? Utilities::getKexoraPluginsPath()
+                   : scenes ? Utilities::getKexoraProfilePath()
+                            : Utilities::getKexoraIconsPath();
+    item.title = title;
+    item.sha256 = payload.value(QStringLiteral("sha256")).toString().toLatin1();
+    const QString baseName = QFileInfo(url).completeBaseName();
+    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+
+    if (!isSafeItemName(item.fileName) || !isSafeItemName(baseName)) {
+        qWarning().noquote() << "Store request refused, no usable file name in:" << url;
+        sendReply(module, QStringLiteral("installFailed"),
+                  {{QStringLiteral("message"), QStringLiteral("invalid address")}}, title);
+        return;
+    }
+
+    if (!iconPack) {
+        removeFileIfPresent(native(item.savePath, item.fileName));
+        removeFileIfPresent(native(downloads, item.fileName));
+    }
+    const bool present = iconPack ? KXStoreCacheHandler::isIconExist(baseName)
+                                  : (KXStoreCacheHandler::isPluginInstall(title, baseName)
+                                     || KXStoreCacheHandler::isPluginExist(baseName));
+    QJsonObject answer;
+    if (present) {
+        answer.insert(QStringLiteral("needToDownload"), false);
+        if (plugin) {
+            reply = QStringLiteral("downloadCompleted");
+            KXStoreCacheHandler::updateStoreCacheData(module, title, baseName, QString(), url, QStringLiteral("install"));
+            emit sigShowRedownloadedPlugin(baseName, Utilities::getKexoraPluginsPath());
+        } else if (scenes) {
+            KXStoreCacheHandler::updateStoreCacheData(module, title, baseName, QString(), url, QStringLiteral("install"));
+        } else {
+            reply = QStringLiteral("downloadCompleted");
+        }
+    } else {
+        answer.insert(QStringLiteral("needToDownload"), true);
+        answer.insert(QStringLiteral("softwareDownload"), true);
+        appendDownload(item);
+    }
+    if (iconPack) {
+        if (present)
+            m_downloads.append(item);
+        removeFileIfPresent(native(item.savePath, item.fileName));
+        removeFileIfPresent(native(downloads, item.fileName));
+    }
+    sendReply(module, reply, answer, title);
+}
+
+void KXStore::requestAudioDownload(const QString &module, const QString &url, const QString &title,
+                                   const QJsonObject &payload)
+{
+    KXStoreDownloadItem item;
+    item.device = Utilities::getCurrentDevice();
+    item.module = module;
+    item.url = url;
+    item.fileName = QFileInfo(url).fileName();
+    item.savePath = Utilities::getKexoraAudioPath();
+    item.title = title;
+    item.sha256 = payload.value(QStringLiteral("sha256")).toString().toLatin1();
+    if (!isSafeItemName(item.fileName)) {
+        sendReply(module, QStringLiteral("installFailed"),
+                  {{QStringLiteral("message"), QStringLiteral("invalid address")}}, title);
+        return;
+    }
+    appendDownload(item);
+    sendReply(module, QStringLiteral("confirmDownloadAudio"),
+              {{QStringLiteral("needToDownload"), true}, {QStringLiteral("softwareDownload"), true}}, title);
+}
+
+void KXStore::appendDownload(KXStoreDownloadItem item)
+{
+    item.downloader = new Downloader;
+    QTimer::singleShot(0, this, [this, item] { startDownload(item); });
+    m_downloads.append(item);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QString>
+#include <QStringList>
+
+// The record of what was installed from the store ("StoreCache.json" in the store cache folder),
+// and for which device models. Every operation reads the whole file and, when it changes it,
+// writes it back whole before it returns; nothing is kept in memory between calls.
+// Kinds: "plugins", "icons", "music", "sounds".
+class KXStoreCacheHandler
+{
+public:
+    KXStoreCacheHandler() = default;
+
+    static QString storeCacheFilePath();
+
+    // The kind's records that list the model; every record of the kind for an empty model key.
+    static QJsonArray getDownloadedStoreCacheData(const QString &kind, const QString &modelKey);
+    static QJsonArray getDownloadedPluginsData(const QString &modelKey);
+    static QJsonArray getDownloadedIconsData(const QString &modelKey);
+    static QJsonArray getDownloadedMusicData(const QString &modelKey);
+    static QJsonArray getDownloadedSoundsData(const QString &modelKey);
+
+    // operation "install" or "uninstall", for the current model.
+    static void updateStoreCacheData(const QString &kind, const QString &title, const QString &fileName,
+                                     const QString &localFile, const QString &serverFile, const QString &operation);
+
+    static bool isPluginInstall(const QString &title, const QString &fileName);
+    static bool isPluginExist(const QString &fileName);
+    static bool isIconExist(const QString &name);
+    static bool isDeletePluginDir(const QString &title, const QString &fileName);
+    static QStringList getDeviceArrayByPluginName(const QString &fileName);
+    static QStringList getDeviceArrayByPluginName2(const QString &fileName);
+    static bool isPluginEnabled(const QString &title, const QString &fileName);
+    static bool mergeStoreCacheData(const QString &defaultCachePath);
+    static bool isDefaultPlugin(const QString &modelKey, const QString &fileName);
+    // Always false; removes the plugin's record (file names compared without letter case).
+    static bool deletePluginCacheData(const QString &fileName);
+
+    // The edition's default plugin records beside the program.
+    static QString defaultPluginsCachePath();
+};
