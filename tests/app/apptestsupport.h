@@ -1,9 +1,13 @@
 #pragma once
 
+#include "kxtestenv.h"
+
 #include "app/kexora.h"
 #include "cell/kxactioncanvaslabel.h"
 #include "common/kxbundle.h"
+#include "common/utilities_settings.h"
 #include "device/kxdevicedisplaywidget.h"
+#include "kxlibrary/kxvirtualdevice.h"
 #include "plugin/kxpluginmanager.h"
 #include "plugin/kxpluginserver.h"
 #include "system/kxsystemeventsource.h"
@@ -17,6 +21,8 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 namespace AppTest {
 
@@ -106,6 +112,32 @@ inline void useTitleColourKeyImages()
         return ImageStruct::keyImage(cell->getLocation(), png);
     };
     KXDeviceDisplayWidget::setServices(services);
+}
+
+// An end-to-end start: clean user data and seams, one virtual keypad plugged in as the current
+// device, and a new window (the keypad is connected when the test says so).
+inline bool startWindow(std::unique_ptr<Kexora> &window, std::shared_ptr<KXVirtualDevice> &pad,
+                        const QString &model, const QString &serial)
+{
+    KXTest::resetUserData();
+    resetSeams();
+    KXVirtualDevices::clear();
+    Kexora::testHooks().skipApplicationIconCache = true;
+    Utilities::saveCurrentDevice(model);
+    Utilities::saveCurrentSerialNumber(serial);
+    pad = KXVirtualDevices::add(model, serial, nullptr, false);
+    if (!pad)
+        return false;
+    window = std::make_unique<Kexora>();
+    return true;
+}
+
+inline void stopWindow(std::unique_ptr<Kexora> &window, std::shared_ptr<KXVirtualDevice> &pad)
+{
+    window.reset();
+    pad.reset();
+    KXVirtualDevices::clear();
+    resetSeams();
 }
 
 } // namespace AppTest

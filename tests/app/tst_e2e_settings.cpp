@@ -39,23 +39,12 @@ private slots:
 
     void init()
     {
-        KXTest::resetUserData();
-        AppTest::resetSeams();
-        KXVirtualDevices::clear();
-        Kexora::testHooks().skipApplicationIconCache = true;
-        Utilities::saveCurrentDevice(model);
-        Utilities::saveCurrentSerialNumber(serial);
-        pad = KXVirtualDevices::add(model, serial, nullptr, false);
-        QVERIFY(pad);
-        window = std::make_unique<Kexora>();
+        QVERIFY(AppTest::startWindow(window, pad, model, serial));
     }
 
     void cleanup()
     {
-        window.reset();
-        pad.reset();
-        KXVirtualDevices::clear();
-        AppTest::resetSeams();
+        AppTest::stopWindow(window, pad);
     }
 
     void openedFromTheWindowFollowsTheKeypad()

@@ -38,15 +38,7 @@ class TestHeldKeys : public QObject
 private slots:
     void init()
     {
-        KXTest::resetUserData();
-        AppTest::resetSeams();
-        KXVirtualDevices::clear();
-        Kexora::testHooks().skipApplicationIconCache = true;
-        Utilities::saveCurrentDevice(model);
-        Utilities::saveCurrentSerialNumber(serial);
-        pad = KXVirtualDevices::add(model, serial, nullptr, false);
-        QVERIFY(pad);
-        window = std::make_unique<Kexora>();
+        QVERIFY(AppTest::startWindow(window, pad, model, serial));
         KXPlatformRecorder::start();
     }
 
@@ -54,10 +46,7 @@ private slots:
     {
         BuiltinActionExecutor::releaseAllHeldKeys();
         KXPlatformRecorder::stop();
-        window.reset();
-        pad.reset();
-        KXVirtualDevices::clear();
-        AppTest::resetSeams();
+        AppTest::stopWindow(window, pad);
     }
 
     void heldKeysComeUp_data()
