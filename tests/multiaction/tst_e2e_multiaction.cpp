@@ -90,15 +90,7 @@ class TestE2eMultiAction : public QObject
 private slots:
     void init()
     {
-        KXTest::resetUserData();
-        AppTest::resetSeams();
-        KXVirtualDevices::clear();
-        Kexora::testHooks().skipApplicationIconCache = true;
-        Utilities::saveCurrentDevice(model);
-        Utilities::saveCurrentSerialNumber(serial);
-        pad = KXVirtualDevices::add(model, serial, nullptr, false);
-        QVERIFY(pad);
-        window = std::make_unique<Kexora>();
+        QVERIFY(AppTest::startWindow(window, pad, model, serial));
         window->resize(1400, 900);
         window->show();
         window->connectToDevices();
@@ -113,10 +105,7 @@ private slots:
     {
         BuiltinActionExecutor::releaseAllHeldKeys();
         KXPlatformRecorder::stop();
-        window.reset();
-        pad.reset();
-        KXVirtualDevices::clear();
-        AppTest::resetSeams();
+        AppTest::stopWindow(window, pad);
     }
 
     void routineBuiltInTheEditorRunsFromItsKey()
