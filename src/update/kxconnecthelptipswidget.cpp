@@ -109,12 +109,12 @@ void KXConnectHelpTipsWidget::initWidget()
             detectionFollower()();
     });
 
-    struct Spec {
+    struct ButtonEntry {
         const char *key;
         const char *fallback;
         void (KXConnectHelpTipsWidget::*slot)();
     };
-    const Spec specs[] = {
+    const ButtonEntry buttonEntries[] = {
         {"Finish", "完成", &KXConnectHelpTipsWidget::closeWidget},
         {"openFolder", "打开文件夹", &KXConnectHelpTipsWidget::openFolder},
         {"Cancel", "取消", &KXConnectHelpTipsWidget::closeWidget},
@@ -126,12 +126,12 @@ void KXConnectHelpTipsWidget::initWidget()
         {"DetectionDevice", "检测设备", &KXConnectHelpTipsWidget::inspectionReport},
         {"CancelDetection", "取消检测", &KXConnectHelpTipsWidget::closeWidget},
     };
-    for (const Spec &spec : specs) {
-        const QString key = QString::fromLatin1(spec.key);
-        auto *button = new QPushButton(language->getTranslation(key, QString::fromUtf8(spec.fallback)), bar);
+    for (const ButtonEntry &entry : buttonEntries) {
+        const QString key = QString::fromLatin1(entry.key);
+        auto *button = new QPushButton(language->getTranslation(key, QString::fromUtf8(entry.fallback)), bar);
         button->setFixedHeight(36);
         button->hide();
-        connect(button, &QPushButton::clicked, this, spec.slot);
+        connect(button, &QPushButton::clicked, this, entry.slot);
         m_buttons.append({key, button});
     }
     button(QStringLiteral("Cancel"))->setFixedSize(70, 36);
