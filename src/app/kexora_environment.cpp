@@ -5,6 +5,7 @@
 #include "crash/qbreakpadhandler.h"
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/qtsqlite.h"
+#include "provisioning/kxdefaultprofileinstaller.h"
 
 #include <QDebug>
 #include <QDir>
@@ -42,7 +43,8 @@ bool removeEverythingInside(const QString &folder)
 bool secondDefaultSetInstalled()
 {
     QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
-    return settings.value(QStringLiteral("DefaultN3ProfileCopyState/copyState"), false).toBool();
+    // The default-profile installer owns this flag.
+    return settings.value(KXDefaultProfileInstaller::supplementaryFlagKey(), false).toBool();
 }
 
 } // namespace
