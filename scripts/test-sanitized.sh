@@ -23,7 +23,11 @@ jobs=$(nproc)
 # Everything runs two to three times slower here, so a test bound to a time-out gets a second
 # try; a sanitizer report stops the test at once and fails every try.
 retry=(--repeat until-pass:2)
+# The tests that start the web engine run in the normal build only: Chromium brings its own
+# allocator and threads, which the sanitizers misread, and its pages load too slowly here to
+# meet the tests' waits.
+skip=(-E '^(app[.](e2e_toolbars|preloadpage|webcontext|webondemand)|inspector[.]webinspector|plugin[.](pluginpage|webview))$')
 if command -v xvfb-run >/dev/null 2>&1 && [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$jobs" "${retry[@]}" "$@"
+  exec xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$jobs" "${retry[@]}" "${skip[@]}" "$@"
 fi
-exec ctest --output-on-failure -j "$jobs" "${retry[@]}" "$@"
+exec ctest --output-on-failure -j "$jobs" "${retry[@]}" "${skip[@]}" "$@"

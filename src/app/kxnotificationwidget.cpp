@@ -280,6 +280,10 @@ KXNotificationWidget::KXNotificationWidget(QWidget *parent)
 
 KXNotificationWidget::~KXNotificationWidget()
 {
+    // The animations stop as they are destroyed; their handlers must not run on a widget that
+    // is going.
+    disconnect(&m_slideIn, nullptr, this, nullptr);
+    disconnect(&m_slideOut, nullptr, this, nullptr);
     // Downloads still registered are asked to stop.
     const QStringList ids = m_downloads.keys();
     for (const QString &id : ids) {

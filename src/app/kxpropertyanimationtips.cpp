@@ -131,3 +131,10 @@ void KXPropertyAnimationTips::paintEvent(QPaintEvent *)
     QPainter painter(this);
     style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
 }
+
+KXPropertyAnimationTips::~KXPropertyAnimationTips()
+{
+    // The animations stop as they are destroyed, after the timer their handlers use.
+    disconnect(&m_slideIn, nullptr, this, nullptr);
+    disconnect(&m_slideOut, nullptr, this, nullptr);
+}

@@ -15,6 +15,7 @@ class KXPropertyAnimationTips : public QLabel
     Q_OBJECT
 public:
     explicit KXPropertyAnimationTips(QWidget *parent = nullptr);
+    ~KXPropertyAnimationTips() override;
 
     void showPropertyAnimationTips(const QString &firstText, const QString &secondText, const QPixmap &statusIcon,
                                    int showTime);
