@@ -3,6 +3,7 @@
 #include "kxtestenv.h"
 
 #include "app/kexora.h"
+#include "app/kexoradevicerules.h"
 #include "cell/kxactioncanvaslabel.h"
 #include "common/kxbundle.h"
 #include "common/utilities_settings.h"
@@ -21,6 +22,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 #include <memory>
 
@@ -130,6 +132,18 @@ inline bool startWindow(std::unique_ptr<Kexora> &window, std::shared_ptr<KXVirtu
         return false;
     window = std::make_unique<Kexora>();
     return true;
+}
+
+// Connects the window to its keypads and brings the given one to the front, as choosing it in
+// the device switcher does. False when the keypad does not open in time.
+inline bool connectAndShowKeypad(Kexora &window, KXVirtualDevice &pad, const QString &model, const QString &serial)
+{
+    window.connectToDevices();
+    if (!QTest::qWaitFor([&pad] { return pad.isOpen(); }, 5000))
+        return false;
+    return QMetaObject::invokeMethod(&window, "onUsbDeviceChanged",
+                                     Q_ARG(QString, KexoraDeviceRules::displayText(model, serial)),
+                                     Q_ARG(QString, serial));
 }
 
 inline void stopWindow(std::unique_ptr<Kexora> &window, std::shared_ptr<KXVirtualDevice> &pad)

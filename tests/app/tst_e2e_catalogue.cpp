@@ -104,11 +104,7 @@ private slots:
 
     void doubleClickedActionLandsOnTheFirstFreeKey()
     {
-        window->connectToDevices();
-        QTRY_VERIFY(pad->isOpen());
-        QVERIFY(QMetaObject::invokeMethod(window.get(), "onUsbDeviceChanged",
-                                          Q_ARG(QString, KexoraDeviceRules::displayText(model, serial)),
-                                          Q_ARG(QString, serial)));
+        QVERIFY(AppTest::connectAndShowKeypad(*window, *pad, model, serial));
         QVERIFY(view());
         KXActionTreeWidget *tree = window->actionCatalogue();
         QVERIFY(tree);
@@ -146,11 +142,7 @@ private slots:
     // With every key of the page taken, the action goes to a new page right after the shown one.
     void fullPageGetsANewPageAfterIt()
     {
-        window->connectToDevices();
-        QTRY_VERIFY(pad->isOpen());
-        QVERIFY(QMetaObject::invokeMethod(window.get(), "onUsbDeviceChanged",
-                                          Q_ARG(QString, KexoraDeviceRules::displayText(model, serial)),
-                                          Q_ARG(QString, serial)));
+        QVERIFY(AppTest::connectAndShowKeypad(*window, *pad, model, serial));
         KXActionTreeWidget *tree = window->actionCatalogue();
         const ActionData website(rowOf(tree, "com.brenwick.kexora.system.website")
                                      ->data(0, KXActionTreeWidget::DataRole).toJsonObject());
@@ -196,11 +188,7 @@ private slots:
                                  package, QString::fromUtf8(manifest)});
         QVERIFY(python.waitForFinished(30000) && python.exitCode() == 0);
 
-        window->connectToDevices();
-        QTRY_VERIFY(pad->isOpen());
-        QVERIFY(QMetaObject::invokeMethod(window.get(), "onUsbDeviceChanged",
-                                          Q_ARG(QString, KexoraDeviceRules::displayText(model, serial)),
-                                          Q_ARG(QString, serial)));
+        QVERIFY(AppTest::connectAndShowKeypad(*window, *pad, model, serial));
         KXActionTreeWidget *tree = window->actionCatalogue();
         QTRY_COMPARE(tree->currentController, QString("Keypad"));
 

@@ -52,11 +52,7 @@ private slots:
     void keypadViewGetsItsSkinStrip()
     {
         QVERIFY(window->keycapSkinPage());
-        window->connectToDevices();
-        QTRY_VERIFY(pad->isOpen());
-        QVERIFY(QMetaObject::invokeMethod(window.get(), "onUsbDeviceChanged",
-                                          Q_ARG(QString, KexoraDeviceRules::displayText(model, serial)),
-                                          Q_ARG(QString, serial)));
+        QVERIFY(AppTest::connectAndShowKeypad(*window, *pad, model, serial));
         QPointer<KXDeviceDisplayWidget> view = window->actionCanvas()->getDeviceWidget(model, serial);
         QVERIFY(view);
         QComboBox *slotBox = view->getTtcomboBox();

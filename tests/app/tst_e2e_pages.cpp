@@ -144,11 +144,7 @@ private slots:
     // Next, previous and first-page buttons, wrapping at both ends.
     void pageButtonsMoveTheShownPage()
     {
-        window->connectToDevices();
-        QTRY_VERIFY(pad->isOpen());
-        QVERIFY(QMetaObject::invokeMethod(window.get(), "onUsbDeviceChanged",
-                                          Q_ARG(QString, KexoraDeviceRules::displayText(model, serial)),
-                                          Q_ARG(QString, serial)));
+        QVERIFY(AppTest::connectAndShowKeypad(*window, *pad, model, serial));
         QVERIFY(view());
         for (const QString &place : pagePlaces)
             QVERIFY2(cellAt(place), qPrintable(place));
@@ -177,11 +173,7 @@ private slots:
     // page number outside the list moves nothing.
     void viewNavigationMovesThePage()
     {
-        window->connectToDevices();
-        QTRY_VERIFY(pad->isOpen());
-        QVERIFY(QMetaObject::invokeMethod(window.get(), "onUsbDeviceChanged",
-                                          Q_ARG(QString, KexoraDeviceRules::displayText(model, serial)),
-                                          Q_ARG(QString, serial)));
+        QVERIFY(AppTest::connectAndShowKeypad(*window, *pad, model, serial));
         QVERIFY(view());
         QTRY_COMPARE(keypadImages(), imagesOfPage(0));
 

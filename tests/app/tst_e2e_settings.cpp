@@ -59,11 +59,7 @@ private slots:
         QCOMPARE(dialog->serialNumberLabel()->text(),
                  LanguageUtilities::instance()->getTranslation("DeviceNotDetected", "?"));
 
-        window->connectToDevices();
-        QTRY_VERIFY(pad->isOpen());
-        QVERIFY(QMetaObject::invokeMethod(window.get(), "onUsbDeviceChanged",
-                                          Q_ARG(QString, KexoraDeviceRules::displayText(model, serial)),
-                                          Q_ARG(QString, serial)));
+        QVERIFY(AppTest::connectAndShowKeypad(*window, *pad, model, serial));
         QTRY_VERIFY(dialog->currentDevice());
         QCOMPARE(dialog->serialNumberLabel()->text(), serial);
 

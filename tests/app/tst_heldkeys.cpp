@@ -60,11 +60,7 @@ private slots:
     void heldKeysComeUp()
     {
         QFETCH(QString, event);
-        window->connectToDevices();
-        QTRY_VERIFY(pad->isOpen());
-        QVERIFY(QMetaObject::invokeMethod(window.get(), "onUsbDeviceChanged",
-                                          Q_ARG(QString, KexoraDeviceRules::displayText(model, serial)),
-                                          Q_ARG(QString, serial)));
+        QVERIFY(AppTest::connectAndShowKeypad(*window, *pad, model, serial));
         KXActionCanvasLabel *cell = cellAt(3);
         QVERIFY(cell);
         ActionData hotkey;

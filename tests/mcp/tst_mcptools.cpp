@@ -130,11 +130,7 @@ private slots:
         pad = KXVirtualDevices::add(model, serial, nullptr, false);
         QVERIFY(pad);
         window = std::make_unique<Kexora>();
-        window->connectToDevices();
-        QTRY_VERIFY(pad->isOpen());
-        QVERIFY(QMetaObject::invokeMethod(window.get(), "onUsbDeviceChanged",
-                                          Q_ARG(QString, KexoraDeviceRules::displayText(model, serial)),
-                                          Q_ARG(QString, serial)));
+        QVERIFY(AppTest::connectAndShowKeypad(*window, *pad, model, serial));
         QVERIFY(window->actionCanvas()->getDeviceWidget(model, serial));
         mcpServer::Options options;
         options.port = 0;

@@ -93,11 +93,7 @@ private slots:
         QVERIFY(AppTest::startWindow(window, pad, model, serial));
         window->resize(1400, 900);
         window->show();
-        window->connectToDevices();
-        QTRY_VERIFY(pad->isOpen());
-        QVERIFY(QMetaObject::invokeMethod(window.get(), "onUsbDeviceChanged",
-                                          Q_ARG(QString, KexoraDeviceRules::displayText(model, serial)),
-                                          Q_ARG(QString, serial)));
+        QVERIFY(AppTest::connectAndShowKeypad(*window, *pad, model, serial));
         QTRY_VERIFY(cellAt(3));
     }
 
