@@ -34,23 +34,38 @@ public:
     static QMessageBox::StandardButton showInformation(LanguageUtilities *language, QWidget *parent,
                                                        const QString &title, const QString &text,
                                                        QMessageBox::StandardButtons buttons = QMessageBox::Ok,
-                                                       QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+                                                       QMessageBox::StandardButton defaultButton = QMessageBox::NoButton)
+    {
+        return show(Kind::Information, language, parent, title, text, buttons, defaultButton);
+    }
     static QMessageBox::StandardButton showWarning(LanguageUtilities *language, QWidget *parent,
                                                    const QString &title, const QString &text,
                                                    QMessageBox::StandardButtons buttons = QMessageBox::Ok,
-                                                   QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+                                                   QMessageBox::StandardButton defaultButton = QMessageBox::NoButton)
+    {
+        return show(Kind::Warning, language, parent, title, text, buttons, defaultButton);
+    }
     static QMessageBox::StandardButton showQuestion(LanguageUtilities *language, QWidget *parent,
                                                     const QString &title, const QString &text,
                                                     QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No,
-                                                    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+                                                    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton)
+    {
+        return show(Kind::Question, language, parent, title, text, buttons, defaultButton);
+    }
     static QMessageBox::StandardButton showError(LanguageUtilities *language, QWidget *parent,
                                                  const QString &title, const QString &text,
                                                  QMessageBox::StandardButtons buttons = QMessageBox::Ok,
-                                                 QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+                                                 QMessageBox::StandardButton defaultButton = QMessageBox::NoButton)
+    {
+        return show(Kind::Error, language, parent, title, text, buttons, defaultButton);
+    }
     static QMessageBox::StandardButton showCritical(LanguageUtilities *language, QWidget *parent,
                                                     const QString &title, const QString &text,
                                                     QMessageBox::StandardButtons buttons = QMessageBox::Ok,
-                                                    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+                                                    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton)
+    {
+        return show(Kind::Critical, language, parent, title, text, buttons, defaultButton);
+    }
 
     // The text of a standard button in the translator's current language (Qt's own text when the
     // translator is missing or the button has no key).
