@@ -116,7 +116,8 @@ void Kexora::installPluginServices(KXPluginServer *server)
     KXActionCanvasWidget::setPluginConnectionServices(server);
     KXActionCanvasWidget::setPluginLampServices(server);
 
-    // The cells find their plugins' folders and manifests through the manager.
+    // The cells find their plugins' folders and manifests through the manager; their events
+    // already go to the server.
     KXActionCanvasLabel::PluginSystem cells = KXActionCanvasLabel::pluginSystem();
     cells.findPluginPathByUUID = [](const QString &uuid) {
         KXPluginManager *manager = runningManager();
@@ -130,25 +131,6 @@ void Kexora::installPluginServices(KXPluginServer *server)
     cells.isPluginRemoved = [](const QString &modelKey, const QString &uuid) {
         return !uuid.isEmpty() && runningManager() && KXPluginManager::isPluginRemoved(modelKey, uuid);
     };
-    cells.willDisappear = [](const QString &uuid, const QString &context, const QString &modelKey,
-                             const QJsonObject &settings, int column, int row, int state, bool isInMultiAction,
-                             const QString &controller, const QString &serialNumber) {
-        if (KXPluginServer *plugins = KXPluginServer::existingInstance())
-            plugins->willDisappear(uuid, context, modelKey, settings, column, row, state, isInMultiAction,
-                                   controller, serialNumber);
-    };
-    cells.deleteAction = [](const QString &uuid, const QString &context, const QString &modelKey,
-                            const QJsonObject &settings, int column, int row, int state, bool isInMultiAction,
-                            const QString &controller, const QString &serialNumber) {
-        if (KXPluginServer *plugins = KXPluginServer::existingInstance())
-            plugins->deleteAction(uuid, context, modelKey, settings, column, row, state, isInMultiAction,
-                                  controller, serialNumber);
-    };
-    cells.propertyInspectorDidDisappear = [](const QString &uuid, const QString &context,
-                                             const QString &modelKey, const QString &serialNumber) {
-        if (KXPluginServer *plugins = KXPluginServer::existingInstance())
-            plugins->propertyInspectorDidDisappear(uuid, context, modelKey, serialNumber);
-    };
     // The inspector page of a deleted action loses its connection (normal closure).
     cells.closeInspectorConnection = [](const QString &context) {
         KXPluginManager *manager = runningManager();
@@ -157,10 +139,6 @@ void Kexora::installPluginServices(KXPluginServer *server)
         const PluginCode code = manager->getPluginCode(context);
         if (code.webSocket)
             code.webSocket->close(QWebSocketProtocol::CloseCodeNormal, QString());
-    };
-    cells.isPluginActionConnected = [](const QString &uuid) {
-        KXPluginServer *plugins = KXPluginServer::existingInstance();
-        return plugins && plugins->getPluginActionUUIDIsConnected(uuid);
     };
     KXActionCanvasLabel::setPluginSystem(cells);
 

@@ -124,10 +124,12 @@ public:
     using HardwareKey = QPair<quint8, bool>;
 
     // ---- The plugin system as the cell reaches it -------------------------------------------
-    // The plugin manager and server install these when they start; until then lookups find no
-    // plugin, no action counts as removed and plugin events go nowhere.
+    // The plugin manager installs its lookups when it starts; until then they find no plugin and
+    // no action counts as removed. The events go to the running plugin server (nowhere while
+    // none runs) unless replaced, as tests do to watch them.
     struct PluginSystem
     {
+        PluginSystem();
         std::function<QString(const QString &uuid)> findPluginPathByUUID;
         std::function<QJsonObject(const QString &uuid)> findActionDataFromPluginByUUID;
         std::function<bool(const QString &modelKey, const QString &uuid)> isPluginRemoved;
@@ -795,8 +797,8 @@ private:
     void takeDownForReplacement(bool tellPluginDeleted, bool removeImages);
     // Takes the action down as a paste replaces it.
     void retireForPaste();
-    // The plugin's deleteAction event and the inspector's farewell for the cell's action.
-    void tellPluginDeleted();
+    // The inspector's farewell for the cell's action: the plugin is told and the page's
+    // connection closed.
     void closePropertyInspectorConnection();
     // Stores a knob's page change on every page of the cell's main profile.
     void storeOnEveryPage(const ActionData &record);

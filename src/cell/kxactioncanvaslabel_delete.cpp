@@ -25,12 +25,10 @@ void KXActionCanvasLabel::closePropertyInspectorConnection()
 {
     if (propertyInspectorContext.isEmpty())
         return;
-    const PluginSystem &plugins = pluginSystem();
-    if (plugins.propertyInspectorDidDisappear)
-        plugins.propertyInspectorDidDisappear(getActionUUID(), getContext(), getCurrentDeviceUUID(),
-                                              thisSerialNumber);
+    propertyInspectorDidDisappear();
     const QString oldContext = propertyInspectorContext;
     propertyInspectorContext.clear();
+    const PluginSystem &plugins = pluginSystem();
     if (plugins.closeInspectorConnection)
         plugins.closeInspectorConnection(oldContext);
 }
@@ -49,7 +47,7 @@ void KXActionCanvasLabel::deleteAction()
     }
 
     emit sigWillDisappearForPrivatePluginAction(getActionUUID(), getContext());
-    tellPluginDeleted();
+    pluginDeleteAction();
     willDisappear();
     willDisappearMultiActionItems(QStringList());
     closePropertyInspectorConnection();

@@ -329,7 +329,7 @@ void KXActionCanvasLabel::takeDownForReplacement(bool tellPlugin, bool removeIma
 
     emit sigWillDisappearForPrivatePluginAction(getActionUUID(), getContext());
     if (tellPlugin)
-        tellPluginDeleted();
+        pluginDeleteAction();
     willDisappear();
     willDisappearMultiActionItems(QStringList());
 
@@ -340,16 +340,6 @@ void KXActionCanvasLabel::takeDownForReplacement(bool tellPlugin, bool removeIma
             old.Settings.value(QLatin1String("ProfileUUID")).toString(), currentMainProfileName);
     if (removeImages)
         removeCustomImages();
-}
-
-void KXActionCanvasLabel::tellPluginDeleted()
-{
-    const PluginSystem &plugins = pluginSystem();
-    if (!plugins.deleteAction)
-        return;
-    plugins.deleteAction(getActionUUID(), getContext(), getCurrentDeviceUUID(), subjectSettings(),
-                         column, row, getState(), !actionData.Actions.isEmpty(), controller,
-                         thisSerialNumber);
 }
 
 void KXActionCanvasLabel::storeOnEveryPage(const ActionData &record)

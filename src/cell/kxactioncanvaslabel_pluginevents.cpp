@@ -63,7 +63,28 @@ bool isScreenModel(const QString &modelKey)
 
 const QSize kScreenSize(854, 480);
 
+// A cell event sent on to the running plugin server, the same road as every other cell event.
+template <typename... Args>
+auto toServer(void (KXPluginServer::*event)(Args...))
+{
+    return [event](Args... args) {
+        if (KXPluginServer *server = KXPluginServer::existingInstance())
+            (server->*event)(args...);
+    };
+}
+
 } // namespace
+
+KXActionCanvasLabel::PluginSystem::PluginSystem()
+    : willDisappear(toServer(&KXPluginServer::willDisappear))
+    , deleteAction(toServer(&KXPluginServer::deleteAction))
+    , propertyInspectorDidDisappear(toServer(&KXPluginServer::propertyInspectorDidDisappear))
+    , isPluginActionConnected([](const QString &uuid) {
+        const KXPluginServer *server = KXPluginServer::existingInstance();
+        return server && server->getPluginActionUUIDIsConnected(uuid);
+    })
+{
+}
 
 QJsonObject KXActionCanvasLabel::getSettings() const
 {
@@ -211,10 +232,10 @@ QString KXActionCanvasLabel::getPropertyInspectorContext() const
 
 void KXActionCanvasLabel::propertyInspectorDidDisappear()
 {
-    if (KXPluginServer *server = KXPluginServer::existingInstance()) {
-        const QString uuid = getActionUUID();
-        server->propertyInspectorDidDisappear(uuid, getContext(), getCurrentDeviceUUID(), thisSerialNumber);
-    }
+    const PluginSystem &plugins = pluginSystem();
+    if (plugins.propertyInspectorDidDisappear)
+        plugins.propertyInspectorDidDisappear(getActionUUID(), getContext(), getCurrentDeviceUUID(),
+                                              thisSerialNumber);
 }
 
 void KXActionCanvasLabel::propertyInspectorDidAppear()
@@ -337,11 +358,10 @@ void KXActionCanvasLabel::dialRotate(int ticks, bool pressed)
 
 void KXActionCanvasLabel::pluginDeleteAction()
 {
-    if (KXPluginServer *server = KXPluginServer::existingInstance()) {
-        const QString uuid = getActionUUID();
-        server->deleteAction(uuid, getContext(), getCurrentDeviceUUID(), getSettings(), column, row, getState(),
-                             isInMultiAction(), controller, thisSerialNumber);
-    }
+    const PluginSystem &plugins = pluginSystem();
+    if (plugins.deleteAction)
+        plugins.deleteAction(getActionUUID(), getContext(), getCurrentDeviceUUID(), getSettings(), column, row,
+                             getState(), isInMultiAction(), controller, thisSerialNumber);
 }
 
 void KXActionCanvasLabel::sendToPlugin(const QString &payload)
