@@ -6,8 +6,11 @@
 #include "app/kexoradevicerules.h"
 #include "cell/kxactioncanvaslabel.h"
 #include "common/kxbundle.h"
+#include "common/utilities_files.h"
+#include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
 #include "device/kxdevicedisplaywidget.h"
+#include "devicemodel/utilities_profileselection.h"
 #include "kxlibrary/kxvirtualdevice.h"
 #include "plugin/kxpluginmanager.h"
 #include "plugin/kxpluginserver.h"
@@ -15,6 +18,7 @@
 
 #include <QBuffer>
 #include <QColor>
+#include <QDir>
 #include <QImage>
 #include <QList>
 #include <QMutex>
@@ -116,10 +120,8 @@ inline void useTitleColourKeyImages()
     KXDeviceDisplayWidget::setServices(services);
 }
 
-// An end-to-end start: clean user data and seams, one virtual keypad plugged in as the current
-// device, and a new window (the keypad is connected when the test says so).
-inline bool startWindow(std::unique_ptr<Kexora> &window, std::shared_ptr<KXVirtualDevice> &pad,
-                        const QString &model, const QString &serial)
+// Clean user data and seams, no keypad yet, and the given one saved as the current device.
+inline void resetForStart(const QString &model, const QString &serial)
 {
     KXTest::resetUserData();
     resetSeams();
@@ -127,11 +129,62 @@ inline bool startWindow(std::unique_ptr<Kexora> &window, std::shared_ptr<KXVirtu
     Kexora::testHooks().skipApplicationIconCache = true;
     Utilities::saveCurrentDevice(model);
     Utilities::saveCurrentSerialNumber(serial);
+}
+
+// One virtual keypad plugged in (not yet connected) and a new window.
+inline bool openWindow(std::unique_ptr<Kexora> &window, std::shared_ptr<KXVirtualDevice> &pad,
+                       const QString &model, const QString &serial)
+{
     pad = KXVirtualDevices::add(model, serial, nullptr, false);
     if (!pad)
         return false;
     window = std::make_unique<Kexora>();
     return true;
+}
+
+// An end-to-end start: clean user data and seams, one virtual keypad plugged in as the current
+// device, and a new window (the keypad is connected when the test says so).
+inline bool startWindow(std::unique_ptr<Kexora> &window, std::shared_ptr<KXVirtualDevice> &pad,
+                        const QString &model, const QString &serial)
+{
+    resetForStart(model, serial);
+    return openWindow(window, pad, model, serial);
+}
+
+// The "pages" fixture: a main profile of three pages, one titled action on each, in the profile
+// folder.
+inline QString pagesMainPath(const QString &mainId)
+{
+    return QDir::toNativeSeparators(Utilities::getKexoraProfilePath() + QLatin1Char('/') + mainId);
+}
+
+// resetForStart, then the "pages" fixture installed as the keypad's saved profile; no window yet.
+inline bool installPagesFixture(const QString &model, const QString &serial, const QString &mainId)
+{
+    resetForStart(model, serial);
+    if (!Utilities::copyDirectoryFiles(KXTest::fixture(QStringLiteral("pages")), Utilities::getKexoraProfilePath(),
+                                       true))
+        return false;
+    return Utilities::saveDeviceConfig(model, mainId, pagesMainPath(mainId), serial, QString());
+}
+
+// The key cell (no page button) at a column and row of a device view.
+inline KXActionCanvasLabel *keyCellAt(const KXDeviceDisplayWidget *view, int column, int row)
+{
+    if (!view)
+        return nullptr;
+    for (KXActionCanvasLabel *cell : view->getGridCells()) {
+        if (cell->getColumn() == column && cell->getRow() == row && cell->getController() != QLatin1String("btn"))
+            return cell;
+    }
+    return nullptr;
+}
+
+// Whether the keypad's image at a key is the picture of a title (see useTitleColourKeyImages).
+inline bool keypadShowsTitle(const KXVirtualDevice &pad, int location, const QString &title)
+{
+    const QImage image = pad.screen().keyImages.value(location);
+    return !image.isNull() && image.pixelColor(image.width() / 2, image.height() / 2).rgb() == colourOf(title).rgb();
 }
 
 // Connects the window to its keypads and brings the given one to the front, as choosing it in
@@ -151,6 +204,7 @@ inline void stopWindow(std::unique_ptr<Kexora> &window, std::shared_ptr<KXVirtua
     window.reset();
     pad.reset();
     KXVirtualDevices::clear();
+    KXDeviceDisplayWidget::setServices({});
     resetSeams();
 }
 

@@ -35,7 +35,7 @@ const QString mainId = QStringLiteral("PGPG0001-AA11-BB22-CC33-DDDDDD000001.kxPr
 
 QString mainPath()
 {
-    return QDir::toNativeSeparators(Utilities::getKexoraProfilePath() + QLatin1Char('/') + mainId);
+    return AppTest::pagesMainPath(mainId);
 }
 
 QTreeWidgetItem *rowOf(KXActionTreeWidget *tree, const QString &uuid)
@@ -79,28 +79,12 @@ private slots:
 
     void init()
     {
-        KXTest::resetUserData();
-        AppTest::resetSeams();
+        QVERIFY(AppTest::installPagesFixture(model, serial, mainId));
         KXBundle::setResourcesPathForTesting(QStringLiteral(KX_SOURCE_DIR "/resources/bundle"));
-        KXVirtualDevices::clear();
-        Kexora::testHooks().skipApplicationIconCache = true;
-        QVERIFY(Utilities::copyDirectoryFiles(KXTest::fixture(QStringLiteral("pages")),
-                                              Utilities::getKexoraProfilePath(), true));
-        Utilities::saveCurrentDevice(model);
-        Utilities::saveCurrentSerialNumber(serial);
-        QVERIFY(Utilities::saveDeviceConfig(model, mainId, mainPath(), serial, QString()));
-        pad = KXVirtualDevices::add(model, serial, nullptr, false);
-        QVERIFY(pad);
-        window = std::make_unique<Kexora>();
+        QVERIFY(AppTest::openWindow(window, pad, model, serial));
     }
 
-    void cleanup()
-    {
-        window.reset();
-        pad.reset();
-        KXVirtualDevices::clear();
-        AppTest::resetSeams();
-    }
+    void cleanup() { AppTest::stopWindow(window, pad); }
 
     void doubleClickedActionLandsOnTheFirstFreeKey()
     {

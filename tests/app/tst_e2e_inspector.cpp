@@ -32,7 +32,7 @@ const QString mainId = QStringLiteral("PGPG0001-AA11-BB22-CC33-DDDDDD000001.kxPr
 
 QString mainPath()
 {
-    return QDir::toNativeSeparators(Utilities::getKexoraProfilePath() + QLatin1Char('/') + mainId);
+    return AppTest::pagesMainPath(mainId);
 }
 
 } // namespace
@@ -48,20 +48,11 @@ class TestE2eInspector : public QObject
 
     KXDeviceDisplayWidget *view() const { return window->actionCanvas()->getDeviceWidget(model, serial).data(); }
 
-    KXActionCanvasLabel *cellAt(int column, int row) const
-    {
-        for (KXActionCanvasLabel *cell : view()->getGridCells()) {
-            if (cell->getColumn() == column && cell->getRow() == row && cell->getController() != QLatin1String("btn"))
-                return cell;
-        }
-        return nullptr;
-    }
+    KXActionCanvasLabel *cellAt(int column, int row) const { return AppTest::keyCellAt(view(), column, row); }
 
     bool keypadShows(KXActionCanvasLabel *cell, const QString &title) const
     {
-        const QImage image = pad->screen().keyImages.value(cell->getLocation());
-        return !image.isNull()
-               && image.pixelColor(image.width() / 2, image.height() / 2).rgb() == colourOf(title).rgb();
+        return AppTest::keypadShowsTitle(*pad, cell->getLocation(), title);
     }
 
 private slots:
@@ -73,32 +64,15 @@ private slots:
 
     void init()
     {
-        KXTest::resetUserData();
-        AppTest::resetSeams();
-        KXVirtualDevices::clear();
-        Kexora::testHooks().skipApplicationIconCache = true;
-        QVERIFY(Utilities::copyDirectoryFiles(KXTest::fixture(QStringLiteral("pages")),
-                                              Utilities::getKexoraProfilePath(), true));
-        Utilities::saveCurrentDevice(model);
-        Utilities::saveCurrentSerialNumber(serial);
-        QVERIFY(Utilities::saveDeviceConfig(model, mainId, mainPath(), serial, QString()));
+        QVERIFY(AppTest::installPagesFixture(model, serial, mainId));
         AppTest::useTitleColourKeyImages();
-        pad = KXVirtualDevices::add(model, serial, nullptr, false);
-        QVERIFY(pad);
-        window = std::make_unique<Kexora>();
+        QVERIFY(AppTest::openWindow(window, pad, model, serial));
         QVERIFY(AppTest::connectAndShowKeypad(*window, *pad, model, serial));
         QVERIFY(view());
         QTRY_VERIFY(cellAt(0, 0) && keypadShows(cellAt(0, 0), "One"));
     }
 
-    void cleanup()
-    {
-        window.reset();
-        pad.reset();
-        KXVirtualDevices::clear();
-        KXDeviceDisplayWidget::setServices({});
-        AppTest::resetSeams();
-    }
+    void cleanup() { AppTest::stopWindow(window, pad); }
 
     void pressedKeyIsEditedAndTheKeypadFollows()
     {

@@ -39,7 +39,7 @@ const QString website = QStringLiteral("com.brenwick.kexora.system.website");
 
 QString mainPath()
 {
-    return QDir::toNativeSeparators(Utilities::getKexoraProfilePath() + QLatin1Char('/') + mainId);
+    return AppTest::pagesMainPath(mainId);
 }
 
 QJsonObject storedActions()
@@ -62,22 +62,13 @@ class TestE2eKeyEditing : public QObject
 
     KXDeviceDisplayWidget *view() const { return window->actionCanvas()->getDeviceWidget(model, serial).data(); }
 
-    KXActionCanvasLabel *cellAt(int column, int row) const
-    {
-        for (KXActionCanvasLabel *cell : view()->getGridCells()) {
-            if (cell->getColumn() == column && cell->getRow() == row && cell->getController() != QLatin1String("btn"))
-                return cell;
-        }
-        return nullptr;
-    }
+    KXActionCanvasLabel *cellAt(int column, int row) const { return AppTest::keyCellAt(view(), column, row); }
 
     QImage keypadImage(KXActionCanvasLabel *cell) const { return pad->screen().keyImages.value(cell->getLocation()); }
 
     bool keypadShows(KXActionCanvasLabel *cell, const QString &title) const
     {
-        const QImage image = pad->screen().keyImages.value(cell->getLocation());
-        return !image.isNull()
-               && image.pixelColor(image.width() / 2, image.height() / 2).rgb() == colourOf(title).rgb();
+        return AppTest::keypadShowsTitle(*pad, cell->getLocation(), title);
     }
 
     void select(KXActionCanvasLabel *cell, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -94,32 +85,15 @@ private slots:
 
     void init()
     {
-        KXTest::resetUserData();
-        AppTest::resetSeams();
-        KXVirtualDevices::clear();
-        Kexora::testHooks().skipApplicationIconCache = true;
-        QVERIFY(Utilities::copyDirectoryFiles(KXTest::fixture(QStringLiteral("pages")),
-                                              Utilities::getKexoraProfilePath(), true));
-        Utilities::saveCurrentDevice(model);
-        Utilities::saveCurrentSerialNumber(serial);
-        QVERIFY(Utilities::saveDeviceConfig(model, mainId, mainPath(), serial, QString()));
+        QVERIFY(AppTest::installPagesFixture(model, serial, mainId));
         AppTest::useTitleColourKeyImages();
-        pad = KXVirtualDevices::add(model, serial, nullptr, false);
-        QVERIFY(pad);
-        window = std::make_unique<Kexora>();
+        QVERIFY(AppTest::openWindow(window, pad, model, serial));
         QVERIFY(AppTest::connectAndShowKeypad(*window, *pad, model, serial));
         QVERIFY(view());
         QTRY_VERIFY(cellAt(0, 0) && keypadShows(cellAt(0, 0), "One"));
     }
 
-    void cleanup()
-    {
-        window.reset();
-        pad.reset();
-        KXVirtualDevices::clear();
-        KXDeviceDisplayWidget::setServices({});
-        AppTest::resetSeams();
-    }
+    void cleanup() { AppTest::stopWindow(window, pad); }
 
     void dropCopyPasteAndDeleteReachProfileAndKeypad()
     {

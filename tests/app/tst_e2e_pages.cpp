@@ -42,7 +42,7 @@ constexpr int nextPageButton = 38;
 
 QString mainPath()
 {
-    return QDir::toNativeSeparators(Utilities::getKexoraProfilePath() + QLatin1Char('/') + mainId);
+    return AppTest::pagesMainPath(mainId);
 }
 
 } // namespace
@@ -117,29 +117,12 @@ private slots:
 
     void init()
     {
-        KXTest::resetUserData();
-        AppTest::resetSeams();
-        KXVirtualDevices::clear();
-        Kexora::testHooks().skipApplicationIconCache = true;
-        QVERIFY(Utilities::copyDirectoryFiles(KXTest::fixture(QStringLiteral("pages")),
-                                              Utilities::getKexoraProfilePath(), true));
-        Utilities::saveCurrentDevice(model);
-        Utilities::saveCurrentSerialNumber(serial);
-        QVERIFY(Utilities::saveDeviceConfig(model, mainId, mainPath(), serial, QString()));
+        QVERIFY(AppTest::installPagesFixture(model, serial, mainId));
         AppTest::useTitleColourKeyImages();
-        pad = KXVirtualDevices::add(model, serial, nullptr, false);
-        QVERIFY(pad);
-        window = std::make_unique<Kexora>();
+        QVERIFY(AppTest::openWindow(window, pad, model, serial));
     }
 
-    void cleanup()
-    {
-        window.reset();
-        pad.reset();
-        KXVirtualDevices::clear();
-        KXDeviceDisplayWidget::setServices({});
-        AppTest::resetSeams();
-    }
+    void cleanup() { AppTest::stopWindow(window, pad); }
 
     // Next, previous and first-page buttons, wrapping at both ends.
     void pageButtonsMoveTheShownPage()

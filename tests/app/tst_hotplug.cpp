@@ -64,12 +64,7 @@ private slots:
 
     void init()
     {
-        KXTest::resetUserData();
-        AppTest::resetSeams();
-        KXVirtualDevices::clear();
-        Kexora::testHooks().skipApplicationIconCache = true;
-        Utilities::saveCurrentDevice(model);
-        Utilities::saveCurrentSerialNumber(serial);
+        AppTest::resetForStart(model, serial);
         pad = KXVirtualDevices::add(model, serial, nullptr, false);
         QVERIFY(pad);
         window = std::make_unique<PlugWatchingKexora>();

@@ -32,7 +32,7 @@ const QString token = QStringLiteral("7f3c-test-token");
 
 QString mainPath()
 {
-    return QDir::toNativeSeparators(Utilities::getKexoraProfilePath() + QLatin1Char('/') + mainId);
+    return AppTest::pagesMainPath(mainId);
 }
 
 // What the client printed, by step.
@@ -98,12 +98,7 @@ private slots:
 
     void init()
     {
-        KXTest::resetUserData();
-        AppTest::resetSeams();
-        KXVirtualDevices::clear();
-        Kexora::testHooks().skipApplicationIconCache = true;
-        QVERIFY(Utilities::copyDirectoryFiles(KXTest::fixture(QStringLiteral("pages")),
-                                              Utilities::getKexoraProfilePath(), true));
+        QVERIFY(AppTest::installPagesFixture(model, serial, mainId));
         // A hidden action under a key outside the grid: not listed, yet it can be run.
         const QString manifestPath = mainPath() + QStringLiteral("/manifest.json");
         QJsonObject manifest = QJsonDocument::fromJson(KXTest::readFile(manifestPath)).object();
@@ -114,10 +109,6 @@ private slots:
         actions.insert("-1,0", hidden);
         manifest.insert("Actions", actions);
         KXTest::writeFile(manifestPath, QJsonDocument(manifest).toJson());
-
-        Utilities::saveCurrentDevice(model);
-        Utilities::saveCurrentSerialNumber(serial);
-        QVERIFY(Utilities::saveDeviceConfig(model, mainId, mainPath(), serial, QString()));
         {
             QMutexLocker locker(&openedLock);
             opened.clear();
@@ -127,9 +118,7 @@ private slots:
             opened << url.toString();
             return true;
         });
-        pad = KXVirtualDevices::add(model, serial, nullptr, false);
-        QVERIFY(pad);
-        window = std::make_unique<Kexora>();
+        QVERIFY(AppTest::openWindow(window, pad, model, serial));
         QVERIFY(AppTest::connectAndShowKeypad(*window, *pad, model, serial));
         QVERIFY(window->actionCanvas()->getDeviceWidget(model, serial));
         mcpServer::Options options;

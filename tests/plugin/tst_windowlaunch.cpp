@@ -76,28 +76,17 @@ private slots:
 
     void init()
     {
-        KXTest::resetUserData();
-        AppTest::resetSeams();
-        KXVirtualDevices::clear();
-        Kexora::testHooks().skipApplicationIconCache = true;
+        AppTest::resetForStart(kModel, kSerial);
         install(QStringLiteral("installed/com.example.launchnode.kxPlugin"));
         QVERIFY(Utilities::copyDirectoryFiles(KXTest::fixture(QStringLiteral("pluginlaunchwindow")),
                                               Utilities::getKexoraProfilePath(), true));
-        Utilities::saveCurrentDevice(kModel);
-        Utilities::saveCurrentSerialNumber(kSerial);
         const QString folder = QDir::toNativeSeparators(Utilities::getKexoraProfilePath() + QLatin1Char('/') + kProfile);
         QVERIFY(Utilities::saveDeviceConfig(kModel, kProfile, folder, kSerial, QString()));
         pad = KXVirtualDevices::add(kModel, kSerial, nullptr, false);
         QVERIFY(pad);
     }
 
-    void cleanup()
-    {
-        window.reset();
-        pad.reset();
-        KXVirtualDevices::clear();
-        AppTest::resetSeams();
-    }
+    void cleanup() { AppTest::stopWindow(window, pad); }
 
     void anInstalledPluginTitlesItsKeyOnTheKeypad()
     {

@@ -84,31 +84,18 @@ private slots:
 
     void init()
     {
-        KXTest::resetUserData();
-        AppTest::resetSeams();
-        KXVirtualDevices::clear();
-        Kexora::testHooks().skipApplicationIconCache = true;
+        AppTest::resetForStart(kModel, kSerial);
         // A reconnection after the wake-up is not part of what is looked at here.
         Kexora::timing().wakeReconnect = 600000;
         alphaFolder = install(QStringLiteral("installed/com.example.alpha.kxPlugin"));
         install(QStringLiteral("installed/com.example.beta.kxPlugin"));
         QVERIFY(Utilities::copyDirectoryFiles(KXTest::fixture(QStringLiteral("pluginwindow")),
                                               Utilities::getKexoraProfilePath(), true));
-        Utilities::saveCurrentDevice(kModel);
-        Utilities::saveCurrentSerialNumber(kSerial);
         QVERIFY(Utilities::saveDeviceConfig(kModel, kProfile, profileFolder(), kSerial, QString()));
-        pad = KXVirtualDevices::add(kModel, kSerial, nullptr, false);
-        QVERIFY(pad);
-        window = std::make_unique<Kexora>();
+        QVERIFY(AppTest::openWindow(window, pad, kModel, kSerial));
     }
 
-    void cleanup()
-    {
-        window.reset();
-        pad.reset();
-        KXVirtualDevices::clear();
-        AppTest::resetSeams();
-    }
+    void cleanup() { AppTest::stopWindow(window, pad); }
 
     // The whole road: registration with an issued UUID, the open keypad announced, title and
     // settings of the plugin's own cell (kept in the profile on disk), global settings in their

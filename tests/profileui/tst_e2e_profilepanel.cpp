@@ -103,19 +103,10 @@ private slots:
         second.deviceSerialNumber = serial;
 
         AppTest::useTitleColourKeyImages();
-        pad = KXVirtualDevices::add(model, serial, nullptr, false);
-        QVERIFY(pad);
-        window = std::make_unique<Kexora>();
+        QVERIFY(AppTest::openWindow(window, pad, model, serial));
     }
 
-    void cleanup()
-    {
-        window.reset();
-        pad.reset();
-        KXVirtualDevices::clear();
-        KXDeviceDisplayWidget::setServices({});
-        AppTest::resetSeams();
-    }
+    void cleanup() { AppTest::stopWindow(window, pad); }
 
     void choosingAProfileChangesTheKeyImages()
     {
