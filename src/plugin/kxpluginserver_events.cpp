@@ -28,6 +28,17 @@ QJsonArray pointArray(const QPoint &point)
     return QJsonArray{point.x(), point.y()};
 }
 
+// What an action tells of itself as it appears, goes, is deleted or has its settings read back.
+QJsonObject actionPayload(const QJsonObject &settings, int column, int row, const QString &controller, int state,
+                          bool isInMultiAction)
+{
+    return QJsonObject{{QStringLiteral("settings"), settings},
+                       {QStringLiteral("coordinates"), coordinates(column, row)},
+                       {QStringLiteral("controller"), controller},
+                       {QStringLiteral("state"), state},
+                       {QStringLiteral("isInMultiAction"), isInMultiAction}};
+}
+
 } // namespace
 
 // ---- Sockets --------------------------------------------------------------------------------------
@@ -244,11 +255,7 @@ void KXPluginServer::didReceiveSettings(const QString &registrationUUID, const Q
                              {QStringLiteral("context"), context},
                              {QStringLiteral("device"), deviceId(modelKey, serialNumber)},
                              {QStringLiteral("payload"),
-                              QJsonObject{{QStringLiteral("settings"), settings},
-                                          {QStringLiteral("coordinates"), coordinates(column, row)},
-                                          {QStringLiteral("state"), state},
-                                          {QStringLiteral("isInMultiAction"), isInMultiAction},
-                                          {QStringLiteral("controller"), controller}}}});
+                              actionPayload(settings, column, row, controller, state, isInMultiAction)}});
 }
 
 void KXPluginServer::didReceiveGlobalSettings(const QString &registrationUUID, const QJsonObject &settings)
@@ -388,11 +395,7 @@ void KXPluginServer::willAppear(const QString &action, const QString &context, c
         return;
     qInfo().noquote() << "willAppear" << modelKey << serialNumber << deviceId(modelKey, serialNumber);
     sendToAction(QStringLiteral("willAppear"), action, context, modelKey,
-                 QJsonObject{{QStringLiteral("settings"), settings},
-                             {QStringLiteral("coordinates"), coordinates(column, row)},
-                             {QStringLiteral("controller"), controller},
-                             {QStringLiteral("state"), state},
-                             {QStringLiteral("isInMultiAction"), isInMultiAction}},
+                 actionPayload(settings, column, row, controller, state, isInMultiAction),
                  serialNumber);
 }
 
@@ -401,11 +404,7 @@ void KXPluginServer::willDisappear(const QString &action, const QString &context
                                    bool isInMultiAction, const QString &controller, const QString &serialNumber)
 {
     sendToAction(QStringLiteral("willDisappear"), action, context, modelKey,
-                 QJsonObject{{QStringLiteral("settings"), settings},
-                             {QStringLiteral("coordinates"), coordinates(column, row)},
-                             {QStringLiteral("controller"), controller},
-                             {QStringLiteral("state"), state},
-                             {QStringLiteral("isInMultiAction"), isInMultiAction}},
+                 actionPayload(settings, column, row, controller, state, isInMultiAction),
                  serialNumber);
 }
 
@@ -414,11 +413,7 @@ void KXPluginServer::deleteAction(const QString &action, const QString &context,
                                   bool isInMultiAction, const QString &controller, const QString &serialNumber)
 {
     sendToAction(QStringLiteral("deleteAction"), action, context, modelKey,
-                 QJsonObject{{QStringLiteral("settings"), settings},
-                             {QStringLiteral("coordinates"), coordinates(column, row)},
-                             {QStringLiteral("controller"), controller},
-                             {QStringLiteral("state"), state},
-                             {QStringLiteral("isInMultiAction"), isInMultiAction}},
+                 actionPayload(settings, column, row, controller, state, isInMultiAction),
                  serialNumber);
 }
 
