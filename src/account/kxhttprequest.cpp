@@ -110,14 +110,25 @@ QString onBase(const QString &base, const QString &path)
 
 } // namespace
 
+bool KXHttpRequest::admit(const QString &url)
+{
+    if (url.isEmpty()) {
+        refuse(KXServicePolicy::notConfiguredText());
+        return false;
+    }
+    if (!KXServicePolicy::isAllowed(QUrl(url))) {
+        refuse(KXServicePolicy::refusedText());
+        return false;
+    }
+    return true;
+}
+
 void KXHttpRequest::getHttpRequest(const QString &interfaceAddress)
 {
     this->interfaceAddress = interfaceAddress;
     const QString url = onBase(accountBaseAddress(), interfaceAddress);
-    if (url.isEmpty())
-        return refuse(KXServicePolicy::notConfiguredText());
-    if (!KXServicePolicy::isAllowed(QUrl(url)))
-        return refuse(KXServicePolicy::refusedText());
+    if (!admit(url))
+        return;
     QNetworkRequest request = baseRequest(QUrl(url));
     start(Method::Get, url, request, QByteArray());
 }
@@ -129,10 +140,8 @@ void KXHttpRequest::getHttpRequest(const QString &interfaceAddress, const QStrin
     this->requestType = requestType;
     this->protuctID = protuctID;
     const QString url = onBase(accountBaseAddress(), interfaceAddress);
-    if (url.isEmpty())
-        return refuse(KXServicePolicy::notConfiguredText());
-    if (!KXServicePolicy::isAllowed(QUrl(url)))
-        return refuse(KXServicePolicy::refusedText());
+    if (!admit(url))
+        return;
     QNetworkRequest request = baseRequest(QUrl(url));
     const QString editionId = KXCoreConfiguration::getSoftwareUUID();
     request.setRawHeader(QByteArrayLiteral("lang"),
@@ -145,10 +154,8 @@ void KXHttpRequest::getHttpRequest(const QString &token, const QString &interfac
 {
     this->interfaceAddress = interfaceAddress;
     const QString url = onBase(accountBaseAddress(), interfaceAddress);
-    if (url.isEmpty())
-        return refuse(KXServicePolicy::notConfiguredText());
-    if (!KXServicePolicy::isAllowed(QUrl(url)))
-        return refuse(KXServicePolicy::refusedText());
+    if (!admit(url))
+        return;
     QNetworkRequest request = baseRequest(QUrl(url));
     setTokenHeaders(request, token);
     start(Method::Get, url, request, QByteArray());
@@ -161,10 +168,8 @@ void KXHttpRequest::postHttpRequest(const QString &token, const QString &interfa
     this->requestType = requestType;
     this->protuctID = protuctID;
     const QString url = onBase(accountBaseAddress(), interfaceAddress);
-    if (url.isEmpty())
-        return refuse(KXServicePolicy::notConfiguredText());
-    if (!KXServicePolicy::isAllowed(QUrl(url)))
-        return refuse(KXServicePolicy::refusedText());
+    if (!admit(url))
+        return;
     QNetworkRequest request = baseRequest(QUrl(url));
     setTokenHeaders(request, token);
     start(Method::Post, url, request, QByteArray());
@@ -178,10 +183,8 @@ void KXHttpRequest::postHttpRequest2(const QString &token, const QString &interf
     this->requestType = requestType;
     this->protuctID = protuctID;
     const QString url = onBase(accountBaseAddress(), interfaceAddress);
-    if (url.isEmpty())
-        return refuse(KXServicePolicy::notConfiguredText());
-    if (!KXServicePolicy::isAllowed(QUrl(url)))
-        return refuse(KXServicePolicy::refusedText());
+    if (!admit(url))
+        return;
     QNetworkRequest request = baseRequest(QUrl(url));
     setTokenHeaders(request, token);
     request.setRawHeader(QByteArrayLiteral("Lang"), lang ? QByteArrayLiteral("zh-CN") : QByteArray(""));
@@ -199,10 +202,8 @@ void KXHttpRequest::postHttpRequest4(const QString &baseAddress, const QString &
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
     const QString url = onBase(base, interfaceAddress);
-    if (url.isEmpty())
-        return refuse(KXServicePolicy::notConfiguredText());
-    if (!KXServicePolicy::isAllowed(QUrl(url)))
-        return refuse(KXServicePolicy::refusedText());
+    if (!admit(url))
+        return;
     QNetworkRequest request = baseRequest(QUrl(url));
     start(Method::Post, url, request, byteArray);
 }
@@ -210,12 +211,9 @@ void KXHttpRequest::postHttpRequest4(const QString &baseAddress, const QString &
 void KXHttpRequest::getHttpRequest_zdy(const QString &interfaceAddress)
 {
     this->interfaceAddress = interfaceAddress;
-    const QUrl url(interfaceAddress);
-    if (interfaceAddress.isEmpty())
-        return refuse(KXServicePolicy::notConfiguredText());
-    if (!KXServicePolicy::isAllowed(url))
-        return refuse(KXServicePolicy::refusedText());
-    QNetworkRequest request = baseRequest(url);
+    if (!admit(interfaceAddress))
+        return;
+    QNetworkRequest request = baseRequest(QUrl(interfaceAddress));
     start(Method::Get, interfaceAddress, request, QByteArray());
 }
 

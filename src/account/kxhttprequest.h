@@ -83,6 +83,9 @@ private:
 
     void start(Method method, const QString &url, QNetworkRequest &request, const QByteArray &body);
     void refuse(const QString &reason);
+    // False, with the refusal reported, for an empty address (no base configured) or one the
+    // service policy does not allow.
+    bool admit(const QString &url);
     void setTokenHeaders(QNetworkRequest &request, const QString &token) const;
     QNetworkRequest baseRequest(const QUrl &url) const;
 
