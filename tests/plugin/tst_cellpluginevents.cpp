@@ -150,6 +150,39 @@ private slots:
         QVERIFY2(run.passed(), qPrintable(run.transcript()));
     }
 
+    // A deleted action tells its plugin on the cell's own road, with nothing of the window
+    // installed: first that it was deleted, then that it left the screen.
+    void aDeletedActionTellsItsPlugin()
+    {
+        KXActionCanvasLabel *cell = cells.at(0);
+        const QJsonObject settings{{QStringLiteral("n"), 3}};
+        place(cell, kCount, QStringLiteral("ctx-D"), 2, settings);
+        const QJsonObject payload{
+            {QStringLiteral("settings"), settings},
+            {QStringLiteral("coordinates"),
+             QJsonObject{{QStringLiteral("column"), cell->getColumn()}, {QStringLiteral("row"), cell->getRow()}}},
+            {QStringLiteral("controller"), cell->getController()},
+            {QStringLiteral("state"), cell->getState()},
+            {QStringLiteral("isInMultiAction"), false}};
+        auto told = [&](const QString &event) {
+            return expect({{QStringLiteral("event"), event}, {QStringLiteral("action"), kCount},
+                           {QStringLiteral("context"), QStringLiteral("ctxD")},
+                           {QStringLiteral("device"), KXPluginServer::deviceId(kModel, kSerial)},
+                           {QStringLiteral("payload"), payload}},
+                          true, event);
+        };
+        const PeerRun run = runPeer(stage.server->getServerPort(), script({
+            registerPlugin(alpha),
+            greeting(),
+            greetingAnswered(),
+            mark(QStringLiteral("delete")),
+            told(QStringLiteral("deleteAction")),
+            told(QStringLiteral("willDisappear")),
+        }), {{QStringLiteral("delete"), [&] { cell->deleteAction(); }}});
+        QVERIFY2(run.passed(), qPrintable(run.transcript()));
+        QVERIFY(cell->getActionData().UUID.isEmpty());
+    }
+
     // The items of a multi-action appear to their plugin with their own contexts and titles;
     // a plain action's cell sends nothing for a list of item kinds.
     void itemsAppearWithTheirOwnTitles()
