@@ -28,6 +28,18 @@ QJsonArray pointArray(const QPoint &point)
     return QJsonArray{point.x(), point.y()};
 }
 
+// A point pressed or released on a device's screen, for the plugins drawing its background.
+QJsonObject screenPointMessage(const QString &event, const QString &device, int x, int y, const QSize &size)
+{
+    return QJsonObject{
+        {QStringLiteral("event"), event},
+        {QStringLiteral("device"), device},
+        {QStringLiteral("payload"),
+         QJsonObject{{QStringLiteral("coordinates"), QJsonObject{{QStringLiteral("x"), x}, {QStringLiteral("y"), y}}},
+                     {QStringLiteral("size"), QJsonObject{{QStringLiteral("width"), size.width()},
+                                                          {QStringLiteral("height"), size.height()}}}}}};
+}
+
 // What an action tells of itself as it appears, goes, is deleted or has its settings read back.
 QJsonObject actionPayload(const QJsonObject &settings, int column, int row, const QString &controller, int state,
                           bool isInMultiAction)
@@ -278,13 +290,8 @@ void KXPluginServer::keyDownCord(const QString &modelKey, const QString &control
     QMutexLocker locker(&mutex);
     if (!liveManager())
         return;
-    walkBackgroundSockets(QJsonObject{
-        {QStringLiteral("event"), QStringLiteral("keyDownCord")},
-        {QStringLiteral("device"), deviceId(modelKey, serialNumber)},
-        {QStringLiteral("payload"),
-         QJsonObject{{QStringLiteral("coordinates"), QJsonObject{{QStringLiteral("x"), x}, {QStringLiteral("y"), y}}},
-                     {QStringLiteral("size"), QJsonObject{{QStringLiteral("width"), size.width()},
-                                                          {QStringLiteral("height"), size.height()}}}}}});
+    walkBackgroundSockets(
+        screenPointMessage(QStringLiteral("keyDownCord"), deviceId(modelKey, serialNumber), x, y, size));
 }
 
 void KXPluginServer::keyUpCord(const QString &modelKey, const QString &controller, const QJsonObject &settings,
@@ -296,13 +303,8 @@ void KXPluginServer::keyUpCord(const QString &modelKey, const QString &controlle
     QMutexLocker locker(&mutex);
     if (!liveManager())
         return;
-    walkBackgroundSockets(QJsonObject{
-        {QStringLiteral("event"), QStringLiteral("keyUpCord")},
-        {QStringLiteral("device"), deviceId(modelKey, serialNumber)},
-        {QStringLiteral("payload"),
-         QJsonObject{{QStringLiteral("coordinates"), QJsonObject{{QStringLiteral("x"), x}, {QStringLiteral("y"), y}}},
-                     {QStringLiteral("size"), QJsonObject{{QStringLiteral("width"), size.width()},
-                                                          {QStringLiteral("height"), size.height()}}}}}});
+    walkBackgroundSockets(
+        screenPointMessage(QStringLiteral("keyUpCord"), deviceId(modelKey, serialNumber), x, y, size));
 }
 
 void KXPluginServer::sendGlobalEvent(const QString &event, const QString &device, const QString &deviceInfo)
