@@ -4,6 +4,7 @@
 
 #include "app/kexora.h"
 #include "app/kexoradevicerules.h"
+#include "canvas/kxactioncanvaswidget.h"
 #include "cell/kxactioncanvaslabel.h"
 #include "common/kxbundle.h"
 #include "common/utilities_files.h"
@@ -166,6 +167,27 @@ inline bool installPagesFixture(const QString &model, const QString &serial, con
                                        true))
         return false;
     return Utilities::saveDeviceConfig(model, mainId, pagesMainPath(mainId), serial, QString());
+}
+
+// The pages fixture in a new window whose keypad shows each key's title as a colour (see
+// useTitleColourKeyImages); the keypad is connected when the test says so.
+inline bool startPagesWindow(std::unique_ptr<Kexora> &window, std::shared_ptr<KXVirtualDevice> &pad,
+                             const QString &model, const QString &serial, const QString &mainId)
+{
+    if (!installPagesFixture(model, serial, mainId))
+        return false;
+    useTitleColourKeyImages();
+    return openWindow(window, pad, model, serial);
+}
+
+// The window's cell at a key location of a keypad.
+inline KXActionCanvasLabel *cellAtLocation(Kexora &window, const QString &model, const QString &serial, int location)
+{
+    for (KXActionCanvasLabel *cell : window.actionCanvas()->getDeviceActionCanvasLabel(model, serial)) {
+        if (cell->getLocation() == location)
+            return cell;
+    }
+    return nullptr;
 }
 
 // The key cell (no page button) at a column and row of a device view.

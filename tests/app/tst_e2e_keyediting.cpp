@@ -85,9 +85,7 @@ private slots:
 
     void init()
     {
-        QVERIFY(AppTest::installPagesFixture(model, serial, mainId));
-        AppTest::useTitleColourKeyImages();
-        QVERIFY(AppTest::openWindow(window, pad, model, serial));
+        QVERIFY(AppTest::startPagesWindow(window, pad, model, serial, mainId));
         QVERIFY(AppTest::connectAndShowKeypad(*window, *pad, model, serial));
         QVERIFY(view());
         QTRY_VERIFY(cellAt(0, 0) && keypadShows(cellAt(0, 0), "One"));

@@ -63,14 +63,7 @@ private:
                                          Q_ARG(QString, serial));
     }
 
-    KXActionCanvasLabel *cellAt(int location) const
-    {
-        for (KXActionCanvasLabel *cell : window->actionCanvas()->getDeviceActionCanvasLabel(model, serial)) {
-            if (cell->getLocation() == location)
-                return cell;
-        }
-        return nullptr;
-    }
+    KXActionCanvasLabel *cellAt(int location) const { return AppTest::cellAtLocation(*window, model, serial, location); }
 
     bool keypadListed()
     {

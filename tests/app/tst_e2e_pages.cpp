@@ -117,9 +117,7 @@ private slots:
 
     void init()
     {
-        QVERIFY(AppTest::installPagesFixture(model, serial, mainId));
-        AppTest::useTitleColourKeyImages();
-        QVERIFY(AppTest::openWindow(window, pad, model, serial));
+        QVERIFY(AppTest::startPagesWindow(window, pad, model, serial, mainId));
     }
 
     void cleanup() { AppTest::stopWindow(window, pad); }

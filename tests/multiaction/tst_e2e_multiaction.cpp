@@ -78,14 +78,7 @@ class TestE2eMultiAction : public QObject
     const QString model = QStringLiteral("Xamon49E");
     const QString serial = QStringLiteral("MULTI001");
 
-    KXActionCanvasLabel *cellAt(int location) const
-    {
-        for (KXActionCanvasLabel *cell : window->actionCanvas()->getDeviceActionCanvasLabel(model, serial)) {
-            if (cell->getLocation() == location)
-                return cell;
-        }
-        return nullptr;
-    }
+    KXActionCanvasLabel *cellAt(int location) const { return AppTest::cellAtLocation(*window, model, serial, location); }
 
 private slots:
     void init()
