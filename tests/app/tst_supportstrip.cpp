@@ -3,6 +3,7 @@
 #include "apptestsupport.h"
 
 #include "account/kxdownloadbutton.h"
+#include "account/kxuser.h"
 #include "account/kxuserbutton.h"
 #include "app/kxnotificationwidget.h"
 #include "app/kxsupportwidget.h"
@@ -20,6 +21,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTest>
 
@@ -163,18 +165,20 @@ void leave(QWidget *widget)
     QApplication::sendEvent(widget, &event);
 }
 
-// True when the widget paints something besides the strip's background colour.
-bool showsAPicture(QWidget *widget)
+// The pictures a button's style sheet names, each of which must load.
+QStringList unloadablePictures(QWidget *widget)
 {
-    const QImage image = widget->grab().toImage();
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            if (qAbs(c.red() - 45) > 20 || qAbs(c.green() - 45) > 20 || qAbs(c.blue() - 45) > 20)
-                return true;
-        }
+    QStringList missing;
+    static const QRegularExpression url(QStringLiteral("url\\(\"?([^\")]+)\"?\\)"));
+    auto matches = url.globalMatch(widget->styleSheet());
+    if (!matches.hasNext())
+        missing << QStringLiteral("(no picture)");
+    while (matches.hasNext()) {
+        const QString picture = matches.next().captured(1);
+        if (QPixmap(picture).isNull())
+            missing << picture;
     }
-    return false;
+    return missing;
 }
 
 } // namespace
@@ -267,7 +271,7 @@ private slots:
                                 Channel::WhatsApp}) {
             QPushButton *button = host.strip->button(channel);
             if (button && button->isVisible())
-                QVERIFY2(showsAPicture(button), qPrintable(button->objectName()));
+                QCOMPARE(unloadablePictures(button), QStringList());
         }
         if (edition == QLatin1String("Quastim")) {
             // A picture instead of the title, and no buttons at all.
