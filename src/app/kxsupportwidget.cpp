@@ -14,7 +14,6 @@
 #include <QClipboard>
 #include <QDebug>
 #include <QEnterEvent>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -150,15 +149,6 @@ void applyLook(QPushButton *button, const Look &look)
     button->setFixedSize(look.size, look.size);
     button->setStyleSheet(pictureSheet(look));
     button->setCursor(Qt::PointingHandCursor);
-}
-
-// A configured contact is shown as a QR code of its own; without one, a code picture the
-// edition ships; without either the button has nothing to show.
-QString qrSource(const QString &contact, const QString &picture)
-{
-    if (!contact.isEmpty())
-        return contact;
-    return QFileInfo::exists(picture) ? picture : QString();
 }
 
 QString translated(const QString &key, const QString &defaultText)
@@ -444,24 +434,23 @@ void KXSupportWidget::buildRow(const QString &edition, bool chinese)
     m_email->popup()->setText(address(Channel::Email, edition, language));
 
     // The QR buttons are made in the background panel so that their pop-ups land in this
-    // strip's parent; the row then takes them over.
+    // strip's parent; the row then takes them over. Their codes are those of the configured
+    // contacts.
     const QString background = QStringLiteral(":/images/background_wechat_QR.png");
-    const bool krohov = edition == QLatin1String("Krohov");
     const bool gelzal = edition == QLatin1String("Krezi-Gelzal807");
-    QString qqPicture = krohov ? QStringLiteral(":/images/qq_QR_code_krohov.jpg") : QStringLiteral(":/images/qq_QR1.png");
-    if (gelzal)
-        qqPicture = QStringLiteral(":/images/Brabrox_Quapak/whatsApp_QR.png");
-    const QString qq = qrSource(address(Channel::QQ, edition, language), qqPicture);
+    const QString qq = address(Channel::QQ, edition, language);
     m_qq = new KXWeChatButton(m_panel, background, qq, gelzal ? QStringLiteral("WhatsApp") : QStringLiteral("QQ小助手"));
     m_qq->setObjectName(QStringLiteral("supportQQButton"));
     applyLook(m_qq, lookOf(Channel::QQ, edition));
 
+    // One model has a contact of its own, in Chinese and for the rest of the world.
     const bool likye = Utilities::getCurrentDevice() == QLatin1String("FovkerLikye12");
-    QString weChatPicture =
-        krohov ? QStringLiteral(":/images/WeChat_QR_code_krohov.png") : QStringLiteral(":/images/WeChat_QR_code.png");
-    if (likye)
-        weChatPicture = chinese ? QStringLiteral(":/images/KvetrotLikye12.png") : QStringLiteral(":/images/KvetrotLikye12E.png");
-    const QString weChat = qrSource(address(Channel::WeChat, edition, language), weChatPicture);
+    QString weChat = address(Channel::WeChat, edition, language);
+    if (likye) {
+        const QString own = plainSetting(contactKey(chinese ? QStringLiteral("Likye12") : QStringLiteral("Likye12Global")));
+        if (!own.isEmpty())
+            weChat = own;
+    }
     m_weChat = new KXWeChatButton(m_panel, background, weChat,
                                   chinese ? QStringLiteral("微信小助手") : QStringLiteral("WhatsApp"));
     m_weChat->setObjectName(QStringLiteral("supportWeChatButton"));

@@ -57,6 +57,8 @@ const QList<QPair<QString, QString>> &allAddresses()
         {"SupportContacts/QQ", "qq:contact/kexora"},
         {"SupportContacts/WeChat", "weixin://contact/kexora"},
         {"SupportContacts/WhatsApp", "https://chat.example/kexora"},
+        {"SupportContacts/Likye12", "weixin://contact/likye12"},
+        {"SupportContacts/Likye12Global", "https://chat.example/likye12"},
     };
     return list;
 }
@@ -483,11 +485,16 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("device");
         QTest::addColumn<QString>("weChatCaption");
+        QTest::addColumn<QString>("contact");
         QTest::addColumn<bool>("transparentPictures");
-        QTest::newRow("default, Chinese") << KXEdition::builtEditionKey() << "zh_CN" << "" << "微信小助手" << false;
-        QTest::newRow("Kvetrot_Fovker, English") << "Kvetrot_Fovker" << "en" << "" << "WhatsApp" << false;
-        QTest::newRow("FovkerLikye12, English") << "Kvetrot_Fovker" << "en" << "FovkerLikye12" << "WhatsApp" << true;
-        QTest::newRow("FovkerLikye12, Chinese") << "Kvetrot_Fovker" << "zh_CN" << "FovkerLikye12" << "微信小助手" << false;
+        QTest::newRow("default, Chinese") << KXEdition::builtEditionKey() << "zh_CN" << "" << "微信小助手"
+                                          << "weixin://contact/kexora" << false;
+        QTest::newRow("Kvetrot_Fovker, English") << "Kvetrot_Fovker" << "en" << "" << "WhatsApp"
+                                                 << "https://chat.example/kexora" << false;
+        QTest::newRow("FovkerLikye12, English") << "Kvetrot_Fovker" << "en" << "FovkerLikye12" << "WhatsApp"
+                                                << "https://chat.example/likye12" << true;
+        QTest::newRow("FovkerLikye12, Chinese") << "Kvetrot_Fovker" << "zh_CN" << "FovkerLikye12" << "微信小助手"
+                                                << "weixin://contact/likye12" << false;
     }
     void qrButtons()
     {
@@ -495,6 +502,7 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QString, device);
         QFETCH(QString, weChatCaption);
+        QFETCH(QString, contact);
         QFETCH(bool, transparentPictures);
         KXEdition::EditionKeyOverride as(editionKey);
         if (!device.isEmpty())
@@ -507,7 +515,10 @@ private slots:
         // Its pop-up sits in the strip's parent, with the contact's code and caption.
         QCOMPARE(weChat->popup()->parentWidget(), &host.window);
         QCOMPARE(weChat->popup()->captionLabel().text(), weChatCaption);
-        QVERIFY(!weChat->popup()->pictureLabel().pixmap().isNull());
+        const QImage expected = QPixmap::fromImage(KXWeChatQRCode::encode(contact, 100))
+                                    .scaled(100, 100, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                                    .toImage();
+        QCOMPARE(weChat->popup()->pictureLabel().pixmap().toImage(), expected);
         QCOMPARE(weChat->styleSheet().contains("WeChatE.png"), transparentPictures);
         enter(weChat);
         QVERIFY(weChat->popup()->isVisible());
