@@ -170,12 +170,12 @@ KXEmilyWidget::KXEmilyWidget(QWidget *parent)
     const bool contacts = edition == QLatin1String("Quoflit");
     setWindowFlags(Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
-    int width = 150;
+    int popupWidth = 150;
     if (edition == QLatin1String("Bopuv401"))
-        width = 200;
+        popupWidth = 200;
     else if (contacts)
-        width = 180;
-    setFixedSize(width, 60);
+        popupWidth = 180;
+    setFixedSize(popupWidth, 60);
     m_background.load(QStringLiteral(":/images/Emily_background/background_email.png"));
 
     m_icon.move(7, 0);
@@ -194,7 +194,7 @@ KXEmilyWidget::KXEmilyWidget(QWidget *parent)
     connect(&m_copy, &QPushButton::clicked, this, [this] { QGuiApplication::clipboard()->setText(m_text.text()); });
 
     // Under the icon, across the pop-up less its rounded edge.
-    m_text.setGeometry(5, 32, width - 10, 22);
+    m_text.setGeometry(5, 32, popupWidth - 10, 22);
     m_text.setStyleSheet(QStringLiteral("color: white;"));
     QFont font = m_text.font();
     font.setPointSize(10);
@@ -249,8 +249,8 @@ KXEmilyButton::KXEmilyButton(QWidget *parent)
 void KXEmilyButton::enterEvent(QEnterEvent *event)
 {
     QPushButton::enterEvent(event);
-    // Right edges lined up, the pop-up's foot 2 pixels over the button's top, in the frame of
-    // the pop-up's parent.
+    // Right edges lined up and the pop-up's foot 2 pixels below the button's top, in the frame
+    // of the pop-up's parent: the pointer moves from the button straight onto the pop-up.
     QWidget *frame = m_popup->parentWidget();
     const QPoint topRight = frame && frame->isAncestorOf(this) ? mapTo(frame, QPoint(width(), 0)) : QPoint(width(), 0);
     m_popup->move(topRight.x() - m_popup->width(), topRight.y() - m_popup->height() + 2);
