@@ -640,6 +640,13 @@ private:
     QHash<KXDeviceDisplayWidget *, QPointer<QWidget>> m_screensaverWindows;
     std::shared_ptr<class BootLogoUploader> m_bootLogoUploader;
 
+    // ---- Support strip (kexora_support.cpp) -------------------------------------------------
+public:
+    class KXSupportWidget *supportStrip() const { return m_supportWidget; }
+private:
+    void createSupportStrip(class QVBoxLayout *column);
+    class KXSupportWidget *m_supportWidget = nullptr;
+
     // ---- Store window and tool bars (kexora_store.cpp) --------------------------------------
 public:
     class KXStore *storeWindow() const { return m_kxStore; }

@@ -7,6 +7,7 @@
 #include "images/kxiconlibrary.h"
 #include "settings/kxsetting.h"
 
+#include <QIcon>
 #include <QPushButton>
 
 // Key pictures: the icon library window, opened from the icon well and from the top bar, and the
@@ -83,11 +84,17 @@ QPushButton *Kexora::createIconLibraryOpener()
         }
         return boxes;
     });
-    auto *button = new QPushButton(
-        LanguageUtilities::instance()->getTranslation(QStringLiteral("IconLibrary"), QStringLiteral("图标库")), this);
+    // A picture like its neighbours in the tool bar; the tip names it.
+    const QString tip =
+        LanguageUtilities::instance()->getTranslation(QStringLiteral("IconLibrary"), QStringLiteral("图标库"));
+    auto *button = new QPushButton(this);
     button->setObjectName(QStringLiteral("iconLibraryOpener"));
-    button->setStyleSheet(QStringLiteral("QPushButton { color: rgb(230, 230, 230); background-color: rgb(61, 61, 61); "
-                                         "border: 1px solid rgb(122, 122, 122); padding: 2px 8px; }"));
+    button->setIcon(QIcon(QStringLiteral(":/images/iconLibrary.png")));
+    button->setIconSize(QSize(22, 22));
+    button->setToolTip(tip);
+    button->setAccessibleName(tip);
+    button->setFixedSize(32, 32);
+    button->setStyleSheet(QStringLiteral("QPushButton { padding: 0px; }"));
     connect(button, &QPushButton::clicked, this, &Kexora::showIconLibraryWindow);
     return button;
 }

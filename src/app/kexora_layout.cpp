@@ -143,6 +143,8 @@ void Kexora::initWidget()
     rightColumn->setContentsMargins(1, 0, 1, 0);
     rightColumn->setSpacing(1);
     buildCatalogue(rightColumn);
+    // The edition's contact channels at the foot of the action list, which is as wide.
+    createSupportStrip(rightColumn);
 
     if (editionId == QLatin1String("SKEGROV_DECK")) {
         auto *canvasBlock = new QHBoxLayout;

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -78,6 +79,22 @@ QPushButton *textButton(QWidget *parent, const QString &objectName, const QStrin
     return button;
 }
 
+// An icon-only button; its tip also names it for screen readers.
+QPushButton *pictureButton(QWidget *parent, const QString &objectName, const QString &picture, const QString &toolTip)
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(objectName);
+    button->setIcon(QIcon(picture));
+    button->setIconSize(QSize(22, 22));
+    button->setToolTip(toolTip);
+    button->setAccessibleName(toolTip);
+    button->setFixedSize(32, 32);
+    // The bar's padding is meant for text buttons; a picture fills the button.
+    button->setStyleSheet(QStringLiteral("QPushButton { padding: 0px; }"));
+    button->setFocusPolicy(Qt::ClickFocus);
+    return button;
+}
+
 } // namespace
 
 KXToolbarWidget::KXToolbarWidget(QPointer<KXUser>, QWidget *parent)
@@ -85,14 +102,16 @@ KXToolbarWidget::KXToolbarWidget(QPointer<KXUser>, QWidget *parent)
 {
     setObjectName(QStringLiteral("KXToolbarWidget"));
     m_row = buildRows(this);
-    m_store = makeButton(QStringLiteral("storeButton"), QStringLiteral("Store"), QStringLiteral("Store"),
-                         QStringLiteral("商店"));
-    m_forum = makeButton(QStringLiteral("forumButton"), QStringLiteral("Forum"), QStringLiteral("Forum"),
+    const bool zetol = KXCoreConfiguration::getSoftwareUUID() == QLatin1String("ZETOLXostol");
+    m_store = makeButton(QStringLiteral("storeButton"),
+                         zetol ? QStringLiteral(":/images/Store/zetol_2.png") : QStringLiteral(":/images/Store/store.png"),
+                         QStringLiteral("Store"), QStringLiteral("商店"));
+    m_forum = makeButton(QStringLiteral("forumButton"), QStringLiteral(":/images/forum.png"), QStringLiteral("Forum"),
                          QStringLiteral("论坛"));
-    m_tutorials = makeButton(QStringLiteral("tutorialsButton"), QStringLiteral("Tutorials"),
+    m_tutorials = makeButton(QStringLiteral("tutorialsButton"), QStringLiteral(":/images/question_icon.png"),
                              QStringLiteral("Tutorials"), QStringLiteral("教程"));
-    m_setting = makeButton(QStringLiteral("settingsButton"), QString(), QStringLiteral("Setting"),
-                           QStringLiteral("设置"));
+    m_setting = makeButton(QStringLiteral("settingsButton"), QStringLiteral(":/images/setting.png"),
+                           QStringLiteral("Setting"), QStringLiteral("设置"));
 
     connect(m_store, &QPushButton::clicked, this,
             [this] { emit sigShowKexoraStoreInterface(storePageFor(KXCoreConfiguration::getSoftwareUUID())); });
@@ -103,12 +122,10 @@ KXToolbarWidget::KXToolbarWidget(QPointer<KXUser>, QWidget *parent)
     setForumButtonHidden(false);
 }
 
-QPushButton *KXToolbarWidget::makeButton(const QString &objectName, const QString &text, const QString &key,
+QPushButton *KXToolbarWidget::makeButton(const QString &objectName, const QString &picture, const QString &key,
                                          const QString &defaultText)
 {
-    const QString tip = translated(key, defaultText);
-    Q_UNUSED(text)
-    QPushButton *button = textButton(this, objectName, tip, tip);
+    QPushButton *button = pictureButton(this, objectName, picture, translated(key, defaultText));
     m_row->addWidget(button);
     return button;
 }
@@ -139,7 +156,7 @@ void KXToolbarWidget::insertOpener(QPushButton *button)
 void KXToolbarWidget::setForumButtonHidden(bool hidden)
 {
     m_forumHidden = hidden;
-    m_forum->setHidden(hidden || KXServiceAddress::baseUrl(forumAddressKey()).isEmpty());
+    m_forum->setHidden(hidden || forumAddress(KXCoreConfiguration::getSoftwareUUID()).isEmpty());
 }
 
 void KXToolbarWidget::setTutorialsButtonHidden(bool hidden)
@@ -239,17 +256,25 @@ QString KXToolbarWidget::forumLanguage(int languageIndex, const QString &edition
     }
 }
 
-void KXToolbarWidget::openForum()
+QString KXToolbarWidget::forumAddress(const QString &editionKey)
 {
-    const QString edition = KXCoreConfiguration::getSoftwareUUID();
+    if (editionKey == QLatin1String("VRIHO"))
+        return KXServiceAddress::baseUrl(socialProfileKey());
     const QString base = KXServiceAddress::baseUrl(forumAddressKey());
     if (base.isEmpty())
-        return;
+        return QString();
     QUrl address(base + QLatin1Char('/'));
     QUrlQuery query;
-    query.addQueryItem(QStringLiteral("lang"), forumLanguage(Utilities::getLanguage(edition), edition));
+    query.addQueryItem(QStringLiteral("lang"), forumLanguage(Utilities::getLanguage(editionKey), editionKey));
     address.setQuery(query);
-    Utilities::openWebUrl(address.toString());
+    return address.toString();
+}
+
+void KXToolbarWidget::openForum()
+{
+    const QString address = forumAddress(KXCoreConfiguration::getSoftwareUUID());
+    if (!address.isEmpty())
+        Utilities::openWebUrl(address);
 }
 
 void KXToolbarWidget::openTutorials()
@@ -307,8 +332,8 @@ KXToolbarRightWidget::KXToolbarRightWidget(QPointer<KXUser> user, QWidget *paren
         updateNotificationButtonState(
             !QJsonDocument::fromJson(cache.readAll()).object().value(QStringLiteral("notifications")).toArray().isEmpty());
 
-    m_plavud = textButton(this, QStringLiteral("plavudButton"), QStringLiteral("Plavud"),
-                          translated(QStringLiteral("GoToSpace"), QStringLiteral("前往Plavud，获取更多内容。")));
+    m_plavud = pictureButton(this, QStringLiteral("plavudButton"), QStringLiteral(":/images/plavud.png"),
+                             translated(QStringLiteral("GoToSpace"), QStringLiteral("前往Plavud，获取更多内容。")));
     m_row->addWidget(m_plavud);
     connect(m_plavud, &QPushButton::clicked, this, [] {
         const QString base = KXServiceAddress::baseUrl(KXToolbarWidget::plavudAddressKey());

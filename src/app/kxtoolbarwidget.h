@@ -57,6 +57,11 @@ public:
     // Setting keys of the web addresses the bars open (empty: not configured, button hidden).
     static QString forumAddressKey() { return QStringLiteral("ForumService/BaseUrl"); }
     static QString plavudAddressKey() { return QStringLiteral("PlavudService/BaseUrl"); }
+    // The edition's own social-media profile page, which one edition shows as its forum.
+    static QString socialProfileKey() { return QStringLiteral("EditionSupport/SocialProfile"); }
+    // The page the Forum button opens for an edition: the maker's forum in the user's
+    // language, or the edition's profile page; empty when it is not configured.
+    static QString forumAddress(const QString &editionKey);
 
 public slots:
     void updateNotificationButtonState(bool) {}
@@ -71,7 +76,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    QPushButton *makeButton(const QString &objectName, const QString &text, const QString &key,
+    QPushButton *makeButton(const QString &objectName, const QString &picture, const QString &key,
                             const QString &defaultText);
     void openForum();
     void openTutorials();

@@ -127,7 +127,9 @@ QList<QPair<QString, QString>> runtimeArt()
 // stands for a number counted from 1.
 QSet<QString> compiledImageNamesInSources()
 {
-    static const QRegularExpression name(QStringLiteral(":/images/[^\\s\"'();,]+"));
+    // A name ends at its extension, so that names with blanks are read whole.
+    static const QRegularExpression name(
+        QStringLiteral(":/images/[^\"'();,\\n]*?\\.(?:png|jpg|jpeg|gif|svg)(?![A-Za-z0-9_])"));
     QSet<QString> names;
     const QString root = QStringLiteral(KX_SOURCE_DIR);
     for (const QString &folder : {QStringLiteral("/src"), QStringLiteral("/platform"), QStringLiteral("/resources/qss")}) {

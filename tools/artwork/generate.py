@@ -23,6 +23,7 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import builtin_plugins as content  # noqa: E402
 import glyphs as g  # noqa: E402
+import support_art  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 PLUGINS_DIR = os.path.join(ROOT, "resources", "bundle", "plugins")
@@ -402,6 +403,7 @@ def build_compiled(jobs):
     info = ('<circle cx="24" cy="24" r="21" fill="#2F8CFF"/><circle cx="24" cy="13" r="3.5" fill="#FFFFFF"/>'
             '<path d="M24 21 V36" stroke="#FFFFFF" stroke-width="6" stroke-linecap="round"/>')
     jobs.picture(svg(info, view="0 0 48 48", w=48, h=48), img("information.png"), 48, 48)
+    support_art.build(jobs, img, svg, paint)
 
 
 def main():
