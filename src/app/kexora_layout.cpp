@@ -81,12 +81,6 @@ void Kexora::initWidget()
             &Kexora::onSelectProfileAndUpdatePage);
     connect(panel, &KXDeviceProfileManageWidget::sigCreateProfile, this, &Kexora::onCreateProfile);
     connect(panel, &KXDeviceProfileManageWidget::sigRemoveProfile, this, &Kexora::onRemoveProfileRequested);
-    connect(panel, &KXDeviceProfileManageWidget::sigOpenEditProfileWidget, this, [this] {
-        profileEditor()->initProfileListWidget();
-        m_profilePage->show();
-        m_profilePage->raise();
-        m_profilePage->activateWindow();
-    });
     kxDeviceConnectListWidget->show();
 
     // Left column: the left tool bar (stretch 0) and the profile panel (stretch 1).
@@ -242,7 +236,6 @@ void Kexora::wireCanvas()
 
     connect(canvas, &KXActionCanvasWidget::sigPrintLog, kxDebugger, &KXDebugger::onPrintLog);
     wireSettings();
-    connectBootLogoUploads();
 
     wireKeyboardSkins();
 
