@@ -2,6 +2,8 @@
 
 #include "canvas/kxactioncanvaswidget.h"
 #include "profileui/kxdeviceprofilemanagewidget.h"
+#include "profileui/kxprofileconfigurator.h"
+#include "profileui/kxprofileeditor.h"
 #include "settings/kxsetting.h"
 #include "upload/kxuploaddialog.h"
 

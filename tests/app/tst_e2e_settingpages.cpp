@@ -8,6 +8,7 @@
 #include "common/uiprompts.h"
 #include "controls/fontstyleglobalwidget.h"
 #include "edition/kxcoreconfiguration.h"
+#include "edition/kxedition.h"
 #include "kxlibrary/kxdevicetransport.h"
 #include "kxlibrary/kxvirtualdevice.h"
 #include "profileui/kxdeviceprofilemanagewidget.h"
@@ -38,11 +39,12 @@ QStringList uploadSequence(const KXVirtualDevice &pad)
     return names;
 }
 
-int keyImagesReceived(const KXVirtualDevice &pad)
+// How often the keypad was told to drop its key pictures: every redraw of a view starts so.
+int redraws(const KXVirtualDevice &pad)
 {
     int count = 0;
     for (const KXVirtualLogEntry &entry : pad.log()) {
-        if (entry.record.kind == ImageStruct::KeyImage || entry.record.kind == ImageStruct::AreaKeyImage)
+        if (KXDeviceOperation::isOperation(entry.record, KXDeviceOperation::ClearAllKeyImages))
             ++count;
     }
     return count;
@@ -106,23 +108,27 @@ private slots:
         const QString serial = QStringLiteral("STY00001");
         QVERIFY(AppTest::startWindow(window, pad, model, serial));
         QVERIFY(AppTest::connectAndShowKeypad(*window, *pad, model, serial));
-        QTRY_VERIFY(keyImagesReceived(*pad) > 0);
-        QTest::qWait(200);
+        QTRY_VERIFY(redraws(*pad) > 0);
         KXSetting *dialog = window->settingsDialog();
         dialog->show();
         dialog->toolButton(KXSetting::StylePage)->click();
         FontStyleGlobalWidget *style = dialog->fontStyleGlobalWidget();
         QVERIFY(style->isVisible());
+        QTest::qWait(300);
         pad->clearLog();
         style->controls().bold->click();
+        QTest::qWait(200);
+        QCOMPARE(redraws(*pad), 0);
         style->applyButton()->click();
-        QTRY_VERIFY(keyImagesReceived(*pad) > 0);
+        QTRY_VERIFY(redraws(*pad) > 0);
     }
 
     void gifLogoIsFollowedByTheStillLogo()
     {
         const QString model = QStringLiteral("Plezel513");
         const QString serial = QStringLiteral("LOGO0001");
+        // The edition that offers the model.
+        KXEdition::EditionKeyOverride edition(QStringLiteral("SKEGROV_DECK"));
         QVERIFY(AppTest::startWindow(window, pad, model, serial));
         QVERIFY(AppTest::connectAndShowKeypad(*window, *pad, model, serial));
         KXSetting *dialog = window->settingsDialog();

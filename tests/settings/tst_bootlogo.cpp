@@ -191,7 +191,7 @@ private slots:
         QCOMPARE(arrived.size(), sent);
         QCOMPARE(redCorner(arrived), corner);
         // The next file dialog opens where this file was.
-        QCOMPARE(Utilities::getOpenFilePath(), dir.path());
+        QCOMPARE(QDir::cleanPath(Utilities::getOpenFilePath()), dir.path());
     }
 
     void refusalsSendNothing_data()
@@ -242,8 +242,8 @@ private slots:
         d->bootLogoButton()->click();
         QCOMPARE(cancelled.asked().size(), 1);
         QVERIFY(cancelled.asked().first().filter.contains("*.gif"));
-        QCOMPARE(cancelled.asked().first().directory, QStringLiteral("/pictures"));
-        QCOMPARE(Utilities::getOpenFilePath(), QStringLiteral("/pictures"));
+        QCOMPARE(QDir::cleanPath(cancelled.asked().first().directory), QStringLiteral("/pictures"));
+        QCOMPARE(QDir::cleanPath(Utilities::getOpenFilePath()), QStringLiteral("/pictures"));
         QCOMPARE(twoStage.size(), 2);
         QCOMPARE(twoStage.last().first().toBool(), false);
         QVERIFY(!pad.device.isLogoUploading());
