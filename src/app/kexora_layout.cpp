@@ -14,6 +14,7 @@
 #include "plugin/kxpluginserver.h"
 #include "profile/kxprofilemanager.h"
 #include "profileui/kxdeviceprofilemanagewidget.h"
+#include "profileui/kxprofileconfigurator.h"
 #include "profileui/kxprofileeditor.h"
 
 #include <QDebug>
@@ -182,8 +183,12 @@ void Kexora::initWidget()
         trySwitchingToDefaultScene(modelKey);
     updateDeviceStyle(Utilities::getCurrentDevice());
 
-    if (!testHooks().skipApplicationIconCache)
+    if (!testHooks().skipApplicationIconCache) {
         cacheInstalledApplicationIcons();
+        // The Scene page's application choosers were made before the lists existed.
+        if (kxProfileConfigurator)
+            kxProfileConfigurator->initAppIdentifier(Utilities::pathList(), QList<QString>());
+    }
 }
 
 void Kexora::cacheInstalledApplicationIcons()
