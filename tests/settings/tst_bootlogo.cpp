@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QPainter>
 #include <QPushButton>
@@ -141,6 +142,7 @@ private slots:
     {
         QFile::remove(KXSetting::plezel513DefaultLogo());
         QFile::remove(KXSetting::plezel513LogoFile());
+        QFile::remove(KXSetting::plezel513LogoFolder());
     }
 
     void stillPicturesArriveInTheModelsForm_data()
@@ -403,6 +405,35 @@ private slots:
         QCOMPARE(KXTest::readFile(KXSetting::plezel513LogoFile()), KXTest::readFile(path));
         const QImage arrived = decoded(media(pad).first().data, "bgr", QSize(480, 854));
         QCOMPARE(redCorner(arrived), QStringLiteral("BR"));
+    }
+
+    // The copy cannot be kept (its folder's place is taken by a file): the box, nothing sent, the
+    // progress closed, and the next upload goes through.
+    void failedCopySendsNothing()
+    {
+        Dialog d(QString(), "Plezel513", "BL0010");
+        Pad pad("Plezel513", "BL0010");
+        QVERIFY(pad.opened);
+        d->setCurrentDevice(&pad.device);
+        QDir(KXSetting::plezel513LogoFolder()).removeRecursively();
+        QDir().mkpath(QFileInfo(KXSetting::plezel513LogoFolder()).path());
+        KXTest::writeFile(KXSetting::plezel513LogoFolder(), "in the way");
+        QSignalSpy closed(d.dialog.get(), &KXSetting::sigCloseUploadProgressDialog);
+        const QString path = picture("still.jpg", markedPicture(QSize(480, 854)));
+        UiPrompts::Script prompts;
+        prompts.then(UiPrompts::Answer::pickFile(path));
+        d->changedLogo();
+        QCOMPARE(prompts.asked().size(), 2);
+        QCOMPARE(prompts.asked().last().text, QStringLiteral("create file error.!"));
+        QCOMPARE(closed.size(), 1);
+        QTest::qWait(50);
+        QVERIFY(uploadSequence(pad).isEmpty());
+
+        QVERIFY(QFile::remove(KXSetting::plezel513LogoFolder()));
+        UiPrompts::Script again;
+        again.then(UiPrompts::Answer::pickFile(path));
+        d->changedLogo();
+        QTRY_COMPARE(uploadSequence(pad), (QStringList{"2/1", "finish"}));
     }
 
     // The second stage: the kept still logo, or on a first run the picture shipped beside the
