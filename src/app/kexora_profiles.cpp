@@ -21,6 +21,7 @@
 #include "common/languageutilities.h"
 #include "common/kxradiobutton.h"
 #include "edition/devicedatasheet.h"
+#include "settings/kxsetting.h"
 
 #include <QDir>
 #include <QVBoxLayout>
@@ -155,8 +156,9 @@ void Kexora::onCreateProfile()
     onProfileChanged(information, true);
     if (kxDeviceProfileManageWidget)
         kxDeviceProfileManageWidget->onAddProfile(information);
-    if (kxProfileEditor)
-        kxProfileEditor->initProfileListWidget();
+    // The new scene becomes the editor's current row, ready to be named and bound.
+    if (m_kxSetting)
+        m_kxSetting->updateProfileEditWidgetDisplay(information, false);
     UpDateActionState(kxActionTreeWidget, kxSearchWidget);
 }
 

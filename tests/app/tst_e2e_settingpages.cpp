@@ -100,6 +100,8 @@ private slots:
         editor->findChild<QPushButton *>("createButton")->click();
         QTRY_COMPARE(int(panel->getProfileInformationList().size()), profiles + 1);
         QCOMPARE(editor->listWidget()->count(), profiles + 1);
+        const ProfileInformation created = panel->getProfileInformationList().last();
+        QCOMPARE(editor->profileOf(editor->listWidget()->currentItem()).kxProfileName, created.kxProfileName);
     }
 
     void globalTitleStyleRedrawsTheKeypad()
