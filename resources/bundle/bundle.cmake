@@ -41,3 +41,7 @@ add_custom_command(
   VERBATIM)
 add_custom_target(kexora_defaultprofiles DEPENDS "${KEXORA_DEFAULT_PROFILES_STAMP}")
 add_dependencies(kexora_bundle kexora_defaultprofiles)
+
+# Files the program opens from its own folder: the still boot logo that follows a GIF logo on
+# the two-stage family until the user has sent one of their own.
+configure_file("${KEXORA_BUNDLE_SOURCE}/beside/Plezel513Dev.jpg" "${CMAKE_BINARY_DIR}/bin/Plezel513Dev.jpg" COPYONLY)

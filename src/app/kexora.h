@@ -217,8 +217,8 @@ public:
     KXStreamingActions *streamingActions() const { return m_streamingActions; }
     // ---- Property inspector (kexora_inspector.cpp) -------------------------------------------
     KXPropertyInspectorWidget *propertyInspector() const { return m_propertyInspector; }
-    // The profile editor and the configurator of the selected profile beside it, in one window
-    // made on first use (the profile page).
+    // The profile editor and the configurator of the selected profile beside it, on the settings
+    // dialog's Scene page (null before the dialog exists).
     KXProfileEditor *profileEditor();
     KXProfileConfigurator *profileConfigurator();
 
@@ -491,7 +491,6 @@ private:
     KXStreamingActions *m_streamingActions = nullptr;
     QPointer<KXProfileEditor> kxProfileEditor;
     QPointer<KXProfileConfigurator> kxProfileConfigurator;
-    QPointer<QWidget> m_profilePage;
     KXActionCanvasWidget *actionCanvasWidget = nullptr;
     KXSearchWidget *kxSearchWidget = nullptr;
     KXActionTreeWidget *kxActionTreeWidget = nullptr;
@@ -579,6 +578,8 @@ public:
     class KXSetting *settingsDialog() const { return m_kxSetting; }
 private:
     void wireSettings();
+    // The dialog's Scene and Style pages and its boot-logo uploads (kexora_settingpages.cpp).
+    void wireSettingPages();
     // Hands the device of the model and serial (none when it is not connected) to the dialog.
     void settingsFollowDevice(const QString &modelKey, const QString &serialNumber);
     class KXSetting *m_kxSetting = nullptr;
@@ -630,15 +631,12 @@ public:
     QWidget *openMediaUploadWindow(KXDeviceDisplayWidget *view, bool screensaver);
 private:
     void initUpload();
-    // Gives the settings dialog its boot-logo upload (once the dialog exists).
-    void connectBootLogoUploads();
     void releaseUpload();
     // After a profile switch: the stored video 10 ms later, the pictures 20 ms (30 ms for a page).
     void resendStoredBackgrounds(KXDeviceDisplayWidget *view, bool page);
     QPointer<class KXUploadDialog> m_uploadDialog;
     QHash<KXDeviceDisplayWidget *, QPointer<QWidget>> m_logoWindows;
     QHash<KXDeviceDisplayWidget *, QPointer<QWidget>> m_screensaverWindows;
-    std::shared_ptr<class BootLogoUploader> m_bootLogoUploader;
 
     // ---- Support strip (kexora_support.cpp) -------------------------------------------------
 public:

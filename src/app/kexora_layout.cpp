@@ -14,6 +14,7 @@
 #include "plugin/kxpluginserver.h"
 #include "profile/kxprofilemanager.h"
 #include "profileui/kxdeviceprofilemanagewidget.h"
+#include "profileui/kxprofileconfigurator.h"
 #include "profileui/kxprofileeditor.h"
 
 #include <QDebug>
@@ -81,12 +82,6 @@ void Kexora::initWidget()
             &Kexora::onSelectProfileAndUpdatePage);
     connect(panel, &KXDeviceProfileManageWidget::sigCreateProfile, this, &Kexora::onCreateProfile);
     connect(panel, &KXDeviceProfileManageWidget::sigRemoveProfile, this, &Kexora::onRemoveProfileRequested);
-    connect(panel, &KXDeviceProfileManageWidget::sigOpenEditProfileWidget, this, [this] {
-        profileEditor()->initProfileListWidget();
-        m_profilePage->show();
-        m_profilePage->raise();
-        m_profilePage->activateWindow();
-    });
     kxDeviceConnectListWidget->show();
 
     // Left column: the left tool bar (stretch 0) and the profile panel (stretch 1).
@@ -190,8 +185,12 @@ void Kexora::initWidget()
         trySwitchingToDefaultScene(modelKey);
     updateDeviceStyle(Utilities::getCurrentDevice());
 
-    if (!testHooks().skipApplicationIconCache)
+    if (!testHooks().skipApplicationIconCache) {
         cacheInstalledApplicationIcons();
+        // The Scene page's application choosers were made before the lists existed.
+        if (kxProfileConfigurator)
+            kxProfileConfigurator->initAppIdentifier(Utilities::pathList(), QList<QString>());
+    }
 }
 
 void Kexora::cacheInstalledApplicationIcons()
@@ -244,7 +243,6 @@ void Kexora::wireCanvas()
 
     connect(canvas, &KXActionCanvasWidget::sigPrintLog, kxDebugger, &KXDebugger::onPrintLog);
     wireSettings();
-    connectBootLogoUploads();
 
     wireKeyboardSkins();
 

@@ -21,6 +21,7 @@
 #include "common/languageutilities.h"
 #include "common/kxradiobutton.h"
 #include "edition/devicedatasheet.h"
+#include "settings/kxsetting.h"
 
 #include <QDir>
 #include <QVBoxLayout>
@@ -155,8 +156,9 @@ void Kexora::onCreateProfile()
     onProfileChanged(information, true);
     if (kxDeviceProfileManageWidget)
         kxDeviceProfileManageWidget->onAddProfile(information);
-    if (kxProfileEditor)
-        kxProfileEditor->initProfileListWidget();
+    // The new scene becomes the editor's current row, ready to be named and bound.
+    if (m_kxSetting)
+        m_kxSetting->updateProfileEditWidgetDisplay(information, false);
     UpDateActionState(kxActionTreeWidget, kxSearchWidget);
 }
 
@@ -255,61 +257,17 @@ void Kexora::onRemoveProfileRequested(ProfileInformation profileInformation)
 {
     if (profileInformation.kxProfileName.isEmpty())
         return;
-    profileEditor()->removeProfileAsked(profileInformation);
+    if (kxProfileEditor)
+        kxProfileEditor->removeProfileAsked(profileInformation);
 }
 
 KXProfileEditor *Kexora::profileEditor()
 {
-    if (!kxProfileEditor) {
-        m_profilePage = new QWidget(this, Qt::Window);
-        m_profilePage->setObjectName(QStringLiteral("profilePage"));
-        m_profilePage->setWindowTitle(
-            LanguageUtilities::instance()->getTranslation(QStringLiteral("EditScene"), QStringLiteral("Edit Scene")));
-        m_profilePage->setStyleSheet(QStringLiteral("QWidget { background-color: rgb(45, 45, 45); }"));
-        kxProfileEditor = new KXProfileEditor(m_profilePage);
-        kxProfileEditor->setObjectName(QStringLiteral("kxProfileEditor"));
-        kxProfileEditor->setFixedWidth(256);
-        kxProfileConfigurator = new KXProfileConfigurator(m_profilePage);
-        kxProfileConfigurator->setFixedWidth(384);
-        auto *row = new QHBoxLayout(m_profilePage);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(1);
-        row->addWidget(kxProfileEditor);
-        row->addWidget(kxProfileConfigurator);
-        m_profilePage->resize(641, 420);
-
-        connect(kxProfileEditor, &KXProfileEditor::sigCreateProfile, this, &Kexora::onCreateProfile);
-        connect(kxProfileEditor, &KXProfileEditor::sigRenameProfile, this, &Kexora::onRenameProfile);
-        connect(kxProfileEditor, &KXProfileEditor::sigRemoveProfile, this,
-                [this](ProfileInformation profile, bool) { onRemoveProfile(profile); });
-        // The editor has stored the bindings; the panel takes the new entry.
-        connect(kxProfileEditor, &KXProfileEditor::sigProfileAppIdentifierChanged, kxDeviceProfileManageWidget,
-                &KXDeviceProfileManageWidget::onProfileAppIdentifierChanged);
-        connect(kxProfileEditor, &KXProfileEditor::sigProfileItemPositionChanged, kxDeviceProfileManageWidget,
-                &KXDeviceProfileManageWidget::onAdjustProfileDisplaySequence);
-        connect(kxProfileEditor, &KXProfileEditor::sigSwitchProfile, kxDeviceProfileManageWidget,
-                qOverload<const QString &, const QString &, QString>(&KXDeviceProfileManageWidget::onSwitchProfile));
-        connect(kxProfileEditor, &KXProfileEditor::sigSelectItemList, kxProfileConfigurator,
-                &KXProfileConfigurator::showProfileConfiguratorList);
-        connect(kxProfileEditor, &KXProfileEditor::sigSelectItem, kxProfileConfigurator,
-                &KXProfileConfigurator::showProfileConfigurator);
-        connect(kxProfileEditor, &KXProfileEditor::sigDeselectItem, kxProfileConfigurator,
-                &KXProfileConfigurator::showSelectProfileTips);
-        connect(kxProfileEditor, &KXProfileEditor::sigConflictReminder, kxProfileConfigurator,
-                &KXProfileConfigurator::onConflictDetected);
-        connect(kxProfileConfigurator, &KXProfileConfigurator::sigAppIdentifierChanged, kxProfileEditor,
-                &KXProfileEditor::onAppIdentifierChanged);
-        // The applications on offer: the installed ones (programs and desktop entries).
-        kxProfileConfigurator->initAppIdentifier(Utilities::pathList(), QList<QString>());
-        kxProfileEditor->initProfileListWidget();
-        kxProfileConfigurator->showSelectProfileTips();
-    }
     return kxProfileEditor;
 }
 
 KXProfileConfigurator *Kexora::profileConfigurator()
 {
-    profileEditor();
     return kxProfileConfigurator;
 }
 

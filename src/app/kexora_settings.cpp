@@ -58,6 +58,7 @@ void Kexora::wireSettings()
     if (shortcut->key().isEmpty())
         shortcut->setKey(QKeySequence(Qt::CTRL | Qt::Key_Comma));
     connect(shortcut, &QShortcut::activated, this, &Kexora::showSettingWindow);
+    wireSettingPages();
     settingsFollowDevice(QString(), QString());
 }
 

@@ -4,10 +4,7 @@
 #include "devicemodel/uploadmodelgroups.h"
 #include "device/kxdevicedisplaywidget.h"
 #include "device/kxdevicebackgrounddisplaywidget.h"
-#include "settings/bootlogouploader.h"
-#include "settings/kxsetting.h"
 #include "upload/backgroundareamenu.h"
-#include "upload/gifbootlogoupload.h"
 #include "upload/kxgifdisplayupdatewindow.h"
 #include "upload/kxkepov373screensaverupdatewindow.h"
 #include "upload/kxscreensaverupdatewindow.h"
@@ -16,43 +13,7 @@
 
 #include "kxlibrary/kxdevice.h"
 
-#include "common/languageutilities.h"
-
 #include <QTimer>
-
-namespace {
-
-// The settings dialog's boot-logo change: a GIF goes the way of the "Edit GIF" window, with the
-// shared upload dialog following the device.
-class GifBootLogoForSettings : public BootLogoUploader
-{
-public:
-    explicit GifBootLogoForSettings(const QPointer<KXUploadDialog> &dialog) : m_dialog(dialog) {}
-
-    bool uploadBootLogo(KXDevice *device, const QString &, const QString &, const QString &filePath,
-                        QString *reason) override
-    {
-        if (!filePath.endsWith(QLatin1String(".gif"), Qt::CaseInsensitive)) {
-            if (reason)
-                *reason = LanguageUtilities::instance()->getTranslation(QStringLiteral("FeatureNotAvailable"),
-                                                                       QStringLiteral("此功能在当前系统上不可用"));
-            return false;
-        }
-        if (!m_upload.uploadGif(device, filePath, reason))
-            return false;
-        if (m_dialog) {
-            m_dialog->setCurrentDevice(device);
-            m_dialog->show();
-        }
-        return true;
-    }
-
-private:
-    QPointer<KXUploadDialog> m_dialog;
-    GifBootLogoUpload m_upload;
-};
-
-} // namespace
 
 KXUploadDialog *Kexora::uploadDialog() const
 {
@@ -88,19 +49,8 @@ void Kexora::initUpload()
     }
 }
 
-void Kexora::connectBootLogoUploads()
-{
-    if (!m_kxSetting)
-        return;
-    m_bootLogoUploader = std::make_shared<GifBootLogoForSettings>(m_uploadDialog);
-    m_kxSetting->setBootLogoUploader(m_bootLogoUploader.get());
-}
-
 void Kexora::releaseUpload()
 {
-    if (m_kxSetting)
-        m_kxSetting->setBootLogoUploader(nullptr);
-    m_bootLogoUploader.reset();
     KXDeviceDisplayWidget::ReportServices reports = KXDeviceDisplayWidget::reportServices();
     reports.updateBackground = nullptr;
     reports.openMediaUploadWindow = nullptr;

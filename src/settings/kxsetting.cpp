@@ -5,6 +5,7 @@
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/kxdevice.h"
 #include "settings/settingrules.h"
+#include "upload/kxuploaddialog.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -56,12 +57,19 @@ KXSetting::KXSetting(QWidget *parent)
     s_instance = this;
     m_editionId = KXCoreConfiguration::getSoftwareUUID();
     buildFrame();
+    // The upload dialog starts the second stage of a two-stage boot logo here.
+    KXUploadDialog::setTwoStageContinuation([] {
+        if (KXSetting *dialog = GetInstance())
+            dialog->changedLogoPlezel513();
+    });
 }
 
 KXSetting::~KXSetting()
 {
-    if (s_instance == this)
+    if (s_instance == this) {
         s_instance = nullptr;
+        KXUploadDialog::setTwoStageContinuation(nullptr);
+    }
 }
 
 KXDevice *KXSetting::currentDevice() const
@@ -163,12 +171,12 @@ void KXSetting::buildFrame()
 
     m_pages.insert(GeneralPage, buildGeneralPage());
     m_pages.insert(DevicePage, buildDevicePage());
-    m_pages.insert(ScenePage, new QWidget(this));
+    m_pages.insert(ScenePage, buildScenePage());
     m_pages.insert(PluginsPage, buildPluginsPage());
     m_pages.insert(DeviceAddressPage, buildDeviceAddressPage());
     m_pages.insert(ScreenshotPage, buildScreenshotPage());
     m_pages.insert(KeyCapSkinPage, new QWidget(this));
-    m_pages.insert(StylePage, new QWidget(this));
+    m_pages.insert(StylePage, buildStylePage());
 
     auto *pageRow = new QHBoxLayout;
     pageRow->setContentsMargins(0, 0, 0, 0);
@@ -182,9 +190,9 @@ void KXSetting::buildFrame()
     layout->addLayout(tabRow);
     layout->addLayout(pageRow);
 
-    // Pages filled by other subsystems show their button once they have content; nothing
-    // shows the screenshot options yet.
-    for (Page hidden : {ScreenshotPage, KeyCapSkinPage, ScenePage, StylePage})
+    // The keycap skins show their button once the main window gives them; nothing shows the
+    // screenshot options yet.
+    for (Page hidden : {ScreenshotPage, KeyCapSkinPage})
         m_toolButtons.value(hidden)->hide();
     m_toolButtons.value(DeviceAddressPage)->hide();
     m_toolButtons.value(PluginsPage)->hide();
@@ -221,8 +229,6 @@ void KXSetting::setPageContent(Page target, QWidget *content)
         layout->setContentsMargins(20, 20, 20, 20);
     }
     layout->addWidget(content);
-    if (target == ScenePage || target == StylePage)
-        m_toolButtons.value(target)->show();
 }
 
 void KXSetting::onToolButtonClicked()

@@ -6,9 +6,14 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "kxlibrary/imagestruct.h"
+#include "kxlibrary/profileinformation.h"
+
 #include <functional>
 
-class BootLogoUploader;
+class FontStyleGlobalWidget;
+class KXProfileConfigurator;
+class KXProfileEditor;
 class LightSpripBrightness;
 class LightSpripColor;
 class ScreenOffDisconnectOption;
@@ -50,15 +55,13 @@ public:
     void showPage(Page page);
     QToolButton *toolButton(Page page) const { return m_toolButtons.value(page); }
     QWidget *page(Page page) const { return m_pages.value(page); }
-    // Puts a page's content in place (the scene editor, keycap skins, title style, made by
-    // other subsystems); the page's tool button shows once it has content.
+    // Puts a page's content in place (the keycap skins, made by the keyboard subsystem).
     void setPageContent(Page page, QWidget *content);
     int keyboardLayout() const { return m_keyboardLayout; }
 
     // ---- Services installed by the main window; unset means "not available here" -------------
     // How the application restarts (language switch, device reset). Default: sigRestartApplication.
     void setRestartHook(std::function<void()> restart) { m_restartHook = std::move(restart); }
-    void setBootLogoUploader(BootLogoUploader *uploader) { m_bootLogoUploader = uploader; }
     // Installs a plugin package (".kxPlugin" zip) through the application's plugin installer.
     void setPluginInstaller(std::function<bool(const QString &packagePath)> installer)
     {
@@ -133,6 +136,19 @@ public:
     // the plugin installer; false when the path is not one or the import could not start.
     bool importPlugin(const QString &path);
 
+    // ---- Scene and Style pages -------------------------------------------------------------------
+    KXProfileEditor *profileEditor() const { return m_profileEditor; }
+    KXProfileConfigurator *profileConfigurator() const { return m_profileConfigurator; }
+    FontStyleGlobalWidget *fontStyleGlobalWidget() const { return m_fontStyleGlobal; }
+
+    // ---- Boot logo -------------------------------------------------------------------------------
+    // The second stage of a two-stage boot logo: the stored still logo after a GIF.
+    void changedLogoPlezel513();
+    // The still logo kept for the two-stage family, and the default shipped beside the program.
+    static QString plezel513LogoFolder();
+    static QString plezel513LogoFile();
+    static QString plezel513DefaultLogo();
+
     // ---- Screenshot page -------------------------------------------------------------------------
     // The capture tool's shape arguments for the checked options.
     QStringList screenshotArguments() const;
@@ -153,8 +169,24 @@ signals:
     void sigFirmwareUpdateRequested(const QString &toolName, const QString &version);
     void sigUpdateActionList(const QString &pluginName, const QString &pluginPath, bool isEnable);
     void sigPluginImportRefused(const QString &path, const QString &reason);
+    // The profile editor's requests, re-emitted for the main window.
+    void sigProfileItemPositionChanged(int oldIndex, int newIndex);
+    void sigCreateProfile();
+    void sigProfileAppIdentifierChanged(const ProfileInformation &newProfileInformation);
+    void sigRenameProfile(const ProfileInformation &newProfileInformation);
+    void sigRemoveProfile(const ProfileInformation &profileInformation, bool isLastProfile);
+    void sigSwitchProfile(const QString &deviceUUID, const QString &ProfileUUID, QString serialNumber);
+    void sigFontStyleGlobalChanged();
+    // Boot-logo uploads: the main window runs the shared upload dialog on these.
+    void sigShowUploadProgressDialog(const QString &deviceUUID, const QString &deviceSerialNumber);
+    void sigSetIsPlezel513UpLoad(bool isPlezel513UpLoad = false);
+    void sigCloseUploadProgressDialog();
 
 public slots:
+    void openEditProfileWidget();
+    void initEditProfileWidget(QString device, QString currentDisplaySerialNumber);
+    void updateProfileEditWidgetDisplay(const ProfileInformation &profileInformation, bool isRemove);
+    void renameProfile(const ProfileInformation &newProfileInformation);
     void onToolButtonClicked();
     void checkForUpdates();
     void openCacheFolder();
@@ -199,6 +231,8 @@ private:
     QWidget *buildPluginsPage();
     QWidget *buildScreenshotPage();
     QWidget *buildDeviceAddressPage();
+    QWidget *buildScenePage();
+    QWidget *buildStylePage();
     void fillLanguageCombo();
     QComboBox *makeCombo(QWidget *parent);
     QWidget *addRow(QVBoxLayout *column, const QString &key, const QString &defaultText, QWidget *control,
@@ -217,6 +251,13 @@ private:
     void onToggleSwitchChanged(int index);
     void onSensitivityChanged(int index);
     void requestRestart();
+    // Boot logo (kxsetting_bootlogo.cpp).
+    void uploadStillLogo(KXDevice *device, const QString &model, const QString &serial, const QString &path,
+                         bool storedStill);
+    void uploadGifLogo(KXDevice *device, const QString &model, const QString &serial, const QString &path);
+    bool keepPlezel513Copy(const QString &chosenFile);
+    void queueLogo(KXDevice *device, QList<ImageStruct> records);
+    QString unconvertibleText() const;
     QString currentModelKey() const;
 
     static KXSetting *s_instance;
@@ -228,7 +269,6 @@ private:
     QString m_shownSerial;
     QString m_shownFirmware;
     std::function<void()> m_restartHook;
-    BootLogoUploader *m_bootLogoUploader = nullptr;
     std::function<bool(const QString &)> m_pluginInstaller;
     QString m_builtInPluginsFolder;
     bool m_pluginDropEnabled = false;
@@ -279,6 +319,11 @@ private:
     // Plugins tab.
     QLabel *m_importTips = nullptr;
     QCheckBox *m_obsPlugin = nullptr;
+
+    // Scene and Style pages.
+    KXProfileEditor *m_profileEditor = nullptr;
+    KXProfileConfigurator *m_profileConfigurator = nullptr;
+    FontStyleGlobalWidget *m_fontStyleGlobal = nullptr;
 
     // Screenshot page.
     QCheckBox *m_proportionalScaling = nullptr;

@@ -13,7 +13,6 @@
 #include "edition/devicedatasheet.h"
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/kxdevice.h"
-#include "settings/bootlogouploader.h"
 #include "settings/lightstriprows.h"
 #include "settings/settingrules.h"
 
@@ -634,31 +633,4 @@ void KXSetting::updateFirmware()
         return;
     }
     emit sigFirmwareUpdateRequested(tool, version);
-}
-
-// ---- Boot logo --------------------------------------------------------------------------------
-
-void KXSetting::changedLogo()
-{
-    const QString title = tr2(QStringLiteral("Tips"), QStringLiteral("提示"));
-    if (!m_device || !m_device->isHidDeviceOpen()) {
-        UiPrompts::information(nullptr, title, tr2(QStringLiteral("DeviceNotDetected"), QStringLiteral("未检测到设备！")));
-        return;
-    }
-    const QString model = m_device->getCurrentDeviceUUID();
-    static const QStringList gifModels = {QStringLiteral("Jalsu64"), QStringLiteral("Gequa-415"),
-                                          QStringLiteral("Flajok-81"), QStringLiteral("Plezel513")};
-    const bool gif = gifModels.contains(model) || m_device->getFirmwareVersion().startsWith(QLatin1String("V25"));
-    const QString filter = gif ? QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.gif)")
-                               : QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp)");
-    const QString path = UiPrompts::getOpenFileName(nullptr, m_bootLogoButton->text(), QString(), filter);
-    if (path.isEmpty())
-        return;
-    QString reason;
-    if (!m_bootLogoUploader) {
-        reason = tr2(QStringLiteral("FeatureNotAvailable"), QStringLiteral("此功能在当前系统上不可用"));
-    } else if (m_bootLogoUploader->uploadBootLogo(m_device.data(), model, m_device->getSerialNumber(), path, &reason)) {
-        return;
-    }
-    UiPrompts::information(nullptr, title, reason);
 }

@@ -13,6 +13,7 @@
 #include "profileui/kxdeviceprofilemanagewidget.h"
 #include "profileui/kxprofileeditor.h"
 #include "profileui/kxprofilelistwidget.h"
+#include "settings/kxsetting.h"
 
 #include <QApplication>
 #include <QDir>
@@ -270,7 +271,8 @@ private slots:
         };
         QCOMPARE(listed(), mine);
 
-        editor->window()->show();
+        // The editor lives on the settings dialog's Scene page.
+        window->settingsDialog()->openEditProfileWidget();
         QVERIFY(QTest::qWaitForWindowExposed(editor->window()));
         dragRow(list, 3, QPoint(60, list->visualItemRect(list->item(1)).top() + 30));
         const QStringList expected{mine[0], mine[1], mine[3], mine[2]};

@@ -4,6 +4,9 @@
 #include "common/utilities_files.h"
 #include "common/utilities_language.h"
 #include "common/utilities_paths.h"
+#include "controls/fontstyleglobalwidget.h"
+#include "profileui/kxprofileconfigurator.h"
+#include "profileui/kxprofileeditor.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -93,6 +96,35 @@ private slots:
         QCOMPARE(debugger.size(), 0);
         QTest::mouseDClick(d->versionLabel(), Qt::LeftButton);
         QCOMPARE(debugger.size(), 1);
+    }
+
+    // The Scene and Style tabs always show; the Scene page takes the edition's own background.
+    void sceneAndStylePages_data()
+    {
+        QTest::addColumn<QString>("editionKey");
+        QTest::addColumn<QString>("sceneBackground");
+        QTest::newRow("built edition") << "" << "rgb(48, 48, 48)";
+        QTest::newRow("SKEGROV_DECK") << "SKEGROV_DECK" << "#323338";
+    }
+    void sceneAndStylePages()
+    {
+        QFETCH(QString, editionKey);
+        QFETCH(QString, sceneBackground);
+        Dialog d(editionKey);
+        QVERIFY(!d->toolButton(KXSetting::ScenePage)->isHidden());
+        QVERIFY(!d->toolButton(KXSetting::StylePage)->isHidden());
+        QVERIFY(d->page(KXSetting::ScenePage)->styleSheet().contains(sceneBackground));
+        QVERIFY(d->page(KXSetting::ScenePage)->isAncestorOf(d->profileEditor()));
+        QVERIFY(d->page(KXSetting::ScenePage)->isAncestorOf(d->profileConfigurator()));
+
+        // Opening the editor from a hidden dialog shows it on the Scene page.
+        d->openEditProfileWidget();
+        QVERIFY(d->isVisible());
+        QCOMPARE(d->currentPage(), KXSetting::ScenePage);
+        QVERIFY(d->profileEditor()->isVisible());
+        d->toolButton(KXSetting::StylePage)->click();
+        QVERIFY(d->fontStyleGlobalWidget()->isVisible());
+        QVERIFY(!d->profileEditor()->isVisible());
     }
 
     void editions_data()

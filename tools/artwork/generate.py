@@ -329,8 +329,20 @@ def scene_svg(kind):
     return svg(body, view="0 0 76 76", w=76, h=76)
 
 
+def boot_logo_svg(w, h):
+    # the still boot logo shipped beside the program: a ring and the name on black
+    cx, cy = w // 2, h // 2 - 40
+    body = (f'<rect width="{w}" height="{h}" fill="#000000"/>'
+            f'<circle cx="{cx}" cy="{cy}" r="92" fill="none" stroke="#4DA3FF" stroke-width="14"/>'
+            f'<circle cx="{cx}" cy="{cy}" r="34" fill="#F2F4F7"/>'
+            f'<text x="{cx}" y="{cy + 190}" font-family="sans-serif" font-size="64" font-weight="bold" '
+            f'fill="#F2F4F7" text-anchor="middle">Kexora</text>')
+    return svg(body, view=f"0 0 {w} {h}", w=w, h=h)
+
+
 def build_compiled(jobs):
     blue = content.BLUE
+    jobs.picture(boot_logo_svg(480, 854), os.path.join(ROOT, "resources", "bundle", "beside", "Plezel513Dev.jpg"), 480, 854)
     jobs.picture(style("tile", g.keycap() + g.star(72, 66, 14, "#ACC"), blue), img("defaultActionImage.png"))
     jobs.picture(style("tile", g.back_arrow(), blue), img("return.png"), 66, 66)
     jobs.picture(style("tile", g.back_arrow(), blue), img("btn_back@2x.png"))
