@@ -640,6 +640,15 @@ private:
     QHash<KXDeviceDisplayWidget *, QPointer<QWidget>> m_screensaverWindows;
     std::shared_ptr<class BootLogoUploader> m_bootLogoUploader;
 
+    // ---- Navigation window (kexora_navigation.cpp) -----------------------------------------
+public:
+    // Opens the navigation window of tutorial and discovery pictures, or brings the open one up.
+    void showNavigationWindow();
+    QWidget *navigationWindow() const;
+private:
+    void createNavigationOpener();
+    QPointer<class ZETOLNavigation> m_navigation;
+
     // ---- Store window and tool bars (kexora_store.cpp) --------------------------------------
 public:
     class KXStore *storeWindow() const { return m_kxStore; }
