@@ -115,8 +115,8 @@ inline bool waitForFetchCycle(QSignalSpy &tutorialReady)
     const QSharedPointer<FetcherManager> manager = FetcherManager::instance();
     if (tutorialReady.isEmpty() && !tutorialReady.wait(20000))
         return false;
-    QTest::qWaitFor([&] { return manager->runningWorkers() == 0; }, 5000);
-    return manager->runningWorkers() == 0 && tutorialReady.count() == 1;
+    const bool ended = QTest::qWaitFor([&] { return manager->runningWorkers() == 0; }, 5000);
+    return ended && tutorialReady.count() == 1;
 }
 
 // Runs one fetch cycle of the shared manager to its end.

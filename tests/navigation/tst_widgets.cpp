@@ -64,6 +64,7 @@ private slots:
         QFETCH(int, width);
         QFETCH(int, height);
         ImageLabel tile(QPixmap(32, 18), QString(), 10, nullptr);
+        tile.show();
         tile.resize(width, 10);
         QCOMPARE(tile.height(), height);
     }
@@ -197,10 +198,21 @@ private slots:
         QCOMPARE(menu.at(2)->imgLabelList().size(), 2);
         QCOMPARE(page.middleMenu()->mainMenuItem()->imgLabelList().size(), 5);
         QVERIFY(!page.middleMenu()->mainMenuItem()->isVisibleTo(&page));
-        // Each level owns separate tiles, in the order of the entries.
-        QVERIFY(menu.at(0)->imgLabelList().first() != menu.at(1)->imgLabelList().first());
-        QCOMPARE(menu.at(0)->imgLabelList().first()->link(), QStringLiteral("https://a.example/a1"));
-        QCOMPARE(menu.at(0)->imgLabelList().last()->link(), QStringLiteral("https://a.example/b5"));
+        // Each level owns separate tiles, entry by entry in key order (within an entry the
+        // downloads arrive in any order).
+        const auto links = [](const QList<ImageLabel *> &labels, int from, int count) {
+            QStringList result;
+            for (int i = from; i < from + count; ++i)
+                result.append(labels.at(i)->link());
+            result.sort();
+            return result;
+        };
+        const QList<ImageLabel *> &heading = menu.at(0)->imgLabelList();
+        QVERIFY(heading.first() != menu.at(1)->imgLabelList().first());
+        QCOMPARE(links(heading, 0, 3), (QStringList{"https://a.example/a1", "https://a.example/a2", "https://a.example/a3"}));
+        QCOMPARE(links(heading, 3, 2), (QStringList{"https://a.example/b4", "https://a.example/b5"}));
+        QCOMPARE(heading.first()->link(), menu.at(1)->imgLabelList().first()->link());
+        QCOMPARE(page.middleMenu()->mainMenuItem()->imgLabelList().last()->link(), heading.last()->link());
 
         // Overview, then one page per item; a heading click shows its page.
         QStackedLayout *stack = page.pageStack();

@@ -87,8 +87,19 @@ private slots:
 
         const QList<ImageLabel *> row = rowTiles(&page);
         QCOMPARE(row.size(), inRow);
-        for (int i = 0; i < row.size(); ++i)
-            QCOMPARE(row.at(i)->link(), QStringLiteral("https://a.example/%1").arg(i));
+        // Downloaded pictures arrive in any order; each one is shown once.
+        QStringList shown;
+        for (int i = 0; i < page.horizonLayout()->count(); ++i)
+            shown.append(static_cast<ImageLabel *>(page.horizonLayout()->itemAt(i)->widget())->link());
+        for (int i = 0; i < page.gridLayout()->count(); ++i) {
+            if (auto *tile = qobject_cast<ImageLabel *>(page.gridLayout()->itemAt(i)->widget()))
+                shown.append(tile->link());
+        }
+        shown.sort();
+        QStringList expected;
+        for (int i = 0; i < records; ++i)
+            expected.append(QStringLiteral("https://a.example/%1").arg(i));
+        QCOMPARE(shown, expected);
         const GridShape grid = shapeOf(page.gridLayout());
         QCOMPARE(grid.tilePlaces, tiles);
         QCOMPARE(grid.fillerPlaces, fillers);
