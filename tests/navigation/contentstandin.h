@@ -31,7 +31,9 @@ public:
             const QString name = QUrl::fromPercentEncoding(request.path.mid(6).toUtf8());
             if (!m_pictures.contains(name))
                 return KXServiceStandIn::Reply::with(404, QByteArray(), "text/plain");
-            return KXServiceStandIn::Reply::with(200, m_pictures.value(name), "image/png");
+            KXServiceStandIn::Reply reply = KXServiceStandIn::Reply::with(200, m_pictures.value(name), "image/png");
+            reply.delayMs = m_pictureDelayMs;
+            return reply;
         });
     }
 
@@ -60,6 +62,12 @@ public:
     {
         QMutexLocker locker(&m_mutex);
         m_pictures.insert(name, bytes);
+    }
+    // Every picture answer waits this long.
+    void setPictureDelay(int ms)
+    {
+        QMutexLocker locker(&m_mutex);
+        m_pictureDelayMs = ms;
     }
     QString pictureUrl(const QString &encodedName) const { return server.url(QStringLiteral("/pics/") + encodedName); }
 
@@ -106,6 +114,7 @@ public:
 private:
     QMutex m_mutex;
     QHash<QString, QByteArray> m_pictures;
+    int m_pictureDelayMs = 0;
 };
 
 // Waits for a started fetch cycle of the shared manager to end: the tutorial list announced and

@@ -303,6 +303,32 @@ private slots:
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests.first().query, QStringLiteral("language=en"));
     }
+
+    void newCycleReplacesATutorialFetchStillDownloading()
+    {
+        ContentStandIn service;
+        service.servePicture(QStringLiteral("slow.png"), ContentStandIn::png({160, 90}));
+        service.setPictureDelay(800);
+        service.setDiscoverAnswer(ContentStandIn::answer({}));
+        service.setTutorialAnswer(ContentStandIn::answer({ContentStandIn::item(
+            service.pictureUrl(QStringLiteral("slow.png")), QStringLiteral("l"), QStringLiteral("g"), QStringLiteral("e"))}));
+        const QSharedPointer<FetcherManager> manager = FetcherManager::instance();
+        QSignalSpy discovery(manager.data(), &FetcherManager::discoveryReady);
+        QSignalSpy tutorial(manager.data(), &FetcherManager::tutorialReady);
+        manager->start(QStringLiteral("en"));
+        QVERIFY(discovery.wait(20000));
+        // The first tutorial fetch is launched and waits for its picture: a new cycle may start.
+        QVERIFY(!FetcherManager::isRunning());
+        QTRY_COMPARE_WITH_TIMEOUT(service.pictureRequests().size(), 1, 10000);
+        manager->start(QStringLiteral("en"));
+        QVERIFY(tutorial.wait(20000));
+        // The replaced fetcher's result never reaches the manager, and its thread ends too.
+        QTRY_COMPARE_WITH_TIMEOUT(manager->runningWorkers(), 0, 10000);
+        QTest::qWait(300);
+        QCOMPARE(tutorial.count(), 1);
+        QCOMPARE(discovery.count(), 2);
+        QCOMPARE(manager->getTutorialData().value(QStringLiteral("g")).value(QStringLiteral("e")).size(), 1);
+    }
 };
 
 KX_TEST(TestFetchers)
