@@ -7,6 +7,7 @@
 #include "navigation/zetoltutorialpage.h"
 #include "system/platformlauncher.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QMutex>
 #include <QPropertyAnimation>
@@ -121,6 +122,23 @@ private slots:
         QCOMPARE(copy->image().toImage(), picture.toImage());
         QCOMPARE(copy->styleSheet(), QStringLiteral("border-radius: 7px;"));
         QCOMPARE(copy->scaleAnimation()->duration(), 300);
+    }
+
+    void hoverZoomsFromTheValueReached()
+    {
+        ImageLabel tile(QPixmap(32, 18), QString(), 10, nullptr);
+        QPropertyAnimation *zoom = tile.scaleAnimation();
+        tile.setScaleFactor(1.1); // as if a zoom were half-way
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(&tile, &enter);
+        QCOMPARE(zoom->startValue().toDouble(), 1.1);
+        QCOMPARE(zoom->endValue().toDouble(), 1.2);
+        const double reached = tile.scaleFactor();
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(&tile, &leave);
+        QCOMPARE(zoom->startValue().toDouble(), reached);
+        QCOMPARE(zoom->endValue().toDouble(), 1.0);
+        QTRY_COMPARE(tile.scaleFactor(), 1.0);
     }
 
     void unchangedValuesNotify()
