@@ -4,6 +4,7 @@
 #include "navigation/imagebuildertask.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
