@@ -329,6 +329,29 @@ private slots:
         QCOMPARE(discovery.count(), 2);
         QCOMPARE(manager->getTutorialData().value(QStringLiteral("g")).value(QStringLiteral("e")).size(), 1);
     }
+
+    void stoppingGivesUpAStalledFetchAndEndsItsThread()
+    {
+        ContentStandIn service;
+        KXServiceStandIn::Reply hanging;
+        hanging.hang = true;
+        service.server.route("GET", QStringLiteral("/getDiscoverLinkbyLang"), hanging);
+        service.setTutorialAnswer(ContentStandIn::answer({}));
+        const QSharedPointer<FetcherManager> manager = FetcherManager::instance();
+        QSignalSpy discovery(manager.data(), &FetcherManager::discoveryReady);
+        manager->start(QStringLiteral("en"));
+        QTRY_COMPARE_WITH_TIMEOUT(service.server.requests("GET", QStringLiteral("/getDiscoverLinkbyLang")).size(), 1, 10000);
+        QVERIFY(manager->stopWorkers(5000));
+        QCOMPARE(manager->runningWorkers(), 0);
+        QVERIFY(!FetcherManager::isRunning());
+        service.server.releaseHanging();
+        QTest::qWait(200);
+        QCOMPARE(discovery.count(), 0);
+
+        // The next cycle runs as usual.
+        service.setDiscoverAnswer(ContentStandIn::answer({}));
+        QVERIFY(runFetchCycle(QStringLiteral("en")));
+    }
 };
 
 KX_TEST(TestFetchers)
