@@ -645,6 +645,15 @@ private:
     void createSupportStrip(class QVBoxLayout *column);
     class KXSupportWidget *m_supportWidget = nullptr;
 
+    // ---- Navigation window (kexora_navigation.cpp) -----------------------------------------
+public:
+    // Opens the navigation window of tutorial and discovery pictures, or brings the open one up.
+    void showNavigationWindow();
+    QWidget *navigationWindow() const;
+private:
+    void createNavigationOpener();
+    QPointer<class ZETOLNavigation> m_navigation;
+
     // ---- Store window and tool bars (kexora_store.cpp) --------------------------------------
 public:
     class KXStore *storeWindow() const { return m_kxStore; }

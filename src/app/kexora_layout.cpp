@@ -65,6 +65,7 @@ void Kexora::initWidget()
     createToolbars(topBarRow);
     // The icon library's opener sits in the left tool bar, before the Setting button.
     kxToolbarWidget->insertOpener(createIconLibraryOpener());
+    createNavigationOpener();
 
     // The profile panel takes the switcher's choice and reports it back through
     // sigUsbDeviceChanged.
