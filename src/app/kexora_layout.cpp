@@ -247,4 +247,5 @@ void Kexora::wireCanvas()
     wireKeyboardSkins();
 
     wireStore();
+    wireIconPacks();
 }
