@@ -3,10 +3,9 @@
 #include "cell/kxactioncanvaslabel.h"
 #include "common/languageutilities.h"
 #include "inspector/kxinspectorform.h"
+#include "multiaction/kxmultiactiondelaysconfigwidget.h"
 #include "plugin/kxpluginmanager.h"
 #include "profile/actiondata.h"
-
-#include "multiaction/kxmultiactiondelaysconfigwidget.h"
 
 #include <QJsonArray>
 #include <QLabel>
