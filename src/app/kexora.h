@@ -623,6 +623,14 @@ private:
     QPointer<KXActionPropertyInspectorLabel> m_ownIconWell;
     QPointer<KXIconLibrary> m_iconLibrary;
 
+    // ---- Icon packs and bundles from the store and the account (kexora_iconpacks.cpp) -------
+public slots:
+    // A pack folder and the folder that holds it, passed to the icon library when it is open.
+    void loadIconPack(const QString &iconPackName, const QString &iconPackPath);
+    void updateIconPack(const QString &iconPackName, const QString &iconPackPath);
+private:
+    void wireIconPacks();
+
     // ---- Screen media uploads and stored backgrounds (kexora_upload.cpp) -------------------
 public:
     // The shared upload-progress dialog (profile saves into devices, boot logos).

@@ -68,6 +68,9 @@ void Kexora::showIconLibraryWindow()
     });
     connect(m_iconLibrary, &KXIconLibrary::sigUpdateActionIcon, iconWell(),
             qOverload<const QString &, bool>(&KXActionPropertyInspectorLabel::loadCustomImage));
+    // A pack the user removes here is no longer installed for the store either.
+    connect(m_iconLibrary, &KXIconLibrary::sigUninstallIconLibrary, this,
+            &Kexora::onUninstallUpdateKexoraStoreDownloadedData);
     m_iconLibrary->show();
 }
 

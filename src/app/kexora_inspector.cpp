@@ -55,6 +55,25 @@ void Kexora::wirePropertyInspector()
     if (!m_propertyInspector || !actionCanvasWidget)
         return;
     actionCanvasWidget->setPropertyInspector(m_propertyInspector);
+    // Every device view gets the panel: a keyboard's web settings page hides it, and a keypad
+    // showing its key caps puts its board in the panel instead of the key editor.
+    QPointer<KXPropertyInspectorWidget> panel(m_propertyInspector);
+    auto givePanel = [panel](KXDeviceDisplayWidget *view) {
+        if (!view || !panel)
+            return;
+        view->setPropertyInspectorPanel(panel);
+        connect(view, &KXDeviceDisplayWidget::sigKeycapBoardShown, panel, [panel](bool shown) {
+            if (!panel)
+                return;
+            if (shown)
+                panel->hideAllForBoardLabel();
+            else
+                panel->showSelectActionTipsWidget();
+        });
+    };
+    for (KXDeviceDisplayWidget *view : actionCanvasWidget->getDeviceWidgetList())
+        givePanel(view);
+    connect(actionCanvasWidget, &KXActionCanvasWidget::sigDeviceViewCreated, m_propertyInspector, givePanel);
     // The multi-action editor's chosen step is edited in the panel; the panel's step titles and
     // deletions go back to the editor's list.
     if (kxMultiActionConfigWidget) {
@@ -64,6 +83,11 @@ void Kexora::wirePropertyInspector()
                 kxMultiActionConfigWidget, &KXMultiActionConfigWidget::setMultiActionTitle);
         connect(m_propertyInspector, &KXPropertyInspectorWidget::sigDeleteMultiActionItemData,
                 kxMultiActionConfigWidget, &KXMultiActionConfigWidget::sigDeleteMultiActionItemData);
+        // The chosen step's two delays are edited in the panel as well.
+        connect(kxMultiActionConfigWidget, &KXMultiActionConfigWidget::sigShowMultiActionDelaysConfigWidget,
+                m_propertyInspector, &KXPropertyInspectorWidget::onShowMultiActionDelaysConfigWidget);
+        connect(kxMultiActionConfigWidget, &KXMultiActionConfigWidget::sigHideMultiActionDelaysConfigWidget,
+                m_propertyInspector, &KXPropertyInspectorWidget::onHideMultiActionDelaysConfigWidget);
     }
 }
 

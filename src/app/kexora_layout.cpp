@@ -248,4 +248,5 @@ void Kexora::wireCanvas()
     wireKeyboardSkins();
 
     wireStore();
+    wireIconPacks();
 }

@@ -11,6 +11,7 @@
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
 #include "edition/kxcoreconfiguration.h"
+#include "images/kxiconlibrary.h"
 #include "store/kxstore.h"
 #include "store/kxstorecachehandler.h"
 
@@ -188,6 +189,9 @@ void Kexora::uninstallIconPack(const QString &iconName, const QString &iconPath)
     if (!KXStore::isSafeItemName(iconName))
         return;
     const QString icons = Utilities::getKexoraIconsPath();
+    // An open icon library drops the pack's section and stops reading its files first.
+    if (m_iconLibrary)
+        m_iconLibrary->requestUninstallIconPack(iconName, QDir::toNativeSeparators(icons));
     Utilities::deleteStoredPath(QDir::toNativeSeparators(icons + QLatin1Char('/') + iconName), icons);
 }
 

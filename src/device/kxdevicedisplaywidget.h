@@ -643,6 +643,9 @@ public slots:
 
 signals:
     void sigStopAudioPlay();
+    // A Mequal71 keypad entered (true) or left (false) a key-cap display mode: the property
+    // inspector then shows the keypad's board, or its select-an-action tip again.
+    void sigKeycapBoardShown(bool shown);
     // Part of the view's public signal set for the canvas; nothing in the program emits them yet.
     void sigDisplayCurrentScreen();
     void sigShowUploadProgressDialog();

@@ -220,6 +220,10 @@ void KXDeviceDisplayWidget::showEvent(QShowEvent *event)
         deviceCheckTimer->start(5000);
     if (noUseDeviceButton)
         noUseDeviceButton->hide();
+    // A keyboard showing its web settings page keeps the property inspector out of the way
+    // only while it is the view on screen.
+    if (propertyInspectorPanel && keyboardWebPage && !keyboardWebPage->isHidden())
+        propertyInspectorPanel->hide();
     QWidget::showEvent(event);
 }
 
@@ -238,6 +242,8 @@ void KXDeviceDisplayWidget::hideEvent(QHideEvent *event)
         deviceCheckTimer->stop();
     if (noUseDeviceButton)
         noUseDeviceButton->hide();
+    if (propertyInspectorPanel && keyboardWebPage && !keyboardWebPage->isHidden())
+        propertyInspectorPanel->show();
     QWidget::hideEvent(event);
 }
 

@@ -194,10 +194,11 @@ void KXDeviceDisplayWidget::changeDisplayMode(int mode, int unused)
             showWidget(skinSlots->panelWidget(), false);
         }
         // The page controls (the replica's page row and the page bar) show again here, and on
-        // the keypad family the property inspector shows its select-an-action tip, once the
-        // view has them.
+        // the keypad family the property inspector shows its select-an-action tip.
         pagesVisible = true;
         initPageWidget();
+        if (DeviceFamilies::familyOf(modelKey) == DeviceOriginType::Mequal71Family)
+            emit sigKeycapBoardShown(false);
         for (KXActionCanvasLabel *cell : std::as_const(gridCells))
             emit cell->sigTryToStartMotionGraphMovie();
         return;
@@ -211,9 +212,11 @@ void KXDeviceDisplayWidget::changeDisplayMode(int mode, int unused)
         showWidget(skinSlots->slotComboBox(), true);
         showWidget(skinSlots->panelWidget(), true);
     }
-    // The page controls hide here, and the property inspector hides its board labels on the
-    // keypad family, once the view has them.
+    // The page controls hide here, and on the keypad family the property inspector shows the
+    // keypad's board in place of the key editor.
     pagesVisible = false;
+    if (DeviceFamilies::familyOf(modelKey) == DeviceOriginType::Mequal71Family)
+        emit sigKeycapBoardShown(true);
     for (KXActionCanvasLabel *cell : std::as_const(gridCells))
         cell->tryToStopMotionGraphMovie();
 }

@@ -10,6 +10,7 @@
 #include "inspector/forms/kxtouchbarsettingform.h"
 #include "inspector/kxinspectorform.h"
 #include "kxlibrary/hook.h"
+#include "multiaction/kxmultiactiondelaysconfigwidget.h"
 #include "plugin/kxpluginmanager.h"
 #include "profile/kxprofilemanager.h"
 
@@ -212,6 +213,14 @@ void KXPropertyInspectorWidget::buildLayout()
     m_formColumn->addLayout(titleRow);
     m_formColumn->addSpacing(5);
 
+    // A step of a multi-action shows its two delays under its title.
+    m_delaysWidget = new KXMultiActionDelaysConfigWidget(formHolder);
+    m_delaysWidget->setObjectName(QStringLiteral("multiActionDelaysWidget"));
+    m_delaysWidget->hide();
+    connect(m_delaysWidget, &KXMultiActionDelaysConfigWidget::sigDelaysChanged, this,
+            &KXPropertyInspectorWidget::onMultiActionDelaysChanged);
+    m_formColumn->addWidget(m_delaysWidget);
+
     m_fontStyleWidget = new FontStyleWidget(this);
     m_fontStyleWidget->setWindowFlags(Qt::Popup);
     connect(m_fontStyleWidget, &FontStyleWidget::sendIsShowTitle, this,
@@ -392,6 +401,7 @@ void KXPropertyInspectorWidget::showTouchbarSettingWidget(KXActionCanvasLabel *i
 void KXPropertyInspectorWidget::leaveCell()
 {
     hideDeviceForms();
+    m_delaysWidget->hide();
     disableInputHook();
     releasePropertyInspectorWebView();
     if (m_currentForm) {
@@ -426,6 +436,7 @@ void KXPropertyInspectorWidget::bindCell(KXActionCanvasLabel *cell)
             if (m_currentForm)
                 m_currentForm->hide();
             m_currentForm = nullptr;
+            m_delaysWidget->hide();
             showIconPixmap(QPixmap());
             setView(View::SelectTip);
             emit sigEditedCellChanged(nullptr);
@@ -472,6 +483,7 @@ void KXPropertyInspectorWidget::initAllActionsConfigWidgetDisplay()
     m_webContainer->hide();
     m_stepTipLabel->hide();
     m_hotkeySwitchRow->hide();
+    m_delaysWidget->hide();
     m_categoryLabel->clear();
     m_nameLabel->clear();
     setView(View::Editing);

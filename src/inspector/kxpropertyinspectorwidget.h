@@ -23,6 +23,7 @@ class FontStyleWidget;
 class KXActionCanvasLabel;
 class KXLightKnoLabel;
 class KXLightSettingForm;
+class KXMultiActionDelaysConfigWidget;
 class KXTouchbarSettingForm;
 class QLabel;
 class QMovie;
@@ -90,6 +91,7 @@ public:
     QLabel *boardLabel() const { return m_boardLabel; }
     QLabel *tipLabel(View view) const;
     QWidget *contentArea() const { return m_contentArea; }
+    KXMultiActionDelaysConfigWidget *multiActionDelaysWidget() const { return m_delaysWidget; }
     QPixmap iconWellPixmap() const { return m_iconPixmap; }
 
     // The style sheet of an edition, and of a device model on top of it.
@@ -124,6 +126,11 @@ public slots:
     void onShowMultiActionConfigWidget();
     void onHideMultiActionConfigWidget();
     void onMultiActionCurrentItemChanged(int index, const QString &uuid);
+    // The two delays of the selected step: shown for the steps of a routine, a random action or
+    // a carousel; hidden otherwise. An edit is stored in that step only when it changes a value.
+    void onShowMultiActionDelaysConfigWidget();
+    void onHideMultiActionDelaysConfigWidget();
+    void onMultiActionDelaysChanged(int delay1, int delay2);
 
     void showSelectActionTipsWidget();
     void showAddActionTipsWidget();
@@ -172,6 +179,7 @@ private:
     bool editingStep() const { return m_multiActionMode && m_selectedItemIndex != -1; }
     void showMultiActionItemConfigWidget(int index, const QString &uuid);
     void showMultiActionHead();
+    static bool stepsHaveDelays(const QString &headUUID);
     void switchHotkeyState(int index);
     void onPageLoadEnd(bool isMainFrame);
     static void disableInputHook();
@@ -199,6 +207,7 @@ private:
     QWidget *m_hotkeySwitchRow = nullptr;
     QRadioButton *m_hotkeySwitchRadios[2] = {};
     QVBoxLayout *m_formColumn = nullptr;
+    KXMultiActionDelaysConfigWidget *m_delaysWidget = nullptr;
 
     QPlainTextEdit *m_titleEdit = nullptr;
     QPushButton *m_titleStyleButton = nullptr;

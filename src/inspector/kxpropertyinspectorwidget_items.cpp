@@ -3,9 +3,11 @@
 #include "cell/kxactioncanvaslabel.h"
 #include "common/languageutilities.h"
 #include "inspector/kxinspectorform.h"
+#include "multiaction/kxmultiactiondelaysconfigwidget.h"
 #include "plugin/kxpluginmanager.h"
 #include "profile/actiondata.h"
 
+#include <QJsonArray>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -57,10 +59,14 @@ void KXPropertyInspectorWidget::onMultiActionCurrentItemChanged(int index, const
     }
     m_selectedItemIndex = index;
 
-    if (is(uuid, "multiactions.routine") || is(uuid, "multiactions.random") || is(uuid, "multiactions.LunBo")
-        || is(uuid, "multiactions.toggle")) {
+    if (is(uuid, "multiactions.routine") || is(uuid, "multiactions.random") || is(uuid, "multiactions.LunBo")) {
         setIconWellClickable(true);
         m_titleStyleButton->show();
+        showMultiActionHead();
+        return;
+    }
+    if (is(uuid, "multiactions.toggle")) {
+        onHideMultiActionDelaysConfigWidget();
         showMultiActionHead();
         return;
     }
@@ -95,6 +101,53 @@ void KXPropertyInspectorWidget::onMultiActionCurrentItemChanged(int index, const
     }
     setIconWellClickable(is(head, "multiactions.LunBo"));
     showMultiActionItemConfigWidget(index, uuid);
+    // These kinds run one step per turn or press: their steps keep no delays, but keep a picture.
+    if (!stepsHaveDelays(head))
+        onHideMultiActionDelaysConfigWidget();
+}
+
+bool KXPropertyInspectorWidget::stepsHaveDelays(const QString &headUUID)
+{
+    return !(is(headUUID, "system.KnobOperatingGroup") || is(headUUID, "multiactions.toggle")
+             || is(headUUID, "multiactions.ActionWheel") || is(headUUID, "multiactions.ActionTrigger"));
+}
+
+void KXPropertyInspectorWidget::onShowMultiActionDelaysConfigWidget()
+{
+    KXActionCanvasLabel *cell = m_cell.data();
+    if (!editingStep() || !cell || m_selectedItemIndex >= cell->getMultiActionData().size()
+        || !stepsHaveDelays(cell->getThisActionUUID())) {
+        m_delaysWidget->hide();
+        return;
+    }
+    const QJsonObject delays = cell->getMultiActionItemDelaysData(m_selectedItemIndex);
+    m_delaysWidget->setMultiActionDelays(delays.value(QLatin1String("Delay1")).toInt(1),
+                                         delays.value(QLatin1String("Delay2")).toInt(100));
+    m_delaysWidget->show();
+}
+
+void KXPropertyInspectorWidget::onHideMultiActionDelaysConfigWidget()
+{
+    m_delaysWidget->hide();
+    if (!m_multiActionMode)
+        return;
+    setIconWellClickable(true);
+    m_titleStyleButton->show();
+}
+
+void KXPropertyInspectorWidget::onMultiActionDelaysChanged(int delay1, int delay2)
+{
+    KXActionCanvasLabel *cell = m_cell.data();
+    // Only an existing step is written: writing one past the end would add a step.
+    if (!editingStep() || !cell || m_selectedItemIndex >= cell->getMultiActionData().size())
+        return;
+    QJsonObject delays = cell->getMultiActionItemDelaysData(m_selectedItemIndex);
+    if (delays.value(QLatin1String("Delay1")).toInt(1) == delay1
+        && delays.value(QLatin1String("Delay2")).toInt(100) == delay2)
+        return;
+    delays.insert(QStringLiteral("Delay1"), delay1);
+    delays.insert(QStringLiteral("Delay2"), delay2);
+    cell->setMultiActionItemDelaysData(delays, m_selectedItemIndex);
 }
 
 void KXPropertyInspectorWidget::showMultiActionHead()

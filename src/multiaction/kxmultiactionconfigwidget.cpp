@@ -70,7 +70,7 @@ KXMultiActionConfigWidget::KXMultiActionConfigWidget(QWidget *parent)
     m_list = new KXMultiActionListWidget(this);
     m_list->setMaximumSize(1200, 630);
     connect(m_list, &KXMultiActionListWidget::sigMultiActionCurrentItemChanged, this,
-            &KXMultiActionConfigWidget::sigMultiActionCurrentItemChanged);
+            &KXMultiActionConfigWidget::announceCurrentItem);
     connect(this, &KXMultiActionConfigWidget::sigAddMultiActionItem, this,
             &KXMultiActionConfigWidget::onAddMultiActionItem);
     connect(this, &KXMultiActionConfigWidget::sigDeleteMultiActionItemData, m_list,
@@ -91,16 +91,8 @@ KXMultiActionConfigWidget::KXMultiActionConfigWidget(QWidget *parent)
     m_trigger = new KXMultiActionTriggerWidget(this);
     m_trigger->setMaximumSize(1200, 630);
     connect(m_trigger, &KXMultiActionTriggerWidget::sigMultiActionCurrentItemChanged, this,
-            &KXMultiActionConfigWidget::sigMultiActionCurrentItemChanged);
+            &KXMultiActionConfigWidget::announceCurrentItem);
     m_trigger->hide();
-
-    // A selected step shows its two press delays; the multi-action itself has none.
-    connect(this, &KXMultiActionConfigWidget::sigMultiActionCurrentItemChanged, this, [this](int itemRow) {
-        if (itemRow >= 0)
-            emit sigShowMultiActionDelaysConfigWidget();
-        else
-            emit sigHideMultiActionDelaysConfigWidget();
-    });
 
     auto *column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
@@ -145,6 +137,17 @@ void KXMultiActionConfigWidget::setMultiActionPointer(QObject *cell)
         m_list->show();
         m_trigger->hide();
     }
+}
+
+void KXMultiActionConfigWidget::announceCurrentItem(int itemRow, const QString &actionUUID)
+{
+    emit sigMultiActionCurrentItemChanged(itemRow, actionUUID);
+    // A selected step shows its two press delays; the multi-action itself has none. This comes
+    // after the step change so that whoever shows the delays already edits the new step.
+    if (itemRow >= 0)
+        emit sigShowMultiActionDelaysConfigWidget();
+    else
+        emit sigHideMultiActionDelaysConfigWidget();
 }
 
 void KXMultiActionConfigWidget::setMultiActionTitle(const QString &title, int itmeIndex)

@@ -51,6 +51,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void announceCurrentItem(int itemRow, const QString &actionUUID);
     void onAddMultiActionItem(PluginData &plugin, ActionData &action, QPoint eventPos);
 
     QWidget *m_header = nullptr;

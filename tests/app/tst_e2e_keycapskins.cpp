@@ -8,6 +8,7 @@
 #include "common/utilities_settings.h"
 #include "device/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"
+#include "inspector/kxpropertyinspectorwidget.h"
 #include "keyboard/yiflan8prokeycapskinwidget.h"
 #include "kxlibrary/kxvirtualdevice.h"
 
@@ -70,6 +71,31 @@ private slots:
                     return true;
             return false;
         }());
+    }
+
+    // The view has the window's property inspector: the key-cap modes put the keypad's board
+    // there, the keys mode brings the select-an-action tip back, and the keyboard web mode's
+    // restore shows a hidden panel again.
+    void keycapModesShowTheBoardInTheInspector()
+    {
+        QVERIFY(AppTest::connectAndShowKeypad(*window, *pad, model, serial));
+        QPointer<KXDeviceDisplayWidget> view = window->actionCanvas()->getDeviceWidget(model, serial);
+        QVERIFY(view);
+        KXPropertyInspectorWidget *panel = window->propertyInspector();
+        QVERIFY(panel);
+        for (int mode : {187, 204}) {
+            view->changeDisplayMode(170);
+            QCOMPARE(panel->currentView(), KXPropertyInspectorWidget::View::SelectTip);
+            view->changeDisplayMode(mode);
+            QCOMPARE(panel->currentView(), KXPropertyInspectorWidget::View::Board);
+        }
+        view->changeDisplayMode(170);
+        QCOMPARE(panel->currentView(), KXPropertyInspectorWidget::View::SelectTip);
+
+        window->show();
+        panel->hide();
+        view->RestoreDefaultKeyBoardWeb();
+        QVERIFY(panel->isVisible());
     }
 };
 

@@ -186,6 +186,14 @@ private slots:
         QVERIFY(!view.webPage()->isHidden());
         QVERIFY(view.keyboardPictureWidget()->isHidden());
 
+        // Another view in front (this one hidden) gets the inspector back, until this one returns.
+        view.show();
+        QVERIFY(inspector.isHidden());
+        view.hide();
+        QVERIFY(!inspector.isHidden());
+        view.show();
+        QVERIFY(inspector.isHidden());
+
         setKeyboardMark(profile, false);
         view.updateKeyBoardWeb();
         QVERIFY(!inspector.isHidden());

@@ -10,6 +10,7 @@
 #include "inspector/forms/kxwebsiteform.h"
 #include "inspector/kxpropertyinspectorwidget.h"
 #include "kxlibrary/kxplatformrecorder.h"
+#include "multiaction/kxmultiactiondelaysconfigwidget.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTest>
 
 using namespace InspectorTest;
@@ -357,6 +359,92 @@ private slots:
         QCOMPARE(cell.getSrcController(), QString("Knob"));
         panel.onMultiActionCurrentItemChanged(-1, builtIn("multiactions.ActionWheel"));
         QCOMPARE(cell.getController(), QString("Knob"));
+    }
+
+    // The delays of a step are shown for the kinds that run their steps one after the other,
+    // read from the chosen step, and stored in that step only; the head, a toggle, a knob group,
+    // a wheel and a trigger show none.
+    void stepDelaysFollowTheChosenStep_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("routine") << "multiactions.routine" << true;
+        QTest::newRow("random") << "multiactions.random" << true;
+        QTest::newRow("carousel") << "multiactions.LunBo" << true;
+        QTest::newRow("toggle") << "multiactions.toggle" << false;
+        QTest::newRow("knob group") << "system.KnobOperatingGroup" << false;
+        QTest::newRow("wheel") << "multiactions.ActionWheel" << false;
+    }
+
+    void stepDelaysFollowTheChosenStep()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, shown);
+        KXPropertyInspectorWidget panel;
+        panel.show();
+        KXActionCanvasLabel cell(nullptr);
+        QJsonArray withDelays = steps();
+        QJsonObject first = withDelays.at(0).toObject();
+        first.insert("MultiActionDelays", QJsonObject{{"Delay1", 30}, {"Delay2", 400}});
+        withDelays.replace(0, first);
+        place(cell, builtIn(qPrintable(kind)), {}, "Keypad", QJsonArray{stateWithTitle("M")}, withDelays);
+        panel.showActionPropertyInspectorWidget(&cell);
+        panel.onShowMultiActionConfigWidget();
+        KXMultiActionDelaysConfigWidget *delays = panel.multiActionDelaysWidget();
+        QVERIFY(delays && !delays->isVisible());
+        const QList<QSpinBox *> boxes = delays->findChildren<QSpinBox *>();
+        QCOMPARE(boxes.size(), 2);
+        auto storedDelays = [](int step) {
+            return stored().value("Actions").toArray().at(step).toObject().value("MultiActionDelays");
+        };
+
+        // The editor announces the step, then asks for its delays.
+        panel.onMultiActionCurrentItemChanged(0, builtIn("system.text"));
+        panel.onShowMultiActionDelaysConfigWidget();
+        QCOMPARE(delays->isVisible(), shown);
+        if (!shown)
+            return;
+        QCOMPARE(delays->clickDelay(), 30);
+        QCOMPARE(delays->stepDelay(), 400);
+
+        // A step without delays shows the defaults; looking stores nothing.
+        panel.onMultiActionCurrentItemChanged(1, builtIn("multiactions.delay"));
+        panel.onShowMultiActionDelaysConfigWidget();
+        QVERIFY(delays->isVisible());
+        QCOMPARE(delays->clickDelay(), 1);
+        QCOMPARE(delays->stepDelay(), 100);
+        QVERIFY(storedDelays(1).isUndefined());
+
+        // The user's change goes into the chosen step only, both values together.
+        boxes.at(0)->setValue(250);
+        QCOMPARE(storedDelays(1).toObject(), (QJsonObject{{"Delay1", 250}, {"Delay2", 100}}));
+        QCOMPARE(storedDelays(0).toObject(), (QJsonObject{{"Delay1", 30}, {"Delay2", 400}}));
+        // Values equal to the stored ones write nothing.
+        const QByteArray before = manifestBytes();
+        panel.onMultiActionDelaysChanged(250, 100);
+        QCOMPARE(manifestBytes(), before);
+
+        // The multi-action itself has no delays.
+        panel.onMultiActionCurrentItemChanged(-1, builtIn(qPrintable(kind)));
+        panel.onHideMultiActionDelaysConfigWidget();
+        QVERIFY(!delays->isVisible());
+        panel.onMultiActionDelaysChanged(5, 5);
+        QCOMPARE(manifestBytes(), before);
+    }
+
+    // A step index the multi-action does not have (its last step just went) adds no step.
+    void delaysOfAMissingStepAreNotWritten()
+    {
+        KXPropertyInspectorWidget panel;
+        KXActionCanvasLabel cell(nullptr);
+        place(cell, builtIn("multiactions.routine"), {}, "Keypad", QJsonArray{stateWithTitle("M")}, steps());
+        panel.showActionPropertyInspectorWidget(&cell);
+        panel.onShowMultiActionConfigWidget();
+        panel.onMultiActionCurrentItemChanged(2, builtIn("system.text"));
+        panel.onShowMultiActionDelaysConfigWidget();
+        QVERIFY(!panel.multiActionDelaysWidget()->isVisibleTo(&panel));
+        panel.onMultiActionDelaysChanged(40, 50);
+        QCOMPARE(stored().value("Actions").toArray().size(), 2);
     }
 
     void styleSheetsByEditionAndModel_data()

@@ -11,16 +11,20 @@
 #include "common/utilities_settings.h"
 #include "kxlibrary/kxplatformrecorder.h"
 #include "kxlibrary/kxvirtualdevice.h"
+#include "inspector/kxpropertyinspectorwidget.h"
 #include "multiaction/kxmultiactionconfigwidget.h"
+#include "multiaction/kxmultiactiondelaysconfigwidget.h"
 #include "multiaction/kxmultiactionlistwidget.h"
 #include "profile/kxprofilemanager.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTest>
 
 #include <memory>
@@ -146,6 +150,60 @@ private slots:
         const QStringList typed = KXPlatformRecorder::calls().filter("implementSimulateKeyboardInput");
         QVERIFY2(typed.at(0).contains("(11,"), qPrintable(typed.join(" | ")));
         QVERIFY2(typed.at(1).contains("(45,"), qPrintable(typed.join(" | ")));
+    }
+
+    // A step's press-to-release delay set in the property inspector is kept with that step and
+    // holds the key down that long when the routine runs.
+    void stepDelayFromThePanelHoldsTheStep()
+    {
+        KXActionCanvasLabel *key = cellAt(3);
+        auto routine = catalogueDrag(QJsonObject{{"UUID", kRoutine}, {"Name", "Multi Action"}});
+        QVERIFY(drop(key, routine.get(), QPoint(5, 5)));
+        KXMultiActionConfigWidget *editor = window->multiActionEditor();
+        MultiActionTest::doubleClick(key, QPoint(5, 5));
+        QTRY_VERIFY(editor->isVisible());
+        KXMultiActionListWidget *steps = editor->stepList();
+        for (const char *name : {"First", "Second"}) {
+            auto hotkey = catalogueDrag(QJsonObject{{"UUID", kHotkey}, {"Name", QString::fromLatin1(name)}});
+            QVERIFY(drop(steps->viewport(), hotkey.get(), QPoint(10, steps->viewport()->height() - 5)));
+        }
+        QCOMPARE(steps->count(), 2);
+        key->setMultiActionItemSettingsData(oneKey(key->getMultiActionItemSettingsData(0), 11), 0);
+        key->setMultiActionItemSettingsData(oneKey(key->getMultiActionItemSettingsData(1), 45), 1);
+
+        KXPropertyInspectorWidget *panel = window->propertyInspector();
+        KXMultiActionDelaysConfigWidget *delays = panel->multiActionDelaysWidget();
+        QVERIFY(delays);
+        // Choosing the first step in the list brings its delays into the panel.
+        QTest::mouseClick(steps->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          steps->visualItemRect(steps->item(0)).center());
+        QTRY_VERIFY(delays->isVisible());
+        QCOMPARE(panel->selectedItemIndex(), 0);
+        QCOMPARE(delays->clickDelay(), 1);
+        QCOMPARE(delays->stepDelay(), 100);
+        const QList<QSpinBox *> boxes = delays->findChildren<QSpinBox *>();
+        QCOMPARE(boxes.size(), 2);
+        boxes.at(0)->setValue(1200);
+
+        editor->returnButton()->click();
+        QTRY_VERIFY(window->actionCanvas()->isVisible());
+        QVERIFY(!delays->isVisible());
+        const ActionData stored = KXProfileManager::instance()->onGetAction(
+            key->getCurrentProfileName(), key->getCurrentProfilePath(), key->getColumn(), key->getRow());
+        QCOMPARE(stored.Actions.size(), 2);
+        QCOMPARE(stored.Actions.at(0).toObject().value("MultiActionDelays").toObject(),
+                 (QJsonObject{{"Delay1", 1200}, {"Delay2", 100}}));
+        QVERIFY(!stored.Actions.at(1).toObject().contains("MultiActionDelays"));
+
+        // The second step follows only after the first one's delay; without it, 10 ms.
+        KXPlatformRecorder::start();
+        auto typed = [] { return KXPlatformRecorder::calls().filter("implementSimulateKeyboardInput").size(); };
+        QVERIFY(pad->pressKey(3));
+        QVERIFY(QTest::qWaitFor([&] { return typed() >= 1; }, 10000));
+        QElapsedTimer gap;
+        gap.start();
+        QVERIFY(QTest::qWaitFor([&] { return typed() >= 2; }, 10000));
+        QVERIFY2(gap.elapsed() >= 600, qPrintable(QString::number(gap.elapsed())));
     }
 };
 
