@@ -10,6 +10,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class OBSDropDownSelectButton;
 class OBSWebSocketClient;
 class QLabel;
@@ -114,6 +116,9 @@ private:
     void onSceneItemEnableStateChanged(bool enabled, int sceneItemId, const QString &sceneName);
     void onInputRemoved(const QString &name);
     void onInputNameChanged(const QString &newName, const QString &oldName);
+    // A rename, told whether it changed one action's settings, applied to the displayed action,
+    // every stored action and the keys on screen (which hear of it through sigSetSettings).
+    void applyRename(const std::function<bool(QJsonObject &, Kind)> &rename);
     void setCollectionName(const QString &name, bool show);
 
     void buildConnectionWindow();

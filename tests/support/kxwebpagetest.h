@@ -1,0 +1,37 @@
+#pragma once
+
+#include "cefview/qcefview.h"
+
+#include <QStringList>
+#include <QTest>
+#include <QVariant>
+#include <QWebEnginePage>
+
+// Helpers for tests that drive a page in a web view.
+namespace KXWebPageTest {
+
+// The value of a script run in the view's main frame; an invalid value when it gives none in time.
+inline QVariant evaluate(QCefView *view, const QString &code, int timeoutMs = 10000)
+{
+    QVariant result;
+    bool done = false;
+    view->page()->runJavaScript(code, [&result, &done](const QVariant &value) {
+        result = value;
+        done = true;
+    });
+    QTest::qWaitFor([&done] { return done; }, timeoutMs);
+    return result;
+}
+
+// The query-fixture page's answers (window.answers) once it holds at least `count` of them.
+inline QStringList answers(QCefView *view, int count, int timeoutMs = 15000)
+{
+    QStringList found;
+    QTest::qWaitFor([&] {
+        found = evaluate(view, QStringLiteral("window.answers || []")).toStringList();
+        return found.size() >= count;
+    }, timeoutMs);
+    return found;
+}
+
+} // namespace KXWebPageTest
