@@ -23,7 +23,8 @@ bool editEntry(QJsonObject &entry, const KXProfileManager::SettingsEdit &edit, i
     bool changed = false;
     if (entry.contains(QLatin1String("UUID"))) {
         QJsonObject settings = entry.value(settingsKey).toObject();
-        if (edit(entry.value(QLatin1String("UUID")).toString(), settings)) {
+        if (edit(entry.value(QLatin1String("UUID")).toString(), entry.value(QLatin1String("ActionID")).toString(),
+                 settings)) {
             entry.insert(settingsKey, settings);
             changed = true;
         }

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
+#include <QSet>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -454,23 +455,28 @@ void OBSPropertyInspector::onSceneNameChanged(const QString &oldName, const QStr
 void OBSPropertyInspector::applyRename(const std::function<bool(QJsonObject &, Kind)> &rename)
 {
     rename(m_displayedSettings, kindOf(m_displayedUUID));
-    // Stored actions first, on every page and in every profile, so that keys which are not on
-    // screen do not keep a name OBS Studio no longer knows.
-    const QStringList written = KXProfileManager::instance()->editStoredActionSettings(
-        [&rename](const QString &actionUUID, QJsonObject &settings) {
-            const Kind kind = kindOf(actionUUID);
-            return kind != Unknown && rename(settings, kind);
-        });
-    if (!written.isEmpty())
-        qInfo().noquote() << "OBS rename stored in" << written.size() << "profile manifests";
     QList<VisibleKey> changed;
+    QSet<QString> onScreen;
     {
         QMutexLocker lock(&m_keysLock);
         for (VisibleKey &key : m_visibleKeys) {
+            onScreen.insert(key.context);
             if (rename(key.settings, kindOf(key.actionUUID)))
                 changed.append(key);
         }
     }
+    // Every other stored action, on every page and in every profile, so that keys which are not
+    // on screen do not keep a name OBS Studio no longer knows. Keys on screen store their own
+    // settings when they hear of the change.
+    const QStringList written = KXProfileManager::instance()->editStoredActionSettings(
+        [&rename, &onScreen](const QString &actionUUID, const QString &actionID, QJsonObject &settings) {
+            const Kind kind = kindOf(actionUUID);
+            // A key's context is its ActionID without dashes.
+            return kind != Unknown && !onScreen.contains(QString(actionID).remove(QLatin1Char('-')))
+                && rename(settings, kind);
+        });
+    if (!written.isEmpty())
+        qInfo().noquote() << "OBS rename stored in" << written.size() << "profile manifests";
     for (const VisibleKey &key : qAsConst(changed))
         emit sigSetSettings(key.context, key.settings);
 }

@@ -15,6 +15,7 @@
 #include "kxlibrary/kxvirtualdevice.h"
 #include "plugin/kxpluginmanager.h"
 #include "plugin/kxpluginserver.h"
+#include "profile/kxprofilemanager.h"
 #include "streaming/obspropertyinspector.h"
 #include "system/kxsystemeventsource.h"
 
@@ -52,11 +53,28 @@ void addRecordKey()
     KXTest::writeFile(path, QJsonDocument(manifest).toJson());
 }
 
+// An OBS scene key with that ActionID on a page, at "2,0".
+void addSceneKey(const QString &pageFolder, const QString &actionId)
+{
+    const QString path = pageFolder + "/manifest.json";
+    QJsonObject manifest = QJsonDocument::fromJson(KXTest::readFile(path)).object();
+    QJsonObject actions = manifest.value("Actions").toObject();
+    actions.insert("2,0", QJsonObject{{"ActionID", actionId},
+                                      {"Controller", "Keypad"},
+                                      {"Name", "Scene"},
+                                      {"Settings", QJsonObject{{"scene", "Interview"}}},
+                                      {"State", 0},
+                                      {"States", QJsonArray{QJsonObject{{"Image", ""}, {"Title", ""}}}},
+                                      {"UUID", "com.brenwick.kexora.obsstudio.scene"}});
+    manifest.insert("Actions", actions);
+    KXTest::writeFile(path, QJsonDocument(manifest).toJson());
+}
+
 } // namespace
 
 // The window with a virtual keypad and a record key, against the OBS stand-in: the key shows
 // OBS Studio's recording state, a press toggles the recording, losing OBS shows "off" and the
-// state comes back with the connection.
+// state comes back with the connection; OBS renames reach keys on every page.
 class TestE2eObsKeys : public QObject
 {
     Q_OBJECT
@@ -64,13 +82,15 @@ class TestE2eObsKeys : public QObject
     std::unique_ptr<Kexora> window;
     std::shared_ptr<KXVirtualDevice> pad;
 
-    KXActionCanvasLabel *recordKey() const
+    KXActionCanvasLabel *recordKey() const { return cellAt(1, 0); }
+
+    KXActionCanvasLabel *cellAt(int column, int row) const
     {
         QPointer<KXDeviceDisplayWidget> view = window->actionCanvas()->getDeviceWidget(model, serial);
         if (!view)
             return nullptr;
         for (KXActionCanvasLabel *cell : view->getGridCells()) {
-            if (cell->getColumn() == 1 && cell->getRow() == 0 && cell->getController() != QLatin1String("btn"))
+            if (cell->getColumn() == column && cell->getRow() == row && cell->getController() != QLatin1String("btn"))
                 return cell;
         }
         return nullptr;
@@ -151,6 +171,57 @@ private slots:
         QTRY_COMPARE(key->getState(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(standIn.identifiedCount() == 1, 12000);
         QTRY_COMPARE(key->getState(), 0);
+    }
+
+    // A scene renamed in OBS reaches the scene key on screen and the one on a page that is not
+    // shown; both keep the new name when the profile is read again.
+    void sceneRenameReachesKeysOnOtherPages()
+    {
+        const QString secondPage = mainPath() + "/profiles/PGPG0002-AA11-BB22-CC33-DDDDDD000002.kxProfile";
+        addSceneKey(mainPath(), "aaaaaaaa-0000-0000-0000-0000000000c1");
+        addSceneKey(secondPage, "aaaaaaaa-0000-0000-0000-0000000000c2");
+        OBSStandIn standIn;
+        QVERIFY(standIn.listen());
+        {
+            OBSPropertyInspector setup;
+            QVERIFY(OBSPropertyInspector::setGlobalSettingsSQL(QJsonObject{{"ServerHost", "127.0.0.1"},
+                                                                           {"ServerPort", int(standIn.port())},
+                                                                           {"ServerPassword", ""},
+                                                                           {"ConnectionAvailable", 1}}));
+        }
+        pad = KXVirtualDevices::add(model, serial, nullptr, false);
+        QVERIFY(pad);
+        window = std::make_unique<Kexora>();
+        window->connectToDevices();
+        QTRY_VERIFY(pad->isOpen());
+        QVERIFY(QMetaObject::invokeMethod(window.get(), "onUsbDeviceChanged",
+                                          Q_ARG(QString, KexoraDeviceRules::displayText(model, serial)),
+                                          Q_ARG(QString, serial)));
+        QTRY_VERIFY(cellAt(2, 0));
+        QTRY_VERIFY_WITH_TIMEOUT(standIn.identifiedCount() == 1, 10000);
+        OBSPropertyInspector *panel = window->obsInspector();
+        QTRY_VERIFY(!panel->sceneModel().scenes().isEmpty());
+
+        standIn.emitEvent("SceneNameChanged", QJsonObject{{"oldSceneName", "Interview"}, {"sceneName", "Guests"}});
+        QTRY_COMPARE(cellAt(2, 0)->getSettings().value("scene").toString(), QStringLiteral("Guests"));
+        auto storedScene = [](const QString &folder) {
+            return QJsonDocument::fromJson(KXTest::readFile(folder + "/manifest.json"))
+                .object().value("Actions").toObject().value("2,0").toObject()
+                .value("Settings").toObject().value("scene").toString();
+        };
+        QTRY_COMPARE(storedScene(secondPage), QStringLiteral("Guests"));
+        QTRY_COMPARE(storedScene(mainPath()), QStringLiteral("Guests"));
+
+        // Read again from disk by a new window.
+        window.reset();
+        KXProfileManager::release();
+        QVERIFY(KXProfileManager::instance()->loadProfile(mainId).isValid());
+        const ProfileData page = KXProfileManager::instance()->getProfileData(
+            "PGPG0002-AA11-BB22-CC33-DDDDDD000002.kxProfile", QDir::toNativeSeparators(secondPage));
+        QCOMPARE(page.manifest.object().value("Actions").toObject().value("2,0").toObject()
+                     .value("Settings").toObject().value("scene").toString(),
+                 QStringLiteral("Guests"));
+        KXProfileManager::release();
     }
 };
 

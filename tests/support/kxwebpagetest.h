@@ -2,6 +2,7 @@
 
 #include "cefview/qcefview.h"
 
+#include <QDebug>
 #include <QStringList>
 #include <QTest>
 #include <QVariant>
@@ -19,7 +20,8 @@ inline QVariant evaluate(QCefView *view, const QString &code, int timeoutMs = 10
         result = value;
         done = true;
     });
-    QTest::qWaitFor([&done] { return done; }, timeoutMs);
+    if (!QTest::qWaitFor([&done] { return done; }, timeoutMs))
+        qWarning() << "the page gave no value for" << code;
     return result;
 }
 
@@ -27,10 +29,11 @@ inline QVariant evaluate(QCefView *view, const QString &code, int timeoutMs = 10
 inline QStringList answers(QCefView *view, int count, int timeoutMs = 15000)
 {
     QStringList found;
-    QTest::qWaitFor([&] {
-        found = evaluate(view, QStringLiteral("window.answers || []")).toStringList();
-        return found.size() >= count;
-    }, timeoutMs);
+    if (!QTest::qWaitFor([&] {
+            found = evaluate(view, QStringLiteral("window.answers || []")).toStringList();
+            return found.size() >= count;
+        }, timeoutMs))
+        qWarning() << "the page holds" << found.size() << "answers, not" << count;
     return found;
 }
 
