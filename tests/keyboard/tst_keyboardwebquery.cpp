@@ -2,9 +2,6 @@
 #include "kxtestenv.h"
 #include "kxwebpagetest.h"
 
-#include "app/kxstartup.h"
-#include "cefview/qcefconfig.h"
-#include "cefview/qcefcontext.h"
 #include "cefview/qtcefviewwidget.h"
 #include "keyboard/yiflan8prowebwidget.h"
 
@@ -20,9 +17,7 @@ class TestKeyboardWebQuery : public QObject
 private slots:
     void initTestCase()
     {
-        QCefConfig config;
-        KXStartup::fillChromiumConfig(config);
-        context = new QCefContext(qApp, 0, nullptr, &config);
+        context = KXWebPageTest::startWebEngine();
         KXTest::resetUserData();
         KeyboardWebBundle::setInstallationFolder(KXTest::fixture(QStringLiteral("querypage")));
     }

@@ -2,9 +2,6 @@
 #include "kxtestenv.h"
 #include "kxwebpagetest.h"
 
-#include "app/kxstartup.h"
-#include "cefview/qcefconfig.h"
-#include "cefview/qcefcontext.h"
 #include "cefview/qtcefviewwidget.h"
 
 #include <QSignalSpy>
@@ -36,9 +33,7 @@ class TestWebQuery : public QObject
 private slots:
     void initTestCase()
     {
-        QCefConfig config;
-        KXStartup::fillChromiumConfig(config);
-        context = new QCefContext(qApp, 0, nullptr, &config);
+        context = KXWebPageTest::startWebEngine();
     }
 
     void cleanupTestCase() { delete context; }

@@ -96,6 +96,30 @@ class TestE2eObsKeys : public QObject
         return nullptr;
     }
 
+    // The window with the keypad in front, once OBS at the stand-in is a server that once
+    // worked: the window connects to it by itself at start.
+    bool openWindowWithObs(const OBSStandIn &standIn)
+    {
+        {
+            OBSPropertyInspector setup;
+            if (!OBSPropertyInspector::setGlobalSettingsSQL(QJsonObject{{"ServerHost", "127.0.0.1"},
+                                                                        {"ServerPort", int(standIn.port())},
+                                                                        {"ServerPassword", ""},
+                                                                        {"ConnectionAvailable", 1}}))
+                return false;
+        }
+        pad = KXVirtualDevices::add(model, serial, nullptr, false);
+        if (!pad)
+            return false;
+        window = std::make_unique<Kexora>();
+        window->connectToDevices();
+        if (!QTest::qWaitFor([this] { return pad->isOpen(); }, 5000))
+            return false;
+        return QMetaObject::invokeMethod(window.get(), "onUsbDeviceChanged",
+                                         Q_ARG(QString, KexoraDeviceRules::displayText(model, serial)),
+                                         Q_ARG(QString, serial));
+    }
+
 private slots:
     void init()
     {
@@ -131,22 +155,7 @@ private slots:
         OBSStandIn standIn;
         standIn.model().recording = true;
         QVERIFY(standIn.listen());
-        {
-            // A server that once worked: the window connects by itself at start.
-            OBSPropertyInspector setup;
-            QVERIFY(OBSPropertyInspector::setGlobalSettingsSQL(QJsonObject{{"ServerHost", "127.0.0.1"},
-                                                                           {"ServerPort", int(standIn.port())},
-                                                                           {"ServerPassword", ""},
-                                                                           {"ConnectionAvailable", 1}}));
-        }
-        pad = KXVirtualDevices::add(model, serial, nullptr, false);
-        QVERIFY(pad);
-        window = std::make_unique<Kexora>();
-        window->connectToDevices();
-        QTRY_VERIFY(pad->isOpen());
-        QVERIFY(QMetaObject::invokeMethod(window.get(), "onUsbDeviceChanged",
-                                          Q_ARG(QString, KexoraDeviceRules::displayText(model, serial)),
-                                          Q_ARG(QString, serial)));
+        QVERIFY(openWindowWithObs(standIn));
         QTRY_VERIFY(recordKey());
         KXActionCanvasLabel *key = recordKey();
 
@@ -182,21 +191,7 @@ private slots:
         addSceneKey(secondPage, "aaaaaaaa-0000-0000-0000-0000000000c2");
         OBSStandIn standIn;
         QVERIFY(standIn.listen());
-        {
-            OBSPropertyInspector setup;
-            QVERIFY(OBSPropertyInspector::setGlobalSettingsSQL(QJsonObject{{"ServerHost", "127.0.0.1"},
-                                                                           {"ServerPort", int(standIn.port())},
-                                                                           {"ServerPassword", ""},
-                                                                           {"ConnectionAvailable", 1}}));
-        }
-        pad = KXVirtualDevices::add(model, serial, nullptr, false);
-        QVERIFY(pad);
-        window = std::make_unique<Kexora>();
-        window->connectToDevices();
-        QTRY_VERIFY(pad->isOpen());
-        QVERIFY(QMetaObject::invokeMethod(window.get(), "onUsbDeviceChanged",
-                                          Q_ARG(QString, KexoraDeviceRules::displayText(model, serial)),
-                                          Q_ARG(QString, serial)));
+        QVERIFY(openWindowWithObs(standIn));
         QTRY_VERIFY(cellAt(2, 0));
         QTRY_VERIFY_WITH_TIMEOUT(standIn.identifiedCount() == 1, 10000);
         OBSPropertyInspector *panel = window->obsInspector();

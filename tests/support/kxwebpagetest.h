@@ -1,6 +1,11 @@
 #pragma once
 
+#include "app/kxstartup.h"
+#include "cefview/qcefconfig.h"
+#include "cefview/qcefcontext.h"
 #include "cefview/qcefview.h"
+
+#include <QApplication>
 
 #include <QDebug>
 #include <QStringList>
@@ -10,6 +15,14 @@
 
 // Helpers for tests that drive a page in a web view.
 namespace KXWebPageTest {
+
+// The web engine context of the test, configured as the application configures it.
+inline QCefContext *startWebEngine()
+{
+    QCefConfig config;
+    KXStartup::fillChromiumConfig(config);
+    return new QCefContext(qApp, 0, nullptr, &config);
+}
 
 // The value of a script run in the view's main frame; an invalid value when it gives none in time.
 inline QVariant evaluate(QCefView *view, const QString &code, int timeoutMs = 10000)
