@@ -28,7 +28,6 @@ public:
     // Sends the answer of a waiting query to its page; false when no such query waits (unknown
     // id, or answered before).
     bool answer(const QCefQuery &query);
-    int waitingCount() const { return int(m_waiting.size()); }
 
     // Reached by the page only: its document's token, its own number for the query, the text.
     Q_INVOKABLE void query(const QString &document, int number, const QString &request);

@@ -2,7 +2,6 @@
 
 #include "common/utilities_paths.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
