@@ -85,6 +85,8 @@ signals:
     void sigSetState(const QString &context, int state);
     // The action of this context has new settings.
     void sigSetSettings(const QString &context, const QJsonObject &settings);
+    // A rename changed stored actions in these manifests, maybe steps of keys on screen too.
+    void sigStoredActionsChanged(const QStringList &manifestPaths);
 
 protected:
     void hideEvent(QHideEvent *event) override;

@@ -475,8 +475,10 @@ void OBSPropertyInspector::applyRename(const std::function<bool(QJsonObject &, K
             return kind != Unknown && !onScreen.contains(QString(actionID).remove(QLatin1Char('-')))
                 && rename(settings, kind);
         });
-    if (!written.isEmpty())
+    if (!written.isEmpty()) {
         qInfo().noquote() << "OBS rename stored in" << written.size() << "profile manifests";
+        emit sigStoredActionsChanged(written);
+    }
     for (const VisibleKey &key : qAsConst(changed))
         emit sigSetSettings(key.context, key.settings);
 }

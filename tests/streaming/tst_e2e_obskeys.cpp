@@ -53,21 +53,39 @@ void addRecordKey()
     KXTest::writeFile(path, QJsonDocument(manifest).toJson());
 }
 
-// An OBS scene key with that ActionID on a page, at "2,0".
-void addSceneKey(const QString &pageFolder, const QString &actionId)
+QJsonObject sceneAction(const QString &actionId)
+{
+    return QJsonObject{{"ActionID", actionId},
+                       {"Controller", "Keypad"},
+                       {"Name", "Scene"},
+                       {"Settings", QJsonObject{{"scene", "Interview"}}},
+                       {"State", 0},
+                       {"States", QJsonArray{QJsonObject{{"Image", ""}, {"Title", ""}}}},
+                       {"UUID", "com.brenwick.kexora.obsstudio.scene"}};
+}
+
+// An OBS scene key with that ActionID on a page, at "2,0"; with steps, also a multi-action at
+// "0,1" whose one step is such a scene action.
+void addSceneKey(const QString &pageFolder, const QString &actionId, bool withSteps = false)
 {
     const QString path = pageFolder + "/manifest.json";
     QJsonObject manifest = QJsonDocument::fromJson(KXTest::readFile(path)).object();
     QJsonObject actions = manifest.value("Actions").toObject();
-    actions.insert("2,0", QJsonObject{{"ActionID", actionId},
-                                      {"Controller", "Keypad"},
-                                      {"Name", "Scene"},
-                                      {"Settings", QJsonObject{{"scene", "Interview"}}},
-                                      {"State", 0},
-                                      {"States", QJsonArray{QJsonObject{{"Image", ""}, {"Title", ""}}}},
-                                      {"UUID", "com.brenwick.kexora.obsstudio.scene"}});
+    actions.insert("2,0", sceneAction(actionId));
+    if (withSteps) {
+        QJsonObject routine = sceneAction(actionId + "-m");
+        routine.insert("UUID", "com.brenwick.kexora.multiactions.routine");
+        routine.insert("Settings", QJsonObject());
+        routine.insert("Actions", QJsonArray{sceneAction(actionId + "-s")});
+        actions.insert("0,1", routine);
+    }
     manifest.insert("Actions", actions);
     KXTest::writeFile(path, QJsonDocument(manifest).toJson());
+}
+
+QString stepScene(const QJsonObject &multiAction)
+{
+    return multiAction.value("Actions").toArray().at(0).toObject().value("Settings").toObject().value("scene").toString();
 }
 
 } // namespace
@@ -182,12 +200,13 @@ private slots:
         QTRY_COMPARE(key->getState(), 0);
     }
 
-    // A scene renamed in OBS reaches the scene key on screen and the one on a page that is not
-    // shown; both keep the new name when the profile is read again.
+    // A scene renamed in OBS reaches the scene key on screen, the step of a multi-action on
+    // screen and the key on a page that is not shown; they keep the new name when the profile is
+    // read again.
     void sceneRenameReachesKeysOnOtherPages()
     {
         const QString secondPage = mainPath() + "/profiles/PGPG0002-AA11-BB22-CC33-DDDDDD000002.kxProfile";
-        addSceneKey(mainPath(), "aaaaaaaa-0000-0000-0000-0000000000c1");
+        addSceneKey(mainPath(), "aaaaaaaa-0000-0000-0000-0000000000c1", true);
         addSceneKey(secondPage, "aaaaaaaa-0000-0000-0000-0000000000c2");
         OBSStandIn standIn;
         QVERIFY(standIn.listen());
@@ -206,6 +225,11 @@ private slots:
         };
         QTRY_COMPARE(storedScene(secondPage), QStringLiteral("Guests"));
         QTRY_COMPARE(storedScene(mainPath()), QStringLiteral("Guests"));
+        // The step of the multi-action on screen changes in the key and stays changed on disk.
+        QTRY_COMPARE(stepScene(QJsonObject{{"Actions", cellAt(0, 1)->getActionData().Actions}}), QStringLiteral("Guests"));
+        QCOMPARE(stepScene(QJsonDocument::fromJson(KXTest::readFile(mainPath() + "/manifest.json"))
+                               .object().value("Actions").toObject().value("0,1").toObject()),
+                 QStringLiteral("Guests"));
 
         // Read again from disk by a new window.
         window.reset();
