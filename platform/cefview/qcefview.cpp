@@ -1,6 +1,7 @@
 #include "cefview/qcefview.h"
 
 #include "cefview/qcefcontext.h"
+#include "cefview/qcefquerybridge.h"
 
 #include <QDragEnterEvent>
 #include <QFileInfo>
@@ -67,6 +68,9 @@ QCefView::QCefView(const QString &url, const QCefSetting *setting, QWidget *pare
     auto *page = new Page(profile, this);
     m_setting.applyTo(page);
     setPage(page);
+    m_queries = new QCefQueryBridge(page, [this](const QCefQuery &query) {
+        emit cefQueryRequest(m_browserId, MainFrameID, query);
+    });
     connect(page, &QWebEnginePage::loadingChanged, this, &QCefView::onLoadingChanged);
     connect(profile, &QWebEngineProfile::downloadRequested, this, &QCefView::onDownloadRequested);
     // The engine's page exists from here on.
@@ -85,6 +89,11 @@ bool QCefView::executeJavascript(qint64 frameId, const QString &code, const QStr
         return false;
     page()->runJavaScript(code);
     return true;
+}
+
+bool QCefView::responseQCefQuery(const QCefQuery &query)
+{
+    return m_queries && m_queries->answer(query);
 }
 
 bool QCefView::browserReload()

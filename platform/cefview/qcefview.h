@@ -1,14 +1,17 @@
 #pragma once
 
 #include "cefview/qcefdownloaditem.h"
+#include "cefview/qcefquery.h"
 #include "cefview/qcefsetting.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QRegion>
 #include <QSharedPointer>
 #include <QString>
 #include <QWebEngineView>
 
+class QCefQueryBridge;
 class QWebEngineDownloadRequest;
 class QWebEngineLoadingInfo;
 class QWindow;
@@ -17,6 +20,10 @@ class QWindow;
 // with browser and frame ids, running scripts in a frame, and handing popups, new windows and
 // downloads to hooks that subclasses override. Only the main frame exists for the hooks and
 // scripts (frame id MainFrameID); a page's sub-frames load inside it.
+//
+// The page's main frame may send queries to the application through its script function
+// kexoraQuery({request, onSuccess, onFailure}); each arrives as cefQueryRequest and is answered
+// with responseQCefQuery.
 class QCefView : public QWebEngineView
 {
     Q_OBJECT
@@ -35,6 +42,9 @@ public:
     bool browserReload();
     void setAllowDrag(bool allow);
     bool allowDrag() const { return m_allowDrag; }
+    // Sends the answer of a query that cefQueryRequest handed out back to the page that asked;
+    // false when no such query waits (answered before, or not of this view).
+    bool responseQCefQuery(const QCefQuery &query);
     // Script dialogs are the engine's own here; nothing is kept to clear.
     void clearJSDialogMap() {}
 
@@ -64,6 +74,8 @@ signals:
     void sigCefBrowserCreated();
     void nativeBrowserCreated(QWindow *window);
     void draggableRegionChanged(const QRegion &draggableRegion, const QRegion &nonDraggableRegion);
+    // The page's main frame sent a query; it waits until responseQCefQuery answers it.
+    void cefQueryRequest(int browserId, qint64 frameId, const QCefQuery &query);
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -77,6 +89,7 @@ private:
     friend class Page;
 
     int m_browserId = 0;
+    QPointer<QCefQueryBridge> m_queries;
     bool m_allowDrag = true;
     QCefSetting m_setting;
 };

@@ -395,6 +395,8 @@ private:
     // sub-windows (initWidget) and the account events of outside requests.
     void createAccount();
     void createStreaming();
+    // OBS renames: keys on screen with steps take the renamed steps that were stored.
+    void takeStoredStepsOnScreen(const QStringList &manifestPaths);
     // Settings forms of the property inspector: what they need of the window.
     void installFormServices();
     static void uninstallFormServices();

@@ -1,8 +1,14 @@
 #include "app/kexora.h"
 
 #include "canvas/kxactioncanvaswidget.h"
+#include "cell/kxactioncanvaslabel.h"
 #include "inspector/forms/kxstreamingactions.h"
+#include "profile/kxprofilemanager.h"
 #include "streaming/obspropertyinspector.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QSet>
 
 // The streaming integrations of the window: the one OBS Studio connection and the YouTube
 // account, whose panels the OBS and YouTube forms of the property inspector show. The OBS
@@ -21,6 +27,36 @@ void Kexora::createStreaming()
                 &KXActionCanvasWidget::onSetPrivatePluginActionSettings);
         connect(m_streamingActions, &KXStreamingActions::sigSetState, actionCanvasWidget,
                 &KXActionCanvasWidget::onSetState);
+        connect(m_streamingActions->obsPanel(), &OBSPropertyInspector::sigStoredActionsChanged, this,
+                &Kexora::takeStoredStepsOnScreen);
+    }
+}
+
+void Kexora::takeStoredStepsOnScreen(const QStringList &manifestPaths)
+{
+    if (!actionCanvasWidget)
+        return;
+    QSet<QString> changed;
+    for (const QString &path : manifestPaths)
+        changed.insert(QDir::cleanPath(QDir::fromNativeSeparators(path)));
+    KXProfileManager *store = KXProfileManager::instance();
+    for (KXActionCanvasLabel *cell : actionCanvasWidget->getAllActionCanvasLabel()) {
+        const QJsonArray steps = cell->getActionData().Actions;
+        if (steps.isEmpty()
+            || !changed.contains(QDir::cleanPath(QDir::fromNativeSeparators(cell->getCurrentProfilePath())
+                                                 + QStringLiteral("/manifest.json"))))
+            continue;
+        // A key's steps live in the key while it is on screen, and the key writes them back
+        // whole: it takes the renamed steps, or its next write would bring the old names back.
+        const QJsonArray stored = store->onGetAction(cell->getCurrentProfileName(), cell->getCurrentProfilePath(),
+                                                     cell->getColumn(), cell->getRow())
+                                      .Actions;
+        if (stored.size() != steps.size())
+            continue;
+        for (int i = 0; i < steps.size(); ++i) {
+            if (stored.at(i) != steps.at(i))
+                cell->setMultiActionItemData(stored.at(i).toObject(), i);
+        }
     }
 }
 

@@ -226,6 +226,12 @@ void Yiflan8proWebWidget::init()
         if (m_view)
             m_view->setLoadStateChangedBeforeCefBrowserCreated(false);
     });
+    connect(m_view, &QCefView::cefQueryRequest, this, [this](int, qint64, const QCefQuery &asked) {
+        QCefQuery query = asked;
+        query.setResponseResult(true, answerQuery(query.request()), 0);
+        if (m_view)
+            m_view->responseQCefQuery(query);
+    });
     connect(m_view, &QCefView::loadError, this,
             [](int, qint64, bool, int errorCode, const QString &errorMsg, const QString &failedUrl) {
                 qWarning() << "keyboard page: load error" << errorCode << errorMsg << failedUrl;

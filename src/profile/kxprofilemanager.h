@@ -105,6 +105,16 @@ public:
     // The suffix the next backup run writes: ".A.bak" first after every start, then ".B.bak".
     static QString nextBackupSuffix();
 
+    // ---- Settings of every stored action (kxprofilemanager_settingsedit.cpp) -----------------
+    // Offers the settings of every stored action, on a key or a step of one, in every profile
+    // folder of the profile root (main profiles with all their pages and folders, key
+    // sub-profiles) and every cached profile. The edit gets the action's UUID, its ActionID and
+    // its settings and says whether it changed them. Each manifest that changed is written once,
+    // in one step, and its cached record changes with it; the manifest paths written come back.
+    // A manifest that cannot be read as an object is left alone.
+    using SettingsEdit = std::function<bool(const QString &actionUUID, const QString &actionID, QJsonObject &settings)>;
+    QStringList editStoredActionSettings(const SettingsEdit &edit);
+
     // ---- Per-device profile lists and bound applications (kxprofilemanager_lists.cpp) -------
     void insertManifestProfileName(const ProfileInformation &profileInformation);
     void removeManifestProfileName(const ProfileInformation &profileInformation);

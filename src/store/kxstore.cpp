@@ -171,6 +171,13 @@ void KXStore::loadStore(const QString &section)
         setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
         raise();
     });
+    // The page's queries are echoed in upper case.
+    connect(view, &QCefView::cefQueryRequest, this, [this](int, qint64, const QCefQuery &asked) {
+        QCefQuery query = asked;
+        query.setResponseResult(true, query.request().toUpper(), 0);
+        if (m_webView)
+            m_webView->responseQCefQuery(query);
+    });
     connect(view, &QCefView::loadEnd, this, [this](int, qint64 frameId, bool, int) {
         if (m_webView)
             m_webView->executeJavascript(frameId, connectScript(), QString());

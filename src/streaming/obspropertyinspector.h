@@ -10,6 +10,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class OBSDropDownSelectButton;
 class OBSWebSocketClient;
 class QLabel;
@@ -83,6 +85,8 @@ signals:
     void sigSetState(const QString &context, int state);
     // The action of this context has new settings.
     void sigSetSettings(const QString &context, const QJsonObject &settings);
+    // A rename changed stored actions in these manifests, maybe steps of keys on screen too.
+    void sigStoredActionsChanged(const QStringList &manifestPaths);
 
 protected:
     void hideEvent(QHideEvent *event) override;
@@ -114,6 +118,9 @@ private:
     void onSceneItemEnableStateChanged(bool enabled, int sceneItemId, const QString &sceneName);
     void onInputRemoved(const QString &name);
     void onInputNameChanged(const QString &newName, const QString &oldName);
+    // A rename, told whether it changed one action's settings, applied to the displayed action,
+    // every stored action and the keys on screen (which hear of it through sigSetSettings).
+    void applyRename(const std::function<bool(QJsonObject &, Kind)> &rename);
     void setCollectionName(const QString &name, bool show);
 
     void buildConnectionWindow();

@@ -1,18 +1,21 @@
 #include "streaming/obspropertyinspector.h"
 
 #include "common/languageutilities.h"
+#include "profile/kxprofilemanager.h"
 #include "streaming/obsdropdownselectbutton.h"
 #include "streaming/obswebsocketclient.h"
 
+#include <QDebug>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
+#include <QSet>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 // The OBS action's settings form: the scene, source or audio input a key acts on, chosen from
 // what OBS Studio has now. The lists follow OBS Studio's answers and events, and renames reach
-// the settings of the keys on screen.
+// the settings of the keys on screen and of every OBS action stored in the profiles.
 
 namespace {
 
@@ -435,17 +438,7 @@ void OBSPropertyInspector::onSceneNameChanged(const QString &oldName, const QStr
         }
         return false;
     };
-    rename(m_displayedSettings, kindOf(m_displayedUUID));
-    QList<VisibleKey> changed;
-    {
-        QMutexLocker lock(&m_keysLock);
-        for (VisibleKey &key : m_visibleKeys) {
-            if (rename(key.settings, kindOf(key.actionUUID)))
-                changed.append(key);
-        }
-    }
-    for (const VisibleKey &key : qAsConst(changed))
-        emit sigSetSettings(key.context, key.settings);
+    applyRename(rename);
 
     if (isScene) {
         updateSceneList(m_scenes);
@@ -457,6 +450,37 @@ void OBSPropertyInspector::onSceneNameChanged(const QString &oldName, const QStr
             m_sourceSelect->setText(newName);
         updateSourceList(m_sceneSelect->text());
     }
+}
+
+void OBSPropertyInspector::applyRename(const std::function<bool(QJsonObject &, Kind)> &rename)
+{
+    rename(m_displayedSettings, kindOf(m_displayedUUID));
+    QList<VisibleKey> changed;
+    QSet<QString> onScreen;
+    {
+        QMutexLocker lock(&m_keysLock);
+        for (VisibleKey &key : m_visibleKeys) {
+            onScreen.insert(key.context);
+            if (rename(key.settings, kindOf(key.actionUUID)))
+                changed.append(key);
+        }
+    }
+    // Every other stored action, on every page and in every profile, so that keys which are not
+    // on screen do not keep a name OBS Studio no longer knows. Keys on screen store their own
+    // settings when they hear of the change.
+    const QStringList written = KXProfileManager::instance()->editStoredActionSettings(
+        [&rename, &onScreen](const QString &actionUUID, const QString &actionID, QJsonObject &settings) {
+            const Kind kind = kindOf(actionUUID);
+            // A key's context is its ActionID without dashes.
+            return kind != Unknown && !onScreen.contains(QString(actionID).remove(QLatin1Char('-')))
+                && rename(settings, kind);
+        });
+    if (!written.isEmpty()) {
+        qInfo().noquote() << "OBS rename stored in" << written.size() << "profile manifests";
+        emit sigStoredActionsChanged(written);
+    }
+    for (const VisibleKey &key : qAsConst(changed))
+        emit sigSetSettings(key.context, key.settings);
 }
 
 void OBSPropertyInspector::onSceneItemRemoved(const QString &sceneName, const QString &sourceName)
@@ -518,17 +542,7 @@ void OBSPropertyInspector::onInputNameChanged(const QString &newName, const QStr
         settings.insert(key, newName);
         return true;
     };
-    rename(m_displayedSettings, kindOf(m_displayedUUID));
-    QList<VisibleKey> changed;
-    {
-        QMutexLocker lock(&m_keysLock);
-        for (VisibleKey &key : m_visibleKeys) {
-            if (rename(key.settings, kindOf(key.actionUUID)))
-                changed.append(key);
-        }
-    }
-    for (const VisibleKey &key : qAsConst(changed))
-        emit sigSetSettings(key.context, key.settings);
+    applyRename(rename);
 
     updateInputList(m_inputs);
     if (m_mixerSelect->text() == oldName)

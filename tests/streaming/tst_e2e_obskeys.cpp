@@ -15,6 +15,7 @@
 #include "kxlibrary/kxvirtualdevice.h"
 #include "plugin/kxpluginmanager.h"
 #include "plugin/kxpluginserver.h"
+#include "profile/kxprofilemanager.h"
 #include "streaming/obspropertyinspector.h"
 #include "system/kxsystemeventsource.h"
 
@@ -52,11 +53,46 @@ void addRecordKey()
     KXTest::writeFile(path, QJsonDocument(manifest).toJson());
 }
 
+QJsonObject sceneAction(const QString &actionId)
+{
+    return QJsonObject{{"ActionID", actionId},
+                       {"Controller", "Keypad"},
+                       {"Name", "Scene"},
+                       {"Settings", QJsonObject{{"scene", "Interview"}}},
+                       {"State", 0},
+                       {"States", QJsonArray{QJsonObject{{"Image", ""}, {"Title", ""}}}},
+                       {"UUID", "com.brenwick.kexora.obsstudio.scene"}};
+}
+
+// An OBS scene key with that ActionID on a page, at "2,0"; with steps, also a multi-action at
+// "0,1" whose one step is such a scene action.
+void addSceneKey(const QString &pageFolder, const QString &actionId, bool withSteps = false)
+{
+    const QString path = pageFolder + "/manifest.json";
+    QJsonObject manifest = QJsonDocument::fromJson(KXTest::readFile(path)).object();
+    QJsonObject actions = manifest.value("Actions").toObject();
+    actions.insert("2,0", sceneAction(actionId));
+    if (withSteps) {
+        QJsonObject routine = sceneAction(actionId + "-m");
+        routine.insert("UUID", "com.brenwick.kexora.multiactions.routine");
+        routine.insert("Settings", QJsonObject());
+        routine.insert("Actions", QJsonArray{sceneAction(actionId + "-s")});
+        actions.insert("0,1", routine);
+    }
+    manifest.insert("Actions", actions);
+    KXTest::writeFile(path, QJsonDocument(manifest).toJson());
+}
+
+QString stepScene(const QJsonObject &multiAction)
+{
+    return multiAction.value("Actions").toArray().at(0).toObject().value("Settings").toObject().value("scene").toString();
+}
+
 } // namespace
 
 // The window with a virtual keypad and a record key, against the OBS stand-in: the key shows
 // OBS Studio's recording state, a press toggles the recording, losing OBS shows "off" and the
-// state comes back with the connection.
+// state comes back with the connection; OBS renames reach keys on every page.
 class TestE2eObsKeys : public QObject
 {
     Q_OBJECT
@@ -64,16 +100,42 @@ class TestE2eObsKeys : public QObject
     std::unique_ptr<Kexora> window;
     std::shared_ptr<KXVirtualDevice> pad;
 
-    KXActionCanvasLabel *recordKey() const
+    KXActionCanvasLabel *recordKey() const { return cellAt(1, 0); }
+
+    KXActionCanvasLabel *cellAt(int column, int row) const
     {
         QPointer<KXDeviceDisplayWidget> view = window->actionCanvas()->getDeviceWidget(model, serial);
         if (!view)
             return nullptr;
         for (KXActionCanvasLabel *cell : view->getGridCells()) {
-            if (cell->getColumn() == 1 && cell->getRow() == 0 && cell->getController() != QLatin1String("btn"))
+            if (cell->getColumn() == column && cell->getRow() == row && cell->getController() != QLatin1String("btn"))
                 return cell;
         }
         return nullptr;
+    }
+
+    // The window with the keypad in front, once OBS at the stand-in is a server that once
+    // worked: the window connects to it by itself at start.
+    bool openWindowWithObs(const OBSStandIn &standIn)
+    {
+        {
+            OBSPropertyInspector setup;
+            if (!OBSPropertyInspector::setGlobalSettingsSQL(QJsonObject{{"ServerHost", "127.0.0.1"},
+                                                                        {"ServerPort", int(standIn.port())},
+                                                                        {"ServerPassword", ""},
+                                                                        {"ConnectionAvailable", 1}}))
+                return false;
+        }
+        pad = KXVirtualDevices::add(model, serial, nullptr, false);
+        if (!pad)
+            return false;
+        window = std::make_unique<Kexora>();
+        window->connectToDevices();
+        if (!QTest::qWaitFor([this] { return pad->isOpen(); }, 5000))
+            return false;
+        return QMetaObject::invokeMethod(window.get(), "onUsbDeviceChanged",
+                                         Q_ARG(QString, KexoraDeviceRules::displayText(model, serial)),
+                                         Q_ARG(QString, serial));
     }
 
 private slots:
@@ -111,22 +173,7 @@ private slots:
         OBSStandIn standIn;
         standIn.model().recording = true;
         QVERIFY(standIn.listen());
-        {
-            // A server that once worked: the window connects by itself at start.
-            OBSPropertyInspector setup;
-            QVERIFY(OBSPropertyInspector::setGlobalSettingsSQL(QJsonObject{{"ServerHost", "127.0.0.1"},
-                                                                           {"ServerPort", int(standIn.port())},
-                                                                           {"ServerPassword", ""},
-                                                                           {"ConnectionAvailable", 1}}));
-        }
-        pad = KXVirtualDevices::add(model, serial, nullptr, false);
-        QVERIFY(pad);
-        window = std::make_unique<Kexora>();
-        window->connectToDevices();
-        QTRY_VERIFY(pad->isOpen());
-        QVERIFY(QMetaObject::invokeMethod(window.get(), "onUsbDeviceChanged",
-                                          Q_ARG(QString, KexoraDeviceRules::displayText(model, serial)),
-                                          Q_ARG(QString, serial)));
+        QVERIFY(openWindowWithObs(standIn));
         QTRY_VERIFY(recordKey());
         KXActionCanvasLabel *key = recordKey();
 
@@ -151,6 +198,49 @@ private slots:
         QTRY_COMPARE(key->getState(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(standIn.identifiedCount() == 1, 12000);
         QTRY_COMPARE(key->getState(), 0);
+    }
+
+    // A scene renamed in OBS reaches the scene key on screen, the step of a multi-action on
+    // screen and the key on a page that is not shown; they keep the new name when the profile is
+    // read again.
+    void sceneRenameReachesKeysOnOtherPages()
+    {
+        const QString secondPage = mainPath() + "/profiles/PGPG0002-AA11-BB22-CC33-DDDDDD000002.kxProfile";
+        addSceneKey(mainPath(), "aaaaaaaa-0000-0000-0000-0000000000c1", true);
+        addSceneKey(secondPage, "aaaaaaaa-0000-0000-0000-0000000000c2");
+        OBSStandIn standIn;
+        QVERIFY(standIn.listen());
+        QVERIFY(openWindowWithObs(standIn));
+        QTRY_VERIFY(cellAt(2, 0));
+        QTRY_VERIFY_WITH_TIMEOUT(standIn.identifiedCount() == 1, 10000);
+        OBSPropertyInspector *panel = window->obsInspector();
+        QTRY_VERIFY(!panel->sceneModel().scenes().isEmpty());
+
+        standIn.emitEvent("SceneNameChanged", QJsonObject{{"oldSceneName", "Interview"}, {"sceneName", "Guests"}});
+        QTRY_COMPARE(cellAt(2, 0)->getSettings().value("scene").toString(), QStringLiteral("Guests"));
+        auto storedScene = [](const QString &folder) {
+            return QJsonDocument::fromJson(KXTest::readFile(folder + "/manifest.json"))
+                .object().value("Actions").toObject().value("2,0").toObject()
+                .value("Settings").toObject().value("scene").toString();
+        };
+        QTRY_COMPARE(storedScene(secondPage), QStringLiteral("Guests"));
+        QTRY_COMPARE(storedScene(mainPath()), QStringLiteral("Guests"));
+        // The step of the multi-action on screen changes in the key and stays changed on disk.
+        QTRY_COMPARE(stepScene(QJsonObject{{"Actions", cellAt(0, 1)->getActionData().Actions}}), QStringLiteral("Guests"));
+        QCOMPARE(stepScene(QJsonDocument::fromJson(KXTest::readFile(mainPath() + "/manifest.json"))
+                               .object().value("Actions").toObject().value("0,1").toObject()),
+                 QStringLiteral("Guests"));
+
+        // Read again from disk by a new window.
+        window.reset();
+        KXProfileManager::release();
+        QVERIFY(KXProfileManager::instance()->loadProfile(mainId).isValid());
+        const ProfileData page = KXProfileManager::instance()->getProfileData(
+            "PGPG0002-AA11-BB22-CC33-DDDDDD000002.kxProfile", QDir::toNativeSeparators(secondPage));
+        QCOMPARE(page.manifest.object().value("Actions").toObject().value("2,0").toObject()
+                     .value("Settings").toObject().value("scene").toString(),
+                 QStringLiteral("Guests"));
+        KXProfileManager::release();
     }
 };
 
