@@ -23,9 +23,10 @@ def A(uuid, en, zh, tip_en, tip_zh, icon, states, controllers=KP, multi=True, vi
                 controllers=controllers, multi=multi, visible=visible)
 
 
-def P(short, en, zh, desc_en, desc_zh, cat_en, cat_zh, accent, icon, actions, art=(), folder=None):
+def P(short, en, zh, desc_en, desc_zh, cat_en, cat_zh, accent, icon, actions, art=(), folder=None, code=None):
+    # code: the plugin's own program file, written by hand and kept when the folder is redrawn
     return dict(folder=folder or f"com.brenwick.kexora.{short}.kxPlugin", en=en, zh=zh, desc_en=desc_en, desc_zh=desc_zh,
-                cat_en=cat_en, cat_zh=cat_zh, accent=accent, icon=icon, actions=actions, art=list(art))
+                cat_en=cat_en, cat_zh=cat_zh, accent=accent, icon=icon, actions=actions, art=list(art), code=code)
 
 
 K = "com.brenwick.kexora."
@@ -289,7 +290,7 @@ PLUGINS = [
         A(K + "youtube.chatmessage", "Chat Message", "聊天消息", "Post a message to the live chat", "向直播聊天发送消息", g.chat, state("btn_youtube_chat", g.chat)),
         A(K + "youtube.viewers", "Viewers", "观众人数", "Show the number of viewers", "显示观众人数", g.people, state("btn_youtube_viewers", g.people))]),
     P("network", "Network", "网络", "Sends network messages", "发送网络消息", "Network", "网络", SKY, g.nodes, [
-        A(K + "network.udp", "UDP Message", "UDP 消息", "Send a UDP message", "发送一条 UDP 消息", g.nodes, state("btn_network_udp", g.nodes))]),
+        A(K + "network.udp", "UDP Message", "UDP 消息", "Send a UDP message", "发送一条 UDP 消息", g.nodes, state("btn_network_udp", g.nodes))], code="plugin.js"),
     P("system.monitor", "System Monitor", "系统监控", "Shows how busy the computer is", "显示电脑的运行状态", "System Monitor", "系统监控", GREEN, g.activity_window, [
         A(f"com.brenwick.stream.{name}", en, zh, f"Show the {en}", f"显示{zh}", glyph,
           state("btn_monitor_" + name.replace(".", "_").lower(), glyph), INFO) for name, en, zh, glyph in MONITOR]),

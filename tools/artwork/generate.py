@@ -178,6 +178,9 @@ def build_plugin(p, jobs):
         "Name": p["en"], "Author": "Brenwick", "Description": p["desc_en"], "Category": p["cat_en"],
         "CategoryIcon": "Images/pluginIcon", "Icon": "Images/pluginIcon", "Version": "3.10.200", "SDKVersion": 2,
         "PrivateAPI": True, "Actions": actions}
+    if p.get("code"):
+        manifest = {**{k: v for k, v in manifest.items() if k not in ("PrivateAPI", "Actions")}, "CodePath": p["code"],
+                    "PrivateAPI": True, "Actions": actions}
     write_json(os.path.join(folder, "manifest.json"), manifest)
     write_json(os.path.join(folder, "en.json"), en)
     write_json(os.path.join(folder, "zh_CN.json"), zh)
@@ -427,8 +430,19 @@ def main():
         sys.exit(f"no renderer at {args.renderer}: build it with `cmake --build build --target kxartwork`")
     tmp = args.keep_svg or tempfile.mkdtemp(prefix="kxartwork-")
     os.makedirs(tmp, exist_ok=True)
-    # the plugin folders are generated whole, so pictures nobody names any more go away
+    # the plugin folders are generated whole, so pictures nobody names any more go away; the
+    # hand-written program files of the plugins that have one are kept
+    kept = {}
+    for p in content.PLUGINS:
+        if p.get("code"):
+            path = os.path.join(PLUGINS_DIR, p["folder"], p["code"])
+            with open(path, "rb") as f:
+                kept[path] = f.read()
     shutil.rmtree(PLUGINS_DIR, ignore_errors=True)
+    for path, data in kept.items():
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
     jobs = Jobs(tmp)
     for p in content.PLUGINS:
         build_plugin(p, jobs)
