@@ -318,6 +318,16 @@ QRadioButton *KXHotkeyForm::clickModeButton(int id) const
     return qobject_cast<QRadioButton *>(m_clickModeGroup->button(id));
 }
 
+void KXHotkeyForm::showSingleHotkeyRow(const QString &uuid)
+{
+    showRows(false);
+    for (QLineEdit *remark : m_remarks)
+        remark->hide();
+    m_captions[2]->setText(text("Hotkey_", QStringLiteral("热键：")));
+    showEntry(m_captureButtons[2], 0);
+    m_menuButtons[2]->setShowFunctionKeys(uuid != superHotkey);
+}
+
 void KXHotkeyForm::showRows(bool turnRows)
 {
     for (int row = 0; row < 2; ++row) {
@@ -373,12 +383,7 @@ void KXHotkeyForm::fillCell(KXActionCanvasLabel *cell)
             if (QAbstractButton *button = m_clickModeGroup->button(index))
                 button->setChecked(true);
         }
-        showRows(false);
-        for (QLineEdit *remark : m_remarks)
-            remark->hide();
-        m_captions[2]->setText(text("Hotkey_", QStringLiteral("热键：")));
-        showEntry(m_captureButtons[2], 0);
-        m_menuButtons[2]->setShowFunctionKeys(uuid != superHotkey);
+        showSingleHotkeyRow(uuid);
         return;
     }
     showRows(true);
@@ -426,12 +431,7 @@ void KXHotkeyForm::fillItem(KXActionCanvasLabel *cell, int itemIndex)
         clickModeButton(3)->show();
         if (QAbstractButton *button = m_clickModeGroup->button(index))
             button->setChecked(true);
-        showRows(false);
-        for (QLineEdit *remark : m_remarks)
-            remark->hide();
-        m_captions[2]->setText(text("Hotkey_", QStringLiteral("热键：")));
-        showEntry(m_captureButtons[2], 0);
-        m_menuButtons[2]->setShowFunctionKeys(uuid != superHotkey);
+        showSingleHotkeyRow(uuid);
         return;
     }
     m_clickModes->hide();

@@ -90,6 +90,8 @@ private:
     void fillCell(KXActionCanvasLabel *cell);
     void fillItem(KXActionCanvasLabel *cell, int itemIndex);
     void showRows(bool turnRows);
+    // A key cell's single hotkey row, without remarks.
+    void showSingleHotkeyRow(const QString &uuid);
     void fillRemarks(const QJsonObject &settings);
 
     ListenHotKeyInputButton *m_captureButtons[3] = {};
