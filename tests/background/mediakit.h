@@ -25,6 +25,9 @@ struct Recipe
 
 // Writes the video (container from the suffix); false with a warning on failure.
 bool writeVideo(const QString &path, const Recipe &recipe);
+// A GIF of the given size and frame count at 10 frames a second, written once into the folder
+// as "logo_<w>x<h>_<frames>.gif"; its path, or empty when it cannot be written.
+QString gifFile(const QString &folder, QSize size, int frames);
 // The picture of frame `index` at a size (what writeVideo encodes).
 QImage framePicture(int index, QSize size);
 

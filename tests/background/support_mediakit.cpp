@@ -9,6 +9,8 @@ extern "C" {
 }
 
 #include <QDebug>
+#include <QDir>
+#include <QFile>
 #include <QPainter>
 
 namespace MediaKit {
@@ -166,6 +168,21 @@ bool writeVideo(const QString &path, const Recipe &recipe)
     if (!ok)
         qWarning() << "could not write" << path;
     return ok;
+}
+
+QString gifFile(const QString &folder, QSize size, int frames)
+{
+    const QString path = QDir(folder).filePath(
+        QStringLiteral("logo_%1x%2_%3.gif").arg(size.width()).arg(size.height()).arg(frames));
+    if (QFile::exists(path))
+        return path;
+    Recipe recipe;
+    recipe.codec = QStringLiteral("gif");
+    recipe.width = size.width();
+    recipe.height = size.height();
+    recipe.fps = 10;
+    recipe.frames = frames;
+    return writeVideo(path, recipe) ? path : QString();
 }
 
 Probe probe(const QString &path, bool keepPictures)

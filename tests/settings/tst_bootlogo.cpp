@@ -118,21 +118,7 @@ class TestBootLogo : public QObject
         return path;
     }
 
-    QString gif(QSize size, int frames)
-    {
-        const QString path = dir.filePath(QStringLiteral("logo_%1x%2_%3.gif").arg(size.width()).arg(size.height()).arg(frames));
-        if (!QFile::exists(path)) {
-            MediaKit::Recipe recipe;
-            recipe.codec = QStringLiteral("gif");
-            recipe.width = size.width();
-            recipe.height = size.height();
-            recipe.fps = 10;
-            recipe.frames = frames;
-            if (!MediaKit::writeVideo(path, recipe))
-                return QString();
-        }
-        return path;
-    }
+    QString gif(QSize size, int frames) { return MediaKit::gifFile(dir.path(), size, frames); }
 
     // The shipped still logo beside the program (the tests run from their own folder).
     static QString shippedLogo() { return QStringLiteral(KX_SOURCE_DIR "/resources/bundle/beside/Plezel513Dev.jpg"); }

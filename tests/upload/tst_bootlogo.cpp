@@ -26,21 +26,7 @@ class TestBootLogo : public QObject
 
     QTemporaryDir dir;
 
-    QString gif(QSize size, int frames)
-    {
-        const QString path = dir.filePath(QStringLiteral("logo_%1x%2_%3.gif").arg(size.width()).arg(size.height()).arg(frames));
-        if (!QFile::exists(path)) {
-            MediaKit::Recipe recipe;
-            recipe.codec = QStringLiteral("gif");
-            recipe.width = size.width();
-            recipe.height = size.height();
-            recipe.fps = 10;
-            recipe.frames = frames;
-            if (!MediaKit::writeVideo(path, recipe))
-                return QString();
-        }
-        return path;
-    }
+    QString gif(QSize size, int frames) { return MediaKit::gifFile(dir.path(), size, frames); }
 
 private slots:
     void init()
