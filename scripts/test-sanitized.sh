@@ -25,8 +25,8 @@ jobs=$(nproc)
 retry=(--repeat until-pass:2)
 # The tests that start the web engine run in the normal build only: Chromium brings its own
 # allocator and threads, which the sanitizers misread, and its pages load too slowly here to
-# meet the tests' waits.
-skip=(-E '^(app[.](e2e_toolbars|preloadpage|webcontext|webondemand)|inspector[.]webinspector|plugin[.](pluginpage|webview))$')
+# meet the tests' waits. Those tests carry the label "webengine" (a first line naming a web view or the web engine).
+skip=(-LE webengine)
 if command -v xvfb-run >/dev/null 2>&1 && [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$jobs" "${retry[@]}" "${skip[@]}" "$@"
 fi
