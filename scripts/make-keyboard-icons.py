@@ -4,8 +4,8 @@ other marks of the F-key function list, the F1 to F12 key faces (white at rest, 
 their list is open), and the mark of an installed item's notice. Run it again after changing a drawing; the output is stable.
 """
 import os
-import struct
-import zlib
+
+from kxpng import write_png
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "images")
 
@@ -25,17 +25,6 @@ GLYPHS = {
 }
 
 
-def png(path, width, height, pixels):
-    raw = b"".join(b"\x00" + bytes(pixels[y * width * 4:(y + 1) * width * 4]) for y in range(height))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    data += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as out:
-        out.write(data)
 
 
 def canvas(size):
@@ -86,15 +75,15 @@ def main():
             pixels = canvas(size)
             rounded_square(pixels, size, 6, face)
             text(pixels, size, "F%d" % key, 2, ink)
-            png(os.path.join(ROOT, "fkey", "F%d_%s.png" % (key, name)), size, size, pixels)
+            write_png(os.path.join(ROOT, "fkey", "F%d_%s.png" % (key, name)), size, size, pixels)
 
     size = 13
     pixels = canvas(size)
     disc(pixels, size, 0, (1, 234, 208, 255))
-    png(os.path.join(ROOT, "vubril233_checkd.png"), size, size, pixels)
+    write_png(os.path.join(ROOT, "vubril233_checkd.png"), size, size, pixels)
     pixels = canvas(size)
     disc(pixels, size, 4.5, (200, 200, 200, 255))
-    png(os.path.join(ROOT, "vubril233_uncheckd.png"), size, size, pixels)
+    write_png(os.path.join(ROOT, "vubril233_uncheckd.png"), size, size, pixels)
 
     size = 28
     pixels = canvas(size)
@@ -107,7 +96,7 @@ def main():
             for dy in (-1, 0, 1):
                 for dx in (-1, 0, 1):
                     put(pixels, size, x + dx, y + dy, (255, 255, 255, 255))
-    png(os.path.join(ROOT, "apply.png"), size, size, pixels)
+    write_png(os.path.join(ROOT, "apply.png"), size, size, pixels)
 
     # The mark of an installed item's notice: a white tick on a green disc.
     size = 32
@@ -121,7 +110,7 @@ def main():
             for dy in (-1, 0, 1):
                 for dx in (-1, 0, 1):
                     put(pixels, size, x + dx, y + dy, (255, 255, 255, 255))
-    png(os.path.join(ROOT, "success.png"), size, size, pixels)
+    write_png(os.path.join(ROOT, "success.png"), size, size, pixels)
 
 
 if __name__ == "__main__":

@@ -3,23 +3,10 @@
 resources/images/ as RGBA PNG files: strokes of one colour, 4x4 supersampled. The output is
 stable; run it again after changing a drawing."""
 import os
-import struct
-import zlib
+
+from kxpng import write_png
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "images")
-
-
-def write_png(path, size, rgba):
-    raw = b"".join(b"\x00" + bytes(rgba[y * size * 4:(y + 1) * size * 4]) for y in range(size))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
-    data += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as out:
-        out.write(data)
 
 
 def segment_distance(px, py, a, b):
@@ -47,7 +34,7 @@ def render(path, size, colour, strokes, width):
                         hits += 1
             i = (y * size + x) * 4
             rgba[i:i + 4] = bytes((r, g, b, round(255 * hits / (samples * samples))))
-    write_png(path, size, rgba)
+    write_png(path, size, size, rgba)
 
 
 def poly(*points):
@@ -107,16 +94,7 @@ def fill_rects(path, width, height, shapes):
             for x in range(max(0, x0), min(width, x1)):
                 i = (y * width + x) * 4
                 rgba[i:i + 4] = bytes(colour)
-    raw = b"".join(b"\x00" + bytes(rgba[y * width * 4:(y + 1) * width * 4]) for y in range(height))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    data += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as out:
-        out.write(data)
+    write_png(path, width, height, rgba)
 
 
 def device_picture(name, columns, rows, knobs=0, wide=False):
