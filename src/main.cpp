@@ -1,4 +1,5 @@
 #include "app/kxapplication.h"
+#include "app/kxassembly.h"
 #include "app/kxcrashupload.h"
 #include "app/kxstartup.h"
 #include "app/loghandler.h"
@@ -21,6 +22,8 @@
 #include <QSysInfo>
 #include <QThread>
 #include <QTimer>
+
+#include <memory>
 
 #include "app/kexora.h"
 using MainWindow = Kexora;
@@ -94,15 +97,8 @@ int main(int argc, char *argv[])
     if (pause > 0)
         QThread::msleep(pause);
 
-    MainWindow::installProvisioningServices();
-    MainWindow::installUpdateServices();
-    MainWindow window;
-    app.installEventFilter(&window);
-    window.setGlobalCefContext(cefContext.data());
-    QObject::connect(&app, &KXApplication::receivedMessage, &window,
-                     [&window](const QByteArray &message) { window.restoreWindow(QString::fromUtf8(message)); });
-    QObject::connect(&app, &KXApplication::pressedWindow, &window, &MainWindow::pressedWindow);
-    QGuiApplication::setQuitOnLastWindowClosed(false);
+    const std::unique_ptr<MainWindow> mainWindow = KXAssembly::buildMainWindow(&app, cefContext.data());
+    MainWindow &window = *mainWindow;
 
     KXStartup::endSplash();
     const bool inBackground = KXStartup::hasRunInBackground(QCoreApplication::arguments());

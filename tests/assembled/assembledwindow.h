@@ -1,0 +1,175 @@
+#pragma once
+
+// The application as a user meets it: the main window built the way the program builds it
+// (KXAssembly::buildMainWindow), shown, with virtual keypads of real models. Tests of this area
+// drive it from the user's end (keypad presses through the virtual control, clicks, menus) and
+// never install a production piece themselves: only the seams that would leave the test process
+// (ending the event loop, starting the program again) and the desktop's D-Bus are stood in for.
+
+#include "kxtestenv.h"
+
+#include "app/kexora.h"
+#include "app/kxassembly.h"
+#include "canvas/kxactioncanvaswidget.h"
+#include "cell/kxactioncanvaslabel.h"
+#include "common/kxbundle.h"
+#include "common/languageutilities.h"
+#include "device/kxdevicedisplaywidget.h"
+#include "edition/kxcoreconfiguration.h"
+#include "kxlibrary/kxvirtualcontrol.h"
+#include "kxlibrary/kxvirtualdevice.h"
+#include "plugin/kxpluginmanager.h"
+#include "plugin/kxpluginserver.h"
+#include "system/kxsystemeventsource.h"
+
+#include <QApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPointer>
+#include <QStringList>
+#include <QTest>
+
+#include <memory>
+
+namespace Assembled {
+
+// Everything the process logged while a capture lives (the debug window's lines come from the
+// same messages).
+class Log
+{
+public:
+    Log()
+    {
+        QMutexLocker locker(&mutex());
+        current() = this;
+        m_previous = qInstallMessageHandler(&Log::handler);
+    }
+    ~Log()
+    {
+        qInstallMessageHandler(m_previous);
+        QMutexLocker locker(&mutex());
+        current() = nullptr;
+    }
+    QStringList lines() const
+    {
+        QMutexLocker locker(&mutex());
+        return m_lines;
+    }
+    bool contains(const QString &text) const
+    {
+        for (const QString &line : lines()) {
+            if (line.contains(text))
+                return true;
+        }
+        return false;
+    }
+    void clear()
+    {
+        QMutexLocker locker(&mutex());
+        m_lines.clear();
+    }
+
+private:
+    static void handler(QtMsgType, const QMessageLogContext &, const QString &text)
+    {
+        QMutexLocker locker(&mutex());
+        if (current())
+            current()->m_lines.append(text);
+    }
+    static QMutex &mutex()
+    {
+        static QMutex m;
+        return m;
+    }
+    static Log *&current()
+    {
+        static Log *c = nullptr;
+        return c;
+    }
+    QtMessageHandler m_previous = nullptr;
+    QStringList m_lines;
+};
+
+// A fresh home, English texts, no keypads yet; the seams that would end or restart the test
+// process, and the desktop's D-Bus, are stood in for. Call in init().
+inline void prepare(const QString &language = QStringLiteral("en"))
+{
+    KXTest::resetUserData();
+    KXVirtualDevices::clear();
+    KXPluginManager::allowNewInstanceForTesting();
+    // Tests run side by side: each window's plugin server takes a free port.
+    KXPluginServer::setPreferredPortForTesting(0);
+    Kexora::timing() = Kexora::Timing();
+    Kexora::testHooks() = Kexora::TestHooks();
+    Kexora::testHooks().exitEventLoop = [](int) {};
+    Kexora::testHooks().startDetached = [](const QString &, const QStringList &, const QString &) { return true; };
+    KXSystemEventSource::setFactoryForTesting([](QObject *parent) { return new KXFakeSystemEventSource(parent); });
+    KXBundle::setResourcesPathForTesting(QString());
+    LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID());
+    LanguageUtilities::instance()->setLanguageString(language);
+}
+
+// Adds virtual keypads as KEXORA_VIRTUAL_DEVICES does ("Model[:SERIAL],...").
+inline QList<std::shared_ptr<KXVirtualDevice>> addKeypads(const QString &list)
+{
+    QStringList errors;
+    KXVirtualDevices::addFromList(list, &errors, false);
+    if (!errors.isEmpty())
+        qWarning() << "virtual keypads refused:" << errors;
+    return KXVirtualDevices::devices();
+}
+
+// What kxvirtualctl sends over the control socket, answered by the same code; true when the
+// answer says "ok". `request` is a JSON object such as {"cmd":"press","serial":"X","code":1}.
+inline bool control(const QJsonObject &request, QJsonObject *answer = nullptr)
+{
+    const QJsonObject object = KXVirtualControl::execute(request);
+    if (answer)
+        *answer = object;
+    return object.value(QStringLiteral("ok")).toBool();
+}
+
+// The window a user gets from ./run.sh.
+class Window
+{
+public:
+    explicit Window(QCefContext *context = nullptr)
+        : m_window(KXAssembly::buildMainWindow(qApp, context))
+    {
+        m_window->show();
+    }
+    ~Window()
+    {
+        m_window.reset();
+        KXVirtualDevices::clear();
+    }
+
+    Kexora *operator->() const { return m_window.get(); }
+    Kexora &operator*() const { return *m_window; }
+    Kexora *get() const { return m_window.get(); }
+
+    // The device view of that keypad once the window connected it on its own and the keypad is
+    // open, or null after `timeoutMs`.
+    KXDeviceDisplayWidget *waitForKeypad(const QString &model, const QString &serial, int timeoutMs = 10000) const
+    {
+        QPointer<KXDeviceDisplayWidget> view;
+        const auto pad = KXVirtualDevices::find(serial);
+        QTest::qWaitFor(
+            [&] {
+                view = m_window->actionCanvas()->getDeviceWidget(model, serial);
+                return view && pad && pad->isOpen();
+            },
+            timeoutMs);
+        return view && pad && pad->isOpen() ? view.data() : nullptr;
+    }
+
+    // The view the window shows now.
+    KXDeviceDisplayWidget *shownView() const { return m_window->actionCanvas()->getCurrentDisplayWidget().data(); }
+
+private:
+    std::unique_ptr<Kexora> m_window;
+};
+
+} // namespace Assembled
