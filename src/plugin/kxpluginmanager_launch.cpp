@@ -156,7 +156,11 @@ void KXPluginManager::LoadPrivatePlugin(const QString &folderPath)
     Utilities::updateLoadingErrorInfo(QFileInfo(folderPath).absoluteFilePath());
     const QFileInfo folder(folderPath);
     const QJsonObject manifest = readCheckedManifest(folder.absoluteFilePath());
-    if (!manifest.isEmpty() && listPlugin(folderPath)) {
+    // The action list is listed again on every device and language change, and the start of the
+    // window starts the built-in code plugins as well: a plugin already running is not
+    // started a second time.
+    const bool running = !getPluginCode(folder.fileName(), folder.absolutePath()).uuid.isEmpty();
+    if (!manifest.isEmpty() && listPlugin(folderPath) && !running) {
         // Shipped programs come executable; the bundle is not changed.
         LaunchOptions options;
         options.fresh = false;

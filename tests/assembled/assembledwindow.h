@@ -156,13 +156,13 @@ public:
     {
         QPointer<KXDeviceDisplayWidget> view;
         const auto pad = KXVirtualDevices::find(serial);
-        QTest::qWaitFor(
+        const bool open = QTest::qWaitFor(
             [&] {
                 view = m_window->actionCanvas()->getDeviceWidget(model, serial);
                 return view && pad && pad->isOpen();
             },
             timeoutMs);
-        return view && pad && pad->isOpen() ? view.data() : nullptr;
+        return open && view ? view.data() : nullptr;
     }
 
     // The view the window shows now.

@@ -261,6 +261,11 @@ private slots:
         QVERIFY(stage.manager->getPrivatePluginData(QStringLiteral("com.brenwick.kexora.system.monitor2.kxPlugin"))
                     .value(QStringLiteral("PrivateAPI")).toBool());
         QTRY_COMPARE_WITH_TIMEOUT(registered.count(), 1, 30000);
+        // Listed again (another device, another language): the running plugin is not started twice.
+        QSignalSpy launched(stage.manager, &KXPluginManager::pluginLaunched);
+        stage.manager->LoadPrivatePlugin(copy);
+        QCOMPARE(launched.count(), 0);
+        QCOMPARE(entriesOf(stage.manager, QStringLiteral("com.brenwick.kexora.system.monitor2.kxPlugin")).size(), 1);
     }
 
     // The restart of a plugin whose folder went away stops it and starts nothing; an unknown

@@ -23,10 +23,13 @@ def A(uuid, en, zh, tip_en, tip_zh, icon, states, controllers=KP, multi=True, vi
                 controllers=controllers, multi=multi, visible=visible)
 
 
-def P(short, en, zh, desc_en, desc_zh, cat_en, cat_zh, accent, icon, actions, art=(), folder=None, code=None):
-    # code: the plugin's own program file, written by hand and kept when the folder is redrawn
+def P(short, en, zh, desc_en, desc_zh, cat_en, cat_zh, accent, icon, actions, art=(), folder=None, code=None,
+      code_lin=None):
+    # code: the plugin's own script, written by hand and kept when the folder is redrawn;
+    # code_lin: the name of a program of ours (tools/) that the build stages into the folder
     return dict(folder=folder or f"com.brenwick.kexora.{short}.kxPlugin", en=en, zh=zh, desc_en=desc_en, desc_zh=desc_zh,
-                cat_en=cat_en, cat_zh=cat_zh, accent=accent, icon=icon, actions=actions, art=list(art), code=code)
+                cat_en=cat_en, cat_zh=cat_zh, accent=accent, icon=icon, actions=actions, art=list(art), code=code,
+                code_lin=code_lin)
 
 
 K = "com.brenwick.kexora."
@@ -293,7 +296,8 @@ PLUGINS = [
         A(K + "network.udp", "UDP Message", "UDP 消息", "Send a UDP message", "发送一条 UDP 消息", g.nodes, state("btn_network_udp", g.nodes))], code="plugin.js"),
     P("system.monitor", "System Monitor", "系统监控", "Shows how busy the computer is", "显示电脑的运行状态", "System Monitor", "系统监控", GREEN, g.activity_window, [
         A(f"com.brenwick.stream.{name}", en, zh, f"Show the {en}", f"显示{zh}", glyph,
-          state("btn_monitor_" + name.replace(".", "_").lower(), glyph), INFO) for name, en, zh, glyph in MONITOR]),
+          state("btn_monitor_" + name.replace(".", "_").lower(), glyph), INFO) for name, en, zh, glyph in MONITOR],
+      code_lin="kxsystemmonitor"),
     P("discord", "Voice Chat", "语音聊天", "Controls voice chat", "控制语音聊天", "Voice Chat", "语音聊天", INDIGO, g.headphones, [
         A(K + "discord.mute", "Mute", "闭麦", "Mute or unmute your microphone", "开关麦克风", g.mic,
           [("btn_voice_mute", g.mic), ("btn_voice_mute_on", lambda: g.mic(True))]),

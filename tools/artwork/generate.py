@@ -181,6 +181,10 @@ def build_plugin(p, jobs):
     if p.get("code"):
         manifest = {**{k: v for k, v in manifest.items() if k not in ("PrivateAPI", "Actions")}, "CodePath": p["code"],
                     "PrivateAPI": True, "Actions": actions}
+    if p.get("code_lin"):
+        # A program of our own, built with the application and staged into the folder.
+        manifest = {**{k: v for k, v in manifest.items() if k not in ("PrivateAPI", "Actions")},
+                    "CodePathLin": p["code_lin"], "PrivateAPI": True, "Actions": actions}
     write_json(os.path.join(folder, "manifest.json"), manifest)
     write_json(os.path.join(folder, "en.json"), en)
     write_json(os.path.join(folder, "zh_CN.json"), zh)
