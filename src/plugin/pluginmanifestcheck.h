@@ -29,7 +29,8 @@ CodeKind codeKind(const QString &codePath);
 
 // The code this platform runs: "CodePathLin" when the manifest names one, else "CodePath".
 // Web pages and scripts run anywhere; a program only when "CodePathLin" names it, so that
-// macOS bundles and Windows programs are never started here.
+// macOS bundles and Windows programs are never started here. A path that is absolute or leaves
+// the plugin folder ("..") is refused.
 struct CodeChoice
 {
     QString relativePath; // relative to the plugin folder; empty when refused
@@ -38,7 +39,8 @@ struct CodeChoice
 };
 CodeChoice chooseCode(const QJsonObject &manifest);
 // The same for the plugin in a folder: when nothing exists at the named path, the same path
-// with ".html", ".js", ".mjs" or ".cjs" appended is taken, the first that exists.
+// with ".html", ".js", ".mjs" or ".cjs" appended is taken, the first that exists. A code file
+// that, links followed, lies outside the folder is refused.
 CodeChoice chooseCode(const QJsonObject &manifest, const QString &folderPath);
 
 } // namespace PluginManifestCheck
