@@ -247,12 +247,13 @@ public:
     static QString mainWidgetStyleSheetPath(const QString &editionId);
 
     // Wires the cells, light-knob labels and touch strip of a new device view to the property
-    // inspector and the window. A connection is made only when both ends offer it, so that
-    // editors and signals that come later join without further change here.
-    static int wireActionCanvasLabels(const QList<KXActionCanvasLabel *> &cells, QObject *inspector,
-                                      QObject *window);
-    static int wireLightKnobs(const QList<KXLightKnoLabel *> &knobs, QObject *inspector);
-    static int wireTouchbar(KXActionTouchBarWidget *touchbar, QObject *inspector);
+    // inspector, the streaming relays and the window (editors opened by a double click). A null
+    // end is left out.
+    static void wireActionCanvasLabels(const QList<KXActionCanvasLabel *> &cells, KXPropertyInspectorWidget *inspector,
+                                       Kexora *window);
+    static void wireStreamingRelays(const QList<KXActionCanvasLabel *> &cells, KXStreamingActions *relays);
+    static void wireLightKnobs(const QList<KXLightKnoLabel *> &knobs, KXPropertyInspectorWidget *inspector);
+    static void wireTouchbar(KXActionTouchBarWidget *touchbar, KXPropertyInspectorWidget *inspector);
     // Publishing of profiles reaches the content service through the account's web client, and
     // the device view through the canvas.
     static void installSceneUploadServices(KXActionCanvasWidget *canvas);

@@ -1134,6 +1134,9 @@ signals:
     void sigWillAppearForPrivatePluginAction(QString actionUUID, QString context, QJsonObject settings);
     void sigWillDisappearForPrivatePluginAction(QString actionUUID, QString context);
     void sigKeyDownForPrivatePluginAction(QString actionUUID, QJsonObject settings, bool isInMultiactions);
+    // The key-up counterpart; the built-in streaming actions act on key down only, so nothing
+    // emits it yet.
+    void sigKeyUpForPrivatePluginAction(QString actionUUID, QJsonObject settings, bool isInMultiactions);
     void sigUpdatePropertyInspectorPixmap(KXActionCanvasLabel *kxActionCanvasLabel, const QPixmap &pixmap);
     void sigUpdatePropertyInspectorStep(int StepIndex);
     void sigHotkeySwitchRadio(KXActionCanvasLabel *kxActionCanvasLabel, int index);
