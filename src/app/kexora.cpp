@@ -13,8 +13,10 @@
 #include "crash/qbreakpadhandler.h"
 #include "edition/kxcoreconfiguration.h"
 #include "edition/providers/customsoftwareinfofetcher.h"
+#include "kxlibrary/monitorapplicationstool.h"
 #include "kxlibrary/monitordisplayfrontapplicationtool.h"
 #include "kxlibrary/simulatedkeyboardevent.h"
+#include "plugin/kxpluginserver.h"
 #include "profile/kxprofilemanager.h"
 
 #include <QDateTime>
@@ -126,13 +128,23 @@ Kexora::Kexora(QWidget *parent)
         Utilities::updateLoadingErrorInfo(QString());
     }
 
-    // The front-application monitor is made now and starts watching on the first show.
+    // The application monitors are made now and start watching on the first show. A launch or
+    // end of an application a plugin named reaches that plugin.
     qInfo("MonitorApplicationsTool - start");
+    connect(MonitorApplicationsTool::instance(), &MonitorApplicationsTool::applicationLaunchedStateChanged, this,
+            [](const QString &uuid, const QString &application, bool launched) {
+                KXPluginServer *server = KXPluginServer::existingInstance();
+                if (!server)
+                    return;
+                if (launched)
+                    server->applicationDidLaunch(uuid, application);
+                else
+                    server->applicationDidTerminate(uuid, application);
+            });
     MonitorDisplayFrontApplicationTool::instance();
     qInfo("MonitorApplicationsTool - end");
 
-    // The device library's local WebSocket server (KXWebsocketServer::instance) starts here with
-    // the account work. The plugin server listens before any plugin is known.
+    // The plugin server listens before any plugin is known.
     startPluginServer();
 
     Utilities::updateLoadingState(3);

@@ -508,6 +508,9 @@ private:
     // the libraries that take the new items in.
     KXPurchasedContent *m_purchasedContent = nullptr;
     void wirePurchasedContent();
+public:
+    KXPurchasedContent *purchasedContent() const { return m_purchasedContent; }
+private:
     // Key-cap skins: the keypads' skin strips and the keyboards' skin page (for the settings
     // dialog).
     Yiflan8ProKeycapSkinWidget *m_keycapSkinPage = nullptr;

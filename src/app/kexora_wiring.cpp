@@ -124,6 +124,18 @@ void Kexora::installViewServices()
     animations.commandKeyHeld = [] {
         return QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
     };
+    // Carousels rest while their view is away and go on when it comes back.
+    animations.carousel = [](KXActionCanvasLabel *cell, bool running) {
+        if (running)
+            cell->tryToStartDisplayLunbo();
+        else
+            cell->tryToStopDisplayLunbo();
+    };
+    const QPointer<KXPropertyInspectorWidget> inspector = m_propertyInspector;
+    animations.showSelectActionTips = [inspector](KXActionCanvasLabel *) {
+        if (inspector)
+            inspector->showSelectActionTipsWidget();
+    };
     KXDeviceDisplayWidget::setAnimationServices(animations);
 
     // Touches of a full screen and the report prefixes of the web pages belong to the canvas.
@@ -143,8 +155,15 @@ void Kexora::installViewServices()
     };
     KXDeviceDisplayWidget::setReportServices(reports);
 
-    // An action dropped onto the strip becomes its new item through the cell's own adding.
+    // The strip's items are key cells: they compose, press, run, copy and take drops as cells
+    // do. An action dropped onto the strip becomes its new item through the cell's own adding.
     KXActionTouchBarWidget::ItemServices items = KXActionTouchBarWidget::itemServices();
+    items.composedImage = [](KXActionCanvasLabel *item) { return item->getThisImage(false); };
+    items.setPressedLook = [](KXActionCanvasLabel *item, bool down) { item->onKeyDown(down); };
+    items.keyDown = [](KXActionCanvasLabel *item) { item->performActionKeyDown(); };
+    items.keyUp = [](KXActionCanvasLabel *item) { item->performActionKeyUp(); };
+    items.setPluginFilePath = [](KXActionCanvasLabel *item, const QString &folder) { item->setPluginFilePath(folder); };
+    items.copyRecords = [](KXActionCanvasLabel *item, QList<QMimeData *> *records) { item->MultiMyCopy(records); };
     items.dropOnItem = [](KXActionCanvasLabel *item, QDropEvent *event) {
         if (item->addDraggedAction(event->mimeData()))
             event->acceptProposedAction();
@@ -179,12 +198,20 @@ void Kexora::uninstallViewServices()
     KXDeviceDisplayWidget::setServices(view);
     KXDeviceDisplayWidget::AnimationServices animations = KXDeviceDisplayWidget::animationServices();
     animations.commandKeyHeld = nullptr;
+    animations.carousel = nullptr;
+    animations.showSelectActionTips = nullptr;
     KXDeviceDisplayWidget::setAnimationServices(animations);
     KXDeviceDisplayWidget::ReportServices reports = KXDeviceDisplayWidget::reportServices();
     reports.fullScreenKeyDown = nullptr;
     reports.webCommands = nullptr;
     KXDeviceDisplayWidget::setReportServices(reports);
     KXActionTouchBarWidget::ItemServices items = KXActionTouchBarWidget::itemServices();
+    items.composedImage = nullptr;
+    items.setPressedLook = nullptr;
+    items.keyDown = nullptr;
+    items.keyUp = nullptr;
+    items.setPluginFilePath = nullptr;
+    items.copyRecords = nullptr;
     items.dropOnItem = nullptr;
     KXActionTouchBarWidget::setItemServices(items);
 }

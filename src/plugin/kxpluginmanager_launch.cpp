@@ -398,7 +398,7 @@ bool KXPluginManager::takeAndStop(const QString &uuid, PluginCode *stopped)
         return false;
     PluginCode code = pluginCodes.take(uuid);
     *stopped = code;
-    if (monitor)
+    if (PluginApplicationMonitor *monitor = applicationMonitor())
         monitor->removeMonitorApplication(code.uuid);
     stopPluginCode(code, false);
     return true;

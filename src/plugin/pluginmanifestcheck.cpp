@@ -150,4 +150,15 @@ CodeChoice chooseCode(const QJsonObject &manifest, const QString &folderPath)
     return choice;
 }
 
+QStringList applicationsToMonitor(const QJsonObject &manifest)
+{
+    const QJsonObject lists = manifest.value(QLatin1String("ApplicationsToMonitor")).toObject();
+    const QJsonArray list = lists.contains(QLatin1String("linux")) ? lists.value(QLatin1String("linux")).toArray()
+                                                                    : lists.value(QLatin1String("mac")).toArray();
+    QStringList applications;
+    for (const QJsonValue &value : list)
+        applications.append(value.toString());
+    return applications;
+}
+
 } // namespace PluginManifestCheck

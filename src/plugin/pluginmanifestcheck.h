@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 // What makes a plugin manifest usable here, and which of its code files runs on this platform.
 // Pure rules: no file is read, but for the look-up of a code file in its folder.
@@ -42,5 +43,11 @@ CodeChoice chooseCode(const QJsonObject &manifest);
 // with ".html", ".js", ".mjs" or ".cjs" appended is taken, the first that exists. A code file
 // that, links followed, lies outside the folder is refused.
 CodeChoice chooseCode(const QJsonObject &manifest, const QString &folderPath);
+
+// The applications whose launch and end the plugin wants to hear of: "ApplicationsToMonitor"
+// "linux" when the manifest names that list, else its "mac" list (identifiers other platforms
+// use mean nothing here, but a plugin may name a program that exists on both). An element that
+// is not text gives empty text.
+QStringList applicationsToMonitor(const QJsonObject &manifest);
 
 } // namespace PluginManifestCheck
