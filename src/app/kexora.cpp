@@ -18,11 +18,13 @@
 #include "kxlibrary/simulatedkeyboardevent.h"
 #include "plugin/kxpluginserver.h"
 #include "profile/kxprofilemanager.h"
+#include "store/kxstorecachehandler.h"
 
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QTimer>
 #include <QUrl>
@@ -300,11 +302,25 @@ void Kexora::recoverFromCrashedStart(const StartupRecovery &recovery)
             break;
         }
         setAside(recovery.target, Utilities::getKexoraPluginsPath());
-        // The store records then show it as not installed for the current model: the first
-        // record of KXStoreCacheHandler::getDownloadedPluginsData(current model) whose
-        // "fileName" is the folder's name gets updateStoreCacheData("plugins", its "title",
-        // the name, its "localFile", its "serverFile", "uninstall") with the store cache.
+        markPluginUninstalled(QFileInfo(recovery.target).fileName());
         break;
+    }
+}
+
+void Kexora::markPluginUninstalled(const QString &folderName)
+{
+    // The store shows it as not installed for the current model; the first record of that
+    // folder name decides.
+    const QJsonArray records = KXStoreCacheHandler::getDownloadedPluginsData(Utilities::getCurrentDevice());
+    for (const QJsonValue &value : records) {
+        const QJsonObject record = value.toObject();
+        if (record.value(QLatin1String("fileName")).toString() != folderName)
+            continue;
+        KXStoreCacheHandler::updateStoreCacheData(QStringLiteral("plugins"), record.value(QLatin1String("title")).toString(),
+                                                  folderName, record.value(QLatin1String("localFile")).toString(),
+                                                  record.value(QLatin1String("serverFile")).toString(),
+                                                  QStringLiteral("uninstall"));
+        return;
     }
 }
 

@@ -420,6 +420,7 @@ private:
     // Construction.
     void recoverFromCrashedStart(const StartupRecovery &recovery);
     static bool setAside(const QString &path, const QString &allowedFolder);
+    static void markPluginUninstalled(const QString &folderName);
     void enterStartupStep(StartupStep step);
     // The hidden preload page, made when the web engine starts (the first page is needed).
     void createPreloadPage(QWebEngineProfile *profile);
