@@ -1,7 +1,7 @@
 // A plugin for the tests of the assembled window, on the `ws` package. It registers with the
-// arguments it was started with, logs every event it hears ("heard {event, payload}") and, on
-// each key-down, sends the messages of the next entry of "steps" in the behaviour.json of its
-// folder. Texts in a message: "$context" is the pressed key's context, "$file:NAME" the path of
+// arguments it was started with, logs every event it hears ("heard {event, payload}", to the
+// program and on its own output) and, on each key-down, sends the messages of the next entry of
+// "steps" in the behaviour.json of its folder. Texts in a message: "$context" is the pressed key's context, "$file:NAME" the path of
 // the file NAME of the plugin's folder, "$data:NAME" that file as a data URI.
 'use strict';
 const fs = require('node:fs');
@@ -46,8 +46,9 @@ function run(folder) {
     socket.on('open', () => send({ event: argument('-registerEvent'), uuid: argument('-pluginUUID') }));
     socket.on('message', (data) => {
         const message = JSON.parse(data.toString());
-        send({ event: 'logMessage',
-               payload: { message: `heard ${JSON.stringify({ event: message.event, payload: message.payload ?? null })}` } });
+        const line = `heard ${JSON.stringify({ event: message.event, payload: message.payload ?? null })}`;
+        send({ event: 'logMessage', payload: { message: line } });
+        console.log(line);
         if (message.event === 'keyDown' && next < steps.length)
             steps[next++].forEach((step) => send(fill(step, message.context)));
     });
