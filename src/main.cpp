@@ -71,8 +71,8 @@ int main(int argc, char *argv[])
     // Reports of earlier runs that crashed are looked at now, never inside a crashing process.
     QObject::connect(QBreakpadHandler::instance(), &QBreakpadHandler::sigDumpCallBack, QBreakpadHandler::instance(),
                      &KXCrashUpload::handleDumpCallBack, Qt::DirectConnection);
-    // Nobody has consented to crash uploads until the account records can be asked:
-    // KXCrashUpload::setConsentCheck(...) is where they come in.
+    // No consent check is installed (KXCrashUpload::setConsentCheck), so no report leaves the
+    // machine; each is logged and kept in "dumps".
     QBreakpadHandler::instance()->reportPendingDumps();
     KXLog::pruneOldRuns(KXLog::logFolder(), keptLogRuns);
 

@@ -1,6 +1,7 @@
 #include "system/kxdbussystemeventsource.h"
 
 #include <QCoreApplication>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
@@ -29,6 +30,16 @@ const ScreenSaver screenSavers[] = {
     {"org.freedesktop.ScreenSaver", "/ScreenSaver", "org.freedesktop.ScreenSaver"},
     {"org.gnome.ScreenSaver", "/org/gnome/ScreenSaver", "org.gnome.ScreenSaver"},
 };
+
+// D-Bus signals reach a receiver only through its slot's signature (QDBusConnection takes no
+// member function), so a signature that matches no slot is said here rather than lost quietly.
+void follow(QDBusConnection &bus, const QString &service, const QString &path, const QString &interface,
+            const QString &name, QObject *receiver, const char *slot)
+{
+    if (!bus.connect(service, path, interface, name, receiver, slot))
+        qWarning().noquote() << "D-Bus signal" << interface + QLatin1Char('.') + name
+                             << "is not followed:" << bus.lastError().message();
+}
 
 } // namespace
 
@@ -63,8 +74,8 @@ void KXDBusSystemEventSource::start()
     m_started = true;
 
     if (m_system.isConnected()) {
-        m_system.connect(login1Service, login1Path, managerInterface, QStringLiteral("PrepareForSleep"),
-                         this, SLOT(onPrepareForSleep(bool)));
+        follow(m_system, login1Service, login1Path, managerInterface, QStringLiteral("PrepareForSleep"), this,
+               SLOT(onPrepareForSleep(bool)));
         takeSleepDelay();
         findSession(true);
     } else {
@@ -73,9 +84,8 @@ void KXDBusSystemEventSource::start()
 
     if (m_session.isConnected()) {
         for (const ScreenSaver &saver : screenSavers) {
-            m_session.connect(QLatin1String(saver.service), QLatin1String(saver.path),
-                              QLatin1String(saver.interface), QStringLiteral("ActiveChanged"), this,
-                              SLOT(onScreenSaverActiveChanged(bool)));
+            follow(m_session, QLatin1String(saver.service), QLatin1String(saver.path), QLatin1String(saver.interface),
+                   QStringLiteral("ActiveChanged"), this, SLOT(onScreenSaverActiveChanged(bool)));
         }
     } else {
         qInfo() << "No session bus: the screen saver's lock is not followed";
@@ -178,10 +188,10 @@ void KXDBusSystemEventSource::followSession(const QString &path)
     if (path.isEmpty() || !m_sessionPath.isEmpty())
         return;
     m_sessionPath = path;
-    m_system.connect(login1Service, path, sessionInterface, QStringLiteral("Lock"), this, SLOT(onSessionLock()));
-    m_system.connect(login1Service, path, sessionInterface, QStringLiteral("Unlock"), this, SLOT(onSessionUnlock()));
-    m_system.connect(login1Service, path, propertiesInterface, QStringLiteral("PropertiesChanged"), this,
-                     SLOT(onSessionPropertiesChanged(QString,QVariantMap,QStringList)));
+    follow(m_system, login1Service, path, sessionInterface, QStringLiteral("Lock"), this, SLOT(onSessionLock()));
+    follow(m_system, login1Service, path, sessionInterface, QStringLiteral("Unlock"), this, SLOT(onSessionUnlock()));
+    follow(m_system, login1Service, path, propertiesInterface, QStringLiteral("PropertiesChanged"), this,
+           SLOT(onSessionPropertiesChanged(QString,QVariantMap,QStringList)));
 }
 
 void KXDBusSystemEventSource::onPrepareForSleep(bool start)

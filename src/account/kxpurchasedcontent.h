@@ -43,6 +43,7 @@ public:
     ~KXPurchasedContent() override;
 
     void setHooks(const Hooks &hooks) { m_hooks = hooks; }
+    const Hooks &hooks() const { return m_hooks; }
 
     // The folder of the application data a tag's products go to ("plugins", "icons", ...);
     // empty for a tag that names no product kind.

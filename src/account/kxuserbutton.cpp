@@ -33,6 +33,11 @@ void KXUserButton::setPluginNotifier(std::function<void()> notifier)
     pluginNotifier() = std::move(notifier);
 }
 
+bool KXUserButton::hasPluginNotifier()
+{
+    return bool(pluginNotifier());
+}
+
 QPixmap KXUserButton::symbolPicture(int kind)
 {
     QPixmap pixmap(96, 96);

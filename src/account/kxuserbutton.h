@@ -27,6 +27,7 @@ public:
 
     // Tells the running plugins about the account; set by whoever owns the plugin server.
     static void setPluginNotifier(std::function<void()> notifier);
+    static bool hasPluginNotifier();
 
     QMenu *menu() const { return m_menu; }
     // Sets the menu's width and returns where it opens (below the button, left edges aligned).

@@ -13,14 +13,18 @@
 #include "crash/qbreakpadhandler.h"
 #include "edition/kxcoreconfiguration.h"
 #include "edition/providers/customsoftwareinfofetcher.h"
+#include "kxlibrary/monitorapplicationstool.h"
 #include "kxlibrary/monitordisplayfrontapplicationtool.h"
 #include "kxlibrary/simulatedkeyboardevent.h"
+#include "plugin/kxpluginserver.h"
 #include "profile/kxprofilemanager.h"
+#include "store/kxstorecachehandler.h"
 
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QTimer>
 #include <QUrl>
@@ -126,13 +130,23 @@ Kexora::Kexora(QWidget *parent)
         Utilities::updateLoadingErrorInfo(QString());
     }
 
-    // The front-application monitor is made now and starts watching on the first show.
+    // The application monitors are made now and start watching on the first show. A launch or
+    // end of an application a plugin named reaches that plugin.
     qInfo("MonitorApplicationsTool - start");
+    connect(MonitorApplicationsTool::instance(), &MonitorApplicationsTool::applicationLaunchedStateChanged, this,
+            [](const QString &uuid, const QString &application, bool launched) {
+                KXPluginServer *server = KXPluginServer::existingInstance();
+                if (!server)
+                    return;
+                if (launched)
+                    server->applicationDidLaunch(uuid, application);
+                else
+                    server->applicationDidTerminate(uuid, application);
+            });
     MonitorDisplayFrontApplicationTool::instance();
     qInfo("MonitorApplicationsTool - end");
 
-    // The device library's local WebSocket server (KXWebsocketServer::instance) starts here with
-    // the account work. The plugin server listens before any plugin is known.
+    // The plugin server listens before any plugin is known.
     startPluginServer();
 
     Utilities::updateLoadingState(3);
@@ -288,11 +302,25 @@ void Kexora::recoverFromCrashedStart(const StartupRecovery &recovery)
             break;
         }
         setAside(recovery.target, Utilities::getKexoraPluginsPath());
-        // The store records then show it as not installed for the current model: the first
-        // record of KXStoreCacheHandler::getDownloadedPluginsData(current model) whose
-        // "fileName" is the folder's name gets updateStoreCacheData("plugins", its "title",
-        // the name, its "localFile", its "serverFile", "uninstall") with the store cache.
+        markPluginUninstalled(QFileInfo(recovery.target).fileName());
         break;
+    }
+}
+
+void Kexora::markPluginUninstalled(const QString &folderName)
+{
+    // The store shows it as not installed for the current model; the first record of that
+    // folder name decides.
+    const QJsonArray records = KXStoreCacheHandler::getDownloadedPluginsData(Utilities::getCurrentDevice());
+    for (const QJsonValue &value : records) {
+        const QJsonObject record = value.toObject();
+        if (record.value(QLatin1String("fileName")).toString() != folderName)
+            continue;
+        KXStoreCacheHandler::updateStoreCacheData(QStringLiteral("plugins"), record.value(QLatin1String("title")).toString(),
+                                                  folderName, record.value(QLatin1String("localFile")).toString(),
+                                                  record.value(QLatin1String("serverFile")).toString(),
+                                                  QStringLiteral("uninstall"));
+        return;
     }
 }
 

@@ -247,12 +247,13 @@ public:
     static QString mainWidgetStyleSheetPath(const QString &editionId);
 
     // Wires the cells, light-knob labels and touch strip of a new device view to the property
-    // inspector and the window. A connection is made only when both ends offer it, so that
-    // editors and signals that come later join without further change here.
-    static int wireActionCanvasLabels(const QList<KXActionCanvasLabel *> &cells, QObject *inspector,
-                                      QObject *window);
-    static int wireLightKnobs(const QList<KXLightKnoLabel *> &knobs, QObject *inspector);
-    static int wireTouchbar(KXActionTouchBarWidget *touchbar, QObject *inspector);
+    // inspector, the streaming relays and the window (editors opened by a double click). A null
+    // end is left out.
+    static void wireActionCanvasLabels(const QList<KXActionCanvasLabel *> &cells, KXPropertyInspectorWidget *inspector,
+                                       Kexora *window);
+    static void wireStreamingRelays(const QList<KXActionCanvasLabel *> &cells, KXStreamingActions *relays);
+    static void wireLightKnobs(const QList<KXLightKnoLabel *> &knobs, KXPropertyInspectorWidget *inspector);
+    static void wireTouchbar(KXActionTouchBarWidget *touchbar, KXPropertyInspectorWidget *inspector);
     // Publishing of profiles reaches the content service through the account's web client, and
     // the device view through the canvas.
     static void installSceneUploadServices(KXActionCanvasWidget *canvas);
@@ -419,6 +420,7 @@ private:
     // Construction.
     void recoverFromCrashedStart(const StartupRecovery &recovery);
     static bool setAside(const QString &path, const QString &allowedFolder);
+    static void markPluginUninstalled(const QString &folderName);
     void enterStartupStep(StartupStep step);
     // The hidden preload page, made when the web engine starts (the first page is needed).
     void createPreloadPage(QWebEngineProfile *profile);
@@ -507,6 +509,9 @@ private:
     // the libraries that take the new items in.
     KXPurchasedContent *m_purchasedContent = nullptr;
     void wirePurchasedContent();
+public:
+    KXPurchasedContent *purchasedContent() const { return m_purchasedContent; }
+private:
     // Key-cap skins: the keypads' skin strips and the keyboards' skin page (for the settings
     // dialog).
     Yiflan8ProKeycapSkinWidget *m_keycapSkinPage = nullptr;

@@ -5,6 +5,7 @@
 #include "canvas/kxactioncanvaswidget.h"
 #include "plugin/kxpluginmanager.h"
 #include "profile/kxprofilemanager.h"
+#include "store/kxstorecachehandler.h"
 
 #include <QFile>
 
@@ -28,6 +29,8 @@ void Kexora::wirePurchasedContent()
         if (KXPluginManager *manager = KXPluginManager::isInstancePointerRelease() ? nullptr : KXPluginManager::existingInstance())
             manager->onUninstallPlugin(folderName, parentFolder);
     };
+    // A plugin the account installs or reinstalls starts over in the store's records.
+    hooks.deletePluginCache = [](const QString &pluginName) { KXStoreCacheHandler::deletePluginCacheData(pluginName); };
     m_purchasedContent->setHooks(hooks);
     m_kxUser->setContentInstaller(m_purchasedContent);
 

@@ -1,5 +1,7 @@
 #include "app/kexora.h"
 
+#include "inspector/kxpropertyinspectorwidget.h"
+
 #include "catalogue/kxsearchwidget.h"
 
 #include "app/kexoradevicerules.h"
@@ -188,7 +190,8 @@ void Kexora::onUsbDeviceChanged(QString device, QString currentDeviceSerialNumbe
         kxDeviceConnectListWidget->updateCurrentDeviceStyle(device);
 
     const QString displayName = KexoraDeviceRules::displayNameOfText(device);
-    // The property inspector is shown here.
+    if (m_propertyInspector)
+        m_propertyInspector->show();
     QString modelKey = KXCoreConfiguration::getDeviceByDeviceInfoName(displayName);
     if (modelKey.isEmpty())
         modelKey = KXCoreConfiguration::getDeviceByDeviceInfoName(KXCoreConfiguration::getSupportedDefaultDevice());
@@ -213,7 +216,8 @@ void Kexora::onUsbDeviceChanged(QString device, QString currentDeviceSerialNumbe
             actionCanvasWidget->updateCurrentWidgetDisplay(modelKey, serialNumber, true);
         actionCanvasWidget->isPluginHaveBeenDeleted(modelKey, QString(), QString());
     }
-    // The property inspector shows its select-an-action tip here.
+    if (m_propertyInspector)
+        m_propertyInspector->showSelectActionTipsWidget();
 
     if (ModelGroups::isMequal71Family(modelKey) && actionCanvasWidget) {
         if (QPointer<KXDeviceDisplayWidget> view = actionCanvasWidget->getCurrentDisplayWidget())

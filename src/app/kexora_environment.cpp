@@ -6,6 +6,7 @@
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/qtsqlite.h"
 #include "provisioning/kxdefaultprofileinstaller.h"
+#include "store/kxstorecachehandler.h"
 
 #include <QDebug>
 #include <QDir>
@@ -171,4 +172,6 @@ void Kexora::copyDefaultPlugins()
         qInfo() << "已设置默认插件数据！";
     else
         qWarning() << "无法设置默认插件数据！";
+    // The store's records of those plugins come with them, so the per-model lists hold.
+    KXStoreCacheHandler::mergeStoreCacheData(KXStoreCacheHandler::defaultPluginsCachePath());
 }

@@ -2,6 +2,7 @@
 
 #include "account/downloader.h"
 #include "account/kxuser.h"
+#include "cell/builtinactionexecutor.h"
 #include "cefview/qcefcontext.h"
 #include "devicemodel/modelgroups.h"
 #include "keyboard/yiflan8prowebwidget.h"
@@ -10,6 +11,8 @@
 #include "device/kxdevicedisplaywidget.h"
 #include "keyboard/kxskintransferwidget.h"
 #include "keyboard/yiflan8prokeycapskinwidget.h"
+
+#include <QComboBox>
 
 // Key-cap skins: the keypads' skin strip goes into each keypad view the canvas makes; the
 // keyboards' skin page follows the device the canvas shows and takes in skins the account
@@ -46,7 +49,21 @@ void Kexora::wireKeyboardSkins()
     // The keyboard replica's skin keys show the chosen skin's pictures.
     KXDeviceDisplayWidget::KeyboardServices services = KXDeviceDisplayWidget::keyboardServices();
     services.currentSkinImagePaths = [] { return Yiflan8ProKeycapSkinWidget::ListCurrSkinImgAbsolutePaths(); };
+    // The keyboard system ("Windows" or "Mac") is the settings dialog's choice; setting it from
+    // a keyboard or a key works as the user's choice in the dialog does (stored and announced).
+    const QPointer<KXSetting> settings(m_kxSetting);
+    const auto osChoice = [settings] { return settings ? settings->osComboBox()->currentText() : QString(); };
+    const auto setOsChoice = [settings](const QString &choice) {
+        if (settings)
+            settings->osComboBox()->setCurrentText(choice);
+    };
+    services.osChoice = osChoice;
+    services.setOsChoice = setOsChoice;
     KXDeviceDisplayWidget::setKeyboardServices(services);
+    BuiltinActionExecutor::Services execution = BuiltinActionExecutor::services();
+    execution.keyboardSystemChoice = osChoice;
+    execution.setKeyboardSystemChoice = setOsChoice;
+    BuiltinActionExecutor::setServices(execution);
 
     // The page works on the device the settings dialog shows (else the canvas's).
     QPointer<KXActionCanvasWidget> canvas(actionCanvasWidget);

@@ -4,6 +4,7 @@
 #include "cell/kxactioncanvaslabel.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"
+#include "device/kxactiontouchbarwidget.h"
 #include "device/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"
 #include "plugin/kxpluginmanager.h"
@@ -153,7 +154,50 @@ void Kexora::installPluginServices(KXPluginServer *server)
         KXPluginServer *plugins = KXPluginServer::existingInstance();
         return plugins && plugins->getPluginActionUUIDIsConnected(action);
     };
+    // An interactive background presses its own cell: the plugin hears the key and the touch.
+    views.pressCell = [](KXActionCanvasLabel *cell, bool down) {
+        if (down) {
+            cell->keyDown();
+            cell->keyDownCord();
+        } else {
+            cell->keyUp();
+            cell->keyUpCord();
+        }
+    };
+    views.propertyInspectorVisible = [](KXActionCanvasLabel *cell, bool shown) {
+        if (shown)
+            cell->propertyInspectorDidAppear();
+        else
+            cell->propertyInspectorDidDisappear();
+    };
+    views.startCarousel = [](KXActionCanvasLabel *cell) {
+        cell->PlayPerformMultiActionLunBo();
+        cell->tryToStartDisplayLunbo();
+    };
     KXDeviceDisplayWidget::setPluginServices(views);
+
+    // A touch-strip item tells its plugin its settings; the built-in plugins are the manager's.
+    KXActionTouchBarWidget::ItemServices items = KXActionTouchBarWidget::itemServices();
+    items.sendSettingsToPlugin = [](KXActionCanvasLabel *item) {
+        if (KXPluginServer *plugins = KXPluginServer::existingInstance())
+            plugins->didReceiveSettings(QString(), item->getActionUUID(), item->getContext(),
+                                        item->getCurrentDeviceUUID(), item->getSettings(), item->getColumn(),
+                                        item->getRow(), item->getState(), item->isInMultiAction(),
+                                        item->getController(), item->getThisSerialNumber());
+    };
+    items.privatePluginsData = [] {
+        KXPluginManager *manager = runningManager();
+        return manager ? manager->getPrivatePluginsData() : QHash<QString, QJsonObject>();
+    };
+    KXActionTouchBarWidget::setItemServices(items);
+
+    // A keyboard's reports for its settings page go to the page through the plugin server.
+    KXDeviceDisplayWidget::ReportServices reports = KXDeviceDisplayWidget::reportServices();
+    reports.deviceSendToWeb = [](const QByteArray &data) {
+        if (KXPluginServer *plugins = KXPluginServer::existingInstance())
+            plugins->onDeviceSendToWeb(data);
+    };
+    KXDeviceDisplayWidget::setReportServices(reports);
 }
 
 void Kexora::uninstallPluginServices()
@@ -165,5 +209,15 @@ void Kexora::uninstallPluginServices()
     KXDeviceDisplayWidget::PluginServices views = KXDeviceDisplayWidget::pluginServices();
     views.appendBackgroundDeviceSocket = nullptr;
     views.isPluginActionConnected = nullptr;
+    views.pressCell = nullptr;
+    views.propertyInspectorVisible = nullptr;
+    views.startCarousel = nullptr;
     KXDeviceDisplayWidget::setPluginServices(views);
+    KXActionTouchBarWidget::ItemServices items = KXActionTouchBarWidget::itemServices();
+    items.sendSettingsToPlugin = nullptr;
+    items.privatePluginsData = nullptr;
+    KXActionTouchBarWidget::setItemServices(items);
+    KXDeviceDisplayWidget::ReportServices reports = KXDeviceDisplayWidget::reportServices();
+    reports.deviceSendToWeb = nullptr;
+    KXDeviceDisplayWidget::setReportServices(reports);
 }

@@ -1,5 +1,8 @@
 #include "app/kexora.h"
 
+#include "cell/kxactioncanvaslabel.h"
+#include "inspector/kxpropertyinspectorwidget.h"
+
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/utilities.h"
 #include "device/kxdevicedisplaywidget.h"
@@ -55,7 +58,8 @@ void Kexora::updateDisplay(QString modelKey, QString serialNumber, const QString
     else
         actionCanvasWidget->updateCurrentWidgetDisplay(modelKey, serialNumber, true);
     actionCanvasWidget->isPluginHaveBeenDeleted(modelKey, QString(), QString());
-    // The property inspector shows its select-an-action tip here.
+    if (m_propertyInspector)
+        m_propertyInspector->showSelectActionTipsWidget();
 }
 
 void Kexora::onProfileChanged(ProfileInformation profileInformation, bool willDisappear)
@@ -115,8 +119,14 @@ void Kexora::profileChanged(ProfileInformation profileInformation, int page, boo
     const ProfileData chosen =
         KXProfileManager::instance()->selectProfile(modelKey, serialNumber, name, path, marker, pageForm ? page : 0);
 
-    // The property inspector's cell gets its source controller back here, and an action trigger
-    // its item selection cleared.
+    // The cell the inspector edits gets its source controller back, and an action trigger its
+    // item selection cleared.
+    if (KXActionCanvasLabel *edited = m_propertyInspector ? m_propertyInspector->editedCell() : nullptr) {
+        if (!edited->getSrcController().isEmpty())
+            edited->setController(edited->getSrcController());
+        if (edited->getThisActionUUID() == QLatin1String("com.brenwick.kexora.multiactions.ActionTrigger"))
+            edited->setMultiActionItemIndex(-1);
+    }
 
     QPointer<KXDeviceDisplayWidget> deviceView =
         actionCanvasWidget ? actionCanvasWidget->getDeviceWidget(modelKey, serialNumber) : nullptr;

@@ -10,6 +10,7 @@
 #include "common/utilities.h"
 #include "edition/kxcoreconfiguration.h"
 #include "plugin/monitorpluginprogresstool.h"
+#include "kxlibrary/monitorapplicationstool.h"
 #include "kxlibrary/monitordisplayfrontapplicationtool.h"
 #include "profile/kxprofilemanager.h"
 #include "system/kxapplicationvisibility.h"
@@ -196,6 +197,7 @@ Kexora::~Kexora()
     unsubscribeSystemEvents();
 
     MonitorDisplayFrontApplicationTool::release();
+    MonitorApplicationsTool::release();
     MonitorPluginProgressTool::release();
 
     stopBackupWorker();
@@ -211,8 +213,7 @@ Kexora::~Kexora()
         actionCanvasWidget->closeAllDeviceConnected();
     uninstallViewServices();
     uninstallFormServices();
-    // Services, in this order: the plugin server and manager, the profile store; then Hook
-    // (true), HotkeyKeyValueHandler and KXWebsocketServer (device library) with their own work.
+    // Services, in this order: the plugin server and manager, then the profile store.
     releasePluginServer();
     releasePluginManager();
     uninstallPluginServices();

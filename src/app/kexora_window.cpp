@@ -5,6 +5,7 @@
 #include "app/kxpropertyanimationtips.h"
 
 #include "app/kxdebugger.h"
+#include "kxlibrary/monitorapplicationstool.h"
 #include "kxlibrary/monitordisplayfrontapplicationtool.h"
 #include "plugin/kxpluginmanager.h"
 #include "plugin/monitorpluginprogresstool.h"
@@ -94,6 +95,7 @@ void Kexora::showEvent(QShowEvent *event)
                 trySwitchingToDefaultScene(model);
         });
         front->start();
+        MonitorApplicationsTool::instance()->startThread();
         QTimer::singleShot(timing().firstEnumeration, this, [this] { connectToDevices(); });
     }
 

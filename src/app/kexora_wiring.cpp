@@ -15,141 +15,80 @@
 
 #include <QGuiApplication>
 #include <QDropEvent>
-#include <QMetaMethod>
-#include <QMetaObject>
 #include <QPointer>
 
 // The cells, light-knob labels and touch strip of every new device view reach the property
 // inspector (which shows the settings of the clicked cell) and the window (which opens the
 // multi-action editors on a double click). Every view is announced once, so every object is
 // wired exactly once in its life.
-//
-// The connections go by signature, and a connection is made only when both of its ends exist.
 
-namespace {
-
-enum class End { Cell, Inspector, Window };
-
-struct Row {
-    End sender;
-    const char *signal;     // normalised signature
-    End receiver;
-    const char *method;     // slot or signal, normalised signature
-};
-
-// In the order the rows are connected for each cell.
-const Row cellRows[] = {
-    {End::Cell, "sigKeyDownForPrivatePluginAction(QString,QJsonObject,bool)", End::Inspector,
-     "sigKeyDownForPrivatePluginAction(QString,QJsonObject,bool)"},
-    {End::Cell, "sigKeyUpForPrivatePluginAction(QString,QJsonObject,bool)", End::Inspector,
-     "sigKeyUpForPrivatePluginAction(QString,QJsonObject,bool)"},
-    {End::Cell, "sigWillAppearForPrivatePluginAction(QString,QString,QJsonObject)", End::Inspector,
-     "sigWillAppearForPrivatePluginAction(QString,QString,QJsonObject)"},
-    {End::Cell, "sigWillDisappearForPrivatePluginAction(QString,QString)", End::Inspector,
-     "sigWillDisappearForPrivatePluginAction(QString,QString)"},
-    {End::Cell, "sigShowSelectActionTipsWidget()", End::Inspector, "showSelectActionTipsWidget()"},
-    {End::Cell, "sigShowAddActionTipsWidget()", End::Inspector, "showAddActionTipsWidget()"},
-    {End::Cell, "sigShowActionPropertyInspectorWidget(KXActionCanvasLabel*)", End::Inspector,
-     "showActionPropertyInspectorWidget(KXActionCanvasLabel*)"},
-    {End::Cell, "tryToUpdateChoosingLabelPixmap(KXActionCanvasLabel*)", End::Inspector,
-     "updatePropertyInspectorActionCanvasLabelPixmap(KXActionCanvasLabel*)"},
-    {End::Cell, "sigSendYouTubeChatMessage(QString)", End::Inspector, "sendYouTubeChatMessage(QString)"},
-    {End::Cell, "sigGetYouTubeViewersCounts()", End::Inspector, "getYouTubeViewersCounts()"},
-    {End::Inspector, "viewersCountsChanged(QString)", End::Cell, "setYouTubeViewersCounts(QString)"},
-    {End::Cell, "doubleClickedMultiAction(KXActionCanvasLabel*)", End::Window,
-     "showMultiActionConfigWidget(KXActionCanvasLabel*)"},
-    {End::Cell, "doubleClickedKnobOperatingGroupAction(KXActionCanvasLabel*)", End::Window,
-     "showKnobOperatingGroupActionConfigWidget(KXActionCanvasLabel*)"},
-    {End::Cell, "sigDoubleClickedMultiActionLunBo(KXActionCanvasLabel*)", End::Window,
-     "showMultiActionConfigWidgetLunBo(KXActionCanvasLabel*)"},
-    {End::Cell, "sigDoubleClickedMultiActionToggle(KXActionCanvasLabel*)", End::Window,
-     "showMultiActionConfigWidgetToggle(KXActionCanvasLabel*)"},
-    {End::Cell, "sigDoubleClickedMultiActionWheel(KXActionCanvasLabel*)", End::Window,
-     "showMultiActionConfigWidgetnWheel(KXActionCanvasLabel*)"},
-    {End::Cell, "sigDoubleClickedMultiActionTrigger(KXActionCanvasLabel*)", End::Window,
-     "showMultiActionConfigWidgetTrigger(KXActionCanvasLabel*)"},
-    {End::Cell, "sigShowActionPropertyInspectorWidget(KXActionCanvasLabel*)", End::Window,
-     "onCellChosenForImages(KXActionCanvasLabel*)"},
-};
-
-const Row knobRows[] = {
-    {End::Cell, "sigShowLightSettingWidget(KXLightKnoLabel*)", End::Inspector,
-     "showLightSettingWidget(KXLightKnoLabel*)"},
-};
-
-const Row touchbarRows[] = {
-    {End::Cell, "sigTouchbarCurrentItemChanged(KXActionCanvasLabel*)", End::Inspector,
-     "showActionPropertyInspectorWidget(KXActionCanvasLabel*)"},
-    {End::Cell, "sigTouchbarSettingShow(KXActionCanvasLabel*)", End::Inspector,
-     "showTouchbarSettingWidget(KXActionCanvasLabel*)"},
-    {End::Cell, "sigShowAddActionTipsWidget()", End::Inspector, "showAddActionTipsWidget()"},
-};
-
-// Connects sender's signal to receiver's slot or signal when both exist; true when connected.
-bool connectIfOffered(QObject *sender, const char *signal, QObject *receiver, const char *method)
+void Kexora::wireActionCanvasLabels(const QList<KXActionCanvasLabel *> &cells, KXPropertyInspectorWidget *inspector,
+                                    Kexora *window)
 {
-    if (!sender || !receiver)
-        return false;
-    const QMetaObject *senderMeta = sender->metaObject();
-    const int signalIndex = senderMeta->indexOfSignal(signal);
-    if (signalIndex < 0)
-        return false;
-    const QMetaObject *receiverMeta = receiver->metaObject();
-    const int methodIndex = receiverMeta->indexOfMethod(method);
-    if (methodIndex < 0)
-        return false;
-    const QMetaMethod receiverMethod = receiverMeta->method(methodIndex);
-    if (receiverMethod.methodType() != QMetaMethod::Slot && receiverMethod.methodType() != QMetaMethod::Signal)
-        return false;
-    return bool(QObject::connect(sender, senderMeta->method(signalIndex), receiver, receiverMethod));
-}
-
-template<size_t N>
-int wireRows(const Row (&rows)[N], QObject *object, QObject *inspector, QObject *window)
-{
-    auto endObject = [&](End end) -> QObject * {
-        switch (end) {
-        case End::Cell:
-            return object;
-        case End::Inspector:
-            return inspector;
-        case End::Window:
-            return window;
+    using C = KXActionCanvasLabel;
+    using I = KXPropertyInspectorWidget;
+    for (C *cell : cells) {
+        if (inspector) {
+            connect(cell, &C::sigKeyDownForPrivatePluginAction, inspector, &I::sigKeyDownForPrivatePluginAction);
+            connect(cell, &C::sigKeyUpForPrivatePluginAction, inspector, &I::sigKeyUpForPrivatePluginAction);
+            connect(cell, &C::sigWillAppearForPrivatePluginAction, inspector, &I::sigWillAppearForPrivatePluginAction);
+            connect(cell, &C::sigWillDisappearForPrivatePluginAction, inspector,
+                    &I::sigWillDisappearForPrivatePluginAction);
+            connect(cell, &C::sigShowSelectActionTipsWidget, inspector, &I::showSelectActionTipsWidget);
+            connect(cell, &C::sigShowAddActionTipsWidget, inspector, &I::showAddActionTipsWidget);
+            connect(cell, &C::sigShowActionPropertyInspectorWidget, inspector, &I::showActionPropertyInspectorWidget);
+            connect(cell, &C::tryToUpdateChoosingLabelPixmap, inspector,
+                    &I::updatePropertyInspectorActionCanvasLabelPixmap);
+            connect(inspector, &I::viewersCountsChanged, cell, &C::setYouTubeViewersCounts);
         }
-        return nullptr;
-    };
-    int made = 0;
-    for (const Row &row : rows) {
-        if (connectIfOffered(endObject(row.sender), row.signal, endObject(row.receiver), row.method))
-            ++made;
+        if (window) {
+            connect(cell, &C::doubleClickedMultiAction, window, &Kexora::showMultiActionConfigWidget);
+            connect(cell, &C::doubleClickedKnobOperatingGroupAction, window,
+                    &Kexora::showKnobOperatingGroupActionConfigWidget);
+            connect(cell, &C::sigDoubleClickedMultiActionLunBo, window, &Kexora::showMultiActionConfigWidgetLunBo);
+            connect(cell, &C::sigDoubleClickedMultiActionToggle, window, &Kexora::showMultiActionConfigWidgetToggle);
+            connect(cell, &C::sigDoubleClickedMultiActionWheel, window, &Kexora::showMultiActionConfigWidgetnWheel);
+            connect(cell, &C::sigDoubleClickedMultiActionTrigger, window, &Kexora::showMultiActionConfigWidgetTrigger);
+            connect(cell, &C::sigShowActionPropertyInspectorWidget, window, &Kexora::onCellChosenForImages);
+        }
     }
-    return made;
 }
 
-} // namespace
-
-int Kexora::wireActionCanvasLabels(const QList<KXActionCanvasLabel *> &cells, QObject *inspector,
-                                   QObject *window)
+void Kexora::wireStreamingRelays(const QList<KXActionCanvasLabel *> &cells, KXStreamingActions *relays)
 {
-    int made = 0;
-    for (KXActionCanvasLabel *cell : cells)
-        made += wireRows(cellRows, cell, inspector, window);
-    return made;
+    if (!relays)
+        return;
+    using C = KXActionCanvasLabel;
+    using S = KXStreamingActions;
+    for (C *cell : cells) {
+        connect(cell, &C::sigKeyDownForPrivatePluginAction, relays, &S::sigKeyDownForPrivatePluginAction);
+        connect(cell, &C::sigKeyUpForPrivatePluginAction, relays, &S::sigKeyUpForPrivatePluginAction);
+        connect(cell, &C::sigWillAppearForPrivatePluginAction, relays, &S::sigWillAppearForPrivatePluginAction);
+        connect(cell, &C::sigWillDisappearForPrivatePluginAction, relays, &S::sigWillDisappearForPrivatePluginAction);
+        connect(cell, &C::sigSendYouTubeChatMessage, relays, &S::sendYouTubeChatMessage);
+        connect(cell, &C::sigGetYouTubeViewersCounts, relays, &S::getYouTubeViewersCounts);
+        connect(relays, &S::viewersCountsChanged, cell, &C::setYouTubeViewersCounts);
+    }
 }
 
-int Kexora::wireLightKnobs(const QList<KXLightKnoLabel *> &knobs, QObject *inspector)
+void Kexora::wireLightKnobs(const QList<KXLightKnoLabel *> &knobs, KXPropertyInspectorWidget *inspector)
 {
-    int made = 0;
+    if (!inspector)
+        return;
     for (KXLightKnoLabel *knob : knobs)
-        made += wireRows(knobRows, knob, inspector, nullptr);
-    return made;
+        connect(knob, &KXLightKnoLabel::sigShowLightSettingWidget, inspector,
+                &KXPropertyInspectorWidget::showLightSettingWidget);
 }
 
-int Kexora::wireTouchbar(KXActionTouchBarWidget *touchbar, QObject *inspector)
+void Kexora::wireTouchbar(KXActionTouchBarWidget *touchbar, KXPropertyInspectorWidget *inspector)
 {
-    if (!touchbar)
-        return 0;
-    return wireRows(touchbarRows, touchbar, inspector, nullptr);
+    if (!touchbar || !inspector)
+        return;
+    using T = KXActionTouchBarWidget;
+    using I = KXPropertyInspectorWidget;
+    connect(touchbar, &T::sigTouchbarCurrentItemChanged, inspector, &I::showActionPropertyInspectorWidget);
+    connect(touchbar, &T::sigTouchbarSettingShow, inspector, &I::showTouchbarSettingWidget);
+    connect(touchbar, &T::sigShowAddActionTipsWidget, inspector, &I::showAddActionTipsWidget);
 }
 
 // Every cell, knob light and touch strip reaches the property inspector under the device view.
@@ -157,9 +96,9 @@ void Kexora::onConnectActionCanvasLabelSignal(QList<KXActionCanvasLabel *> actio
 {
     wireActionCanvasLabels(actionCanvasLabelList, m_propertyInspector, this);
     wireCellBackgroundWindows(actionCanvasLabelList);
-    // The OBS and YouTube keys reach their panels through the streaming relays (the panel only
-    // declares those relays; it connects them to nothing, so no key event runs twice).
-    wireActionCanvasLabels(actionCanvasLabelList, m_streamingActions, nullptr);
+    // The OBS and YouTube keys reach their panels through the streaming relays (the inspector
+    // only declares those relays; it connects them to nothing, so no key event runs twice).
+    wireStreamingRelays(actionCanvasLabelList, m_streamingActions);
 }
 
 void Kexora::onConnectActionLightKnobSignal(QList<KXLightKnoLabel *> lightKnobList)
@@ -185,6 +124,18 @@ void Kexora::installViewServices()
     animations.commandKeyHeld = [] {
         return QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
     };
+    // Carousels rest while their view is away and go on when it comes back.
+    animations.carousel = [](KXActionCanvasLabel *cell, bool running) {
+        if (running)
+            cell->tryToStartDisplayLunbo();
+        else
+            cell->tryToStopDisplayLunbo();
+    };
+    const QPointer<KXPropertyInspectorWidget> inspector = m_propertyInspector;
+    animations.showSelectActionTips = [inspector](KXActionCanvasLabel *) {
+        if (inspector)
+            inspector->showSelectActionTipsWidget();
+    };
     KXDeviceDisplayWidget::setAnimationServices(animations);
 
     // Touches of a full screen and the report prefixes of the web pages belong to the canvas.
@@ -204,8 +155,15 @@ void Kexora::installViewServices()
     };
     KXDeviceDisplayWidget::setReportServices(reports);
 
-    // An action dropped onto the strip becomes its new item through the cell's own adding.
+    // The strip's items are key cells: they compose, press, run, copy and take drops as cells
+    // do. An action dropped onto the strip becomes its new item through the cell's own adding.
     KXActionTouchBarWidget::ItemServices items = KXActionTouchBarWidget::itemServices();
+    items.composedImage = [](KXActionCanvasLabel *item) { return item->getThisImage(false); };
+    items.setPressedLook = [](KXActionCanvasLabel *item, bool down) { item->onKeyDown(down); };
+    items.keyDown = [](KXActionCanvasLabel *item) { item->performActionKeyDown(); };
+    items.keyUp = [](KXActionCanvasLabel *item) { item->performActionKeyUp(); };
+    items.setPluginFilePath = [](KXActionCanvasLabel *item, const QString &folder) { item->setPluginFilePath(folder); };
+    items.copyRecords = [](KXActionCanvasLabel *item, QList<QMimeData *> *records) { item->MultiMyCopy(records); };
     items.dropOnItem = [](KXActionCanvasLabel *item, QDropEvent *event) {
         if (item->addDraggedAction(event->mimeData()))
             event->acceptProposedAction();
@@ -240,12 +198,20 @@ void Kexora::uninstallViewServices()
     KXDeviceDisplayWidget::setServices(view);
     KXDeviceDisplayWidget::AnimationServices animations = KXDeviceDisplayWidget::animationServices();
     animations.commandKeyHeld = nullptr;
+    animations.carousel = nullptr;
+    animations.showSelectActionTips = nullptr;
     KXDeviceDisplayWidget::setAnimationServices(animations);
     KXDeviceDisplayWidget::ReportServices reports = KXDeviceDisplayWidget::reportServices();
     reports.fullScreenKeyDown = nullptr;
     reports.webCommands = nullptr;
     KXDeviceDisplayWidget::setReportServices(reports);
     KXActionTouchBarWidget::ItemServices items = KXActionTouchBarWidget::itemServices();
+    items.composedImage = nullptr;
+    items.setPressedLook = nullptr;
+    items.keyDown = nullptr;
+    items.keyUp = nullptr;
+    items.setPluginFilePath = nullptr;
+    items.copyRecords = nullptr;
     items.dropOnItem = nullptr;
     KXActionTouchBarWidget::setItemServices(items);
 }

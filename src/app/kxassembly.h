@@ -4,6 +4,8 @@
 // application both build the window through here, so that what the tests reach is what a user
 // reaches.
 
+#include <QStringList>
+
 #include <memory>
 
 class QApplication;
@@ -13,13 +15,24 @@ class Kexora;
 namespace KXAssembly {
 
 // Fills every interface that a lower layer declares and the window's parts implement (service
-// tables, setters, hooks, monitors), once, for production. Safe to call again.
+// tables, setters, hooks, monitors) and that does not need the window itself, once, for
+// production. Safe to call again. What needs the window (its inspector, canvas, dialogs) is
+// filled by the window's own wiring while it is made (app/kexora_*.cpp).
 void installProductionServices();
+
+// The interfaces that lower layers declare and production must fill, by the names the code
+// gives them, that are empty now. Empty once `window` is built; without a window only the
+// interfaces that do not need one are looked at.
+QStringList unfilledInterfaces(const Kexora *window);
+// Says which interfaces production left unfilled: a fatal error in a debug build, one warning
+// line otherwise. Nothing when all are filled.
+void reportUnfilledInterfaces(const Kexora *window);
 
 // The main window as the program runs it: services filled, the window made, given the web
 // engine context and wired to the application (its event filter, a second start's message, a
-// press on the window). `app` may be a plain QApplication (tests); the single-instance signals
-// are connected only when it is the program's own application object.
+// press on the window), and the interfaces checked. `app` may be a plain QApplication (tests);
+// the single-instance signals are connected only when it is the program's own application
+// object.
 std::unique_ptr<Kexora> buildMainWindow(QApplication *app, QCefContext *context);
 
 } // namespace KXAssembly

@@ -762,6 +762,8 @@ public:
     void myCopy();
     void myPaste();
     bool havePasteData();
+    // Empties the clipboard when it holds a copied cell (another device became current).
+    static void clearCopiedCell();
     void MultiMyCopy(QList<QMimeData *> *records);
     bool MultiMyPaste(QMimeData *record, bool showInspector);
     // The context menu, built anew for each right click.
@@ -857,6 +859,7 @@ public:
     using MultiActionStepExecutor = std::function<void(KXActionCanvasLabel *cell, const QJsonObject &step,
                                                        int position, MultiActionPhase phase)>;
     static void setMultiActionStepExecutor(const MultiActionStepExecutor &executor);
+    static bool hasMultiActionStepExecutor();
 private:
     // A plugin step of a run: keyDown and keyUp to the step's plugin, sent from the main thread.
     void sendMultiActionPluginStep(const QJsonObject &step, bool down);
@@ -881,14 +884,17 @@ public:
     // The hotkey readers install it; without one, knob hotkeys send nothing.
     using KnobHotkeyKeys = std::function<QList<unsigned short>(KXActionCanvasLabel *cell, int set)>;
     static void setKnobHotkeyKeys(const KnobHotkeyKeys &keys);
+    static bool hasKnobHotkeyKeys();
     // Sends a hardware hotkey's press report to the device (the key-report sender installs it).
     using HardwareKeyDown = std::function<void(KXActionCanvasLabel *cell, const QList<HardwareKey> &keys)>;
     static void setHardwareKeyDown(const HardwareKeyDown &send);
+    static bool hasHardwareKeyDown();
     // Runs one item of an action wheel or trigger as a whole press while the cell has that item
     // selected (the action dispatch installs it: performAction(true, true, 10, uuid, item)).
     // Without one the press is requested through sigExecPerformAction.
     using ItemActionRunner = std::function<void(KXActionCanvasLabel *cell, const QString &uuid, int item)>;
     static void setItemActionRunner(const ItemActionRunner &runner);
+    static bool hasItemActionRunner();
     // The duration of one wheel step animation (200 ms, 50 ms when turns queue up).
     static int wheelStepDuration(int pendingTurns);
 public slots:
@@ -1134,6 +1140,9 @@ signals:
     void sigWillAppearForPrivatePluginAction(QString actionUUID, QString context, QJsonObject settings);
     void sigWillDisappearForPrivatePluginAction(QString actionUUID, QString context);
     void sigKeyDownForPrivatePluginAction(QString actionUUID, QJsonObject settings, bool isInMultiactions);
+    // The key-up counterpart; the built-in streaming actions act on key down only, so nothing
+    // emits it yet.
+    void sigKeyUpForPrivatePluginAction(QString actionUUID, QJsonObject settings, bool isInMultiactions);
     void sigUpdatePropertyInspectorPixmap(KXActionCanvasLabel *kxActionCanvasLabel, const QPixmap &pixmap);
     void sigUpdatePropertyInspectorStep(int StepIndex);
     void sigHotkeySwitchRadio(KXActionCanvasLabel *kxActionCanvasLabel, int index);

@@ -121,6 +121,13 @@ void KXActionCanvasLabel::myCopy()
     clipboard->setMimeData(record);
 }
 
+void KXActionCanvasLabel::clearCopiedCell()
+{
+    // Only a copied cell goes; whatever else the user put on the clipboard stays.
+    if (clipboardRecord())
+        QGuiApplication::clipboard()->clear();
+}
+
 bool KXActionCanvasLabel::havePasteData()
 {
     const QMimeData *record = clipboardRecord();

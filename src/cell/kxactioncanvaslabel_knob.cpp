@@ -99,6 +99,24 @@ void KXActionCanvasLabel::setItemActionRunner(const ItemActionRunner &runner)
     itemActionRunnerStore() = runner;
 }
 
+bool KXActionCanvasLabel::hasKnobHotkeyKeys()
+{
+    QMutexLocker locker(&hookMutex());
+    return bool(knobHotkeyKeysStore());
+}
+
+bool KXActionCanvasLabel::hasItemActionRunner()
+{
+    QMutexLocker locker(&hookMutex());
+    return bool(itemActionRunnerStore());
+}
+
+bool KXActionCanvasLabel::hasHardwareKeyDown()
+{
+    QMutexLocker locker(&hookMutex());
+    return bool(hardwareKeyDownStore());
+}
+
 void KXActionCanvasLabel::setHardwareKeyDown(const HardwareKeyDown &send)
 {
     QMutexLocker locker(&hookMutex());

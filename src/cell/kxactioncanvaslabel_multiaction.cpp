@@ -36,6 +36,12 @@ KXActionCanvasLabel::MultiActionStepExecutor currentExecutor()
 
 } // namespace
 
+bool KXActionCanvasLabel::hasMultiActionStepExecutor()
+{
+    QMutexLocker locker(&executorMutex());
+    return bool(executorStore());
+}
+
 void KXActionCanvasLabel::setMultiActionStepExecutor(const MultiActionStepExecutor &executor)
 {
     QMutexLocker locker(&executorMutex());

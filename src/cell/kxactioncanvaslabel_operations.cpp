@@ -33,8 +33,11 @@ public:
 class CellPlugin final : public CellPluginOperations
 {
 public:
-    void setImage(KXActionCanvasLabel *, const QString &) override {}
-    void startMotionGraph(KXActionCanvasLabel *, const QString &) override {}
+    void setImage(KXActionCanvasLabel *cell, const QString &path) override { cell->setImage(path); }
+    void startMotionGraph(KXActionCanvasLabel *cell, const QString &dataUri) override
+    {
+        cell->tryToStartMotionGraphMovie(dataUri);
+    }
     void pluginRemoved(KXActionCanvasLabel *cell, bool removed, bool notify) override
     {
         cell->thePluginHaveBeenRemoved(removed, notify);
@@ -44,8 +47,11 @@ public:
         cell->sendToPropertyInspector(message);
     }
     void sendToPlugin(KXActionCanvasLabel *cell, const QString &message) override { cell->sendToPlugin(message); }
-    void setActionFullScreen(KXActionCanvasLabel *, const QString &) override {}
-    void clearAllPixmap(KXActionCanvasLabel *) override {}
+    void setActionFullScreen(KXActionCanvasLabel *cell, const QString &image) override
+    {
+        cell->setActionFullScreen(image);
+    }
+    void clearAllPixmap(KXActionCanvasLabel *cell) override { cell->clearAllPixmap(); }
 };
 
 } // namespace

@@ -9,7 +9,6 @@
 #include "profile/kxprofilemanager.h"
 
 #include <QHBoxLayout>
-#include <QMetaMethod>
 #include <QMimeData>
 #include <QMutexLocker>
 #include <QPainter>
@@ -204,32 +203,24 @@ void KXActionTouchBarWidget::putRecordUnchanged(KXActionCanvasLabel *cell, Actio
 
 void KXActionTouchBarWidget::relayItemSignals(KXActionCanvasLabel *item)
 {
-    // The item cells' signals of the same name and arguments, re-emitted unchanged. A cell
-    // signal that is not (yet) declared with these arguments has nothing to relay.
-    static const char *const relayed[] = {
-        "sigStartAudioPlay(KXActionCanvasLabel*,int)",
-        "sigAdjustAudioPlayVolume(KXActionCanvasLabel*,QString,double)",
-        "sigStopAudioPlay(QString)",
-        "sigSwitchToDefaultProfile(QString,QString)",
-        "sigSwitchToPreviousProfile(QString,QString)",
-        "sigSwitchToNextProfile(QString,QString)",
-        "sigPreviousPage()",
-        "sigNextPage()",
-        "sigGotoPage(int)",
-        "sigControllerChanged(QString)",
-        "sigSwitchProfile(QString,QString,QString)",
-        "sigSwitchProfile(QString,QString,int,QString)",
-        "sigUpdateActionProgressDisplay(KXDevice*)",
-    };
-    const QMetaObject *source = item->metaObject();
-    const QMetaObject *target = metaObject();
-    for (const char *signature : relayed) {
-        const int from = source->indexOfSignal(signature);
-        const int to = target->indexOfSignal(signature);
-        if (from < 0 || to < 0)
-            continue;
-        connect(item, source->method(from), this, target->method(to));
-    }
+    // The item cells' signals of the same name and arguments, re-emitted unchanged.
+    using C = KXActionCanvasLabel;
+    using T = KXActionTouchBarWidget;
+    connect(item, &C::sigStartAudioPlay, this, &T::sigStartAudioPlay);
+    connect(item, &C::sigAdjustAudioPlayVolume, this, &T::sigAdjustAudioPlayVolume);
+    connect(item, &C::sigStopAudioPlay, this, &T::sigStopAudioPlay);
+    connect(item, &C::sigSwitchToDefaultProfile, this, &T::sigSwitchToDefaultProfile);
+    connect(item, &C::sigSwitchToPreviousProfile, this, &T::sigSwitchToPreviousProfile);
+    connect(item, &C::sigSwitchToNextProfile, this, &T::sigSwitchToNextProfile);
+    connect(item, &C::sigPreviousPage, this, &T::sigPreviousPage);
+    connect(item, &C::sigNextPage, this, &T::sigNextPage);
+    connect(item, &C::sigGotoPage, this, &T::sigGotoPage);
+    connect(item, &C::sigControllerChanged, this, &T::sigControllerChanged);
+    connect(item, qOverload<const QString &, const QString &, QString>(&C::sigSwitchProfile), this,
+            qOverload<QString, QString, QString>(&T::sigSwitchProfile));
+    connect(item, qOverload<const QString &, const QString &, int, QString>(&C::sigSwitchProfile), this,
+            qOverload<QString, QString, int, QString>(&T::sigSwitchProfile));
+    connect(item, &C::sigUpdateActionProgressDisplay, this, &T::sigUpdateActionProgressDisplay);
 }
 
 void KXActionTouchBarWidget::connectItem(KXActionCanvasLabel *item, bool withReturn)
@@ -255,11 +246,7 @@ void KXActionTouchBarWidget::connectSecondaryMenuItem(KXActionCanvasLabel *item)
             [this, item] { emit sigTouchbarCurrentItemChanged(item); });
     connect(item, &KXActionCanvasLabel::sigUpdateTouchbarWidget, this,
             &KXActionTouchBarWidget::showTouchBarWidget);
-    const QMetaObject *source = item->metaObject();
-    const int from = source->indexOfSignal("sigControllerChanged(QString)");
-    const int to = metaObject()->indexOfSignal("sigControllerChanged(QString)");
-    if (from >= 0 && to >= 0)
-        connect(item, source->method(from), this, metaObject()->method(to));
+    connect(item, &KXActionCanvasLabel::sigControllerChanged, this, &KXActionTouchBarWidget::sigControllerChanged);
     connect(item, &KXActionCanvasLabel::doubleClickedReturnTouchbarAction, this,
             &KXActionTouchBarWidget::exitTouchbarSecondaryMenu);
 }

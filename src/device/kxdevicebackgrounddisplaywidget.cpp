@@ -21,6 +21,11 @@ void KXDeviceBackGroundDisplayWidget::setMenuHandler(std::function<void(KXDevice
     menuHandler() = std::move(handler);
 }
 
+bool KXDeviceBackGroundDisplayWidget::hasMenuHandler()
+{
+    return bool(menuHandler());
+}
+
 void KXDeviceBackGroundDisplayWidget::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::RightButton && menuHandler()) {

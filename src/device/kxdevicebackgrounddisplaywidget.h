@@ -44,6 +44,7 @@ public:
 
     // What a right click on the area opens (the background menu, installed by the window).
     static void setMenuHandler(std::function<void(KXDeviceBackGroundDisplayWidget *)> handler);
+    static bool hasMenuHandler();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

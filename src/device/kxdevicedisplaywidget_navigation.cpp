@@ -148,7 +148,8 @@ void KXDeviceDisplayWidget::onPageChanged(QString PageID)
     for (KXActionCanvasLabel *cell : getActionCanvasLabelList()) {
         if (cell->getThisActionUUID() == kRoutine && cell->getmultiactionCycleIndex() == 1)
             emit cell->sigClearMultiThreadControlList();
-        // The image composition clears the cell's two image-status flags here.
+        // An alert or OK mark of the page that goes is not shown on the next one.
+        cell->clearThisImgStatus();
     }
     for (KXActionCanvasLabel *cell : std::as_const(gridCells)) {
         if (!cell->getSrcController().isEmpty())

@@ -83,6 +83,11 @@ void KXActionPropertyInspectorLabel::setScreenshotBoxesProvider(std::function<Sc
     boxesProvider() = std::move(provider);
 }
 
+bool KXActionPropertyInspectorLabel::hasScreenshotBoxesProvider()
+{
+    return bool(boxesProvider());
+}
+
 void KXActionPropertyInspectorLabel::setClickable(bool value)
 {
     clickable = value;

@@ -34,6 +34,7 @@ public:
         QPointer<QCheckBox> circular;
     };
     static void setScreenshotBoxesProvider(std::function<ScreenshotBoxes()> provider);
+    static bool hasScreenshotBoxesProvider();
 
     void setClickable(bool clickable);
     void setKexoraWidget(QWidget *mainWindow);

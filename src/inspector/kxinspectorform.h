@@ -34,6 +34,15 @@ public:
 signals:
     // The stored settings of the edited cell changed through this form.
     void settingsEdited();
+    // A form that names a step gave it a title (the hot-key form: the shown combination).
+    void itemTitleChanged(const QString &title, int itemIndex);
+    // A line for the debug window.
+    void printLog(const QString &text);
+    // The site's icon is wanted for the edited cell (the website form): the host of the typed
+    // address, or the whole text when it names no host.
+    void webIconWanted(const QString &host);
+    // A tip to show under the icon well (the knob operating group's step tip).
+    void stepTipWanted(const QString &tip);
 
 protected:
     // Keeps the cell and step being edited; forms call it first in fill().

@@ -258,15 +258,11 @@ void KXPropertyInspectorWidget::buildLayout()
             redrawEditedCell();
         });
         // Forms that change a step's title tell the step list.
-        if (form->metaObject()->indexOfSignal("itemTitleChanged(QString,int)") >= 0)
-            connect(form, SIGNAL(itemTitleChanged(QString,int)), this, SIGNAL(sigMultiActionItemTitleChanged(QString,int)));
-        if (form->metaObject()->indexOfSignal("printLog(QString)") >= 0)
-            connect(form, SIGNAL(printLog(QString)), this, SIGNAL(sigPrintLog(QString)));
-        if (form->metaObject()->indexOfSignal("webIconWanted(QString)") >= 0)
-            connect(form, SIGNAL(webIconWanted(QString)), this, SIGNAL(sigWebIconWanted(QString)));
+        connect(form, &KXInspectorForm::itemTitleChanged, this, &KXPropertyInspectorWidget::sigMultiActionItemTitleChanged);
+        connect(form, &KXInspectorForm::printLog, this, &KXPropertyInspectorWidget::sigPrintLog);
+        connect(form, &KXInspectorForm::webIconWanted, this, &KXPropertyInspectorWidget::sigWebIconWanted);
         // A multi-action's own form explains its trigger under the icon well.
-        if (form->metaObject()->indexOfSignal("stepTipWanted(QString)") >= 0)
-            connect(form, SIGNAL(stepTipWanted(QString)), m_stepTipLabel, SLOT(setText(QString)));
+        connect(form, &KXInspectorForm::stepTipWanted, m_stepTipLabel, &QLabel::setText);
     }
 
     m_webContainer = new QWidget(formHolder);

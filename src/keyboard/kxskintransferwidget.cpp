@@ -330,12 +330,14 @@ void KXSKinTransferWidget::error(const QString &titleKey, const QString &titleDe
 
 void KXSKinTransferWidget::setProgress(int value)
 {
-    QMetaObject::invokeMethod(progress_, "setValue", Qt::QueuedConnection, Q_ARG(int, value));
+    QProgressDialog *dialog = progress_;
+    QMetaObject::invokeMethod(progress_, [dialog, value] { dialog->setValue(value); }, Qt::QueuedConnection);
 }
 
 void KXSKinTransferWidget::closeProgress()
 {
-    QMetaObject::invokeMethod(progress_, "close", Qt::QueuedConnection);
+    QProgressDialog *dialog = progress_;
+    QMetaObject::invokeMethod(progress_, [dialog] { dialog->close(); }, Qt::QueuedConnection);
 }
 
 void KXSKinTransferWidget::resetTransferProgress()

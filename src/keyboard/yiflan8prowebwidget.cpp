@@ -48,6 +48,11 @@ void KeyboardWebBundle::setTransfer(const Transfer &transfer)
     transferFunctions() = transfer;
 }
 
+const KeyboardWebBundle::Transfer &KeyboardWebBundle::transfer()
+{
+    return transferFunctions();
+}
+
 QString KeyboardWebBundle::installationFolder()
 {
     if (!installationOverride().isEmpty())

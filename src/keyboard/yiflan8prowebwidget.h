@@ -28,6 +28,7 @@ public:
         std::function<bool(const QString &address, const QString &target, const QString &sha256)> fetchFile;
     };
     static void setTransfer(const Transfer &transfer);
+    static const Transfer &transfer();
 
     explicit KeyboardWebBundle(QObject *parent = nullptr);
 

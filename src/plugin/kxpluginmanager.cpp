@@ -208,17 +208,33 @@ void KXPluginManager::setSoftwareCategory(const QString &category)
 
 QStringList KXPluginManager::getStoreDeviceArray(const QString &pluginName) const
 {
-    return storeRecords ? storeRecords->getDeviceArrayByPluginName(pluginName) : QStringList();
+    PluginStoreRecords *records = storeRecords();
+    return records ? records->getDeviceArrayByPluginName(pluginName) : QStringList();
 }
+
+namespace {
+PluginStoreRecords *installedStoreRecords = nullptr;
+PluginApplicationMonitor *installedApplicationMonitor = nullptr;
+} // namespace
 
 void KXPluginManager::setStoreRecords(PluginStoreRecords *records)
 {
-    storeRecords = records;
+    installedStoreRecords = records;
 }
 
-void KXPluginManager::setApplicationMonitor(PluginApplicationMonitor *applicationMonitor)
+PluginStoreRecords *KXPluginManager::storeRecords()
 {
-    monitor = applicationMonitor;
+    return installedStoreRecords;
+}
+
+void KXPluginManager::setApplicationMonitor(PluginApplicationMonitor *monitor)
+{
+    installedApplicationMonitor = monitor;
+}
+
+PluginApplicationMonitor *KXPluginManager::applicationMonitor()
+{
+    return installedApplicationMonitor;
 }
 
 // ---- Manifest collections -------------------------------------------------------------------------
@@ -382,15 +398,9 @@ QStringList KXPluginManager::getApplicationToMonitorByActionUUID(const QString &
 
 QStringList KXPluginManager::getApplicationToMonitorByPluginPath(const QString &pluginPath) const
 {
-    QStringList applications;
     if (pluginPath.isEmpty())
-        return applications;
-    const QJsonObject manifest = Utilities::getManifestJsonData(pluginPath);
-    const QJsonArray list = manifest.value(QLatin1String("ApplicationsToMonitor")).toObject()
-                                .value(QLatin1String("mac")).toArray();
-    for (const QJsonValue &value : list)
-        applications.append(value.toString());
-    return applications;
+        return QStringList();
+    return PluginManifestCheck::applicationsToMonitor(Utilities::getManifestJsonData(pluginPath));
 }
 
 bool KXPluginManager::isPluginRemoved(const QString &modelKey, const QString &actionUUID)

@@ -176,9 +176,11 @@ public:
     // ---- Neighbours ----------------------------------------------------------------------------
     // The device models the store records for a plugin folder name; empty without store records.
     QStringList getStoreDeviceArray(const QString &pluginName) const;
-    void setStoreRecords(PluginStoreRecords *records);
-    void setApplicationMonitor(PluginApplicationMonitor *monitor);
-    PluginApplicationMonitor *applicationMonitor() const { return monitor; }
+    // Given once for the whole run, before or after the manager is made.
+    static void setStoreRecords(PluginStoreRecords *records);
+    static PluginStoreRecords *storeRecords();
+    static void setApplicationMonitor(PluginApplicationMonitor *monitor);
+    static PluginApplicationMonitor *applicationMonitor();
 
 signals:
     // A running plugin lost its connection; it is started again under a new UUID.
@@ -243,8 +245,6 @@ private:
     QList<QPair<QString, QJsonObject>> thirdPartyPlugins;
     QHash<QString, PluginCode> pluginCodes;
     QHash<QString, IssuedRegistration> issuedRegistrations;
-    PluginStoreRecords *storeRecords = nullptr;
-    PluginApplicationMonitor *monitor = nullptr;
 
     static KXPluginManager *instancePointer;
     static bool instancePointerRelease;

@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QMutexLocker>
 #include <QProcessEnvironment>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -64,6 +65,22 @@ QString nodeRuntime(const QString &version)
     if (!version.isEmpty())
         qInfo().noquote() << "Node.js" << version << "is not shipped here; plugins run with" << found;
     return found;
+}
+
+// The manifest's debug text goes to the runtime only when it is one of its options. Manifests
+// often say "enabled" or "disabled" there, which the runtime would take for the script to run.
+QString nodeDebugArgument(const QString &folderName, const QString &debug)
+{
+    if (debug.startsWith(QLatin1Char('-')))
+        return debug;
+    static QSet<QString> told;
+    if (!debug.isEmpty() && !told.contains(folderName)) {
+        told.insert(folderName);
+        qInfo().noquote() << QStringLiteral("Plugin \"%1\": \"Nodejs\" \"Debug\" is \"%2\", no runtime option; "
+                                            "the script starts without it")
+                                 .arg(folderName, debug);
+    }
+    return QString();
 }
 
 void logOutput(const QString &codePath, const char *channel, const QByteArray &bytes)
@@ -232,8 +249,8 @@ QString KXPluginManager::launch(const QString &folderPath, const QString &folder
         break;
     case PluginManifestCheck::CodeKind::Script: {
         const QJsonObject node = manifest.value(QLatin1String("Nodejs")).toObject();
-        const QString debug = node.value(QLatin1String("Debug")).toString();
         QStringList arguments;
+        const QString debug = nodeDebugArgument(folderName, node.value(QLatin1String("Debug")).toString());
         if (!debug.isEmpty())
             arguments << debug;
         arguments << codePath << parameters;
@@ -385,7 +402,7 @@ bool KXPluginManager::takeAndStop(const QString &uuid, PluginCode *stopped)
         return false;
     PluginCode code = pluginCodes.take(uuid);
     *stopped = code;
-    if (monitor)
+    if (PluginApplicationMonitor *monitor = applicationMonitor())
         monitor->removeMonitorApplication(code.uuid);
     stopPluginCode(code, false);
     return true;

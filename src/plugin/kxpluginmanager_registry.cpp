@@ -285,7 +285,7 @@ bool KXPluginManager::removePluginCode(const QString &folderName)
         if (pluginCodes.value(key).folderName != folderName)
             continue;
         PluginCode code = pluginCodes.take(key);
-        if (monitor)
+        if (PluginApplicationMonitor *monitor = applicationMonitor())
             monitor->removeMonitorApplication(code.uuid);
         stopPluginCode(code, false);
         return true;
@@ -305,7 +305,7 @@ bool KXPluginManager::removePluginCode(QPointer<QWebSocket> socket)
             continue;
         if (isReleasing || entry.isPropertyInspector) {
             PluginCode code = pluginCodes.take(key);
-            if (monitor)
+            if (PluginApplicationMonitor *monitor = applicationMonitor())
                 monitor->removeMonitorApplication(code.uuid);
             stopPluginCode(code, false);
             return true;
@@ -340,7 +340,7 @@ void KXPluginManager::onUninstallPlugin(const QString &folderName, const QString
         if (found.isEmpty())
             return;
         code = pluginCodes.take(found);
-        if (monitor)
+        if (PluginApplicationMonitor *monitor = applicationMonitor())
             monitor->removeMonitorApplication(code.uuid);
     }
     stopPluginCode(code, false);

@@ -4,6 +4,7 @@
 #include "devicemodel/utilities_devicedescription.h"
 #include "plugin/kxplugincommandsender.h"
 #include "plugin/kxpluginmanager.h"
+#include "plugin/pluginmanifestcheck.h"
 #include "plugin/pluginneighbours.h"
 
 #include <QDebug>
@@ -307,12 +308,10 @@ void KXPluginServer::registerConnection(QWebSocket *socket, const QString &uuid,
                       << QStringLiteral("Plugin %1 %2 is now connected").arg(uuid, code.folderName);
     QStringList watched;
     if (!code.folderName.isEmpty()) {
-        const QJsonArray list = manager->getThirdPartyPluginData(code.folderName)
-                                    .value(QLatin1String("ApplicationsToMonitor")).toObject()
-                                    .value(QLatin1String("mac")).toArray();
-        PluginApplicationMonitor *monitor = manager->applicationMonitor();
-        for (const QJsonValue &value : list) {
-            const QString application = value.toString();
+        const QStringList list =
+            PluginManifestCheck::applicationsToMonitor(manager->getThirdPartyPluginData(code.folderName));
+        PluginApplicationMonitor *monitor = KXPluginManager::applicationMonitor();
+        for (const QString &application : list) {
             if (application.isEmpty())
                 continue;
             if (monitor && monitor->applicationIsLaunched(application))

@@ -44,7 +44,7 @@ QStringList KXPluginServer::applicationsToMonitor(const QString &actionUUID)
 bool KXPluginServer::applicationIsLaunched(const QString &application)
 {
     KXPluginManager *manager = runningManager();
-    PluginApplicationMonitor *monitor = manager ? manager->applicationMonitor() : nullptr;
+    PluginApplicationMonitor *monitor = manager ? KXPluginManager::applicationMonitor() : nullptr;
     return monitor && monitor->applicationIsLaunched(application);
 }
 

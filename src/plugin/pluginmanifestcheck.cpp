@@ -1,5 +1,6 @@
 #include "plugin/pluginmanifestcheck.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonValue>
@@ -114,6 +115,12 @@ CodeChoice chooseCode(const QJsonObject &manifest, const QString &folderPath)
         choice.refusal = problem(field, QStringLiteral("names a Windows program, which cannot run here"));
         return choice;
     }
+    // The code is the plugin's own: nothing outside its folder is run or made executable.
+    const QString cleaned = QDir::cleanPath(path);
+    if (QDir::isAbsolutePath(path) || cleaned == QLatin1String("..") || cleaned.startsWith(QLatin1String("../"))) {
+        choice.refusal = problem(field, QStringLiteral("names a file outside the plugin folder"));
+        return choice;
+    }
     QString resolved = path;
     if (!folderPath.isEmpty() && !QFileInfo::exists(folderPath + QLatin1Char('/') + path)) {
         for (const char *suffix : {".html", ".js", ".mjs", ".cjs"}) {
@@ -121,6 +128,15 @@ CodeChoice chooseCode(const QJsonObject &manifest, const QString &folderPath)
                 resolved = path + QLatin1String(suffix);
                 break;
             }
+        }
+    }
+    if (!folderPath.isEmpty()) {
+        // Links are followed: one that leads out of the folder is refused like a path that does.
+        const QFileInfo target(folderPath + QLatin1Char('/') + resolved);
+        const QString folder = QFileInfo(folderPath).canonicalFilePath();
+        if (target.exists() && !target.canonicalFilePath().startsWith(folder + QLatin1Char('/'))) {
+            choice.refusal = problem(field, QStringLiteral("leads to a file outside the plugin folder"));
+            return choice;
         }
     }
     const CodeKind kind = codeKind(resolved);
@@ -132,6 +148,17 @@ CodeChoice chooseCode(const QJsonObject &manifest, const QString &folderPath)
     choice.relativePath = resolved;
     choice.kind = kind;
     return choice;
+}
+
+QStringList applicationsToMonitor(const QJsonObject &manifest)
+{
+    const QJsonObject lists = manifest.value(QLatin1String("ApplicationsToMonitor")).toObject();
+    const QJsonArray list = lists.contains(QLatin1String("linux")) ? lists.value(QLatin1String("linux")).toArray()
+                                                                    : lists.value(QLatin1String("mac")).toArray();
+    QStringList applications;
+    for (const QJsonValue &value : list)
+        applications.append(value.toString());
+    return applications;
 }
 
 } // namespace PluginManifestCheck

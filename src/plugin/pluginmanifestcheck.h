@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 // What makes a plugin manifest usable here, and which of its code files runs on this platform.
 // Pure rules: no file is read, but for the look-up of a code file in its folder.
@@ -29,7 +30,8 @@ CodeKind codeKind(const QString &codePath);
 
 // The code this platform runs: "CodePathLin" when the manifest names one, else "CodePath".
 // Web pages and scripts run anywhere; a program only when "CodePathLin" names it, so that
-// macOS bundles and Windows programs are never started here.
+// macOS bundles and Windows programs are never started here. A path that is absolute or leaves
+// the plugin folder ("..") is refused.
 struct CodeChoice
 {
     QString relativePath; // relative to the plugin folder; empty when refused
@@ -38,7 +40,14 @@ struct CodeChoice
 };
 CodeChoice chooseCode(const QJsonObject &manifest);
 // The same for the plugin in a folder: when nothing exists at the named path, the same path
-// with ".html", ".js", ".mjs" or ".cjs" appended is taken, the first that exists.
+// with ".html", ".js", ".mjs" or ".cjs" appended is taken, the first that exists. A code file
+// that, links followed, lies outside the folder is refused.
 CodeChoice chooseCode(const QJsonObject &manifest, const QString &folderPath);
+
+// The applications whose launch and end the plugin wants to hear of: "ApplicationsToMonitor"
+// "linux" when the manifest names that list, else its "mac" list (identifiers other platforms
+// use mean nothing here, but a plugin may name a program that exists on both). An element that
+// is not text gives empty text.
+QStringList applicationsToMonitor(const QJsonObject &manifest);
 
 } // namespace PluginManifestCheck

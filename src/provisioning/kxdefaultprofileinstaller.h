@@ -37,6 +37,7 @@ public:
     using VideoApplier = std::function<void(const QString &videoPath, const QString &modelKey,
                                             const QString &serialNumber)>;
     void setVideoApplier(VideoApplier applier) { m_videoApplier = std::move(applier); }
+    bool hasVideoApplier() const { return bool(m_videoApplier); }
 
     // The longest wait for one package's unpacking. Not for the product: tests shorten it.
     static void setWaitLimitForTesting(int milliseconds);

@@ -1,9 +1,9 @@
 #include "store/kxstorecachehandler.h"
 
+#include "common/kxbundle.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -103,7 +103,7 @@ QString KXStoreCacheHandler::storeCacheFilePath()
 
 QString KXStoreCacheHandler::defaultPluginsCachePath()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources/defaultData/defaultPluginsCache.json");
+    return QDir::toNativeSeparators(KXBundle::resourcesPath() + QStringLiteral("/defaultData/defaultPluginsCache.json"));
 }
 
 QJsonArray KXStoreCacheHandler::getDownloadedStoreCacheData(const QString &kind, const QString &modelKey)

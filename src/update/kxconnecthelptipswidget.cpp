@@ -68,6 +68,11 @@ void KXConnectHelpTipsWidget::setAutomaticDetectionFollower(std::function<void()
     detectionFollower() = std::move(follower);
 }
 
+bool KXConnectHelpTipsWidget::hasAutomaticDetectionFollower()
+{
+    return bool(detectionFollower());
+}
+
 KXConnectHelpTipsWidget::KXConnectHelpTipsWidget()
     : QWidget(nullptr)
 {

@@ -28,6 +28,7 @@ public:
     static void setRunStamp(const QString &stamp);
     // Called after the automatic-detection box changed, so that the settings dialog follows.
     static void setAutomaticDetectionFollower(std::function<void()> follower);
+    static bool hasAutomaticDetectionFollower();
 
     void showWidget();
     void closeWidget();

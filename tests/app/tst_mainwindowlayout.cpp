@@ -11,6 +11,8 @@
 #include "device/kxdevicelistwidget.h"
 #include "device/kxlightknolabel.h"
 #include "edition/kxcoreconfiguration.h"
+#include "inspector/forms/kxstreamingactions.h"
+#include "inspector/kxpropertyinspectorwidget.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -21,32 +23,6 @@
 #include <QTextEdit>
 
 #include <memory>
-
-// Stands in for the property inspector: the slots and signals the cells, knobs and strips are
-// wired to, recording what reaches it.
-class FakeInspector : public QObject
-{
-    Q_OBJECT
-public:
-    QStringList calls;
-    int viewerCountReceivers() { return receivers(SIGNAL(viewersCountsChanged(QString))); }
-
-signals:
-    void sigWillDisappearForPrivatePluginAction(QString uuid, QString context);
-    void sigWillAppearForPrivatePluginAction(QString uuid, QString context, QJsonObject settings);
-    void viewersCountsChanged(QString count);
-
-public slots:
-    void showAddActionTipsWidget() { calls << "addTips"; }
-    void showActionPropertyInspectorWidget(KXActionCanvasLabel *cell) { calls << "show:" + cell->objectName(); }
-    void updatePropertyInspectorActionCanvasLabelPixmap(KXActionCanvasLabel *cell)
-    {
-        calls << "pixmap:" + cell->objectName();
-    }
-    void getYouTubeViewersCounts() { calls << "viewers"; }
-    void showLightSettingWidget(KXLightKnoLabel *knob) { calls << "light:" + knob->objectName(); }
-    void showTouchbarSettingWidget(KXActionCanvasLabel *cell) { calls << "strip:" + cell->objectName(); }
-};
 
 // The sub-windows of the main window, where they sit, and the wiring of new device views.
 class TestMainWindowLayout : public QObject
@@ -147,65 +123,82 @@ private slots:
         QVERIFY(QFileInfo(KXActionCanvasLabel::appsImageFolder()).isDir());
     }
 
-    // Every cell of a view is wired once; the inspector's viewer count reaches every cell wired.
+    // Every cell of a view is wired once, with connections the compiler checks; the viewer
+    // count reaches every cell wired.
     void cellsAreWiredOnce()
     {
-        FakeInspector inspector;
+        KXPropertyInspectorWidget inspector;
+        KXStreamingActions relays;
         KXActionCanvasLabel first(nullptr);
-        first.setObjectName("first");
         KXActionCanvasLabel second(nullptr);
-        second.setObjectName("second");
+        ActionData viewers;
+        viewers.UUID = QStringLiteral("com.brenwick.kexora.youtube.viewers");
+        first.setActionData(viewers, false);
+        second.setActionData(viewers, false);
         Kexora::wireActionCanvasLabels({&first, &second}, &inspector, nullptr);
-        QCOMPARE(inspector.viewerCountReceivers(), 2);
+        Kexora::wireStreamingRelays({&first, &second}, &relays);
 
-        QSignalSpy disappear(&inspector, &FakeInspector::sigWillDisappearForPrivatePluginAction);
+        QSignalSpy disappear(&inspector, &KXPropertyInspectorWidget::sigWillDisappearForPrivatePluginAction);
         emit first.sigWillDisappearForPrivatePluginAction("uuid.a", "ctx-1");
         QCOMPARE(disappear.count(), 1);
         QCOMPARE(disappear.at(0).at(1).toString(), QString("ctx-1"));
-        QSignalSpy appear(&inspector, &FakeInspector::sigWillAppearForPrivatePluginAction);
+        QSignalSpy appear(&relays, &KXStreamingActions::sigWillAppearForPrivatePluginAction);
         emit second.sigWillAppearForPrivatePluginAction("uuid.b", "ctx-2", QJsonObject{{"k", 1}});
         QCOMPARE(appear.count(), 1);
         QCOMPARE(appear.at(0).at(2).toJsonObject().value("k").toInt(), 1);
+        QSignalSpy keyUps(&relays, &KXStreamingActions::sigKeyUpForPrivatePluginAction);
+        emit first.sigKeyUpForPrivatePluginAction("uuid.a", QJsonObject(), false);
+        QCOMPARE(keyUps.count(), 1);
 
         emit second.sigShowActionPropertyInspectorWidget(&second);
-        emit first.tryToUpdateChoosingLabelPixmap(&first);
-        emit first.sigGetYouTubeViewersCounts();
-        QCOMPARE(inspector.calls, (QStringList{"show:second", "pixmap:first", "viewers"}));
+        QCOMPARE(inspector.editedCell(), &second);
+
+        emit relays.viewersCountsChanged("12");
+        QCOMPARE(first.getTmpDisplayString(), QString("12"));
+        QCOMPARE(second.getTmpDisplayString(), QString("12"));
 
         // A second view's cells join; the first view's are not wired again.
         KXActionCanvasLabel third(nullptr);
         Kexora::wireActionCanvasLabels({&third}, &inspector, nullptr);
-        QCOMPARE(inspector.viewerCountReceivers(), 3);
-        inspector.calls.clear();
-        emit first.sigGetYouTubeViewersCounts();
-        QCOMPARE(inspector.calls, QStringList{"viewers"});
+        Kexora::wireStreamingRelays({&third}, &relays);
+        QSignalSpy redrawn(&first, &KXActionCanvasLabel::sigUpdateThisPixmap);
+        emit relays.viewersCountsChanged("13");
+        QCOMPARE(redrawn.count(), 1);
+        emit inspector.viewersCountsChanged("14");
+        QCOMPARE(redrawn.count(), 2);
     }
 
-    // Without an inspector nothing is wired to it, and nothing fails.
+    // Without an inspector or relays nothing is wired to them, and nothing fails.
     void missingEndsConnectNothing()
     {
         KXActionCanvasLabel cell(nullptr);
-        QCOMPARE(Kexora::wireActionCanvasLabels({&cell}, nullptr, nullptr), 0);
-        QCOMPARE(Kexora::wireActionCanvasLabels({}, nullptr, nullptr), 0);
-        QCOMPARE(Kexora::wireTouchbar(nullptr, nullptr), 0);
+        Kexora::wireActionCanvasLabels({&cell}, nullptr, nullptr);
+        Kexora::wireActionCanvasLabels({}, nullptr, nullptr);
+        Kexora::wireStreamingRelays({&cell}, nullptr);
+        Kexora::wireTouchbar(nullptr, nullptr);
+        Kexora::wireLightKnobs({}, nullptr);
+        // disconnect() answers whether there was anything to undo.
+        QVERIFY(!QObject::disconnect(&cell, &KXActionCanvasLabel::sigShowActionPropertyInspectorWidget, nullptr, nullptr));
+        QVERIFY(!QObject::disconnect(&cell, &KXActionCanvasLabel::sigGetYouTubeViewersCounts, nullptr, nullptr));
     }
 
     void knobsAndStripReachTheInspector()
     {
-        FakeInspector inspector;
+        KXPropertyInspectorWidget inspector;
         KXLightKnoLabel knob(nullptr);
-        knob.setObjectName("knob");
         Kexora::wireLightKnobs({&knob}, &inspector);
-        emit knob.sigShowLightSettingWidget(&knob);
+        QVERIFY(QObject::disconnect(&knob, &KXLightKnoLabel::sigShowLightSettingWidget, &inspector,
+                                    &KXPropertyInspectorWidget::showLightSettingWidget));
 
         KXActionTouchBarWidget strip(nullptr);
         KXActionCanvasLabel item(nullptr);
-        item.setObjectName("item");
         Kexora::wireTouchbar(&strip, &inspector);
         emit strip.sigTouchbarCurrentItemChanged(&item);
-        emit strip.sigTouchbarSettingShow(&item);
+        QCOMPARE(inspector.editedCell(), &item);
         emit strip.sigShowAddActionTipsWidget();
-        QCOMPARE(inspector.calls, (QStringList{"light:knob", "show:item", "strip:item", "addTips"}));
+        QCOMPARE(inspector.currentView(), KXPropertyInspectorWidget::View::AddTip);
+        QVERIFY(QObject::disconnect(&strip, &KXActionTouchBarWidget::sigTouchbarSettingShow, &inspector,
+                                    &KXPropertyInspectorWidget::showTouchbarSettingWidget));
     }
 };
 

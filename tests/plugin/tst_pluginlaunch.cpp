@@ -293,6 +293,77 @@ private slots:
         QVERIFY(stage.manager->getAllRegisterUUID().isEmpty());
     }
 
+    // A program plugin runs its own code only: a path that leaves the folder, by "..", as an
+    // absolute path or through a link, starts nothing and makes nothing executable.
+    void codeOutsideThePluginFolderNeverRuns_data()
+    {
+        QTest::addColumn<QString>("codePath");
+        QTest::addColumn<bool>("starts");
+        QTest::newRow("inside") << "bin/plugin" << true;
+        QTest::newRow("up and out") << "../outside/tool" << false;
+        QTest::newRow("absolute") << "@outside" << false;
+        QTest::newRow("link leaving the folder") << "bin/link" << false;
+    }
+    void codeOutsideThePluginFolderNeverRuns()
+    {
+        QFETCH(QString, codePath);
+        QFETCH(bool, starts);
+        const QString folder = install(QStringLiteral("installed/com.example.launchprogram.kxPlugin"));
+        const QString outside = Utilities::getKexoraPluginsPath() + QStringLiteral("/outside/tool");
+        KXTest::writeFile(outside, "#!/bin/sh\nexit 0\n");
+        QVERIFY(QFile::link(outside, folder + QStringLiteral("/bin/link")));
+        if (codePath == QLatin1String("@outside"))
+            codePath = outside;
+        KXTest::writeFile(folder + QStringLiteral("/manifest.json"),
+                          QJsonDocument(QJsonObject{{QStringLiteral("Name"), QStringLiteral("Confined")},
+                                                    {QStringLiteral("CodePathLin"), codePath},
+                                                    {QStringLiteral("Actions"), QJsonArray{QJsonObject{
+                                                         {QStringLiteral("UUID"), QStringLiteral("com.example.confined.a")}}}}})
+                              .toJson());
+        KXTest::MessageLog log({QtWarningMsg});
+        stage.manager->loadPlugin(folder);
+        QCOMPARE(entriesOf(stage.manager, QStringLiteral("com.example.launchprogram.kxPlugin")).size(), starts ? 1 : 0);
+        QVERIFY(!(QFileInfo(outside).permissions() & QFileDevice::ExeOwner));
+        QCOMPARE(!log.lines(QtWarningMsg).filter(QStringLiteral("outside the plugin folder")).isEmpty(), !starts);
+    }
+
+    // A script plugin whose manifest says "enabled" or "disabled" for its debugging starts and
+    // registers; the runtime gets the text only when it is one of its options. The note is
+    // logged once, restarts included.
+    void nodeDebugTextThatIsNoOptionIsLeftOut_data()
+    {
+        QTest::addColumn<QString>("debug");
+        QTest::addColumn<bool>("noted");
+        QTest::newRow("enabled") << "enabled" << true;
+        QTest::newRow("disabled") << "disabled" << true;
+        QTest::newRow("runtime option") << "--no-deprecation" << false;
+    }
+    void nodeDebugTextThatIsNoOptionIsLeftOut()
+    {
+        QFETCH(QString, debug);
+        QFETCH(bool, noted);
+        const QString name = QStringLiteral("com.example.debug%1.kxPlugin").arg(QTest::currentDataTag()).remove(QLatin1Char(' '));
+        const QString folder = Utilities::getKexoraPluginsPath() + QLatin1Char('/') + name;
+        copyFolder(fixtures() + QStringLiteral("/installed/com.example.launchnode.kxPlugin"), folder);
+        QFile manifestFile(folder + QStringLiteral("/manifest.json"));
+        QVERIFY(manifestFile.open(QIODevice::ReadOnly));
+        QJsonObject manifest = QJsonDocument::fromJson(manifestFile.readAll()).object();
+        manifestFile.close();
+        manifest.insert(QStringLiteral("Nodejs"), QJsonObject{{QStringLiteral("Debug"), debug}});
+        KXTest::writeFile(folder + QStringLiteral("/manifest.json"), QJsonDocument(manifest).toJson());
+        KXTest::MessageLog log({QtInfoMsg});
+        QSignalSpy registered(stage.server, &KXPluginServer::sigRegisterPlugin);
+        QSignalSpy printed(stage.server, &KXPluginServer::sigPrintLog);
+
+        stage.manager->loadPlugin(folder);
+        QTRY_COMPARE_WITH_TIMEOUT(registered.count(), 1, 30000);
+        stage.manager->restartPlugin(registered.first().first().toString());
+        QTRY_COMPARE_WITH_TIMEOUT(registered.count(), 2, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(launchReports(printed).contains(QStringLiteral("script")), 30000);
+        QCOMPARE(launchReports(printed).value(QStringLiteral("script")).value(QStringLiteral("argv")).toArray().size(), 8);
+        QCOMPARE(log.lines(QtInfoMsg).filter(QStringLiteral("\"Debug\" is \"%1\"").arg(debug)).size(), noted ? 1 : 0);
+    }
+
     // The monitor scans at its start and when woken, asks for no restart, and its release
     // ends the sleeping thread.
     void theMonitorScansUntilReleased()

@@ -36,10 +36,6 @@ public:
     // The combination as the capture buttons show it, or the prompt when there is none.
     static QString shownCombination(const QStringList &names);
 
-signals:
-    // The shown combination became the title of the selected step.
-    void itemTitleChanged(const QString &title, int itemIndex);
-
 protected:
     struct Row
     {

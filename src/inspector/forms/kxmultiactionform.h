@@ -47,10 +47,6 @@ public:
     // The arrow's target for the cell's own action.
     void showDirWidget();
 
-signals:
-    // The knob operating group's step tip, shown under the icon well.
-    void stepTipWanted(const QString &tip);
-
 private:
     void onLoopChanged(int index);
     void onStepTimeChanged();

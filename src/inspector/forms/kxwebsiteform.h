@@ -19,11 +19,6 @@ public:
     QComboBox *browserList() const { return m_browsers; }
     QCheckBox *requestBox() const { return m_request; }
 
-signals:
-    // The site's icon is wanted for the edited cell: the host of the typed address, or the whole
-    // text when it names no host.
-    void webIconWanted(const QString &host);
-
 private:
     void webUrlChanged(const QString &text);
     void webCheckStateChanged(int state);

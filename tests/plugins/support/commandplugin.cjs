@@ -1,0 +1,59 @@
+// A plugin for the tests of the assembled window, on the `ws` package. It registers with the
+// arguments it was started with, logs every event it hears ("heard {event, payload}", to the
+// program and on its own output) and, on each key-down, sends the messages of the next entry of
+// "steps" in the behaviour.json of its folder. Texts in a message: "$context" is the pressed key's context, "$file:NAME" the path of
+// the file NAME of the plugin's folder, "$data:NAME" that file as a data URI.
+'use strict';
+const fs = require('node:fs');
+const path = require('node:path');
+const WebSocket = require('ws');
+
+function argument(name) {
+    const index = process.argv.indexOf(name);
+    return index >= 0 ? process.argv[index + 1] : undefined;
+}
+
+function run(folder) {
+    let behaviour = {};
+    try {
+        behaviour = JSON.parse(fs.readFileSync(path.join(folder, 'behaviour.json'), 'utf8'));
+    } catch (error) {
+        // No behaviour file: it only listens.
+    }
+    const steps = behaviour.steps ?? [];
+    let next = 0;
+    const socket = new WebSocket(`ws://127.0.0.1:${argument('-port')}`);
+    const send = (message) => socket.send(JSON.stringify(message));
+    const fill = (value, context) => {
+        if (typeof value === 'string') {
+            if (value === '$context')
+                return context;
+            if (value.startsWith('$file:'))
+                return path.join(folder, value.slice(6));
+            if (value.startsWith('$data:')) {
+                const name = value.slice(6);
+                const type = name.endsWith('.gif') ? 'image/gif' : 'image/png';
+                return `data:${type};base64,${fs.readFileSync(path.join(folder, name)).toString('base64')}`;
+            }
+            return value;
+        }
+        if (Array.isArray(value))
+            return value.map((item) => fill(item, context));
+        if (value && typeof value === 'object')
+            return Object.fromEntries(Object.entries(value).map(([key, item]) => [key, fill(item, context)]));
+        return value;
+    };
+    socket.on('open', () => send({ event: argument('-registerEvent'), uuid: argument('-pluginUUID') }));
+    socket.on('message', (data) => {
+        const message = JSON.parse(data.toString());
+        const line = `heard ${JSON.stringify({ event: message.event, payload: message.payload ?? null })}`;
+        send({ event: 'logMessage', payload: { message: line } });
+        console.log(line);
+        if (message.event === 'keyDown' && next < steps.length)
+            steps[next++].forEach((step) => send(fill(step, message.context)));
+    });
+    socket.on('close', () => process.exit(0));
+    socket.on('error', () => process.exit(1));
+}
+
+module.exports = run;
