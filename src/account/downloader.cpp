@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
+#include <QTimer>
 
 #include <climits>
 #include <cstdio>
@@ -466,4 +467,26 @@ bool Downloader::fetchFile(const QString &url, const QString &target, const QStr
 QByteArray Downloader::fetchDocument(const QString &url)
 {
     return Downloader().downloadAppInformation(url, true);
+}
+
+QNetworkReply *Downloader::requestDocument(const QString &url, QObject *context, DocumentHandler done)
+{
+    const QUrl address = QUrl::fromUserInput(url);
+    if (!KXServicePolicy::isAllowed(address)) {
+        QTimer::singleShot(0, context, [done] { done(QByteArray(), QNetworkReply::ProtocolUnknownError); });
+        return nullptr;
+    }
+    // The manager lives with the context, so a context that goes takes the request with it.
+    auto *network = new QNetworkAccessManager(context);
+    QNetworkRequest request(address);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setTransferTimeout(KXServicePolicy::transferTimeoutMs);
+    QNetworkReply *reply = network->get(request);
+    QObject::connect(reply, &QNetworkReply::finished, context, [reply, network, done] {
+        const QNetworkReply::NetworkError error = reply->error();
+        const QByteArray body = error == QNetworkReply::NoError ? reply->readAll() : QByteArray();
+        network->deleteLater();
+        done(body, error);
+    });
+    return reply;
 }

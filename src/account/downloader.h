@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
+
 class DownloadTool;
 
 // Fetches files and small documents over HTTPS (plain HTTP only from the loopback host).
@@ -49,6 +51,12 @@ public:
     // the server allows; true when it is there. A document into memory, empty on failure.
     static bool fetchFile(const QString &url, const QString &target, const QString &sha256 = QString());
     static QByteArray fetchDocument(const QString &url);
+    // A document fetched without waiting: `done` runs later on this thread with the body (empty
+    // unless the error is NoError), unless `context` is gone by then. Returns the reply so the
+    // caller may abort it (`done` then hears OperationCanceledError), or null when the address is
+    // refused (`done` hears ProtocolUnknownError).
+    using DocumentHandler = std::function<void(const QByteArray &body, QNetworkReply::NetworkError error)>;
+    static QNetworkReply *requestDocument(const QString &url, QObject *context, DocumentHandler done);
 
     // Part file of part n (from 1) of a target.
     static QString partFileName(const QString &target, int part);
