@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <climits>
+#include <memory>
 #include <cstdio>
 
 namespace {
@@ -79,36 +80,6 @@ QNetworkRequest Downloader::makeRequest(const QUrl &url, bool followRedirects) c
                                          : QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(m_transferTimeoutMs);
     return request;
-}
-
-QByteArray Downloader::downloadAppInformation(const QString &url)
-{
-    return downloadAppInformation(url, true);
-}
-
-QByteArray Downloader::downloadAppInformation(const QString &url, bool followRedirects)
-{
-    m_downloading = true;
-    m_single = true;
-    m_cancelled = false;
-    m_received = 0;
-    QByteArray body;
-    const QUrl address = QUrl::fromUserInput(url);
-    if (KXServicePolicy::isAllowed(address)) {
-        QNetworkAccessManager network;
-        QNetworkReply *reply = network.get(makeRequest(address, followRedirects));
-        connect(this, &Downloader::sigCancelSingleDownload, reply, &QNetworkReply::abort);
-        QEventLoop loop;
-        connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        if (!reply->isFinished())
-            loop.exec();
-        if (reply->error() == QNetworkReply::NoError)
-            body = reply->readAll();
-        delete reply;
-    }
-    m_downloading = false;
-    m_single = false;
-    return body;
 }
 
 quint64 Downloader::readyToDownload(const QString &url, const QString &fileName)
@@ -453,23 +424,7 @@ void Downloader::cancelDownload()
     }
 }
 
-bool Downloader::fetchFile(const QString &url, const QString &target, const QString &sha256)
-{
-    Downloader downloader;
-    if (!sha256.isEmpty())
-        downloader.setExpectedSha256(sha256.toLatin1());
-    bool completed = false;
-    connect(&downloader, &Downloader::sigDownloadCompleted, &downloader, [&completed] { completed = true; });
-    downloader.readyToDownload(url, target, 4, true);
-    return completed;
-}
-
-QByteArray Downloader::fetchDocument(const QString &url)
-{
-    return Downloader().downloadAppInformation(url, true);
-}
-
-QNetworkReply *Downloader::requestDocument(const QString &url, QObject *context, DocumentHandler done)
+QNetworkReply *Downloader::requestDocument(const QString &url, QObject *context, DocumentHandler done, int timeoutMs)
 {
     const QUrl address = QUrl::fromUserInput(url);
     if (!KXServicePolicy::isAllowed(address)) {
@@ -480,7 +435,7 @@ QNetworkReply *Downloader::requestDocument(const QString &url, QObject *context,
     auto *network = new QNetworkAccessManager(context);
     QNetworkRequest request(address);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(KXServicePolicy::transferTimeoutMs);
+    request.setTransferTimeout(timeoutMs);
     QNetworkReply *reply = network->get(request);
     QObject::connect(reply, &QNetworkReply::finished, context, [reply, network, done] {
         const QNetworkReply::NetworkError error = reply->error();
@@ -489,4 +444,44 @@ QNetworkReply *Downloader::requestDocument(const QString &url, QObject *context,
         done(body, error);
     });
     return reply;
+}
+
+void Downloader::requestFile(const QString &url, const QString &target, const QString &sha256, QObject *context,
+                             std::function<void(bool complete)> done)
+{
+    const QUrl address = QUrl::fromUserInput(url);
+    const QString assembly = assemblyFileName(target);
+    auto file = std::make_shared<QFile>(assembly);
+    file->remove();
+    if (!KXServicePolicy::isAllowed(address) || QFileInfo(target).fileName().isEmpty()
+        || !file->open(QIODevice::WriteOnly)) {
+        QTimer::singleShot(0, context, [done] { done(false); });
+        return;
+    }
+    auto *network = new QNetworkAccessManager(context);
+    QNetworkRequest request(address);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setTransferTimeout(KXServicePolicy::transferTimeoutMs);
+    QNetworkReply *reply = network->get(request);
+    auto writeFailed = std::make_shared<bool>(false);
+    const auto take = [reply, file, writeFailed] {
+        const QByteArray bytes = reply->readAll();
+        if (file->write(bytes) != bytes.size())
+            *writeFailed = true;
+    };
+    QObject::connect(reply, &QIODevice::readyRead, context, take);
+    QObject::connect(reply, &QNetworkReply::finished, context,
+                     [reply, network, file, writeFailed, take, assembly, target, sha256, done] {
+        take();
+        file->close();
+        const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+        bool complete = reply->error() == QNetworkReply::NoError && !*writeFailed
+            && (!announced.isValid() || QFileInfo(assembly).size() == announced.toLongLong())
+            && (sha256.isEmpty() || sha256Of(assembly) == sha256.toLatin1().toLower());
+        complete = complete && replaceFile(assembly, target);
+        if (!complete)
+            QFile::remove(assembly);
+        network->deleteLater();
+        done(complete);
+    });
 }
