@@ -11,8 +11,10 @@
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
+#include <QTimer>
 
 #include <climits>
+#include <memory>
 #include <cstdio>
 
 namespace {
@@ -78,36 +80,6 @@ QNetworkRequest Downloader::makeRequest(const QUrl &url, bool followRedirects) c
                                          : QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(m_transferTimeoutMs);
     return request;
-}
-
-QByteArray Downloader::downloadAppInformation(const QString &url)
-{
-    return downloadAppInformation(url, true);
-}
-
-QByteArray Downloader::downloadAppInformation(const QString &url, bool followRedirects)
-{
-    m_downloading = true;
-    m_single = true;
-    m_cancelled = false;
-    m_received = 0;
-    QByteArray body;
-    const QUrl address = QUrl::fromUserInput(url);
-    if (KXServicePolicy::isAllowed(address)) {
-        QNetworkAccessManager network;
-        QNetworkReply *reply = network.get(makeRequest(address, followRedirects));
-        connect(this, &Downloader::sigCancelSingleDownload, reply, &QNetworkReply::abort);
-        QEventLoop loop;
-        connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        if (!reply->isFinished())
-            loop.exec();
-        if (reply->error() == QNetworkReply::NoError)
-            body = reply->readAll();
-        delete reply;
-    }
-    m_downloading = false;
-    m_single = false;
-    return body;
 }
 
 quint64 Downloader::readyToDownload(const QString &url, const QString &fileName)
@@ -452,18 +424,64 @@ void Downloader::cancelDownload()
     }
 }
 
-bool Downloader::fetchFile(const QString &url, const QString &target, const QString &sha256)
+QNetworkReply *Downloader::requestDocument(const QString &url, QObject *context, DocumentHandler done, int timeoutMs)
 {
-    Downloader downloader;
-    if (!sha256.isEmpty())
-        downloader.setExpectedSha256(sha256.toLatin1());
-    bool completed = false;
-    connect(&downloader, &Downloader::sigDownloadCompleted, &downloader, [&completed] { completed = true; });
-    downloader.readyToDownload(url, target, 4, true);
-    return completed;
+    const QUrl address = QUrl::fromUserInput(url);
+    if (!KXServicePolicy::isAllowed(address)) {
+        QTimer::singleShot(0, context, [done] { done(QByteArray(), QNetworkReply::ProtocolUnknownError); });
+        return nullptr;
+    }
+    // The manager lives with the context, so a context that goes takes the request with it.
+    auto *network = new QNetworkAccessManager(context);
+    QNetworkRequest request(address);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setTransferTimeout(timeoutMs);
+    QNetworkReply *reply = network->get(request);
+    QObject::connect(reply, &QNetworkReply::finished, context, [reply, network, done] {
+        const QNetworkReply::NetworkError error = reply->error();
+        const QByteArray body = error == QNetworkReply::NoError ? reply->readAll() : QByteArray();
+        network->deleteLater();
+        done(body, error);
+    });
+    return reply;
 }
 
-QByteArray Downloader::fetchDocument(const QString &url)
+void Downloader::requestFile(const QString &url, const QString &target, const QString &sha256, QObject *context,
+                             std::function<void(bool complete)> done)
 {
-    return Downloader().downloadAppInformation(url, true);
+    const QUrl address = QUrl::fromUserInput(url);
+    const QString assembly = assemblyFileName(target);
+    auto file = std::make_shared<QFile>(assembly);
+    file->remove();
+    if (!KXServicePolicy::isAllowed(address) || QFileInfo(target).fileName().isEmpty()
+        || !file->open(QIODevice::WriteOnly)) {
+        QTimer::singleShot(0, context, [done] { done(false); });
+        return;
+    }
+    auto *network = new QNetworkAccessManager(context);
+    QNetworkRequest request(address);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setTransferTimeout(KXServicePolicy::transferTimeoutMs);
+    QNetworkReply *reply = network->get(request);
+    auto writeFailed = std::make_shared<bool>(false);
+    const auto take = [reply, file, writeFailed] {
+        const QByteArray bytes = reply->readAll();
+        if (file->write(bytes) != bytes.size())
+            *writeFailed = true;
+    };
+    QObject::connect(reply, &QIODevice::readyRead, context, take);
+    QObject::connect(reply, &QNetworkReply::finished, context,
+                     [reply, network, file, writeFailed, take, assembly, target, sha256, done] {
+        take();
+        file->close();
+        const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+        bool complete = reply->error() == QNetworkReply::NoError && !*writeFailed
+            && (!announced.isValid() || QFileInfo(assembly).size() == announced.toLongLong())
+            && (sha256.isEmpty() || sha256Of(assembly) == sha256.toLatin1().toLower());
+        complete = complete && replaceFile(assembly, target);
+        if (!complete)
+            QFile::remove(assembly);
+        network->deleteLater();
+        done(complete);
+    });
 }

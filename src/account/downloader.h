@@ -1,5 +1,7 @@
 #pragma once
 
+#include "account/kxservicepolicy.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QNetworkReply>
@@ -7,6 +9,8 @@
 #include <QPointer>
 #include <QStringList>
 #include <QUrl>
+
+#include <functional>
 
 class DownloadTool;
 
@@ -27,8 +31,6 @@ public:
     explicit Downloader(QObject *parent = nullptr);
     ~Downloader() override;
 
-    Q_INVOKABLE QByteArray downloadAppInformation(const QString &url);
-    Q_INVOKABLE QByteArray downloadAppInformation(const QString &url, bool followRedirects);
     Q_INVOKABLE quint64 readyToDownload(const QString &url, const QString &fileName);
     Q_INVOKABLE quint64 readyToDownload(const QString &url, const QString &fileName, int threadCount);
     Q_INVOKABLE quint64 readyToDownload(const QString &url, const QString &fileName, int threadCount,
@@ -45,10 +47,19 @@ public:
     void setTransferTimeout(int ms) { m_transferTimeoutMs = ms; }
     void setRetryInterval(int ms) { m_retryIntervalMs = ms; }
 
-    // One whole file to a target (its SHA-256 in hex checked when given), in four ranges where
-    // the server allows; true when it is there. A document into memory, empty on failure.
-    static bool fetchFile(const QString &url, const QString &target, const QString &sha256 = QString());
-    static QByteArray fetchDocument(const QString &url);
+    // A document fetched without waiting: `done` runs later on this thread with the body (empty
+    // unless the error is NoError), unless `context` is gone by then. Returns the reply so the
+    // caller may abort it (`done` then hears OperationCanceledError), or null when the address is
+    // refused (`done` hears ProtocolUnknownError). A request without progress for `timeoutMs`
+    // is given up.
+    using DocumentHandler = std::function<void(const QByteArray &body, QNetworkReply::NetworkError error)>;
+    static QNetworkReply *requestDocument(const QString &url, QObject *context, DocumentHandler done,
+                                          int timeoutMs = KXServicePolicy::transferTimeoutMs);
+    // One whole file fetched without waiting, in a single request: `done` runs later on this
+    // thread with true once the target is there, whole (its SHA-256 in hex checked when given),
+    // unless `context` is gone by then. An older file at the target stays until then.
+    static void requestFile(const QString &url, const QString &target, const QString &sha256, QObject *context,
+                            std::function<void(bool complete)> done);
 
     // Part file of part n (from 1) of a target.
     static QString partFileName(const QString &target, int part);

@@ -133,8 +133,8 @@ public:
     // function when it starts; an unset function means that subsystem is not there and the step
     // is skipped. Tests install recorders.
     struct Services {
-        // The silent firmware check of a newly connected device (settings dialog).
-        std::function<void(const QString &modelKey, const QString &deviceVersion)> checkFirmwareInBackground;
+        // The silent firmware check of a newly connected device, asked by the settings dialog.
+        std::function<void(const QString &modelKey, const QString &firmwareVersion)> checkFirmwareInBackground;
         // Sends the magnetic calibration command to the device (settings dialog).
         std::function<void(KXDevice *device)> calibrateDevice;
         // Installs the model's default profiles (default-profile provisioning); `force` installs

@@ -12,6 +12,7 @@
 #include "devicemodel/utilities_firmwareflags.h"
 #include "edition/kxcoreconfiguration.h"
 #include "profileui/kxdeviceprofilemanagewidget.h"
+#include "settings/kxsetting.h"
 #include "kxlibrary/imagestruct.h"
 #include "kxlibrary/kxdevice.h"
 
@@ -61,8 +62,9 @@ void Kexora::onDeviceConnected(KXDevice *tmpDevice)
 
     if (kxDeviceConnectListWidget)
         kxDeviceConnectListWidget->appendDevice(tmpDevice);
-    if (services().checkFirmwareInBackground)
-        services().checkFirmwareInBackground(modelKey, deviceVersion);
+    // The offer compares the firmware itself; the check waits for nothing.
+    if (m_kxSetting)
+        m_kxSetting->checkForUpdaterFirmwaresInBackground(modelKey, tmpDevice->getFirmwareVersion());
 
     const bool magnetic = DeviceFamilies::isFeflev961(modelKey);
     if (magnetic) {

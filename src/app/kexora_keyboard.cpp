@@ -24,8 +24,11 @@ void Kexora::wireKeyboardSkins()
         return;
     // The keyboard page fetches its bundle updates through the downloader.
     KeyboardWebBundle::Transfer transfer;
-    transfer.fetchDocument = &Downloader::fetchDocument;
-    transfer.fetchFile = &Downloader::fetchFile;
+    transfer.fetchDocument = [](const QString &address, QObject *context, std::function<void(const QByteArray &)> done) {
+        Downloader::requestDocument(address, context,
+                                    [done](const QByteArray &body, QNetworkReply::NetworkError) { done(body); });
+    };
+    transfer.fetchFile = &Downloader::requestFile;
     KeyboardWebBundle::setTransfer(transfer);
 
     connect(actionCanvasWidget, &KXActionCanvasWidget::sigDeviceViewCreated, this, [](KXDeviceDisplayWidget *view) {

@@ -31,6 +31,7 @@ void Kexora::wireSettings()
         connect(dialog, &KXSetting::sigPrintLog, kxDebugger, &KXDebugger::onPrintLog);
     }
     if (KXActionCanvasWidget *canvas = actionCanvasWidget) {
+        dialog->setActionCanvas(canvas);
         connect(dialog, &KXSetting::sigDisplayAngleChanged, canvas, [canvas](KXDevice *device) {
             if (device)
                 canvas->refreshDisplay(device);

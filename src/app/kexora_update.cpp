@@ -62,11 +62,16 @@ void Kexora::wireConnectionHelp()
     if (KXSetting *dialog = m_kxSetting) {
         connect(dialog, &KXSetting::sigCheckForUpdates, this, &Kexora::checkForUpdates);
         auto *launcher = new kxUpdateCheckVersion(this);
-        connect(dialog, &KXSetting::sigFirmwareUpdateRequested, launcher,
-                [launcher](const QString &toolName, const QString &version) {
-                    const QString outcome = launcher->checkVersion(toolName, version);
-                    qInfo() << "Firmware check for" << toolName << ":" << outcome;
-                });
+        connect(dialog, &KXSetting::sigFirmwareUpdateRequested, launcher, &kxUpdateCheckVersion::checkVersion);
+        connect(launcher, &kxUpdateCheckVersion::sigCheckFinished, dialog, [dialog](const QString &outcome) {
+            qInfo() << "Firmware check:" << outcome;
+            dialog->firmwareCheckFinished();
+        });
+        // A connected keypad's firmware offer, once the dialog found its firmware updatable.
+        connect(dialog, &KXSetting::sigCheckFirmwareInBackground, this, [](const QString &model, const QString &version) {
+            if (services().checkFirmwareInBackground)
+                services().checkFirmwareInBackground(model, version);
+        });
         KXConnectHelpTipsWidget::setAutomaticDetectionFollower([dialog = QPointer<KXSetting>(dialog)] {
             if (dialog)
                 dialog->updateAutomaticallyDetectState();
@@ -76,7 +81,7 @@ void Kexora::wireConnectionHelp()
 
 void Kexora::installUpdateServices()
 {
-    services().checkFirmwareInBackground = [](const QString &modelKey, const QString &deviceVersion) {
+    services().checkFirmwareInBackground = [](const QString &modelKey, const QString &firmwareVersion) {
         // One firmware window and one tool launcher serve every keypad of the run.
         static UpdaterFirmware *window = nullptr;
         static kxUpdateCheckVersion *launcher = nullptr;
@@ -91,6 +96,6 @@ void Kexora::installUpdateServices()
                 window = nullptr;
             });
         }
-        window->checkForUpdates(true, 1, modelKey, deviceVersion);
+        window->checkForUpdates(true, 1, modelKey, firmwareVersion);
     };
 }

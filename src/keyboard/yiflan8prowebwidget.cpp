@@ -115,10 +115,12 @@ void KeyboardWebBundle::checkForUpdate(const QString &documentAddress)
         return;
     }
     m_checking = true;
-    const QJsonObject entry = QJsonDocument::fromJson(transfer.fetchDocument(address))
-                                  .object()
-                                  .value(QStringLiteral("Yiflan8Web"))
-                                  .toObject();
+    transfer.fetchDocument(address, this, [this, transfer](const QByteArray &document) { onDocument(transfer, document); });
+}
+
+void KeyboardWebBundle::onDocument(const Transfer &transfer, const QByteArray &document)
+{
+    const QJsonObject entry = QJsonDocument::fromJson(document).object().value(QStringLiteral("Yiflan8Web")).toObject();
     const QString remote = entry.value(QStringLiteral("Version")).toString();
     if (!Utilities::haveNewVersion(localVersion(), remote)) {
         m_checking = false;
@@ -137,12 +139,15 @@ void KeyboardWebBundle::checkForUpdate(const QString &documentAddress)
     QDir().mkpath(updateFolder());
     const QString target = QDir(updateFolder()).filePath(fileName);
     QFile::remove(target);
-    if (!transfer.fetchFile(url, target, entry.value(QStringLiteral("sha256")).toString())) {
-        m_checking = false;
-        emit failed(QStringLiteral("the bundle could not be downloaded"));
-        return;
-    }
-    install(target, remote);
+    transfer.fetchFile(url, target, entry.value(QStringLiteral("sha256")).toString(), this,
+                       [this, target, remote](bool complete) {
+                           if (!complete) {
+                               m_checking = false;
+                               emit failed(QStringLiteral("the bundle could not be downloaded"));
+                               return;
+                           }
+                           install(target, remote);
+                       });
 }
 
 void KeyboardWebBundle::install(const QString &archive, const QString &version)

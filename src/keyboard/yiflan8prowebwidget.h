@@ -19,13 +19,17 @@ class KeyboardWebBundle : public QObject
 {
     Q_OBJECT
 public:
-    // How the bundle reaches the network: a document into memory (empty on failure), a file to
-    // a target (true when it is there whole; the SHA-256 in hex is checked when given). The
+    // How the bundle reaches the network, without waiting: a document into memory (empty on
+    // failure), a file to a target (true when it is there whole; the SHA-256 in hex is checked
+    // when given). Each answers later through its callback, unless the context is gone. The
     // window gives its downloader; without it no update is looked for.
     struct Transfer
     {
-        std::function<QByteArray(const QString &address)> fetchDocument;
-        std::function<bool(const QString &address, const QString &target, const QString &sha256)> fetchFile;
+        std::function<void(const QString &address, QObject *context, std::function<void(const QByteArray &)> done)>
+            fetchDocument;
+        std::function<void(const QString &address, const QString &target, const QString &sha256, QObject *context,
+                           std::function<void(bool)> done)>
+            fetchFile;
     };
     static void setTransfer(const Transfer &transfer);
     static const Transfer &transfer();
@@ -56,6 +60,7 @@ signals:
     void failed(QString reason);
 
 private:
+    void onDocument(const Transfer &transfer, const QByteArray &document);
     void install(const QString &archive, const QString &version);
 
     bool m_checking = false;

@@ -1,6 +1,7 @@
 #include "settings/kxsetting.h"
 
 #include "common/languageutilities.h"
+#include "controls/loadingbox.h"
 #include "device/kxdeviceaddress.h"
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/kxdevice.h"
@@ -66,6 +67,8 @@ KXSetting::KXSetting(QWidget *parent)
 
 KXSetting::~KXSetting()
 {
+    // The busy box is a window of its own.
+    delete m_firmwareBusy.data();
     if (s_instance == this) {
         s_instance = nullptr;
         KXUploadDialog::setTwoStageContinuation(nullptr);

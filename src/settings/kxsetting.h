@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QHash>
 #include <QPointer>
 #include <QString>
@@ -12,11 +13,16 @@
 #include <functional>
 
 class FontStyleGlobalWidget;
+class KXActionCanvasWidget;
 class KXProfileConfigurator;
 class KXProfileEditor;
 class LightSpripBrightness;
 class LightSpripColor;
+class LightStripToggleSwitch;
+class LoadingBox;
 class ScreenOffDisconnectOption;
+class Zatrek77ProBackgroundMenu;
+class Zatrek77ProLightStripMenu;
 class KXDevice;
 class QAbstractButton;
 class QButtonGroup;
@@ -49,6 +55,9 @@ public:
 
     // The window that made the dialog (not owned).
     QWidget *mainWindow = nullptr;
+    // That window's key canvas, which the light colours and the background menu act on.
+    void setActionCanvas(KXActionCanvasWidget *canvas);
+    KXActionCanvasWidget *actionCanvas() const;
 
     // ---- Frame ---------------------------------------------------------------------------------
     Page currentPage() const;
@@ -99,6 +108,11 @@ public:
     void updateDisplay(QString model, QString serial);
     void calibrateFunction(KXDevice *device);
     static bool GetDevUpdateToolCanUpdate_Version(const QString &model, const QString &version);
+    // A keypad was connected: asks for its firmware offer (sigCheckFirmwareInBackground) when
+    // the update tool can update the firmware it reports.
+    void checkForUpdaterFirmwaresInBackground(const QString &model, const QString &version);
+    // The busy indicator of the firmware check the update button started; null when none runs.
+    LoadingBox *firmwareCheckBusyBox() const;
     qint64 getScreenOffTime(int index) const;
     int getDefaultScreenOffTimeIndex() const;
     static int getRotateIndex();
@@ -112,6 +126,8 @@ public:
     QComboBox *osComboBox() const { return m_osCombo; }
     QComboBox *toggleSwitchComboBox() const { return m_toggleSwitch; }
     QComboBox *screenOffComboBox() const { return m_screenOff; }
+    // The three-choice list of the keyboards; kept off screen.
+    QComboBox *keyboardScreenOffComboBox() const { return m_keyboardScreenOff; }
     QSlider *brightnessSlider() const { return m_brightnessSlider; }
     QSlider *lightBrightnessSlider() const { return m_lightBrightnessSlider; }
     QComboBox *lightControlComboBox() const { return m_lightControl; }
@@ -125,6 +141,9 @@ public:
     LightSpripBrightness *lightStripBrightnessRow() const { return m_stripBrightness; }
     LightSpripColor *lightStripColorRow() const { return m_stripColor; }
     ScreenOffDisconnectOption *screenOffDisconnectRow() const { return m_screenOffOption; }
+    LightStripToggleSwitch *lightStripSwitchRow() const { return m_stripSwitch; }
+    Zatrek77ProBackgroundMenu *backgroundMenuRow() const { return m_backgroundMenu; }
+    Zatrek77ProLightStripMenu *lightStripMenuRow() const { return m_lightStripMenu; }
     // Whether a row (by its label's key, e.g. "OSTips") is shown on the Device tab.
     bool isDeviceRowShown(const QString &key) const;
 
@@ -166,7 +185,9 @@ signals:
     void sigOSComboxIndexChanged(int index, bool fromDevice);
     void sigUpdateDeviceBrightnessDisplay();
     void sigPrintLog(const QString &text);
+    // The update button's check: the receiver ends it with firmwareCheckFinished().
     void sigFirmwareUpdateRequested(const QString &toolName, const QString &version);
+    void sigCheckFirmwareInBackground(const QString &model, const QString &version);
     void sigUpdateActionList(const QString &pluginName, const QString &pluginPath, bool isEnable);
     void sigPluginImportRefused(const QString &path, const QString &reason);
     // The profile editor's requests, re-emitted for the main window.
@@ -205,6 +226,8 @@ public slots:
     void updateAutomaticallyDetectState();
     void updateFirmwareVersionDisplay(const QString &version);
     void updateFirmware();
+    // The update button's check has its answer: the button works again, the busy box goes.
+    void firmwareCheckFinished();
     void changedLogo();
     void clickEnableOBSPluginCheckBox(bool checked);
 
@@ -250,6 +273,7 @@ private:
     void onVibrationToggled(bool on);
     void onToggleSwitchChanged(int index);
     void onSensitivityChanged(int index);
+    void onLightColorChanged(int light, const QColor &colour);
     void requestRestart();
     // Boot logo (kxsetting_bootlogo.cpp).
     void uploadStillLogo(KXDevice *device, const QString &model, const QString &serial, const QString &path,
@@ -300,6 +324,7 @@ private:
     QComboBox *m_osCombo = nullptr;
     QComboBox *m_toggleSwitch = nullptr;
     QComboBox *m_screenOff = nullptr;
+    QComboBox *m_keyboardScreenOff = nullptr;
     QComboBox *m_deviceRotation = nullptr;
     QLabel *m_brightnessLabel = nullptr;
     QSlider *m_brightnessSlider = nullptr;
@@ -315,6 +340,11 @@ private:
     LightSpripBrightness *m_stripBrightness = nullptr;
     LightSpripColor *m_stripColor = nullptr;
     ScreenOffDisconnectOption *m_screenOffOption = nullptr;
+    LightStripToggleSwitch *m_stripSwitch = nullptr;
+    Zatrek77ProBackgroundMenu *m_backgroundMenu = nullptr;
+    Zatrek77ProLightStripMenu *m_lightStripMenu = nullptr;
+    QPointer<KXActionCanvasWidget> m_canvas;
+    QPointer<LoadingBox> m_firmwareBusy;
 
     // Plugins tab.
     QLabel *m_importTips = nullptr;

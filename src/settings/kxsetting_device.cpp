@@ -1,11 +1,16 @@
 #include "settings/kxsetting.h"
 
+#include "canvas/kxactioncanvaswidget.h"
+#include "common/customstyleitemdelegate.h"
 #include "common/languageutilities.h"
 #include "common/uiprompts.h"
 #include "common/utilities_files.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
+#include "controls/loadingbox.h"
 #include "device/devicepacket.h"
+#include "device/kxdevicedisplaywidget.h"
+#include "device/kxlightknolabel.h"
 #include "devicemodel/utilities_capabilities.h"
 #include "devicemodel/utilities_imageencoding.h"
 #include "devicemodel/utilities_imagesize.h"
@@ -15,6 +20,7 @@
 #include "kxlibrary/kxdevice.h"
 #include "settings/lightstriprows.h"
 #include "settings/settingrules.h"
+#include "settings/zatrek77promenus.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -47,6 +53,11 @@ QComboBox *KXSetting::makeCombo(QWidget *parent)
     auto *combo = new QComboBox(parent);
     combo->setFixedHeight(30);
     combo->setMaxVisibleItems(10);
+    combo->setItemDelegate(new CustomStyleItemDelegate(combo));
+    // The list opens in a frameless pop-up whose corners the style sheet rounds.
+    QWidget *popup = combo->view()->window();
+    popup->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
+    popup->setAttribute(Qt::WA_TranslucentBackground);
     return combo;
 }
 
@@ -131,16 +142,28 @@ QWidget *KXSetting::buildDevicePage()
     m_toggleSwitch->setCurrentIndex(Utilities::getBajem90ToggleSwitch() ? 1 : 0);
     addRow(column, QStringLiteral("ToggleSwitchSettings_"), QStringLiteral("拨码设置切换："), m_toggleSwitch);
 
-    // Screen-off: the handler runs for the initial index, so the shown value is stored again.
-    m_screenOff = makeCombo(page);
-    for (const auto &item : {qMakePair("1Minute", "1分钟"), qMakePair("5Minute", "5分钟"), qMakePair("15Minute", "15分钟"),
-                             qMakePair("30Minute", "30分钟"), qMakePair("1Hour", "1小时"), qMakePair("2Hour", "2小时"),
-                             qMakePair("Never", "从不"), qMakePair("FollowSystem", "跟随系统")})
-        m_screenOff->addItem(tr2(QString::fromUtf8(item.first), QString::fromUtf8(item.second)));
-    connect(m_screenOff, qOverload<int>(&QComboBox::currentIndexChanged), this, &KXSetting::onScreenOffIndexChanged);
-    m_screenOff->setCurrentIndex(-1);
-    m_screenOff->setCurrentIndex(getDefaultScreenOffTimeIndex());
-    addRow(column, QStringLiteral("AutomaticScreenOff_"), QStringLiteral("自动熄屏："), m_screenOff);
+    // Screen-off, in eight choices and in the three of the keyboards: the handler runs for the
+    // initial index, so the shown value is stored again (an index past the short list selects
+    // nothing there).
+    const auto screenOffList = [this, page](const QList<QPair<const char *, const char *>> &items) {
+        QComboBox *combo = makeCombo(page);
+        for (const auto &item : items)
+            combo->addItem(tr2(QString::fromUtf8(item.first), QString::fromUtf8(item.second)));
+        connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), this, &KXSetting::onScreenOffIndexChanged);
+        combo->setCurrentIndex(-1);
+        combo->setCurrentIndex(getDefaultScreenOffTimeIndex());
+        return combo;
+    };
+    m_screenOff = screenOffList({{"1Minute", "1分钟"}, {"5Minute", "5分钟"}, {"15Minute", "15分钟"}, {"30Minute", "30分钟"},
+                                 {"1Hour", "1小时"}, {"2Hour", "2小时"}, {"Never", "从不"}, {"FollowSystem", "跟随系统"}});
+    QWidget *screenOffRow = addRow(column, QStringLiteral("AutomaticScreenOff_"), QStringLiteral("自动熄屏："), m_screenOff);
+    m_keyboardScreenOff = screenOffList({{"1Minute", "1分钟"}, {"5Minute", "5分钟"}, {"10Minute", "10分钟"}});
+    // Both rows carry the same caption; the short one is known by a name of its own.
+    QWidget *keyboardScreenOffRow =
+        addRow(column, QStringLiteral("AutomaticScreenOff_"), QStringLiteral("自动熄屏："), m_keyboardScreenOff);
+    m_rows.insert(QStringLiteral("AutomaticScreenOff_"), screenOffRow);
+    m_rows.insert(QStringLiteral("KeyboardScreenOff"), keyboardScreenOffRow);
+    keyboardScreenOffRow->hide();
 
     m_deviceRotation = makeCombo(page);
     m_deviceRotation->addItems(angles);
@@ -175,6 +198,8 @@ QWidget *KXSetting::buildDevicePage()
     m_stripBrightness = new LightSpripBrightness(QString(), m_device, page);
     connect(m_stripBrightness, &LightSpripBrightness::sigPrintLog, this, &KXSetting::sigPrintLog);
     column->addWidget(m_stripBrightness);
+    m_stripSwitch = new LightStripToggleSwitch(m_device, page);
+    column->addWidget(m_stripSwitch);
     m_stripColor = new LightSpripColor(m_device, page);
     column->addWidget(m_stripColor);
 
@@ -215,6 +240,15 @@ QWidget *KXSetting::buildDevicePage()
     connect(m_bootLogoButton, &QPushButton::clicked, this, &KXSetting::changedLogo);
     column->addWidget(m_bootLogoButton);
     m_rows.insert(QStringLiteral("BootLogo"), m_bootLogoButton);
+
+    m_backgroundMenu = new Zatrek77ProBackgroundMenu(page);
+    m_backgroundMenu->setFixedHeight(30);
+    column->addWidget(m_backgroundMenu);
+    m_rows.insert(QStringLiteral("BackgroundSelect"), m_backgroundMenu);
+    m_lightStripMenu = new Zatrek77ProLightStripMenu(m_device, page);
+    connect(m_lightStripMenu, &Zatrek77ProLightStripMenu::colorChanged, this, &KXSetting::onLightColorChanged);
+    column->addWidget(m_lightStripMenu);
+    m_rows.insert(QStringLiteral("LightStripMenu"), m_lightStripMenu);
 
     const auto touchBox = [this, page, column](QCheckBox *&box, const QString &key, const QString &defaultText, bool on) {
         box = new QCheckBox(page);
@@ -259,6 +293,31 @@ void KXSetting::setCurrentDevice(KXDevice *device)
     const QString model = device ? device->getCurrentDeviceUUID() : Utilities::getCurrentDevice();
     if (!SettingRules::isKeyboardFamily(model))
         m_screenOff->setCurrentIndex(getDefaultScreenOffTimeIndex());
+}
+
+void KXSetting::setActionCanvas(KXActionCanvasWidget *canvas)
+{
+    m_canvas = canvas;
+}
+
+KXActionCanvasWidget *KXSetting::actionCanvas() const
+{
+    return m_canvas.data();
+}
+
+void KXSetting::onLightColorChanged(int light, const QColor &colour)
+{
+    // Only the device view's light shows the colour; the menu itself stores and sends it.
+    QPointer<KXDeviceDisplayWidget> view = m_canvas ? m_canvas->getCurrentDisplayWidget() : nullptr;
+    if (!view)
+        return;
+    const QList<KXLightKnoLabel *> lights = view->getLightKnobLabels();
+    if (light < 0 || light >= lights.size() || !colour.isValid() || !lights.at(light))
+        return;
+    lights.at(light)->setStyleSheet(QStringLiteral("background-color: rgb(%1, %2, %3);")
+                                        .arg(colour.red())
+                                        .arg(colour.green())
+                                        .arg(colour.blue()));
 }
 
 void KXSetting::sendPacket(const QByteArray &packet)
@@ -346,7 +405,8 @@ void KXSetting::onBrightnessChanged(int value)
 {
     emit sigPrintLog(QStringLiteral("666666666666666667  ") + QString::number(value));
     if (m_device) {
-        m_device->setBrightness(value, false);
+        // Applied at once, like the brightness keys: the keypad follows the slider as it moves.
+        m_device->setBrightness(value, true);
         Utilities::saveDeviceBrightness(m_device->getCurrentDeviceUUID(), value, m_device->getSerialNumber());
     }
     emit sigUpdateDeviceBrightnessDisplay();
@@ -397,7 +457,7 @@ void KXSetting::updateDisplay(QString model, QString serial)
 {
     m_shownSerial = serial;
     readBackAutoLaunch();
-    for (const char *hidden : {"Rotate", "OSTips", "LargeIcons", "BootLogo"})
+    for (const char *hidden : {"Rotate", "OSTips", "LargeIcons", "BootLogo", "BackgroundSelect", "LightStripMenu"})
         setRowShown(QString::fromLatin1(hidden), false);
     if (model.isEmpty())
         model = Utilities::getCurrentDevice();
@@ -455,8 +515,9 @@ void KXSetting::updateDisplay(QString model, QString serial)
     setRowShown(QStringLiteral("TouchSlide"), touch);
     setRowShown(QStringLiteral("TouchClick"), touch);
     const bool strip = SettingRules::isLightStripModel(model);
-    setRowShown(QStringLiteral("EnableVibration"), strip);
-    setRowShown(QStringLiteral("lightControl"), strip);
+    // The two menus of the family keep themselves off screen whatever is asked.
+    for (const char *row : {"EnableVibration", "lightControl", "BackgroundSelect", "LightStripMenu"})
+        setRowShown(QString::fromLatin1(row), strip);
 
     if (open) {
         const QString current = Utilities::getCurrentDevice();
@@ -467,11 +528,13 @@ void KXSetting::updateDisplay(QString model, QString serial)
         m_stripBrightness->Update();
         m_stripColor->Update();
         m_screenOffOption->Update();
+        m_stripSwitch->Update();
     } else {
         m_updateFirmwareButton->hide();
         m_stripBrightness->hide();
         m_stripColor->hide();
         m_screenOffOption->hide();
+        m_stripSwitch->hide();
     }
 
     const bool keyboard = SettingRules::isKeyboardFamily(model);
@@ -479,6 +542,7 @@ void KXSetting::updateDisplay(QString model, QString serial)
     if (m_toolButtons.value(KeyCapSkinPage)->isHidden() && currentPage() == KeyCapSkinPage)
         showPage(GeneralPage);
     setRowShown(QStringLiteral("AutomaticScreenOff_"), !keyboard);
+    setRowShown(QStringLiteral("KeyboardScreenOff"), false);
     setRowShown(QStringLiteral("ToggleSwitchSettings_"), SettingRules::isToggleSwitchModel(model));
 
     const bool sensitivity = SettingRules::isSensitivityModel(model);
@@ -519,7 +583,7 @@ void KXSetting::updateDeviceBrightDisplay(const QString &model, const QString &s
         m_brightnessSlider->setValue(100);
         setRowShown(QStringLiteral("Brightness_"), false);
         if (m_device)
-            m_device->setBrightness(100, false);
+            m_device->setBrightness(100, true);
     } else {
         setRowShown(QStringLiteral("Brightness_"), false);
     }
@@ -632,5 +696,31 @@ void KXSetting::updateFirmware()
                                tr2(QStringLiteral("FeatureNotAvailable"), QStringLiteral("此功能在当前系统上不可用")));
         return;
     }
+    // The check runs in the background; the button rests and the busy box turns until its answer.
+    m_updateFirmwareButton->setEnabled(false);
+    if (m_firmwareBusy)
+        m_firmwareBusy->stop();
+    m_firmwareBusy = new LoadingBox;
+    m_firmwareBusy->start();
     emit sigFirmwareUpdateRequested(tool, version);
+}
+
+void KXSetting::firmwareCheckFinished()
+{
+    m_updateFirmwareButton->setEnabled(true);
+    if (m_firmwareBusy)
+        m_firmwareBusy->stop();
+    m_firmwareBusy = nullptr;
+}
+
+LoadingBox *KXSetting::firmwareCheckBusyBox() const
+{
+    return m_firmwareBusy.data();
+}
+
+void KXSetting::checkForUpdaterFirmwaresInBackground(const QString &model, const QString &version)
+{
+    // Firmware older than the update tool's minimum is not offered an update it cannot take.
+    if (GetDevUpdateToolCanUpdate_Version(model, version))
+        emit sigCheckFirmwareInBackground(model, version);
 }

@@ -7,6 +7,7 @@
 #include "device/devicepacket.h"
 #include "kxlibrary/kxdevice.h"
 #include "settings/settingrules.h"
+#include "settings/toggleswitch.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -362,6 +363,95 @@ void LightSpripColor::Update()
         sendResetDeviceColor();
     else
         sendDeviceColorChange(m_colour);
+}
+
+// ---- Light on/off -------------------------------------------------------------------------------
+
+namespace {
+
+// Models and USB ids whose strip takes the on/off row; none so far.
+const QStringList &ledSwitchModels()
+{
+    static const QStringList models{};
+    return models;
+}
+
+const QList<QPair<unsigned, unsigned>> &ledSwitchIds()
+{
+    static const QList<QPair<unsigned, unsigned>> ids{};
+    return ids;
+}
+
+} // namespace
+
+LightStripToggleSwitch::LightStripToggleSwitch(QPointer<KXDevice> &device, QWidget *parent)
+    : QWidget(parent), m_device(device)
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *label = new QLabel(text(QStringLiteral("Led Switch："), QStringLiteral("Led Switch：")), this);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setFixedHeight(30);
+    m_switch = new ToggleSwitch(20, this);
+    {
+        const QSignalBlocker blocker(m_switch);
+        m_switch->setChecked(loadCurrentDeviceLedSwitchOn());
+    }
+    layout->addWidget(label);
+    layout->addWidget(m_switch);
+    layout->addStretch();
+    connect(m_switch, &ToggleSwitch::toggled, this, [this](bool on) {
+        saveCurrentDeviceLedSwicthOn();
+        switchLight(on);
+    });
+    Update();
+}
+
+bool LightStripToggleSwitch::LightStripToggleSwitchSupported(const QString &model)
+{
+    return ledSwitchModels().contains(model);
+}
+
+bool LightStripToggleSwitch::LightStripToggleSwitchSupported(unsigned vendorId, unsigned productId)
+{
+    return ledSwitchIds().contains(qMakePair(vendorId, productId));
+}
+
+bool LightStripToggleSwitch::loadCurrentDeviceLedSwitchOn() const
+{
+    if (!m_device)
+        return false;
+    return readSetting(QStringLiteral("DeviceLedOn/") + deviceKey(m_device.data()), false).toBool();
+}
+
+void LightStripToggleSwitch::saveCurrentDeviceLedSwicthOn()
+{
+    if (m_device)
+        writeSetting(QStringLiteral("DeviceLedOn/") + deviceKey(m_device.data()), m_switch->isChecked());
+}
+
+void LightStripToggleSwitch::switchLight(bool on)
+{
+    if (on)
+        LightSpripBrightness::switchonLight(m_device.data());
+    else
+        LightSpripBrightness::switchOffLight(m_device.data());
+}
+
+void LightStripToggleSwitch::Update()
+{
+    KXDevice *device = m_device.data();
+    const bool visible = device && LightStripToggleSwitchSupported(device->getCurrentDeviceUUID())
+        && ShowStrategy::shouldShowByFirmwareVersion_ZETOLKvegev534(device);
+    setVisible(visible);
+    if (!visible)
+        return;
+    {
+        const QSignalBlocker blocker(m_switch);
+        m_loaded = loadCurrentDeviceLedSwitchOn();
+        m_switch->setChecked(m_loaded);
+    }
+    switchLight(m_loaded);
 }
 
 // ---- Screen-off follow --------------------------------------------------------------------------

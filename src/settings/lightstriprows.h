@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class KXDevice;
+class ToggleSwitch;
 class QCheckBox;
 class QPushButton;
 class QSlider;
@@ -80,6 +81,28 @@ private:
     QPushButton *m_restore = nullptr;
     QColor m_colour = QColor(Qt::black);
     bool m_rgbMode = true;
+};
+
+// "Led Switch": switches a strip off, or on at its stored brightness. No model carries a strip
+// that takes it yet, so the row stays hidden until one is listed.
+class LightStripToggleSwitch : public QWidget
+{
+    Q_OBJECT
+public:
+    LightStripToggleSwitch(QPointer<KXDevice> &device, QWidget *parent);
+
+    void Update();
+    static bool LightStripToggleSwitchSupported(const QString &model);
+    static bool LightStripToggleSwitchSupported(unsigned vendorId, unsigned productId);
+    bool loadCurrentDeviceLedSwitchOn() const;
+    void saveCurrentDeviceLedSwicthOn();
+    ToggleSwitch *toggleSwitch() const { return m_switch; }
+
+private:
+    void switchLight(bool on);
+    QPointer<KXDevice> &m_device;
+    ToggleSwitch *m_switch = nullptr;
+    bool m_loaded = false;
 };
 
 // "LED Sleep Follow": per device, whether the strip follows the computer's sleep (QUCMD 31) or

@@ -452,8 +452,15 @@ void OBSPropertyInspector::onSceneNameChanged(const QString &oldName, const QStr
     }
 }
 
-void OBSPropertyInspector::applyRename(const std::function<bool(QJsonObject &, Kind)> &rename)
+void OBSPropertyInspector::applyRename(const std::function<bool(QJsonObject &, Kind)> &renameAny)
 {
+    // OBS Studio renames within its current scene collection: a key made for another collection
+    // keeps its names, even where they are the same. Keys that name no collection are taken as
+    // made for the current one.
+    const auto rename = [this, &renameAny](QJsonObject &settings, Kind kind) {
+        const QString collection = settings.value(QStringLiteral("sceneCollection")).toString();
+        return (collection.isEmpty() || collection == m_sceneCollection) && renameAny(settings, kind);
+    };
     rename(m_displayedSettings, kindOf(m_displayedUUID));
     QList<VisibleKey> changed;
     QSet<QString> onScreen;

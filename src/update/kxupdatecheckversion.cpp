@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkReply>
 #include <QProcess>
 #include <QSettings>
 
@@ -123,26 +124,61 @@ bool kxUpdateCheckVersion::runUpgradeFirmware(const QString &devName)
     return true;
 }
 
-QString kxUpdateCheckVersion::checkVersion(const QString &devName, const QString &localVersion)
+void kxUpdateCheckVersion::checkVersion(const QString &devName, const QString &localVersion)
 {
+    // Each check is numbered: the answer of one that was replaced is not shown.
+    const quint64 check = ++m_check;
+    if (m_reply)
+        m_reply->abort();
+    m_checking = true;
+    m_devName = devName;
+    m_localVersion = localVersion;
     LanguageUtilities *language = LanguageUtilities::instance();
     const QString address = KXServiceAddress::resolve(serviceKey(), KXCoreConfiguration::getFirmwareInformationUrl());
-    if (address.isEmpty())
-        return language->getTranslation(QStringLiteral("UpdateNotConfigured"),
-                                        QStringLiteral("No update service is configured, so updates cannot be checked."));
-    Downloader fetcher;
-    const QByteArray document = fetcher.downloadAppInformation(address, true);
-    if (QJsonDocument::fromJson(document).object().isEmpty())
-        return language->getTranslation(QStringLiteral("UpdateCheckFailed"),
-                                        QStringLiteral("The update service could not be reached. Try again later."));
-    const QString offered = offeredVersion(document, devName, localVersion);
-    if (offered.isEmpty())
-        return language->getTranslation(QStringLiteral("FirmwareIsLatestVersion"), QStringLiteral("固件已是最新版本"));
+    if (address.isEmpty()) {
+        const QString text = language->getTranslation(
+            QStringLiteral("UpdateNotConfigured"), QStringLiteral("No update service is configured, so updates cannot be checked."));
+        finishCheck(text, text);
+        return;
+    }
+    m_reply = Downloader::requestDocument(address, this, [this, check](const QByteArray &body, QNetworkReply::NetworkError error) {
+        onDocument(check, body, error == QNetworkReply::NoError);
+    });
+}
+
+void kxUpdateCheckVersion::finishCheck(const QString &outcome, const QString &message)
+{
+    m_checking = false;
+    m_reply = nullptr;
+    emit sigCheckFinished(outcome);
+    if (!message.isEmpty())
+        UiPrompts::information(nullptr,
+                               LanguageUtilities::instance()->getTranslation(QStringLiteral("Tips"), QStringLiteral("提示")),
+                               message);
+}
+
+void kxUpdateCheckVersion::onDocument(quint64 check, const QByteArray &document, bool reached)
+{
+    if (check != m_check)
+        return;
+    LanguageUtilities *language = LanguageUtilities::instance();
+    if (!reached || QJsonDocument::fromJson(document).object().isEmpty()) {
+        const QString text = language->getTranslation(QStringLiteral("UpdateCheckFailed"),
+                                                      QStringLiteral("The update service could not be reached. Try again later."));
+        finishCheck(text, text);
+        return;
+    }
+    const QString offered = offeredVersion(document, m_devName, m_localVersion);
+    if (offered.isEmpty()) {
+        const QString text = language->getTranslation(QStringLiteral("FirmwareIsLatestVersion"), QStringLiteral("固件已是最新版本"));
+        finishCheck(text, text);
+        return;
+    }
+    finishCheck(offered, QString());
     const auto answer = UiPrompts::question(
         nullptr, language->getTranslation(QStringLiteral("NeedToUpDate_Title"), QStringLiteral("固件更新")),
-        QStringLiteral("LocalVersion<%1>->ServerVersion<%2>").arg(localVersion, offered),
+        QStringLiteral("LocalVersion<%1>->ServerVersion<%2>").arg(m_localVersion, offered),
         QMessageBox::Ok | QMessageBox::Cancel);
     if (answer == QMessageBox::Ok)
-        runUpgradeFirmware(devName);
-    return offered;
+        runUpgradeFirmware(m_devName);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -8,6 +9,8 @@
 // writes the firmware with administrator rights, so it is started only through pkexec, after
 // the user has seen the exact command, and only when the tool cannot have been replaced by
 // anyone but the administrator.
+class QNetworkReply;
+
 class kxUpdateCheckVersion : public QObject
 {
     Q_OBJECT
@@ -32,12 +35,27 @@ public:
     // The program and arguments of the elevated start.
     static QStringList upgradeCommand(const QString &toolPath, const QString &devName);
 
-    // Fetches the firmware document and, when it offers something newer and the user agrees,
-    // starts the tool. Returns what the user was told.
-    QString checkVersion(const QString &devName, const QString &localVersion);
+    // Fetches the firmware document in the background and tells the user what it says: the
+    // firmware is current, the service is not configured or cannot be reached, or a newer
+    // firmware, which the tool writes when the user agrees. sigCheckFinished comes first, with
+    // what the user is told (the offered version for an offer). A new check replaces one that
+    // is still waiting.
+    void checkVersion(const QString &devName, const QString &localVersion);
+    bool isChecking() const { return m_checking; }
     // Asks the user with the command shown, then starts it; false when refused or not started.
     bool runUpgradeFirmware(const QString &devName);
 
 signals:
     void sigUpgradeStarted(const QString &devName);
+    void sigCheckFinished(const QString &outcome);
+
+private:
+    void finishCheck(const QString &outcome, const QString &message);
+    void onDocument(quint64 check, const QByteArray &document, bool reached);
+
+    bool m_checking = false;
+    quint64 m_check = 0;
+    QString m_devName;
+    QString m_localVersion;
+    QPointer<QNetworkReply> m_reply;
 };

@@ -149,8 +149,6 @@ void Updater::checkForUpdates(bool silent, int mode)
     if (m_busy || isDownloading())
         return;
     m_busy = true;
-    const QString editionId = KXCoreConfiguration::getSoftwareUUID();
-    const QString current = VersionRules::currentApplicationVersion();
     const QString address = informationAddress();
     if (address.isEmpty()) {
         // Nothing to ask: a visible check says so, a background check stays quiet.
@@ -165,7 +163,15 @@ void Updater::checkForUpdates(bool silent, int mode)
         return;
     }
 
-    const QByteArray reply = downloader()->downloadAppInformation(address, true);
+    Downloader::requestDocument(address, this, [this, silent, mode](const QByteArray &body, QNetworkReply::NetworkError) {
+        onDocument(silent, mode, body);
+    });
+}
+
+void Updater::onDocument(bool silent, int mode, const QByteArray &reply)
+{
+    const QString editionId = KXCoreConfiguration::getSoftwareUUID();
+    const QString current = VersionRules::currentApplicationVersion();
     m_document = QJsonDocument::fromJson(reply).object();
     const QJsonObject offer = m_document.value(QLatin1String("CurrentVersion")).toObject();
     m_offeredVersion = offer.value(QLatin1String("Version")).toString();
@@ -187,13 +193,16 @@ void Updater::checkForUpdates(bool silent, int mode)
         QString notesAddress = notes.value(Utilities::getLanguageString(editionId)).toString();
         if (notesAddress.isEmpty())
             notesAddress = notes.value(QLatin1String("en")).toString();
-        const QString html = notesAddress.isEmpty()
-                                 ? QString()
-                                 : QString::fromUtf8(downloader()->downloadAppInformation(notesAddress, true));
-        isShowUpdateWidget(true, m_offeredVersion, html);
-        raise();
-        show();
-    } else if (!silent) {
+        if (notesAddress.isEmpty()) {
+            this->offer(QString());
+            return;
+        }
+        Downloader::requestDocument(notesAddress, this, [this](const QByteArray &page, QNetworkReply::NetworkError) {
+            this->offer(QString::fromUtf8(page));
+        });
+        return;
+    }
+    if (!silent) {
         if (reply.isEmpty()) {
             // A failed fetch is not an up-to-date answer.
             isShowUpdateWidget(false, QString(), QString());
@@ -210,6 +219,14 @@ void Updater::checkForUpdates(bool silent, int mode)
         raise();
         show();
     }
+    m_busy = false;
+}
+
+void Updater::offer(const QString &notesHtml)
+{
+    isShowUpdateWidget(true, m_offeredVersion, notesHtml);
+    raise();
+    show();
     m_busy = false;
 }
 

@@ -27,9 +27,11 @@ public:
     explicit Updater(QWidget *parent = nullptr);
     ~Updater() override;
 
-    // One check. Silent checks show nothing unless an update is offered; mode 1 compares all four
-    // parts, mode 2 the edition's background rule (with the skip record).
+    // Starts one check, answered in the background. Silent checks show nothing unless an update
+    // is offered; mode 1 compares all four parts, mode 2 the edition's background rule (with the
+    // skip record). A check asked while one waits is dropped.
     void checkForUpdates(bool silent, int mode);
+    bool isChecking() const { return m_busy; }
     void isShowUpdateWidget(bool offer, const QString &version, const QString &notesHtml);
     bool isDownloading() const;
     // Local target of a package address: the update folder and the address's file name; empty
@@ -71,6 +73,8 @@ private:
     void setMessage(const QString &text);
     void showButtons(bool ok, bool skip, bool start, bool notNow, bool redownload, bool cancel);
     void handOver(const QString &path);
+    void onDocument(bool silent, int mode, const QByteArray &reply);
+    void offer(const QString &notesHtml);
 
     bool m_busy = false;
     Downloader *m_downloader = nullptr;

@@ -75,8 +75,17 @@ bool UpdaterFirmware::checkForUpdates(bool silent, int, const QString &modelKey,
     if (address.isEmpty())
         return false;
     m_busy = true;
-    Downloader fetcher;
-    const QJsonObject entry = QJsonDocument::fromJson(fetcher.downloadAppInformation(address, true))
+    Downloader::requestDocument(address, this, [this, silent, modelKey, localVersion](const QByteArray &body,
+                                                                                      QNetworkReply::NetworkError) {
+        onDocument(silent, modelKey, localVersion, body);
+    });
+    return true;
+}
+
+void UpdaterFirmware::onDocument(bool silent, const QString &modelKey, const QString &localVersion,
+                                 const QByteArray &document)
+{
+    const QJsonObject entry = QJsonDocument::fromJson(document)
                                   .object()
                                   .value(QLatin1String("CurrentVersion"))
                                   .toObject()
@@ -88,24 +97,22 @@ bool UpdaterFirmware::checkForUpdates(bool silent, int, const QString &modelKey,
     bool newer = VersionRules::needToUpdateFirmware(m_offeredVersion, localVersion);
     if (newer && Utilities::getisSkipDeviceUUIDFirmwareVersion(modelKey) == m_offeredVersion)
         newer = false;
-    LanguageUtilities *language = LanguageUtilities::instance();
     if (newer) {
         const QJsonObject notes = entry.value(QLatin1String("ReleaseNotes")).toObject();
         QString notesAddress = notes.value(Utilities::getLanguageString(KXCoreConfiguration::getSoftwareUUID())).toString();
         if (notesAddress.isEmpty())
             notesAddress = notes.value(QLatin1String("en")).toString();
-        m_notes->setHtml(notesAddress.isEmpty() ? QString()
-                                                : QString::fromUtf8(fetcher.downloadAppInformation(notesAddress, true)));
-        m_message->setText(language->getTranslation(QStringLiteral("HaveNewFirmwareVersion"), QStringLiteral("检测到新版本固件"))
-                           + QStringLiteral("：") + m_offeredVersion);
-        m_ok->hide();
-        m_skip->show();
-        m_start->show();
-        m_notNow->show();
-        m_notes->show();
-        raise();
-        show();
-    } else if (!silent) {
+        if (notesAddress.isEmpty()) {
+            offer(QString());
+            return;
+        }
+        Downloader::requestDocument(notesAddress, this, [this](const QByteArray &page, QNetworkReply::NetworkError) {
+            offer(QString::fromUtf8(page));
+        });
+        return;
+    }
+    if (!silent) {
+        LanguageUtilities *language = LanguageUtilities::instance();
         m_message->setText(language->getTranslation(QStringLiteral("AlreadyIsLastVersion"),
                                                     QStringLiteral("你当前使用的版本已经是最新版本了！\n%1 %2 是最新版本。"))
                                .arg(KXCoreConfiguration::getSoftwareName(), VersionRules::currentApplicationVersion()));
@@ -118,7 +125,22 @@ bool UpdaterFirmware::checkForUpdates(bool silent, int, const QString &modelKey,
         show();
     }
     m_busy = false;
-    return true;
+}
+
+void UpdaterFirmware::offer(const QString &notesHtml)
+{
+    LanguageUtilities *language = LanguageUtilities::instance();
+    m_notes->setHtml(notesHtml);
+    m_message->setText(language->getTranslation(QStringLiteral("HaveNewFirmwareVersion"), QStringLiteral("检测到新版本固件"))
+                       + QStringLiteral("：") + m_offeredVersion);
+    m_ok->hide();
+    m_skip->show();
+    m_start->show();
+    m_notNow->show();
+    m_notes->show();
+    raise();
+    show();
+    m_busy = false;
 }
 
 void UpdaterFirmware::startUpdate()

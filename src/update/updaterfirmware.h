@@ -18,9 +18,11 @@ public:
 
     // Models whose firmware this window offers.
     static bool isCheckedModel(const QString &modelKey);
-    // One check; silent checks show the window only with an offer. False when the model is not
-    // checked here or the check could not run.
+    // Starts one check in the background; silent checks show the window only with an offer.
+    // False when the model is not checked here, no service is configured or a check still runs
+    // (a second keypad's check is then dropped).
     bool checkForUpdates(bool silent, int mode, const QString &modelKey, const QString &localVersion);
+    bool isChecking() const { return m_busy; }
 
     QString messageText() const;
     QPushButton *startButton() const { return m_start; }
@@ -37,6 +39,9 @@ public slots:
     void doNotUpdate();
 
 private:
+    void onDocument(bool silent, const QString &modelKey, const QString &localVersion, const QByteArray &document);
+    void offer(const QString &notesHtml);
+
     bool m_busy = false;
     QString m_modelKey;
     QString m_devName;

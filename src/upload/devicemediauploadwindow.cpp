@@ -1,5 +1,6 @@
 #include "upload/devicemediauploadwindow.h"
 
+#include "common/customstyleitemdelegate.h"
 #include "common/custommessagebox.h"
 #include "common/languageutilities.h"
 #include "common/utilities_paths.h"
@@ -11,7 +12,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
-#include <QStyledItemDelegate>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -104,7 +104,8 @@ QComboBox *DeviceMediaUploadWindow::makeSlotSelector(const QStringList &entries)
     auto *combo = new QComboBox;
     combo->addItems(entries);
     combo->setMaxVisibleItems(10);
-    combo->setItemDelegate(new QStyledItemDelegate(combo));
+    // Items without the focus frame; a styled delegate still lets the sheet reach them.
+    combo->setItemDelegate(new CustomStyleItemDelegate(combo));
     QFile style(QStringLiteral(":/qss/QComboBox.qss"));
     if (style.open(QIODevice::ReadOnly))
         combo->setStyleSheet(QString::fromUtf8(style.readAll()));

@@ -49,6 +49,24 @@ private:
     QTemporaryDir m_dir;
     QString target() const { return m_dir.path() + "/item.bin"; }
 
+    struct Fetched {
+        QByteArray body;
+        QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    };
+    static Fetched fetch(const QString &url, int timeoutMs = KXServicePolicy::transferTimeoutMs)
+    {
+        QObject context;
+        Fetched fetched;
+        bool came = false;
+        Downloader::requestDocument(url, &context, [&](const QByteArray &body, QNetworkReply::NetworkError error) {
+            came = true;
+            fetched = {body, error};
+        }, timeoutMs);
+        if (!QTest::qWaitFor([&] { return came; }, 20000))
+            fetched.error = QNetworkReply::UnknownNetworkError;
+        return fetched;
+    }
+
 private slots:
     void init()
     {
@@ -347,7 +365,9 @@ private slots:
         QSignalSpy failed(&downloader, &Downloader::sigDownloadFailed);
         QCOMPARE(downloader.readyToDownload(url, target(), 4), quint64(0));
         QCOMPARE(failed.count(), 1);
-        QVERIFY(downloader.downloadAppInformation(url).isEmpty());
+        const Fetched document = fetch(url);
+        QCOMPARE(document.error, QNetworkReply::ProtocolUnknownError);
+        QVERIFY(document.body.isEmpty());
         QVERIFY(!QFileInfo::exists(target()));
     }
 
@@ -359,12 +379,55 @@ private slots:
         KXServiceStandIn::Reply slow;
         slow.hang = true;
         server.route("GET", "/slow", slow);
-        Downloader downloader;
-        QCOMPARE(downloader.downloadAppInformation(server.url("/doc")), QByteArray("{\"a\":1}"));
-        QVERIFY(downloader.downloadAppInformation(server.url("/missing")).isEmpty());
-        downloader.setTransferTimeout(300);
-        QVERIFY(downloader.downloadAppInformation(server.url("/slow")).isEmpty());
+        QCOMPARE(fetch(server.url("/doc")).body, QByteArray("{\"a\":1}"));
+        const Fetched missing = fetch(server.url("/missing"));
+        QVERIFY(missing.error != QNetworkReply::NoError);
+        QVERIFY(missing.body.isEmpty());
+        const Fetched stalled = fetch(server.url("/slow"), 300);
+        QVERIFY(stalled.error != QNetworkReply::NoError);
+        QVERIFY(stalled.body.isEmpty());
         server.releaseHanging();
+    }
+
+    // A whole file in one request, without waiting: it takes the target's place only when it
+    // arrived whole with the named SHA-256; otherwise the older file stays.
+    void fileWithoutWaiting_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("complete");
+        QTest::newRow("whole") << "" << true;
+        QTest::newRow("wrong hash") << "hash" << false;
+        QTest::newRow("cut short") << "drop" << false;
+        QTest::newRow("missing") << "missing" << false;
+    }
+    void fileWithoutWaiting()
+    {
+        QFETCH(QString, fault);
+        QFETCH(bool, complete);
+        const QByteArray content(5000, 'k');
+        KXServiceStandIn server;
+        KXServiceStandIn::File file;
+        file.content = content;
+        if (fault == "drop") {
+            file.dropAfter = 1000;
+            file.drops = 1;
+        }
+        if (fault != "missing")
+            server.serveFile("/f", file);
+        const QByteArray hash = fault == "hash" ? QByteArray(64, 'a')
+                                                : QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex();
+        KXTest::writeFile(target(), "older");
+        QObject context;
+        int answers = 0;
+        bool whole = false;
+        Downloader::requestFile(server.url("/f"), target(), QString::fromLatin1(hash), &context, [&](bool done) {
+            ++answers;
+            whole = done;
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(answers, 1, 20000);
+        QCOMPARE(whole, complete);
+        QCOMPARE(KXTest::readFile(target()), complete ? content : QByteArray("older"));
+        QVERIFY(!QFileInfo::exists(Downloader::assemblyFileName(target())));
     }
 };
 

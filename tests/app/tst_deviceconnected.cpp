@@ -240,7 +240,7 @@ private slots:
         connected(other.device.get());
         QVERIFY(!window->windowTitle().contains("Device is Connected"));
         QCOMPARE(checkedModel, QString("Maqua67E"));
-        QCOMPARE(checkedVersion, other.device->getDeviceVersion());
+        QCOMPARE(checkedVersion, other.device->getFirmwareVersion());
 
         Utilities::saveCurrentDevice("Xamon49E");
         Utilities::saveCurrentSerialNumber("CUR001");

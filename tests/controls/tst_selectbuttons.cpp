@@ -2,7 +2,7 @@
 
 #include "common/uiprompts.h"
 #include "controls/customselectbutton.h"
-#include "controls/customstyleitemdelegate.h"
+#include "common/customstyleitemdelegate.h"
 #include "common/kxbaseselectbutton.h"
 
 #include <QAction>

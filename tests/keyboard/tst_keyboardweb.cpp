@@ -58,8 +58,11 @@ private slots:
     void initTestCase()
     {
         KeyboardWebBundle::Transfer transfer;
-        transfer.fetchDocument = &Downloader::fetchDocument;
-        transfer.fetchFile = &Downloader::fetchFile;
+        transfer.fetchDocument = [](const QString &address, QObject *context, std::function<void(const QByteArray &)> done) {
+            Downloader::requestDocument(address, context,
+                                        [done](const QByteArray &body, QNetworkReply::NetworkError) { done(body); });
+        };
+        transfer.fetchFile = &Downloader::requestFile;
         KeyboardWebBundle::setTransfer(transfer);
         KeyboardWebBundle::setInstallationFolder(m_installation.path());
         KXTest::writeFile(m_installation.path() + "/page/index.html", "<p>shipped</p>");

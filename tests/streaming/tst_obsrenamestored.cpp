@@ -9,6 +9,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QTest>
 
 namespace {
@@ -63,7 +64,8 @@ QJsonObject diskManifest(const QString &pageId)
 
 // OBS Studio's renames reach every OBS action stored in the profiles, on pages that are not
 // shown and in the steps of multi-actions, and stay there when the profile is loaded again.
-// Other actions keep settings of the same names.
+// Other actions, and OBS actions made for another scene collection, keep settings of the same
+// names.
 class TestObsRenameStored : public QObject
 {
     Q_OBJECT
@@ -79,6 +81,11 @@ private slots:
             {"1,0", entry("source", {{"scene", "Interview"}, {"sourceId", "Mic/Aux"}})},
             {"2,0", entry("mixeraudio", {{"mixerSourceId", "Mic/Aux"}})},
             {"3,0", entry("com.brenwick.kexora.system.website", {{"scene", "Scene"}, {"sourceId", "Mic/Aux"}})},
+            // Made for OBS Studio's current scene collection, and for another one with the same names.
+            {"4,0", entry("scene", {{"scene", "Scene"}, {"sceneCollection", "Untitled"}})},
+            {"4,1", entry("scene", {{"scene", "Scene"}, {"sceneCollection", "Show"}})},
+            {"4,2", entry("source", {{"scene", "Interview"}, {"sourceId", "Mic/Aux"}, {"sceneCollection", "Show"}})},
+            {"4,3", entry("mixeraudio", {{"mixerSourceId", "Mic/Aux"}, {"sceneCollection", "Show"}})},
         });
         QJsonObject routine = entry("com.brenwick.kexora.multiactions.routine", {});
         routine.insert("Actions", QJsonArray{entry("record", {}), entry("source", {{"scene", "Scene"}, {"sourceId", "Cameras"}})});
@@ -92,10 +99,11 @@ private slots:
         QTest::addColumn<QString>("event");
         QTest::addColumn<QJsonObject>("data");
         QTest::addColumn<QStringList>("expected"); // "<page>|<place>[|<step>]|<key>=<value>"
-        const QStringList untouched{"2|3,0|scene=Scene", "2|3,0|sourceId=Mic/Aux"};
+        const QStringList untouched{"2|3,0|scene=Scene", "2|3,0|sourceId=Mic/Aux", "2|4,1|scene=Scene",
+                                    "2|4,2|sourceId=Mic/Aux", "2|4,3|mixerSourceId=Mic/Aux"};
         QTest::newRow("scene") << "SceneNameChanged" << QJsonObject{{"oldSceneName", "Scene"}, {"sceneName", "Main"}}
                                << QStringList{"2|0,0|scene=Main", "2|1,0|scene=Interview", "3|0,1|1|scene=Main",
-                                              "3|0,1|1|sourceId=Cameras"} + untouched;
+                                              "3|0,1|1|sourceId=Cameras", "2|4,0|scene=Main"} + untouched;
         QTest::newRow("group") << "SceneNameChanged" << QJsonObject{{"oldSceneName", "Cameras"}, {"sceneName", "Cams"}}
                                << QStringList{"2|0,0|scene=Scene", "3|0,1|1|scene=Scene", "3|0,1|1|sourceId=Cams"}
                                       + untouched;
@@ -116,6 +124,7 @@ private slots:
         QVERIFY(standIn.listen());
         OBSPropertyInspector panel;
         QVERIFY(ObsTest::connectPanel(panel, standIn));
+        QTRY_COMPARE(panel.findChild<QLabel *>(QStringLiteral("sceneCollection"))->text(), QStringLiteral("Untitled"));
         auto pages = [] {
             return KXTest::readFile(pagePath(secondId) + "/manifest.json") + KXTest::readFile(pagePath(thirdId) + "/manifest.json");
         };

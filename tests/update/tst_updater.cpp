@@ -144,6 +144,7 @@ private slots:
         offer(version);
         Updater updater;
         updater.checkForUpdates(false, mode);
+        QTRY_VERIFY(!updater.isChecking());
         QCOMPARE(updater.startButton()->isVisibleTo(&updater), offered);
         QCOMPARE(updater.messageText().contains(version), offered);
         if (!offered)
@@ -187,7 +188,7 @@ private slots:
         QSignalSpy installing(&updater, &Updater::sigStartInstallNewVersion);
         QSignalSpy refused(&updater, &Updater::sigInstallRefused);
         updater.checkForUpdates(false, 1);
-        QVERIFY(updater.startButton()->isVisibleTo(&updater));
+        QTRY_VERIFY(updater.startButton()->isVisibleTo(&updater));
         updater.startButton()->click();
         QTRY_VERIFY_WITH_TIMEOUT(installing.count() + refused.count() == 1, 20000);
         QCOMPARE(installing.count(), handedOver ? 1 : 0);

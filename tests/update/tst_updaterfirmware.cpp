@@ -54,6 +54,7 @@ private slots:
         UpdaterFirmware window;
         QSignalSpy started(&window, &UpdaterFirmware::sigStartTheFirmwareUpgrade);
         QVERIFY(window.checkForUpdates(true, 1, model, "1.0.2.5"));
+        QTRY_VERIFY(!window.isChecking());
         QVERIFY(window.isVisible());
         QVERIFY(window.messageText().endsWith(QStringLiteral("：1.0.3.0")));
         window.startButton()->click();
@@ -65,9 +66,11 @@ private slots:
         window.close();
         // The skipped version is not offered again; another one is.
         QVERIFY(window.checkForUpdates(true, 1, model, "1.0.2.5"));
+        QTRY_VERIFY(!window.isChecking());
         QVERIFY(!window.isVisible());
         serve("1.0.4.0");
         QVERIFY(window.checkForUpdates(true, 1, model, "1.0.2.5"));
+        QTRY_VERIFY(!window.isChecking());
         QVERIFY(window.isVisible());
         window.skipBox()->setChecked(false);
         QCOMPARE(Utilities::getisSkipDeviceUUIDFirmwareVersion(model), QString());
@@ -78,6 +81,8 @@ private slots:
         serve("2.0.2.5");
         UpdaterFirmware window;
         QVERIFY(window.checkForUpdates(true, 1, model, "1.0.2.5"));
+        QTRY_VERIFY(!window.isChecking());
+        QCOMPARE(service->requests().size(), 1);
         QVERIFY(!window.isVisible());
     }
 
