@@ -1,0 +1,1 @@
+// The translation unit that precompiles the Qt headers the core's folders share.
