@@ -5,6 +5,7 @@
 #include "edition/devicedatasheet.h"
 #include "kxlibrary/kxdevicemonitor.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <memory>
@@ -26,6 +27,13 @@ private:
     int count(const QString &name) const
     {
         return int(window->names().count(name));
+    }
+
+    // A delayed step ran no sooner than its delay. Measured from the trigger to when the step was
+    // seen, so a slow machine cannot fail it; coarse timers may fire up to 5 % early.
+    static bool notBefore(const QElapsedTimer &since, int delay)
+    {
+        return since.elapsed() >= delay * 95 / 100;
     }
 
 private slots:
@@ -55,11 +63,13 @@ private slots:
         QCOMPARE(window->names(), QStringList{QStringLiteral("disconnectFromDevices")});
         QVERIFY(window->calls.first().lockScreen);
 
+        QElapsedTimer since;
+        since.start();
         source->unlock();
         QVERIFY(!window->isScreenLock());
-        QTest::qWait(unlockDelay / 2);
         QCOMPARE(count(QStringLiteral("connectToDevices")), 0);
         QTRY_COMPARE(count(QStringLiteral("connectToDevices")), 1);
+        QVERIFY(notBefore(since, unlockDelay));
         QVERIFY(!window->calls.last().screenLocked);
     }
 
@@ -89,11 +99,13 @@ private slots:
     void wakeReconnectsAfterItsDelay()
     {
         source->sleep();
+        QElapsedTimer since;
+        since.start();
         source->wake();
         QVERIFY(!window->isComputerSleep());
-        QTest::qWait(wakeDelay / 2);
         QCOMPARE(count(QStringLiteral("connectToDevices")), 0);
         QTRY_COMPARE(count(QStringLiteral("connectToDevices")), 1);
+        QVERIFY(notBefore(since, wakeDelay));
         QTest::qWait(wakeDelay);
         QCOMPARE(count(QStringLiteral("connectToDevices")), 1);
     }
@@ -130,12 +142,16 @@ private slots:
         QCOMPARE(count(QStringLiteral("connectToDevices")), 0);
     }
 
-    // Two wake-ups in a row arm one reconnection, not two.
+    // A wake-up while one is pending re-arms its delay: one reconnection, not two, a delay
+    // after the second.
     void secondWakeReplacesTheFirst()
     {
         source->wake();
-        QTest::qWait(wakeDelay / 2);
+        QElapsedTimer since;
+        since.start();
         source->wake();
+        QTRY_COMPARE(count(QStringLiteral("connectToDevices")), 1);
+        QVERIFY(notBefore(since, wakeDelay));
         QTest::qWait(wakeDelay * 2);
         QCOMPARE(count(QStringLiteral("connectToDevices")), 1);
     }
@@ -148,11 +164,13 @@ private slots:
         QVERIFY(Utilities::isSoftwareSupportDevice(vid, pid));
         QVERIFY(!Utilities::isSoftwareSupportDevice(0x1234, 0x9999));
 
+        QElapsedTimer since;
+        since.start();
         KXDeviceMonitor::instance()->notify(0x1234, 0x9999, QStringLiteral("other"), true);
         KXDeviceMonitor::instance()->notify(vid, pid, QStringLiteral("SN-1"), true);
-        QTest::qWait(arrivalDelay / 2);
         QVERIFY(window->calls.isEmpty());
         QTRY_COMPARE(window->names(), QStringList{QStringLiteral("connectToDevice")});
+        QVERIFY(notBefore(since, arrivalDelay));
         QCOMPARE(window->calls.first().vid, vid);
         QCOMPARE(window->calls.first().pid, pid);
         QCOMPARE(window->calls.first().serialNumber, QStringLiteral("SN-1"));
