@@ -15,6 +15,8 @@ struct KXModelInfo
     int usage = -1;
     int reportId = 0;
     int packetSize = 0;      // 0: not known
+    // The keypad reports a key once when it is pressed, nothing when it comes up.
+    bool reportsPressOnly = false;
 };
 
 namespace KXModelFacts {

@@ -177,6 +177,9 @@ bool KXVirtualDevice::keyEvent(int code, int value, QString *error)
 
 bool KXVirtualDevice::clickKey(int code, QString *error)
 {
+    // A click is what the real keypad sends for one press of the key.
+    if (m_info.reportsPressOnly)
+        return keyEvent(code, 1, error);
     return keyEvent(code, 1, error) && keyEvent(code, 0, error);
 }
 

@@ -93,6 +93,8 @@ public:
     bool keyEvent(int code, int value, QString *error = nullptr);
     bool pressKey(int code, QString *error = nullptr) { return keyEvent(code, 1, error); }
     bool releaseKey(int code, QString *error = nullptr) { return keyEvent(code, 0, error); }
+    // One press of the key as the model reports it: press and release, or the press alone on
+    // the keypads that report nothing when a key comes up.
     bool clickKey(int code, QString *error = nullptr);
     // The key code of a location through the model's key map.
     int keyCodeForLocation(int location) const;

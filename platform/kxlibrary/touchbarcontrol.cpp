@@ -33,9 +33,10 @@ bool recorded(const char *operation)
     return true;
 }
 
-void notAvailable(const char *operation)
+bool notAvailable(const char *operation)
 {
     qInfo("TouchBarControl::%s is not available on this system", operation);
+    return false;
 }
 
 bool tapKeysym(quint32 keysym)
@@ -88,163 +89,142 @@ QString TouchBarControl::screenshotPath()
     return path;
 }
 
-void TouchBarControl::dispatchCenter()
+bool TouchBarControl::dispatchCenter()
 {
-    if (!recorded("dispatchCenter"))
-        notAvailable("dispatchCenter");
+    return recorded("dispatchCenter") || notAvailable("dispatchCenter");
 }
 
-void TouchBarControl::focusOnSearch()
+bool TouchBarControl::focusOnSearch()
 {
-    if (!recorded("focusOnSearch"))
-        notAvailable("focusOnSearch");
+    return recorded("focusOnSearch") || notAvailable("focusOnSearch");
 }
 
-void TouchBarControl::siri()
+bool TouchBarControl::siri()
 {
-    if (!recorded("siri"))
-        notAvailable("siri");
+    return recorded("siri") || notAvailable("siri");
 }
 
-void TouchBarControl::notificationCenter()
+bool TouchBarControl::notificationCenter()
 {
-    if (!recorded("notificationCenter"))
-        notAvailable("notificationCenter");
+    return recorded("notificationCenter") || notAvailable("notificationCenter");
 }
 
-void TouchBarControl::doNotDisturbMode()
+bool TouchBarControl::doNotDisturbMode()
 {
-    if (!recorded("doNotDisturbMode"))
-        notAvailable("doNotDisturbMode");
+    return recorded("doNotDisturbMode") || notAvailable("doNotDisturbMode");
 }
 
-void TouchBarControl::screenshot()
+bool TouchBarControl::screenshot()
 {
     if (recorded("screenshot"))
-        return;
+        return true;
     auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
-    if (!gui) {
-        notAvailable("screenshot");
-        return;
-    }
+    if (!gui)
+        return notAvailable("screenshot");
     // Screens are grabbed on the GUI thread; other threads hand the work over and go on.
     if (QThread::currentThread() == gui->thread())
         saveScreenshot();
     else
         QMetaObject::invokeMethod(gui, saveScreenshot, Qt::QueuedConnection);
+    return true;
 }
 
-void TouchBarControl::dictation()
+bool TouchBarControl::dictation()
 {
-    if (!recorded("dictation"))
-        notAvailable("dictation");
+    return recorded("dictation") || notAvailable("dictation");
 }
 
-void TouchBarControl::inputMethod()
+bool TouchBarControl::inputMethod()
 {
-    if (!recorded("inputMethod"))
-        notAvailable("inputMethod");
+    return recorded("inputMethod") || notAvailable("inputMethod");
 }
 
-void TouchBarControl::launchpad()
+bool TouchBarControl::launchpad()
 {
-    if (!recorded("launchpad"))
-        notAvailable("launchpad");
+    return recorded("launchpad") || notAvailable("launchpad");
 }
 
-void TouchBarControl::showDesktop()
+bool TouchBarControl::showDesktop()
 {
     if (recorded("showDesktop"))
-        return;
-    if (!KXX11Input::toggleShowingDesktop())
-        notAvailable("showDesktop");
+        return true;
+    return KXX11Input::toggleShowingDesktop() || notAvailable("showDesktop");
 }
 
-void TouchBarControl::desktopSaver()
+bool TouchBarControl::desktopSaver()
 {
     if (recorded("desktopSaver"))
-        return;
-    if (!KXSessionControl::activateScreenSaver() && !KXX11Input::activateScreenSaver())
-        notAvailable("desktopSaver");
+        return true;
+    return KXSessionControl::activateScreenSaver() || KXX11Input::activateScreenSaver() || notAvailable("desktopSaver");
 }
 
-void TouchBarControl::screenLock()
+bool TouchBarControl::screenLock()
 {
     if (recorded("screenLock"))
-        return;
-    if (!KXSessionControl::lockScreen())
-        notAvailable("screenLock");
+        return true;
+    return KXSessionControl::lockScreen() || notAvailable("screenLock");
 }
 
-void TouchBarControl::sleep()
+bool TouchBarControl::sleep()
 {
     if (recorded("sleep"))
-        return;
-    if (!KXSessionControl::suspend())
-        notAvailable("sleep");
+        return true;
+    return KXSessionControl::suspend() || notAvailable("sleep");
 }
 
-void TouchBarControl::increaseScreenBrightness()
+bool TouchBarControl::increaseScreenBrightness()
 {
     if (recorded("increaseScreenBrightness"))
-        return;
+        return true;
     // Without a backlight we may set, the desktop's own brightness key handler may have one.
-    if (!KXSessionControl::stepBacklight(1) && !tapKeysym(XF86XK_MonBrightnessUp))
-        notAvailable("increaseScreenBrightness");
+    return KXSessionControl::stepBacklight(1) || tapKeysym(XF86XK_MonBrightnessUp)
+           || notAvailable("increaseScreenBrightness");
 }
 
-void TouchBarControl::decreaseScreenBrightness()
+bool TouchBarControl::decreaseScreenBrightness()
 {
     if (recorded("decreaseScreenBrightness"))
-        return;
-    if (!KXSessionControl::stepBacklight(-1) && !tapKeysym(XF86XK_MonBrightnessDown))
-        notAvailable("decreaseScreenBrightness");
+        return true;
+    return KXSessionControl::stepBacklight(-1) || tapKeysym(XF86XK_MonBrightnessDown)
+           || notAvailable("decreaseScreenBrightness");
 }
 
-void TouchBarControl::previousTrack()
+bool TouchBarControl::previousTrack()
 {
-    if (!recorded("previousTrack"))
-        KXMediaKeys::press(MediaKey::PreviousTrack);
+    return recorded("previousTrack") || KXMediaKeys::press(MediaKey::PreviousTrack);
 }
 
-void TouchBarControl::fastRewind()
+bool TouchBarControl::fastRewind()
 {
-    if (!recorded("fastRewind"))
-        KXMediaKeys::seek(-KXMediaKeys::kSeekStepSeconds);
+    return recorded("fastRewind") || KXMediaKeys::seek(-KXMediaKeys::kSeekStepSeconds);
 }
 
-void TouchBarControl::playpause()
+bool TouchBarControl::playpause()
 {
-    if (!recorded("playpause"))
-        KXMediaKeys::press(MediaKey::PlayPause);
+    return recorded("playpause") || KXMediaKeys::press(MediaKey::PlayPause);
 }
 
-void TouchBarControl::fastForward()
+bool TouchBarControl::fastForward()
 {
-    if (!recorded("fastForward"))
-        KXMediaKeys::seek(KXMediaKeys::kSeekStepSeconds);
+    return recorded("fastForward") || KXMediaKeys::seek(KXMediaKeys::kSeekStepSeconds);
 }
 
-void TouchBarControl::nextTrack()
+bool TouchBarControl::nextTrack()
 {
-    if (!recorded("nextTrack"))
-        KXMediaKeys::press(MediaKey::NextTrack);
+    return recorded("nextTrack") || KXMediaKeys::press(MediaKey::NextTrack);
 }
 
-void TouchBarControl::volumeUp()
+bool TouchBarControl::volumeUp()
 {
-    if (!recorded("volumeUp"))
-        KXMediaKeys::press(MediaKey::VolumeUp);
+    return recorded("volumeUp") || KXMediaKeys::press(MediaKey::VolumeUp);
 }
 
-void TouchBarControl::volumeDown()
+bool TouchBarControl::volumeDown()
 {
-    if (!recorded("volumeDown"))
-        KXMediaKeys::press(MediaKey::VolumeDown);
+    return recorded("volumeDown") || KXMediaKeys::press(MediaKey::VolumeDown);
 }
 
-void TouchBarControl::mute()
+bool TouchBarControl::mute()
 {
-    if (!recorded("mute"))
-        KXMediaKeys::press(MediaKey::Mute);
+    return recorded("mute") || KXMediaKeys::press(MediaKey::Mute);
 }

@@ -5,7 +5,8 @@
 
 // The computer's system functions that built-in actions run, made per use by the callers (any
 // thread). Where this desktop has a counterpart it runs; a function it has none for writes one
-// log line saying it is not available here and does nothing else.
+// log line saying it is not available here and does nothing else. Each answers whether the
+// desktop took it, so that a key can show that it did not run.
 class TouchBarControl : public QObject
 {
     Q_OBJECT
@@ -13,30 +14,30 @@ class TouchBarControl : public QObject
 public:
     explicit TouchBarControl(QObject *parent = nullptr);
 
-    void dispatchCenter();
-    void focusOnSearch();
-    void siri();
-    void notificationCenter();
-    void doNotDisturbMode();
+    bool dispatchCenter();
+    bool focusOnSearch();
+    bool siri();
+    bool notificationCenter();
+    bool doNotDisturbMode();
     // Saves a picture of the whole desktop into the Pictures folder.
-    void screenshot();
-    void dictation();
-    void inputMethod();
-    void launchpad();
-    void showDesktop();
-    void desktopSaver();
-    void screenLock();
-    void sleep();
-    void increaseScreenBrightness();
-    void decreaseScreenBrightness();
-    void previousTrack();
-    void fastRewind();
-    void playpause();
-    void fastForward();
-    void nextTrack();
-    void volumeUp();
-    void volumeDown();
-    void mute();
+    bool screenshot();
+    bool dictation();
+    bool inputMethod();
+    bool launchpad();
+    bool showDesktop();
+    bool desktopSaver();
+    bool screenLock();
+    bool sleep();
+    bool increaseScreenBrightness();
+    bool decreaseScreenBrightness();
+    bool previousTrack();
+    bool fastRewind();
+    bool playpause();
+    bool fastForward();
+    bool nextTrack();
+    bool volumeUp();
+    bool volumeDown();
+    bool mute();
 
     // The file a screenshot taken now is saved to: "Screenshot <date> <time>.png" in the
     // Pictures folder, numbered when that name is taken.

@@ -2,6 +2,7 @@
 
 #include "catalogue/kxactiontreewidgetitemdelegate.h"
 #include "catalogue/kxsearchwidget.h"
+#include "common/kxbundle.h"
 #include "common/languageutilities.h"
 #include "common/utilities_language.h"
 #include "common/utilities_paths.h"
@@ -124,6 +125,13 @@ QString KXActionTreeWidget::currentDevice() const
     return Utilities::getCurrentDevice();
 }
 
+QStringList KXActionTreeWidget::modelsWithDefaultProfiles()
+{
+    // The shipped default profiles lie in one folder per model, named by its model key.
+    const QDir root(KXBundle::resourcesPath() + QStringLiteral("/defaultData/defaultProfiles"));
+    return root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
 QString KXActionTreeWidget::builtInPluginsRoot() const
 {
     KXPluginManager *manager = KXPluginManager::instance();
@@ -197,7 +205,8 @@ void KXActionTreeWidget::loadPrivatePlugins()
     systemModels += nuvram142Models().mid(1);
     addBuiltInCategory(QStringLiteral(":/images/CategoryIcon/system.png"), categoryName(QStringLiteral("system.website")), systemModels,
                        folders({"system.website", "system.hotkey", "system.hotkeySwitch", "system.super.hotkey",
-                                "mouse.event", "system.open", "system.close", "system.text", "system.password"}),
+                                "mouse.event", "system.open", "system.close", "system.text", "system.password",
+                                "system.multimedia", "browser", "quicktool", "quickcontrol"}),
                        manifests, root);
     addBuiltInCategory(QStringLiteral(":/images/CategoryIcon/soundboard.png"), categoryName(QStringLiteral("soundboard")), keysAndKnobs,
                        folders({"soundboard"}), manifests, root);
@@ -270,9 +279,7 @@ bool KXActionTreeWidget::loadPrivatePluginActions(QTreeWidgetItem *categoryItem,
             manager->LoadPrivatePlugin(pluginsFolder + QLatin1Char('/') + pluginFolderName);
     }
 
-    static const QStringList neverListed = {QStringLiteral("com.brenwick.kexora.quicktool.mail"),
-                                            QStringLiteral("com.brenwick.kexora.quicktool.music"),
-                                            QStringLiteral("com.brenwick.kexora.quicktool.homepage")};
+    static const QStringList neverListed = {QStringLiteral("com.brenwick.kexora.quicktool.homepage")};
     const QString websiteCategory = Utilities::getPluginCategory(
         builtInFolder(QStringLiteral("system.website")), pluginsFolder, KXCoreConfiguration::getCategory(), edition);
 
@@ -288,7 +295,10 @@ bool KXActionTreeWidget::loadPrivatePluginActions(QTreeWidgetItem *categoryItem,
         if (neverListed.contains(uuid))
             continue;
         QTreeWidgetItem *row = makeActionRow(action, manifest, pluginsFolder, pluginFolderName, translationFile);
-        if (const std::optional<QStringList> models = CatalogueModels::offeredModels(uuid, edition))
+        std::optional<QStringList> models = CatalogueModels::offeredModels(uuid, edition);
+        if (CatalogueModels::isDefaultProfileKind(uuid))
+            models = models.value_or(QStringList()) + modelsWithDefaultProfiles();
+        if (models)
             row->setData(0, ModelsRole, *models);
         if (uuid == QLatin1String("com.brenwick.kexora.quickcontrol.microphone")
             && categoryItem->data(0, NameRole).toString() == websiteCategory)

@@ -164,6 +164,8 @@ private:
     QTreeWidgetItem *refreshPluginModels(const QString &folderName, const QString &pluginsRoot,
                                          bool needQualifyingRow);
     QStringList storeModels(const QString &folderName) const;
+    // The models that ship default profiles of their own.
+    static QStringList modelsWithDefaultProfiles();
     void finishInstall(InstallJob *job, const QString &unpackedFolder);
     void refuseInstall(InstallJob *job, const QString &message);
     void startDrag();

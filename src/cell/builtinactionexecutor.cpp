@@ -10,6 +10,8 @@
 #include "kxlibrary/simulatedkeyboardevent.h"
 #include "kxlibrary/simulatedmouseevent.h"
 #include "kxlibrary/touchbarcontrol.h"
+#include "kxlibrary/volumecontroller.h"
+#include "system/desktoptools.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -262,8 +264,14 @@ Result hotkeyDown(const QString &uuid, const QJsonObject &settings, const Contex
 {
     const int mode = intOf(settings, "hotkeyRadioButtonIndex", -1);
     const QList<unsigned short> keys = hotkeyKeys(uuid, settings, 0);
-    if (keys.isEmpty())
-        return failed(QStringLiteral("the hotkey has no keys"));
+    if (keys.isEmpty()) {
+        // A preset key that was never given keys of its own types what its name says.
+        const QList<unsigned short> preset = Executor::presetHotkey(uuid);
+        if (preset.isEmpty())
+            return failed(QStringLiteral("the hotkey has no keys"));
+        chord(preset);
+        return done();
+    }
     KXActionCanvasLabel *cell = context.cell.data();
 
     if (context.origin == Origin::Step) {
@@ -697,7 +705,7 @@ Result sound(const QJsonObject &settings, const Context &context)
     return done();
 }
 
-using TouchBarOperation = void (TouchBarControl::*)();
+using TouchBarOperation = bool (TouchBarControl::*)();
 
 const QHash<QString, TouchBarOperation> &systemFunctions()
 {
@@ -737,8 +745,60 @@ Result systemFunction(const QString &uuid, Phase phase, const Context &context)
     if (!act)
         return done();
     TouchBarControl control;
-    (control.*systemFunctions().value(uuid))();
+    if (!(control.*systemFunctions().value(uuid))())
+        return failed(QStringLiteral("this desktop does not offer this function"));
     return done();
+}
+
+// ---- The desktop's own tools -------------------------------------------------------------------
+
+// Keys that open one of the desktop's tools; the task manager key is a hotkey elsewhere, but no
+// key combination opens the system monitor on every desktop here.
+const QHash<QString, DesktopTools::Tool> &desktopToolKinds()
+{
+    using DesktopTools::Tool;
+    static const QHash<QString, Tool> table = {
+        {kind("quicktool.calculator"), Tool::Calculator},
+        {kind("quicktool.controlpanel"), Tool::Settings},
+        {kind("hotkey.quicktool.taskmanager"), Tool::SystemMonitor},
+        {kind("quicktool.mail"), Tool::Mail},
+        {kind("quicktool.music"), Tool::MusicPlayer},
+    };
+    return table;
+}
+
+Result openDesktopTool(const QString &uuid)
+{
+    QString reason;
+    if (!DesktopTools::start(desktopToolKinds().value(uuid), &reason))
+        return failed(reason);
+    return done();
+}
+
+// The quick controls the desktop has a function for.
+Result quickControl(const QString &uuid, const Context &context)
+{
+    if (uuid == kind("hotkey.quickcontrol.displaydesktop")) {
+        if (!TouchBarControl().showDesktop())
+            return failed(QStringLiteral("the window manager cannot show the desktop"));
+        return done();
+    }
+    if (uuid == kind("quickcontrol.sleep")) {
+        if (!TouchBarControl().sleep())
+            return failed(QStringLiteral("the computer cannot be put to sleep from here"));
+        return done();
+    }
+    // The microphone key mutes or unmutes the microphone.
+    VolumeController().toggleMicrophoneMute();
+    if (KXActionCanvasLabel *cell = context.cell.data())
+        emit cell->sigUpdateActionMicrophoneDisplay(context.device);
+    return done();
+}
+
+bool isQuickControlKind(const QString &uuid)
+{
+    return uuid == kind("hotkey.quickcontrol.displaydesktop") || uuid == kind("quickcontrol.sleep")
+           || uuid == kind("quickcontrol.microphone");
 }
 
 Result multiActionDown(const QJsonObject &settings, const Context &context)
@@ -954,6 +1014,10 @@ Result runDown(const QString &uuid, const QJsonObject &action, const QJsonObject
         return brightness(settings, Phase::Down, context);
     if (uuid == kind("system.website"))
         return website(settings);
+    if (desktopToolKinds().contains(uuid))
+        return openDesktopTool(uuid);
+    if (isQuickControlKind(uuid))
+        return quickControl(uuid, context);
     if (Executor::isHotkeyKind(uuid))
         return hotkeyDown(uuid, settings, context);
     if (uuid == kind("system.hotkeySwitch"))
@@ -1005,6 +1069,8 @@ Result runUp(const QString &uuid, const QJsonObject &action, const QJsonObject &
     }
     if (uuid == kind("multiactions.LunBo"))
         return carousel(action, context);
+    if (desktopToolKinds().contains(uuid) || isQuickControlKind(uuid))
+        return done();
     if (Executor::isHotkeyKind(uuid))
         return hotkeyUp(settings, context);
     if (uuid == kind("touchbar.desktopsaver"))
@@ -1019,6 +1085,7 @@ Result runUp(const QString &uuid, const QJsonObject &action, const QJsonObject &
 bool runsOnAnyThread(const QString &uuid)
 {
     return Executor::isHotkeyKind(uuid) || Executor::isSystemFunctionKind(uuid) || isTextKind(uuid)
+           || desktopToolKinds().contains(uuid) || uuid == kind("hotkey.quickcontrol.displaydesktop")
            || uuid == kind("mouse.event") || uuid == kind("system.website") || uuid == kind("system.open")
            || uuid == kind("system.openApps") || uuid == kind("system.close")
            || uuid == kind("device.devsleep");
@@ -1081,10 +1148,27 @@ bool BuiltinActionExecutor::isSystemFunctionKind(const QString &uuid)
     return systemFunctions().contains(uuid);
 }
 
+QList<unsigned short> BuiltinActionExecutor::presetHotkey(const QString &uuid)
+{
+    // Key codes as profiles store them: 58 Option (Alt here), 59 Control, 123 and 124 the
+    // arrows, 96 F5, 2 the letter D, 173 to 175 the volume keys.
+    static const QHash<QString, QList<unsigned short>> presets = {
+        {kind("hotkey.browser.back"), {58, 123}},
+        {kind("hotkey.browser.forward"), {58, 124}},
+        {kind("hotkey.browser.refresh"), {96}},
+        {kind("hotkey.browser.collect"), {59, 2}},
+        {kind("hotkey.quickcontrol.mute"), {173}},
+        {kind("hotkey.quickcontrol.volumedown"), {174}},
+        {kind("hotkey.quickcontrol.volumeup"), {175}},
+    };
+    return presets.value(uuid);
+}
+
 bool BuiltinActionExecutor::isBuiltin(const QString &uuid)
 {
     return isSignalKind(uuid) || isLightKind(uuid) || isHotkeyKind(uuid) || isHardwareHotkeyKind(uuid)
-           || isSystemFunctionKind(uuid) || isTextKind(uuid)
+           || isSystemFunctionKind(uuid) || isTextKind(uuid) || desktopToolKinds().contains(uuid)
+           || isQuickControlKind(uuid)
            || QStringList{kind("profile.rotate"), kind("device.devsleep"), kind("multiactions.LunBo"),
                           kind("device.brightness"), kind("system.website"), kind("system.hotkeySwitch"),
                           kind("system.open"), kind("system.openApps"), kind("system.close"),

@@ -65,6 +65,9 @@ public:
     static bool isHotkeyKind(const QString &uuid);
     static bool isHardwareHotkeyKind(const QString &uuid);
     static bool isSystemFunctionKind(const QString &uuid);
+    // The keys a preset hotkey kind ("...hotkey.browser.back") types when its settings name
+    // none; empty for kinds without a preset.
+    static QList<unsigned short> presetHotkey(const QString &uuid);
 
     // ---- Keys held down by actions -----------------------------------------------------------
     // A held hotkey keeps its keys down on the computer until its key comes up; a hardware

@@ -511,6 +511,8 @@ public:
     bool takePageSwitchTurn();
     // The alert mark for a short while, and the reason in the log.
     void showActionFailure(const QString &reason);
+    // A plugin action whose plugin is not connected shows its failure; true when it did.
+    bool reportPluginNotRunning(const QString &uuid);
     // Releases every key this cell's action holds down.
     void releaseHeldKeys();
 public slots:

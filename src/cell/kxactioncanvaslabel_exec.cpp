@@ -125,9 +125,7 @@ void KXActionCanvasLabel::performActionKeyDown()
         const Executor::Result result = Executor::run(executionRecord(uuid), Executor::Phase::Down, context);
         forward = result.forwardPress;
         if (result.outcome == Executor::Outcome::HandedToPlugin) {
-            const auto &connected = pluginSystem().isPluginActionConnected;
-            if (!connected || !connected(uuid))
-                showActionFailure(QStringLiteral("the plugin of this action is not running"));
+            reportPluginNotRunning(uuid);
             keyDown();
         } else if (result.outcome == Executor::Outcome::Failed) {
             showActionFailure(result.reason);
@@ -175,12 +173,22 @@ void KXActionCanvasLabel::performAction(bool performKeyDown, bool performKeyUp, 
     context.count = performActionCount;
     const Executor::Result result = Executor::run(executionRecord(uuid), Executor::Phase::Down, context);
     if (result.outcome == Executor::Outcome::HandedToPlugin) {
+        reportPluginNotRunning(uuid);
         keyDown();
         if (performKeyUp)
             schedulePluginKeyUp(delays);
     } else if (result.outcome == Executor::Outcome::Failed) {
         showActionFailure(result.reason);
     }
+}
+
+bool KXActionCanvasLabel::reportPluginNotRunning(const QString &uuid)
+{
+    const auto &connected = pluginSystem().isPluginActionConnected;
+    if (connected && connected(uuid))
+        return false;
+    showActionFailure(QStringLiteral("the plugin of this action is not running"));
+    return true;
 }
 
 void KXActionCanvasLabel::showActionFailure(const QString &reason)

@@ -227,8 +227,10 @@ void KXActionCanvasLabel::knobHotkey(KnobActionType type, const QString &kind)
         accelerator.idle = false;
         times = accelerator.repeatCount;
     }
-    if (keys.isEmpty())
+    if (keys.isEmpty()) {
+        showActionFailure(QStringLiteral("the hotkey has no keys"));
         return;
+    }
     SimulatedKeyboardEvent keyboard;
     for (int i = 0; i < times; ++i) {
         keyboard.sendKeysDown(keys, true);
@@ -485,6 +487,7 @@ void KXActionCanvasLabel::knobMouse(KnobActionType type)
 
 void KXActionCanvasLabel::knobPlugin(KnobActionType type, bool releaseReported)
 {
+    reportPluginNotRunning(getActionUUID());
     if (type == KnobPress) {
         dialDown();
         pluginDialHeld = releaseReported;

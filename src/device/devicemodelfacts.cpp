@@ -1,5 +1,6 @@
 #include "device/devicemodelfacts.h"
 
+#include "devicemodel/inputmodels.h"
 #include "devicemodel/utilities_keylayout.h"
 #include "devicemodel/utilities_packet.h"
 #include "edition/devicedatasheet.h"
@@ -25,6 +26,10 @@ void install()
         int packetSizeWithReportId = 0;
         if (Utilities::getDevicePacketSize(modelKey, packetSize, packetSizeWithReportId))
             info.packetSize = packetSize;
+        // The keypads whose every key event runs a whole press send one event per press.
+        info.reportsPressOnly = InputModels::isOneShotLocationModel(modelKey)
+                                || InputModels::isOneShotKrezek7Model(modelKey)
+                                || InputModels::isSingleEventModel(modelKey);
         return info;
     });
     KXModelFacts::setKeyMapProvider(

@@ -92,6 +92,16 @@ const QStringList &mequal71Keys()
 
 } // namespace
 
+bool isDefaultProfileKind(const QString &actionUUID)
+{
+    static const QStringList kinds = {
+        full("hotkey.browser.back"),   full("hotkey.browser.forward"),       full("hotkey.browser.refresh"),
+        full("quicktool.calculator"),  full("quicktool.controlpanel"),       full("quicktool.mail"),
+        full("quicktool.music"),       full("hotkey.quicktool.taskmanager"), full("hotkey.quickcontrol.displaydesktop"),
+    };
+    return kinds.contains(actionUUID);
+}
+
 const QStringList &allModels()
 {
     static const QStringList list = xustor338Models() + nuvram142Models() + tonfov62DModels() + krezek7Models();

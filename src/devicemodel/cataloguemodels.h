@@ -16,6 +16,10 @@ const QStringList &allModels();
 // (such a row is never offered). editionKey decides the one edition-dependent entry.
 std::optional<QStringList> offeredModels(const QString &actionUUID, const QString &editionKey);
 
+// The action types the shipped default profiles place on keys beyond the table above: a model
+// that ships default profiles is offered these too, so that its user can place them again.
+bool isDefaultProfileKind(const QString &actionUUID);
+
 // A copy of the list without every occurrence of the given keys.
 QStringList without(const QStringList &list, const QStringList &keys);
 

@@ -72,7 +72,8 @@ void KXDefaultProfileInstaller::setWaitLimitForTesting(int milliseconds)
     waitLimit() = milliseconds > 0 ? milliseconds : 120000;
 }
 
-bool KXDefaultProfileInstaller::installPackage(const QFileInfo &package, Variant variant, const QString &serialNumber)
+bool KXDefaultProfileInstaller::installPackage(const QFileInfo &package, Variant variant, const QString &serialNumber,
+                                               const QString &modelKey)
 {
     KXProfileManager *store = KXProfileManager::instance();
     QDir().mkpath(Utilities::getKexoraProfilePath());
@@ -118,10 +119,10 @@ bool KXDefaultProfileInstaller::installPackage(const QFileInfo &package, Variant
     connect(&timer, &QTimer::timeout, this, end);
     connect(unpacker.get(), &ZipManager::unPackageError, this, [end](const QString &, const QString &, const QString &) { end(); });
     connect(unpacker.get(), &ZipManager::unPackageFinish, this,
-            [this, outcome, end, destination, variant, serialNumber](const QString &, const QString &) {
+            [this, outcome, end, destination, variant, serialNumber, modelKey](const QString &, const QString &) {
                 if (outcome->finished)
                     return;
-                outcome->registered = registerUnpacked(destination, variant, serialNumber);
+                outcome->registered = registerUnpacked(destination, variant, serialNumber, modelKey);
                 end();
             });
     unpacker->unPackage(copy, destination, QByteArrayLiteral("utf-8"), QString(), false);
@@ -139,15 +140,26 @@ bool KXDefaultProfileInstaller::installPackage(const QFileInfo &package, Variant
     return outcome->registered;
 }
 
-bool KXDefaultProfileInstaller::registerUnpacked(const QString &destination, Variant variant, const QString &serialNumber)
+bool KXDefaultProfileInstaller::registerUnpacked(const QString &destination, Variant variant, const QString &serialNumber,
+                                                 const QString &modelKey)
 {
     KXProfileManager *store = KXProfileManager::instance();
     const QString id = QFileInfo(destination).fileName();
     // While the new profile is being registered, a crash names it, not an innocent profile.
+    // The pages of another model, even one of the same family, land on the wrong keys, and a
+    // profile filed under another model is listed for no device: the device gets none.
+    if (variant == Variant::PerDevice && !modelKey.isEmpty()) {
+        const QJsonObject unpacked =
+            store->readProfile(QDir(destination).filePath(QStringLiteral("manifest.json"))).object();
+        const QString madeFor = unpacked.value(QLatin1String("DeviceUUID")).toString();
+        if (madeFor != modelKey) {
+            qInfo().noquote() << QStringLiteral("Default profile \"%1\" is made for %2, not for %3: not installed")
+                                     .arg(unpacked.value(QLatin1String("Name")).toString(), madeFor, modelKey);
+            return false;
+        }
+    }
     Utilities::updateLoadingErrorInfo(id);
     ProfileData record = store->loadImportedProfile(id);
-    if (variant == Variant::PerDevice)
-        store->importOriginalProfile(record);
     if (record.kxProfileName.isEmpty() || record.kxProfilePath.isEmpty()) {
         Utilities::updateLoadingErrorInfo(QString());
         return false;
@@ -257,7 +269,7 @@ void KXDefaultProfileInstaller::importCurrentDefaultProfile(QString modelKey, co
         for (const QString &name : DefaultProfileTables::devicePackages(editionId)) {
             const QFileInfo package(folder + name);
             if (package.exists())
-                installPackage(package, Variant::PerDevice, serialNumber);
+                installPackage(package, Variant::PerDevice, serialNumber, modelKey);
         }
     }
     Utilities::updateResetCurrentDataState(false);

@@ -29,8 +29,10 @@ public:
     void importCurrentDefaultProfile(QString modelKey, const QString &serialNumber, bool install);
 
     // Installs one package as a new profile; true when it was registered. A package that fails
-    // leaves nothing behind in the profile root.
-    bool installPackage(const QFileInfo &package, Variant variant, const QString &serialNumber);
+    // leaves nothing behind in the profile root. A device's install takes only packages made
+    // for its own model (modelKey); another model's pages would not fit its keys.
+    bool installPackage(const QFileInfo &package, Variant variant, const QString &serialNumber,
+                        const QString &modelKey = QString());
 
     // Applies a model's default background video to a device; set by the window, which owns the
     // background editor. Unset: no video is applied.
@@ -47,7 +49,8 @@ public:
 private:
     explicit KXDefaultProfileInstaller(QObject *parent = nullptr);
     void installFolders(const QList<QString> &folderPaths, const QStringList &packages, bool probeKrezek7);
-    bool registerUnpacked(const QString &destination, Variant variant, const QString &serialNumber);
+    bool registerUnpacked(const QString &destination, Variant variant, const QString &serialNumber,
+                          const QString &modelKey);
 
     VideoApplier m_videoApplier;
     // Devices whose install runs now: a second connection during the wait must not install again.

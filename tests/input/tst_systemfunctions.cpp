@@ -182,7 +182,7 @@ void stopBus(QProcess &daemon)
     }
 }
 
-using Operation = void (TouchBarControl::*)();
+using Operation = bool (TouchBarControl::*)();
 
 } // namespace
 
@@ -361,7 +361,8 @@ private slots:
             {"inputMethod", &TouchBarControl::inputMethod}, {"launchpad", &TouchBarControl::launchpad}};
         KXTest::MessageLog log({QtInfoMsg, QtWarningMsg});
         TouchBarControl control;
-        (control.*operations.value(name))();
+        // The caller learns that nothing happened, so that the key can show it.
+        QVERIFY(!(control.*operations.value(name))());
         QCOMPARE(log.lines(), QStringList{QStringLiteral("TouchBarControl::%1 is not available on this system").arg(name)});
         QVERIFY(screenSaver.calls.isEmpty() && logind.calls.isEmpty() && player.calls.isEmpty());
     }
