@@ -12,7 +12,7 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libavfilter-dev libswscale-dev libavutil-dev
   nlohmann-json3-dev libcpp-httplib-dev libssl-dev libcurl4-openssl-dev
   libhidapi-dev libudev-dev libarchive-dev libxtst-dev libx11-dev
-  xvfb xauth nodejs fonts-dejavu-core xdg-utils
+  xvfb xauth nodejs fonts-dejavu-core xdg-utils trayer
   fonts-noto-cjk fonts-noto-core fonts-comfortaa fonts-quicksand fonts-arphic-ukai fonts-arphic-uming
   pulseaudio-utils playerctl
   pulseaudio dbus-daemon

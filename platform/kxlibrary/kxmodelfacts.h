@@ -17,6 +17,10 @@ struct KXModelInfo
     int packetSize = 0;      // 0: not known
     // The keypad reports a key once when it is pressed, nothing when it comes up.
     bool reportsPressOnly = false;
+    // Why the application could never connect a keypad of this model (ids no USB device can
+    // report, ids that name another model, a model this build does not support); empty when
+    // it can. The keypad lists a user gives refuse such a model with this reason.
+    QString refusal;
 };
 
 namespace KXModelFacts {

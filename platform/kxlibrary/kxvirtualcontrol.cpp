@@ -317,6 +317,9 @@ QJsonObject execute(const QJsonObject &request)
             return failure(QStringLiteral("\"model\" is missing or not text"));
         if (!serial.isUndefined() && !serial.isString())
             return failure(QStringLiteral("\"serial\" must be text"));
+        const QString refusal = KXVirtualDevices::refusalOf(model.toString());
+        if (!refusal.isEmpty())
+            return failure(refusal);
         const auto device = KXVirtualDevices::add(model.toString(), serial.toString(), &error, true);
         return device ? success(describe(*device)) : failure(error);
     }

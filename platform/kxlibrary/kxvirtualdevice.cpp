@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include <chrono>
+#include <cstdio>
 
 Q_LOGGING_CATEGORY(lcVirtual, "kx.virtual")
 
@@ -918,12 +919,26 @@ int addFromList(const QString &list, QStringList *errors, bool announce)
         if (!KXModelFacts::info(key).known && KXModelFacts::info(key.trimmed()).known)
             key = key.trimmed();
         QString error;
+        const QString refusal = refusalOf(key);
+        if (!refusal.isEmpty()) {
+            qCWarning(lcVirtual).noquote() << "virtual device not added:" << refusal;
+            if (errors)
+                errors->append(refusal);
+            continue;
+        }
         if (add(key, serial, &error, announce))
             ++added;
         else if (errors)
             errors->append(error);
     }
     return added;
+}
+
+QString refusalOf(const QString &modelKey)
+{
+    const QString reason = KXModelFacts::info(modelKey).refusal;
+    return reason.isEmpty() ? QString()
+                            : QStringLiteral("model \"%1\" cannot be simulated: %2").arg(modelKey, reason);
 }
 
 void loadFromEnvironment()
@@ -938,8 +953,11 @@ void loadFromEnvironment()
     QStringList errors;
     const int added = addFromList(list, &errors, false);
     qCInfo(lcVirtual) << "virtual devices from KEXORA_VIRTUAL_DEVICES:" << added;
-    for (const QString &error : errors)
+    for (const QString &error : errors) {
         qCWarning(lcVirtual).noquote() << "KEXORA_VIRTUAL_DEVICES:" << error;
+        // The log goes to a file; whoever started the program with the list hears it too.
+        std::fprintf(stderr, "KEXORA_VIRTUAL_DEVICES: %s\n", qPrintable(error));
+    }
 }
 
 std::shared_ptr<KXDeviceTransportProvider> provider()

@@ -179,10 +179,14 @@ std::shared_ptr<KXVirtualDevice> find(const QString &serialNumber);
 QList<std::shared_ptr<KXVirtualDevice>> devices();
 
 // Adds the devices of a list "<model key>[:<serial>],..."; returns how many were added and
-// gives one reason per entry that was not.
+// gives one reason per entry that was not. Unlike add(), which takes any known model (the
+// library's own tests need that), a list refuses a model the application cannot connect,
+// naming it and saying why.
 int addFromList(const QString &list, QStringList *errors = nullptr, bool announce = false);
 // KEXORA_VIRTUAL_DEVICES, read once on first use of the registry (and again on request).
 void loadFromEnvironment();
+// The reason a user's list or the control socket refuses the model, empty when it takes it.
+QString refusalOf(const QString &modelKey);
 
 std::shared_ptr<KXDeviceTransportProvider> provider();
 

@@ -12,13 +12,19 @@ namespace {
 bool hidden = false;
 QList<QPointer<QWidget>> hiddenWindows;
 
+// Where the tray takes icons as embedded windows, Qt's tray icon is a top-level widget of ours.
+bool isTrayIcon(const QWidget *window)
+{
+    return window->inherits("QSystemTrayIconSys") || window->objectName() == QLatin1String("QSystemTrayIconSys");
+}
+
 } // namespace
 
 void hide()
 {
     const QList<QWidget *> windows = QApplication::topLevelWidgets();
     for (QWidget *window : windows) {
-        if (!window->isVisible())
+        if (!window->isVisible() || isTrayIcon(window))
             continue;
         // Menus and tool tips close by themselves; they are not brought back.
         if (window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip) {

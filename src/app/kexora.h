@@ -226,6 +226,8 @@ public:
     // the keyboard's own profile), through the profile panel.
     void trySwitchingToDefaultScene(const QString &modelKey);
     KXDebugger *debugger() const { return kxDebugger; }
+    // Null until its timer made it, shortly after the start.
+    KXSystemTrayIcon *systemTrayIcon() const { return m_systemTrayIcon; }
     // The account and its download panel, made by the constructor.
     QPointer<KXUser> account() const { return m_kxUser; }
     KXDownloadProgressWidget *downloadProgressWidget() const { return kxDownloadProgressWidget; }
@@ -604,7 +606,7 @@ public:
     QString writeConnectionReport();
 
 private:
-    // The tray menu's entries of these features.
+    // The connection wizard's services.
     void addHelpEntries();
     QPointer<mcpServer> m_mcpServer;
     QPointer<Updater> m_updater;

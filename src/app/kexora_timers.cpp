@@ -9,6 +9,7 @@
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/kxtcpserver.h"
 #include "profile/kxprofilemanager.h"
+#include "update/updater.h"
 
 #include <QEventLoop>
 #include <QTcpSocket>
@@ -59,8 +60,11 @@ void Kexora::armTimersAndWorkers()
         });
     }
 
-    // timing().updateCheck later: the background update check,
-    // KXSetting::checkForUpdatesInBackground2(2) on the settings dialog.
+    // The quiet update check of each start, when an update service is configured.
+    QTimer::singleShot(timing().updateCheck, this, [this] {
+        if (!Updater::informationAddress().isEmpty())
+            ensureUpdater()->checkForUpdates(true, 2);
+    });
 
     // The store exists since the start's profile stage and is released only after this worker
     // has stopped; it guards its lists against the main thread itself.
@@ -79,6 +83,9 @@ void Kexora::createSystemTrayIcon()
     connect(m_systemTrayIcon, &KXSystemTrayIcon::sigShowKexora, this, &Kexora::showKexora);
     connect(m_systemTrayIcon, &KXSystemTrayIcon::sigShowStore, this, &Kexora::showStoreWindow);
     connect(m_systemTrayIcon, &KXSystemTrayIcon::sigShowSetting, this, &Kexora::showSettingWindow);
+    connect(m_systemTrayIcon, &KXSystemTrayIcon::sigCheckForUpdates, this, &Kexora::checkForUpdates);
+    connect(m_systemTrayIcon, &KXSystemTrayIcon::sigConnectionReport, this, &Kexora::writeConnectionReport);
+    connect(m_systemTrayIcon, &KXSystemTrayIcon::sigShowMcpServer, this, &Kexora::showMcpServerDialog);
     connect(m_systemTrayIcon, &KXSystemTrayIcon::sigExitKexora, this, &Kexora::exitKexora);
     m_systemTrayIcon->setVisible(true);
 }

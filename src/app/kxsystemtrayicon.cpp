@@ -43,6 +43,18 @@ KXSystemTrayIcon::KXSystemTrayIcon(bool showStore, bool showSetting, QObject *pa
         m_menu->addSeparator();
     }
 
+    // Help for the whole application, reachable while the window is closed.
+    m_updateAction = m_menu->addAction(language->getTranslation(QStringLiteral("CheckForUpdatesMenu"),
+                                                                QStringLiteral("检查更新…")));
+    connect(m_updateAction, &QAction::triggered, this, &KXSystemTrayIcon::sigCheckForUpdates);
+    m_reportAction = m_menu->addAction(language->getTranslation(QStringLiteral("ConnectionReportMenu"),
+                                                                QStringLiteral("键盘连接检测报告…")));
+    connect(m_reportAction, &QAction::triggered, this, &KXSystemTrayIcon::sigConnectionReport);
+    m_mcpAction = m_menu->addAction(language->getTranslation(QStringLiteral("McpServerMenu"),
+                                                             QStringLiteral("AI tool server…")));
+    connect(m_mcpAction, &QAction::triggered, this, &KXSystemTrayIcon::sigShowMcpServer);
+    m_menu->addSeparator();
+
     m_exitAction = m_menu->addAction(language->getTranslation(QStringLiteral("Exit"),
                                                               QStringLiteral("退出")));
     connect(m_exitAction, &QAction::triggered, this, &KXSystemTrayIcon::sigExitKexora);

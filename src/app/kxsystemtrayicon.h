@@ -23,6 +23,9 @@ signals:
     // The store page to open; the tray always asks for "discover".
     void sigShowStore(const QString &defaultDisplay);
     void sigShowSetting();
+    void sigCheckForUpdates();
+    void sigConnectionReport();
+    void sigShowMcpServer();
     void sigExitKexora();
 
 private slots:
@@ -34,5 +37,8 @@ private:
     QAction *m_showAction = nullptr;
     QAction *m_storeAction = nullptr;
     QAction *m_settingAction = nullptr;
+    QAction *m_updateAction = nullptr;
+    QAction *m_reportAction = nullptr;
+    QAction *m_mcpAction = nullptr;
     QAction *m_exitAction = nullptr;
 };

@@ -77,9 +77,15 @@ bool KXActionTreeWidget::eventFilter(QObject *watched, QEvent *event)
         } else if (type == QEvent::MouseMove) {
             auto *mouse = static_cast<QMouseEvent *>(event);
             const QPoint q = mouse->position().toPoint();
-            if (dragArmed && pressedItem.isValid()
-                && (q - dragStartPosition).manhattanLength() >= QApplication::startDragDistance())
+            // The release of an armed press may have gone elsewhere (outside the list, or into
+            // a drag's own loop): without the button held the press is over.
+            if (!(mouse->buttons() & Qt::LeftButton)) {
+                if (dragArmed)
+                    resetPress();
+            } else if (dragArmed && pressedItem.isValid()
+                       && (q - dragStartPosition).manhattanLength() >= QApplication::startDragDistance()) {
                 startDrag();
+            }
         }
     }
     return QAbstractItemView::eventFilter(watched, event);
@@ -103,10 +109,11 @@ void KXActionTreeWidget::startDrag()
     const QPixmap picture = viewport()->grab(pressedItemRect);
     drag->setPixmap(picture);
     drag->setHotSpot(QPoint(picture.width() / 2, picture.height() / 2));
-    const Qt::DropAction result = drag->exec(Qt::MoveAction);
+    // However the drag ends (a drop, a refusal, Escape, a release anywhere) the press that
+    // started it is spent; the drag's loop took its release.
+    drag->exec(Qt::MoveAction);
     drag->deleteLater();
-    if (result == Qt::IgnoreAction)
-        resetPress();
+    resetPress();
 }
 
 void KXActionTreeWidget::setCanvas(KXActionCanvasWidget *canvas)

@@ -72,6 +72,10 @@ void KXActionCanvasLabel::setActionData(ActionData &record, bool flag)
         emit sigExitFullScreenActionImage(currentDevice.data());
 
     actionData = record;
+    // A page's records leave out the kind of cell they sit on; it is this cell's, and every
+    // later store of the action writes it.
+    if (actionData.Controller.isEmpty())
+        actionData.Controller = controller;
 
     if (location == kHiddenSettingsCellLocation)
         return;

@@ -4,9 +4,31 @@
 #include "devicemodel/utilities_keylayout.h"
 #include "devicemodel/utilities_packet.h"
 #include "edition/devicedatasheet.h"
+#include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/kxmodelfacts.h"
 
 namespace DeviceModelFacts {
+
+namespace {
+
+// What keeps the window from ever connecting a keypad that reports these ids: it names a
+// keypad by its ids alone, and only models this build supports.
+QString connectionRefusal(const QString &modelKey, quint32 vendorId, quint32 productId)
+{
+    const auto hex = [](quint32 id) { return QStringLiteral("0x%1").arg(id, 4, 16, QLatin1Char('0')); };
+    const QString ids = hex(vendorId) + QLatin1Char(':') + hex(productId);
+    if (vendorId > 0xFFFF || productId > 0xFFFF)
+        return QStringLiteral("its ids %1 are wider than USB ids, so no keypad reports them").arg(ids);
+    const QString named = DeviceDatasheet::getDeviceUUIDByVpid(vendorId, productId);
+    if (named.isEmpty())
+        return QStringLiteral("this build (edition %1) does not support it")
+            .arg(KXCoreConfiguration::getSoftwareUUID());
+    if (named != modelKey)
+        return QStringLiteral("its USB ids %1 stand for \"%2\" in this build").arg(ids, named);
+    return QString();
+}
+
+} // namespace
 
 void install()
 {
@@ -18,6 +40,7 @@ void install()
         info.known = true;
         info.vendorId = int(ids.first);
         info.productId = int(ids.second);
+        info.refusal = connectionRefusal(modelKey, ids.first, ids.second);
         const Utilities::HidUsage hid = Utilities::hidUsageOf(modelKey);
         info.usagePage = hid.usagePage;
         info.usage = hid.usage;

@@ -6,6 +6,7 @@
 
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 
 // The title row: the title of the edited action (or step) and its style pop-up.
@@ -32,15 +33,22 @@ void KXPropertyInspectorWidget::fillTitleField(bool forItem)
         m_titleEdit->clear();
         return;
     }
+    QString text;
     if (forItem || cell->userTitleEnabled()) {
         m_titleEdit->setEnabled(true);
-        const QString title = cell->getTitle(-1);
-        if (m_titleEdit->toPlainText() != title)
-            m_titleEdit->setPlainText(title);
+        text = cell->getTitle(-1);
     } else {
         m_titleEdit->setEnabled(false);
-        m_titleEdit->setPlainText(LanguageUtilities::instance()->getTranslation(QStringLiteral("Disabled"),
-                                                                               QStringLiteral("已禁用")));
+        text = LanguageUtilities::instance()->getTranslation(QStringLiteral("Disabled"), QStringLiteral("已禁用"));
+    }
+    if (m_titleEdit->toPlainText() != text) {
+        m_titleEdit->setPlainText(text);
+        // The field is one line high while titles may have several: a lower line of the previous
+        // title must not stay scrolled into view, or the title shown now looks empty.
+        m_titleEdit->moveCursor(QTextCursor::Start);
+        m_titleEdit->verticalScrollBar()->setValue(0);
+    } else {
+        m_titleEdit->ensureCursorVisible();
     }
 }
 

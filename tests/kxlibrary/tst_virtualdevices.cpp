@@ -72,6 +72,9 @@ private slots:
         QTest::newRow("unknown model key")
             << "Nope:SN1,TestPad15" << QStringList{"VIRT0001"} << QStringList{"TestPad15"}
             << QStringList{"unknown model key \"Nope\""};
+        QTest::newRow("model the application cannot connect")
+            << "TestRefused:S9,TestPad15" << QStringList{"VIRT0001"} << QStringList{"TestPad15"}
+            << QStringList{"model \"TestRefused\" cannot be simulated: not for this build"};
         QTest::newRow("model without USB ids")
             << "TestNoIds" << QStringList{} << QStringList{} << QStringList{"has no USB ids"};
         QTest::newRow("serial used twice")

@@ -6,6 +6,7 @@
 
 Output (committed, so that building never needs this script):
   resources/bundle/plugins/<folder>/manifest.json, en.json, zh_CN.json, Images/*.png
+  resources/bundle/CoreConfiguration/App-logo.png   the application's mark (the tray icon)
   resources/images/...   the pictures compiled into the application
 
 Every picture is an SVG written from glyphs.py in one of the styles below and rendered by
@@ -347,8 +348,18 @@ def boot_logo_svg(w, h):
     return svg(body, view=f"0 0 {w} {h}", w=w, h=h)
 
 
+def app_logo_svg(size):
+    # the application's own mark (the tray icon): the boot logo's ring on a dark rounded tile
+    c = size / 2
+    body = (f'<rect width="{size}" height="{size}" rx="{size * 0.22:.1f}" fill="#1D222A"/>'
+            f'<circle cx="{c}" cy="{c}" r="{size * 0.3:.1f}" fill="none" stroke="#4DA3FF" stroke-width="{size * 0.1:.1f}"/>'
+            f'<circle cx="{c}" cy="{c}" r="{size * 0.11:.1f}" fill="#F2F4F7"/>')
+    return svg(body, view=f"0 0 {size} {size}", w=size, h=size)
+
+
 def build_compiled(jobs):
     blue = content.BLUE
+    jobs.picture(app_logo_svg(256), os.path.join(ROOT, "resources", "bundle", "CoreConfiguration", "App-logo.png"), 256, 256)
     jobs.picture(boot_logo_svg(480, 854), os.path.join(ROOT, "resources", "bundle", "beside", "Plezel513Dev.jpg"), 480, 854)
     jobs.picture(style("tile", g.keycap() + g.star(72, 66, 14, "#ACC"), blue), img("defaultActionImage.png"))
     jobs.picture(style("tile", g.back_arrow(), blue), img("return.png"), 66, 66)

@@ -1,0 +1,33 @@
+#pragma once
+
+// Finding and choosing keys of the window's device views as a user does: by their place on the
+// replica, with a click.
+
+#include "assembledwindow.h"
+
+#include "cell/kxactioncanvaslabel.h"
+#include "device/kxdevicedisplaywidget.h"
+
+#include <QTest>
+
+namespace Assembled {
+
+// The key at a column and row of the view's key grid, or null.
+inline KXActionCanvasLabel *keyAt(const KXDeviceDisplayWidget *view, int column, int row)
+{
+    if (!view)
+        return nullptr;
+    for (KXActionCanvasLabel *cell : view->getGridCells()) {
+        if (cell->getColumn() == column && cell->getRow() == row && cell->getController() != QLatin1String("btn"))
+            return cell;
+    }
+    return nullptr;
+}
+
+// A left click on the key, as the user selects it for editing.
+inline void selectKey(KXActionCanvasLabel *cell)
+{
+    QTest::mouseClick(cell, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+}
+
+} // namespace Assembled

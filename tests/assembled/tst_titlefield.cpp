@@ -1,0 +1,128 @@
+#include "keysupport.h"
+
+#include "inspector/kxpropertyinspectorwidget.h"
+
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+
+namespace {
+
+// The key's action as the page's profile stores it.
+QJsonObject storedAction(const KXActionCanvasLabel *cell)
+{
+    QFile file(cell->getCurrentProfilePath() + QStringLiteral("/manifest.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll())
+        .object()
+        .value(QStringLiteral("Actions"))
+        .toObject()
+        .value(QStringLiteral("%1,%2").arg(cell->getColumn()).arg(cell->getRow()))
+        .toObject();
+}
+
+QString storedTitle(const KXActionCanvasLabel *cell)
+{
+    return storedAction(cell).value(QStringLiteral("States")).toArray().first().toObject().value(QStringLiteral("Title")).toString();
+}
+
+} // namespace
+
+// The title field of the property inspector, typed into as a user does: what it shows, what the
+// profile keeps, and what the replica and the keypad draw agree after every key.
+class TestTitleField : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Assembled::Window> window;
+    std::shared_ptr<KXVirtualDevice> pad;
+    KXDeviceDisplayWidget *view = nullptr;
+
+    QPlainTextEdit *field() const { return (*window)->propertyInspector()->titleEdit(); }
+
+    // The replica and the keypad both show a new picture of the key.
+    bool redrawn(KXActionCanvasLabel *cell, const QImage &keypadBefore, const QImage &replicaBefore) const
+    {
+        return QTest::qWaitFor(
+            [&] {
+                const QImage keypad = pad->keyImage(cell->getLocation());
+                return !keypad.isNull() && keypad != keypadBefore && cell->pixmap().toImage() != replicaBefore;
+            },
+            5000);
+    }
+
+private slots:
+    void init()
+    {
+        Assembled::prepare();
+        pad = Assembled::addKeypads(QStringLiteral("Xamon49E:TTL00001")).value(0);
+        QVERIFY(pad);
+        window = std::make_unique<Assembled::Window>();
+        view = window->waitForKeypad(QStringLiteral("Xamon49E"), QStringLiteral("TTL00001"));
+        QVERIFY(view);
+    }
+    void cleanup()
+    {
+        window.reset();
+        pad.reset();
+    }
+
+    // Enter makes a line break in the title; the field goes on showing and editing the title of
+    // every key selected afterwards.
+    void enterKeepsTheFieldWorking()
+    {
+        KXActionCanvasLabel *first = Assembled::keyAt(view, 0, 0);
+        KXActionCanvasLabel *second = Assembled::keyAt(view, 1, 0);
+        QVERIFY(first && second);
+        const QString firstTitle = first->getTitle(-1);
+        const QString secondTitle = second->getTitle(-1);
+        QVERIFY(!firstTitle.isEmpty() && !secondTitle.isEmpty() && firstTitle != secondTitle);
+        QTRY_VERIFY(!pad->keyImage(first->getLocation()).isNull() && !pad->keyImage(second->getLocation()).isNull());
+
+        Assembled::selectKey(first);
+        QCOMPARE(field()->toPlainText(), firstTitle);
+        QImage keypadBefore = pad->keyImage(first->getLocation());
+        QImage replicaBefore = first->pixmap().toImage();
+        field()->setFocus();
+        QTest::keyClick(field(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(field(), Qt::Key_Return);
+        QTest::keyClicks(field(), QStringLiteral("B"));
+        QCOMPARE(storedTitle(first), firstTitle + QStringLiteral("\nB"));
+        QVERIFY(redrawn(first, keypadBefore, replicaBefore));
+
+        Assembled::selectKey(second);
+        QCOMPARE(field()->toPlainText(), secondTitle);
+        // The title's line is the one in view, not the empty space below it.
+        QCOMPARE(field()->verticalScrollBar()->value(), 0);
+        keypadBefore = pad->keyImage(second->getLocation());
+        replicaBefore = second->pixmap().toImage();
+        field()->setFocus();
+        QTest::keyClick(field(), Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClicks(field(), QStringLiteral("A"));
+        QCOMPARE(storedTitle(second), QStringLiteral("A") + secondTitle);
+        QCOMPARE(second->getTitle(-1), QStringLiteral("A") + secondTitle);
+        QVERIFY(redrawn(second, keypadBefore, replicaBefore));
+
+        // Back on the first key, its two lines are what the field holds.
+        Assembled::selectKey(first);
+        QCOMPARE(field()->toPlainText(), firstTitle + QStringLiteral("\nB"));
+        QCOMPARE(field()->verticalScrollBar()->value(), 0);
+    }
+
+    // Editing the title rewrites the stored action whole: the kind of cell it sits on stays.
+    void titleEditKeepsTheController()
+    {
+        KXActionCanvasLabel *cell = Assembled::keyAt(view, 0, 0);
+        QVERIFY(cell);
+        QCOMPARE(storedAction(cell).value(QStringLiteral("Controller")).toString(), QStringLiteral("Keypad"));
+        Assembled::selectKey(cell);
+        field()->setFocus();
+        QTest::keyClicks(field(), QStringLiteral("Z"));
+        QVERIFY(storedTitle(cell).contains(QLatin1Char('Z')));
+        QCOMPARE(storedAction(cell).value(QStringLiteral("Controller")).toString(), QStringLiteral("Keypad"));
+    }
+};
+
+KX_TEST(TestTitleField)
+#include "tst_titlefield.moc"

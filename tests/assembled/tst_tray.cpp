@@ -1,0 +1,126 @@
+// The tray icon of the window on a desktop with a tray (trayer): runs under xvfb, on a private display of its own.
+#include "assembledwindow.h"
+
+#include "kxservicestandin.h"
+
+#include "app/kxsystemtrayicon.h"
+#include "common/uiprompts.h"
+#include "common/utilities_paths.h"
+#include "mcp/kxmcpserverdialog.h"
+#include "update/updater.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QProcess>
+#include <QSettings>
+#include <QSystemTrayIcon>
+
+namespace {
+
+QString text(const char *key)
+{
+    return LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), QString());
+}
+
+QAction *entry(const KXSystemTrayIcon *tray, const char *key)
+{
+    return tray && tray->contextMenu() ? UiPrompts::findEntry(tray->contextMenu(), text(key)) : nullptr;
+}
+
+// The tray's own window of our icon (the tray embeds it), visible or not.
+QWidget *trayIconWindow()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->inherits("QSystemTrayIconSys"))
+            return window;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestTray : public QObject
+{
+    Q_OBJECT
+
+    QProcess tray;
+
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        tray.start(QStringLiteral("trayer"), {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
+                                              QStringLiteral("right"), QStringLiteral("--widthtype"),
+                                              QStringLiteral("request"), QStringLiteral("--height"), QStringLiteral("24")});
+        QVERIFY2(tray.waitForStarted(5000), "trayer is needed (scripts/install-deps.sh installs it)");
+        QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), 10000);
+    }
+    void cleanupTestCase()
+    {
+        tray.terminate();
+        tray.waitForFinished(3000);
+    }
+    void init() { Assembled::prepare(); }
+
+    // The icon draws the application's picture; closing the window leaves the icon in the
+    // tray, and "Show App" brings the window back.
+    void closingLeavesTheIconAndShowAppBringsTheWindowBack()
+    {
+        Assembled::Window window;
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QTRY_VERIFY(window->systemTrayIcon() && window->systemTrayIcon()->isVisible());
+        KXSystemTrayIcon *icon = window->systemTrayIcon();
+        QVERIFY(!icon->icon().pixmap(22, 22).isNull());
+        QTRY_VERIFY(trayIconWindow() && trayIconWindow()->isVisible());
+
+        QVERIFY(!window->close());
+        QVERIFY(!window->isVisible());
+        QTest::qWait(200);
+        QVERIFY(trayIconWindow() && trayIconWindow()->isVisible());
+
+        QAction *show = entry(icon, "ShowApp");
+        QVERIFY(show);
+        show->trigger();
+        QTRY_VERIFY(window->isVisible());
+        QVERIFY(trayIconWindow()->isVisible());
+    }
+
+    // The help entries are in the menu from its first moment, and each one does its work.
+    void helpEntriesAreInTheMenu()
+    {
+        Assembled::Window window;
+        QTRY_VERIFY(window->systemTrayIcon());
+        KXSystemTrayIcon *icon = window->systemTrayIcon();
+        QVERIFY(entry(icon, "CheckForUpdatesMenu"));
+        QVERIFY(entry(icon, "ConnectionReportMenu"));
+        QAction *mcp = entry(icon, "McpServerMenu");
+        QVERIFY(mcp);
+        mcp->trigger();
+        QTRY_VERIFY(!window->findChildren<KXMcpServerDialog *>().isEmpty());
+        KXMcpServerDialog *dialog = window->findChildren<KXMcpServerDialog *>().first();
+        QVERIFY(dialog->isVisible());
+        dialog->close();
+
+        UiPrompts::Script script;
+        script.then(UiPrompts::Answer::press(QMessageBox::Ok));
+        entry(icon, "ConnectionReportMenu")->trigger();
+        QCOMPARE(script.asked().size(), 1);
+        QCOMPARE(script.asked().first().title, text("ConnectionReportMenu"));
+    }
+
+    // The quiet update check of a start asks the configured service by itself.
+    void startAsksTheUpdateServiceQuietly()
+    {
+        KXServiceStandIn service;
+        QSettings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat).setValue(Updater::serviceKey(), service.baseUrl());
+        const QString documentPath = QUrl(Updater::informationAddress()).path();
+        Assembled::Window window;
+        QTRY_VERIFY_WITH_TIMEOUT(!service.requests("GET", documentPath).isEmpty(), 10000);
+        QVERIFY(window->updater());
+        QVERIFY(!window->updater()->isVisible());
+    }
+};
+
+KX_TEST(TestTray)
+#include "tst_tray.moc"
