@@ -312,6 +312,17 @@ bool KXHttpRequest::isObjectStorageConfigured()
            && !storage.accessKeyId.isEmpty() && KXSecretStore::contains(objectStorageSecretName());
 }
 
+QString KXHttpRequest::objectStorageAddress(const QString &objectName)
+{
+    const StorageSettings storage = storageSettings();
+    if (storage.endpoint.isEmpty())
+        return QString();
+    KXObjectStore::PutRequest request;
+    request.endpoint = storage.endpoint;
+    request.objectName = objectName;
+    return QString::fromUtf8(KXObjectStore::objectUrl(request));
+}
+
 int KXHttpRequest::uploadFileToConfiguredStorage(const QString &objectName, const QString &filePath)
 {
     if (!isObjectStorageConfigured())

@@ -49,6 +49,9 @@ public:
     // "objectStorage/accessKeySecret" of the secrets store; 0 when any of them is not set.
     int uploadFileToConfiguredStorage(const QString &objectName, const QString &filePath);
     static bool isObjectStorageConfigured();
+    // Where an object stored under the key can be reached (the storage's own domain, then the
+    // key); empty when the storage is not configured.
+    static QString objectStorageAddress(const QString &objectName);
     static QString objectStorageSecretName() { return QStringLiteral("objectStorage/accessKeySecret"); }
 
     // GET on a worker thread; the body, or empty on an invalid or refused address, an error

@@ -20,15 +20,15 @@ QString KXUserButton::loginID;
 
 namespace {
 
-std::function<void()> &pluginNotifier()
+std::function<void(bool)> &pluginNotifier()
 {
-    static std::function<void()> notifier;
+    static std::function<void(bool)> notifier;
     return notifier;
 }
 
 } // namespace
 
-void KXUserButton::setPluginNotifier(std::function<void()> notifier)
+void KXUserButton::setPluginNotifier(std::function<void(bool)> notifier)
 {
     pluginNotifier() = std::move(notifier);
 }
@@ -152,11 +152,11 @@ void KXUserButton::updateLoginState(bool isLogin, const QJsonObject &accountInfo
 
     if (m_user)
         m_user->updateLoginState(isLogin, accountInfo);
-    if (m_fromWebPage) {
-        m_fromWebPage = false;
-        if (pluginNotifier())
-            pluginNotifier()();
-    }
+    // Plugins that ask later learn the user too; those running hear of a sign-in at once.
+    const bool fromWebPage = m_fromWebPage;
+    m_fromWebPage = false;
+    if (pluginNotifier())
+        pluginNotifier()(fromWebPage);
     buildMenu(isLogin, loginName);
     if (!isLogin) {
         showPicture(symbolPicture(0));

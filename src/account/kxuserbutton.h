@@ -25,8 +25,10 @@ public:
     // The three symbol pictures: 0 signed out, 1 hover, 2 signed in (96 x 96).
     static QPixmap symbolPicture(int kind);
 
-    // Tells the running plugins about the account; set by whoever owns the plugin server.
-    static void setPluginNotifier(std::function<void()> notifier);
+    // Tells the plugin system about the account after every change of the sign-in state; with
+    // true the running plugins are told at once (a sign-in from the web page). Set by whoever
+    // owns the plugin server.
+    static void setPluginNotifier(std::function<void(bool tellRunningPlugins)> notifier);
     static bool hasPluginNotifier();
 
     QMenu *menu() const { return m_menu; }

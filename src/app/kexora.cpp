@@ -5,6 +5,7 @@
 
 #include "common/kxbundle.h"
 #include "app/loghandler.h"
+#include "background/kxriqualprogress.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "device/kxdevicedisplaywidget.h"
 #include "cefview/qcefcontext.h"
@@ -80,6 +81,10 @@ Kexora::Kexora(QWidget *parent)
 
     qInfo("Init app - begin");
     createAccount();
+    // The notice in the top-left corner through which background videos say why they do not
+    // play (too large, undecodable); kept for the whole run.
+    auto *notice = new kxRiqualProgress(this);
+    notice->setObjectName(QStringLiteral("backgroundVideoNotice"));
 
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);

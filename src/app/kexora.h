@@ -285,6 +285,8 @@ public:
     void deleteSelectedKeys();
     // The overlay that marks freshly pasted keys (made with the canvas).
     PasteWidget *pasteWidget() const { return m_pasteWidget; }
+    // Marks keys that just took an action (a paste, a double-clicked action) for five seconds.
+    void markPlacedKeys(const QList<KXActionCanvasLabel *> &keys);
 
 public:
     // The action list and its search bar in the right column, wired to the canvas

@@ -175,9 +175,16 @@ void Kexora::pasteIntoSelectedKeys()
     KXActionCanvasLabel *last = pasted.last();
     last->changeToClickStyles();
     emit last->sigShowActionPropertyInspectorWidget(last);
+    markPlacedKeys(pasted);
+}
+
+void Kexora::markPlacedKeys(const QList<KXActionCanvasLabel *> &keys)
+{
+    if (!actionCanvasWidget)
+        return;
     if (!m_pasteWidget) {
         m_pasteWidget = new PasteWidget([this](const QString &key) { return changeCount(key); }, actionCanvasWidget);
         m_pasteWidget->move(0, 0);
     }
-    m_pasteWidget->ShowPixmapInActionLabel(pasted, 5000);
+    m_pasteWidget->ShowPixmapInActionLabel(keys, 5000);
 }

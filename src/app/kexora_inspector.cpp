@@ -2,7 +2,8 @@
 
 #include "background/interfaces/screenbackgroundservices.h"
 #include "background/kxbackgroundlibrary.h"
-#include "background/kxbackgroundlibrarygivram562.h"
+#include "background/kxmotiongraphlibrary.h"
+#include "background/selectionwindow.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "cell/kxactioncanvaslabel.h"
 #include "cell/kxcellhost.h"
@@ -11,6 +12,7 @@
 #include "inspector/kxpropertyinspectorwidget.h"
 #include "multiaction/kxmultiactionconfigwidget.h"
 #include "profileui/kxdeviceprofilemanagewidget.h"
+#include "upload/backgroundareamenu.h"
 
 #include <QPointer>
 
@@ -46,6 +48,8 @@ KXPropertyInspectorWidget *Kexora::createPropertyInspector()
             [well](const QString &host) { well->tryToGetWebUrlIconUseLink(host); });
     connect(well, &KXActionPropertyInspectorLabel::sigHotkeySwitchRadio, panel,
             &KXPropertyInspectorWidget::onHotkeySwitchRadio);
+    // The toggle form's "current step" line follows the running toggle through the well.
+    well->SetCurrentStepLabel(panel->runningStepLine());
     setIconWell(well);
     return m_propertyInspector;
 }
@@ -91,9 +95,10 @@ void Kexora::wirePropertyInspector()
     }
 }
 
-// A key's background menu opens the video library and the screen background editor of the key's
-// device view. Only the choice of a video reaches the editor; the library's interactive
-// backgrounds are placed by the device view itself.
+// A key's background menu opens the background libraries, the screen background editor of the
+// key's device view and the screen-region selector for a screenshot or a recording. On the
+// one-screen models the library also offers the plugins' interactive backgrounds, which go onto
+// the view's hidden cell and start there.
 void Kexora::wireCellBackgroundWindows(const QList<KXActionCanvasLabel *> &cells)
 {
     auto viewOf = [](KXActionCanvasLabel *cell) -> KXDeviceDisplayWidget * {
@@ -113,14 +118,7 @@ void Kexora::wireCellBackgroundWindows(const QList<KXActionCanvasLabel *> &cells
                     if (!view)
                         return;
                     if (interactive) {
-                        auto *library = new KXBackgroundLibraryGivram562(nullptr, 0);
-                        library->setAttribute(Qt::WA_DeleteOnClose);
-                        connect(library, &KXBackgroundLibraryGivram562::sigSelectVideoPath, view,
-                                [view](const QString &path, int, const InteractivePluginActionBackgroundData &) {
-                                    if (!path.isEmpty())
-                                        ScreenBackgrounds::openEditor(view, path, -1);
-                                });
-                        library->show();
+                        BackgroundAreaMenu::onSelectBackgroundLib(view);
                         return;
                     }
                     auto *library = new KXBackgroundLibrary(nullptr, 0);
@@ -130,6 +128,29 @@ void Kexora::wireCellBackgroundWindows(const QList<KXActionCanvasLabel *> &cells
                             ScreenBackgrounds::openEditor(view, path, -1);
                     });
                     library->show();
+                });
+        // The key's press effect comes from the motion-effect library.
+        connect(cell, &KXActionCanvasLabel::sigOpenMotionEffectsLibrary, this, [](KXActionCanvasLabel *sender) {
+            const QPointer<KXActionCanvasLabel> key = sender;
+            auto *library = new KXMotionGraphLibrary(nullptr, 1);
+            library->setAttribute(Qt::WA_DeleteOnClose);
+            connect(library, &KXMotionGraphLibrary::sigSelectMotionGraphSet, library,
+                    [key](const QString &path, int playMode, int allOrKey, bool useAll) {
+                        if (key)
+                            key->selectMotionEffects(path, playMode, allOrKey, useAll);
+                    });
+            library->show();
+        });
+        connect(cell, &KXActionCanvasLabel::sigOpenScreenRegionSelector, this,
+                [viewOf](KXActionCanvasLabel *sender, bool recording, int area) {
+                    auto *selector = new SelectionWindow(viewOf(sender));
+                    selector->recordMode = recording;
+                    // Keys take the key area, knobs the knob area; other cells keep the default.
+                    if (area == 0 || area == 1)
+                        selector->keyArea = area == 0;
+                    connect(selector, &SelectionWindow::selectionCompleted, selector,
+                            &SelectionWindow::onSelectionCompleted);
+                    selector->show();
                 });
     }
 }

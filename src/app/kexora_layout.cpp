@@ -7,6 +7,7 @@
 #include "cell/kxactioncanvaslabel.h"
 #include "common/utilities.h"
 #include "device/kxdeviceconnectlistwidget.h"
+#include "device/kxdevicedisplaywidget.h"
 #include "device/kxdevicelistwidget.h"
 #include "app/kexoradevicerules.h"
 #include "edition/kxcoreconfiguration.h"
@@ -236,13 +237,23 @@ void Kexora::wireCanvas()
     connect(canvas, &KXActionCanvasWidget::sigConnectTouchbarWidgetSignal, this,
             &Kexora::onConnectTouchbarWidgetSignal);
     connect(canvas, &KXActionCanvasWidget::sigShowActionCanvasWidget, this, &Kexora::showActionCanvasWidget);
+    // Page changes of every view are counted: work on the keys of a page stops when it goes.
+    auto countPages = [this](KXDeviceDisplayWidget *view) {
+        if (view)
+            connect(view, &KXDeviceDisplayWidget::sigPageShown, this,
+                    [this] { countChange(QStringLiteral("onPageChanged")); });
+    };
+    for (KXDeviceDisplayWidget *view : canvas->getDeviceWidgetList())
+        countPages(view);
+    connect(canvas, &KXActionCanvasWidget::sigDeviceViewCreated, this, countPages);
 
-    // With the settings dialog: sigDisplayAngleChanged to refreshDisplay and
-    // sigFontStyleGlobalChanged to updateAllAndDeviceDisplayWidget.
+    // The settings dialog reaches the canvas once it is made (wireSettings, wireSettingPages).
     if (KXPluginServer *server = KXPluginServer::existingInstance())
         connectPluginServer(server, canvas);
 
     connect(canvas, &KXActionCanvasWidget::sigPrintLog, kxDebugger, &KXDebugger::onPrintLog);
+    if (m_propertyInspector)
+        connect(m_propertyInspector, &KXPropertyInspectorWidget::sigPrintLog, kxDebugger, &KXDebugger::onPrintLog);
     wireSettings();
 
     wireKeyboardSkins();

@@ -9,6 +9,7 @@
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "edition/kxcoreconfiguration.h"
+#include "images/kxiconlibrary.h"
 #include "plugin/monitorpluginprogresstool.h"
 #include "kxlibrary/monitorapplicationstool.h"
 #include "kxlibrary/monitordisplayfrontapplicationtool.h"
@@ -208,6 +209,8 @@ Kexora::~Kexora()
     // Keys held by actions go up while the devices can still take their release reports.
     BuiltinActionExecutor::releaseAllHeldKeys();
     releaseUpload();
+    // The icon library is a window of its own, made on demand: it goes with the window.
+    delete m_iconLibrary.data();
     // Every device connection closes before the services the devices use are released.
     if (actionCanvasWidget)
         actionCanvasWidget->closeAllDeviceConnected();

@@ -7,6 +7,7 @@
 #include "kxlibrary/kxdevice.h"
 #include "settings/kxsetting.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QKeySequence>
 #include <QShortcut>
@@ -44,6 +45,10 @@ void Kexora::wireSettings()
         connect(canvas, &KXActionCanvasWidget::sigUpdateSettingBrightDisply, dialog, &KXSetting::updateDeviceBrightDisplay);
         canvas->setKeyboardIndexes(dialog->keyboardLayout(), dialog->osComboBox()->currentIndex());
         canvas->setKeyboardOsComboBox(dialog->osComboBox());
+        // The strip's swipe and tap switches act on the next touch, not after a restart (the
+        // dialog stores them).
+        connect(dialog->touchSlideCheckBox(), &QCheckBox::toggled, canvas, &KXActionCanvasWidget::setTouchSlideEnabled);
+        connect(dialog->touchClickCheckBox(), &QCheckBox::toggled, canvas, &KXActionCanvasWidget::setTouchClickEnabled);
     }
     if (QPointer<KXActionTreeWidget> tree = kxActionTreeWidget) {
         dialog->setPluginInstaller([tree](const QString &package) { return tree && tree->importThirdPartyPlugins(package); });

@@ -7,6 +7,7 @@
 #include "app/kxpropertyanimationtips.h"
 #include "app/kxtoolbarwidget.h"
 #include "catalogue/kxactiontreewidget.h"
+#include "common/languageutilities.h"
 #include "common/utilities_files.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
@@ -55,6 +56,23 @@ void Kexora::createToolbars(QHBoxLayout *topBarRow)
         connect(m_kxUser, &KXUser::sigCreateNotification, tips, showTip);
         connect(m_kxUser, &KXUser::sigCreateTmpNotification, tips, showTip);
     }
+    // An action package opened from outside waits on the clipboard; the tip says where it goes.
+    connect(this, &Kexora::sigActionPackageCopied, kxPropertyAnimationTips,
+            [tips = kxPropertyAnimationTips](const QString &name, const QString &controller) {
+                LanguageUtilities *language = LanguageUtilities::instance();
+                const QString title =
+                    language->getTranslation(QStringLiteral("TheOperationHasBeenCopiedToTheClipboard"),
+                                             QStringLiteral("\"%1\"操作已拷贝到剪贴板"))
+                        .arg(name);
+                QString text;
+                if (controller == QLatin1String("Keypad"))
+                    text = language->getTranslation(QStringLiteral("YouCanPasteThisToAnyKey"),
+                                                    QStringLiteral("你可将此粘贴到任意键"));
+                else if (controller == QLatin1String("Knob"))
+                    text = language->getTranslation(QStringLiteral("YouCanPasteThisToAnyKnob"),
+                                                    QStringLiteral("你可将此粘贴到任意旋钮"));
+                tips->showPropertyAnimationTips(title, text, QPixmap(QStringLiteral(":/images/success.png")), 3000);
+            });
 
     kxNotificationWidget = new KXNotificationWidget(this);
     kxNotificationWidget->setMinimumSize(420, 240);

@@ -8,6 +8,7 @@
 #include "common/utilities.h"
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/kxdevice.h"
+#include "profileui/kxdeviceprofilemanagewidget.h"
 
 // The window title names the product and tells whether the current device is connected.
 
@@ -29,6 +30,9 @@ void Kexora::updateDeviceStyle(QString deviceUUID)
 {
     if (m_propertyInspector)
         m_propertyInspector->updateDeviceStyle(deviceUUID);
+    // The profile list beside the view takes the look of the device's family as well.
+    if (kxDeviceProfileManageWidget)
+        kxDeviceProfileManageWidget->updateDeviceStyle(deviceUUID);
 }
 
 void Kexora::sigDisplayAngleChanged()

@@ -5,6 +5,10 @@
 #include "app/kxpropertyanimationtips.h"
 
 #include "app/kxdebugger.h"
+#include "images/kxiconlibrary.h"
+#include "inspector/kxpropertyinspectorwidget.h"
+#include "settings/kxsetting.h"
+#include "update/updater.h"
 #include "kxlibrary/monitorapplicationstool.h"
 #include "kxlibrary/monitordisplayfrontapplicationtool.h"
 #include "plugin/kxpluginmanager.h"
@@ -159,6 +163,17 @@ void Kexora::closeSubWindows()
 {
     if (m_uploadDialog)
         m_uploadDialog->close();
+    if (m_propertyInspector) {
+        m_propertyInspector->showSelectActionTipsWidget();
+        m_propertyInspector->closePluginInstallerWindows();
+    }
+    if (m_iconLibrary)
+        m_iconLibrary->close();
+    // The update window belongs with the settings dialog, which opened it.
+    if (m_updater)
+        m_updater->close();
+    if (m_kxSetting)
+        m_kxSetting->close();
     closeStoreWindow();
 }
 

@@ -1,6 +1,8 @@
 #include "app/kxassembly.h"
 
+#include "account/kxhttprequest.h"
 #include "account/kxpurchasedcontent.h"
+#include "account/kxuser.h"
 #include "account/kxuserbutton.h"
 #include "app/kexora.h"
 #include "app/kxapplication.h"
@@ -9,11 +11,14 @@
 #include "canvas/kxactioncanvaswidget.h"
 #include "cell/builtinactionexecutor.h"
 #include "cell/kxactioncanvaslabel.h"
+#include "common/kxsecretstore.h"
+#include "common/serviceaddress.h"
 #include "device/kxactiontouchbarwidget.h"
 #include "device/kxdevicebackgrounddisplaywidget.h"
 #include "device/kxdevicedisplaywidget.h"
 #include "images/kxactionpropertyinspectorlabel.h"
 #include "inspector/forms/kxprofileforms.h"
+#include "keyboard/kxreplacewidget.h"
 #include "keyboard/yiflan8prowebwidget.h"
 #include "kxlibrary/monitorapplicationstool.h"
 #include "kxlibrary/volumecontroller.h"
@@ -23,14 +28,20 @@
 #include "profileui/sceneuploaddialog.h"
 #include "provisioning/kxdefaultprofileinstaller.h"
 #include "store/kxstorecachehandler.h"
+#include "upload/kxgifdisplaylabel.h"
+#include "upload/kxgiforpicturelabel.h"
 #include "update/kxconnecthelptipswidget.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDebug>
 #include <QGuiApplication>
+#include <QThreadPool>
+#include <QTimer>
 #include <QWebSocket>
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -79,13 +90,12 @@ void applyDefaultBackgroundVideo(const QString &video, const QString &modelKey, 
     editor->deleteLater();
 }
 
-// The signed-in account as plugins learn it, sent to every running plugin.
-void tellPluginsTheUser()
+// The signed-in account as plugins learn it; with `tellRunningPlugins` it goes to every running
+// plugin at once.
+void tellPluginsTheUser(bool tellRunningPlugins)
 {
     KXPluginServer *server = KXPluginServer::existingInstance();
-    KXPluginManager *manager =
-        KXPluginManager::isInstancePointerRelease() ? nullptr : KXPluginManager::existingInstance();
-    if (!server || !manager)
+    if (!server)
         return;
     KXPluginServer::UserInfo user;
     user.signedIn = KXUserButton::isLoginState;
@@ -93,11 +103,105 @@ void tellPluginsTheUser()
     user.name = KXUserButton::loginName;
     user.id = KXUserButton::loginID;
     server->setUserInfo(user);
-    const QHash<QString, PluginCode> plugins = manager->getAllPluginCode();
-    for (const PluginCode &code : plugins) {
-        if (code.webSocket && !code.isPropertyInspector)
-            server->sendUserInfo(code.webSocket, QString(), 0);
+    if (tellRunningPlugins)
+        server->sendUserInfo();
+}
+
+// Addresses of the user-info service's token login: the primary and the fallback base, each a
+// setting (empty: not configured).
+const QString kUserInfoServiceKey = QStringLiteral("UserInfoService/BaseUrl");
+const QString kUserInfoFallbackKey = QStringLiteral("UserInfoService/FallbackBaseUrl");
+
+// The account's sign-in token as the account keeps it, in clear; empty when nobody signed in.
+QString storedSignInToken()
+{
+    return KXUser::decipheredToken(KXSecretStore::read(KXUser::tokenSecretName()));
+}
+
+QString tokenLoginAddress(const QString &settingKey, const QString &signInToken, qint64 time)
+{
+    const QString base = KXServiceAddress::baseUrl(settingKey);
+    if (base.isEmpty())
+        return QString();
+    return base + QStringLiteral("/auth/token_login?token=%1&nonce=%2&timestamp=%3")
+                      .arg(signInToken, QString::number(time), QString::number(time));
+}
+
+// The access token for plugins. The one request for every plugin waits for the service on a
+// worker thread (3 s for the primary address, then 1 s for the fallback), a plugin's own request
+// runs on the account's web client; neither holds up the window.
+void fetchAccessToken(bool broadcast, QObject *context, std::function<void(const QByteArray &)> done)
+{
+    const QPointer<QObject> guard = context;
+    const QString signInToken = storedSignInToken();
+    if (broadcast) {
+        const qint64 time = QDateTime::currentMSecsSinceEpoch();
+        const QString primary = tokenLoginAddress(kUserInfoServiceKey, signInToken, time);
+        const QString fallback = tokenLoginAddress(kUserInfoFallbackKey, signInToken, time);
+        QThreadPool::globalInstance()->start([guard, primary, fallback, done] {
+            QByteArray body = primary.isEmpty() ? QByteArray() : KXHttpRequest::blockingGetWithTimeout(primary, 3000);
+            if (body.isEmpty() && !fallback.isEmpty())
+                body = KXHttpRequest::blockingGetWithTimeout(fallback, 1000);
+            if (QObject *receiver = guard.data()) {
+                QMetaObject::invokeMethod(receiver, [guard, done, body] {
+                    if (guard)
+                        done(body);
+                }, Qt::QueuedConnection);
+            }
+        });
+        return;
     }
+    if (signInToken.isEmpty())
+        return;
+    auto *request = new KXHttpRequest;
+    const QString primary = tokenLoginAddress(kUserInfoServiceKey, signInToken, QDateTime::currentMSecsSinceEpoch());
+    // One outcome per attempt: an error of the primary address tries the fallback, an error of
+    // the fallback answers without a token, a body answers with it.
+    auto failedPrimary = std::make_shared<bool>(false);
+    auto finished = std::make_shared<bool>(false);
+    auto finish = [request, guard, done, finished](const QByteArray &body) {
+        if (*finished)
+            return;
+        *finished = true;
+        if (guard)
+            done(body);
+        request->deleteLater();
+    };
+    QObject::connect(request, &KXHttpRequest::onHttpRequestReturnError, request,
+                     [request, primary, failedPrimary, finish](const QString &address, QNetworkReply::NetworkError,
+                                                               const QString &) {
+                         if (!*failedPrimary && !primary.isEmpty() && address == primary) {
+                             *failedPrimary = true;
+                             const QString fallback = tokenLoginAddress(
+                                 kUserInfoFallbackKey, storedSignInToken(),
+                                 QDateTime::currentMSecsSinceEpoch());
+                             if (!fallback.isEmpty()) {
+                                 request->getHttpRequest_zdy(fallback);
+                                 return;
+                             }
+                         }
+                         finish(QByteArray());
+                     });
+    QObject::connect(request, &KXHttpRequest::onHttpRequestReturn, request,
+                     [primary, failedPrimary, finish](const QString &address, const QString &, const QString &,
+                                                      const QString &body) {
+                         // The body that follows an error of the same attempt does not count.
+                         if (address == primary && *failedPrimary)
+                             return;
+                         finish(body.toUtf8());
+                     });
+    if (primary.isEmpty()) {
+        // Not configured: the fallback alone, or an answer without a token.
+        const QString fallback = tokenLoginAddress(kUserInfoFallbackKey, signInToken, QDateTime::currentMSecsSinceEpoch());
+        *failedPrimary = true;
+        if (fallback.isEmpty()) {
+            QTimer::singleShot(0, request, [finish] { finish(QByteArray()); });
+            return;
+        }
+        request->getHttpRequest_zdy(fallback);
+        return;
+    }
+    request->getHttpRequest_zdy(primary);
 }
 
 // One interface a lower layer declares, and whether production filled it.
@@ -127,6 +231,12 @@ std::vector<Interface> declaredInterfaces()
          [](const Kexora *) { return set(View::services().installDefaultBackgroundVideo); }},
         {"KXDeviceDisplayWidget::Services::microphoneVolume",
          [](const Kexora *) { return set(View::services().microphoneVolume); }},
+        {"KXDeviceDisplayWidget::Services::createGifPlayer",
+         [](const Kexora *) { return set(View::services().createGifPlayer); }},
+        {"KXDeviceDisplayWidget::Services::createScreensaverSlots",
+         [](const Kexora *) { return set(View::services().createScreensaverSlots); }},
+        {"KXDeviceDisplayWidget::Services::createFunctionKeyRow",
+         [](const Kexora *) { return set(View::services().createFunctionKeyRow); }},
         {"KXDeviceDisplayWidget::Services::createPageBar",
          [](const Kexora *) { return set(View::services().createPageBar); }, true},
         {"KXDeviceDisplayWidget::Services::showConnectionHelp",
@@ -285,6 +395,7 @@ std::vector<Interface> declaredInterfaces()
         {"KXDefaultProfileInstaller::setVideoApplier",
          [](const Kexora *) { return KXDefaultProfileInstaller::instance()->hasVideoApplier(); }},
         {"KXUserButton::setPluginNotifier", [](const Kexora *) { return KXUserButton::hasPluginNotifier(); }},
+        {"KXPluginServer::setAccessTokenFetch", [](const Kexora *) { return KXPluginServer::hasAccessTokenFetch(); }},
         {"KXPurchasedContent::Hooks::importScene",
          [](const Kexora *window) {
              return window->purchasedContent() && set(window->purchasedContent()->hooks().importScene);
@@ -337,12 +448,28 @@ void installProductionServices()
         applyDefaultBackgroundVideo(video, modelKey, serialNumber);
     };
     view.microphoneVolume = [] { return VolumeController().getMicrophoneVolume(); };
+    // The screen-mode replicas play GIFs and keep screensaver slots; a keyboard's F keys get
+    // their functions from a row under its keys.
+    view.createGifPlayer = [](QWidget *panel) -> QLabel * { return new KXGifDisplayLabel(panel); };
+    view.createScreensaverSlots = [](QWidget *panel, KXDevice *device) -> QLabel * {
+        return new KXGifOrPictureLabel(panel, device);
+    };
+    view.createFunctionKeyRow = [](KXDeviceDisplayWidget *deviceView) -> QWidget * {
+        // The popup is a window of its own; it goes with the view.
+        auto *popup = new KXReplaceWidget(deviceView->getCurrentDevice().data());
+        popup->hide();
+        QObject::connect(deviceView, &QObject::destroyed, popup, [popup] { delete popup; });
+        QWidget *row = popup->genFButton(deviceView);
+        row->setObjectName(QStringLiteral("functionKeyRow"));
+        return row;
+    };
     KXDeviceDisplayWidget::setServices(view);
 
     // Another device became current: a cell copied from the last one is not pasted here.
     Kexora::services().clearCellClipboard = &KXActionCanvasLabel::clearCopiedCell;
-    // A sign-in from the web page reaches the running plugins.
+    // The signed-in user reaches the plugins, with an access token of the user-info service.
     KXUserButton::setPluginNotifier(&tellPluginsTheUser);
+    KXPluginServer::setAccessTokenFetch(&fetchAccessToken);
 }
 
 QStringList unfilledInterfaces(const Kexora *window)

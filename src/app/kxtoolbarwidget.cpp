@@ -9,6 +9,7 @@
 #include "common/utilities_language.h"
 #include "common/utilities_paths.h"
 #include "edition/kxcoreconfiguration.h"
+#include "edition/providers/customsoftwareinfofetcher.h"
 
 #include <QDir>
 #include <QFile>
@@ -277,8 +278,24 @@ void KXToolbarWidget::openForum()
         Utilities::openWebUrl(address);
 }
 
+QString KXToolbarWidget::tutorialsAddress(const QString &editionKey)
+{
+    if (editionKey == QLatin1String("DEZOR"))
+        return KXServiceAddress::baseUrl(editionSiteKey());
+    if (editionKey == QLatin1String("Stazuk")) {
+        const QString site = CustomSoftwareInfoFetcher::getInfo(editionKey).siteUrl;
+        return site.isEmpty() ? QString() : site + QStringLiteral("VideoTutorial/");
+    }
+    return QString();
+}
+
 void KXToolbarWidget::openTutorials()
 {
+    const QString address = tutorialsAddress(KXCoreConfiguration::getSoftwareUUID());
+    if (!address.isEmpty()) {
+        Utilities::openWebUrl(address);
+        return;
+    }
     emit sigShowKexoraStoreInterface(QStringLiteral("tutorials"));
 }
 

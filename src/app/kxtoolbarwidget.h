@@ -62,6 +62,12 @@ public:
     // The page the Forum button opens for an edition: the maker's forum in the user's
     // language, or the edition's profile page; empty when it is not configured.
     static QString forumAddress(const QString &editionKey);
+    // The edition's own web site, which one edition shows as its tutorials.
+    static QString editionSiteKey() { return QStringLiteral("EditionSupport/WebSite"); }
+    // The web page the Tutorials button opens for an edition: its own site, or the video
+    // tutorials of its Plavud site; empty when the store's tutorials page is shown instead (also
+    // while that web page is not configured).
+    static QString tutorialsAddress(const QString &editionKey);
 
 public slots:
     void updateNotificationButtonState(bool) {}

@@ -77,6 +77,11 @@ public:
     void setProfilePanel(KXDeviceProfileManageWidget *panel);
     void setKeyboardOsComboBox(QComboBox *comboBox);
     void setPropertyInspector(KXPropertyInspectorWidget *inspector);
+    // The touch strip's swipe and tap switches of the settings dialog, taken at once.
+    void setTouchSlideEnabled(bool enabled) { touchSlideEnabled = enabled; }
+    void setTouchClickEnabled(bool enabled) { touchClickEnabled = enabled; }
+    bool isTouchSlideEnabled() const { return touchSlideEnabled; }
+    bool isTouchClickEnabled() const { return touchClickEnabled; }
 
 signals:
     void sigPrintLog(QString logText);

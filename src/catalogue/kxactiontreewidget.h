@@ -34,6 +34,7 @@ class ZipManager;
 class KXActionTreeWidget : public QTreeWidget
 {
     Q_OBJECT
+    Q_MOC_INCLUDE("cell/kxactioncanvaslabel.h")
 public:
     // Data roles of every row (column 0).
     enum Role {
@@ -119,6 +120,8 @@ signals:
     void sigUpdateMyself();
     // A double-clicked action, with a fresh action id, to be placed on the current page.
     void actionActivated(const ActionData &actionData);
+    // A double-clicked action was placed on this cell of the current page.
+    void sigActionPlaced(KXActionCanvasLabel *cell);
     // A plugin whose manifest asks for interactive backgrounds was listed.
     void sigInteractiveBackgroundPlugin(const QJsonObject &manifest, const QString &pluginsRoot,
                                         const QString &folderName);

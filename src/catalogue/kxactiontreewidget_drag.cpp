@@ -171,6 +171,7 @@ KXActionTreeWidget::Placement KXActionTreeWidget::placeOnFreeCell(const ActionDa
         if (!fits)
             continue;
         cell->AddAction(actionData);
+        emit sigActionPlaced(cell);
         return Placement::Placed;
     }
     return Placement::NoFreeCell;

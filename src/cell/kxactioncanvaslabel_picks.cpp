@@ -108,6 +108,11 @@ void KXActionCanvasLabel::placeInteractiveBackgroundAction(const QJsonObject &ma
     ActionData record(manifestAction);
     record.ActionID = KXProfileManager::instance()->getTheUniqueActionID();
     setActionData(record, false);
+    // The profile keeps an interactive background at the place "10,10", where a page load finds
+    // it and its removal looks for it; the hidden cell has no place of its own on the keys.
+    setColumn(10);
+    setRow(10);
+    actionData.coordinates = QStringLiteral("10,10");
     KXProfileManager::instance()->onInsertAction(currentMainProfileName, currentMainProfilePath,
                                                  actionData);
 }

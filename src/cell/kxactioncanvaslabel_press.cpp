@@ -66,13 +66,16 @@ void KXActionCanvasLabel::onKeyDown(bool pressed)
         qWarning("KXActionCanvasLabel-  kxCurrentDevice is null!");
         return;
     }
-    if (sendImageState != SendImageOn || !KXCellHost::of(device))
+    KXCellHost *host = KXCellHost::of(device);
+    if (sendImageState != SendImageOn || !host)
         return;
     if (!ModelGroups::isFeflev961Family(device->getCurrentDeviceUUID()))
         return;
-    // The view notices the release by itself and lets the effect run out.
-    if (!pressed)
+    // The key went up: the view's frame sender lets the effect run out, then waits.
+    if (!pressed) {
+        host->setKeysReleased(true);
         return;
+    }
 
     const QJsonObject page =
         KXProfileManager::instance()->getProfileData(currentProfileName, currentProfilePath).manifest.object();
@@ -87,4 +90,7 @@ void KXActionCanvasLabel::onKeyDown(bool pressed)
     backgroundMotionGraphMovie->start();
     backgroundMotionGraphMovie->setCacheMode(QMovie::CacheAll);
     backgroundMotionGraphMovie->stop();
+    locker.unlock();
+    // The frame sender may be asleep over a still background: the effect needs it awake.
+    host->setKeysReleased(false);
 }

@@ -35,6 +35,9 @@ public:
     // Empties the picture of the view's background area when `cellParent` is that area.
     virtual void clearBackgroundAreaPicture(QWidget *cellParent) = 0;
     virtual void deleteActionInteractiveBackgroundLabel() = 0;
+    // A key's press effect starts (false: the view's frame sender wakes and draws it) or its key
+    // went up (true: the effect runs out). Views without a frame sender ignore it.
+    virtual void setKeysReleased(bool released) { Q_UNUSED(released) }
     // The view itself, for repainting.
     virtual QWidget *hostWidget() = 0;
 };

@@ -126,6 +126,16 @@ public:
         // Opens the connection troubleshooting wizard (diagnostics) for a keypad that stays
         // closed after the user asked to reopen it.
         std::function<void()> showConnectionHelp;
+        // The GIF player of a screen-mode replica's GIF panel (media upload), a child of the
+        // panel. Unset: a plain label shows the notice.
+        std::function<QLabel *(QWidget *panel)> createGifPlayer;
+        // The list of screensaver slots of a type-13 replica (media upload) for the view's
+        // device, a child of the panel; kept hidden. Unset: an empty label holds its place.
+        std::function<QLabel *(QWidget *panel, KXDevice *device)> createScreensaverSlots;
+        // The row of F-key buttons of a keyboard whose F keys take functions (keyboard
+        // configuration), a child of the view; each button opens the remap popup of the view's
+        // device, which sends its table when it closes. Unset: the replica has no row.
+        std::function<QWidget *(KXDeviceDisplayWidget *view)> createFunctionKeyRow;
     };
     static void setServices(const Services &services);
     static const Services &services();
@@ -227,7 +237,7 @@ public:
     KXRiqualBackGroundStyle *getBackgroundStyle() const { return backgroundStyle; }
     void setBackgroundStyle(KXRiqualBackGroundStyle *editor) { backgroundStyle = editor; }
     // The key cells tell the sender thread when a press effect starts (false) and ends (true).
-    void setKeysReleased(bool released);
+    void setKeysReleased(bool released) override;
     // Colour grade of background frames: temperature (-50..50, 110 K a step around 6500 K),
     // hue shift in degrees, saturation (-50..50) and brightness (-100..100). A null image gives
     // a null image.
@@ -399,6 +409,8 @@ public slots:
 
 signals:
     void sigShowActionCanvasWidget();
+    // Another page of the view's profile is shown (the page bar or a key moved there).
+    void sigPageShown();
 
 private:
     void showMainProfile(const QString &name, const QString &path, const QJsonObject &pages);

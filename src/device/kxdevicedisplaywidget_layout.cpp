@@ -148,10 +148,6 @@ void KXDeviceDisplayWidget::initWidget(const QString &modelKey, DisplayDirection
             outerLayout->addWidget(pageBar, 0, Qt::AlignHCenter);
     }
     setLayout(outerLayout);
-
-    // The main window's paste preview overlay is made anew here for each view once the main
-    // window offers it: the old one deleted later, a new hidden PasteWidget on the canvas,
-    // 99999 x 99999 and transparent for the mouse, linked with the main window.
 }
 
 void KXDeviceDisplayWidget::addReplicaCell(KXActionCanvasLabel *cell)

@@ -138,7 +138,8 @@ void KXDeviceDisplayWidget::onPageChanged(QString PageID)
 {
     QMutexLocker pageLock(&pageMutex);
     qInfo() << Q_FUNC_INFO << "begin";
-    // The main window counts the page changes ("onPageChanged") once the view knows it.
+    // The main window counts the page changes ("onPageChanged"): a paste preview ends with one.
+    emit sigPageShown();
 
     while (QWidget *popup = QApplication::activePopupWidget()) {
         if (!popup->close())

@@ -93,6 +93,22 @@ void KXDeviceDisplayWidget::buildKeyGridReplica()
         mainRowLayout->addLayout(column);
         break;
     }
+    case Family::Vubril233: {
+        // The keyboard's F keys take their functions from the row of F-key buttons under the
+        // keys.
+        QWidget *functionKeys = services().createFunctionKeyRow ? services().createFunctionKeyRow(this) : nullptr;
+        if (!functionKeys) {
+            mainRowLayout->addLayout(grid);
+            break;
+        }
+        auto *column = new QVBoxLayout;
+        column->setSpacing(24);
+        column->setAlignment(Qt::AlignCenter);
+        column->addLayout(grid);
+        column->addWidget(functionKeys, 0, Qt::AlignHCenter);
+        mainRowLayout->addLayout(column);
+        break;
+    }
     default:
         mainRowLayout->addLayout(grid);
         break;

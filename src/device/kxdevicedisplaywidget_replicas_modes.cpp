@@ -51,9 +51,10 @@ QString joinedLines(const QStringList &lines)
 
 const QString kUploadWait = QStringLiteral("3.请等待上传进度至100%后再使用；");
 
-QLabel *noticeLabel(QWidget *parent, const QString &text)
+QLabel *noticeLabel(QWidget *parent, const QString &text, QLabel *label = nullptr)
 {
-    auto *label = new QLabel(parent);
+    if (!label)
+        label = new QLabel(parent);
     label->setFixedSize(360, 230);
     label->setAlignment(Qt::AlignCenter);
     label->setText(text);
@@ -197,13 +198,14 @@ void KXDeviceDisplayWidget::buildVipel107Replica()
         "QPushButton {  color: rgb(255, 255, 255); background-color: rgb(50, 50, 50); "
         "border: 1px solid rgb(122, 122, 122); border-radius: 5px 5px 0px 0px; padding: 5px;}"
         "QPushButton:hover { background-color: rgb(60, 60, 60); }QPushButton:focus { outline: none; }"));
-    // The GIF upload window opens from here, as the screen-saver one; its preview label
-    // (KXGifDisplayLabel) takes the notice's place.
+    // The GIF player shows the notice until it has a GIF to play.
+    QLabel *player = services().createGifPlayer ? services().createGifPlayer(gifs) : nullptr;
     gifLabel = noticeLabel(gifs, language()->getTranslation(QStringLiteral("GifToolTips"), joinedLines(
                                                   {QStringLiteral("动图上传注意事项："),
                                                    QStringLiteral("1.支持的动图分辨率：%1*%2；"),
                                                    QStringLiteral("2.支持的动图格式：gif；"),
-                                                   kUploadWait})).arg(320).arg(240));
+                                                   kUploadWait})).arg(320).arg(240),
+                           player);
     gifs->layout()->addWidget(gifUploadButton);
     gifs->layout()->addWidget(gifLabel);
     connect(gifUploadButton, &QPushButton::clicked, this, [this] {
@@ -248,9 +250,10 @@ void KXDeviceDisplayWidget::buildType13Replica()
 
     QWidget *saver = columnPanel(this, ReplicaStyle::transparent);
     screensaverPanel = saver;
-    // The slot label of the media upload (KXGifOrPictureLabel, with the view's device) starts
-    // hidden here; this plain label holds its place.
-    gifOrPictureLabel = new QLabel(saver);
+    // The screensaver slots of the view's device start hidden.
+    gifOrPictureLabel = services().createScreensaverSlots
+                            ? services().createScreensaverSlots(saver, kxCurrentDevice.data())
+                            : new QLabel(saver);
     gifOrPictureLabel->hide();
     screensaverUploadButton = newScreensaverUploadButton(saver);
     screensaverLabel = noticeLabel(saver,

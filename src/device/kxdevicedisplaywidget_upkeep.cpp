@@ -125,7 +125,5 @@ bool KXDeviceDisplayWidget::eventFilter(QObject *watched, QEvent *event)
                     && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton);
     if (clear)
         resetActionCanvasLabelClickState();
-    // Escape, or a press outside it, closes the keyboard's F-key remap popup and sends its table;
-    // the popup belongs to the keyboard settings, which the view does not hold yet.
     return QWidget::eventFilter(watched, event);
 }

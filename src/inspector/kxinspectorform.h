@@ -7,6 +7,7 @@
 #include <functional>
 
 class KXActionCanvasLabel;
+class QLabel;
 
 // One settings form of the property inspector: the group of controls that edits the settings of
 // one kind of action. The panel picks the form by the action's UUID, shows it and calls fill();
@@ -29,6 +30,9 @@ public:
     virtual void release();
 
     KXActionCanvasLabel *editedCell() const { return m_cell; }
+    // The line that names the step a running toggle is at, when the form has one; the icon well
+    // rewrites it while the toggle runs.
+    virtual QLabel *runningStepLine() const { return nullptr; }
     int editedItemIndex() const { return m_itemIndex; }
 
 signals:

@@ -300,6 +300,15 @@ void KXPropertyInspectorWidget::buildLayout()
     panelLayout->addWidget(m_contentArea);
 }
 
+QLabel *KXPropertyInspectorWidget::runningStepLine() const
+{
+    for (KXInspectorForm *form : std::as_const(m_forms)) {
+        if (QLabel *line = form->runningStepLine())
+            return line;
+    }
+    return nullptr;
+}
+
 void KXPropertyInspectorWidget::setIconWell(QWidget *well)
 {
     if (!well)

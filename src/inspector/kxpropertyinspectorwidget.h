@@ -53,6 +53,9 @@ public:
     // The 76 x 76 place of the icon well beside the forms. Until a well is put in, it shows the
     // edited key's picture itself.
     QWidget *iconWellHolder() const { return m_iconWellHolder; }
+    // The line of the form that names the step a running toggle is at (null when no form has
+    // one), for the icon well, which follows the toggle.
+    QLabel *runningStepLine() const;
     void setIconWell(QWidget *well);
     void setKXDeviceProfileManageWidget(QWidget *panel) { m_profilePanel = panel; }
     QWidget *profilePanel() const { return m_profilePanel; }

@@ -274,8 +274,7 @@ void KXPluginServer::dispatch(QWebSocket *socket, const QString &text, const QJs
     } else if (event == QLatin1String("downUrlFile") || event == QLatin1String("webSaveJson")) {
         handleFileCommand(socket, event, message);
     } else if (event == QLatin1String("getUserInfo")) {
-        // The access token is not kept by the plugin system; the user's name and picture are.
-        sendUserInfo(socket, QString(), 0);
+        sendUserInfo(socket);
     } else if (isOneOf(event, captureCommands)) {
         handleCaptureCommand(socket, event);
     } else if (event == QLatin1String("getDetectedSensorsData")) {

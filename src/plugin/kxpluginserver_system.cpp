@@ -4,8 +4,11 @@
 #include "plugin/kxpluginmanager.h"
 
 #include <QCryptographicHash>
+#include <QDebug>
 #include <QJsonDocument>
 #include <QMutexLocker>
+
+#include <climits>
 
 // Events about devices, watched applications, sleep, the keyboard's settings page, capture
 // answers, the signed-in user and the screen lock.
@@ -15,6 +18,12 @@ namespace {
 KXPluginManager *liveManager()
 {
     return KXPluginManager::isInstancePointerRelease() ? nullptr : KXPluginManager::instance();
+}
+
+KXPluginServer::AccessTokenFetch &accessTokenFetch()
+{
+    static KXPluginServer::AccessTokenFetch fetch;
+    return fetch;
 }
 
 // A device description as plugins receive it: without its "id", which travels as "device".
@@ -240,6 +249,76 @@ void KXPluginServer::sendUserInfo(QWebSocket *socket, const QString &accessToken
     }
     send(socket, QJsonObject{{QStringLiteral("event"), QStringLiteral("sendUserInfo")},
                              {QStringLiteral("payload"), user}});
+}
+
+void KXPluginServer::setAccessTokenFetch(AccessTokenFetch fetch)
+{
+    accessTokenFetch() = std::move(fetch);
+}
+
+bool KXPluginServer::hasAccessTokenFetch()
+{
+    return bool(accessTokenFetch());
+}
+
+void KXPluginServer::readTokenReply(const QByteArray &body, QString *accessToken, int *expiresIn)
+{
+    *accessToken = QString();
+    *expiresIn = 0;
+    const QJsonDocument document = QJsonDocument::fromJson(body);
+    if (!document.isObject())
+        return;
+    const QJsonObject reply = document.object();
+    const QJsonValue token = reply.value(QLatin1String("access_token"));
+    if (token.isString())
+        *accessToken = token.toString();
+    const QJsonValue expiry = reply.value(QLatin1String("expires_in"));
+    const double value = expiry.toDouble();
+    if (expiry.isDouble() && value == double(qint64(value)) && value >= INT_MIN && value <= INT_MAX)
+        *expiresIn = int(value);
+}
+
+void KXPluginServer::sendUserInfo()
+{
+    if (!liveManager())
+        return;
+    // One answer for every plugin; the service is asked away from this thread, which keeps
+    // serving the plugins meanwhile.
+    auto tellEveryPlugin = [this](const QByteArray &body) {
+        QString token;
+        int expiresIn = 0;
+        readTokenReply(body, &token, &expiresIn);
+        qInfo() << "User info for the plugins, the service answered:" << !body.isEmpty();
+        QMutexLocker locker(&mutex);
+        KXPluginManager *manager = liveManager();
+        if (!manager)
+            return;
+        const QHash<QString, PluginCode> plugins = manager->getAllPluginCode();
+        for (const PluginCode &code : plugins) {
+            if (code.webSocket && !code.isPropertyInspector && usable(code.webSocket))
+                sendUserInfo(code.webSocket, token, expiresIn);
+        }
+    };
+    if (accessTokenFetch())
+        accessTokenFetch()(true, this, tellEveryPlugin);
+    else
+        tellEveryPlugin(QByteArray());
+}
+
+void KXPluginServer::sendUserInfo(QWebSocket *requester)
+{
+    const QPointer<QWebSocket> socket = requester;
+    auto answer = [this, socket](const QByteArray &body) {
+        QString token;
+        int expiresIn = 0;
+        readTokenReply(body, &token, &expiresIn);
+        if (socket)
+            sendUserInfo(socket.data(), token, expiresIn);
+    };
+    if (accessTokenFetch())
+        accessTokenFetch()(false, this, answer);
+    else
+        answer(QByteArray());
 }
 
 void KXPluginServer::lockScreen(const QString &modelKey, const QString &serialNumber)

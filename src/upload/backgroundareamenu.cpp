@@ -12,6 +12,7 @@
 #include "common/utilities_settings.h"
 #include "device/kxdevicebackgrounddisplaywidget.h"
 #include "device/kxdevicedisplaywidget.h"
+#include "devicemodel/modelgroups.h"
 #include "upload/backgroundstore.h"
 
 #include "kxlibrary/kxdevice.h"
@@ -174,6 +175,10 @@ void ClearCapImage(KXDeviceDisplayWidget *view)
     if (!cells.isEmpty() && cells.first())
         cells.first()->ClearLoactionImage();
     view->cleanPluginBackGroundDisplayWidget();
+    // A plugin's interactive background ends with the reset: its hidden action goes too.
+    const QString model = view->getCurrentDeviceUUID();
+    if (ModelGroups::isFeflev961Family(model) || ModelGroups::isBajem90Family(model))
+        view->deleteActionInteractiveBackgroundLabel();
 }
 
 void placeInteractiveBackground(KXDeviceDisplayWidget *view, const InteractivePluginActionBackgroundData &record)

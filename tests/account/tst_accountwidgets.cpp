@@ -168,10 +168,12 @@ private slots:
         QCOMPARE(button.menu()->actions().size(), 3);
     }
 
+    // Every change of the sign-in state reaches the plugin system; only the one after a sign-in
+    // from the web page goes to the running plugins at once.
     void webPageSignInTellsThePluginsOnce()
     {
-        int told = 0;
-        KXUserButton::setPluginNotifier([&] { ++told; });
+        QList<bool> told;
+        KXUserButton::setPluginNotifier([&](bool tellRunningPlugins) { told.append(tellRunningPlugins); });
         KXUser user;
         KXUserButton button(&user);
         button.setToken(QPointer<QWebSocket>(), "t");
@@ -179,7 +181,7 @@ private slots:
         button.updateLoginState(false, QJsonObject());
         button.updateLoginState(false, QJsonObject());
         KXUserButton::setPluginNotifier(nullptr);
-        QCOMPARE(told, 1);
+        QCOMPARE(told, (QList<bool>{true, false}));
         QVERIFY(!button.webPageFlag());
     }
 

@@ -2,9 +2,11 @@
 
 #include "appchild.h"
 
+#include "account/kxhttprequest.h"
 #include "app/kxcrashhttptransport.h"
 #include "app/kxcrashupload.h"
 #include "app/loghandler.h"
+#include "common/kxsecretstore.h"
 #include "common/utilities_paths.h"
 #include "crash/qbreakpadhandler.h"
 
@@ -96,6 +98,16 @@ void setSetting(const QString &key, const QString &value)
 {
     QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
     settings.setValue(key, value);
+}
+
+// The object storage the crash files go to, at `endpoint` (empty: not configured).
+void configureStorage(const QString &endpoint)
+{
+    setSetting(QStringLiteral("ObjectStorage/Endpoint"), endpoint);
+    setSetting(QStringLiteral("ObjectStorage/Region"), QStringLiteral("region-1"));
+    setSetting(QStringLiteral("ObjectStorage/Bucket"), QStringLiteral("crashes"));
+    setSetting(QStringLiteral("ObjectStorage/AccessKeyId"), QStringLiteral("AKTESTKEY"));
+    QVERIFY(KXSecretStore::store(KXHttpRequest::objectStorageSecretName(), QStringLiteral("test-secret")));
 }
 
 } // namespace
@@ -232,7 +244,7 @@ private slots:
     void withConsentTheNextStartSendsTheReport()
     {
         RecordingServer server;
-        setSetting(KXCrashHttpTransport::storageSettingKey(), server.base() + QStringLiteral("/store/"));
+        configureStorage(server.base() + QStringLiteral("/store/"));
         setSetting(KXCrashHttpTransport::telemetrySettingKey(), server.base() + QStringLiteral("/tele"));
         KXCrashUpload::setConsentCheck([] { return true; });
         const QString path = leaveCrash(1);
@@ -268,7 +280,7 @@ private slots:
         QFETCH(bool, consent);
         QFETCH(bool, configured);
         RecordingServer server;
-        setSetting(KXCrashHttpTransport::storageSettingKey(), configured ? server.base() : QString());
+        configureStorage(configured ? server.base() : QString());
         setSetting(KXCrashHttpTransport::telemetrySettingKey(), server.base());
         KXCrashUpload::setConsentCheck([consent] { return consent; });
         const QString path = leaveCrash(0);

@@ -19,6 +19,7 @@
 #include "store/kxstore.h"
 
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
 #include <QWebEnginePage>
 
@@ -138,6 +139,35 @@ private slots:
         QVERIFY(extra->isVisibleTo(window.get()));
         extra->click();
         QCOMPARE(opened, 1);
+    }
+
+    // Two editions send their Tutorials button to a web page of their own; the store's
+    // tutorials page stands in while that page is not configured.
+    void tutorialsPages_data()
+    {
+        QTest::addColumn<QString>("edition");
+        QTest::addColumn<QString>("settingKey");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("edition site") << "DEZOR" << "EditionSupport/WebSite" << "https://dezor.example/"
+                                      << "https://dezor.example";
+        QTest::newRow("edition site not set") << "DEZOR" << QString() << QString() << QString();
+        QTest::newRow("plavud video tutorials") << "Stazuk" << "PlavudSite/BaseUrl_Stazuk"
+                                                << "https://plavud.example" << "https://plavud.example/VideoTutorial/";
+        QTest::newRow("another edition's site is not used") << "Stazuk" << "PlavudSite/BaseUrl"
+                                                            << "https://plavud.example" << QString();
+        QTest::newRow("store page elsewhere") << "Brenwick" << "EditionSupport/WebSite" << "https://dezor.example"
+                                              << QString();
+    }
+    void tutorialsPages()
+    {
+        QFETCH(QString, edition);
+        QFETCH(QString, settingKey);
+        QFETCH(QString, address);
+        QFETCH(QString, opened);
+        if (!settingKey.isEmpty())
+            QSettings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat).setValue(settingKey, address);
+        QCOMPARE(KXToolbarWidget::tutorialsAddress(edition), opened);
     }
 
     void visibilityRules()

@@ -113,18 +113,22 @@ inline QByteArray animatedGif(const QList<QColor> &frames, int size = 16, int de
     return gif;
 }
 
-// A profile of one page for the keypad, holding `actions` by place ("column,row"); it becomes
-// the keypad's chosen profile and the keypad the current device. Returns the profile folder.
-inline QString installProfile(const QString &model, const QString &serial, const QJsonObject &actions)
+// A profile of one page for the keypad, holding `actions` by place ("column,row") and the
+// further manifest members of `extra`; it becomes the keypad's chosen profile and the keypad the
+// current device. Returns the profile folder.
+inline QString installProfile(const QString &model, const QString &serial, const QJsonObject &actions,
+                              const QJsonObject &extra = QJsonObject())
 {
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".kxProfile");
     const QString folder = QDir::toNativeSeparators(Utilities::getKexoraProfilePath() + QLatin1Char('/') + id);
-    const QJsonObject manifest{{QStringLiteral("Actions"), actions},
-                               {QStringLiteral("DeviceModel"), model},
-                               {QStringLiteral("DeviceSerialNumber"), serial},
-                               {QStringLiteral("DeviceUUID"), model},
-                               {QStringLiteral("Name"), QStringLiteral("Plugins")},
-                               {QStringLiteral("Version"), QStringLiteral("1.0")}};
+    QJsonObject manifest{{QStringLiteral("Actions"), actions},
+                         {QStringLiteral("DeviceModel"), model},
+                         {QStringLiteral("DeviceSerialNumber"), serial},
+                         {QStringLiteral("DeviceUUID"), model},
+                         {QStringLiteral("Name"), QStringLiteral("Plugins")},
+                         {QStringLiteral("Version"), QStringLiteral("1.0")}};
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        manifest.insert(it.key(), it.value());
     KXTest::writeFile(folder + QStringLiteral("/manifest.json"), QJsonDocument(manifest).toJson());
     Utilities::saveCurrentDevice(model);
     Utilities::saveCurrentSerialNumber(serial);

@@ -42,6 +42,7 @@ public:
     bool showsStepTime() const;
     QString itemCountText() const;
     QString currentStepText() const;
+    QLabel *runningStepLine() const override { return m_currentStep; }
     QString tipText() const;
 
     // The arrow's target for the cell's own action.
