@@ -481,6 +481,10 @@ void KXActionCanvasLabel::setMultiActionItemData(const QJsonObject &item, int in
 
 void KXActionCanvasLabel::storeAction()
 {
+    // A slot of the action trigger stands for a step of the trigger, which keeps it; the page has
+    // no key there.
+    if (triggerSlotIndex != -1)
+        return;
     KXProfileManager::instance()->onInsertAction(currentProfileName, currentProfilePath,
                                                  actionData);
 }
