@@ -1,5 +1,6 @@
 #include "cell/kxactioncanvaslabel.h"
 
+#include "cell/actiondragdata.h"
 #include "cell/builtinactionexecutor.h"
 
 #include "common/utilities_settings.h"
@@ -167,6 +168,8 @@ KXActionCanvasLabel::KXActionCanvasLabel(KXDevice *device, QWidget *parent)
 
 KXActionCanvasLabel::~KXActionCanvasLabel()
 {
+    // A drag of this key that still runs ends now and keeps its data to itself.
+    ActionDragData::cellGoing(this);
     // Runs of multi-actions stop after their current step and are waited for, so that none of
     // them outlives the cell.
     stopAndJoinMultiActions();
