@@ -4,6 +4,7 @@
 #include "canvas/kxactioncanvaswidget.h"
 #include "catalogue/kxactiontreewidget.h"
 #include "catalogue/kxsearchwidget.h"
+#include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
 #include "device/kxdevicedisplaywidget.h"
 #include "plugin/kxpluginmanager.h"
@@ -59,6 +60,15 @@ void Kexora::buildCatalogue(QVBoxLayout *column)
             [](const QJsonObject &manifest, const QString &root, const QString &folder) {
                 KXBackgroundLibraryGivram562::addInteractivePluginActionBackgroundData(manifest, root, folder);
             });
+    // The plugins the list took in while it was built told of their interactive backgrounds
+    // before anyone listened.
+    if (KXPluginManager *manager = KXPluginManager::existingInstance()) {
+        for (const auto &entry : manager->getThirdPartyPluginsData()) {
+            if (entry.second.value(QLatin1String("InteractiveBackground")).toBool())
+                KXBackgroundLibraryGivram562::addInteractivePluginActionBackgroundData(
+                    entry.second, Utilities::getKexoraPluginsPath(), entry.first);
+        }
+    }
     if (KXActionCanvasWidget *canvas = actionCanvasWidget) {
         connect(canvas, &KXActionCanvasWidget::sigControllerChanged, search, &KXSearchWidget::sigOnclickController);
         connect(tree, &KXActionTreeWidget::sigInstallPlugin, canvas,

@@ -11,6 +11,7 @@
 #include "inspector/kxpropertyinspectorwidget.h"
 #include "multiaction/kxmultiactionconfigwidget.h"
 #include "profileui/kxdeviceprofilemanagewidget.h"
+#include "upload/backgroundareamenu.h"
 
 #include <QPointer>
 
@@ -92,16 +93,17 @@ void Kexora::wirePropertyInspector()
 }
 
 // A key's background menu opens the video library and the screen background editor of the key's
-// device view. Only the choice of a video reaches the editor; the library's interactive
-// backgrounds are placed by the device view itself.
+// device view. A video chosen in the library goes to the editor; an interactive background starts
+// its plugin on the view, as the device's own background menu does.
 void Kexora::wireCellBackgroundWindows(const QList<KXActionCanvasLabel *> &cells)
 {
     auto viewOf = [](KXActionCanvasLabel *cell) -> KXDeviceDisplayWidget * {
         KXCellHost *host = cell ? KXCellHost::of(cell->getCurrentDevice()) : nullptr;
         return host ? qobject_cast<KXDeviceDisplayWidget *>(host->hostWidget()) : nullptr;
     };
-    // The editor's area: 1 keys, 0 knob; the whole screen is left to the editor.
-    auto editorArea = [](int area) { return area == 0 || area == 1 ? area : -1; };
+    // The cell's area (0 keys, 1 knob) as the editor's keys-area flag (1 keys, 0 knob); the whole
+    // screen is left to the editor.
+    auto editorArea = [](int area) { return area == 0 ? 1 : area == 1 ? 0 : -1; };
     for (KXActionCanvasLabel *cell : cells) {
         connect(cell, &KXActionCanvasLabel::sigOpenBackgroundEditor, this,
                 [viewOf, editorArea](KXActionCanvasLabel *sender, int area) {
@@ -116,8 +118,11 @@ void Kexora::wireCellBackgroundWindows(const QList<KXActionCanvasLabel *> &cells
                         auto *library = new KXBackgroundLibraryGivram562(nullptr, 0);
                         library->setAttribute(Qt::WA_DeleteOnClose);
                         connect(library, &KXBackgroundLibraryGivram562::sigSelectVideoPath, view,
-                                [view](const QString &path, int, const InteractivePluginActionBackgroundData &) {
-                                    if (!path.isEmpty())
+                                [view](const QString &path, int mode,
+                                       const InteractivePluginActionBackgroundData &record) {
+                                    if (mode == 1)
+                                        BackgroundAreaMenu::placeInteractiveBackground(view, record);
+                                    else if (!path.isEmpty())
                                         ScreenBackgrounds::openEditor(view, path, -1);
                                 });
                         library->show();
