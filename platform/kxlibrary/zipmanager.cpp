@@ -53,7 +53,7 @@ public:
         for (const char *name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
             m_locale = newlocale(LC_CTYPE_MASK, name, locale_t(nullptr));
             if (m_locale) {
-                uselocale(m_locale);
+                m_previous = uselocale(m_locale);
                 return;
             }
         }
@@ -61,8 +61,9 @@ public:
     }
     ~Utf8ThreadLocale()
     {
+        // The calling thread gets back what it had (jobs may also run on the caller's thread).
         if (m_locale) {
-            uselocale(LC_GLOBAL_LOCALE);
+            uselocale(m_previous ? m_previous : LC_GLOBAL_LOCALE);
             freelocale(m_locale);
         }
     }
@@ -71,6 +72,7 @@ public:
 
 private:
     locale_t m_locale = locale_t(nullptr);
+    locale_t m_previous = locale_t(nullptr);
 };
 
 // Calls the report at most once per interval (and always the first time).
@@ -771,6 +773,37 @@ void ZipManager::unPackage(const QString &archivePath, const QString &targetFold
             },
             Qt::QueuedConnection);
     });
+}
+
+bool ZipManager::packNow(const QString &archivePath, const QString &sourceFolder, QString *message)
+{
+    const Utf8ThreadLocale locale;
+    PackJob job;
+    job.archivePath = archivePath;
+    job.sourceFolder = sourceFolder;
+    const std::atomic_bool never{false};
+    const PackResult result = runPack(job, never, ProgressFn());
+    for (const QString &skipped : result.skipped)
+        qCInfo(lcZip) << "left out (link or special file):" << skipped;
+    if (!result.ok && message)
+        *message = result.message;
+    return result.ok;
+}
+
+bool ZipManager::unpackNow(const QString &archivePath, const QString &targetFolder, QString *message)
+{
+    const Utf8ThreadLocale locale;
+    UnpackJob job;
+    job.archivePath = archivePath;
+    job.targetFolder = targetFolder;
+    job.encoding = QByteArrayLiteral("utf-8");
+    job.maxBytes = DefaultMaxUnpackedBytes;
+    job.maxEntries = DefaultMaxEntries;
+    const std::atomic_bool never{false};
+    const UnpackResult result = runUnpack(job, never, ProgressFn());
+    if (!result.ok && message)
+        *message = result.message;
+    return result.ok;
 }
 
 void ZipManager::package(const QString &archivePath, const QString &sourceFolder, bool recursive,

@@ -68,6 +68,12 @@ public:
     void package(const QString &archivePath, const QString &sourceFolder, bool recursive,
                  const QString &password, int options);
 
+    // One job on the calling thread, with the default caps, for small folders and archives
+    // where waiting for the worker would take an event loop (an action package made inside a
+    // mouse handler). True when done; otherwise *message says why and nothing is left behind.
+    static bool packNow(const QString &archivePath, const QString &sourceFolder, QString *message = nullptr);
+    static bool unpackNow(const QString &archivePath, const QString &targetFolder, QString *message = nullptr);
+
     // Caps for the jobs started after the call.
     void setUnpackLimits(qint64 maxTotalBytes, qint64 maxEntries);
 

@@ -2,6 +2,7 @@
 
 #include "app/pastewidget.h"
 #include "canvas/kxactioncanvaswidget.h"
+#include "cell/actiondragdata.h"
 #include "cell/kxactioncanvaslabel.h"
 #include "common/utilities_json.h"
 #include "device/kxdevicedisplaywidget.h"
@@ -86,13 +87,15 @@ void Kexora::MultiMyCopy(QList<QMimeData *> *records, ActionData action, const Q
         action.Controller = QStringLiteral("Keypad");
     record->setProperty("kxActionData", Utilities::getActionDataObject(action));
     record->setProperty("kxActionMainKXProfilePath", profilePath);
-    const QString pictures = profilePath + QStringLiteral("/images");
-    QString candidate;
+    // Packages keep the pictures in "Images", as profiles do. Each state takes only the picture
+    // it names itself; one without a picture keeps the action's own.
+    const QString pictures = profilePath + QStringLiteral("/Images");
     for (int i = 0; i < action.States.size(); ++i) {
         const QString image = action.States.at(i).toObject().value(QLatin1String("Image")).toString();
-        if (!image.isEmpty())
-            candidate = QDir::toNativeSeparators(pictures + QLatin1Char('/') + image);
-        if (!candidate.isEmpty() && QFileInfo(candidate).isFile())
+        if (!ActionPackage::isPlainImageName(image))
+            continue;
+        const QString candidate = QDir::toNativeSeparators(pictures + QLatin1Char('/') + image);
+        if (QFileInfo(candidate).isFile())
             record->setProperty(QByteArray("kxActionCustomImageFilePath") + QByteArray::number(i), candidate);
     }
 }

@@ -105,8 +105,9 @@ void Kexora::wireCellBackgroundWindows(const QList<KXActionCanvasLabel *> &cells
         KXCellHost *host = cell ? KXCellHost::of(cell->getCurrentDevice()) : nullptr;
         return host ? qobject_cast<KXDeviceDisplayWidget *>(host->hostWidget()) : nullptr;
     };
-    // The editor's area: 1 keys, 0 knob; the whole screen is left to the editor.
-    auto editorArea = [](int area) { return area == 0 || area == 1 ? area : -1; };
+    // The cell's area (0 keys, 1 knob) as the editor's keys-area flag (1 keys, 0 knob); the whole
+    // screen is left to the editor.
+    auto editorArea = [](int area) { return area == 0 ? 1 : area == 1 ? 0 : -1; };
     for (KXActionCanvasLabel *cell : cells) {
         connect(cell, &KXActionCanvasLabel::sigOpenBackgroundEditor, this,
                 [viewOf, editorArea](KXActionCanvasLabel *sender, int area) {

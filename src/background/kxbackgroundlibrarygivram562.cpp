@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 QList<InteractivePluginActionBackgroundData> KXBackgroundLibraryGivram562::InteractivePluginActionList;
 
 namespace {
@@ -60,6 +62,15 @@ void KXBackgroundLibraryGivram562::addInteractivePluginActionBackgroundData(cons
         entry.pluginsFolderPath = pluginsFolderPath;
         entry.pluginFolderName = pluginFolderName;
         entry.pluginName = pluginName;
+        // A plugin told again (installed anew, or listed once more) replaces its entries.
+        const QString uuid = action.value(QLatin1String("UUID")).toString();
+        InteractivePluginActionList.erase(
+            std::remove_if(InteractivePluginActionList.begin(), InteractivePluginActionList.end(),
+                           [&](const InteractivePluginActionBackgroundData &listed) {
+                               return pluginFolder(listed) == pluginFolder(entry)
+                                      && listed.actionObject.value(QLatin1String("UUID")).toString() == uuid;
+                           }),
+            InteractivePluginActionList.end());
         InteractivePluginActionList.append(entry);
     }
 }

@@ -123,8 +123,9 @@ KXRiqualBackGroundStyle *openEditor(KXDeviceDisplayWidget *view, const QString &
     auto *editor = new KXRiqualBackGroundStyle(view->getCurrentDevice().data());
     view->setBackgroundStyle(editor);
     editor->setWindowModality(Qt::ApplicationModal);
+    // The area list shows the area the picture goes to.
     if (isTop >= 0)
-        editor->isTop = isTop != 0;
+        editor->setSelectArea(isTop != 0 ? 0 : 1);
     editor->show();
     editor->InitImage(path);
     return editor;

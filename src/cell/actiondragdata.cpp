@@ -5,17 +5,16 @@
 #include "kxlibrary/zipmanager.h"
 
 #include <QDir>
-#include <QEventLoop>
+#include <QDrag>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMimeData>
+#include <QPointer>
 #include <QUrl>
 #include <QVariant>
 #include <QtDebug>
-
-#include <functional>
 
 namespace ActionDragData {
 
@@ -70,6 +69,40 @@ QObject *cellDragSource(const QMimeData *mimeData)
     return mimeData->parent();
 }
 
+namespace {
+
+QPointer<QDrag> &runningDrag()
+{
+    static QPointer<QDrag> drag;
+    return drag;
+}
+
+} // namespace
+
+RunningCellDrag::RunningCellDrag(QDrag *drag)
+{
+    runningDrag() = drag;
+}
+
+RunningCellDrag::~RunningCellDrag()
+{
+    runningDrag().clear();
+}
+
+void cellGoing(QObject *cell)
+{
+    QDrag *drag = runningDrag().data();
+    if (!drag || !cell)
+        return;
+    QMimeData *data = drag->mimeData();
+    if (drag->source() != cell && (!data || data->parent() != cell))
+        return;
+    // The drag owns its data and deletes it; the cell's children go now.
+    if (data && data->parent() == cell)
+        data->setParent(nullptr);
+    QDrag::cancel();
+}
+
 } // namespace ActionDragData
 
 namespace {
@@ -80,29 +113,6 @@ bool isPasswordAction(const QString &uuid)
 {
     return uuid == QLatin1String("com.brenwick.kexora.system.password")
         || uuid == QLatin1String("com.brenwick.kexora.hardware.system.password");
-}
-
-// Runs one zip job of the archive component to its end.
-bool runZip(const std::function<void(ZipManager &)> &start, ZipManager::ZipLibraryType type,
-            QString *message)
-{
-    ZipManager zip(type);
-    QEventLoop loop;
-    bool ok = false;
-    QObject::connect(&zip, &ZipManager::packageFinish, &loop, [&] { ok = true; loop.quit(); });
-    QObject::connect(&zip, &ZipManager::packageError, &loop, [&](const QString &text) {
-        *message = text;
-        loop.quit();
-    });
-    QObject::connect(&zip, &ZipManager::unPackageFinish, &loop, [&] { ok = true; loop.quit(); });
-    QObject::connect(&zip, &ZipManager::unPackageError, &loop,
-                     [&](const QString &, const QString &, const QString &text) {
-                         *message = text;
-                         loop.quit();
-                     });
-    start(zip);
-    loop.exec();
-    return ok;
 }
 
 } // namespace
@@ -202,10 +212,10 @@ bool ActionPackage::build(const ActionData &action, const QString &controller,
 
     const QString target = QDir::toNativeSeparators(m_dir->path() + QLatin1Char('/')
                                                     + packageFileName(record.Name, when));
+    // Packed here and now: the drag that wants the file is started from a mouse handler, which
+    // must not wait in an event loop of its own.
     QString message;
-    const bool packed = runZip(
-        [&](ZipManager &zip) { zip.package(target, work, true, QString(), 0); },
-        ZipManager::PackLibrary, &message);
+    const bool packed = ZipManager::packNow(target, work, &message);
     if (!packed || !QFileInfo(target).isFile()) {
         qCritical().noquote() << QStringLiteral("Action package not written:") << target << message;
         return false;
@@ -222,12 +232,7 @@ bool ActionPackage::read(const QString &packageFile, ActionData *action,
         return false;
     const QString target = dir->path() + QStringLiteral("/unpacked");
     QString message;
-    const bool unpacked = runZip(
-        [&](ZipManager &zip) {
-            zip.unPackage(packageFile, target, QByteArray("utf-8"), QString(), false);
-        },
-        ZipManager::UnPackLibrary, &message);
-    if (!unpacked) {
+    if (!ZipManager::unpackNow(packageFile, target, &message)) {
         qWarning().noquote() << QStringLiteral("Action package refused:") << packageFile << message;
         return false;
     }

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class QDrag;
 class QMimeData;
 class QObject;
 
@@ -57,6 +58,20 @@ QMimeData *createCellMimeData(QObject *sourceCell, const QString &resolvedTarget
 // The source cell of a cell drag (its parent object); null for other data.
 QObject *cellDragSource(const QMimeData *mimeData);
 
+// A cell drag while it runs. The drag may outlive its cell (a keypad unplugged, a view closed
+// during the drag): a cell that goes calls cellGoing, which ends the drag and hands its data to
+// the drag alone, so that nothing is deleted twice and no target takes a drag of a cell that is
+// gone.
+class RunningCellDrag
+{
+public:
+    explicit RunningCellDrag(QDrag *drag);
+    ~RunningCellDrag();
+    RunningCellDrag(const RunningCellDrag &) = delete;
+    RunningCellDrag &operator=(const RunningCellDrag &) = delete;
+};
+void cellGoing(QObject *cell);
+
 } // namespace ActionDragData
 
 // One action package, built for one drag of a cell. The temporary folder that holds the work
@@ -83,7 +98,8 @@ public:
     // currentProfileFolder/Images copied to "Images", and for a folder action the child profile
     // mainProfileFolder/profiles/<Settings "ProfileUUID"> copied to "profiles/<id>" (nothing
     // when the action names no child). Secrets typed into a password action stay behind.
-    // Packs synchronously, so the file exists when this returns true. False, with a log line,
+    // Packs on the calling thread without an event loop, so the file exists when this returns
+    // true and nothing else runs meanwhile. False, with a log line,
     // when a folder cannot be made or the archive cannot be written.
     bool build(const ActionData &action, const QString &controller,
                const QString &currentProfileFolder, const QString &mainProfileFolder,

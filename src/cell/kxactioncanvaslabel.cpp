@@ -1,5 +1,6 @@
 #include "cell/kxactioncanvaslabel.h"
 
+#include "cell/actiondragdata.h"
 #include "cell/builtinactionexecutor.h"
 
 #include "common/utilities_settings.h"
@@ -167,6 +168,8 @@ KXActionCanvasLabel::KXActionCanvasLabel(KXDevice *device, QWidget *parent)
 
 KXActionCanvasLabel::~KXActionCanvasLabel()
 {
+    // A drag of this key that still runs ends now and keeps its data to itself.
+    ActionDragData::cellGoing(this);
     // Runs of multi-actions stop after their current step and are waited for, so that none of
     // them outlives the cell.
     stopAndJoinMultiActions();
@@ -481,6 +484,10 @@ void KXActionCanvasLabel::setMultiActionItemData(const QJsonObject &item, int in
 
 void KXActionCanvasLabel::storeAction()
 {
+    // A slot of the action trigger stands for a step of the trigger, which keeps it; the page has
+    // no key there.
+    if (triggerSlotIndex != -1)
+        return;
     KXProfileManager::instance()->onInsertAction(currentProfileName, currentProfilePath,
                                                  actionData);
 }

@@ -111,12 +111,12 @@ void KXActionCanvasLabel::AddAction(ActionData record)
         emit sigPlayPerformMultiActionLunBo();
 
     KXProfileManager *store = KXProfileManager::instance();
-    store->onInsertAction(currentProfileName, currentProfilePath, actionData);
+    storeAction();
 
     // A knob's page change acts on every page, so every page of the cell's own profile gets it
     // at the same place. The cell's profile, not the current device's: the cell may belong to
     // another connected device.
-    if (actionData.UUID == kPageChangeKind && controller == QLatin1String("Knob")
+    if (actionData.UUID == kPageChangeKind && controller == QLatin1String("Knob") && triggerSlotIndex == -1
         && ModelGroups::isPageChangeFanOutModel(modelKey)) {
         const QJsonArray pages = store->getProfilePages(currentMainProfileName,
                                                         currentMainProfilePath)

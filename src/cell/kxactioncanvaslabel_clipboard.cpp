@@ -87,7 +87,7 @@ void KXActionCanvasLabel::placePastedAction(ActionData action)
     action = Utilities::QJsonObjectToActionData(entry);
     action.Controller = controllerName;
     setActionData(action, false);
-    store->onInsertAction(currentProfileName, currentProfilePath, ActionData(actionData));
+    storeAction();
     sendThisPixmap();
 }
 

@@ -56,10 +56,11 @@ void KXActionCanvasLabel::deleteAction()
     if (actionData.UUID == kOpenChild)
         store->deleteFolderActionProfile(actionData.Settings.value(QLatin1String("ProfileUUID")).toString(),
                                          currentMainProfileName);
-    store->onRemoveAction(currentProfileName, currentProfilePath, column, row);
+    if (triggerSlotIndex == -1)
+        store->onRemoveAction(currentProfileName, currentProfilePath, column, row);
 
     // A knob's page change stands on every page of the profile, so it leaves every page.
-    if (actionData.UUID == kPageChange && controller == QLatin1String("Knob")
+    if (actionData.UUID == kPageChange && controller == QLatin1String("Knob") && triggerSlotIndex == -1
         && ModelGroups::isPageChangeFanOutModel(getCurrentDeviceUUID())) {
         for (const auto &page : mainProfilePages())
             store->onRemoveAction(page.first, page.second, column, row);

@@ -404,8 +404,8 @@ KXActionCanvasLabel::DropOutcome KXActionCanvasLabel::dropCatalogueAction(const 
     if (actionData.UUID == kCarousel)
         emit sigPlayPerformMultiActionLunBo();
 
-    store->onInsertAction(currentProfileName, currentProfilePath, actionData);
-    if (actionData.UUID == kPageChange && controller == kKnob
+    storeAction();
+    if (actionData.UUID == kPageChange && controller == kKnob && triggerSlotIndex == -1
         && ModelGroups::isPageChangeFanOutModel(modelKey))
         storeOnEveryPage(actionData);
 
@@ -524,6 +524,15 @@ void KXActionCanvasLabel::dropCell(KXActionCanvasLabel *source)
     source->startCarouselIfAny();
 
     KXProfileManager *store = KXProfileManager::instance();
+    // Slots of the action trigger keep their action in the trigger, never on the page.
+    const auto keep = [this, store](KXActionCanvasLabel *cell) {
+        if (cell->triggerSlotIndex == -1)
+            store->onInsertAction(currentProfileName, currentProfilePath, cell->actionData);
+    };
+    const auto take = [this, store](KXActionCanvasLabel *cell) {
+        if (cell->triggerSlotIndex == -1)
+            store->onRemoveAction(currentProfileName, currentProfilePath, cell->column, cell->row);
+    };
     const bool hasMoved = !moved.UUID.isEmpty();
     const bool hasResident = !resident.UUID.isEmpty();
     const QString modelKey = getCurrentDeviceUUID();
@@ -537,9 +546,9 @@ void KXActionCanvasLabel::dropCell(KXActionCanvasLabel *source)
             sendPairImages(this, source);
             source->clearThisPixmap();
         } else {
-            store->onInsertAction(currentProfileName, currentProfilePath, actionData);
+            keep(this);
             sendThisPixmap();
-            store->onRemoveAction(currentProfileName, currentProfilePath, source->column, source->row);
+            take(source);
             source->clearThisPixmap();
         }
     } else if (hasMoved && hasResident) {
@@ -550,7 +559,7 @@ void KXActionCanvasLabel::dropCell(KXActionCanvasLabel *source)
         else if (isGreyedAction(moved))
             victim = this;
         if (victim) {
-            store->onRemoveAction(currentProfileName, currentProfilePath, victim->column, victim->row);
+            take(victim);
             victim->becomeEmpty();
             victim->clearThisPixmap();
             victim->updateThisPixmap();
@@ -575,7 +584,7 @@ void KXActionCanvasLabel::dropCell(KXActionCanvasLabel *source)
 
             setActionData(resident, false);
             emit sigAddMultiActionItem(this, plugin, moved, QPoint(0, 0));
-            store->onRemoveAction(currentProfileName, currentProfilePath, source->column, source->row);
+            take(source);
             source->becomeEmpty();
             source->clearThisPixmap();
             updateThisPixmap();
@@ -585,14 +594,14 @@ void KXActionCanvasLabel::dropCell(KXActionCanvasLabel *source)
             // A cell left empty above has nothing to store.
             for (KXActionCanvasLabel *cell : {this, source}) {
                 if (!cell->actionData.UUID.isEmpty())
-                    store->onInsertAction(currentProfileName, currentProfilePath, cell->actionData);
+                    keep(cell);
             }
             sendPairImages(this, source);
         }
     } else if (hasResident) {
-        store->onInsertAction(currentProfileName, currentProfilePath, source->actionData);
+        keep(source);
         source->sendThisPixmap();
-        store->onRemoveAction(currentProfileName, currentProfilePath, column, row);
+        take(this);
         clearThisPixmap();
     }
 
@@ -668,7 +677,7 @@ KXActionCanvasLabel::DropOutcome KXActionCanvasLabel::dropFile()
     const FileInformation kept = fileInformation;
     setActionData(record, false);
     fileInformation = kept;
-    store->onInsertAction(currentProfileName, currentProfilePath, actionData);
+    storeAction();
     sendThisPixmap();
     if (triggerSlotIndex != -1)
         emit sigActionTrigger(actionData);

@@ -71,7 +71,7 @@ bool KXActionCanvasLabel::AddActionFromJson(const QString &unused1, const QStrin
 
     record.ActionID = store->getTheUniqueActionID();
     setActionData(record, false);
-    store->onInsertAction(currentProfileName, currentProfilePath, actionData);
+    storeAction();
 
     emit sigSendThisPixmap();
 

@@ -107,13 +107,17 @@ void KXActionCanvasLabel::mouseMoveEvent(QMouseEvent *event)
     // One drag per press.
     mousePressFlags[LeftPressed] = false;
 
+    // The package is written here and now, with nothing else running meanwhile.
     auto package = std::make_unique<ActionPackage>();
     if (!package->build(actionData, controller, currentProfilePath, currentMainProfilePath)) {
         event->ignore();
         return;
     }
 
-    auto *drag = new QDrag(this);
+    // The key may go while the drag runs (keypad unplugged, view closed): the drag is no child
+    // of it, and the key's destructor ends the drag (ActionDragData::cellGoing).
+    const QPointer<QDrag> drag = new QDrag(this);
+    drag->setParent(nullptr);
     QMimeData *mimeData = ActionDragData::createCellMimeData(this, fileInformation.targetPath,
                                                              package->packagePath());
     drag->setMimeData(mimeData);
@@ -123,9 +127,13 @@ void KXActionCanvasLabel::mouseMoveEvent(QMouseEvent *event)
         drag->setPixmap(shown.scaled(width(), height(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     lastDragPackage() = std::move(package);
 
-    QPointer<KXActionCanvasLabel> self(this);
-    drag->exec(Qt::MoveAction);
-    drag->deleteLater();
+    const QPointer<KXActionCanvasLabel> self(this);
+    {
+        const ActionDragData::RunningCellDrag running(drag);
+        drag->exec(Qt::MoveAction);
+    }
+    if (drag)
+        drag->deleteLater();
     if (self)
         event->accept();
 }

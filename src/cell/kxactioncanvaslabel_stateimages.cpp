@@ -107,10 +107,10 @@ void KXActionCanvasLabel::setImage(const QString &image)
 
     actionData.States = states;
     KXProfileManager *store = KXProfileManager::instance();
-    store->onInsertAction(currentProfileName, currentProfilePath, actionData);
+    storeAction();
     // A key's page change shows the same picture on every page of the cell's own profile (not
     // the current device's: the cell may belong to another connected device).
-    if (actionData.UUID == kPageChangeKind && controller != QLatin1String("Knob")
+    if (actionData.UUID == kPageChangeKind && controller != QLatin1String("Knob") && triggerSlotIndex == -1
         && ModelGroups::isPageKeyModel(getCurrentDeviceUUID())) {
         const QJsonArray pages = store->getProfilePages(currentMainProfileName, currentMainProfilePath)
                                      .value(QLatin1String("Pages"))

@@ -22,7 +22,8 @@ void KXPageGotoActionSelectButton::refreshEntries()
     const QString path = store->getCurrentMainKXProfilePath();
     const QJsonObject pages = store->getProfilePages(name, path);
     const int pageCount = qMax(1, int(pages.value(QStringLiteral("Pages")).toArray().size()));
-    const int target = qMax(1, cell->getActionData().Settings.value(QStringLiteral("PageIndex")).toInt(0));
+    // The settings of what the inspector edits: the key's action, or the chosen step of it.
+    const int target = qMax(1, cell->getSettings().value(QStringLiteral("PageIndex")).toInt(0));
     if (getItems().size() == pageCount)
         return;
     clearItems();

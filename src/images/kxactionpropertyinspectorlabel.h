@@ -74,6 +74,8 @@ public:
     douBaoAIFeaturePage *aiPage() const { return aiFeaturePage; }
 
 public slots:
+    // A site's icon becomes the bound cell's picture; when no attempt brings one, the cell keeps
+    // the picture it has.
     void tryToGetWebUrlIcon(const QString &url, QString previousScheme = QString(), bool appendFavicon = true);
     void tryToGetWebUrlIconUseLink(const QString &url, QString previousScheme = QString());
     void loadPixmap(const QPixmap &picture, const QString &format = QStringLiteral("png"), bool fitToKnob = false);

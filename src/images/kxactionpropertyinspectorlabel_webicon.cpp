@@ -129,8 +129,8 @@ void KXActionPropertyInspectorLabel::webIconRequest(const QString &text, bool pa
             } else if (pageRequest) {
                 webIconRequest(QUrl(text).authority() + QStringLiteral("/favicon.ico"), false, scheme, hops);
             } else {
+                // Every attempt failed: the key keeps the picture it has.
                 boundCell->pendingImageItemIndex = -1;
-                boundCell->resetImage();
             }
         });
         return;
@@ -214,8 +214,8 @@ void KXActionPropertyInspectorLabel::applyWebIcon(const QByteArray &data, const 
         }
     }
     if (image.isNull()) {
+        // Nothing usable came: the key keeps the picture it has (often one the user chose).
         boundCell->pendingImageItemIndex = -1;
-        boundCell->resetImage();
         return;
     }
     loadPixmap(QPixmap::fromImage(image), QStringLiteral("png"), false);

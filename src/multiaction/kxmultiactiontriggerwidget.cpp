@@ -282,7 +282,6 @@ void KXMultiActionTriggerWidget::updateTriggerLabelListData(ActionData action)
     if (!m_cell)
         return;
     // All three places at once, in one store; a slot whose record did not change keeps its id.
-    KXProfileManager *store = KXProfileManager::instance();
     QJsonArray steps = m_cell->getMultiActionData();
     for (KXMultiActionTriggerQLabel *slot : std::as_const(m_slots)) {
         const ActionData onKey = slot->getActionData();
@@ -294,12 +293,6 @@ void KXMultiActionTriggerWidget::updateTriggerLabelListData(ActionData action)
             step = Utilities::getActionDataObject(copy);
         }
         steps = withStep(steps, slot->getLocation(), step);
-        // A slot's key cell stands on no key of the page: what its own drop handling stored
-        // there under no coordinates is taken out again.
-        KXActionCanvasLabel *key = slot->keyCell();
-        if (key->getColumn() < 0 && store)
-            store->onRemoveAction(m_cell->getCurrentProfileName(), m_cell->getCurrentProfilePath(), key->getColumn(),
-                                  key->getRow());
     }
     m_cell->setMultiActionData(steps);
 }

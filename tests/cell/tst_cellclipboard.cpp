@@ -3,6 +3,7 @@
 #include "celledittesthelpers.h"
 
 #include "common/uiprompts.h"
+#include "common/utilities_json.h"
 #include "common/utilities_settings.h"
 
 #include <QAction>
@@ -80,8 +81,10 @@ private slots:
         // Pasting never uses the record up.
         QTest::keyClick(target.get(), Qt::Key_V, Qt::ControlModifier);
 
-        const QJsonObject pasted = storedAction(mainFolder(), "3,0");
+        // The slot's cell holds the action and tells the trigger; the page keeps no key there.
+        const QJsonObject pasted = Utilities::getActionDataObject(target->getActionData());
         QCOMPARE(pasted.value("UUID").toString(), kHotkey);
+        QVERIFY(!storedAt(3, 0));
         QVERIFY(pasted.value("ActionID").toString() != source->getActionData().ActionID);
         const QString image = pasted.value("States").toArray().at(0).toObject().value("Image").toString();
         QVERIFY(image != kFixtureImage);

@@ -126,6 +126,22 @@ private slots:
         QCOMPARE(chooser.text(), shown);
     }
 
+    // While the inspector edits a step of a multi-action, the chooser shows that step's page.
+    void chooserShowsTheChosenStepsPage()
+    {
+        useProfileWithPages(4);
+        View view("SER1");
+        Inspector inspector;
+        inspector.cell = view.addCell(1, "com.brenwick.kexora.multiactions.routine", {{"PageIndex", 1}});
+        ActionData data = inspector.cell->getActionData();
+        data.Actions = QJsonArray{QJsonObject{{"UUID", pageGoto}, {"Settings", QJsonObject{{"PageIndex", 3}}}}};
+        inspector.cell->setActionData(data, false);
+        inspector.cell->setMultiActionItemIndex(0);
+        KXPageGotoActionSelectButton chooser(&inspector);
+        chooser.grab();
+        QCOMPARE(chooser.text(), QString("3"));
+    }
+
     // A page added in the page bar shows at the next paint; the owner's choice stays while the
     // count is unchanged.
     void chooserRefillsOnlyWhenTheCountChanges()

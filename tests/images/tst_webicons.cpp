@@ -148,7 +148,7 @@ private slots:
         QTest::newRow("page that is no picture") << "text";
     }
 
-    // Every failed attempt ends in the fallback: the key's custom picture goes.
+    // When every attempt has failed, the key keeps its own picture.
     void failures()
     {
         QFETCH(QString, kind);
@@ -171,7 +171,10 @@ private slots:
         well.setActionCanvasLabel(cell.cell.get());
         QSignalSpy stored(&well, &KXActionPropertyInspectorLabel::sigCustomImageStored);
         well.tryToGetWebUrlIconUseLink(host());
-        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(custom), 8000);
+        // The chain (other scheme, favicon, a time-out of 300 ms each) is long over by then.
+        QTest::qWait(2000);
+        QVERIFY(QFileInfo::exists(custom));
+        QCOMPARE(cell.stateImage(), QString("custom.png"));
         QCOMPARE(stored.count(), 0);
         site->releaseHanging();
     }

@@ -165,6 +165,21 @@ private slots:
         QCOMPARE(edited.size(), 1);
     }
 
+    // The chosen step of a multi-action shows and keeps its own page, not the key's.
+    void pageGotoStepShowsItsOwnPage()
+    {
+        KXActionCanvasLabel cell(nullptr);
+        FormTest::placeAction(cell, QStringLiteral("com.brenwick.kexora.multiactions.routine"), QJsonObject{{"PageIndex", 1}});
+        KXActionCanvasLabelTestAccess::mutableRecord(cell).Actions = QJsonArray{
+            QJsonObject{{"UUID", "com.brenwick.kexora.system.text"}, {"Settings", QJsonObject()}},
+            QJsonObject{{"UUID", "com.brenwick.kexora.page.goto"}, {"Settings", QJsonObject{{"PageIndex", 2}}}}};
+        cell.setMultiActionItemIndex(1);
+        KXPageGotoForm form;
+        form.fill(&cell, 1);
+        QCOMPARE(form.pageSelect()->getItems(), (QStringList{"1", "2"}));
+        QCOMPARE(form.pageSelect()->text(), QStringLiteral("2"));
+    }
+
     void folderCountsItsActions_data()
     {
         QTest::addColumn<QString>("child");

@@ -4,8 +4,11 @@
 
 #include "multiaction/kxmultiactiontriggerwidget.h"
 
+#include <QJsonDocument>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 // The action trigger's three slots: each shows and edits the step at its place (0 press,
 // 1 turn decreasing, 2 turn increasing), and a change to one slot keeps the other steps as they
@@ -146,6 +149,54 @@ private slots:
         QVERIFY(!storedIds().at(2).isEmpty());
         // The slot's key stands on no key of the page: the page gained nothing beside the trigger.
         QCOMPARE(manifestOnDisk(mainFolder()).value("Actions").toObject().keys(), pageKeysBefore);
+    }
+
+    // What a slot's cell does with its action is the trigger's business: the page's record on
+    // disk never names the slot, also for changes the trigger does not hear of.
+    void slotChangesWriteNothingIntoThePage_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("file dropped") << "file";
+        QTest::newRow("state") << "state";
+        QTest::newRow("settings") << "settings";
+        QTest::newRow("deleted") << "delete";
+    }
+    void slotChangesWriteNothingIntoThePage()
+    {
+        QFETCH(QString, change);
+        // A file goes onto an empty slot; the other changes need the slot's action.
+        open(QJsonArray{step("press", kWebsite), change == "file" ? QJsonObject() : step("down"), step("up")});
+        const QString manifest = mainFolder() + "/manifest.json";
+        const QByteArray before = KXTest::readFile(manifest);
+        KXActionCanvasLabel *key = slotAt(1)->keyCell();
+        if (change == "file") {
+            QTemporaryDir files;
+            const QString dropped = files.filePath("notes.txt");
+            KXTest::writeFile(dropped, "x");
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(dropped)});
+            data.setText(QUrl::fromLocalFile(dropped).toString());
+            QDragEnterEvent enter(QPoint(40, 40), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(key, &enter);
+            QVERIFY(enter.isAccepted());
+            QDropEvent drop(QPointF(40, 40), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(key, &drop);
+            QCOMPARE(key->getActionData().UUID, QStringLiteral("com.brenwick.kexora.system.open"));
+        } else if (change == "state") {
+            key->setState(0);
+        } else if (change == "settings") {
+            key->setSettings(QJsonObject{{"changed", true}});
+        } else {
+            key->deleteAction();
+        }
+        const QJsonObject actions = manifestOnDisk(mainFolder()).value("Actions").toObject();
+        QVERIFY2(!actions.contains("-1,-1"), qPrintable(QJsonDocument(actions).toJson()));
+        // Only the trigger itself may have changed.
+        QJsonObject withoutTrigger = actions;
+        withoutTrigger.remove("2,0");
+        QJsonObject beforeWithoutTrigger = QJsonDocument::fromJson(before).object().value("Actions").toObject();
+        beforeWithoutTrigger.remove("2,0");
+        QCOMPARE(withoutTrigger, beforeWithoutTrigger);
     }
 
     void deleteKeyEmptiesOnlyThatStep_data()

@@ -51,8 +51,9 @@ const StoreServices &storeServices();
 bool startVideo(KXDeviceDisplayWidget *view, int area, const QString &path, const VedioFloatPair &pair);
 
 // Opens a new screen background editor for the view's device (the previous editor goes),
-// application-modal, and loads the file. isTop 0 or 1 chooses the knob or keys area as the
-// recording toolbar does; -1 leaves the editor's own choice. Null when the view has no device.
+// application-modal, and loads the file. isTop 0 or 1 chooses the knob or keys area (its entry
+// of the editor's area list) as the recording toolbar does; -1 leaves the editor's own choice.
+// Null when the view has no device.
 KXRiqualBackGroundStyle *openEditor(KXDeviceDisplayWidget *view, const QString &path, int isTop = -1);
 
 } // namespace ScreenBackgrounds

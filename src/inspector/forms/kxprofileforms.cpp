@@ -358,7 +358,10 @@ void KXPageGotoForm::fill(KXActionCanvasLabel *cell, int itemIndex)
 {
     bind(cell, itemIndex);
     m_page->refreshEntries();
-    m_page->setDefaultItem(qMax(cell->getPageIndex() - 1, 0));
+    // A step of a multi-action has its own target page.
+    const QJsonObject settings = cell->getSettings();
+    const int page = settings.contains(QLatin1String("PageIndex")) ? settings.value(QLatin1String("PageIndex")).toInt(0) : 1;
+    m_page->setDefaultItem(qMax(page - 1, 0));
 }
 
 void KXPageGotoForm::onPageIndexChanged(int index)

@@ -1,0 +1,205 @@
+// Keys dragged out of the window with the pointer moved through XTest: runs under xvfb, on a private display of its own.
+#include "pluginsupport.h"
+
+#include "app/kxapplication.h"
+#include "kxlibrary/kxx11input.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QUrl>
+
+// A key dragged out of the window becomes an action package file; opened with the program, the
+// package lands on the copy list and pasted onto another key it brings every state's own
+// picture. A key that goes while its drag runs takes the drag with it.
+
+namespace {
+
+const QString kModel = QStringLiteral("Bajem90E");
+const QString kSerial = QStringLiteral("DRG00040");
+const QString kActionId = QStringLiteral("e5e5e5e5-0000-4000-8000-000000000040");
+
+QJsonObject state(const QString &image, const QString &title)
+{
+    return {{QStringLiteral("Image"), image}, {QStringLiteral("ShowTitle"), false}, {QStringLiteral("Title"), title}};
+}
+
+// A hotkey at 0,0 whose three states show a red picture, none of their own, and a blue one.
+QJsonObject threeStateKey()
+{
+    return {{QStringLiteral("ActionID"), kActionId},
+            {QStringLiteral("Controller"), QStringLiteral("Keypad")},
+            {QStringLiteral("Name"), QStringLiteral("Three looks")},
+            {QStringLiteral("Settings"), QJsonObject()},
+            {QStringLiteral("State"), 0},
+            {QStringLiteral("States"), QJsonArray{state(QStringLiteral("one.png"), QStringLiteral("a")),
+                                                  state(QString(), QStringLiteral("b")),
+                                                  state(QStringLiteral("two.png"), QStringLiteral("c"))}},
+            {QStringLiteral("UUID"), QStringLiteral("com.brenwick.kexora.system.hotkey")}};
+}
+
+// What a file manager does with a dropped file: it copies it into its folder.
+class FileManager : public QWidget
+{
+public:
+    explicit FileManager(const QString &folder) : m_folder(folder)
+    {
+        setAcceptDrops(true);
+        setWindowTitle(QStringLiteral("Files"));
+        resize(220, 160);
+    }
+    QStringList copied;
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override
+    {
+        if (event->mimeData()->hasUrls())
+            event->acceptProposedAction();
+    }
+    void dragMoveEvent(QDragMoveEvent *event) override { event->acceptProposedAction(); }
+    void dropEvent(QDropEvent *event) override
+    {
+        for (const QUrl &url : event->mimeData()->urls()) {
+            const QString target = m_folder + QLatin1Char('/') + QFileInfo(url.toLocalFile()).fileName();
+            if (QFile::copy(url.toLocalFile(), target))
+                copied.append(target);
+        }
+        event->acceptProposedAction();
+    }
+
+private:
+    QString m_folder;
+};
+
+QImage picture(const QString &path)
+{
+    return QImage(path);
+}
+
+} // namespace
+
+class TestKeyDragX11 : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Assembled::Window> window;
+    QString profileFolder;
+    QTemporaryDir files;
+
+    KXActionCanvasLabel *key(int column, int row) const
+    {
+        KXDeviceDisplayWidget *view = window->shownView();
+        if (!view)
+            return nullptr;
+        for (KXActionCanvasLabel *cell : view->getGridCells()) {
+            if (cell->getColumn() == column && cell->getRow() == row && cell->getController() == QLatin1String("Keypad"))
+                return cell;
+        }
+        return nullptr;
+    }
+
+    void start()
+    {
+        profileFolder = AssembledPlugins::installProfile(kModel, kSerial, {{QStringLiteral("0,0"), threeStateKey()}});
+        AssembledPlugins::writePicture(profileFolder + QStringLiteral("/Images/one.png"), Qt::red);
+        AssembledPlugins::writePicture(profileFolder + QStringLiteral("/Images/two.png"), Qt::blue);
+        QCOMPARE(Assembled::addKeypads(kModel + QLatin1Char(':') + kSerial).size(), 1);
+        window = std::make_unique<Assembled::Window>();
+        (*window)->move(0, 0);
+        QVERIFY(window->waitForKeypad(kModel, kSerial));
+        QVERIFY(QTest::qWaitForWindowExposed(window->get()));
+        QTRY_VERIFY(key(0, 0) && key(0, 0)->getActionData().ActionID == kActionId);
+        QTest::qWait(300);
+    }
+
+    // Presses on the key and moves the pointer onto the target in steps; `during` runs once the
+    // drag is under way. The drag runs a loop of its own until the button goes up, so the rest of
+    // the gesture is played from timers that fire inside that loop.
+    static void dragOnto(QWidget *from, QWidget *onto, const std::function<void()> &during = {})
+    {
+        const QPoint start = from->mapToGlobal(from->rect().center());
+        const QPoint end = onto->mapToGlobal(onto->rect().center());
+        KXX11Input::movePointer(start.x(), start.y());
+        QTest::qWait(100);
+        KXX11Input::sendButton(1, true);
+        QTest::qWait(100);
+        const int steps = 12;
+        for (int i = 1; i <= steps; ++i) {
+            const QPoint at = start + (end - start) * i / steps;
+            QTimer::singleShot(60 * i, [at] { KXX11Input::movePointer(at.x(), at.y()); });
+        }
+        if (during)
+            QTimer::singleShot(60 * steps / 2, during);
+        QTimer::singleShot(60 * steps + 300, [] { KXX11Input::sendButton(1, false); });
+        KXX11Input::movePointer(start.x() + 10, start.y());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        QVERIFY(KXX11Input::isAvailable());
+    }
+    void init() { Assembled::prepare(); }
+    void cleanup() { window.reset(); }
+
+    void aPackageDraggedOutKeepsEveryStatesOwnPicture()
+    {
+        start();
+        FileManager manager(files.path());
+        manager.move(1000, 800);
+        manager.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&manager));
+        dragOnto(key(0, 0), &manager);
+        QTRY_COMPARE_WITH_TIMEOUT(manager.copied.size(), 1, 10000);
+        QVERIFY(manager.copied.first().endsWith(QStringLiteral(".KXAction")));
+        QTest::qWait(300);
+
+        // Opened with the program: a second start hands the file over.
+        QSignalSpy copied(window->get(), &Kexora::sigActionPackageCopied);
+        (*window)->restoreWindow(QString::fromUtf8(KXApplication::encodeRequest({QStringLiteral("exe"), manager.copied.first()})));
+        QTRY_COMPARE_WITH_TIMEOUT(copied.count(), 1, 10000);
+
+        KXActionCanvasLabel *empty = key(1, 0);
+        QVERIFY(empty && empty->getActionData().UUID.isEmpty());
+        QTest::mouseClick(empty, Qt::LeftButton, Qt::NoModifier, empty->rect().center());
+        QTest::keyClick(window->get(), Qt::Key_V, Qt::ControlModifier);
+        QTRY_COMPARE(empty->getActionData().Name, QStringLiteral("Three looks"));
+
+        const QJsonArray states = empty->getActionData().States;
+        QCOMPARE(states.size(), 3);
+        const QString first = states.at(0).toObject().value(QStringLiteral("Image")).toString();
+        const QString third = states.at(2).toObject().value(QStringLiteral("Image")).toString();
+        // Copies of the package's pictures, not the dragged key's own files.
+        QVERIFY(first != QStringLiteral("one.png") && third != QStringLiteral("two.png"));
+        QVERIFY(AssembledPlugins::isReddish(AssembledPlugins::middle(picture(profileFolder + QStringLiteral("/Images/") + first))));
+        QVERIFY(AssembledPlugins::isBluish(AssembledPlugins::middle(picture(profileFolder + QStringLiteral("/Images/") + third))));
+        // The state without a picture of its own borrows none.
+        QCOMPARE(states.at(1).toObject().value(QStringLiteral("Image")).toString(), QString());
+    }
+
+    // The window goes while a key's drag runs: the drag ends with it, nothing is dropped, and
+    // nothing the key owned is used afterwards.
+    void aKeyThatGoesDuringItsDragEndsTheDrag()
+    {
+        start();
+        FileManager manager(files.path());
+        manager.move(1000, 800);
+        manager.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&manager));
+        bool gone = false;
+        dragOnto(key(0, 0), &manager, [this, &gone] {
+            window.reset();
+            gone = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(gone, 10000);
+        QTest::qWait(800);
+        QVERIFY(manager.copied.isEmpty());
+    }
+};
+
+KX_TEST(TestKeyDragX11)
+#include "tst_keydragx11.moc"
