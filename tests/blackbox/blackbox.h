@@ -12,6 +12,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocalSocket>
@@ -115,7 +116,11 @@ public:
 
     bool start()
     {
-        m_logsBefore = logFiles();
+        // Runs started within the same second write to the same log file: only what comes after
+        // this start is this run's.
+        m_logsBefore.clear();
+        for (const QString &file : logFiles())
+            m_logsBefore.insert(file, QFileInfo(file).size());
         m_process.setProcessEnvironment(m_environment);
         m_process.start();
         return m_process.waitForStarted(30000);
@@ -144,15 +149,12 @@ public:
     QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
     QByteArray output() const { return m_output; }
 
-    // This run's log file (the one that appeared after it started) as it is now.
+    // What this run logged so far.
     QString log() const
     {
-        const QStringList files = logFiles();
         QString text;
-        for (const QString &file : files) {
-            if (!m_logsBefore.contains(file))
-                text += QString::fromUtf8(KXTest::readFile(file));
-        }
+        for (const QString &file : logFiles())
+            text += QString::fromUtf8(KXTest::readFile(file).mid(m_logsBefore.value(file, 0)));
         return text;
     }
     bool waitForLog(const QString &text, int timeoutMs = 30000) const
@@ -211,7 +213,7 @@ private:
     QProcessEnvironment m_environment;
     QProcess m_process;
     QByteArray m_output;
-    QStringList m_logsBefore;
+    QHash<QString, qint64> m_logsBefore;
 };
 
 // Whether a process of that id still exists (and is no zombie).
