@@ -13,6 +13,7 @@
 #include "crash/qbreakpadhandler.h"
 #include "edition/kxcoreconfiguration.h"
 #include "edition/kxedition.h"
+#include "system/kxquitsignals.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -55,6 +56,8 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL);
 
     KXApplication app(argc, argv);
+    // From here a SIGTERM, SIGINT or SIGHUP waits for the window to quit in order.
+    KXQuitSignals::instance();
     // One instance per user: a second start hands its arguments over and ends here.
     const int guard = app.initLocalServer(KXStartup::serverName());
     if (guard != 0)

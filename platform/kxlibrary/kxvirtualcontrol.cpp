@@ -2,6 +2,7 @@
 
 #include "kxlibrary/kxvirtualcontrolprotocol.h"
 #include "kxlibrary/kxvirtualdevice.h"
+#include "system/kxlocallistener.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,7 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QLocalServer>
+#include <QFile>
 #include <QLocalSocket>
 #include <QLoggingCategory>
 #include <QMetaObject>
@@ -18,6 +19,7 @@
 #include <atomic>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcControl, "kx.virtual.control")
 
@@ -445,21 +447,24 @@ bool KXVirtualControlServer::listen(const QString &nameOrPath, QString *error)
             probe.abort();
             return fail(QStringLiteral("another process already listens at %1").arg(path));
         }
-        QLocalServer::removeServer(path);
+        ::unlink(QFile::encodeName(path).constData());
     }
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return fail(QStringLiteral("cannot make the folder of %1").arg(path));
 
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(path)) {
-        const QString reason = m_server->errorString();
+    KXLocalListener::Limits limits;
+    limits.maximumConnections = kMaxConnections;
+    limits.idleMs = kIdleMs;
+    limits.readBufferBytes = kReadBufferBytes;
+    m_server = new KXLocalListener(limits, this);
+    QString reason;
+    if (!m_server->listen(path, &reason)) {
         delete m_server;
         m_server = nullptr;
         return fail(reason);
     }
-    m_path = m_server->fullServerName();
-    connect(m_server, &QLocalServer::newConnection, this, &KXVirtualControlServer::onNewConnection);
+    m_path = path;
+    connect(m_server, &KXLocalListener::newConnection, this, &KXVirtualControlServer::onNewConnection);
     qCInfo(lcControl).noquote() << "virtual device control at" << m_path;
     return true;
 }
@@ -487,16 +492,16 @@ QString KXVirtualControlServer::socketPath() const
     return m_path;
 }
 
-void KXVirtualControlServer::onNewConnection()
+void KXVirtualControlServer::onNewConnection(QLocalSocket *socket)
 {
-    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-        m_buffers.insert(socket, QByteArray());
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
-        connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
-            m_buffers.remove(socket);
-            socket->deleteLater();
-        });
-    }
+    m_buffers.insert(socket, QByteArray());
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+    // A client that reads its answers again is heard again.
+    connect(socket, &QLocalSocket::bytesWritten, this, [this, socket] {
+        if (socket->bytesToWrite() <= kMaxPendingAnswerBytes / 2)
+            onReadyRead(socket);
+    });
+    connect(socket, &QLocalSocket::disconnected, this, [this, socket] { m_buffers.remove(socket); });
 }
 
 void KXVirtualControlServer::onReadyRead(QLocalSocket *socket)
@@ -504,11 +509,18 @@ void KXVirtualControlServer::onReadyRead(QLocalSocket *socket)
     auto it = m_buffers.find(socket);
     if (it == m_buffers.end())
         return;
-    it->append(socket->readAll());
     for (;;) {
-        const qsizetype end = it->indexOf('\n');
-        if (end < 0)
-            break;
+        // A client that does not read its answers is not read from either: what it sends
+        // waits in the system, and its own writes stall, rather than answers piling up here.
+        if (socket->bytesToWrite() > kMaxPendingAnswerBytes)
+            return;
+        qsizetype end = it->indexOf('\n');
+        if (end < 0) {
+            if (socket->bytesAvailable() <= 0 || it->size() > kMaxLineBytes)
+                break;
+            it->append(socket->read(kReadBufferBytes));
+            continue;
+        }
         QByteArray line = it->left(end);
         it->remove(0, end + 1);
         if (line.endsWith('\r'))

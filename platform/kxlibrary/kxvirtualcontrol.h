@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
+class KXLocalListener;
 class QLocalSocket;
 
 // Drives the virtual keypads from outside the process: JSON lines on a local socket private to
@@ -47,12 +47,18 @@ public:
     static void startFromEnvironment();
 
     static constexpr int kMaxLineBytes = 1024 * 1024;
+    // Clients at once, the quiet time after which one is dropped, what is taken from the system
+    // per read, and the answers a client may leave unread before it is no longer read from.
+    static constexpr int kMaxConnections = 16;
+    static constexpr int kIdleMs = 60000;
+    static constexpr qint64 kReadBufferBytes = 64 * 1024;
+    static constexpr qint64 kMaxPendingAnswerBytes = 1024 * 1024;
 
 private:
-    void onNewConnection();
+    void onNewConnection(QLocalSocket *socket);
     void onReadyRead(QLocalSocket *socket);
 
-    QLocalServer *m_server = nullptr;
+    KXLocalListener *m_server = nullptr;
     QString m_path;
     QHash<QLocalSocket *, QByteArray> m_buffers;
 };

@@ -143,7 +143,9 @@ bool makeFolders(const QString &base, const QStringList &parts, int count, QStri
     for (int i = 0; i < count; ++i) {
         path += QLatin1Char('/') + parts.at(i);
         const QByteArray p = native(path);
-        if (::mkdir(p.constData(), 0755) == 0)
+        // What is unpacked is the user's alone: packages may hold secrets (profiles with
+        // passwords), and everything lands in the user's application data.
+        if (::mkdir(p.constData(), 0700) == 0)
             continue;
         const int error = errno;
         struct stat st;
@@ -371,7 +373,7 @@ bool extractInto(const UnpackJob &job, const QString &staging, const std::atomic
             return false;
         }
         const QString path = staging + '/' + parts.join('/');
-        const mode_t mode = (archive_entry_perm(entry) & 0111) ? 0755 : 0644;
+        const mode_t mode = (archive_entry_perm(entry) & 0111) ? 0700 : 0600;
         const int fd = ::open(native(path).constData(),
                               O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd < 0) {
@@ -424,54 +426,86 @@ UnpackResult runUnpack(const UnpackJob &job, const std::atomic_bool &stop, const
         result.message = QStringLiteral("no target folder");
         return result;
     }
+    if (stop) {
+        result.cancelled = true;
+        return result;
+    }
 
-    // Folders created for the target, deepest first, so a failure can take them back (rmdir
-    // removes only empty ones).
+    // Folders created for the target's parent, deepest first, so a failure can take them back
+    // (rmdir removes only empty ones).
     QStringList createdFolders;
     QString target = QDir::cleanPath(QDir(job.targetFolder).absolutePath());
+    bool targetExists = false;
     {
-        QString probe = target;
+        const QFileInfo targetInfo(target);
+        targetExists = targetInfo.exists();
+        if (targetExists && !targetInfo.isDir()) {
+            result.message = QStringLiteral("the target is not a folder: %1").arg(target);
+            return result;
+        }
+        if (targetExists)
+            target = targetInfo.canonicalFilePath();
+        QString probe = QFileInfo(target).path();
         while (!QFileInfo::exists(probe) && probe != QDir::rootPath()) {
             createdFolders.append(probe);
             probe = QFileInfo(probe).path();
         }
-        if (!createdFolders.isEmpty() && !QDir().mkpath(target)) {
+        if (!createdFolders.isEmpty() && !QDir().mkpath(QFileInfo(target).path())) {
             result.message = QStringLiteral("cannot create the target folder %1").arg(target);
             return result;
         }
-        const QFileInfo targetInfo(target);
-        if (!targetInfo.isDir()) {
-            result.message = QStringLiteral("the target is not a folder: %1").arg(target);
-            return result;
-        }
-        target = targetInfo.canonicalFilePath();
     }
     const auto dropCreated = [&createdFolders] {
         for (const QString &folder : std::as_const(createdFolders))
             ::rmdir(native(folder).constData());
     };
 
-    QByteArray stagingTemplate = native(target + '/' + QLatin1String(kStagingPrefix) + "XXXXXX");
+    // The archive is unpacked beside the target, so that a new target appears whole with one
+    // rename, and nothing half-written is ever inside it. A folder whose parent takes nothing
+    // new is unpacked inside itself.
+    QByteArray stagingTemplate = native(QFileInfo(target).path() + '/' + QLatin1String(kStagingPrefix) + "XXXXXX");
     if (!::mkdtemp(stagingTemplate.data())) {
-        result.message = QStringLiteral("cannot write into the target folder: %1").arg(errnoText(errno));
-        dropCreated();
-        return result;
+        const int error = errno;
+        stagingTemplate = native(target + '/' + QLatin1String(kStagingPrefix) + "XXXXXX");
+        if (!targetExists || !::mkdtemp(stagingTemplate.data())) {
+            result.message = QStringLiteral("cannot write into the target folder: %1").arg(errnoText(error));
+            dropCreated();
+            return result;
+        }
     }
     const QString staging = QFile::decodeName(stagingTemplate);
-    const auto dropStaging = qScopeGuard([&staging] { QDir(staging).removeRecursively(); });
+    // Whatever happens, the staging folder goes: on success it is empty or renamed away.
+    const auto dropStaging = qScopeGuard([&staging] { removeTree(staging); });
 
     if (!extractInto(job, staging, stop, progress, &result)) {
-        QDir(staging).removeRecursively();
+        removeTree(staging);
         dropCreated();
         return result;
     }
 
     const QStringList items = childNames(staging);
+    if (!targetExists) {
+        if (::renameat2(AT_FDCWD, native(staging).constData(), AT_FDCWD, native(target).constData(),
+                        RENAME_NOREPLACE)
+            == 0) {
+            result.ok = true;
+            result.items = items;
+            return result;
+        }
+        if (errno != EEXIST) {
+            result.message = QStringLiteral("cannot move the unpacked files into place: %1").arg(errnoText(errno));
+            removeTree(staging);
+            dropCreated();
+            return result;
+        }
+        // The target appeared meanwhile: the files merge into it as into any existing one.
+        target = QFileInfo(target).canonicalFilePath();
+    }
     QString why;
     for (const QString &item : items) {
         if (!checkMerge(staging + '/' + item, target + '/' + item, item, &why)) {
             result.message = why;
-            QDir(staging).removeRecursively();
+            removeTree(staging);
             dropCreated();
             return result;
         }
@@ -482,7 +516,7 @@ UnpackResult runUnpack(const UnpackJob &job, const std::atomic_bool &stop, const
             for (const QString &path : std::as_const(placed))
                 removeTree(path);
             result.message = why;
-            QDir(staging).removeRecursively();
+            removeTree(staging);
             dropCreated();
             return result;
         }

@@ -27,11 +27,14 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
+
+#include <utility>
 
 namespace {
 
@@ -189,7 +192,6 @@ Kexora::Kexora(QWidget *parent)
     loadPlugins();
     Utilities::updateLoadingErrorInfo(QString());
     Utilities::updateLoadingState(0);
-    Utilities::updateLoadingSuspect(0, QString());
     // This start read the settings through: they are the copy a damaged file is restored from.
     Utilities::keepKexoraConfigFileAsGood();
 
@@ -230,11 +232,12 @@ void Kexora::createPreloadPage(QWebEngineProfile *profile)
 
 bool Kexora::previousStartCrashed(int stage, const QString &errorInfo)
 {
+    Q_UNUSED(stage)
+    Q_UNUSED(errorInfo)
+    // Only our crash handler's report of that very start counts: a start killed from outside,
+    // once or many times at the same step, says nothing against what it was loading.
     const QString report = Utilities::getLoadingCrashReport();
-    if (!report.isEmpty() && QFileInfo::exists(report + QBreakpadHandler::reportSuffix()))
-        return true;
-    return stage != 0 && stage == Utilities::getLoadingSuspectStage()
-           && errorInfo == Utilities::getLoadingSuspectInfo();
+    return !report.isEmpty() && QFileInfo::exists(report + QBreakpadHandler::reportSuffix());
 }
 
 Kexora::StartupRecovery Kexora::startupRecoveryFor(int stage, const QString &errorInfo, bool crashed)
@@ -279,40 +282,122 @@ Kexora::StartupRecovery Kexora::startupRecoveryFor(int stage, const QString &err
 
 void Kexora::recoverFromCrashedStart(const StartupRecovery &recovery)
 {
+    // Older versions remembered where a killed start ended; that record means nothing now.
+    Utilities::updateLoadingSuspect(0, QString());
     if (recovery.resumed) {
         qWarning() << "The last start ended in stage" << recovery.stage << "without a crash report:"
                    << recovery.errorInfo << "- resuming, nothing is set aside";
-        Utilities::updateLoadingSuspect(recovery.stage, recovery.errorInfo);
         return;
     }
-    Utilities::updateLoadingSuspect(0, QString());
     if (recovery.logText.isEmpty())
         return;
     qCritical() << qUtf8Printable(recovery.logText) << recovery.errorInfo;
 
+    SetAsideItem item;
+    item.action = recovery.action;
+    item.original = recovery.target;
     switch (recovery.action) {
     case StartupRecovery::Action::None:
-        break;
+        return;
     case StartupRecovery::Action::SetAsideData:
-        setAside(recovery.target, Utilities::getAppDataLocation());
+        item.moved = setAside(recovery.target, Utilities::getAppDataLocation());
         break;
     case StartupRecovery::Action::SetAsideProfile:
-        setAside(recovery.target, Utilities::getKexoraProfilePath());
+        item.name = Utilities::getManifestJsonData(recovery.target).value(QLatin1String("Name")).toString();
+        item.moved = setAside(recovery.target, Utilities::getKexoraProfilePath());
         break;
     case StartupRecovery::Action::SetAsidePlugin:
         // Only installed plugins are moved; a built-in plugin ships with the program and a path
         // elsewhere is not ours to touch.
         if (!Utilities::isPathInsideFolder(recovery.target, Utilities::getKexoraPluginsPath())) {
             qWarning() << "Start-up recovery: the plug-in is not an installed one and stays:" << recovery.target;
+            return;
+        }
+        item.name = Utilities::getManifestJsonData(recovery.target).value(QLatin1String("Name")).toString();
+        item.moved = setAside(recovery.target, Utilities::getKexoraPluginsPath());
+        if (!item.moved.isEmpty())
+            item.storeRecord = markPluginUninstalled(QFileInfo(recovery.target).fileName());
+        break;
+    }
+    if (item.name.isEmpty())
+        item.name = QFileInfo(recovery.target).fileName();
+    // Said once the window shows (its first show), not in the middle of its construction.
+    if (!item.moved.isEmpty())
+        m_setAside.append(item);
+}
+
+void Kexora::offerToPutBack()
+{
+    LanguageUtilities *language = LanguageUtilities::instance();
+    // One box per item, none waiting for another: the window stays usable meanwhile.
+    for (const SetAsideItem &item : std::exchange(m_setAside, {})) {
+        QString text;
+        switch (item.action) {
+        case StartupRecovery::Action::SetAsideProfile:
+            text = language->getTranslation(QStringLiteral("SetAsideProfile"),
+                                            QStringLiteral("上次启动在加载场景“%1”时崩溃。该场景已被移到一边，以便软件能够启动。"));
+            break;
+        case StartupRecovery::Action::SetAsidePlugin:
+            text = language->getTranslation(QStringLiteral("SetAsidePlugin"),
+                                            QStringLiteral("上次启动在加载插件“%1”时崩溃。该插件已被移到一边，以便软件能够启动。"));
+            break;
+        default:
+            text = language->getTranslation(QStringLiteral("SetAsideData"),
+                                            QStringLiteral("上次启动在检查运行环境时崩溃。文件夹“%1”已被移到一边，以便软件能够启动。"));
             break;
         }
-        setAside(recovery.target, Utilities::getKexoraPluginsPath());
-        markPluginUninstalled(QFileInfo(recovery.target).fileName());
-        break;
+        text = text.arg(item.name) + QStringLiteral("\n\n")
+               + language->getTranslation(QStringLiteral("SetAsideWhere"), QStringLiteral("它现在位于：%1"))
+                     .arg(QDir::toNativeSeparators(item.moved))
+               + QStringLiteral("\n\n")
+               + language->getTranslation(QStringLiteral("SetAsideQuestion"),
+                                          QStringLiteral("要把它放回原处并重新启动软件吗？"));
+        qWarning().noquote() << "Told the user what was set aside:" << item.original << "->" << item.moved;
+        UiPrompts::Request request;
+        request.kind = UiPrompts::Kind::Question;
+        request.parent = this;
+        request.title = language->getTranslation(QStringLiteral("SetAsideTitle"), QStringLiteral("已移到一边"));
+        request.text = text;
+        request.buttons = QMessageBox::Yes | QMessageBox::No;
+        request.defaultButton = QMessageBox::No;
+        const QPointer<Kexora> self(this);
+        UiPrompts::messageLater(
+            request,
+            {{QMessageBox::Yes, language->getTranslation(QStringLiteral("PutBack"), QStringLiteral("放回原处"))},
+             {QMessageBox::No, language->getTranslation(QStringLiteral("KeepAside"), QStringLiteral("保持移开"))}},
+            [self, item](QMessageBox::StandardButton answer) {
+                // Put back, it is loaded by a new start of the program.
+                if (answer == QMessageBox::Yes && putBack(item) && self)
+                    self->restartApp();
+            });
     }
 }
 
-void Kexora::markPluginUninstalled(const QString &folderName)
+bool Kexora::putBack(const SetAsideItem &item)
+{
+    if (QFileInfo::exists(item.original) || QFileInfo(item.original).isSymLink()) {
+        qWarning() << "Not put back: its place is taken:" << item.original;
+        return false;
+    }
+    if (!QDir().rename(item.moved, item.original)) {
+        qWarning() << "Could not put back" << item.moved << "to" << item.original;
+        return false;
+    }
+    qInfo() << "Put back" << item.moved << "to" << item.original;
+    // The quarantine's stamp folder goes once it is empty.
+    QDir().rmdir(QFileInfo(item.moved).absolutePath());
+    if (!item.storeRecord.isEmpty()) {
+        KXStoreCacheHandler::updateStoreCacheData(QStringLiteral("plugins"),
+                                                  item.storeRecord.value(QLatin1String("title")).toString(),
+                                                  QFileInfo(item.original).fileName(),
+                                                  item.storeRecord.value(QLatin1String("localFile")).toString(),
+                                                  item.storeRecord.value(QLatin1String("serverFile")).toString(),
+                                                  QStringLiteral("install"));
+    }
+    return true;
+}
+
+QJsonObject Kexora::markPluginUninstalled(const QString &folderName)
 {
     // The store shows it as not installed for the current model; the first record of that
     // folder name decides.
@@ -325,18 +410,19 @@ void Kexora::markPluginUninstalled(const QString &folderName)
                                                   folderName, record.value(QLatin1String("localFile")).toString(),
                                                   record.value(QLatin1String("serverFile")).toString(),
                                                   QStringLiteral("uninstall"));
-        return;
+        return record;
     }
+    return QJsonObject();
 }
 
-bool Kexora::setAside(const QString &path, const QString &allowedFolder)
+QString Kexora::setAside(const QString &path, const QString &allowedFolder)
 {
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
-        return false;
+        return QString();
     if (!Utilities::isPathInsideFolder(path, allowedFolder)) {
         qWarning() << "Start-up recovery: refused to touch a path outside" << allowedFolder << ":" << path;
-        return false;
+        return QString();
     }
 
     // Moved aside rather than deleted: the user's data stays recoverable, and the next start
@@ -347,12 +433,13 @@ bool Kexora::setAside(const QString &path, const QString &allowedFolder)
     const QString target = QDir::toNativeSeparators(quarantine + QLatin1Char('/') + info.fileName());
     if (QDir().mkpath(quarantine) && QDir().rename(path, target)) {
         qCritical() << "Start-up recovery: set aside" << path << "into" << target;
-        return true;
+        return target;
     }
 
     // It could not be moved: it goes, so that it cannot stop the next start as well.
     qCritical() << "Start-up recovery: could not set aside" << path << "- removing it";
-    return Utilities::deleteStoredPath(path, allowedFolder);
+    Utilities::deleteStoredPath(path, allowedFolder);
+    return QString();
 }
 
 void Kexora::registerProfiles(KXProfileManager *profiles)

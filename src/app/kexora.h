@@ -186,6 +186,11 @@ public:
     // Runtime environment helpers.
     // The folders created in the application-data location at every start, in order.
     static QStringList runtimeFolderNames();
+    // Removes what an earlier run of ours left half done when it was killed: work and unpacking
+    // folders, package copies of imports, plugin installation folders and profile folders an
+    // import left empty. Only names the application itself gives such things are touched.
+    // Returns the paths removed.
+    static QStringList removeLeftovers(const QString &appData);
     // Name of a model's profile table in the cache database.
     static QString profileTableName(const QString &modelKey, const QString &editionId);
     // Creates the edition's device table and the model's profile table when missing.
@@ -423,8 +428,23 @@ private:
 
     // Construction.
     void recoverFromCrashedStart(const StartupRecovery &recovery);
-    static bool setAside(const QString &path, const QString &allowedFolder);
-    static void markPluginUninstalled(const QString &folderName);
+    // Moves the path into the quarantine folder; returns where it went, empty when nothing moved.
+    static QString setAside(const QString &path, const QString &allowedFolder);
+    // The store's record of the plugin marked uninstalled; the record as it was (empty: none).
+    static QJsonObject markPluginUninstalled(const QString &folderName);
+    // What this start set aside after a crash of the last one, told to the user once the
+    // window shows, with the offer to put it back.
+    struct SetAsideItem {
+        StartupRecovery::Action action = StartupRecovery::Action::None;
+        QString name;      // what the user knows it by
+        QString original;  // where it was
+        QString moved;     // where it is now
+        QJsonObject storeRecord;
+    };
+    QList<SetAsideItem> m_setAside;
+    void offerToPutBack();
+    // Moves an item back to its place; false (with a log line) when its place is taken.
+    static bool putBack(const SetAsideItem &item);
     void enterStartupStep(StartupStep step);
     // The hidden preload page, made when the web engine starts (the first page is needed).
     void createPreloadPage(QWebEngineProfile *profile);
@@ -504,7 +524,10 @@ private:
     KXActionTreeWidget *kxActionTreeWidget = nullptr;
     QWidget *topBarFiller = nullptr;
     QRecursiveMutex m_enumerationMutex;
-    QTemporaryDir m_temporaryDir;
+    // The window's own work folder in the application data (".kxwork-XXXXXX"), made on first
+    // use and removed when the window goes; one left by a run that was killed goes at the next start.
+    std::unique_ptr<QTemporaryDir> m_temporaryDir;
+    QTemporaryDir &workFolder();
     // The account object, held through a guarded pointer for the whole run, and the download
     // panel.
     QPointer<KXUser> m_kxUser;

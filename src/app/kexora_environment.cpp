@@ -5,6 +5,7 @@
 #include "crash/qbreakpadhandler.h"
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/qtsqlite.h"
+#include "profile/kxprofilemanager.h"
 #include "provisioning/kxdefaultprofileinstaller.h"
 #include "store/kxstorecachehandler.h"
 
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 
 namespace {
@@ -58,6 +60,62 @@ QStringList Kexora::runtimeFolderNames()
         QStringLiteral("plugins"), QStringLiteral("profiles"), QStringLiteral("plavud"),
         QStringLiteral("storecache"), QStringLiteral("update"),
     };
+}
+
+QStringList Kexora::removeLeftovers(const QString &appData)
+{
+    // Names given by the unpacker, the store, the account's downloads, the icon pack installer
+    // and the window's own work folder; each is made fresh by one job and never reused.
+    static const QStringList workPrefixes{QStringLiteral(".kxunpack-"), QStringLiteral(".unpack-"),
+                                          QStringLiteral(".store-"), QStringLiteral(".kxwork-")};
+    auto isWorkName = [](const QString &name) {
+        for (const QString &prefix : workPrefixes) {
+            if (name.startsWith(prefix) && name.size() > prefix.size())
+                return true;
+        }
+        return false;
+    };
+    QStringList removed;
+    auto remove = [&removed](const QFileInfo &entry) {
+        const QString path = entry.absoluteFilePath();
+        const bool gone = entry.isDir() && !entry.isSymLink() ? QDir(path).removeRecursively() : QFile::remove(path);
+        if (gone) {
+            qInfo().noquote() << "Removed what an earlier run left half done:" << path;
+            removed.append(path);
+        }
+    };
+    const QDir::Filters filter = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+
+    QStringList folders{appData};
+    for (const QString &name : runtimeFolderNames())
+        folders.append(QDir(appData).filePath(name));
+    for (const QString &folder : std::as_const(folders)) {
+        for (const QFileInfo &entry : QDir(folder).entryInfoList(filter)) {
+            if (entry.isDir() && !entry.isSymLink() && isWorkName(entry.fileName()))
+                remove(entry);
+        }
+    }
+
+    // A plugin's installation works in "plugins/tmp-XXXXXX".
+    static const QRegularExpression installFolder(QStringLiteral("^tmp-[A-Za-z0-9]{6}$"));
+    for (const QFileInfo &entry : QDir(QDir(appData).filePath(QStringLiteral("plugins"))).entryInfoList(filter)) {
+        if (entry.isDir() && !entry.isSymLink() && installFolder.match(entry.fileName()).hasMatch())
+            remove(entry);
+    }
+
+    // An import copies its package to "<new profile>.kxProfile.zip" beside the profile it makes;
+    // a profile folder an import left with nothing in it is no profile.
+    const QDir profiles(QDir(appData).filePath(QStringLiteral("profiles")));
+    for (const QFileInfo &entry : profiles.entryInfoList(filter)) {
+        const QString name = entry.fileName();
+        if (entry.isFile() && name.endsWith(QLatin1String(".kxProfile.zip"))
+            && KXProfileManager::isValidProfileId(name.chopped(4)))
+            remove(entry);
+        else if (entry.isDir() && !entry.isSymLink() && name.endsWith(QLatin1String(".kxProfile"))
+                 && QDir(entry.absoluteFilePath()).isEmpty(filter))
+            remove(entry);
+    }
+    return removed;
 }
 
 QString Kexora::profileTableName(const QString &modelKey, const QString &editionId)
@@ -130,6 +188,8 @@ void Kexora::checkRuntimeEnvironment()
 
     for (const QString &name : runtimeFolderNames())
         QDir().mkpath(QDir::toNativeSeparators(appData + QLatin1Char('/') + name));
+    // One instance runs per user: whatever work folders exist now are an earlier run's.
+    removeLeftovers(appData);
     if (resetAll) {
         // The crash handler of this run writes its reports there.
         QDir().mkpath(QDir::toNativeSeparators(appData + QStringLiteral("/dumps")));

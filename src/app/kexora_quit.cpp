@@ -15,6 +15,7 @@
 #include "kxlibrary/monitordisplayfrontapplicationtool.h"
 #include "profile/kxprofilemanager.h"
 #include "system/kxapplicationvisibility.h"
+#include "system/kxquitsignals.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -27,6 +28,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -171,6 +173,16 @@ void Kexora::connectSystemSignal()
     QCoreApplication *application = QCoreApplication::instance();
     connect(application, &QCoreApplication::aboutToQuit, application, [] { qInfo("About to quit."); },
             Qt::DirectConnection);
+    // A logout, a service manager or Ctrl+C ends the program the way the tray's Exit does, so
+    // that work under way is wound up and every plugin ends with it.
+    KXQuitSignals *quitSignals = KXQuitSignals::instance();
+    auto quitOnSignal = [this](int number) {
+        qInfo().noquote() << "Quitting on signal" << number;
+        quitApp();
+    };
+    connect(quitSignals, &KXQuitSignals::quitRequested, this, quitOnSignal);
+    if (const int early = quitSignals->received())
+        QTimer::singleShot(0, this, [quitOnSignal, early] { quitOnSignal(early); });
 }
 
 void Kexora::onCommitDataRequest()

@@ -58,6 +58,16 @@ QString memberRequest(const QString &path)
 
 } // namespace
 
+QTemporaryDir &Kexora::workFolder()
+{
+    if (!m_temporaryDir || !m_temporaryDir->isValid()) {
+        const QString appData = Utilities::getAppDataLocation();
+        QDir().mkpath(appData);
+        m_temporaryDir = std::make_unique<QTemporaryDir>(appData + QStringLiteral("/.kxwork-XXXXXX"));
+    }
+    return *m_temporaryDir;
+}
+
 Kexora::PackageKind Kexora::packageKind(const QString &argument)
 {
     const QString lower = argument.toLower();
@@ -140,11 +150,12 @@ void Kexora::installIconPackage(const QString &path, const QString &zipSuffix)
     // The pack is copied first (a bundle's staging folder goes once its members are handed
     // over), then checked and installed by the icon library's installer, which refuses a broken
     // or hostile pack and leaves the installed packs as they were.
-    if (!m_temporaryDir.isValid()) {
-        qCritical().noquote() << QStringLiteral("无法创建临时目录:") << m_temporaryDir.errorString();
+    QTemporaryDir &work = workFolder();
+    if (!work.isValid()) {
+        qCritical().noquote() << QStringLiteral("无法创建临时目录:") << work.errorString();
         return;
     }
-    auto copy = std::make_shared<QTemporaryDir>(m_temporaryDir.path() + QStringLiteral("/pack-XXXXXX"));
+    auto copy = std::make_shared<QTemporaryDir>(work.path() + QStringLiteral("/pack-XXXXXX"));
     const QString zip = copy->path() + QLatin1Char('/') + QFileInfo(path).completeBaseName() + zipSuffix;
     if (!copy->isValid() || !Utilities::copyFileToPath(path, zip, true)) {
         qWarning().noquote() << "Icon pack not copied:" << path;
@@ -165,13 +176,14 @@ void Kexora::installIconPackage(const QString &path, const QString &zipSuffix)
 
 void Kexora::installActionPackage(const QString &path)
 {
-    if (!m_temporaryDir.isValid()) {
+    QTemporaryDir &work = workFolder();
+    if (!work.isValid()) {
         // Without the window's own folder there is nowhere safe to unpack to.
-        qCritical().noquote() << QStringLiteral("无法创建临时目录:") << m_temporaryDir.errorString();
+        qCritical().noquote() << QStringLiteral("无法创建临时目录:") << work.errorString();
         return;
     }
     // Each package unpacks into a folder of its own, so two packages never mix.
-    const QString folder = m_temporaryDir.path() + QLatin1Char('/')
+    const QString folder = work.path() + QLatin1Char('/')
         + QUuid::createUuid().toString(QUuid::WithoutBraces);
     const QString zip = folder + QStringLiteral(".kxaction.zip");
     if (!Utilities::copyFileToPath(path, zip, true)) {
@@ -205,8 +217,9 @@ bool Kexora::installBundle(const QString &path)
 {
     if (!QFileInfo(path).isFile())
         return false;
-    // A staging folder per bundle: a second bundle never removes the first one's files.
-    auto staging = std::make_shared<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/kx_bundle_install-XXXXXX"));
+    // A staging folder per bundle: a second bundle never removes the first one's files. It
+    // lies in the window's work folder, so that a run that is killed leaves nothing for good.
+    auto staging = std::make_shared<QTemporaryDir>(workFolder().path() + QStringLiteral("/bundle-XXXXXX"));
     if (!staging->isValid()) {
         qWarning().noquote() << "Bundle not unpacked, no staging folder:" << staging->errorString();
         return true;

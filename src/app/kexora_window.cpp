@@ -109,6 +109,10 @@ void Kexora::showEvent(QShowEvent *event)
         QTimer::singleShot(0, this, [this] {
             activateWindow();
             raise();
+            // What this start set aside after a crash is told once the window is up and in
+            // front, so the question shows above it.
+            if (!m_setAside.isEmpty())
+                offerToPutBack();
         });
     });
     QWidget::showEvent(event);

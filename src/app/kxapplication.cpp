@@ -1,18 +1,22 @@
 #include "app/kxapplication.h"
 
 #include "kxlibrary/timertool.h"
+#include "system/kxlocallistener.h"
 
+#include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QMutexLocker>
+#include <QStandardPaths>
 #include <QThread>
 
-#include <sys/socket.h>
+#include <cerrno>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,15 +26,19 @@ constexpr int connectWaitMs = 1500;
 constexpr int writeWaitMs = 30000;
 constexpr unsigned int pressInterval = 1000;
 
-// Connections come only from this user's own processes: the socket's folder and mode keep
-// others out, and the peer's user id is checked again on every connection.
-bool peerIsThisUser(QLocalSocket *socket)
+// A folder only this user can enter: a real folder (no link), owned by the user, with no access
+// for anyone else (an owned folder that is too open is narrowed). Made when missing.
+bool usablePrivateFolder(const QString &path, bool create)
 {
-    ucred credentials{};
-    socklen_t size = sizeof(credentials);
-    if (::getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
+    const QByteArray name = QFile::encodeName(path);
+    if (create && ::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
         return false;
-    return credentials.uid == ::geteuid();
+    struct stat info {};
+    if (::lstat(name.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
+        return false;
+    if ((info.st_mode & 077) != 0 && ::chmod(name.constData(), 0700) != 0)
+        return false;
+    return true;
 }
 
 } // namespace
@@ -50,20 +58,36 @@ KXApplication::~KXApplication()
     m_localServer = nullptr;
 }
 
-QString KXApplication::localServerPath(const QString &serverName)
+QString KXApplication::privateSocketFolder()
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty()) {
-        const QFileInfo info(runtime);
-        if (info.isAbsolute() && info.isDir() && info.ownerId() == ::geteuid())
-            return QDir(runtime).filePath(serverName);
-    }
-    return QDir(QDir::tempPath()).filePath(serverName + QLatin1Char('-') + QString::number(::geteuid()));
+    if (!runtime.isEmpty() && QFileInfo(runtime).isAbsolute() && usablePrivateFolder(runtime, false))
+        return runtime;
+    // A name others can guess: whoever made it first owns it, so its owner is checked.
+    const QString shared = QDir(QDir::tempPath()).filePath(QStringLiteral("kexora-") + QString::number(::geteuid()));
+    if (usablePrivateFolder(shared, true))
+        return shared;
+    qWarning().noquote() << "The folder" << shared << "is not this user's own; the instance socket lies in the application data";
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (data.isEmpty() || !QDir().mkpath(data))
+        return QString();
+    const QString own = QDir(data).filePath(QStringLiteral("run"));
+    return usablePrivateFolder(own, true) ? own : QString();
+}
+
+QString KXApplication::localServerPath(const QString &serverName)
+{
+    const QString folder = privateSocketFolder();
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(serverName);
 }
 
 int KXApplication::initLocalServer(const QString &serverName)
 {
     const QString path = localServerPath(serverName);
+    if (path.isEmpty()) {
+        qCritical() << "Failed to start local server:" << "no private folder for the instance socket";
+        return 2;
+    }
     // Two instances started at the same moment must not both find no server and then take the
     // name from each other: the probe and the listen happen under a lock of the user's.
     QLockFile lock(path + QStringLiteral(".lock"));
@@ -80,8 +104,14 @@ int KXApplication::probeAndListen(const QString &path)
     {
         QLocalSocket socket;
         socket.connectToServer(path, QIODevice::ReadWrite);
-        // The first instance answered: the arguments go to it at once and this one ends.
-        if (socket.waitForConnected(connectWaitMs)) {
+        uid_t serverUser = 0;
+        const bool connected = socket.waitForConnected(connectWaitMs);
+        // Arguments may carry a sign-in token: they go only to this user's own instance.
+        if (connected && (!KXLocalListener::peerUser(socket.socketDescriptor(), &serverUser) || serverUser != ::geteuid())) {
+            qCritical() << "The instance socket is held by another user; it is not answered";
+            socket.abort();
+        } else if (connected) {
+            // The first instance answered: the arguments go to it at once and this one ends.
             qCritical() << "Another instance is already running. Handing the arguments over.";
             const QByteArray message = KXApplication::encodeRequest(arguments());
             bool sent = false;
@@ -107,36 +137,35 @@ int KXApplication::probeAndListen(const QString &path)
         }
     }
 
-    // A socket left behind by an instance that ended without closing its server.
-    QLocalServer::removeServer(path);
+    // A socket left behind by an instance that ended without closing its server; only a
+    // socket is ever removed.
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISSOCK(info.st_mode))
+        ::unlink(QFile::encodeName(path).constData());
 
     delete m_localServer;
     // A child of the application, deleted with it (or before, when replaced).
-    m_localServer = new QLocalServer(this);
-    m_localServer->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(m_localServer, &QLocalServer::newConnection, this, &KXApplication::handleNewConnection);
-    if (m_localServer->listen(path))
+    KXLocalListener::Limits limits;
+    limits.maximumConnections = maxConnections;
+    limits.idleMs = idleConnectionMs;
+    limits.readBufferBytes = maxRequestBytes + 1;
+    m_localServer = new KXLocalListener(limits, this);
+    connect(m_localServer, &KXLocalListener::newConnection, this, &KXApplication::handleNewConnection);
+    QString error;
+    if (m_localServer->listen(path, &error))
         return 0;
-    qCritical() << "Failed to start local server:" << m_localServer->errorString();
+    qCritical() << "Failed to start local server:" << error;
     delete m_localServer;
     m_localServer = nullptr;
     return 2;
 }
 
-void KXApplication::handleNewConnection()
+void KXApplication::handleNewConnection(QLocalSocket *client)
 {
     QMutexLocker locker(&m_clientMutex);
-    if (!m_localServer)
+    if (!m_localServer || !client)
         return;
-    QLocalSocket *client = m_localServer->nextPendingConnection();
-    if (!client)
-        return;
-    if (!peerIsThisUser(client)) {
-        qWarning() << "Refused a connection of another user to the instance socket";
-        client->abort();
-        client->deleteLater();
-        return;
-    }
+    // The listener has refused every connection of another user.
     m_client = client;
     connect(client, &QLocalSocket::disconnected, this, &KXApplication::handleClientDisconnected);
     connect(client, &QLocalSocket::readyRead, this, &KXApplication::handleClientReadyRead);

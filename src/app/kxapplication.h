@@ -8,7 +8,7 @@
 #include <QRecursiveMutex>
 #include <QString>
 
-class QLocalServer;
+class KXLocalListener;
 class QLocalSocket;
 class TimerTool;
 
@@ -27,8 +27,16 @@ public:
     int initLocalServer(const QString &serverName);
 
     // Where the socket of a name lies: the user's private runtime folder when there is one,
-    // otherwise the temporary folder with the user id added to the name.
+    // otherwise a folder of the user's own in the temporary folder ("kexora-<user id>", mode
+    // 0700, its owner checked), and when that one is taken, one in the application data.
+    // Empty when no private folder can be had.
     static QString localServerPath(const QString &serverName);
+    // The folder as above, made when missing.
+    static QString privateSocketFolder();
+
+    // How many second starts may be connected at once, and how long one may stay silent.
+    static constexpr int maxConnections = 8;
+    static constexpr int idleConnectionMs = 10000;
 
     // The largest request another instance may hand over (its arguments and an address or
     // two); a larger one is dropped unread and only its size is logged.
@@ -50,7 +58,7 @@ signals:
     void pressedWindow();
 
 public slots:
-    void handleNewConnection();
+    void handleNewConnection(QLocalSocket *client);
     void handleClientDisconnected();
     void handleClientReadyRead();
 
@@ -60,7 +68,7 @@ private:
     void readRequest(QLocalSocket *client);
 
     QPointer<TimerTool> m_timerTool;
-    QLocalServer *m_localServer = nullptr;
+    KXLocalListener *m_localServer = nullptr;
     QPointer<QLocalSocket> m_client;
     // What each connection sent so far; a request is whole when its sender closes.
     QHash<QLocalSocket *, QByteArray> m_requests;

@@ -208,6 +208,38 @@ QMessageBox::StandardButton UiPrompts::message(const Request &request, const QHa
     return clicked ? box.standardButton(clicked) : QMessageBox::NoButton;
 }
 
+void UiPrompts::messageLater(const Request &request, const QHash<int, QString> &buttonTexts,
+                            std::function<void(QMessageBox::StandardButton)> answered)
+{
+    if (const Responder answer = current()) {
+        const QMessageBox::StandardButton button = answer(request).button;
+        if (answered)
+            answered(button);
+        return;
+    }
+    auto *box = new QMessageBox(iconOf(request.kind), request.title, request.text, request.buttons, request.parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    if (!request.informativeText.isEmpty())
+        box->setInformativeText(request.informativeText);
+    if (!request.styleSheet.isEmpty())
+        box->setStyleSheet(request.styleSheet);
+    if (request.defaultButton != QMessageBox::NoButton)
+        box->setDefaultButton(request.defaultButton);
+    const QList<QAbstractButton *> shown = box->buttons();
+    for (QAbstractButton *button : shown) {
+        const QString text = buttonTexts.value(int(box->standardButton(button)));
+        if (!text.isEmpty())
+            button->setText(text);
+    }
+    QObject::connect(box, &QMessageBox::finished, box, [box, answered](int) {
+        QAbstractButton *clicked = box->clickedButton();
+        if (answered)
+            answered(clicked ? box->standardButton(clicked) : QMessageBox::NoButton);
+    });
+    box->setModal(false);
+    box->show();
+}
+
 QMessageBox::StandardButton UiPrompts::information(QWidget *parent, const QString &title, const QString &text,
                                                    QMessageBox::StandardButtons buttons,
                                                    QMessageBox::StandardButton defaultButton)

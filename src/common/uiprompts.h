@@ -102,6 +102,11 @@ public:
     // QMessageBox::StandardButton values). Returns the button pressed, NoButton when closed.
     static QMessageBox::StandardButton message(const Request &request,
                                                const QHash<int, QString> &buttonTexts = {});
+    // The same box without waiting for it: it shows and the call returns; `answered` runs with
+    // the button once the user has chosen (NoButton when closed). With a responder installed,
+    // the answer comes from it, right away. The box goes with its parent.
+    static void messageLater(const Request &request, const QHash<int, QString> &buttonTexts,
+                             std::function<void(QMessageBox::StandardButton)> answered);
     static QMessageBox::StandardButton information(QWidget *parent, const QString &title, const QString &text,
                                                    QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                                    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);

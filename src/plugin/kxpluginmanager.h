@@ -135,8 +135,8 @@ public:
     // A new UUID (32 capitals and digits) that no registry entry and no handed-out UUID uses.
     QString getPluginUUID();
     // Hands out the UUID a plugin registers with and enters the plugin in the registry (its
-    // code path as this platform runs it). The launcher passes it on; nothing else can register
-    // as that plugin.
+    // code path as this platform runs it), for a plugin this process runs by other means than
+    // the launcher: a connection from this process or a process it started may register with it.
     QString issuePluginUUID(const QString &folderPath);
     // Hands out the UUID a property inspector page of the plugin in that folder registers with.
     QString issuePropertyInspectorUUID(const QString &pluginFolderPath);
@@ -149,6 +149,18 @@ public:
                                         const QWebSocket *socket) const;
     // A registered connection has closed: its UUID is not accepted again.
     void markRegistrationSpent(const QString &uuid);
+    // Who may be at the other end of a connection registering with a handed-out UUID: the
+    // process started for the plugin or one below it, or the application's own web views (its
+    // own process and the web engine's helpers).
+    struct PeerRule
+    {
+        qint64 processRoot = 0; // 0: no process tree is accepted
+        bool ownWebViews = false;
+    };
+    PeerRule peerRule(const QString &uuid) const;
+    // Test seam, not for the product: a process this process started may stand in for its web
+    // views (a script playing an inspector page).
+    static void setWebViewStandInsForTesting(bool allowed);
     // The plugin folder a handed-out UUID belongs to; empty when it was not handed out.
     QString issuedPluginFolder(const QString &uuid) const;
 
@@ -229,7 +241,9 @@ private:
         bool propertyInspector = false;
         QString pluginFolder;
         bool spent = false;
+        PeerRule peer;
     };
+    void setPeerRule(const QString &uuid, const PeerRule &rule);
 
     LanguageUtilities *languageUtilities = nullptr;
     QString softwareUUID;

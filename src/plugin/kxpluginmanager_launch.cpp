@@ -23,6 +23,11 @@
 
 #include <algorithm>
 
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 // Starting plugins (web pages, Node.js scripts, programs), restarting those that stop, and
 // closing and reopening the web-page plugins around the computer's sleep.
 
@@ -81,6 +86,46 @@ QString nodeDebugArgument(const QString &folderName, const QString &debug)
                                  .arg(folderName, debug);
     }
     return QString();
+}
+
+void wakeUp(int)
+{
+}
+
+// Runs in the plugin's process between fork and exec, so only calls that are safe there. It
+// forks a small guard that holds nothing (every descriptor closed, so the application sees the
+// plugin's start and output as ever) and waits for the plugin's end: then it ends whatever is
+// left of the plugin's group, itself included. So a plugin's own children go with it, also
+// when the plugin was ended by the kernel because the application was killed.
+void startGroupGuard()
+{
+    const pid_t plugin = ::getpid();
+    const pid_t guard = ::fork();
+    if (guard != 0)
+        return; // the plugin goes on to exec; a failed fork only means no guard
+    if (::syscall(SYS_close_range, 0U, ~0U, 0U) != 0) {
+        for (int fd = 0; fd < 65536; ++fd)
+            ::close(fd);
+    }
+    // The application's own handlers came along with the fork: the guard wants the plain ones,
+    // and a wake-up for the plugin's end.
+    struct sigaction quiet {};
+    quiet.sa_handler = wakeUp;
+    sigemptyset(&quiet.sa_mask);
+    ::sigaction(SIGUSR1, &quiet, nullptr);
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    for (int number : {SIGTERM, SIGINT, SIGHUP, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
+        ::sigaction(number, &standard, nullptr);
+    ::prctl(PR_SET_PDEATHSIG, SIGUSR1);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    while (::getppid() == plugin)
+        ::pause();
+    ::kill(-plugin, SIGKILL);
+    ::_exit(0);
 }
 
 void logOutput(const QString &codePath, const char *channel, const QByteArray &bytes)
@@ -243,8 +288,11 @@ QString KXPluginManager::launch(const QString &folderPath, const QString &folder
     const QStringList parameters = registrationArguments(port, uuid, info);
 
     PluginCode code = getPluginCode(uuid);
+    PeerRule peer;
     switch (choice.kind) {
     case PluginManifestCheck::CodeKind::WebPage:
+        peer.ownWebViews = true;
+        setPeerRule(uuid, peer);
         code.webView = startWebPage(codePath, folderName, connectCall(manifest, port, uuid, info));
         break;
     case PluginManifestCheck::CodeKind::Script: {
@@ -256,6 +304,8 @@ QString KXPluginManager::launch(const QString &folderPath, const QString &folder
         arguments << codePath << parameters;
         code.process = startProcess(nodeRuntime(node.value(QLatin1String("Version")).toString()), arguments,
                                     folder, folderName, codePath);
+        peer.processRoot = code.process ? code.process->processId() : 0;
+        setPeerRule(uuid, peer);
         break;
     }
     case PluginManifestCheck::CodeKind::Program: {
@@ -264,6 +314,8 @@ QString KXPluginManager::launch(const QString &folderPath, const QString &folder
             QFile::setPermissions(codePath, QFile::permissions(codePath) | QFileDevice::ExeOwner);
         }
         code.process = startProcess(codePath, parameters, QFileInfo(codePath).absolutePath(), folderName, codePath);
+        peer.processRoot = code.process ? code.process->processId() : 0;
+        setPeerRule(uuid, peer);
         break;
     }
     case PluginManifestCheck::CodeKind::None:
@@ -346,12 +398,25 @@ QProcess *KXPluginManager::startProcess(const QString &program, const QStringLis
     environment.insert(QStringLiteral("PATH"), environment.value(QStringLiteral("PATH")) + QLatin1Char(':')
                                                    + QDir::toNativeSeparators(QCoreApplication::applicationDirPath()));
     process->setProcessEnvironment(environment);
+    // Every plugin ends with the application, however it ends: a group of its own lets the
+    // stop reach whatever the plugin started, and the kernel ends the plugin when the
+    // application dies without a word (kill -9); the plugin's guard then ends the rest of the
+    // group. The check after the request closes the gap of an application that died before it.
+    const pid_t application = ::getpid();
+    process->setChildProcessModifier([application] {
+        ::setpgid(0, 0);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != application)
+            ::_exit(127);
+        startGroupGuard();
+    });
     if (program.isEmpty()) {
         qCritical().noquote() << "No Node.js runtime to start" << codePath;
         return process;
     }
     process->start(program, arguments, QIODevice::ReadWrite);
-    process->waitForStarted(30000);
+    if (process->waitForStarted(30000))
+        process->setProperty("kxProcessGroup", process->processId());
     return process;
 }
 

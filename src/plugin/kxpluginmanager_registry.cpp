@@ -7,16 +7,21 @@
 #include "plugin/pluginmanifestcheck.h"
 #include "plugin/pluginneighbours.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QTimer>
 
+#include <signal.h>
+
 // The registry of running plugins and inspectors, the registration UUIDs handed out, and the
 // stopping of a plugin's objects.
 
 namespace {
+
+bool webViewStandIns = false;
 
 bool isLive(const QPointer<QWebSocket> &socket)
 {
@@ -52,6 +57,11 @@ void KXPluginManager::stopPluginCode(PluginCode &code, bool deleteSocketNow)
     if (QProcess *process = code.process.data()) {
         // A stopped plugin is neither a crash nor an end to restart after.
         process->disconnect();
+        // What the plugin started itself lives in its process group and goes with it, also
+        // when the plugin's own process has ended already.
+        const qint64 group = process->property("kxProcessGroup").toLongLong();
+        if (group > 0)
+            ::kill(pid_t(-group), SIGKILL);
         process->close();
         process->kill();
         delete process;
@@ -90,9 +100,13 @@ QString KXPluginManager::issuePluginUUID(const QString &folderPath)
     const QString folder = QDir::toNativeSeparators(QFileInfo(folderPath).absoluteFilePath());
     const PluginManifestCheck::CodeChoice choice =
         PluginManifestCheck::chooseCode(Utilities::getManifestJsonData(folder), folder);
-    return issueRegistration(folderPath, QFileInfo(folder).fileName(),
-                             QDir::toNativeSeparators(QDir::cleanPath(folder + QLatin1Char('/') + choice.relativePath)),
-                             0, false);
+    const QString uuid = issueRegistration(
+        folderPath, QFileInfo(folder).fileName(),
+        QDir::toNativeSeparators(QDir::cleanPath(folder + QLatin1Char('/') + choice.relativePath)), 0, false);
+    PeerRule rule;
+    rule.processRoot = QCoreApplication::applicationPid();
+    setPeerRule(uuid, rule);
+    return uuid;
 }
 
 QString KXPluginManager::issueRegistration(const QString &folderPath, const QString &folderName,
@@ -101,7 +115,8 @@ QString KXPluginManager::issueRegistration(const QString &folderPath, const QStr
     QMutexLocker locker(&releaseMutex);
     const QString folder = QDir::toNativeSeparators(QFileInfo(folderPath).absoluteFilePath());
     const QString uuid = getPluginUUID();
-    issuedRegistrations.insert(uuid, IssuedRegistration{false, folder, false});
+    // Nobody may register until the launcher says who runs the plugin.
+    issuedRegistrations.insert(uuid, IssuedRegistration{false, folder, false, PeerRule()});
 
     PluginCode code;
     code.uuid = uuid;
@@ -118,10 +133,35 @@ QString KXPluginManager::issuePropertyInspectorUUID(const QString &pluginFolderP
 {
     QMutexLocker locker(&releaseMutex);
     const QString uuid = getPluginUUID();
+    // Inspector pages are shown in the application's own web views.
+    PeerRule rule;
+    rule.ownWebViews = true;
     issuedRegistrations.insert(uuid, IssuedRegistration{
                                          true, QDir::toNativeSeparators(QFileInfo(pluginFolderPath).absoluteFilePath()),
-                                         false});
+                                         false, rule});
     return uuid;
+}
+
+void KXPluginManager::setPeerRule(const QString &uuid, const PeerRule &rule)
+{
+    QMutexLocker locker(&releaseMutex);
+    auto issued = issuedRegistrations.find(uuid);
+    if (issued != issuedRegistrations.end())
+        issued->peer = rule;
+}
+
+KXPluginManager::PeerRule KXPluginManager::peerRule(const QString &uuid) const
+{
+    QMutexLocker locker(&releaseMutex);
+    PeerRule rule = issuedRegistrations.value(uuid).peer;
+    if (rule.ownWebViews && webViewStandIns)
+        rule.processRoot = QCoreApplication::applicationPid();
+    return rule;
+}
+
+void KXPluginManager::setWebViewStandInsForTesting(bool allowed)
+{
+    webViewStandIns = allowed;
 }
 
 KXPluginManager::RegistrationCheck KXPluginManager::checkRegistration(const QString &uuid, bool propertyInspector,

@@ -6,6 +6,7 @@
 #include "plugin/kxpluginmanager.h"
 #include "plugin/pluginmanifestcheck.h"
 #include "plugin/pluginneighbours.h"
+#include "system/kxprocesspeer.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -17,6 +18,8 @@
 #include <QUrl>
 #include <QWebSocketCorsAuthenticator>
 #include <QWebSocketServer>
+
+#include <unistd.h>
 
 // The server object: listening, accepting, the intake of messages with its limits, registration
 // and closed connections.
@@ -47,6 +50,17 @@ KXPluginServer::KXPluginServer()
     webSocketServer = new QWebSocketServer(QStringLiteral("KXPluginServer"), QWebSocketServer::NonSecureMode, this);
     connect(webSocketServer, &QWebSocketServer::originAuthenticationRequired, this, &KXPluginServer::checkOrigin);
     connect(webSocketServer, &QWebSocketServer::newConnection, this, &KXPluginServer::handleNewConnection);
+    // Out of file handles, the server stops taking connections; it takes them again shortly
+    // rather than never.
+    connect(webSocketServer, &QWebSocketServer::acceptError, this, [this](QAbstractSocket::SocketError) {
+        qWarning().noquote() << "Plugin websocket server cannot take a connection:" << webSocketServer->errorString()
+                             << "- trying again shortly";
+        webSocketServer->pauseAccepting();
+        QTimer::singleShot(250, this, [this] {
+            if (!isReleased && webSocketServer)
+                webSocketServer->resumeAccepting();
+        });
+    });
     startListen(serverPort);
     createCaptureHelpers();
 }
@@ -160,8 +174,21 @@ void KXPluginServer::handleNewConnection()
         QPointer<QWebSocket> socket = webSocketServer->nextPendingConnection();
         if (!socket)
             continue;
+        if (connections.size() >= maximumConnections) {
+            if (!toldConnectionLimit)
+                qWarning().noquote() << QStringLiteral("Plugin websocket server: %1 connections are open; further ones are refused")
+                                            .arg(maximumConnections);
+            toldConnectionLimit = true;
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        toldConnectionLimit = false;
         disconnectedSockets.removeOne(socket.data());
-        socket->setMaxAllowedIncomingMessageSize(quint64(maximumBufferedMessageBytes));
+        // A frame or message over the limit is refused when its header announces it, before its
+        // bytes are taken in; the stream cannot go on past it, so the connection closes.
+        socket->setMaxAllowedIncomingFrameSize(quint64(maximumMessageBytes));
+        socket->setMaxAllowedIncomingMessageSize(quint64(maximumMessageBytes));
         Connection state;
         state.window.start();
         connections.insert(socket.data(), state);
@@ -172,6 +199,15 @@ void KXPluginServer::handleNewConnection()
                 [this, socket](const QByteArray &message) { onBinaryMessageReceived(socket, message); });
         connect(socket, &QWebSocket::textMessageReceived, this,
                 [this, socket](const QString &message) { onTextMessageReceived(socket, message); });
+        // A connection that never says who it is holds a handle for nothing.
+        QTimer::singleShot(registrationTimeoutMs, socket, [this, socket] {
+            if (!socket || isReleased || !connections.value(socket.data()).uuid.isEmpty())
+                return;
+            qWarning().noquote() << QStringLiteral("Plugin connection %1 closed: it did not register within %2 ms")
+                                        .arg(connectionName(socket))
+                                        .arg(registrationTimeoutMs);
+            socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("Registration expected"));
+        });
     }
 }
 
@@ -266,16 +302,23 @@ void KXPluginServer::registerConnection(QWebSocket *socket, const QString &uuid,
         return;
     }
     const KXPluginManager::RegistrationCheck check = manager->checkRegistration(uuid, propertyInspector, socket);
+    QString refusal;
     if (check != KXPluginManager::RegistrationCheck::Accepted) {
         static const char *const reasons[] = {"", "the UUID was not handed out by the application",
                                               "the UUID was handed out for the other kind of registration",
                                               "the UUID is in use by another connection",
                                               "the UUID was used by a connection that has closed"};
+        refusal = QString::fromLatin1(reasons[int(check)]);
+    } else {
+        // The UUID alone proves nothing: any local process can read a plugin's command line.
+        refusal = peerRefusal(socket, manager->peerRule(uuid));
+    }
+    if (!refusal.isEmpty()) {
         qWarning().noquote() << QStringLiteral("Plugin connection %1: %2 refused: %3")
                                     .arg(connectionName(socket),
                                          propertyInspector ? QStringLiteral("registerPropertyInspector")
                                                            : QStringLiteral("registerPlugin"),
-                                         QString::fromLatin1(reasons[int(check)]));
+                                         refusal);
         // An unknown peer gets nothing: the connection ends here.
         socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("Registration refused"));
         return;
@@ -325,6 +368,32 @@ void KXPluginServer::registerConnection(QWebSocket *socket, const QString &uuid,
     emit sigRegisterPlugin(uuid);
 }
 
+QString KXPluginServer::peerRefusal(const QWebSocket *socket, const KXPluginManager::PeerRule &rule) const
+{
+    const KXProcessPeer::TcpEnd end = KXProcessPeer::tcpSocket(socket->peerAddress(), socket->peerPort(),
+                                                              socket->localAddress(), socket->localPort());
+    if (!end.found)
+        return QStringLiteral("the other end of the connection is not in the system's socket tables");
+    if (end.uid != ::geteuid())
+        return QStringLiteral("the other end runs as another user (%1)").arg(end.uid);
+    if (rule.ownWebViews) {
+        const pid_t self = ::getpid();
+        if (KXProcessPeer::holdsSocket(self, end.inode))
+            return QString();
+        // The web engine may connect from one of its helper processes.
+        for (pid_t pid : KXProcessPeer::processTree(self)) {
+            if (pid != self && KXProcessPeer::programName(pid).startsWith(QLatin1String("QtWebEngineProcess"))
+                && KXProcessPeer::holdsSocket(pid, end.inode))
+                return QString();
+        }
+    }
+    if (rule.processRoot > 0
+        && KXProcessPeer::holderOf(end.inode, KXProcessPeer::processTree(pid_t(rule.processRoot))) > 0)
+        return QString();
+    return rule.ownWebViews ? QStringLiteral("the other end is none of the application's own web views")
+                            : QStringLiteral("the other end is not the process started for the plugin");
+}
+
 // ---- Closed connections ---------------------------------------------------------------------------
 
 void KXPluginServer::onSocketDisconnected(QPointer<QWebSocket> socket)
@@ -332,7 +401,12 @@ void KXPluginServer::onSocketDisconnected(QPointer<QWebSocket> socket)
     QMutexLocker locker(&mutex);
     if (!socket)
         return;
-    if (socket->closeCode() != QWebSocketProtocol::CloseCodeNormal)
+    if (socket->closeCode() == QWebSocketProtocol::CloseCodeTooMuchData)
+        qWarning().noquote() << QStringLiteral("Plugin connection %1: refused a message: message too large (over %2 bytes); "
+                                               "the connection is closed")
+                                    .arg(connectionName(socket))
+                                    .arg(maximumMessageBytes);
+    else if (socket->closeCode() != QWebSocketProtocol::CloseCodeNormal)
         qCritical().noquote() << "onSocketDisconnected" << connectionName(socket) << socket->closeCode()
                               << socket->closeReason();
     disconnectedSockets.append(socket.data());

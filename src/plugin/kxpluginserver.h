@@ -17,6 +17,7 @@
 
 #include <functional>
 
+#include "plugin/kxpluginmanager.h"
 #include "plugin/pluginserverservices.h"
 
 class QNetworkAccessManager;
@@ -53,13 +54,16 @@ class KXPluginServer : public QObject,
     Q_OBJECT
 public:
     static constexpr quint16 defaultPort = 18618;
-    // The largest message handled; a larger one is dropped (and logged once per connection).
+    // The largest message and frame taken in; a frame header announcing more closes the
+    // connection before the bytes arrive, so no peer makes the application hold more.
     static constexpr qint64 maximumMessageBytes = 16 * 1024 * 1024;
-    // A message larger than this closes the connection: no peer makes the application hold more.
-    static constexpr qint64 maximumBufferedMessageBytes = 64 * 1024 * 1024;
     // At most this many messages per connection and second; the rest of a flood is dropped.
     static constexpr int floodMessagesPerWindow = 2000;
     static constexpr int floodWindowMs = 1000;
+    // A connection that has not registered this long after it was accepted is closed.
+    static constexpr int registrationTimeoutMs = 5000;
+    // Connections at once (plugins, their inspectors and the application's pages); more are refused.
+    static constexpr int maximumConnections = 256;
 
     static KXPluginServer *instance();
     // The server when it exists; never creates it.
@@ -323,6 +327,8 @@ private:
     bool withinFloodLimit(QWebSocket *socket);
     void handleMessage(QWebSocket *socket, const QString &text, qint64 bytes);
     void registerConnection(QWebSocket *socket, const QString &uuid, bool propertyInspector);
+    // Why the process at the other end may not register under the rule; empty when it may.
+    QString peerRefusal(const QWebSocket *socket, const KXPluginManager::PeerRule &rule) const;
     void dispatch(QWebSocket *socket, const QString &text, const QJsonObject &message);
     void handleBackgroundCommand(QWebSocket *socket, const QString &event, const QString &device,
                                  const QString &action, const QString &context, const QJsonObject &payload);
@@ -370,6 +376,7 @@ private:
     float lastRight = -120.0f;
     QNetworkAccessManager *network = nullptr;
     int floodMessages = floodMessagesPerWindow;
+    bool toldConnectionLimit = false;
     int floodMs = floodWindowMs;
 
     static KXPluginServer *instancePointer;

@@ -178,6 +178,9 @@ bool startImport(KXProfileManager *store, const QString &path, bool removePackag
     if (request.id.isEmpty())
         return false;
     request.folder = joined(Utilities::getKexoraProfilePath(), request.id);
+    // The name is taken; the folder itself appears only whole: the unpacker fills a folder
+    // beside it and renames that one, so an import cut short leaves no empty profile behind.
+    QDir().rmdir(request.folder);
     const QString archive = request.folder + QStringLiteral(".zip");
     if (!Utilities::copyFileToPath(package.absoluteFilePath(), archive, true)) {
         qCritical().noquote() << QStringLiteral("无法复制文件：") + archive;

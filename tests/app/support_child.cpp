@@ -7,11 +7,11 @@
 #include "app/kxapplication.h"
 #include "app/kxstartup.h"
 #include "crash/qbreakpadhandler.h"
+#include "system/kxlocallistener.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QLocalServer>
 #include <QStandardPaths>
 #include <QTest>
 #include <QSocketNotifier>
@@ -69,8 +69,8 @@ int runGuard()
         result = app.initLocalServer(KXStartup::serverName());
         printLine("result " + QByteArray::number(result));
         if (result == 0) {
-            if (auto *server = app.findChild<QLocalServer *>())
-                QObject::connect(server, &QLocalServer::newConnection, [] { printLine("connection"); });
+            if (auto *server = app.findChild<KXLocalListener *>())
+                QObject::connect(server, &KXLocalListener::newConnection, [] { printLine("connection"); });
             QObject::connect(&app, &KXApplication::receivedMessage,
                              [](const QByteArray &message) { printLine("received " + message.toHex()); });
             QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);

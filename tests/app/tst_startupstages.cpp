@@ -18,8 +18,8 @@
 
 // The start-up stage record: every risky step of the start runs with its stage on disk, and a
 // start that finds the stage of a crashed one sets the culprit aside (never outside the
-// application data) before it starts again. A start that was merely killed (no crash report,
-// not the same place twice) is resumed with everything in place.
+// application data) before it starts again. A start that was merely killed (no crash report of
+// ours, however often) is resumed with everything in place.
 class TestStartupStages : public QObject
 {
     Q_OBJECT
@@ -47,7 +47,8 @@ private:
     }
 
     // How the start that left the record ended: "crashed" (our handler wrote its report),
-    // "killed" (no report), "killed twice" (the start before ended at the same place too).
+    // "killed" (no report), "killed twice" (the start before ended at the same place too, as
+    // older versions recorded it).
     static void recordEnding(const QString &ending, int stage, const QString &errorInfo)
     {
         if (ending == QLatin1String("crashed")) {
@@ -139,11 +140,11 @@ private slots:
         QTest::newRow("2: killed, page loaded") << 2 << "" << "killed" << "" << "1,2,3,4" << false;
         QTest::newRow("3: killed at a profile") << 3 << "P1" << "killed" << "" << "1,2,3,4" << false;
         QTest::newRow("4: killed at a plug-in") << 4 << "<plugin>" << "killed" << "" << "1,2,3,4" << false;
-        // The same place twice in a row counts as a crash there.
-        QTest::newRow("1: killed twice") << 1 << "" << "killed twice" << "data" << "1,2,3,4" << true;
-        QTest::newRow("3: killed twice at a profile") << 3 << "P1" << "killed twice" << "P1" << "1,2,3,4" << true;
-        QTest::newRow("4: killed twice at a plug-in")
-            << 4 << "<plugin>" << "killed twice" << "com.a.kxPlugin" << "1,2,3,4" << true;
+        // The same place twice in a row is no crash either (older versions took it for one
+        // and left this record).
+        QTest::newRow("1: killed twice") << 1 << "" << "killed twice" << "" << "1,2,3,4" << false;
+        QTest::newRow("3: killed twice at a profile") << 3 << "P1" << "killed twice" << "" << "1,2,3,4" << false;
+        QTest::newRow("4: killed twice at a plug-in") << 4 << "<plugin>" << "killed twice" << "" << "1,2,3,4" << false;
     }
 
     void recoveryOnStart()
@@ -298,8 +299,9 @@ private slots:
         QVERIFY(QFileInfo::exists(appData() + QStringLiteral("/plugins/com.a.kxPlugin/manifest.json")));
     }
 
-    // Killed twice in a row while loading the same profile: the third start sets it aside.
-    void killedTwiceAtTheSameProfileSetsItAside()
+    // Killed twice in a row while loading the same profile, with no crash: the third start
+    // sets nothing aside and the profile is there.
+    void killedTwiceAtTheSameProfileSetsNothingAside()
     {
         seedWithProfile();
         for (int round = 0; round < 2; ++round) {
@@ -308,8 +310,11 @@ private slots:
             QVERIFY(child.waitForFinished(60000));
             QCOMPARE(child.exitStatus(), QProcess::CrashExit);
         }
-        { Kexora window; }
-        QCOMPARE(quarantined(), QStringList{fixtureProfile()});
+        {
+            Kexora window;
+            QVERIFY(seededDataIsThere());
+        }
+        QCOMPARE(quarantined(), QStringList());
     }
 
     // Every main profile that loads joins its device's list; one that does not stays on disk.
@@ -317,9 +322,10 @@ private slots:
     {
         QVERIFY(Utilities::copyDirectoryFiles(KXTest::fixture(QStringLiteral("profiles")),
                                               Utilities::getKexoraProfilePath(), true));
+        // A folder with something in it but no manifest, of a profile no list knows.
         const QString broken = Utilities::getKexoraProfilePath()
                                + QStringLiteral("/ZZZZ9999-YY88-XX77-WW66-VVVVVV555555.kxProfile");
-        QVERIFY(QDir().mkpath(broken));
+        writeFile(broken + QStringLiteral("/notes.txt"));
 
         Kexora window;
         const QList<ProfileInformation> listed =

@@ -12,6 +12,8 @@
 //   {"sendBinary": {...}}           a JSON message as a binary frame
 //   {"sendRepeated": {...}, "count": n}
 //   {"sendLarge": bytes}            a text frame of that many bytes (not JSON)
+//   {"sendFrameStart": bytes}       the header of a text frame announcing that many bytes and
+//                                   only the first 64 KiB of them; the rest never comes
 //   {"mark": "name"}                prints "mark name" and goes on once a line arrives on its
 //                                   standard input (the test has acted on the mark)
 //   {"expect": {...}, "exact": bool, "wait": "name"}
@@ -179,6 +181,14 @@ async function run() {
                 socket.send(text);
         } else if (step.sendLarge !== undefined) {
             socket.send('x'.repeat(step.sendLarge));
+        } else if (step.sendFrameStart !== undefined) {
+            // Written below the library, on its connection: a client frame, masked.
+            const header = Buffer.alloc(14);
+            header[0] = 0x81;
+            header[1] = 0x80 | 127;
+            header.writeBigUInt64BE(BigInt(step.sendFrameStart), 2);
+            header.writeUInt32BE(0x12345678, 10);
+            socket._socket.write(Buffer.concat([header, Buffer.alloc(64 * 1024, 0x20)]));
         } else if (step.mark !== undefined) {
             process.stdout.write(`mark ${step.mark}\n`);
             await goAhead();
@@ -208,6 +218,9 @@ async function run() {
     if (inbox.length > 0)
         throw new Error(`unexpected message at the end: ${JSON.stringify(inbox[0])}`);
     socket.close(1000);
+    // The peer stays until the server has answered the close: by then the server has handled
+    // everything sent before, while it could still see who sent it.
+    await waitFor(() => closed !== null, 'the close handshake');
 }
 
 run().then(() => finish(true), (error) => finish(false, error.message));

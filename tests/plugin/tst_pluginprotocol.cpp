@@ -90,6 +90,7 @@ private slots:
 
     void cleanup()
     {
+        KXPluginManager::setWebViewStandInsForTesting(false);
         canvas.reset();
         leaveCanvas();
         stage.stop();
@@ -363,7 +364,6 @@ private slots:
             send({{QStringLiteral("event"), QStringLiteral("setTitle")}}),
             send({{QStringLiteral("context"), QStringLiteral("ctxA")}}),
             send(command(QStringLiteral("keyDown"), QStringLiteral("ctxA"))), // an echo: ignored silently
-            QJsonObject{{QStringLiteral("sendLarge"), int(KXPluginServer::maximumMessageBytes) + 1}},
             send(command(QStringLiteral("setImage"), QStringLiteral("ctxA"), {{QStringLiteral("image"), QStringLiteral("a.png")},
                                                                           {QStringLiteral("target"), QStringLiteral("2")}})),
             QJsonObject{{QStringLiteral("sendBinary"), getSettings}},
@@ -380,10 +380,37 @@ private slots:
                                 QStringLiteral("wrong type of \"event\""), QStringLiteral("wrong type of \"context\""),
                                 QStringLiteral("wrong type of \"payload\""), QStringLiteral("unknown event"),
                                 QStringLiteral("missing \"context\""), QStringLiteral("missing \"event\""),
-                                QStringLiteral("message too large"), QStringLiteral("payload member of the wrong type")};
+                                QStringLiteral("payload member of the wrong type")};
         for (const QString &kind : kinds)
             QVERIFY2(lines.filter(QStringLiteral(": ") + kind).size() == 1, qPrintable(kind + QLatin1Char('\n') + lines.join('\n')));
         QVERIFY(!lines.join('\n').contains(QStringLiteral("keyDown")));
+    }
+
+    // A message over the limit is refused as soon as its frame header announces it: the
+    // server never waits for (nor holds) the bytes, and the connection closes as "too big".
+    void aMessageOverTheLimitIsRefusedAtItsHeader_data()
+    {
+        QTest::addColumn<qint64>("announced");
+        QTest::newRow("one byte over") << KXPluginServer::maximumMessageBytes + 1;
+        QTest::newRow("50 MB") << qint64(50) * 1000 * 1000;
+    }
+    void aMessageOverTheLimitIsRefusedAtItsHeader()
+    {
+        QFETCH(qint64, announced);
+        QSignalSpy closed(stage.server, &KXPluginServer::sigConnectionClosed);
+        KXTest::MessageLog log({QtWarningMsg});
+        const PeerRun run = runPeer(stage.server->getServerPort(), script({
+            registerPlugin(alpha),
+            send({{QStringLiteral("event"), QStringLiteral("webSendToDevice")}}),
+            expect({{QStringLiteral("event"), QStringLiteral("updateLanguage")}}, false, QStringLiteral("registered")),
+            // Only the start of the frame comes: a server that waited for all of it would
+            // never close.
+            QJsonObject{{QStringLiteral("sendFrameStart"), double(announced)}},
+            expectClosed(1009),
+        }));
+        QVERIFY2(run.passed(), qPrintable(run.transcript()));
+        waitForClose(closed);
+        QCOMPARE(log.lines(QtWarningMsg).filter(QStringLiteral("refused a message: message too large")).size(), 1);
     }
 
     void aFloodIsCutAndTheConnectionGoesOn()
@@ -545,6 +572,8 @@ private slots:
     {
         joinCanvas(stage.server, canvas.get());
         canvas->setCurrentView(view);
+        // The script plays the inspector page a web view of the application would show.
+        KXPluginManager::setWebViewStandInsForTesting(true);
         const QString inspector = stage.manager->issuePropertyInspectorUUID(alphaFolder);
         cells.at(0)->propertyInspectorContext = inspector;
         QSignalSpy registered(stage.server, &KXPluginServer::sigRegisterPropertyInspector);

@@ -1,7 +1,10 @@
 // A plugin for the tests, on the `ws` package: it registers with the arguments it was started
 // with, reports what it received as a log message ("launch-report {...}"), and answers as the
 // behaviour.json of its folder says:
-//   {"kind": "...", "title": "...", "titleContext": "...", "crashAfterRegister": true}
+//   {"kind": "...", "title": "...", "titleContext": "...", "crashAfterRegister": true,
+//    "connectDelayMs": n, "neverConnect": true, "spawnChild": true}
+// It prints "plugin <pid>" first; with spawnChild it starts a long-sleeping program of its own
+// (printing "child <pid>"), and with neverConnect it only waits.
 // It titles each action that appears, and the action named by titleContext as soon as it hears
 // of a connected device.
 // Used as a module by script plugins (require(...)(folder)) and run directly by program
@@ -33,6 +36,19 @@ function run(folder) {
     } catch (error) {
         parsed = null;
     }
+    console.log(`plugin ${process.pid}`);
+    if (behaviour.spawnChild) {
+        const child = require('node:child_process').spawn('sleep', ['600'], { stdio: 'ignore' });
+        console.log(`child ${child.pid}`);
+    }
+    if (behaviour.neverConnect) {
+        setInterval(() => {}, 60000);
+        return;
+    }
+    setTimeout(() => connect(behaviour, port, uuid, registerEvent, parsed), behaviour.connectDelayMs ?? 0);
+}
+
+function connect(behaviour, port, uuid, registerEvent, parsed) {
     const socket = new WebSocket(`ws://127.0.0.1:${port}`);
     const send = (message) => socket.send(JSON.stringify(message));
     socket.on('open', () => {

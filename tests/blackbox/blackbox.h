@@ -1,0 +1,246 @@
+#pragma once
+
+// The real program from outside: build/bin/Kexora started as a child process with a throw-away
+// home, virtual keypads, its own runtime folder and the X server of the test (the private-display
+// runner gives each test one). Tests see only what a user or another program would: files, the
+// log, the virtual keypads' control socket, signals and exit codes.
+
+#include "kxtestenv.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#include <signal.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace BlackBox {
+
+inline QString program()
+{
+    return QStringLiteral(KX_KEXORA_PROGRAM);
+}
+
+inline QString sourcePath(const QString &relative)
+{
+    return QStringLiteral(KX_SOURCE_DIR) + QLatin1Char('/') + relative;
+}
+
+// A user's home for one test: empty at first, removed at the end.
+class Home
+{
+public:
+    Home()
+        : m_dir(QDir::tempPath() + QStringLiteral("/kexora-blackbox-XXXXXX"))
+    {
+        QDir().mkpath(runtime());
+        QFile::setPermissions(runtime(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QString path() const { return m_dir.path(); }
+    QString runtime() const { return path() + QStringLiteral("/runtime"); }
+    QString appData() const { return path() + QStringLiteral("/.local/share/Brenwick/Kexora"); }
+    QString data(const QString &relative) const { return appData() + QLatin1Char('/') + relative; }
+    QString settingsFile() const { return data(QStringLiteral("config/KexoraConfig.plist")); }
+    QString controlSocket() const { return runtime() + QStringLiteral("/control.sock"); }
+    void write(const QString &relative, const QByteArray &bytes) const { KXTest::writeFile(data(relative), bytes); }
+    // The folder's entries whose names match, below the folder (relative paths).
+    QStringList find(const QString &relativeFolder, const QRegularExpression &name) const
+    {
+        QStringList found;
+        const QString root = data(relativeFolder);
+        QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            if (name.match(it.fileName()).hasMatch())
+                found << QDir(root).relativeFilePath(it.filePath());
+        }
+        found.sort();
+        return found;
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// One run of the program in a home.
+class Run
+{
+public:
+    explicit Run(const Home &home, const QString &keypads = QString(), const QStringList &arguments = {})
+        : m_home(home), m_keypads(keypads), m_arguments(arguments)
+    {
+        m_environment = QProcessEnvironment::systemEnvironment();
+        m_environment.insert(QStringLiteral("HOME"), home.path());
+        m_environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/.local/share"));
+        m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/.config"));
+        m_environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.path() + QStringLiteral("/.cache"));
+        m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.runtime());
+        m_environment.insert(QStringLiteral("KEXORA_SECRETS_KEYRING"), QStringLiteral("off"));
+        m_environment.insert(QStringLiteral("KEXORA_VIRTUAL_CONTROL"), home.controlSocket());
+        if (!keypads.isEmpty())
+            m_environment.insert(QStringLiteral("KEXORA_VIRTUAL_DEVICES"), keypads);
+        else
+            m_environment.remove(QStringLiteral("KEXORA_VIRTUAL_DEVICES"));
+        // The test's own X server, never an offscreen stand-in: the program meets a display.
+        if (!m_environment.value(QStringLiteral("DISPLAY")).isEmpty())
+            m_environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.setProgram(program());
+        m_process.setArguments(arguments);
+        QObject::connect(&m_process, &QProcess::readyRead, [this] { m_output += m_process.readAll(); });
+    }
+    ~Run()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(10000);
+        }
+    }
+
+    QProcessEnvironment &environment() { return m_environment; }
+
+    bool start()
+    {
+        // Runs started within the same second write to the same log file: only what comes after
+        // this start is this run's.
+        m_logsBefore.clear();
+        for (const QString &file : logFiles())
+            m_logsBefore.insert(file, QFileInfo(file).size());
+        m_process.setProcessEnvironment(m_environment);
+        m_process.start();
+        return m_process.waitForStarted(30000);
+    }
+    // Starts and waits until the window is up (the start-up's last line).
+    bool startAndWait(int timeoutMs = 60000)
+    {
+        return start() && waitForLog(QStringLiteral("Init app - end"), timeoutMs);
+    }
+
+    qint64 pid() const { return m_process.processId(); }
+    bool running() const { return m_process.state() != QProcess::NotRunning; }
+    void signal(int number) const
+    {
+        if (pid() > 0)
+            ::kill(pid_t(pid()), number);
+    }
+    bool waitForExit(int timeoutMs = 30000)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (running() && !deadline.hasExpired())
+            QTest::qWait(50);
+        return !running();
+    }
+    int exitCode() const { return m_process.exitCode(); }
+    QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
+    QByteArray output() const { return m_output; }
+
+    // What this run logged so far.
+    QString log() const
+    {
+        QString text;
+        for (const QString &file : logFiles())
+            text += QString::fromUtf8(KXTest::readFile(file).mid(m_logsBefore.value(file, 0)));
+        return text;
+    }
+    bool waitForLog(const QString &text, int timeoutMs = 30000) const
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (!deadline.hasExpired()) {
+            if (log().contains(text))
+                return true;
+            QTest::qWait(100);
+        }
+        return log().contains(text);
+    }
+    int count(const QString &text) const { return int(log().count(text)); }
+
+    // One request on the virtual keypads' control socket, as kxvirtualctl sends it.
+    QJsonObject control(const QJsonObject &request, int timeoutMs = 10000) const
+    {
+        QLocalSocket socket;
+        socket.connectToServer(m_home.controlSocket());
+        if (!socket.waitForConnected(timeoutMs))
+            return {};
+        socket.write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
+        socket.waitForBytesWritten(timeoutMs);
+        QByteArray answer;
+        QDeadlineTimer deadline(timeoutMs);
+        while (!answer.contains('\n') && !deadline.hasExpired()) {
+            if (socket.waitForReadyRead(100))
+                answer += socket.readAll();
+        }
+        return QJsonDocument::fromJson(answer.trimmed()).object();
+    }
+    bool waitForControl(int timeoutMs = 30000) const
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (!deadline.hasExpired()) {
+            if (control({{QStringLiteral("cmd"), QStringLiteral("list")}}, 1000).value(QStringLiteral("ok")).toBool())
+                return true;
+            QTest::qWait(100);
+        }
+        return false;
+    }
+
+private:
+    QStringList logFiles() const
+    {
+        QStringList files;
+        const QDir logs(m_home.data(QStringLiteral("logs")));
+        for (const QString &name : logs.entryList(QDir::Files, QDir::Name))
+            files << logs.filePath(name);
+        return files;
+    }
+
+    const Home &m_home;
+    QString m_keypads;
+    QStringList m_arguments;
+    QProcessEnvironment m_environment;
+    QProcess m_process;
+    QByteArray m_output;
+    QHash<QString, qint64> m_logsBefore;
+};
+
+// Whether a process of that id still exists (and is no zombie).
+inline bool processAlive(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close > 0 && line.size() > close + 2 && line.at(close + 2) != 'Z';
+}
+
+// The processes whose command line holds the text, with their ids.
+inline QList<qint64> processesWith(const QByteArray &text)
+{
+    QList<qint64> found;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool numeric = false;
+        const qint64 pid = entry.toLongLong(&numeric);
+        if (!numeric || pid == QCoreApplication::applicationPid())
+            continue;
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(text) && processAlive(pid))
+            found << pid;
+    }
+    return found;
+}
+
+} // namespace BlackBox

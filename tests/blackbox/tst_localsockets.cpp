@@ -1,0 +1,198 @@
+// Black-box run under xvfb on a private display: the real program, a throw-away home.
+#include "blackbox.h"
+
+#include <QTemporaryDir>
+
+#include <cstring>
+#include <functional>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+
+// The program's local sockets from outside: the single-instance socket without a runtime folder
+// (where a folder of the shared temporary folder may be another user's), a crowd of idle
+// connections to it and to the keypads' control socket, and a client that never reads.
+
+namespace {
+
+const QString kInstanceName = QStringLiteral("@Velmora_Kexora_LocalServer_Name_");
+
+int connectRaw(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool isSocketFile(const QString &path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISSOCK(info.st_mode);
+}
+
+int openDescriptors(qint64 pid)
+{
+    return int(QDir(QStringLiteral("/proc/%1/fd").arg(pid)).entryList(QDir::System | QDir::Files).size());
+}
+
+// A second start with one argument: it hands it to the running instance and ends with 1.
+bool handsOver(const BlackBox::Home &home, const QString &argument,
+               const std::function<void(BlackBox::Run &)> &prepare = nullptr)
+{
+    BlackBox::Run second(home, QString(), {argument});
+    if (prepare)
+        prepare(second);
+    return second.start() && second.waitForExit(60000) && second.exitStatus() == QProcess::NormalExit
+           && second.exitCode() == 1;
+}
+
+} // namespace
+
+class TestLocalSockets : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void theInstanceSocketIsPrivateWithoutARuntimeFolder_data()
+    {
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("free") << false;
+        if (::geteuid() == 0)
+            QTest::newRow("made first by another user") << true;
+    }
+
+    void theInstanceSocketIsPrivateWithoutARuntimeFolder()
+    {
+        QFETCH(bool, taken);
+        BlackBox::Home home;
+        // A temporary folder every user may write into, as /tmp is.
+        QTemporaryDir shared(QDir::tempPath() + QStringLiteral("/kexora-shared-XXXXXX"));
+        ::chmod(QFile::encodeName(shared.path()).constData(), 01777);
+        const QString guessed = shared.path() + QStringLiteral("/kexora-%1").arg(::geteuid());
+        QProcess impostor;
+        if (taken) {
+            // Another user made the folder first and listens where the program would.
+            QVERIFY(QDir().mkpath(guessed));
+            ::chmod(QFile::encodeName(guessed).constData(), 0777);
+            QCOMPARE(::chown(QFile::encodeName(guessed).constData(), 65534, 65534), 0);
+            impostor.start(QStringLiteral("setpriv"),
+                           {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
+                            QStringLiteral("/usr/bin/python3"), BlackBox::sourcePath(QStringLiteral("tests/blackbox/listener.py")),
+                            guessed + QLatin1Char('/') + kInstanceName, guessed + QStringLiteral("/heard")});
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(guessed + QStringLiteral("/heard")), 10000);
+        }
+        const auto withoutRuntime = [&shared](BlackBox::Run &run) {
+            run.environment().remove(QStringLiteral("XDG_RUNTIME_DIR"));
+            run.environment().insert(QStringLiteral("TMPDIR"), shared.path());
+        };
+        BlackBox::Run first(home, QStringLiteral("Bajem90E:SOCK0001"));
+        withoutRuntime(first);
+        QVERIFY2(first.startAndWait(), qPrintable(first.log().right(2000)));
+
+        const QString folder = taken ? home.data(QStringLiteral("run")) : guessed;
+        struct stat info {};
+        QCOMPARE(::lstat(QFile::encodeName(folder).constData(), &info), 0);
+        QVERIFY(S_ISDIR(info.st_mode));
+        QCOMPARE(info.st_uid, ::geteuid());
+        QCOMPARE(info.st_mode & 0777, mode_t(0700));
+        QVERIFY(isSocketFile(folder + QLatin1Char('/') + kInstanceName));
+
+        // A second start finds this instance, not the other user's socket, and hands over.
+        QVERIFY(handsOver(home, QStringLiteral("kexora://open?token=SECRET1"), withoutRuntime));
+        QVERIFY(first.waitForLog(QStringLiteral("Request of another instance")));
+        QVERIFY(!first.log().contains(QStringLiteral("SECRET1")));
+        if (taken) {
+            impostor.kill();
+            impostor.waitForFinished();
+            QCOMPARE(KXTest::readFile(guessed + QStringLiteral("/heard")), QByteArray("listening\n"));
+        }
+    }
+
+    void aCrowdOfIdleConnectionsChangesNothing()
+    {
+        BlackBox::Home home;
+        BlackBox::Run run(home, QStringLiteral("Bajem90E:CROWD001"));
+        QVERIFY(run.startAndWait());
+        QVERIFY(run.waitForControl());
+        const QString instance = home.runtime() + QLatin1Char('/') + kInstanceName;
+        QTest::qWait(1000);
+        const int before = openDescriptors(run.pid());
+
+        // A connection waits when the program's queue of new ones is full, as a real crowd does.
+        QList<int> crowd;
+        auto join = [&crowd](const QString &path) {
+            for (int attempt = 0; attempt < 200; ++attempt) {
+                const int fd = connectRaw(path);
+                if (fd >= 0) {
+                    crowd << fd;
+                    return true;
+                }
+                QTest::qWait(5);
+            }
+            return false;
+        };
+        for (int i = 0; i < 1000; ++i) {
+            QVERIFY(join(instance));
+            QVERIFY(join(home.controlSocket()));
+        }
+        QTest::qWait(1500);
+        // The program holds a few of them, not 2000; its sockets stay where they are.
+        QVERIFY2(openDescriptors(run.pid()) < before + 40,
+                 qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(openDescriptors(run.pid()))));
+        QVERIFY(isSocketFile(instance));
+        QVERIFY(isSocketFile(home.controlSocket()));
+        for (int fd : std::as_const(crowd))
+            ::close(fd);
+
+        // Both still serve: a second start hands over, the control answers.
+        QVERIFY(handsOver(home, QStringLiteral("--after-the-crowd")));
+        QVERIFY(run.waitForLog(QStringLiteral("--after-the-crowd")));
+        QVERIFY(run.control({{QStringLiteral("cmd"), QStringLiteral("list")}}).value(QStringLiteral("ok")).toBool());
+        QVERIFY(run.running());
+    }
+
+    // A client that sends request after request and reads none of the answers is no longer
+    // read from: the answers do not pile up in the program.
+    void aClientThatDoesNotReadIsNotReadFrom()
+    {
+        BlackBox::Home home;
+        BlackBox::Run run(home, QStringLiteral("Bajem90E:SLOW0001"));
+        QVERIFY(run.startAndWait());
+        QVERIFY(run.waitForControl());
+        const int client = connectRaw(home.controlSocket());
+        QVERIFY(client >= 0);
+        QByteArray requests;
+        for (int i = 0; i < 1000; ++i)
+            requests += "{\"cmd\":\"list\"}\n";
+        const qint64 offered = qint64(requests.size()) * 400; // 400 000 requests, 6 MB
+        qint64 written = 0;
+        QElapsedTimer clock;
+        clock.start();
+        qint64 lastProgress = 0;
+        while (written < offered && clock.elapsed() - lastProgress < 3000 && clock.elapsed() < 60000) {
+            const qint64 at = written % requests.size();
+            const ssize_t n = ::send(client, requests.constData() + at, size_t(requests.size() - at), MSG_DONTWAIT);
+            if (n > 0) {
+                written += n;
+                lastProgress = clock.elapsed();
+            } else {
+                QTest::qWait(20);
+            }
+        }
+        QVERIFY2(written < offered / 2, qPrintable(QString::number(written)));
+        // Others are served meanwhile.
+        QVERIFY(run.control({{QStringLiteral("cmd"), QStringLiteral("list")}}).value(QStringLiteral("ok")).toBool());
+        ::close(client);
+    }
+};
+
+KX_TEST(TestLocalSockets)
+#include "tst_localsockets.moc"

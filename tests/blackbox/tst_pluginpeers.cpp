@@ -1,0 +1,67 @@
+// Black-box run under xvfb on a private display: the real program, a throw-away home.
+#include "plugins.h"
+
+#include <QJsonDocument>
+
+// Who may register as a plugin: the registration UUID is on the plugin's command line, where
+// every local process can read it; only the process the application started for the plugin
+// (or one below it) may register with it.
+class TestPluginPeers : public QObject
+{
+    Q_OBJECT
+
+    // What the impostor saw, run against the program's pid.
+    static QJsonObject impostor(qint64 application, const QStringList &wrapper = {})
+    {
+        QProcess node;
+        QStringList command = wrapper;
+        command << QStringLiteral("node") << BlackBox::sourcePath(QStringLiteral("tests/blackbox/impostor.mjs"))
+                << QString::number(application) << QStringLiteral("com.example.launchnode.kxPlugin");
+        node.start(command.takeFirst(), command);
+        if (!node.waitForFinished(60000))
+            return {};
+        return QJsonDocument::fromJson(node.readAllStandardOutput().trimmed()).object();
+    }
+
+private slots:
+    void anotherProcessCannotTakeThePluginsPlace_data()
+    {
+        QTest::addColumn<QStringList>("wrapper");
+        QTest::newRow("a process of this user") << QStringList();
+        // Root runs the tests in CI: the impostor then runs as another user as well.
+        if (::geteuid() == 0)
+            QTest::newRow("a process of another user")
+                << QStringList{QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                               QStringLiteral("--clear-groups")};
+    }
+
+    void anotherProcessCannotTakeThePluginsPlace()
+    {
+        QFETCH(QStringList, wrapper);
+        BlackBox::Home home;
+        BlackBox::Run run(home, QStringLiteral("Bajem90E:PEER0001"));
+        // The plugin waits a moment before it connects, so the impostor comes first.
+        BlackBox::installFixturePlugin(home, run, {{QStringLiteral("connectDelayMs"), 3000}});
+        QVERIFY(run.start());
+
+        const QJsonObject seen = impostor(run.pid(), wrapper);
+        QVERIFY2(!seen.isEmpty(), qPrintable(run.log().right(2000)));
+        // Refused at once, with nothing told: no settings, no events.
+        QCOMPARE(seen.value(QStringLiteral("closeCode")).toInt(), 1008);
+        QCOMPARE(seen.value(QStringLiteral("messages")).toInt(), 0);
+        const QString reason = wrapper.isEmpty() ? QStringLiteral("the other end is not the process started for the plugin")
+                                                 : QStringLiteral("the other end runs as another user");
+        QVERIFY2(run.log().contains(QStringLiteral("registerPlugin refused: ") + reason), qPrintable(run.log().right(3000)));
+        // A connection that never registers is closed after a few seconds, with one line.
+        QCOMPARE(seen.value(QStringLiteral("silentCloseCode")).toInt(), 1008);
+        QVERIFY(seen.value(QStringLiteral("silentMs")).toInt() < 15000);
+        QCOMPARE(run.count(QStringLiteral("did not register within")), 1);
+
+        // The plugin itself is not locked out.
+        QVERIFY2(run.waitForLog(QStringLiteral("com.example.launchnode.kxPlugin is now connected")),
+                 qPrintable(run.log().right(3000)));
+    }
+};
+
+KX_TEST(TestPluginPeers)
+#include "tst_pluginpeers.moc"

@@ -1,0 +1,220 @@
+#include "kxtestenv.h"
+
+#include "system/kxlocallistener.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocalSocket>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// The local socket servers' listener against clients that misbehave: too many of them, silent
+// ones, ones that send more than anyone reads, and a process out of file handles.
+
+namespace {
+
+// A raw client: connected (the listener may not have taken it yet), or -1.
+int connectRaw(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool isSocketFile(const QString &path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISSOCK(info.st_mode);
+}
+
+// Whether the server closed its end: a read sees the end of the stream.
+bool closedByServer(int fd)
+{
+    char byte;
+    return ::recv(fd, &byte, 1, MSG_DONTWAIT) == 0;
+}
+
+} // namespace
+
+class TestLocalListener : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QString path() const { return dir.filePath(QStringLiteral("listener")); }
+
+private slots:
+    void connectionsBeyondTheLimitAreRefused()
+    {
+        KXLocalListener::Limits limits;
+        limits.maximumConnections = 4;
+        KXLocalListener listener(limits);
+        QVERIFY(listener.listen(path()));
+        struct stat info {};
+        QCOMPARE(::lstat(QFile::encodeName(path()).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 0077, mode_t(0));
+
+        QList<int> clients;
+        for (int i = 0; i < 50; ++i)
+            clients << connectRaw(path());
+        QTRY_COMPARE(listener.connectionCount(), 4);
+        // The first ones are served; the others are closed at once, not left waiting.
+        int closed = 0;
+        QTest::qWait(100);
+        for (int fd : std::as_const(clients))
+            closed += closedByServer(fd) ? 1 : 0;
+        QCOMPARE(closed, 46);
+        QCOMPARE(listener.connectionCount(), 4);
+        // One goes, and the next one is taken.
+        ::close(clients.takeFirst());
+        QTRY_COMPARE(listener.connectionCount(), 3);
+        const int next = connectRaw(path());
+        QTRY_COMPARE(listener.connectionCount(), 4);
+        ::close(next);
+        for (int fd : std::as_const(clients))
+            ::close(fd);
+        QVERIFY(isSocketFile(path()));
+        listener.close();
+        QVERIFY(!QFile::exists(path()));
+    }
+
+    void aSilentConnectionIsDropped()
+    {
+        KXLocalListener::Limits limits;
+        limits.idleMs = 300;
+        KXLocalListener listener(limits);
+        QVERIFY(listener.listen(path()));
+        QList<QLocalSocket *> taken;
+        connect(&listener, &KXLocalListener::newConnection, this, [&taken](QLocalSocket *socket) { taken << socket; });
+        const int silent = connectRaw(path());
+        const int talking = connectRaw(path());
+        QTRY_COMPARE(taken.size(), 2);
+        // The talking one keeps moving bytes; the silent one says nothing at all.
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 900) {
+            QVERIFY(::write(talking, "x", 1) == 1);
+            QTest::qWait(50);
+        }
+        QVERIFY(closedByServer(silent));
+        QVERIFY(!closedByServer(talking));
+        QCOMPARE(listener.connectionCount(), 1);
+        ::close(silent);
+        ::close(talking);
+    }
+
+    void whatWaitsUnreadIsCapped()
+    {
+        KXLocalListener::Limits limits;
+        limits.readBufferBytes = 4096;
+        KXLocalListener listener(limits);
+        QVERIFY(listener.listen(path()));
+        QLocalSocket *taken = nullptr;
+        connect(&listener, &KXLocalListener::newConnection, this, [&taken](QLocalSocket *socket) { taken = socket; });
+        const int client = connectRaw(path());
+        QTRY_VERIFY(taken);
+        // Nobody reads on the listener's side: the client's writes stall once the system's
+        // buffers and the cap are full, and the application holds no more than the cap.
+        const QByteArray chunk(65536, 'z');
+        qint64 written = 0;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 1500) {
+            const ssize_t n = ::send(client, chunk.constData(), size_t(chunk.size()), MSG_DONTWAIT);
+            if (n > 0)
+                written += n;
+            QTest::qWait(5);
+        }
+        QVERIFY2(taken->bytesAvailable() <= 4096, qPrintable(QString::number(taken->bytesAvailable())));
+        QVERIFY2(written < 16 * 1024 * 1024, qPrintable(QString::number(written)));
+        ::close(client);
+    }
+
+    // With no file handle left, a connection cannot be taken: the listener rests and takes it
+    // later. Its socket stays, so a later start still finds this instance.
+    void noFileHandleLeftKeepsTheSocket()
+    {
+        KXLocalListener::Limits limits;
+        KXLocalListener listener(limits);
+        QVERIFY(listener.listen(path()));
+        QList<QLocalSocket *> taken;
+        connect(&listener, &KXLocalListener::newConnection, this, [&taken](QLocalSocket *socket) { taken << socket; });
+        const int client = connectRaw(path());
+        QVERIFY(client >= 0);
+
+        rlimit saved{};
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+        QList<int> filler;
+        KXTest::MessageLog log({QtWarningMsg});
+        {
+            // Every handle of the process in use.
+            rlimit tight = saved;
+            tight.rlim_cur = rlim_t(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::System | QDir::Files).size() + 8);
+            QCOMPARE(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+            int fd;
+            while ((fd = ::dup(0)) >= 0)
+                filler << fd;
+            QCOMPARE(errno, EMFILE);
+            QTest::qWait(400);
+            for (int descriptor : std::as_const(filler))
+                ::close(descriptor);
+            QCOMPARE(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+        }
+        QVERIFY(taken.isEmpty());
+        QVERIFY(isSocketFile(path()));
+        QVERIFY(listener.isListening());
+        QCOMPARE(log.lines(QtWarningMsg).filter(QStringLiteral("cannot take a connection")).size(), 1);
+        // Handles free again: the waiting client is taken.
+        QTRY_COMPARE(taken.size(), 1);
+        ::close(client);
+    }
+
+    void anotherUsersConnectionIsRefused()
+    {
+        if (::geteuid() != 0)
+            QSKIP("needs root to act as another user");
+        KXLocalListener::Limits limits;
+        KXLocalListener listener(limits);
+        QVERIFY(listener.listen(path()));
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                              | QFile::WriteOther | QFile::ExeOther);
+        ::chmod(QFile::encodeName(path()).constData(), 0666);
+        QList<QLocalSocket *> taken;
+        connect(&listener, &KXLocalListener::newConnection, this, [&taken](QLocalSocket *socket) { taken << socket; });
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(2);
+            const int fd = connectRaw(path());
+            ::_exit(fd >= 0 ? 0 : 3);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QCOMPARE(WEXITSTATUS(status), 0);
+        KXTest::MessageLog log({QtWarningMsg});
+        QTRY_VERIFY(!log.lines(QtWarningMsg).filter(QStringLiteral("another user")).isEmpty());
+        QVERIFY(taken.isEmpty());
+    }
+};
+
+KX_TEST(TestLocalListener)
+#include "tst_locallistener.moc"
