@@ -82,7 +82,8 @@ int KXApplication::probeAndListen(const QString &path)
         socket.connectToServer(path, QIODevice::ReadWrite);
         // The first instance answered: the arguments go to it at once and this one ends.
         if (socket.waitForConnected(connectWaitMs)) {
-            qCritical() << "Another instance is already running. Handing the arguments over.";
+            // A second start is an ordinary event, not a failure.
+            qInfo() << "Another instance is already running. Handing the arguments over.";
             const QByteArray message = KXApplication::encodeRequest(arguments());
             bool sent = false;
             if (socket.write(message) == -1) {
