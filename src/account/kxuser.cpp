@@ -279,12 +279,12 @@ void KXUser::requestProduct(const QString &tag, const QString &logLine, const QS
 
 void KXUser::onGetPlugin(const QString &token, const QString &productId)
 {
-    requestProduct(QStringLiteral("getKexoraPlugin"), QStringLiteral("getKexoraPlugin== 开始下载插件"), token, productId);
+    requestProduct(QStringLiteral("getKexoraPlugin"), LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("getKexoraPlugin== 开始下载插件"), QStringLiteral("getKexoraPlugin== downloading the plugin")), token, productId);
 }
 
 void KXUser::onGetTakivPlugin(const QString &token, const QString &productId)
 {
-    requestProduct(QStringLiteral("getTakivPlugin"), QStringLiteral("getTakivPlugin== 开始下载插件"), token, productId);
+    requestProduct(QStringLiteral("getTakivPlugin"), LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("getTakivPlugin== 开始下载插件"), QStringLiteral("getTakivPlugin== downloading the plugin")), token, productId);
 }
 
 void KXUser::onGetIconPack(const QString &token, const QString &productId)
@@ -299,35 +299,36 @@ void KXUser::onGetTakivIconPack(const QString &token, const QString &productId)
 
 void KXUser::onGetScene(const QString &token, const QString &productId)
 {
-    requestProduct(QStringLiteral("getKexoraScene"), QStringLiteral("开始下载场景:") + productId, token, productId);
+    requestProduct(QStringLiteral("getKexoraScene"), LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("开始下载场景:"), QStringLiteral("Downloading the scene: ")) + productId, token, productId);
 }
 
 void KXUser::onGetTakivScene(const QString &token, const QString &productId)
 {
-    requestProduct(QStringLiteral("getTakivScene"), QStringLiteral("开始下载场景:") + productId, token, productId);
+    requestProduct(QStringLiteral("getTakivScene"), LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("开始下载场景:"), QStringLiteral("Downloading the scene: ")) + productId, token, productId);
 }
 
 void KXUser::onGetNumberKeycap(const QString &token, const QString &productId)
 {
-    requestProduct(QStringLiteral("getKexoraNumberKeycap"), QStringLiteral("开始下载数字键帽:") + productId, token,
+    requestProduct(QStringLiteral("getKexoraNumberKeycap"), LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("开始下载数字键帽:"), QStringLiteral("Downloading the keycap pack: ")) + productId, token,
                    productId);
 }
 
 void KXUser::onGetYiflan8Keycap(const QString &token, const QString &productId)
 {
-    requestProduct(QStringLiteral("getTakivKeycapSkin"), QStringLiteral("开始下载 Yiflan8 键帽:") + productId, token,
+    requestProduct(QStringLiteral("getTakivKeycapSkin"), LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("开始下载 Yiflan8 键帽:"), QStringLiteral("Downloading the Yiflan8 keycaps: ")) + productId, token,
                    productId);
 }
 
 void KXUser::onGetAnimatedBackground(const QString &token, const QString &productId)
 {
     requestProduct(QStringLiteral("getKexoraAnimatedBackground"),
-                   QStringLiteral("开始下载Zatrek77pro动态背景:") + productId, token, productId);
+                   LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("开始下载Zatrek77pro动态背景:"),
+                                                                       QStringLiteral("Downloading the Zatrek77pro animated background: ")) + productId, token, productId);
 }
 
 void KXUser::onGetKXbundle(const QString &token, const QString &productId)
 {
-    requestProduct(QStringLiteral("getKexoraBundle"), QStringLiteral("开始下载 整合包:") + productId, token, productId);
+    requestProduct(QStringLiteral("getKexoraBundle"), LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("开始下载 整合包:"), QStringLiteral("Downloading the bundle: ")) + productId, token, productId);
 }
 
 // ---- Replies -------------------------------------------------------------------------------------

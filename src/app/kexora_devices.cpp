@@ -8,6 +8,7 @@
 #include "app/kxdebugger.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "catalogue/kxsearchwidget.h"
+#include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "device/kxdeviceconnectlistwidget.h"
 #include "device/kxdevicelistwidget.h"
@@ -125,7 +126,7 @@ void Kexora::connectToDevice(int vid, int pid, const QString &serialNumber)
         return;
     if (Utilities::isLampControlDevice(vid, pid)) {
         actionCanvasWidget->onLampDeviceConnected(vid, pid, serialNumber);
-        printLog(kxDebugger, QStringLiteral("进入灯控 "));
+        printLog(kxDebugger, LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("进入灯控 "), QStringLiteral("Light control")));
         return;
     }
     const QString modelKey = KXCoreConfiguration::getDeviceByVidPid(vid, pid);
@@ -338,7 +339,11 @@ void Kexora::disconnectFromDevice(int vid, int pid, const QString &serialNumber)
 
 void Kexora::handlingDeviceUnplugEvent(int vid, int pid, const QString &serialNumber, bool isAddived)
 {
-    printLog(kxDebugger, QStringLiteral("插拔过程   vid  : %1  pid: %2  seralNumber  %3").arg(vid).arg(pid).arg(serialNumber));
+    printLog(kxDebugger, LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("插拔过程   vid  : %1  pid: %2  seralNumber  %3"),
+                                                                          QStringLiteral("Plugged in or out   vid  : %1  pid: %2  seralNumber  %3"))
+                             .arg(vid)
+                             .arg(pid)
+                             .arg(serialNumber));
     if (isComputerSleep() || isScreenLock())
         return;
     if (KXCoreConfiguration::getDeviceByVidPid(vid, pid) == QLatin1String("UnknownDevice")

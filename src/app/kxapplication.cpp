@@ -111,8 +111,9 @@ int KXApplication::probeAndListen(const QString &path)
             qCritical() << "The instance socket is held by another user; it is not answered";
             socket.abort();
         } else if (connected) {
-            // The first instance answered: the arguments go to it at once and this one ends.
-            qCritical() << "Another instance is already running. Handing the arguments over.";
+            // The first instance answered: the arguments go to it at once and this one ends. A
+            // second start is an ordinary event, not a failure.
+            qInfo() << "Another instance is already running. Handing the arguments over.";
             const QByteArray message = KXApplication::encodeRequest(arguments());
             bool sent = false;
             if (socket.write(message) == -1) {

@@ -5,6 +5,7 @@
 #include "devicemodel/modelgroups.h"
 #include "devicemodel/utilities_keylayout.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
 
@@ -623,6 +624,47 @@ QString keyLogLine(int number, const QString &actionUUID, int value)
                          + QString::number(value)
                          + (value == 1 ? QStringLiteral("--Down") : QStringLiteral("--UP"));
     return text.arg(number).arg(actionUUID).arg(value);
+}
+
+QString englishLogLine(const QString &line)
+{
+    struct Phrase {
+        QRegularExpression pattern;
+        QString english;
+    };
+    static const QList<Phrase> phrases = [] {
+        const auto p = [](const char *pattern, const char *english) {
+            return Phrase{QRegularExpression(QString::fromUtf8(pattern)), QString::fromUtf8(english)};
+        };
+        return QList<Phrase>{
+            p("^按键(\\d+)被触发，UUID是'([^']*)' ， keyEvent = '(-?\\d+)' (.*)$", "Key \\1 pressed, action '\\2', keyEvent = '\\3' \\4"),
+            p("^功能键(\\d+)按下$", "Function key \\1 down"),
+            p("^功能键(\\d+)松开$", "Function key \\1 up"),
+            p("^0x([0-9a-fA-F]+)按键被触发$", "Key 0x\\1 pressed"),
+            p("^0x([0-9a-fA-F]+)按键按下$", "Key 0x\\1 down"),
+            p("^0x([0-9a-fA-F]+)按键松开$", "Key 0x\\1 up"),
+            p("^触摸屏左划$", "Touch strip swiped left"),
+            p("^触摸屏右划$", "Touch strip swiped right"),
+            p("^(\\d+)旋钮对应触摸屏按下$", "Touch strip pressed at knob \\1"),
+            p("^(\\S*)旋钮(?:被)?按下$", "Knob \\1 pressed"),
+            p("^(\\S*)旋钮逆时针旋转$", "Knob \\1 turned anticlockwise"),
+            p("^(\\S*)旋钮顺时针旋转$", "Knob \\1 turned clockwise"),
+            p("^(\\S*)旋钮减$", "Knob \\1 turned down"),
+            p("^(\\S*)旋钮加$", "Knob \\1 turned up"),
+            p("^(\\S*)旋钮 (.*)$", "Knob \\1 \\2"),
+        };
+    }();
+    for (const Phrase &phrase : phrases) {
+        const QRegularExpressionMatch match = phrase.pattern.match(line);
+        if (!match.hasMatch())
+            continue;
+        QString english = phrase.english;
+        for (int i = match.lastCapturedIndex(); i >= 1; --i)
+            english.replace(QStringLiteral("\\") + QString::number(i), match.captured(i));
+        // A knob without a number of its own ("旋钮按下") reads "Knob pressed".
+        return english.simplified();
+    }
+    return line;
 }
 
 bool isNavigationAction(const QString &actionUUID, int cycleMode)

@@ -97,6 +97,10 @@ bool isDeviceStateMirror(OpKind kind);
 // The log line of a key whose cell was found.
 QString keyLogLine(int number, const QString &actionUUID, int value);
 
+// The input log lines in English, for a reader of any other language than Chinese; a line it
+// does not know stays as it is.
+QString englishLogLine(const QString &line);
+
 // Actions whose key-down runs when the key is released.
 bool isNavigationAction(const QString &actionUUID, int cycleMode);
 

@@ -3,6 +3,7 @@
 #include "canvas/canvasinputroutes.h"
 #include "canvas/canvaswindowservices.h"
 #include "cell/cellinputoperations.h"
+#include "common/languageutilities.h"
 #include "common/utilities_settings.h"
 #include "device/kxactiontouchbarwidget.h"
 #include "device/kxdevicedisplaywidget.h"
@@ -139,7 +140,8 @@ void KXActionCanvasWidget::handleKeyEvents(QPointer<KXDeviceDisplayWidget> view,
         using K = CanvasInput::OpKind;
         switch (op.kind) {
         case K::Log:
-            emit sigPrintLog(op.text);
+            emit sigPrintLog(LanguageUtilities::instance()->isChineseInterface() ? op.text
+                                                                                 : CanvasInput::englishLogLine(op.text));
             break;
         case K::PressedLook:
             calls.onKeyDown(cell, op.arg == 1);

@@ -135,7 +135,8 @@ void KXActionCanvasWidget::sendSettingsToDevice()
                                                        false, 0, false, false);
         if (image.isEmpty()) {
             // A key without its image is not stored as if it were whole.
-            emit sigPrintLog(QStringLiteral("无法获取图标数据"));
+            emit sigPrintLog(LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法获取图标数据"),
+                                                                                QStringLiteral("The key has no image data")));
             failedKeys.append(key.page == 1 ? key.action.coordinates
                                             : QStringLiteral("%1 (%2)").arg(key.action.coordinates).arg(key.page - 1));
             continue;

@@ -2,6 +2,7 @@
 
 #include "canvas/kxactioncanvaswidget_plugin_p.h"
 #include "canvas/plugincommandrules.h"
+#include "common/languageutilities.h"
 #include "device/devicepacket.h"
 #include "device/kxdevicedisplaywidget.h"
 
@@ -69,14 +70,17 @@ void KXActionCanvasWidget::onSendToDevice(QString context, QString action, QJson
     const QString targetId = payload.value(QLatin1String("deviceID")).toString();
 
     if (!lampType.isEmpty() && lampType != QLatin1String("Zatrek77ProLampControl")) {
-        emit sigPrintLog(QStringLiteral("发送灯控的数据了  【】"));
+        emit sigPrintLog(LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("发送灯控的数据了  【】"), QStringLiteral("Light data sent")));
         const QJsonObject ids = payload.value(QLatin1String("device")).toObject();
         const int vid = ids.value(QLatin1String("vid")).toInt(0);
         const int pid = ids.value(QLatin1String("pid")).toInt(0);
         for (KXDevice *lamp : std::as_const(lampDeviceList)) {
             if (!lamp || lamp->getVendorId() != vid || lamp->getProductId() != pid)
                 continue;
-            emit sigPrintLog(QStringLiteral("找到pid vid了 %1 %2  【】").arg(vid).arg(pid));
+            emit sigPrintLog(LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("找到pid vid了 %1 %2  【】"),
+                                                                                  QStringLiteral("Found vendor id %1, product id %2"))
+                                 .arg(vid)
+                                 .arg(pid));
             if (!file.isEmpty())
                 lamp->sendPluginFile(file, false);
             if (!bytes.isEmpty())
@@ -107,7 +111,8 @@ void KXActionCanvasWidget::onSendToDevice(QString context, QString action, QJson
         device->sendPluginFile(file, true);
     if (!bytes.isEmpty()) {
         device->sendPluginBytes(bytes, true);
-        emit sigPrintLog(QStringLiteral("发送灯控的数组 %1").arg(bytes.size()));
+        emit sigPrintLog(LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("发送灯控的数组 %1"), QStringLiteral("Light data of %1 bytes sent"))
+                             .arg(bytes.size()));
     }
 }
 
@@ -127,5 +132,6 @@ void KXActionCanvasWidget::onSetRGB(QString context, QString action, QJsonObject
     if (!cell || bytes.isEmpty() || !mayActOn(cell, "setRGB"))
         return;
     sendCellLampControl(cell, bytes);
-    emit sigPrintLog(QStringLiteral("发送灯控的数组 %1").arg(bytes.size()));
+    emit sigPrintLog(LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("发送灯控的数组 %1"), QStringLiteral("Light data of %1 bytes sent"))
+                             .arg(bytes.size()));
 }

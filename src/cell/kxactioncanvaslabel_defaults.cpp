@@ -1,5 +1,6 @@
 #include "cell/kxactioncanvaslabel.h"
 
+#include "common/languageutilities.h"
 #include "common/utilities_apps.h"
 #include "common/utilities_paths.h"
 #include "edition/kxcoreconfiguration.h"
@@ -152,7 +153,8 @@ QJsonObject KXActionCanvasLabel::openApplicationsSettings()
     // One snapshot, so that names, paths and icons of an index belong to one application.
     const Utilities::InstalledApplications apps = Utilities::installedApplications();
 
-    emit sigPrintLog(QStringLiteral("加载完成apps ，%1 ").arg(apps.paths.size()));
+    emit sigPrintLog(LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("加载完成apps ，%1 "), QStringLiteral("Applications loaded: %1"))
+                         .arg(apps.paths.size()));
 
     const bool makeGrey = !openAppsGreySettingsBuilt;
     QJsonArray applications;

@@ -367,7 +367,7 @@ QList<QPair<QString, QString>> KXActionCanvasLabel::mainProfilePages() const
 
 KXActionCanvasLabel::DropOutcome KXActionCanvasLabel::dropCatalogueAction(const QMimeData *mimeData)
 {
-    emit sigPrintLog(QStringLiteral("右侧拖放 "));
+    emit sigPrintLog(LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("右侧拖放 "), QStringLiteral("Dropped from the action list")));
     KXProfileManager *store = KXProfileManager::instance();
     ActionData record(mimeData->property("kxActionData").toJsonObject());
     record.ActionID = store->getTheUniqueActionID();

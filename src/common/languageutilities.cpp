@@ -69,6 +69,16 @@ void LanguageUtilities::setLanguageString(const QString &language)
         m_currentLanguage = language;
 }
 
+bool LanguageUtilities::isChineseInterface() const
+{
+    return m_currentLanguage.startsWith(QLatin1String("zh"));
+}
+
+QString LanguageUtilities::inInterfaceLanguage(const QString &chinese, const QString &english) const
+{
+    return isChineseInterface() ? chinese : english;
+}
+
 QString LanguageUtilities::getTranslation(const QString &key, QString defaultText, const QString &language) const
 {
     const auto table = m_tables.constFind(language.isEmpty() ? m_currentLanguage : language);

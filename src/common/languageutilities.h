@@ -21,6 +21,10 @@ public:
     bool isTranslationExist(const QString &key, const QString &text) const;
 
     QString currentLanguage() const { return m_currentLanguage; }
+    // Diagnostic lines the user may read (debug window, reports) carry no translation keys:
+    // they exist in Chinese and in English, and the reader gets the one nearer the interface.
+    bool isChineseInterface() const;
+    QString inInterfaceLanguage(const QString &chinese, const QString &english) const;
     QStringList languageList() const { return m_languageList; }
 
     static QStringList languageCodes();

@@ -1,5 +1,7 @@
 #include "common/utilities_system.h"
 
+#include "common/languageutilities.h"
+
 #include "system/desktopentry.h"
 #include "kxlibrary/dataformatconversion.h"
 
@@ -138,7 +140,8 @@ QString getOSUniqueID()
 QString getChipInfo()
 {
     const QString name = cpuInfoValue();
-    return name.isEmpty() ? QStringLiteral("未知芯片类型") : name;
+    return name.isEmpty() ? LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("未知芯片类型"), QStringLiteral("Unknown chip type"))
+                          : name;
 }
 
 QString getMotherboardInfo()
@@ -146,13 +149,18 @@ QString getMotherboardInfo()
     const QString vendor = readSmallFile(QStringLiteral("/sys/class/dmi/id/board_vendor"));
     const QString product = readSmallFile(QStringLiteral("/sys/class/dmi/id/board_name"));
     const QString board = (vendor + QLatin1Char(' ') + product).trimmed();
-    return board.isEmpty() ? QStringLiteral("主板信息：获取超时（PowerShell命令执行失败）") : board;
+    // The board's own record says it all here; no other program is asked.
+    return board.isEmpty() ? LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("主板信息：系统未提供"),
+                                                                       QStringLiteral("Motherboard: not reported by the system"))
+                           : board;
 }
 
 QString getCpuInfo()
 {
     const QString name = cpuInfoValue();
-    return name.isEmpty() ? QStringLiteral("处理器信息：获取失败") : name;
+    return name.isEmpty() ? LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("处理器信息：获取失败"),
+                                                                      QStringLiteral("Processor: could not be read"))
+                          : name;
 }
 
 QMap<QString, QString> getBrowsersFromStartMenuInternet()

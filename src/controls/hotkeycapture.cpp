@@ -1,6 +1,7 @@
 #include "controls/hotkeycapture.h"
 
 #include "common/languageutilities.h"
+#include "controls/hotkeyselectbutton.h"
 #include "controls/listenhotkeyinputbutton.h"
 #include "kxlibrary/hook.h"
 #include "kxlibrary/hotkeykeyvaluehandler.h"
@@ -89,7 +90,8 @@ void HotkeyCapture::showNames()
     if (!m_button)
         return;
     const QStringList shown = names();
-    m_button->setDisplayText(shown.isEmpty() ? watchingText() : shown.join(QLatin1Char(' ')));
+    m_button->setDisplayText(shown.isEmpty() ? watchingText()
+                                             : HotkeySelectButton::shownKeyNames(shown).join(QLatin1Char(' ')));
 }
 
 void HotkeyCapture::onKey(unsigned int keyCode)

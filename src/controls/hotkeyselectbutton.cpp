@@ -4,6 +4,7 @@
 #include "common/uiprompts.h"
 
 #include <QCheckBox>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -14,6 +15,35 @@ namespace {
 
 const char *const modifierNames[] = {"L-Command", "L-Shift", "L-Control", "L-Option",
                                      "R-Command", "R-Shift", "R-Control", "R-Option"};
+
+// The combination panel offers the modifiers a keyboard here has. Command types Control on this
+// system, so offering it beside Control would list one key twice.
+const char *const offeredModifierNames[] = {"L-Shift", "L-Control", "L-Option", "R-Shift", "R-Control", "R-Option"};
+
+// Key names as the user reads them here, for the names the key table knows.
+const QHash<QString, QString> &linuxNames()
+{
+    static const QHash<QString, QString> names = {
+        {QStringLiteral("Tap"), QStringLiteral("Tab")},
+        {QStringLiteral("Control"), QStringLiteral("Ctrl")},
+        {QStringLiteral("L-Control"), QStringLiteral("L-Ctrl")},
+        {QStringLiteral("R-Control"), QStringLiteral("R-Ctrl")},
+        {QStringLiteral("Command"), QStringLiteral("Ctrl")},
+        {QStringLiteral("L-Command"), QStringLiteral("L-Ctrl")},
+        {QStringLiteral("R-Command"), QStringLiteral("R-Ctrl")},
+        {QStringLiteral("Option"), QStringLiteral("Alt")},
+        {QStringLiteral("L-Option"), QStringLiteral("L-Alt")},
+        {QStringLiteral("R-Option"), QStringLiteral("R-Alt")},
+    };
+    return names;
+}
+
+// An entry that shows the key's name for this system and carries the key table's name.
+void addKeyEntry(QMenu *menu, const QString &keyName)
+{
+    QAction *action = menu->addAction(HotkeySelectButton::shownKeyName(keyName));
+    action->setData(keyName);
+}
 
 // A heading: a disabled entry showing a grey label.
 void addHeading(QMenu *menu, const QString &text)
@@ -45,6 +75,19 @@ HotkeySelectButton::HotkeySelectButton(QWidget *parent) : QPushButton(parent)
         m_modifiers.insert(QString::fromLatin1(name), false);
 }
 
+QString HotkeySelectButton::shownKeyName(const QString &keyName)
+{
+    return linuxNames().value(keyName, keyName);
+}
+
+QStringList HotkeySelectButton::shownKeyNames(const QStringList &keyNames)
+{
+    QStringList shown;
+    for (const QString &name : keyNames)
+        shown << shownKeyName(name);
+    return shown;
+}
+
 void HotkeySelectButton::setShowFunctionKeys(bool show)
 {
     m_showFunctionKeys = show;
@@ -55,7 +98,8 @@ void HotkeySelectButton::updeteModifierKey(int state)
     auto *box = qobject_cast<QCheckBox *>(sender());
     if (!box)
         return;
-    m_modifiers.insert(box->text(), state != 0);
+    const QString name = box->property("keyName").toString();
+    m_modifiers.insert(name.isEmpty() ? box->text() : name, state != 0);
 }
 
 QMenu *HotkeySelectButton::addKeySubmenu(const QString &title, int minimumWidth, const QStringList &keys)
@@ -64,7 +108,8 @@ QMenu *HotkeySelectButton::addKeySubmenu(const QString &title, int minimumWidth,
     m_submenus << sub;
     sub->setMinimumSize(minimumWidth, 10);
     for (int i = 0; i < keys.size(); ++i) {
-        QAction *action = sub->addAction(keys.at(i));
+        QAction *action = sub->addAction(shownKeyName(keys.at(i)));
+        action->setData(keys.at(i));
         if (i == 0)
             action->setIcon(m_blankIcon);
     }
@@ -92,8 +137,8 @@ void HotkeySelectButton::resetMenu()
                                  QStringLiteral("\u2193")})
         m_menu->addAction(arrow);
     m_menu->addSeparator();
-    for (const char *key : {"Tap", "Space", "Esc", "Return", "Backspace", "Home", "End", "PgUp", "PgDown", "Help", "Del"})
-        m_menu->addAction(QString::fromLatin1(key));
+    for (const char *key : {"Tab", "Space", "Esc", "Return", "Backspace", "Home", "End", "PgUp", "PgDown", "Help", "Del"})
+        addKeyEntry(m_menu, QString::fromLatin1(key));
     m_menu->addSeparator();
     QStringList numPad;
     for (int i = 0; i <= 9; ++i)
@@ -113,11 +158,11 @@ void HotkeySelectButton::resetMenu()
                    QStringLiteral(","), QStringLiteral("."), QStringLiteral("/")});
     m_menu->addSeparator();
     addHeading(m_menu, LanguageUtilities::instance()->getTranslation(QStringLiteral("ModifierKeys_HotkeysOnly"), QStringLiteral("修饰键-仅热键")));
-    for (const char *key : {"Shift", "Control", "Option", "Command"})
-        m_menu->addAction(QString::fromLatin1(key));
+    for (const char *key : {"Shift", "Control", "Option"})
+        addKeyEntry(m_menu, QString::fromLatin1(key));
     m_menu->addSeparator();
-    for (const char *key : {"R-Shift", "R-Control", "R-Option", "R-Command"})
-        m_menu->addAction(QString::fromLatin1(key));
+    for (const char *key : {"R-Shift", "R-Control", "R-Option"})
+        addKeyEntry(m_menu, QString::fromLatin1(key));
     if (m_showFunctionKeys) {
         m_menu->addSeparator();
         m_menu->addAction(QStringLiteral("Fn"));
@@ -132,8 +177,9 @@ void HotkeySelectButton::resetMenu()
     auto *panel = new QWidget(combinations);
     panel->setStyleSheet(QStringLiteral("QWidget {  background-color: #474747;  }QCheckBox {    background-color: #474747;}"));
     auto *layout = new QVBoxLayout(panel);
-    for (const char *name : modifierNames) {
-        auto *box = new QCheckBox(QString::fromLatin1(name), panel);
+    for (const char *name : offeredModifierNames) {
+        auto *box = new QCheckBox(shownKeyName(QString::fromLatin1(name)), panel);
+        box->setProperty("keyName", QString::fromLatin1(name));
         connect(box, &QCheckBox::stateChanged, this, &HotkeySelectButton::updeteModifierKey);
         layout->addWidget(box);
     }
@@ -153,7 +199,8 @@ void HotkeySelectButton::showMenu()
         if (it.value())
             keys << it.key();
     }
-    keys << picked->text();
+    const QString key = picked->data().toString();
+    keys << (key.isEmpty() ? picked->text() : key);
     emit selectHotKeyList(keys);
 }
 

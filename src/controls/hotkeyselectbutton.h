@@ -9,14 +9,19 @@ class QMenu;
 
 // The manual hotkey chooser: a menu of every key that a hotkey can hold, with a panel of
 // modifier check boxes for combinations. A pick reports the checked modifiers in name order,
-// then the picked key, with the names HotkeyKeyValueHandler::getValue reads. The menu is built
-// anew at each opening, with every box unchecked.
+// then the picked key, with the names HotkeyKeyValueHandler::getValue reads; the entries show
+// the names a keyboard here carries (Ctrl, Alt). The menu is built anew at each opening, with
+// every box unchecked.
 class HotkeySelectButton : public QPushButton
 {
     Q_OBJECT
 
 public:
     explicit HotkeySelectButton(QWidget *parent = nullptr);
+
+    // The name shown for a key name of the key table ("Option" reads "Alt").
+    static QString shownKeyName(const QString &keyName);
+    static QStringList shownKeyNames(const QStringList &keyNames);
 
     void setShowFunctionKeys(bool show);
     bool showFunctionKeys() const { return m_showFunctionKeys; }

@@ -569,7 +569,8 @@ void KXPropertyInspectorWidget::fillHeader(const QString &uuid, const QString &f
         category = Utilities::getPluginCategory(info.fileName(), info.absolutePath(),
                                                 KXCoreConfiguration::getCategory(), editionId);
     }
-    m_categoryLabel->setText(category + QStringLiteral("："));
+    m_categoryLabel->setText(category
+                             + LanguageUtilities::instance()->getTranslation(QStringLiteral("LabelColon"), QStringLiteral("：")));
     QString name;
     if (!folder.isEmpty())
         name = Utilities::getActionTranslatedText(Utilities::getTranslatedFilePath(editionId, folder), uuid,

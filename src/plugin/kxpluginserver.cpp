@@ -119,8 +119,9 @@ bool KXPluginServer::startListen(quint16 port)
         serverPort = webSocketServer->serverPort();
         return true;
     }
-    qCritical().noquote() << "Faild to listen plugin websocket server with port" << port << "because of"
-                          << webSocketServer->errorString();
+    // A taken port is expected now and then; another one is taken.
+    qWarning().noquote() << "Plugin websocket server cannot listen on port" << port << "because of"
+                         << webSocketServer->errorString() << "- trying another port";
     // Plugins learn the port when they are started, so the next one is taken at once rather
     // than later: one the system knows to be free.
     if (port != 0 && webSocketServer->listen(QHostAddress::LocalHost, 0)) {

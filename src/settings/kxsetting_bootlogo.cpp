@@ -1,5 +1,6 @@
 #include "settings/kxsetting.h"
 
+#include "common/languageutilities.h"
 #include "common/uiprompts.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
@@ -169,7 +170,8 @@ void KXSetting::uploadStillLogo(KXDevice *device, const QString &model, const QS
     if (record.data.isEmpty() || (conversion.sizeLimit && record.data.size() > BootLogoRules::MaxStillBytes)) {
         locker.unlock();
         if (!record.data.isEmpty())
-            emit sigPrintLog(QStringLiteral("数据过大 不能处理 "));
+            emit sigPrintLog(LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("数据过大 不能处理 "),
+                                                                      QStringLiteral("The picture is too large to be sent")));
         emit sigCloseUploadProgressDialog();
         if (record.data.isEmpty())
             UiPrompts::information(nullptr, tr2(QStringLiteral("Tips"), QStringLiteral("提示")), unconvertibleText());

@@ -209,7 +209,8 @@ QWidget *KXSetting::buildDevicePage()
         m_sensitivity->addItem(tr2(QString::fromUtf8(item.first), QString::fromUtf8(item.second)));
     m_sensitivity->setCurrentIndex(0);
     connect(m_sensitivity, qOverload<int>(&QComboBox::currentIndexChanged), this, &KXSetting::onSensitivityChanged);
-    addRow(column, QStringLiteral("KeySensitivity"), QStringLiteral("按键灵敏度"), m_sensitivity, QStringLiteral("："));
+    addRow(column, QStringLiteral("KeySensitivity"), QStringLiteral("按键灵敏度"), m_sensitivity,
+           tr2(QStringLiteral("LabelColon"), QStringLiteral("：")));
 
     m_calibrateButton = new QPushButton(page);
     m_calibrateButton->setFixedHeight(30);

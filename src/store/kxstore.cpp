@@ -81,8 +81,9 @@ bool KXStore::startListen(quint16 port)
         qInfo() << "Store websocket server listen successful with port:" << m_port;
         return true;
     }
-    qCritical() << "Faild to listen store websocket server with port" << port << "because of"
-                << m_server->errorString();
+    // A taken port is expected now and then; another one is taken.
+    qWarning() << "Store websocket server cannot listen on port" << port << "because of"
+               << m_server->errorString() << "- trying another port";
     quint16 next = port;
     while (next == port)
         next = Utilities::getsARandomServerPort();

@@ -132,7 +132,7 @@ void UpdaterFirmware::offer(const QString &notesHtml)
     LanguageUtilities *language = LanguageUtilities::instance();
     m_notes->setHtml(notesHtml);
     m_message->setText(language->getTranslation(QStringLiteral("HaveNewFirmwareVersion"), QStringLiteral("检测到新版本固件"))
-                       + QStringLiteral("：") + m_offeredVersion);
+                       + language->getTranslation(QStringLiteral("LabelColon"), QStringLiteral("：")) + m_offeredVersion);
     m_ok->hide();
     m_skip->show();
     m_start->show();

@@ -238,7 +238,7 @@ private slots:
         };
         OpenPad other = openPad("Maqua67E", "OTHER1");
         connected(other.device.get());
-        QVERIFY(!window->windowTitle().contains("Device is Connected"));
+        QVERIFY(!window->windowTitle().contains("Device connected"));
         QCOMPARE(checkedModel, QString("Maqua67E"));
         QCOMPARE(checkedVersion, other.device->getFirmwareVersion());
 
@@ -246,7 +246,7 @@ private slots:
         Utilities::saveCurrentSerialNumber("CUR001");
         OpenPad current = openPad("Xamon49E", "CUR001");
         connected(current.device.get());
-        QCOMPARE(window->windowTitle(), KXCoreConfiguration::getSoftwareName() + " - Device is Connected");
+        QCOMPARE(window->windowTitle(), KXCoreConfiguration::getSoftwareName() + " - Device connected");
         QCOMPARE(window->getDeviceconnectlist().size(), 2);
     }
 };

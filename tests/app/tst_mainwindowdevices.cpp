@@ -229,12 +229,12 @@ private slots:
         QVERIFY(open.device && open.device->isHidDeviceOpen());
         QVERIFY(QMetaObject::invokeMethod(window.get(), "updateTitleDisplay", Q_ARG(KXDevice *, open.device.get())));
         QCOMPARE(window->windowTitle(), KXCoreConfiguration::getSoftwareName() + " - "
-                                            + "Device is Connected");
+                                            + "Device connected");
         open.device->closeHidDevice();
         QVERIFY(QMetaObject::invokeMethod(window.get(), "updateTitleDisplay", Q_ARG(KXDevice *, open.device.get())));
         QVERIFY(!open.device->isHidDeviceOpen());
         QCOMPARE(window->windowTitle(), KXCoreConfiguration::getSoftwareName() + " - "
-                                            + QString::fromUtf8("Device Not Detected！"));
+                                            + QStringLiteral("No device detected!"));
     }
 };
 

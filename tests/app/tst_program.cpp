@@ -62,7 +62,7 @@ private slots:
 
         QTRY_VERIFY_WITH_TIMEOUT(logs().contains(QLatin1String("Request of another instance:")), 15000);
         const QString all = logs();
-        QVERIFY(all.contains(QLatin1String("] Critical: Another instance is already running. Handing the arguments over.\r\n")));
+        QVERIFY(all.contains(QLatin1String("] Info: Another instance is already running. Handing the arguments over.\r\n")));
         QVERIFY(all.contains(QLatin1String("kexora://open?event=login&token=***")));
         QVERIFY(!all.contains(QLatin1String("S3CRET")));
         QVERIFY(all.contains(QLatin1String("] Info: 3.10.200.0420\r\n")));

@@ -61,7 +61,7 @@ private slots:
         QTest::addColumn<bool>("setting");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("both") << "en" << true << true
-                              << QStringList{"Show App", "-", "Store", "-", "Setting", "-", "Exit"};
+                              << QStringList{"Show App", "-", "Store", "-", "Settings", "-", "Exit"};
         QTest::newRow("neither") << "en" << false << false << QStringList{"Show App", "-", "Exit"};
         QTest::newRow("store only") << "en" << true << false << QStringList{"Show App", "-", "Store", "-", "Exit"};
         QTest::newRow("setting only, Chinese") << "zh_CN" << false << true
@@ -100,7 +100,7 @@ private slots:
         QCOMPARE(store.count(), 1);
         QCOMPARE(store.first().first().toString(), QStringLiteral("discover"));
         entry(tray, QStringLiteral("Show App"))->trigger();
-        entry(tray, QStringLiteral("Setting"))->trigger();
+        entry(tray, QStringLiteral("Settings"))->trigger();
         entry(tray, QStringLiteral("Exit"))->trigger();
         QCOMPARE(show.count(), 1);
         QCOMPARE(setting.count(), 1);

@@ -1,6 +1,7 @@
 #include "kxtestenv.h"
 
 #include "canvas/canvasinputroutes.h"
+#include "devicemodel/inputmodels.h"
 #include "devicemodel/utilities_keylayout.h"
 
 #include <QRegularExpression>
@@ -220,6 +221,47 @@ private slots:
                  QStringLiteral("按键16被触发，UUID是'' ， keyEvent = '0' 0--UP"));
         QCOMPARE(CanvasInput::keyLogLine(16, QStringLiteral("x"), 2),
                  QStringLiteral("按键16被触发，UUID是'x' ， keyEvent = '2' 2--UP"));
+    }
+
+    // Readers of the English interface get the input lines in English.
+    void englishLogLines_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("english");
+        QTest::newRow("key") << CanvasInput::keyLogLine(3, QStringLiteral("a.b"), 1)
+                             << "Key 3 pressed, action 'a.b', keyEvent = '1' 1--Down";
+        QTest::newRow("function key") << QStringLiteral("功能键2松开") << "Function key 2 up";
+        QTest::newRow("hardware code") << QStringLiteral("0x1a按键按下") << "Key 0x1a down";
+        QTest::newRow("numbered knob") << QStringLiteral("J5旋钮被按下") << "Knob J5 pressed";
+        QTest::newRow("knob without number") << QStringLiteral("旋钮按下") << "Knob pressed";
+        QTest::newRow("knob turned") << QStringLiteral("0x90旋钮逆时针旋转") << "Knob 0x90 turned anticlockwise";
+        QTest::newRow("knob held") << QStringLiteral("1旋钮 down") << "Knob 1 down";
+        QTest::newRow("strip under knob") << QStringLiteral("2旋钮对应触摸屏按下") << "Touch strip pressed at knob 2";
+        QTest::newRow("swipe") << QStringLiteral("触摸屏左划") << "Touch strip swiped left";
+        QTest::newRow("unknown line kept") << QStringLiteral("onPageChanged") << "onPageChanged";
+    }
+    void englishLogLines()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, english);
+        QCOMPARE(CanvasInput::englishLogLine(line), english);
+    }
+
+    void everyKnobLineHasAnEnglishReading()
+    {
+        const QRegularExpression chinese(QStringLiteral("[\\x{4E00}-\\x{9FFF}\\x{FF00}-\\x{FFEF}]"));
+        for (const QList<InputModels::Knob> *knobs :
+             {&InputModels::feflev961Knobs(), &InputModels::krezek7Knobs(), &InputModels::drijom52Knobs(),
+              &InputModels::vralo88Knobs(), &InputModels::stripKnobs()}) {
+            for (const InputModels::Knob &knob : *knobs) {
+                for (const char16_t *line : {knob.pressLog, knob.decreaseLog, knob.increaseLog}) {
+                    QString text = QString::fromUtf16(line);
+                    text.replace(QStringLiteral("%1"), QStringLiteral("down"));
+                    const QString english = CanvasInput::englishLogLine(text);
+                    QVERIFY2(!english.contains(chinese), qPrintable(english));
+                }
+            }
+        }
     }
 
     void decisions_data()

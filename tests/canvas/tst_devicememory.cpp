@@ -225,7 +225,7 @@ private slots:
         canvas.sendSettingsToDevice();
 
         QCOMPARE(logs.count(), 1);
-        QCOMPARE(logs.at(0).at(0).toString(), QStringLiteral("无法获取图标数据"));
+        QCOMPARE(logs.at(0).at(0).toString(), QStringLiteral("The key has no image data"));
         QCOMPARE(questions.size(), 1);
         QVERIFY(questions.at(0).contains(QStringLiteral("0,0")));
         QCOMPARE(progress.count(), stored);

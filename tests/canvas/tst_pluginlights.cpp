@@ -157,7 +157,7 @@ private slots:
         QTRY_COMPARE(recordsStartingWith(*pad, kSetlb).size(), 1);
         QCOMPARE(recordsStartingWith(*pad, kSetlb).at(0).data.mid(10, 4), QByteArray::fromHex("FF001000"));
         QCOMPARE(logLines.count(), 1);
-        QCOMPARE(logLines.at(0).at(0).toString(), QStringLiteral("发送灯控的数组 3"));
+        QCOMPARE(logLines.at(0).at(0).toString(), QStringLiteral("Light data of 3 bytes sent"));
     }
 
     void everyLampWithTheIdsGetsTheData()

@@ -401,7 +401,7 @@ private slots:
         }
         QCOMPARE(names, QStringList({"alpha", "Bravo", "Charlie"}));
         QCOMPARE(log.count(), 1);
-        QCOMPARE(log.at(0).at(0).toString(), QStringLiteral("加载完成apps ，3 "));
+        QCOMPARE(log.at(0).at(0).toString(), QStringLiteral("Applications loaded: 3"));
 
         const QJsonArray grey = cell->openAppsGreySettings.value("applications").toArray();
         QCOMPARE(grey.size(), 3);

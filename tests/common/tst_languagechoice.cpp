@@ -324,7 +324,7 @@ private slots:
                                            << "音频播放器";
         QTest::newRow("plugin touchbar") << true << p + "touchbar.kxPlugin" << "DUSTUV" << "Touchbar" << "Touchbar";
         QTest::newRow("plugin knob group") << true << p + "system.KnobOperatingGroup.kxPlugin" << "DUSTUV"
-                                           << "Multi Action" << "操作流";
+                                           << "Multi-Action" << "操作流";
         QTest::newRow("plugin obs") << true << p + "obsstudio.kxPlugin" << "DUSTUV" << "OBS Studio" << "OBS Studio";
         QTest::newRow("plugin vmix") << true << p + "vmix.kxPlugin" << "DUSTUV" << "vMix" << "vMix";
         QTest::newRow("plugin youtube") << true << p + "youtube.kxPlugin" << "DUSTUV" << "YouTube" << "YouTube";
@@ -343,7 +343,7 @@ private slots:
         QTest::newRow("action touchbar mute") << false << p + "touchbar.mute" << "DUSTUV" << "Touchbar" << "Touchbar";
         QTest::newRow("action touchbar brightness") << false << p + "touchbar.screen.brightness" << "DUSTUV"
                                                     << "Touchbar" << "Touchbar";
-        QTest::newRow("action wheel") << false << p + "multiactions.ActionWheel" << "DUSTUV" << "Multi Action"
+        QTest::newRow("action wheel") << false << p + "multiactions.ActionWheel" << "DUSTUV" << "Multi-Action"
                                       << "操作流";
         QTest::newRow("action obs") << false << p + "obsstudio.shortcutdn" << "DUSTUV" << "OBS Studio" << "OBS Studio";
         QTest::newRow("action vmix") << false << p + "vmix.shortcut" << "DUSTUV" << "vMix" << "vMix";

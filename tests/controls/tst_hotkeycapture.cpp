@@ -41,11 +41,11 @@ private slots:
         QTest::addColumn<QString>("shown");          // "watching", "refused:NAME" or the names
         QTest::addColumn<QStringList>("captured");   // modifiers then the code; empty: none
         QTest::addColumn<QStringList>("calls");
-        QTest::newRow("Command then C") << QStringList{"flags 55", "down 8"} << "L-Command C"
+        QTest::newRow("Command then C") << QStringList{"flags 55", "down 8"} << "L-Ctrl C"
             << QStringList{"L-Command", "8"}
             << QStringList{"enableKeyboardHook", "disableMouseHook", "disableMouseHook", "disableHook"};
         QTest::newRow("modifiers in shown order") << QStringList{"flags 60", "flags 61", "flags 54", "down 96"}
-            << "R-Command R-Option R-Shift F5" << QStringList{"R-Command", "R-Option", "R-Shift", "96"}
+            << "R-Ctrl R-Alt R-Shift F5" << QStringList{"R-Command", "R-Option", "R-Shift", "96"}
             << QStringList{"enableKeyboardHook", "disableMouseHook", "disableMouseHook", "disableMouseHook",
                            "disableMouseHook", "disableHook"};
         QTest::newRow("a modifier twice flips back") << QStringList{"flags 56", "flags 56"} << "watching"
@@ -139,10 +139,10 @@ private slots:
         emit hook->sendFlagsValue(59);
         other->setFocus();
         QCOMPARE(focusOut.size(), 2);
-        QCOMPARE(button->toolTip(), QString("L-Control"));
+        QCOMPARE(button->toolTip(), QString("L-Ctrl"));
         // Reports after the end change nothing.
         emit hook->sendKeyDownValue(0);
-        QCOMPARE(button->toolTip(), QString("L-Control"));
+        QCOMPARE(button->toolTip(), QString("L-Ctrl"));
     }
 
     // Without an X server to record from (here the offscreen platform), the hook watches our own

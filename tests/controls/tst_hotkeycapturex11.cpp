@@ -31,7 +31,7 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::newRow("Shift+K") << QList<unsigned short>{56, 40} << "L-Shift K" << 40;
         // Not with a function key: Control+Alt+F5 switches consoles on an X server.
-        QTest::newRow("Command+Option+J") << QList<unsigned short>{55, 58, 38} << "L-Control L-Option J" << 38;
+        QTest::newRow("Command+Option+J") << QList<unsigned short>{55, 58, 38} << "L-Ctrl L-Alt J" << 38;
         QTest::newRow("R-Shift+keypad 7") << QList<unsigned short>{60, 89} << "R-Shift NumPad 7" << 89;
     }
     void capturesTypedCombinations()

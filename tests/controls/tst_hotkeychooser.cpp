@@ -14,17 +14,18 @@ using Answer = UiPrompts::Answer;
 
 namespace {
 
-// Every pickable entry of the menu, submenus included, in menu order.
-QStringList pickable(const QMenu *menu)
+// Every pickable entry of the menu, submenus included, in menu order: the key names they carry
+// (shownTexts: what they show).
+QStringList pickable(const QMenu *menu, bool shownTexts = false)
 {
     QStringList texts;
     for (QAction *action : menu->actions()) {
         if (action->isSeparator() || !action->isEnabled() || qobject_cast<QWidgetAction *>(action))
             continue;
         if (action->menu())
-            texts << pickable(action->menu());
+            texts << pickable(action->menu(), shownTexts);
         else
-            texts << action->text();
+            texts << (shownTexts || action->data().toString().isEmpty() ? action->text() : action->data().toString());
     }
     return texts;
 }
@@ -38,7 +39,7 @@ QCheckBox *comboBox(QMenu *menu, const QString &name)
         for (QAction *inner : sub->actions()) {
             if (auto *panel = qobject_cast<QWidgetAction *>(inner)) {
                 for (QCheckBox *box : panel->defaultWidget()->findChildren<QCheckBox *>()) {
-                    if (box->text() == name)
+                    if (box->property("keyName").toString() == name)
                         return box;
                 }
             }
@@ -72,9 +73,11 @@ private slots:
         QTest::addColumn<QStringList>("ticks");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QStringList>("expected");   // empty: nothing emitted
-        QTest::newRow("two modifiers in name order") << QStringList{"L-Shift", "L-Command"} << "A"
-                                                     << QStringList{"L-Command", "L-Shift", "A"};
-        QTest::newRow("hotkeys-only modifier") << QStringList{} << "Command" << QStringList{"Command"};
+        QTest::newRow("two modifiers in name order") << QStringList{"L-Shift", "L-Control"} << "A"
+                                                     << QStringList{"L-Control", "L-Shift", "A"};
+        // Entries show the names of a keyboard here and report the key table's names.
+        QTest::newRow("hotkeys-only modifier") << QStringList{} << "Alt" << QStringList{"Option"};
+        QTest::newRow("tab") << QStringList{} << "Tab" << QStringList{"Tab"};
         QTest::newRow("ticked and unticked") << QStringList{"R-Option", "R-Option"} << "F5" << QStringList{"F5"};
         QTest::newRow("right-hand, numeric pad") << QStringList{"R-Control", "R-Shift", "L-Option"} << "NumPad Enter"
                                                  << QStringList{"L-Option", "R-Control", "R-Shift", "NumPad Enter"};
@@ -120,9 +123,9 @@ private slots:
         QTest::mouseClick(&button, Qt::LeftButton);
         QVERIFY(!stillTicked);
         QCOMPARE(button.menu()->findChildren<QMenu *>().size(), 5);
-        QCOMPARE(first.size(), 36 + 4 + 11 + 17 + 20 + 11 + 4 + 4);
+        QCOMPARE(first.size(), 36 + 4 + 11 + 17 + 20 + 11 + 3 + 3);
         QVERIFY(!first.contains("Fn"));
-        QCOMPARE(script.asked().last().entries.size(), 37);
+        QCOMPARE(script.asked().last().entries.size(), 35);
 
         button.setShowFunctionKeys(true);
         QStringList withFn;
@@ -132,8 +135,30 @@ private slots:
         });
         button.showMenu();
         QCOMPARE(withFn.last(), QString("Fn"));
-        QCOMPARE(script.asked().last().entries.size(), 39);
+        QCOMPARE(script.asked().last().entries.size(), 37);
         QCOMPARE(button.menu()->findChildren<QMenu *>().size(), 5);
+    }
+
+    // A keyboard here has Tab, Ctrl and Alt: the menu and the combination panel say so, and
+    // list no key of another system's keyboard.
+    void showsTheNamesOfThisKeyboard()
+    {
+        HotkeySelectButton button;
+        QStringList shown;
+        UiPrompts::Script script;
+        script.then([&](const UiPrompts::Request &request) {
+            shown = pickable(request.menu, true);
+            for (QCheckBox *box : request.menu->findChildren<QCheckBox *>())
+                shown << box->text();
+            return Answer::dismiss();
+        });
+        button.showMenu();
+        for (const char *name : {"Tab", "Ctrl", "Alt", "R-Ctrl", "R-Alt", "L-Ctrl", "L-Alt", "L-Shift"})
+            QVERIFY2(shown.contains(QLatin1String(name)), name);
+        for (const QString &text : shown) {
+            for (const char *foreign : {"Tap", "Option", "Command", "Control"})
+                QVERIFY2(!text.contains(QLatin1String(foreign)), qPrintable(text));
+        }
     }
 
     // Every name the menu offers is a key of the key table, and the name a captured key is
@@ -158,8 +183,8 @@ private slots:
             QCOMPARE(table->getValue(table->getKey_Show(quint16(code))), code);
             codes.insert(code);
         }
-        // Distinct keys: only the modifiers have two names (hotkeys-only and combination).
-        QCOMPARE(codes.size(), names.size() - 8);
+        // Distinct keys: only the offered modifiers have two names (hotkeys-only and combination).
+        QCOMPARE(codes.size(), names.size() - 6);
         QCOMPARE(table->getValue("Not a key"), -1);
         QCOMPARE(table->getValue_Show("Not a key"), quint16(0xFFFF));
     }

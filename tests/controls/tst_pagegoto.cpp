@@ -328,8 +328,8 @@ private slots:
         HotKeyChecker::showRoutineIncompleteWarning(nullptr);
         const UiPrompts::Request request = script.asked().value(0);
         QCOMPARE(request.kind, UiPrompts::Kind::Warning);
-        QCOMPARE(request.text, QString(" Incomplete Action Flow Configuration"));
-        QVERIFY(request.informativeText.startsWith("When a \"Press\" command"));
+        QCOMPARE(request.text, QString("Incomplete steps"));
+        QVERIFY(request.informativeText.startsWith("When the steps include a \"Press\" step"));
         QCOMPARE(request.buttons, QMessageBox::Ok);
     }
 };

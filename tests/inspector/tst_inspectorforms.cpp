@@ -150,12 +150,18 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<QStringList>("set");
         QTest::addColumn<QString>("title");
-        QTest::newRow("right command") << QStringList{"R-Command", "C"} << 8 << QStringList{"RKeyCmd"} << "R-Command+C";
-        QTest::newRow("right win alias") << QStringList{"R-Win", "C"} << 8 << QStringList{"RKeyCmd"} << "R-Win+C";
+        QTest::addColumn<QString>("shown");   // what the capture button reads
+        QTest::newRow("right command") << QStringList{"R-Command", "C"} << 8 << QStringList{"RKeyCmd"} << "R-Command+C"
+                                       << "R-Ctrl+C";
+        QTest::newRow("right win alias") << QStringList{"R-Win", "C"} << 8 << QStringList{"RKeyCmd"} << "R-Win+C"
+                                         << "R-Win+C";
         QTest::newRow("left ctrl alias") << QStringList{"L-Ctrl", "L-Shift", "A"} << 0 << QStringList{"KeyCtrl", "KeyShift"}
-                                         << "L-Ctrl+L-Shift+A";
-        QTest::newRow("single key") << QStringList{"F5"} << 96 << QStringList{} << "F5";
-        QTest::newRow("key already stored") << QStringList{"L-Shift", "B"} << 11 << QStringList{"KeyCmd"} << "T";
+                                         << "L-Ctrl+L-Shift+A" << "L-Ctrl+L-Shift+A";
+        QTest::newRow("option") << QStringList{"L-Option", "A"} << 0 << QStringList{"KeyOption"} << "L-Option+A"
+                                << "L-Alt+A";
+        QTest::newRow("single key") << QStringList{"F5"} << 96 << QStringList{} << "F5" << "F5";
+        QTest::newRow("key already stored") << QStringList{"L-Shift", "B"} << 11 << QStringList{"KeyCmd"} << "T"
+                                            << "L-Shift+B";
     }
     void hotkeyMenuPicks()
     {
@@ -163,6 +169,7 @@ private slots:
         QFETCH(int, code);
         QFETCH(QStringList, set);
         QFETCH(QString, title);
+        QFETCH(QString, shown);
         KXActionCanvasLabel cell(nullptr);
         place(cell, builtIn("system.hotkey"), QJsonObject{{"Coalesce", true},
                                                           {"Hotkeys", QJsonArray{hotkeyEntry(11, {"KeyCmd"})}},
@@ -179,7 +186,7 @@ private slots:
                      .value("Title").toString(),
                  title);
         QCOMPARE(edited.count(), title == "T" ? 0 : 1);
-        QCOMPARE(form.captureButton(2)->toolTip(), names.join('+'));
+        QCOMPARE(form.captureButton(2)->toolTip(), shown);
     }
 
     void hotkeyFillDefaults()

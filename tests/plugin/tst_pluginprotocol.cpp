@@ -618,7 +618,7 @@ private slots:
         QTcpServer holder;
         QVERIFY(holder.listen(QHostAddress::LocalHost, 0));
         stage.stop();
-        KXTest::MessageLog log({QtCriticalMsg});
+        KXTest::MessageLog log({QtCriticalMsg, QtWarningMsg});
         KXPluginServer::setPreferredPortForTesting(holder.serverPort());
         KXTest::resetUserData();
         KXPluginManager::allowNewInstanceForTesting();
@@ -626,7 +626,9 @@ private slots:
         stage.manager = KXPluginManager::instance();
         QVERIFY(stage.server->isListening());
         QVERIFY(stage.server->getServerPort() != holder.serverPort());
-        QVERIFY(!log.lines(QtCriticalMsg).filter(QString::number(holder.serverPort())).isEmpty());
+        // Said, but not as a failure: the server carries on on another port.
+        QVERIFY(!log.lines(QtWarningMsg).filter(QString::number(holder.serverPort())).isEmpty());
+        QVERIFY(log.lines(QtCriticalMsg).filter(QString::number(holder.serverPort())).isEmpty());
         alpha = stage.manager->issuePluginUUID(install(QStringLiteral("installed/com.example.alpha.kxPlugin")));
         const PeerRun run = runPeer(stage.server->getServerPort(), script({
             registerPlugin(alpha), send({{QStringLiteral("event"), QStringLiteral("webSendToDevice")}}),

@@ -249,9 +249,10 @@ private slots:
         QTest::addColumn<QStringList>("taken");
         QTest::addColumn<QString>("expected");
         QTest::newRow("free") << QStringList{"V"} << "W";
-        QTest::newRow("taken") << QStringList{"W"} << "W A Copy Of";
-        QTest::newRow("copy taken") << QStringList{"W", "W A Copy Of"} << "W A Copy Of 1";
-        QTest::newRow("numbered copies taken") << QStringList{"W", "W A Copy Of", "W A Copy Of 1"} << "W A Copy Of 2";
+        QTest::newRow("taken") << QStringList{"W"} << "W (copy)";
+        QTest::newRow("copy taken") << QStringList{"W", "W (copy)"} << "W (copy 2)";
+        QTest::newRow("numbered copies taken") << QStringList{"W", "W (copy)", "W (copy 2)"} << "W (copy 3)";
+        QTest::newRow("gap is filled") << QStringList{"W", "W (copy)", "W (copy 3)"} << "W (copy 2)";
     }
 
     void copyNames()
@@ -262,7 +263,7 @@ private slots:
         for (int i = 0; i < taken.size(); ++i)
             store->insertManifestProfileName(entry(QString::number(i), taken.at(i), {"", "", ""}, "S"));
         // A profile of another device does not take the name.
-        store->insertManifestProfileName(entry("other", "W A Copy Of 2", {"", "", ""}, "T"));
+        store->insertManifestProfileName(entry("other", "W (copy 2)", {"", "", ""}, "T"));
         QCOMPARE(store->getNewManifestProfileCopyName(model, "W", "S"), expected);
     }
 

@@ -120,7 +120,7 @@ private slots:
         }
         QCOMPARE(reminded.size(), reminders.size());
         for (int i = 0; i < reminders.size(); ++i)
-            QVERIFY2(reminded.at(i).at(0).toString().contains(reminders.at(i) + "st Scene"),
+            QVERIFY2(reminded.at(i).at(0).toString().contains("bound to scene " + reminders.at(i) + ","),
                      qPrintable(reminded.at(i).at(0).toString()));
         QCOMPARE(changed.size(), saves);
     }

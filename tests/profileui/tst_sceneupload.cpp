@@ -223,9 +223,9 @@ private slots:
         QTest::addColumn<QString>("introduction");
         QTest::addColumn<QString>("told");     // the text the user is shown
         QTest::addColumn<int>("puts");         // uploads that reached the storage
-        QTest::newRow("service refuses the entry") << 500 << true << "Intro" << "Upload File Error" << 2;
-        QTest::newRow("no upload address handed out") << 200 << false << "Intro" << "Upload File Error" << 0;
-        QTest::newRow("introduction missing") << 200 << true << "" << "not filled in" << 0;
+        QTest::newRow("service refuses the entry") << 500 << true << "Intro" << "could not be uploaded" << 2;
+        QTest::newRow("no upload address handed out") << 200 << false << "Intro" << "could not be uploaded" << 0;
+        QTest::newRow("introduction missing") << 200 << true << "" << "fields are empty" << 0;
     }
     void refusalsKeepTheForm()
     {
@@ -281,7 +281,7 @@ private slots:
         editor->listWidget()->setCurrentRow(0);
         editor->shareSelectedScene();
         QCOMPARE(script.asked().size(), 1);
-        QCOMPARE(script.asked().first().text, QStringLiteral("Please Login"));
+        QCOMPARE(script.asked().first().text, QStringLiteral("Please log in"));
         QCOMPARE(server->requests().size(), 0);
     }
 

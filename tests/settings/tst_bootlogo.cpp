@@ -257,7 +257,7 @@ private slots:
         QCOMPARE(prompts.asked().last().title, QStringLiteral("File Too Large"));
         QCOMPARE(closed.size(), 1);
         QVERIFY(log.size() >= 1);
-        QCOMPARE(log.last().first().toString(), QStringLiteral("数据过大 不能处理 "));
+        QCOMPARE(log.last().first().toString(), QStringLiteral("The picture is too large to be sent"));
         QTest::qWait(50);
         QVERIFY(uploadSequence(pad).isEmpty());
 

@@ -359,8 +359,12 @@ private slots:
         QTcpServer blocker;
         blocker.listen(QHostAddress::LocalHost, KXStore::DefaultPort);
         // Either this blocker or an earlier store holds the port now.
+        KXTest::MessageLog log({QtCriticalMsg, QtWarningMsg});
         KXStore store;
         QVERIFY(!store.isListening());
+        // Said, but not as a failure.
+        QVERIFY(!log.lines(QtWarningMsg).filter(QString::number(KXStore::DefaultPort)).isEmpty());
+        QVERIFY(log.lines(QtCriticalMsg).filter(QString::number(KXStore::DefaultPort)).isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(store.isListening(), 10000);
         QVERIFY(store.getServerPort() != KXStore::DefaultPort);
         QVERIFY(store.getServerPort() >= 1024);

@@ -62,7 +62,7 @@ private slots:
     {
         KXConnectHelpTipsWidget *wizard = KXConnectHelpTipsWidget::instance();
         wizard->showWidget();
-        QVERIFY(wizard->pageText().contains("You seem to have encountered a problem"));
+        QVERIFY(wizard->pageText().contains("You seem to have run into a problem"));
         QCOMPARE(visibleButtons(wizard), (QStringList{"Cancel", "Enter"}));
 
         wizard->button("Enter")->click();
@@ -90,7 +90,7 @@ private slots:
         // Opening again starts from the beginning.
         wizard->pageAdditions();
         wizard->showWidget();
-        QVERIFY(wizard->pageText().contains("You seem to have encountered a problem"));
+        QVERIFY(wizard->pageText().contains("You seem to have run into a problem"));
         wizard->closeWidget();
     }
 

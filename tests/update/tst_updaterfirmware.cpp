@@ -56,7 +56,7 @@ private slots:
         QVERIFY(window.checkForUpdates(true, 1, model, "1.0.2.5"));
         QTRY_VERIFY(!window.isChecking());
         QVERIFY(window.isVisible());
-        QVERIFY(window.messageText().endsWith(QStringLiteral("：1.0.3.0")));
+        QVERIFY(window.messageText().endsWith(QStringLiteral(": 1.0.3.0")));
         window.startButton()->click();
         QCOMPARE(started.count(), 1);
         QCOMPARE(started.first().first().toString(), KXCoreConfiguration::GetDevNameFromUpdateTool(model));

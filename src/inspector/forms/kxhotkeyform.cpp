@@ -83,7 +83,7 @@ QString KXHotkeyFormBase::modifierFieldOfName(const QString &name)
 
 QString KXHotkeyFormBase::shownCombination(const QStringList &names)
 {
-    return names.isEmpty() ? HotkeyCapture::promptText() : names.join(QLatin1Char(' '));
+    return names.isEmpty() ? HotkeyCapture::promptText() : HotkeySelectButton::shownKeyNames(names).join(QLatin1Char(' '));
 }
 
 bool KXHotkeyFormBase::isKnobCell() const
@@ -179,7 +179,7 @@ void KXHotkeyFormBase::pickFromMenu(int row, const QList<QString> &names)
     // On a key the press row shows what any row picked.
     const Row *shown = rowOf(isKnobCell() ? row : (qobject_cast<KXHotkeySwitchForm *>(this) ? row : 2));
     if (shown)
-        shown->captureButton->setDisplayText(combination);
+        shown->captureButton->setDisplayText(HotkeySelectButton::shownKeyNames(names).join(QLatin1Char('+')));
     if (cell->getHotkeyActionCode(QStringLiteral("VKeyCode"), entryIndex) == code)
         return;
 
@@ -286,7 +286,7 @@ KXHotkeyForm::KXHotkeyForm(QWidget *parent)
     clickLayout->addLayout(modes);
     auto *countLine = new QHBoxLayout;
     countLine->addStretch();
-    m_executionCountLabel = InspectorForm::caption(text("executionTimes", QStringLiteral("执行次数")) + QStringLiteral("："),
+    m_executionCountLabel = InspectorForm::caption(text("executionTimes", QStringLiteral("执行次数")) + text("LabelColon", QStringLiteral("：")),
                                                    m_clickModes);
     m_executionCountLabel->hide();
     countLine->addWidget(m_executionCountLabel);

@@ -93,12 +93,13 @@ KXMultiActionForm::KXMultiActionForm(QWidget *parent)
     m_loop->setFixedHeight(24);
     m_loop->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     const QString loopTips = text("loopTips", "");
-    QString yes = QStringLiteral("YES  ") + loopTips;
+    // The choices read in the interface language; the stored choice is their position.
+    QString yes = text("Yes", "是") + QStringLiteral("  ") + loopTips;
     if (isEdition("VRIHO"))
-        yes = QStringLiteral("YES  ");
+        yes = text("Yes", "是") + QStringLiteral("  ");
     else if (isEdition("JITEM-ONE"))
         yes = loopTips;
-    m_loop->setItems({QStringLiteral("NO"), yes});
+    m_loop->setItems({text("No", "否"), yes});
     m_loop->setDefaultItem(0);
     auto *loopRow = new QHBoxLayout(m_loopRow);
     loopRow->setContentsMargins(0, 0, 0, 0);

@@ -1,0 +1,47 @@
+#include "assembledwindow.h"
+
+#include "app/kxdebugger.h"
+
+#include <QRegularExpression>
+#include <QTextEdit>
+
+// The words a user reads follow the interface language, the diagnostic lines of the debug
+// window included.
+class TestInterfaceWords : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() {}
+
+    void debugWindowFollowsTheLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("pressLine");   // what the line of a key press begins with
+        QTest::addColumn<bool>("chinese");
+        QTest::newRow("English") << "en" << "Key " << false;
+        QTest::newRow("Chinese") << "zh_CN" << QString::fromUtf8("按键") << true;
+    }
+    void debugWindowFollowsTheLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, pressLine);
+        QFETCH(bool, chinese);
+        Assembled::prepare(language);
+        Assembled::addKeypads(QStringLiteral("Xamon49E:WORDS001"));
+        Assembled::Window window;
+        QVERIFY(window.waitForKeypad(QStringLiteral("Xamon49E"), QStringLiteral("WORDS001")));
+        // The user opens it from the settings' version line; it shows what comes after.
+        window->debugger()->show();
+        QVERIFY(Assembled::control({{"cmd", "press"}, {"serial", "WORDS001"}, {"code", 1}}));
+        QVERIFY(Assembled::control({{"cmd", "release"}, {"serial", "WORDS001"}, {"code", 1}}));
+        QTextEdit *view = window->debugger()->textView();
+        QVERIFY(QTest::qWaitFor([&] { return view->toPlainText().contains(pressLine); }, 5000));
+        const QRegularExpression cjk(QStringLiteral("[\\x{4E00}-\\x{9FFF}\\x{FF00}-\\x{FFEF}]"));
+        if (!chinese)
+            QVERIFY2(!view->toPlainText().contains(cjk), qPrintable(view->toPlainText()));
+    }
+};
+
+KX_TEST(TestInterfaceWords)
+#include "tst_interfacewords.moc"

@@ -1,0 +1,146 @@
+#include "kxtestenv.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTest>
+
+// English texts read as English: no full-width punctuation and no Chinese or Japanese
+// characters, in the English language file, in every file that stands in English where it has
+// no translation, and in the English texts of the built-in plugins.
+namespace {
+
+// Full-width forms, CJK punctuation, kana and CJK ideographs. Curly quotes and the ellipsis are
+// English typography and stay allowed.
+const QRegularExpression &notEnglish()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("[\\x{3000}-\\x{30FF}\\x{3400}-\\x{4DBF}\\x{4E00}-\\x{9FFF}\\x{F900}-\\x{FAFF}\\x{FF00}-\\x{FFEF}]"));
+    return pattern;
+}
+
+// The letters of the languages written in CJK scripts, full-width forms included.
+const QRegularExpression &cjkScript()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("[\\x{3000}-\\x{30FF}\\x{3400}-\\x{9FFF}\\x{AC00}-\\x{D7AF}\\x{F900}-\\x{FAFF}\\x{FF00}-\\x{FFEF}]"));
+    return pattern;
+}
+
+QJsonObject languageTable(const QString &code)
+{
+    return QJsonDocument::fromJson(KXTest::readFile(QStringLiteral(":/dock/JsonLanguage/Common/%1.json").arg(code)))
+        .object();
+}
+
+// Every string of a JSON value, with the path of members that leads to it.
+void collectStrings(const QJsonValue &value, const QString &path, QList<QPair<QString, QString>> &out)
+{
+    if (value.isString()) {
+        out.append({path, value.toString()});
+    } else if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            collectStrings(it.value(), path + QLatin1Char('/') + it.key(), out);
+    }
+}
+
+QStringList offending(const QList<QPair<QString, QString>> &texts, const QRegularExpression &pattern)
+{
+    QStringList found;
+    for (const auto &text : texts) {
+        if (text.second.contains(pattern))
+            found << text.first + QStringLiteral(": ") + text.second;
+    }
+    return found;
+}
+
+} // namespace
+
+class TestEnglishTexts : public QObject
+{
+    Q_OBJECT
+private slots:
+    void patternCatchesWhatReadsWrong_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("english");
+        QTest::newRow("full stop") << QStringLiteral("Select a key\u3002") << false;
+        QTest::newRow("comma") << QStringLiteral("Drag\uFF0C drop") << false;
+        QTest::newRow("colon") << QStringLiteral("Title\uFF1A") << false;
+        QTest::newRow("question mark") << QStringLiteral("Delete?\uFF1F") << false;
+        QTest::newRow("bracket") << QStringLiteral("Time \uFF08Global)") << false;
+        QTest::newRow("ideographs") << QStringLiteral("\u786E\u5B9A") << false;
+        QTest::newRow("curly quotes") << QStringLiteral("Delete \u201CScene 1\u201D?") << true;
+        QTest::newRow("ellipsis") << QStringLiteral("Check for updates\u2026") << true;
+        QTest::newRow("key symbols") << QStringLiteral("\u2318 Space") << true;
+    }
+    void patternCatchesWhatReadsWrong()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, english);
+        QCOMPARE(!text.contains(notEnglish()), english);
+    }
+
+    // The English file and the files of languages written in Latin, Cyrillic or Arabic letters.
+    void languageFilesHoldEnglishPunctuation_data()
+    {
+        QTest::addColumn<QString>("code");
+        for (const char *code : {"en", "ar", "de", "es", "fr", "it", "pl", "pt", "ru", "tr"})
+            QTest::newRow(code) << QString::fromLatin1(code);
+    }
+    void languageFilesHoldEnglishPunctuation()
+    {
+        QFETCH(QString, code);
+        const QJsonObject table = languageTable(code);
+        QVERIFY(!table.isEmpty());
+        QList<QPair<QString, QString>> texts;
+        collectStrings(table, code, texts);
+        const QStringList found = offending(texts, notEnglish());
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    }
+
+    // Files of languages written in CJK scripts: a text with none of those letters stands in for
+    // a missing translation and must be the English text of the same key, not an older one.
+    void standInsOfCjkLanguagesAreTheEnglishText_data()
+    {
+        QTest::addColumn<QString>("code");
+        for (const char *code : {"ja", "ko", "zh_CN", "zh_HK"})
+            QTest::newRow(code) << QString::fromLatin1(code);
+    }
+    void standInsOfCjkLanguagesAreTheEnglishText()
+    {
+        QFETCH(QString, code);
+        const QJsonObject english = languageTable(QStringLiteral("en"));
+        const QJsonObject table = languageTable(code);
+        QVERIFY(!table.isEmpty());
+        QStringList stale;
+        for (auto it = table.begin(); it != table.end(); ++it) {
+            const QString text = it.value().toString();
+            if (!text.contains(cjkScript()) && text != english.value(it.key()).toString())
+                stale << it.key() + QStringLiteral(": ") + text;
+        }
+        QVERIFY2(stale.isEmpty(), qPrintable(stale.join(QLatin1Char('\n'))));
+    }
+
+    void builtInPluginsSpeakEnglish()
+    {
+        QDirIterator it(QStringLiteral(KX_SOURCE_DIR "/resources/bundle/plugins"), {QStringLiteral("en.json")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        QList<QPair<QString, QString>> texts;
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QJsonDocument document = QJsonDocument::fromJson(KXTest::readFile(path));
+            QVERIFY2(document.isObject(), qPrintable(path));
+            collectStrings(document.object(), QFileInfo(path).dir().dirName(), texts);
+        }
+        QVERIFY(!texts.isEmpty());
+        const QStringList found = offending(texts, notEnglish());
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    }
+};
+
+KX_TEST(TestEnglishTexts)
+#include "tst_englishtexts.moc"
