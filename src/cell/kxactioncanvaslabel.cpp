@@ -516,4 +516,5 @@ void KXActionCanvasLabel::tryToStopMotionGraphMovie()
     motionGraphFrameIndex = -1;
     tmpMotionGraphImage = QImage();
     motionFrameCache = MotionFrameCache();
+    disconnectMotionGraphPump();
 }
