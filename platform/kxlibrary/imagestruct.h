@@ -6,6 +6,7 @@
 #include <QRect>
 
 #include <array>
+#include <functional>
 
 // One unit of work for a device: a command packet, a key image, a record for the device's
 // memory or a video file. Records are copied into the writer queue, so they own their bytes.
@@ -52,6 +53,10 @@ struct ImageStruct
     QRect rect;               // area of a secondary-screen key image; null otherwise
     QByteArray text;          // stored key record: the key's JSON; device-address record: its JSON
     QByteArray extra;         // spare, left empty
+    // When set, the writer thread makes `data` with it just before the record is written, so that
+    // encoding stays off the caller's thread and is done only for what is really sent. An empty
+    // result drops the record.
+    std::function<QByteArray()> encodeData;
 
     // The size the writer queue accounts for this record.
     qint64 byteSize() const { return data.size() + text.size() + extra.size(); }

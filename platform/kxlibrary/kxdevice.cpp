@@ -494,6 +494,20 @@ void KXDevice::writerLoop()
             continue;
         }
 
+        if (next.record.encodeData) {
+            next.record.data = next.record.encodeData();
+            next.record.encodeData = nullptr;
+            if (next.record.data.isEmpty()) {
+                // Nothing to show: the commit queued with the picture goes with it.
+                std::lock_guard<std::mutex> lock(m_queueMutex);
+                if (!m_queue.empty() && KXDeviceOperation::isOperation(m_queue.front().record, KXDeviceOperation::CommitDisplay)) {
+                    m_queuedBytes -= m_queue.front().record.byteSize();
+                    m_queue.pop_front();
+                    updateBacklogLocked();
+                }
+                continue;
+            }
+        }
         QString error;
         KXDeviceTransport::Result result;
         {

@@ -5,10 +5,14 @@
 #include "devicemodel/modelgroups.h"
 
 #include <QBuffer>
+#include <QCache>
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -57,6 +61,68 @@ const QStringList &pictureExtensions()
     return extensions;
 }
 
+QImage fittedPicture(const QImage &image, QSize size, const QImage &background);
+
+// Decoded pictures, so that a key picture is decoded once and not at every composition. A file is
+// known by its path, modification time and size: a picture changed on disk is decoded again.
+// Compiled-in resources never change. Costs are in KiB of decoded pixels.
+class DecodedPictures
+{
+public:
+    static DecodedPictures &instance()
+    {
+        static DecodedPictures pictures;
+        return pictures;
+    }
+
+    bool find(const QString &key, qint64 modified, qint64 size, QImage *image)
+    {
+        QMutexLocker lock(&mutex);
+        const Entry *entry = files.object(key);
+        if (!entry || entry->modified != modified || entry->size != size)
+            return false;
+        *image = entry->image;
+        return true;
+    }
+
+    void keep(const QString &key, qint64 modified, qint64 size, const QImage &image)
+    {
+        QMutexLocker lock(&mutex);
+        files.insert(key, new Entry{modified, size, image}, cost(image));
+    }
+
+    bool findData(const QByteArray &bytes, QImage *image)
+    {
+        QMutexLocker lock(&mutex);
+        const QImage *found = data.object(bytes);
+        if (!found)
+            return false;
+        *image = *found;
+        return true;
+    }
+
+    void keepData(const QByteArray &bytes, const QImage &image)
+    {
+        QMutexLocker lock(&mutex);
+        data.insert(bytes, new QImage(image), cost(image) + int(bytes.size() / 1024));
+    }
+
+private:
+    struct Entry
+    {
+        qint64 modified;
+        qint64 size;
+        QImage image;
+    };
+
+    static int cost(const QImage &image) { return 1 + int(image.sizeInBytes() / 1024); }
+
+    QMutex mutex;
+    QCache<QString, Entry> files{24 * 1024};
+    // Pictures a plugin hands over as data are sent again with every title of their key.
+    QCache<QByteArray, QImage> data{8 * 1024};
+};
+
 } // namespace
 
 QSize keyImageSize(const QString &modelKey, int location, int doubledLocation, QSize deviceSize)
@@ -104,6 +170,23 @@ int itemCornerRadius(const QString &modelKey, const QString &controller, int wid
 
 QImage fixedProportion(const QImage &image, QSize size, const QImage &background)
 {
+    // A kept picture fitted to a key's size is fitted once.
+    const bool keep = background.isNull() && !image.isNull();
+    const QString key = keep ? QStringLiteral("fit|%1|%2x%3").arg(image.cacheKey()).arg(size.width()).arg(size.height())
+                             : QString();
+    QImage fitted;
+    if (keep && DecodedPictures::instance().find(key, 0, 0, &fitted))
+        return fitted;
+    fitted = fittedPicture(image, size, background);
+    if (keep)
+        DecodedPictures::instance().keep(key, 0, 0, fitted);
+    return fitted;
+}
+
+namespace {
+
+QImage fittedPicture(const QImage &image, QSize size, const QImage &background)
+{
     const QImage scaled = image.isNull()
                               ? QImage()
                               : image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
@@ -122,6 +205,8 @@ QImage fixedProportion(const QImage &image, QSize size, const QImage &background
     }
     return canvas;
 }
+
+} // namespace
 
 void roundCorners(QImage &image, double rx, double ry)
 {
@@ -309,13 +394,24 @@ QImage readPicture(const QString &path)
     const QFileInfo info(path);
     if (!info.isFile())
         return QImage();
+    const bool resource = path.startsWith(QLatin1String(":/"));
+    // A file replaced whole (written beside and renamed) has a new change time even when its
+    // modification time was carried over.
+    const qint64 modified = resource ? 0
+                                     : info.lastModified().toMSecsSinceEpoch() * 1000003
+                                           ^ info.metadataChangeTime().toMSecsSinceEpoch();
+    const qint64 size = resource ? 0 : info.size();
+    QImage image;
+    if (DecodedPictures::instance().find(path, modified, size, &image))
+        return image;
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
-    QImage image = reader.read();
+    image = reader.read();
     if (image.isNull())
         qWarning().noquote() << "Key picture not readable:" << path << "-" << reader.errorString();
     // A "@2x" file is read as a double-density picture; key pictures are sized in pixels.
     image.setDevicePixelRatio(1.0);
+    DecodedPictures::instance().keep(path, modified, size, image);
     return image;
 }
 
@@ -341,25 +437,29 @@ QImage decodePicture(const QByteArray &bytes)
 {
     if (bytes.isEmpty())
         return QImage();
+    QImage image;
+    if (DecodedPictures::instance().findData(bytes, &image))
+        return image;
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
-    const QImage image = reader.read();
+    image = reader.read();
     if (image.isNull())
         qWarning().noquote() << "Key picture data not readable:" << reader.errorString();
+    DecodedPictures::instance().keepData(bytes, image);
     return image;
 }
 
 QImage missingPluginPicture()
 {
-    return QImage(QStringLiteral(":/images/pluginRemoved.png"));
+    return readPicture(QStringLiteral(":/images/pluginRemoved.png"));
 }
 
 QImage defaultActionPicture()
 {
-    return QImage(QStringLiteral(":/images/defaultActionImage.png"));
+    return readPicture(QStringLiteral(":/images/defaultActionImage.png"));
 }
 
 } // namespace CellImageCompose

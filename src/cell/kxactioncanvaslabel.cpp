@@ -523,4 +523,5 @@ void KXActionCanvasLabel::tryToStopMotionGraphMovie()
     motionGraphFrameIndex = -1;
     tmpMotionGraphImage = QImage();
     motionFrameCache = MotionFrameCache();
+    disconnectMotionGraphPump();
 }

@@ -556,6 +556,8 @@ public:
     void drawSpecifyTextToImage(QImage &image, QString text, bool outline);
     QPainterPath addPathText(QRect rect, QFont font, const QString &text,
                              const QString &alignment);
+    // The title font as outlines draw it: twice the size on the doubled-title key.
+    QFont outlineFont(QFont font) const;
     // The value overlay of a volume, brightness or microphone knob; itemUuid is the kind of
     // the item being drawn, empty for the cell's own action.
     void progressBar(QImage &image, QString itemUuid);
@@ -624,18 +626,28 @@ public:
     void sendThisPixmap(QImage &image);
     // The record of the cell's current picture: alert or OK overlay, carousel item, animation
     // frame (composed and encoded once, then taken from the frame cache) or still picture.
-    ImageStruct getThisImageDataStruct();
-    ImageStruct getThisImageDataStruct(QImage &image);
+    ImageStruct getThisImageDataStruct() { return getThisImageDataStruct(Encoding::Now); }
+    ImageStruct getThisImageDataStruct(QImage &image) { return getThisImageDataStruct(image, Encoding::Now); }
     // The record of the pressed key: the picture shrunk into the key (80 %, 60 % on the
     // screen-behind-keys models), or the plugin's hold picture on the keyboards.
-    ImageStruct getThisScaledImageDataStruct();
+    ImageStruct getThisScaledImageDataStruct() { return getThisScaledImageDataStruct(Encoding::Now); }
     QImage changeDeviceScaledImage();
-    ImageStruct SendWarnOrOk(bool alert, bool scaled);
+    ImageStruct SendWarnOrOk(bool alert, bool scaled) { return SendWarnOrOk(alert, scaled, Encoding::Now); }
     void clearThisPixmap();
     void clearAllPixmap();
     void setActionFullScreen(QString dataUri);
     static void exchangeTmpDisplayData(KXActionCanvasLabel *first, KXActionCanvasLabel *second);
 private:
+    // Records for the keypad are encoded at once (for callers that read the bytes) or by the
+    // device's writer thread when it reaches them (what the cell sends), off the interface thread.
+    enum class Encoding { Now, OnWriter };
+    ImageStruct getThisImageDataStruct(Encoding encoding);
+    ImageStruct getThisImageDataStruct(QImage &image, Encoding encoding);
+    ImageStruct getThisScaledImageDataStruct(Encoding encoding);
+    ImageStruct SendWarnOrOk(bool alert, bool scaled, Encoding encoding);
+    // Fills the record's bytes with the picture encoded for the model, now or on the writer.
+    void encodeKeyPicture(ImageStruct &record, const QString &model, const QString &serial,
+                          const QImage &picture, int limit, Encoding encoding) const;
     // The record's type, key index and target area for this cell on a device of `model`.
     void fillKeyRecordAddress(ImageStruct &record, const QString &model) const;
     // The carousel item on display: null and false when the carousel has not stepped yet.
@@ -669,6 +681,7 @@ private:
     // nothing built) when the bytes hold fewer than two frames.
     bool loadMotionGraphMovie(const QByteArray &imageBytes, const QString &origin);
     void connectMotionGraphPump();
+    void disconnectMotionGraphPump();
 
     // ---- Action wheel and trigger (kxactioncanvaslabel_wheel.cpp) ----------------------------
 public:
@@ -1307,15 +1320,20 @@ private:
 
     // Beyond the record: the threads of running volume hold loops, joined on destruction.
     QList<QPointer<QThread>> volumeHoldThreads;
-    // The view tick the frame pump is connected to (at most once in the cell's life) and its
-    // length in milliseconds, read when connecting.
+    // The view tick the frame pump is connected to while the cell animates, and its length in
+    // milliseconds, read when connecting.
     QPointer<QTimer> motionPumpTick;
+    QMetaObject::Connection motionPumpConnection;
     int motionPumpTickMs = 10;
     // Pictures are composed outside the send lock, so two senders of one cell may finish out of
     // order: each send takes a ticket first, and a picture older than the last one queued is
     // dropped (lastQueuedTicket is guarded by sendMutex).
     std::atomic<quint64> sendTicket{0};
     quint64 lastQueuedTicket = 0;
+    // The ticket of the newest picture queued for the writer, shared with the queued records: a
+    // picture still waiting when a newer one of the cell is queued is never encoded nor written,
+    // so a burst of titles sends only the last picture.
+    std::shared_ptr<std::atomic<quint64>> newestQueuedPicture = std::make_shared<std::atomic<quint64>>(0);
     // Held while a picture is drawn with another item selected or another controller kind, so
     // that compositions on different threads do not mix their temporary changes.
     QRecursiveMutex itemSelectionMutex;

@@ -208,17 +208,24 @@ QImage KXActionCanvasLabel::getThisImage(bool device)
     if (isDataUri(reference)) {
         picture = CellImageCompose::decodePicture(Utilities::getImageFromDataURIScheme(reference));
     } else if (!routineStep) {
-        const QJsonArray defaults = plugins.findActionDataFromPluginByUUID
-                                        ? plugins.findActionDataFromPluginByUUID(uuid)
-                                              .value(kStates).toArray()
-                                        : QJsonArray();
-        if (reference.isEmpty() && state >= 0 && state < defaults.size())
-            reference = stateImageAt(defaults, state);
+        // The plugin's manifest states are looked up only when the cell's own picture is missing.
+        QJsonArray manifestStates;
+        bool manifestRead = false;
+        auto defaults = [&]() -> const QJsonArray & {
+            if (!manifestRead) {
+                manifestRead = true;
+                if (plugins.findActionDataFromPluginByUUID)
+                    manifestStates = plugins.findActionDataFromPluginByUUID(uuid).value(kStates).toArray();
+            }
+            return manifestStates;
+        };
+        if (reference.isEmpty() && state >= 0 && state < defaults().size())
+            reference = stateImageAt(defaults(), state);
         if (picture.isNull())
             picture = loadStatePicture(reference, pluginFolder, true, true);
         // The plugin's default for the state; normaliseActionPictures stores it.
-        if (picture.isNull() && !defaults.isEmpty() && state >= 0 && state < states.size()) {
-            const QString fallback = stateImageAt(defaults, state);
+        if (picture.isNull() && !defaults().isEmpty() && state >= 0 && state < states.size()) {
+            const QString fallback = stateImageAt(defaults(), state);
             if (!fallback.isEmpty())
                 picture = loadStatePicture(fallback, pluginFolder, false, false);
         }

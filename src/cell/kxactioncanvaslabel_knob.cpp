@@ -688,8 +688,7 @@ void KXActionCanvasLabel::sendRotationImage(KnobActionType type)
         QMutexLocker frameLock(&motionGraphMutex);
         animating = motionGraphFrameIndex != -1 || !tmpMotionGraphImage.isNull();
     }
-    record.data = Utilities::getImageByteArrayData(model, device->getSerialNumber(), picture,
-                                                   animating ? CellOutput::kFrameByteLimit
-                                                             : CellOutput::kStillByteLimit);
+    encodeKeyPicture(record, model, device->getSerialNumber(), picture,
+                     animating ? CellOutput::kFrameByteLimit : CellOutput::kStillByteLimit, Encoding::OnWriter);
     queueKeyImageRecord(record, ++sendTicket);
 }

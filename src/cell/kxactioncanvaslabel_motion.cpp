@@ -235,16 +235,24 @@ bool KXActionCanvasLabel::loadMotionGraphMovie(const QByteArray &imageBytes, con
 
 void KXActionCanvasLabel::connectMotionGraphPump()
 {
-    if (motionPumpTick)
-        return; // once in the cell's life
+    if (motionPumpConnection)
+        return;
     KXCellHost *host = KXCellHost::of(currentDevice.data());
     QTimer *tick = host ? host->animationTick() : nullptr;
     if (!tick)
         return;
     motionPumpTick = tick;
     motionPumpTickMs = tick->interval() > 0 ? tick->interval() : 10;
-    // Bound to the cell: a cell that goes takes its pump with it.
-    connect(tick, &QTimer::timeout, this, [this] { pumpMotionGraphFrames(motionPumpTickMs); });
+    // Bound to the cell: a cell that goes takes its pump with it. Connected while the cell
+    // animates, so that the view's tick can rest when nothing does.
+    motionPumpConnection = connect(tick, &QTimer::timeout, this, [this] { pumpMotionGraphFrames(motionPumpTickMs); });
+}
+
+void KXActionCanvasLabel::disconnectMotionGraphPump()
+{
+    if (motionPumpConnection)
+        disconnect(motionPumpConnection);
+    motionPumpConnection = QMetaObject::Connection();
 }
 
 void KXActionCanvasLabel::tryToStartMotionGraphMovie()
@@ -321,8 +329,10 @@ void KXActionCanvasLabel::tryToStartMotionGraphMovie()
             showQueryMotionGraphTipsDialog();
         return;
     }
-    if (!loadMotionGraphMovie(bytes, name.left(64)))
+    if (!loadMotionGraphMovie(bytes, name.left(64))) {
         motionGraphCountdown = -2; // left stopped: the pump passes it by
+        disconnectMotionGraphPump();
+    }
 }
 
 void KXActionCanvasLabel::tryToStartMotionGraphMovie(QString image)

@@ -52,11 +52,34 @@ QImage KXActionCanvasLabel::carouselItemImage(bool *onDisplay)
     return image;
 }
 
-bool KXActionCanvasLabel::queueKeyImageRecord(const ImageStruct &record, quint64 ticket)
+void KXActionCanvasLabel::encodeKeyPicture(ImageStruct &record, const QString &model, const QString &serial,
+                                           const QImage &picture, int limit, Encoding encoding) const
+{
+    if (encoding == Encoding::Now) {
+        record.data = Utilities::getImageByteArrayData(model, serial, picture, limit);
+        return;
+    }
+    if (picture.isNull())
+        return;
+    // The ticket is filled in when the record is queued (queueKeyImageRecord).
+    record.encodeData = [model, serial, picture, limit] {
+        return Utilities::getImageByteArrayData(model, serial, picture, limit);
+    };
+}
+
+bool KXActionCanvasLabel::queueKeyImageRecord(const ImageStruct &built, quint64 ticket)
 {
     KXDevice *device = currentDevice.data();
-    if (record.data.isEmpty() || !device || !device->isHidDeviceOpen())
+    if ((built.data.isEmpty() && !built.encodeData) || !device || !device->isHidDeviceOpen())
         return false;
+    ImageStruct record = built;
+    if (record.encodeData) {
+        const std::shared_ptr<std::atomic<quint64>> newest = newestQueuedPicture;
+        record.encodeData = [encode = std::move(record.encodeData), newest, ticket] {
+            // A newer picture of this key waits behind this one: this one is stale.
+            return newest->load() > ticket ? QByteArray() : encode();
+        };
+    }
     QList<ImageStruct> records{record};
     if (controller != kSecondaryScreen)
         records.append(device->keyImageTailRecord());
@@ -68,7 +91,11 @@ bool KXActionCanvasLabel::queueKeyImageRecord(const ImageStruct &record, quint64
     if (ticket < lastQueuedTicket)
         return false; // a newer picture of this cell is already on its way
     lastQueuedTicket = ticket;
-    return device->queueRecords(records, 0);
+    if (!device->queueRecords(records, 0))
+        return false;
+    if (record.encodeData)
+        newestQueuedPicture->store(ticket);
+    return true;
 }
 
 void KXActionCanvasLabel::sendThisPixmap()
@@ -76,7 +103,8 @@ void KXActionCanvasLabel::sendThisPixmap()
     if (sendImageState != SendImageOn)
         return;
     const quint64 ticket = ++sendTicket;
-    const ImageStruct record = isOnKeyDown ? getThisScaledImageDataStruct() : getThisImageDataStruct();
+    const ImageStruct record = isOnKeyDown ? getThisScaledImageDataStruct(Encoding::OnWriter)
+                                           : getThisImageDataStruct(Encoding::OnWriter);
     if (queueKeyImageRecord(record, ticket))
         packetsNumber += 3;
 }
@@ -91,16 +119,17 @@ void KXActionCanvasLabel::sendThisPixmap(QImage &image)
     if (device && device->trySendImage(image))
         return;
     const quint64 ticket = ++sendTicket;
-    const ImageStruct record = isOnKeyDown ? getThisScaledImageDataStruct() : getThisImageDataStruct(image);
+    const ImageStruct record = isOnKeyDown ? getThisScaledImageDataStruct(Encoding::OnWriter)
+                                           : getThisImageDataStruct(image, Encoding::OnWriter);
     queueKeyImageRecord(record, ticket);
 }
 
-ImageStruct KXActionCanvasLabel::getThisImageDataStruct()
+ImageStruct KXActionCanvasLabel::getThisImageDataStruct(Encoding encoding)
 {
     if (showWarnMark)
-        return SendWarnOrOk(true, false);
+        return SendWarnOrOk(true, false, encoding);
     if (showOkMark)
-        return SendWarnOrOk(false, false);
+        return SendWarnOrOk(false, false, encoding);
 
     QMutexLocker frameLock(&motionGraphMutex);
     const int frame = motionGraphFrameIndex;
@@ -141,12 +170,12 @@ ImageStruct KXActionCanvasLabel::getThisImageDataStruct()
         record.data = Utilities::getImageByteArrayData(model, serial, picture, CellOutput::kFrameByteLimit);
         motionFrameCache.frameImages[frame] = record.data;
     } else {
-        record.data = Utilities::getImageByteArrayData(model, serial, picture, CellOutput::kStillByteLimit);
+        encodeKeyPicture(record, model, serial, picture, CellOutput::kStillByteLimit, encoding);
     }
     return record;
 }
 
-ImageStruct KXActionCanvasLabel::getThisImageDataStruct(QImage &image)
+ImageStruct KXActionCanvasLabel::getThisImageDataStruct(QImage &image, Encoding encoding)
 {
     ImageStruct record;
     KXDevice *device = currentDevice.data();
@@ -159,18 +188,17 @@ ImageStruct KXActionCanvasLabel::getThisImageDataStruct(QImage &image)
         QMutexLocker frameLock(&motionGraphMutex);
         animating = motionGraphFrameIndex != -1 || !tmpMotionGraphImage.isNull();
     }
-    record.data = Utilities::getImageByteArrayData(model, device->getSerialNumber(), image,
-                                                   animating ? CellOutput::kFrameByteLimit
-                                                             : CellOutput::kStillByteLimit);
+    encodeKeyPicture(record, model, device->getSerialNumber(), image,
+                     animating ? CellOutput::kFrameByteLimit : CellOutput::kStillByteLimit, encoding);
     return record;
 }
 
-ImageStruct KXActionCanvasLabel::getThisScaledImageDataStruct()
+ImageStruct KXActionCanvasLabel::getThisScaledImageDataStruct(Encoding encoding)
 {
     if (showWarnMark)
-        return SendWarnOrOk(true, true);
+        return SendWarnOrOk(true, true, encoding);
     if (showOkMark)
-        return SendWarnOrOk(false, true);
+        return SendWarnOrOk(false, true, encoding);
 
     bool carousel = false;
     QImage picture = carouselItemImage(&carousel);
@@ -196,9 +224,8 @@ ImageStruct KXActionCanvasLabel::getThisScaledImageDataStruct()
         QMutexLocker frameLock(&motionGraphMutex);
         animating = motionGraphFrameIndex != -1 || !tmpMotionGraphImage.isNull();
     }
-    record.data = Utilities::getImageByteArrayData(model, device->getSerialNumber(), picture,
-                                                   animating ? CellOutput::kFrameByteLimit
-                                                             : CellOutput::kStillByteLimit);
+    encodeKeyPicture(record, model, device->getSerialNumber(), picture,
+                     animating ? CellOutput::kFrameByteLimit : CellOutput::kStillByteLimit, encoding);
     return record;
 }
 
@@ -224,7 +251,7 @@ QImage KXActionCanvasLabel::changeDeviceScaledImage()
                        Qt::SmoothTransformation);
 }
 
-ImageStruct KXActionCanvasLabel::SendWarnOrOk(bool alert, bool scaled)
+ImageStruct KXActionCanvasLabel::SendWarnOrOk(bool alert, bool scaled, Encoding encoding)
 {
     ImageStruct record;
     QImage picture = getThisImage(true);
@@ -240,7 +267,7 @@ ImageStruct KXActionCanvasLabel::SendWarnOrOk(bool alert, bool scaled)
         if (motionGraphFrameIndex != -1 || !tmpMotionGraphImage.isNull())
             limit = CellOutput::kFrameByteLimit;
     }
-    record.data = Utilities::getImageByteArrayData(model, device->getSerialNumber(), picture, limit);
+    encodeKeyPicture(record, model, device->getSerialNumber(), picture, limit, encoding);
     return record;
 }
 

@@ -67,10 +67,15 @@ KXActionCanvasLabel::TitleStyle KXActionCanvasLabel::titleStyle(int itemIndex) c
 QPainterPath KXActionCanvasLabel::addPathText(QRect rect, QFont font, const QString &text,
                                               const QString &alignment)
 {
+    return TitleLayout::titlePath(rect, outlineFont(font), text, alignment);
+}
+
+QFont KXActionCanvasLabel::outlineFont(QFont font) const
+{
     const QString modelKey = getCurrentDeviceUUID();
     if (ModelGroups::isDoubledTitleKeyModel(modelKey) && location == doubledTitleLocation())
         font.setPointSize(font.pointSize() * 2);
-    return TitleLayout::titlePath(rect, font, text, alignment);
+    return font;
 }
 
 void KXActionCanvasLabel::paintTitleText(QPainter &painter, const QRect &rect, const QString &text,
@@ -88,7 +93,7 @@ void KXActionCanvasLabel::paintTitleText(QPainter &painter, const QRect &rect, c
     }
     const QColor stroke = pixmapForm ? TitleLayout::pixmapStrokeColour(style.colour)
                                      : TitleLayout::imageStrokeColour(style.colour);
-    TitleLayout::paintOutline(painter, addPathText(rect, font, text, style.alignment),
+    TitleLayout::paintOutline(painter, TitleLayout::preparedTitle(rect, outlineFont(font), text, style.alignment),
                               style.colour, stroke);
 }
 
@@ -114,9 +119,25 @@ void KXActionCanvasLabel::paintTitle(QImage &image, int itemIndex, bool outline)
     const QString title = TitleLayout::imageTitle(inputs);
     if (number.isEmpty() && title.isEmpty())
         return;
-    QPainter painter(&image);
-    paintTitleText(painter, image.rect(), number, style, outline, false);
-    paintTitleText(painter, image.rect(), title, style, outline, false);
+    // The same picture with the same title comes out the same: a key picture composed again
+    // (a refresh, a press, a page shown again) takes the titled picture made before.
+    const QFont font = outlineFont(TitleLayout::titleFont(QFont(), style.family, style.pointSize, style.bold,
+                                                          style.italic, style.underline));
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
+                            .arg(image.cacheKey())
+                            .arg(image.dotsPerMeterX())
+                            .arg(image.dotsPerMeterY())
+                            .arg(QString::number(style.colour.rgba()), font.key(), style.alignment,
+                                 outline ? QStringLiteral("o") : QStringLiteral("p"), number)
+                        + QLatin1Char('|') + title;
+    if (TitleLayout::findTitledPicture(key, &image))
+        return;
+    {
+        QPainter painter(&image);
+        paintTitleText(painter, image.rect(), number, style, outline, false);
+        paintTitleText(painter, image.rect(), title, style, outline, false);
+    }
+    TitleLayout::keepTitledPicture(key, image);
 }
 
 void KXActionCanvasLabel::drawTextToImage(QImage &image, bool outline)

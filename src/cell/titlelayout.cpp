@@ -1,8 +1,12 @@
 #include "cell/titlelayout.h"
 
+#include <QCache>
 #include <QFontMetrics>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPainter>
 
 namespace TitleLayout {
@@ -18,7 +22,90 @@ bool titleHidden(const TitleInputs &inputs)
     return !inputs.showTitle || unsigned(inputs.target) > 1u;
 }
 
+// Laid-out titles: a title is shaped once per text, font and picture rectangle, not at every
+// composition. The font's key holds its family, size, weight, slant and underline, so a changed
+// style lays the title out anew.
+struct LaidOutTitles
+{
+    QMutex mutex;
+    QCache<QString, QPainterPath> paths{512};
+    QCache<QString, PreparedTitle> prepared{512};
+    // Costs in KiB of pixels.
+    QCache<QString, QImage> titled{8 * 1024};
+};
+
+// The edge pen of a title: 2 pixels wide, square caps, bevel joins (a QPen's defaults).
+QPainterPath strokedEdge(const QPainterPath &glyphs)
+{
+    QPainterPathStroker stroker;
+    stroker.setWidth(2);
+    stroker.setCapStyle(Qt::SquareCap);
+    stroker.setJoinStyle(Qt::BevelJoin);
+    stroker.setMiterLimit(2);
+    return stroker.createStroke(glyphs);
+}
+
+LaidOutTitles &laidOutTitles()
+{
+    static LaidOutTitles titles;
+    return titles;
+}
+
+QString laidOutKey(const QRect &rect, const QFont &font, const QString &text, const QString &alignment)
+{
+    return QStringLiteral("%1,%2,%3,%4|%5|%6|").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height())
+               .arg(font.key(), alignment)
+           + text;
+}
+
 } // namespace
+
+void forgetLaidOutTitles()
+{
+    LaidOutTitles &titles = laidOutTitles();
+    QMutexLocker lock(&titles.mutex);
+    titles.paths.clear();
+    titles.prepared.clear();
+    titles.titled.clear();
+}
+
+bool findTitledPicture(const QString &key, QImage *picture)
+{
+    LaidOutTitles &titles = laidOutTitles();
+    QMutexLocker lock(&titles.mutex);
+    const QImage *known = titles.titled.object(key);
+    if (!known)
+        return false;
+    *picture = *known;
+    return true;
+}
+
+void keepTitledPicture(const QString &key, const QImage &picture)
+{
+    if (picture.isNull())
+        return;
+    LaidOutTitles &titles = laidOutTitles();
+    QMutexLocker lock(&titles.mutex);
+    titles.titled.insert(key, new QImage(picture), 1 + int(picture.sizeInBytes() / 1024));
+}
+
+PreparedTitle preparedTitle(const QRect &rect, const QFont &font, const QString &text,
+                            const QString &alignment)
+{
+    LaidOutTitles &titles = laidOutTitles();
+    const QString key = laidOutKey(rect, font, text, alignment);
+    {
+        QMutexLocker lock(&titles.mutex);
+        if (const PreparedTitle *known = titles.prepared.object(key))
+            return *known;
+    }
+    PreparedTitle prepared;
+    prepared.glyphs = titlePath(rect, font, text, alignment);
+    prepared.edge = strokedEdge(prepared.glyphs);
+    QMutexLocker lock(&titles.mutex);
+    titles.prepared.insert(key, new PreparedTitle(prepared));
+    return prepared;
+}
 
 QList<int> lineBaselines(const QString &alignment, int h, int a, int H, int n)
 {
@@ -42,6 +129,13 @@ QList<int> lineBaselines(const QString &alignment, int h, int a, int H, int n)
 QPainterPath titlePath(const QRect &rect, const QFont &font, const QString &text,
                        const QString &alignment)
 {
+    LaidOutTitles &titles = laidOutTitles();
+    const QString key = laidOutKey(rect, font, text, alignment);
+    {
+        QMutexLocker lock(&titles.mutex);
+        if (const QPainterPath *known = titles.paths.object(key))
+            return *known;
+    }
     QPainterPath path;
     const QFontMetrics metrics(font);
     const QStringList lines = text.split(QLatin1Char('\n'));
@@ -52,6 +146,8 @@ QPainterPath titlePath(const QRect &rect, const QFont &font, const QString &text
         const int x = rect.x() + (rect.width() - width) / 2;
         path.addText(QPointF(x, rect.y() + baselines.at(i)), font, lines.at(i));
     }
+    QMutexLocker lock(&titles.mutex);
+    titles.paths.insert(key, new QPainterPath(path));
     return path;
 }
 
@@ -131,6 +227,16 @@ void paintOutline(QPainter &painter, const QPainterPath &path, const QColor &tit
     painter.strokePath(path, QPen(stroke, 2));
     painter.fillPath(path, QBrush(title));
     painter.drawPath(path);
+}
+
+void paintOutline(QPainter &painter, const PreparedTitle &prepared, const QColor &title,
+                  const QColor &stroke)
+{
+    painter.setPen(QPen(title, 0));
+    // Filling the stroked edge is what the painter does for a wide pen, without stroking anew.
+    painter.fillPath(prepared.edge, QBrush(stroke));
+    painter.fillPath(prepared.glyphs, QBrush(title));
+    painter.drawPath(prepared.glyphs);
 }
 
 void paintPlain(QPainter &painter, const QRect &rect, const QFont &font, const QString &text,

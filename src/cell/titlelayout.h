@@ -20,9 +20,24 @@ namespace TitleLayout {
 QList<int> lineBaselines(const QString &alignment, int lineHeight, int ascent, int pictureHeight,
                          int lineCount);
 
-// The outline of a title laid out in rect: each line centred by its own advance width.
+// The outline of a title laid out in rect: each line centred by its own advance width. Outlines
+// are kept per text, font and rectangle.
 QPainterPath titlePath(const QRect &rect, const QFont &font, const QString &text,
                        const QString &alignment);
+// A laid-out title ready to paint: its glyph outline and the 2-pixel edge around it, stroked once.
+struct PreparedTitle
+{
+    QPainterPath glyphs;
+    QPainterPath edge;
+};
+PreparedTitle preparedTitle(const QRect &rect, const QFont &font, const QString &text,
+                            const QString &alignment);
+// Titled pictures kept by a key that names the untitled picture (its cache key) and everything
+// the title is painted from; false when none is kept.
+bool findTitledPicture(const QString &key, QImage *picture);
+void keepTitledPicture(const QString &key, const QImage &picture);
+// Drops the kept outlines and titled pictures, for when the fonts behind a family change.
+void forgetLaidOutTitles();
 
 // The colour of the 2-pixel edge around the glyphs: on a composed image the complement of the
 // title colour, on the pixmap form grey for near-black titles and black otherwise.
@@ -60,6 +75,9 @@ QFont titleFont(const QFont &base, const QString &family, int pointSize, bool bo
 
 // Paints a title outline: the edge, then the fill in the title colour, then a one-pixel pen.
 void paintOutline(QPainter &painter, const QPainterPath &path, const QColor &title,
+                  const QColor &stroke);
+// The same from a prepared title; the pixels are those of paintOutline.
+void paintOutline(QPainter &painter, const PreparedTitle &prepared, const QColor &title,
                   const QColor &stroke);
 // Paints a title as plain text over the whole picture.
 void paintPlain(QPainter &painter, const QRect &rect, const QFont &font, const QString &text,

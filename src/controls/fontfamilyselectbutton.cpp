@@ -1,5 +1,6 @@
 #include "controls/fontfamilyselectbutton.h"
 
+#include "cell/titlelayout.h"
 #include "common/languageutilities.h"
 #include "common/uiprompts.h"
 #include "edition/kxcoreconfiguration.h"
@@ -80,6 +81,8 @@ void FontFamilySelectButton::initExternalFont(const QList<FontFile> &files, int 
         if (row == defaultRow)
             defaultFontID = id;
     }
+    // Titles laid out before these fonts were known used another face.
+    TitleLayout::forgetLaidOutTitles();
 }
 
 QString FontFamilySelectButton::getDefaultFontFamilyName()

@@ -1,5 +1,7 @@
 #include "device/kxdevicedisplaywidget.h"
 
+#include "device/animationtick.h"
+
 #include "common/kxbundle.h"
 #include "cell/kxactioncanvaslabel.h"
 #include "common/languageutilities.h"
@@ -98,11 +100,10 @@ KXDeviceDisplayWidget::KXDeviceDisplayWidget(QString modelKey, QString serialNum
     if (ModelGroups::isYiflan8ProFamily(modelKey))
         kxCurrentDevice->setMaxPacketSubtractLenght(2);
 
-    // The cells' animations step on this tick; it is started once and never stopped by them.
-    animationTickTimer = new QTimer(this);
+    // The cells' animations step on this tick; it runs while some cell animates.
+    animationTickTimer = new AnimationTick(this);
     animationTickTimer->setTimerType(Qt::PreciseTimer);
     animationTickTimer->setInterval(10);
-    animationTickTimer->start();
 
     transferActionLabel = new KXActionCanvasLabel(kxCurrentDevice.data(), this);
     transferActionLabel->setSendImageState(KXActionCanvasLabel::SendImageOff);

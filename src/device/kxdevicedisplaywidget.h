@@ -726,6 +726,7 @@ private:
     QHash<QString, QList<QImage>> pressEffectFrames;
     PressEffectState pressEffects;
     std::atomic<bool> pressEffectCaptureStarted{false};
+    std::atomic<qint64> pressEffectLastFrameMs{0}; // when the sender last painted effects
     QTimer *pressEffectCaptureTimer = nullptr;   // GUI thread
 
     // ==== Network keypad link (_network.cpp) =================================================

@@ -7,6 +7,7 @@
 #include "devicemodel/utilities_keylayout.h"
 #include "profile/kxprofilemanager.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QImageReader>
 #include <QLabel>
@@ -28,6 +29,8 @@ const QString carouselKind = QStringLiteral("com.brenwick.kexora.multiactions.Lu
 // How often the GUI thread takes the cells' state for the press effects; the sender thread
 // paints one frame each 31 ms.
 constexpr int pressEffectCaptureMs = 30;
+// Without a painted frame for this long the capture stops.
+constexpr qint64 pressEffectIdleMs = 1000;
 
 } // namespace
 
@@ -155,16 +158,24 @@ QList<QImage> KXDeviceDisplayWidget::effectFrames(const QString &movieFile)
 
 QImage KXDeviceDisplayWidget::specialEffectFunction(QImage frame)
 {
+    pressEffectLastFrameMs.store(QDateTime::currentMSecsSinceEpoch());
     if (!pressEffectCaptureStarted.exchange(true)) {
-        // The cells are read on the GUI thread, a capture every 30 ms from now on.
+        // The cells are read on the GUI thread, a capture every 30 ms while frames are painted.
         QMetaObject::invokeMethod(this, [this] {
             if (!pressEffectCaptureTimer) {
                 pressEffectCaptureTimer = new QTimer(this);
                 pressEffectCaptureTimer->setInterval(pressEffectCaptureMs);
-                connect(pressEffectCaptureTimer, &QTimer::timeout, this,
-                        &KXDeviceDisplayWidget::capturePressEffectCells);
-                pressEffectCaptureTimer->start();
+                connect(pressEffectCaptureTimer, &QTimer::timeout, this, [this] {
+                    // Once the frames have stopped the capture rests until the next one.
+                    if (QDateTime::currentMSecsSinceEpoch() - pressEffectLastFrameMs.load() > pressEffectIdleMs) {
+                        pressEffectCaptureTimer->stop();
+                        pressEffectCaptureStarted.store(false);
+                        return;
+                    }
+                    capturePressEffectCells();
+                });
             }
+            pressEffectCaptureTimer->start();
             capturePressEffectCells();
         }, Qt::QueuedConnection);
     }

@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QJsonArray>
+#include <QPainter>
 #include <QTest>
 
 class TestTitleLayout : public QObject
@@ -158,6 +159,56 @@ private slots:
         QVERIFY(font.italic());
         QVERIFY(font.underline());
         QCOMPARE(TitleLayout::titleFont(base, "Noto Sans", 10, false, false, false).weight(), QFont::Normal);
+    }
+
+    // A title painted from its prepared outline is the very title the pen strokes: every pixel.
+    void preparedTitlePaintsTheSamePixels_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("pointSize");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<QString>("alignment");
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<bool>("italic");
+        QTest::newRow("latin") << QStringLiteral("Play") << QStringLiteral("Noto Sans") << 10 << false
+                               << QStringLiteral("bottom") << QColor(Qt::white) << false;
+        QTest::newRow("cjk bold") << QStringLiteral("键 12") << QStringLiteral("Noto Sans CJK SC") << 16 << true
+                                  << QStringLiteral("middle") << QColor(255, 200, 0) << false;
+        QTest::newRow("two lines") << QStringLiteral("Vol\n42%") << QStringLiteral("Quicksand") << 8 << false
+                                   << QStringLiteral("top") << QColor(20, 20, 20) << false;
+        QTest::newRow("large italic") << QStringLiteral("&@QgÅ") << QStringLiteral("Noto Serif CJK SC") << 30 << false
+                                      << QStringLiteral("middle") << QColor(0, 120, 255) << true;
+    }
+
+    void preparedTitlePaintsTheSamePixels()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, family);
+        QFETCH(int, pointSize);
+        QFETCH(bool, bold);
+        QFETCH(QString, alignment);
+        QFETCH(QColor, colour);
+        QFETCH(bool, italic);
+        QImage background(96, 96, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < background.height(); ++y)
+            for (int x = 0; x < background.width(); ++x)
+                background.setPixel(x, y, qRgb(x * 2, y * 2, (x + y) % 256));
+        const QFont font = TitleLayout::titleFont(QFont(), family, pointSize, bold, italic, false);
+        const QColor stroke = TitleLayout::imageStrokeColour(colour);
+        auto paint = [&](bool prepared) {
+            QImage image = background.copy();
+            QPainter painter(&image);
+            painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+            if (prepared)
+                TitleLayout::paintOutline(painter, TitleLayout::preparedTitle(image.rect(), font, text, alignment), colour, stroke);
+            else
+                TitleLayout::paintOutline(painter, TitleLayout::titlePath(image.rect(), font, text, alignment), colour, stroke);
+            return image;
+        };
+        const QImage stroked = paint(false);
+        QVERIFY(stroked != background);
+        QCOMPARE(paint(true), stroked);
     }
 };
 

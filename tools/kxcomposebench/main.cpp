@@ -1,6 +1,10 @@
-// Composes every key picture of the model with the most cells and prints the time per key
-// picture and per full refresh.
-//   kxcomposebench [model key] [rounds]
+// Composes and encodes the key pictures of a model the way the cells send them to the keypad and
+// prints the time per key picture and per full refresh, beside a floor measured in the same run:
+// a bare QPainter compose (a decoded picture and a title) and encode of a picture of the same
+// size and format.
+//   kxcomposebench [--json] [--rounds N] [model key ...]
+// Without model keys: the model with the most cells and Xamon49E.
+#include "benchfigures.h"
 #include "cell/kxactioncanvaslabel.h"
 #include "devicemodel/replicalayout.h"
 #include "edition/devicedatasheet.h"
@@ -9,7 +13,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -58,28 +61,13 @@ ActionData actionFor(int index)
     return record;
 }
 
-} // namespace
+using BenchFigures::Figures;
+using BenchFigures::FloorKey;
+using BenchFigures::Measure;
 
-int main(int argc, char *argv[])
+std::vector<Measure> benchModel(const QString &model, int rounds, bool *ok)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
-    QApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    const QString model = args.size() > 1 ? args.at(1) : largestModel();
-    const int rounds = args.size() > 2 ? qMax(1, args.at(2).toInt()) : 20;
-
-    KXPluginManager *plugins = KXPluginManager::instance();
-    plugins->getPrivatePluginsData();
-    KXActionCanvasLabel::PluginSystem system;
-    system.findPluginPathByUUID = [plugins](const QString &uuid) { return plugins->findPluginPathByUUID(uuid); };
-    system.findActionDataFromPluginByUUID = [plugins](const QString &uuid) {
-        return plugins->findActionDataFromPluginByUUID(uuid);
-    };
-    KXActionCanvasLabel::setPluginSystem(system);
-
+    *ok = false;
     KXDevice device;
     device.setCurrentDeviceUUID(model);
     const ReplicaLayout::Plan plan = ReplicaLayout::plan(model);
@@ -95,25 +83,102 @@ int main(int argc, char *argv[])
     }
     if (cells.empty()) {
         std::fprintf(stderr, "kxcomposebench: model %s has no cells\n", qPrintable(model));
-        return 1;
+        return {};
     }
 
-    // One warm-up refresh reads the pictures into the file system cache.
-    for (auto &cell : cells)
-        cell->getThisImage(true);
-    QElapsedTimer clock;
-    clock.start();
-    qint64 pixels = 0;
-    for (int round = 0; round < rounds; ++round) {
-        for (auto &cell : cells)
-            pixels += cell->getThisImage(true).sizeInBytes();
+    // One warm-up refresh reads the pictures into the file system cache, and the floor's keys
+    // take each cell's composed size, format and encoding.
+    std::vector<FloorKey> floorKeys;
+    for (auto &cell : cells) {
+        const QImage composed = cell->getThisImage(true);
+        floorKeys.push_back(BenchFigures::floorKeyOf(composed, cell->getThisImageDataStruct().data,
+                                                     QStringLiteral("键 %1").arg(floorKeys.size())));
     }
-    const double totalMs = clock.nsecsElapsed() / 1e6;
-    const double perRefresh = totalMs / rounds;
-    std::printf("model %s: %zu cells, %d refreshes\n", qPrintable(model), cells.size(), rounds);
-    std::printf("per key picture: %.3f ms\n", perRefresh / double(cells.size()));
-    std::printf("per full refresh: %.3f ms\n", perRefresh);
-    std::printf("(%lld bytes composed)\n", static_cast<long long>(pixels));
+
+    std::vector<double> keyMs, refreshMs, floorKeyMs, floorRefreshMs;
+    qint64 bytes = 0;
+    QElapsedTimer clock;
+    for (int round = 0; round < rounds; ++round) {
+        double refresh = 0;
+        for (auto &cell : cells) {
+            clock.start();
+            bytes += cell->getThisImageDataStruct().data.size();
+            const double ms = double(clock.nsecsElapsed()) / 1e6;
+            keyMs.push_back(ms);
+            refresh += ms;
+        }
+        refreshMs.push_back(refresh);
+        double floorRefresh = 0;
+        for (const FloorKey &key : floorKeys) {
+            clock.start();
+            bytes += BenchFigures::floorCompose(key).size();
+            const double ms = double(clock.nsecsElapsed()) / 1e6;
+            floorKeyMs.push_back(ms);
+            floorRefresh += ms;
+        }
+        floorRefreshMs.push_back(floorRefresh);
+    }
+    if (bytes == 0)
+        return {};
+    *ok = true;
+    Measure key;
+    key.name = QStringLiteral("key picture %1 (%2 cells)").arg(model).arg(cells.size());
+    key.value = BenchFigures::of(keyMs);
+    key.floorMs = BenchFigures::of(floorKeyMs).median;
+    Measure refresh;
+    refresh.name = QStringLiteral("full refresh %1").arg(model);
+    refresh.value = BenchFigures::of(refreshMs);
+    refresh.floorMs = BenchFigures::of(floorRefreshMs).median;
+    return {key, refresh};
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
+    QApplication app(argc, argv);
+    bool json = false;
+    int rounds = 20;
+    QStringList models;
+    const QStringList args = app.arguments().mid(1);
+    for (int i = 0; i < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--json"))
+            json = true;
+        else if (args.at(i) == QLatin1String("--rounds") && i + 1 < args.size())
+            rounds = qMax(1, args.at(++i).toInt());
+        else
+            models.append(args.at(i));
+    }
+    if (models.isEmpty())
+        models = {largestModel(), QStringLiteral("Xamon49E")};
+
+    KXPluginManager *plugins = KXPluginManager::instance();
+    plugins->getPrivatePluginsData();
+    KXActionCanvasLabel::PluginSystem system;
+    system.findPluginPathByUUID = [plugins](const QString &uuid) { return plugins->findPluginPathByUUID(uuid); };
+    system.findActionDataFromPluginByUUID = [plugins](const QString &uuid) {
+        return plugins->findActionDataFromPluginByUUID(uuid);
+    };
+    KXActionCanvasLabel::setPluginSystem(system);
+
+    std::vector<Measure> measures;
+    for (const QString &model : std::as_const(models)) {
+        bool ok = false;
+        const std::vector<Measure> figures = benchModel(model, rounds, &ok);
+        if (!ok) {
+            std::fprintf(stderr, "kxcomposebench: nothing composed for %s\n", qPrintable(model));
+            return 1;
+        }
+        measures.insert(measures.end(), figures.begin(), figures.end());
+    }
+
+    BenchFigures::printHeader(json);
+    for (const Measure &measure : measures)
+        BenchFigures::print(measure, json);
     KXPluginManager::release();
     return 0;
 }

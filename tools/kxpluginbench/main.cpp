@@ -1,13 +1,22 @@
-// Times the plugin road on a virtual keypad and prints a small table:
-//   - cold start: from making the main window (which starts the installed plugins) to the first
-//     key picture titled by a plugin on the keypad;
-//   - setTitle: from a plugin's "setTitle" to the new key picture written to the keypad
-//     (median and 99th percentile over the given number of titles);
-//   - memory: the application and its plugin processes with one keypad and ten plugins running.
-//   kxpluginbench [titles]
+// Times the plugin and press roads of the application on a virtual keypad and prints a table, or
+// with --json one JSON object per measure:
+//   - cold start: from building the main window as the program does (which starts the installed
+//     plugins) to the first key picture titled by a plugin on the keypad;
+//   - setTitle: from a plugin's "setTitle" to the new key picture written to the keypad (floor: a
+//     loopback WebSocket echo plus a bare compose and encode of a picture of the key's size and
+//     format, measured in this run);
+//   - key press to keyDown: from a virtual key press to the plugin's Node program receiving
+//     "keyDown" (both read the monotonic clock);
+//   - key press to picture: from a virtual key press of a built-in action to its pressed picture
+//     written to the keypad (floor: the compose floor);
+//   - idle processor use of the application with one keypad, and its resident memory.
+//   kxpluginbench [--json] [rounds]
 // It runs in a throw-away home and needs node with the `ws` package of tests/ (see
 // scripts/install-deps.sh). The plugin peer of the setTitle rounds is Qt's WebSocket client.
+#include "benchfigures.h"
+
 #include "app/kexora.h"
+#include "app/kxassembly.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "cell/kxactioncanvaslabel.h"
 #include "common/languageutilities.h"
@@ -24,13 +33,22 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QHostAddress>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkDatagram>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTimer>
+#include <QUdpSocket>
 #include <QWebSocket>
+#include <QWebSocketServer>
+
+#include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -38,11 +56,15 @@
 
 namespace {
 
+using BenchFigures::Measure;
+
 const QString kModel = QStringLiteral("Bajem90E");
 const QString kSerial = QStringLiteral("PL000001");
 const QString kProfile = QStringLiteral("PLPL0001-AA11-BB22-CC33-DDDDDD000001.kxProfile");
 const QString kContext = QStringLiteral("c3c3c3c3000040008000000000000003");
 const QString kFixtures = QStringLiteral(KX_SOURCE_DIR "/tests");
+// The key of the built-in action the press rounds use: beside the plugin's key.
+const QString kBuiltInKey = QStringLiteral("1,0");
 
 bool copyFolder(const QString &from, const QString &to)
 {
@@ -69,6 +91,14 @@ bool waitFor(Condition condition, int limitMs)
     return true;
 }
 
+// Turns the event loop for a while without polling it.
+void idleFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 qint64 residentKiB(qint64 pid)
 {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
@@ -81,25 +111,117 @@ qint64 residentKiB(qint64 pid)
     return 0;
 }
 
-double percentile(QList<double> values, double share)
+qint64 monotonicNs()
 {
-    if (values.isEmpty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const qsizetype index = std::min<qsizetype>(values.size() - 1, qsizetype(share * double(values.size())));
-    return values.at(index);
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
-KXActionCanvasLabel *titledCell(Kexora &window)
+double processorSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+KXActionCanvasLabel *cellAt(Kexora &window, int column, int row)
 {
     const QPointer<KXDeviceDisplayWidget> view = window.actionCanvas()->getDeviceWidget(kModel, kSerial);
     if (!view)
         return nullptr;
     for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
-        if (cell->getColumn() == 0 && cell->getRow() == 0)
+        if (cell->getColumn() == column && cell->getRow() == row)
             return cell;
     }
     return nullptr;
+}
+
+QString messageText(const QJsonObject &message)
+{
+    return QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact));
+}
+
+// The fixture page with a built-in action beside the plugin's key: a hotkey with no keys,
+// whose picture shrinks while the key is held.
+bool addBuiltInAction(const QString &profileFolder)
+{
+    QFile file(profileFolder + QStringLiteral("/manifest.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QJsonObject manifest = QJsonDocument::fromJson(file.readAll()).object();
+    file.close();
+    QJsonObject actions = manifest.value(QStringLiteral("Actions")).toObject();
+    const QJsonObject state{{"Image", ""}, {"ShowTitle", true}, {"Title", "Press"}, {"TitleAlignment", "bottom"},
+                            {"TitleColor", "#ffffff"}, {"FontSize", "12"}};
+    actions.insert(kBuiltInKey, QJsonObject{{"ActionID", "c3c3c3c3-0000-4000-8000-000000000004"},
+                                            {"Controller", "Keypad"},
+                                            {"Name", "Hotkey"},
+                                            {"Settings", QJsonObject{{"Hotkeys", QJsonArray()}}},
+                                            {"State", 0},
+                                            {"States", QJsonArray{state}},
+                                            {"UUID", "com.brenwick.kexora.system.hotkey"}});
+    manifest.insert(QStringLiteral("Actions"), actions);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    file.write(QJsonDocument(manifest).toJson());
+    return true;
+}
+
+// Round trips of a text message through a WebSocket echo on the loopback.
+BenchFigures::Figures echoFigures(int rounds)
+{
+    QWebSocketServer server(QStringLiteral("echo"), QWebSocketServer::NonSecureMode);
+    if (!server.listen(QHostAddress::LocalHost, 0))
+        return {};
+    QObject::connect(&server, &QWebSocketServer::newConnection, &server, [&server] {
+        QWebSocket *socket = server.nextPendingConnection();
+        QObject::connect(socket, &QWebSocket::textMessageReceived, socket,
+                         [socket](const QString &text) { socket->sendTextMessage(text); });
+    });
+    QWebSocket client;
+    int answers = 0;
+    QObject::connect(&client, &QWebSocket::textMessageReceived, &client, [&answers](const QString &) { ++answers; });
+    client.open(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(server.serverPort())));
+    if (!waitFor([&] { return client.state() == QAbstractSocket::ConnectedState; }, 5000))
+        return {};
+    const QString message = messageText(QJsonObject{{"event", "setTitle"},
+                                                    {"context", kContext},
+                                                    {"payload", QJsonObject{{"title", "42"}}}});
+    std::vector<double> samples;
+    for (int i = 0; i < rounds; ++i) {
+        const int before = answers;
+        QElapsedTimer clock;
+        clock.start();
+        client.sendTextMessage(message);
+        if (!waitFor([&] { return answers > before; }, 2000))
+            break;
+        samples.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    client.close();
+    return BenchFigures::of(samples);
+}
+
+Measure timeMeasure(const QString &name, const std::vector<double> &samples, double floorMs, const QString &failure)
+{
+    Measure measure;
+    measure.name = name;
+    measure.value = BenchFigures::of(samples);
+    measure.floorMs = floorMs;
+    if (samples.empty())
+        measure.note = failure;
+    return measure;
+}
+
+Measure valueMeasure(const QString &name, double value, const QString &unit)
+{
+    Measure measure;
+    measure.name = name;
+    measure.value.median = measure.value.p99 = value;
+    measure.value.count = 1;
+    measure.unit = unit;
+    return measure;
 }
 
 } // namespace
@@ -113,20 +235,35 @@ int main(int argc, char **argv)
     qputenv("XDG_CONFIG_HOME", root + "/.config");
     qputenv("XDG_CACHE_HOME", root + "/.cache");
     qputenv("KEXORA_SECRETS_KEYRING", "off");
-    qputenv("KX_FIXTURE_PLUGIN", QByteArray(KX_SOURCE_DIR "/tests/plugins/support/fixtureplugin.cjs"));
+    qputenv("KX_FIXTURE_PLUGIN", QByteArray(KX_SOURCE_DIR "/tools/kxpluginbench/benchplugin.cjs"));
+    qputenv("NODE_PATH", QByteArray(KX_SOURCE_DIR "/tests/node_modules"));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication::setOrganizationName(QStringLiteral("Brenwick"));
     QApplication::setApplicationName(QStringLiteral("Kexora"));
     QApplication app(argc, argv);
-    const int titles = argc > 1 ? std::max(10, QString::fromLocal8Bit(argv[1]).toInt()) : 1000;
+    bool json = false;
+    int rounds = 1000;
+    for (const QString &argument : app.arguments().mid(1)) {
+        if (argument == QLatin1String("--json"))
+            json = true;
+        else
+            rounds = std::max(10, argument.toInt());
+    }
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+
+    QUdpSocket reports;
+    if (!reports.bind(QHostAddress::LocalHost, 0)) {
+        std::fprintf(stderr, "cannot open the report socket\n");
+        return 1;
+    }
+    qputenv("KX_BENCH_REPORT_PORT", QByteArray::number(reports.localPort()));
 
     LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID());
     Kexora::testHooks().skipApplicationIconCache = true;
     Kexora::testHooks().exitEventLoop = [](int) {};
 
-    // Ten plugins: the fixture script plugin under ten folder names, one of them bound to a key.
+    // Ten plugins: the bench's Node plugin under ten folder names, one of them bound to a key.
     const QString plugins = Utilities::getKexoraPluginsPath();
     for (int i = 0; i < 10; ++i) {
         const QString name = i == 0 ? QStringLiteral("com.example.launchnode.kxPlugin")
@@ -138,6 +275,10 @@ int main(int argc, char **argv)
         }
     }
     copyFolder(kFixtures + QStringLiteral("/fixtures/pluginlaunchwindow"), Utilities::getKexoraProfilePath());
+    if (!addBuiltInAction(Utilities::getKexoraProfilePath() + QLatin1Char('/') + kProfile)) {
+        std::fprintf(stderr, "cannot write the page\n");
+        return 1;
+    }
     Utilities::saveCurrentDevice(kModel);
     Utilities::saveCurrentSerialNumber(kSerial);
     Utilities::saveDeviceConfig(kModel, kProfile,
@@ -145,14 +286,16 @@ int main(int argc, char **argv)
                                 kSerial, QString());
     const std::shared_ptr<KXVirtualDevice> pad = KXVirtualDevices::add(kModel, kSerial, nullptr, false);
 
+    std::vector<Measure> measures;
+
     // ---- Cold start to the first plugin-titled key picture --------------------------------------
     QElapsedTimer clock;
     clock.start();
-    auto window = std::make_unique<Kexora>();
-    window->connectToDevices();
+    std::unique_ptr<Kexora> window = KXAssembly::buildMainWindow(&app, nullptr);
+    window->show();
     KXActionCanvasLabel *cell = nullptr;
     const bool titled = waitFor([&] {
-        cell = titledCell(*window);
+        cell = cellAt(*window, 0, 0);
         return cell && cell->getTmpDisplayString() == QLatin1String("Node says hi") && pad->isOpen()
                && !pad->keyImage(cell->getLocation()).isNull();
     }, 60000);
@@ -161,10 +304,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the plugin never titled its key (is node with ws installed?)\n");
         return 1;
     }
-    // Let the last picture of the start reach the keypad.
-    waitFor([] { return false; }, 300);
+    measures.push_back(timeMeasure(QStringLiteral("cold start to first plugin-titled key"), {coldStartMs}, 0, {}));
+    // Let the last pictures of the start reach the keypad.
+    idleFor(300);
 
-    // ---- Memory with ten plugins running -----------------------------------------------------------
     KXPluginManager *manager = KXPluginManager::existingInstance();
     waitFor([&] {
         int connected = 0;
@@ -172,18 +315,17 @@ int main(int argc, char **argv)
             connected += code.connected ? 1 : 0;
         return connected >= 10;
     }, 60000);
-    qint64 pluginsKiB = 0;
-    int running = 0;
-    for (const PluginCode &code : manager->getAllPluginCode()) {
-        if (code.process) {
-            pluginsKiB += residentKiB(code.process->processId());
-            ++running;
-        }
-    }
-    const qint64 applicationKiB = residentKiB(QCoreApplication::applicationPid());
+
+    // ---- The floors ---------------------------------------------------------------------------------
+    const int location = cell->getLocation();
+    BenchFigures::FloorKey floorKey = BenchFigures::floorKeyOf(cell->getThisImage(true), cell->getThisImageDataStruct().data,
+                                                               QStringLiteral("42"));
+    QElapsedTimer floorClock;
+    const double composeFloorMs = BenchFigures::floorFigures(floorKey, std::max(100, rounds), floorClock).median;
+    const BenchFigures::Figures echo = echoFigures(std::max(100, rounds));
 
     // ---- setTitle to new key picture ---------------------------------------------------------------
-    // A plugin of our own: the bound plugin's folder under a UUID handed out for it.
+    // A plugin peer of our own: the bound plugin's folder under a UUID handed out for it.
     const QString folder = plugins + QStringLiteral("/com.example.launchnode.kxPlugin");
     const QString uuid = manager->issuePluginUUID(folder);
     QWebSocket peer;
@@ -192,37 +334,102 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot reach the plugin server\n");
         return 1;
     }
-    peer.sendTextMessage(QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("event"), QStringLiteral("registerPlugin")},
-                                                                     {QStringLiteral("uuid"), uuid}})
-                                               .toJson(QJsonDocument::Compact)));
+    peer.sendTextMessage(messageText(QJsonObject{{"event", "registerPlugin"}, {"uuid", uuid}}));
     waitFor([&] { return manager->getPluginCode(uuid).connected; }, 10000);
-    const int location = cell->getLocation();
-    QList<double> titleMs;
-    for (int i = 0; i < titles; ++i) {
+    std::vector<double> titleMs;
+    for (int i = 0; i < rounds; ++i) {
         const QImage before = pad->keyImage(location);
-        const QJsonObject message{{QStringLiteral("event"), QStringLiteral("setTitle")},
-                                  {QStringLiteral("context"), kContext},
-                                  {QStringLiteral("payload"), QJsonObject{{QStringLiteral("title"), QString::number(i % 100)}}}};
+        const QString message = messageText(QJsonObject{{"event", "setTitle"},
+                                                         {"context", kContext},
+                                                         {"payload", QJsonObject{{"title", QString::number(i)}}}});
         QElapsedTimer round;
         round.start();
-        peer.sendTextMessage(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
-        if (!waitFor([&] { return pad->keyImage(location) != before; }, 5000)) {
-            std::fprintf(stderr, "title %d never reached the keypad\n", i);
+        peer.sendTextMessage(message);
+        if (!waitFor([&] { return pad->keyImage(location) != before; }, 5000))
             continue;
-        }
-        titleMs.append(double(round.nsecsElapsed()) / 1e6);
+        titleMs.push_back(double(round.nsecsElapsed()) / 1e6);
     }
-
-    std::printf("%-44s %12s\n", "measure", "value");
-    std::printf("%-44s %9.1f ms\n", "cold start to first plugin-titled key", coldStartMs);
-    std::printf("%-44s %9.2f ms\n", "setTitle to key picture, median", percentile(titleMs, 0.5));
-    std::printf("%-44s %9.2f ms\n", "setTitle to key picture, 99th percentile", percentile(titleMs, 0.99));
-    std::printf("%-44s %12lld\n", "setTitle rounds measured", static_cast<long long>(titleMs.size()));
-    std::printf("%-44s %9lld KiB\n", "application resident memory", static_cast<long long>(applicationKiB));
-    std::printf("%-44s %9lld KiB\n", "plugin processes resident memory", static_cast<long long>(pluginsKiB));
-    std::printf("%-44s %12d\n", "plugin processes running", running);
-    std::printf("%-44s %12s\n", "key press to keyDown", "n/a (no key dispatch yet)");
+    measures.push_back(timeMeasure(QStringLiteral("setTitle to key picture"), titleMs, echo.median + composeFloorMs,
+                                   QStringLiteral("n/a (no title reached the keypad)")));
+    measures.push_back(timeMeasure(QStringLiteral("  floor: loopback WebSocket echo"), {echo.median}, 0, {}));
+    measures.push_back(timeMeasure(QStringLiteral("  floor: bare compose and encode of the key"), {composeFloorMs}, 0, {}));
     peer.close();
+    idleFor(100);
+
+    // ---- Key press to keyDown in the Node plugin ------------------------------------------------
+    std::vector<double> keyDownMs;
+    const int pressRounds = std::max(10, rounds / 5);
+    // The keypad reports a key by its own code, not by the place the application gives it.
+    const int pluginKeyCode = pad->keyCodeForLocation(location);
+    for (int i = 0; i < pressRounds; ++i) {
+        while (reports.hasPendingDatagrams())
+            reports.receiveDatagram();
+        qint64 heard = -1;
+        const qint64 pressed = monotonicNs();
+        pad->pressKey(pluginKeyCode);
+        waitFor([&] {
+            while (reports.hasPendingDatagrams()) {
+                const QList<QByteArray> words = reports.receiveDatagram().data().split(' ');
+                if (words.value(0) == "keyDown" && words.value(1) == kContext.toLatin1())
+                    heard = words.value(2).toLongLong();
+            }
+            return heard >= 0;
+        }, 2000);
+        pad->releaseKey(pluginKeyCode);
+        if (heard >= 0)
+            keyDownMs.push_back(double(heard - pressed) / 1e6);
+        idleFor(20);
+    }
+    measures.push_back(timeMeasure(QStringLiteral("key press to keyDown in the Node plugin"), keyDownMs, 0,
+                                   QStringLiteral("n/a (no keyDown reached the plugin)")));
+
+    // ---- Key press to the pressed picture on the keypad ----------------------------------------
+    std::vector<double> pressMs;
+    KXActionCanvasLabel *builtIn = cellAt(*window, 1, 0);
+    if (builtIn && !builtIn->getThisActionUUID().isEmpty()) {
+        const int key = builtIn->getLocation();
+        const int code = pad->keyCodeForLocation(key);
+        for (int i = 0; i < pressRounds && code >= 0; ++i) {
+            const QImage resting = pad->keyImage(key);
+            QElapsedTimer round;
+            round.start();
+            pad->pressKey(code);
+            const bool shown = waitFor([&] { return pad->keyImage(key) != resting; }, 2000);
+            const double ms = double(round.nsecsElapsed()) / 1e6;
+            pad->releaseKey(code);
+            waitFor([&] { return pad->keyImage(key) == resting; }, 2000);
+            if (shown)
+                pressMs.push_back(ms);
+            idleFor(20);
+        }
+    }
+    measures.push_back(timeMeasure(QStringLiteral("key press to pressed picture on the keypad"), pressMs,
+                                   composeFloorMs, QStringLiteral("n/a (the pressed picture never came)")));
+
+    // ---- Idle: processor and memory with one keypad --------------------------------------------
+    idleFor(1000);
+    const double cpuBefore = processorSeconds();
+    QElapsedTimer idle;
+    idle.start();
+    idleFor(5000);
+    const double idleShare = 100.0 * (processorSeconds() - cpuBefore) / (double(idle.nsecsElapsed()) / 1e9);
+    measures.push_back(valueMeasure(QStringLiteral("idle processor use, one keypad"), idleShare, QStringLiteral("%")));
+    measures.push_back(valueMeasure(QStringLiteral("application resident memory"),
+                                    double(residentKiB(QCoreApplication::applicationPid())) / 1024.0, QStringLiteral("MiB")));
+    qint64 pluginsKiB = 0;
+    int running = 0;
+    for (const PluginCode &code : manager->getAllPluginCode()) {
+        if (code.process) {
+            pluginsKiB += residentKiB(code.process->processId());
+            ++running;
+        }
+    }
+    measures.push_back(valueMeasure(QStringLiteral("plugin processes resident memory (%1 running)").arg(running),
+                                    double(pluginsKiB) / 1024.0, QStringLiteral("MiB")));
+
+    BenchFigures::printHeader(json);
+    for (const Measure &measure : measures)
+        BenchFigures::print(measure, json);
     window.reset();
     return 0;
 }

@@ -1,0 +1,155 @@
+#pragma once
+
+// What the benchmark programs share: figures of a series of samples, the floor of a key picture
+// (what composing and encoding it costs at the least on this machine) and the way a measure is
+// printed, as a line of a table or, with --json, as one JSON object per line.
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QImageWriter>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QString>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace BenchFigures {
+
+struct Figures
+{
+    double median = 0;
+    double p99 = 0;
+    size_t count = 0;
+};
+
+inline Figures of(std::vector<double> samples)
+{
+    Figures figures;
+    figures.count = samples.size();
+    if (samples.empty())
+        return figures;
+    std::sort(samples.begin(), samples.end());
+    figures.median = samples.at(samples.size() / 2);
+    figures.p99 = samples.at(std::min(samples.size() - 1, size_t(double(samples.size()) * 0.99)));
+    return figures;
+}
+
+// One key of the floor: a decoded picture drawn into a picture of the key's size and format, a
+// title painted over it, the result encoded as the keypad takes it.
+struct FloorKey
+{
+    QImage source; // decoded once, as a perfect cache keeps it
+    QSize size = QSize(96, 96);
+    QImage::Format format = QImage::Format_ARGB32_Premultiplied;
+    QByteArray encoding = "jpg"; // "jpg" or "png"
+    QString title = QStringLiteral("Title");
+};
+
+// The floor key of a composed picture and its encoded bytes.
+inline FloorKey floorKeyOf(const QImage &composed, const QByteArray &encoded, const QString &title)
+{
+    FloorKey key;
+    if (!composed.isNull()) {
+        key.size = composed.size();
+        key.format = composed.format();
+    }
+    key.encoding = encoded.startsWith("\x89PNG") ? QByteArray("png") : QByteArray("jpg");
+    key.source = QImage(QSize(144, 144), QImage::Format_ARGB32_Premultiplied);
+    key.source.fill(QColor(40, 90, 160));
+    key.title = title;
+    return key;
+}
+
+inline QByteArray floorCompose(const FloorKey &key)
+{
+    QImage canvas(key.size, key.format);
+    canvas.fill(Qt::black);
+    {
+        QPainter painter(&canvas);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(QPoint(0, 0), key.size), key.source);
+        QFont font = painter.font();
+        font.setPointSize(10);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(canvas.rect(), int(Qt::AlignHCenter | Qt::AlignBottom), key.title);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, key.encoding);
+    if (key.encoding == "jpg")
+        writer.setQuality(100);
+    writer.write(canvas);
+    return bytes;
+}
+
+// Figures of the floor key composed `rounds` times.
+template <typename Clock>
+Figures floorFigures(const FloorKey &key, int rounds, Clock &clock)
+{
+    std::vector<double> samples;
+    for (int i = 0; i < rounds; ++i) {
+        clock.start();
+        const QByteArray bytes = floorCompose(key);
+        samples.push_back(double(clock.nsecsElapsed()) / 1e6);
+        if (bytes.isEmpty())
+            return Figures();
+    }
+    return of(samples);
+}
+
+struct Measure
+{
+    QString name;
+    Figures value;
+    double floorMs = 0; // 0: no floor for this measure
+    // A measure that is no time (memory, processor share) has one value and its unit.
+    QString unit = QStringLiteral("ms");
+    QString note;       // said instead of figures when the measure could not be taken
+};
+
+inline void printHeader(bool json)
+{
+    if (!json)
+        std::printf("%-52s %10s %10s %10s %7s\n", "measure", "median ms", "p99 ms", "floor ms", "ratio");
+}
+
+inline void print(const Measure &measure, bool json)
+{
+    const bool taken = measure.note.isEmpty();
+    const bool time = measure.unit == QLatin1String("ms");
+    const bool floored = taken && time && measure.floorMs > 0;
+    const double ratio = floored ? measure.value.median / measure.floorMs : 0;
+    if (json) {
+        QJsonObject object{{"name", measure.name},
+                           {"median_ms", taken && time ? QJsonValue(measure.value.median) : QJsonValue()},
+                           {"p99_ms", taken && time ? QJsonValue(measure.value.p99) : QJsonValue()},
+                           {"floor_ms", floored ? QJsonValue(measure.floorMs) : QJsonValue()},
+                           {"ratio", floored ? QJsonValue(ratio) : QJsonValue()}};
+        if (taken && !time) {
+            object.insert("value", measure.value.median);
+            object.insert("unit", measure.unit);
+        }
+        if (!taken)
+            object.insert("note", measure.note);
+        std::printf("%s\n", QJsonDocument(object).toJson(QJsonDocument::Compact).constData());
+        return;
+    }
+    if (!taken)
+        std::printf("%-52s %s\n", qPrintable(measure.name), qPrintable(measure.note));
+    else if (!time)
+        std::printf("%-52s %10.2f %s\n", qPrintable(measure.name), measure.value.median, qPrintable(measure.unit));
+    else if (floored)
+        std::printf("%-52s %10.3f %10.3f %10.3f %7.2f\n", qPrintable(measure.name), measure.value.median,
+                    measure.value.p99, measure.floorMs, ratio);
+    else
+        std::printf("%-52s %10.3f %10.3f %10s %7s\n", qPrintable(measure.name), measure.value.median,
+                    measure.value.p99, "-", "-");
+}
+
+} // namespace BenchFigures
