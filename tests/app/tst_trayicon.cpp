@@ -60,12 +60,17 @@ private slots:
         QTest::addColumn<bool>("store");
         QTest::addColumn<bool>("setting");
         QTest::addColumn<QStringList>("expected");
+        // The help entries are there from the start, whatever else the edition shows.
+        const QStringList help{"Check for updates…", "Keypad connection report…", "AI tool server…", "-"};
+        const QStringList helpChinese{"检查更新…", "键盘连接检测报告…", "AI 工具服务…", "-"};
         QTest::newRow("both") << "en" << true << true
-                              << QStringList{"Show App", "-", "Store", "-", "Settings", "-", "Exit"};
-        QTest::newRow("neither") << "en" << false << false << QStringList{"Show App", "-", "Exit"};
-        QTest::newRow("store only") << "en" << true << false << QStringList{"Show App", "-", "Store", "-", "Exit"};
+                              << QStringList{"Show App", "-", "Store", "-", "Settings", "-"} + help + QStringList{"Exit"};
+        QTest::newRow("neither") << "en" << false << false << QStringList{"Show App", "-"} + help + QStringList{"Exit"};
+        QTest::newRow("store only") << "en" << true << false
+                                    << QStringList{"Show App", "-", "Store", "-"} + help + QStringList{"Exit"};
         QTest::newRow("setting only, Chinese") << "zh_CN" << false << true
-                                               << QStringList{"显示主界面", "-", "设置", "-", "退出"};
+                                               << QStringList{"显示主界面", "-", "设置", "-"} + helpChinese
+                                                      + QStringList{"退出"};
     }
 
     void menuEntries()
@@ -129,7 +134,7 @@ private slots:
         QVERIFY(!window.findChild<KXSystemTrayIcon *>());
         KXSystemTrayIcon *tray = nullptr;
         QTRY_VERIFY((tray = window.findChild<KXSystemTrayIcon *>()) != nullptr);
-        QCOMPARE(entries(*tray).size(), 7);
+        QCOMPARE(entries(*tray).size(), 11);
         QVERIFY(tray->isVisible());
 
         window.show();

@@ -31,15 +31,15 @@ inline void installModelFacts()
     KXModelFacts::setInfoProvider([](const QString &model) {
         KXModelInfo info;
         if (model == QLatin1String("TestPad15")) {
-            info = {true, kVendor, kPad15Product, 0xFFA0, 1, 0, 512, {}};
+            info = {true, kVendor, kPad15Product, 0xFFA0, 1, 0, 512, false, {}};
         } else if (model == QLatin1String("TestKnobs")) {
-            info = {true, kVendor, kKnobsProduct, -1, -1, 0, 1024, {}};
+            info = {true, kVendor, kKnobsProduct, -1, -1, 0, 1024, false, {}};
         } else if (model == QLatin1String("TestBlank ")) {
-            info = {true, kVendor, kBlankProduct, 0xFFA0, 1, 0, 64, {}};
+            info = {true, kVendor, kBlankProduct, 0xFFA0, 1, 0, 64, false, {}};
         } else if (model == QLatin1String("TestNoIds")) {
             info.known = true;
         } else if (model == QLatin1String("TestRefused")) {
-            info = {true, kVendor, kBlankProduct + 1, 0xFFA0, 1, 0, 64, {}};
+            info = {true, kVendor, kBlankProduct + 1, 0xFFA0, 1, 0, 64, false, {}};
             info.refusal = QStringLiteral("not for this build");
         }
         return info;
