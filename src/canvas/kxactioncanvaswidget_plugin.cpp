@@ -315,7 +315,7 @@ void KXActionCanvasWidget::refreshAfterPluginChange(KXActionCanvasLabel *cell)
 {
     if (PluginCommandRules::isMultiActionKind(cell->getThisActionUUID()))
         return;
-    emit cell->sigUpdateThisPixmap();
+    // The keypad's picture first: the on-screen one takes the picture composed for it.
     // The cell's own device decides the send, not whichever device the settings call current.
     const QString model = cell->getCurrentDeviceUUID();
     if (Utilities::isSoftwareSupportDevice(model)) {
@@ -327,6 +327,7 @@ void KXActionCanvasWidget::refreshAfterPluginChange(KXActionCanvasLabel *cell)
         if (send)
             emit cell->sigSendThisPixmap();
     }
+    emit cell->sigUpdateThisPixmap();
     emit cell->tryToUpdateChoosingLabelPixmap(cell);
 }
 

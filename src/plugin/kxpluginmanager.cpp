@@ -108,18 +108,6 @@ bool atLeast(const QList<int> &have, const QList<int> &need, int n)
     return true;
 }
 
-// The action object of a manifest whose "UUID" is the given one; empty when none.
-QJsonObject actionOf(const QJsonObject &manifest, const QString &actionUUID)
-{
-    const QJsonValue wanted(actionUUID);
-    for (const QJsonValue &action : manifest.value(QLatin1String("Actions")).toArray()) {
-        const QJsonObject object = action.toObject();
-        if (object.value(QLatin1String("UUID")) == wanted)
-            return object;
-    }
-    return QJsonObject();
-}
-
 QString absoluteFolder(const QString &parent, const QString &name)
 {
     return QDir::toNativeSeparators(QDir(parent + name).absolutePath());
@@ -268,6 +256,7 @@ void KXPluginManager::loadPrivatePlugins()
                 privatePlugins.insert(entry.fileName(), manifest);
         }
     }
+    forgetActionIndex();
     privatePluginsLoaded = true;
 }
 
@@ -310,6 +299,7 @@ bool KXPluginManager::listPlugin(const QString &folderPath)
     const QString name = folder.fileName();
     if (manifest.value(QLatin1String("PrivateAPI")).toBool()) {
         privatePlugins.insert(name, manifest);
+        forgetActionIndex();
         return true;
     }
     const PluginManifestCheck::CodeChoice code = PluginManifestCheck::chooseCode(manifest, folder.absoluteFilePath());
@@ -332,6 +322,7 @@ bool KXPluginManager::listPlugin(const QString &folderPath)
         return false;
     }
     thirdPartyPlugins.append(qMakePair(name, manifest));
+    forgetActionIndex();
     return true;
 }
 
@@ -346,6 +337,7 @@ void KXPluginManager::forgetThirdPartyPlugin(const QString &folderName)
         if (thirdPartyPlugins.at(i).first == folderName)
             thirdPartyPlugins.removeAt(i);
     }
+    forgetActionIndex();
 }
 
 QJsonObject KXPluginManager::getThirdPartyPluginData(const QString &folderName) const
@@ -359,36 +351,51 @@ QJsonObject KXPluginManager::getThirdPartyPluginData(const QString &folderName) 
 
 // ---- Lookups --------------------------------------------------------------------------------------
 
+void KXPluginManager::forgetActionIndex()
+{
+    QMutexLocker lock(&actionIndexMutex);
+    actionIndexBuilt = false;
+    actionIndex.clear();
+}
+
+const KXPluginManager::ActionPlace *KXPluginManager::actionPlace(const QString &actionUUID) const
+{
+    if (!actionIndexBuilt) {
+        // The first plugin that lists an action wins, private plugins first, as a search would.
+        auto add = [this](const QString &folder, const QJsonObject &manifest) {
+            for (const QJsonValue &value : manifest.value(QLatin1String("Actions")).toArray()) {
+                const QJsonObject action = value.toObject();
+                const QJsonValue uuid = action.value(QLatin1String("UUID"));
+                if (uuid.isString() && !action.isEmpty() && !actionIndex.contains(uuid.toString()))
+                    actionIndex.insert(uuid.toString(), ActionPlace{folder, action});
+            }
+        };
+        for (auto it = privatePlugins.constBegin(); it != privatePlugins.constEnd(); ++it)
+            add(absoluteFolder(privatePluginsPath, it.key()), it.value());
+        for (const auto &entry : thirdPartyPlugins)
+            add(absoluteFolder(thirdPartyPluginsPath, entry.first), entry.second);
+        actionIndexBuilt = true;
+    }
+    const auto it = actionIndex.constFind(actionUUID);
+    return it == actionIndex.constEnd() ? nullptr : &it.value();
+}
+
 QString KXPluginManager::findPluginPathByUUID(const QString &actionUUID) const
 {
     if (actionUUID.isEmpty())
         return QString();
-    for (auto it = privatePlugins.constBegin(); it != privatePlugins.constEnd(); ++it) {
-        if (!actionOf(it.value(), actionUUID).isEmpty())
-            return absoluteFolder(privatePluginsPath, it.key());
-    }
-    for (const auto &entry : thirdPartyPlugins) {
-        if (!actionOf(entry.second, actionUUID).isEmpty())
-            return absoluteFolder(thirdPartyPluginsPath, entry.first);
-    }
-    return QString();
+    QMutexLocker lock(&actionIndexMutex);
+    const ActionPlace *place = actionPlace(actionUUID);
+    return place ? place->folder : QString();
 }
 
 QJsonObject KXPluginManager::findActionDataFromPluginByUUID(const QString &actionUUID) const
 {
     if (actionUUID.isEmpty())
         return QJsonObject();
-    for (auto it = privatePlugins.constBegin(); it != privatePlugins.constEnd(); ++it) {
-        const QJsonObject action = actionOf(it.value(), actionUUID);
-        if (!action.isEmpty())
-            return action;
-    }
-    for (const auto &entry : thirdPartyPlugins) {
-        const QJsonObject action = actionOf(entry.second, actionUUID);
-        if (!action.isEmpty())
-            return action;
-    }
-    return QJsonObject();
+    QMutexLocker lock(&actionIndexMutex);
+    const ActionPlace *place = actionPlace(actionUUID);
+    return place ? place->action : QJsonObject();
 }
 
 QStringList KXPluginManager::getApplicationToMonitorByActionUUID(const QString &actionUUID) const

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QJsonObject>
+#include <QMutex>
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -257,6 +258,18 @@ private:
     bool thirdPartyPluginsStarted = false;
     bool builtInCodePluginsStarted = false;
     QList<QPair<QString, QJsonObject>> thirdPartyPlugins;
+    // Where each action of the listed plugins lives: every key picture and press asks, so the
+    // manifests are not searched each time. Built on first use after the lists change.
+    struct ActionPlace
+    {
+        QString folder;
+        QJsonObject action;
+    };
+    const ActionPlace *actionPlace(const QString &actionUUID) const; // under actionIndexMutex
+    void forgetActionIndex();
+    mutable QMutex actionIndexMutex;
+    mutable QHash<QString, ActionPlace> actionIndex;
+    mutable bool actionIndexBuilt = false;
     QHash<QString, PluginCode> pluginCodes;
     QHash<QString, IssuedRegistration> issuedRegistrations;
 

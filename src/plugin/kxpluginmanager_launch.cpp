@@ -208,6 +208,7 @@ QPair<QString, QJsonObject> KXPluginManager::reloadPlugin(const QString &folderP
     }
     thirdPartyPlugins.removeIf([&name](const QPair<QString, QJsonObject> &entry) { return entry.first == name; });
     privatePlugins.remove(name);
+    forgetActionIndex();
     return loadPlugin(folderPath);
 }
 

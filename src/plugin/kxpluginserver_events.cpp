@@ -82,6 +82,9 @@ QPointer<QWebSocket> KXPluginServer::registrationSocket(const QString &registrat
 void KXPluginServer::send(QWebSocket *socket, const QJsonObject &message)
 {
     socket->sendTextMessage(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+    // Written now, not when the event loop next looks at the socket: a key event reaches the
+    // plugin without waiting for the rest of the press to be drawn.
+    socket->flush();
 }
 
 QJsonObject KXPluginServer::inputPayload(const QString &action, const QString &controller,
