@@ -699,6 +699,9 @@ private:
     // ---- Background slices (kxactioncanvaslabel_slices.cpp) ----------------------------------
 protected:
     void paintEvent(QPaintEvent *event) override;
+private:
+    void paintEmptySlotMark(bool mark);
+protected:
 
     // ---- Background areas of screen-behind-keys models (kxactioncanvaslabel_areas.cpp) -------
 public:
