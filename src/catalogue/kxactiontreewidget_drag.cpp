@@ -4,11 +4,11 @@
 #include "catalogue/kxsearchwidget.h"
 #include "cell/actiondragdata.h"
 #include "cell/kxactioncanvaslabel.h"
-#include "device/kxactiontouchbarwidget.h"
-#include "device/kxdevicedisplaywidget.h"
 #include "common/languageutilities.h"
 #include "common/uiprompts.h"
 #include "common/utilities_account.h"
+#include "device/kxactiontouchbarwidget.h"
+#include "device/kxdevicedisplaywidget.h"
 #include "profile/kxprofilemanager.h"
 
 #include <QApplication>
@@ -18,6 +18,8 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QTreeWidgetItem>
+
+#include <utility>
 
 // The list's own mouse handling: categories open and close on a click, an action row arms a
 // drag on a left press and starts it once the pointer has moved far enough, a right press opens
@@ -139,7 +141,9 @@ void KXActionTreeWidget::AddAction(ActionData actionData)
     // The tab the action was chosen in names the kind of place it goes to: a key, a knob, the
     // side screen, a secondary screen.
     const QString controller = currentController.isEmpty() ? QStringLiteral("Keypad") : currentController;
-    if (controller == QLatin1String("Keypad") && placeOnTouchStrip(actionData, activatedPluginFolder))
+    // The folder belongs to this one double click only.
+    const QString pluginFolder = std::exchange(activatedPluginFolder, QString());
+    if (controller == QLatin1String("Keypad") && placeOnTouchStrip(actionData, pluginFolder))
         return;
     const Placement placed = placeOnFreeCell(actionData, controller);
     if (placed != Placement::NoFreeCell)
