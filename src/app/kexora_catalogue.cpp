@@ -7,6 +7,8 @@
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
 #include "device/kxdevicedisplaywidget.h"
+#include "multiaction/kxmultiactionconfigwidget.h"
+#include "multiaction/kxmultiactionlistwidget.h"
 #include "plugin/kxpluginmanager.h"
 #include "profileui/draggablebutton.h"
 #include "profileui/kxpages.h"
@@ -43,6 +45,20 @@ void Kexora::buildCatalogue(QVBoxLayout *column)
             pages->swapA_B(i + 1, i);
         return true;
     });
+    kxActionTreeWidget->setRemoveAddedPage([this]() {
+        QPointer<KXDeviceDisplayWidget> view = actionCanvasWidget ? actionCanvasWidget->getCurrentDisplayWidget()
+                                                                  : QPointer<KXDeviceDisplayWidget>();
+        auto *pages = view ? qobject_cast<KXPages *>(view->getPageBar()) : nullptr;
+        if (!pages || !pages->lastAddedPageButton)
+            return;
+        const int shown = pages->selectedPageIndex;
+        pages->deletePage(pages->lastAddedPageButton);
+        pages->lastAddedPageButton = nullptr;
+        const QList<DraggableButton *> buttons = pages->pageButtons();
+        const int back = qBound(1, shown - 1, int(buttons.size()));
+        if (!buttons.isEmpty())
+            buttons.at(back - 1)->click();
+    });
     column->addWidget(kxSearchWidget, 0);
     column->addWidget(kxActionTreeWidget, 1);
 
@@ -58,6 +74,14 @@ void Kexora::buildCatalogue(QVBoxLayout *column)
     connect(tree, &KXActionTreeWidget::actionActivated, tree, &KXActionTreeWidget::AddAction);
     connect(tree, &KXActionTreeWidget::sigActionPlaced, this,
             [this](KXActionCanvasLabel *cell) { markPlacedKeys({cell}); });
+    // While a multi-action is edited, a double-clicked action becomes its last step.
+    if (KXMultiActionConfigWidget *editor = kxMultiActionConfigWidget) {
+        connect(tree, &KXActionTreeWidget::stepActivated, editor,
+                [editor](const PluginData &plugin, const ActionData &action) {
+                    if (editor->isVisible() && !editor->isTriggerMode() && editor->editedCell())
+                        editor->stepList()->addMultiActionItem(plugin, action, QPoint(-1, -1));
+                });
+    }
     connect(tree, &KXActionTreeWidget::sigInteractiveBackgroundPlugin, this,
             [](const QJsonObject &manifest, const QString &root, const QString &folder) {
                 KXBackgroundLibraryGivram562::addInteractivePluginActionBackgroundData(manifest, root, folder);

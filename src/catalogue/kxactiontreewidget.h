@@ -94,6 +94,9 @@ public:
     // Adds a page right after the current one of the shown device view and shows it; false when
     // none was added (ten pages already). Set by the window, which owns the page bars.
     void setAddPageAfterCurrent(std::function<bool()> addPage) { addPageAfterCurrent = std::move(addPage); }
+    // Takes the page the last addPageAfterCurrent added away again and shows the page before it;
+    // an added page the action did not go to is not left behind.
+    void setRemoveAddedPage(std::function<void()> removePage) { removeAddedPage = std::move(removePage); }
 
     // The row kind helpers other parts and tests use.
     static bool isPluginFolderName(const QString &name);
@@ -122,6 +125,8 @@ signals:
     void actionActivated(const ActionData &actionData);
     // A double-clicked action was placed on this cell of the current page.
     void sigActionPlaced(KXActionCanvasLabel *cell);
+    // A double-clicked action while a multi-action editor is open: the editor's next step.
+    void stepActivated(const PluginData &pluginData, const ActionData &actionData);
     // A plugin whose manifest asks for interactive backgrounds was listed.
     void sigInteractiveBackgroundPlugin(const QJsonObject &manifest, const QString &pluginsRoot,
                                         const QString &folderName);
@@ -153,7 +158,13 @@ protected:
 private:
     struct InstallJob;
     enum class Placement { Placed, Refused, NoFreeCell };
-    Placement placeOnFreeCell(const ActionData &actionData);
+    // The first free cell of the controller's kind that fits the action, on the current page.
+    Placement placeOnFreeCell(const ActionData &actionData, const QString &controller);
+    // A touch strip shown in strip mode takes its own kinds of action as a new item; false when
+    // the strip is not shown or refuses the action.
+    bool placeOnTouchStrip(const ActionData &actionData, const QString &pluginFolder);
+    // Tells the user that the page has no free place of that kind.
+    void tellNoFreePlace(const QString &controller);
 
     void addBuiltInCategory(const QString &iconResource, const QString &name, const QStringList &models,
                             const QStringList &pluginFolders, QHash<QString, QJsonObject> &manifests,
@@ -190,4 +201,7 @@ private:
     QPointer<KXActionCanvasWidget> canvas;
     QList<InstallJob *> installJobs;
     std::function<bool()> addPageAfterCurrent;
+    std::function<void()> removeAddedPage;
+    // The plugin folder of the row whose double click is being placed.
+    QString activatedPluginFolder;
 };

@@ -7,6 +7,8 @@
 #include "common/languageutilities.h"
 #include "common/uiprompts.h"
 #include "common/utilities_account.h"
+#include "device/kxactiontouchbarwidget.h"
+#include "device/kxdevicedisplaywidget.h"
 #include "profile/kxprofilemanager.h"
 
 #include <QApplication>
@@ -16,6 +18,8 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QTreeWidgetItem>
+
+#include <utility>
 
 // The list's own mouse handling: categories open and close on a click, an action row arms a
 // drag on a left press and starts it once the pointer has moved far enough, a right press opens
@@ -60,8 +64,16 @@ bool KXActionTreeWidget::eventFilter(QObject *watched, QEvent *event)
                         ActionData action(row->data(0, DataRole).toJsonObject());
                         if (KXProfileManager *store = KXProfileManager::instance())
                             action.ActionID = store->getTheUniqueActionID();
-                        if (!multiActionMode)
+                        if (!multiActionMode) {
+                            activatedPluginFolder = row->data(0, PluginFolderRole).toString();
                             emit actionActivated(action);
+                        } else if (action.SupportedInMultiActions || action.OnlySupportedInMultiActions) {
+                            // The open editor takes it as its next step, as a drop on its list.
+                            PluginData plugin = PluginData::parsePluginManifest(row->data(0, ManifestRole).toJsonObject());
+                            plugin.PluginDirPath = row->data(0, PluginsRootRole).toString();
+                            plugin.PluginName = row->data(0, PluginFolderRole).toString();
+                            emit stepActivated(plugin, action);
+                        }
                     }
                     dragArmed = true;
                     dragStartPosition = p;
@@ -133,15 +145,54 @@ void KXActionTreeWidget::AddAction(ActionData actionData)
     if (!mainProfile.isEmpty() && Utilities::getManifestJsonData(mainProfile).contains(QLatin1String("IsKeyBoard")))
         return;
 
-    // The first free fitting cell of the page; when there is none, a new page right after the
-    // current one gets the action.
-    if (placeOnFreeCell(actionData) != Placement::NoFreeCell || !addPageAfterCurrent)
+    // The tab the action was chosen in names the kind of place it goes to: a key, a knob, the
+    // side screen, a secondary screen.
+    const QString controller = currentController.isEmpty() ? QStringLiteral("Keypad") : currentController;
+    // The folder belongs to this one double click only.
+    const QString pluginFolder = std::exchange(activatedPluginFolder, QString());
+    if (controller == QLatin1String("Keypad") && placeOnTouchStrip(actionData, pluginFolder))
         return;
-    addPageAfterCurrent();
-    placeOnFreeCell(actionData);
+    const Placement placed = placeOnFreeCell(actionData, controller);
+    if (placed != Placement::NoFreeCell)
+        return;
+    // Knobs and side screens are the same few on every page: a new page would only hold another
+    // full set, so the user is told instead.
+    if (controller == QLatin1String("Knob") || controller == QLatin1String("Information")) {
+        tellNoFreePlace(controller);
+        return;
+    }
+    // A full page of keys gets a new page right after it; one the action does not go to is
+    // taken away again.
+    if (!addPageAfterCurrent || !addPageAfterCurrent())
+        return;
+    if (placeOnFreeCell(actionData, controller) != Placement::Placed && removeAddedPage)
+        removeAddedPage();
 }
 
-KXActionTreeWidget::Placement KXActionTreeWidget::placeOnFreeCell(const ActionData &actionData)
+bool KXActionTreeWidget::placeOnTouchStrip(const ActionData &actionData, const QString &pluginFolder)
+{
+    if (pluginFolder != QLatin1String("com.brenwick.kexora.touchbar.kxPlugin"))
+        return false;
+    const QPointer<KXDeviceDisplayWidget> view = canvas ? canvas->getCurrentDisplayWidget() : nullptr;
+    KXActionTouchBarWidget *strip = view ? view->getTouchBarWidget() : nullptr;
+    return strip && strip->isVisible() && strip->addActionItem(actionData);
+}
+
+void KXActionTreeWidget::tellNoFreePlace(const QString &controller)
+{
+    LanguageUtilities *language = LanguageUtilities::instance();
+    const QString text = controller == QLatin1String("Knob")
+        ? language->getTranslation(QStringLiteral("NoFreeKnob"),
+                                   QStringLiteral("Every knob of this page holds an action: clear one first."))
+        : language->getTranslation(QStringLiteral("NoFreeInfoBoard"),
+                                   QStringLiteral("Every place on the side screen of this page is taken: clear one first."));
+    const QString title = language->getTranslation(QStringLiteral("Tips"), QStringLiteral("提示"));
+    // Shown once the double click has been handled, not inside it.
+    QTimer::singleShot(0, this, [title, text] { UiPrompts::warning(nullptr, title, text); });
+}
+
+KXActionTreeWidget::Placement KXActionTreeWidget::placeOnFreeCell(const ActionData &actionData,
+                                                                   const QString &wantedController)
 {
     const QList<KXActionCanvasLabel *> cells = canvas ? canvas->getCurrentDisplayActionCanvasLabel()
                                                       : QList<KXActionCanvasLabel *>();
@@ -166,6 +217,8 @@ KXActionTreeWidget::Placement KXActionTreeWidget::placeOnFreeCell(const ActionDa
             }
         }
         const QString controller = cell->getController();
+        if (controller != wantedController)
+            continue;
         const bool fits = actionData.Controllers.contains(QJsonValue(controller))
             || (actionData.Controllers.isEmpty() && controller == QLatin1String("Keypad"));
         if (!fits)

@@ -712,6 +712,9 @@ private:
     // ---- Background slices (kxactioncanvaslabel_slices.cpp) ----------------------------------
 protected:
     void paintEvent(QPaintEvent *event) override;
+private:
+    void paintEmptySlotMark(bool mark);
+protected:
 
     // ---- Background areas of screen-behind-keys models (kxactioncanvaslabel_areas.cpp) -------
 public:
@@ -1002,6 +1005,9 @@ public:
     // brought to the current key names, placed, stored in the page, a knob's page change copied
     // to every page of the cell's profile on the models that need it, shown and selected.
     void AddAction(ActionData actionData);
+    // A newly chosen action as AddAction would place it (the defaults of its kind, its states
+    // brought up to date), for a holder that stores it itself, such as the touch strip.
+    void prepareNewAction(ActionData &record);
     // An action dragged from the action list (a "kxAction" drag carrying "kxActionData") becomes
     // the cell's new action, with an id of its own, through AddAction. False, changing nothing,
     // when the drag carries no action.

@@ -93,6 +93,13 @@ QJsonArray KXActionCanvasLabel::migrateNewActionStates(const QJsonArray &states,
     return migrated;
 }
 
+void KXActionCanvasLabel::prepareNewAction(ActionData &record)
+{
+    applyNewActionDefaults(record);
+    if (!record.States.isEmpty())
+        record.States = migrateNewActionStates(record.States, record.UUID, getCurrentDeviceUUID(), controller);
+}
+
 void KXActionCanvasLabel::AddAction(ActionData record)
 {
     multiActionItemIndex = -1;

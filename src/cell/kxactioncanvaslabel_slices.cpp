@@ -1,6 +1,7 @@
 #include "cell/kxactioncanvaslabel.h"
 
 #include "cell/cellslicegeometry.h"
+#include "common/languageutilities.h"
 #include "common/utilities_settings.h"
 #include "devicemodel/modelgroups.h"
 
@@ -13,6 +14,7 @@
 void KXActionCanvasLabel::paintEvent(QPaintEvent *event)
 {
     const QSize cellSize = size();
+    bool slicePainted = false;
     const QPixmap &top = *firstSpanPixmap;
     const SpanGeometry &keys = firstSpanGeometry;
     if (!top.isNull() && keys.frameWidth > 0 && keys.cornerRadius > 0 && keys.keyGap > 0) {
@@ -34,6 +36,7 @@ void KXActionCanvasLabel::paintEvent(QPaintEvent *event)
             else
                 painter.drawPixmap(QPoint(0, 0), top, source);
             painter.setClipping(false);
+            slicePainted = true;
         }
     }
 
@@ -53,8 +56,50 @@ void KXActionCanvasLabel::paintEvent(QPaintEvent *event)
                 painter.setClipPath(clip);
             painter.drawPixmap(QPoint(0, 0), bottom, source);
             painter.setClipping(false);
+            slicePainted = true;
         }
     }
 
     QLabel::paintEvent(event);
+    paintEmptySlotMark(!slicePainted);
+}
+
+void KXActionCanvasLabel::paintEmptySlotMark(bool mark)
+{
+    // Knob screens and side screen places look like the panel they sit in: an empty one is
+    // outlined and marked, and says what it takes, so that a user sees where actions can go.
+    const bool slotKind = controller == QLatin1String("Information") || controller == QLatin1String("Knob");
+    const bool empty = slotKind && !isTouchbarItem && actionData.UUID.isEmpty();
+    QString hint;
+    if (empty) {
+        LanguageUtilities *language = LanguageUtilities::instance();
+        hint = controller == QLatin1String("Knob")
+            ? language->getTranslation(QStringLiteral("EmptyKnobSlotTips"),
+                                       QStringLiteral("Drag an action of the Knob tab here to set this knob."))
+            : language->getTranslation(QStringLiteral("EmptyInfoBoardSlotTips"),
+                                       QStringLiteral("Drag an action of the Info board tab here."));
+    }
+    if (toolTip() != hint)
+        setToolTip(hint);
+    // Over a piece of the user's background picture the place shows the picture alone.
+    if (!empty || !mark)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(110, 110, 110), 1, Qt::DashLine));
+    painter.setBrush(Qt::NoBrush);
+    const QRectF frame = QRectF(rect()).adjusted(4.5, 4.5, -4.5, -4.5);
+    // Knob screens in a strip are rounded oblongs; a knob cell on its knob is round.
+    const QString model = getCurrentDeviceUUID();
+    const bool round = controller == QLatin1String("Knob") && !ModelGroups::isZatrek77Family(model)
+                       && model != QLatin1String("Drijom_52");
+    if (round)
+        painter.drawEllipse(frame);
+    else
+        painter.drawRoundedRect(frame, 8, 8);
+    painter.setPen(QPen(QColor(130, 130, 130), 2, Qt::SolidLine, Qt::RoundCap));
+    const QPointF centre = QRectF(rect()).center();
+    const qreal arm = qMin(width(), height()) / 8.0;
+    painter.drawLine(centre - QPointF(arm, 0), centre + QPointF(arm, 0));
+    painter.drawLine(centre - QPointF(0, arm), centre + QPointF(0, arm));
 }

@@ -125,6 +125,9 @@ public:
     void saveTouchbarData();
     void addTouchBarLabel(KXActionCanvasLabel *label);
     void addTouchBarActionLabel(QDropEvent *event);
+    // A chosen action (a double click in the action list) becomes the last item of the strip,
+    // with the starting values of its kind; false, changing nothing, for a kind no item holds.
+    bool addActionItem(const ActionData &action);
     void pasteAction();
     void deleteActionItem(KXActionCanvasLabel *label);
     ActionData getTouchbarData() const;

@@ -259,6 +259,33 @@ void KXActionTouchBarWidget::addTouchBarActionLabel(QDropEvent *event)
         selectOnly(cell);
 }
 
+bool KXActionTouchBarWidget::addActionItem(const ActionData &action)
+{
+    if (action.UUID.isEmpty() || isStripRefusedKind(action.UUID))
+        return false;
+    KXActionCanvasLabel *cell = createItemCell(TouchStripGeometry::DefaultItemWidth);
+    cell->setCurrentProfileName(currentProfileName);
+    cell->setCurrentProfilePath(currentProfilePath);
+    cell->setCurrentMainProfileName(currentMainProfileName);
+    cell->setCurrentMainProfilePath(currentMainProfilePath);
+
+    // The strip's row is the item's only record: nothing goes to a key's place in the page.
+    ActionData record = action;
+    cell->prepareNewAction(record);
+    record.coordinates = stripItemCoordinates;
+    putRecordUnchanged(cell, record);
+
+    touchBarLabels.append(cell);
+    emit cell->sigUpdateThisPixmap();
+    cell->show();
+    addTouchBarLabel(cell);
+    cell->setTouchbarItemOrder(int(touchbarData.Actions.size()) - 1);
+    emit sigTouchbarCurrentItemChanged(cell);
+    selectOnly(cell);
+    showTouchBarWidget();
+    return true;
+}
+
 void KXActionTouchBarWidget::pasteAction()
 {
     KXProfileManager *store = KXProfileManager::instance();

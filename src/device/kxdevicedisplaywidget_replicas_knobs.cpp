@@ -4,6 +4,7 @@
 #include "device/kxdevicedisplaywidget_replicas_p.h"
 
 #include "common/kxfunctionbutton.h"
+#include "device/knobdroptarget.h"
 #include "devicemodel/modelgroups.h"
 #include "profile/kxprofilemanager.h"
 
@@ -204,6 +205,7 @@ void KXDeviceDisplayWidget::buildDrijom52Replica()
     auto *grid = new QGridLayout;
     grid->setSpacing(plan.gridSpacing);
     QWidget *strip = ReplicaParts::darkPanel(this, QSize(388, 68), QBoxLayout::LeftToRight, 16);
+    QList<KXActionCanvasLabel *> knobScreens;
     for (const PlannedCell &planned : plan.cells) {
         if (planned.group == Group::KeyGrid) {
             KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), planned, this);
@@ -213,14 +215,18 @@ void KXDeviceDisplayWidget::buildDrijom52Replica()
             KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), planned, strip);
             addReplicaCell(cell);
             ReplicaParts::boxOf(strip)->addWidget(cell);
+            knobScreens.append(cell);
         }
     }
     auto *knobRow = new QHBoxLayout;
     knobRow->setAlignment(Qt::AlignCenter);
     knobRow->setContentsMargins(0, 0, 0, 0);
     knobRow->setSpacing(32);
-    for (int i = 0; i < 4; ++i)
-        knobRow->addWidget(ReplicaParts::knobCircle(knobBackgroundColor, 64, this));
+    for (int i = 0; i < 4; ++i) {
+        QWidget *knob = ReplicaParts::knobCircle(knobBackgroundColor, 64, this);
+        knobRow->addWidget(knob);
+        KnobDropTarget::attach(knob, knobScreens.value(i));
+    }
 
     auto *column = new QVBoxLayout;
     column->setSpacing(16);

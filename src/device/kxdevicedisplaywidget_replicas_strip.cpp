@@ -6,6 +6,7 @@
 #include "common/languageutilities.h"
 #include "common/utilities_settings.h"
 #include "device/kxactiontouchbarwidget.h"
+#include "device/knobdroptarget.h"
 #include "device/kxlightknolabel.h"
 #include "devicemodel/devicefamilies.h"
 #include "devicemodel/modelgroups.h"
@@ -45,6 +46,7 @@ void KXDeviceDisplayWidget::buildTouchStripReplica()
     knobScreenStrip->setFixedSize(405, 68);
     knobScreenStrip->setStyleSheet(ReplicaStyle::darkPanel);
     QHBoxLayout *stripLayout = ReplicaParts::centre(knobScreenStrip, nullptr, 0);
+    QList<KXActionCanvasLabel *> knobScreens;
     for (const PlannedCell &planned : plan.cells) {
         if (planned.group == Group::KeyGrid) {
             KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), planned, this);
@@ -54,6 +56,7 @@ void KXDeviceDisplayWidget::buildTouchStripReplica()
             KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), planned, knobScreenStrip);
             addReplicaCell(cell);
             stripLayout->addWidget(cell);
+            knobScreens.append(cell);
         }
     }
 
@@ -177,8 +180,11 @@ void KXDeviceDisplayWidget::buildTouchStripReplica()
             ReplicaParts::centre(light, ReplicaParts::knobDisc(light));
             lightKnobLabels.append(light);
             knobRow->addWidget(light);
+            KnobDropTarget::attach(light, knobScreens.value(i));
         } else {
-            knobRow->addWidget(ReplicaParts::knobCircle(knobBackgroundColor, 64, this));
+            QWidget *knob = ReplicaParts::knobCircle(knobBackgroundColor, 64, this);
+            knobRow->addWidget(knob);
+            KnobDropTarget::attach(knob, knobScreens.value(i));
         }
     }
 

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QPalette>
 #include <QPushButton>
@@ -102,6 +103,20 @@ KXMultiActionListWidget::KXMultiActionListWidget(QWidget *parent)
     setItemDelegate(new KXMultiActionListWidgetItemDelegate(this));
     connect(this, &QListWidget::currentItemChanged, this, &KXMultiActionListWidget::onCurrentItemChanged);
     connect(this, &QListWidget::itemPressed, this, &KXMultiActionListWidget::onItemPressed);
+    // An empty list says how a step is added; it goes as soon as there is one.
+    m_emptyHint = new QLabel(viewport());
+    m_emptyHint->setObjectName(QStringLiteral("kxMultiActionEmptyHint"));
+    m_emptyHint->setText(LanguageUtilities::instance()->getTranslation(
+        QStringLiteral("MultiActionAddStepTips"),
+        QStringLiteral("Drag an action from the list on the right here, or double-click it, to add a step.")));
+    m_emptyHint->setAlignment(Qt::AlignCenter);
+    m_emptyHint->setWordWrap(true);
+    m_emptyHint->setStyleSheet(QStringLiteral("QLabel { color: rgb(150, 150, 150); background: transparent; }"));
+    m_emptyHint->setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(model(), &QAbstractItemModel::rowsInserted, this, &KXMultiActionListWidget::updateEmptyHint);
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, &KXMultiActionListWidget::updateEmptyHint);
+    connect(model(), &QAbstractItemModel::modelReset, this, &KXMultiActionListWidget::updateEmptyHint);
+    updateEmptyHint();
     // The editors sit on the viewport, so they follow the rows when the list scrolls.
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         for (int i = 0; i < m_delayEditors.size(); ++i)
@@ -111,6 +126,8 @@ KXMultiActionListWidget::KXMultiActionListWidget(QWidget *parent)
 
 KXMultiActionListWidget::~KXMultiActionListWidget()
 {
+    // The model empties itself while the list is taken down: the hint is no longer there to show.
+    disconnect(model(), nullptr, this, nullptr);
     m_menu->clear();
 }
 
@@ -521,9 +538,16 @@ void KXMultiActionListWidget::WriteDelayJson(int row, int delay)
     m_cell->setMultiActionItemSettingsData(settings, row);
 }
 
+void KXMultiActionListWidget::updateEmptyHint()
+{
+    m_emptyHint->setGeometry(viewport()->rect().adjusted(24, 0, -24, 0));
+    m_emptyHint->setVisible(count() == 0);
+}
+
 void KXMultiActionListWidget::resizeEvent(QResizeEvent *event)
 {
     QListView::resizeEvent(event);
+    updateEmptyHint();
     for (int i = 0; i < m_delayEditors.size(); ++i)
         placeInlineEditors(i);
 }

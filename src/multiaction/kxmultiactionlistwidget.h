@@ -14,6 +14,7 @@
 class DelayLineEdit;
 class QDropEvent;
 class KXActionCanvasLabel;
+class QLabel;
 class QMenu;
 class QPushButton;
 
@@ -126,8 +127,10 @@ private:
     void clearInlineEditors();
     QJsonObject openAppsSettings() const;
     bool isOwnRowDrag(const QDropEvent *event) const;
+    void updateEmptyHint();
 
     QMenu *m_menu = nullptr;
+    QLabel *m_emptyHint = nullptr;
     QPointer<KXActionCanvasLabel> m_cell;
     int m_rowHeight = 40;
     QPoint m_pressPosition;

@@ -1,0 +1,134 @@
+#include "assembledwindow.h"
+
+#include "device/kxlightknolabel.h"
+#include "profile/kxprofilemanager.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+
+// The places of a replica that are not keys show where actions go and take them: an empty
+// knob screen or side screen place is marked and says what it takes, and an action dropped on
+// a knob below the strip becomes that knob's action.
+
+namespace {
+
+const QString kBrightness = QStringLiteral("com.brenwick.kexora.device.brightness");
+const QString kWebsite = QStringLiteral("com.brenwick.kexora.system.website");
+const QString kCpu = QStringLiteral("com.brenwick.stream.cpu");
+
+// A drag of the action list as it carries one action: Controllers decide where it may go.
+std::unique_ptr<QMimeData> catalogueDrag(const QString &uuid, const QStringList &controllers)
+{
+    auto drag = std::make_unique<QMimeData>();
+    drag->setObjectName(QStringLiteral("kxAction"));
+    drag->setProperty("kxActionData", QJsonObject{{QStringLiteral("UUID"), uuid},
+                                                  {QStringLiteral("Name"), uuid.section(QLatin1Char('.'), -1)},
+                                                  {QStringLiteral("Controllers"), QJsonArray::fromStringList(controllers)},
+                                                  {QStringLiteral("States"), QJsonArray{QJsonObject{{QStringLiteral("Image"), QString()}}}}});
+    return drag;
+}
+
+// Drags and drops at the middle of `place` as the window hands a drag to widgets: to the
+// deepest widget there that takes drops. False when none took it.
+bool dropOn(QWidget *place, QMimeData *drag)
+{
+    QWidget *window = place->window();
+    const QPoint at = place->mapTo(window, place->rect().center());
+    QWidget *target = window->childAt(at);
+    while (target && !target->acceptDrops())
+        target = target->parentWidget();
+    if (!target)
+        return false;
+    const QPoint local = target->mapFrom(window, at);
+    QDragEnterEvent enter(local, Qt::MoveAction, drag, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDragMoveEvent move(local, Qt::MoveAction, drag, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QDropEvent drop(QPointF(local), Qt::MoveAction, drag, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
+}
+
+KXActionCanvasLabel *cellAt(KXDeviceDisplayWidget *view, int location)
+{
+    for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
+        if (cell->getLocation() == location)
+            return cell;
+    }
+    return nullptr;
+}
+
+// The page's stored action at a place ("column,row").
+QJsonObject storedAt(KXActionCanvasLabel *cell, const QString &place)
+{
+    return KXProfileManager::instance()
+        ->getProfileData(cell->getCurrentProfileName(), cell->getCurrentProfilePath())
+        .manifest.object().value(QStringLiteral("Actions")).toObject().value(place).toObject();
+}
+
+} // namespace
+
+class TestDropSlots : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { Assembled::prepare(); }
+
+    // The Zatrek77ProE starts with an empty profile: its knob screens are free.
+    void aKnobTakesADropForItsScreen()
+    {
+        Assembled::addKeypads(QStringLiteral("Zatrek77ProE:DROP0001"));
+        Assembled::Window window;
+        KXDeviceDisplayWidget *view = window.waitForKeypad(QStringLiteral("Zatrek77ProE"), QStringLiteral("DROP0001"));
+        QVERIFY(view);
+        const QList<KXLightKnoLabel *> knobs = view->getLightKnobLabels();
+        QCOMPARE(knobs.size(), 4);
+        KXActionCanvasLabel *secondScreen = cellAt(view, 2);
+        QVERIFY(secondScreen);
+        QCOMPARE(secondScreen->getController(), QStringLiteral("Knob"));
+        // The empty screen shows it is a place and says what it takes; so does the knob.
+        QTRY_VERIFY(!secondScreen->toolTip().isEmpty());
+        QVERIFY(!knobs.at(1)->toolTip().isEmpty());
+
+        // An action for keys only is refused by the knob.
+        auto keysOnly = catalogueDrag(kWebsite, {QStringLiteral("Keypad")});
+        QVERIFY(!dropOn(knobs.at(1), keysOnly.get()));
+        QVERIFY(secondScreen->getActionUUID().isEmpty());
+
+        auto knobAction = catalogueDrag(kBrightness, {QStringLiteral("Keypad"), QStringLiteral("Knob")});
+        QVERIFY(dropOn(knobs.at(1), knobAction.get()));
+        QTRY_COMPARE(secondScreen->getActionUUID(), kBrightness);
+        const QJsonObject stored = storedAt(secondScreen, QStringLiteral("1,0"));
+        QCOMPARE(stored.value(QStringLiteral("UUID")).toString(), kBrightness);
+        QTRY_VERIFY(secondScreen->toolTip().isEmpty());
+        // The other knobs' screens are untouched.
+        for (int location : {1, 3, 4})
+            QVERIFY(cellAt(view, location)->getActionUUID().isEmpty());
+    }
+
+    void theSideScreenShowsItsPlacesAndTakesADrop()
+    {
+        Assembled::addKeypads(QStringLiteral("Xamon49E:DROP0002"));
+        Assembled::Window window;
+        KXDeviceDisplayWidget *view = window.waitForKeypad(QStringLiteral("Xamon49E"), QStringLiteral("DROP0002"));
+        QVERIFY(view);
+        KXActionCanvasLabel *first = cellAt(view, 16);
+        QVERIFY(first);
+        QCOMPARE(first->getController(), QStringLiteral("Information"));
+        QTRY_VERIFY(first->toolTip().contains(QStringLiteral("Info board")));
+
+        auto figure = catalogueDrag(kCpu, {QStringLiteral("Keypad"), QStringLiteral("Information")});
+        QVERIFY(dropOn(first, figure.get()));
+        QTRY_COMPARE(first->getActionUUID(), kCpu);
+        QCOMPARE(storedAt(first, QStringLiteral("5,0")).value(QStringLiteral("UUID")).toString(), kCpu);
+        QTRY_VERIFY(first->toolTip().isEmpty());
+        QVERIFY(!cellAt(view, 17)->toolTip().isEmpty());
+    }
+};
+
+KX_TEST(TestDropSlots)
+#include "tst_dropslots.moc"
