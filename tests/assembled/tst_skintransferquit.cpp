@@ -3,7 +3,6 @@
 #include "kxtestzip.h"
 
 #include "app/kxapplication.h"
-#include "app/kxsystemtrayicon.h"
 #include "common/uiprompts.h"
 #include "device/keycappack.h"
 #include "devicemodel/mequal71keypads.h"
@@ -12,7 +11,6 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QInputDialog>
-#include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSettings>
@@ -66,8 +64,6 @@ class TestSkinTransferQuit : public QObject
 
     void start()
     {
-        // The user told the program once not to ask before quitting.
-        Utilities::setShowQueryExitApplicationDialogFlag(false);
         QCOMPARE(Assembled::addKeypads(kModel + QLatin1Char(':') + kSerial).size(), 1);
         window = std::make_unique<Assembled::Window>();
         view = window->waitForKeypad(kModel, kSerial);
@@ -78,16 +74,15 @@ class TestSkinTransferQuit : public QObject
         QTRY_VERIFY(strip()->isVisibleTo(view));
     }
 
-    // Quits from the tray as a user does; the program then releases the window, as main does
-    // once the event loop has ended. Returns how long both took.
+    // The session ends (logout or shutdown: the transfer's progress window keeps the tray from
+    // the user meanwhile) and the program quits; it then releases the window, as main does once
+    // the event loop has ended. Returns how long both took.
     qint64 quit()
     {
-        KXSystemTrayIcon *tray = (*window)->findChild<KXSystemTrayIcon *>();
-        if (!tray)
-            return -1;
         QElapsedTimer clock;
         clock.start();
-        tray->contextMenu()->actions().last()->trigger();
+        if (!QMetaObject::invokeMethod(window->get(), "onCommitDataRequest"))
+            return -1;
         window.reset();
         view = nullptr;
         return clock.elapsed();
