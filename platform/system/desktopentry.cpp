@@ -1,6 +1,7 @@
 #include "system/desktopentry.h"
 
 #include <QAbstractFileIconProvider>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 #include <QPixmap>
 #include <QSet>
 #include <QStandardPaths>
+#include <QThread>
 
 namespace {
 
@@ -164,6 +166,14 @@ QMutex &themeMutex()
     return mutex;
 }
 
+// Icons of the theme and of the file icon provider are made as pixmaps, which belong to the
+// interface thread.
+bool onInterfaceThread()
+{
+    const QCoreApplication *application = QCoreApplication::instance();
+    return application && QThread::currentThread() == application->thread();
+}
+
 } // namespace
 
 DesktopEntry DesktopEntry::fromFile(const QString &path, const QString &locale)
@@ -286,7 +296,7 @@ QList<DesktopEntry> DesktopEntry::shownApplications(const QStringList &folders)
 QImage DesktopEntry::fileIconImage(const QString &path, int size)
 {
     const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
+    if ((!info.exists() && !info.isSymLink()) || !onInterfaceThread())
         return QImage();
     QMutexLocker lock(&themeMutex());
     const QIcon icon = QAbstractFileIconProvider().icon(info);
@@ -400,8 +410,20 @@ QImage DesktopEntry::iconImage(int size) const
             reader.setScaledSize(QSize(size, size)); // scalable formats report no size
         return reader.read();
     }
+    return themeIconImage(m_icon, size);
+}
+
+QString DesktopEntry::themeIconName() const
+{
+    return m_icon.isEmpty() || QDir::isAbsolutePath(m_icon) ? QString() : m_icon;
+}
+
+QImage DesktopEntry::themeIconImage(const QString &name, int size)
+{
+    if (name.isEmpty() || !onInterfaceThread())
+        return QImage();
     QMutexLocker lock(&themeMutex());
-    const QIcon icon = QIcon::fromTheme(m_icon);
+    const QIcon icon = QIcon::fromTheme(name);
     if (icon.isNull())
         return QImage();
     return icon.pixmap(QSize(size, size)).toImage();

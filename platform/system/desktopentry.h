@@ -24,7 +24,8 @@ public:
     // in name order ignoring case. A file name seen in an earlier folder hides the later ones,
     // also when that earlier entry is itself hidden.
     static QList<DesktopEntry> shownApplications(const QStringList &folders = QStringList());
-    // The platform's icon of any file (programs, documents) as an image.
+    // The platform's icon of any file (programs, documents) as an image. Made as a pixmap, so on
+    // the interface thread only: null elsewhere.
     static QImage fileIconImage(const QString &path, int size = 256);
     // A file (or a link to one) whose name ends in ".desktop": what fromFile is meant for.
     static bool isDesktopFile(const QString &path);
@@ -58,8 +59,13 @@ public:
     // empty when it cannot be found.
     QString executablePath() const;
     // The entry's icon: an absolute path is read from the file, a name is looked up in the icon
-    // theme. A null image when there is none.
+    // theme. A null image when there is none. Theme icons are made as pixmaps, on the interface
+    // thread only: elsewhere the image is null, and themeIconName() names the icon to make there.
     QImage iconImage(int size = 256) const;
+    // The icon's theme name; empty when the icon is a file or there is none.
+    QString themeIconName() const;
+    // An icon of the theme as an image; null off the interface thread and when the theme lacks it.
+    static QImage themeIconImage(const QString &name, int size = 256);
 
 private:
     QStringList expandedCommandLine(const QStringList *files) const;

@@ -89,19 +89,47 @@ QString completeBaseName(const QString &fileName)
     return dot <= 0 ? fileName : fileName.left(dot);
 }
 
-// The kind of item an archive of a tag must hold, by the name of its one top-level item.
+const QLatin1String kIconPackSuffix(".kxIconPack");
+const QLatin1String kCapPackSuffix(".kxCapPack");
+
+bool endsWithAnyCase(const QString &name, QLatin1String suffix)
+{
+    return name.endsWith(suffix, Qt::CaseInsensitive);
+}
+
+// The kind of item an archive of a tag must hold, by the name of its one top-level item. The
+// service writes the endings in either case.
 bool itemFitsTag(const QString &tag, const QString &item)
 {
     const QString lower = item.toLower();
     if (isPluginTag(tag))
         return lower.endsWith(QLatin1String(".kxplugin")) || lower.endsWith(QLatin1String(".takivplugin"));
     if (isIconTag(tag))
-        return item.endsWith(QLatin1String(".kxIconPack")) || lower.endsWith(QLatin1String(".takivicon"));
+        return endsWithAnyCase(item, kIconPackSuffix) || lower.endsWith(QLatin1String(".takivicon"));
     if (isNumberKeycapTag(tag))
-        return item.endsWith(QLatin1String(".kxCapPack"));
+        return endsWithAnyCase(item, kCapPackSuffix);
     if (isKeyboardSkinTag(tag))
         return lower.endsWith(QLatin1String(".keycapskin"));
     return false;
+}
+
+// The name an unpacked item is placed under: icon and key-cap packs with the ending their
+// libraries look for.
+QString placedName(const QString &item)
+{
+    for (const QLatin1String suffix : {kIconPackSuffix, kCapPackSuffix}) {
+        if (endsWithAnyCase(item, suffix))
+            return item.left(item.size() - suffix.size()) + suffix;
+    }
+    return item;
+}
+
+// `name` with a trailing `suffix` (any case) replaced by `replacement`.
+QString withEnding(QString name, QLatin1String suffix, QLatin1String replacement)
+{
+    if (endsWithAnyCase(name, suffix))
+        name = name.left(name.size() - suffix.size()) + replacement;
+    return name;
 }
 
 // The archive name a downloaded file is unpacked from; empty when the file is no archive.
@@ -114,10 +142,12 @@ QString archiveNameFor(const QString &finalPath)
         name.replace(QLatin1String("KXPlugin"), QLatin1String("kxPlugin"));
     } else if (lower.endsWith(QLatin1String(".takivplugin"))) {
     } else if (lower.endsWith(QLatin1String(".kxicon"))) {
-        name.replace(QLatin1String(".KXICON"), QLatin1String(".kxIconPack"));
+        name.replace(QLatin1String(".KXICON"), kIconPackSuffix);
+        name = withEnding(name, QLatin1String(".kxicon"), kIconPackSuffix);
     } else if (lower.endsWith(QLatin1String(".takivicon"))) {
     } else if (lower.endsWith(QLatin1String(".kxcap"))) {
-        name.replace(QLatin1String(".KXCap"), QLatin1String(".kxCapPack"));
+        name.replace(QLatin1String(".KXCap"), kCapPackSuffix);
+        name = withEnding(name, QLatin1String(".kxcap"), kCapPackSuffix);
     } else if (lower.endsWith(QLatin1String(".keycapskin"))) {
     } else {
         return QString();
@@ -414,7 +444,8 @@ void KXPurchasedContent::placeUnpacked(const Running &running, const QString &pr
         QDir(staging).removeRecursively();
         return refuse(running, productId, QStringLiteral("the archive does not hold one item of its kind"));
     }
-    const QString item = items.first();
+    const QString unpacked = items.first();
+    const QString item = placedName(unpacked);
     const QString destination = QDir(kindPath).filePath(item);
 
     // The older version goes only now, its plugin stopped first.
@@ -424,7 +455,7 @@ void KXPurchasedContent::placeUnpacked(const Running &running, const QString &pr
             m_hooks.stopPlugin(item, QDir::toNativeSeparators(kindPath));
         Utilities::deleteFileOrFolder(destination);
     }
-    const bool moved = QDir().rename(QDir(staging).filePath(item), destination);
+    const bool moved = QDir().rename(QDir(staging).filePath(unpacked), destination);
     QDir(staging).removeRecursively();
     if (!moved)
         return refuse(running, productId, QStringLiteral("could not place ") + item);
@@ -441,7 +472,7 @@ void KXPurchasedContent::announceUnpacked(const Running &running, const QString 
     QString title;
     QString message;
     QString type = QStringLiteral("iconpack");
-    if (item.endsWith(QLatin1String(".kxIconPack")) || lower.endsWith(QLatin1String(".takivicon"))) {
+    if (item.endsWith(kIconPackSuffix) || lower.endsWith(QLatin1String(".takivicon"))) {
         running.isUpdate ? emit user->sigUpdateIconPack(item, folder) : emit user->sigLoadIconPack(item, folder);
         title = translated("TheIconPackHasBeenInstalled", QStringLiteral("已经安装\"%1\"图标包。"));
         message = translated("YouCanFindThisIconPackInTheIconLibrary", QStringLiteral("您可以在图标库中找到此图标包。"));
@@ -450,7 +481,7 @@ void KXPurchasedContent::announceUnpacked(const Running &running, const QString 
         title = translated("ThePluginHasBeenInstalled", QStringLiteral("已经安装\"%1\"插件。"));
         message = translated("YouCanFindThisPluginInTheActionList", QStringLiteral("您可以在操作列表中找到此插件。"));
         type = QStringLiteral("plugin");
-    } else if (item.endsWith(QLatin1String(".kxCapPack"))) {
+    } else if (item.endsWith(kCapPackSuffix)) {
         running.isUpdate ? emit user->sigUpdateIconPack(item, folder) : emit user->sigLoadIconPack(item, folder);
         title = translated("CapPackHasBeenInstalled", QStringLiteral("已经安装\"%1\"数字键帽包。"));
         message = translated("YouCanFindThisCapPackInTheCapLibrary", QStringLiteral("您可以在数字键帽库中找到此数字键帽包。"));
@@ -465,9 +496,9 @@ void KXPurchasedContent::announceUnpacked(const Running &running, const QString 
     saveLocalNotification(user, running.name, message, QStringLiteral("success"), QDateTime::currentMSecsSinceEpoch(),
                           title, type);
     emit user->sigCreateNotification(title, message, QPixmap(QStringLiteral(":/images/success.png")), 3000);
-    if (item.endsWith(QLatin1String(".kxCapPack"))) {
+    if (item.endsWith(kCapPackSuffix)) {
         QString announced = item;
-        announced.chop(int(qstrlen(".kxCapPack")));
+        announced.chop(kCapPackSuffix.size());
         emit user->sigAddKeyPadPack(announced + QStringLiteral(".KXcap"), running.name);
     } else if (lower.endsWith(QLatin1String(".keycapskin"))) {
         emit user->sigAddKeycapSkin(item, running.name);
@@ -482,6 +513,8 @@ void KXPurchasedContent::refuse(const Running &running, const QString &productId
         saveLocalNotification(running.user, running.name, reason, QStringLiteral("error"),
                               QDateTime::currentMSecsSinceEpoch(), title,
                               isPluginTag(running.tag) ? QStringLiteral("plugin") : QStringLiteral("iconpack"));
+        // The user hears of it at once, not only in the notification list.
+        emit running.user->sigCreateNotification(title, reason, QPixmap(QStringLiteral(":/images/error.png")), 3000);
     }
     emit installFailed(productId, reason);
 }

@@ -413,8 +413,21 @@ void KXUser::handleSingleProduct(const QString &tag, const QString &requestedId,
         return;
     }
     const QString folder = installedFolder(tag, address);
-    if (folder.isEmpty())
+    if (folder.isEmpty()) {
+        // A pack whose file is of no kind it could be installed as: the user hears of it.
+        if (!installedFolderFor(tag, fileName).isNull()) {
+            qWarning().noquote() << "Purchased content" << requestedId << "not installed:" << fileName
+                                 << "is no item of its kind";
+            LanguageUtilities *language = LanguageUtilities::instance();
+            const QString title = language->getTranslation(QStringLiteral("InstallFailed"), QStringLiteral("\"%1\"安装失败。"))
+                                      .replace(QStringLiteral("%1"), name);
+            emit sigCreateNotification(title,
+                                       language->getTranslation(QStringLiteral("PurchasedContentOfAnotherKind"),
+                                                                QStringLiteral("下载的文件与所购内容的类型不符。")),
+                                       QPixmap(QStringLiteral(":/images/error.png")), 3000);
+        }
         return;
+    }
     const QString installed = Utilities::getManifestJsonData(folder).value(QStringLiteral("Version")).toString();
     if (installed.isEmpty() || Utilities::haveNewVersion(installed, version)) {
         startDownload(tag, requestedId, name, address, false);

@@ -199,9 +199,9 @@ void Kexora::cacheInstalledApplicationIcons()
 {
     // On a thread of its own while this one waits, so nothing else touches the application
     // lists meanwhile.
-    QThread *job = QThread::create([] {
+    const QString folder = KXActionCanvasLabel::appsImageFolder();
+    QThread *job = QThread::create([folder] {
         Utilities::getApps();
-        const QString folder = KXActionCanvasLabel::appsImageFolder();
         if (!QFileInfo::exists(folder))
             QDir().mkpath(folder);
         const Utilities::InstalledApplications apps = Utilities::installedApplications();
@@ -209,14 +209,21 @@ void Kexora::cacheInstalledApplicationIcons()
             const QString file = folder + QLatin1Char('/')
                                  + KXActionCanvasLabel::appsImageFileName(apps.paths.value(i));
             // An icon once cached is kept; failures are tried again by the next start.
-            if (!QFileInfo::exists(file))
+            if (!QFileInfo::exists(file) && !apps.images.at(i).isNull())
                 apps.images.at(i).save(file);
         }
-        Utilities::clearImageList();
     });
     job->start();
     job->wait();
     delete job;
+    // The icons of the theme are pixmaps: they are made here, on the interface thread.
+    const Utilities::InstalledApplications apps = Utilities::installedApplications();
+    for (int i = 0; i < apps.themeIcons.size(); ++i) {
+        const QString file = folder + QLatin1Char('/') + KXActionCanvasLabel::appsImageFileName(apps.paths.value(i));
+        if (!apps.themeIcons.at(i).isEmpty() && !QFileInfo::exists(file))
+            Utilities::themeIconImage(apps.themeIcons.at(i)).save(file);
+    }
+    Utilities::clearImageList();
 }
 
 void Kexora::wireCanvas()

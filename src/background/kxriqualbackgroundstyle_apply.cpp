@@ -142,6 +142,14 @@ void KXRiqualBackGroundStyle::applyToView(KXDeviceDisplayWidget *view, const App
         view->StopVideoDecoderThreadAndDelete(top);
     };
 
+    // A video that could not be copied into the store plays nowhere: the user hears why.
+    const auto notStored = [this] {
+        LanguageUtilities *language = LanguageUtilities::instance();
+        CustomMessageBox::showWarning(language, this, language->getTranslation(QStringLiteral("Tips"), QStringLiteral("提示")),
+                                      language->getTranslation(QStringLiteral("BackgroundVideoNotStored"),
+                                                               QStringLiteral("视频无法复制到背景存储中，未能设置为背景。")));
+    };
+
     if (isVideo) {
         clearAndStop(isTop);
         if (isFullScreen) {
@@ -149,10 +157,14 @@ void KXRiqualBackGroundStyle::applyToView(KXDeviceDisplayWidget *view, const App
             clearAndStop(false);
             view->StopVideoDecoderThreadAndDeleteFull();
             const QString stored = store.saveVedioJsonFullScreen(view, record, playPath, fileName);
-            auto *thread = new VideoDecoderThread(stored, 2, nullptr, target, record);
-            view->setVideoDecoderThread(2, thread);
-            thread->start(QThread::InheritPriority);
-            view->setFullScreenVideo(true);
+            if (stored.isEmpty()) {
+                notStored();
+            } else {
+                auto *thread = new VideoDecoderThread(stored, 2, nullptr, target, record);
+                view->setVideoDecoderThread(2, thread);
+                thread->start(QThread::InheritPriority);
+                view->setFullScreenVideo(true);
+            }
         } else {
             const QString stored = store.saveVedioJson(view, record, playPath, fileName, isTop);
             view->StopVideoDecoderThreadAndDelete(isTop);
@@ -164,10 +176,14 @@ void KXRiqualBackGroundStyle::applyToView(KXDeviceDisplayWidget *view, const App
                     reduceFullScreenVideo(view, isTop);
                 }
             }
-            const int area = isTop ? 1 : 0;
-            auto *thread = new VideoDecoderThread(stored, area, nullptr, target, record);
-            view->setVideoDecoderThread(area, thread);
-            thread->start(QThread::InheritPriority);
+            if (stored.isEmpty()) {
+                notStored();
+            } else {
+                const int area = isTop ? 1 : 0;
+                auto *thread = new VideoDecoderThread(stored, area, nullptr, target, record);
+                view->setVideoDecoderThread(area, thread);
+                thread->start(QThread::InheritPriority);
+            }
         }
     } else {
         clearAndStop(isTop);

@@ -399,13 +399,15 @@ void KXActionCanvasLabel::startBrightnessHoldLoop(int direction)
     };
     step(direction);
     Executor::holdRepeat(this, device, [this] { keyHeld.store(false); });
-    QThread *thread = QThread::create([this, step] {
+    // The hold keeps the way of its press: the thread reads nothing of the cell's action, which
+    // the interface thread may change meanwhile.
+    QThread *thread = QThread::create([this, step, direction] {
         if (keyHeld.exchange(true))
             return;
         const Executor::Timing timing = Executor::timing();
         QThread::msleep(ulong(timing.holdFirstMs));
         while (keyHeld.load()) {
-            step(subjectSettings().value(QLatin1String("actionIdx")).toInt(0));
+            step(direction);
             QThread::msleep(ulong(timing.brightnessStepMs));
         }
     });

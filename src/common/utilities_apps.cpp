@@ -124,10 +124,13 @@ void getApps()
     QStringList names;
     QStringList paths;
     QList<QImage> images;
+    QStringList themeIcons;
     for (const DesktopEntry &entry : entries) {
         names.append(entry.name());
         paths.append(entry.path());
-        images.append(entry.iconImage(256));
+        const QImage image = entry.iconImage(256);
+        images.append(image);
+        themeIcons.append(image.isNull() ? entry.themeIconName() : QString());
     }
 
     QCollator collator;
@@ -142,10 +145,16 @@ void getApps()
         sorted.names.append(names.at(index));
         sorted.paths.append(paths.at(index));
         sorted.images.append(images.at(index));
+        sorted.themeIcons.append(themeIcons.at(index));
     }
 
     QMutexLocker lock(&listsMutex());
     publishedLists() = std::move(sorted);
+}
+
+QImage themeIconImage(const QString &name)
+{
+    return DesktopEntry::themeIconImage(name, 256);
 }
 
 QStringList getMacExecutablefiles()

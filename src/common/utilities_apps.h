@@ -16,6 +16,9 @@ struct InstalledApplications {
     QStringList names;
     QStringList paths;
     QList<QImage> images;
+    // The icon-theme name of an application whose picture is still to be made on the interface
+    // thread (lists built on a worker); empty otherwise.
+    QStringList themeIcons;
 };
 
 // The lists are rebuilt on worker threads while choosers read them, so readers get a copy of the
@@ -28,8 +31,11 @@ InstalledApplications installedApplications();
 // Drops the icons once they have been cached elsewhere; names and paths stay.
 void clearImageList();
 
-// Rebuilds the three lists from the installed applications.
+// Rebuilds the lists from the installed applications. On a worker the icons of the icon theme are
+// left out (themeIcons names them): pixmaps are made on the interface thread only.
 void getApps();
+// The picture of a theme icon left out by getApps; the interface thread only (null elsewhere).
+QImage themeIconImage(const QString &name);
 // The desktop entries of the installed applications: the user's application folder first, then
 // the system's; an entry of the user's folder hides a system entry of the same file name.
 QStringList getMacExecutablefiles();

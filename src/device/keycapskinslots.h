@@ -42,4 +42,7 @@ public:
     virtual bool transferPack(const QString &packFolderName, int slot) = 0;
     // After a failed transfer: closes the progress dialog and sets it back to 0 (GUI thread).
     virtual void resetTransferProgress() = 0;
+    // The view is going (GUI thread): transfers under way stop after the picture they send and
+    // are waited for; none starts afterwards. Returns once no transfer runs.
+    virtual void endTransfers() {}
 };

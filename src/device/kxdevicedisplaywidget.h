@@ -762,8 +762,9 @@ public:
     KeycapSkinSlots *getKeycapSkinSlots() const;
     // Natural order of two file names (see KeycapPack::compareFileNames).
     static bool compareFileNames(const QFileInfo &first, const QFileInfo &second);
-    // Waits for a running pack transfer; nothing of it reaches the view afterwards. The view's
-    // teardown calls it before the panel and the device go.
+    // Ends a running pack transfer (the skin panel stops it after the picture it sends) and waits
+    // for it; nothing of it reaches the view afterwards. The view's teardown calls it before the
+    // panel and the device go.
     void finishKeycapTransfer();
     bool isKeycapTransferRunning() const;
 

@@ -73,6 +73,10 @@ bool KXDeviceDisplayWidget::isKeycapTransferRunning() const
 
 void KXDeviceDisplayWidget::finishKeycapTransfer()
 {
+    // The transfer waits for this thread between pictures: it is stopped first, so the wait
+    // below never waits on itself.
+    if (KeycapSkinSlots *skinSlots = getKeycapSkinSlots())
+        skinSlots->endTransfers();
     keycapTransfer.waitForFinished();
 }
 

@@ -171,10 +171,10 @@ void AiPicturePanel::onOpenFileButtonClicked()
         Utilities::getOpenFilePath(), filter);
     if (path.isEmpty())
         return;
-    const QPixmap picture(path);
-    if (picture.isNull())
+    const QSize size = ImageCropperDialog::pictureSize(path);
+    if (size.isEmpty())
         return;
-    const QPixmap cropped = ImageCropperDialog::getCroppedImage(language, path, picture.width(), picture.height(),
+    const QPixmap cropped = ImageCropperDialog::getCroppedImage(language, path, size.width(), size.height(),
                                                                 CropperShape::Rect, QSize(-1, -1));
     encodedPicture = encode(cropped);
 }

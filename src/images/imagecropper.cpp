@@ -6,6 +6,7 @@
 #include <QBitmap>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -27,6 +28,14 @@ QString resourceText(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QSize withinPictureCap(const QSize &size)
+{
+    const int cap = ImageCropperDialog::MaxPictureSide;
+    if (size.width() <= cap && size.height() <= cap)
+        return size;
+    return size.scaled(cap, cap, Qt::KeepAspectRatio);
 }
 
 } // namespace
@@ -207,6 +216,8 @@ bool ImageCropperLabel::zoomTo(int level)
     const int newWidth = w + (w / 10) * level;
     const int newHeight = h + (h / 10) * level;
     if (newWidth < 70 || newHeight < 70)
+        return false;
+    if (level > zoom && qint64(newWidth) * newHeight > MaxZoomedPixels)
         return false;
     zoom = level;
     setFixedSize(newWidth, newHeight);
@@ -544,17 +555,39 @@ void ImageCropperDialogPrivate::showCroppedSize()
     sizeLabel->setText(QStringLiteral("%1*%2").arg(cropped.width()).arg(cropped.height()));
 }
 
+QSize ImageCropperDialog::pictureSize(const QString &path)
+{
+    QImageReader reader(path);
+    QSize size = reader.size();
+    if (!size.isValid() && reader.canRead())
+        size = reader.read().size();
+    return size.isValid() ? withinPictureCap(size) : QSize();
+}
+
 QPixmap ImageCropperDialog::getCroppedImage(LanguageUtilities *translator, const QString &path, int viewWidth,
                                             int viewHeight, CropperShape shape, QSize fixedSize)
 {
-    QPixmap picture;
-    picture.load(path);
+    // A large picture is decoded at the capped size straight away (where the format can).
+    QImageReader reader(path);
+    const QSize natural = reader.size();
+    if (natural.isValid() && withinPictureCap(natural) != natural)
+        reader.setScaledSize(withinPictureCap(natural));
+    const QPixmap picture = QPixmap::fromImage(reader.read());
     return getCroppedImage(translator, picture, viewWidth, viewHeight, shape, fixedSize);
 }
 
-QPixmap ImageCropperDialog::getCroppedImage(LanguageUtilities *translator, const QPixmap &picture, int viewWidth,
+QPixmap ImageCropperDialog::getCroppedImage(LanguageUtilities *translator, const QPixmap &given, int viewWidth,
                                             int viewHeight, CropperShape shape, QSize fixedSize)
 {
+    QPixmap picture = given;
+    if (!picture.isNull() && withinPictureCap(picture.size()) != picture.size())
+        picture = picture.scaled(withinPictureCap(picture.size()), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // The view is never larger than the picture it shows.
+    QSize view(viewWidth, viewHeight);
+    if (!picture.isNull() && (view.width() > picture.width() || view.height() > picture.height()))
+        view = view.scaled(picture.size(), Qt::KeepAspectRatio);
+    viewWidth = view.width();
+    viewHeight = view.height();
     if (picture.isNull()) {
         CustomMessageBox::showCritical(translator, nullptr, translated(translator, "Error", "错误"),
                                        translated(translator, "FailedToLoadPicture", "图片加载失败！"),

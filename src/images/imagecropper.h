@@ -42,6 +42,9 @@ class ImageCropperLabel : public QLabel
 {
     Q_OBJECT
 public:
+    // The zoom stops before a copy of the picture would have more pixels than this (64 MB).
+    static constexpr qint64 MaxZoomedPixels = qint64(4096) * 4096;
+
     ImageCropperLabel(int width, int height, QWidget *parent = nullptr);
 
     void setOriginalImage(const QPixmap &picture);
@@ -152,6 +155,13 @@ private:
 class ImageCropperDialog
 {
 public:
+    // Pictures larger than this per side are decoded and cut at a size that fits it: key
+    // pictures are small, and a photograph at its own size would take hundreds of megabytes.
+    static constexpr int MaxPictureSide = 4096;
+    // The size the cropper shows a picture file at (within MaxPictureSide), read from the file's
+    // header where it has one; empty when the file holds no picture.
+    static QSize pictureSize(const QString &path);
+
     static QPixmap getCroppedImage(LanguageUtilities *translator, const QString &path, int viewWidth,
                                    int viewHeight, CropperShape shape, QSize fixedSize);
     static QPixmap getCroppedImage(LanguageUtilities *translator, const QPixmap &picture, int viewWidth,

@@ -138,11 +138,12 @@ void KXActionPropertyInspectorLabel::takeChosenFile(const QString &path)
     if (isAnimatedPath(path)) {
         loadMotionGraph(path);
     } else {
-        const QPixmap picture(path);
-        if (!picture.isNull()) {
+        // Only the size is read here; the cropper decodes the picture within its cap.
+        const QSize size = ImageCropperDialog::pictureSize(path);
+        if (!size.isEmpty()) {
             const QPixmap cropped =
-                ImageCropperDialog::getCroppedImage(LanguageUtilities::instance(), path, picture.width(),
-                                                    picture.height(), CropperShape::Rect, QSize(-1, -1));
+                ImageCropperDialog::getCroppedImage(LanguageUtilities::instance(), path, size.width(),
+                                                    size.height(), CropperShape::Rect, QSize(-1, -1));
             loadPixmap(cropped, QStringLiteral("png"), false);
         }
     }

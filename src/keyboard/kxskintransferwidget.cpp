@@ -29,6 +29,9 @@
 #include <QtConcurrent>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 using namespace DeviceModeRules;
 
@@ -83,12 +86,24 @@ bool myCompareFileNames(const QFileInfo &first, const QFileInfo &second)
     return KeycapPack::compareFileNames(first, second);
 }
 
+// What the transfer workers share with the GUI thread. `ending` is set on the GUI thread only, so
+// a call a worker handed to the GUI thread either runs while the worker waits for it or not at
+// all. `running` counts the workers inside the panel.
+struct KXSKinTransferWidget::Transfers {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool ending = false;
+    int running = 0;
+};
+
+
 KXSKinTransferWidget::KXSKinTransferWidget(KXDeviceDisplayWidget *view, QWidget *parent)
     : QWidget(parent)
     , settingsPath_(QDir::toNativeSeparators(Utilities::getAppDataLocation() + QStringLiteral("/skin.plist")))
     , keycapFolder_(QDir::toNativeSeparators(Utilities::getAppDataLocation() + QStringLiteral("/keycap")))
     , view_(view)
     , modelKey_(view ? view->getCurrentDeviceUUID() : QString())
+    , transfers_(std::make_shared<Transfers>())
 {
     QSettings settings(settingsPath_, QSettings::IniFormat);
     comboBox_ = new QComboBox(this);
@@ -181,7 +196,80 @@ KXSKinTransferWidget::KXSKinTransferWidget(KXDeviceDisplayWidget *view, QWidget 
 
 KXSKinTransferWidget::~KXSKinTransferWidget()
 {
+    // No worker may use this panel once it is gone.
+    endTransfers();
     delete progress_;
+}
+
+void KXSKinTransferWidget::endTransfers()
+{
+    std::unique_lock<std::mutex> lock(transfers_->mutex);
+    transfers_->ending = true;
+    transfers_->changed.notify_all();
+    transfers_->changed.wait(lock, [this] { return transfers_->running == 0; });
+}
+
+bool KXSKinTransferWidget::enterTransfer()
+{
+    std::lock_guard<std::mutex> lock(transfers_->mutex);
+    if (transfers_->ending)
+        return false;
+    ++transfers_->running;
+    return true;
+}
+
+void KXSKinTransferWidget::leaveTransfer()
+{
+    // The panel may be destroyed as soon as the count is down: only the shared state is used.
+    const std::shared_ptr<Transfers> shared = transfers_;
+    {
+        std::lock_guard<std::mutex> lock(shared->mutex);
+        --shared->running;
+    }
+    shared->changed.notify_all();
+}
+
+bool KXSKinTransferWidget::ending() const
+{
+    std::lock_guard<std::mutex> lock(transfers_->mutex);
+    return transfers_->ending;
+}
+
+bool KXSKinTransferWidget::pause(int milliseconds)
+{
+    std::unique_lock<std::mutex> lock(transfers_->mutex);
+    return !transfers_->changed.wait_for(lock, std::chrono::milliseconds(qMax(0, milliseconds)),
+                                         [this] { return transfers_->ending; });
+}
+
+bool KXSKinTransferWidget::onGuiThread(const std::function<void()> &job)
+{
+    if (QThread::currentThread() == thread()) {
+        job();
+        return true;
+    }
+    const std::shared_ptr<Transfers> shared = transfers_;
+    auto done = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(
+        this,
+        [shared, done, job] {
+            {
+                // The worker has given up waiting: what `job` refers to is gone.
+                std::lock_guard<std::mutex> lock(shared->mutex);
+                if (shared->ending)
+                    return;
+            }
+            job();
+            {
+                std::lock_guard<std::mutex> lock(shared->mutex);
+                *done = true;
+            }
+            shared->changed.notify_all();
+        },
+        Qt::QueuedConnection);
+    std::unique_lock<std::mutex> lock(shared->mutex);
+    shared->changed.wait(lock, [&] { return *done || shared->ending; });
+    return *done;
 }
 
 QString KXSKinTransferWidget::slotKeyPattern(const QString &modelKey)
@@ -273,11 +361,7 @@ bool KXSKinTransferWidget::deviceOpen()
         QPointer<KXDevice> device = view_ ? view_->getCurrentDevice() : QPointer<KXDevice>();
         open = device && device->isHidDeviceOpen();
     };
-    if (QThread::currentThread() == thread())
-        ask();
-    else
-        QMetaObject::invokeMethod(this, ask, Qt::BlockingQueuedConnection);
-    return open;
+    return onGuiThread(ask) && open;
 }
 
 bool KXSKinTransferWidget::sendBytesToDevice(const QString &path, int index, bool eighteenKeys, int slot,
@@ -311,21 +395,28 @@ bool KXSKinTransferWidget::sendBytesToDevice(const QString &path, int index, boo
             sent = true;
         }
     };
-    if (QThread::currentThread() == thread())
-        send();
-    else
-        QMetaObject::invokeMethod(this, send, Qt::BlockingQueuedConnection);
-    QThread::msleep(ulong(lockedPauseMs_));
+    if (!onGuiThread(send))
+        return false;
+    pause(lockedPauseMs_);
     lock.unlock();
-    QThread::msleep(ulong(afterPauseMs_));
+    pause(afterPauseMs_);
     return sent;
 }
 
 void KXSKinTransferWidget::error(const QString &titleKey, const QString &titleDefault, const QString &textKey,
                                  const QString &textDefault)
 {
-    if (view_)
-        view_->tickMessageError(translated(titleKey, titleDefault), translated(textKey, textDefault));
+    // A transfer that was ended has nothing to complain about.
+    if (ending())
+        return;
+    // The view is asked on the GUI thread, where it lives and goes.
+    QMetaObject::invokeMethod(
+        this,
+        [this, titleKey, titleDefault, textKey, textDefault] {
+            if (view_)
+                view_->tickMessageError(translated(titleKey, titleDefault), translated(textKey, textDefault));
+        },
+        Qt::QueuedConnection);
 }
 
 void KXSKinTransferWidget::setProgress(int value)
@@ -348,10 +439,12 @@ void KXSKinTransferWidget::resetTransferProgress()
 
 void KXSKinTransferWidget::stopCellAnimations()
 {
-    if (!view_)
-        return;
-    for (KXActionCanvasLabel *cell : view_->getActionCanvasLabelList())
-        emit cell->sigTryToStopMotionGraphMovie();
+    onGuiThread([this] {
+        if (!view_)
+            return;
+        for (KXActionCanvasLabel *cell : view_->getActionCanvasLabelList())
+            emit cell->sigTryToStopMotionGraphMovie();
+    });
 }
 
 QStringList KXSKinTransferWidget::sortedFiles(const QString &folder) const
@@ -374,7 +467,9 @@ void KXSKinTransferWidget::mequal71LocalTransferBtnCallback(int slot)
                                    : QDir::toNativeSeparators(QCoreApplication::applicationDirPath()
                                                               + QStringLiteral("/skin/mequal71-style%1").arg(slot + 1));
     const QStringList files = skinFolder.isEmpty() ? QStringList() : sortedFiles(skinFolder);
-    const bool calculator = view_ && view_->getDisplayMode() == DisplayCalculatorCaps;
+    bool calculator = false;
+    if (!onGuiThread([this, &calculator] { calculator = view_ && view_->getDisplayMode() == DisplayCalculatorCaps; }))
+        return;
     // Never past the pictures present: a short folder is reported like an empty one.
     if (files.size() < (calculator ? 38 : KeycapPack::SkinPictureCount)) {
         error(QStringLiteral("TransferFailed"), QStringLiteral("传输失败"), QStringLiteral("TransferTips"),
@@ -382,7 +477,7 @@ void KXSKinTransferWidget::mequal71LocalTransferBtnCallback(int slot)
         return;
     }
     if (!calculator) {
-        for (int index = 0; index < 30; ++index) {
+        for (int index = 0; index < 30 && !ending(); ++index) {
             sendBytesToDevice(files.at(index + 38), index, false, slot, QByteArray(1, char(DigitGroup)));
             setProgress(index * 100 / 30);
         }
@@ -390,6 +485,10 @@ void KXSKinTransferWidget::mequal71LocalTransferBtnCallback(int slot)
         return;
     }
     for (int index = 0; index < 36; ++index) {
+        if (ending()) {
+            closeProgress();
+            return;
+        }
         sendBytesToDevice(files.at(index + 2), index, true, slot, QByteArray(1, char(CalculatorGroup)));
         setProgress(index * 100 / 58);
     }
@@ -406,7 +505,7 @@ void KXSKinTransferWidget::mequal71LocalTransferBtnCallback(int slot)
         closeProgress();
         return;
     }
-    for (int index = 0; index < KeycapPack::KeyboardPictureCount; ++index) {
+    for (int index = 0; index < KeycapPack::KeyboardPictureCount && !ending(); ++index) {
         sendBytesToDevice(keyboardFiles.at(index), index, true, slot, QByteArray(1, char(KeyboardGroup)));
         setProgress((36 + index) * 100 / 58);
     }
@@ -426,6 +525,8 @@ bool KXSKinTransferWidget::mequal71PlavudTransferBtnCallback(const QString &pack
     }
     resetSendBytesToDeviceArgs();
     auto step = [&](const QString &path, int index, bool eighteen, quint8 command, int progress) {
+        if (ending())
+            return false;
         if (!deviceOpen()) {
             error(QStringLiteral("TransferFailed"), QStringLiteral("传输失败"), QStringLiteral("TransferTips"),
                   QStringLiteral("下载内容出现错误，请稍后重试"));
@@ -433,7 +534,7 @@ bool KXSKinTransferWidget::mequal71PlavudTransferBtnCallback(const QString &pack
         }
         sendBytesToDevice(path, index, eighteen, slot, QByteArray(1, char(command)));
         setProgress(progress * 100 / 90);
-        return true;
+        return !ending();
     };
     for (int index = 0; index < 36; ++index) {
         if (!step(pack.skinFiles.at(index + 2), index, true, CalculatorGroup, index + 2))
@@ -443,7 +544,8 @@ bool KXSKinTransferWidget::mequal71PlavudTransferBtnCallback(const QString &pack
         if (!step(pack.keyboardFiles.at(index), index, true, KeyboardGroup, index + 38))
             return false;
     }
-    QThread::msleep(ulong(groupPauseMs_));
+    if (!pause(groupPauseMs_))
+        return false;
     for (int index = 0; index < 30; ++index) {
         if (!step(pack.skinFiles.at(index + 38), index, false, DigitGroup, index + 60))
             return false;
@@ -454,7 +556,11 @@ bool KXSKinTransferWidget::mequal71PlavudTransferBtnCallback(const QString &pack
 
 bool KXSKinTransferWidget::transferPack(const QString &packFolderName, int slot)
 {
-    return mequal71PlavudTransferBtnCallback(packFolderName, slot);
+    if (!enterTransfer())
+        return false;
+    const bool sent = mequal71PlavudTransferBtnCallback(packFolderName, slot);
+    leaveTransfer();
+    return sent;
 }
 
 void KXSKinTransferWidget::onTransButttonCallback()
@@ -468,12 +574,14 @@ void KXSKinTransferWidget::onTransButttonCallback()
     // One transfer at a time: a second would interleave its pictures and share the counters.
     if (buttonTransferRunning_)
         return;
+    // Counted in before the worker starts: the panel waits for it before it goes.
+    if (!enterTransfer())
+        return;
     buttonTransferRunning_ = true;
     transferButton_->setEnabled(false);
-    QPointer<KXSKinTransferWidget> self(this);
-    (void)QtConcurrent::run([self, index] {
-        if (self)
-            self->runButtonTransfer(index);
+    (void)QtConcurrent::run([this, index] {
+        runButtonTransfer(index);
+        leaveTransfer();
     });
 }
 
@@ -497,16 +605,18 @@ void KXSKinTransferWidget::runButtonTransfer(int slot)
     }
     int current = 0;
     // The keypad shows another slot while this one is rewritten.
-    QMetaObject::invokeMethod(this, [this, &current] {
-        current = comboBox_->currentIndex();
-        const int next = current == 4 ? 0 : current + 1;
-        comboBox_->setCurrentIndex(next);
-        onComboxCallback(next);
-    }, Qt::BlockingQueuedConnection);
+    if (!onGuiThread([this, &current] {
+            current = comboBox_->currentIndex();
+            const int next = current == 4 ? 0 : current + 1;
+            comboBox_->setCurrentIndex(next);
+            onComboxCallback(next);
+        }))
+        return;
     mequal71LocalTransferBtnCallback(slot);
-    QMetaObject::invokeMethod(this, [this, current] {
-        comboBox_->setCurrentIndex(current);
-        onComboxCallback(current);
-    }, Qt::BlockingQueuedConnection);
-    finish(true);
+    if (!onGuiThread([this, current] {
+            comboBox_->setCurrentIndex(current);
+            onComboxCallback(current);
+        }))
+        return;
+    finish(!ending());
 }

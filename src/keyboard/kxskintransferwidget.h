@@ -10,6 +10,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+#include <memory>
+
 class KXDeviceDisplayWidget;
 class QComboBox;
 class QProgressDialog;
@@ -26,6 +29,8 @@ bool myCompareFileNames(const QFileInfo &first, const QFileInfo &second);
 //
 // Transfers run on a worker thread; the records reach the device on the GUI thread, where the
 // device is checked before each picture, so a keypad unplugged in the middle gets nothing more.
+// A worker never waits for the GUI thread once the panel is ending (endTransfers): the view and
+// the panel stop their transfers at once and wait for them without the GUI thread being needed.
 class KXSKinTransferWidget : public QWidget, public KeycapSkinSlots
 {
     Q_OBJECT
@@ -63,6 +68,7 @@ public:
     QString displayNameOfPack(const QString &packFolderPath) override { return getNameByManifestFile(packFolderPath); }
     bool transferPack(const QString &packFolderName, int slot) override;
     void resetTransferProgress() override;
+    void endTransfers() override;
 
 public slots:
     void onComboxCallback(int index);
@@ -73,6 +79,16 @@ signals:
     void transferFinished(bool complete);
 
 private:
+    struct Transfers;
+    // Runs `job` on the GUI thread and waits for it; false (and `job` not run) once the panel is
+    // ending. On the GUI thread it runs at once.
+    bool onGuiThread(const std::function<void()> &job);
+    // Waits that long, or less when the panel is ending; false then.
+    bool pause(int milliseconds);
+    bool ending() const;
+    // A worker counts itself in (false once the panel is ending) and out again.
+    bool enterTransfer();
+    void leaveTransfer();
     bool deviceOpen();
     void error(const QString &titleKey, const QString &titleDefault, const QString &textKey, const QString &textDefault);
     void setProgress(int value);
@@ -96,4 +112,5 @@ private:
     int afterPauseMs_ = 200;
     int groupPauseMs_ = 1000;
     bool buttonTransferRunning_ = false;
+    std::shared_ptr<Transfers> transfers_;
 };

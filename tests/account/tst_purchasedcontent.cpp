@@ -1,5 +1,6 @@
 #include "accountfixture.h"
 
+#include "account/kxaccountrequest.h"
 #include "account/kxpurchasedcontent.h"
 #include "common/uiprompts.h"
 
@@ -143,30 +144,38 @@ private slots:
     {
         QTest::addColumn<QString>("tag");
         QTest::addColumn<QString>("fileName");
-        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("archived"); // the item as the archive holds it
+        QTest::addColumn<QString>("item");     // where it is put
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("signal");
         QTest::addColumn<QString>("type");
-        QTest::newRow("plugin") << "getKexoraPlugin" << "Tool.kxPlugin.kxplugin" << "Tool.kxPlugin" << "plugins"
-                                << "sigLoadPlugin" << "plugin";
+        QTest::newRow("plugin") << "getKexoraPlugin" << "Tool.kxPlugin.kxplugin" << "Tool.kxPlugin" << "Tool.kxPlugin"
+                                << "plugins" << "sigLoadPlugin" << "plugin";
         QTest::newRow("icon pack, upper-case ending") << "getKexoraIcon" << "Pack.KXICON" << "Pack.kxIconPack"
-                                                      << "icons" << "sigLoadIconPack" << "iconpack";
-        QTest::newRow("number key caps") << "getKexoraNumberKeycap" << "Set.KXCap" << "Set.kxCapPack" << "keycap"
-                                         << "sigAddKeyPadPack" << "iconpack";
+                                                      << "Pack.kxIconPack" << "icons" << "sigLoadIconPack" << "iconpack";
+        // Endings come in any case; the pack lands where its library looks.
+        QTest::newRow("icon pack, lower-case ending") << "getKexoraIcon" << "Pack.kxicon" << "Pack.kxiconpack"
+                                                      << "Pack.kxIconPack" << "icons" << "sigLoadIconPack" << "iconpack";
+        QTest::newRow("number key caps") << "getKexoraNumberKeycap" << "Set.KXCap" << "Set.kxCapPack" << "Set.kxCapPack"
+                                         << "keycap" << "sigAddKeyPadPack" << "iconpack";
+        QTest::newRow("number key caps, lower-case ending") << "getKexoraNumberKeycap" << "Set.kxcap" << "Set.kxcappack"
+                                                            << "Set.kxCapPack" << "keycap" << "sigAddKeyPadPack"
+                                                            << "iconpack";
         QTest::newRow("keyboard skin") << "getTakivKeycapSkin" << "Blue.keycapskin" << "Blue.keycapskin"
-                                       << "yiflan8keycap" << "sigAddKeycapSkin" << "yiflan8cap";
+                                       << "Blue.keycapskin" << "yiflan8keycap" << "sigAddKeycapSkin" << "yiflan8cap";
     }
 
     void archivesInstallPerKind()
     {
         QFETCH(QString, tag);
         QFETCH(QString, fileName);
+        QFETCH(QString, archived);
         QFETCH(QString, item);
         QFETCH(QString, kind);
         QFETCH(QString, signal);
         QFETCH(QString, type);
-        serve("/files/" + fileName, zipOf({{item.toUtf8() + "/", {}, 'd'},
-                                          {item.toUtf8() + "/manifest.json", R"({"Version":"1.0"})"}}));
+        serve("/files/" + fileName, zipOf({{archived.toUtf8() + "/", {}, 'd'},
+                                          {archived.toUtf8() + "/manifest.json", R"({"Version":"1.0"})"}}));
         QSignalSpy loadPlugin(m_user.get(), &KXUser::sigLoadPlugin);
         QSignalSpy loadIcons(m_user.get(), &KXUser::sigLoadIconPack);
         QSignalSpy keypad(m_user.get(), &KXUser::sigAddKeyPadPack);
@@ -198,6 +207,39 @@ private slots:
                  QDir::toNativeSeparators(folder + "/" + item));
     }
 
+    // A pack bought from the site is fetched whatever the case of its ending; a file of no kind
+    // the pack could be installed as is refused where the user sees it.
+    void boughtPacksByTheCaseOfTheirEnding_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<bool>("installs");
+        QTest::newRow("upper case") << "Pack.KXICON" << true;
+        QTest::newRow("lower case") << "Pack.kxicon" << true;
+        QTest::newRow("another kind") << "Pack.png" << false;
+    }
+    void boughtPacksByTheCaseOfTheirEnding()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(bool, installs);
+        serve("/files/" + fileName, zipOf({{"Pack.kxIconPack/", {}, 'd'},
+                                          {"Pack.kxIconPack/manifest.json", R"({"Version":"1.0"})"}}));
+        m_server->addAccount("tk", QJsonObject{{"name", "Buyer"}});
+        m_server->addProduct(QJsonObject{{"id", "9"}, {"version", "1.0"}, {"name", "Shiny"},
+                                         {"download", m_server->url("/files/" + fileName)}});
+        QSignalSpy done(m_content.get(), &KXPurchasedContent::installed);
+        QSignalSpy told(m_user.get(), &KXUser::sigCreateNotification);
+        QVERIFY(KXAccountRequest::parse("kexora://x?event=downloadKexoraIcon&token=tk&productID=9").dispatch(m_user.get()));
+        if (installs) {
+            QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 10000);
+            QVERIFY(QFileInfo::exists(appData("icons/Pack.kxIconPack/manifest.json")));
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(!told.isEmpty(), 10000);
+            QVERIFY(told.last().at(0).toString().contains("Shiny"));
+            QVERIFY(m_server->requests("GET", "/files/" + fileName).isEmpty());
+            QCOMPARE(done.count(), 0);
+        }
+    }
+
     // An update replaces the installed plugin only once the new one is whole, the running copy
     // stopped first; a broken or hostile archive leaves the installed one as it was.
     void hostileOrBrokenArchivesLeaveTheInstalledItem_data()
@@ -222,6 +264,7 @@ private slots:
         KXTest::writeFile(appData("plugins/Tool.kxPlugin/manifest.json"), "old");
         serve("/files/Tool.kxPlugin.kxplugin", zipOf(entries));
         QSignalSpy update(m_user.get(), &KXUser::sigUpdatePlugin);
+        QSignalSpy told(m_user.get(), &KXUser::sigCreateNotification);
 
         QCOMPARE(install("getKexoraPlugin", "p2", "/files/Tool.kxPlugin.kxplugin", true), accepted);
 
@@ -235,6 +278,9 @@ private slots:
         QVERIFY(m_hookCalls.contains("cache Tool.kxPlugin"));
         QCOMPARE(notifications().first().toObject().value("status").toString(),
                  QString(accepted ? "success" : "error"));
+        // A refusal shows at once, not only in the notification list.
+        QVERIFY(!told.isEmpty());
+        QCOMPARE(told.last().at(0).toString(), notifications().first().toObject().value("title").toString());
     }
 
     // A scene goes to the profile store without a row; a bundle and a background stay files.

@@ -126,6 +126,38 @@ private slots:
         QVERIFY(!editor->isVisible());
     }
 
+    // A video the store cannot take is played nowhere, and the user hears why.
+    void videoThatCannotBeStoredPlaysNowhere_data()
+    {
+        QTest::addColumn<int>("listEntry");
+        QTest::addColumn<int>("area");
+        QTest::newRow("keys area") << 0 << 1;
+        QTest::newRow("whole screen") << 2 << 2;
+    }
+    void videoThatCannotBeStoredPlaysNowhere()
+    {
+        QFETCH(int, listEntry);
+        QFETCH(int, area);
+        KXDeviceDisplayWidget view(kModel, kSerial);
+        auto *editor = ScreenBackgrounds::openEditor(&view, video);
+        QVERIFY(editor && editor->isVideoFile());
+        editor->setSelectArea(listEntry);
+        QList<CustomMessageBox::Request> boxes;
+        CustomMessageBox::setAutoAnswer([&boxes](const CustomMessageBox::Request &request) {
+            boxes << request;
+            return QMessageBox::Ok;
+        });
+        // A folder stands where the store's copy would go.
+        for (const char *part : {"_VEDIO_TOP_DEV.mp4", "_VEDIO_FULL_DEV.mp4"})
+            QVERIFY(QDir().mkpath(Utilities::getKexoraImagesPath() + QLatin1Char('/') + editor->getFileName()
+                                  + QLatin1String(part) + QStringLiteral("/taken")));
+        editor->onSetFileClicked();
+        QVERIFY(!view.getVideoDecoderThread(area));
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first().kind, CustomMessageBox::Kind::Warning);
+        QVERIFY(!boxes.first().text.isEmpty());
+    }
+
     void runningWholeScreenVideoMovesToTheOtherArea_data()
     {
         QTest::addColumn<int>("area");

@@ -383,6 +383,27 @@ private slots:
         device.closeHidDevice();
     }
 
+    // A held brightness key keeps the way of its press, whatever the action's settings become
+    // while it is held.
+    void heldBrightnessKeepsTheWayOfItsPress()
+    {
+        KXDevice device;
+        std::shared_ptr<KXVirtualDevice> pad = CellTest::openVirtualPad(device);
+        QVERIFY(pad);
+        device.setBrightness(20);
+        KXActionCanvasLabel cell(&device);
+        place(cell, QStringLiteral("com.brenwick.kexora.device.brightness"), json(R"({"actionIdx":0})"));
+        cell.performActionKeyDown();
+        QTRY_VERIFY(device.getBrightness() >= 35);
+        place(cell, QStringLiteral("com.brenwick.kexora.device.brightness"), json(R"({"actionIdx":1})"));
+        const int atTheChange = device.getBrightness();
+        QTest::qWait(150);
+        QVERIFY2(device.getBrightness() >= atTheChange,
+                 qPrintable(QStringLiteral("%1 -> %2").arg(atTheChange).arg(device.getBrightness())));
+        cell.performActionKeyUp();
+        device.closeHidDevice();
+    }
+
     // Nothing a key left pending runs once the key is gone: a hotkey repeat.
     void nothingRunsAfterTheKeyIsGone()
     {

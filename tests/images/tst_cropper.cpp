@@ -100,6 +100,9 @@ private slots:
         QTest::newRow("zoom out of 150 stops above 70") << QSize(150, 150) << false << 6 << -5 << QSize(75, 75);
         QTest::newRow("60 cannot be enlarged") << QSize(60, 60) << true << 1 << 0 << QSize(60, 60);
         QTest::newRow("60 cannot be zoomed out") << QSize(60, 60) << false << 1 << 0 << QSize(60, 60);
+        // 4800 x 3200 is the last size under the cap of the zoomed copy (4096 x 4096 pixels).
+        QTest::newRow("a large photograph stops at the pixel cap")
+            << QSize(3000, 2000) << true << 22 << 6 << QSize(4800, 3200);
     }
 
     void zoomSteps()
@@ -248,6 +251,27 @@ private slots:
         QCOMPARE(readOut, QStringLiteral("50*50"));
         QCOMPARE(cut.size(), result.isValid() ? result : QSize(0, 0));
         QCOMPARE(cut.isNull(), !result.isValid());
+    }
+
+    // A photograph larger than the cap is decoded and offered at the capped size, the whole
+    // picture included.
+    void largePictureFileIsTakenWithinTheCap()
+    {
+        const QString path = KXTest::homeDir() + QStringLiteral("/large.png");
+        QImage large(6000, 3000, QImage::Format_RGB32);
+        large.fill(Qt::darkCyan);
+        QVERIFY(large.save(path));
+        large = QImage();
+        QCOMPARE(ImageCropperDialog::pictureSize(path), QSize(4096, 2048));
+        bool seen = false;
+        QSize shown;
+        answerCropper([](ImageCropperDialogPrivate *dialog) { return original(dialog); }, &seen,
+                      [&shown](ImageCropperDialogPrivate *dialog) { shown = dialog->cropView()->size(); });
+        const QPixmap whole = ImageCropperDialog::getCroppedImage(LanguageUtilities::instance(), path, 6000, 3000,
+                                                                  CropperShape::Rect, QSize(-1, -1));
+        QVERIFY(seen);
+        QCOMPARE(whole.size(), QSize(4096, 2048));
+        QCOMPARE(shown, QSize(4096, 2048));
     }
 
     void unreadablePictureShowsTheFailureBoxAndNoDialog()

@@ -307,6 +307,17 @@ void KXOpenAppsForm::applicationChosen(int index)
         emit settingsEdited();
 }
 
+namespace {
+
+// What the reload worker found: the list for the action, and the theme icons whose pictures are
+// made on the interface thread (name, picture file).
+struct ReloadedApplications {
+    QJsonArray applications;
+    QList<QPair<QString, QString>> themeIcons;
+};
+
+} // namespace
+
 void KXOpenAppsForm::reloadApplications()
 {
     KXActionCanvasLabel *cell = editedCell();
@@ -315,16 +326,19 @@ void KXOpenAppsForm::reloadApplications()
     const QPointer<KXActionCanvasLabel> target = cell;
     const int item = editedItemIndex();
     m_reload->setEnabled(false);
-    auto *watcher = new QFutureWatcher<QJsonArray>(this);
-    connect(watcher, &QFutureWatcher<QJsonArray>::finished, this, [this, watcher, target, item] {
-        const QJsonArray applications = watcher->result();
+    auto *watcher = new QFutureWatcher<ReloadedApplications>(this);
+    connect(watcher, &QFutureWatcher<ReloadedApplications>::finished, this, [this, watcher, target, item] {
+        const ReloadedApplications reloaded = watcher->result();
         watcher->deleteLater();
+        // Pixmaps are made here, on the interface thread.
+        for (const auto &icon : reloaded.themeIcons)
+            Utilities::themeIconImage(icon.first).save(icon.second);
         m_reload->setEnabled(true);
         // The list belongs to the action the reload began for; another action shown meanwhile
         // keeps its own.
         if (target && target == editedCell() && item == editedItemIndex()) {
             InspectorForm::store(target, QJsonObject{{QStringLiteral("appId"), 0},
-                                                     {QStringLiteral("applications"), applications}},
+                                                     {QStringLiteral("applications"), reloaded.applications}},
                                  true);
             fill(target, item);
             emit settingsEdited();
@@ -336,18 +350,20 @@ void KXOpenAppsForm::reloadApplications()
         QDir().mkpath(folder);
         Utilities::getApps();
         const Utilities::InstalledApplications apps = Utilities::installedApplications();
-        QJsonArray applications;
+        ReloadedApplications reloaded;
         for (int i = 0; i < apps.names.size(); ++i) {
             const QString path = apps.paths.value(i);
             const QString image = QDir::toNativeSeparators(folder + QLatin1Char('/')
                                                            + KXActionCanvasLabel::appsImageFileName(path));
-            if (i < apps.images.size())
+            if (!apps.themeIcons.value(i).isEmpty())
+                reloaded.themeIcons.append({apps.themeIcons.at(i), image});
+            else if (i < apps.images.size())
                 apps.images.at(i).save(image);
-            applications.append(QJsonObject{{QStringLiteral("name"), apps.names.at(i)},
-                                            {QStringLiteral("path"), path},
-                                            {QStringLiteral("image"), image}});
+            reloaded.applications.append(QJsonObject{{QStringLiteral("name"), apps.names.at(i)},
+                                                     {QStringLiteral("path"), path},
+                                                     {QStringLiteral("image"), image}});
         }
         Utilities::clearImageList();
-        return applications;
+        return reloaded;
     }));
 }

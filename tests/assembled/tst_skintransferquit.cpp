@@ -1,0 +1,159 @@
+#include "pluginsupport.h"
+#include "kxservicestandin.h"
+#include "kxtestzip.h"
+
+#include "app/kxapplication.h"
+#include "common/uiprompts.h"
+#include "device/keycappack.h"
+#include "devicemodel/mequal71keypads.h"
+#include "keyboard/kxskintransferwidget.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QInputDialog>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSettings>
+#include <QTimer>
+
+// Quitting while key-cap skin pictures go into a Mequal71 keypad: the transfer ends after the
+// picture it sends and the program is gone within a second, whether the pictures come from the
+// strip's reload button or from a pack just bought.
+
+namespace {
+
+const QString kModel = QStringLiteral("Sokvol92");
+const QString kSerial = QStringLiteral("SKQ00040");
+const QString kPack = QStringLiteral("Quiet.kxCapPack");
+
+QByteArray smallPng(int shade)
+{
+    QImage image(24, 24, QImage::Format_RGB32);
+    image.fill(QColor(shade, 40, 200 - shade));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// The files of a complete pack, by their paths inside the pack folder.
+QList<QPair<QString, QByteArray>> packFiles()
+{
+    QList<QPair<QString, QByteArray>> files;
+    files.append({QStringLiteral("manifest.json"), R"({"lang":{"en_name":"Quiet","zh_name":"Quiet"}})"});
+    const QString skin = KeycapPack::skinFolderName() + QLatin1Char('/');
+    for (int i = 0; i < KeycapPack::SkinPictureCount; ++i)
+        files.append({skin + QString::number(i) + QStringLiteral(".png"), smallPng(i)});
+    for (int i = 0; i < KeycapPack::KeyboardPictureCount; ++i)
+        files.append({skin + KeycapPack::keyboardFolderName() + QLatin1Char('/') + QString::number(i) + QStringLiteral(".png"),
+                      smallPng(100 + i)});
+    return files;
+}
+
+} // namespace
+
+class TestSkinTransferQuit : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Assembled::Window> window;
+    KXDeviceDisplayWidget *view = nullptr;
+
+    KXSKinTransferWidget *strip() const { return dynamic_cast<KXSKinTransferWidget *>(view->getKeycapSkinSlots()); }
+
+    void start()
+    {
+        QCOMPARE(Assembled::addKeypads(kModel + QLatin1Char(':') + kSerial).size(), 1);
+        window = std::make_unique<Assembled::Window>();
+        view = window->waitForKeypad(kModel, kSerial);
+        QVERIFY(view);
+        QVERIFY(strip());
+        // The key-cap pictures of the calculator mode are on show.
+        view->changeDisplayMode(187);
+        QTRY_VERIFY(strip()->isVisibleTo(view));
+    }
+
+    // The session ends (logout or shutdown: the transfer's progress window keeps the tray from
+    // the user meanwhile) and the program quits; it then releases the window, as main does once
+    // the event loop has ended. Returns how long both took.
+    qint64 quit()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        if (!QMetaObject::invokeMethod(window->get(), "onCommitDataRequest"))
+            return -1;
+        window.reset();
+        view = nullptr;
+        return clock.elapsed();
+    }
+
+private slots:
+    void init() { Assembled::prepare(); }
+    void cleanup() { window.reset(); }
+
+    void quitDuringATransferEndsItAtOnce_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::newRow("reload button") << "reload";
+        QTest::newRow("bought pack") << "bought";
+    }
+    void quitDuringATransferEndsItAtOnce()
+    {
+        QFETCH(QString, road);
+        KXServiceStandIn server;
+        UiPrompts::Script answers;
+        if (road == "reload") {
+            // The pack is in slot 2 of the keypad already.
+            for (const auto &file : packFiles())
+                KXTest::writeFile(KeycapPack::keycapFolder() + QLatin1Char('/') + kPack + QLatin1Char('/') + file.first,
+                                  file.second);
+            QSettings skin(Utilities::getAppDataLocation() + QStringLiteral("/skin.plist"), QSettings::IniFormat);
+            skin.setValue(Mequal71Keypads::packSlotKey(kModel, 2), kPack);
+            skin.sync();
+            start();
+            QComboBox *slotBox = strip()->slotComboBox();
+            slotBox->setCurrentIndex(2);
+            emit slotBox->activated(2);
+            answers.then(UiPrompts::Answer::press(QMessageBox::Yes));
+            strip()->transferButton()->click();
+        } else {
+            QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
+            settings.setValue(QStringLiteral("AccountService/BaseUrl"), server.baseUrl());
+            settings.sync();
+            QSettings skin(Utilities::getAppDataLocation() + QStringLiteral("/skin.plist"), QSettings::IniFormat);
+            skin.setValue(Mequal71Keypads::doNotAskAgainKey(kModel), true);
+            skin.sync();
+            QList<QPair<QString, QByteArray>> entries;
+            for (const auto &file : packFiles())
+                entries.append({kPack + QLatin1Char('/') + file.first, file.second});
+            const QString archive = KXTest::homeDir() + QStringLiteral("/pack.zip");
+            QVERIFY(KXTest::makeZip(archive, entries));
+            KXServiceStandIn::File file;
+            file.content = KXTest::readFile(archive);
+            server.serveFile(QStringLiteral("/files/Quiet.KXCap"), file);
+            server.addProduct({{QStringLiteral("id"), QStringLiteral("9")},
+                               {QStringLiteral("name"), QStringLiteral("Quiet")},
+                               {QStringLiteral("version"), QStringLiteral("1.0")},
+                               {QStringLiteral("download"), server.url(QStringLiteral("/files/Quiet.KXCap"))}});
+            start();
+            // The user picks the slot the pack goes into.
+            QTimer chooser;
+            connect(&chooser, &QTimer::timeout, this, [] {
+                if (auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget()))
+                    dialog->accept();
+            });
+            chooser.start(50);
+            (*window)->restoreWindow(QString::fromUtf8(KXApplication::encodeRequest(
+                {QStringLiteral("Kexora"), QStringLiteral("kexora://x?event=getKexoraNumberKeycap&token=tk&productID=9")})));
+            QTRY_VERIFY_WITH_TIMEOUT(view->isKeycapTransferRunning(), 30000);
+        }
+        // Pictures are going into the keypad.
+        QTRY_VERIFY_WITH_TIMEOUT(strip()->progressDialog()->value() > 2, 20000);
+        const qint64 took = quit();
+        QVERIFY2(took >= 0 && took < 1000, qPrintable(QString::number(took)));
+    }
+};
+
+KX_TEST(TestSkinTransferQuit)
+#include "tst_skintransferquit.moc"
