@@ -442,7 +442,8 @@ void Downloader::startInBackground(const QString &url, const QString &fileName, 
     auto *worker = new QThread;
     worker->setObjectName(QStringLiteral("Downloader"));
     moveToThread(worker);
-    connect(worker, &QThread::started, this, [this, home, url, fileName, threadCount, followRedirects] {
+    // The work runs on the worker thread; nothing touches the downloader there once it is home.
+    connect(worker, &QThread::started, worker, [this, home, url, fileName, threadCount, followRedirects] {
         readyToDownload(url, fileName, threadCount, followRedirects);
         {
             QMutexLocker locker(&backgroundMutex());
@@ -454,13 +455,17 @@ void Downloader::startInBackground(const QString &url, const QString &fileName, 
                 }
             }
         }
-        // Back home before anyone hears that it ended, so that its owner may delete it there.
+        // Back home before anyone hears that it ended.
         moveToThread(home);
         emit sigTransferEnded();
         QThread::currentThread()->quit();
+    }, Qt::DirectConnection);
+    // Once the thread has ended, the downloader and the thread object go on the thread that made
+    // them.
+    connect(worker, &QThread::finished, worker, [this, worker] {
+        delete this;
+        worker->deleteLater();
     });
-    // The thread object goes on the thread that made it.
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     QThread *thread = worker;
     {
         QMutexLocker locker(&backgroundMutex());

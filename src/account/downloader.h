@@ -44,7 +44,8 @@ public:
     // readyToDownload on a thread of its own, so that the calling thread never waits for the
     // network: the downloader (which must have no parent) moves to that thread, its signals reach
     // receivers on other threads queued, and once the transfer has ended it comes back to the
-    // calling thread and emits sigTransferEnded; its owner deletes it then. Returns at once.
+    // calling thread, emits sigTransferEnded and is deleted there right after its thread ended
+    // (its owner never deletes it). Returns at once.
     void startInBackground(const QString &url, const QString &fileName, int threadCount, bool followRedirects = true);
     // Cancels from any thread: the downloader's own thread carries it out.
     void cancelInBackground();

@@ -292,14 +292,12 @@ void KXPurchasedContent::startDownload(KXUser *user, const QString &tag, const Q
     connect(downloader, &Downloader::sigDownloadFailed, this,
             [this, productId](QNetworkReply::NetworkError, const QString &text) { onFailed(productId, text); });
 
-    // The transfer has ended (completed, failed or cancelled): the object that ran it goes now.
+    // The transfer has ended (completed, failed or cancelled); the downloader goes by itself.
     connect(downloader, &Downloader::sigTransferEnded, this, [this, downloader] {
         // Ended without any outcome (a probe that found nothing): the row must not stay.
         const QString stale = runningIdOf(downloader);
         if (!stale.isEmpty())
             onFailed(stale, QStringLiteral("no answer"));
-        if (downloader)
-            downloader->deleteLater();
     });
 
     const QString temporary = finalPath + QStringLiteral(".tmp");

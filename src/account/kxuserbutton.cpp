@@ -179,7 +179,6 @@ void KXUserButton::fetchAvatar(const QString &address)
         addRoundedCorners(picture, picture.width() / 10, picture.height() / 10);
         showPicture(picture);
     });
-    connect(downloader, &Downloader::sigTransferEnded, downloader, &QObject::deleteLater);
     downloader->startInBackground(address, path, 4, true);
 }
 

@@ -22,8 +22,11 @@ void Kexora::askForUsageReports()
         QMessageBox::Question, language->getTranslation(QStringLiteral("UsageReports"), QStringLiteral("使用报告")),
         language->getTranslation(QStringLiteral("UsageReportsQuestion"),
                                  QStringLiteral("是否允许本软件向厂商发送匿名的使用报告，并在崩溃后发送崩溃报告，以帮助改进本软件？")),
-        QMessageBox::Yes | QMessageBox::No, this);
+        QMessageBox::Yes | QMessageBox::No);
     question->setObjectName(QStringLiteral("KXUsageReportsQuestion"));
+    // A window of its own (the main window's dark style is not for message boxes); it goes with
+    // the main window when it is still open then.
+    connect(this, &QObject::destroyed, question, [question] { delete question; });
     question->setDefaultButton(QMessageBox::No);
     question->setAttribute(Qt::WA_DeleteOnClose);
     connect(question, &QMessageBox::finished, this, [question](int) {
@@ -38,4 +41,6 @@ void Kexora::askForUsageReports()
     });
     question->setWindowModality(Qt::NonModal);
     question->show();
+    question->raise();
+    question->activateWindow();
 }

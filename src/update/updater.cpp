@@ -103,7 +103,7 @@ Updater::~Updater()
 
 Downloader *Updater::downloader()
 {
-    // Each download gets a downloader of its own, which goes once its transfer has ended.
+    // Each download gets a downloader of its own, which goes by itself once its transfer ended.
     if (m_downloader)
         m_downloader->cancelInBackground();
     m_downloader = new Downloader;
@@ -111,7 +111,6 @@ Downloader *Updater::downloader()
     connect(m_downloader, &Downloader::sigGetContentLength, this, &Updater::updateTotalLength);
     connect(m_downloader, &Downloader::sigUpdateDownloadProgress, this, &Updater::updateDownloadProgress);
     connect(m_downloader, &Downloader::sigDownloadError, this, &Updater::downloadError);
-    connect(m_downloader, &Downloader::sigTransferEnded, m_downloader, &QObject::deleteLater);
     return m_downloader;
 }
 
