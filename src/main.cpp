@@ -74,8 +74,9 @@ int main(int argc, char *argv[])
     // Reports of earlier runs that crashed are looked at now, never inside a crashing process.
     QObject::connect(QBreakpadHandler::instance(), &QBreakpadHandler::sigDumpCallBack, QBreakpadHandler::instance(),
                      &KXCrashUpload::handleDumpCallBack, Qt::DirectConnection);
-    // No consent check is installed (KXCrashUpload::setConsentCheck), so no report leaves the
-    // machine; each is logged and kept in "dumps".
+    // A report leaves the machine only when the user agreed (the question of the first start);
+    // otherwise each is logged and kept in "dumps".
+    KXAssembly::installCrashReportConsent();
     QBreakpadHandler::instance()->reportPendingDumps();
     KXLog::pruneOldRuns(KXLog::logFolder(), keptLogRuns);
 

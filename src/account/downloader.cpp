@@ -11,6 +11,9 @@
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QThread>
 #include <QTimer>
 
 #include <climits>
@@ -406,6 +409,91 @@ bool Downloader::mergeFileData(const QString &fileName, const QStringList &partF
     if (!whole)
         target.remove();
     return whole;
+}
+
+namespace {
+
+// The downloads running in the background, each with its thread; an entry goes when its
+// transfer has ended.
+struct BackgroundDownload
+{
+    QThread *thread;
+    Downloader *downloader;
+};
+
+QMutex &backgroundMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+QList<BackgroundDownload> &backgroundDownloads()
+{
+    static QList<BackgroundDownload> downloads;
+    return downloads;
+}
+
+} // namespace
+
+void Downloader::startInBackground(const QString &url, const QString &fileName, int threadCount, bool followRedirects)
+{
+    Q_ASSERT(!parent());
+    QThread *home = thread();
+    auto *worker = new QThread;
+    worker->setObjectName(QStringLiteral("Downloader"));
+    moveToThread(worker);
+    // The work runs on the worker thread; nothing touches the downloader there once it is home.
+    connect(worker, &QThread::started, worker, [this, home, url, fileName, threadCount, followRedirects] {
+        readyToDownload(url, fileName, threadCount, followRedirects);
+        {
+            QMutexLocker locker(&backgroundMutex());
+            QList<BackgroundDownload> &downloads = backgroundDownloads();
+            for (qsizetype i = 0; i < downloads.size(); ++i) {
+                if (downloads.at(i).downloader == this) {
+                    downloads.removeAt(i);
+                    break;
+                }
+            }
+        }
+        // Back home before anyone hears that it ended.
+        moveToThread(home);
+        emit sigTransferEnded();
+        QThread::currentThread()->quit();
+    }, Qt::DirectConnection);
+    // Once the thread has ended, the downloader and the thread object go on the thread that made
+    // them.
+    connect(worker, &QThread::finished, worker, [this, worker] {
+        delete this;
+        worker->deleteLater();
+    });
+    QThread *thread = worker;
+    {
+        QMutexLocker locker(&backgroundMutex());
+        backgroundDownloads().append({thread, this});
+    }
+    thread->start();
+}
+
+void Downloader::cancelInBackground()
+{
+    QMetaObject::invokeMethod(this, &Downloader::cancelDownload, Qt::QueuedConnection);
+}
+
+void Downloader::cancelAllInBackground(int waitMs)
+{
+    // The thread objects are deleted on this thread, later: they stay valid while this waits.
+    QList<QThread *> threads;
+    {
+        QMutexLocker locker(&backgroundMutex());
+        for (const BackgroundDownload &download : std::as_const(backgroundDownloads())) {
+            download.downloader->cancelInBackground();
+            threads.append(download.thread);
+        }
+    }
+    for (QThread *thread : std::as_const(threads)) {
+        if (!thread->wait(waitMs))
+            qWarning() << "A download did not end in time at quit";
+    }
 }
 
 void Downloader::cancelDownload()

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <atomic>
 #include <functional>
 
 class DownloadTool;
@@ -39,6 +40,18 @@ public:
     void cancelDownload();
     bool isCancel() const { return m_cancelled; }
     bool isDownloading() const { return m_downloading; }
+
+    // readyToDownload on a thread of its own, so that the calling thread never waits for the
+    // network: the downloader (which must have no parent) moves to that thread, its signals reach
+    // receivers on other threads queued, and once the transfer has ended it comes back to the
+    // calling thread, emits sigTransferEnded and is deleted there right after its thread ended
+    // (its owner never deletes it). Returns at once.
+    void startInBackground(const QString &url, const QString &fileName, int threadCount, bool followRedirects = true);
+    // Cancels from any thread: the downloader's own thread carries it out.
+    void cancelInBackground();
+    // Cancels every download started in the background and waits for each to end, at most
+    // `waitMs` apiece (the application does this when it quits).
+    static void cancelAllInBackground(int waitMs);
     bool isSingleDownload() const { return m_single; }
     bool checkIsNetworkOnline() const;
 
@@ -76,6 +89,9 @@ signals:
     void sigCancelSingleDownload();
     // The download was given up: nothing was written at the target.
     void sigDownloadFailed(QNetworkReply::NetworkError error, QString errorString);
+    // A download started in the background has ended, whatever its outcome; the downloader is
+    // back on the thread that started it.
+    void sigTransferEnded();
 
 public slots:
     void updateDownloadProgress(int progress);
@@ -97,8 +113,9 @@ private:
     QNetworkRequest makeRequest(const QUrl &url, bool followRedirects) const;
     void finishCall();
 
-    bool m_cancelled = false;
-    bool m_downloading = false;
+    // Read from other threads while a background transfer runs.
+    std::atomic<bool> m_cancelled{false};
+    std::atomic<bool> m_downloading{false};
     bool m_single = false;
     bool m_failed = false;
     QUrl m_url;

@@ -173,7 +173,7 @@ KXPurchasedContent::~KXPurchasedContent()
 {
     for (const Running &running : std::as_const(m_running)) {
         if (running.downloader)
-            running.downloader->cancelDownload();
+            running.downloader->cancelInBackground();
     }
 }
 
@@ -269,7 +269,8 @@ void KXPurchasedContent::startDownload(KXUser *user, const QString &tag, const Q
         return;
     }
 
-    QPointer<Downloader> downloader = new Downloader(this);
+    // The transfer runs on a thread of its own; its outcome comes back here.
+    QPointer<Downloader> downloader = new Downloader;
     if (!downloader->checkIsNetworkOnline()) {
         delete downloader;
         return;
@@ -310,7 +311,6 @@ void KXPurchasedContent::startDownload(KXUser *user, const QString &tag, const Q
     running.finalPath = finalPath;
     running.isUpdate = isUpdate;
     m_running.insert(productId, running);
-    downloader->setProperty("downloadFile", finalPath);
 
     connect(downloader, &Downloader::sigUpdateDownloadProgressWithTotalSize, this,
             [user = QPointer<KXUser>(user), productId, fileName](int received, int total) {
@@ -322,19 +322,17 @@ void KXPurchasedContent::startDownload(KXUser *user, const QString &tag, const Q
     connect(downloader, &Downloader::sigDownloadFailed, this,
             [this, productId](QNetworkReply::NetworkError, const QString &text) { onFailed(productId, text); });
 
-    const QString temporary = finalPath + QStringLiteral(".tmp");
-    QFile::remove(temporary);
-    downloader->readyToDownload(downloadAddress, temporary, m_rangeParts, true);
-
-    // The transfer has ended (completed, failed or cancelled): the object that ran it goes now,
-    // never from inside its own nested loop.
-    if (downloader) {
+    // The transfer has ended (completed, failed or cancelled); the downloader goes by itself.
+    connect(downloader, &Downloader::sigTransferEnded, this, [this, downloader] {
         // Ended without any outcome (a probe that found nothing): the row must not stay.
         const QString stale = runningIdOf(downloader);
         if (!stale.isEmpty())
             onFailed(stale, QStringLiteral("no answer"));
-        downloader->deleteLater();
-    }
+    });
+
+    const QString temporary = finalPath + QStringLiteral(".tmp");
+    QFile::remove(temporary);
+    downloader->startInBackground(downloadAddress, temporary, m_rangeParts, true);
 }
 
 QString KXPurchasedContent::runningIdOf(const Downloader *downloader) const
@@ -527,7 +525,7 @@ void KXPurchasedContent::cancelDownload(KXUser *user, const QString &productId, 
     const Running running = m_running.take(productId);
     if (!running.downloader)
         return;
-    running.downloader->cancelDownload();
+    running.downloader->cancelInBackground();
     const QString temporary = downloadFile + QStringLiteral(".tmp");
     QTimer::singleShot(100, this, [temporary] { QFile::remove(temporary); });
 }
@@ -540,8 +538,8 @@ void KXPurchasedContent::cancelAllDownloads(KXUser *user)
         const Running running = m_running.take(id);
         if (!running.downloader)
             continue;
-        running.downloader->cancelDownload();
-        const QString temporary = running.downloader->property("downloadFile").toString() + QStringLiteral(".tmp");
+        running.downloader->cancelInBackground();
+        const QString temporary = running.finalPath + QStringLiteral(".tmp");
         QTimer::singleShot(30, this, [temporary] { QFile::remove(temporary); });
     }
 }

@@ -169,18 +169,17 @@ void KXUserButton::updateLoginState(bool isLogin, const QJsonObject &accountInfo
 
 void KXUserButton::fetchAvatar(const QString &address)
 {
-    auto *downloader = new Downloader(this);
+    // The picture travels on a thread of its own; the button shows it once it is there.
+    auto *downloader = new Downloader;
     const QString folder = Utilities::getKexoraAccountPath();
     QDir().mkpath(folder);
     const QString path = folder + QStringLiteral("/avatar.png");
-    connect(downloader, &Downloader::sigDownloadCompleted, this, [this, downloader](const QString &file) {
+    connect(downloader, &Downloader::sigDownloadCompleted, this, [this](const QString &file) {
         QPixmap picture(file);
         addRoundedCorners(picture, picture.width() / 10, picture.height() / 10);
         showPicture(picture);
-        downloader->deleteLater();
     });
-    connect(downloader, &Downloader::sigDownloadFailed, downloader, &QObject::deleteLater);
-    downloader->readyToDownload(address, path, 4, true);
+    downloader->startInBackground(address, path, 4, true);
 }
 
 void KXUserButton::addRoundedCorners(QPixmap &pixmap, double xRadius, double yRadius)

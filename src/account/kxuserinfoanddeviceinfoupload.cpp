@@ -35,7 +35,7 @@ KXUserInfoAndDeviceInfoUpload::KXUserInfoAndDeviceInfoUpload(QObject *parent)
     , m_clock([] { return QDateTime::currentMSecsSinceEpoch(); })
 {
     // Reports go out only after the user said yes.
-    m_consent = QSettings().value(consentKey()).toString() == QLatin1String("Agree");
+    m_consent = storedConsent();
 }
 
 KXUserInfoAndDeviceInfoUpload::~KXUserInfoAndDeviceInfoUpload()
@@ -47,6 +47,18 @@ void KXUserInfoAndDeviceInfoUpload::setConsent(bool agreed)
 {
     QSettings settings;
     settings.setValue(consentKey(), agreed ? QStringLiteral("Agree") : QStringLiteral("Disagree"));
+    settings.sync();
+    instance()->m_consent = agreed;
+}
+
+bool KXUserInfoAndDeviceInfoUpload::consentAnswered()
+{
+    return QSettings().contains(consentKey());
+}
+
+bool KXUserInfoAndDeviceInfoUpload::storedConsent()
+{
+    return QSettings().value(consentKey()).toString() == QLatin1String("Agree");
 }
 
 QString KXUserInfoAndDeviceInfoUpload::pidVid(int productId, int vendorId)

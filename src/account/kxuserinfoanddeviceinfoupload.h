@@ -39,8 +39,11 @@ public:
 
     qint64 softwareRecordId() const { return m_recordId; }
 
-    // The user's answer, kept in the native settings store; read by reporters made afterwards.
+    // The user's answer, kept in the native settings store; the reporter follows it at once.
     static void setConsent(bool agreed);
+    // Whether the user was asked (an answer is stored), and whether the answer was yes.
+    static bool consentAnswered();
+    static bool storedConsent();
     static QString consentKey() { return QStringLiteral("PrivacySecurityAgreeState"); }
 
     // "0X%04X-0X%04X" of product and vendor id.

@@ -488,6 +488,10 @@ private:
     void onUsbDeviceArrived(int vid, int pid, const QString &serialNumber);
     void onUsbDeviceRemoved(int vid, int pid, const QString &serialNumber);
 
+    // Usage reports: the consent question of the first start, then the run's start report
+    // (kexora_reports.cpp).
+    void askForUsageReports();
+
     // Quit.
     void connectSystemSignal();
     void exitEventLoop(int code);

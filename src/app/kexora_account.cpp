@@ -1,6 +1,7 @@
 #include "app/kexora.h"
 
 #include "account/kxaccountrequest.h"
+#include "account/kxdownloadbutton.h"
 #include "account/kxdownloadprogresswidget.h"
 #include "account/kxuser.h"
 #include "app/kxdebugger.h"
@@ -19,6 +20,13 @@ void Kexora::createAccount()
             &KXDownloadProgressWidget::updateDownloadProgress);
     connect(kxDownloadProgressWidget, &KXDownloadProgressWidget::sigCancelDownload, m_kxUser,
             &KXUser::onCancelDownload);
+    // The tool bar's download button sums the running downloads; it shows with the first
+    // progress report. It is made here when the tool bar has not made it yet.
+    if (!KXDownloadButton::interfaceDownloadButton)
+        new KXDownloadButton;
+    KXDownloadButton *button = KXDownloadButton::interfaceDownloadButton;
+    connect(m_kxUser, &KXUser::sigUpdateDownloadProgress, button, &KXDownloadButton::updateDownloadProgress);
+    connect(m_kxUser, &KXUser::sigDownloadFinished, button, &KXDownloadButton::removeDownloadItem);
 }
 
 void Kexora::wireAccount()

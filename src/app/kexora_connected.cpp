@@ -1,5 +1,7 @@
 #include "app/kexora.h"
 
+#include "account/kxuserinfoanddeviceinfoupload.h"
+
 #include "app/kexoradevicerules.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/languageutilities.h"
@@ -62,6 +64,8 @@ void Kexora::onDeviceConnected(KXDevice *tmpDevice)
 
     if (kxDeviceConnectListWidget)
         kxDeviceConnectListWidget->appendDevice(tmpDevice);
+    // Reported only with the user's consent.
+    KXUserInfoAndDeviceInfoUpload::instance()->upLoadDeviceInfo(tmpDevice);
     // The offer compares the firmware itself; the check waits for nothing.
     if (m_kxSetting)
         m_kxSetting->checkForUpdaterFirmwaresInBackground(modelKey, tmpDevice->getFirmwareVersion());

@@ -1,7 +1,9 @@
 #include "app/kexora.h"
 
 #include "cell/builtinactionexecutor.h"
+#include "account/downloader.h"
 #include "account/kxuser.h"
+#include "account/kxuserinfoanddeviceinfoupload.h"
 #include "app/kxdebugger.h"
 #include "app/kxsystemtrayicon.h"
 #include "canvas/kxactioncanvaswidget.h"
@@ -218,6 +220,10 @@ Kexora::~Kexora()
     // The account's downloads end before the account, a child of the window, goes.
     if (m_kxUser)
         m_kxUser->cancelAllDownloads();
+    // Downloads run on threads of their own: each ends before the objects it reports to go.
+    Downloader::cancelAllInBackground(2000);
+    // The run's end is reported (with consent) now that the window is gone from the screen.
+    KXUserInfoAndDeviceInfoUpload::instance()->uploadSoftwareQuit();
     // Keys held by actions go up while the devices can still take their release reports.
     BuiltinActionExecutor::releaseAllHeldKeys();
     releaseUpload();

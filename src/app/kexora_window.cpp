@@ -73,6 +73,8 @@ void Kexora::showEvent(QShowEvent *event)
     if (!m_firstShowDone) {
         m_firstShowDone = true;
         saveGeometryNow();
+        // Once the window has settled on the screen, the first start asks about usage reports.
+        QTimer::singleShot(800, this, &Kexora::askForUsageReports);
         // The plugin monitor's restart requests go to the manager; the monitor starts a little
         // after the window.
         MonitorPluginProgressTool *pluginMonitor = MonitorPluginProgressTool::instance();

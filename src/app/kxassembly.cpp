@@ -4,8 +4,10 @@
 #include "account/kxpurchasedcontent.h"
 #include "account/kxuser.h"
 #include "account/kxuserbutton.h"
+#include "account/kxuserinfoanddeviceinfoupload.h"
 #include "app/kexora.h"
 #include "app/kxapplication.h"
+#include "app/kxcrashupload.h"
 #include "background/interfaces/screenbackgroundservices.h"
 #include "background/kxriqualbackgroundstyle.h"
 #include "canvas/kxactioncanvaswidget.h"
@@ -394,6 +396,7 @@ std::vector<Interface> declaredInterfaces()
          [](const Kexora *) { return KXConnectHelpTipsWidget::hasAutomaticDetectionFollower(); }, true},
         {"KXDefaultProfileInstaller::setVideoApplier",
          [](const Kexora *) { return KXDefaultProfileInstaller::instance()->hasVideoApplier(); }},
+        {"KXCrashUpload::setConsentCheck", [](const Kexora *) { return KXCrashUpload::hasConsentCheck(); }},
         {"KXUserButton::setPluginNotifier", [](const Kexora *) { return KXUserButton::hasPluginNotifier(); }},
         {"KXPluginServer::setAccessTokenFetch", [](const Kexora *) { return KXPluginServer::hasAccessTokenFetch(); }},
         {"KXPurchasedContent::Hooks::importScene",
@@ -429,8 +432,14 @@ std::vector<Interface> declaredInterfaces()
 
 namespace KXAssembly {
 
+void installCrashReportConsent()
+{
+    KXCrashUpload::setConsentCheck(&KXUserInfoAndDeviceInfoUpload::storedConsent);
+}
+
 void installProductionServices()
 {
+    installCrashReportConsent();
     Kexora::installProvisioningServices();
     Kexora::installUpdateServices();
 

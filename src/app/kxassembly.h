@@ -19,6 +19,9 @@ namespace KXAssembly {
 // production. Safe to call again. What needs the window (its inspector, canvas, dialogs) is
 // filled by the window's own wiring while it is made (app/kexora_*.cpp).
 void installProductionServices();
+// The user's answer to the usage-report question decides whether crash reports are sent. Main
+// installs it before it looks at the reports of crashed runs; installProductionServices too.
+void installCrashReportConsent();
 
 // The interfaces that lower layers declare and production must fill, by the names the code
 // gives them, that are empty now. Empty once `window` is built; without a window only the

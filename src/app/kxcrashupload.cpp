@@ -86,6 +86,12 @@ void KXCrashUpload::setConsentCheck(std::function<bool()> check)
     consentCheck = std::move(check);
 }
 
+bool KXCrashUpload::hasConsentCheck()
+{
+    QMutexLocker locker(&consentMutex);
+    return bool(consentCheck);
+}
+
 bool KXCrashUpload::hasConsent()
 {
     QMutexLocker locker(&consentMutex);

@@ -49,6 +49,7 @@ public:
 
     // Whether the user agreed to send crash reports. Until a check is set, nobody has.
     static void setConsentCheck(std::function<bool()> check);
+    static bool hasConsentCheck();
     static bool hasConsent();
 
     // Uploads one crash in plan order (blocking), logging each outcome, then files the error

@@ -3,9 +3,11 @@
 #include "common/languageutilities.h"
 #include "common/uiprompts.h"
 #include "common/utilities_json.h"
+#include "common/utilities_paths.h"
 
 #include <QAction>
 #include <QFileInfo>
+#include <QIcon>
 #include <QMenu>
 #include <QMouseEvent>
 #include <algorithm>
@@ -102,6 +104,14 @@ void AppIdentifierSelectButton::showMenu()
         const QString item = m_items.at(i);
         QAction *action = m_menu->addAction(displayText(item));
         action->setData(item);
+        // Applications show their own icon, the default profile the application's.
+        if (item == QLatin1String("*")) {
+            action->setIcon(QIcon(QStringLiteral(":/images/app.png")));
+        } else {
+            const QPixmap icon = Utilities::getApplicationIcon(item);
+            if (!icon.isNull())
+                action->setIcon(QIcon(icon));
+        }
         if (item == m_currentItem)
             m_menu->setDefaultAction(action);
         const bool groupEnds = i == 0 || i == m_firstGroupSize || i == m_items.size() - 2;
@@ -117,10 +127,13 @@ void AppIdentifierSelectButton::choose(const QString &item)
 {
     QString value = item;
     if (item == otherText()) {
-        value = UiPrompts::getOpenFileName(nullptr, otherText(), QString(),
-                                           QStringLiteral("Applications (*.desktop);;Programs (*)"));
+        // The dialog starts where the user last picked a file, and remembers the new place.
+        value = UiPrompts::getOpenFileName(nullptr, translated("SelectApp", "选择应用"), Utilities::getOpenFilePath(),
+                                           translated("All", "全部") + QStringLiteral(" (*.desktop);;")
+                                               + translated("App", "应用程序") + QStringLiteral(" (*)"));
         if (value.isEmpty())
             return;
+        Utilities::saveOpenFilePath(QFileInfo(value).path());
     }
     // Items are compared, not their texts: two programs of one name are two choices.
     if (value == m_currentItem)

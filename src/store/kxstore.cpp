@@ -61,8 +61,9 @@ KXStore::~KXStore()
     m_destroying = true;
     while (!m_downloads.isEmpty()) {
         const KXStoreDownloadItem item = m_downloads.takeFirst();
+        // A running download ends on its own thread and goes by itself.
         if (item.downloader)
-            item.downloader->deleteLater();
+            item.downloader->cancelInBackground();
     }
     releaseWebView();
 }

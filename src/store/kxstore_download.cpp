@@ -60,8 +60,6 @@ void KXStore::startDownload(KXStoreDownloadItem item)
                 downloadFinished(record.module, record.title, record.url, path, record.savePath);
             });
         }
-        if (downloader)
-            downloader->deleteLater();
     });
     // A failed download is told to the page and forgotten, instead of waiting for ever.
     connect(downloader, &Downloader::sigDownloadFailed, this,
@@ -72,8 +70,6 @@ void KXStore::startDownload(KXStoreDownloadItem item)
                     sendReply(record.module, QStringLiteral("downloadFailed"), {{QStringLiteral("message"), message}},
                               record.title);
                 }
-                if (downloader)
-                    downloader->deleteLater();
             });
 
     const QString folder = QDir::toNativeSeparators(item.savePath + QLatin1Char('/'));
@@ -82,7 +78,8 @@ void KXStore::startDownload(KXStoreDownloadItem item)
     const QString target = folder + QFileInfo(item.url).fileName();
     if (!item.sha256.isEmpty())
         downloader->setExpectedSha256(item.sha256);
-    downloader->readyToDownload(item.url, target, 4, true);
+    // The transfer runs on a thread of its own and the downloader goes by itself afterwards.
+    downloader->startInBackground(item.url, target, 4, true);
 }
 
 void KXStore::downloadFinished(const QString &module, const QString &title, const QString &url,

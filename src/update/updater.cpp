@@ -98,18 +98,19 @@ Updater::Updater(QWidget *parent)
 Updater::~Updater()
 {
     if (m_downloader)
-        m_downloader->deleteLater();
+        m_downloader->cancelInBackground();
 }
 
 Downloader *Updater::downloader()
 {
-    if (!m_downloader) {
-        m_downloader = new Downloader;
-        connect(m_downloader, &Downloader::sigDownloadCompleted, this, &Updater::downloadCompleted);
-        connect(m_downloader, &Downloader::sigGetContentLength, this, &Updater::updateTotalLength);
-        connect(m_downloader, &Downloader::sigUpdateDownloadProgress, this, &Updater::updateDownloadProgress);
-        connect(m_downloader, &Downloader::sigDownloadError, this, &Updater::downloadError);
-    }
+    // Each download gets a downloader of its own, which goes by itself once its transfer ended.
+    if (m_downloader)
+        m_downloader->cancelInBackground();
+    m_downloader = new Downloader;
+    connect(m_downloader, &Downloader::sigDownloadCompleted, this, &Updater::downloadCompleted);
+    connect(m_downloader, &Downloader::sigGetContentLength, this, &Updater::updateTotalLength);
+    connect(m_downloader, &Downloader::sigUpdateDownloadProgress, this, &Updater::updateDownloadProgress);
+    connect(m_downloader, &Downloader::sigDownloadError, this, &Updater::downloadError);
     return m_downloader;
 }
 
@@ -275,7 +276,7 @@ void Updater::startUpdate()
     }
     Downloader *files = downloader();
     files->setExpectedSha256(offer.value(QLatin1String("sha256")).toString().toLatin1());
-    files->readyToDownload(offer.value(QLatin1String("downloadURL")).toString(), m_localPath, 8, true);
+    files->startInBackground(offer.value(QLatin1String("downloadURL")).toString(), m_localPath, 8, true);
 }
 
 void Updater::updateTotalLength(qint64 length)
@@ -351,7 +352,7 @@ void Updater::cancelUpdate()
                                          QMessageBox::Ok | QMessageBox::Cancel);
     if (isVisible() && answer == QMessageBox::Ok) {
         if (m_downloader)
-            m_downloader->cancelDownload();
+            m_downloader->cancelInBackground();
         close();
     }
 }
@@ -371,6 +372,6 @@ void Updater::closeEvent(QCloseEvent *event)
 {
     m_notes->clear();
     if (m_downloader)
-        m_downloader->cancelDownload();
+        m_downloader->cancelInBackground();
     QWidget::closeEvent(event);
 }

@@ -77,7 +77,8 @@ private:
     void offer(const QString &notesHtml);
 
     bool m_busy = false;
-    Downloader *m_downloader = nullptr;
+    // The running download (on a thread of its own), null between downloads.
+    QPointer<Downloader> m_downloader;
     QJsonObject m_document;
     QString m_offeredVersion;
     QString m_localPath;

@@ -326,7 +326,7 @@ private slots:
         QSignalSpy installed(m_content.get(), &KXPurchasedContent::installed);
         QSignalSpy failed(m_content.get(), &KXPurchasedContent::installFailed);
         const QString target = QDir::toNativeSeparators(appData("plugins/Slow.kxplugin"));
-        // The row's cancel comes while the transfer runs (inside its loop).
+        // The row's cancel comes while the transfer runs (on its own thread).
         QObject context;
         bool cancelled = false;
         connect(m_user.get(), &KXUser::sigUpdateDownloadProgress, &context, [&] {
@@ -336,7 +336,7 @@ private slots:
             }
         });
         m_user->startDownload("getKexoraPlugin", "slow", "Slow", m_server->url("/files/Slow.kxplugin"), false);
-        QVERIFY(cancelled);
+        QTRY_VERIFY(cancelled);
         QTest::qWait(300);
         QCOMPARE(installed.count(), 0);
         QCOMPARE(failed.count(), 0);

@@ -1,7 +1,10 @@
 #include "pluginsupport.h"
 
+#include "../background/mediakit.h"
+
 #include "background/kxbackgroundlibrarygivram562.h"
 #include "background/kxmotiongraphlibrary.h"
+#include "background/kxriqualprogress.h"
 #include "background/librarysection.h"
 #include "background/selectionwindow.h"
 #include "catalogue/kxactiontreewidget.h"
@@ -238,6 +241,45 @@ private slots:
         QVERIFY(Assembled::control({{QStringLiteral("cmd"), QStringLiteral("release")},
                                     {QStringLiteral("serial"), serial},
                                     {QStringLiteral("location"), key->getLocation()}}));
+    }
+
+    // A stored background video that cannot play says why in the window's notice.
+    void aVideoThatCannotPlaySaysWhy_data()
+    {
+        QTest::addColumn<QSize>("size");    // empty: bytes that are no video
+        QTest::addColumn<QString>("told");
+        QTest::newRow("larger than 1080p") << QSize(1920, 1200) << "BackgroundVideoOver1080p";
+        QTest::newRow("undecodable") << QSize() << "BackgroundVideoUnreadable";
+    }
+    void aVideoThatCannotPlaySaysWhy()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QString, told);
+        const QString serial = QStringLiteral("VID00001");
+        const QJsonObject placement{{QStringLiteral("FullPixMap_VEDIO_DEV"), QStringLiteral("clip.mp4")},
+                                    {QStringLiteral("Full_leftValue_VEDIO_DEV"), 0},
+                                    {QStringLiteral("Full_rightValue_VEDIO_DEV"), 100},
+                                    {QStringLiteral("VEDIO_scale_w_Full"), 854},
+                                    {QStringLiteral("VEDIO_scale_h_Full"), 480},
+                                    {QStringLiteral("VEDIO_clipping_w_Full"), 854},
+                                    {QStringLiteral("VEDIO_clipping_h_Full"), 480}};
+        const QString folder = AssembledPlugins::installProfile(kModel, serial, QJsonObject(), placement);
+        const QString clip = folder + QStringLiteral("/Images/clip.mp4");
+        if (size.isEmpty()) {
+            KXTest::writeFile(clip, QByteArray(4096, 'k'));
+        } else {
+            QDir().mkpath(QFileInfo(clip).path());
+            MediaKit::Recipe recipe;
+            recipe.width = size.width();
+            recipe.height = size.height();
+            recipe.frames = 3;
+            QVERIFY(MediaKit::writeVideo(clip, recipe));
+        }
+        QVERIFY(start(serial));
+        auto *notice = window->get()->findChild<kxRiqualProgress *>(QStringLiteral("backgroundVideoNotice"));
+        QVERIFY(notice);
+        QTRY_VERIFY_WITH_TIMEOUT(notice->isVisible(), 10000);
+        QCOMPARE(notice->getTitle(), translated(told.toLatin1().constData()));
     }
 
     // A plugin's interactive background chosen from a key's library runs on the screen; the

@@ -1,0 +1,101 @@
+#include "assembledwindow.h"
+
+#include "kxservicestandin.h"
+
+#include "account/kxuserinfoanddeviceinfoupload.h"
+#include "app/kxcrashupload.h"
+#include "common/utilities_paths.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QSettings>
+#include <QUrlQuery>
+
+// Usage reports against a local stand-in of the telemetry service: the first start asks the
+// user, and only a yes lets the run's start and its keypads be reported; a later start follows
+// the answer without asking again.
+
+namespace {
+
+QMessageBox *usageQuestion()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *box = qobject_cast<QMessageBox *>(widget);
+        if (box && box->objectName() == QLatin1String("KXUsageReportsQuestion") && box->isVisible())
+            return box;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestUsageReports : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<KXServiceStandIn> service;
+
+private slots:
+    void init()
+    {
+        Assembled::prepare();
+        service = std::make_unique<KXServiceStandIn>();
+        QSettings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat)
+            .setValue(QStringLiteral("TelemetryService/BaseUrl"), service->baseUrl());
+    }
+    void cleanup() { service.reset(); }
+
+    void firstStartAsksAndFollowsTheAnswer_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("reported");
+        QTest::newRow("yes") << int(QMessageBox::Yes) << true;
+        QTest::newRow("no") << int(QMessageBox::No) << false;
+    }
+    void firstStartAsksAndFollowsTheAnswer()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, reported);
+        Assembled::addKeypads(QStringLiteral("Bajem90E:REP00001"));
+        Assembled::Window window;
+        QMessageBox *question = nullptr;
+        QTRY_VERIFY((question = usageQuestion()));
+        // The window goes on while the question waits: the keypad is taken in.
+        QVERIFY(window.waitForKeypad(QStringLiteral("Bajem90E"), QStringLiteral("REP00001")));
+        QVERIFY(service->requests("POST", QStringLiteral("/software/add")).isEmpty());
+        QTest::mouseClick(question->button(QMessageBox::StandardButton(answer)), Qt::LeftButton);
+        QTRY_VERIFY(!usageQuestion());
+        QCOMPARE(KXUserInfoAndDeviceInfoUpload::storedConsent(), reported);
+        QCOMPARE(KXCrashUpload::hasConsent(), reported);
+        if (reported) {
+            QTRY_COMPARE(service->requests("POST", QStringLiteral("/software/add")).size(), 1);
+        } else {
+            QTest::qWait(500);
+            QVERIFY(service->requests().isEmpty());
+        }
+    }
+
+    // A user who agreed before is not asked; the run and every keypad that connects are
+    // reported.
+    void aLaterStartFollowsTheAnswer()
+    {
+        KXUserInfoAndDeviceInfoUpload::setConsent(true);
+        Assembled::addKeypads(QStringLiteral("Bajem90E:REP00002"));
+        Assembled::Window window;
+        QTRY_COMPARE(service->requests("POST", QStringLiteral("/software/add")).size(), 1);
+        QVERIFY(window.waitForKeypad(QStringLiteral("Bajem90E"), QStringLiteral("REP00002")));
+        // The keypad was connected before the start's record came back: its next connection
+        // is reported.
+        QVERIFY(Assembled::control({{QStringLiteral("cmd"), QStringLiteral("unplug")}, {QStringLiteral("serial"), QStringLiteral("REP00002")}}));
+        QTest::qWait(2100);
+        QVERIFY(Assembled::control({{QStringLiteral("cmd"), QStringLiteral("replug")}, {QStringLiteral("serial"), QStringLiteral("REP00002")}}));
+        QTRY_VERIFY_WITH_TIMEOUT(!service->requests("POST", QStringLiteral("/device/add")).isEmpty(), 10000);
+        const QJsonObject device =
+            QJsonDocument::fromJson(service->requests("POST", QStringLiteral("/device/add")).last().body).object();
+        QCOMPARE(device.value(QStringLiteral("serialNumber")).toString(), QStringLiteral("REP00002"));
+        QVERIFY(!usageQuestion());
+    }
+};
+
+KX_TEST(TestUsageReports)
+#include "tst_usagereports.moc"
