@@ -62,6 +62,17 @@ QString placeOf(const QString &model, int location)
 
 // The view of a keypad this edition does not take in (the models of other editions), made and
 // opened by the canvas as it does for every keypad that connects.
+// A keypad of another edition: a user's list refuses it (this build never connects one), so
+// the library's own registry makes it.
+std::shared_ptr<KXVirtualDevice> keypadOfAnotherEdition(const QString &model, const QString &serial)
+{
+    QString error;
+    const auto pad = KXVirtualDevices::add(model, serial, &error, false);
+    if (!pad)
+        qWarning() << "virtual keypad not made:" << error;
+    return pad;
+}
+
 KXDeviceDisplayWidget *viewOfAnotherEdition(Assembled::Window &window, const KXVirtualDevice &pad)
 {
     KXDeviceDisplayWidget *view = window->actionCanvas()->createDeviceWidget(pad.modelKey(), pad.serialNumber());
@@ -107,7 +118,8 @@ private slots:
         QCheckBox *slide = dialog->touchSlideCheckBox();
         QTRY_VERIFY(slide->isVisible());
         QVERIFY(slide->isChecked());
-        const QString swipeLine = QStringLiteral("触摸屏左划");
+        // The debug window writes the line in the interface's language (English here).
+        const QString swipeLine = QStringLiteral("Touch strip swiped left");
         auto swipe = [&] {
             return Assembled::control({{QStringLiteral("cmd"), QStringLiteral("key")},
                                        {QStringLiteral("serial"), serial},
@@ -299,15 +311,17 @@ private slots:
     {
         Assembled::prepare(QStringLiteral("zh_CN"));
         Utilities::saveLanguage(Utilities::getSimplifiedChineseCode(KXCoreConfiguration::getSoftwareUUID()));
-        const auto pads = Assembled::addKeypads(QStringLiteral("Vipel107V3:MED00001,Kepov373:MED00002"));
-        QCOMPARE(pads.size(), 2);
+        const auto pads = Assembled::addKeypads(QStringLiteral("Vipel107V3:MED00001"));
+        QCOMPARE(pads.size(), 1);
+        const auto saverPad = keypadOfAnotherEdition(QStringLiteral("Kepov373"), QStringLiteral("MED00002"));
+        QVERIFY(saverPad);
         Assembled::Window window;
         KXDeviceDisplayWidget *gifs = window.waitForKeypad(QStringLiteral("Vipel107V3"), QStringLiteral("MED00001"));
         QVERIFY(gifs);
         auto *player = gifs->findChild<KXGifDisplayLabel *>();
         QVERIFY(player);
         QVERIFY(!player->text().isEmpty());
-        KXDeviceDisplayWidget *savers = viewOfAnotherEdition(window, *pads.at(1));
+        KXDeviceDisplayWidget *savers = viewOfAnotherEdition(window, *saverPad);
         QVERIFY(savers);
         auto *saverSlots = savers->findChild<KXGifOrPictureLabel *>();
         QVERIFY(saverSlots);
@@ -321,8 +335,8 @@ private slots:
     {
         const QString model = QStringLiteral("Vubril233");
         const QString serial = QStringLiteral("FKY00001");
-        const auto pads = Assembled::addKeypads(model + QLatin1Char(':') + serial);
-        QCOMPARE(pads.size(), 1);
+        const QList<std::shared_ptr<KXVirtualDevice>> pads{keypadOfAnotherEdition(model, serial)};
+        QVERIFY(pads.first());
         Assembled::Window window;
         // A keyboard of another edition.
         KXDeviceDisplayWidget *view = viewOfAnotherEdition(window, *pads.first());
