@@ -1,6 +1,7 @@
 #include "keysupport.h"
 
 #include "common/uiprompts.h"
+#include "common/utilities_settings.h"
 #include "cell/actiondragdata.h"
 #include "images/kxactionpropertyinspectorlabel.h"
 #include "multiaction/kxmultiactionconfigwidget.h"
@@ -110,6 +111,8 @@ private slots:
         window = std::make_unique<Assembled::Window>();
         view = window->waitForKeypad(QStringLiteral("Xamon49E"), serial);
         QVERIFY(view);
+        // The window makes the keypad the current device (and lists its profiles) once it is open.
+        QTRY_COMPARE(Utilities::getCurrentSerialNumber(), serial);
         QVERIFY(pages() && pages()->pageButtons().size() >= 2);
     }
     void cleanup() { window.reset(); }
@@ -196,14 +199,16 @@ private slots:
             QVERIFY(next);
             QVERIFY(Assembled::control({{"cmd", "press"}, {"serial", serial}, {"location", next->getLocation()}}));
         } else if (change == QLatin1String("profile")) {
-            QList<QRadioButton *> rows = (*window)->profilePanel()->profileList()->findChildren<QRadioButton *>();
             QRadioButton *other = nullptr;
-            for (QRadioButton *row : rows) {
-                if (!row->isChecked() && row->isVisible())
-                    other = row;
-            }
-            QVERIFY(other);
+            QTRY_VERIFY([&] {
+                for (QRadioButton *row : (*window)->profilePanel()->profileList()->findChildren<QRadioButton *>()) {
+                    if (!row->isChecked() && row->isVisible())
+                        other = row;
+                }
+                return other != nullptr;
+            }());
             QTest::mouseClick(other, Qt::LeftButton, Qt::NoModifier, other->rect().center());
+            QCOMPARE(window->shownView(), view);
         } else if (change == QLatin1String("deletePage")) {
             UiPrompts::Script script;
             script.then(UiPrompts::Answer::choose(LanguageUtilities::instance()->getTranslation(QStringLiteral("PageDelete"), QString())));
