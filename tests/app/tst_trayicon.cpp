@@ -60,12 +60,15 @@ private slots:
         QTest::addColumn<bool>("store");
         QTest::addColumn<bool>("setting");
         QTest::addColumn<QStringList>("expected");
+        const QStringList help{"Check for updates…", "Keypad connection report…", "AI tool server…", "-"};
         QTest::newRow("both") << "en" << true << true
-                              << QStringList{"Show App", "-", "Store", "-", "Setting", "-", "Exit"};
-        QTest::newRow("neither") << "en" << false << false << QStringList{"Show App", "-", "Exit"};
-        QTest::newRow("store only") << "en" << true << false << QStringList{"Show App", "-", "Store", "-", "Exit"};
-        QTest::newRow("setting only, Chinese") << "zh_CN" << false << true
-                                               << QStringList{"显示主界面", "-", "设置", "-", "退出"};
+                              << QStringList{"Show App", "-", "Store", "-", "Setting", "-"} + help + QStringList{"Exit"};
+        QTest::newRow("neither") << "en" << false << false << QStringList{"Show App", "-"} + help + QStringList{"Exit"};
+        QTest::newRow("store only") << "en" << true << false
+                                    << QStringList{"Show App", "-", "Store", "-"} + help + QStringList{"Exit"};
+        QTest::newRow("setting only, Chinese")
+            << "zh_CN" << false << true
+            << QStringList{"显示主界面", "-", "设置", "-", "检查更新…", "键盘连接检测报告…", "AI 工具服务…", "-", "退出"};
     }
 
     void menuEntries()
@@ -95,7 +98,16 @@ private slots:
         QSignalSpy store(&tray, &KXSystemTrayIcon::sigShowStore);
         QSignalSpy setting(&tray, &KXSystemTrayIcon::sigShowSetting);
         QSignalSpy exit(&tray, &KXSystemTrayIcon::sigExitKexora);
+        QSignalSpy update(&tray, &KXSystemTrayIcon::sigCheckForUpdates);
+        QSignalSpy report(&tray, &KXSystemTrayIcon::sigConnectionReport);
+        QSignalSpy mcp(&tray, &KXSystemTrayIcon::sigShowMcpServer);
 
+        entry(tray, QStringLiteral("Check for updates…"))->trigger();
+        entry(tray, QStringLiteral("Keypad connection report…"))->trigger();
+        entry(tray, QStringLiteral("AI tool server…"))->trigger();
+        QCOMPARE(update.count(), 1);
+        QCOMPARE(report.count(), 1);
+        QCOMPARE(mcp.count(), 1);
         entry(tray, QStringLiteral("Store"))->trigger();
         QCOMPARE(store.count(), 1);
         QCOMPARE(store.first().first().toString(), QStringLiteral("discover"));
@@ -121,7 +133,7 @@ private slots:
         QCOMPARE(show.count() + store.count() + setting.count() + exit.count(), 0);
     }
 
-    // The window makes its icon once the event loop runs, with both entries, and shows it;
+    // The window makes its icon once the event loop runs, with every entry, and shows it;
     // its Show entry brings the closed window back.
     void windowsTrayBringsTheWindowBack()
     {
@@ -129,7 +141,7 @@ private slots:
         QVERIFY(!window.findChild<KXSystemTrayIcon *>());
         KXSystemTrayIcon *tray = nullptr;
         QTRY_VERIFY((tray = window.findChild<KXSystemTrayIcon *>()) != nullptr);
-        QCOMPARE(entries(*tray).size(), 7);
+        QCOMPARE(entries(*tray).size(), 11);
         QVERIFY(tray->isVisible());
 
         window.show();
