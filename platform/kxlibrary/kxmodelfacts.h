@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -21,6 +22,13 @@ struct KXModelInfo
     // report, ids that name another model, a model this build does not support); empty when
     // it can. The keypad lists a user gives refuse such a model with this reason.
     QString refusal;
+    // The press codes of the model's knobs, knob 1 first (left to right, a column top to
+    // bottom); empty when the model has none or they are not known.
+    QList<int> knobPressCodes;
+    // A touch strip: its width in device pixels (0: no strip), and whether it also reports a
+    // tap under each of its four knobs and a swipe as key codes.
+    int stripWidth = 0;
+    bool stripKeyCodes = false;
 };
 
 namespace KXModelFacts {

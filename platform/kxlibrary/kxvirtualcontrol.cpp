@@ -14,6 +14,7 @@
 #include <QLocalSocket>
 #include <QLoggingCategory>
 #include <QMetaObject>
+#include <QPainter>
 #include <QThread>
 
 #include <atomic>
@@ -159,7 +160,7 @@ QJsonObject logOf(const KXVirtualDevice &device, int last)
     return success({{QStringLiteral("entries"), entries}});
 }
 
-QJsonObject dumpKeys(const KXVirtualDevice &device, const QJsonObject &request)
+QJsonObject dumpPictures(const KXVirtualDevice &device, const QJsonObject &request)
 {
     QString error;
     const QJsonValue dirValue = request.value(QStringLiteral("dir"));
@@ -173,16 +174,43 @@ QJsonObject dumpKeys(const KXVirtualDevice &device, const QJsonObject &request)
         return failure(QStringLiteral("cannot make folder %1").arg(dir.absolutePath()));
     const KXVirtualScreen screen = device.screen();
     QJsonArray files;
+    auto write = [&](const QImage &image, const QString &name) {
+        const QString file = dir.absoluteFilePath(name);
+        if (!image.save(file, "PNG"))
+            return false;
+        files.append(file);
+        return true;
+    };
     for (auto it = screen.keyImages.cbegin(); it != screen.keyImages.cend(); ++it) {
         if (only >= 0 && it.key() != only)
             continue;
-        const QString file = dir.absoluteFilePath(QStringLiteral("key_%1.png").arg(it.key()));
-        if (!it.value().save(file, "PNG"))
-            return failure(QStringLiteral("cannot write %1").arg(file));
-        files.append(file);
+        if (!write(it.value(), QStringLiteral("key_%1.png").arg(it.key())))
+            return failure(QStringLiteral("cannot write %1").arg(dir.absoluteFilePath(QStringLiteral("key_%1.png").arg(it.key()))));
     }
-    if (only >= 0 && files.isEmpty())
-        return failure(QStringLiteral("key %1 has no image").arg(only));
+    if (only >= 0) {
+        if (files.isEmpty())
+            return failure(QStringLiteral("key %1 has no image").arg(only));
+        return success({{QStringLiteral("files"), files}});
+    }
+    for (auto it = screen.backgrounds.cbegin(); it != screen.backgrounds.cend(); ++it) {
+        if (!write(it.value(), QStringLiteral("background_%1.png").arg(it.key())))
+            return failure(QStringLiteral("cannot write the background of area %1").arg(it.key()));
+    }
+    // A side screen drawn in parts: each part where the keypad puts it.
+    if (!screen.keyAreas.isEmpty()) {
+        QRect bounds;
+        for (auto it = screen.keyAreas.cbegin(); it != screen.keyAreas.cend(); ++it)
+            bounds |= it.value();
+        bounds |= QRect(0, 0, 1, 1);
+        QImage side(bounds.right() + 1, bounds.bottom() + 1, QImage::Format_ARGB32);
+        side.fill(Qt::black);
+        QPainter painter(&side);
+        for (auto it = screen.keyAreas.cbegin(); it != screen.keyAreas.cend(); ++it)
+            painter.drawImage(it.value(), screen.keyImages.value(it.key()));
+        painter.end();
+        if (!write(side, QStringLiteral("side_screen.png")))
+            return failure(QStringLiteral("cannot write the side screen"));
+    }
     return success({{QStringLiteral("files"), files}});
 }
 
@@ -198,11 +226,11 @@ QJsonObject keyCommand(KXVirtualDevice &device, const QString &command, const QJ
         return failure(error);
     if (knob >= 0) {
         // A knob is pressed like a key, under its press code.
-        if (KXVirtualDevice::knobTurnCode(knob, true) < 0)
-            return failure(QStringLiteral("no knob reports press code %1").arg(knob));
         if (code >= 0 || location >= 0)
             return failure(QStringLiteral("name the key with \"code\", \"location\" or \"knob\", not several"));
-        code = knob;
+        code = device.knobPressCode(knob, &error);
+        if (code < 0)
+            return failure(error);
     }
     if (command == QLatin1String("key")) {
         int value = 0;
@@ -302,9 +330,15 @@ QJsonObject execute(const QJsonObject &request)
     QString error;
 
     if (command == QLatin1String("help")) {
-        return success({{QStringLiteral("commands"),
-                         QJsonArray{"list", "add", "remove", "press", "release", "click", "key", "turn", "touch", "tap",
-                                    "slide", "screen", "report", "unplug", "replug", "set", "state", "log", "dump"}}});
+        QJsonArray names;
+        QJsonObject usage;
+        for (const KXVirtualControlProtocol::CommandHelp &entry : KXVirtualControlProtocol::commandHelp()) {
+            names.append(QString::fromLatin1(entry.name));
+            usage.insert(QString::fromLatin1(entry.name),
+                         QStringLiteral("%1 %2: %3").arg(QString::fromLatin1(entry.name), QString::fromLatin1(entry.arguments),
+                                                         QString::fromUtf8(entry.text)).simplified());
+        }
+        return success({{QStringLiteral("commands"), names}, {QStringLiteral("usage"), usage}});
     }
     if (command == QLatin1String("list")) {
         QJsonArray list;
@@ -346,12 +380,29 @@ QJsonObject execute(const QJsonObject &request)
         command == QLatin1String("key"))
         return keyCommand(*device, command, request);
     if (command == QLatin1String("turn")) {
-        int knob = 0;
+        int knob = -1;
+        int code = -1;
         int steps = 1;
-        if (!readInt(request, QStringLiteral("knob"), &knob, &error, true, 0, 255) ||
+        if (!readInt(request, QStringLiteral("knob"), &knob, &error, false, 1, 255) ||
+            !readInt(request, QStringLiteral("code"), &code, &error, false, 0, 255) ||
             !readInt(request, QStringLiteral("steps"), &steps, &error, false, -100, 100))
             return failure(error);
-        return device->turnKnob(knob, steps, &error) ? success() : failure(error);
+        if ((knob < 0) == (code < 0))
+            return failure(QStringLiteral("name the knob with \"knob\" (its number) or \"code\" (its press code)"));
+        if (knob >= 0) {
+            code = device->knobPressCode(knob, &error);
+            if (code < 0)
+                return failure(error);
+        }
+        return device->turnKnob(code, steps, &error) ? success({{QStringLiteral("code"), code}}) : failure(error);
+    }
+    if (command == QLatin1String("slide") && request.contains(QStringLiteral("direction"))) {
+        const QString direction = request.value(QStringLiteral("direction")).toString();
+        if (direction != QLatin1String("left") && direction != QLatin1String("right"))
+            return failure(QStringLiteral("\"direction\" must be left or right"));
+        if (request.contains(QStringLiteral("x")))
+            return failure(QStringLiteral("give \"x\" or \"direction\", not both"));
+        return device->swipeStrip(direction == QLatin1String("left"), &error) ? success() : failure(error);
     }
     if (command == QLatin1String("touch") || command == QLatin1String("tap") || command == QLatin1String("slide")) {
         int x = 0;
@@ -363,7 +414,7 @@ QJsonObject execute(const QJsonObject &request)
         if (command == QLatin1String("touch"))
             done = device->touchStrip(x, state == 1, &error);
         else if (command == QLatin1String("tap"))
-            done = device->touchStrip(x, true, &error) && device->touchStrip(x, false, &error);
+            done = device->tapStrip(x, &error);
         else
             done = device->slideStrip(x, &error);
         return done ? success() : failure(error);
@@ -396,7 +447,7 @@ QJsonObject execute(const QJsonObject &request)
             return failure(error);
         return logOf(*device, last);
     }
-    return dumpKeys(*device, request);
+    return dumpPictures(*device, request);
 }
 
 QByteArray executeLine(const QByteArray &line)

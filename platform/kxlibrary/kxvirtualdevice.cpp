@@ -226,6 +226,51 @@ bool KXVirtualDevice::turnKnob(int pressCode, int steps, QString *error)
     return true;
 }
 
+int KXVirtualDevice::knobPressCode(int number, QString *error) const
+{
+    const QList<int> &codes = m_info.knobPressCodes;
+    if (number >= 1 && number <= codes.size())
+        return codes.at(number - 1);
+    if (error) {
+        *error = codes.isEmpty()
+                     ? QStringLiteral("%1 has no knobs this control knows; name a knob by its press code with \"code\"")
+                           .arg(m_modelKey)
+                     : QStringLiteral("%1 has knobs 1..%2").arg(m_modelKey).arg(codes.size());
+    }
+    return -1;
+}
+
+bool KXVirtualDevice::tapStrip(int position, QString *error)
+{
+    if (m_info.stripWidth > 0 && (position < 0 || position >= m_info.stripWidth)) {
+        if (error)
+            *error = QStringLiteral("the strip of %1 is %2 pixels wide: x must lie in 0..%3")
+                         .arg(m_modelKey)
+                         .arg(m_info.stripWidth)
+                         .arg(m_info.stripWidth - 1);
+        return false;
+    }
+    if (!touchStrip(position, true, error) || !touchStrip(position, false, error))
+        return false;
+    if (!m_info.stripKeyCodes)
+        return true;
+    // One code per tap (the application takes each event as a whole press), 64 to 67 from the
+    // left, one under each knob.
+    const int width = m_info.stripWidth > 0 ? m_info.stripWidth : 4;
+    const int column = qBound(0, position * 4 / width, 3);
+    return keyEvent(64 + column, 1, error);
+}
+
+bool KXVirtualDevice::swipeStrip(bool left, QString *error)
+{
+    if (!m_info.stripKeyCodes) {
+        if (error)
+            *error = QStringLiteral("%1 reports no swipes; slide to a position with \"x\"").arg(m_modelKey);
+        return false;
+    }
+    return keyEvent(left ? 56 : 57, 1, error);
+}
+
 QByteArray KXVirtualDevice::padReport(QByteArray report) const
 {
     if (report.size() < m_packetSize)

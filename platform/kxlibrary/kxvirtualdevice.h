@@ -101,8 +101,19 @@ public:
     // Turns the knob whose press code is given: negative steps decrease, positive increase.
     bool turnKnob(int pressCode, int steps, QString *error = nullptr);
     static int knobTurnCode(int pressCode, bool increasing);  // -1 for an unknown knob
+    // The press code of the model's knob `number` (1 is its first knob); -1 with a reason when
+    // the model has no such knob.
+    int knobPressCode(int number, QString *error = nullptr) const;
+    // The strip's raw reports: a finger going down or up at a position, and a slide to one.
     bool touchStrip(int position, bool touching, QString *error = nullptr);
     bool slideStrip(int value, QString *error = nullptr);
+    // A tap at a position of the strip: the finger down and up, and on the strips that report
+    // taps as key codes the code of the knob column under it as well (the application reads
+    // whichever its strip mode takes).
+    bool tapStrip(int position, QString *error = nullptr);
+    // A swipe along the strip, on the strips that report swipes as key codes.
+    bool swipeStrip(bool left, QString *error = nullptr);
+    const KXModelInfo &modelInfo() const { return m_info; }
     bool touchScreen(int x, int y, QString *error = nullptr);
     bool sendReport(const QByteArray &report, QString *error = nullptr);
 

@@ -2,11 +2,22 @@
 
 #include "system/desktopentry.h"
 
+#include <QDebug>
 #include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
+
+#include <thread>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char **environ;
 
 namespace PlatformLauncher {
 
@@ -22,6 +33,43 @@ std::function<bool(const QUrl &)> &testOpener()
 {
     static std::function<bool(const QUrl &)> opener;
     return opener;
+}
+
+// How long an opener is given to say it failed; after that it is busy with what it started.
+constexpr int kOpenerVerdictMs = 3000;
+
+// Runs the opener with one argument; true when it ended well or is still running after the
+// verdict time (it is then left to run, and reaped when it ends).
+bool runOpener(const QString &program, const QString &argument)
+{
+    const QByteArray programBytes = QFile::encodeName(program);
+    const QByteArray argumentBytes = argument.toUtf8();
+    char *const argv[] = {const_cast<char *>(programBytes.constData()), const_cast<char *>(argumentBytes.constData()),
+                          nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, programBytes.constData(), nullptr, nullptr, argv, environ) != 0)
+        return false;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < kOpenerVerdictMs) {
+        int status = 0;
+        const pid_t ended = ::waitpid(pid, &status, WNOHANG);
+        if (ended == pid) {
+            const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            if (!ok)
+                qWarning().noquote() << "The desktop's opener" << program << "could not open" << argument << "(status"
+                                     << (WIFEXITED(status) ? WEXITSTATUS(status) : -1) << ")";
+            return ok;
+        }
+        if (ended < 0)
+            return false;
+        QThread::msleep(20);
+    }
+    std::thread([pid] {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+    }).detach();
+    return true;
 }
 
 bool isExecutableFile(const QString &path)
@@ -45,7 +93,7 @@ bool openUrl(const QUrl &url)
         return replacement(url);
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (!opener.isEmpty())
-        return QProcess::startDetached(opener, {url.toString(QUrl::FullyEncoded)});
+        return runOpener(opener, url.toString(QUrl::FullyEncoded));
     // Qt's own opener keeps state of its own: one caller at a time.
     QMutexLocker lock(&openerMutex());
     return QDesktopServices::openUrl(url);

@@ -11,7 +11,10 @@
 namespace PlatformLauncher {
 
 // Hands an address to the desktop's opener (xdg-open from PATH; Qt's opener when there is
-// none). False when it could not be handed over.
+// none). False when it could not be handed over: no opener, or the opener ended with an error
+// (it has no program for the address, the file is missing). An opener still busy after a few
+// seconds (it waits for the program it started) counts as having handed it over. Blocks while
+// it waits: call it off the interface thread.
 bool openUrl(const QUrl &url);
 
 // A desktop entry of type Application with a command.

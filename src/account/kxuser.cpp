@@ -203,6 +203,7 @@ void KXUser::createUser()
                                                                   KXCoreConfiguration::getSoftwareUUID());
     if (url.isEmpty()) {
         qInfo() << "Account: the content site is not configured";
+        emit sigAccountSiteMissing();
         return;
     }
     Utilities::openWebUrl(url);
@@ -214,6 +215,7 @@ void KXUser::login()
                                                                    KXCoreConfiguration::getSoftwareUUID());
     if (page.isEmpty()) {
         qInfo() << "Account: the content site is not configured";
+        emit sigAccountSiteMissing();
         return;
     }
     QUrl url(page);

@@ -96,6 +96,8 @@ signals:
     void sigInstallBundle(QString tmpPath);
     // A token came back from the sign-in page in the browser.
     void sigWebPageToken(QString token);
+    // Signing in or creating an account was asked for, but no account site is configured.
+    void sigAccountSiteMissing();
 
 private:
     void sendRequestPair(const QString &token);

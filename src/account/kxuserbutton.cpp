@@ -3,6 +3,7 @@
 #include "account/downloader.h"
 #include "account/kxuser.h"
 #include "common/languageutilities.h"
+#include "common/uiprompts.h"
 #include "common/utilities.h"
 
 #include <QDir>
@@ -88,6 +89,8 @@ KXUserButton::KXUserButton(QPointer<KXUser> user, QWidget *parent)
 
     if (m_user) {
         connect(m_user, &KXUser::sigUpdateLoginState, this, &KXUserButton::updateLoginState);
+        // Said in the window, once the menu that asked has closed.
+        connect(m_user, &KXUser::sigAccountSiteMissing, this, &KXUserButton::sayAccountSiteMissing, Qt::QueuedConnection);
         // A token from the sign-in page comes back as if the web page had handed it over.
         connect(m_user, &KXUser::sigWebPageToken, this,
                 [this](const QString &token) { setToken(QPointer<QWebSocket>(), token); });
@@ -98,6 +101,21 @@ KXUserButton::KXUserButton(QPointer<KXUser> user, QWidget *parent)
 KXUserButton::~KXUserButton()
 {
     m_menu->clear();
+}
+
+void KXUserButton::sayAccountSiteMissing()
+{
+    LanguageUtilities *language = LanguageUtilities::instance();
+    UiPrompts::Request request;
+    request.kind = UiPrompts::Kind::Information;
+    request.parent = window();
+    request.title = language->getTranslation(QStringLiteral("Account"), QStringLiteral("账户"));
+    request.text = language->getTranslation(QStringLiteral("AccountSiteNotConfigured"),
+                                            QStringLiteral("此程序没有配置账户网站，因此无法登录或创建账户。"));
+    // Readable on the window's dark message boxes.
+    request.styleSheet = QStringLiteral("QLabel { color: white;}");
+    request.buttons = QMessageBox::Ok;
+    UiPrompts::message(request);
 }
 
 void KXUserButton::showPicture(const QPixmap &pixmap)

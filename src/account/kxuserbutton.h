@@ -52,6 +52,7 @@ protected:
 
 private:
     void buildMenu(bool signedIn, const QString &nickName);
+    void sayAccountSiteMissing();
     void showPicture(const QPixmap &pixmap);
     void fetchAvatar(const QString &address);
 

@@ -431,15 +431,21 @@ Result hardwareHotkey(const QString &uuid, const QJsonObject &settings, Phase ph
 
 // ---- Other kinds -------------------------------------------------------------------------------
 
-Result website(const QJsonObject &settings)
+Result website(const QJsonObject &settings, const Context &context)
 {
     QString address = textOf(settings, "path").trimmed();
     if (address.isEmpty())
         return failed(QStringLiteral("the website has no address"));
-    if (boolOf(settings, "openInBrowser", true))
-        Utilities::openWebUrl(address, textOf(settings, "browser"));
-    else
+    if (boolOf(settings, "openInBrowser", true)) {
+        // The desktop answers later; a key still there shows that it could not open the address.
+        const QPointer<KXActionCanvasLabel> cell = context.cell;
+        Utilities::openWebUrl(address, textOf(settings, "browser"), cell.data(), [cell](bool opened) {
+            if (!opened && cell)
+                cell->showActionFailure(QStringLiteral("the desktop could not open the address"));
+        });
+    } else {
         Utilities::sendHttpReqult(address, 2);
+    }
     return done();
 }
 
@@ -1013,7 +1019,7 @@ Result runDown(const QString &uuid, const QJsonObject &action, const QJsonObject
     if (uuid == kind("device.brightness"))
         return brightness(settings, Phase::Down, context);
     if (uuid == kind("system.website"))
-        return website(settings);
+        return website(settings, context);
     if (desktopToolKinds().contains(uuid))
         return openDesktopTool(uuid);
     if (isQuickControlKind(uuid))

@@ -11,6 +11,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QProcess>
 #include <QThread>
 #include <QUrl>
@@ -121,19 +122,35 @@ void logOpenFailure(const QStringList &arguments)
 }
 
 // Opens an address given with or without a scheme; logs when the desktop refuses it.
-void openWebAddress(const QString &address)
+bool openWebAddress(const QString &address)
 {
     const QUrl url(address, QUrl::TolerantMode);
     if (!url.scheme().isEmpty()) {
-        if (!PlatformLauncher::openUrl(url))
-            qCritical() << "无法打开带有 scheme 的 Url：" << address;
-        return;
+        if (PlatformLauncher::openUrl(url))
+            return true;
+        qCritical() << "无法打开带有 scheme 的 Url：" << address;
+        return false;
     }
     if (PlatformLauncher::openUrl(QUrl(QStringLiteral("https://") + address, QUrl::TolerantMode)))
-        return;
+        return true;
     if (PlatformLauncher::openUrl(QUrl(QStringLiteral("http://") + address, QUrl::TolerantMode)))
-        return;
+        return true;
     qCritical() << "无法打开网页Url：" << address;
+    return false;
+}
+
+// Tells the outcome on the main thread while its context lives.
+void report(const QPointer<QObject> &context, bool hadContext, const OpenOutcome &outcome, bool opened)
+{
+    if (!outcome || !QCoreApplication::instance())
+        return;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [context, hadContext, outcome, opened] {
+            if (!hadContext || context)
+                outcome(opened);
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace
@@ -287,31 +304,46 @@ void sendHttpReqult(QString &address, qint32 methodCode)
 
 void openWebUrl(const QString &address)
 {
-    const QString trimmed = address.trimmed();
-    runDetached([trimmed] { openWebAddress(trimmed); });
+    openWebUrl(address, QString(), nullptr, OpenOutcome());
 }
 
 void openWebUrl(const QString &address, const QString &browserPath)
 {
+    openWebUrl(address, browserPath, nullptr, OpenOutcome());
+}
+
+void openWebUrl(const QString &address, const QString &browserPath, QObject *context, OpenOutcome outcome)
+{
+    const QPointer<QObject> guard(context);
+    const bool hadContext = context != nullptr;
     if (browserPath.isEmpty()) {
-        openWebUrl(address);
+        const QString trimmed = address.trimmed();
+        runDetached([trimmed, guard, hadContext, outcome] { report(guard, hadContext, outcome, openWebAddress(trimmed)); });
         return;
     }
     QString text = address.trimmed();
     if (!text.startsWith(QLatin1String("http://")) && !text.startsWith(QLatin1String("https://")))
         text.prepend(QLatin1String("https://"));
     const QUrl url(text, QUrl::TolerantMode);
-    if (!url.isValid())
-        return;
-    const QString encoded = url.toString(QUrl::FullyEncoded);
-    if (PlatformLauncher::isApplication(browserPath)) {
-        if (!PlatformLauncher::startApplication(browserPath, {encoded}))
-            logOpenFailure({browserPath, encoded});
+    if (!url.isValid()) {
+        report(guard, hadContext, outcome, false);
         return;
     }
-    qWarning() << "openWebUrl: 浏览器路径无效或非 .app 包：" << browserPath;
-    if (!PlatformLauncher::openUrl(url))
-        logOpenFailure({encoded});
+    const QString encoded = url.toString(QUrl::FullyEncoded);
+    runDetached([browserPath, url, encoded, guard, hadContext, outcome] {
+        if (PlatformLauncher::isApplication(browserPath)) {
+            const bool started = PlatformLauncher::startApplication(browserPath, {encoded});
+            if (!started)
+                logOpenFailure({browserPath, encoded});
+            report(guard, hadContext, outcome, started);
+            return;
+        }
+        qWarning() << "openWebUrl: 浏览器路径无效或非 .app 包：" << browserPath;
+        const bool opened = PlatformLauncher::openUrl(url);
+        if (!opened)
+            logOpenFailure({encoded});
+        report(guard, hadContext, outcome, opened);
+    });
 }
 
 bool openWebUrlFromPlugin(const QString &address)
@@ -345,23 +377,31 @@ void openFile(const QString &path, bool runAsCommand, const QStringList &argumen
 
 void openFileUrl(const QString &path)
 {
+    openFileUrl(path, nullptr, OpenOutcome());
+}
+
+void openFileUrl(const QString &path, QObject *context, OpenOutcome outcome)
+{
     const QString text = QDir::toNativeSeparators(path.trimmed());
     const QUrl url = text.startsWith(QLatin1String("file:"))
         ? QUrl(text, QUrl::TolerantMode)
         : QUrl::fromLocalFile(QFileInfo(text).absoluteFilePath());
     const QString untrimmed = path;
-    runDetached([text, url, untrimmed] {
+    const QPointer<QObject> guard(context);
+    const bool hadContext = context != nullptr;
+    runDetached([text, url, untrimmed, guard, hadContext, outcome] {
         // Desktop entries stand for applications: opening one starts it.
         if (url.isLocalFile() && PlatformLauncher::isApplicationEntry(url.toLocalFile())) {
             if (PlatformLauncher::startApplication(url.toLocalFile(), {}))
-                return;
+                return report(guard, hadContext, outcome, true);
         } else if (PlatformLauncher::openUrl(url)) {
-            return;
+            return report(guard, hadContext, outcome, true);
         }
         const QUrl second = QUrl::fromLocalFile(QFileInfo(untrimmed).absoluteFilePath());
         if (second != url && PlatformLauncher::openUrl(second))
-            return;
+            return report(guard, hadContext, outcome, true);
         qCritical() << "无法打开文件Url：" << text;
+        report(guard, hadContext, outcome, false);
     });
 }
 

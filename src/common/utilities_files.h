@@ -5,6 +5,10 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <functional>
+
+class QObject;
+
 // Files, folders and opening URLs, files and applications.
 //
 // Copy and delete operations report through their result. Opening operations return nothing:
@@ -46,11 +50,16 @@ bool deleteStoredPath(const QString &path, const QString &allowedFolder = QStrin
 // other code GET; the content type is "application/json". The caller's address is trimmed.
 void sendHttpReqult(QString &address, qint32 methodCode);
 
+// Hears on the main thread whether the desktop opened what it was given; not called once its
+// context object is gone.
+using OpenOutcome = std::function<void(bool opened)>;
+
 // Opens a web address (returns at once). Without a scheme the https form is tried first.
 void openWebUrl(const QString &address);
 // Opens a web address in a chosen browser (a desktop entry or a program); an empty browser
 // path opens it as above, an unusable one in the default browser.
 void openWebUrl(const QString &address, const QString &browserPath);
+void openWebUrl(const QString &address, const QString &browserPath, QObject *context, OpenOutcome outcome);
 // For addresses that come from plugins: opens only http and https addresses (returns at once);
 // false, with a log line, for any other.
 bool openWebUrlFromPlugin(const QString &address);
@@ -61,6 +70,7 @@ void openFile(const QString &path, bool runAsCommand, const QStringList &argumen
 // Opens a local path or "file:" address with the desktop (returns at once); a desktop entry
 // of an application starts that application.
 void openFileUrl(const QString &path);
+void openFileUrl(const QString &path, QObject *context, OpenOutcome outcome);
 
 // Splits a command line at blanks; double quotes and apostrophes group, no escapes.
 QStringList splitCommandLineArguments(const QString &commandLine);

@@ -1,11 +1,14 @@
 #include "device/devicemodelfacts.h"
 
+#include "device/touchstripgeometry.h"
 #include "devicemodel/inputmodels.h"
 #include "devicemodel/utilities_keylayout.h"
 #include "devicemodel/utilities_packet.h"
 #include "edition/devicedatasheet.h"
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/kxmodelfacts.h"
+
+#include <algorithm>
 
 namespace DeviceModelFacts {
 
@@ -28,6 +31,34 @@ QString connectionRefusal(const QString &modelKey, quint32 vendorId, quint32 pro
     return QString();
 }
 
+// The model's knobs left to right (a column top to bottom), as its input route reads them.
+QList<int> knobPressCodes(const QString &modelKey)
+{
+    using InputModels::Route;
+    const QList<InputModels::Knob> *knobs = nullptr;
+    switch (InputModels::routeFor(modelKey)) {
+    case Route::Feflev961: knobs = &InputModels::feflev961Knobs(); break;
+    case Route::OneShotKrezek7:
+    case Route::Krezek7: knobs = &InputModels::krezek7Knobs(); break;
+    case Route::Zatrek77:
+    case Route::TouchStrip: knobs = &InputModels::stripKnobs(); break;
+    case Route::Drijom52: knobs = &InputModels::drijom52Knobs(); break;
+    case Route::Vralo88: knobs = &InputModels::vralo88Knobs(); break;
+    case Route::Mequal71: return {35};
+    default: return {};
+    }
+    QList<InputModels::Knob> ordered = *knobs;
+    std::stable_sort(ordered.begin(), ordered.end(), [](const InputModels::Knob &a, const InputModels::Knob &b) {
+        if (a.location >= 0 || b.location >= 0)
+            return a.location < b.location;
+        return a.column != b.column ? a.column < b.column : a.row < b.row;
+    });
+    QList<int> codes;
+    for (const InputModels::Knob &knob : ordered)
+        codes.append(knob.pressCode);
+    return codes;
+}
+
 } // namespace
 
 void install()
@@ -41,6 +72,12 @@ void install()
         info.vendorId = int(ids.first);
         info.productId = int(ids.second);
         info.refusal = connectionRefusal(modelKey, ids.first, ids.second);
+        info.knobPressCodes = knobPressCodes(modelKey);
+        const InputModels::Route route = InputModels::routeFor(modelKey);
+        if (route == InputModels::Route::Zatrek77 || route == InputModels::Route::TouchStrip) {
+            info.stripWidth = TouchStripGeometry::DeviceImageWidth;
+            info.stripKeyCodes = true;
+        }
         const Utilities::HidUsage hid = Utilities::hidUsageOf(modelKey);
         info.usagePage = hid.usagePage;
         info.usage = hid.usage;

@@ -285,7 +285,20 @@ void KXSetting::checkForUpdates()
 
 void KXSetting::openCacheFolder()
 {
-    Utilities::openFileUrl(Utilities::getAppDataLocation());
+    const QString folder = Utilities::getAppDataLocation();
+    Utilities::openFileUrl(folder, this, [this, folder](bool opened) {
+        if (opened)
+            return;
+        UiPrompts::Request request;
+        request.kind = UiPrompts::Kind::Warning;
+        request.parent = this;
+        request.title = tr2(QStringLiteral("Tips"), QStringLiteral("提示"));
+        request.text = tr2(QStringLiteral("OpenFolderFailed"), QStringLiteral("系统无法打开文件夹：\n%1"))
+                           .arg(QDir::toNativeSeparators(folder));
+        request.styleSheet = QStringLiteral("QLabel { color: white;}");
+        request.buttons = QMessageBox::Ok;
+        UiPrompts::message(request);
+    });
 }
 
 void KXSetting::switchLanguage(int index)

@@ -1,6 +1,7 @@
 #include "update/kxconnecthelptipswidget.h"
 
 #include "common/languageutilities.h"
+#include "common/uiprompts.h"
 #include "common/utilities_files.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
@@ -301,6 +302,22 @@ void KXConnectHelpTipsWidget::openSupportUrl()
 
 void KXConnectHelpTipsWidget::openFolder()
 {
-    Utilities::openFileUrl(QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-                                                    + QStringLiteral("/InspectionReport/")));
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                           + QStringLiteral("/InspectionReport/");
+    // Before the first report the folder does not exist yet; an empty one is what it holds.
+    QDir().mkpath(folder);
+    Utilities::openFileUrl(QDir::toNativeSeparators(folder), this, [this, folder](bool opened) {
+        if (opened)
+            return;
+        LanguageUtilities *language = LanguageUtilities::instance();
+        UiPrompts::Request request;
+        request.kind = UiPrompts::Kind::Warning;
+        request.parent = this;
+        request.title = language->getTranslation(QStringLiteral("Tips"), QStringLiteral("提示"));
+        request.text = language->getTranslation(QStringLiteral("OpenFolderFailed"), QStringLiteral("系统无法打开文件夹：\n%1"))
+                           .arg(QDir::toNativeSeparators(folder));
+        request.styleSheet = QStringLiteral("QLabel { color: white;}");
+        request.buttons = QMessageBox::Ok;
+        UiPrompts::message(request);
+    });
 }

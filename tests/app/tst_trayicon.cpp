@@ -100,7 +100,16 @@ private slots:
         QSignalSpy store(&tray, &KXSystemTrayIcon::sigShowStore);
         QSignalSpy setting(&tray, &KXSystemTrayIcon::sigShowSetting);
         QSignalSpy exit(&tray, &KXSystemTrayIcon::sigExitKexora);
+        QSignalSpy update(&tray, &KXSystemTrayIcon::sigCheckForUpdates);
+        QSignalSpy report(&tray, &KXSystemTrayIcon::sigConnectionReport);
+        QSignalSpy mcp(&tray, &KXSystemTrayIcon::sigShowMcpServer);
 
+        entry(tray, QStringLiteral("Check for updates…"))->trigger();
+        entry(tray, QStringLiteral("Keypad connection report…"))->trigger();
+        entry(tray, QStringLiteral("AI tool server…"))->trigger();
+        QCOMPARE(update.count(), 1);
+        QCOMPARE(report.count(), 1);
+        QCOMPARE(mcp.count(), 1);
         entry(tray, QStringLiteral("Store"))->trigger();
         QCOMPARE(store.count(), 1);
         QCOMPARE(store.first().first().toString(), QStringLiteral("discover"));
@@ -126,7 +135,7 @@ private slots:
         QCOMPARE(show.count() + store.count() + setting.count() + exit.count(), 0);
     }
 
-    // The window makes its icon once the event loop runs, with both entries, and shows it;
+    // The window makes its icon once the event loop runs, with every entry, and shows it;
     // its Show entry brings the closed window back.
     void windowsTrayBringsTheWindowBack()
     {

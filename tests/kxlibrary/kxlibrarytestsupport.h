@@ -29,17 +29,28 @@ inline constexpr int kBlankProduct = 0x0103;
 inline void installModelFacts()
 {
     KXModelFacts::setInfoProvider([](const QString &model) {
+        auto known = [](int product, int usagePage, int usage, int packetSize) {
+            KXModelInfo info;
+            info.known = true;
+            info.vendorId = kVendor;
+            info.productId = product;
+            info.usagePage = usagePage;
+            info.usage = usage;
+            info.packetSize = packetSize;
+            return info;
+        };
         KXModelInfo info;
         if (model == QLatin1String("TestPad15")) {
-            info = {true, kVendor, kPad15Product, 0xFFA0, 1, 0, 512, false, {}};
+            info = known(kPad15Product, 0xFFA0, 1, 512);
+            info.knobPressCodes = {55, 53};
         } else if (model == QLatin1String("TestKnobs")) {
-            info = {true, kVendor, kKnobsProduct, -1, -1, 0, 1024, false, {}};
+            info = known(kKnobsProduct, -1, -1, 1024);
         } else if (model == QLatin1String("TestBlank ")) {
-            info = {true, kVendor, kBlankProduct, 0xFFA0, 1, 0, 64, false, {}};
+            info = known(kBlankProduct, 0xFFA0, 1, 64);
         } else if (model == QLatin1String("TestNoIds")) {
             info.known = true;
         } else if (model == QLatin1String("TestRefused")) {
-            info = {true, kVendor, kBlankProduct + 1, 0xFFA0, 1, 0, 64, false, {}};
+            info = known(kBlankProduct + 1, 0xFFA0, 1, 64);
             info.refusal = QStringLiteral("not for this build");
         }
         return info;

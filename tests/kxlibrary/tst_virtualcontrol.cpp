@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -113,7 +114,7 @@ private slots:
         QTest::newRow("unknown command") << 1 << QByteArray(R"({"cmd":"fly"})") << "unknown command \"fly\"";
         QTest::newRow("no key") << 1 << QByteArray(R"({"cmd":"press"})") << "name the key";
         QTest::newRow("two key names") << 1 << QByteArray(R"({"cmd":"click","code":5,"location":3})") << "not several";
-        QTest::newRow("not a knob") << 1 << QByteArray(R"({"cmd":"press","knob":7})") << "no knob reports press code 7";
+        QTest::newRow("not a knob") << 1 << QByteArray(R"({"cmd":"press","knob":7})") << "TestPad15 has knobs 1..2";
         QTest::newRow("code out of range") << 1 << QByteArray(R"({"cmd":"press","code":300})") << "must lie in 0..255";
         QTest::newRow("code as text") << 1 << QByteArray(R"({"cmd":"press","code":"5"})") << "must be an integer";
         QTest::newRow("code with a fraction") << 1 << QByteArray(R"({"cmd":"press","code":1.5})") << "must be an integer";
@@ -129,12 +130,36 @@ private slots:
         QTest::newRow("not Base64") << 1 << QByteArray(R"({"cmd":"report","base64":"*$*"})") << "not valid Base64";
         QTest::newRow("report without bytes") << 1 << QByteArray(R"({"cmd":"report"})") << "\"hex\" or \"base64\"";
         QTest::newRow("unknown model") << 1 << QByteArray(R"({"cmd":"add","model":"Nope"})") << "unknown model key \"Nope\"";
-        QTest::newRow("unknown knob") << 1 << QByteArray(R"({"cmd":"turn","knob":99})") << "no knob reports press code 99";
-        QTest::newRow("no turn") << 1 << QByteArray(R"({"cmd":"turn","knob":55,"steps":0})") << "steps must be";
+        QTest::newRow("unknown knob") << 1 << QByteArray(R"({"cmd":"turn","knob":99})") << "TestPad15 has knobs 1..2";
+        QTest::newRow("unknown press code") << 1 << QByteArray(R"({"cmd":"turn","code":99})") << "no knob reports press code 99";
+        QTest::newRow("knob named twice") << 1 << QByteArray(R"({"cmd":"turn","knob":1,"code":55})") << "\"knob\" (its number) or \"code\"";
+        QTest::newRow("no turn") << 1 << QByteArray(R"({"cmd":"turn","code":55,"steps":0})") << "steps must be";
+        QTest::newRow("no swipes") << 1 << QByteArray(R"({"cmd":"slide","direction":"left"})") << "reports no swipes";
         QTest::newRow("dump without folder") << 1 << QByteArray(R"({"cmd":"dump"})") << "\"dir\" must name a folder";
         QTest::newRow("flag as text") << 1 << QByteArray(R"({"cmd":"set","unsupported":"yes"})") << "must be true or false";
         QTest::newRow("log length") << 1 << QByteArray(R"({"cmd":"log","last":0})") << "must lie in 1..1000";
         QTest::newRow("remove unknown") << 1 << QByteArray(R"({"cmd":"remove","serial":"ZZ"})") << "no virtual device";
+    }
+
+    // The client explains every command the server takes, with its arguments, and needs no
+    // keypad for it.
+    void helpExplainsEveryCommand()
+    {
+        const Run run = runClient({QStringLiteral("help")});
+        QCOMPARE(run.exitCode, 0);
+        const QJsonObject usage = KXVirtualControl::execute({{"cmd", "help"}}).value("usage").toObject();
+        const QJsonArray commands = KXVirtualControl::execute({{"cmd", "help"}}).value("commands").toArray();
+        QVERIFY(commands.size() > 10);
+        const QStringList lines = QString::fromUtf8(run.out).split(QLatin1Char('\n'));
+        for (const QJsonValue &value : commands) {
+            const QString name = value.toString();
+            // The server knows it: anything but "unknown command".
+            QVERIFY(!KXVirtualControl::execute({{"cmd", name}}).value("error").toString().contains("unknown command"));
+            const int at = lines.indexOf(QRegularExpression(QStringLiteral("^  %1( .*)?$").arg(name)));
+            QVERIFY2(at >= 0 && at + 1 < lines.size() && lines.at(at + 1).trimmed().size() > 10, qPrintable(name));
+            const QString arguments = usage.value(name).toString().section(QLatin1Char(':'), 0, 0);
+            QVERIFY2(lines.at(at).trimmed() == arguments.trimmed(), qPrintable(lines.at(at) + " / " + arguments));
+        }
     }
 
     void faultyRequestsGetReasons()
@@ -230,9 +255,9 @@ private slots:
         run = runClient(to + QStringList{"click", "location=1"});  // location 1 is code 15 on this model
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(answerOf(run.out.trimmed()).value("code").toInt(), 15);
-        run = runClient(to + QStringList{"turn", "knob=53", "steps=-2"});
+        run = runClient(to + QStringList{"turn", "knob=2", "steps=-2"});  // knob 2 presses with code 53
         QCOMPARE(run.exitCode, 0);
-        run = runClient(to + QStringList{"click", "knob=53"});
+        run = runClient(to + QStringList{"click", "knob=2"});
         QCOMPARE(run.exitCode, 0);
         run = runClient(to + QStringList{"report", "hex=41 43 4b"});
         QCOMPARE(run.exitCode, 0);

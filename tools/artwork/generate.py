@@ -197,13 +197,28 @@ def img(*parts):
     return os.path.join(IMAGES_DIR, *parts)
 
 
+# Where the keypad's own part sits on the keyboard pictures: the device view lays the three knobs
+# and the six screen keys into a 178 x 216 area whose top left corner is 198 pixels left of the
+# picture's right edge and 40 pixels below its top (the same on the compact and the wide picture).
+MACRO_AREA_RIGHT, MACRO_AREA_TOP, MACRO_AREA_W, MACRO_AREA_H = 198, 40, 178, 216
+
+
+def macro_section(w):
+    """The plain panel under the keypad's own knobs and keys, a little larger than their area."""
+    x = w - MACRO_AREA_RIGHT - 6
+    return (f'<rect x="{x}" y="{MACRO_AREA_TOP - 6}" width="{MACRO_AREA_W + 12}" height="{MACRO_AREA_H + 12}" rx="12" '
+            f'fill="#101317" stroke="#2C333D" stroke-width="2"/>')
+
+
 def keyboard_svg(w, h, layout, os_name, compact=False):
-    """A plan of the keyboard: rows of keys, the screen keys along the top lit in blue."""
+    """A plan of the keyboard: rows of keys left of the keypad's own section, the screen keys
+    along the top lit in blue."""
     u = 52 if not compact else 26
     gap = 6 if not compact else 3
     x0, y0 = (28, 40) if not compact else (20, 150)
     body = f'<rect width="{w}" height="{h}" rx="{18 if not compact else 12}" fill="#16191E"/>'
-    kw = (w - 2 * x0)
+    # the keys end short of the keypad's own section
+    kw = (w - MACRO_AREA_RIGHT - 20) - x0
     rows = {
         "us": [[1] * 13 + [2], [1.5] + [1] * 12 + [1.5], [1.75] + [1] * 11 + [2.25], [2.25] + [1] * 10 + [2.75]],
         "eu": [[1] * 13 + [2], [1.5] + [1] * 12 + ["enter"], [1.75] + [1] * 12, [1.25] + [1] * 11 + [2.75]],
@@ -214,6 +229,7 @@ def keyboard_svg(w, h, layout, os_name, compact=False):
         mods = mods + ["Kana"]
     total_units = 15
     unit = (kw + gap) / total_units
+    u = min(u, unit)
     # the screen keys of the top row
     y = y0
     for k in range(8):
@@ -241,21 +257,21 @@ def keyboard_svg(w, h, layout, os_name, compact=False):
         wpx = size * unit - gap
         body += f'<rect x="{x:.1f}" y="{y:.1f}" width="{wpx:.1f}" height="{u - gap:.1f}" rx="6" fill="#2A2F37"/>'
         if label != "space" and not compact:
-            body += (f'<text x="{x + wpx / 2:.1f}" y="{y + (u - gap) / 2 + 6:.1f}" font-family="DejaVu Sans" font-size="15" '
+            body += (f'<text x="{x + wpx / 2:.1f}" y="{y + (u - gap) / 2 + 6:.1f}" font-family="DejaVu Sans" font-size="13" '
                      f'text-anchor="middle" fill="#AEB4BD">{label}</text>')
         x += size * unit
+    body += macro_section(w)
     return svg(body, view=f"0 0 {w} {h}", w=w, h=h)
 
 
 def compact_keyboard_svg():
-    # the keyboard seen as a whole, with the row of screen keys
+    # the keyboard seen as a whole: rows of keys on the left, the keypad's own section on the right
     w, h = 450, 384
-    body = '<rect x="15" y="110" width="420" height="170" rx="16" fill="#16191E" stroke="#2C333D" stroke-width="3"/>'
-    for k in range(8):
-        body += f'<rect x="{30 + k * 49}" y="124" width="43" height="26" rx="5" fill="#1F3A5C" stroke="#4DA3FF" stroke-width="2"/>'
-    for r in range(4):
-        for k in range(14):
-            body += f'<rect x="{30 + k * 28}" y="{160 + r * 26}" width="24" height="22" rx="4" fill="#2A2F37"/>'
+    body = '<rect x="12" y="22" width="426" height="266" rx="16" fill="#16191E" stroke="#2C333D" stroke-width="3"/>'
+    for r in range(6):
+        for k in range(8):
+            body += f'<rect x="{26 + k * 27}" y="{46 + r * 36}" width="23" height="30" rx="4" fill="#2A2F37"/>'
+    body += macro_section(w)
     return svg(body, view=f"0 0 {w} {h}", w=w, h=h)
 
 

@@ -3,6 +3,7 @@
 //   kxvirtualctl [--socket PATH] [--timeout MS] COMMAND [name=value ...]
 //   kxvirtualctl [--socket PATH] --json '{"cmd":"press","code":5}'
 //   kxvirtualctl [--socket PATH] -          (one JSON request per line on standard input)
+//   kxvirtualctl help                       (every command with its arguments)
 //
 // The socket defaults to KEXORA_VIRTUAL_CONTROL. Each answer is printed as one JSON line.
 // Exit status: 0 every answer was ok, 1 some answer was not, 2 usage or connection error.
@@ -19,13 +20,27 @@
 
 namespace {
 
-void printUsage(QTextStream &err)
+void printUsage(QTextStream &out, bool commands)
 {
-    err << "usage: kxvirtualctl [--socket PATH] [--timeout MS] COMMAND [name=value ...]\n"
+    out << "usage: kxvirtualctl [--socket PATH] [--timeout MS] COMMAND [name=value ...]\n"
            "       kxvirtualctl [--socket PATH] --json REQUEST\n"
            "       kxvirtualctl [--socket PATH] -   (JSON requests on standard input)\n"
-           "commands: list, add, remove, press, release, click, key, turn, touch, tap, slide,\n"
-           "          screen, report, unplug, replug, set, state, log, dump, help\n";
+           "       kxvirtualctl help                (every command and its arguments)\n";
+    if (!commands) {
+        out << "commands:";
+        for (const KXVirtualControlProtocol::CommandHelp &entry : KXVirtualControlProtocol::commandHelp())
+            out << ' ' << entry.name;
+        out << "\n";
+        return;
+    }
+    out << "\nThe socket is KEXORA_VIRTUAL_CONTROL unless --socket names one. Every command but list, add\n"
+           "and help takes serial=S to name the keypad, needed while there is more than one.\n\n";
+    for (const KXVirtualControlProtocol::CommandHelp &entry : KXVirtualControlProtocol::commandHelp()) {
+        out << "  " << entry.name;
+        if (*entry.arguments)
+            out << ' ' << entry.arguments;
+        out << "\n      " << QString::fromUtf8(entry.text) << "\n";
+    }
 }
 
 // Sends one line and waits for the answer line; an empty result means the connection failed.
@@ -78,12 +93,17 @@ int main(int argc, char *argv[])
             else
                 timeoutMs = qMax(1, value.toInt());
         } else if (option == QLatin1String("--help") || option == QLatin1String("-h")) {
-            printUsage(out);
+            printUsage(out, true);
             return 0;
         } else {
-            printUsage(err);
+            printUsage(err, false);
             return 2;
         }
+    }
+    // Help needs no keypad and no socket.
+    if (arguments.size() == 1 && arguments.first() == QLatin1String("help")) {
+        printUsage(out, true);
+        return 0;
     }
     if (!arguments.isEmpty()) {
         QString error;
@@ -103,7 +123,7 @@ int main(int argc, char *argv[])
         }
     }
     if (requests.isEmpty()) {
-        printUsage(err);
+        printUsage(err, false);
         return 2;
     }
     const QString path = KXVirtualControlProtocol::resolveSocketPath(socketName);

@@ -1,0 +1,151 @@
+#include "settingssupport.h"
+
+#include "keysupport.h"
+
+#include "common/uiprompts.h"
+#include "common/utilities_settings.h"
+#include "profileui/kxdeviceprofilemanagewidget.h"
+#include "update/kxconnecthelptipswidget.h"
+
+#include <QFile>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+// What the desktop's opener (xdg-open) answers decides what the user hears: a folder it cannot
+// open is said in a message, a website key it cannot open shows its alert. The opener is a
+// stand-in program on PATH that ends with the answer the test gives.
+class TestDesktopOpener : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir bin;
+    QByteArray path;
+
+    void useOpener(int exitCode)
+    {
+        QFile opener(bin.filePath(QStringLiteral("xdg-open")));
+        QVERIFY(opener.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        opener.write("#!/bin/sh\nexit " + QByteArray::number(exitCode) + "\n");
+        opener.close();
+        opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
+    }
+
+    static QString text(const char *key) { return LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), QString()); }
+
+private slots:
+    void initTestCase() { path = qgetenv("PATH"); }
+    void init() { Assembled::prepare(); }
+    void cleanup() { qputenv("PATH", path); }
+
+    void folders_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<bool>("said");
+        QTest::newRow("application folder, no program for folders") << "settings" << 3 << true;
+        QTest::newRow("application folder opened") << "settings" << 0 << false;
+        QTest::newRow("connection wizard, no program for folders") << "wizard" << 3 << true;
+        QTest::newRow("connection wizard opened") << "wizard" << 0 << false;
+    }
+    void folders()
+    {
+        QFETCH(QString, road);
+        QFETCH(int, exitCode);
+        QFETCH(bool, said);
+        useOpener(exitCode);
+        const auto pads = Assembled::addKeypads(QStringLiteral("Xamon49E:OPN00001"));
+        if (road == QLatin1String("wizard"))
+            pads.first()->setOpenFails(true);
+        Assembled::Window window;
+        UiPrompts::Script script;
+
+        if (road == QLatin1String("settings")) {
+            KXSetting *dialog = SettingsDialog::open(window);
+            QVERIFY(dialog);
+            QVERIFY(SettingsDialog::showTab(dialog, QStringLiteral("General")));
+            QPushButton *openFolder = nullptr;
+            for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+                if (button->text() == text("OpenApplicationFolder"))
+                    openFolder = button;
+            }
+            QVERIFY(openFolder && openFolder->isVisible());
+            QTest::mouseClick(openFolder, Qt::LeftButton);
+        } else {
+            // A keypad that does not open: its view offers help, which opens the wizard.
+            QPushButton *help = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT(
+                [&] {
+                    for (QPushButton *button : window->findChildren<QPushButton *>()) {
+                        if (button->text() == text("noUseDevice") && button->isVisible())
+                            help = button;
+                    }
+                    return help != nullptr;
+                }(),
+                10000);
+            QTest::mouseClick(help, Qt::LeftButton);
+            KXConnectHelpTipsWidget *wizard = KXConnectHelpTipsWidget::instance();
+            QTRY_VERIFY(wizard->isVisible());
+            wizard->button(QStringLiteral("openFolder"))->click();
+        }
+        if (said) {
+            QTRY_COMPARE_WITH_TIMEOUT(script.asked().size(), 1, 8000);
+            QVERIFY(script.asked().first().text.startsWith(text("OpenFolderFailed").section(QLatin1Char('%'), 0, 0)));
+        } else {
+            QTest::qWait(1500);
+            QCOMPARE(script.asked().size(), 0);
+        }
+        KXConnectHelpTipsWidget::release();
+    }
+
+    // A website key of the default "Favorite Web" profile pressed on the keypad.
+    void websiteKeyShowsItsAlert_data()
+    {
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<bool>("alert");
+        QTest::newRow("no browser") << 3 << true;
+        QTest::newRow("opened") << 0 << false;
+    }
+    void websiteKeyShowsItsAlert()
+    {
+        QFETCH(int, exitCode);
+        QFETCH(bool, alert);
+        useOpener(exitCode);
+        Assembled::addKeypads(QStringLiteral("Xamon49E:OPN00002"));
+        Assembled::Window window;
+        KXDeviceDisplayWidget *view = window.waitForKeypad(QStringLiteral("Xamon49E"), QStringLiteral("OPN00002"));
+        QVERIFY(view);
+        // The window makes the keypad the current device (and lists its profiles) once it is open.
+        QTRY_COMPARE(Utilities::getCurrentSerialNumber(), QStringLiteral("OPN00002"));
+        QRadioButton *favorites = nullptr;
+        QTRY_VERIFY([&] {
+            for (QRadioButton *row : window->profilePanel()->profileList()->findChildren<QRadioButton *>()) {
+                if (row->text() == QLatin1String("Favorite Web") && row->isVisible())
+                    favorites = row;
+            }
+            return favorites != nullptr;
+        }());
+        QTest::mouseClick(favorites, Qt::LeftButton, Qt::NoModifier, favorites->rect().center());
+        KXActionCanvasLabel *site = nullptr;
+        QTRY_VERIFY([&] {
+            for (KXActionCanvasLabel *cell : window.shownView()->getGridCells()) {
+                if (cell->getThisActionUUID() == QLatin1String("com.brenwick.kexora.system.website"))
+                    site = cell;
+            }
+            return site != nullptr;
+        }());
+        QCOMPARE(window.shownView(), view);
+        Assembled::Log log;
+        QVERIFY(Assembled::control({{"cmd", "press"}, {"serial", "OPN00002"}, {"location", site->getLocation()}}));
+        if (alert) {
+            QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("the desktop could not open the address")), 8000);
+            QVERIFY(log.contains(QStringLiteral("Action not run:")));
+        } else {
+            QTest::qWait(1500);
+            QVERIFY(!log.contains(QStringLiteral("Action not run:")));
+        }
+    }
+};
+
+KX_TEST(TestDesktopOpener)
+#include "tst_desktopopener.moc"
