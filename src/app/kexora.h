@@ -48,6 +48,7 @@ class KXActionPropertyInspectorLabel;
 class KXIconLibrary;
 class QPushButton;
 class KXProfileManager;
+class KXSettingsFileKeeper;
 class KXSystemTrayIcon;
 class mcpServer;
 class Updater;
@@ -438,6 +439,7 @@ private:
         QJsonObject storeRecord;
     };
     QList<SetAsideItem> m_setAside;
+    KXSettingsFileKeeper *m_settingsKeeper = nullptr;
     void offerToPutBack();
     // Moves an item back to its place; false (with a log line) when its place is taken.
     static bool putBack(const SetAsideItem &item);

@@ -217,7 +217,7 @@ void Kexora::checkRuntimeEnvironment()
     const bool versionChanged = Utilities::softwareVersionDifferent(3);
     Utilities::setSoftwareVersionRecord();
 
-    if (shouldCopyDefaultPlugins(editionId, Utilities::isCopyDefaultProfile(), versionChanged,
+    if (shouldCopyDefaultPlugins(editionId, KXDefaultProfileInstaller::firstStartDone(), versionChanged,
                                  secondDefaultSetInstalled())) {
         copyDefaultPlugins();
     }
