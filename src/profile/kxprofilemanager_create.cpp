@@ -98,6 +98,7 @@ ProfileData KXProfileManager::createProfile(const QString &deviceUUID, const QSt
     addTemporaryProfileData(record);
     // No binding slot is filled yet, so nothing is registered with the monitor.
     insertManifestProfileName(ProfileInformation(id, folder, deviceUUID, name, QString(), deviceSerialNumber));
+    writeFirstBackup(folder);
     return record;
 }
 

@@ -154,6 +154,8 @@ void finishImport(KXProfileManager *store, const ImportRequest &request)
             emit store->sigImportProfile(record.deviceUUID, entry);
         }
     }
+    // An imported profile has its backup from the start.
+    store->writeFirstBackup(request.folder);
     // The package goes only once it has become a profile: a failed import keeps it.
     if (request.removePackage)
         Utilities::deleteFile(request.packagePath);

@@ -224,6 +224,7 @@ bool KXDefaultProfileInstaller::registerUnpacked(const QString &destination, Var
         store->addTemporaryProfileData(record);
     }
     store->insertManifestProfileName(entry);
+    store->writeFirstBackup(record.kxProfilePath);
     Utilities::updateLoadingErrorInfo(QString());
     return true;
 }
