@@ -6,6 +6,7 @@
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/qtsqlite.h"
 #include "profile/kxprofilemanager.h"
+#include "profile/utilities_profilelist.h"
 #include "provisioning/kxdefaultprofileinstaller.h"
 #include "store/kxstorecachehandler.h"
 
@@ -212,6 +213,8 @@ void Kexora::checkRuntimeEnvironment()
         Utilities::updateLoadingCrashReport(QBreakpadHandler::instance()->reportPathForThisRun());
     }
 
+    // A damaged cache database is noticed before anything reads it, kept, and made again.
+    Utilities::checkCacheDatabase(editionId);
     createCacheTables(Utilities::getKexoraConfigPath() + QStringLiteral("/DataCache.db"), editionId, model);
 
     const bool versionChanged = Utilities::softwareVersionDifferent(3);
