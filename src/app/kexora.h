@@ -315,6 +315,10 @@ public:
     enum class PackageKind { None, Profile, Plugin, IconPack, SisterIconPack, ActionPackage, Bundle };
     // The kind of package a request's argument names, by its suffix (any case).
     static PackageKind packageKind(const QString &argument);
+    // Installs a package of a request by its kind (the window comes to the front after).
+    void installPackage(PackageKind kind, const QString &argument, bool isAddress, const QString &given);
+    // A package named by an address: the user is asked first, by its name.
+    void askBeforeInstalling(PackageKind kind, const QString &path);
 
 signals:
     // An action package was unpacked onto the copy list; it can be pasted on a key or a knob.

@@ -3,6 +3,8 @@
 #include "app/kxapplication.h"
 #include "app/kxdebugger.h"
 #include "catalogue/kxactiontreewidget.h"
+#include "common/languageutilities.h"
+#include "common/uiprompts.h"
 #include "common/utilities_account.h"
 #include "common/utilities_files.h"
 #include "common/utilities_paths.h"
@@ -17,6 +19,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -110,7 +113,58 @@ void Kexora::restoreWindow(QString arguments)
     const bool isAddress = given.contains(QLatin1String("://"));
     const QString argument = isAddress ? given.section(QStringLiteral("://"), 1, 1) : given;
 
-    switch (packageKind(argument)) {
+    // Any web page can hand over an address: a profile or a bundle named by one is installed
+    // only once the user agreed to it by name (a plugin asks in any case, naming itself). A
+    // file the user opens is installed as it is.
+    const PackageKind kind = packageKind(argument);
+    if (isAddress && (kind == PackageKind::Profile || kind == PackageKind::Bundle) && QFileInfo(argument).isFile()) {
+        askBeforeInstalling(kind, argument);
+        if (handleAccountRequest(given) && kxDebugger)
+            kxDebugger->onPrintLog(QStringLiteral("---------55555555555555"));
+        showKexora();
+        return;
+    }
+    installPackage(kind, argument, isAddress, given);
+}
+
+void Kexora::askBeforeInstalling(PackageKind kind, const QString &path)
+{
+    LanguageUtilities *language = LanguageUtilities::instance();
+    const QFileInfo file(path);
+    const QString text =
+        (kind == PackageKind::Profile
+             ? language->getTranslation(QStringLiteral("AddressProfileQuestion"),
+                                        QStringLiteral("一个链接要求导入场景包“%1”（位于 %2）。导入后它将成为键盘的当前场景。要导入吗？"))
+             : language->getTranslation(QStringLiteral("AddressBundleQuestion"),
+                                        QStringLiteral("一个链接要求安装资源包“%1”（位于 %2）及其中的图标、场景和插件。要安装吗？")))
+            .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath()));
+    qInfo().noquote() << "An address asks to install" << path << "- asking the user first";
+    UiPrompts::Request request;
+    request.kind = UiPrompts::Kind::Question;
+    request.parent = this;
+    request.title = language->getTranslation(QStringLiteral("AddressPackageTitle"), QStringLiteral("来自链接的安装"));
+    request.text = text;
+    request.buttons = QMessageBox::Yes | QMessageBox::No;
+    request.defaultButton = QMessageBox::No;
+    const QPointer<Kexora> self(this);
+    UiPrompts::messageLater(
+        request,
+        {{QMessageBox::Yes, language->getTranslation(QStringLiteral("InstallPackage"), QStringLiteral("安装"))},
+         {QMessageBox::No, language->getTranslation(QStringLiteral("Cancel"), QStringLiteral("取消"))}},
+        [self, kind, path](QMessageBox::StandardButton answer) {
+            if (!self)
+                return;
+            if (answer != QMessageBox::Yes) {
+                qInfo().noquote() << "The user did not install" << path;
+                return;
+            }
+            self->installPackage(kind, path, false, QString());
+        });
+}
+
+void Kexora::installPackage(PackageKind kind, const QString &argument, bool isAddress, const QString &given)
+{
+    switch (kind) {
     case PackageKind::Profile:
         KXProfileManager::instance()->importProfile(argument);
         break;
