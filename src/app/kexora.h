@@ -3,6 +3,7 @@
 #include "canvas/canvaswindowservices.h"
 #include "profile/actiondata.h"
 #include "cell/kxcelledithost.h"
+#include "common/utilities_packagelimits.h"
 #include "profile/profiledata.h"
 #include "kxlibrary/profileinformation.h"
 
@@ -192,6 +193,9 @@ public:
     // import left empty. Only names the application itself gives such things are touched.
     // Returns the paths removed.
     static QStringList removeLeftovers(const QString &appData);
+    // Takes from everything in the application data the rights of anyone but its owner; returns
+    // how many files and folders were narrowed.
+    static int makeDataPrivate(const QString &appData);
     // Name of a model's profile table in the cache database.
     static QString profileTableName(const QString &modelKey, const QString &editionId);
     // Creates the edition's device table and the model's profile table when missing.
@@ -319,6 +323,8 @@ public:
     void installPackage(PackageKind kind, const QString &argument, bool isAddress, const QString &given);
     // A package named by an address: the user is asked first, by its name.
     void askBeforeInstalling(PackageKind kind, const QString &path);
+    bool packageWithinLimits(const QString &path, Utilities::PackageKind kind);
+    void sayPackageRefused(const QString &refusal);
 
 signals:
     // An action package was unpacked onto the copy list; it can be pasted on a key or a knob.

@@ -7,6 +7,7 @@
 #include "common/uiprompts.h"
 #include "common/utilities_account.h"
 #include "common/utilities_files.h"
+#include "common/utilities_packagelimits.h"
 #include "common/utilities_paths.h"
 #include "images/iconpackinstaller.h"
 #include "kxlibrary/zipmanager.h"
@@ -69,6 +70,32 @@ QTemporaryDir &Kexora::workFolder()
         m_temporaryDir = std::make_unique<QTemporaryDir>(appData + QStringLiteral("/.kxwork-XXXXXX"));
     }
     return *m_temporaryDir;
+}
+
+// Tells the user why a package was not installed, without waiting for an answer.
+void Kexora::sayPackageRefused(const QString &refusal)
+{
+    UiPrompts::Request request;
+    request.kind = UiPrompts::Kind::Warning;
+    request.parent = this;
+    request.title = LanguageUtilities::instance()->getTranslation(QStringLiteral("PackageRefusedTitle"),
+                                                                  QStringLiteral("未安装"));
+    request.text = refusal;
+    request.buttons = QMessageBox::Ok;
+    UiPrompts::messageLater(request, {}, nullptr);
+}
+
+// Checks a package against its kind's limits before anything is copied or unpacked; false (the
+// user told, the reason logged) when it is refused.
+bool Kexora::packageWithinLimits(const QString &path, Utilities::PackageKind kind)
+{
+    QString logged;
+    const QString refusal = Utilities::packageRefusal(path, kind, &logged);
+    if (refusal.isEmpty())
+        return true;
+    qWarning().noquote() << "Package refused:" << logged;
+    sayPackageRefused(refusal);
+    return false;
 }
 
 Kexora::PackageKind Kexora::packageKind(const QString &argument)
@@ -204,6 +231,8 @@ void Kexora::installIconPackage(const QString &path, const QString &zipSuffix)
     // The pack is copied first (a bundle's staging folder goes once its members are handed
     // over), then checked and installed by the icon library's installer, which refuses a broken
     // or hostile pack and leaves the installed packs as they were.
+    if (!packageWithinLimits(path, Utilities::PackageKind::IconPack))
+        return;
     QTemporaryDir &work = workFolder();
     if (!work.isValid()) {
         qCritical().noquote() << QStringLiteral("无法创建临时目录:") << work.errorString();
@@ -221,8 +250,9 @@ void Kexora::installIconPackage(const QString &path, const QString &zipSuffix)
         installer->deleteLater();
     });
     connect(installer, &IconPackInstaller::refused, this,
-            [installer, copy](const QString &archive, const QString &message) {
+            [this, installer, copy](const QString &archive, const QString &message) {
                 qWarning().noquote() << "Icon pack refused:" << archive << message;
+                sayPackageRefused(message);
                 installer->deleteLater();
             });
     installer->install(zip);
@@ -236,6 +266,8 @@ void Kexora::installActionPackage(const QString &path)
         qCritical().noquote() << QStringLiteral("无法创建临时目录:") << work.errorString();
         return;
     }
+    if (!packageWithinLimits(path, Utilities::PackageKind::Action))
+        return;
     // Each package unpacks into a folder of its own, so two packages never mix.
     const QString folder = work.path() + QLatin1Char('/')
         + QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -245,6 +277,8 @@ void Kexora::installActionPackage(const QString &path)
         return;
     }
     ZipManager *unpacker = newUnpacker();
+    unpacker->setUnpackLimits(Utilities::packageSizeLimit(Utilities::PackageKind::Action), ZipManager::DefaultMaxEntries,
+                              Utilities::packageRatioLimit());
     connect(unpacker, &ZipManager::unPackageFinish, this,
             [this, unpacker](const QString &unpacked, const QString &name) {
                 if (kxDebugger)
@@ -271,6 +305,8 @@ bool Kexora::installBundle(const QString &path)
 {
     if (!QFileInfo(path).isFile())
         return false;
+    if (!packageWithinLimits(path, Utilities::PackageKind::Bundle))
+        return true;
     // A staging folder per bundle: a second bundle never removes the first one's files. It
     // lies in the window's work folder, so that a run that is killed leaves nothing for good.
     auto staging = std::make_shared<QTemporaryDir>(workFolder().path() + QStringLiteral("/bundle-XXXXXX"));
@@ -284,6 +320,8 @@ bool Kexora::installBundle(const QString &path)
         return true;
     }
     ZipManager *unpacker = newUnpacker();
+    unpacker->setUnpackLimits(Utilities::packageSizeLimit(Utilities::PackageKind::Bundle), ZipManager::DefaultMaxEntries,
+                              Utilities::packageRatioLimit());
     connect(unpacker, &ZipManager::unPackageFinish, this, [this, unpacker, staging] {
         const QString root = staging->path();
         // Icon packs first, then profiles, then plugins: a profile may use the icons, and
@@ -309,8 +347,11 @@ bool Kexora::installBundle(const QString &path)
         // The staging folder goes with the last reference to it.
     });
     connect(unpacker, &ZipManager::unPackageError, this,
-            [unpacker, staging](const QString &archive, const QString &, const QString &message) {
+            [this, unpacker, staging](const QString &archive, const QString &, const QString &message) {
                 qWarning().noquote() << "Bundle refused:" << archive << message;
+                sayPackageRefused(LanguageUtilities::instance()
+                                      ->getTranslation(QStringLiteral("BundleRefused"), QStringLiteral("资源包“%1”无法读取，未安装任何内容。"))
+                                      .arg(QFileInfo(archive).fileName()));
                 unpacker->deleteLater();
             });
     unpacker->unPackage(copy, staging->path(), QByteArray("utf-8"), QString(), false);

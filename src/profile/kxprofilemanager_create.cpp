@@ -32,7 +32,7 @@ QString preparedProfileRoot()
 
 bool ensureFolder(const QString &folder)
 {
-    if (QFileInfo(folder).isDir() || QDir().mkdir(folder))
+    if (QFileInfo(folder).isDir() || QDir().mkdir(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
         return true;
     qCritical().noquote() << QStringLiteral("无法创建文件夹：") + folder;
     return false;

@@ -73,7 +73,10 @@ void record(const QString &set)
     sets.insert(set, true);
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile out(path);
-    if (out.open(QIODevice::WriteOnly) && out.write(QJsonDocument(sets).toJson()) >= 0)
+    if (!out.open(QIODevice::WriteOnly))
+        return;
+    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (out.write(QJsonDocument(sets).toJson()) >= 0)
         out.commit();
 }
 
