@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QRect>
 #include <QRecursiveMutex>
 #include <QString>
@@ -583,6 +584,8 @@ private:
     // A device that connected while another was current became the profile panel's device;
     // further ones within a few seconds do not take that place from it.
     bool m_panelSelectionPending = false;
+    // The keypads (model key and serial number, by a line feed) the last enumeration found.
+    QSet<QString> m_lastEnumeration;
 
     // ---- Multi-action editor (kexora_multiaction.cpp) ------------------------------------------
 public:
