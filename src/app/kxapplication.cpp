@@ -168,6 +168,11 @@ void KXApplication::handleNewConnection(QLocalSocket *client)
         return;
     // The listener has refused every connection of another user.
     m_client = client;
+    // A connection the listener drops (silent too long) takes its part of a request with it.
+    connect(client, &QObject::destroyed, this, [this, client] {
+        QMutexLocker lock(&m_clientMutex);
+        m_requests.remove(client);
+    });
     connect(client, &QLocalSocket::disconnected, this, &KXApplication::handleClientDisconnected);
     connect(client, &QLocalSocket::readyRead, this, &KXApplication::handleClientReadyRead);
 }
