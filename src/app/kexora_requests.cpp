@@ -145,10 +145,11 @@ void Kexora::restoreWindow(QString arguments)
     // file the user opens is installed as it is.
     const PackageKind kind = packageKind(argument);
     if (isAddress && (kind == PackageKind::Profile || kind == PackageKind::Bundle) && QFileInfo(argument).isFile()) {
-        askBeforeInstalling(kind, argument);
         if (handleAccountRequest(given) && kxDebugger)
             kxDebugger->onPrintLog(QStringLiteral("---------55555555555555"));
+        // The window first, then the question above it.
         showKexora();
+        askBeforeInstalling(kind, argument);
         return;
     }
     installPackage(kind, argument, isAddress, given);
