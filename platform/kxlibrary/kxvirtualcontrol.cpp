@@ -553,6 +553,8 @@ void KXVirtualControlServer::onNewConnection(QLocalSocket *socket)
             onReadyRead(socket);
     });
     connect(socket, &QLocalSocket::disconnected, this, [this, socket] { m_buffers.remove(socket); });
+    // One the listener drops goes from here too.
+    connect(socket, &QObject::destroyed, this, [this, socket] { m_buffers.remove(socket); });
 }
 
 void KXVirtualControlServer::onReadyRead(QLocalSocket *socket)

@@ -101,6 +101,7 @@ struct UnpackJob {
     bool removeArchive = false;
     qint64 maxBytes = 0;
     qint64 maxEntries = 0;
+    double maxRatio = 0;
 };
 
 struct UnpackResult {
@@ -260,18 +261,79 @@ void removeTree(const QString &path)
         ::unlink(native(path).constData());
 }
 
-// Reads the archive into the (fresh, private) staging folder, entry by entry.
-bool extractInto(const UnpackJob &job, const QString &staging, const std::atomic_bool &stop,
-                 const ProgressFn &progress, UnpackResult *result)
+void supportFormats(struct archive *a, bool seekableZip)
 {
-    struct archive *a = archive_read_new();
-    const auto closer = qScopeGuard([a] { archive_read_free(a); });
-    archive_read_support_format_zip(a);
+    // The seekable zip reader takes the sizes from the central directory, the archive's own
+    // list, instead of from the entries as they stream by.
+    if (seekableZip)
+        archive_read_support_format_zip_seekable(a);
+    else
+        archive_read_support_format_zip(a);
     archive_read_support_format_7zip(a);
     archive_read_support_format_tar(a);
     archive_read_support_filter_gzip(a);
     archive_read_support_filter_bzip2(a);
     archive_read_support_filter_xz(a);
+}
+
+ZipManager::Inventory readInventory(const QString &archivePath)
+{
+    ZipManager::Inventory result;
+    result.archiveBytes = QFileInfo(archivePath).size();
+    struct archive *a = archive_read_new();
+    const auto closer = qScopeGuard([a] { archive_read_free(a); });
+    supportFormats(a, true);
+    if (archive_read_open_filename(a, native(archivePath).constData(), 10240) != ARCHIVE_OK) {
+        result.error = QString::fromUtf8(archive_error_string(a));
+        return result;
+    }
+    for (;;) {
+        struct archive_entry *entry = nullptr;
+        const int rc = archive_read_next_header(a, &entry);
+        if (rc == ARCHIVE_EOF)
+            break;
+        if (rc < ARCHIVE_WARN) {
+            result.error = QString::fromUtf8(archive_error_string(a));
+            return result;
+        }
+        ++result.entries;
+        if (archive_entry_filetype(entry) == AE_IFREG && archive_entry_size_is_set(entry))
+            result.unpackedBytes += qMax<qint64>(0, archive_entry_size(entry));
+        archive_read_data_skip(a);
+    }
+    result.read = true;
+    return result;
+}
+
+// Reads the archive into the (fresh, private) staging folder, entry by entry.
+bool extractInto(const UnpackJob &job, const QString &staging, const std::atomic_bool &stop,
+                 const ProgressFn &progress, UnpackResult *result)
+{
+    // What the directory announces is checked before anything is written; what is written is
+    // counted again below, so an archive whose directory lies is stopped all the same.
+    const qint64 archiveSize = qMax<qint64>(1, QFileInfo(job.archivePath).size());
+    const auto overRatio = [&job, archiveSize](qint64 bytes) {
+        return job.maxRatio > 0 && bytes > ZipManager::ratioFloorBytes && double(bytes) / double(archiveSize) > job.maxRatio;
+    };
+    {
+        const ZipManager::Inventory listed = readInventory(job.archivePath);
+        if (listed.read && listed.unpackedBytes > job.maxBytes) {
+            result->message = QStringLiteral("unpacked size of %1 bytes over %2 bytes").arg(listed.unpackedBytes).arg(job.maxBytes);
+            return false;
+        }
+        if (listed.read && overRatio(listed.unpackedBytes)) {
+            result->message = QStringLiteral("unpacks to %1 times its size, more than %2").arg(listed.ratio(), 0, 'f', 0).arg(job.maxRatio);
+            return false;
+        }
+        if (listed.read && listed.entries > job.maxEntries) {
+            result->message = QStringLiteral("more than %1 entries").arg(job.maxEntries);
+            return false;
+        }
+    }
+
+    struct archive *a = archive_read_new();
+    const auto closer = qScopeGuard([a] { archive_read_free(a); });
+    supportFormats(a, false);
 
     QByteArray encoding = job.encoding.trimmed();
     if (encoding.isEmpty() || encoding.compare("utf8", Qt::CaseInsensitive) == 0
@@ -292,7 +354,6 @@ bool extractInto(const UnpackJob &job, const QString &staging, const std::atomic
         return false;
     }
 
-    const qint64 archiveSize = qMax<qint64>(1, QFileInfo(job.archivePath).size());
     qint64 total = 0;
     qint64 entries = 0;
     Throttle throttle;
@@ -397,6 +458,10 @@ bool extractInto(const UnpackJob &job, const QString &staging, const std::atomic
             total += n;
             if (total > job.maxBytes) {
                 result->message = QStringLiteral("unpacked size over %1 bytes").arg(job.maxBytes);
+                return false;
+            }
+            if (overRatio(total)) {
+                result->message = QStringLiteral("unpacks to more than %1 times its size").arg(job.maxRatio);
                 return false;
             }
             if (!writeAll(fd, buffer.constData(), n)) {
@@ -600,6 +665,9 @@ PackResult runPack(const PackJob &job, const std::atomic_bool &stop, const Progr
                              .arg(job.archivePath, out.errorString());
         return result;
     }
+    // An export may hold secrets (a password action's password): the user's alone, while it is
+    // written and after.
+    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
     struct archive *a = archive_write_new();
     const auto closer = qScopeGuard([a] { archive_write_free(a); });
@@ -754,10 +822,16 @@ ZipManager::~ZipManager()
     m_worker.reset();
 }
 
-void ZipManager::setUnpackLimits(qint64 maxTotalBytes, qint64 maxEntries)
+void ZipManager::setUnpackLimits(qint64 maxTotalBytes, qint64 maxEntries, double maxRatio)
 {
     m_maxUnpackedBytes = qMax<qint64>(0, maxTotalBytes);
     m_maxEntries = qMax<qint64>(0, maxEntries);
+    m_maxRatio = qMax(0.0, maxRatio);
+}
+
+ZipManager::Inventory ZipManager::inventory(const QString &archivePath)
+{
+    return readInventory(archivePath);
 }
 
 void ZipManager::unPackage(const QString &archivePath, const QString &targetFolder,
@@ -772,6 +846,7 @@ void ZipManager::unPackage(const QString &archivePath, const QString &targetFold
     job.removeArchive = removeArchiveWhenDone;
     job.maxBytes = m_maxUnpackedBytes;
     job.maxEntries = m_maxEntries;
+    job.maxRatio = m_maxRatio;
     const std::atomic_bool *stop = &m_worker->stop;
 
     m_worker->post([this, job, stop] {

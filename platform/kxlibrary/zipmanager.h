@@ -16,9 +16,11 @@
 // works stops its worker, removes what the running job had written, and emits nothing more.
 //
 // Unpacking never writes outside the target folder: entries are extracted one by one into a
-// fresh private folder inside the target; absolute names, "..", links and special files are
-// refused, and the total size and the number of entries are capped. Only a complete, clean
-// extraction is moved into the target; a refusal or an error leaves the target as it was.
+// fresh private folder beside the target (inside it when the target exists and its parent takes
+// nothing new); absolute names, "..", links and special files are refused, and the total size,
+// the number of entries and the compression ratio are capped, from the archive's directory
+// before anything is written and again while writing. Only a complete, clean extraction is put
+// in place; a refusal or an error leaves the target as it was and removes the private folder.
 class ZipManager : public QObject
 {
     Q_OBJECT
@@ -74,8 +76,23 @@ public:
     static bool packNow(const QString &archivePath, const QString &sourceFolder, QString *message = nullptr);
     static bool unpackNow(const QString &archivePath, const QString &targetFolder, QString *message = nullptr);
 
-    // Caps for the jobs started after the call.
-    void setUnpackLimits(qint64 maxTotalBytes, qint64 maxEntries);
+    // Caps for the jobs started after the call. A ratio of 0 leaves the ratio uncapped; it is
+    // applied only to archives that unpack to more than ratioFloorBytes.
+    void setUnpackLimits(qint64 maxTotalBytes, qint64 maxEntries, double maxRatio = 0);
+    static constexpr qint64 ratioFloorBytes = qint64(16) << 20;
+
+    // What an archive's directory says it holds, read without unpacking anything: its size on
+    // disk, the total size of its files once unpacked and the number of entries. `read` is
+    // false (with the reason) for an archive that cannot be read.
+    struct Inventory {
+        bool read = false;
+        QString error;
+        qint64 archiveBytes = 0;
+        qint64 unpackedBytes = 0;
+        qint64 entries = 0;
+        double ratio() const { return archiveBytes > 0 ? double(unpackedBytes) / double(archiveBytes) : 0.0; }
+    };
+    static Inventory inventory(const QString &archivePath);
 
 signals:
     // Throttled: the entry being written and the share of the archive read so far, in percent.
@@ -98,5 +115,6 @@ private:
     QString m_libraryPath;
     qint64 m_maxUnpackedBytes = DefaultMaxUnpackedBytes;
     qint64 m_maxEntries = DefaultMaxEntries;
+    double m_maxRatio = 0;
     std::unique_ptr<Worker> m_worker;
 };

@@ -5,6 +5,7 @@
 #include "common/languageutilities.h"
 #include "common/uiprompts.h"
 #include "common/utilities.h"
+#include "common/utilities_packagelimits.h"
 #include "edition/kxcoreconfiguration.h"
 #include "edition/providers/customsoftwareinfofetcher.h"
 #include "kxlibrary/zipmanager.h"
@@ -413,7 +414,18 @@ void KXPurchasedContent::unpack(const Running &running, const QString &productId
     const QString kindPath = QFileInfo(archivePath).absolutePath();
     const QString staging = QDir(kindPath).filePath(QStringLiteral(".unpack-")
                                                     + QUuid::createUuid().toString(QUuid::Id128));
+    // The limits of the kind of package the folder takes, checked before anything is unpacked.
+    const Utilities::PackageKind kind = Utilities::packageKindOfFolder(QFileInfo(kindPath).fileName());
+    QString logged;
+    const QString refusal = Utilities::packageRefusal(archivePath, kind, &logged);
+    if (!refusal.isEmpty()) {
+        qWarning().noquote() << "Package refused:" << logged;
+        QFile::remove(archivePath);
+        refuse(running, productId, refusal);
+        return;
+    }
     auto *zip = new ZipManager(ZipManager::UnPackLibrary, this);
+    zip->setUnpackLimits(Utilities::packageSizeLimit(kind), ZipManager::DefaultMaxEntries, Utilities::packageRatioLimit());
     zip->set7zipLibraryFilePath(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()
                                                          + QStringLiteral("/../Frameworks/7z.so")));
     auto items = std::make_shared<QStringList>();

@@ -192,8 +192,9 @@ Kexora::Kexora(QWidget *parent)
     loadPlugins();
     Utilities::updateLoadingErrorInfo(QString());
     Utilities::updateLoadingState(0);
-    // This start read the settings through: they are the copy a damaged file is restored from.
-    Utilities::keepKexoraConfigFileAsGood();
+    // This start read the settings through: they are the copy a damaged file is restored from,
+    // and every complete save from now on keeps that copy current.
+    m_settingsKeeper = new KXSettingsFileKeeper(this);
 
     initWidget();
 

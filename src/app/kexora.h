@@ -3,12 +3,14 @@
 #include "canvas/canvaswindowservices.h"
 #include "profile/actiondata.h"
 #include "cell/kxcelledithost.h"
+#include "common/utilities_packagelimits.h"
 #include "profile/profiledata.h"
 #include "kxlibrary/profileinformation.h"
 
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QRect>
 #include <QRecursiveMutex>
 #include <QString>
@@ -48,6 +50,7 @@ class KXActionPropertyInspectorLabel;
 class KXIconLibrary;
 class QPushButton;
 class KXProfileManager;
+class KXSettingsFileKeeper;
 class KXSystemTrayIcon;
 class mcpServer;
 class Updater;
@@ -191,6 +194,9 @@ public:
     // import left empty. Only names the application itself gives such things are touched.
     // Returns the paths removed.
     static QStringList removeLeftovers(const QString &appData);
+    // Takes from everything in the application data the rights of anyone but its owner; returns
+    // how many files and folders were narrowed.
+    static int makeDataPrivate(const QString &appData);
     // Name of a model's profile table in the cache database.
     static QString profileTableName(const QString &modelKey, const QString &editionId);
     // Creates the edition's device table and the model's profile table when missing.
@@ -318,6 +324,12 @@ public:
     enum class PackageKind { None, Profile, Plugin, IconPack, SisterIconPack, ActionPackage, Bundle };
     // The kind of package a request's argument names, by its suffix (any case).
     static PackageKind packageKind(const QString &argument);
+    // Installs a package of a request by its kind (the window comes to the front after).
+    void installPackage(PackageKind kind, const QString &argument, bool isAddress, const QString &given);
+    // A package named by an address: the user is asked first, by its name.
+    void askBeforeInstalling(PackageKind kind, const QString &path);
+    bool packageWithinLimits(const QString &path, Utilities::PackageKind kind);
+    void sayPackageRefused(const QString &refusal);
 
 signals:
     // An action package was unpacked onto the copy list; it can be pasted on a key or a knob.
@@ -442,6 +454,7 @@ private:
         QJsonObject storeRecord;
     };
     QList<SetAsideItem> m_setAside;
+    KXSettingsFileKeeper *m_settingsKeeper = nullptr;
     void offerToPutBack();
     // Moves an item back to its place; false (with a log line) when its place is taken.
     static bool putBack(const SetAsideItem &item);
@@ -579,6 +592,8 @@ private:
     // A device that connected while another was current became the profile panel's device;
     // further ones within a few seconds do not take that place from it.
     bool m_panelSelectionPending = false;
+    // The keypads (model key and serial number, by a line feed) the last enumeration found.
+    QSet<QString> m_lastEnumeration;
 
     // ---- Multi-action editor (kexora_multiaction.cpp) ------------------------------------------
 public:

@@ -126,9 +126,13 @@ void Kexora::onDeviceConnected(KXDevice *tmpDevice)
     } else if (kxDeviceProfileManageWidget) {
         kxDeviceProfileManageWidget->updateDisplayDeviceList(text, serialNumber);
         // The panel shows it (and announces it as the current device), unless another device
-        // took that place within the last seconds. That waits until the canvas's emission is
-        // over.
-        if (!m_panelSelectionPending) {
+        // took that place within the last seconds, or the device the user had in front was
+        // found in the same enumeration (a start, a wake-up): that one stays in front. That
+        // waits until the canvas's emission is over.
+        const QString front = Utilities::getCurrentDevice() + QLatin1Char('\n') + Utilities::getCurrentSerialNumber();
+        const bool frontFoundWithIt = m_lastEnumeration.contains(modelKey + QLatin1Char('\n') + serialNumber)
+                                      && m_lastEnumeration.contains(front);
+        if (!m_panelSelectionPending && !frontFoundWithIt) {
             m_panelSelectionPending = true;
             QTimer::singleShot(panelSelectionHoldMs, this, [this] { m_panelSelectionPending = false; });
             QTimer::singleShot(0, this, [this, text, serialNumber] {

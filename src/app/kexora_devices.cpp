@@ -63,6 +63,13 @@ void Kexora::connectToDevices()
     clock.start();
     const QList<QJsonObject> records = KXDevice::getAllConnectedDevices();
     qInfo() << "Devices number:" << records.size();
+    // The keypads found together: the one the user had in front keeps its place among them.
+    m_lastEnumeration.clear();
+    for (const QJsonObject &record : records) {
+        const KexoraDeviceRules::EnumeratedInterface found = KexoraDeviceRules::fromRecord(record);
+        m_lastEnumeration.insert(KXCoreConfiguration::getDeviceByVidPid(found.vid, found.pid) + QLatin1Char('\n')
+                                 + found.serialNumber);
+    }
     qInfo() << "Elapsed time:" << clock.elapsed() << "ms";
 
     for (int index = 0; index < records.size(); ++index) {
@@ -353,6 +360,8 @@ void Kexora::handlingDeviceUnplugEvent(int vid, int pid, const QString &serialNu
         disconnectFromDevice(vid, pid, serialNumber);
         return;
     }
+    // A keypad plugged in by the user comes to the front, whatever was found together before.
+    m_lastEnumeration.clear();
     // This device reports a composite serial number when plugged in; it opens without one.
     if (vid == 0x5548 && pid == 0x6667 && serialNumber.contains(QLatin1Char('&')))
         connectToDevice(vid, pid, QString());

@@ -6,15 +6,19 @@
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/qtsqlite.h"
 #include "profile/kxprofilemanager.h"
+#include "profile/utilities_profilelist.h"
 #include "provisioning/kxdefaultprofileinstaller.h"
 #include "store/kxstorecachehandler.h"
 
 #include <QDebug>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -60,6 +64,30 @@ QStringList Kexora::runtimeFolderNames()
         QStringLiteral("plugins"), QStringLiteral("profiles"), QStringLiteral("plavud"),
         QStringLiteral("storecache"), QStringLiteral("update"),
     };
+}
+
+int Kexora::makeDataPrivate(const QString &appData)
+{
+    // Only the user may enter the application data; what lies inside keeps its owner's rights
+    // and loses everyone else's (files of older versions were readable by all, and manifests,
+    // their backups, the cache database and the store records can hold secrets).
+    int narrowed = 0;
+    auto narrow = [&narrowed](const QString &path) {
+        struct stat info {};
+        const QByteArray name = QFile::encodeName(path);
+        if (::lstat(name.constData(), &info) != 0 || S_ISLNK(info.st_mode) || (info.st_mode & 077) == 0)
+            return;
+        if (::chmod(name.constData(), info.st_mode & 07700) == 0)
+            ++narrowed;
+    };
+    narrow(appData);
+    QDirIterator it(appData, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        narrow(it.next());
+    if (narrowed > 0)
+        qInfo() << "Made" << narrowed << "files and folders of the application data the user's alone";
+    return narrowed;
 }
 
 QStringList Kexora::removeLeftovers(const QString &appData)
@@ -190,6 +218,7 @@ void Kexora::checkRuntimeEnvironment()
         QDir().mkpath(QDir::toNativeSeparators(appData + QLatin1Char('/') + name));
     // One instance runs per user: whatever work folders exist now are an earlier run's.
     removeLeftovers(appData);
+    makeDataPrivate(appData);
     if (resetAll) {
         // The crash handler of this run writes its reports there.
         QDir().mkpath(QDir::toNativeSeparators(appData + QStringLiteral("/dumps")));
@@ -212,12 +241,17 @@ void Kexora::checkRuntimeEnvironment()
         Utilities::updateLoadingCrashReport(QBreakpadHandler::instance()->reportPathForThisRun());
     }
 
-    createCacheTables(Utilities::getKexoraConfigPath() + QStringLiteral("/DataCache.db"), editionId, model);
+    // A damaged cache database is noticed before anything reads it, kept, and made again.
+    Utilities::checkCacheDatabase(editionId);
+    const QString cacheDatabase = Utilities::getKexoraConfigPath() + QStringLiteral("/DataCache.db");
+    createCacheTables(cacheDatabase, editionId, model);
+    // It keeps the OBS connection's password; its journals take its mode.
+    QFile::setPermissions(cacheDatabase, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
     const bool versionChanged = Utilities::softwareVersionDifferent(3);
     Utilities::setSoftwareVersionRecord();
 
-    if (shouldCopyDefaultPlugins(editionId, Utilities::isCopyDefaultProfile(), versionChanged,
+    if (shouldCopyDefaultPlugins(editionId, KXDefaultProfileInstaller::firstStartDone(), versionChanged,
                                  secondDefaultSetInstalled())) {
         copyDefaultPlugins();
     }

@@ -3,8 +3,11 @@
 #include "app/kxapplication.h"
 #include "app/kxdebugger.h"
 #include "catalogue/kxactiontreewidget.h"
+#include "common/languageutilities.h"
+#include "common/uiprompts.h"
 #include "common/utilities_account.h"
 #include "common/utilities_files.h"
+#include "common/utilities_packagelimits.h"
 #include "common/utilities_paths.h"
 #include "images/iconpackinstaller.h"
 #include "kxlibrary/zipmanager.h"
@@ -17,6 +20,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -68,6 +72,32 @@ QTemporaryDir &Kexora::workFolder()
     return *m_temporaryDir;
 }
 
+// Tells the user why a package was not installed, without waiting for an answer.
+void Kexora::sayPackageRefused(const QString &refusal)
+{
+    UiPrompts::Request request;
+    request.kind = UiPrompts::Kind::Warning;
+    request.parent = this;
+    request.title = LanguageUtilities::instance()->getTranslation(QStringLiteral("PackageRefusedTitle"),
+                                                                  QStringLiteral("未安装"));
+    request.text = refusal;
+    request.buttons = QMessageBox::Ok;
+    UiPrompts::messageLater(request, {}, nullptr);
+}
+
+// Checks a package against its kind's limits before anything is copied or unpacked; false (the
+// user told, the reason logged) when it is refused.
+bool Kexora::packageWithinLimits(const QString &path, Utilities::PackageKind kind)
+{
+    QString logged;
+    const QString refusal = Utilities::packageRefusal(path, kind, &logged);
+    if (refusal.isEmpty())
+        return true;
+    qWarning().noquote() << "Package refused:" << logged;
+    sayPackageRefused(refusal);
+    return false;
+}
+
 Kexora::PackageKind Kexora::packageKind(const QString &argument)
 {
     const QString lower = argument.toLower();
@@ -110,7 +140,59 @@ void Kexora::restoreWindow(QString arguments)
     const bool isAddress = given.contains(QLatin1String("://"));
     const QString argument = isAddress ? given.section(QStringLiteral("://"), 1, 1) : given;
 
-    switch (packageKind(argument)) {
+    // Any web page can hand over an address: a profile or a bundle named by one is installed
+    // only once the user agreed to it by name (a plugin asks in any case, naming itself). A
+    // file the user opens is installed as it is.
+    const PackageKind kind = packageKind(argument);
+    if (isAddress && (kind == PackageKind::Profile || kind == PackageKind::Bundle) && QFileInfo(argument).isFile()) {
+        if (handleAccountRequest(given) && kxDebugger)
+            kxDebugger->onPrintLog(QStringLiteral("---------55555555555555"));
+        // The window first, then the question above it.
+        showKexora();
+        askBeforeInstalling(kind, argument);
+        return;
+    }
+    installPackage(kind, argument, isAddress, given);
+}
+
+void Kexora::askBeforeInstalling(PackageKind kind, const QString &path)
+{
+    LanguageUtilities *language = LanguageUtilities::instance();
+    const QFileInfo file(path);
+    const QString text =
+        (kind == PackageKind::Profile
+             ? language->getTranslation(QStringLiteral("AddressProfileQuestion"),
+                                        QStringLiteral("一个链接要求导入场景包“%1”（位于 %2）。导入后它将成为键盘的当前场景。要导入吗？"))
+             : language->getTranslation(QStringLiteral("AddressBundleQuestion"),
+                                        QStringLiteral("一个链接要求安装资源包“%1”（位于 %2）及其中的图标、场景和插件。要安装吗？")))
+            .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath()));
+    qInfo().noquote() << "An address asks to install" << path << "- asking the user first";
+    UiPrompts::Request request;
+    request.kind = UiPrompts::Kind::Question;
+    request.parent = this;
+    request.title = language->getTranslation(QStringLiteral("AddressPackageTitle"), QStringLiteral("来自链接的安装"));
+    request.text = text;
+    request.buttons = QMessageBox::Yes | QMessageBox::No;
+    request.defaultButton = QMessageBox::No;
+    const QPointer<Kexora> self(this);
+    UiPrompts::messageLater(
+        request,
+        {{QMessageBox::Yes, language->getTranslation(QStringLiteral("InstallPackage"), QStringLiteral("安装"))},
+         {QMessageBox::No, language->getTranslation(QStringLiteral("Cancel"), QStringLiteral("取消"))}},
+        [self, kind, path](QMessageBox::StandardButton answer) {
+            if (!self)
+                return;
+            if (answer != QMessageBox::Yes) {
+                qInfo().noquote() << "The user did not install" << path;
+                return;
+            }
+            self->installPackage(kind, path, false, QString());
+        });
+}
+
+void Kexora::installPackage(PackageKind kind, const QString &argument, bool isAddress, const QString &given)
+{
+    switch (kind) {
     case PackageKind::Profile:
         KXProfileManager::instance()->importProfile(argument);
         break;
@@ -150,6 +232,8 @@ void Kexora::installIconPackage(const QString &path, const QString &zipSuffix)
     // The pack is copied first (a bundle's staging folder goes once its members are handed
     // over), then checked and installed by the icon library's installer, which refuses a broken
     // or hostile pack and leaves the installed packs as they were.
+    if (!packageWithinLimits(path, Utilities::PackageKind::IconPack))
+        return;
     QTemporaryDir &work = workFolder();
     if (!work.isValid()) {
         qCritical().noquote() << QStringLiteral("无法创建临时目录:") << work.errorString();
@@ -167,8 +251,9 @@ void Kexora::installIconPackage(const QString &path, const QString &zipSuffix)
         installer->deleteLater();
     });
     connect(installer, &IconPackInstaller::refused, this,
-            [installer, copy](const QString &archive, const QString &message) {
+            [this, installer, copy](const QString &archive, const QString &message) {
                 qWarning().noquote() << "Icon pack refused:" << archive << message;
+                sayPackageRefused(message);
                 installer->deleteLater();
             });
     installer->install(zip);
@@ -182,6 +267,8 @@ void Kexora::installActionPackage(const QString &path)
         qCritical().noquote() << QStringLiteral("无法创建临时目录:") << work.errorString();
         return;
     }
+    if (!packageWithinLimits(path, Utilities::PackageKind::Action))
+        return;
     // Each package unpacks into a folder of its own, so two packages never mix.
     const QString folder = work.path() + QLatin1Char('/')
         + QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -191,6 +278,8 @@ void Kexora::installActionPackage(const QString &path)
         return;
     }
     ZipManager *unpacker = newUnpacker();
+    unpacker->setUnpackLimits(Utilities::packageSizeLimit(Utilities::PackageKind::Action), ZipManager::DefaultMaxEntries,
+                              Utilities::packageRatioLimit());
     connect(unpacker, &ZipManager::unPackageFinish, this,
             [this, unpacker](const QString &unpacked, const QString &name) {
                 if (kxDebugger)
@@ -217,6 +306,8 @@ bool Kexora::installBundle(const QString &path)
 {
     if (!QFileInfo(path).isFile())
         return false;
+    if (!packageWithinLimits(path, Utilities::PackageKind::Bundle))
+        return true;
     // A staging folder per bundle: a second bundle never removes the first one's files. It
     // lies in the window's work folder, so that a run that is killed leaves nothing for good.
     auto staging = std::make_shared<QTemporaryDir>(workFolder().path() + QStringLiteral("/bundle-XXXXXX"));
@@ -230,6 +321,8 @@ bool Kexora::installBundle(const QString &path)
         return true;
     }
     ZipManager *unpacker = newUnpacker();
+    unpacker->setUnpackLimits(Utilities::packageSizeLimit(Utilities::PackageKind::Bundle), ZipManager::DefaultMaxEntries,
+                              Utilities::packageRatioLimit());
     connect(unpacker, &ZipManager::unPackageFinish, this, [this, unpacker, staging] {
         const QString root = staging->path();
         // Icon packs first, then profiles, then plugins: a profile may use the icons, and
@@ -255,8 +348,11 @@ bool Kexora::installBundle(const QString &path)
         // The staging folder goes with the last reference to it.
     });
     connect(unpacker, &ZipManager::unPackageError, this,
-            [unpacker, staging](const QString &archive, const QString &, const QString &message) {
+            [this, unpacker, staging](const QString &archive, const QString &, const QString &message) {
                 qWarning().noquote() << "Bundle refused:" << archive << message;
+                sayPackageRefused(LanguageUtilities::instance()
+                                      ->getTranslation(QStringLiteral("BundleRefused"), QStringLiteral("资源包“%1”无法读取，未安装任何内容。"))
+                                      .arg(QFileInfo(archive).fileName()));
                 unpacker->deleteLater();
             });
     unpacker->unPackage(copy, staging->path(), QByteArray("utf-8"), QString(), false);

@@ -218,6 +218,9 @@ void Kexora::onUsbDeviceArrived(int vid, int pid, const QString &serialNumber)
         connect(timer, &QTimer::timeout, this, [this, key, timer, vid, pid, serialNumber] {
             m_arrivalTimers.remove(key);
             timer->deleteLater();
+            // A keypad plugged in by the user comes to the front, whatever was found together
+            // before.
+            m_lastEnumeration.clear();
             connectToDevice(vid, pid, serialNumber);
         });
     }

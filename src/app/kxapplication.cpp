@@ -27,16 +27,17 @@ constexpr int writeWaitMs = 30000;
 constexpr unsigned int pressInterval = 1000;
 
 // A folder only this user can enter: a real folder (no link), owned by the user, with no access
-// for anyone else (an owned folder that is too open is narrowed). Made when missing.
-bool usablePrivateFolder(const QString &path, bool create)
+// for anyone else. A folder of ours is made when missing and narrowed when too open; one the
+// system gave (the runtime folder) is only taken as it is.
+bool usablePrivateFolder(const QString &path, bool ours)
 {
     const QByteArray name = QFile::encodeName(path);
-    if (create && ::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
+    if (ours && ::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
         return false;
     struct stat info {};
     if (::lstat(name.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
         return false;
-    if ((info.st_mode & 077) != 0 && ::chmod(name.constData(), 0700) != 0)
+    if ((info.st_mode & 077) != 0 && (!ours || ::chmod(name.constData(), 0700) != 0))
         return false;
     return true;
 }
@@ -168,6 +169,11 @@ void KXApplication::handleNewConnection(QLocalSocket *client)
         return;
     // The listener has refused every connection of another user.
     m_client = client;
+    // A connection the listener drops (silent too long) takes its part of a request with it.
+    connect(client, &QObject::destroyed, this, [this, client] {
+        QMutexLocker lock(&m_clientMutex);
+        m_requests.remove(client);
+    });
     connect(client, &QLocalSocket::disconnected, this, &KXApplication::handleClientDisconnected);
     connect(client, &QLocalSocket::readyRead, this, &KXApplication::handleClientReadyRead);
 }

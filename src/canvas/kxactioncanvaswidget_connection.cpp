@@ -8,6 +8,7 @@
 #include "devicemodel/devicefamilies.h"
 #include "devicemodel/modelgroups.h"
 #include "devicemodel/utilities_firmwareflags.h"
+#include "devicemodel/utilities_profileselection.h"
 #include "edition/kxcoreconfiguration.h"
 #include "common/custommessagebox.h"
 #include "plugin/pluginserverservices.h"
@@ -98,8 +99,19 @@ QPointer<KXDevice> KXActionCanvasWidget::onDeviceConnected(qint32 vendorId, qint
                                         QStringLiteral("Display widget failed to create again."));
             return nullptr;
         }
-        if (Utilities::getCurrentDevice() != modelKey || Utilities::getCurrentSerialNumber() != serialNumber)
+        if (Utilities::getCurrentDevice() != modelKey || Utilities::getCurrentSerialNumber() != serialNumber) {
             view->hide();
+            // A keypad behind the one shown has its own profile on it all the same: one that
+            // never had a profile chosen (its first connection) gets its first one now.
+            QString name;
+            QString path;
+            Utilities::getDeviceConfig(modelKey, name, path, serialNumber);
+            if (name.isEmpty() || path.isEmpty()) {
+                const ProfileData chosen = KXProfileManager::instance()->selectProfile(modelKey, serialNumber, name, path);
+                if (chosen.isValid())
+                    view->showProfile(chosen);
+            }
+        }
     }
 
     if (ModelGroups::isFeflev961Family(modelKey))

@@ -5,6 +5,7 @@
 #include "common/utilities_account.h"
 #include "common/utilities_apps.h"
 #include "common/utilities_files.h"
+#include "common/utilities_packagelimits.h"
 #include "common/utilities_paths.h"
 #include "kxlibrary/zipmanager.h"
 #include "plugin/kxpluginmanager.h"
@@ -76,6 +77,16 @@ bool KXActionTreeWidget::importThirdPartyPlugins(QString packagePath)
     const QString pluginsFolder = Utilities::getKexoraPluginsPath();
     if (!QDir().mkpath(pluginsFolder))
         return false;
+    // Too large once unpacked, or unpacking to far more than it weighs: refused before it is
+    // copied or unpacked, and before anything is asked.
+    QString logged;
+    const QString refusal = Utilities::packageRefusal(packagePath, Utilities::PackageKind::Plugin, &logged);
+    if (!refusal.isEmpty()) {
+        qWarning().noquote() << QStringLiteral("Package refused:") << logged;
+        UiPrompts::warning(this, text("PluginInstallTitle", "安装插件"), refusal);
+        emit sigPackageRefused(packagePath, refusal);
+        return false;
+    }
 
     // A private folder per import, beside the installed plugins so that putting the result in
     // place is a rename; its name never ends like a plugin folder, so no scan lists it.
@@ -91,6 +102,8 @@ bool KXActionTreeWidget::importThirdPartyPlugins(QString packagePath)
     installJobs.append(job);
 
     auto *zip = new ZipManager(ZipManager::UnPackLibrary, this);
+    zip->setUnpackLimits(Utilities::packageSizeLimit(Utilities::PackageKind::Plugin), ZipManager::DefaultMaxEntries,
+                         Utilities::packageRatioLimit());
     job->zip = zip;
     connect(zip, &ZipManager::unPackageProgress, this, [](const QString &, const QString &) {});
     connect(zip, &ZipManager::unPackageError, this,

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMutex>
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -238,6 +239,12 @@ void UiPrompts::messageLater(const Request &request, const QHash<int, QString> &
     });
     box->setModal(false);
     box->show();
+    // Whatever the caller brings to the front right after (its window), the question stays
+    // above it, also where no window manager keeps it there.
+    QTimer::singleShot(0, box, [box] {
+        box->raise();
+        box->activateWindow();
+    });
 }
 
 QMessageBox::StandardButton UiPrompts::information(QWidget *parent, const QString &title, const QString &text,

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QTimer>
 #include <QSaveFile>
 #include <QSettings>
 
@@ -100,8 +102,9 @@ SettingsFileCheck checkKexoraConfigFile()
         }
     }
     const bool goodCopyUsable = QFileInfo::exists(good) && holdsSomething(good) && readsCleanly(good);
-    // Emptied: a settings file that ever held a value is never written empty.
-    const bool damaged = !readsCleanly(path) || (!holdsSomething(path) && goodCopyUsable);
+    // Emptied: a settings file that ever held a value is never written empty, and the first
+    // start writes into the file it made at once.
+    const bool damaged = !readsCleanly(path) || !holdsSomething(path);
     if (!damaged) {
         // Files of older versions were made readable by everyone.
         QFile::setPermissions(path, ownerOnly);
@@ -135,3 +138,37 @@ bool keepKexoraConfigFileAsGood()
 }
 
 } // namespace Utilities
+
+KXSettingsFileKeeper::KXSettingsFileKeeper(QObject *parent)
+    : QObject(parent)
+{
+    m_settle = new QTimer(this);
+    m_settle->setSingleShot(true);
+    m_settle->setInterval(settleMs);
+    connect(m_settle, &QTimer::timeout, this, &KXSettingsFileKeeper::keep);
+    // The folder, not the file: each save puts a new file in place of the old one.
+    m_watcher = new QFileSystemWatcher(this);
+    m_watcher->addPath(Utilities::getKexoraConfigPath());
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &KXSettingsFileKeeper::onChanged);
+    keep();
+}
+
+void KXSettingsFileKeeper::onChanged()
+{
+    // The folder holds other files too (the cache database and its journal): only a change of
+    // the settings file itself counts.
+    const QFileInfo file(Utilities::getKexoraConfigPath() + QStringLiteral("/KexoraConfig.plist"));
+    if (file.lastModified() == m_lastKept && file.size() == m_lastSize)
+        return;
+    m_settle->start();
+}
+
+void KXSettingsFileKeeper::keep()
+{
+    const QFileInfo file(Utilities::getKexoraConfigPath() + QStringLiteral("/KexoraConfig.plist"));
+    m_lastKept = file.lastModified();
+    m_lastSize = file.size();
+    if (Utilities::keepKexoraConfigFileAsGood())
+        emit kept();
+}
+

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QDateTime>
+#include <QObject>
 #include <QString>
+
+class QFileSystemWatcher;
+class QTimer;
 
 // The health of the settings file. It is checked once at every start, before anything else
 // reads or writes it: a file the settings reader cannot take (overwritten, or emptied) is kept
@@ -29,3 +34,30 @@ QString getKexoraConfigGoodCopyPath();
 bool preparePrivateFile(const QString &path);
 
 } // namespace Utilities
+
+// Keeps the last good copy of the settings file current while the program runs: after every
+// complete save of the file (the settings writer replaces it whole) the new file becomes the
+// good copy, once it reads cleanly; a file that does not is left alone and the copy stays.
+class KXSettingsFileKeeper : public QObject
+{
+    Q_OBJECT
+public:
+    // Keeps a copy at once and then follows the file.
+    explicit KXSettingsFileKeeper(QObject *parent = nullptr);
+
+    // How long the file must be quiet after a change before it is copied: a save comes in steps.
+    static constexpr int settleMs = 300;
+
+signals:
+    // A new good copy was kept.
+    void kept();
+
+private:
+    void onChanged();
+    void keep();
+
+    QFileSystemWatcher *m_watcher = nullptr;
+    QTimer *m_settle = nullptr;
+    QDateTime m_lastKept;
+    qint64 m_lastSize = -1;
+};

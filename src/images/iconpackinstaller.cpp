@@ -4,6 +4,7 @@
 
 #include "common/languageutilities.h"
 #include "common/utilities_files.h"
+#include "common/utilities_packagelimits.h"
 #include "kxlibrary/zipmanager.h"
 
 #include <QDir>
@@ -16,7 +17,6 @@
 namespace {
 
 // Packs hold small pictures; anything far larger is not a pack.
-constexpr qint64 kMaxPackBytes = qint64(512) << 20;
 constexpr qint64 kMaxPackEntries = 20000;
 
 QString translated(const char *key, const char *defaultText)
@@ -97,6 +97,13 @@ bool IconPackInstaller::install(const QString &archivePath)
     if (isBusy())
         return false;
     archive = archivePath;
+    QString logged;
+    const QString refusal = Utilities::packageRefusal(archivePath, Utilities::PackageKind::IconPack, &logged);
+    if (!refusal.isEmpty()) {
+        qWarning().noquote() << QStringLiteral("Package refused:") << logged;
+        refuse(refusal);
+        return true;
+    }
     QDir().mkpath(KXIconLibrary::installedPacksFolder());
     // Unpacked beside the installed packs, so the final move stays on one file system.
     work = std::make_unique<QTemporaryDir>(KXIconLibrary::installedPacksFolder() + QStringLiteral("/.unpack-XXXXXX"));
@@ -105,7 +112,8 @@ bool IconPackInstaller::install(const QString &archivePath)
         return true;
     }
     zip = new ZipManager(ZipManager::UnPackLibrary, this);
-    zip->setUnpackLimits(kMaxPackBytes, kMaxPackEntries);
+    zip->setUnpackLimits(Utilities::packageSizeLimit(Utilities::PackageKind::IconPack), kMaxPackEntries,
+                         Utilities::packageRatioLimit());
     connect(zip, &ZipManager::unPackageError, this, [this](const QString &, const QString &, const QString &message) {
         qWarning().noquote() << QStringLiteral("Icon pack refused:") << archive << message;
         refuse(translated("IconPackDamaged", "图标包无法读取或含有指向包外的文件，未安装任何内容。"));

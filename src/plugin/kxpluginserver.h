@@ -37,8 +37,11 @@ struct ScreenSaverEntry
 
 // The one WebSocket server through which the application talks to its plugins and their
 // property inspectors. It listens on 127.0.0.1 only. A connection may register only with a UUID
-// the application handed out (KXPluginManager::issuePluginUUID and issuePropertyInspectorUUID);
-// connections from web sites (an http or https Origin) are refused at the handshake. Commands
+// the application handed out (KXPluginManager::issuePluginUUID and issuePropertyInspectorUUID),
+// and only from the process the UUID was handed out for (the plugin's process or one below it,
+// or the application's own web views), which the kernel's socket tables tell; one that does not
+// register soon is closed. Connections from web sites (an http or https Origin) are refused at
+// the handshake. Commands
 // of registered connections become signals, each emitted inside a KXPluginCommandSender naming
 // the sender, so that the receivers let a plugin act only on its own actions and an inspector
 // only on its own cell. Everything runs on the main thread.

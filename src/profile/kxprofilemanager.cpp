@@ -124,6 +124,8 @@ bool KXProfileManager::writeFileAtomically(const QString &path, const QByteArray
         qCritical().noquote() << QStringLiteral("无法打开文件：") + path;
         return false;
     }
+    // Manifests and their copies may hold a password action's password: the user's alone.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (file.write(bytes) != bytes.size()) {
         qCritical().noquote() << QStringLiteral("无法写入文件：") + path << file.errorString();
         file.cancelWriting();
@@ -211,7 +213,8 @@ QString KXProfileManager::getNewKXProfileName(const QString &parentKXProfileName
             continue;
         // One level only: a missing parent folder is a failure, not something to make up.
         const QString folder = joined(subProfiles.isEmpty() ? root : subProfiles, candidate);
-        if (QDir().mkdir(folder))
+        // A profile's folder is the user's alone: its manifests can hold a password.
+        if (QDir().mkdir(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
             return candidate;
         qCritical().noquote() << QStringLiteral("无法创建配置文件夹：") + folder;
         return QString();

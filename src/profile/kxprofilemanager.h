@@ -96,6 +96,15 @@ public:
     // hold, and from the displayed-profile and displayed-device tables; a free name otherwise.
     // Empty for a folder outside the profile root.
     QJsonObject rebuildManifest(const QString &manifestPath, const QByteArray &damaged);
+    // Whether a main profile folder without a manifest is a profile that lost it: it has a
+    // backup of the manifest, a page, or the profile lists know it.
+    static bool isLostProfile(const QString &profileFolder);
+    // The pages of a main profile folder that are still whole, in the order they were made:
+    // sub-profiles with a readable manifest that are no folder of a key.
+    static QStringList intactPageFolders(const QString &profileFolder);
+    // Writes the first backup of every manifest of a profile (main, pages, folders) that has
+    // none yet, so a profile is never without one, not even in its first minutes.
+    void writeFirstBackup(const QString &profileFolder);
     // Whether manifest bytes hold a JSON object with at least one key.
     static bool isUsableManifest(const QByteArray &bytes);
 

@@ -5,6 +5,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QMutexLocker>
 #include <QSet>
@@ -39,6 +40,21 @@ void backupManifest(const QString &manifestPath, const QString &suffix)
 }
 
 } // namespace
+
+void KXProfileManager::writeFirstBackup(const QString &profileFolder)
+{
+    if (!isInsideProfileRoot(profileFolder))
+        return;
+    QStringList manifests{manifestOf(profileFolder)};
+    const QDir profiles(QDir(profileFolder).filePath(QStringLiteral("profiles")));
+    for (const QString &sub : profiles.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        manifests.append(manifestOf(profiles.filePath(sub)));
+    for (const QString &manifest : std::as_const(manifests)) {
+        if (QFileInfo::exists(manifest) && !QFileInfo::exists(manifest + QStringLiteral(".A.bak"))
+            && !QFileInfo::exists(manifest + QStringLiteral(".B.bak")))
+            backupManifest(manifest, QStringLiteral(".A.bak"));
+    }
+}
 
 QString KXProfileManager::nextBackupSuffix()
 {

@@ -32,7 +32,7 @@ QString preparedProfileRoot()
 
 bool ensureFolder(const QString &folder)
 {
-    if (QFileInfo(folder).isDir() || QDir().mkdir(folder))
+    if (QFileInfo(folder).isDir() || QDir().mkdir(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
         return true;
     qCritical().noquote() << QStringLiteral("无法创建文件夹：") + folder;
     return false;
@@ -98,6 +98,7 @@ ProfileData KXProfileManager::createProfile(const QString &deviceUUID, const QSt
     addTemporaryProfileData(record);
     // No binding slot is filled yet, so nothing is registered with the monitor.
     insertManifestProfileName(ProfileInformation(id, folder, deviceUUID, name, QString(), deviceSerialNumber));
+    writeFirstBackup(folder);
     return record;
 }
 

@@ -153,7 +153,7 @@ ProfileData KXProfileManager::createFolderActionProfile(const QString &deviceUUI
     }
     const QString profiles = joined(joined(Utilities::getKexoraProfilePath(), mainKXProfileName),
                                     QStringLiteral("profiles"));
-    if (!QFileInfo::exists(profiles) && !QDir().mkdir(profiles)) {
+    if (!QFileInfo::exists(profiles) && !QDir().mkdir(profiles, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
         qCritical().noquote() << QStringLiteral("无法创建文件夹：") + profiles;
         return ProfileData();
     }
@@ -165,7 +165,7 @@ ProfileData KXProfileManager::createFolderActionProfile(const QString &deviceUUI
 
     const QString imageName = getCustomImagesName(folder, QStringLiteral("png"));
     const QString images = joined(folder, QStringLiteral("Images"));
-    QDir().mkdir(images);
+    QDir().mkdir(images, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QString picture = joined(images, imageName);
     // A missing picture leaves the state naming a file that is not there, as before.
     if (Utilities::copyFileToPath(backButtonPicturePath(), picture, false))

@@ -2,6 +2,7 @@
 
 #include "common/kxbundle.h"
 #include "common/utilities_files.h"
+#include "common/utilities_packagelimits.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
 #include "devicemodel/devicefamilies.h"
@@ -154,6 +155,8 @@ void finishImport(KXProfileManager *store, const ImportRequest &request)
             emit store->sigImportProfile(record.deviceUUID, entry);
         }
     }
+    // An imported profile has its backup from the start.
+    store->writeFirstBackup(request.folder);
     // The package goes only once it has become a profile: a failed import keeps it.
     if (request.removePackage)
         Utilities::deleteFile(request.packagePath);
@@ -168,6 +171,16 @@ bool startImport(KXProfileManager *store, const QString &path, bool removePackag
     const QFileInfo package(path);
     if (!package.isFile() || !KXProfileManager::isImportableSuffix(package.suffix(), currentDeviceForm))
         return false;
+
+    // Too large once unpacked, or unpacking to far more than it weighs: refused before
+    // anything is copied or unpacked, with the sizes.
+    QString logged;
+    const QString refusal = Utilities::packageRefusal(package.absoluteFilePath(), Utilities::PackageKind::Profile, &logged);
+    if (!refusal.isEmpty()) {
+        qWarning().noquote() << "Package refused:" << logged;
+        emit store->sigImportProfileFailed(path, refusal);
+        return false;
+    }
 
     ImportRequest request;
     request.packagePath = path;
@@ -190,6 +203,8 @@ bool startImport(KXProfileManager *store, const QString &path, bool removePackag
     }
 
     auto *zip = new ZipManager(ZipManager::UnPackLibrary, store);
+    zip->setUnpackLimits(Utilities::packageSizeLimit(Utilities::PackageKind::Profile), ZipManager::DefaultMaxEntries,
+                         Utilities::packageRatioLimit());
     const QPointer<ZipManager> guard(zip);
     QObject::connect(zip, &ZipManager::unPackageProgress, store, [](const QString &, const QString &) {});
     QObject::connect(zip, &ZipManager::unPackageError, store,

@@ -61,8 +61,21 @@ ProfileData KXProfileManager::loadProfile(const QString &kxProfileName)
     record.kxProfileName = kxProfileName;
     record.kxProfilePath = joined(Utilities::getKexoraProfilePath(), kxProfileName);
     record.manifestPath = joined(record.kxProfilePath, QStringLiteral("manifest.json"));
-    if (!QFileInfo::exists(record.manifestPath))
-        return ProfileData();
+    // A lost manifest is treated like a damaged one when the folder is known to be a profile:
+    // its backups come back, or it is rebuilt from what is known of it. A folder with nothing
+    // of a profile is left alone.
+    if (!QFileInfo::exists(record.manifestPath)) {
+        if (!isLostProfile(record.kxProfilePath))
+            return ProfileData();
+        qWarning().noquote() << QStringLiteral("The manifest of the profile is missing; it is restored or rebuilt:")
+                             << record.kxProfilePath;
+        restoreBackup2(record.manifestPath);
+        if (!QFileInfo::exists(record.manifestPath)) {
+            const QJsonObject rebuilt = rebuildManifest(record.manifestPath, QByteArray());
+            if (rebuilt.isEmpty() || !saveProfile(record.manifestPath, rebuilt))
+                return ProfileData();
+        }
+    }
 
     record.manifest = readProfile(record.manifestPath);
     QJsonObject object = record.manifest.object();

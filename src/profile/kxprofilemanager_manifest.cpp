@@ -14,6 +14,8 @@
 #include <QMutexLocker>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 const QString aSuffix = QStringLiteral(".A.bak");
@@ -128,6 +130,45 @@ QString salvagedMember(const QByteArray &damaged, const QString &key)
 
 } // namespace
 
+QStringList KXProfileManager::intactPageFolders(const QString &profileFolder)
+{
+    const QDir profiles(QDir(profileFolder).filePath(QStringLiteral("profiles")));
+    QList<std::pair<qint64, QString>> pages;
+    for (const QFileInfo &entry : profiles.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (!entry.fileName().endsWith(QLatin1String(".kxProfile")) || !isValidProfileId(entry.fileName()))
+            continue;
+        QByteArray bytes;
+        QFile file(QDir(entry.absoluteFilePath()).filePath(QStringLiteral("manifest.json")));
+        if (!file.open(QIODevice::ReadOnly) || !isUsableManifest(bytes = file.readAll()))
+            continue;
+        // A key's folder carries the key that leads back to its parent; a page does not.
+        bool folder = false;
+        const QJsonObject actions = QJsonDocument::fromJson(bytes).object().value(QLatin1String("Actions")).toObject();
+        for (auto it = actions.constBegin(); it != actions.constEnd() && !folder; ++it)
+            folder = it->toObject().value(QLatin1String("UUID")).toString() == QLatin1String("com.brenwick.kexora.profile.backtoparent");
+        if (folder)
+            continue;
+        const QDateTime born = entry.birthTime().isValid() ? entry.birthTime() : entry.lastModified();
+        pages.append({born.toMSecsSinceEpoch(), entry.fileName()});
+    }
+    std::stable_sort(pages.begin(), pages.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QStringList names;
+    for (const auto &page : std::as_const(pages))
+        names << page.second;
+    return names;
+}
+
+bool KXProfileManager::isLostProfile(const QString &profileFolder)
+{
+    const QString manifest = QDir(profileFolder).filePath(QStringLiteral("manifest.json"));
+    if (QFileInfo::exists(manifest + aSuffix) || QFileInfo::exists(manifest + bSuffix))
+        return true;
+    if (!intactPageFolders(profileFolder).isEmpty())
+        return true;
+    return !Utilities::findDisplayProfileModel(KXCoreConfiguration::getSoftwareUUID(), QFileInfo(profileFolder).fileName())
+                .isEmpty();
+}
+
 bool KXProfileManager::findListedProfile(const QString &kxProfileName, ProfileInformation *found)
 {
     QMutexLocker locker(&profileListMutex);
@@ -164,6 +205,15 @@ QJsonObject KXProfileManager::rebuildManifest(const QString &manifestPath, const
     }
     if (device.isEmpty() && mainProfile)
         device = Utilities::findDisplayProfileModel(KXCoreConfiguration::getSoftwareUUID(), id);
+    // The pages that are still whole belong to the same keypad and are linked again.
+    const QStringList pages = mainProfile ? intactPageFolders(folder.absoluteFilePath()) : QStringList();
+    for (const QString &page : pages) {
+        if (!device.isEmpty())
+            break;
+        QFile file(folder.absoluteFilePath() + QStringLiteral("/profiles/") + page + QStringLiteral("/manifest.json"));
+        if (file.open(QIODevice::ReadOnly))
+            device = QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("DeviceUUID")).toString();
+    }
     if (device.isEmpty() && !mainProfile) {
         // A page belongs to the device of its main profile.
         const QString mainManifest = QFileInfo(folder.absolutePath()).absolutePath() + QStringLiteral("/manifest.json");
@@ -194,8 +244,15 @@ QJsonObject KXProfileManager::rebuildManifest(const QString &manifestPath, const
     };
     if (mainProfile)
         rebuilt.insert(QStringLiteral("DeviceSerialNumber"), serial);
+    if (!pages.isEmpty()) {
+        QJsonArray list{id};
+        for (const QString &page : pages)
+            list.append(page);
+        rebuilt.insert(QStringLiteral("Pages"), QJsonObject{{QStringLiteral("Current"), id}, {QStringLiteral("Pages"), list}});
+    }
     qWarning().noquote() << QStringLiteral("Manifest rebuilt after it was lost:") << manifestPath
-                         << QStringLiteral("name") << name << QStringLiteral("device") << device;
+                         << QStringLiteral("name") << name << QStringLiteral("device") << device
+                         << QStringLiteral("pages") << pages.size() + 1;
     return rebuilt;
 }
 

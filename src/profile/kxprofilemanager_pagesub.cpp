@@ -39,7 +39,7 @@ bool makePageFolder(KXProfileManager *store, const QString &deviceUUID,
     }
     const QString profiles = joined(joined(Utilities::getKexoraProfilePath(), mainKXProfileName),
                                     QStringLiteral("profiles"));
-    if (!QFileInfo::exists(profiles) && !QDir().mkdir(profiles)) {
+    if (!QFileInfo::exists(profiles) && !QDir().mkdir(profiles, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
         qCritical().noquote() << QStringLiteral("无法创建文件夹：") + profiles;
         return false;
     }

@@ -4,7 +4,17 @@
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/qtsqlite.h"
 
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSet>
+
+#include <algorithm>
 
 namespace Utilities {
 
@@ -159,6 +169,77 @@ bool deleteDisplayProfileItem(const QString &modelKey, const QString &entry)
 bool updateDisplayProfileItem(const QString &modelKey, const QString &newEntry, const QString &oldEntry)
 {
     return updateDisplayProfileItem(KXCoreConfiguration::getSoftwareUUID(), modelKey, newEntry, oldEntry);
+}
+
+namespace {
+
+// Why the database cannot be used, empty when it can.
+QString cacheDatabaseFault(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return QString();
+    if (!info.isFile())
+        return QStringLiteral("something that is not a file is in its place");
+    QtSQLite sqlite;
+    QStringList columns;
+    QStringList values;
+    if (!sqlite.selectByGetTable(path.toUtf8(), "PRAGMA quick_check", columns, values))
+        return sqlite.lastError().isEmpty() ? QStringLiteral("it cannot be read") : sqlite.lastError();
+    if (values != QStringList{QStringLiteral("ok")})
+        return values.join(QStringLiteral("; ")).left(300);
+    return QString();
+}
+
+// Each main profile's keypad, as its manifest names it, oldest profile first.
+QHash<QString, QList<QString>> profilesByModel()
+{
+    QHash<QString, QList<QString>> lists;
+    const QDir root(getKexoraProfilePath());
+    QList<std::pair<qint64, QFileInfo>> dated;
+    for (const QFileInfo &entry : root.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
+        if (!entry.fileName().endsWith(QLatin1String(".kxProfile")))
+            continue;
+        const QDateTime born = entry.birthTime().isValid() ? entry.birthTime() : entry.lastModified();
+        dated.append({born.toMSecsSinceEpoch(), entry});
+    }
+    std::stable_sort(dated.begin(), dated.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (const auto &entry : std::as_const(dated)) {
+        QFile manifest(QDir(entry.second.absoluteFilePath()).filePath(QStringLiteral("manifest.json")));
+        if (!manifest.open(QIODevice::ReadOnly))
+            continue;
+        const QString model = QJsonDocument::fromJson(manifest.readAll()).object().value(QLatin1String("DeviceUUID")).toString();
+        if (!model.isEmpty())
+            lists[model].append(entry.second.fileName());
+    }
+    return lists;
+}
+
+} // namespace
+
+CacheDatabaseCheck checkCacheDatabase(const QString &editionId)
+{
+    const QString path = getKexoraConfigPath() + QStringLiteral("/DataCache.db");
+    const QString fault = cacheDatabaseFault(path);
+    if (fault.isEmpty())
+        return CacheDatabaseCheck::Sound;
+    const QString kept = path + QStringLiteral(".broken-")
+                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"));
+    if (!QFile::rename(path, kept)) {
+        qWarning().noquote() << "The cache database is damaged (" << fault << ") and cannot be set aside:" << path;
+        return CacheDatabaseCheck::Failed;
+    }
+    // Its journal belongs to the damaged file, never to the new one.
+    for (const QString &suffix : {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        if (QFileInfo::exists(path + suffix))
+            QFile::rename(path + suffix, kept + suffix);
+    }
+    const QHash<QString, QList<QString>> lists = profilesByModel();
+    for (auto it = lists.constBegin(); it != lists.constEnd(); ++it)
+        updateDisplayProfileList(editionId, it.key(), it.value());
+    qWarning().noquote() << "The cache database was damaged (" << fault << "); it is kept as" << kept
+                         << "and was made again from the profile folders (" << lists.size() << "keypads)";
+    return CacheDatabaseCheck::Rebuilt;
 }
 
 } // namespace Utilities

@@ -39,4 +39,16 @@ QString displayProfileTableName(const QString &editionId, const QString &modelKe
 // Reads only: no table is made or seeded.
 QString findDisplayProfileModel(const QString &editionId, const QString &entry);
 
+// The health of "DataCache.db", checked when the program opens it at start. A database that
+// cannot be read whole (cut short, overwritten, damaged pages, something else in its place) is
+// kept beside it as "DataCache.db.broken-<time>" and made again: the displayed profile lists
+// from the profile folders (each main profile under its keypad, oldest first); what only the
+// database knew comes back as the user sets it again.
+enum class CacheDatabaseCheck {
+    Sound,   // read without fault, or not there yet
+    Rebuilt, // damaged; kept aside and made again
+    Failed,  // damaged, and it could not be set aside
+};
+CacheDatabaseCheck checkCacheDatabase(const QString &editionId);
+
 } // namespace Utilities

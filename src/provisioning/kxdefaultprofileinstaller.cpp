@@ -15,7 +15,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QSaveFile>
 #include <QPointer>
 #include <QSettings>
 #include <QTimer>
@@ -49,7 +53,44 @@ void writeFlag(const QString &key)
     settings.setValue(key, true);
 }
 
+// The sets the record beside the profiles names: "firstStart", "supplementary".
+bool recorded(const QString &set)
+{
+    QFile file(KXDefaultProfileInstaller::installedRecordPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return QJsonDocument::fromJson(file.readAll()).object().value(set).toBool();
+}
+
+void record(const QString &set)
+{
+    if (recorded(set))
+        return;
+    const QString path = KXDefaultProfileInstaller::installedRecordPath();
+    QFile in(path);
+    QJsonObject sets = in.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(in.readAll()).object() : QJsonObject();
+    in.close();
+    sets.insert(set, true);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return;
+    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (out.write(QJsonDocument(sets).toJson()) >= 0)
+        out.commit();
+}
+
 } // namespace
+
+QString KXDefaultProfileInstaller::installedRecordPath()
+{
+    return QDir::toNativeSeparators(Utilities::getKexoraProfilePath() + QStringLiteral("/.defaults-installed"));
+}
+
+bool KXDefaultProfileInstaller::firstStartDone()
+{
+    return Utilities::isCopyDefaultProfile() || recorded(QStringLiteral("firstStart"));
+}
 
 KXDefaultProfileInstaller::KXDefaultProfileInstaller(QObject *parent)
     : QObject(parent)
@@ -198,6 +239,7 @@ bool KXDefaultProfileInstaller::registerUnpacked(const QString &destination, Var
         store->addTemporaryProfileData(record);
     }
     store->insertManifestProfileName(entry);
+    store->writeFirstBackup(record.kxProfilePath);
     Utilities::updateLoadingErrorInfo(QString());
     return true;
 }
@@ -206,8 +248,10 @@ void KXDefaultProfileInstaller::installFolders(const QList<QString> &folderPaths
                                                bool probeKrezek7)
 {
     for (const QString &folder : folderPaths) {
-        if (probeKrezek7 && folder.contains(QDir::toNativeSeparators(QStringLiteral("/Krezek7/"))))
+        if (probeKrezek7 && folder.contains(QDir::toNativeSeparators(QStringLiteral("/Krezek7/")))) {
             writeFlag(supplementaryFlagKey());
+            record(QStringLiteral("supplementary"));
+        }
         for (const QString &name : packages) {
             const QFileInfo package(folder + name);
             if (package.exists())
@@ -220,14 +264,24 @@ void KXDefaultProfileInstaller::importDefaultProfile()
 {
     const QString editionId = KXCoreConfiguration::getSoftwareUUID();
     const int languageIndex = Utilities::getLanguage(editionId);
-    if (Utilities::isCopyDefaultProfile()) {
-        if (readFlag(supplementaryFlagKey()))
-            return;
-        QList<QString> paths;
-        for (const auto &folder : DefaultProfileTables::supplementaryFolders(editionId, languageIndex))
-            paths << packageFolderPath(folder);
-        installFolders(paths, DefaultProfileTables::supplementaryPackages(), false);
+    if (firstStartDone()) {
+        // Settings that were lost (or come from before the record) learn it again from the
+        // record, and the record learns it from older settings: each set is installed once.
+        if (!Utilities::isCopyDefaultProfile()) {
+            qWarning() << "The settings do not know that the default profiles were installed; the record beside the "
+                          "profiles does, so they are not installed again";
+            Utilities::alreadyCopyDefaultProfile();
+        }
+        record(QStringLiteral("firstStart"));
+        const bool supplementaryDone = readFlag(supplementaryFlagKey()) || recorded(QStringLiteral("supplementary"));
+        if (!supplementaryDone) {
+            QList<QString> paths;
+            for (const auto &folder : DefaultProfileTables::supplementaryFolders(editionId, languageIndex))
+                paths << packageFolderPath(folder);
+            installFolders(paths, DefaultProfileTables::supplementaryPackages(), false);
+        }
         writeFlag(supplementaryFlagKey());
+        record(QStringLiteral("supplementary"));
         return;
     }
     // An unreadable edition configuration says nothing about which profiles to install: the
@@ -239,6 +293,7 @@ void KXDefaultProfileInstaller::importDefaultProfile()
         paths << packageFolderPath(folder);
     installFolders(paths, DefaultProfileTables::firstStartPackages(editionId), true);
     Utilities::alreadyCopyDefaultProfile();
+    record(QStringLiteral("firstStart"));
 }
 
 void KXDefaultProfileInstaller::importCurrentDefaultProfile(QString modelKey, const QString &serialNumber, bool install)

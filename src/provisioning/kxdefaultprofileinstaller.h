@@ -46,6 +46,12 @@ public:
 
     static QString supplementaryFlagKey() { return QStringLiteral("DefaultKrezek7ProfileCopyState/copyState"); }
 
+    // Whether the first start's defaults were installed: the settings say so, or the record kept
+    // beside the profiles does (the settings can be lost while the profiles stay).
+    static bool firstStartDone();
+    // The record beside the profiles: which of the edition's sets were installed.
+    static QString installedRecordPath();
+
 private:
     explicit KXDefaultProfileInstaller(QObject *parent = nullptr);
     void installFolders(const QList<QString> &folderPaths, const QStringList &packages, bool probeKrezek7);

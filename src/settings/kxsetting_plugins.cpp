@@ -71,7 +71,9 @@ void KXSetting::clickEnableOBSPluginCheckBox(bool checked)
     const QJsonDocument updated = SettingRules::switchObsPlugin(cache, Utilities::getCurrentDevice(), checked);
     // Written whole or not at all: the store's other records live in the same file.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(updated.toJson(QJsonDocument::Indented)) < 0 || !file.commit()) {
+    if (file.open(QIODevice::WriteOnly))
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!file.isOpen() || file.write(updated.toJson(QJsonDocument::Indented)) < 0 || !file.commit()) {
         qWarning().noquote() << QStringLiteral("Store cache not written:") << path;
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "account/downloader.h"
 #include "common/utilities_files.h"
+#include "common/utilities_packagelimits.h"
 #include "kxlibrary/zipmanager.h"
 #include "profile/kxprofilemanager.h"
 #include "store/kxstorecachehandler.h"
@@ -116,7 +117,17 @@ void KXStore::unpackPackage(const QString &module, const QString &title, const Q
     const QString staging = QDir::toNativeSeparators(
         savePath + QStringLiteral("/.store-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
 
+    // The limits of the kind of package the folder takes, checked before anything is unpacked.
+    const Utilities::PackageKind kind = Utilities::packageKindOfFolder(QFileInfo(savePath).fileName());
+    QString logged;
+    if (!Utilities::packageRefusal(filePath, kind, &logged).isEmpty()) {
+        qWarning().noquote() << "Package refused:" << logged;
+        Utilities::deleteFileOrFolder(filePath);
+        reportFailure(module, title, logged);
+        return;
+    }
     auto *unpacker = new ZipManager(ZipManager::UnPackLibrary, this);
+    unpacker->setUnpackLimits(Utilities::packageSizeLimit(kind), ZipManager::DefaultMaxEntries, Utilities::packageRatioLimit());
     unpacker->set7zipLibraryFilePath(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()
                                                               + QStringLiteral("/../Frameworks/7z.so")));
     auto items = std::make_shared<QStringList>();

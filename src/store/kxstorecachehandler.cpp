@@ -46,6 +46,7 @@ bool writeCache(const QJsonObject &root)
     QSaveFile file(KXStoreCacheHandler::storeCacheFilePath());
     if (!file.open(QIODevice::WriteOnly))
         return false;
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     file.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
     return file.commit();
 }
@@ -294,6 +295,7 @@ bool KXStoreCacheHandler::mergeStoreCacheData(const QString &defaultCachePath)
         QSaveFile copy(path);
         if (!copy.open(QIODevice::WriteOnly))
             return false;
+        copy.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         copy.write(bytes);
         return copy.commit();
     }

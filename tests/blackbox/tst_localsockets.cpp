@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -127,6 +128,13 @@ private slots:
         const int before = openDescriptors(run.pid());
 
         // A connection waits when the program's queue of new ones is full, as a real crowd does.
+        // As many as this process may hold, up to a thousand on each socket.
+        rlimit handles{};
+        ::getrlimit(RLIMIT_NOFILE, &handles);
+        handles.rlim_cur = handles.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &handles);
+        const int each = int(qMin<rlim_t>(1000, (handles.rlim_cur - 200) / 2));
+        QVERIFY(each >= 100);
         QList<int> crowd;
         auto join = [&crowd](const QString &path) {
             for (int attempt = 0; attempt < 200; ++attempt) {
@@ -139,7 +147,7 @@ private slots:
             }
             return false;
         };
-        for (int i = 0; i < 1000; ++i) {
+        for (int i = 0; i < each; ++i) {
             QVERIFY(join(instance));
             QVERIFY(join(home.controlSocket()));
         }

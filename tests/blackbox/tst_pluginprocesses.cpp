@@ -28,8 +28,9 @@ private slots:
         BlackBox::Run run(home, QStringLiteral("Bajem90E:PROC0001"));
         // A plugin that never connects and has a program of its own running.
         BlackBox::installFixturePlugin(home, run, {{QStringLiteral("neverConnect"), true}, {QStringLiteral("spawnChild"), true}});
+        // Long enough for the plugin to be up also in a slow (sanitized) build.
         if (signalNumber == 0)
-            run.environment().insert(QStringLiteral("KEXORA_QUIT_AFTER_MS"), QStringLiteral("4000"));
+            run.environment().insert(QStringLiteral("KEXORA_QUIT_AFTER_MS"), QStringLiteral("10000"));
         QVERIFY(run.start());
         const qint64 plugin = BlackBox::waitForPrintedPid(run, QStringLiteral("plugin"));
         const qint64 child = BlackBox::waitForPrintedPid(run, QStringLiteral("child"));

@@ -55,6 +55,7 @@ private slots:
         QTest::newRow("lines of text, good copy") << QByteArray("not\na settings\nfile\n") << true
                                                   << int(Utilities::SettingsFileCheck::Restored) << true;
         QTest::newRow("random bytes, no copy") << junk() << false << int(Utilities::SettingsFileCheck::Reset) << false;
+        QTest::newRow("emptied, no copy") << QByteArray() << false << int(Utilities::SettingsFileCheck::Reset) << false;
     }
 
     void damagedFileAtStart()

@@ -148,14 +148,14 @@ struct Outcome {
 };
 
 Outcome unpack(const QString &archive, const QString &target, bool removeArchive = false,
-               qint64 maxBytes = 0, qint64 maxEntries = 0, const QString &password = QString())
+               qint64 maxBytes = 0, qint64 maxEntries = 0, const QString &password = QString(), double maxRatio = 0)
 {
     Outcome out;
     ZipManager zip(ZipManager::UnPackLibrary);
     zip.set7zipLibraryFilePath("/nonexistent/7z.so");
-    if (maxBytes || maxEntries)
+    if (maxBytes || maxEntries || maxRatio > 0)
         zip.setUnpackLimits(maxBytes ? maxBytes : ZipManager::DefaultMaxUnpackedBytes,
-                            maxEntries ? maxEntries : ZipManager::DefaultMaxEntries);
+                            maxEntries ? maxEntries : ZipManager::DefaultMaxEntries, maxRatio);
     QObject context;
     QObject::connect(&zip, &ZipManager::unPackageItems, &context,
                      [&](const QString &, const QStringList &items) { out.items = items; });
@@ -224,6 +224,7 @@ private slots:
     void clashLeavesTargetUntouched();
     void limitsStopArchiveBombs_data();
     void limitsStopArchiveBombs();
+    void directoryTellsTheSizesWithoutUnpacking();
     void corruptArchivesReportErrors_data();
     void corruptArchivesReportErrors();
     void passwordProtectsArchive();
@@ -251,6 +252,10 @@ void TestZipManager::packThenUnpackRoundTrips()
     const PackOutcome packed = pack(archive, source);
     QCOMPARE(packed.error, QString());
     QCOMPARE(packed.finished, archive);
+    // An export may hold a password: it is the user's alone.
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+                                            | QFileDevice::WriteOther;
+    QCOMPARE(QFile::permissions(archive) & others, QFileDevice::Permissions());
 
     const QString target = dir.filePath("root/new-id");
     const Outcome out = unpack(archive, target, true);
@@ -263,6 +268,10 @@ void TestZipManager::packThenUnpackRoundTrips()
     QCOMPARE(tree(target), tree(source));
     QVERIFY(QFileInfo(target + "/run.sh").isExecutable());
     QVERIFY(!QFileInfo(target + "/manifest.json").isExecutable());
+    // So is what it unpacks to.
+    for (const QString &path : {target, target + "/manifest.json", target + "/run.sh", target + "/profiles/a"})
+        QVERIFY2((QFile::permissions(path) & (others | QFileDevice::ExeGroup | QFileDevice::ExeOther)) == QFileDevice::Permissions(),
+                 qPrintable(path));
     QVERIFY2(!QFile::exists(archive), "the archive goes when asked");
 }
 
@@ -437,16 +446,19 @@ void TestZipManager::limitsStopArchiveBombs_data()
     QTest::addColumn<QList<Entry>>("entries");
     QTest::addColumn<qint64>("maxBytes");
     QTest::addColumn<qint64>("maxEntries");
+    QTest::addColumn<double>("maxRatio");
     QList<Entry> many;
     for (int i = 0; i < 20; ++i)
         many.append({"f" + QByteArray::number(i), 'f', "x"});
     QTest::newRow("size over the default cap")
         << QByteArray("tar") << QList<Entry>{{"a.txt", 'f', "x"}, {"huge", 'f', "head", {}, qint64(5) << 30}}
-        << qint64(0) << qint64(0);
+        << qint64(0) << qint64(0) << 0.0;
     QTest::newRow("size over a small cap")
         << QByteArray("zip") << QList<Entry>{{"a.txt", 'f', "x"}, {"zeros", 'f', QByteArray(2 << 20, '\0')}}
-        << qint64(1 << 20) << qint64(0);
-    QTest::newRow("too many entries") << QByteArray("zip") << many << qint64(0) << qint64(10);
+        << qint64(1 << 20) << qint64(0) << 0.0;
+    QTest::newRow("too many entries") << QByteArray("zip") << many << qint64(0) << qint64(10) << 0.0;
+    QTest::newRow("far more unpacked than packed")
+        << QByteArray("zip") << QList<Entry>{{"zeros", 'f', QByteArray(20 << 20, '\0')}} << qint64(0) << qint64(0) << 100.0;
 }
 
 void TestZipManager::limitsStopArchiveBombs()
@@ -455,12 +467,31 @@ void TestZipManager::limitsStopArchiveBombs()
     QFETCH(QList<Entry>, entries);
     QFETCH(qint64, maxBytes);
     QFETCH(qint64, maxEntries);
+    QFETCH(double, maxRatio);
     QTemporaryDir dir;
     const QString archive = dir.filePath("bomb.archive");
     QVERIFY(buildArchive(archive, format, entries));
-    const Outcome out = unpack(archive, dir.filePath("out"), false, maxBytes, maxEntries);
+    const Outcome out = unpack(archive, dir.filePath("out"), false, maxBytes, maxEntries, QString(), maxRatio);
     QVERIFY(out.failed);
     QVERIFY(!QFileInfo::exists(dir.filePath("out")));
+    // Nothing was written beside the target either.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"bomb.archive"});
+}
+
+// What an archive holds is read from its directory, without unpacking it.
+void TestZipManager::directoryTellsTheSizesWithoutUnpacking()
+{
+    QTemporaryDir dir;
+    const QString archive = dir.filePath("listed.zip");
+    QVERIFY(buildArchive(archive, "zip", {{"a.txt", 'f', "hello"}, {"sub", 'd'}, {"sub/zeros", 'f', QByteArray(3 << 20, '\0')}}));
+    const ZipManager::Inventory listed = ZipManager::inventory(archive);
+    QVERIFY(listed.read);
+    QCOMPARE(listed.unpackedBytes, qint64(5 + (3 << 20)));
+    QCOMPARE(listed.entries, qint64(3));
+    QCOMPARE(listed.archiveBytes, QFileInfo(archive).size());
+    QVERIFY(listed.ratio() > 100);
+    writeFile(dir.filePath("not.zip"), "plain text");
+    QVERIFY(!ZipManager::inventory(dir.filePath("not.zip")).read);
 }
 
 void TestZipManager::corruptArchivesReportErrors_data()

@@ -225,15 +225,45 @@ private slots:
         QVERIFY(store->cachedProfiles().isEmpty());
     }
 
-    void folderWithoutManifestLoadsNothing()
+    // A main folder that lost its manifest is a profile when something says so (a backup of the
+    // manifest, a page that is still whole); a folder with nothing of a profile loads nothing.
+    void folderWithoutManifest_data()
     {
-        QVERIFY(QDir().mkpath(mainFolderOf(otherMainId) + "/profiles/" + pageA));
-        writeManifest(mainFolderOf(otherMainId) + "/profiles/" + pageA, subManifest());
+        QTest::addColumn<QString>("holds");
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("nothing of a profile") << "notes" << false;
+        QTest::newRow("a page") << "page" << true;
+        QTest::newRow("a backup") << "backup" << true;
+    }
+    void folderWithoutManifest()
+    {
+        QFETCH(QString, holds);
+        QFETCH(bool, loads);
+        const QString folder = mainFolderOf(otherMainId);
+        if (holds == QLatin1String("notes"))
+            QVERIFY(writeFile(folder + "/notes.txt", "mine"));
+        if (holds == QLatin1String("page"))
+            writeManifest(folder + "/profiles/" + pageA, subManifest());
+        if (holds == QLatin1String("backup"))
+            QVERIFY(writeFile(folder + "/manifest.json.A.bak",
+                              QJsonDocument(QJsonObject{{"Actions", QJsonObject{{"0,0", QJsonObject{{"Name", "Kept"}}}}},
+                                                        {"DeviceUUID", "Xustor338V3"}, {"Name", "Backed up"}})
+                                  .toJson()));
         KXProfileManager *store = KXProfileManager::instance();
-        QVERIFY(!store->loadProfile(otherMainId).isValid());
+        const ProfileData record = store->loadProfile(otherMainId);
+        QCOMPARE(record.isValid(), loads);
+        QCOMPARE(QFileInfo::exists(folder + "/manifest.json"), loads);
         QVERIFY(!store->loadFolderActionProfile(otherMainId, pageB).isValid());
-        QVERIFY(store->cachedProfiles().isEmpty());
-        QVERIFY(!QFileInfo::exists(mainFolderOf(otherMainId) + "/manifest.json"));
+        if (holds == QLatin1String("page")) {
+            // Rebuilt for the page's keypad, with the page linked again.
+            QCOMPARE(record.deviceUUID, QStringLiteral("Xustor338V3"));
+            QCOMPARE(record.manifest.object().value("Pages").toObject().value("Pages").toArray(),
+                     (QJsonArray{otherMainId, pageA}));
+        }
+        if (holds == QLatin1String("backup")) {
+            QCOMPARE(record.name, QStringLiteral("Backed up"));
+            QCOMPARE(record.manifest.object().value("Actions").toObject().keys(), QStringList{QStringLiteral("0,0")});
+        }
     }
 
     void subProfileRecordsIgnoreTheirManifestKeys()

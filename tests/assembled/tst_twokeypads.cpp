@@ -1,0 +1,66 @@
+#include "assembledwindow.h"
+
+#include "app/kexoradevicerules.h"
+#include "common/utilities.h"
+#include "profileui/kxdeviceprofilemanagewidget.h"
+
+// Two keypads on a first start: each gets the pictures of its own default profile; and after
+// a restart the window shows the keypad the user had in front.
+class TestTwoKeypads : public QObject
+{
+    Q_OBJECT
+
+    static int picturesOn(const std::shared_ptr<KXVirtualDevice> &pad, int keys)
+    {
+        int count = 0;
+        for (int location = 0; location < 256 && count < keys; ++location)
+            count += pad->keyImage(location).isNull() ? 0 : 1;
+        return count;
+    }
+
+private slots:
+    void init() { Assembled::prepare(); }
+
+    void bothKeypadsGetTheirPicturesOnAFirstStart()
+    {
+        const auto pads = Assembled::addKeypads(QStringLiteral("Xamon49E:FIRST001,Golval80EPro:SECOND01"));
+        QCOMPARE(pads.size(), 2);
+        Assembled::Window window;
+        QVERIFY(window.waitForKeypad(QStringLiteral("Xamon49E"), QStringLiteral("FIRST001")));
+        QVERIFY(window.waitForKeypad(QStringLiteral("Golval80EPro"), QStringLiteral("SECOND01")));
+        // Every key of the first page of each, not only of the keypad in front.
+        for (const auto &pad : pads)
+            QVERIFY2(QTest::qWaitFor([&] { return picturesOn(pad, 14) == 14; }, 10000),
+                     qPrintable(pad->serialNumber() + QStringLiteral(": %1 pictures").arg(picturesOn(pad, 14))));
+    }
+
+    void theKeypadInFrontIsShownAfterARestart()
+    {
+        const QString keypads = QStringLiteral("Xamon49E:FIRST001,Golval80EPro:SECOND01");
+        Assembled::addKeypads(keypads);
+        {
+            Assembled::Window window;
+            QVERIFY(window.waitForKeypad(QStringLiteral("Xamon49E"), QStringLiteral("FIRST001")));
+            KXDeviceDisplayWidget *second = window.waitForKeypad(QStringLiteral("Golval80EPro"), QStringLiteral("SECOND01"));
+            QVERIFY(second);
+            // The user brings the second keypad to the front in the profile panel.
+            window->profilePanel()->setCurrentDisplayDevice(KexoraDeviceRules::displayText(QStringLiteral("Golval80EPro"), QStringLiteral("SECOND01")),
+                                                            QStringLiteral("SECOND01"));
+            QTRY_COMPARE(window.shownView(), second);
+        }
+        // The next start, the same two keypads, found in the order they were found before.
+        KXPluginManager::allowNewInstanceForTesting();
+        Assembled::addKeypads(keypads);
+        Assembled::Window window;
+        QVERIFY(window.waitForKeypad(QStringLiteral("Xamon49E"), QStringLiteral("FIRST001")));
+        KXDeviceDisplayWidget *second = window.waitForKeypad(QStringLiteral("Golval80EPro"), QStringLiteral("SECOND01"));
+        QVERIFY(second);
+        // Long enough for any other keypad to have taken the front.
+        QTest::qWait(1500);
+        QCOMPARE(window.shownView(), second);
+        QCOMPARE(Utilities::getCurrentSerialNumber(), QStringLiteral("SECOND01"));
+    }
+};
+
+KX_TEST(TestTwoKeypads)
+#include "tst_twokeypads.moc"
