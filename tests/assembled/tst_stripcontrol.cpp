@@ -1,5 +1,6 @@
 #include "assembledwindow.h"
 
+#include "canvas/canvasinputroutes.h"
 #include "canvas/kxactioncanvaswidget.h"
 
 #include <QDir>
@@ -42,9 +43,12 @@ private slots:
         request.insert(QStringLiteral("serial"), serial);
         QJsonObject answer;
         QVERIFY2(Assembled::control(request, &answer), qPrintable(answer.value("error").toString()));
+        // The window writes the line in the interface's language (English here).
+        const QString shown = CanvasInput::englishLogLine(heard);
+        QVERIFY(shown != heard);
         QTRY_VERIFY([&] {
             for (const QList<QVariant> &line : lines) {
-                if (line.value(0).toString() == heard)
+                if (line.value(0).toString() == shown)
                     return true;
             }
             return false;
@@ -66,15 +70,20 @@ private slots:
         }
         QVERIFY(stripMode);
         QTest::mouseClick(stripMode, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-        QTRY_VERIFY(!KXVirtualDevices::find(serial)->screen().backgrounds.isEmpty());
-        QTRY_VERIFY(!KXVirtualDevices::find(serial)->screen().keyImages.isEmpty());
-
+        // The switch redraws the keypad (clearing its screen first) more than once: dump until a
+        // dump finds the strip's picture with the keys.
         QTemporaryDir dir;
-        QJsonObject answer;
-        QVERIFY(Assembled::control({{"cmd", "dump"}, {"serial", serial}, {"dir", dir.path()}}, &answer));
-        const QStringList files = QDir(dir.path()).entryList({QStringLiteral("*.png")});
-        QVERIFY2(files.contains(QStringLiteral("background_0.png")), qPrintable(files.join(' ')));
-        QVERIFY(!files.filter(QRegularExpression(QStringLiteral("^key_[0-9]+\\.png$"))).isEmpty());
+        QStringList files;
+        auto dumped = [&] {
+            QDir(dir.path()).removeRecursively();
+            QJsonObject answer;
+            if (!Assembled::control({{"cmd", "dump"}, {"serial", serial}, {"dir", dir.path()}}, &answer))
+                return false;
+            files = QDir(dir.path()).entryList({QStringLiteral("*.png")});
+            return files.contains(QStringLiteral("background_0.png"))
+                && !files.filter(QRegularExpression(QStringLiteral("^key_[0-9]+\\.png$"))).isEmpty();
+        };
+        QTRY_VERIFY2(dumped(), qPrintable(files.join(' ')));
         QCOMPARE(QImage(dir.filePath(QStringLiteral("background_0.png"))).size(),
                  KXVirtualDevices::find(serial)->screen().backgrounds.value(0).size());
     }
