@@ -4,6 +4,7 @@
 #include "account/kxuserbutton.h"
 #include "app/kexora.h"
 #include "app/kxapplication.h"
+#include "app/kxstartup.h"
 #include "background/interfaces/screenbackgroundservices.h"
 #include "background/kxriqualbackgroundstyle.h"
 #include "canvas/kxactioncanvaswidget.h"
@@ -373,6 +374,8 @@ void reportUnfilledInterfaces(const Kexora *window)
 std::unique_ptr<Kexora> buildMainWindow(QApplication *app, QCefContext *context)
 {
     installProductionServices();
+    if (app)
+        KXStartup::applyDarkLook();
     auto window = std::make_unique<Kexora>();
     Kexora *raw = window.get();
     if (app)
