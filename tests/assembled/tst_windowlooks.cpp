@@ -4,6 +4,29 @@
 #include "profileui/kxdeviceprofilemanagewidget.h"
 
 #include <QLabel>
+#include <QRadioButton>
+
+namespace {
+
+QRadioButton *radio(QWidget *view, const QString &text)
+{
+    for (QRadioButton *button : view->findChildren<QRadioButton *>()) {
+        if (button->text() == text)
+            return button;
+    }
+    return nullptr;
+}
+
+KXActionCanvasLabel *keyNamed(KXDeviceDisplayWidget *view, const QString &name)
+{
+    for (KXActionCanvasLabel *cell : view->findChildren<KXActionCanvasLabel *>()) {
+        if (cell->getTitle(0) == name)
+            return cell;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 // What the main window shows a user matches the keypad in front of them.
 class TestWindowLooks : public QObject
@@ -31,6 +54,58 @@ private slots:
         QVERIFY(!expected.isNull());
         const auto shown = [picture] { return picture->pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied); };
         QVERIFY(QTest::qWaitFor([&] { return shown() == expected; }, 5000));
+    }
+
+    // Switching the strip model between knob and touch-strip mode leaves the mode buttons
+    // where they are.
+    void modeButtonsStayInPlace()
+    {
+        Assembled::addKeypads(QStringLiteral("Golval80EPro:LOOKS002"));
+        Assembled::Window window;
+        KXDeviceDisplayWidget *view = window.waitForKeypad(QStringLiteral("Golval80EPro"), QStringLiteral("LOOKS002"));
+        QVERIFY(view);
+        QRadioButton *knob = radio(view, QStringLiteral("Knob mode"));
+        QRadioButton *strip = radio(view, QStringLiteral("Touchbar mode"));
+        QVERIFY(knob && strip);
+        QVERIFY(knob->isChecked());
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        // Laid out as the user sees it before anything is measured.
+        QTest::qWait(200);
+        const QPoint knobAt = knob->mapTo(window.get(), QPoint(0, 0));
+        const QPoint stripAt = strip->mapTo(window.get(), QPoint(0, 0));
+        strip->click();
+        QVERIFY(strip->isChecked());
+        QTest::qWait(200);
+        QCOMPARE(knob->mapTo(window.get(), QPoint(0, 0)), knobAt);
+        QCOMPARE(strip->mapTo(window.get(), QPoint(0, 0)), stripAt);
+        knob->click();
+        QTest::qWait(200);
+        QCOMPARE(strip->mapTo(window.get(), QPoint(0, 0)), stripAt);
+    }
+
+    // The default volume keys stand on the same tile as the other keys.
+    void volumeKeysMatchTheOtherKeys()
+    {
+        Assembled::addKeypads(QStringLiteral("Golval80EPro:LOOKS003"));
+        Assembled::Window window;
+        KXDeviceDisplayWidget *view = window.waitForKeypad(QStringLiteral("Golval80EPro"), QStringLiteral("LOOKS003"));
+        QVERIFY(view);
+        KXActionCanvasLabel *volume = nullptr;
+        KXActionCanvasLabel *back = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            volume = keyNamed(view, QStringLiteral("Volume -"));
+            back = keyNamed(view, QStringLiteral("Back"));
+            return volume && back;
+        }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !volume->getThisPixmap().isNull() && !back->getThisPixmap().isNull(); }, 5000));
+        const QImage a = volume->getThisPixmap().toImage();
+        const QImage b = back->getThisPixmap().toImage();
+        // A point of the background beside the glyph, clear of the title.
+        const QPoint beside(a.width() / 10, a.height() / 3);
+        const QColor left = a.pixelColor(beside);
+        const QColor right = b.pixelColor(QPoint(b.width() / 10, b.height() / 3));
+        QVERIFY2(qAbs(left.red() - right.red()) + qAbs(left.green() - right.green()) + qAbs(left.blue() - right.blue()) < 12,
+                 qPrintable(left.name() + " / " + right.name()));
     }
 };
 
