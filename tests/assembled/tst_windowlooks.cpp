@@ -1,9 +1,17 @@
 #include "assembledwindow.h"
 
+#include "common/kxbundle.h"
+#include "device/kxactiontouchbarwidget.h"
+#include "background/riqualslider.h"
+#include "inspector/forms/kxtouchbarsettingform.h"
 #include "profileui/devicesketch.h"
 #include "profileui/kxdeviceprofilemanagewidget.h"
 
+#include <QComboBox>
+#include <QDropEvent>
+#include <QJsonArray>
 #include <QLabel>
+#include <QMimeData>
 #include <QRadioButton>
 
 namespace {
@@ -106,6 +114,52 @@ private slots:
         const QColor right = b.pixelColor(QPoint(b.width() / 10, b.height() / 3));
         QVERIFY2(qAbs(left.red() - right.red()) + qAbs(left.green() - right.green()) + qAbs(left.blue() - right.blue()) < 12,
                  qPrintable(left.name() + " / " + right.name()));
+    }
+
+    // A strip item chosen on the strip shows its whole form: its action, and its look (width,
+    // transparency, colours, picture, border), labelled in the interface language.
+    void stripItemShowsItsWholeForm()
+    {
+        Assembled::addKeypads(QStringLiteral("Golval80EPro:LOOKS004"));
+        Assembled::Window window;
+        KXDeviceDisplayWidget *view = window.waitForKeypad(QStringLiteral("Golval80EPro"), QStringLiteral("LOOKS004"));
+        QVERIFY(view);
+        QRadioButton *stripMode = radio(view, QStringLiteral("Touchbar mode"));
+        QVERIFY(stripMode);
+        stripMode->click();
+        KXActionTouchBarWidget *strip = view->getTouchBarWidget();
+        QVERIFY(strip);
+        QVERIFY(QTest::qWaitFor([&] { return strip->isVisible(); }, 3000));
+
+        // The drop an action from the action list makes.
+        const QJsonObject manifest = QJsonDocument::fromJson(KXTest::readFile(
+            KXBundle::resourcesPath() + QStringLiteral("/plugins/com.brenwick.kexora.system.hotkey.kxPlugin/manifest.json"))).object();
+        auto *mime = new QMimeData;
+        mime->setObjectName(QStringLiteral("kxAction"));
+        mime->setProperty("kxActionData", manifest.value(QStringLiteral("Actions")).toArray().first().toObject());
+        mime->setProperty("kxPluginName", QStringLiteral("com.brenwick.kexora.system.hotkey.kxPlugin"));
+        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(strip, &enter);
+        QDropEvent drop(QPointF(20, 20), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(strip, &drop);
+        QVERIFY(QTest::qWaitFor([&] { return !strip->getListLable().isEmpty(); }, 3000));
+        KXActionCanvasLabel *item = strip->getListLable().first();
+        QTest::mouseClick(item, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+
+        KXTouchbarSettingForm *form = window->findChild<KXTouchbarSettingForm *>();
+        QVERIFY(form);
+        QVERIFY(QTest::qWaitFor([&] { return form->isVisible(); }, 3000));
+        QCOMPARE(form->boundItem(), item);
+        for (QWidget *control : {static_cast<QWidget *>(form->widthSlider()), static_cast<QWidget *>(form->transparencySlider()),
+                                 static_cast<QWidget *>(form->backgroundSwatch()), static_cast<QWidget *>(form->fileButton()),
+                                 static_cast<QWidget *>(form->screenshotButton()), static_cast<QWidget *>(form->borderStyleMenu()),
+                                 static_cast<QWidget *>(form->borderSwatch()), static_cast<QWidget *>(form->borderWidthSlider())})
+            QVERIFY(control->isVisible());
+        QStringList captions;
+        for (QLabel *label : form->findChildren<QLabel *>())
+            captions << label->text();
+        QVERIFY2(captions.contains(QStringLiteral("Width: ")), qPrintable(captions.join(" | ")));
+        QVERIFY2(captions.contains(QStringLiteral("Border Width: ")), qPrintable(captions.join(" | ")));
     }
 };
 
