@@ -110,8 +110,12 @@ void KXProfileConfigurator::connectBox()
 
 void KXProfileConfigurator::initAppIdentifier(const QList<QString> &firstGroup, const QList<QString> &secondGroup)
 {
-    for (AppIdentifierSelectButton *picker : std::as_const(m_pickers))
+    // The lists are filled again once the installed applications are known: they start afresh,
+    // so "None" and "Other..." stand in them once.
+    for (AppIdentifierSelectButton *picker : std::as_const(m_pickers)) {
+        picker->setItem(QList<QString>());
         picker->addItem(noneText());
+    }
     m_offered.clear();
     for (const QString &path : firstGroup) {
         if (!isOffered(path))
@@ -128,7 +132,8 @@ void KXProfileConfigurator::initAppIdentifier(const QList<QString> &firstGroup, 
         for (AppIdentifierSelectButton *picker : std::as_const(m_pickers))
             picker->addItem(path);
         m_offered.append(path);
-        AppIdentifierSelectButton::appsitems.append(path);
+        if (!AppIdentifierSelectButton::appsitems.contains(path))
+            AppIdentifierSelectButton::appsitems.append(path);
     }
     for (AppIdentifierSelectButton *picker : std::as_const(m_pickers))
         picker->addItem(translated("Other...", "其他..."));
