@@ -73,6 +73,14 @@ QPainterPath KXActionCanvasLabel::addPathText(QRect rect, QFont font, const QStr
     return TitleLayout::titlePath(rect, font, text, alignment);
 }
 
+KXActionCanvasLabel::TitleStyle KXActionCanvasLabel::pageNumberStyle(const TitleStyle &style, const QFont &base,
+                                                                     int keyHeight)
+{
+    TitleStyle fitted = style;
+    fitted.pointSize = TitleLayout::pageNumberPointSize(base, style.family, style.pointSize, style.bold, keyHeight);
+    return fitted;
+}
+
 void KXActionCanvasLabel::paintTitleText(QPainter &painter, const QRect &rect, const QString &text,
                                          const TitleStyle &style, bool outline, bool pixmapForm)
 {
@@ -115,8 +123,10 @@ void KXActionCanvasLabel::paintTitle(QImage &image, int itemIndex, bool outline)
     if (number.isEmpty() && title.isEmpty())
         return;
     QPainter painter(&image);
-    paintTitleText(painter, image.rect(), number, style, outline, false);
-    paintTitleText(painter, image.rect(), title, style, outline, false);
+    paintTitleText(painter, image.rect(), number, pageNumberStyle(style, painter.font(), image.height()), outline, false);
+    const bool indicator = inputs.actionType == kPageIndicatorKind;
+    paintTitleText(painter, image.rect(), title,
+                   indicator ? pageNumberStyle(style, painter.font(), image.height()) : style, outline, false);
 }
 
 void KXActionCanvasLabel::drawTextToImage(QImage &image, bool outline)
@@ -154,7 +164,10 @@ void KXActionCanvasLabel::drawTextToPixmap(QPixmap &pixmap, bool outline)
     if (title.isEmpty())
         return;
     QPainter painter(&pixmap);
-    paintTitleText(painter, pixmap.rect(), title, style, outline, true);
+    const bool pageNumber = inputs.actionType == kPageIndicatorKind
+                            || inputs.actionType == QLatin1String("com.brenwick.kexora.page.goto");
+    paintTitleText(painter, pixmap.rect(), title,
+                   pageNumber ? pageNumberStyle(style, painter.font(), pixmap.height()) : style, outline, true);
 }
 
 // ---- The value overlay of a knob ----------------------------------------------------------------
