@@ -55,7 +55,9 @@ KXProfileConfigurator::KXProfileConfigurator(QWidget *parent) : QWidget(parent)
     contentLayout->setAlignment(Qt::AlignTop);
     contentLayout->addWidget(principle, 1);
     for (int slot = 0; slot < 3; ++slot) {
-        auto *label = new QLabel(translated("App", "应用程序") + QStringLiteral(" %1：").arg(slot + 1), m_content);
+        auto *label = new QLabel(translated("App", "应用程序") + QStringLiteral(" %1").arg(slot + 1)
+                                     + LanguageUtilities::instance()->labelColon(),
+                                 m_content);
         auto *picker = new AppIdentifierSelectButton(m_content);
         picker->setObjectName(QStringLiteral("appPicker%1").arg(slot));
         picker->setFixedHeight(24);
