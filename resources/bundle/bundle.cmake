@@ -1,10 +1,12 @@
-# The folders that ship beside the program: the application finds them in
+# The folders that ship beside the program (built-in plugins, the store page, the built-in icon
+# packs): the application finds them in
 # <executable folder>/../Resources, so build/bin/Kexora and the tests in build/tests both look
 # in build/Resources. The copy is replaced whole whenever a file is added, removed or changed.
 set(KEXORA_BUNDLE_SOURCE "${CMAKE_CURRENT_LIST_DIR}")
 set(KEXORA_BUNDLE_TARGET "${CMAKE_BINARY_DIR}/Resources")
 file(GLOB_RECURSE KEXORA_BUNDLE_FILES CONFIGURE_DEPENDS "${KEXORA_BUNDLE_SOURCE}/plugins/*"
-  "${KEXORA_BUNDLE_SOURCE}/store/*" "${KEXORA_BUNDLE_SOURCE}/CoreConfiguration/*")
+  "${KEXORA_BUNDLE_SOURCE}/store/*" "${KEXORA_BUNDLE_SOURCE}/CoreConfiguration/*"
+  "${KEXORA_BUNDLE_SOURCE}/icons/*")
 # A different file list changes the command, so ninja copies again even when only a file went.
 string(SHA1 KEXORA_BUNDLE_LIST_HASH "${KEXORA_BUNDLE_FILES}")
 set(KEXORA_BUNDLE_STAMP "${CMAKE_BINARY_DIR}/kexora_bundle.stamp")
@@ -14,6 +16,8 @@ add_custom_command(
   COMMAND "${CMAKE_COMMAND}" -E copy_directory "${KEXORA_BUNDLE_SOURCE}/plugins" "${KEXORA_BUNDLE_TARGET}/plugins"
   COMMAND "${CMAKE_COMMAND}" -E rm -rf "${KEXORA_BUNDLE_TARGET}/store"
   COMMAND "${CMAKE_COMMAND}" -E copy_directory "${KEXORA_BUNDLE_SOURCE}/store" "${KEXORA_BUNDLE_TARGET}/store"
+  COMMAND "${CMAKE_COMMAND}" -E rm -rf "${KEXORA_BUNDLE_TARGET}/icons"
+  COMMAND "${CMAKE_COMMAND}" -E copy_directory "${KEXORA_BUNDLE_SOURCE}/icons" "${KEXORA_BUNDLE_TARGET}/icons"
   # The application's own pictures read from files (the tray icon).
   COMMAND "${CMAKE_COMMAND}" -E copy_directory "${KEXORA_BUNDLE_SOURCE}/CoreConfiguration" "${KEXORA_BUNDLE_TARGET}/CoreConfiguration"
   COMMAND "${CMAKE_COMMAND}" -E echo "built-in plugins ${KEXORA_BUNDLE_LIST_HASH}"

@@ -8,6 +8,7 @@
 #include "app/kexora.h"
 #include "app/kxapplication.h"
 #include "app/kxcrashupload.h"
+#include "app/kxstartup.h"
 #include "background/interfaces/screenbackgroundservices.h"
 #include "background/kxriqualbackgroundstyle.h"
 #include "canvas/kxactioncanvaswidget.h"
@@ -509,6 +510,8 @@ void reportUnfilledInterfaces(const Kexora *window)
 std::unique_ptr<Kexora> buildMainWindow(QApplication *app, QCefContext *context)
 {
     installProductionServices();
+    if (app)
+        KXStartup::applyDarkLook();
     auto window = std::make_unique<Kexora>();
     Kexora *raw = window.get();
     if (app)

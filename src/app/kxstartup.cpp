@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPalette>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -188,6 +189,49 @@ void initApplicationFont()
     font.setFamily(FontFamilySelectButton::getDefaultFontFamilyName());
     font.setPixelSize(12);
     QApplication::setFont(font);
+}
+
+void applyDarkLook()
+{
+    const QColor window(45, 45, 45);
+    const QColor base(35, 35, 35);
+    const QColor button(61, 61, 61);
+    const QColor text(255, 255, 255);
+    const QColor muted(150, 150, 150);
+    QPalette palette;
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::AlternateBase, window);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::PlaceholderText, muted);
+    palette.setColor(QPalette::Button, button);
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::BrightText, text);
+    palette.setColor(QPalette::ToolTipBase, QColor(71, 71, 71));
+    palette.setColor(QPalette::ToolTipText, text);
+    palette.setColor(QPalette::Highlight, QColor(0, 120, 255));
+    palette.setColor(QPalette::HighlightedText, text);
+    palette.setColor(QPalette::Link, QColor(80, 160, 255));
+    palette.setColor(QPalette::Light, QColor(90, 90, 90));
+    palette.setColor(QPalette::Midlight, QColor(75, 75, 75));
+    palette.setColor(QPalette::Mid, QColor(55, 55, 55));
+    palette.setColor(QPalette::Dark, QColor(25, 25, 25));
+    palette.setColor(QPalette::Shadow, QColor(15, 15, 15));
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, muted);
+    palette.setColor(QPalette::Disabled, QPalette::Button, window);
+    QApplication::setPalette(palette);
+
+    // Menus without a style of their own look like the shared menus; a menu or widget that sets
+    // its own style sheet still decides for itself.
+    QFile menus(QStringLiteral(":/qss/QMenu.qss"));
+    QString sheet = menus.open(QIODevice::ReadOnly) ? QString::fromUtf8(menus.readAll()) : QString();
+    sheet += QStringLiteral("QToolTip { color: white; background-color: rgb(71, 71, 71); border: 1px solid rgb(122, 122, 122); }");
+    // Set once: setting it again re-polishes every widget for nothing.
+    auto *application = qobject_cast<QApplication *>(QCoreApplication::instance());
+    if (application && application->styleSheet() != sheet)
+        application->setStyleSheet(sheet);
 }
 
 } // namespace KXStartup

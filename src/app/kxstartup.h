@@ -57,6 +57,11 @@ int editionPauseMs(const QString &editionKey);
 // Registers the title fonts and sets the application font (12 px) to the default family.
 void initApplicationFont();
 
+// One dark look for every window: the application's colours become the dark ones of the main
+// window, so message boxes, menus, pickers and dialogs without a style sheet of their own match
+// it, and menus take the look of the shared menu style.
+void applyDarkLook();
+
 // ---- Address scheme ----------------------------------------------------------------------------
 // The scheme of the program's own addresses (store and sign-in pages hand requests over with it).
 QString urlScheme();

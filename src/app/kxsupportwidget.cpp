@@ -16,6 +16,7 @@
 #include <QEnterEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QSettings>
 #include <QUrl>
@@ -513,6 +514,25 @@ void KXSupportWidget::buildRow(const QString &edition, bool chinese)
     for (KXEmilyButton *contact : {m_messenger, m_whatsApp}) {
         if (contact && contact->popup()->text().isEmpty())
             contact->hide();
+    }
+
+    // A strip with no contact at all says so, and where contacts are set up.
+    bool anyShown = false;
+    for (QWidget *contact : {static_cast<QWidget *>(m_web), static_cast<QWidget *>(m_discord),
+                             static_cast<QWidget *>(m_facebook), static_cast<QWidget *>(m_forum),
+                             static_cast<QWidget *>(m_email), static_cast<QWidget *>(m_qq),
+                             static_cast<QWidget *>(m_weChat), static_cast<QWidget *>(m_instagram),
+                             static_cast<QWidget *>(m_tikTok), static_cast<QWidget *>(m_messenger),
+                             static_cast<QWidget *>(m_whatsApp)})
+        anyShown = anyShown || (contact && !contact->isHidden());
+    if (!anyShown && !zikit) {
+        m_emptyHint = new QLabel(translated(QStringLiteral("SupportNoChannels"), QStringLiteral("尚未设置联系方式。")), this);
+        m_emptyHint->setObjectName(QStringLiteral("supportEmptyHint"));
+        m_emptyHint->setWordWrap(true);
+        m_emptyHint->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_emptyHint->setStyleSheet(QStringLiteral("QLabel { color: rgb(111, 111, 111); font-size: 11px; }"));
+        m_emptyHint->setToolTip(KXServiceAddress::notSetUpText(m_emptyHint->text()));
+        row->addWidget(m_emptyHint, 1);
     }
 }
 

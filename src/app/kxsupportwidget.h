@@ -73,6 +73,8 @@ public:
     enum class Channel { Web, Discord, Facebook, Forum, Email, QQ, WeChat, Instagram, TikTok, Messenger, WhatsApp };
 
     ClickableLabel *title() const { return m_title; }
+    // Shown in place of the buttons while no contact is set up.
+    QLabel *emptyHint() const { return m_emptyHint; }
     QPushButton *button(Channel channel) const;
     KXEmilyButton *emailButton() const { return m_email; }
     KXEmilyButton *messengerButton() const { return m_messenger; }
@@ -101,6 +103,7 @@ private:
 
     QWidget *m_panel = nullptr;
     ClickableLabel *m_title = nullptr;
+    QLabel *m_emptyHint = nullptr;
     QPushButton *m_web = nullptr;
     QPushButton *m_discord = nullptr;
     QPushButton *m_facebook = nullptr;

@@ -75,7 +75,8 @@ QPushButton *textButton(QWidget *parent, const QString &objectName, const QStrin
     auto *button = new QPushButton(text, parent);
     button->setObjectName(objectName);
     button->setToolTip(toolTip);
-    button->setMinimumSize(32, 32);
+    // As wide as its text needs: a narrow window takes room elsewhere, never from the words.
+    button->setMinimumSize(qMax(32, button->sizeHint().width()), 32);
     button->setFocusPolicy(Qt::ClickFocus);
     return button;
 }

@@ -595,6 +595,7 @@ private:
     // The title of the cell's own state, or of item i's state.
     struct TitleStyle;
     TitleStyle titleStyle(int itemIndex) const;
+    static TitleStyle pageNumberStyle(const TitleStyle &style, const QFont &base, int keyHeight);
     void paintTitle(QImage &image, int itemIndex, bool outline);
     void paintTitleText(QPainter &painter, const QRect &rect, const QString &text,
                         const TitleStyle &style, bool outline, bool pixmapForm);

@@ -697,45 +697,10 @@ bool KXActionCanvasLabel::askWithAskNoMore(const QString &textKey, const QString
     const QString askNoMoreText = language->getTranslation(QStringLiteral("AskNoMore"), QStringLiteral("不再询问"));
     const QString cancelText = language->getTranslation(QStringLiteral("Cancel"), QStringLiteral("取消"));
 
-    // Answered in the user's place: confirming with the box ticked is its own answer.
-    if (UiPrompts::responder()) {
-        UiPrompts::Request request;
-        request.kind = UiPrompts::Kind::Question;
-        request.title = KXCoreConfiguration::getSoftwareName();
-        request.text = text;
-        request.buttons = QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::Cancel;
-        const QMessageBox::StandardButton answer = UiPrompts::message(
-            request, {{int(QMessageBox::Yes), acceptText},
-                      {int(QMessageBox::YesToAll), acceptText + QStringLiteral(" (") + askNoMoreText + QLatin1Char(')')},
-                      {int(QMessageBox::Cancel), cancelText}});
-        if (answer == QMessageBox::YesToAll)
-            storeAskFlag(false);
-        return answer == QMessageBox::Yes || answer == QMessageBox::YesToAll;
-    }
-
-    QDialog dialog(nullptr, Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
-    dialog.setWindowTitle(KXCoreConfiguration::getSoftwareName());
-    dialog.setMinimumSize(200, 120);
-    auto *layout = new QVBoxLayout(&dialog);
-    layout->setContentsMargins(10, 5, 10, 5);
-    auto *label = new QLabel(text, &dialog);
-    label->setWordWrap(true);
-    layout->addWidget(label, 1);
-    auto *box = new QCheckBox(askNoMoreText, &dialog);
-    box->setStyleSheet(QStringLiteral("QCheckBox:focus { outline: none; }"));
-    layout->addWidget(box);
-    auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->addStretch();
-    auto *acceptButton = new QPushButton(acceptText, &dialog);
-    auto *cancelButton = new QPushButton(cancelText, &dialog);
-    buttons->addWidget(acceptButton);
-    buttons->addWidget(cancelButton);
-    layout->addLayout(buttons);
-    QObject::connect(acceptButton, &QPushButton::clicked, &dialog, &QDialog::accept);
-    QObject::connect(cancelButton, &QPushButton::clicked, &dialog, &QDialog::reject);
-    const bool accepted = dialog.exec() == QDialog::Accepted;
-    if (accepted && box->isChecked())
+    bool askNoMore = false;
+    const bool accepted = UiPrompts::askWithAskNoMore(KXCoreConfiguration::getSoftwareName(), text, acceptText,
+                                                      askNoMoreText, cancelText, &askNoMore);
+    if (askNoMore)
         storeAskFlag(false);
     return accepted;
 }

@@ -78,6 +78,14 @@ QFont KXActionCanvasLabel::outlineFont(QFont font) const
     return font;
 }
 
+KXActionCanvasLabel::TitleStyle KXActionCanvasLabel::pageNumberStyle(const TitleStyle &style, const QFont &base,
+                                                                     int keyHeight)
+{
+    TitleStyle fitted = style;
+    fitted.pointSize = TitleLayout::pageNumberPointSize(base, style.family, style.pointSize, style.bold, keyHeight);
+    return fitted;
+}
+
 void KXActionCanvasLabel::paintTitleText(QPainter &painter, const QRect &rect, const QString &text,
                                          const TitleStyle &style, bool outline, bool pixmapForm)
 {
@@ -121,6 +129,7 @@ void KXActionCanvasLabel::paintTitle(QImage &image, int itemIndex, bool outline)
         return;
     // The same picture with the same title comes out the same: a key picture composed again
     // (a refresh, a press, a page shown again) takes the titled picture made before.
+    const bool indicator = inputs.actionType == kPageIndicatorKind;
     const QFont font = outlineFont(TitleLayout::titleFont(QFont(), style.family, style.pointSize, style.bold,
                                                           style.italic, style.underline));
     const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
@@ -129,13 +138,15 @@ void KXActionCanvasLabel::paintTitle(QImage &image, int itemIndex, bool outline)
                             .arg(image.dotsPerMeterY())
                             .arg(QString::number(style.colour.rgba()), font.key(), style.alignment,
                                  outline ? QStringLiteral("o") : QStringLiteral("p"), number)
-                        + QLatin1Char('|') + title;
+                        + (indicator ? QStringLiteral("|i|") : QStringLiteral("|")) + title;
     if (TitleLayout::findTitledPicture(key, &image))
         return;
     {
         QPainter painter(&image);
-        paintTitleText(painter, image.rect(), number, style, outline, false);
-        paintTitleText(painter, image.rect(), title, style, outline, false);
+        // A page number (and the page indicator's title) keeps to the band under the picture.
+        const TitleStyle numberStyle = pageNumberStyle(style, painter.font(), image.height());
+        paintTitleText(painter, image.rect(), number, numberStyle, outline, false);
+        paintTitleText(painter, image.rect(), title, indicator ? numberStyle : style, outline, false);
     }
     TitleLayout::keepTitledPicture(key, image);
 }
@@ -175,7 +186,10 @@ void KXActionCanvasLabel::drawTextToPixmap(QPixmap &pixmap, bool outline)
     if (title.isEmpty())
         return;
     QPainter painter(&pixmap);
-    paintTitleText(painter, pixmap.rect(), title, style, outline, true);
+    const bool pageNumber = inputs.actionType == kPageIndicatorKind
+                            || inputs.actionType == QLatin1String("com.brenwick.kexora.page.goto");
+    paintTitleText(painter, pixmap.rect(), title,
+                   pageNumber ? pageNumberStyle(style, painter.font(), pixmap.height()) : style, outline, true);
 }
 
 // ---- The value overlay of a knob ----------------------------------------------------------------

@@ -220,6 +220,16 @@ QFont titleFont(const QFont &base, const QString &family, int pointSize, bool bo
     return font;
 }
 
+int pageNumberPointSize(const QFont &base, const QString &family, int pointSize, bool bold, int keyHeight)
+{
+    // The band below the icon of the key pictures: about a quarter of the key.
+    const int band = qMax(1, keyHeight / 4);
+    int size = pointSize;
+    while (size > 1 && QFontMetrics(titleFont(base, family, size, bold, false, false)).height() > band)
+        --size;
+    return size;
+}
+
 void paintOutline(QPainter &painter, const QPainterPath &path, const QColor &title,
                   const QColor &stroke)
 {

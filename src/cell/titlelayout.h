@@ -73,6 +73,11 @@ QString pageIndicatorText(const QJsonObject &pagesObject);
 QFont titleFont(const QFont &base, const QString &family, int pointSize, bool bold, bool italic,
                 bool underline);
 
+// The point size a page number is drawn with on a key of that height: the title's size, made
+// smaller when its line would be taller than the band under the key's picture, so a large
+// title style never lays the number over the icon.
+int pageNumberPointSize(const QFont &base, const QString &family, int pointSize, bool bold, int keyHeight);
+
 // Paints a title outline: the edge, then the fill in the title colour, then a one-pixel pen.
 void paintOutline(QPainter &painter, const QPainterPath &path, const QColor &title,
                   const QColor &stroke);

@@ -74,6 +74,11 @@ bool LanguageUtilities::isChineseInterface() const
     return m_currentLanguage.startsWith(QLatin1String("zh"));
 }
 
+QString LanguageUtilities::labelColon() const
+{
+    return getTranslation(QStringLiteral("LabelColon"), QStringLiteral("\uFF1A"));
+}
+
 QString LanguageUtilities::inInterfaceLanguage(const QString &chinese, const QString &english) const
 {
     return isChineseInterface() ? chinese : english;

@@ -24,6 +24,8 @@ public:
     // Diagnostic lines the user may read (debug window, reports) carry no translation keys:
     // they exist in Chinese and in English, and the reader gets the one nearer the interface.
     bool isChineseInterface() const;
+    // The colon that ends a label or joins a category to a name: "Title: " here, "标题：" in Chinese.
+    QString labelColon() const;
     QString inInterfaceLanguage(const QString &chinese, const QString &english) const;
     QStringList languageList() const { return m_languageList; }
 

@@ -8,10 +8,11 @@ namespace SelectButtonLook {
 
 QString buttonStyle(bool centredText)
 {
+    // The chevron sits in the right-hand padding, so the text never runs under it.
     return QStringLiteral("QPushButton {    background-color: rgb(61, 61, 61);   "
-                          "background-image: url(:/images/arrow_down_icon.png);   background-origin: content;   "
+                          "background-image: url(:/images/arrow_down_icon.png);   background-origin: border;   "
                           "background-position: right;   background-repeat: no-repeat;   "
-                          "border: 1px solid rgb(122, 122, 122);   padding-right: 4px;   padding-left: 2px;   "
+                          "border: 1px solid rgb(122, 122, 122);   padding-right: 28px;   padding-left: 2px;   "
                           "text-align: %1;   font-size: 12px;   color: rgb(255, 255, 255);}"
                           "QPushButton:hover { background-color: rgb(71, 71, 71); }")
         .arg(centredText ? QStringLiteral("center") : QStringLiteral("left"));

@@ -1,6 +1,9 @@
 #include "common/serviceaddress.h"
 
+#include "common/languageutilities.h"
 #include "common/utilities_paths.h"
+
+#include <QDir>
 
 #include <QSettings>
 
@@ -21,6 +24,15 @@ QString resolve(const QString &settingKey, const QString &path)
     if (base.isEmpty())
         return QString();
     return path.startsWith(QLatin1Char('/')) ? base + path : base + QLatin1Char('/') + path;
+}
+
+QString notSetUpText(const QString &sentence)
+{
+    const QString where = LanguageUtilities::instance()
+                              ->getTranslation(QStringLiteral("ServiceAddressWhere"),
+                                               QStringLiteral("网络服务的地址在设置文件 %1 中设置，README 中列出了这些地址。"))
+                              .arg(QDir::toNativeSeparators(Utilities::getKexoraConfigFilePath()));
+    return sentence + QLatin1Char('\n') + where;
 }
 
 } // namespace KXServiceAddress

@@ -15,4 +15,8 @@ QString baseUrl(const QString &settingKey);
 // is not doubled); empty when the service is not configured.
 QString resolve(const QString &settingKey, const QString &path);
 
+// A message for the user: the caller's translated sentence saying which service has no address,
+// followed by where service addresses are set (the settings file, by its path).
+QString notSetUpText(const QString &sentence);
+
 } // namespace KXServiceAddress

@@ -2,12 +2,18 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
+#include <QDialog>
 #include <QFileDialog>
+#include <QHBoxLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QMutex>
 #include <QPointer>
 #include <QTimer>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -406,4 +412,52 @@ QString UiPrompts::getText(QWidget *parent, const QString &title, const QString 
         return typed.accepted ? typed.text : QString();
     }
     return QInputDialog::getText(parent, title, label, mode, text, ok);
+}
+
+bool UiPrompts::askWithAskNoMore(const QString &title, const QString &text, const QString &acceptText,
+                                 const QString &askNoMoreText, const QString &cancelText, bool *askNoMore)
+{
+    if (askNoMore)
+        *askNoMore = false;
+    // Answered in the user's place: confirming with the box ticked is its own answer.
+    if (responder()) {
+        Request request;
+        request.kind = Kind::Question;
+        request.title = title;
+        request.text = text;
+        request.buttons = QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::Cancel;
+        const QMessageBox::StandardButton answer =
+            message(request, {{int(QMessageBox::Yes), acceptText},
+                              {int(QMessageBox::YesToAll), acceptText + QStringLiteral(" (") + askNoMoreText + QLatin1Char(')')},
+                              {int(QMessageBox::Cancel), cancelText}});
+        if (askNoMore)
+            *askNoMore = answer == QMessageBox::YesToAll;
+        return answer == QMessageBox::Yes || answer == QMessageBox::YesToAll;
+    }
+
+    QDialog dialog(nullptr, Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
+    dialog.setWindowTitle(title);
+    dialog.setMinimumSize(200, 120);
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->setContentsMargins(10, 5, 10, 5);
+    auto *label = new QLabel(text, &dialog);
+    label->setWordWrap(true);
+    layout->addWidget(label, 1);
+    auto *box = new QCheckBox(askNoMoreText, &dialog);
+    box->setStyleSheet(QStringLiteral("QCheckBox:focus { outline: none; }"));
+    layout->addWidget(box);
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->addStretch();
+    auto *acceptButton = new QPushButton(acceptText, &dialog);
+    auto *cancelButton = new QPushButton(cancelText, &dialog);
+    buttons->addWidget(acceptButton);
+    buttons->addWidget(cancelButton);
+    layout->addLayout(buttons);
+    QObject::connect(acceptButton, &QPushButton::clicked, &dialog, &QDialog::accept);
+    QObject::connect(cancelButton, &QPushButton::clicked, &dialog, &QDialog::reject);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (askNoMore)
+        *askNoMore = accepted && box->isChecked();
+    return accepted;
 }

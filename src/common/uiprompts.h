@@ -120,6 +120,13 @@ public:
                                              QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                              QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
+    // A question with a "don't ask again" box and two buttons (accept, cancel), asked the same
+    // way wherever something is removed or replaced. Returns whether it was accepted; *askNoMore
+    // tells whether the box was ticked when it was. A responder answers Yes (accept), YesToAll
+    // (accept, box ticked) or anything else (cancel).
+    static bool askWithAskNoMore(const QString &title, const QString &text, const QString &acceptText,
+                                 const QString &askNoMoreText, const QString &cancelText, bool *askNoMore);
+
     // Runs the menu modally at the point; returns the chosen action (which is triggered, as a
     // real choice triggers it) or null when the menu was dismissed.
     static QAction *execMenu(QMenu *menu, const QPoint &globalPosition);

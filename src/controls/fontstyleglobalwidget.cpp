@@ -40,7 +40,7 @@ FontStyleGlobalWidget::FontStyleGlobalWidget(QWidget *parent) : QWidget(parent)
     m_default.family = Utilities::getSoftwareDefaultFontFamily();
 
     m_caption = new QLabel(language->getTranslation(QStringLiteral("GlobalFontSettings"), QStringLiteral("Global Font Settings"))
-                               + QStringLiteral("\uFF1A"),
+                               + language->labelColon(),
                            this);
 
     m_preview = new QLabel(this);

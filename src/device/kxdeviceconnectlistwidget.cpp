@@ -46,7 +46,8 @@ KXDeviceConnectListWidget::KXDeviceConnectListWidget(QWidget *parent)
     m_deviceListWidget->setFixedSize(500, 100);
     m_deviceListWidget->hide();
 
-    setFixedSize(500, 50);
+    // Narrow enough that the top bar, its buttons and this list fit a 1200 pixel wide window.
+    setFixedSize(440, 50);
     setConnectListStyle();
 }
 

@@ -225,6 +225,15 @@ void KXDeviceDisplayWidget::buildTouchStripReplica()
             column->addStretch(4);
             return column;
         };
+        // Switching the mode hides and shows these; they keep their room, so the mode buttons
+        // and the strip stay where the user clicked.
+        for (QWidget *placeHolder : {static_cast<QWidget *>(stripLeftArrow), static_cast<QWidget *>(stripRightArrow),
+                                     static_cast<QWidget *>(slidePagesButton), static_cast<QWidget *>(slideScenesButton),
+                                     static_cast<QWidget *>(stripBlankButton1), static_cast<QWidget *>(stripBlankButton3)}) {
+            QSizePolicy policy = placeHolder->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            placeHolder->setSizePolicy(policy);
+        }
         mainRowLayout->addStretch();
         mainRowLayout->addLayout(leftColumn);
         mainRowLayout->addLayout(arrowColumn(stripLeftArrow));

@@ -330,9 +330,8 @@ void douBaoAIFeaturePage::onGenerateClicked()
     const QUrl base(KXServiceAddress::baseUrl(serviceUrlKey()));
     if (base.isEmpty() || !isAllowedAddress(base)) {
         UiPrompts::information(this, QStringLiteral("Error"),
-                               LanguageUtilities::instance()->getTranslation(
-                                   QStringLiteral("AIServiceNotConfigured"),
-                                   QStringLiteral("The AI drawing service is not configured.")));
+                               KXServiceAddress::notSetUpText(LanguageUtilities::instance()->getTranslation(
+                                   QStringLiteral("AIServiceNotConfigured"), QStringLiteral("AI 绘图服务未配置。"))));
         return;
     }
     bar->setValue(0);

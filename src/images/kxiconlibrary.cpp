@@ -4,6 +4,7 @@
 #include "images/kxiconlistwidget.h"
 
 #include "catalogue/kxsearchwidget.h"
+#include "common/kxbundle.h"
 #include "common/languageutilities.h"
 #include "common/uiprompts.h"
 #include "common/utilities_files.h"
@@ -158,13 +159,25 @@ KXIconLibrary::KXIconLibrary(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addLayout(searchRow);
+    // With no pack at all the window says how to get one instead of staying blank.
+    emptyLabel = new QLabel(LanguageUtilities::instance()->getTranslation(
+                                QStringLiteral("IconLibraryEmpty"),
+                                QStringLiteral("尚未安装图标包。可通过上方的“安装图标包...”或在商店中添加。")),
+                            this);
+    emptyLabel->setObjectName(QStringLiteral("iconLibraryEmpty"));
+    emptyLabel->setWordWrap(true);
+    emptyLabel->setAlignment(Qt::AlignCenter);
+    emptyLabel->setContentsMargins(24, 24, 24, 24);
+    emptyLabel->setStyleSheet(QStringLiteral("QLabel { color: rgb(150, 150, 150); }"));
+    layout->addWidget(emptyLabel);
     layout->addWidget(scrollArea);
     setStyleSheet(resourceText(QStringLiteral(":/qss/KXIconLibrary.qss")));
+    updateContainerHeight();
 }
 
 QString KXIconLibrary::builtInPacksFolder()
 {
-    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources/icons"));
+    return QDir::toNativeSeparators(KXBundle::resourcesPath() + QStringLiteral("/icons"));
 }
 
 QString KXIconLibrary::installedPacksFolder()
@@ -254,6 +267,8 @@ int KXIconLibrary::getCurrentHeight() const
 void KXIconLibrary::updateContainerHeight()
 {
     container->setFixedHeight(getCurrentHeight());
+    if (emptyLabel)
+        emptyLabel->setVisible(categories.isEmpty());
 }
 
 void KXIconLibrary::fitGrid(KXIconListWidget *grid, int shownIcons, int width)

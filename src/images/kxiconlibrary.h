@@ -64,6 +64,8 @@ public:
     QWidget *containerWidget() const { return container; }
     KXSearchWidget *searchWidget() const { return search; }
     IconPackInstaller *installer() const { return packInstaller; }
+    // The notice shown while no pack is there.
+    QLabel *emptyNotice() const { return emptyLabel; }
 
 public slots:
     void uninstallIconPack();
@@ -102,4 +104,5 @@ private:
     bool searching = false;
     KXSearchWidget *search = nullptr;
     IconPackInstaller *packInstaller = nullptr;
+    QLabel *emptyLabel = nullptr;
 };

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QMovie>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -273,10 +274,21 @@ void KXPropertyInspectorWidget::buildLayout()
     m_formColumn->addWidget(m_webContainer, 1);
     m_formColumn->addStretch();
 
+    // A tall form (the touch-strip item's look, a long multi-action form) scrolls inside the
+    // panel instead of being cut off at the window's edge.
+    auto *formScroll = new QScrollArea(contentColumn);
+    formScroll->setObjectName(QStringLiteral("inspectorFormScroll"));
+    formScroll->setFrameShape(QFrame::NoFrame);
+    formScroll->setWidgetResizable(true);
+    formScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    formScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    formScroll->viewport()->setAutoFillBackground(false);
+    formHolder->setAutoFillBackground(false);
+    formScroll->setWidget(formHolder);
     auto *bodyRow = new QHBoxLayout;
     bodyRow->setContentsMargins(0, 0, 0, 0);
     bodyRow->addLayout(leftColumn, 0);
-    bodyRow->addWidget(formHolder, 1);
+    bodyRow->addWidget(formScroll, 1);
 
     auto *columnLayout = new QVBoxLayout(contentColumn);
     columnLayout->setContentsMargins(0, 0, 0, 0);
@@ -542,7 +554,7 @@ void KXPropertyInspectorWidget::showActionPropertyInspectorWidget(KXActionCanvas
         uuid, cell->getController(), [this](const QString &kind) { return formFor(kind) != nullptr; });
     m_deleteButton->setVisible(!dispatch.hideDelete);
     if (dispatch.touchBarCategory)
-        m_categoryLabel->setText(QStringLiteral("Touchbar："));
+        m_categoryLabel->setText(text("Touchbar", QStringLiteral("Touchbar")) + text("LabelColon", QStringLiteral("：")));
     if (dispatch.hotkeySwitchRadios) {
         const int index = cell->getSettings().value(QLatin1String("Index")).toInt(0);
         m_hotkeySwitchRow->show();
@@ -557,6 +569,10 @@ void KXPropertyInspectorWidget::showActionPropertyInspectorWidget(KXActionCanvas
     else if (dispatch.route == InspectorRules::Route::PluginPage)
         showPluginPage(uuid);
     fillTitleField(false);
+    // A strip item's look (width, background, border) is edited where its action is, not only
+    // from its context menu.
+    if (cell->isTouchbarItem && cell->getTouchbarItemOrder() >= 0)
+        showTouchbarSettingWidget(cell);
 }
 
 void KXPropertyInspectorWidget::fillHeader(const QString &uuid, const QString &fallbackName)

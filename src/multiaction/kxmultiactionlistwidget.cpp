@@ -25,7 +25,11 @@
 
 namespace {
 
-const QString kColon = QStringLiteral("\uFF1A");
+// Joins a step's category to its name, in the interface language's punctuation.
+QString colon()
+{
+    return LanguageUtilities::instance()->labelColon();
+}
 const QString kMenuIcon = QStringLiteral(":/images/menu_icon_24.png");
 constexpr int kEditorWidth = 80;
 constexpr int kEditorHeight = 28;
@@ -193,14 +197,14 @@ KXMultiActionListWidget::RowLook KXMultiActionListWidget::lookOfStoredStep(const
     look.iconPath = QDir::toNativeSeparators(pluginPath + QLatin1Char('/') + image);
     look.text = Utilities::getActionCategory(uuid, pluginPath, KXCoreConfiguration::getCategory(),
                                              KXCoreConfiguration::getSoftwareUUID())
-                + kColon + name;
+                + colon() + name;
     const QString modelKey = m_cell ? m_cell->getCurrentDeviceUUID() : QString();
     if (plugins().isPluginRemoved && plugins().isPluginRemoved(modelKey, uuid)) {
         look.iconPath = QStringLiteral(":/images/question_icon.png");
         look.text = QStringLiteral("%1%2%3")
                         .arg(LanguageUtilities::instance()->getTranslation(QStringLiteral("Custom"),
                                                                            QStringLiteral("自定义")),
-                             kColon, name);
+                             colon(), name);
     }
     return look;
 }
@@ -229,7 +233,7 @@ KXMultiActionListWidget::RowLook KXMultiActionListWidget::lookOfNewStep(const Pl
         name = action.Name;
     RowLook look;
     look.iconPath = plugin.PluginDirPath + QLatin1Char('/') + plugin.PluginName + QLatin1Char('/') + image;
-    look.text = categoryOf(plugin, action.UUID) + kColon + name;
+    look.text = categoryOf(plugin, action.UUID) + colon() + name;
     return look;
 }
 

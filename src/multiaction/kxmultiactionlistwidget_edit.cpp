@@ -33,7 +33,11 @@
 
 namespace {
 
-const QString kColon = QStringLiteral("\uFF1A");
+// Joins a step's category to its name, in the interface language's punctuation.
+QString colon()
+{
+    return LanguageUtilities::instance()->labelColon();
+}
 const char *const kCopyRecordName = "kxCopyAction";
 
 QString translated(const char *key, const char *defaultText)
@@ -414,7 +418,7 @@ void KXMultiActionListWidget::onTriggeredPasteItemAction()
     const QString iconPath = pluginPath + QLatin1Char('/') + image;
     const QString text = Utilities::getActionCategory(uuid, pluginPath, KXCoreConfiguration::getCategory(),
                                                       KXCoreConfiguration::getSoftwareUUID())
-                         + kColon + name;
+                         + colon() + name;
     const int copiedState = step.value(QLatin1String("State")).toInt(0);
     const QJsonArray copiedStates = step.value(QLatin1String("States")).toArray();
     const QString subtitle = copiedState >= 0 && copiedState < copiedStates.size()

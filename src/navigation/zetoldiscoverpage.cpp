@@ -20,6 +20,8 @@ ZETOLDiscoverPage::ZETOLDiscoverPage(QWidget *parent)
     title->setStyleSheet(QStringLiteral("color: white; font-size: 24pt; font-weight: bold;"));
     title->setFixedHeight(40);
     outer->addWidget(title);
+    m_notice = NavigationGrid::makeNoticeLabel(this);
+    outer->addWidget(m_notice);
 
     m_contentWidget = new QWidget(this);
     auto *content = new QVBoxLayout(m_contentWidget);
@@ -44,6 +46,7 @@ ZETOLDiscoverPage::ZETOLDiscoverPage(QWidget *parent)
     outer->setContentsMargins(30, 30, 30, 30);
     outer->setSpacing(20);
     outer->addWidget(m_scrollArea);
+    NavigationGrid::showNotice(m_notice, NavigationGrid::emptyNotice(0, false));
     renderPage();
 }
 
@@ -78,6 +81,7 @@ void ZETOLDiscoverPage::showDiscovery()
     }
     buildHorizonImgLabels(row);
     buildGridImgLabels(grid);
+    NavigationGrid::showNotice(m_notice, NavigationGrid::emptyNotice(n, true));
     manager->clearDiscoveryData();
 }
 

@@ -6,6 +6,7 @@
 class ImageLabel;
 class QGridLayout;
 class QHBoxLayout;
+class QLabel;
 class QScrollArea;
 
 // The discover page of the navigation window: the first two discovery pictures side by side,
@@ -25,6 +26,7 @@ public:
 
     QHBoxLayout *horizonLayout() const { return m_horizonLayout; }
     QGridLayout *gridLayout() const { return m_gridLayout; }
+    QLabel *notice() const { return m_notice; }
 
 private:
     void showDiscovery();
@@ -32,6 +34,7 @@ private:
     int m_horizonCount = 2;
     unsigned int m_gridColumns = 3;
     QScrollArea *m_scrollArea = nullptr;
+    QLabel *m_notice = nullptr;
     QWidget *m_contentWidget = nullptr;
     QWidget *m_horizonWidget = nullptr;
     QWidget *m_gridWidget = nullptr;

@@ -31,7 +31,14 @@ ZETOLTutorialContent::ZETOLTutorialContent(QWidget *parent)
     m_scrollArea->setWidgetResizable(true);
     m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(title);
+    m_notice = NavigationGrid::makeNoticeLabel(this);
+    layout->addWidget(m_notice);
     layout->addWidget(m_scrollArea);
+}
+
+void ZETOLTutorialContent::setNotice(const QString &notice)
+{
+    NavigationGrid::showNotice(m_notice, notice);
 }
 
 void ZETOLTutorialContent::buildImgLabels(const QList<ImageLabel *> &labels)
@@ -59,6 +66,7 @@ ZETOLTutorialPage::ZETOLTutorialPage(QWidget *parent)
     layout->addWidget(m_pageContainer, m_contentStretch);
 
     m_overview = new ZETOLTutorialContent(this);
+    m_overview->setNotice(NavigationGrid::emptyNotice(0, false));
     addPage(m_overview);
     m_stack->setCurrentWidget(m_overview);
 
@@ -69,6 +77,7 @@ ZETOLTutorialPage::ZETOLTutorialPage(QWidget *parent)
 void ZETOLTutorialPage::renderPage()
 {
     m_overview->buildImgLabels(m_middleMenu->mainMenuItem()->imgLabelList());
+    m_overview->setNotice(NavigationGrid::emptyNotice(int(m_middleMenu->mainMenuItem()->imgLabelList().size()), true));
     for (MiddleMenuItem *item : m_middleMenu->menuGroup()->middleMenuItems()) {
         auto *page = new ZETOLTutorialContent(this);
         page->buildImgLabels(item->imgLabelList());

@@ -6,6 +6,7 @@
 class ImageLabel;
 class MiddleMenu;
 class QGridLayout;
+class QLabel;
 class QScrollArea;
 class QStackedLayout;
 
@@ -17,12 +18,15 @@ public:
 
     void buildImgLabels(const QList<ImageLabel *> &labels);
     QGridLayout *grid() const { return m_grid; }
+    void setNotice(const QString &notice);
+    QLabel *notice() const { return m_notice; }
 
 private:
     int m_columns = 3;
     QScrollArea *m_scrollArea = nullptr;
     QWidget *m_gridHost = nullptr;
     QGridLayout *m_grid = nullptr;
+    QLabel *m_notice = nullptr;
 };
 
 // The tutorial page of the navigation window: the foldable tutorial menu on the left, and on

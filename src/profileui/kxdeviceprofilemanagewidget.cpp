@@ -10,6 +10,7 @@
 #include "edition/devicedatasheet.h"
 #include "edition/kxcoreconfiguration.h"
 #include "profile/kxprofilemanager.h"
+#include "profileui/devicesketch.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -573,12 +574,26 @@ QString KXDeviceProfileManageWidget::equipmentPicture(const QString &deviceUUID,
     return QString();
 }
 
+QPixmap KXDeviceProfileManageWidget::modelPicture(const QString &deviceUUID, const QString &fixedPicture,
+                                                  const QSize &size)
+{
+    // The model's own layout, drawn from its replica; keyboards keep their picture, whose
+    // replica holds only the macro keys.
+    if (!ModelGroups::isYiflan8ProFamily(deviceUUID)) {
+        const QImage sketch = DeviceSketch::draw(ReplicaLayout::plan(deviceUUID), size);
+        if (!sketch.isNull())
+            return QPixmap::fromImage(sketch);
+    }
+    return fixedPicture.isEmpty() ? QPixmap() : QPixmap(fixedPicture);
+}
+
 void KXDeviceProfileManageWidget::updateEquipmentModelImage(const QString &deviceUUID)
 {
     saveSettingsButton->hide();
     bool save = false;
     const QString picture = equipmentPicture(deviceUUID, &save);
-    equipmentModelImageLabel->setPixmap(picture.isEmpty() ? QPixmap() : QPixmap(picture));
+    // Drawn at the size of the panel's pictures; the label scales it to its own.
+    equipmentModelImageLabel->setPixmap(modelPicture(deviceUUID, picture, QSize(200, 198)));
     if (save)
         saveSettingsButton->show();
 }

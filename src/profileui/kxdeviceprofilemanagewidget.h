@@ -4,6 +4,7 @@
 #include "kxlibrary/profileinformation.h"
 
 #include <QHash>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QString>
@@ -47,6 +48,9 @@ public:
 
     // The model's picture: the resource path ("" for none) and whether the save button shows.
     static QString equipmentPicture(const QString &deviceUUID, bool *showSaveButton = nullptr);
+    // The picture the panel shows for a model: its layout drawn from its replica, or the fixed
+    // picture where no drawing fits.
+    static QPixmap modelPicture(const QString &deviceUUID, const QString &fixedPicture, const QSize &size);
 
     // For the window and tests: the parts of the panel.
     KXBaseSelectButton *deviceChooser() const { return deviceSelectButton; }

@@ -3,6 +3,7 @@
 #include "common/languageutilities.h"
 #include "common/uiprompts.h"
 #include "common/utilities_files.h"
+#include "common/utilities_settings.h"
 #include "devicemodel/utilities_profileselection.h"
 #include "edition/kxcoreconfiguration.h"
 #include "profile/kxprofilemanager.h"
@@ -401,6 +402,24 @@ void KXPages::deletePage(DraggableButton *button)
     const int position = button->property("index").toInt();
     if (position < 1 || position > list.size())
         return;
+    // A page goes with all its keys: asked like the deletion of one key, under the same
+    // "don't ask again".
+    if (Utilities::getShowQueryDeleteActionDialogFlag()) {
+        bool askNoMore = false;
+        const bool confirmed = UiPrompts::askWithAskNoMore(
+            KXCoreConfiguration::getSoftwareName(),
+            translated("SureDeletePage", "确定要删除第 %1 页及其所有按键吗？").arg(position),
+            translated("Delete", "删除"), translated("AskNoMore", "不再询问"), translated("Cancel", "取消"), &askNoMore);
+        if (!confirmed || !m_pageButtons.contains(button))
+            return;
+        if (askNoMore)
+            Utilities::setShowQueryDeleteActionDialogFlag(false);
+        // The answer took a while: the bar is read again.
+        pages = getPages();
+        list = pages.value(QLatin1String("Pages")).toArray();
+        if (position > list.size())
+            return;
+    }
     const QString id = list.at(position - 1).toString();
     // The store removes the page with the folders its folder keys open, and only inside the
     // profile; the main profile's own page has no folder of its own.

@@ -55,7 +55,9 @@ KXProfileConfigurator::KXProfileConfigurator(QWidget *parent) : QWidget(parent)
     contentLayout->setAlignment(Qt::AlignTop);
     contentLayout->addWidget(principle, 1);
     for (int slot = 0; slot < 3; ++slot) {
-        auto *label = new QLabel(translated("App", "应用程序") + QStringLiteral(" %1：").arg(slot + 1), m_content);
+        auto *label = new QLabel(translated("App", "应用程序") + QStringLiteral(" %1").arg(slot + 1)
+                                     + LanguageUtilities::instance()->labelColon(),
+                                 m_content);
         auto *picker = new AppIdentifierSelectButton(m_content);
         picker->setObjectName(QStringLiteral("appPicker%1").arg(slot));
         picker->setFixedHeight(24);
@@ -110,8 +112,12 @@ void KXProfileConfigurator::connectBox()
 
 void KXProfileConfigurator::initAppIdentifier(const QList<QString> &firstGroup, const QList<QString> &secondGroup)
 {
-    for (AppIdentifierSelectButton *picker : std::as_const(m_pickers))
+    // The lists are filled again once the installed applications are known: they start afresh,
+    // so "None" and "Other..." stand in them once.
+    for (AppIdentifierSelectButton *picker : std::as_const(m_pickers)) {
+        picker->setItem(QList<QString>());
         picker->addItem(noneText());
+    }
     m_offered.clear();
     for (const QString &path : firstGroup) {
         if (!isOffered(path))
@@ -128,7 +134,8 @@ void KXProfileConfigurator::initAppIdentifier(const QList<QString> &firstGroup, 
         for (AppIdentifierSelectButton *picker : std::as_const(m_pickers))
             picker->addItem(path);
         m_offered.append(path);
-        AppIdentifierSelectButton::appsitems.append(path);
+        if (!AppIdentifierSelectButton::appsitems.contains(path))
+            AppIdentifierSelectButton::appsitems.append(path);
     }
     for (AppIdentifierSelectButton *picker : std::as_const(m_pickers))
         picker->addItem(translated("Other...", "其他..."));

@@ -1,6 +1,7 @@
 #include "profileui/kxprofileeditor.h"
 
 #include "common/languageutilities.h"
+#include "common/serviceaddress.h"
 #include "common/uiprompts.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
@@ -234,8 +235,8 @@ void KXProfileEditor::shareSelectedScene()
     }
     if (!services.post || (services.isConfigured && !services.isConfigured())) {
         UiPrompts::warning(nullptr, translated("Warning", "警告"),
-                           translated("ContentServiceNotConfigured",
-                                      "The content service is not configured: scenes cannot be published."));
+                           KXServiceAddress::notSetUpText(
+                               translated("ContentServiceNotConfigured", "内容服务未配置：无法发布场景。")));
         return;
     }
     const ProfileInformation profile = profileItems.value(current);

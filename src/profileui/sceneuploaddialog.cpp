@@ -1,6 +1,7 @@
 #include "profileui/sceneuploaddialog.h"
 
 #include "common/languageutilities.h"
+#include "common/serviceaddress.h"
 #include "common/uiprompts.h"
 #include "common/utilities_language.h"
 #include "common/utilities_settings.h"
@@ -296,8 +297,8 @@ void SceneUploadDialog::submit()
         return;
     if (!services().post || (services().isConfigured && !services().isConfigured())) {
         UiPrompts::warning(nullptr, translated("Tips", "Tips"),
-                           translated("ContentServiceNotConfigured",
-                                      "The content service is not configured: scenes cannot be published."));
+                           KXServiceAddress::notSetUpText(
+                               translated("ContentServiceNotConfigured", "内容服务未配置：无法发布场景。")));
         return;
     }
     const int index = m_typeBox->currentIndex();

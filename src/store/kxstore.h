@@ -2,6 +2,7 @@
 
 #include "store/kxstoredownloaditem.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QPointer>
@@ -90,6 +91,10 @@ private:
                        const QString &savePath);
     void reportFailure(const QString &module, const QString &title, const QString &message);
     QJsonObject registrationPayload() const;
+    // What is installed, built in or not (plugins and icon packs), for the page's list.
+    static QJsonArray installedContent();
+    // The page's own words in the interface language.
+    static QJsonObject pageTexts();
 
     bool m_destroying = false;
     QPointer<QtCefViewWidget> m_webView;

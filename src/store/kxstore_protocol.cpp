@@ -1,20 +1,24 @@
 #include "store/kxstore.h"
 
 #include "account/downloader.h"
+#include "common/kxbundle.h"
 #include "common/languageutilities.h"
 #include "common/serviceaddress.h"
 #include "common/uiprompts.h"
+#include "common/utilities_account.h"
 #include "common/utilities_files.h"
 #include "common/utilities_language.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
 #include "edition/kxcoreconfiguration.h"
+#include "plugin/kxpluginmanager.h"
 #include "store/kxstorecachehandler.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QStandardPaths>
 #include <QSysInfo>
@@ -86,6 +90,78 @@ QJsonObject KXStore::registrationPayload() const
         {QStringLiteral("kexoraStoreCacheData"), cacheData},
         // Where the page finds the store's offer; empty while the service is not configured.
         {QStringLiteral("storeServiceUrl"), KXServiceAddress::baseUrl(storeServiceKey())},
+        {QStringLiteral("installedContent"), installedContent()},
+        {QStringLiteral("texts"), pageTexts()},
+    };
+}
+
+QJsonArray KXStore::installedContent()
+{
+    QJsonArray list;
+    const QString edition = KXCoreConfiguration::getSoftwareUUID();
+    KXPluginManager *plugins = KXPluginManager::instance();
+    // A plugin's name in the interface language, from its own language file when it has one.
+    const auto addPlugin = [&](const QString &folder, const QJsonObject &manifest, bool builtIn) {
+        QString title = Utilities::getPluginOrLocalizationTranslatedText(Utilities::getTranslatedFilePath(edition, folder),
+                                                                         QStringLiteral("Name"));
+        if (title.isEmpty())
+            title = manifest.value(QLatin1String("Name")).toString();
+        if (title.isEmpty())
+            title = QFileInfo(folder).completeBaseName();
+        list.append(QJsonObject{{QStringLiteral("title"), title},
+                                {QStringLiteral("kind"), QStringLiteral("plugins")},
+                                {QStringLiteral("builtIn"), builtIn}});
+    };
+    const QHash<QString, QJsonObject> builtIns = plugins->getPrivatePluginsData();
+    QStringList names = builtIns.keys();
+    names.sort(Qt::CaseInsensitive);
+    for (const QString &name : std::as_const(names))
+        addPlugin(plugins->getPrivatePluginsPath() + QLatin1Char('/') + name, builtIns.value(name), true);
+    for (const auto &entry : plugins->getThirdPartyPluginsData())
+        addPlugin(plugins->getThirdPartyPluginsPath() + QLatin1Char('/') + entry.first, entry.second, false);
+
+    // Icon packs: the ones that ship with the program and the user's.
+    const auto addPacks = [&](const QString &folder, bool builtIn) {
+        const QFileInfoList packs = QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QFileInfo &pack : packs) {
+            if (!pack.fileName().endsWith(QLatin1String(".kxIconPack")))
+                continue;
+            const QJsonObject manifest = Utilities::getManifestJsonData(pack.absoluteFilePath());
+            const QString title = manifest.value(QLatin1String("Name")).toString();
+            list.append(QJsonObject{{QStringLiteral("title"), title.isEmpty() ? pack.completeBaseName() : title},
+                                    {QStringLiteral("kind"), QStringLiteral("icons")},
+                                    {QStringLiteral("builtIn"), builtIn}});
+        }
+    };
+    addPacks(KXBundle::resourcesPath() + QStringLiteral("/icons"), true);
+    addPacks(Utilities::getKexoraIconsPath(), false);
+    return list;
+}
+
+QJsonObject KXStore::pageTexts()
+{
+    LanguageUtilities *language = LanguageUtilities::instance();
+    const auto text = [language](const char *key, const char *chinese) {
+        return language->getTranslation(QLatin1String(key), QString::fromUtf8(chinese));
+    };
+    return QJsonObject{
+        {QStringLiteral("heading"), text("Store", "商店")},
+        {QStringLiteral("connected"), text("StoreConnected", "已连接")},
+        {QStringLiteral("disconnected"), text("StoreDisconnected", "已断开")},
+        {QStringLiteral("available"), text("StoreAvailable", "可用")},
+        {QStringLiteral("installed"), text("StoreInstalled", "已安装")},
+        {QStringLiteral("install"), text("StoreInstall", "安装")},
+        {QStringLiteral("uninstall"), text("StoreUninstall", "卸载")},
+        {QStringLiteral("builtIn"), text("StoreBuiltIn", "内置")},
+        {QStringLiteral("plugins"), text("StoreKindPlugin", "插件")},
+        {QStringLiteral("icons"), text("StoreKindIconPack", "图标包")},
+        {QStringLiteral("done"), text("StoreDone", "完成")},
+        {QStringLiteral("failed"), text("StoreFailed", "失败")},
+        {QStringLiteral("notConfigured"),
+         KXServiceAddress::notSetUpText(text("StoreNotConfigured", "未为商店服务设置地址，商店暂时没有可提供的内容。"))},
+        {QStringLiteral("noAnswer"), text("StoreNoAnswer", "商店服务没有响应，请稍后再试。")},
+        {QStringLiteral("nothingOffered"), text("StoreNothingOffered", "商店暂时没有提供任何内容。")},
+        {QStringLiteral("nothingInstalled"), text("StoreNothingInstalled", "尚未安装任何内容。")},
     };
 }
 

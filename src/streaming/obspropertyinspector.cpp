@@ -54,8 +54,9 @@ QLabel *makeCaption(QWidget *parent, const QString &text)
 {
     auto *label = new QLabel(text, parent);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setWordWrap(true);
-    label->setFixedSize(KXCoreConfiguration::getSoftwareUUID() == QLatin1String("VRIHO") ? 85 : 80, 24);
+    // One line, as wide as the words need (at least the usual caption width).
+    const int least = KXCoreConfiguration::getSoftwareUUID() == QLatin1String("VRIHO") ? 85 : 80;
+    label->setFixedSize(qMax(least, label->sizeHint().width()), 24);
     return label;
 }
 
@@ -208,9 +209,20 @@ void OBSPropertyInspector::buildConnectionWindow()
         return layout;
     };
     auto *layout = new QVBoxLayout(m_window);
-    layout->addLayout(row(makeCaption(m_window, LanguageUtilities::instance()->getTranslation(QStringLiteral("ServerIP"), QStringLiteral("服务器IP"), QString())), m_hostEdit));
-    layout->addLayout(row(makeCaption(m_window, LanguageUtilities::instance()->getTranslation(QStringLiteral("ServerPort"), QStringLiteral("服务器端口"), QString())), m_portEdit));
-    layout->addLayout(row(makeCaption(m_window, LanguageUtilities::instance()->getTranslation(QStringLiteral("ServerPassword"), QStringLiteral("服务器密码"), QString())), m_passwordEdit));
+    QLabel *captions[] = {
+        makeCaption(m_window, LanguageUtilities::instance()->getTranslation(QStringLiteral("ServerIP"), QStringLiteral("服务器IP"), QString())),
+        makeCaption(m_window, LanguageUtilities::instance()->getTranslation(QStringLiteral("ServerPort"), QStringLiteral("服务器端口"), QString())),
+        makeCaption(m_window, LanguageUtilities::instance()->getTranslation(QStringLiteral("ServerPassword"), QStringLiteral("服务器密码"), QString())),
+    };
+    // The fields start in one column.
+    int captionWidth = 0;
+    for (QLabel *caption : captions)
+        captionWidth = qMax(captionWidth, caption->width());
+    for (QLabel *caption : captions)
+        caption->setFixedWidth(captionWidth);
+    layout->addLayout(row(captions[0], m_hostEdit));
+    layout->addLayout(row(captions[1], m_portEdit));
+    layout->addLayout(row(captions[2], m_passwordEdit));
     layout->addLayout(centred(m_connectButton));
     layout->addLayout(centred(m_resetButton));
     layout->addWidget(m_messageLine);

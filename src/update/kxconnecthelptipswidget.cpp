@@ -255,6 +255,12 @@ void KXConnectHelpTipsWidget::updatePage()
             showPage(QStringLiteral("ConnectHelpTips7_2"),
                      QStringLiteral("感谢您的配合<br>如果可以，您可以在软件右下角的社区以联系我们，我们会在第一时间给您提供技术支持。"),
                      {QStringLiteral("SUPPORT_Likye12"), QStringLiteral("Finish"), QStringLiteral("openFolder")});
+        // The page names only buttons it shows: without a support address there is no
+        // support button to click.
+        else if (setting(supportMailSetting()).isEmpty())
+            showPage(QStringLiteral("ConnectHelpTips7_3"),
+                     QStringLiteral("感谢您的配合<br>请将检测报告发送给您设备的技术支持。点击“打开文件夹”可找到该报告。"),
+                     {QStringLiteral("Finish"), QStringLiteral("openFolder")});
         else
             showPage(QStringLiteral("ConnectHelpTips7"),
                      QStringLiteral("感谢您的配合<br>如果可以，您可以点击技术支持以联系我们，我们会在第一时间对您的问题进行分析处理。"),

@@ -136,8 +136,8 @@ void kxUpdateCheckVersion::checkVersion(const QString &devName, const QString &l
     LanguageUtilities *language = LanguageUtilities::instance();
     const QString address = KXServiceAddress::resolve(serviceKey(), KXCoreConfiguration::getFirmwareInformationUrl());
     if (address.isEmpty()) {
-        const QString text = language->getTranslation(
-            QStringLiteral("UpdateNotConfigured"), QStringLiteral("No update service is configured, so updates cannot be checked."));
+        const QString text = KXServiceAddress::notSetUpText(language->getTranslation(
+            QStringLiteral("UpdateNotConfigured"), QStringLiteral("未配置更新服务，无法检查更新。")));
         finishCheck(text, text);
         return;
     }

@@ -48,6 +48,13 @@ Updater::Updater(QWidget *parent)
     setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint);
     setWindowTitle(LanguageUtilities::instance()->getTranslation(QStringLiteral("AppUpdates"), QStringLiteral("应用更新")));
     setMinimumSize(480, 320);
+    // Its own look: it may open over windows whose style flattens buttons.
+    setStyleSheet(QStringLiteral(
+        "QLabel { color: white; }"
+        "QPushButton { color: white; background-color: rgb(61, 61, 61); border: 1px solid rgb(122, 122, 122);"
+        " border-radius: 4px; padding: 4px 16px; }"
+        "QPushButton:hover { background-color: rgb(71, 71, 71); }"
+        "QPushButton:pressed { background-color: rgb(0, 120, 255); }"));
 
     m_message = new QLabel(this);
     m_message->setWordWrap(true);
@@ -65,7 +72,7 @@ Updater::Updater(QWidget *parent)
 
     auto button = [this](QPushButton *&slot, const QString &text, int width, void (Updater::*handler)()) {
         slot = new QPushButton(text, this);
-        slot->setMinimumSize(width, 24);
+        slot->setMinimumSize(qMax(width, 80), 28);
         slot->hide();
         connect(slot, &QPushButton::clicked, this, handler);
     };
@@ -155,8 +162,8 @@ void Updater::checkForUpdates(bool silent, int mode)
         // Nothing to ask: a visible check says so, a background check stays quiet.
         if (!silent) {
             isShowUpdateWidget(false, QString(), QString());
-            setMessage(LanguageUtilities::instance()->getTranslation(QStringLiteral("UpdateNotConfigured"),
-                                  QStringLiteral("No update service is configured, so updates cannot be checked.")));
+            setMessage(KXServiceAddress::notSetUpText(LanguageUtilities::instance()->getTranslation(
+                QStringLiteral("UpdateNotConfigured"), QStringLiteral("未配置更新服务，无法检查更新。"))));
             raise();
             show();
         }

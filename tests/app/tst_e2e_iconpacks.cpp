@@ -10,6 +10,8 @@
 #include "common/utilities_paths.h"
 #include "images/kxiconlibrary.h"
 #include "images/kxiconlistwidget.h"
+
+#include <QRegularExpression>
 #include "store/kxstore.h"
 #include "store/kxstorecachehandler.h"
 
@@ -207,9 +209,13 @@ private slots:
         KXTest::writeFile(Utilities::getKexoraIconsPath() + "/Bought.kxIconPack/manifest.json",
                           QJsonDocument(QJsonObject{{"Name", "Bought again"}, {"Version", "2"}}).toJson());
         emit window->account()->sigUpdateIconPack("Bought.kxIconPack", folder);
-        QCOMPARE(library->headers().size(), 1);
-        QVERIFY2(library->headers().at(0)->getCategory().startsWith("Bought again"),
-                 qPrintable(library->headers().at(0)->getCategory()));
+        // The program's own pack and the bought one, updated in place.
+        QStringList names;
+        for (KXIconLibraryCategory *header : library->headers())
+            names << header->getCategory();
+        QCOMPARE(names.size(), 2);
+        QVERIFY2(names.filter(QRegularExpression("^Bought")).size() == 1 && names.filter("Bought again").size() == 1,
+                 qPrintable(names.join(", ")));
     }
 
     // A bundle the account downloaded is installed like one opened with the program, and its

@@ -136,7 +136,7 @@ QString shortName(const QString &objectName)
         {"supportFacebookButton", "Facebook"}, {"supportForumButton", "Forum"}, {"supportEmailButton", "E-mail"},
         {"supportQQButton", "QQ"}, {"supportWeChatButton", "WeChat"}, {"supportInstagramButton", "Instagram"},
         {"supportTikTokButton", "TikTok"}, {"supportMessengerButton", "Messenger"},
-        {"supportWhatsAppButton", "WhatsApp"}};
+        {"supportWhatsAppButton", "WhatsApp"}, {"supportEmptyHint", "nothing set up"}};
     return names.value(objectName, objectName);
 }
 
@@ -372,7 +372,8 @@ private slots:
         useLanguage(KXCoreConfiguration::getSoftwareUUID(), "en");
         {
             Host host;
-            QCOMPARE(visibleRow(host.strip), (QStringList{"title", "~"}));
+            // With no contact at all the strip says so instead of standing empty.
+            QCOMPARE(visibleRow(host.strip), (QStringList{"title", "~", "nothing set up"}));
         }
         // Pages that are no web pages are neither shown nor opened.
         writeSetting("SupportService/Reddit", "file:///etc/passwd");

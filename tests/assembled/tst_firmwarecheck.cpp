@@ -128,7 +128,8 @@ private slots:
         QTest::mouseClick(button, Qt::LeftButton);
         QTRY_COMPARE(user.asked().size(), 1);
         const QString text = translated(told);
-        QCOMPARE(user.asked().first().text, text.isEmpty() ? told : text);
+        // A service without an address is named, and where addresses are set.
+        QCOMPARE(user.asked().first().text, !configured ? KXServiceAddress::notSetUpText(text) : text.isEmpty() ? told : text);
         QVERIFY(button->isEnabled());
         QVERIFY(!dialog->firmwareCheckBusyBox());
     }

@@ -210,6 +210,31 @@ private slots:
         QVERIFY(stroked != background);
         QCOMPARE(paint(true), stroked);
     }
+
+    // A page number keeps to the band under the key's picture: the default size stays, a large
+    // global title size shrinks until its line fits.
+    void pageNumberKeepsBelowThePicture_data()
+    {
+        QTest::addColumn<int>("pointSize");
+        QTest::addColumn<int>("keyHeight");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("default size on a device key") << 8 << 144 << true;
+        QTest::newRow("default size on the replica") << 8 << 76 << true;
+        QTest::newRow("14 pt on the replica") << 14 << 76 << false;
+        QTest::newRow("14 pt on a device key") << 14 << 72 << false;
+    }
+    void pageNumberKeepsBelowThePicture()
+    {
+        QFETCH(int, pointSize);
+        QFETCH(int, keyHeight);
+        QFETCH(bool, kept);
+        const QFont base;
+        const int size = TitleLayout::pageNumberPointSize(base, "Noto Sans", pointSize, false, keyHeight);
+        QCOMPARE(size == pointSize, kept);
+        QVERIFY(size >= 1 && size <= pointSize);
+        const QFontMetrics metrics(TitleLayout::titleFont(base, "Noto Sans", size, false, false, false));
+        QVERIFY(size == 1 || metrics.height() <= keyHeight / 4);
+    }
 };
 
 KX_TEST(TestTitleLayout)

@@ -168,7 +168,7 @@ private slots:
         QFETCH(int, listHeight);
         connectDevices(count);
 
-        QCOMPARE(bar->size(), QSize(500, 50));
+        QCOMPARE(bar->size(), QSize(440, 50));
         const int inBar = qMin(count, 3);
         QList<KXDevice *> expectedBar;
         QList<KXDevice *> expectedList;

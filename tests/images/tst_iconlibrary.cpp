@@ -3,8 +3,10 @@
 #include "imagestesthelpers.h"
 
 #include "common/custommessagebox.h"
+#include "common/kxbundle.h"
 #include "common/languageutilities.h"
 #include "common/uiprompts.h"
+#include "edition/kxcoreconfiguration.h"
 #include "images/iconpackinstaller.h"
 #include "images/kxiconlibrary.h"
 #include "images/kxiconlistwidget.h"
@@ -112,9 +114,29 @@ private slots:
     {
         KXTest::resetUserData();
         QDir(KXIconLibrary::installedPacksFolder()).removeRecursively();
+        // These tests count the packs they install; the program's own pack stays out of them.
+        KXBundle::setResourcesPathForTesting(KXTest::homeDir() + QStringLiteral("/no-resources"));
     }
 
-    void cleanup() { CustomMessageBox::clearAutoAnswer(); }
+    void cleanup()
+    {
+        CustomMessageBox::clearAutoAnswer();
+        KXBundle::setResourcesPathForTesting(QString());
+    }
+
+    // With no pack at all the window says how to get one; the notice goes with the first pack.
+    void emptyLibrarySaysHowToGetAPack()
+    {
+        LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID());
+        LanguageUtilities::instance()->setLanguageString(QStringLiteral("en"));
+        KXIconLibrary library;
+        QVERIFY(library.headers().isEmpty());
+        QVERIFY(!library.emptyNotice()->isHidden());
+        QVERIFY(library.emptyNotice()->text().contains(QStringLiteral("Install Icon Pack")));
+        writePack("A.kxIconPack", "Alpha", numbered(1));
+        library.loadIconPack("A.kxIconPack", KXIconLibrary::installedPacksFolder(), false);
+        QVERIFY(library.emptyNotice()->isHidden());
+    }
 
     void onlyPackFoldersAreLoaded()
     {

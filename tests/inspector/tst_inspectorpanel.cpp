@@ -77,7 +77,7 @@ private slots:
         QTest::newRow("volume") << builtIn("system.volume") << QJsonArray{stateWithTitle("T")} << int(View::Editing)
                                 << "" << true << "";
         QTest::newRow("touch-bar mute") << builtIn("touchbar.mute") << QJsonArray{stateWithTitle("T")}
-                                        << int(View::Editing) << "" << true << "Touchbar：";
+                                        << int(View::Editing) << "" << true << "Touchbar: ";
         QTest::newRow("grey state") << builtIn("system.text") << QJsonArray{QJsonObject{{"Image", "a_grey.png"}}}
                                     << int(View::GreyTip) << "" << true << "";
     }

@@ -31,7 +31,7 @@ QStringList rowTexts(const KXMultiActionListWidget &list)
 {
     QStringList texts;
     for (int i = 0; i < list.count(); ++i)
-        texts << list.item(i)->data(KXMultiActionListWidgetItemDelegate::TextRole).toString().section(QChar(0xFF1A), 1);
+        texts << list.item(i)->data(KXMultiActionListWidgetItemDelegate::TextRole).toString().section(QStringLiteral(": "), 1);
     return texts;
 }
 
@@ -135,7 +135,7 @@ private slots:
         plugins.install();
         open(MultiActionSteps::kRoutine, QJsonArray{step("a"), step("gone", kText)});
         QCOMPARE(list->item(1)->data(KXMultiActionListWidgetItemDelegate::TextRole).toString(),
-                 QString::fromUtf8("Custom\uFF1Agone"));
+                 QStringLiteral("Custom: gone"));
         QCOMPARE(list->item(1)->data(KXMultiActionListWidgetItemDelegate::IconPathRole).toString(),
                  QStringLiteral(":/images/question_icon.png"));
         QCOMPARE(storedSteps().size(), 2);
@@ -193,7 +193,7 @@ private slots:
         QVERIFY(!added.value("ActionID").toString().isEmpty());
         QCOMPARE(rowTexts(*list), storedNames());
         QCOMPARE(list->item(expectedRow)->data(KXMultiActionListWidgetItemDelegate::TextRole).toString(),
-                 QString::fromUtf8("Tools\uFF1ANew"));
+                 QStringLiteral("Tools: New"));
         QCOMPARE(list->item(expectedRow)->data(KXMultiActionListWidgetItemDelegate::IconPathRole).toString(),
                  QStringLiteral("/plugins/com.example.tool.kxPlugin/icon"));
         // The new step is current, and the cell's events address it.

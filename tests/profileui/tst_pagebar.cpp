@@ -3,6 +3,7 @@
 #include "profileuitesthelpers.h"
 
 #include "common/uiprompts.h"
+#include "common/utilities_settings.h"
 #include "profileui/draggablebutton.h"
 #include "profileui/kxpages.h"
 
@@ -52,6 +53,8 @@ private slots:
     void init()
     {
         QVERIFY(installPagesProfile());
+        // These tests look at what a deletion does; whether it asks first is seen in the window.
+        Utilities::setShowQueryDeleteActionDialogFlag(false);
     }
     void cleanup()
     {

@@ -260,14 +260,15 @@ private slots:
         editor->listWidget()->setCurrentRow(0);
         editor->shareSelectedScene();
         QCOMPARE(script.asked().size(), 1);
-        QVERIFY(script.asked().first().text.contains("not configured"));
+        QVERIFY(script.asked().first().text.contains("No address is set up for the content service"));
+        QVERIFY(script.asked().first().text.contains("settings file"));
         QVERIFY(!openDialog());
 
         SceneUploadDialog dialog;
         dialog.introductionEdit()->setPlainText("x");
         dialog.submit();
         QCOMPARE(script.asked().size(), 2);
-        QVERIFY(script.asked().at(1).text.contains("not configured"));
+        QVERIFY(script.asked().at(1).text.contains("No address is set up for the content service"));
         QCOMPARE(server->requests().size(), 0);
     }
 

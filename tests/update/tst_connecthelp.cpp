@@ -81,6 +81,9 @@ private slots:
         wizard->button("DetectionDevice")->click();
         QCOMPARE(wizard->pageCounter(), 7);
         QCOMPARE(visibleButtons(wizard), (QStringList{"Finish", "openFolder"}));
+        // The last step names only buttons it shows.
+        QVERIFY2(!wizard->pageText().contains("Technical Support"), qPrintable(wizard->pageText()));
+        QVERIFY2(wizard->pageText().contains("\"Open Folder\""), qPrintable(wizard->pageText()));
         const QString report = QString::fromUtf8(KXTest::readFile(InspectionReport::reportPath("2026-12-18-06-30-00")));
         QCOMPARE(report.count("Connect to devices..."), 1);
         QVERIFY(report.contains(InspectionReport::headerLine()));

@@ -120,7 +120,10 @@ private slots:
         setSetting(Updater::serviceKey(), QString());
         Updater updater;
         updater.checkForUpdates(false, 1);
-        QVERIFY(updater.messageText().contains("No update service is configured"));
+        // What is not set up, and where service addresses are set.
+        QVERIFY(updater.messageText().contains("No address is set up for the update service"));
+        QVERIFY(updater.messageText().contains(Utilities::getKexoraConfigFilePath()));
+        QVERIFY(!updater.messageText().contains("/BaseUrl"));
         QVERIFY(updater.okButton()->isVisibleTo(&updater));
         QVERIFY(!updater.startButton()->isVisibleTo(&updater));
         QVERIFY(service->requests().isEmpty());

@@ -71,8 +71,10 @@ def style(name, glyph_svg, acc):
         bg = (f'<rect width="144" height="144" rx="26" fill="{GREY_TILE}"/>'
               f'<rect x="1.5" y="1.5" width="141" height="141" rx="25" fill="none" stroke="{GREY_EDGE}" stroke-width="3"/>')
         return svg(bg + scaled(paint(glyph_svg, GREY_INK, GREY_ACC, GREY_TILE), 0.84))
-    if name == "pro":  # the square, black screens: glyph in the accent colour, details white
-        return svg('<rect width="144" height="144" fill="#000000"/>' + scaled(paint(glyph_svg, acc, "#FFFFFF", "#000000"), 0.9))
+    if name == "pro":  # the same tile as every other key; the glyph in the accent colour, details white
+        bg = (f'<rect width="144" height="144" rx="26" fill="{TILE}"/>'
+              f'<rect x="1.5" y="1.5" width="141" height="141" rx="25" fill="none" stroke="{TILE_EDGE}" stroke-width="3"/>')
+        return svg(bg + scaled(paint(glyph_svg, acc, "#FFFFFF", TILE), 0.84))
     if name == "keyboard":  # keycap screens: a smaller glyph over an accent bar
         bg = '<rect width="144" height="144" rx="10" fill="#0B0C0E"/>'
         bar = f'<rect x="50" y="124" width="44" height="6" rx="3" fill="{acc}"/>'

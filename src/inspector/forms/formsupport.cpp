@@ -17,7 +17,8 @@ QLabel *caption(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setFixedSize(80, 24);
+    // 80 pixels, or wider where the language's words need it.
+    label->setFixedSize(qMax(80, label->sizeHint().width()), 24);
     return label;
 }
 

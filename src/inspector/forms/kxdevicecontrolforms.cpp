@@ -2,6 +2,7 @@
 
 #include "cell/kxactioncanvaslabel.h"
 #include "common/kxbaseselectbutton.h"
+#include "common/languageutilities.h"
 #include "inspector/forms/kxformsupport.h"
 
 #include <QHBoxLayout>
@@ -78,7 +79,7 @@ KXMicrophoneForm::KXMicrophoneForm(QWidget *parent)
 {
     using namespace KXFormSupport;
     setFixedWidth(520);
-    m_rotateCaption = caption(this, text("Rotate", "旋转") + QString::fromUtf8("："));
+    m_rotateCaption = caption(this, text("Rotate", "旋转") + LanguageUtilities::instance()->labelColon());
     m_rotateText = centredText(this, text("Volume", "音量") + QStringLiteral("+/-"));
     m_rotateText->setObjectName(QStringLiteral("microphoneRotate"));
     auto *rotateRow = new QHBoxLayout;

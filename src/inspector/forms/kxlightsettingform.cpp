@@ -1,5 +1,6 @@
 #include "inspector/forms/kxlightsettingform.h"
 
+#include "common/languageutilities.h"
 #include "common/uiprompts.h"
 #include "device/kxlightknolabel.h"
 #include "inspector/forms/kxformsupport.h"
@@ -36,8 +37,8 @@ KXLightSettingForm::KXLightSettingForm(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setAlignment(Qt::AlignTop);
-    layout->addLayout(row(QString::fromUtf8("RGB："), m_swatch));
-    layout->addLayout(row(text("ResetLight", "重置灯光") + QString::fromUtf8("："), m_restore));
+    layout->addLayout(row(text("RGB：", "RGB："), m_swatch));
+    layout->addLayout(row(text("ResetLight", "重置灯光") + LanguageUtilities::instance()->labelColon(), m_restore));
 
     connect(m_swatch, &QPushButton::clicked, this, &KXLightSettingForm::pickColour);
     connect(m_restore, &QPushButton::clicked, this, &KXLightSettingForm::restoreDefault);

@@ -2,6 +2,7 @@
 
 #include "cell/kxactioncanvaslabel.h"
 #include "common/kxbaseselectbutton.h"
+#include "common/languageutilities.h"
 #include "common/utilities_settings.h"
 #include "controls/kxpagegotoactionselectbutton.h"
 #include "controls/kxshowpagenumcheckbox.h"
@@ -101,7 +102,7 @@ KXProfileSwitchForm::KXProfileSwitchForm(QWidget *parent)
     m_device = selectButton(this, "switchDevice");
     m_profile = selectButton(this, "switchProfile");
     m_page = selectButton(this, "switchPage");
-    m_deviceRow = row(this, text("Device", "设备") + QString::fromUtf8("："), m_device);
+    m_deviceRow = row(this, text("Device", "设备") + LanguageUtilities::instance()->labelColon(), m_device);
     m_profileRow = row(this, text("Scene_", "场景："), m_profile);
     m_pageRow = row(this, text("Page_", "页码："), m_page);
     m_knobHint = new QLabel(text("CCW", "左旋：") + QLatin1Char(' ') + text("PreviousScene", "上一个场景") + QLatin1Char('\n')

@@ -116,7 +116,7 @@ KXTouchbarSettingForm::KXTouchbarSettingForm(QWidget *parent)
     auto row = [this](const QString &label, std::initializer_list<QWidget *> controls) {
         auto *layout = new QHBoxLayout;
         layout->setContentsMargins(0, 0, 0, 0);
-        auto *caption = new QLabel(label + QString::fromUtf8("："), this);
+        auto *caption = new QLabel(label + LanguageUtilities::instance()->labelColon(), this);
         caption->setFixedSize(120, 24);
         caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         layout->addWidget(caption);

@@ -1,6 +1,7 @@
 #include "inspector/forms/kxwebsiteform.h"
 
 #include "cell/kxactioncanvaslabel.h"
+#include "common/languageutilities.h"
 #include "common/utilities_json.h"
 #include "common/utilities_system.h"
 #include "inspector/forms/kxformsupport.h"
@@ -45,7 +46,7 @@ KXWebsiteForm::KXWebsiteForm(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setAlignment(Qt::AlignTop);
     layout->addLayout(captionRow(this, text("Url_", "URL："), m_address));
-    layout->addLayout(captionRow(this, text("OpenMode", "打开方式") + QString::fromUtf8("："), m_browsers));
+    layout->addLayout(captionRow(this, text("OpenMode", "打开方式") + LanguageUtilities::instance()->labelColon(), m_browsers));
     layout->addLayout(captionRow(this, QString(), m_request));
 
     connect(m_address, &QLineEdit::textEdited, this, &KXWebsiteForm::webUrlChanged);

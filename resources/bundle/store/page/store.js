@@ -5,6 +5,29 @@
 let socket = null;
 let registration = null;
 const progress = {};
+// The page's words; the application sends them in the interface language with its greeting.
+let texts = { connected: 'Connected', disconnected: 'Disconnected', install: 'Install', uninstall: 'Uninstall',
+              builtIn: 'built in', plugins: 'plugin', icons: 'icon pack', done: 'Done', failed: 'Failed',
+              notConfigured: 'No address is set up for the store service.', noAnswer: 'The store service does not answer.',
+              nothingOffered: 'The store offers nothing at the moment.', nothingInstalled: 'Nothing is installed yet.' };
+
+function kindName(kind) { return texts[kind] || kind; }
+
+function applyTexts(given) {
+    texts = Object.assign(texts, given || {});
+    for (const [id, key] of [['heading', 'heading'], ['availableHeading', 'available'], ['installedHeading', 'installed']]) {
+        const element = document.getElementById(id);
+        if (element && texts[key]) element.textContent = texts[key];
+    }
+    if (texts.heading) document.title = texts.heading;
+}
+
+function emptyRow(text) {
+    const row = document.createElement('li');
+    row.className = 'empty';
+    row.textContent = text;
+    return row;
+}
 
 function send(module, event, payload) {
     if (socket && socket.readyState === WebSocket.OPEN)
@@ -19,8 +42,8 @@ function connectSocket(port, token) {
     if (socket)
         socket.close();
     socket = new WebSocket('ws://127.0.0.1:' + port + '/?token=' + encodeURIComponent(token || ''));
-    socket.onopen = () => { setStatus('Connected'); send('store', 'registerIndex'); };
-    socket.onclose = () => setStatus('Disconnected');
+    socket.onopen = () => { setStatus(texts.connected); send('store', 'registerIndex'); };
+    socket.onclose = () => setStatus(texts.disconnected);
     socket.onmessage = (message) => {
         let data;
         try { data = JSON.parse(message.data); } catch (e) { return; }
@@ -35,33 +58,38 @@ function itemRow(item) {
     const row = document.createElement('li');
     const title = document.createElement('span');
     title.className = 'title';
-    title.textContent = item.title + ' (' + item.kind + ')';
+    title.textContent = item.title + ' (' + kindName(item.kind) + ')';
     const state = document.createElement('span');
     state.className = 'progress';
     progress[item.title] = state;
     const install = document.createElement('button');
-    install.textContent = 'Install';
+    install.textContent = texts.install;
     install.onclick = () => send(item.kind, installEvent[item.kind] || 'requestInstallPlugin',
                                  { url: item.url, title: item.title, sha256: item.sha256 || '' });
     row.append(title, state, install);
     return row;
 }
 
-function showInstalled(cacheText) {
+// What the store installed (with its uninstall button), then everything else that is installed:
+// the built-in plugins and icon packs and the ones added by hand.
+function showInstalled(cacheText, installed) {
     const list = document.getElementById('installed');
     list.textContent = '';
     let cache = {};
     try { cache = cacheText ? JSON.parse(cacheText) : {}; } catch (e) { cache = {}; }
+    const listed = new Set();
     for (const kind of ['plugins', 'icons', 'music', 'sounds']) {
         for (const record of cache[kind] || []) {
             const row = document.createElement('li');
             const title = document.createElement('span');
             title.className = 'title';
-            title.textContent = (record.title || record.fileName) + ' (' + kind + ')';
+            const name = record.title || record.fileName;
+            listed.add(kind + '\n' + name);
+            title.textContent = name + ' (' + kindName(kind) + ')';
             row.append(title);
             if (kind === 'plugins' || kind === 'icons') {
                 const remove = document.createElement('button');
-                remove.textContent = 'Uninstall';
+                remove.textContent = texts.uninstall;
                 remove.onclick = () => send(kind, kind === 'plugins' ? 'requestUninstallPlugin' : 'requestUninstallIconPack',
                                             { url: record.serverFile || record.fileName, title: record.title });
                 row.append(remove);
@@ -69,32 +97,51 @@ function showInstalled(cacheText) {
             list.append(row);
         }
     }
+    for (const item of installed || []) {
+        if (listed.has(item.kind + '\n' + item.title))
+            continue;
+        const row = document.createElement('li');
+        const title = document.createElement('span');
+        title.className = 'title';
+        title.textContent = item.title + ' (' + kindName(item.kind) + (item.builtIn ? ', ' + texts.builtIn : '') + ')';
+        row.append(title);
+        list.append(row);
+    }
+    if (!list.children.length)
+        list.append(emptyRow(texts.nothingInstalled));
 }
 
 function loadCatalogue(service) {
     const list = document.getElementById('items');
     list.textContent = '';
     if (!service) {
-        setNotice('The store service is not configured (setting StoreService/BaseUrl).');
+        setNotice(texts.notConfigured);
+        list.append(emptyRow(texts.nothingOffered));
         return;
     }
     fetch(service + '/store/items.json')
         .then((reply) => reply.json())
-        .then((items) => { setNotice(''); for (const item of items) list.append(itemRow(item)); })
-        .catch(() => setNotice('The store service does not answer.'));
+        .then((items) => {
+            setNotice('');
+            for (const item of items) list.append(itemRow(item));
+            if (!list.children.length) list.append(emptyRow(texts.nothingOffered));
+        })
+        .catch(() => { setNotice(texts.noAnswer); list.append(emptyRow(texts.nothingOffered)); });
 }
 
 function handle(module, event, payload) {
     if (event === 'hello') {
         registration = payload;
-        showInstalled(payload.kexoraStoreCacheData);
+        applyTexts(payload.texts);
+        setStatus(texts.connected);
+        showInstalled(payload.kexoraStoreCacheData, payload.installedContent);
         loadCatalogue(payload.storeServiceUrl);
     } else if (event === 'updateDownloadProgress') {
         if (progress[payload.title]) progress[payload.title].textContent = payload.downloadProgress + '%';
     } else if (event === 'downloadCompleted' || event === 'downloadFailed' || event === 'installFailed') {
         if (progress[payload.title])
-            progress[payload.title].textContent = event === 'downloadCompleted' ? 'Done' : 'Failed';
-        if (event !== 'downloadCompleted') setNotice(payload.title + ': ' + (payload.message || 'failed'));
+            progress[payload.title].textContent = event === 'downloadCompleted' ? texts.done : texts.failed;
+        if (event !== 'downloadCompleted') setNotice(payload.title + ': ' + (payload.message || texts.failed));
         send('store', 'registerIndex');
     } else if (event === 'uninstall' || event.startsWith('confirmUninstall')) {
         send('store', 'registerIndex');
