@@ -3,6 +3,7 @@
 #include "background/interfaces/screenbackgroundservices.h"
 #include "background/kxbackgroundlibrary.h"
 #include "background/kxbackgroundlibrarygivram562.h"
+#include "background/kxmotiongraphlibrary.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "cell/kxactioncanvaslabel.h"
 #include "cell/kxcellhost.h"
@@ -103,6 +104,17 @@ void Kexora::wireCellBackgroundWindows(const QList<KXActionCanvasLabel *> &cells
     // The editor's area: 1 keys, 0 knob; the whole screen is left to the editor.
     auto editorArea = [](int area) { return area == 0 || area == 1 ? area : -1; };
     for (KXActionCanvasLabel *cell : cells) {
+        // The single-screen keypads' key menu opens the motion-effect library; the effect the
+        // user applies goes to the key that opened it.
+        connect(cell, &KXActionCanvasLabel::sigOpenMotionEffectsLibrary, this, [](KXActionCanvasLabel *sender) {
+            if (!sender)
+                return;
+            auto *library = new KXMotionGraphLibrary(nullptr, 1);
+            library->setAttribute(Qt::WA_DeleteOnClose);
+            connect(library, &KXMotionGraphLibrary::sigSelectMotionGraphSet, sender,
+                    &KXActionCanvasLabel::selectMotionEffects);
+            library->show();
+        });
         connect(cell, &KXActionCanvasLabel::sigOpenBackgroundEditor, this,
                 [viewOf, editorArea](KXActionCanvasLabel *sender, int area) {
                     ScreenBackgrounds::openEditor(viewOf(sender), QString(), editorArea(area));
