@@ -72,7 +72,8 @@ void Kexora::wireKeyboardSkins()
     QPointer<KXActionCanvasWidget> canvas(actionCanvasWidget);
     QPointer<KXSetting> dialog(m_kxSetting);
     m_keycapSkinPage = new Yiflan8ProKeycapSkinWidget([canvas, dialog]() -> KXDevice * {
-        if (dialog)
+        // The dialog may still hold a keypad that is gone or closed; the shown one counts then.
+        if (dialog && dialog->currentDevice() && dialog->currentDevice()->isHidDeviceOpen())
             return dialog->currentDevice();
         QPointer<KXDeviceDisplayWidget> view = canvas ? canvas->getCurrentDisplayWidget() : nullptr;
         return view ? view->getCurrentDevice().data() : nullptr;
