@@ -17,7 +17,7 @@ QString full(const char *shortType)
 }
 
 enum class Offer {
-    All, AllButFezud, AllButFujum, Vmix, VoiceChat, Obs, YouTube, SuperHotkey, Network, PlainText,
+    All, AllButFezud, AllButFujum, Vmix, Obs, YouTube, SuperHotkey, Network, PlainText,
     Brightness, DevSleep, Led, QuickControls, Browser, Krezek7
 };
 
@@ -45,7 +45,9 @@ const QHash<QString, Offer> &offerTable()
                          "multiactions.routine", "multiactions.random", "multiactions.LunBo",
                          "multiactions.toggle", "multiactions.ActionWheel", "multiactions.ActionTrigger",
                          "page.previous", "page.next", "page.change", "page.goto", "page.indicator",
-                         "system.hotkeySwitch", "com.brenwick.stream.memory",
+                         "system.hotkeySwitch", "discord.mute", "discord.deaf", "discord.voicechannel",
+                         "discord.textchannel", "discord.notice", "discord.userVolumeControl",
+                         "discord.action1", "discord.setDevices", "com.brenwick.stream.memory",
                          "com.brenwick.stream.cpu", "com.brenwick.stream.cpu.temperature",
                          "com.brenwick.stream.Cpu_Clock", "com.brenwick.stream.Cpu_Package_Power",
                          "com.brenwick.stream.NetWork", "com.brenwick.stream.PhysicalDisk",
@@ -55,9 +57,6 @@ const QHash<QString, Offer> &offerTable()
         add(Offer::AllButFezud, {"system.close"});
         add(Offer::AllButFujum, {"soundboard.playaudio", "soundboard.stopaudioplay"});
         add(Offer::Vmix, {"vmix.shortcut"});
-        add(Offer::VoiceChat, {"discord.mute", "discord.deaf", "discord.voicechannel", "discord.textchannel",
-                               "discord.notice", "discord.userVolumeControl", "discord.action1",
-                               "discord.setDevices"});
         add(Offer::Obs, {"obsstudio.record", "obsstudio.stream", "obsstudio.virtualcamera",
                          "obsstudio.scene", "obsstudio.source", "obsstudio.mixeraudio",
                          "obsstudio.studiomode", "obsstudio.screenshot", "obsstudio.transition",
@@ -122,10 +121,7 @@ std::optional<QStringList> offeredModels(const QString &actionUUID, const QStrin
     case Offer::AllButFujum:
         return without(allModels(), {"Fujum583"});
     case Offer::Vmix:
-    case Offer::VoiceChat:
-        // The vMix shortcuts need the vMix program, which runs on Windows only, and the voice
-        // chat keys a plugin of the chat service's own: neither is there on Linux.
-        return QStringList();
+        return without(allModels(), {"JITEM-ONE", "Fujum583", "Vavral471", "Flajok-81"});
     case Offer::Obs:
         return without(allModels(),
                        {"Fujum583", "Vavral471", "Flajok-81", "Kexora[Tonfov62D]", "KexoraTonfov62DCHDevice",
