@@ -123,7 +123,7 @@ inline QString press(KXDeviceDisplayWidget *view, const QString &serial, KXActio
         if (!Assembled::control(event, &answer))
             return answer.value(QStringLiteral("error")).toString();
         // The keypad's reader thread hands each event to the window.
-        QTest::qWait(120);
+        QTest::qWait(80);
     }
     return QString();
 }
@@ -229,20 +229,19 @@ public:
                 }
                 if (keysChosenByUser(uuid))
                     chooseKey(placed);
-                QString refused;
-                {
-                    Assembled::Log log;
-                    refused = press(view, serial, placed);
-                    for (const QString &line : log.lines()) {
-                        if (line.contains(QLatin1String("not running")) || line.contains(QLatin1String("has no keys")))
-                            failures << QStringLiteral("%1 (%2 tab): %3").arg(uuid, controller, line);
-                    }
-                }
+                // What the press leaves in the log, up to the key being free again.
+                auto log = std::make_unique<Assembled::Log>();
+                const QString refused = press(view, serial, placed);
                 QVERIFY2(refused.isEmpty(), qPrintable(uuid + QStringLiteral(": ") + refused));
                 ++ran;
                 QVERIFY2(returnTo(window.get(), view, serial, position), qPrintable(uuid));
                 placed->requestDeleteAction();
                 QTRY_VERIFY(placed->getThisActionUUID().isEmpty());
+                for (const QString &line : log->lines()) {
+                    if (line.contains(QLatin1String("not running")) || line.contains(QLatin1String("has no keys")))
+                        failures << QStringLiteral("%1 (%2 tab): %3").arg(uuid, controller, line);
+                }
+                log.reset();
             }
         }
         for (const QString &failure : std::as_const(failures))

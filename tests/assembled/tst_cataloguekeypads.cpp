@@ -1,7 +1,7 @@
 #include "catalogueruns.h"
 
-// The offered actions of the keypads with plain keys, keys over one screen, and keys with knobs
-// and a touch strip run (the other families in tst_catalogueothers.cpp).
+// The offered actions of the keypads with plain keys, keys over one screen, keys with knobs and a
+// touch strip, and one screen under all keys run (the other families in tst_catalogueothers.cpp).
 class TestCatalogueKeypads : public QObject
 {
     Q_OBJECT
@@ -18,6 +18,7 @@ private slots:
         QTest::newRow("keys") << QStringLiteral("Maqua67E");
         QTest::newRow("screen behind keys") << QStringLiteral("Bajem90E");
         QTest::newRow("knobs and strip") << QStringLiteral("Golval80EPro");
+        QTest::newRow("single screen") << QStringLiteral("Givram562E");
     }
 
     void everyOfferedActionRuns()

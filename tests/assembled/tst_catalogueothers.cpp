@@ -1,7 +1,7 @@
 #include "catalogueruns.h"
 
-// The offered actions of the keyboards, the keypads with a side screen, the keypads with
-// exchangeable key caps and the single-screen keypads run.
+// The offered actions of the keyboards, the keypads with a side screen and the keypads with
+// exchangeable key caps run.
 class TestCatalogueOthers : public QObject
 {
     Q_OBJECT
@@ -18,7 +18,6 @@ private slots:
         QTest::newRow("keyboard") << QStringLiteral("Yiflan8ProUS");
         QTest::newRow("side screen") << QStringLiteral("Xamon49E");
         QTest::newRow("key caps") << QStringLiteral("dustuvMequal71E");
-        QTest::newRow("single screen") << QStringLiteral("Givram562E");
     }
 
     void everyOfferedActionRuns()
