@@ -1,12 +1,13 @@
 # The folders that ship beside the program (built-in plugins, the store page, the built-in icon
 # packs): the application finds them in
 # <executable folder>/../Resources, so build/bin/Kexora and the tests in build/tests both look
-# in build/Resources. The copy is replaced whole whenever a file is added, removed or changed.
+# in build/Resources (the key-cap styles in <executable folder>/skin). The copy is replaced
+# whole whenever a file is added, removed or changed.
 set(KEXORA_BUNDLE_SOURCE "${CMAKE_CURRENT_LIST_DIR}")
 set(KEXORA_BUNDLE_TARGET "${CMAKE_BINARY_DIR}/Resources")
 file(GLOB_RECURSE KEXORA_BUNDLE_FILES CONFIGURE_DEPENDS "${KEXORA_BUNDLE_SOURCE}/plugins/*"
   "${KEXORA_BUNDLE_SOURCE}/store/*" "${KEXORA_BUNDLE_SOURCE}/CoreConfiguration/*"
-  "${KEXORA_BUNDLE_SOURCE}/icons/*")
+  "${KEXORA_BUNDLE_SOURCE}/icons/*" "${KEXORA_BUNDLE_SOURCE}/keyboardWeb/*" "${KEXORA_BUNDLE_SOURCE}/skin/*")
 # A different file list changes the command, so ninja copies again even when only a file went.
 string(SHA1 KEXORA_BUNDLE_LIST_HASH "${KEXORA_BUNDLE_FILES}")
 set(KEXORA_BUNDLE_STAMP "${CMAKE_BINARY_DIR}/kexora_bundle.stamp")
@@ -20,10 +21,16 @@ add_custom_command(
   COMMAND "${CMAKE_COMMAND}" -E copy_directory "${KEXORA_BUNDLE_SOURCE}/icons" "${KEXORA_BUNDLE_TARGET}/icons"
   # The application's own pictures read from files (the tray icon).
   COMMAND "${CMAKE_COMMAND}" -E copy_directory "${KEXORA_BUNDLE_SOURCE}/CoreConfiguration" "${KEXORA_BUNDLE_TARGET}/CoreConfiguration"
+  COMMAND "${CMAKE_COMMAND}" -E rm -rf "${KEXORA_BUNDLE_TARGET}/keyboardWeb"
+  COMMAND "${CMAKE_COMMAND}" -E copy_directory "${KEXORA_BUNDLE_SOURCE}/keyboardWeb" "${KEXORA_BUNDLE_TARGET}/keyboardWeb"
+  # The key-cap styles are looked for in the program's own folder: the application's and the tests'.
+  COMMAND "${CMAKE_COMMAND}" -E rm -rf "${CMAKE_BINARY_DIR}/bin/skin" "${CMAKE_BINARY_DIR}/tests/skin"
+  COMMAND "${CMAKE_COMMAND}" -E copy_directory "${KEXORA_BUNDLE_SOURCE}/skin" "${CMAKE_BINARY_DIR}/bin/skin"
+  COMMAND "${CMAKE_COMMAND}" -E copy_directory "${KEXORA_BUNDLE_SOURCE}/skin" "${CMAKE_BINARY_DIR}/tests/skin"
   COMMAND "${CMAKE_COMMAND}" -E echo "built-in plugins ${KEXORA_BUNDLE_LIST_HASH}"
   COMMAND "${CMAKE_COMMAND}" -E touch "${KEXORA_BUNDLE_STAMP}"
   DEPENDS ${KEXORA_BUNDLE_FILES}
-  COMMENT "Staging the built-in plugins in ${KEXORA_BUNDLE_TARGET}"
+  COMMENT "Staging the built-in plugins, pages and styles in ${KEXORA_BUNDLE_TARGET}"
   VERBATIM)
 add_custom_target(kexora_bundle DEPENDS "${KEXORA_BUNDLE_STAMP}")
 # Everything that runs the application's code (the program, the tests, the tools) links the core.

@@ -3,6 +3,8 @@
 #include "account/downloader.h"
 #include "account/kxuser.h"
 #include "cell/builtinactionexecutor.h"
+#include "cell/kxactioncanvaslabel.h"
+#include "device/devicepacket.h"
 #include "cefview/qcefcontext.h"
 #include "devicemodel/modelgroups.h"
 #include "keyboard/yiflan8prowebwidget.h"
@@ -13,6 +15,7 @@
 #include "keyboard/yiflan8prokeycapskinwidget.h"
 
 #include <QComboBox>
+#include <QMutexLocker>
 
 // Key-cap skins: the keypads' skin strip goes into each keypad view the canvas makes; the
 // keyboards' skin page follows the device the canvas shows and takes in skins the account
@@ -31,7 +34,55 @@ void Kexora::wireKeyboardSkins()
     transfer.fetchFile = &Downloader::requestFile;
     KeyboardWebBundle::setTransfer(transfer);
 
-    connect(actionCanvasWidget, &KXActionCanvasWidget::sigDeviceViewCreated, this, [](KXDeviceDisplayWidget *view) {
+    // The keyboard page's settings: lights straight to the keyboard, the layout as the settings
+    // dialog's choice, the key-cap style as the choice on the key-cap skin page.
+    const QPointer<KXSetting> layoutDialog(m_kxSetting);
+    const QPointer<Kexora> window(this);
+    auto pageSettings = [layoutDialog, window](const QPointer<KXDeviceDisplayWidget> &view) {
+        return [layoutDialog, window, view](const KeyboardWebSetting &setting) {
+            if (!view)
+                return;
+            using Kind = KeyboardWebSetting::Kind;
+            switch (setting.kind) {
+            case Kind::LightLevel:
+            case Kind::LightMode:
+            case Kind::LightSpeed: {
+                const int which = setting.kind == Kind::LightLevel ? 0 : setting.kind == Kind::LightMode ? 1 : 2;
+                const QByteArray packet = which == 0   ? DevicePacket::lightingBrightness(setting.value)
+                                          : which == 1 ? DevicePacket::lightingMode(setting.value)
+                                                       : DevicePacket::lightingSpeed(setting.value);
+                // The light keys step on from what the page set.
+                if (int *copy = view->keyboardLightCopy(which))
+                    *copy = setting.value;
+                const QPointer<KXDevice> device = view->getCurrentDevice();
+                if (device && device->isHidDeviceOpen()) {
+                    QMutexLocker locker(&KXActionCanvasLabel::sendMutex);
+                    device->sendRecordNow(ImageStruct::command(packet), false);
+                }
+                break;
+            }
+            case Kind::Layout: {
+                if (!layoutDialog)
+                    break;
+                QComboBox *system = layoutDialog->osComboBox();
+                const QString choice = setting.value ? QStringLiteral("Windows") : QStringLiteral("Mac");
+                // A choice the dialog already holds is told to the keyboard all the same: the page
+                // does not know what the keyboard was set to.
+                if (system->currentText() == choice)
+                    view->onOSComboxIndexChanged(system->currentIndex());
+                else
+                    system->setCurrentText(choice);
+                break;
+            }
+            case Kind::Style:
+                if (window && window->m_keycapSkinPage && !window->m_keycapSkinPage->chooseEntry(setting.value - 1))
+                    qWarning() << "keyboard page: there is no key-cap style" << setting.value;
+                break;
+            }
+        };
+    };
+
+    connect(actionCanvasWidget, &KXActionCanvasWidget::sigDeviceViewCreated, this, [pageSettings](KXDeviceDisplayWidget *view) {
         if (!view)
             return;
         const QString model = view->getCurrentDeviceUUID();
@@ -42,6 +93,7 @@ void Kexora::wireKeyboardSkins()
         // Web views live only in a process that made its web engine context.
         if (ModelGroups::isYiflan8ProFamily(model) && QCefContext::instance()) {
             auto *page = new Yiflan8proWebWidget(view);
+            page->setSettingHandler(pageSettings(view));
             page->hide();
             page->resize(view->size());
             connect(view, &KXDeviceDisplayWidget::sizeChanged, page, [page](QSize size) { page->resize(size); });
@@ -72,7 +124,8 @@ void Kexora::wireKeyboardSkins()
     QPointer<KXActionCanvasWidget> canvas(actionCanvasWidget);
     QPointer<KXSetting> dialog(m_kxSetting);
     m_keycapSkinPage = new Yiflan8ProKeycapSkinWidget([canvas, dialog]() -> KXDevice * {
-        if (dialog)
+        // The dialog may still hold a keypad that is gone or closed; the shown one counts then.
+        if (dialog && dialog->currentDevice() && dialog->currentDevice()->isHidDeviceOpen())
             return dialog->currentDevice();
         QPointer<KXDeviceDisplayWidget> view = canvas ? canvas->getCurrentDisplayWidget() : nullptr;
         return view ? view->getCurrentDevice().data() : nullptr;

@@ -2,6 +2,7 @@
 
 #include "background/kxriqualbackgroundstyle.h"
 #include "common/custommessagebox.h"
+#include "common/kxbundle.h"
 #include "common/languageutilities.h"
 
 #include <QBoxLayout>
@@ -26,7 +27,7 @@ namespace LibraryFrame {
 
 QString builtInFolder(const QString &sub)
 {
-    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources/") + sub);
+    return QDir::toNativeSeparators(KXBundle::resourcesPath() + QLatin1Char('/') + sub);
 }
 
 QString userFolder(const QString &sub)
@@ -52,8 +53,7 @@ QStringList listFolder(const QString &folder, const QStringList &filters)
 bool isBuiltIn(const QString &path)
 {
     // Compared with the resources folder itself, not with a cut of the program's path.
-    const QString resources = QDir::cleanPath(QDir(QCoreApplication::applicationDirPath()
-                                                   + QStringLiteral("/../Resources")).absolutePath());
+    const QString resources = QDir::cleanPath(QDir(KXBundle::resourcesPath()).absolutePath());
     const QString folder = QDir::cleanPath(QFileInfo(path).absolutePath());
     return folder == resources || folder.startsWith(resources + QLatin1Char('/'));
 }

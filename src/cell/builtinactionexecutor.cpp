@@ -1050,6 +1050,9 @@ Result runDown(const QString &uuid, const QJsonObject &action, const QJsonObject
         return multiActionDown(settings, context);
     if (uuid == kind("multiactions.random"))
         return done();
+    // The page indicator only shows the page's number; pressing it does nothing.
+    if (uuid == kind("page.indicator"))
+        return done();
     return plugin();
 }
 
@@ -1180,7 +1183,7 @@ bool BuiltinActionExecutor::isBuiltin(const QString &uuid)
                           kind("system.open"), kind("system.openApps"), kind("system.close"),
                           kind("system.multimedia"), kind("mouse.event"), kind("soundboard.playaudio"),
                           kind("multiactions.routine"), kind("multiactions.toggle"),
-                          kind("multiactions.random")}
+                          kind("multiactions.random"), kind("page.indicator")}
                   .contains(uuid);
 }
 

@@ -168,6 +168,15 @@ QStringList Yiflan8ProKeycapSkinWidget::listSkinImgAbsolutePaths(const ComboxIte
     return KeyboardSkin::manifestImages(QFileInfo(item.dirPath).fileName());
 }
 
+bool Yiflan8ProKeycapSkinWidget::chooseEntry(int displayIndex)
+{
+    if (displayIndex < 0 || displayIndex >= skinComboBox_->count())
+        return false;
+    skinComboBox_->setCurrentIndex(displayIndex);
+    activate(displayIndex);
+    return true;
+}
+
 void Yiflan8ProKeycapSkinWidget::activate(int displayIndex)
 {
     const int real = skinComboBox_->realIndex(displayIndex);

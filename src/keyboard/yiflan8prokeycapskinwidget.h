@@ -51,6 +51,9 @@ public:
     QList<QLabel *> previewLabels() const { return previews_; }
     bool isTransferring() const { return transferTimer_ != nullptr; }
 
+    // Chooses an entry as the user does in the combo box (its previews, the stored choice, the
+    // keyboard's slot); false when no entry is shown at that position.
+    bool chooseEntry(int displayIndex);
     // Writes the skin of a slot into the keyboard (after the checks of the apply button).
     void transferSpecifyComboxIdxSkin(int slot);
     // Time between two images of a transfer (tests shorten it).

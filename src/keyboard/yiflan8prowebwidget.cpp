@@ -38,6 +38,48 @@ KeyboardWebBundle::Transfer &transferFunctions()
 
 } // namespace
 
+std::optional<KeyboardWebSetting> KeyboardWebSetting::parse(const QString &request)
+{
+    const int colon = request.indexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return std::nullopt;
+    const QString name = request.left(colon);
+    const QString text = request.mid(colon + 1);
+    KeyboardWebSetting setting;
+    if (name == QLatin1String("layout")) {
+        if (text != QLatin1String("windows") && text != QLatin1String("mac"))
+            return std::nullopt;
+        setting.kind = Kind::Layout;
+        setting.value = text == QLatin1String("windows") ? 1 : 0;
+        return setting;
+    }
+    struct Range
+    {
+        const char *name;
+        Kind kind;
+        int low;
+        int high;
+    };
+    static const Range ranges[] = {
+        {"light-level", Kind::LightLevel, 0, 5},
+        {"light-speed", Kind::LightSpeed, 1, 7},
+        {"light-mode", Kind::LightMode, 0, 9},
+        {"style", Kind::Style, 1, 5},
+    };
+    for (const Range &range : ranges) {
+        if (name != QLatin1String(range.name))
+            continue;
+        bool ok = false;
+        const int value = text.toInt(&ok);
+        if (!ok || value < range.low || value > range.high || text != QString::number(value))
+            return std::nullopt;
+        setting.kind = range.kind;
+        setting.value = value;
+        return setting;
+    }
+    return std::nullopt;
+}
+
 KeyboardWebBundle::KeyboardWebBundle(QObject *parent)
     : QObject(parent)
 {
@@ -241,6 +283,10 @@ void Yiflan8proWebWidget::init()
         query.setResponseResult(true, answerQuery(query.request()), 0);
         if (m_view)
             m_view->responseQCefQuery(query);
+        // The page learns only that its request arrived; the keyboard takes the setting.
+        if (const std::optional<KeyboardWebSetting> setting = KeyboardWebSetting::parse(asked.request());
+            setting && m_settingHandler)
+            m_settingHandler(*setting);
     });
     connect(m_view, &QCefView::loadError, this,
             [](int, qint64, bool, int errorCode, const QString &errorMsg, const QString &failedUrl) {

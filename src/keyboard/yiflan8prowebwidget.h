@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QtCefViewWidget;
 class QVBoxLayout;
@@ -66,12 +67,29 @@ private:
     bool m_checking = false;
 };
 
+// What the keyboard page asks for: one setting per query, "<setting>:<value>" ("light-level:3",
+// "light-speed:5", "light-mode:2", "layout:mac", "style:4"). Anything else is no setting.
+struct KeyboardWebSetting
+{
+    enum class Kind { LightLevel, LightSpeed, LightMode, Layout, Style };
+    Kind kind = Kind::LightLevel;
+    // The light level 0..5, speed 1..7, mode 0..9; layout 1 Windows, 0 Mac; style 1..5.
+    int value = 0;
+
+    static std::optional<KeyboardWebSetting> parse(const QString &request);
+};
+
 // The web page of a Yiflan8 Pro keyboard's device view, shown for keyboard profiles.
 class Yiflan8proWebWidget : public QWidget
 {
     Q_OBJECT
 public:
     explicit Yiflan8proWebWidget(QWidget *parent = nullptr);
+
+    // Carries out the settings the page asks for on the page's keyboard; given by the window
+    // that puts the page into a keyboard's view. Without it the page's changes reach nothing.
+    using SettingHandler = std::function<void(const KeyboardWebSetting &setting)>;
+    void setSettingHandler(SettingHandler handler) { m_settingHandler = std::move(handler); }
 
     // Seeds the bundle and checks for a newer one once the view is up (never inside the
     // constructor, which must not wait for the network).
@@ -90,6 +108,7 @@ protected:
 
 private:
     KeyboardWebBundle *m_bundle;
+    SettingHandler m_settingHandler;
     QPointer<QtCefViewWidget> m_view;
     QVBoxLayout *m_layout;
 };

@@ -9,6 +9,7 @@
 #include "background/kxmotiongraphlibrary.h"
 #include "background/libraryframe.h"
 #include "common/custommessagebox.h"
+#include "common/kxbundle.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,7 +19,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -76,22 +80,25 @@ class TestLibraries : public QObject
 private:
     QString userVideos;
     QString builtInVideos;
+    // The shipped folder of the build stays as it is: the test lays out a Resources folder of its own.
+    std::unique_ptr<QTemporaryDir> resources;
 
 private slots:
     void init()
     {
         KXTest::resetUserData();
         userVideos = LibraryFrame::userFolder(QStringLiteral("videoBackground"));
+        resources = std::make_unique<QTemporaryDir>();
+        KXBundle::setResourcesPathForTesting(resources->path());
         builtInVideos = LibraryFrame::builtInFolder(QStringLiteral("videoBackground"));
-        QDir(builtInVideos).removeRecursively();
         QDir().mkpath(userVideos);
         KXBackgroundLibraryGivram562::InteractivePluginActionList.clear();
     }
 
     void cleanup()
     {
-        QDir(builtInVideos).removeRecursively();
-        QDir(LibraryFrame::builtInFolder(QString())).rmdir(QStringLiteral("."));
+        KXBundle::setResourcesPathForTesting(QString());
+        resources.reset();
         CustomMessageBox::clearAutoAnswer();
     }
 

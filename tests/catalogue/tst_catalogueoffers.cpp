@@ -81,8 +81,12 @@ private slots:
             << QStringList{"page.next", "system.hotkey", "multiactions.routine", "system.close", inst + ".keys", inst + ".any"}
             << QStringList{"system.KnobOperatingGroup", "network.udp", "plain.text", inst + ".knob", "profile.backtoparent"};
         QTest::newRow("knob tab") << "Xustor338V3" << "Knob" << ""
-            << QStringList{"system.hotkey", "page.change", "multiactions.ActionWheel", inst + ".knob"}
+            << QStringList{"system.hotkey", "page.change", "multiactions.ActionWheel", "touchbar.volume", inst + ".knob"}
             << QStringList{"page.next", "system.KnobOperatingGroup", inst + ".any"};
+        // A dial belongs on a knob: the keys have the step and mute actions instead.
+        QTest::newRow("keypad tab has no dials") << "Xustor338V3" << "Keypad" << ""
+            << QStringList{"touchbar.volumeup", "touchbar.mute"}
+            << QStringList{"touchbar.volume", "touchbar.screen.brightness", "page.change"};
         QTest::newRow("knob group on krezek7") << "Kvasal-Krezek7" << "Knob" << ""
             << QStringList{"system.KnobOperatingGroup", "profile.rotate"} << QStringList{"page.next"};
         QTest::newRow("trailing blank is its own key") << "Kvasal-Krezek7 " << "Knob" << ""

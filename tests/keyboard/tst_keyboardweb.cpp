@@ -141,6 +141,40 @@ private slots:
         bundle.seed();
         QCOMPARE(KXTest::readFile(KeyboardWebBundle::pageFile()), page);
     }
+
+    // What the page asks for in its queries, and what is no setting at all.
+    void pageSettings_data()
+    {
+        using Kind = KeyboardWebSetting::Kind;
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<int>("kind");   // -1: no setting
+        QTest::addColumn<int>("value");
+        QTest::newRow("light level") << "light-level:5" << int(Kind::LightLevel) << 5;
+        QTest::newRow("light level too high") << "light-level:6" << -1 << 0;
+        QTest::newRow("light speed lowest") << "light-speed:1" << int(Kind::LightSpeed) << 1;
+        QTest::newRow("light speed zero") << "light-speed:0" << -1 << 0;
+        QTest::newRow("light mode") << "light-mode:9" << int(Kind::LightMode) << 9;
+        QTest::newRow("padded number") << "light-mode:07" << -1 << 0;
+        QTest::newRow("layout mac") << "layout:mac" << int(Kind::Layout) << 0;
+        QTest::newRow("layout windows") << "layout:windows" << int(Kind::Layout) << 1;
+        QTest::newRow("other layout") << "layout:Windows" << -1 << 0;
+        QTest::newRow("style") << "style:5" << int(Kind::Style) << 5;
+        QTest::newRow("no style 0") << "style:0" << -1 << 0;
+        QTest::newRow("plain query") << "ping" << -1 << 0;
+        QTest::newRow("unknown setting") << "volume:3" << -1 << 0;
+    }
+    void pageSettings()
+    {
+        QFETCH(QString, request);
+        QFETCH(int, kind);
+        QFETCH(int, value);
+        const std::optional<KeyboardWebSetting> setting = KeyboardWebSetting::parse(request);
+        QCOMPARE(setting.has_value(), kind >= 0);
+        if (setting) {
+            QCOMPARE(int(setting->kind), kind);
+            QCOMPARE(setting->value, value);
+        }
+    }
 };
 
 KX_TEST(TestKeyboardWeb)

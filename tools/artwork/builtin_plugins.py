@@ -162,8 +162,9 @@ PLUGINS = [
           state("btn_page_goto", g.page_goto), multi=False),
         A(K + "page.indicator", "Page Indicator", "页面指示", "Show the number of the current page", "显示当前页码", g.page_indicator,
           state("btn_page_indicator", g.page_indicator), multi=False),
+        # a knob's action: a turn steps through the pages, a press goes to the first
         A(K + "page.change", "Change Page", "切换页面", "Turn the pages; the key shows the page number", "翻页，按键显示页码", g.change_page,
-          RUNTIME, KPK, multi=False)], art=page_art()),
+          RUNTIME, KNOB, multi=False)], art=page_art()),
     P("device.brightness", "Key Brightness", "按键亮度", "Adjusts the keypad's brightness", "调节键盘的亮度", "Kexora", "Kexora", AMBER,
       lambda: g.key_brightness(1), [
         A(K + "device.brightness", "Key Brightness", "按键亮度", "Raise or lower the brightness of the keys", "提高或降低按键亮度",
@@ -260,10 +261,11 @@ PLUGINS = [
     P("touchbar", "Touchbar", "Touchbar", "System functions", "系统功能", "Touchbar", "Touchbar", VIOLET, g.strip, [
         A(K + f"touchbar.{name}", en, zh, tip_en, tip_zh, glyph, state(f"btn_touchbar_{name}", glyph))
         for name, en, zh, tip_en, tip_zh, glyph in TOUCHBAR] + [
+        # knob actions: turned they change the level; a key has the up, down and mute actions
         A(K + "touchbar.volume", "Volume", "音量", "Change the volume", "调节音量", g.volume_slider,
-          state("volume/btn_media_volume_yiflan8_default", g.volume_slider), KPK),
+          state("volume/btn_media_volume_yiflan8_default", g.volume_slider), KNOB),
         A(K + "touchbar.screen.brightness", "Screen Brightness", "屏幕亮度", "Change the screen brightness", "调节屏幕亮度", g.brightness_slider,
-          state("btn_touchbar_screen_brightness", g.brightness_slider), KPK)]),
+          state("btn_touchbar_screen_brightness", g.brightness_slider), KNOB)]),
     P("obsstudio", "OBS Studio", "OBS Studio", "Controls recording and streaming", "控制录制与直播", "OBS Studio", "OBS Studio", RED,
       lambda: g.record(True), [
         A(K + "obsstudio.scene", "Scene", "场景", "Switch to a scene", "切换到一个场景", lambda: g.clapper(False),

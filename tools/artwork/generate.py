@@ -8,6 +8,7 @@ Output (committed, so that building never needs this script):
   resources/bundle/plugins/<folder>/manifest.json, en.json, zh_CN.json, Images/*.png
   resources/bundle/CoreConfiguration/App-logo.png   the application's mark (the tray icon)
   resources/images/...   the pictures compiled into the application
+  resources/bundle/skin/ the built-in key-cap styles (skin_art.py)
 
 Every picture is an SVG written from glyphs.py in one of the styles below and rendered by
 kxartwork. builtin_plugins.py holds the plugins, their actions, texts and pictures.
@@ -24,11 +25,13 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import builtin_plugins as content  # noqa: E402
 import glyphs as g  # noqa: E402
+import skin_art  # noqa: E402
 import support_art  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 PLUGINS_DIR = os.path.join(ROOT, "resources", "bundle", "plugins")
 IMAGES_DIR = os.path.join(ROOT, "resources", "images")
+SKIN_DIR = os.path.join(ROOT, "resources", "bundle", "skin")
 
 INK = "#F2F4F7"
 TILE = "#1D222A"
@@ -458,11 +461,28 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--renderer", default=os.path.join(ROOT, "build", "bin", "kxartwork"))
     ap.add_argument("--keep-svg", help="keep the SVG sources of every picture in this folder")
+    ap.add_argument("--only", choices=["skins"], help="redraw only this part")
     args = ap.parse_args()
     if not os.access(args.renderer, os.X_OK):
         sys.exit(f"no renderer at {args.renderer}: build it with `cmake --build build --target kxartwork`")
     tmp = args.keep_svg or tempfile.mkdtemp(prefix="kxartwork-")
     os.makedirs(tmp, exist_ok=True)
+    jobs = Jobs(tmp)
+    # the style folders are generated whole as well
+    shutil.rmtree(SKIN_DIR, ignore_errors=True)
+    skin_art.build(jobs, SKIN_DIR)
+    if args.only != "skins":
+        build_all(jobs)
+    job_file = os.path.join(tmp, "jobs.txt")
+    with open(job_file, "w", encoding="utf-8") as f:
+        f.write("\n".join(jobs.lines) + "\n")
+    result = subprocess.run([args.renderer, job_file])
+    if not args.keep_svg:
+        shutil.rmtree(tmp, ignore_errors=True)
+    sys.exit(result.returncode)
+
+
+def build_all(jobs):
     # the plugin folders are generated whole, so pictures nobody names any more go away; the
     # hand-written program files of the plugins that have one are kept
     kept = {}
@@ -476,17 +496,9 @@ def main():
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "wb") as f:
             f.write(data)
-    jobs = Jobs(tmp)
     for p in content.PLUGINS:
         build_plugin(p, jobs)
     build_compiled(jobs)
-    job_file = os.path.join(tmp, "jobs.txt")
-    with open(job_file, "w", encoding="utf-8") as f:
-        f.write("\n".join(jobs.lines) + "\n")
-    result = subprocess.run([args.renderer, job_file])
-    if not args.keep_svg:
-        shutil.rmtree(tmp, ignore_errors=True)
-    sys.exit(result.returncode)
 
 
 if __name__ == "__main__":

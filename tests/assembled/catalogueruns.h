@@ -1,0 +1,254 @@
+#pragma once
+
+// Every action the action list offers runs on the keypad it is offered for. For a model the
+// walk goes through every controller tab, double-clicks each offered action onto the page,
+// presses it (or turns and presses a knob) on the virtual keypad, goes back to the page if the
+// action moved away, and deletes it again. Actions whose keys the user picks in the hotkey form
+// get one key first, as the form stores it. The desktop itself is not touched: system functions
+// and typed keys are recorded, and "Open Apps" offers one harmless program.
+
+#include "assembledwindow.h"
+
+#include "catalogue/kxactiontreewidget.h"
+#include "catalogue/kxsearchwidget.h"
+#include "common/kxcontrollerbutton.h"
+#include "common/kxcontrollerselectioninterface.h"
+#include "common/uiprompts.h"
+#include "common/utilities_settings.h"
+#include "devicemodel/inputmodels.h"
+#include "devicemodel/utilities_keylayout.h"
+#include "kxlibrary/kxplatformrecorder.h"
+#include "profile/kxprofilemanager.h"
+#include "profileui/kxdeviceprofilemanagewidget.h"
+
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <QTreeWidgetItem>
+
+#include <memory>
+
+namespace CatalogueRuns {
+
+inline QString uuidOf(QTreeWidgetItem *row)
+{
+    return row->data(0, KXActionTreeWidget::DataRole).toJsonObject().value(QStringLiteral("UUID")).toString();
+}
+
+inline QStringList offered(KXActionTreeWidget *tree)
+{
+    QStringList uuids;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *category = tree->topLevelItem(i);
+        for (int c = 0; !category->isHidden() && c < category->childCount(); ++c) {
+            if (!category->child(c)->isHidden())
+                uuids << uuidOf(category->child(c));
+        }
+    }
+    return uuids;
+}
+
+inline QTreeWidgetItem *rowOf(KXActionTreeWidget *tree, const QString &uuid)
+{
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        for (int c = 0; c < tree->topLevelItem(i)->childCount(); ++c) {
+            QTreeWidgetItem *row = tree->topLevelItem(i)->child(c);
+            if (!row->isHidden() && uuidOf(row) == uuid)
+                return row;
+        }
+    }
+    return nullptr;
+}
+
+// The kinds whose keys the user picks in the hotkey form before they type anything.
+inline bool keysChosenByUser(const QString &uuid)
+{
+    static const QStringList kinds = {
+        QStringLiteral("com.brenwick.kexora.system.hotkey"),       QStringLiteral("com.brenwick.kexora.system.super.hotkey"),
+        QStringLiteral("com.brenwick.kexora.hardware.system.hotkey"), QStringLiteral("com.brenwick.kexora.system.hotkeySwitch"),
+        QStringLiteral("com.brenwick.kexora.obsstudio.shortcutup"), QStringLiteral("com.brenwick.kexora.obsstudio.shortcutdn")};
+    return kinds.contains(uuid) || uuid.startsWith(QLatin1String("com.velmora.kexora.knob.hotkey"));
+}
+
+// The key "A" in each of the three hotkey sets, as the hotkey form stores a chosen key.
+inline void chooseKey(KXActionCanvasLabel *cell)
+{
+    QJsonObject key = KXActionCanvasLabel::hotkeyItem(0);
+    key.insert(QStringLiteral("VKeyCode_Mac"), 0);
+    QJsonObject settings = cell->getActionData().Settings;
+    settings.insert(QStringLiteral("Coalesce"), true);
+    settings.insert(QStringLiteral("Hotkeys"), QJsonArray{key, key, key});
+    cell->setSettings(settings);
+}
+
+// The code a knob cell's knob reports its press with (its turns follow from it); -1 for none.
+inline int knobPressCode(const QString &model, const KXActionCanvasLabel *cell)
+{
+    using R = InputModels::Route;
+    const R route = InputModels::routeFor(model);
+    if (route == R::Mequal71)
+        return cell->getLocation() == 18 ? 35 : -1;
+    const QList<InputModels::Knob> &knobs = route == R::Feflev961                              ? InputModels::feflev961Knobs()
+                                            : route == R::Krezek7 || route == R::OneShotKrezek7 ? InputModels::krezek7Knobs()
+                                            : route == R::Drijom52                              ? InputModels::drijom52Knobs()
+                                            : route == R::Vralo88                               ? InputModels::vralo88Knobs()
+                                                                                                : InputModels::stripKnobs();
+    for (const InputModels::Knob &knob : knobs) {
+        const int location =
+            knob.location >= 0 ? knob.location : Utilities::getLocationByCoordinates(model, knob.column, knob.row);
+        if (location == cell->getLocation())
+            return knob.pressCode;
+    }
+    return -1;
+}
+
+// Presses a key (press, then release) or turns a knob both ways and presses it. Empty when the
+// keypad took every event, else what it answered.
+inline QString press(KXDeviceDisplayWidget *view, const QString &serial, KXActionCanvasLabel *cell)
+{
+    QList<QJsonObject> events;
+    if (cell->getController() == QLatin1String("Knob")) {
+        const int knob = knobPressCode(view->getCurrentDeviceUUID(), cell);
+        if (knob < 0)
+            return QStringLiteral("no knob of the model stands at %1").arg(cell->getLocation());
+        events = {{{"cmd", "turn"}, {"serial", serial}, {"knob", knob}, {"steps", 1}},
+                  {{"cmd", "turn"}, {"serial", serial}, {"knob", knob}, {"steps", -1}},
+                  {{"cmd", "press"}, {"serial", serial}, {"knob", knob}},
+                  {{"cmd", "release"}, {"serial", serial}, {"knob", knob}}};
+    } else {
+        events = {{{"cmd", "press"}, {"serial", serial}, {"location", cell->getLocation()}},
+                  {{"cmd", "release"}, {"serial", serial}, {"location", cell->getLocation()}}};
+    }
+    for (const QJsonObject &event : events) {
+        QJsonObject answer;
+        if (!Assembled::control(event, &answer))
+            return answer.value(QStringLiteral("error")).toString();
+        // The keypad's reader thread hands each event to the window.
+        QTest::qWait(80);
+    }
+    return QString();
+}
+
+// Shows the page the view showed before, as the user gets back to it: the scene chosen in the
+// profile list, out of a folder, the page through the page keys' road.
+inline bool returnTo(Kexora *window, KXDeviceDisplayWidget *view, const QString &serial,
+                     const KXDeviceDisplayWidget::PagePosition &position)
+{
+    auto same = [&] { return view->pagePosition().currentProfilePath == position.currentProfilePath; };
+    if (same())
+        return true;
+    const QStringList pages = KXProfileManager::instance()
+                                  ->getProfilePages(position.mainProfileName, position.mainProfilePath)
+                                  .value(QStringLiteral("Pages")).toVariant().toStringList();
+    const KXDeviceDisplayWidget::PagePosition now = view->pagePosition();
+    if (now.mainProfileName != position.mainProfileName)
+        window->profilePanel()->onSwitchProfile(view->getCurrentDeviceUUID(), position.mainProfileName, serial);
+    else if (!pages.contains(now.currentProfileName))
+        view->displayParentWidget(ActionData(QJsonObject{{"UUID", "com.brenwick.kexora.profile.backtoparent"}}));
+    if (!QTest::qWaitFor([&] { return view->pagePosition().mainProfileName == position.mainProfileName; }, 5000))
+        return false;
+    if (!same())
+        view->gotoPage(int(pages.indexOf(position.currentProfileName)) + 1);
+    return QTest::qWaitFor(same, 5000);
+}
+
+// The walk over every offered action of a model; it fails the running test through the QTest
+// macros and lists each action whose log says it could not run.
+class Walk
+{
+public:
+    QTemporaryDir applications;
+
+    void prepare()
+    {
+        KXTest::writeFile(applications.path() + QStringLiteral("/applications/quiet.desktop"),
+                          "[Desktop Entry]\nType=Application\nName=Quiet\nExec=true\n");
+        qputenv("XDG_DATA_DIRS", applications.path().toUtf8());
+        // Chinese texts: the mainland-only keypads ask no region question then.
+        Assembled::prepare(QStringLiteral("zh_CN"));
+        Utilities::setShowQueryDeleteActionDialogFlag(false);
+        KXPlatformRecorder::start();
+    }
+
+    void finish()
+    {
+        UiPrompts::setResponder({});
+        KXPlatformRecorder::stop();
+    }
+
+    void run(const QString &model)
+    {
+        const QString serial = QStringLiteral("CAT00001");
+        QStringList asked;
+        UiPrompts::setResponder([&asked](const UiPrompts::Request &request) {
+            asked << request.text;
+            return UiPrompts::Answer::dismiss();
+        });
+        // The keypad was connected before: its first-connection questions are answered.
+        Utilities::setFirstConnection(model, serial, false);
+        QVERIFY(!Assembled::addKeypads(model + QLatin1Char(':') + serial).isEmpty());
+        Assembled::Window window;
+        KXDeviceDisplayWidget *view = window.waitForKeypad(model, serial);
+        QVERIFY2(view, qPrintable(asked.join(QStringLiteral(" | "))));
+        // The window shows the keypad's page before the user starts placing actions.
+        QTRY_VERIFY_WITH_TIMEOUT(window.shownView() == view && !view->pagePosition().currentProfileName.isEmpty(), 10000);
+        KXActionTreeWidget *tree = window->actionCatalogue();
+        KXControllerSelectionInterface *tabs = window->actionSearch()->controllerTabs;
+        QStringList failures;
+        int ran = 0;
+        for (const QString &controller : {QStringLiteral("Keypad"), QStringLiteral("Information"),
+                                          QStringLiteral("Knob"), QStringLiteral("SecondaryScreen")}) {
+            KXControllerButton *tab = tabs->tab(controller);
+            if (!tab || tab->isHidden())
+                continue;
+            QTest::mouseClick(tab, Qt::LeftButton);
+            QTRY_COMPARE(tree->currentController, controller);
+            for (const QString &uuid : offered(tree)) {
+                QTreeWidgetItem *row = rowOf(tree, uuid);
+                QVERIFY2(row, qPrintable(uuid));
+                QSet<QString> before;
+                for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList())
+                    before.insert(cell->getActionData().ActionID);
+                const KXDeviceDisplayWidget::PagePosition position = view->pagePosition();
+                asked.clear();
+                row->parent()->setExpanded(true);
+                tree->scrollToItem(row);
+                QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(row).center());
+                KXActionCanvasLabel *placed = nullptr;
+                (void)QTest::qWaitFor([&] {
+                    for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
+                        if (cell->getThisActionUUID() == uuid && !before.contains(cell->getActionData().ActionID))
+                            placed = cell;
+                    }
+                    return placed != nullptr || !asked.isEmpty();
+                }, 5000);
+                if (!placed) {
+                    // Page keys on a one-page profile are refused with a note, as they should be.
+                    if (asked.isEmpty())
+                        failures << QStringLiteral("%1 (%2 tab) was not placed").arg(uuid, controller);
+                    continue;
+                }
+                if (keysChosenByUser(uuid))
+                    chooseKey(placed);
+                // What the press leaves in the log, up to the key being free again.
+                auto log = std::make_unique<Assembled::Log>();
+                const QString refused = press(view, serial, placed);
+                QVERIFY2(refused.isEmpty(), qPrintable(uuid + QStringLiteral(": ") + refused));
+                ++ran;
+                QVERIFY2(returnTo(window.get(), view, serial, position), qPrintable(uuid));
+                placed->requestDeleteAction();
+                QTRY_VERIFY(placed->getThisActionUUID().isEmpty());
+                for (const QString &line : log->lines()) {
+                    if (line.contains(QLatin1String("not running")) || line.contains(QLatin1String("has no keys")))
+                        failures << QStringLiteral("%1 (%2 tab): %3").arg(uuid, controller, line);
+                }
+                log.reset();
+            }
+        }
+        for (const QString &failure : std::as_const(failures))
+            qWarning().noquote() << failure;
+        QVERIFY2(failures.isEmpty(), "the actions above did not run");
+        QVERIFY(ran > 0);
+    }
+};
+
+} // namespace CatalogueRuns

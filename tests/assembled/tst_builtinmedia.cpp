@@ -1,0 +1,161 @@
+#include "pluginsupport.h"
+
+#include "background/kxbackgroundlibrary.h"
+#include "background/kxmotiongraphlibrary.h"
+#include "background/kxriqualbackgroundstyle.h"
+#include "background/librarysection.h"
+#include "common/uiprompts.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+
+// The libraries a key's menu opens list the videos and press effects the program ships, and the
+// one the user applies reaches the keypad.
+class TestBuiltinMedia : public QObject
+{
+    Q_OBJECT
+
+    template <typename Library>
+    static Library *openedLibrary()
+    {
+        Library *found = nullptr;
+        (void)QTest::qWaitFor([&] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (auto *library = qobject_cast<Library *>(widget); library && library->isVisible())
+                    found = library;
+            }
+            return found != nullptr;
+        }, 5000);
+        return found;
+    }
+
+    static QStringList names(const QList<QLabel *> &labels)
+    {
+        QStringList list;
+        for (QLabel *label : labels)
+            list << QFileInfo(label->property("videoPath").toString()).fileName();
+        list.sort();
+        return list;
+    }
+
+    // The key's own menu, answered with one of its entries.
+    static void chooseFromMenu(KXActionCanvasLabel *cell, const QString &entry, QStringList *offered)
+    {
+        UiPrompts::Script menu;
+        menu.then([entry, offered](const UiPrompts::Request &request) {
+            *offered = request.entries;
+            return UiPrompts::Answer::choose(entry);
+        });
+        QTest::mouseClick(cell, Qt::RightButton, Qt::NoModifier, cell->rect().center());
+        QTRY_COMPARE(menu.asked().size(), 1);
+    }
+
+    static KXActionCanvasLabel *cellAt(KXDeviceDisplayWidget *view, int location)
+    {
+        for (KXActionCanvasLabel *cell : view->getGridCells()) {
+            if (cell->getLocation() == location)
+                return cell;
+        }
+        return nullptr;
+    }
+
+private slots:
+    void init()
+    {
+        Assembled::prepare();
+        Utilities::setFirstConnection(QStringLiteral("Givram562E"), QStringLiteral("FX000001"), false);
+    }
+
+    void backgroundLibraryListsTheShippedVideosAndPlaysOne()
+    {
+        const auto pads = Assembled::addKeypads(QStringLiteral("Bajem90E:BG000001"));
+        Assembled::Window window;
+        KXDeviceDisplayWidget *view = window.waitForKeypad(QStringLiteral("Bajem90E"), QStringLiteral("BG000001"));
+        QVERIFY(view);
+        KXActionCanvasLabel *cell = cellAt(view, 1);
+        QVERIFY(cell);
+        QStringList entries;
+        chooseFromMenu(cell, QStringLiteral("Background Library"), &entries);
+
+        auto *library = openedLibrary<KXBackgroundLibrary>();
+        QVERIFY2(library, qPrintable(entries.join(QStringLiteral(", "))));
+        QTRY_VERIFY(library->thumbnailsLoaded());
+        QCOMPARE(names(library->labels()),
+                 (QStringList{"Aurora.mp4", "Embers.mp4", "Lattice.mp4", "Tide.mp4"}));
+        for (QLabel *label : library->labels())
+            QVERIFY(!label->pixmap().isNull());
+
+        // The user picks a video and applies it; the editor opens on it and sets it.
+        QLabel *aurora = nullptr;
+        for (QLabel *label : library->labels()) {
+            if (label->property("videoPath").toString().endsWith(QLatin1String("/Aurora.mp4")))
+                aurora = label;
+        }
+        QTest::mouseClick(aurora, Qt::LeftButton);
+        QTest::mouseClick(library->applyButton(), Qt::LeftButton);
+        QTRY_VERIFY(view->getBackgroundStyle() && view->getBackgroundStyle()->isVisible());
+        KXRiqualBackGroundStyle *editor = view->getBackgroundStyle();
+        QVERIFY(editor->isVideoFile());
+        auto background = [&pads] { return pads.first()->screen().backgrounds.value(0); };
+        const QImage before = background();
+        QTest::mouseClick(editor->applyButton(), Qt::LeftButton);
+
+        // The keypad's screen plays the video: its background picture keeps changing.
+        QTRY_VERIFY_WITH_TIMEOUT(!background().isNull() && background() != before, 20000);
+        const QImage shown = background();
+        QTRY_VERIFY_WITH_TIMEOUT(background() != shown, 10000);
+    }
+
+    void motionEffectLibraryListsTheShippedEffectsAndAKeyPlaysOne()
+    {
+        AssembledPlugins::installProfile(
+            QStringLiteral("Givram562E"), QStringLiteral("FX000001"),
+            {{QStringLiteral("0,0"), AssembledPlugins::pluginAction(QStringLiteral("com.brenwick.kexora.page.indicator"),
+                                                                    QStringLiteral("d4d4d4d4-0000-4000-8000-000000000004"))}});
+        const auto pads = Assembled::addKeypads(QStringLiteral("Givram562E:FX000001"));
+        Assembled::Window window;
+        KXDeviceDisplayWidget *view = window.waitForKeypad(QStringLiteral("Givram562E"), QStringLiteral("FX000001"));
+        QVERIFY(view);
+        KXActionCanvasLabel *cell = nullptr;
+        QTRY_VERIFY((cell = [&]() -> KXActionCanvasLabel * {
+            for (KXActionCanvasLabel *candidate : view->getGridCells()) {
+                if (!candidate->getThisActionUUID().isEmpty())
+                    return candidate;
+            }
+            return nullptr;
+        }()) != nullptr);
+        QStringList entries;
+        chooseFromMenu(cell, QStringLiteral("Motion Effects"), &entries);
+
+        auto *library = openedLibrary<KXMotionGraphLibrary>();
+        QVERIFY2(library, qPrintable(entries.join(QStringLiteral(", "))));
+        QTRY_VERIFY(library->thumbnailsLoaded());
+        QCOMPARE(names(library->labels()),
+                 (QStringList{"Confetti.gif", "Petals.gif", "Pulse.gif", "Ripple.gif", "Sparkle.gif"}));
+        // The section opens on a click of its header; the user takes the ripple for this key.
+        QTest::mouseClick(library->keyEffectSection()->header, Qt::LeftButton);
+        QLabel *ripple = nullptr;
+        for (QLabel *label : library->labels()) {
+            QCOMPARE(label->size(), QSize(80, 80));
+            if (label->property("videoPath").toString().endsWith(QLatin1String("/Ripple.gif")))
+                ripple = label;
+        }
+        QTRY_VERIFY(ripple->isVisible());
+        QTest::mouseClick(ripple, Qt::LeftButton);
+        QTest::mouseClick(library->applyButton(), Qt::LeftButton);
+
+        // The key keeps a copy of the effect in its page and plays it when pressed.
+        const QString copy = cell->getSettings().value(QStringLiteral("motionEffects")).toString();
+        QVERIFY(!copy.isEmpty());
+        QVERIFY(QFileInfo::exists(cell->getCurrentProfilePath() + QStringLiteral("/Images/") + copy));
+        QTRY_VERIFY(!pads.first()->keyImage(cell->getLocation()).isNull());
+        const QImage resting = pads.first()->keyImage(cell->getLocation());
+        QVERIFY(Assembled::control({{"cmd", "press"}, {"serial", "FX000001"}, {"location", cell->getLocation()}}));
+        QTRY_VERIFY_WITH_TIMEOUT(pads.first()->keyImage(cell->getLocation()) != resting, 10000);
+        QVERIFY(Assembled::control({{"cmd", "release"}, {"serial", "FX000001"}, {"location", cell->getLocation()}}));
+    }
+};
+
+KX_TEST(TestBuiltinMedia)
+#include "tst_builtinmedia.moc"
