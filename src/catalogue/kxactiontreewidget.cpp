@@ -279,7 +279,14 @@ bool KXActionTreeWidget::loadPrivatePluginActions(QTreeWidgetItem *categoryItem,
             manager->LoadPrivatePlugin(pluginsFolder + QLatin1Char('/') + pluginFolderName);
     }
 
-    static const QStringList neverListed = {QStringLiteral("com.brenwick.kexora.quicktool.homepage")};
+    // The quick keys below type shortcuts of another desktop (display switch, dictation, the
+    // emoji panel, the notification list) that desktops here share no counterpart of, so they
+    // are not offered.
+    static const QStringList neverListed = {QStringLiteral("com.brenwick.kexora.quicktool.homepage"),
+                                            QStringLiteral("com.brenwick.kexora.hotkey.quickcontrol.switchscreen"),
+                                            QStringLiteral("com.brenwick.kexora.hotkey.quickcontrol.speechrecognition"),
+                                            QStringLiteral("com.brenwick.kexora.hotkey.quicktool.emoticons"),
+                                            QStringLiteral("com.brenwick.kexora.hotkey.quicktool.notification")};
     const QString websiteCategory = Utilities::getPluginCategory(
         builtInFolder(QStringLiteral("system.website")), pluginsFolder, KXCoreConfiguration::getCategory(), edition);
 

@@ -529,11 +529,14 @@ void KXActionCanvasLabel::knobOperatingGroup(KnobActionType type, bool releaseRe
 
 void KXActionCanvasLabel::runItemAction(int item)
 {
-    const int previous = multiActionItemIndex;
-    multiActionItemIndex = item;
     const QString uuid = item >= 0 && item < actionData.Actions.size()
                              ? actionData.Actions.at(item).toObject().value(QLatin1String("UUID")).toString()
                              : QString();
+    // An empty wheel or an empty slot has nothing to run (it is not an action that failed).
+    if (uuid.isEmpty())
+        return;
+    const int previous = multiActionItemIndex;
+    multiActionItemIndex = item;
     ItemActionRunner runner;
     {
         QMutexLocker locker(&hookMutex());

@@ -110,10 +110,11 @@ inline QString press(KXDeviceDisplayWidget *view, const QString &serial, KXActio
         const int knob = knobPressCode(view->getCurrentDeviceUUID(), cell);
         if (knob < 0)
             return QStringLiteral("no knob of the model stands at %1").arg(cell->getLocation());
-        events = {{{"cmd", "turn"}, {"serial", serial}, {"knob", knob}, {"steps", 1}},
-                  {{"cmd", "turn"}, {"serial", serial}, {"knob", knob}, {"steps", -1}},
-                  {{"cmd", "press"}, {"serial", serial}, {"knob", knob}},
-                  {{"cmd", "release"}, {"serial", serial}, {"knob", knob}}};
+        // The knob by its press code ("knob" would be its number on the model).
+        events = {{{"cmd", "turn"}, {"serial", serial}, {"code", knob}, {"steps", 1}},
+                  {{"cmd", "turn"}, {"serial", serial}, {"code", knob}, {"steps", -1}},
+                  {{"cmd", "press"}, {"serial", serial}, {"code", knob}},
+                  {{"cmd", "release"}, {"serial", serial}, {"code", knob}}};
     } else {
         events = {{{"cmd", "press"}, {"serial", serial}, {"location", cell->getLocation()}},
                   {{"cmd", "release"}, {"serial", serial}, {"location", cell->getLocation()}}};

@@ -211,12 +211,14 @@ private slots:
             QCOMPARE(window->shownView(), view);
         } else if (change == QLatin1String("deletePage")) {
             UiPrompts::Script script;
-            script.then(UiPrompts::Answer::choose(LanguageUtilities::instance()->getTranslation(QStringLiteral("PageDelete"), QString())));
+            // The page menu's entry, then yes to the question whether the page and its keys go.
+            script.then(UiPrompts::Answer::choose(LanguageUtilities::instance()->getTranslation(QStringLiteral("PageDelete"), QString())))
+                .then(UiPrompts::Answer::press(QMessageBox::Yes));
             // The right click's menu request on the first page's button.
             DraggableButton *first = pages()->pageButtons().at(0);
             QContextMenuEvent menu(QContextMenuEvent::Mouse, first->rect().center(), first->mapToGlobal(first->rect().center()));
             QApplication::sendEvent(first, &menu);
-            QCOMPARE(script.asked().size(), 1);
+            QCOMPARE(script.asked().size(), 2);
             QTRY_COMPARE(pages()->pageButtons().size(), 1);
         } else if (change == QLatin1String("paste")) {
             QTest::keyClick(window->get(), Qt::Key_C, Qt::ControlModifier);

@@ -91,17 +91,18 @@ private slots:
         QCOMPARE(strip->mapTo(window.get(), QPoint(0, 0)), stripAt);
     }
 
-    // The default volume keys stand on the same tile as the other keys.
+    // The default media keys stand on the same tile as the other keys.
     void volumeKeysMatchTheOtherKeys()
     {
         Assembled::addKeypads(QStringLiteral("Golval80EPro:LOOKS003"));
         Assembled::Window window;
         KXDeviceDisplayWidget *view = window.waitForKeypad(QStringLiteral("Golval80EPro"), QStringLiteral("LOOKS003"));
         QVERIFY(view);
+        // The first scene's Play key takes the media plugin's own picture, Back its scene's.
         KXActionCanvasLabel *volume = nullptr;
         KXActionCanvasLabel *back = nullptr;
         QVERIFY(QTest::qWaitFor([&] {
-            volume = keyNamed(view, QStringLiteral("Volume -"));
+            volume = keyNamed(view, QStringLiteral("Play"));
             back = keyNamed(view, QStringLiteral("Back"));
             return volume && back;
         }, 5000));
