@@ -354,23 +354,15 @@ void Kexora::offerToPutBack()
                + language->getTranslation(QStringLiteral("SetAsideQuestion"),
                                           QStringLiteral("要把它放回原处并重新启动软件吗？"));
         qWarning().noquote() << "Told the user what was set aside:" << item.original << "->" << item.moved;
-        UiPrompts::Request request;
-        request.kind = UiPrompts::Kind::Question;
-        request.parent = this;
-        request.title = language->getTranslation(QStringLiteral("SetAsideTitle"), QStringLiteral("已移到一边"));
-        request.text = text;
-        request.buttons = QMessageBox::Yes | QMessageBox::No;
-        request.defaultButton = QMessageBox::No;
         const QPointer<Kexora> self(this);
-        UiPrompts::messageLater(
-            request,
-            {{QMessageBox::Yes, language->getTranslation(QStringLiteral("PutBack"), QStringLiteral("放回原处"))},
-             {QMessageBox::No, language->getTranslation(QStringLiteral("KeepAside"), QStringLiteral("保持移开"))}},
-            [self, item](QMessageBox::StandardButton answer) {
-                // Put back, it is loaded by a new start of the program.
-                if (answer == QMessageBox::Yes && putBack(item) && self)
-                    self->restartApp();
-            });
+        UiPrompts::askLater(this, language->getTranslation(QStringLiteral("SetAsideTitle"), QStringLiteral("已移到一边")),
+                            text, language->getTranslation(QStringLiteral("PutBack"), QStringLiteral("放回原处")),
+                            language->getTranslation(QStringLiteral("KeepAside"), QStringLiteral("保持移开")),
+                            [self, item](bool putItBack) {
+                                // Put back, it is loaded by a new start of the program.
+                                if (putItBack && putBack(item) && self)
+                                    self->restartApp();
+                            });
     }
 }
 

@@ -167,27 +167,19 @@ void Kexora::askBeforeInstalling(PackageKind kind, const QString &path)
                                         QStringLiteral("一个链接要求安装资源包“%1”（位于 %2）及其中的图标、场景和插件。要安装吗？")))
             .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath()));
     qInfo().noquote() << "An address asks to install" << path << "- asking the user first";
-    UiPrompts::Request request;
-    request.kind = UiPrompts::Kind::Question;
-    request.parent = this;
-    request.title = language->getTranslation(QStringLiteral("AddressPackageTitle"), QStringLiteral("来自链接的安装"));
-    request.text = text;
-    request.buttons = QMessageBox::Yes | QMessageBox::No;
-    request.defaultButton = QMessageBox::No;
     const QPointer<Kexora> self(this);
-    UiPrompts::messageLater(
-        request,
-        {{QMessageBox::Yes, language->getTranslation(QStringLiteral("InstallPackage"), QStringLiteral("安装"))},
-         {QMessageBox::No, language->getTranslation(QStringLiteral("Cancel"), QStringLiteral("取消"))}},
-        [self, kind, path](QMessageBox::StandardButton answer) {
-            if (!self)
-                return;
-            if (answer != QMessageBox::Yes) {
-                qInfo().noquote() << "The user did not install" << path;
-                return;
-            }
-            self->installPackage(kind, path, false, QString());
-        });
+    UiPrompts::askLater(this, language->getTranslation(QStringLiteral("AddressPackageTitle"), QStringLiteral("来自链接的安装")),
+                        text, language->getTranslation(QStringLiteral("InstallPackage"), QStringLiteral("安装")),
+                        language->getTranslation(QStringLiteral("Cancel"), QStringLiteral("取消")),
+                        [self, kind, path](bool install) {
+                            if (!self)
+                                return;
+                            if (!install) {
+                                qInfo().noquote() << "The user did not install" << path;
+                                return;
+                            }
+                            self->installPackage(kind, path, false, QString());
+                        });
 }
 
 void Kexora::installPackage(PackageKind kind, const QString &argument, bool isAddress, const QString &given)

@@ -253,6 +253,23 @@ void UiPrompts::messageLater(const Request &request, const QHash<int, QString> &
     });
 }
 
+void UiPrompts::askLater(QWidget *parent, const QString &title, const QString &text, const QString &yesText,
+                         const QString &noText, std::function<void(bool)> answered)
+{
+    Request request;
+    request.kind = Kind::Question;
+    request.parent = parent;
+    request.title = title;
+    request.text = text;
+    request.buttons = QMessageBox::Yes | QMessageBox::No;
+    request.defaultButton = QMessageBox::No;
+    messageLater(request, {{QMessageBox::Yes, yesText}, {QMessageBox::No, noText}},
+                 [answered = std::move(answered)](QMessageBox::StandardButton answer) {
+                     if (answered)
+                         answered(answer == QMessageBox::Yes);
+                 });
+}
+
 QMessageBox::StandardButton UiPrompts::information(QWidget *parent, const QString &title, const QString &text,
                                                    QMessageBox::StandardButtons buttons,
                                                    QMessageBox::StandardButton defaultButton)

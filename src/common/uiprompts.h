@@ -107,6 +107,10 @@ public:
     // the answer comes from it, right away. The box goes with its parent.
     static void messageLater(const Request &request, const QHash<int, QString> &buttonTexts,
                              std::function<void(QMessageBox::StandardButton)> answered);
+    // A question asked that way: "yes" and "no" buttons with their own texts, "no" the default;
+    // `answered` learns whether the user said yes.
+    static void askLater(QWidget *parent, const QString &title, const QString &text, const QString &yesText,
+                         const QString &noText, std::function<void(bool)> answered);
     static QMessageBox::StandardButton information(QWidget *parent, const QString &title, const QString &text,
                                                    QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                                    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
