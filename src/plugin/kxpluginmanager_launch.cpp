@@ -25,7 +25,6 @@
 
 #include <signal.h>
 #include <sys/prctl.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 // Starting plugins (web pages, Node.js scripts, programs), restarting those that stop, and
@@ -88,44 +87,26 @@ QString nodeDebugArgument(const QString &folderName, const QString &debug)
     return QString();
 }
 
-void wakeUp(int)
+// The plugin's guard (tools/kxpluginguard), a program of its own beside the application (the
+// tests find it in the build's bin folder): it waits for the plugin's end and then ends the rest
+// of the plugin's group, so a plugin's own children go with it, also when the kernel ended the
+// plugin because the application was killed.
+void startGroupGuard(qint64 plugin)
 {
-}
-
-// Runs in the plugin's process between fork and exec, so only calls that are safe there. It
-// forks a small guard that holds nothing (every descriptor closed, so the application sees the
-// plugin's start and output as ever) and waits for the plugin's end: then it ends whatever is
-// left of the plugin's group, itself included. So a plugin's own children go with it, also
-// when the plugin was ended by the kernel because the application was killed.
-void startGroupGuard()
-{
-    const pid_t plugin = ::getpid();
-    const pid_t guard = ::fork();
-    if (guard != 0)
-        return; // the plugin goes on to exec; a failed fork only means no guard
-    if (::syscall(SYS_close_range, 0U, ~0U, 0U) != 0) {
-        for (int fd = 0; fd < 65536; ++fd)
-            ::close(fd);
-    }
-    // The application's own handlers came along with the fork: the guard wants the plain ones,
-    // and a wake-up for the plugin's end.
-    struct sigaction quiet {};
-    quiet.sa_handler = wakeUp;
-    sigemptyset(&quiet.sa_mask);
-    ::sigaction(SIGUSR1, &quiet, nullptr);
-    struct sigaction standard {};
-    standard.sa_handler = SIG_DFL;
-    sigemptyset(&standard.sa_mask);
-    for (int number : {SIGTERM, SIGINT, SIGHUP, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
-        ::sigaction(number, &standard, nullptr);
-    ::prctl(PR_SET_PDEATHSIG, SIGUSR1);
-    sigset_t none;
-    sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    while (::getppid() == plugin)
-        ::pause();
-    ::kill(-plugin, SIGKILL);
-    ::_exit(0);
+    static const QString guard = [] {
+        const QDir here(QCoreApplication::applicationDirPath());
+        for (const QString &candidate : {here.filePath(QStringLiteral("kxpluginguard")),
+                                         here.filePath(QStringLiteral("../bin/kxpluginguard"))}) {
+            if (QFileInfo(candidate).isExecutable())
+                return QDir::cleanPath(candidate);
+        }
+        qWarning() << "The plugin guard is not beside the program: a plugin's own programs end only when it stops them";
+        return QString();
+    }();
+    if (guard.isEmpty() || plugin <= 0)
+        return;
+    if (!QProcess::startDetached(guard, {QString::number(plugin)}, QString()))
+        qWarning() << "The plugin guard did not start for process" << plugin;
 }
 
 void logOutput(const QString &codePath, const char *channel, const QByteArray &bytes)
@@ -404,20 +385,22 @@ QProcess *KXPluginManager::startProcess(const QString &program, const QStringLis
     // application dies without a word (kill -9); the plugin's guard then ends the rest of the
     // group. The check after the request closes the gap of an application that died before it.
     const pid_t application = ::getpid();
+    // Qt starts the child with vfork's rules: the modifier makes system calls only.
     process->setChildProcessModifier([application] {
         ::setpgid(0, 0);
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != application)
             ::_exit(127);
-        startGroupGuard();
     });
     if (program.isEmpty()) {
         qCritical().noquote() << "No Node.js runtime to start" << codePath;
         return process;
     }
     process->start(program, arguments, QIODevice::ReadWrite);
-    if (process->waitForStarted(30000))
+    if (process->waitForStarted(30000)) {
         process->setProperty("kxProcessGroup", process->processId());
+        startGroupGuard(process->processId());
+    }
     return process;
 }
 
