@@ -83,8 +83,11 @@ const QHash<quint32, int> &reverseTable()
         // Upper-case letters are the same keys as their lower-case names.
         for (quint32 upper = XK_A; upper <= XK_Z; ++upper) {
             const auto lower = t.constFind(upper + (XK_a - XK_A));
-            if (lower != t.constEnd())
-                t.insert(upper, lower.value());
+            if (lower == t.constEnd())
+                continue;
+            // A copy: the insert may grow the table under the found entry.
+            const int code = lower.value();
+            t.insert(upper, code);
         }
         return t;
     }();

@@ -200,8 +200,9 @@ void KXPluginServer::handleNewConnection()
                 [this, socket](const QByteArray &message) { onBinaryMessageReceived(socket, message); });
         connect(socket, &QWebSocket::textMessageReceived, this,
                 [this, socket](const QString &message) { onTextMessageReceived(socket, message); });
-        // A connection that never says who it is holds a handle for nothing.
-        QTimer::singleShot(registrationTimeoutMs, socket, [this, socket] {
+        // A connection that never says who it is holds a handle for nothing. The server is the
+        // timer's owner (a socket may outlive it); the guarded pointer tells of a socket gone.
+        QTimer::singleShot(registrationTimeoutMs, this, [this, socket] {
             if (!socket || isReleased || !connections.value(socket.data()).uuid.isEmpty())
                 return;
             qWarning().noquote() << QStringLiteral("Plugin connection %1 closed: it did not register within %2 ms")

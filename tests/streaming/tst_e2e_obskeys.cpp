@@ -187,7 +187,11 @@ private slots:
         QVERIFY2(pad->pressKey(pad->keyCodeForLocation(key->getLocation()), &error), qPrintable(error));
         pad->releaseKey(pad->keyCodeForLocation(key->getLocation()));
         QTRY_VERIFY(!standIn.model().recording);
-        QCOMPARE(standIn.requests().first().value("requestType").toString(), QStringLiteral("ToggleRecord"));
+        // The window's own queries of the scene may come in between; the press sent one toggle.
+        QStringList sent;
+        for (const QJsonObject &request : standIn.requests())
+            sent << request.value("requestType").toString();
+        QCOMPARE(sent.count(QStringLiteral("ToggleRecord")), 1);
         QTRY_COMPARE(key->getState(), 1);
 
         // Recording again, then OBS goes away: the key shows "stopped" until OBS is back.
