@@ -77,17 +77,28 @@ private slots:
         QVERIFY(knob && strip);
         QVERIFY(knob->isChecked());
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        // Laid out as the user sees it before anything is measured.
-        QTest::qWait(200);
+        // Laid out as the user sees it before anything is measured: the window's layout has
+        // settled when the buttons stay put for a fifth of a second (a slow machine lays out late).
+        const auto settled = [&] {
+            QPoint before = knob->mapTo(window.get(), QPoint(0, 0));
+            for (int tries = 0; tries < 25; ++tries) {
+                QTest::qWait(200);
+                const QPoint now = knob->mapTo(window.get(), QPoint(0, 0));
+                if (now == before)
+                    return;
+                before = now;
+            }
+        };
+        settled();
         const QPoint knobAt = knob->mapTo(window.get(), QPoint(0, 0));
         const QPoint stripAt = strip->mapTo(window.get(), QPoint(0, 0));
         strip->click();
         QVERIFY(strip->isChecked());
-        QTest::qWait(200);
+        settled();
         QCOMPARE(knob->mapTo(window.get(), QPoint(0, 0)), knobAt);
         QCOMPARE(strip->mapTo(window.get(), QPoint(0, 0)), stripAt);
         knob->click();
-        QTest::qWait(200);
+        settled();
         QCOMPARE(strip->mapTo(window.get(), QPoint(0, 0)), stripAt);
     }
 
