@@ -429,32 +429,40 @@ void confetti(QPainter &p, QSize size, double t)
 
 // ---- Whole-screen press effects, drawn on transparency around the frame's centre -------------
 // The keypad view paints such a frame at its own size centred on the pressed key, so each one
-// spreads from the middle of the picture; every frame, the first one too, shows something, since
-// the library's thumbnail is the first frame.
+// spreads from the middle of the picture and fades out before the frame's edge; every frame,
+// the first one too, shows something, since the library's thumbnail is the first frame.
+
+// The reach of a whole-screen effect along the angle a: the ellipse inscribed in the frame, so
+// that nothing is cut off by the frame's edge.
+double reachAt(QSize size, double a)
+{
+    const double rx = size.width() / 2.0, ry = size.height() / 2.0;
+    return 1.0 / std::sqrt(std::pow(std::cos(a) / rx, 2) + std::pow(std::sin(a) / ry, 2));
+}
 
 void shockwave(QPainter &p, QSize size, double t)
 {
     const QPointF c(size.width() / 2.0, size.height() / 2.0);
-    const double reach = std::hypot(c.x(), c.y());
     p.setBrush(Qt::NoBrush);
     for (int ring = 0; ring < 4; ++ring) {
         const double u = std::fmod(t + ring / 4.0, 1.0);
-        const double r = reach * (0.04 + 0.96 * u);
+        const double grow = 0.04 + 0.9 * u;
         QColor colour = QColor::fromHsvF(std::fmod(0.55 + 0.1 * ring, 1.0), 0.7, 1.0);
         colour.setAlphaF(0.95 * (1 - u));
-        p.setPen(QPen(colour, 4 + 14 * (1 - u)));
-        p.drawEllipse(c, r, r);
+        const double width = 4 + 14 * (1 - u);
+        p.setPen(QPen(colour, width));
+        p.drawEllipse(c, (c.x() - width) * grow, (c.y() - width) * grow);
     }
 }
 
 void starburst(QPainter &p, QSize size, double t)
 {
     const QPointF c(size.width() / 2.0, size.height() / 2.0);
-    const double reach = std::hypot(c.x(), c.y());
     for (int ray = 0; ray < 24; ++ray) {
         const double a = 2 * M_PI * ray / 24 + 2 * M_PI * t / 24;
         const double u = std::fmod(t + (ray % 3) / 3.0, 1.0);
-        const double r0 = reach * (0.05 + 0.75 * u), r1 = r0 + reach * (0.12 + 0.2 * (1 - u));
+        const double reach = reachAt(size, a) - 6;
+        const double r0 = reach * (0.05 + 0.7 * u), r1 = r0 + reach * (0.1 + 0.15 * (1 - u));
         QColor colour(255, 210 - 60 * (ray % 2), 90, int(240 * (1 - u * u)));
         p.setPen(QPen(colour, 3 + 5 * (1 - u), Qt::SolidLine, Qt::RoundCap));
         p.drawLine(c + QPointF(r0 * std::cos(a), r0 * std::sin(a)), c + QPointF(r1 * std::cos(a), r1 * std::sin(a)));
@@ -470,15 +478,14 @@ void starburst(QPainter &p, QSize size, double t)
 void vortex(QPainter &p, QSize size, double t)
 {
     const QPointF c(size.width() / 2.0, size.height() / 2.0);
-    const double reach = std::hypot(c.x(), c.y());
     p.setPen(Qt::NoPen);
     for (int arm = 0; arm < 5; ++arm) {
         for (int dot = 0; dot < 14; ++dot) {
             const double u = std::fmod(t + dot / 14.0, 1.0);
             const double a = 2 * M_PI * (arm / 5.0 + u * 0.8);
-            const double r = reach * u;
-            p.setBrush(QColor::fromHsvF(std::fmod(0.75 + arm / 10.0, 1.0), 0.65, 1.0, 0.9 * (1 - u) + 0.1));
             const double s = 3 + 12 * u;
+            const double r = (reachAt(size, a) - s) * u;
+            p.setBrush(QColor::fromHsvF(std::fmod(0.75 + arm / 10.0, 1.0), 0.65, 1.0, 0.9 * (1 - u) + 0.1));
             p.drawEllipse(c + QPointF(r * std::cos(a), r * std::sin(a)), s, s);
         }
     }
