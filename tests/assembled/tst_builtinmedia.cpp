@@ -7,6 +7,7 @@
 #include "common/uiprompts.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QLabel>
@@ -159,9 +160,17 @@ private slots:
     }
 
     // The whole-screen effects sit in a section of their own; the one the user applies becomes
-    // the page's effect and plays over the whole screen, beyond the pressed key.
+    // the page's effect and plays over the whole screen, beyond the pressed key. With random
+    // play a press draws one of the shipped whole-screen effects instead.
+    void wholeScreenEffectsAreListedAndOnePlaysOverTheScreen_data()
+    {
+        QTest::addColumn<int>("playSetting");
+        QTest::newRow("the chosen effect") << 0;
+        QTest::newRow("a random shipped effect") << 1;
+    }
     void wholeScreenEffectsAreListedAndOnePlaysOverTheScreen()
     {
+        QFETCH(int, playSetting);
         const QString folder = AssembledPlugins::installProfile(
             QStringLiteral("Givram562E"), QStringLiteral("FX000001"),
             {{QStringLiteral("0,0"), AssembledPlugins::pluginAction(QStringLiteral("com.brenwick.kexora.page.indicator"),
@@ -201,10 +210,12 @@ private slots:
         QCOMPARE(library->selectedLabel(), shockwave);
         // One whole-screen effect serves every key: there is no "UseAll" choice for it.
         QVERIFY(library->useAllBox()->isHidden());
+        library->playSettingBox()->setCurrentIndex(playSetting);
         QTest::mouseClick(library->applyButton(), Qt::LeftButton);
 
         const QJsonObject page = QJsonDocument::fromJson(KXTest::readFile(folder + QStringLiteral("/manifest.json"))).object();
         QCOMPARE(page.value(QStringLiteral("motionGraphModeAllorKey")).toInt(), 1);
+        QCOMPARE(page.value(QStringLiteral("motionGraphModeRandom")).toInt(), playSetting);
         const QString copy = page.value(QStringLiteral("allMotionEffects")).toString();
         QVERIFY(!copy.isEmpty());
         QVERIFY(QFileInfo::exists(folder + QStringLiteral("/Images/") + copy));
