@@ -4,11 +4,14 @@
 #include "canvas/kxactioncanvaswidget.h"
 #include "catalogue/kxactiontreewidget.h"
 #include "catalogue/kxsearchwidget.h"
+#include "common/languageutilities.h"
+#include "common/uiprompts.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
 #include "device/kxdevicedisplaywidget.h"
 #include "multiaction/kxmultiactionconfigwidget.h"
 #include "multiaction/kxmultiactionlistwidget.h"
+#include "multiaction/kxmultiactiontriggerwidget.h"
 #include "plugin/kxpluginmanager.h"
 #include "profileui/draggablebutton.h"
 #include "profileui/kxpages.h"
@@ -74,12 +77,26 @@ void Kexora::buildCatalogue(QVBoxLayout *column)
     connect(tree, &KXActionTreeWidget::actionActivated, tree, &KXActionTreeWidget::AddAction);
     connect(tree, &KXActionTreeWidget::sigActionPlaced, this,
             [this](KXActionCanvasLabel *cell) { markPlacedKeys({cell}); });
-    // While a multi-action is edited, a double-clicked action becomes its last step.
+    // While a multi-action is edited, a double-clicked action becomes its last step; an action
+    // trigger takes it in its first empty slot.
     if (KXMultiActionConfigWidget *editor = kxMultiActionConfigWidget) {
         connect(tree, &KXActionTreeWidget::stepActivated, editor,
                 [editor](const PluginData &plugin, const ActionData &action) {
-                    if (editor->isVisible() && !editor->isTriggerMode() && editor->editedCell())
+                    if (!editor->isVisible() || !editor->editedCell())
+                        return;
+                    if (!editor->isTriggerMode()) {
                         editor->stepList()->addMultiActionItem(plugin, action, QPoint(-1, -1));
+                        return;
+                    }
+                    if (editor->triggerWidget()->addToFirstEmptySlot(action))
+                        return;
+                    LanguageUtilities *language = LanguageUtilities::instance();
+                    const QString title = language->getTranslation(QStringLiteral("Tips"), QStringLiteral("提示"));
+                    const QString text = language->getTranslation(
+                        QStringLiteral("NoFreeTriggerSlot"),
+                        QStringLiteral("Every slot of this action trigger holds an action: clear one first."));
+                    // Shown once the double click has been handled, not inside it.
+                    QTimer::singleShot(0, editor, [title, text] { UiPrompts::warning(nullptr, title, text); });
                 });
     }
     connect(tree, &KXActionTreeWidget::sigInteractiveBackgroundPlugin, this,

@@ -55,6 +55,15 @@ KXMotionGraphLibrary::KXMotionGraphLibrary(QWidget *parent, int mode)
     headerRow->addWidget(section->header);
     contentColumn->addLayout(headerRow);
     contentColumn->addWidget(section->body);
+    // Whole-screen effects play over the keypad's whole screen from the pressed key; one is
+    // always the page's, for every key, so the "UseAll" choice does not apply to them.
+    screenSection = new LibrarySection(
+        content, language->getTranslation(QStringLiteral("FullScreenEffect"), QStringLiteral("全屏特效")), this);
+    auto *screenHeaderRow = new QHBoxLayout;
+    screenHeaderRow->setContentsMargins(0, 0, 0, 0);
+    screenHeaderRow->addWidget(screenSection->header);
+    contentColumn->addLayout(screenHeaderRow);
+    contentColumn->addWidget(screenSection->body);
     contentColumn->addStretch();
     initLocalIconsWidget();
     initCustomIconsWidget();
@@ -80,25 +89,33 @@ void KXMotionGraphLibrary::setMode(int mode)
 
 void KXMotionGraphLibrary::initLocalIconsWidget()
 {
-    listFolder(LibraryFrame::builtInFolder(QStringLiteral("motionGraphLib/motionGraphLib")));
+    listFolder(LibraryFrame::builtInFolder(QStringLiteral("motionGraphLib/motionGraphLib")), false);
+    listFolder(LibraryFrame::builtInFolder(QStringLiteral("motionGraphLib/fullMotionLib")), true);
 }
 
 void KXMotionGraphLibrary::initCustomIconsWidget()
 {
-    listFolder(LibraryFrame::userFolder(QStringLiteral("motionGraphLib/motionGraphLib")));
+    listFolder(LibraryFrame::userFolder(QStringLiteral("motionGraphLib/motionGraphLib")), false);
+    listFolder(LibraryFrame::userFolder(QStringLiteral("motionGraphLib/fullMotionLib")), true);
 }
 
-void KXMotionGraphLibrary::listFolder(const QString &folder)
+void KXMotionGraphLibrary::listFolder(const QString &folder, bool wholeScreen)
 {
     const QStringList paths = LibraryFrame::listFolder(folder, filters);
     if (paths.isEmpty())
         return;
+    if (wholeScreen) {
+        for (const QString &path : paths)
+            screenEffectPaths.insert(path);
+    }
     if (!thumbnails) {
         thumbnails = new LibraryFrame::ThumbnailQueue(this, [this](const LibraryFrame::Thumbnail &thumbnail) {
-            if (!thumbnail.frame.isNull())
-                section->add(LibraryFrame::makeThumbnail(section->body, thumbnail.path, thumbnail.frame,
-                                                         LibrarySection::thumbnail, 0.9, 2),
-                             width());
+            if (thumbnail.frame.isNull())
+                return;
+            LibrarySection *target = screenEffectPaths.contains(thumbnail.path) ? screenSection : section;
+            target->add(LibraryFrame::makeThumbnail(target->body, thumbnail.path, thumbnail.frame,
+                                                    LibrarySection::thumbnail, 0.9, 2),
+                        width());
         });
     }
     thumbnails->add(paths);
@@ -115,7 +132,7 @@ void KXMotionGraphLibrary::loadBackgroundVideo(const QString &fileName, const QS
 
 QList<QLabel *> KXMotionGraphLibrary::labels() const
 {
-    return section->labels;
+    return section->labels + screenSection->labels;
 }
 
 void KXMotionGraphLibrary::setLabelStyle(QLabel *label, bool isSelected)
@@ -127,20 +144,22 @@ void KXMotionGraphLibrary::setLabelStyle(QLabel *label, bool isSelected)
 void KXMotionGraphLibrary::rearrangeLabels()
 {
     section->rearrange(width());
+    screenSection->rearrange(width());
 }
 
 bool KXMotionGraphLibrary::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress) {
-        if (watched == content || watched == section->body) {
+        const QList<QLabel *> all = labels();
+        if (watched == content || watched == section->body || watched == screenSection->body) {
             selected = nullptr;
-            LibraryFrame::highlight(section->labels, nullptr, 2);
+            LibraryFrame::highlight(all, nullptr, 2);
             return true;
         }
-        if (QLabel *label = LibraryFrame::pressedThumbnail(watched, event, section->labels)) {
+        if (QLabel *label = LibraryFrame::pressedThumbnail(watched, event, all)) {
             selected = label;
-            LibraryFrame::highlight(section->labels, label, 2);
-            useAll->show();
+            LibraryFrame::highlight(all, label, 2);
+            useAll->setVisible(!screenSection->labels.contains(label));
             return true;
         }
     }
@@ -151,8 +170,9 @@ void KXMotionGraphLibrary::onApply()
 {
     if (!selected)
         return;
-    emit sigSelectMotionGraphSet(selected->property("videoPath").toString(), playSetting->currentIndex(), 0,
-                                 useAll->isChecked());
+    const bool wholeScreen = screenSection->labels.contains(selected.data());
+    emit sigSelectMotionGraphSet(selected->property("videoPath").toString(), playSetting->currentIndex(),
+                                 wholeScreen ? 1 : 0, !wholeScreen && useAll->isChecked());
     close();
 }
 

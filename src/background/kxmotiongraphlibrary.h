@@ -3,6 +3,7 @@
 #include "background/libraryframe.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QSize>
 #include <QStringList>
 #include <QWidget>
@@ -14,7 +15,8 @@ class QLabel;
 class QPushButton;
 
 // The motion-effect library: animated GIFs a key plays when pressed, with a play setting and
-// the choice between this key and all keys.
+// the choice between this key and all keys; beside the key effects, the whole-screen effects
+// that every key of the page plays over the whole screen.
 class KXMotionGraphLibrary : public QWidget
 {
     Q_OBJECT
@@ -34,6 +36,7 @@ public:
     QComboBox *playSettingBox() const { return playSetting; }
     QPushButton *applyButton() const { return apply; }
     LibrarySection *keyEffectSection() const { return section; }
+    LibrarySection *screenEffectSection() const { return screenSection; }
     bool thumbnailsLoaded() const { return !thumbnails || thumbnails->idle(); }
 
 signals:
@@ -44,10 +47,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void listFolder(const QString &folder);
+    void listFolder(const QString &folder, bool wholeScreen);
     void onApply();
 
     LibrarySection *section = nullptr;
+    LibrarySection *screenSection = nullptr;
+    QSet<QString> screenEffectPaths;
     QWidget *content = nullptr;
     QCheckBox *useAll = nullptr;
     QComboBox *playSetting = nullptr;

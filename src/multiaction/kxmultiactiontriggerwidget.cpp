@@ -276,6 +276,30 @@ void KXMultiActionTriggerWidget::actionTriggerQLabeled(KXMultiActionTriggerQLabe
         m_cell->sendThisPixmap();
 }
 
+bool KXMultiActionTriggerWidget::addToFirstEmptySlot(const ActionData &action)
+{
+    if (!m_cell || action.UUID.isEmpty())
+        return false;
+    KXMultiActionTriggerQLabel *target = nullptr;
+    for (int location = 0; location < 3 && !target; ++location) {
+        for (KXMultiActionTriggerQLabel *slot : std::as_const(m_slots)) {
+            if (slot->getLocation() != location)
+                continue;
+            // The stored step decides, not whatever the key cell last showed.
+            slot->reloadFromStep();
+            if (!slot->haveAction())
+                target = slot;
+        }
+    }
+    if (!target)
+        return false;
+    // The key cell's own placing, as for a drop: it reports the new action and the three steps
+    // are stored from there.
+    target->keyCell()->AddAction(action);
+    actionTriggerQLabeled(target);
+    return true;
+}
+
 void KXMultiActionTriggerWidget::updateTriggerLabelListData(ActionData action)
 {
     Q_UNUSED(action);

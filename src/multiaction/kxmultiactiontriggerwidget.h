@@ -78,6 +78,10 @@ public:
     KXActionCanvasLabel *multiActionCell() const;
     // Left (location 1), middle (0), right (2), in this order.
     QList<KXMultiActionTriggerQLabel *> slotList() const { return m_slots; }
+    // An action double-clicked in the action list goes to the first slot without a step, in
+    // step order (press, turn decreasing, turn increasing), as if dropped there, and that slot is
+    // selected. False when there is no trigger or every slot holds an action.
+    bool addToFirstEmptySlot(const ActionData &action);
 
 public slots:
     void actionTriggerQLabeled(KXMultiActionTriggerQLabel *pressed);

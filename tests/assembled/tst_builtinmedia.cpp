@@ -6,7 +6,10 @@
 #include "background/librarysection.h"
 #include "common/uiprompts.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
 
@@ -131,12 +134,12 @@ private slots:
         auto *library = openedLibrary<KXMotionGraphLibrary>();
         QVERIFY2(library, qPrintable(entries.join(QStringLiteral(", "))));
         QTRY_VERIFY(library->thumbnailsLoaded());
-        QCOMPARE(names(library->labels()),
+        QCOMPARE(names(library->keyEffectSection()->labels),
                  (QStringList{"Confetti.gif", "Petals.gif", "Pulse.gif", "Ripple.gif", "Sparkle.gif"}));
         // The section opens on a click of its header; the user takes the ripple for this key.
         QTest::mouseClick(library->keyEffectSection()->header, Qt::LeftButton);
         QLabel *ripple = nullptr;
-        for (QLabel *label : library->labels()) {
+        for (QLabel *label : library->keyEffectSection()->labels) {
             QCOMPARE(label->size(), QSize(80, 80));
             if (label->property("videoPath").toString().endsWith(QLatin1String("/Ripple.gif")))
                 ripple = label;
@@ -153,6 +156,98 @@ private slots:
         const QImage resting = pads.first()->keyImage(cell->getLocation());
         QVERIFY(Assembled::control({{"cmd", "press"}, {"serial", "FX000001"}, {"location", cell->getLocation()}}));
         QTRY_VERIFY_WITH_TIMEOUT(pads.first()->keyImage(cell->getLocation()) != resting, 10000);
+        QVERIFY(Assembled::control({{"cmd", "release"}, {"serial", "FX000001"}, {"location", cell->getLocation()}}));
+    }
+
+    // The whole-screen effects sit in a section of their own; the one the user applies becomes
+    // the page's effect and plays over the whole screen, beyond the pressed key. With random
+    // play a press draws one of the shipped whole-screen effects instead.
+    void wholeScreenEffectsAreListedAndOnePlaysOverTheScreen_data()
+    {
+        QTest::addColumn<int>("playSetting");
+        QTest::newRow("the chosen effect") << 0;
+        QTest::newRow("a random shipped effect") << 1;
+    }
+    void wholeScreenEffectsAreListedAndOnePlaysOverTheScreen()
+    {
+        QFETCH(int, playSetting);
+        const QString folder = AssembledPlugins::installProfile(
+            QStringLiteral("Givram562E"), QStringLiteral("FX000001"),
+            {{QStringLiteral("0,0"), AssembledPlugins::pluginAction(QStringLiteral("com.brenwick.kexora.page.indicator"),
+                                                                    QStringLiteral("d4d4d4d4-0000-4000-8000-000000000005"))}});
+        const auto pads = Assembled::addKeypads(QStringLiteral("Givram562E:FX000001"));
+        Assembled::Window window;
+        KXDeviceDisplayWidget *view = window.waitForKeypad(QStringLiteral("Givram562E"), QStringLiteral("FX000001"));
+        QVERIFY(view);
+        KXActionCanvasLabel *cell = nullptr;
+        QTRY_VERIFY((cell = [&]() -> KXActionCanvasLabel * {
+            for (KXActionCanvasLabel *candidate : view->getGridCells()) {
+                if (!candidate->getThisActionUUID().isEmpty())
+                    return candidate;
+            }
+            return nullptr;
+        }()) != nullptr);
+        QStringList entries;
+        chooseFromMenu(cell, QStringLiteral("Motion Effects"), &entries);
+
+        auto *library = openedLibrary<KXMotionGraphLibrary>();
+        QVERIFY2(library, qPrintable(entries.join(QStringLiteral(", "))));
+        QTRY_VERIFY(library->thumbnailsLoaded());
+        LibrarySection *screenEffects = library->screenEffectSection();
+        QCOMPARE(names(screenEffects->labels),
+                 (QStringList{"Bloom.gif", "Shockwave.gif", "Starburst.gif", "Vortex.gif"}));
+        QLabel *shockwave = nullptr;
+        for (QLabel *label : screenEffects->labels) {
+            QCOMPARE(label->size(), QSize(80, 80));
+            QVERIFY(!label->pixmap().isNull());
+            if (label->property("videoPath").toString().endsWith(QLatin1String("/Shockwave.gif")))
+                shockwave = label;
+        }
+        QVERIFY(!shockwave->isVisible());
+        QTest::mouseClick(screenEffects->header, Qt::LeftButton);
+        QTRY_VERIFY(shockwave->isVisible());
+        QTest::mouseClick(shockwave, Qt::LeftButton);
+        QCOMPARE(library->selectedLabel(), shockwave);
+        // One whole-screen effect serves every key: there is no "UseAll" choice for it.
+        QVERIFY(library->useAllBox()->isHidden());
+        library->playSettingBox()->setCurrentIndex(playSetting);
+        QTest::mouseClick(library->applyButton(), Qt::LeftButton);
+
+        const QJsonObject page = QJsonDocument::fromJson(KXTest::readFile(folder + QStringLiteral("/manifest.json"))).object();
+        QCOMPARE(page.value(QStringLiteral("motionGraphModeAllorKey")).toInt(), 1);
+        QCOMPARE(page.value(QStringLiteral("motionGraphModeRandom")).toInt(), playSetting);
+        const QString copy = page.value(QStringLiteral("allMotionEffects")).toString();
+        QVERIFY(!copy.isEmpty());
+        QVERIFY(QFileInfo::exists(folder + QStringLiteral("/Images/") + copy));
+
+        // Held down, the key plays the effect over the screen: the picture changes across more
+        // than the key pitch of 163 pixels, which a key-sized effect never reaches.
+        auto screen = [&pads] { return pads.first()->screen().backgrounds.value(0); };
+        const QImage resting = screen();
+        auto changedWidth = [&resting](const QImage &shown) {
+            if (shown.isNull())
+                return 0;
+            const QImage before = resting.isNull() ? QImage() : resting.convertToFormat(QImage::Format_RGB32);
+            const QImage after = shown.convertToFormat(QImage::Format_RGB32);
+            int left = after.width(), right = -1;
+            for (int y = 0; y < after.height(); y += 2) {
+                for (int x = 0; x < after.width(); x += 2) {
+                    const QRgb was = before.isNull() || !before.valid(x, y) ? qRgb(0, 0, 0) : before.pixel(x, y);
+                    if (qAbs(qGray(after.pixel(x, y)) - qGray(was)) > 40) {
+                        left = qMin(left, x);
+                        right = qMax(right, x);
+                    }
+                }
+            }
+            return right - left;
+        };
+        QVERIFY(Assembled::control({{"cmd", "press"}, {"serial", "FX000001"}, {"location", cell->getLocation()}}));
+        QTRY_VERIFY2_WITH_TIMEOUT(changedWidth(screen()) > 163,
+                                  qPrintable(QStringLiteral("changed across %1 of %2 pixels (resting picture %3)")
+                                                 .arg(changedWidth(screen()))
+                                                 .arg(screen().width())
+                                                 .arg(resting.isNull() ? QStringLiteral("none") : QStringLiteral("sent"))),
+                                  10000);
         QVERIFY(Assembled::control({{"cmd", "release"}, {"serial", "FX000001"}, {"location", cell->getLocation()}}));
     }
 };

@@ -2,6 +2,7 @@
 
 #include "celloutputtesthelpers.h"
 
+#include <QDir>
 #include <QMovie>
 #include <QStandardPaths>
 #include <QTest>
@@ -122,10 +123,11 @@ private slots:
     }
 
     // A random pick takes the entry ((r x 1000) >> 32) mod n of both libraries' effects, the
-    // application data's first, oldest first.
+    // application data's first, oldest first, then the ones the application ships.
     void randomEffectsComeFromTheLibraries()
     {
-        const QString library = KXActionCanvasLabel::motionEffectLibraries(true).first();
+        const QStringList libraries = KXActionCanvasLabel::motionEffectLibraries(true);
+        const QString library = libraries.first();
         QStringList names{"one.gif", "two.gif", "three.gif"};
         QDateTime stamp = QDateTime::currentDateTime().addSecs(-100);
         for (const QString &name : names) {
@@ -137,12 +139,21 @@ private slots:
             stamp = stamp.addSecs(10);
         }
         KXTest::writeFile(library + QStringLiteral("/notes.txt"), "not an effect");
+        const int shipped = int(QDir(libraries.at(1)).entryList({QStringLiteral("*.gif")}, QDir::Files).size());
+        const int n = int(names.size()) + shipped;
         setPage({{"motionGraphModeAllorKey", 1}, {"motionGraphModeRandom", 1}});
         makeCell(QStringLiteral("Feflev961"));
-        // r = 2^31 gives 500, which is 2 mod 3; r = 2^30 gives 250, 1 mod 3.
-        QCOMPARE(QFileInfo(cell->chooseMotionEffectFile(0x80000000u)).fileName(), QStringLiteral("three.gif"));
-        QCOMPARE(QFileInfo(cell->chooseMotionEffectFile(0x40000000u)).fileName(), QStringLiteral("two.gif"));
+        // The smallest r whose ((r x 1000) >> 32) is `step`.
+        auto randomFor = [](int step) { return quint32((quint64(step) << 32) / 1000 + 1); };
         QCOMPARE(QFileInfo(cell->chooseMotionEffectFile(0)).fileName(), QStringLiteral("one.gif"));
+        QCOMPARE(QFileInfo(cell->chooseMotionEffectFile(randomFor(1))).fileName(), QStringLiteral("two.gif"));
+        QCOMPARE(QFileInfo(cell->chooseMotionEffectFile(randomFor(2))).fileName(), QStringLiteral("three.gif"));
+        // The count wraps: n steps on is the first entry again.
+        QCOMPARE(QFileInfo(cell->chooseMotionEffectFile(randomFor(n))).fileName(), QStringLiteral("one.gif"));
+        // Past the user's effects come the shipped ones.
+        if (shipped > 0)
+            QCOMPARE(QFileInfo(cell->chooseMotionEffectFile(randomFor(3))).absolutePath(),
+                     QFileInfo(libraries.at(1)).absoluteFilePath());
     }
 };
 

@@ -1,7 +1,8 @@
 // kxbuiltinmedia: draws the built-in screen background videos and key press effects and encodes
 // them with FFmpeg's libraries. The build runs it once into the bundle's Resources folder:
 //   <Resources>/videoBackground/*.mp4             (the background video library)
-//   <Resources>/motionGraphLib/motionGraphLib/*.gif (the motion-effect library)
+//   <Resources>/motionGraphLib/motionGraphLib/*.gif (the motion-effect library, key-sized)
+//   <Resources>/motionGraphLib/fullMotionLib/*.gif  (the whole-screen effects, screen-sized)
 // Every picture is drawn here frame by frame, so nothing is fetched or copied from elsewhere.
 // Each animation is a function of its phase in [0, 1) and loops without a seam.
 
@@ -426,6 +427,92 @@ void confetti(QPainter &p, QSize size, double t)
     }
 }
 
+// ---- Whole-screen press effects, drawn on transparency around the frame's centre -------------
+// The keypad view paints such a frame at its own size centred on the pressed key, so each one
+// spreads from the middle of the picture and fades out before the frame's edge; every frame,
+// the first one too, shows something, since the library's thumbnail is the first frame.
+
+// The reach of a whole-screen effect along the angle a: the ellipse inscribed in the frame, so
+// that nothing is cut off by the frame's edge.
+double reachAt(QSize size, double a)
+{
+    const double rx = size.width() / 2.0, ry = size.height() / 2.0;
+    return 1.0 / std::sqrt(std::pow(std::cos(a) / rx, 2) + std::pow(std::sin(a) / ry, 2));
+}
+
+void shockwave(QPainter &p, QSize size, double t)
+{
+    const QPointF c(size.width() / 2.0, size.height() / 2.0);
+    p.setBrush(Qt::NoBrush);
+    for (int ring = 0; ring < 4; ++ring) {
+        const double u = std::fmod(t + ring / 4.0, 1.0);
+        const double grow = 0.04 + 0.9 * u;
+        QColor colour = QColor::fromHsvF(std::fmod(0.55 + 0.1 * ring, 1.0), 0.7, 1.0);
+        colour.setAlphaF(0.95 * (1 - u));
+        const double width = 4 + 14 * (1 - u);
+        p.setPen(QPen(colour, width));
+        p.drawEllipse(c, (c.x() - width) * grow, (c.y() - width) * grow);
+    }
+}
+
+void starburst(QPainter &p, QSize size, double t)
+{
+    const QPointF c(size.width() / 2.0, size.height() / 2.0);
+    for (int ray = 0; ray < 24; ++ray) {
+        const double a = 2 * M_PI * ray / 24 + 2 * M_PI * t / 24;
+        const double u = std::fmod(t + (ray % 3) / 3.0, 1.0);
+        const double reach = reachAt(size, a) - 6;
+        const double r0 = reach * (0.05 + 0.7 * u), r1 = r0 + reach * (0.1 + 0.15 * (1 - u));
+        QColor colour(255, 210 - 60 * (ray % 2), 90, int(240 * (1 - u * u)));
+        p.setPen(QPen(colour, 3 + 5 * (1 - u), Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(c + QPointF(r0 * std::cos(a), r0 * std::sin(a)), c + QPointF(r1 * std::cos(a), r1 * std::sin(a)));
+    }
+    QRadialGradient core(c, size.height() * 0.12);
+    core.setColorAt(0, QColor(255, 255, 230, 230));
+    core.setColorAt(1, QColor(255, 200, 90, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(core);
+    p.drawEllipse(c, size.height() * 0.12, size.height() * 0.12);
+}
+
+void vortex(QPainter &p, QSize size, double t)
+{
+    const QPointF c(size.width() / 2.0, size.height() / 2.0);
+    p.setPen(Qt::NoPen);
+    for (int arm = 0; arm < 5; ++arm) {
+        for (int dot = 0; dot < 14; ++dot) {
+            const double u = std::fmod(t + dot / 14.0, 1.0);
+            const double a = 2 * M_PI * (arm / 5.0 + u * 0.8);
+            const double s = 3 + 12 * u;
+            const double r = (reachAt(size, a) - s) * u;
+            p.setBrush(QColor::fromHsvF(std::fmod(0.75 + arm / 10.0, 1.0), 0.65, 1.0, 0.9 * (1 - u) + 0.1));
+            p.drawEllipse(c + QPointF(r * std::cos(a), r * std::sin(a)), s, s);
+        }
+    }
+}
+
+void bloom(QPainter &p, QSize size, double t)
+{
+    const QPointF c(size.width() / 2.0, size.height() / 2.0);
+    const double reach = size.height() * 0.5;
+    p.setPen(Qt::NoPen);
+    p.translate(c);
+    p.rotate(360.0 * t / 8.0);
+    const double open = 0.55 + 0.45 * (0.5 + 0.5 * wave(t));
+    for (int i = 0; i < 8; ++i) {
+        p.save();
+        p.rotate(45.0 * i);
+        QRadialGradient petal(QPointF(0, -reach * 0.5 * open), reach * 0.45);
+        petal.setColorAt(0, QColor::fromHsvF(std::fmod(0.92 + i / 32.0, 1.0), 0.55, 1.0, 0.9));
+        petal.setColorAt(1, QColor::fromHsvF(std::fmod(0.92 + i / 32.0, 1.0), 0.7, 1.0, 0.0));
+        p.setBrush(petal);
+        p.drawEllipse(QPointF(0, -reach * 0.5 * open), reach * 0.22, reach * 0.45);
+        p.restore();
+    }
+    p.setBrush(QColor(255, 235, 140, 230));
+    p.drawEllipse(QPointF(0, 0), reach * 0.12, reach * 0.12);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -441,7 +528,8 @@ int main(int argc, char *argv[])
     const QString resources = QString::fromLocal8Bit(argv[1]);
     const QString videos = resources + QStringLiteral("/videoBackground");
     const QString effects = resources + QStringLiteral("/motionGraphLib/motionGraphLib");
-    if (!QDir().mkpath(videos) || !QDir().mkpath(effects)) {
+    const QString screenEffects = resources + QStringLiteral("/motionGraphLib/fullMotionLib");
+    if (!QDir().mkpath(videos) || !QDir().mkpath(effects) || !QDir().mkpath(screenEffects)) {
         std::fprintf(stderr, "kxbuiltinmedia: cannot create the folders in %s\n", argv[1]);
         return 1;
     }
@@ -459,6 +547,9 @@ int main(int argc, char *argv[])
     const Effect effectList[] = {
         {"Ripple", ripple}, {"Sparkle", sparkle}, {"Petals", petals}, {"Pulse", pulse}, {"Confetti", confetti},
     };
+    const Effect screenEffectList[] = {
+        {"Shockwave", shockwave}, {"Starburst", starburst}, {"Vortex", vortex}, {"Bloom", bloom},
+    };
 
     bool ok = true;
     for (const Video &video : videoList)
@@ -469,6 +560,11 @@ int main(int argc, char *argv[])
     for (const Effect &effect : effectList)
         ok = writeGif(effects + QLatin1Char('/') + QLatin1String(effect.name) + QStringLiteral(".gif"), QSize(96, 96), 16, 5,
                       effect.draw)
+             && ok;
+    // Only the single-screen keypads play whole-screen effects: their screen is 854 x 480.
+    for (const Effect &effect : screenEffectList)
+        ok = writeGif(screenEffects + QLatin1Char('/') + QLatin1String(effect.name) + QStringLiteral(".gif"),
+                      QSize(854, 480), 16, 5, effect.draw)
              && ok;
     std::printf("kxbuiltinmedia: %s\n", ok ? "written" : "failed");
     return ok ? 0 : 1;
