@@ -99,7 +99,7 @@ void KXMotionGraphLibrary::listFolder(const QString &folder)
                 section->add(LibraryFrame::makeThumbnail(section->body, thumbnail.path, thumbnail.frame,
                                                          LibrarySection::thumbnail, 0.9, 2),
                              width());
-        });
+        }, LibraryFrame::overlayFrame);
     }
     thumbnails->add(paths);
 }
@@ -107,7 +107,7 @@ void KXMotionGraphLibrary::listFolder(const QString &folder)
 void KXMotionGraphLibrary::loadBackgroundVideo(const QString &fileName, const QString &folderPath)
 {
     const QString path = folderPath + QLatin1Char('/') + fileName;
-    const QImage frame = ExtractFrames_two(path);
+    const QImage frame = LibraryFrame::overlayFrame(path);
     if (!frame.isNull())
         section->add(LibraryFrame::makeThumbnail(section->body, path, frame, LibrarySection::thumbnail, 0.9, 2),
                      width());
