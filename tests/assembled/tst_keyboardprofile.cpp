@@ -4,9 +4,13 @@
 #include "common/utilities_language.h"
 #include "common/utilities_system.h"
 #include "keyboard/yiflan8prowebwidget.h"
+#include "kxlibrary/kxkeytranslation.h"
+#include "kxlibrary/kxplatformrecorder.h"
 #include "profileui/kxdeviceprofilemanagewidget.h"
 
 #include <QPushButton>
+
+#include <X11/keysym.h>
 
 // A new user plugs in a keyboard: the window provisions the profiles the program ships for its
 // model, starts on the keyboard profile, lists it first under the keyboard's own header with the
@@ -65,6 +69,30 @@ private slots:
                 below << button->text();
         }
         QVERIFY2(below.contains(desktop), qPrintable(below.join(QLatin1String(", "))));
+
+        // The six screen keys type on this desktop the six keys their pictures name.
+        const QSet<quint32> named{XK_Prior, XK_Next, XK_Home, XK_End, XK_Insert, XK_Delete};
+        auto pad = KXVirtualDevices::find(serial);
+        QVERIFY(pad);
+        KXPlatformRecorder::start();
+        QSet<quint32> typed;
+        for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
+            if (cell->getController() != QLatin1String("Keypad") || cell->getThisActionUUID().isEmpty())
+                continue;
+            const QJsonObject settings = cell->getSettings();
+            const int code = settings.value(QStringLiteral("Hotkeys")).toArray().at(0).toObject().value(QStringLiteral("VKeyCode")).toInt();
+            const quint32 keysym = KXKeyTranslation::keysymForMacKey(quint16(code));
+            QVERIFY2(named.contains(keysym), qPrintable(QStringLiteral("key at %1 types %2").arg(cell->getLocation()).arg(code)));
+            KXPlatformRecorder::clear();
+            QVERIFY(pad->clickKey(pad->keyCodeForLocation(cell->getLocation())));
+            QTRY_VERIFY2(!KXPlatformRecorder::calls()
+                              .filter(QStringLiteral("SimulatedKeyboardEvent::sendKeyDown(%1)").arg(code))
+                              .isEmpty(),
+                         qPrintable(KXPlatformRecorder::calls().join(QLatin1Char('\n'))));
+            typed.insert(keysym);
+        }
+        KXPlatformRecorder::stop();
+        QCOMPARE(typed, named);
     }
 };
 
