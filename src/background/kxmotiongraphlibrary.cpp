@@ -116,7 +116,7 @@ void KXMotionGraphLibrary::listFolder(const QString &folder, bool wholeScreen)
             target->add(LibraryFrame::makeThumbnail(target->body, thumbnail.path, thumbnail.frame,
                                                     LibrarySection::thumbnail, 0.9, 2),
                         width());
-        });
+        }, LibraryFrame::overlayFrame);
     }
     thumbnails->add(paths);
 }
@@ -124,7 +124,7 @@ void KXMotionGraphLibrary::listFolder(const QString &folder, bool wholeScreen)
 void KXMotionGraphLibrary::loadBackgroundVideo(const QString &fileName, const QString &folderPath)
 {
     const QString path = folderPath + QLatin1Char('/') + fileName;
-    const QImage frame = ExtractFrames_two(path);
+    const QImage frame = LibraryFrame::overlayFrame(path);
     if (!frame.isNull())
         section->add(LibraryFrame::makeThumbnail(section->body, path, frame, LibrarySection::thumbnail, 0.9, 2),
                      width());

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QGridLayout>
+#include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -82,19 +83,36 @@ void place(QGridLayout *grid, QLabel *label, int index, int columnCount)
     grid->addWidget(label, index / columnCount, index % columnCount);
 }
 
-QFuture<QList<Thumbnail>> loadThumbnails(const QStringList &paths)
+QImage videoFrame(const QString &path)
 {
-    return QtConcurrent::run([paths] {
+    return ExtractFrames_two(path);
+}
+
+QImage overlayFrame(const QString &path)
+{
+    QImageReader reader(path);
+    if (reader.canRead()) {
+        const QImage picture = reader.read();
+        if (!picture.isNull())
+            return picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    return ExtractFrames_two(path);
+}
+
+QFuture<QList<Thumbnail>> loadThumbnails(const QStringList &paths, Decoder decode)
+{
+    return QtConcurrent::run([paths, decode] {
         QList<Thumbnail> thumbnails;
         for (const QString &path : paths)
-            thumbnails << Thumbnail{path, ExtractFrames_two(path)};
+            thumbnails << Thumbnail{path, decode(path)};
         return thumbnails;
     });
 }
 
-ThumbnailQueue::ThumbnailQueue(QObject *parent, Place place)
+ThumbnailQueue::ThumbnailQueue(QObject *parent, Place place, Decoder decode)
     : QObject(parent)
     , m_place(std::move(place))
+    , m_decode(decode)
 {
 }
 
@@ -109,7 +127,7 @@ void ThumbnailQueue::add(const QStringList &paths)
         watcher->deleteLater();
         flush();
     });
-    watcher->setFuture(loadThumbnails(paths));
+    watcher->setFuture(loadThumbnails(paths, m_decode));
 }
 
 void ThumbnailQueue::flush()

@@ -46,8 +46,14 @@ struct Thumbnail
     QString path;
     QImage frame; // null: the file is left out
 };
+using Decoder = QImage (*)(const QString &path);
+// The first picture of a video file, without transparency (a background fills the whole key).
+QImage videoFrame(const QString &path);
+// The first picture of a file drawn over the key (an animated picture keeps its transparency,
+// so its thumbnail looks as the effect will); a video's first frame otherwise.
+QImage overlayFrame(const QString &path);
 // First frames of the files, decoded on a worker thread.
-QFuture<QList<Thumbnail>> loadThumbnails(const QStringList &paths);
+QFuture<QList<Thumbnail>> loadThumbnails(const QStringList &paths, Decoder decode = videoFrame);
 
 // First frames of the files of several listings, decoded on a worker and handed over in the
 // order the listings were added, whichever finishes first.
@@ -55,7 +61,7 @@ class ThumbnailQueue : public QObject
 {
 public:
     using Place = std::function<void(const Thumbnail &)>;
-    ThumbnailQueue(QObject *parent, Place place);
+    ThumbnailQueue(QObject *parent, Place place, Decoder decode = videoFrame);
     void add(const QStringList &paths);
     bool idle() const { return m_pending == 0; }
 
@@ -63,6 +69,7 @@ private:
     void flush();
 
     Place m_place;
+    Decoder m_decode;
     QList<std::optional<QList<Thumbnail>>> m_batches;
     int m_placed = 0;
     int m_pending = 0;

@@ -73,8 +73,9 @@ void KXActionCanvasLabel::setActionData(ActionData &record, bool flag)
 
     actionData = record;
     // A page's records leave out the kind of cell they sit on; it is this cell's, and every
-    // later store of the action writes it.
-    if (actionData.Controller.isEmpty())
+    // later store of the action writes it. A strip item is a key cell only in its looks: its
+    // record keeps what it came with, as the strip's own row stores its items.
+    if (actionData.Controller.isEmpty() && !isTouchbarItem)
         actionData.Controller = controller;
 
     if (location == kHiddenSettingsCellLocation)

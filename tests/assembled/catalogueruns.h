@@ -7,7 +7,7 @@
 // get one key first, as the form stores it. The desktop itself is not touched: system functions
 // and typed keys are recorded, and "Open Apps" offers one harmless program.
 
-#include "assembledwindow.h"
+#include "pluginsupport.h"
 
 #include "catalogue/kxactiontreewidget.h"
 #include "catalogue/kxsearchwidget.h"
@@ -16,6 +16,7 @@
 #include "common/uiprompts.h"
 #include "common/utilities_settings.h"
 #include "devicemodel/inputmodels.h"
+#include "edition/devicedatasheet.h"
 #include "devicemodel/utilities_keylayout.h"
 #include "kxlibrary/kxplatformrecorder.h"
 #include "profile/kxprofilemanager.h"
@@ -186,6 +187,10 @@ public:
         });
         // The keypad was connected before: its first-connection questions are answered.
         Utilities::setFirstConnection(model, serial, false);
+        // Actions go to free keys of a scene of the user's own: the keyboard profile the program
+        // ships fills every key and shows the settings page.
+        if (DeviceDatasheet::getOriginType(model) == DeviceOriginType::Yiflan8Family)
+            AssembledPlugins::installProfile(model, serial, QJsonObject());
         QVERIFY(!Assembled::addKeypads(model + QLatin1Char(':') + serial).isEmpty());
         Assembled::Window window;
         KXDeviceDisplayWidget *view = window.waitForKeypad(model, serial);

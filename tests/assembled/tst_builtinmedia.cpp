@@ -136,6 +136,18 @@ private slots:
         QTRY_VERIFY(library->thumbnailsLoaded());
         QCOMPARE(names(library->keyEffectSection()->labels),
                  (QStringList{"Confetti.gif", "Petals.gif", "Pulse.gif", "Ripple.gif", "Sparkle.gif"}));
+        // Each thumbnail looks as the effect will over the key: drawn on transparency, not on white.
+        for (QLabel *label : library->labels()) {
+            const QImage thumbnail = label->pixmap().toImage();
+            const QString name = label->property("videoPath").toString();
+            QVERIFY2(thumbnail.hasAlphaChannel(), qPrintable(name));
+            int clear = 0, drawn = 0;
+            for (int y = 0; y < thumbnail.height(); ++y) {
+                for (int x = 0; x < thumbnail.width(); ++x)
+                    ++(qAlpha(thumbnail.pixel(x, y)) == 0 ? clear : drawn);
+            }
+            QVERIFY2(clear > 0 && drawn > 0, qPrintable(QStringLiteral("%1: %2 clear, %3 drawn").arg(name).arg(clear).arg(drawn)));
+        }
         // The section opens on a click of its header; the user takes the ripple for this key.
         QTest::mouseClick(library->keyEffectSection()->header, Qt::LeftButton);
         QLabel *ripple = nullptr;

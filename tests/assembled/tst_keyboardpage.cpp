@@ -1,14 +1,16 @@
 // The keyboard's own settings page in the window's web view: runs under xvfb (web engine).
-#include "pluginsupport.h"
+#include "assembledwindow.h"
 
 #include "kxwebpagetest.h"
 
 #include "cefview/qtcefviewwidget.h"
 #include "device/devicepacket.h"
 #include "keyboard/yiflan8prowebwidget.h"
+#include "profileui/kxdeviceprofilemanagewidget.h"
 
-// A keyboard whose scene is its keyboard profile shows the shipped settings page; every change
-// the user makes there is a query the window answers in upper case, and reaches the keyboard.
+// A new keyboard starts on the keyboard profile the program ships for it and shows the shipped
+// settings page in place of its picture; every change the user makes there is a query the
+// window answers in upper case, and reaches the keyboard.
 class TestKeyboardPage : public QObject
 {
     Q_OBJECT
@@ -23,23 +25,20 @@ class TestKeyboardPage : public QObject
         return KXWebPageTest::evaluate(view, code);
     }
 
-private slots:
-    void initTestCase()
+    // A new user plugs in the keyboard: the window provisions its profiles on its own.
+    void open(const QString &model)
     {
-        context = KXWebPageTest::startWebEngine();
         Assembled::prepare();
-        // The user's keyboard profile, as the profile list keeps it.
-        const QString folder = AssembledPlugins::installProfile(QStringLiteral("Yiflan8ProUS"), QStringLiteral("KBW00001"),
-                                                                QJsonObject());
-        QJsonObject manifest = QJsonDocument::fromJson(KXTest::readFile(folder + QStringLiteral("/manifest.json"))).object();
-        manifest.insert(QStringLiteral("Name"), QStringLiteral("Keyboard"));
-        KXTest::writeFile(folder + QStringLiteral("/manifest.json"), QJsonDocument(manifest).toJson());
-
-        pad = Assembled::addKeypads(QStringLiteral("Yiflan8ProUS:KBW00001")).first();
+        const QString serial = QStringLiteral("KBW00001");
+        pad = Assembled::addKeypads(model + QLatin1Char(':') + serial).value(0);
+        QVERIFY(pad);
         window = std::make_unique<Assembled::Window>(context);
-        KXDeviceDisplayWidget *view = window->waitForKeypad(QStringLiteral("Yiflan8ProUS"), QStringLiteral("KBW00001"));
+        KXDeviceDisplayWidget *view = window->waitForKeypad(model, serial);
         QVERIFY(view);
         QTRY_VERIFY_WITH_TIMEOUT(window->shownView() == view && view->getCurrentDevice()->isHidDeviceOpen(), 10000);
+        // The scene it shows is the shipped keyboard profile.
+        QTRY_COMPARE((*window)->profilePanel()->entryOf((*window)->profilePanel()->getCurrentClickedButton()).name,
+                     QStringLiteral("Keyboard"));
         auto *page = view->findChild<Yiflan8proWebWidget *>();
         QVERIFY(page);
         QTRY_VERIFY_WITH_TIMEOUT(page->isVisible(), 10000);
@@ -51,6 +50,40 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(run(web, QStringLiteral("document.querySelectorAll('#styles .choice').length")).toInt() == 5,
                                  20000);
         QCOMPARE(run(web, QStringLiteral("document.getElementById('light-mode').options.length")).toInt(), 10);
+    }
+
+    // Runs the page change and waits for the page's answer and the keyboard's packet.
+    void change(const QString &code, const QString &status, const QByteArray &packet)
+    {
+        QVERIFY(web && pad);
+        const quint64 before = pad->recordCount();
+        run(web, code);
+        // The page shows the change once the window has answered its query.
+        QTRY_COMPARE_WITH_TIMEOUT(run(web, QStringLiteral("document.getElementById('status').textContent")).toString(),
+                                  status, 10000);
+        auto received = [&] {
+            for (const KXVirtualLogEntry &entry : pad->log()) {
+                if (entry.sequence > before && entry.record.data == packet)
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(received(), qPrintable(packet.toHex()), 10000);
+    }
+
+    static QString slider(const char *id, const QString &value)
+    {
+        return QStringLiteral("var s = document.getElementById('%1'); s.value = %2; "
+                              "s.dispatchEvent(new Event('change'));")
+            .arg(QLatin1String(id), value);
+    }
+
+private slots:
+    // The window hands the web engine back when it closes: one window for the whole run.
+    void initTestCase()
+    {
+        context = KXWebPageTest::startWebEngine();
+        open(QStringLiteral("Yiflan8ProUS"));
     }
 
     void cleanupTestCase()
@@ -84,20 +117,7 @@ private slots:
         QFETCH(QString, change);
         QFETCH(QString, status);
         QFETCH(QByteArray, packet);
-        QVERIFY(web);
-        const quint64 before = pad->recordCount();
-        run(web, change);
-        // The page shows the change once the window has answered its query.
-        QTRY_COMPARE_WITH_TIMEOUT(run(web, QStringLiteral("document.getElementById('status').textContent")).toString(),
-                                  status, 10000);
-        auto received = [&] {
-            for (const KXVirtualLogEntry &entry : pad->log()) {
-                if (entry.sequence > before && entry.record.data == packet)
-                    return true;
-            }
-            return false;
-        };
-        QTRY_VERIFY2_WITH_TIMEOUT(received(), qPrintable(packet.toHex()), 10000);
+        this->change(change, status, packet);
     }
 };
 

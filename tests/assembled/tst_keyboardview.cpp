@@ -1,4 +1,4 @@
-#include "assembledwindow.h"
+#include "pluginsupport.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -56,6 +56,8 @@ private slots:
 
     void macroKeysAndKnobsHaveTheirOwnSection()
     {
+        // A scene of the user's own: the shipped keyboard profile shows the settings page instead.
+        AssembledPlugins::installProfile(QStringLiteral("Yiflan8ProUS"), QStringLiteral("KBV00001"), QJsonObject());
         Assembled::addKeypads(QStringLiteral("Yiflan8ProUS:KBV00001"));
         Assembled::Window window;
         KXDeviceDisplayWidget *view = window.waitForKeypad(QStringLiteral("Yiflan8ProUS"), QStringLiteral("KBV00001"));

@@ -5,6 +5,7 @@
 #include "common/utilities_settings.h"
 #include "device/kxactiontouchbarwidget.h"
 #include "device/touchstripgeometry.h"
+#include "profile/kxprofilemanager.h"
 #include "system/platformlauncher.h"
 
 #include <QApplication>
@@ -165,6 +166,35 @@ private slots:
         QVERIFY(strip);
         QCOMPARE(drop(strip, uuid), items == 2);
         QCOMPARE(strip->getListLable().size(), items);
+    }
+
+    // A dropped item is stored in the strip's row as the row's own items are: a strip item is no
+    // key, so the action carries no key's controller kind into the row.
+    void aDroppedItemIsStoredAsAStripItem()
+    {
+        KXActionTouchBarWidget *strip = start();
+        QVERIFY(strip);
+        QVERIFY(drop(strip, QStringLiteral("com.brenwick.kexora.system.website")));
+        QTRY_COMPARE(strip->getListLable().size(), 2);
+        const KXActionCanvasLabel *item = strip->getListLable().last();
+        const QJsonObject actions = KXProfileManager::instance()
+                                        ->getProfileData(item->getCurrentProfileName(), item->getCurrentProfilePath())
+                                        .manifest.object()
+                                        .value(QStringLiteral("Actions"))
+                                        .toObject();
+        const QJsonArray row = actions.value(QStringLiteral("touchbar")).toObject().value(QStringLiteral("Actions")).toArray();
+        QCOMPARE(row.size(), 2);
+        const QJsonObject dropped = row.at(1).toObject();
+        QCOMPARE(dropped.value(QStringLiteral("UUID")).toString(), QStringLiteral("com.brenwick.kexora.system.website"));
+        QVERIFY(dropped.contains(QStringLiteral("Controller")));
+        QCOMPARE(dropped.value(QStringLiteral("Controller")).toString(), QString());
+        // Nothing of it is left at a key's place.
+        for (auto it = actions.begin(); it != actions.end(); ++it) {
+            if (it.key() != QLatin1String("touchbar"))
+                QVERIFY2(it.value().toObject().value(QStringLiteral("UUID")).toString().isEmpty()
+                             || it.value().toObject().value(QStringLiteral("ActionID")) != dropped.value(QStringLiteral("ActionID")),
+                         qPrintable(it.key()));
+        }
     }
 };
 

@@ -1,0 +1,100 @@
+#include "assembledwindow.h"
+
+#include "common/kxradiobutton.h"
+#include "common/utilities_language.h"
+#include "common/utilities_system.h"
+#include "keyboard/yiflan8prowebwidget.h"
+#include "kxlibrary/kxkeytranslation.h"
+#include "kxlibrary/kxplatformrecorder.h"
+#include "profileui/kxdeviceprofilemanagewidget.h"
+
+#include <QPushButton>
+
+#include <X11/keysym.h>
+
+// A new user plugs in a keyboard: the window provisions the profiles the program ships for its
+// model, starts on the keyboard profile, lists it first under the keyboard's own header with the
+// program's desktop profile under the scenes header, and shows the keyboard's settings page in
+// place of its picture.
+class TestKeyboardProfile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startsOnItsShippedKeyboardProfile_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("desktop");
+        QTest::newRow("Yiflan8ProUS") << "Yiflan8ProUS" << "en" << "Desktop Controller";
+        QTest::newRow("Yiflan8ProEU") << "Yiflan8ProEU" << "en" << "Desktop Controller";
+        // The plain model is the Chinese region's keyboard: an English start asks to switch.
+        QTest::newRow("Yiflan8Pro, Chinese") << "Yiflan8Pro" << "zh_CN" << "桌面控制";
+    }
+    void startsOnItsShippedKeyboardProfile()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, language);
+        QFETCH(QString, desktop);
+        Assembled::prepare(language);
+        if (language == QLatin1String("zh_CN"))
+            Utilities::saveLanguage(0);
+        const QString serial = QStringLiteral("KBP00001");
+        Assembled::addKeypads(model + QLatin1Char(':') + serial);
+        Assembled::Window window;
+        KXDeviceDisplayWidget *view = window.waitForKeypad(model, serial);
+        QVERIFY(view);
+        QTRY_VERIFY(window.shownView() == view);
+
+        KXDeviceProfileManageWidget *panel = window->profilePanel();
+        QTRY_VERIFY(panel->keyboardHeaderButton() && panel->keyboardHeaderButton()->isVisible());
+        // The header heads the list and the keyboard profile comes right under it, chosen.
+        QCOMPARE(panel->profileLayout()->itemAt(0)->widget(), panel->keyboardHeaderButton());
+        auto *keyboard = qobject_cast<KXRadioButton *>(panel->profileLayout()->itemAt(1)->widget());
+        QVERIFY(keyboard);
+        QCOMPARE(keyboard->text(), QStringLiteral("Keyboard"));
+        QTRY_VERIFY(keyboard->isChecked());
+        const ProfileInformation entry = panel->entryOf(keyboard);
+        QCOMPARE(entry.deviceUUID, model);
+        bool marked = false;
+        QVERIFY(Utilities::hasIsKeyBoardField(entry.kxProfilePath + QStringLiteral("/manifest.json"), &marked));
+        QVERIFY(marked);
+
+        // The desktop profile shipped beside it is one of the scenes, below their header.
+        QPushButton *scenes = panel->scenesHeaderButton();
+        QVERIFY(scenes && scenes->isVisible());
+        QStringList below;
+        for (int i = panel->profileLayout()->indexOf(scenes) + 1; i < panel->profileLayout()->count(); ++i) {
+            if (auto *button = qobject_cast<KXRadioButton *>(panel->profileLayout()->itemAt(i)->widget()))
+                below << button->text();
+        }
+        QVERIFY2(below.contains(desktop), qPrintable(below.join(QLatin1String(", "))));
+
+        // The six screen keys type on this desktop the six keys their pictures name.
+        const QSet<quint32> named{XK_Prior, XK_Next, XK_Home, XK_End, XK_Insert, XK_Delete};
+        auto pad = KXVirtualDevices::find(serial);
+        QVERIFY(pad);
+        KXPlatformRecorder::start();
+        QSet<quint32> typed;
+        for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
+            if (cell->getController() != QLatin1String("Keypad") || cell->getThisActionUUID().isEmpty())
+                continue;
+            const QJsonObject settings = cell->getSettings();
+            const int code = settings.value(QStringLiteral("Hotkeys")).toArray().at(0).toObject().value(QStringLiteral("VKeyCode")).toInt();
+            const quint32 keysym = KXKeyTranslation::keysymForMacKey(quint16(code));
+            QVERIFY2(named.contains(keysym), qPrintable(QStringLiteral("key at %1 types %2").arg(cell->getLocation()).arg(code)));
+            KXPlatformRecorder::clear();
+            QVERIFY(pad->clickKey(pad->keyCodeForLocation(cell->getLocation())));
+            QTRY_VERIFY2(!KXPlatformRecorder::calls()
+                              .filter(QStringLiteral("SimulatedKeyboardEvent::sendKeyDown(%1)").arg(code))
+                              .isEmpty(),
+                         qPrintable(KXPlatformRecorder::calls().join(QLatin1Char('\n'))));
+            typed.insert(keysym);
+        }
+        KXPlatformRecorder::stop();
+        QCOMPARE(typed, named);
+    }
+};
+
+KX_TEST(TestKeyboardProfile)
+#include "tst_keyboardprofile.moc"
