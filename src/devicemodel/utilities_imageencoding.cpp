@@ -26,6 +26,17 @@ QByteArray encodeImage(const QImage &image, const QByteArray &format, int qualit
     return DataFormatConversion::QImageToQByteArray(image, format, quality, rotate, angle, false, false);
 }
 
+// A PNG at the writer's default quality: the quick writer first. When it cannot write the picture
+// or its bytes do not fit, the standard writer decides as before, so a picture that fitted still
+// fits and whatever goes out decodes to the same pixels.
+QByteArray encodeDefaultPng(const QImage &picture, int limit)
+{
+    const QByteArray quick = DataFormatConversion::quickPng(picture);
+    if (!quick.isEmpty() && quick.size() <= limit)
+        return quick;
+    return encodeImage(picture, kPng, -1);
+}
+
 // When even the smallest encoding is too large, the picture gives up resolution, not pixel size
 // (the device expects the cell's size): it is scaled down and back up in steps until its bytes
 // fit. Empty when not even a single-colour picture fits.
@@ -132,30 +143,11 @@ BaseTurn baseTurnOf(const QString &model, const QString &serial)
     return BaseTurn();
 }
 
-} // namespace
-
-namespace Utilities {
-
-int getRotationAngle()
-{
-    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
-    return settings.value(QStringLiteral("RotationAngle/angle"), 0).toInt();
-}
-
-qint64 getRotationAngleDevice(const QString &model, const QString &serial)
-{
-    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
-    return settings.value(QStringLiteral("RotationAngle/") + perDeviceName(model, serial), 0).toLongLong();
-}
-
-QByteArray getImageByteArrayData(const QString &model, const QString &serial, const QImage &image, int limit)
+// The encoding proper of getImageByteArrayData, after the settings were read.
+QByteArray encodeTurned(const QString &model, const QImage &image, int limit, const BaseTurn &turn,
+                        qint64 deviceAngle)
 {
     using namespace KXModelTables;
-    if (image.isNull())
-        return reportFailure(model, limit);
-
-    const BaseTurn turn = baseTurnOf(model, serial);
-
     // Transparent images keep their transparency on the models that take PNG.
     const bool pngCandidate = pngCandidates().contains(model) || isFamily(model, DeviceOriginType::Bajem90Family);
     QByteArray format = kJpeg;
@@ -177,7 +169,6 @@ QByteArray getImageByteArrayData(const QString &model, const QString &serial, co
     QImage picture = image;
     if (turn.rotate)
         picture = picture.transformed(QTransform().rotate(turn.angle), Qt::SmoothTransformation);
-    const qint64 deviceAngle = getRotationAngleDevice(model, serial);
     if (deviceAngle != 0) {
         // The device keeps its cell size whichever way it is turned.
         const QSize noted = picture.size();
@@ -185,13 +176,14 @@ QByteArray getImageByteArrayData(const QString &model, const QString &serial, co
                       .scaled(noted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     if (turn.mirror)
-        picture = picture.mirrored(true, false).mirrored(false, true);
+        picture = picture.mirrored(true, true);
     if (format == kPng && limit == 20000)
         picture = picture.convertToFormat(QImage::Format_ARGB4444_Premultiplied);
 
     SmallestEncoding smallest;
     for (;; quality -= 2) {
-        const QByteArray bytes = encodeImage(picture, format, quality);
+        const QByteArray bytes = format == kPng && quality == -1 ? encodeDefaultPng(picture, limit)
+                                                                 : encodeImage(picture, format, quality);
         if (bytes.isEmpty())
             return reportFailure(model, limit);
         if (bytes.size() <= limit)
@@ -202,7 +194,7 @@ QByteArray getImageByteArrayData(const QString &model, const QString &serial, co
     }
 
     const QImage reduced = picture.convertToFormat(QImage::Format_ARGB4444_Premultiplied);
-    const QByteArray lastResort = encodeImage(reduced, format, -1);
+    const QByteArray lastResort = format == kPng ? encodeDefaultPng(reduced, limit) : encodeImage(reduced, format, -1);
     if (lastResort.isEmpty())
         return reportFailure(model, limit);
     if (lastResort.size() <= limit)
@@ -215,6 +207,29 @@ QByteArray getImageByteArrayData(const QString &model, const QString &serial, co
     if (shrunk.isEmpty())
         return reportFailure(model, limit);
     return shrunk;
+}
+
+} // namespace
+
+namespace Utilities {
+
+int getRotationAngle()
+{
+    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
+    return settings.value(QStringLiteral("RotationAngle/angle"), 0).toInt();
+}
+
+qint64 getRotationAngleDevice(const QString &model, const QString &serial)
+{
+    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
+    return settings.value(QStringLiteral("RotationAngle/") + perDeviceName(model, serial), 0).toLongLong();
+}
+
+QByteArray getImageByteArrayData(const QString &model, const QString &serial, const QImage &image, int limit)
+{
+    if (image.isNull())
+        return reportFailure(model, limit);
+    return encodeTurned(model, image, limit, baseTurnOf(model, serial), getRotationAngleDevice(model, serial));
 }
 
 int backgroundPictureQuality(const QString &model)

@@ -159,6 +159,26 @@ private slots:
             QVERIFY2(near(got.at(i), expected.at(i)), qPrintable(describe(got) + " / " + describe(expected)));
     }
 
+    // Transparent still pictures go out as PNG that decodes to the very pixels they were, after
+    // the model's mirrors.
+    void transparentStillsKeepEveryPixel()
+    {
+        QImage picture(80, 80, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        {
+            QPainter painter(&picture);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setBrush(QColor(200, 60, 30, 180));
+            painter.drawEllipse(QRectF(5.5, 9.25, 60, 51));
+            painter.setPen(Qt::white);
+            painter.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("Key"));
+        }
+        const QByteArray bytes = Utilities::getImageByteArrayData("Bajem90E", "S", picture, 9000);
+        QVERIFY(bytes.startsWith("\x89PNG"));
+        const QImage expected = picture.mirrored(true, true).convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(QImage::fromData(bytes), expected);
+    }
+
     void ownFirmwareFlagOfADeviceComesFirst()
     {
         const QImage picture = quadrants(QSize(70, 70));
