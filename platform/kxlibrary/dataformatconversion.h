@@ -18,8 +18,8 @@ public:
                                          bool verticalMirror);
 
     // A picture with an alpha channel as PNG, written for speed: rows unfiltered and a light
-    // deflate. Flat key art comes out smaller than with the writer's defaults and in a quarter of
-    // the time; the PNG decodes to exactly the pixels the standard writer's PNG gives. Empty for
+    // deflate, in a fraction of the standard writer's time. The PNG decodes to exactly the pixels
+    // the standard writer's PNG gives; its bytes may be more. Empty for
     // a null picture, a format it does not write (then the standard writer is the one to use) and
     // when writing fails.
     static QByteArray quickPng(const QImage &image);

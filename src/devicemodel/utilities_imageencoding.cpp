@@ -8,6 +8,9 @@
 #include "edition/devicedatasheet.h"
 #include "kxlibrary/dataformatconversion.h"
 
+#include <QCache>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSaveFile>
 #include <QSettings>
 #include <QTransform>
@@ -143,6 +146,38 @@ BaseTurn baseTurnOf(const QString &model, const QString &serial)
     return BaseTurn();
 }
 
+// Key pictures encoded lately, by the picture (its cache key changes with every change to its
+// pixels) and by everything the encoding depends on. Costs are in KiB.
+class EncodedPictures
+{
+public:
+    static EncodedPictures &instance()
+    {
+        static EncodedPictures pictures;
+        return pictures;
+    }
+
+    bool find(const QString &key, QByteArray *bytes)
+    {
+        QMutexLocker lock(&mutex);
+        const QByteArray *known = encoded.object(key);
+        if (!known)
+            return false;
+        *bytes = *known;
+        return true;
+    }
+
+    void keep(const QString &key, const QByteArray &bytes)
+    {
+        QMutexLocker lock(&mutex);
+        encoded.insert(key, new QByteArray(bytes), 1 + int(bytes.size() / 1024));
+    }
+
+private:
+    QMutex mutex;
+    QCache<QString, QByteArray> encoded{4 * 1024};
+};
+
 // The encoding proper of getImageByteArrayData, after the settings were read.
 QByteArray encodeTurned(const QString &model, const QImage &image, int limit, const BaseTurn &turn,
                         qint64 deviceAngle)
@@ -229,7 +264,26 @@ QByteArray getImageByteArrayData(const QString &model, const QString &serial, co
 {
     if (image.isNull())
         return reportFailure(model, limit);
-    return encodeTurned(model, image, limit, baseTurnOf(model, serial), getRotationAngleDevice(model, serial));
+    // The settings are read for every picture, so a new angle applies to the next one; a picture
+    // sent again the same way (a key going down and up shows its two pictures over and over)
+    // takes the bytes made the first time.
+    const BaseTurn turn = baseTurnOf(model, serial);
+    const qint64 deviceAngle = getRotationAngleDevice(model, serial);
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
+                            .arg(image.cacheKey())
+                            .arg(limit)
+                            .arg(turn.rotate ? 1 : 0)
+                            .arg(turn.angle)
+                            .arg(turn.mirror ? 1 : 0)
+                            .arg(deviceAngle)
+                            .arg(model, serial);
+    QByteArray bytes;
+    if (EncodedPictures::instance().find(key, &bytes))
+        return bytes;
+    bytes = encodeTurned(model, image, limit, turn, deviceAngle);
+    if (!bytes.isEmpty())
+        EncodedPictures::instance().keep(key, bytes);
+    return bytes;
 }
 
 int backgroundPictureQuality(const QString &model)
