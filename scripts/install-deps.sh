@@ -11,7 +11,7 @@ PACKAGES=(
   libgl-dev libxkbcommon-dev
   libavformat-dev libavcodec-dev libavfilter-dev libswscale-dev libavutil-dev
   nlohmann-json3-dev libcpp-httplib-dev libssl-dev libcurl4-openssl-dev
-  libhidapi-dev libudev-dev libarchive-dev libxtst-dev libx11-dev
+  libhidapi-dev libudev-dev libarchive-dev libxtst-dev libx11-dev libpng-dev
   xvfb xauth nodejs fonts-dejavu-core xdg-utils trayer
   fonts-noto-cjk fonts-noto-core fonts-comfortaa fonts-quicksand fonts-arphic-ukai fonts-arphic-uming
   pulseaudio-utils playerctl

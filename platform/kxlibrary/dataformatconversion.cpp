@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include <png.h>
+
 QByteArray DataFormatConversion::QImageToQByteArray(const QImage &image, const QByteArray &format, int quality,
                                                     bool rotate, double angle, bool horizontalMirror,
                                                     bool verticalMirror)
@@ -110,4 +112,80 @@ QByteArray DataFormatConversion::gifToBin(const QList<QImage> &frames, int &coun
     }
     count = written;
     return bytes;
+}
+
+// ---- Quick PNG ----------------------------------------------------------------------------------
+
+namespace {
+
+// Light enough to cost little more than copying, strong enough for flat art and soft edges.
+constexpr int kQuickPngLevel = 3;
+
+void appendPngBytes(png_structp png, png_bytep data, png_size_t length)
+{
+    static_cast<QByteArray *>(png_get_io_ptr(png))->append(reinterpret_cast<const char *>(data), qsizetype(length));
+}
+
+void flushPngBytes(png_structp)
+{
+}
+
+void stopPng(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+void ignorePngWarning(png_structp, png_const_charp)
+{
+}
+
+// Only plain data lives in this frame, so the jump back from libpng's error handler leaves
+// nothing half destroyed; the bytes are owned by the caller.
+bool writePngRows(png_structp png, png_infop info, const QImage &rgba, QByteArray *bytes)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_set_write_fn(png, bytes, appendPngBytes, flushPngBytes);
+    png_set_IHDR(png, info, png_uint_32(rgba.width()), png_uint_32(rgba.height()), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, kQuickPngLevel);
+    // The resolution travels as the standard writer sends it.
+    if (rgba.dotsPerMeterX() > 0 || rgba.dotsPerMeterY() > 0)
+        png_set_pHYs(png, info, png_uint_32(rgba.dotsPerMeterX()), png_uint_32(rgba.dotsPerMeterY()),
+                     PNG_RESOLUTION_METER);
+    png_write_info(png, info);
+    for (int y = 0; y < rgba.height(); ++y)
+        png_write_row(png, const_cast<png_bytep>(rgba.constScanLine(y)));
+    png_write_end(png, info);
+    return true;
+}
+
+} // namespace
+
+QByteArray DataFormatConversion::quickPng(const QImage &image)
+{
+    switch (image.format()) {
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+    case QImage::Format_ARGB4444_Premultiplied:
+    case QImage::Format_RGBA8888:
+    case QImage::Format_RGBA8888_Premultiplied:
+        break;
+    default:
+        return QByteArray();
+    }
+    // Straight (not premultiplied) red, green, blue, alpha bytes: what the standard writer
+    // writes for these formats, converted the same way.
+    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
+    if (rgba.isNull())
+        return QByteArray();
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, stopPng, ignorePngWarning);
+    if (!png)
+        return QByteArray();
+    png_infop info = png_create_info_struct(png);
+    QByteArray bytes;
+    const bool written = info && writePngRows(png, info, rgba, &bytes);
+    png_destroy_write_struct(&png, info ? &info : nullptr);
+    return written ? bytes : QByteArray();
 }

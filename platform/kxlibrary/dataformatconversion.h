@@ -17,6 +17,13 @@ public:
                                          bool rotate, double angle, bool horizontalMirror,
                                          bool verticalMirror);
 
+    // A picture with an alpha channel as PNG, written for speed: rows unfiltered and a light
+    // deflate, in a fraction of the standard writer's time. The PNG decodes to exactly the pixels
+    // the standard writer's PNG gives; its bytes may be more. Empty for
+    // a null picture, a format it does not write (then the standard writer is the one to use) and
+    // when writing fails.
+    static QByteArray quickPng(const QImage &image);
+
     // The raw pixels a device screen takes: the picture turned by `angle` degrees clockwise when
     // `rotate` is set, mirrored as asked, converted to `format` and written row after row with
     // no padding. RGB16 pixels are 5-6-5 little-endian, RGB888 pixels R, G, B and BGR888 pixels

@@ -473,6 +473,8 @@ KXDeviceTransport::Result KXVirtualDevice::receive(const ImageStruct &record, KX
     KXVirtualLogEntry entry;
     entry.sequence = ++m_recordCount;
     entry.msecs = m_clock.elapsed();
+    entry.steadyNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                         std::chrono::steady_clock::now().time_since_epoch()).count();
     entry.path = path;
     entry.record = record;
     if (refused) {

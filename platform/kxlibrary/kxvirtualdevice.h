@@ -27,6 +27,7 @@ struct KXVirtualLogEntry
 {
     quint64 sequence = 0;   // 1 for the first record the device ever received
     qint64 msecs = 0;       // since the device was made
+    qint64 steadyNs = 0;    // the steady clock when it arrived, for timing a road to the device
     KXSendPath path = KXSendPath::Now;
     ImageStruct record;
     QString note;           // what the device made of it ("key image 3", "BGPIC", "undecodable image", ...)

@@ -1,15 +1,55 @@
 #include "cell/celloutputrules.h"
 
+#include <QCache>
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPainter>
 
 namespace CellOutput {
+
+namespace {
+
+// Pressed looks made lately, by the picture's cache key (new with every change to its pixels):
+// a key pressed again shows the look made the first time. Costs are in KiB.
+struct PressedLooks
+{
+    QMutex mutex;
+    QCache<QString, QImage> looks{4 * 1024};
+};
+
+PressedLooks &pressedLooks()
+{
+    static PressedLooks looks;
+    return looks;
+}
+
+QImage drawPressedLook(const QImage &picture, bool screenBehindKeys);
+
+} // namespace
 
 QImage pressedKeyImage(const QImage &picture, bool screenBehindKeys)
 {
     if (picture.isNull())
         return QImage();
+    const QString key = QStringLiteral("%1|%2").arg(picture.cacheKey()).arg(screenBehindKeys ? 1 : 0);
+    PressedLooks &looks = pressedLooks();
+    {
+        QMutexLocker lock(&looks.mutex);
+        if (const QImage *known = looks.looks.object(key))
+            return *known;
+    }
+    const QImage look = drawPressedLook(picture, screenBehindKeys);
+    QMutexLocker lock(&looks.mutex);
+    looks.looks.insert(key, new QImage(look), 1 + int(look.sizeInBytes() / 1024));
+    return look;
+}
+
+namespace {
+
+QImage drawPressedLook(const QImage &picture, bool screenBehindKeys)
+{
     const double factor = screenBehindKeys ? 0.6 : 0.8;
     const double margin = screenBehindKeys ? 0.2 : 0.1;
     QImage canvas(picture.size(), QImage::Format_ARGB32);
@@ -21,6 +61,8 @@ QImage pressedKeyImage(const QImage &picture, bool screenBehindKeys)
     painter.end();
     return canvas;
 }
+
+} // namespace
 
 QImage markedImage(const QImage &picture, const QImage &mark, bool scaled)
 {

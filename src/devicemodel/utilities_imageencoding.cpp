@@ -8,6 +8,9 @@
 #include "edition/devicedatasheet.h"
 #include "kxlibrary/dataformatconversion.h"
 
+#include <QCache>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSaveFile>
 #include <QSettings>
 #include <QTransform>
@@ -24,6 +27,17 @@ QByteArray encodeImage(const QImage &image, const QByteArray &format, int qualit
                        double angle = 0)
 {
     return DataFormatConversion::QImageToQByteArray(image, format, quality, rotate, angle, false, false);
+}
+
+// A PNG at the writer's default quality: the quick writer first. When it cannot write the picture
+// or its bytes do not fit, the standard writer decides as before, so a picture that fitted still
+// fits and whatever goes out decodes to the same pixels.
+QByteArray encodeDefaultPng(const QImage &picture, int limit)
+{
+    const QByteArray quick = DataFormatConversion::quickPng(picture);
+    if (!quick.isEmpty() && quick.size() <= limit)
+        return quick;
+    return encodeImage(picture, kPng, -1);
 }
 
 // When even the smallest encoding is too large, the picture gives up resolution, not pixel size
@@ -132,30 +146,43 @@ BaseTurn baseTurnOf(const QString &model, const QString &serial)
     return BaseTurn();
 }
 
-} // namespace
-
-namespace Utilities {
-
-int getRotationAngle()
+// Key pictures encoded lately, by the picture (its cache key changes with every change to its
+// pixels) and by everything the encoding depends on. Costs are in KiB.
+class EncodedPictures
 {
-    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
-    return settings.value(QStringLiteral("RotationAngle/angle"), 0).toInt();
-}
+public:
+    static EncodedPictures &instance()
+    {
+        static EncodedPictures pictures;
+        return pictures;
+    }
 
-qint64 getRotationAngleDevice(const QString &model, const QString &serial)
-{
-    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
-    return settings.value(QStringLiteral("RotationAngle/") + perDeviceName(model, serial), 0).toLongLong();
-}
+    bool find(const QString &key, QByteArray *bytes)
+    {
+        QMutexLocker lock(&mutex);
+        const QByteArray *known = encoded.object(key);
+        if (!known)
+            return false;
+        *bytes = *known;
+        return true;
+    }
 
-QByteArray getImageByteArrayData(const QString &model, const QString &serial, const QImage &image, int limit)
+    void keep(const QString &key, const QByteArray &bytes)
+    {
+        QMutexLocker lock(&mutex);
+        encoded.insert(key, new QByteArray(bytes), 1 + int(bytes.size() / 1024));
+    }
+
+private:
+    QMutex mutex;
+    QCache<QString, QByteArray> encoded{4 * 1024};
+};
+
+// The encoding proper of getImageByteArrayData, after the settings were read.
+QByteArray encodeTurned(const QString &model, const QImage &image, int limit, const BaseTurn &turn,
+                        qint64 deviceAngle)
 {
     using namespace KXModelTables;
-    if (image.isNull())
-        return reportFailure(model, limit);
-
-    const BaseTurn turn = baseTurnOf(model, serial);
-
     // Transparent images keep their transparency on the models that take PNG.
     const bool pngCandidate = pngCandidates().contains(model) || isFamily(model, DeviceOriginType::Bajem90Family);
     QByteArray format = kJpeg;
@@ -177,7 +204,6 @@ QByteArray getImageByteArrayData(const QString &model, const QString &serial, co
     QImage picture = image;
     if (turn.rotate)
         picture = picture.transformed(QTransform().rotate(turn.angle), Qt::SmoothTransformation);
-    const qint64 deviceAngle = getRotationAngleDevice(model, serial);
     if (deviceAngle != 0) {
         // The device keeps its cell size whichever way it is turned.
         const QSize noted = picture.size();
@@ -185,13 +211,14 @@ QByteArray getImageByteArrayData(const QString &model, const QString &serial, co
                       .scaled(noted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     if (turn.mirror)
-        picture = picture.mirrored(true, false).mirrored(false, true);
+        picture = picture.mirrored(true, true);
     if (format == kPng && limit == 20000)
         picture = picture.convertToFormat(QImage::Format_ARGB4444_Premultiplied);
 
     SmallestEncoding smallest;
     for (;; quality -= 2) {
-        const QByteArray bytes = encodeImage(picture, format, quality);
+        const QByteArray bytes = format == kPng && quality == -1 ? encodeDefaultPng(picture, limit)
+                                                                 : encodeImage(picture, format, quality);
         if (bytes.isEmpty())
             return reportFailure(model, limit);
         if (bytes.size() <= limit)
@@ -202,7 +229,7 @@ QByteArray getImageByteArrayData(const QString &model, const QString &serial, co
     }
 
     const QImage reduced = picture.convertToFormat(QImage::Format_ARGB4444_Premultiplied);
-    const QByteArray lastResort = encodeImage(reduced, format, -1);
+    const QByteArray lastResort = format == kPng ? encodeDefaultPng(reduced, limit) : encodeImage(reduced, format, -1);
     if (lastResort.isEmpty())
         return reportFailure(model, limit);
     if (lastResort.size() <= limit)
@@ -215,6 +242,48 @@ QByteArray getImageByteArrayData(const QString &model, const QString &serial, co
     if (shrunk.isEmpty())
         return reportFailure(model, limit);
     return shrunk;
+}
+
+} // namespace
+
+namespace Utilities {
+
+int getRotationAngle()
+{
+    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
+    return settings.value(QStringLiteral("RotationAngle/angle"), 0).toInt();
+}
+
+qint64 getRotationAngleDevice(const QString &model, const QString &serial)
+{
+    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
+    return settings.value(QStringLiteral("RotationAngle/") + perDeviceName(model, serial), 0).toLongLong();
+}
+
+QByteArray getImageByteArrayData(const QString &model, const QString &serial, const QImage &image, int limit)
+{
+    if (image.isNull())
+        return reportFailure(model, limit);
+    // The settings are read for every picture, so a new angle applies to the next one; a picture
+    // sent again the same way (a key going down and up shows its two pictures over and over)
+    // takes the bytes made the first time.
+    const BaseTurn turn = baseTurnOf(model, serial);
+    const qint64 deviceAngle = getRotationAngleDevice(model, serial);
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
+                            .arg(image.cacheKey())
+                            .arg(limit)
+                            .arg(turn.rotate ? 1 : 0)
+                            .arg(turn.angle)
+                            .arg(turn.mirror ? 1 : 0)
+                            .arg(deviceAngle)
+                            .arg(model, serial);
+    QByteArray bytes;
+    if (EncodedPictures::instance().find(key, &bytes))
+        return bytes;
+    bytes = encodeTurned(model, image, limit, turn, deviceAngle);
+    if (!bytes.isEmpty())
+        EncodedPictures::instance().keep(key, bytes);
+    return bytes;
 }
 
 int backgroundPictureQuality(const QString &model)

@@ -1,3 +1,4 @@
+#include "keysupport.h"
 #include "pluginsupport.h"
 
 #include "cell/celloutputrules.h"
@@ -6,6 +7,7 @@
 #include "inspector/kxpropertyinspectorwidget.h"
 
 #include <QDateTime>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -43,6 +45,24 @@ QJsonObject titledHotkey(const QString &title)
             {QStringLiteral("State"), 0},
             {QStringLiteral("States"), QJsonArray{state}},
             {QStringLiteral("UUID"), QStringLiteral("com.brenwick.kexora.system.hotkey")}};
+}
+
+// A built-in action that always succeeds on press: stop the sounds.
+QJsonObject titledStopSound(const QString &title)
+{
+    const QJsonObject state{{QStringLiteral("Image"), QStringLiteral("Images/btn_stop_audio")},
+                            {QStringLiteral("ShowTitle"), true},
+                            {QStringLiteral("Title"), title},
+                            {QStringLiteral("TitleAlignment"), QStringLiteral("bottom")},
+                            {QStringLiteral("TitleColor"), QStringLiteral("#ffffff")},
+                            {QStringLiteral("FontSize"), QStringLiteral("12")}};
+    return {{QStringLiteral("ActionID"), QStringLiteral("c3c3c3c3-0000-4000-8000-00000000000a")},
+            {QStringLiteral("Controller"), QStringLiteral("Keypad")},
+            {QStringLiteral("Name"), QStringLiteral("Stop Sound")},
+            {QStringLiteral("Settings"), QJsonObject()},
+            {QStringLiteral("State"), 0},
+            {QStringLiteral("States"), QJsonArray{state}},
+            {QStringLiteral("UUID"), QStringLiteral("com.brenwick.kexora.soundboard.stopaudioplay")}};
 }
 
 // A picture of one colour as an uncompressed bitmap: the same size whatever the colour.
@@ -96,6 +116,22 @@ class TestKeyPictureCaches : public QObject
                 return cell;
         }
         return nullptr;
+    }
+
+    bool key(const QString &command, int location) const
+    {
+        return Assembled::control({{QStringLiteral("cmd"), command},
+                                   {QStringLiteral("serial"), kSerial},
+                                   {QStringLiteral("location"), location}});
+    }
+
+    // What the keypad shows for the cell's picture now, pressed or not.
+    QImage expectedOnKeypad(KXActionCanvasLabel *cell, bool pressed) const
+    {
+        QImage picture = cell->getThisImage(true);
+        if (pressed)
+            picture = CellOutput::pressedKeyImage(picture, false);
+        return QImage::fromData(Utilities::getImageByteArrayData(kModel, kSerial, picture, CellOutput::kStillByteLimit));
     }
 
     bool click(int location) const
@@ -193,6 +229,42 @@ private slots:
         };
         QVERIFY2(lit(pad->keyImage(location)) > lit(plain),
                  qPrintable(QStringLiteral("%1 vs %2").arg(lit(pad->keyImage(location))).arg(lit(plain))));
+    }
+
+    // The key goes down and up again and again: every press shows the pressed look of what the
+    // key shows now, every release the key again, and a title typed between two presses is on
+    // the next pressed look.
+    void aKeyPressedAgainShowsWhatItShowsNow()
+    {
+        open({{QStringLiteral("0,0"), titledStopSound(QStringLiteral("One"))}});
+        KXActionCanvasLabel *cell = cellAt(0, 0);
+        QVERIFY(cell);
+        const int location = cell->getLocation();
+        QTRY_VERIFY_WITH_TIMEOUT(!keyRecords(location).isEmpty(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(pad->keyImage(location), expectedOnKeypad(cell, false), 10000);
+        const QImage resting = pad->keyImage(location);
+        const QImage pressedOne = expectedOnKeypad(cell, true);
+        QVERIFY(pressedOne != resting);
+        for (int round = 0; round < 3; ++round) {
+            QVERIFY(key(QStringLiteral("press"), location));
+            QTRY_COMPARE_WITH_TIMEOUT(pad->keyImage(location), pressedOne, 5000);
+            QVERIFY(key(QStringLiteral("release"), location));
+            QTRY_COMPARE_WITH_TIMEOUT(pad->keyImage(location), resting, 5000);
+        }
+
+        Assembled::selectKey(cell);
+        QPlainTextEdit *field = (*window)->propertyInspector()->titleEdit();
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(field, QStringLiteral("Two"));
+        QCOMPARE(cell->getTitle(-1), QStringLiteral("OneTwo"));
+        QTRY_COMPARE_WITH_TIMEOUT(pad->keyImage(location), expectedOnKeypad(cell, false), 5000);
+        const QImage pressedTwo = expectedOnKeypad(cell, true);
+        QVERIFY(pressedTwo != pressedOne);
+        QVERIFY(key(QStringLiteral("press"), location));
+        QTRY_COMPARE_WITH_TIMEOUT(pad->keyImage(location), pressedTwo, 5000);
+        QVERIFY(key(QStringLiteral("release"), location));
+        QTRY_COMPARE_WITH_TIMEOUT(pad->keyImage(location), expectedOnKeypad(cell, false), 5000);
     }
 
     // A plugin sends many titles at once: the key ends on the last one, never on an older one.

@@ -183,6 +183,19 @@ private slots:
             QCOMPARE(colour, kRed);
     }
 
+    // The pressed look is made once per picture: a picture painted over after a press gives
+    // the look of what it shows now, and the first picture still gives its own.
+    void pressedLookFollowsThePicture()
+    {
+        QImage picture(100, 100, QImage::Format_ARGB32);
+        picture.fill(kRed);
+        const QImage red = picture;
+        QCOMPARE(CellOutput::pressedKeyImage(picture, false).pixelColor(50, 50), kRed);
+        picture.fill(Qt::blue);
+        QCOMPARE(CellOutput::pressedKeyImage(picture, false).pixelColor(50, 50), QColor(Qt::blue));
+        QCOMPARE(CellOutput::pressedKeyImage(red, false).pixelColor(50, 50), kRed);
+    }
+
     // The held key goes to the keypad shrunk; the key around it is blank.
     void heldKeyReachesTheKeypadShrunk()
     {

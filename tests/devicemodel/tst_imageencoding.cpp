@@ -159,6 +159,52 @@ private slots:
             QVERIFY2(near(got.at(i), expected.at(i)), qPrintable(describe(got) + " / " + describe(expected)));
     }
 
+    // A picture sent again the same way takes the same bytes; a changed angle, another limit or
+    // a picture painted over in place makes new ones.
+    void aPictureSentAgainFollowsTheSettings()
+    {
+        QImage canvas = quadrants(QSize(64, 64));
+        QVERIFY(near(corners(QImage::fromData(Utilities::getImageByteArrayData("NoSuchModel", "S", canvas, 9000))).at(0), kRed));
+        canvas.fill(QColor(kBlue));
+        QVERIFY(near(corners(QImage::fromData(Utilities::getImageByteArrayData("NoSuchModel", "S", canvas, 9000))).at(0), kBlue));
+
+        const QImage picture = quadrants(QSize(96, 96));
+        const QByteArray upright = Utilities::getImageByteArrayData("NoSuchModel", "S", picture, 9000);
+        QCOMPARE(Utilities::getImageByteArrayData("NoSuchModel", "S", picture, 9000), upright);
+        Utilities::saveRotationAngleDevice("NoSuchModel", "S", 90);
+        const QImage turned = QImage::fromData(Utilities::getImageByteArrayData("NoSuchModel", "S", picture, 9000));
+        QVERIFY2(near(corners(turned).at(0), kBlue), qPrintable(describe(corners(turned))));
+        Utilities::saveRotationAngleDevice("NoSuchModel", "S", 0);
+        QCOMPARE(Utilities::getImageByteArrayData("NoSuchModel", "S", picture, 9000), upright);
+        QVERIFY(Utilities::getImageByteArrayData("NoSuchModel", "S", picture, 3000).size() <= 3000);
+        // Group A follows the global angle.
+        const QImage first = QImage::fromData(Utilities::getImageByteArrayData("Kexora[Xustor338V2]", "S", picture, 9000));
+        Utilities::saveRotationAngle(90);
+        const QImage second = QImage::fromData(Utilities::getImageByteArrayData("Kexora[Xustor338V2]", "S", picture, 9000));
+        QVERIFY(near(corners(first).at(0), turnedCorners(180).at(0)));
+        QVERIFY(near(corners(second).at(0), turnedCorners(270).at(0)));
+    }
+
+    // Transparent still pictures go out as PNG that decodes to the very pixels they were, after
+    // the model's mirrors.
+    void transparentStillsKeepEveryPixel()
+    {
+        QImage picture(80, 80, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        {
+            QPainter painter(&picture);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setBrush(QColor(200, 60, 30, 180));
+            painter.drawEllipse(QRectF(5.5, 9.25, 60, 51));
+            painter.setPen(Qt::white);
+            painter.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("Key"));
+        }
+        const QByteArray bytes = Utilities::getImageByteArrayData("Bajem90E", "S", picture, 9000);
+        QVERIFY(bytes.startsWith("\x89PNG"));
+        const QImage expected = picture.mirrored(true, true).convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(QImage::fromData(bytes), expected);
+    }
+
     void ownFirmwareFlagOfADeviceComesFirst()
     {
         const QImage picture = quadrants(QSize(70, 70));

@@ -2,6 +2,9 @@
 
 #include "kxlibrary/dataformatconversion.h"
 
+#include <QPainter>
+#include <QRadialGradient>
+#include <QRandomGenerator>
 #include <QTest>
 
 namespace {
@@ -28,6 +31,33 @@ bool hasBlendedPixel(const QImage &image)
         }
     }
     return false;
+}
+
+// Soft edges, half-transparent pixels, fine grain and a fully transparent corner: what key
+// pictures hold, in the given format.
+QImage keyArt(QSize size, QImage::Format format)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QRadialGradient glow(QPointF(size.width() / 3.0, size.height() / 3.0), size.width());
+        glow.setColorAt(0, QColor(250, 200, 40, 255));
+        glow.setColorAt(1, QColor(20, 40, 160, 90));
+        painter.setBrush(glow);
+        painter.setPen(Qt::NoPen);
+        painter.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)).adjusted(1, 1, -1, -1), 6, 6);
+        QRandomGenerator random(3);
+        painter.end();
+        for (int i = 0; i < size.width() * size.height() / 8; ++i) {
+            const quint32 value = random.generate();
+            image.setPixel(random.bounded(size.width()), random.bounded(size.height()),
+                           qPremultiply(qRgba(int(value & 0xff), int(value >> 8 & 0xff), int(value >> 16 & 0xff),
+                                              int(value >> 24))));
+        }
+    }
+    return image.convertToFormat(format);
 }
 
 } // namespace
@@ -101,6 +131,41 @@ private slots:
         QVERIFY(best.startsWith("\xFF\xD8"));
         QVERIFY(poor.startsWith("\xFF\xD8"));
         QVERIFY(poor.size() < best.size());
+    }
+
+    // The quick PNG decodes to the pixels of the standard writer's PNG, whatever the format.
+    void quickPngHasTheStandardPixels_data()
+    {
+        QTest::addColumn<QImage>("picture");
+        QTest::newRow("premultiplied key") << keyArt(QSize(80, 80), QImage::Format_ARGB32_Premultiplied);
+        QTest::newRow("straight alpha") << keyArt(QSize(96, 96), QImage::Format_ARGB32);
+        QTest::newRow("4 bits a channel") << keyArt(QSize(72, 72), QImage::Format_ARGB4444_Premultiplied);
+        QTest::newRow("bytes in RGBA order") << keyArt(QSize(33, 17), QImage::Format_RGBA8888_Premultiplied);
+        QTest::newRow("one pixel") << keyArt(QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
+        QImage clear(40, 40, QImage::Format_ARGB32_Premultiplied);
+        clear.fill(Qt::transparent);
+        QTest::newRow("all transparent") << clear;
+    }
+    void quickPngHasTheStandardPixels()
+    {
+        QFETCH(QImage, picture);
+        const QByteArray quick = DataFormatConversion::quickPng(picture);
+        QVERIFY(quick.startsWith("\x89PNG"));
+        const QImage standard = QImage::fromData(DataFormatConversion::QImageToQByteArray(picture, "PNG", -1, false, 0,
+                                                                                        false, false));
+        const QImage decoded = QImage::fromData(quick);
+        QCOMPARE(decoded.format(), standard.format());
+        QCOMPARE(decoded.size(), standard.size());
+        QCOMPARE(decoded, standard);
+        QCOMPARE(decoded.dotsPerMeterX(), standard.dotsPerMeterX());
+    }
+
+    // Pictures without an alpha channel and null ones are left to the standard writer.
+    void quickPngLeavesOtherFormats()
+    {
+        QVERIFY(DataFormatConversion::quickPng(QImage()).isEmpty());
+        QVERIFY(DataFormatConversion::quickPng(testPicture(QImage::Format_RGB32)).isEmpty());
+        QVERIFY(DataFormatConversion::quickPng(testPicture(QImage::Format_Indexed8)).isEmpty());
     }
 
     void failuresGiveEmptyBytes()

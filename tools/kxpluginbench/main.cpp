@@ -2,13 +2,15 @@
 // with --json one JSON object per measure:
 //   - cold start: from building the main window as the program does (which starts the installed
 //     plugins) to the first key picture titled by a plugin on the keypad;
-//   - setTitle: from a plugin's "setTitle" to the new key picture written to the keypad (floor: a
-//     loopback WebSocket echo plus a bare compose and encode of a picture of the key's size and
-//     format, measured in this run);
+//   - setTitle: from a plugin's "setTitle" to the new key picture written to the keypad, as the
+//     keypad's record of it tells (floor: a loopback WebSocket echo plus a bare compose and
+//     encode of a picture of the key's size and format, measured in this run), and to the moment
+//     this program's thread, which is the window's, sees the picture;
 //   - key press to keyDown: from a virtual key press to the plugin's Node program receiving
 //     "keyDown" (both read the monotonic clock);
-//   - key press to picture: from a virtual key press of a built-in action to its pressed picture
-//     written to the keypad (floor: the compose floor);
+//   - key press to picture: from a virtual key press of a built-in action (stop the sounds: it
+//     succeeds, and its key shows the pressed look) to its pressed picture written to the
+//     keypad (floor: the compose floor);
 //   - idle processor use of the application with one keypad, and its resident memory.
 //   kxpluginbench [--json] [rounds]
 // It runs in a throw-away home and needs node with the `ws` package of tests/ (see
@@ -51,6 +53,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -118,6 +121,23 @@ qint64 monotonicNs()
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
+qint64 steadyNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// When the keypad took the latest picture of a key, on the steady clock; -1 when it took none.
+qint64 keyPictureWrittenNs(const KXVirtualDevice &pad, int location)
+{
+    const QList<KXVirtualLogEntry> log = pad.log();
+    for (auto entry = log.crbegin(); entry != log.crend(); ++entry) {
+        if (entry->record.kind == ImageStruct::KeyImage && entry->record.index == location)
+            return entry->steadyNs;
+    }
+    return -1;
+}
+
 double processorSeconds()
 {
     rusage usage{};
@@ -143,8 +163,8 @@ QString messageText(const QJsonObject &message)
     return QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact));
 }
 
-// The fixture page with a built-in action beside the plugin's key: a hotkey with no keys,
-// whose picture shrinks while the key is held.
+// The fixture page with a built-in action beside the plugin's key: one that always succeeds
+// and does nothing while no sound plays, whose picture shrinks while the key is held.
 bool addBuiltInAction(const QString &profileFolder)
 {
     QFile file(profileFolder + QStringLiteral("/manifest.json"));
@@ -153,15 +173,15 @@ bool addBuiltInAction(const QString &profileFolder)
     QJsonObject manifest = QJsonDocument::fromJson(file.readAll()).object();
     file.close();
     QJsonObject actions = manifest.value(QStringLiteral("Actions")).toObject();
-    const QJsonObject state{{"Image", ""}, {"ShowTitle", true}, {"Title", "Press"}, {"TitleAlignment", "bottom"},
-                            {"TitleColor", "#ffffff"}, {"FontSize", "12"}};
+    const QJsonObject state{{"Image", "Images/btn_stop_audio"}, {"ShowTitle", true}, {"Title", "Stop Sound"},
+                            {"TitleAlignment", "bottom"}, {"TitleColor", "#ffffff"}, {"FontSize", "8"}};
     actions.insert(kBuiltInKey, QJsonObject{{"ActionID", "c3c3c3c3-0000-4000-8000-000000000004"},
                                             {"Controller", "Keypad"},
-                                            {"Name", "Hotkey"},
-                                            {"Settings", QJsonObject{{"Hotkeys", QJsonArray()}}},
+                                            {"Name", "Stop Sound"},
+                                            {"Settings", QJsonObject()},
                                             {"State", 0},
                                             {"States", QJsonArray{state}},
-                                            {"UUID", "com.brenwick.kexora.system.hotkey"}});
+                                            {"UUID", "com.brenwick.kexora.soundboard.stopaudioplay"}});
     manifest.insert(QStringLiteral("Actions"), actions);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
@@ -339,20 +359,27 @@ int main(int argc, char **argv)
     }
     peer.sendTextMessage(messageText(QJsonObject{{"event", "registerPlugin"}, {"uuid", uuid}}));
     waitFor([&] { return manager->getPluginCode(uuid).connected; }, 10000);
-    std::vector<double> titleMs;
+    std::vector<double> titleMs, titleSeenMs;
     for (int i = 0; i < rounds; ++i) {
         const QImage before = pad->keyImage(location);
         const QString message = messageText(QJsonObject{{"event", "setTitle"},
                                                          {"context", kContext},
                                                          {"payload", QJsonObject{{"title", QString::number(i)}}}});
-        QElapsedTimer round;
-        round.start();
+        const qint64 sent = steadyNs();
         peer.sendTextMessage(message);
         if (!waitFor([&] { return pad->keyImage(location) != before; }, 5000))
             continue;
-        titleMs.push_back(double(round.nsecsElapsed()) / 1e6);
+        const qint64 seen = steadyNs();
+        const qint64 written = keyPictureWrittenNs(*pad, location);
+        if (written >= sent)
+            titleMs.push_back(double(written - sent) / 1e6);
+        titleSeenMs.push_back(double(seen - sent) / 1e6);
     }
-    measures.push_back(timeMeasure(QStringLiteral("setTitle to key picture"), titleMs, echo.median + composeFloorMs,
+    measures.push_back(timeMeasure(QStringLiteral("setTitle to key picture written"), titleMs,
+                                   echo.median + composeFloorMs, QStringLiteral("n/a (no title reached the keypad)")));
+    // The window's thread draws the window's own replica of the key before this program's loop,
+    // which runs on that thread, can look at the keypad again.
+    measures.push_back(timeMeasure(QStringLiteral("  seen on the interface thread"), titleSeenMs, 0,
                                    QStringLiteral("n/a (no title reached the keypad)")));
     measures.push_back(timeMeasure(QStringLiteral("  floor: loopback WebSocket echo"), {echo.median}, 0, {}));
     measures.push_back(timeMeasure(QStringLiteral("  floor: bare compose and encode of the key"), {composeFloorMs}, 0, {}));
@@ -387,27 +414,31 @@ int main(int argc, char **argv)
                                    QStringLiteral("n/a (no keyDown reached the plugin)")));
 
     // ---- Key press to the pressed picture on the keypad ----------------------------------------
-    std::vector<double> pressMs;
+    std::vector<double> pressMs, pressSeenMs;
     KXActionCanvasLabel *builtIn = cellAt(*window, 1, 0);
     if (builtIn && !builtIn->getThisActionUUID().isEmpty()) {
         const int key = builtIn->getLocation();
         const int code = pad->keyCodeForLocation(key);
         for (int i = 0; i < pressRounds && code >= 0; ++i) {
             const QImage resting = pad->keyImage(key);
-            QElapsedTimer round;
-            round.start();
+            const qint64 pressed = steadyNs();
             pad->pressKey(code);
             const bool shown = waitFor([&] { return pad->keyImage(key) != resting; }, 2000);
-            const double ms = double(round.nsecsElapsed()) / 1e6;
+            const qint64 seen = steadyNs();
+            const qint64 written = keyPictureWrittenNs(*pad, key);
             pad->releaseKey(code);
             waitFor([&] { return pad->keyImage(key) == resting; }, 2000);
+            if (shown && written >= pressed)
+                pressMs.push_back(double(written - pressed) / 1e6);
             if (shown)
-                pressMs.push_back(ms);
+                pressSeenMs.push_back(double(seen - pressed) / 1e6);
             idleFor(20);
         }
     }
-    measures.push_back(timeMeasure(QStringLiteral("key press to pressed picture on the keypad"), pressMs,
-                                   composeFloorMs, QStringLiteral("n/a (the pressed picture never came)")));
+    measures.push_back(timeMeasure(QStringLiteral("key press to pressed picture written"), pressMs, composeFloorMs,
+                                   QStringLiteral("n/a (the pressed picture never came)")));
+    measures.push_back(timeMeasure(QStringLiteral("  seen on the interface thread"), pressSeenMs, 0,
+                                   QStringLiteral("n/a (the pressed picture never came)")));
 
     // ---- Idle: processor and memory with one keypad --------------------------------------------
     idleFor(1000);
