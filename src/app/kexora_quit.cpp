@@ -10,6 +10,7 @@
 #include "cefview/qcefcontext.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"
+#include "device/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"
 #include "images/kxiconlibrary.h"
 #include "plugin/monitorpluginprogresstool.h"
@@ -230,8 +231,11 @@ Kexora::~Kexora()
     // The icon library is a window of its own, made on demand: it goes with the window.
     delete m_iconLibrary.data();
     // Every device connection closes before the services the devices use are released.
-    if (actionCanvasWidget)
+    if (actionCanvasWidget) {
         actionCanvasWidget->closeAllDeviceConnected();
+        for (KXDeviceDisplayWidget *view : actionCanvasWidget->getDeviceWidgetList())
+            view->stopBackgroundSender();
+    }
     uninstallViewServices();
     uninstallFormServices();
     // Services, in this order: the plugin server and manager, then the profile store.

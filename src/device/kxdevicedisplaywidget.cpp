@@ -149,17 +149,22 @@ KXDeviceDisplayWidget::~KXDeviceDisplayWidget()
     StopVideoDecoderThreadAndDelete(false);
     StopVideoDecoderThreadAndDeleteFull();
 
-    if (backgroundThread) {
-        {
-            QMutexLocker lock(&frameQueueMutex);
-            backgroundThreadStop = true;
-            frameQueueCondition.wakeOne();
-        }
-        backgroundThread->wait();
-        backgroundThread->deleteLater();
-        backgroundThread = nullptr;
-    }
+    stopBackgroundSender();
     // The KXDevice goes with the view as its child; the view does not close it here.
+}
+
+void KXDeviceDisplayWidget::stopBackgroundSender()
+{
+    if (!backgroundThread)
+        return;
+    {
+        QMutexLocker lock(&frameQueueMutex);
+        backgroundThreadStop = true;
+        frameQueueCondition.wakeOne();
+    }
+    backgroundThread->wait();
+    backgroundThread->deleteLater();
+    backgroundThread = nullptr;
 }
 
 void KXDeviceDisplayWidget::connectDeviceSignals()

@@ -83,6 +83,9 @@ public:
                                   qint32 usagePage, qint32 usage, quint8 reportId);
     // True when the device is no longer open.
     bool closeDevice();
+    // Ends the sender thread of the screen-behind-keys models for good (it reads the profile
+    // store, so it ends before the store goes at quit); the view's destructor calls it too.
+    void stopBackgroundSender();
     QPointer<KXDevice> getCurrentDevice() const;
     QString getCurrentDeviceUUID() const override;
     void setCurrentDeviceUUID(const QString &modelKey);
