@@ -1,10 +1,9 @@
 #include "cell/celloutputrules.h"
 
-#include <QCache>
+#include "common/lockedcache.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QPainter>
 
 namespace CellOutput {
@@ -12,16 +11,10 @@ namespace CellOutput {
 namespace {
 
 // Pressed looks made lately, by the picture's cache key (new with every change to its pixels):
-// a key pressed again shows the look made the first time. Costs are in KiB.
-struct PressedLooks
+// a key pressed again shows the look made the first time.
+LockedCache<QString, QImage> &pressedLooks()
 {
-    QMutex mutex;
-    QCache<QString, QImage> looks{4 * 1024};
-};
-
-PressedLooks &pressedLooks()
-{
-    static PressedLooks looks;
+    static LockedCache<QString, QImage> looks(4 * 1024);
     return looks;
 }
 
@@ -34,15 +27,11 @@ QImage pressedKeyImage(const QImage &picture, bool screenBehindKeys)
     if (picture.isNull())
         return QImage();
     const QString key = QStringLiteral("%1|%2").arg(picture.cacheKey()).arg(screenBehindKeys ? 1 : 0);
-    PressedLooks &looks = pressedLooks();
-    {
-        QMutexLocker lock(&looks.mutex);
-        if (const QImage *known = looks.looks.object(key))
-            return *known;
-    }
-    const QImage look = drawPressedLook(picture, screenBehindKeys);
-    QMutexLocker lock(&looks.mutex);
-    looks.looks.insert(key, new QImage(look), 1 + int(look.sizeInBytes() / 1024));
+    QImage look;
+    if (pressedLooks().find(key, &look))
+        return look;
+    look = drawPressedLook(picture, screenBehindKeys);
+    pressedLooks().keep(key, look, look.sizeInBytes());
     return look;
 }
 

@@ -1,5 +1,6 @@
 #include "devicemodel/utilities_imageencoding.h"
 
+#include "common/lockedcache.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
 #include "devicemodel/modelgroups.h"
@@ -8,9 +9,6 @@
 #include "edition/devicedatasheet.h"
 #include "kxlibrary/dataformatconversion.h"
 
-#include <QCache>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QSaveFile>
 #include <QSettings>
 #include <QTransform>
@@ -147,36 +145,12 @@ BaseTurn baseTurnOf(const QString &model, const QString &serial)
 }
 
 // Key pictures encoded lately, by the picture (its cache key changes with every change to its
-// pixels) and by everything the encoding depends on. Costs are in KiB.
-class EncodedPictures
+// pixels) and by everything the encoding depends on.
+LockedCache<QString, QByteArray> &encodedPictures()
 {
-public:
-    static EncodedPictures &instance()
-    {
-        static EncodedPictures pictures;
-        return pictures;
-    }
-
-    bool find(const QString &key, QByteArray *bytes)
-    {
-        QMutexLocker lock(&mutex);
-        const QByteArray *known = encoded.object(key);
-        if (!known)
-            return false;
-        *bytes = *known;
-        return true;
-    }
-
-    void keep(const QString &key, const QByteArray &bytes)
-    {
-        QMutexLocker lock(&mutex);
-        encoded.insert(key, new QByteArray(bytes), 1 + int(bytes.size() / 1024));
-    }
-
-private:
-    QMutex mutex;
-    QCache<QString, QByteArray> encoded{4 * 1024};
-};
+    static LockedCache<QString, QByteArray> pictures(4 * 1024);
+    return pictures;
+}
 
 // The encoding proper of getImageByteArrayData, after the settings were read.
 QByteArray encodeTurned(const QString &model, const QImage &image, int limit, const BaseTurn &turn,
@@ -278,11 +252,11 @@ QByteArray getImageByteArrayData(const QString &model, const QString &serial, co
                             .arg(deviceAngle)
                             .arg(model, serial);
     QByteArray bytes;
-    if (EncodedPictures::instance().find(key, &bytes))
+    if (encodedPictures().find(key, &bytes))
         return bytes;
     bytes = encodeTurned(model, image, limit, turn, deviceAngle);
     if (!bytes.isEmpty())
-        EncodedPictures::instance().keep(key, bytes);
+        encodedPictures().keep(key, bytes, bytes.size());
     return bytes;
 }
 

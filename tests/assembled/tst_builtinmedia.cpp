@@ -43,6 +43,16 @@ class TestBuiltinMedia : public QObject
     }
 
     // The key's own menu, answered with one of its entries.
+    // The first key of the view that holds an action (the profile put one there).
+    static KXActionCanvasLabel *placedCell(KXDeviceDisplayWidget *view)
+    {
+        for (KXActionCanvasLabel *candidate : view->getGridCells()) {
+            if (!candidate->getThisActionUUID().isEmpty())
+                return candidate;
+        }
+        return nullptr;
+    }
+
     static void chooseFromMenu(KXActionCanvasLabel *cell, const QString &entry, QStringList *offered)
     {
         UiPrompts::Script menu;
@@ -121,13 +131,7 @@ private slots:
         KXDeviceDisplayWidget *view = window.waitForKeypad(QStringLiteral("Givram562E"), QStringLiteral("FX000001"));
         QVERIFY(view);
         KXActionCanvasLabel *cell = nullptr;
-        QTRY_VERIFY((cell = [&]() -> KXActionCanvasLabel * {
-            for (KXActionCanvasLabel *candidate : view->getGridCells()) {
-                if (!candidate->getThisActionUUID().isEmpty())
-                    return candidate;
-            }
-            return nullptr;
-        }()) != nullptr);
+        QTRY_VERIFY((cell = placedCell(view)) != nullptr);
         QStringList entries;
         chooseFromMenu(cell, QStringLiteral("Motion Effects"), &entries);
 
@@ -192,13 +196,7 @@ private slots:
         KXDeviceDisplayWidget *view = window.waitForKeypad(QStringLiteral("Givram562E"), QStringLiteral("FX000001"));
         QVERIFY(view);
         KXActionCanvasLabel *cell = nullptr;
-        QTRY_VERIFY((cell = [&]() -> KXActionCanvasLabel * {
-            for (KXActionCanvasLabel *candidate : view->getGridCells()) {
-                if (!candidate->getThisActionUUID().isEmpty())
-                    return candidate;
-            }
-            return nullptr;
-        }()) != nullptr);
+        QTRY_VERIFY((cell = placedCell(view)) != nullptr);
         QStringList entries;
         chooseFromMenu(cell, QStringLiteral("Motion Effects"), &entries);
 
