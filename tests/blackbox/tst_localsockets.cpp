@@ -1,5 +1,6 @@
 // Black-box run under xvfb on a private display: the real program, a throw-away home.
 #include "blackbox.h"
+#include "kxrawsockets.h"
 
 #include <QTemporaryDir>
 
@@ -19,25 +20,8 @@ namespace {
 
 const QString kInstanceName = QStringLiteral("@Velmora_Kexora_LocalServer_Name_");
 
-int connectRaw(const QString &path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-bool isSocketFile(const QString &path)
-{
-    struct stat info {};
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISSOCK(info.st_mode);
-}
+using KXRawSockets::connectRaw;
+using KXRawSockets::isSocketFile;
 
 int openDescriptors(qint64 pid)
 {

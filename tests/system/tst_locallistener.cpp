@@ -1,4 +1,5 @@
 #include "kxtestenv.h"
+#include "kxrawsockets.h"
 
 #include "system/kxlocallistener.h"
 
@@ -25,26 +26,8 @@
 
 namespace {
 
-// A raw client: connected (the listener may not have taken it yet), or -1.
-int connectRaw(const QString &path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-bool isSocketFile(const QString &path)
-{
-    struct stat info {};
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISSOCK(info.st_mode);
-}
+using KXRawSockets::connectRaw;
+using KXRawSockets::isSocketFile;
 
 // Whether the server closed its end: a read sees the end of the stream.
 bool closedByServer(int fd)
