@@ -9,6 +9,7 @@
 #include "canvas/kxactioncanvaswidget.h"
 #include "cefview/qcefcontext.h"
 #include "common/languageutilities.h"
+#include "common/uiprompts.h"
 #include "common/utilities.h"
 #include "device/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"
@@ -20,19 +21,13 @@
 #include "system/kxapplicationvisibility.h"
 #include "system/kxquitsignals.h"
 
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDebug>
-#include <QDialog>
 #include <QGuiApplication>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QProcess>
-#include <QPushButton>
 #include <QThread>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -75,41 +70,13 @@ void Kexora::exitKexora()
                    .arg(softwareName);
     }
 
-    QDialog dialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                | Qt::WindowCloseButtonHint);
-    dialog.setObjectName(QStringLiteral("KXExitDialog"));
-    dialog.setWindowTitle(title);
-    dialog.setMinimumSize(200, 120);
-
-    auto *layout = new QVBoxLayout(&dialog);
-    layout->setContentsMargins(10, 5, 10, 5);
-    auto *label = new QLabel(text, &dialog);
-    label->setWordWrap(true);
-    layout->addWidget(label, 1);
-
-    auto *askNoMore = new QCheckBox(language->getTranslation(QStringLiteral("AskNoMore"),
-                                                             QStringLiteral("不再询问")), &dialog);
-    askNoMore->setObjectName(QStringLiteral("askNoMore"));
-    askNoMore->setStyleSheet(QStringLiteral("QCheckBox:focus { outline: none; }"));
-    layout->addWidget(askNoMore);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->addStretch();
-    auto *exitButton = new QPushButton(language->getTranslation(QStringLiteral("Exit"),
-                                                                QStringLiteral("退出")), &dialog);
-    exitButton->setObjectName(QStringLiteral("exit"));
-    auto *cancelButton = new QPushButton(language->getTranslation(QStringLiteral("Cancel"),
-                                                                  QStringLiteral("取消")), &dialog);
-    cancelButton->setObjectName(QStringLiteral("cancel"));
-    buttons->addWidget(exitButton);
-    buttons->addWidget(cancelButton);
-    layout->addLayout(buttons);
-    connect(exitButton, &QPushButton::clicked, &dialog, &QDialog::accept);
-    connect(cancelButton, &QPushButton::clicked, &dialog, &QDialog::reject);
-
-    const bool accepted = dialog.exec() == QDialog::Accepted;
-    if (accepted && askNoMore->isChecked())
+    bool askNoMore = false;
+    const bool accepted = UiPrompts::showAskNoMoreDialog(
+        title, text, language->getTranslation(QStringLiteral("Exit"), QStringLiteral("退出")),
+        language->getTranslation(QStringLiteral("AskNoMore"), QStringLiteral("不再询问")),
+        language->getTranslation(QStringLiteral("Cancel"), QStringLiteral("取消")), &askNoMore,
+        QStringLiteral("KXExitDialog"), QStringLiteral("exit"));
+    if (askNoMore)
         Utilities::setShowQueryExitApplicationDialogFlag(false);
     if (accepted)
         quitApp();

@@ -452,7 +452,17 @@ bool UiPrompts::askWithAskNoMore(const QString &title, const QString &text, cons
         return answer == QMessageBox::Yes || answer == QMessageBox::YesToAll;
     }
 
-    QDialog dialog(nullptr, Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
+    return showAskNoMoreDialog(title, text, acceptText, askNoMoreText, cancelText, askNoMore);
+}
+
+bool UiPrompts::showAskNoMoreDialog(const QString &title, const QString &text, const QString &acceptText,
+                                    const QString &askNoMoreText, const QString &cancelText, bool *askNoMore,
+                                    const QString &dialogName, const QString &acceptName)
+{
+    if (askNoMore)
+        *askNoMore = false;
+    QDialog dialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    dialog.setObjectName(dialogName);
     dialog.setWindowTitle(title);
     dialog.setMinimumSize(200, 120);
     auto *layout = new QVBoxLayout(&dialog);
@@ -461,13 +471,16 @@ bool UiPrompts::askWithAskNoMore(const QString &title, const QString &text, cons
     label->setWordWrap(true);
     layout->addWidget(label, 1);
     auto *box = new QCheckBox(askNoMoreText, &dialog);
+    box->setObjectName(QStringLiteral("askNoMore"));
     box->setStyleSheet(QStringLiteral("QCheckBox:focus { outline: none; }"));
     layout->addWidget(box);
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->addStretch();
     auto *acceptButton = new QPushButton(acceptText, &dialog);
+    acceptButton->setObjectName(acceptName);
     auto *cancelButton = new QPushButton(cancelText, &dialog);
+    cancelButton->setObjectName(QStringLiteral("cancel"));
     buttons->addWidget(acceptButton);
     buttons->addWidget(cancelButton);
     layout->addLayout(buttons);

@@ -131,6 +131,13 @@ public:
     static bool askWithAskNoMore(const QString &title, const QString &text, const QString &acceptText,
                                  const QString &askNoMoreText, const QString &cancelText, bool *askNoMore);
 
+    // The dialog of that question, shown whatever answers in the user's place (the quit question
+    // is always the user's own). Its parts are named "askNoMore", `acceptName` and "cancel".
+    static bool showAskNoMoreDialog(const QString &title, const QString &text, const QString &acceptText,
+                                    const QString &askNoMoreText, const QString &cancelText, bool *askNoMore,
+                                    const QString &dialogName = QString(),
+                                    const QString &acceptName = QStringLiteral("accept"));
+
     // Runs the menu modally at the point; returns the chosen action (which is triggered, as a
     // real choice triggers it) or null when the menu was dismissed.
     static QAction *execMenu(QMenu *menu, const QPoint &globalPosition);
