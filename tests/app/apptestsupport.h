@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kxgridcells.h"
 #include "kxtestenv.h"
 
 #include "app/kexora.h"
@@ -191,16 +192,7 @@ inline KXActionCanvasLabel *cellAtLocation(Kexora &window, const QString &model,
 }
 
 // The key cell (no page button) at a column and row of a device view.
-inline KXActionCanvasLabel *keyCellAt(const KXDeviceDisplayWidget *view, int column, int row)
-{
-    if (!view)
-        return nullptr;
-    for (KXActionCanvasLabel *cell : view->getGridCells()) {
-        if (cell->getColumn() == column && cell->getRow() == row && cell->getController() != QLatin1String("btn"))
-            return cell;
-    }
-    return nullptr;
-}
+using KXTest::keyCellAt;
 
 // Whether the keypad's image at a key is the picture of a title (see useTitleColourKeyImages).
 inline bool keypadShowsTitle(const KXVirtualDevice &pad, int location, const QString &title)

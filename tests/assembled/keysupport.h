@@ -4,6 +4,7 @@
 // replica, with a click.
 
 #include "assembledwindow.h"
+#include "kxgridcells.h"
 
 #include "cell/kxactioncanvaslabel.h"
 #include "device/kxdevicedisplaywidget.h"
@@ -15,13 +16,7 @@ namespace Assembled {
 // The key at a column and row of the view's key grid, or null.
 inline KXActionCanvasLabel *keyAt(const KXDeviceDisplayWidget *view, int column, int row)
 {
-    if (!view)
-        return nullptr;
-    for (KXActionCanvasLabel *cell : view->getGridCells()) {
-        if (cell->getColumn() == column && cell->getRow() == row && cell->getController() != QLatin1String("btn"))
-            return cell;
-    }
-    return nullptr;
+    return KXTest::keyCellAt(view, column, row);
 }
 
 // A left click on the key, as the user selects it for editing.

@@ -42,7 +42,6 @@ class TestBuiltinMedia : public QObject
         return list;
     }
 
-    // The key's own menu, answered with one of its entries.
     // The first key of the view that holds an action (the profile put one there).
     static KXActionCanvasLabel *placedCell(KXDeviceDisplayWidget *view)
     {
@@ -53,6 +52,7 @@ class TestBuiltinMedia : public QObject
         return nullptr;
     }
 
+    // The key's own menu, answered with one of its entries.
     static void chooseFromMenu(KXActionCanvasLabel *cell, const QString &entry, QStringList *offered)
     {
         UiPrompts::Script menu;
@@ -72,6 +72,48 @@ class TestBuiltinMedia : public QObject
         }
         return nullptr;
     }
+
+    // A Givram562E whose first key holds an action (`actionId`), with the motion-effect library
+    // opened from that key's menu once `open` says so.
+    struct EffectLibraryOnKey
+    {
+        explicit EffectLibraryOnKey(const QString &actionId)
+            : folder(AssembledPlugins::installProfile(
+                  QStringLiteral("Givram562E"), QStringLiteral("FX000001"),
+                  {{QStringLiteral("0,0"),
+                    AssembledPlugins::pluginAction(QStringLiteral("com.brenwick.kexora.page.indicator"), actionId)}})),
+              pads(Assembled::addKeypads(QStringLiteral("Givram562E:FX000001")))
+        {
+        }
+
+        bool open()
+        {
+            KXDeviceDisplayWidget *view = window.waitForKeypad(QStringLiteral("Givram562E"), QStringLiteral("FX000001"));
+            if (!view || !QTest::qWaitFor([&] { return (cell = placedCell(view)) != nullptr; }, 5000)) {
+                why = QStringLiteral("no keypad view with the placed key");
+                return false;
+            }
+            QStringList entries;
+            chooseFromMenu(cell, QStringLiteral("Motion Effects"), &entries);
+            library = openedLibrary<KXMotionGraphLibrary>();
+            if (!library) {
+                why = QStringLiteral("no library; the menu offered: ") + entries.join(QStringLiteral(", "));
+                return false;
+            }
+            if (!QTest::qWaitFor([this] { return library->thumbnailsLoaded(); }, 5000)) {
+                why = QStringLiteral("the thumbnails did not load");
+                return false;
+            }
+            return true;
+        }
+
+        const QString folder;
+        const QList<std::shared_ptr<KXVirtualDevice>> pads;
+        Assembled::Window window;
+        KXActionCanvasLabel *cell = nullptr;
+        KXMotionGraphLibrary *library = nullptr;
+        QString why;
+    };
 
 private slots:
     void init()
@@ -122,22 +164,11 @@ private slots:
 
     void motionEffectLibraryListsTheShippedEffectsAndAKeyPlaysOne()
     {
-        AssembledPlugins::installProfile(
-            QStringLiteral("Givram562E"), QStringLiteral("FX000001"),
-            {{QStringLiteral("0,0"), AssembledPlugins::pluginAction(QStringLiteral("com.brenwick.kexora.page.indicator"),
-                                                                    QStringLiteral("d4d4d4d4-0000-4000-8000-000000000004"))}});
-        const auto pads = Assembled::addKeypads(QStringLiteral("Givram562E:FX000001"));
-        Assembled::Window window;
-        KXDeviceDisplayWidget *view = window.waitForKeypad(QStringLiteral("Givram562E"), QStringLiteral("FX000001"));
-        QVERIFY(view);
-        KXActionCanvasLabel *cell = nullptr;
-        QTRY_VERIFY((cell = placedCell(view)) != nullptr);
-        QStringList entries;
-        chooseFromMenu(cell, QStringLiteral("Motion Effects"), &entries);
-
-        auto *library = openedLibrary<KXMotionGraphLibrary>();
-        QVERIFY2(library, qPrintable(entries.join(QStringLiteral(", "))));
-        QTRY_VERIFY(library->thumbnailsLoaded());
+        EffectLibraryOnKey opened(QStringLiteral("d4d4d4d4-0000-4000-8000-000000000004"));
+        QVERIFY2(opened.open(), qPrintable(opened.why));
+        const auto &pads = opened.pads;
+        KXActionCanvasLabel *cell = opened.cell;
+        KXMotionGraphLibrary *library = opened.library;
         QCOMPARE(names(library->keyEffectSection()->labels),
                  (QStringList{"Confetti.gif", "Petals.gif", "Pulse.gif", "Ripple.gif", "Sparkle.gif"}));
         // Each thumbnail looks as the effect will over the key: drawn on transparency, not on white.
@@ -187,22 +218,12 @@ private slots:
     void wholeScreenEffectsAreListedAndOnePlaysOverTheScreen()
     {
         QFETCH(int, playSetting);
-        const QString folder = AssembledPlugins::installProfile(
-            QStringLiteral("Givram562E"), QStringLiteral("FX000001"),
-            {{QStringLiteral("0,0"), AssembledPlugins::pluginAction(QStringLiteral("com.brenwick.kexora.page.indicator"),
-                                                                    QStringLiteral("d4d4d4d4-0000-4000-8000-000000000005"))}});
-        const auto pads = Assembled::addKeypads(QStringLiteral("Givram562E:FX000001"));
-        Assembled::Window window;
-        KXDeviceDisplayWidget *view = window.waitForKeypad(QStringLiteral("Givram562E"), QStringLiteral("FX000001"));
-        QVERIFY(view);
-        KXActionCanvasLabel *cell = nullptr;
-        QTRY_VERIFY((cell = placedCell(view)) != nullptr);
-        QStringList entries;
-        chooseFromMenu(cell, QStringLiteral("Motion Effects"), &entries);
-
-        auto *library = openedLibrary<KXMotionGraphLibrary>();
-        QVERIFY2(library, qPrintable(entries.join(QStringLiteral(", "))));
-        QTRY_VERIFY(library->thumbnailsLoaded());
+        EffectLibraryOnKey opened(QStringLiteral("d4d4d4d4-0000-4000-8000-000000000005"));
+        QVERIFY2(opened.open(), qPrintable(opened.why));
+        const QString &folder = opened.folder;
+        const auto &pads = opened.pads;
+        KXActionCanvasLabel *cell = opened.cell;
+        KXMotionGraphLibrary *library = opened.library;
         LibrarySection *screenEffects = library->screenEffectSection();
         QCOMPARE(names(screenEffects->labels),
                  (QStringList{"Bloom.gif", "Shockwave.gif", "Starburst.gif", "Vortex.gif"}));
