@@ -76,6 +76,23 @@ void saveScreenshot()
 
 TouchBarControl::TouchBarControl(QObject *parent) : QObject(parent) {}
 
+bool TouchBarControl::isAvailable(Function function)
+{
+    switch (function) {
+    case Function::DispatchCenter:
+    case Function::FocusOnSearch:
+    case Function::Siri:
+    case Function::NotificationCenter:
+    case Function::DoNotDisturbMode:
+    case Function::Dictation:
+    case Function::InputMethod:
+    case Function::Launchpad:
+        return false;
+    default:
+        return true;
+    }
+}
+
 QString TouchBarControl::screenshotPath()
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);

@@ -12,7 +12,19 @@ class TouchBarControl : public QObject
     Q_OBJECT
 
 public:
+    // The system functions, one per operation below.
+    enum class Function {
+        DispatchCenter, FocusOnSearch, Siri, NotificationCenter, DoNotDisturbMode, Screenshot,
+        Dictation, InputMethod, Launchpad, ShowDesktop, DesktopSaver, ScreenLock, Sleep,
+        IncreaseScreenBrightness, DecreaseScreenBrightness, PreviousTrack, FastRewind, PlayPause,
+        FastForward, NextTrack, VolumeUp, VolumeDown, Mute
+    };
+
     explicit TouchBarControl(QObject *parent = nullptr);
+
+    // Whether the running desktop has a counterpart for the function, so that an action that
+    // runs it may be offered. Any thread.
+    static bool isAvailable(Function function);
 
     bool dispatchCenter();
     bool focusOnSearch();
