@@ -125,6 +125,13 @@ bool gnomeShellRuns()
     return serviceOffered(kGnomeShell, false);
 }
 
+// Plasma's services may be installed under another desktop, and some start when called; only
+// a running Plasma shell or KWin makes them this desktop's.
+bool plasmaRuns()
+{
+    return serviceOffered(kPlasmaShell, false) || serviceOffered(QStringLiteral("org.kde.KWin"), false);
+}
+
 // A GNOME setting's value as gsettings prints it; empty when the schema or key is missing.
 QString setting(const QString &schema, const QString &key)
 {
@@ -185,7 +192,8 @@ bool pressShortcut(const QString &shortcut)
 // The name among the candidates that KWin has a shortcut for; empty when none.
 QString kwinShortcut(const QStringList &candidates)
 {
-    if (!serviceOffered(kGlobalAccel, true))
+    // KWin registers its shortcuts there when it starts; one that is not running has none.
+    if (!serviceOffered(kGlobalAccel, false))
         return QString();
     const QDBusMessage reply = call(kGlobalAccel, kKWinComponentPath, kGlobalAccelComponent,
                                     QStringLiteral("shortcutNames"));
@@ -218,7 +226,7 @@ Way find(Function function)
     case Function::Search:
         if (gnome)
             return {Road::GnomeShell, {}};
-        if (serviceOffered(kKRunner, true))
+        if (plasmaRuns() && serviceOffered(kKRunner, true))
             return {Road::KRunner, {}};
         break;
     case Function::ApplicationLauncher:
@@ -251,7 +259,7 @@ Way find(Function function)
                 !shortcut.isEmpty())
                 return {Road::GnomeShortcut, shortcut};
         }
-        if (serviceOffered(kKeyboard, true))
+        if (plasmaRuns() && serviceOffered(kKeyboard, true))
             return {Road::PlasmaKeyboard, {}};
         break;
     case Function::ShowDesktop:

@@ -595,6 +595,18 @@ private slots:
         QVERIFY(plasmaCalls.isEmpty());
     }
 
+    // Plasma's search and layout services installed under another desktop are not its own.
+    void plasmaServicesWithoutPlasma()
+    {
+        offer(&krunner, "org.kde.krunner", "/App");
+        offer(&keyboardLayouts, "org.kde.keyboard", "/Layouts");
+        QVERIFY(!TouchBarControl::isAvailable(Function::FocusOnSearch));
+        QVERIFY(!TouchBarControl::isAvailable(Function::InputMethod));
+        QVERIFY(!TouchBarControl().focusOnSearch());
+        QVERIFY(!TouchBarControl().inputMethod());
+        QVERIFY(plasmaCalls.isEmpty());
+    }
+
     // Do Not Disturb where the notification server lets clients hold notifications back: our
     // hold is taken and given back in turn; a hold of someone else's is not ours to lift.
     void doNotDisturbHoldsNotificationsBack()
@@ -619,7 +631,7 @@ private slots:
     // report that nothing ran, with the reason in the log.
     void serviceGoneAfterTheQuestion()
     {
-        offer(&keyboardLayouts, "org.kde.keyboard", "/Layouts");
+        offerPlasma();
         QVERIFY(TouchBarControl::isAvailable(Function::InputMethod));
         withdraw("org.kde.keyboard", "/Layouts");
         QVERIFY(TouchBarControl::isAvailable(Function::InputMethod));
