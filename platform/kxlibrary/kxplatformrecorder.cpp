@@ -14,6 +14,7 @@ struct State {
     int loudspeaker = 50;
     int microphone = 50;
     bool microphoneMuted = false;
+    QStringList unavailableSystemFunctions;
 };
 
 State &state()
@@ -34,6 +35,7 @@ void start()
     s.loudspeaker = 50;
     s.microphone = 50;
     s.microphoneMuted = false;
+    s.unavailableSystemFunctions.clear();
     recording = true;
 }
 
@@ -101,6 +103,22 @@ bool isMicrophoneMute()
     State &s = state();
     QMutexLocker locker(&s.mutex);
     return s.microphoneMuted;
+}
+
+void setSystemFunctionAvailable(const QString &operation, bool available)
+{
+    State &s = state();
+    QMutexLocker locker(&s.mutex);
+    s.unavailableSystemFunctions.removeAll(operation);
+    if (!available)
+        s.unavailableSystemFunctions.append(operation);
+}
+
+bool isSystemFunctionAvailable(const QString &operation)
+{
+    State &s = state();
+    QMutexLocker locker(&s.mutex);
+    return !s.unavailableSystemFunctions.contains(operation);
 }
 
 void record(const QString &call)

@@ -11,7 +11,8 @@
 // answers from a small sound state of its own, which its setters change. Not for the product.
 namespace KXPlatformRecorder {
 
-// Switches recording on with an empty log and the sound state below (50 %, 50 %, not muted).
+// Switches recording on with an empty log, the sound state below (50 %, 50 %, not muted) and
+// every system function of TouchBarControl available.
 void start();
 // Switches recording off; the real backends act again.
 void stop();
@@ -28,6 +29,12 @@ void setMicrophoneMute(bool muted);
 int loudspeakerVolume();
 int microphoneVolume();
 bool isMicrophoneMute();
+
+// Whether TouchBarControl says this pretend desktop can run a system function, named as its
+// operation ("dispatchCenter"). While recording every one can, unless a test says otherwise:
+// the answer must not hang on the desktop the tests happen to run on.
+void setSystemFunctionAvailable(const QString &operation, bool available);
+bool isSystemFunctionAvailable(const QString &operation);
 
 // Used by the classes themselves: adds one call to the log.
 void record(const QString &call);

@@ -230,6 +230,16 @@ bool sendKeysym(quint32 keysym, bool press)
     return true;
 }
 
+quint32 keysymFromName(const QString &name)
+{
+    if (name.isEmpty())
+        return 0;
+    // Xlib fills its name table on first use; one caller at a time.
+    QMutexLocker locker(&connection().mutex);
+    const KeySym keysym = XStringToKeysym(name.toLatin1().constData());
+    return keysym == NoSymbol ? 0 : quint32(keysym);
+}
+
 bool typeText(const QString &text)
 {
     Connection &c = connection();

@@ -14,6 +14,9 @@ bool isAvailable();
 // One key event of a keysym. A keysym the keyboard layout lacks is lent a spare key code while
 // it is used and given back afterwards.
 bool sendKeysym(quint32 keysym, bool press);
+// The keysym of a key name as X names it ("space", "a", "F5", "XF86Keyboard"); 0 when X knows
+// no such name. Needs no display.
+quint32 keysymFromName(const QString &name);
 // Types Unicode text: each character with Shift when its layout needs it, or through a spare
 // key code lent for it when the layout has no key for it.
 bool typeText(const QString &text);

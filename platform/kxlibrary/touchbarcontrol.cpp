@@ -1,5 +1,6 @@
 #include "kxlibrary/touchbarcontrol.h"
 
+#include "kxlibrary/kxdesktopfunctions.h"
 #include "kxlibrary/kxkeytranslation.h"
 #include "kxlibrary/kxmediakeys.h"
 #include "kxlibrary/kxplatformrecorder.h"
@@ -18,25 +19,88 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <optional>
+
 #include <X11/XF86keysym.h>
 
 namespace {
 
 using KXKeyTranslation::MediaKey;
+using Function = TouchBarControl::Function;
+using Desktop = KXDesktopFunctions::Function;
 
-// Records the call while tests record; true when the caller is to stop there.
-bool recorded(const char *operation)
+// The name of each function's operation, as the log and the recorder write it.
+const char *operationOf(Function function)
 {
-    if (!KXPlatformRecorder::isRecording())
-        return false;
-    KXPlatformRecorder::record(QStringLiteral("TouchBarControl::%1()").arg(QLatin1String(operation)));
-    return true;
+    switch (function) {
+    case Function::DispatchCenter: return "dispatchCenter";
+    case Function::FocusOnSearch: return "focusOnSearch";
+    case Function::Siri: return "siri";
+    case Function::NotificationCenter: return "notificationCenter";
+    case Function::DoNotDisturbMode: return "doNotDisturbMode";
+    case Function::Screenshot: return "screenshot";
+    case Function::Dictation: return "dictation";
+    case Function::InputMethod: return "inputMethod";
+    case Function::Launchpad: return "launchpad";
+    case Function::ShowDesktop: return "showDesktop";
+    case Function::DesktopSaver: return "desktopSaver";
+    case Function::ScreenLock: return "screenLock";
+    case Function::Sleep: return "sleep";
+    case Function::IncreaseScreenBrightness: return "increaseScreenBrightness";
+    case Function::DecreaseScreenBrightness: return "decreaseScreenBrightness";
+    case Function::PreviousTrack: return "previousTrack";
+    case Function::FastRewind: return "fastRewind";
+    case Function::PlayPause: return "playpause";
+    case Function::FastForward: return "fastForward";
+    case Function::NextTrack: return "nextTrack";
+    case Function::VolumeUp: return "volumeUp";
+    case Function::VolumeDown: return "volumeDown";
+    case Function::Mute: return "mute";
+    }
+    return "unknown";
 }
 
-bool notAvailable(const char *operation)
+// The functions only the desktop's own shell runs, and which of its functions each one is.
+std::optional<Desktop> shellFunctionOf(Function function)
 {
-    qInfo("TouchBarControl::%s is not available on this system", operation);
+    switch (function) {
+    case Function::DispatchCenter: return Desktop::WindowOverview;
+    case Function::FocusOnSearch: return Desktop::Search;
+    case Function::NotificationCenter: return Desktop::NotificationList;
+    case Function::DoNotDisturbMode: return Desktop::DoNotDisturb;
+    case Function::InputMethod: return Desktop::NextInputSource;
+    case Function::Launchpad: return Desktop::ApplicationLauncher;
+    default: return std::nullopt;
+    }
+}
+
+// While tests record, writes the call down and gives what the pretend desktop answers; nothing
+// while they do not, for the caller to go on.
+std::optional<bool> recorded(Function function)
+{
+    if (!KXPlatformRecorder::isRecording())
+        return std::nullopt;
+    const QString operation = QLatin1String(operationOf(function));
+    KXPlatformRecorder::record(QStringLiteral("TouchBarControl::%1()").arg(operation));
+    return KXPlatformRecorder::isSystemFunctionAvailable(operation);
+}
+
+bool notAvailable(Function function)
+{
+    qInfo("TouchBarControl::%s is not available on this system", operationOf(function));
     return false;
+}
+
+// A function of the desktop's own shell: it runs where the shell offers it; the others of
+// these (voice assistant, dictation) nowhere.
+bool runOnDesktop(Function function)
+{
+    if (const std::optional<bool> answer = recorded(function))
+        return *answer;
+    const std::optional<Desktop> shell = shellFunctionOf(function);
+    if (!shell || !KXDesktopFunctions::offers(*shell))
+        return notAvailable(function);
+    return KXDesktopFunctions::run(*shell);
 }
 
 bool tapKeysym(quint32 keysym)
@@ -78,19 +142,14 @@ TouchBarControl::TouchBarControl(QObject *parent) : QObject(parent) {}
 
 bool TouchBarControl::isAvailable(Function function)
 {
-    switch (function) {
-    case Function::DispatchCenter:
-    case Function::FocusOnSearch:
-    case Function::Siri:
-    case Function::NotificationCenter:
-    case Function::DoNotDisturbMode:
-    case Function::Dictation:
-    case Function::InputMethod:
-    case Function::Launchpad:
+    if (KXPlatformRecorder::isRecording())
+        return KXPlatformRecorder::isSystemFunctionAvailable(QLatin1String(operationOf(function)));
+    // No desktop here has a voice assistant or dictation that others may start.
+    if (function == Function::Siri || function == Function::Dictation)
         return false;
-    default:
-        return true;
-    }
+    if (const std::optional<Desktop> shell = shellFunctionOf(function))
+        return KXDesktopFunctions::offers(*shell);
+    return true;
 }
 
 QString TouchBarControl::screenshotPath()
@@ -108,36 +167,36 @@ QString TouchBarControl::screenshotPath()
 
 bool TouchBarControl::dispatchCenter()
 {
-    return recorded("dispatchCenter") || notAvailable("dispatchCenter");
+    return runOnDesktop(Function::DispatchCenter);
 }
 
 bool TouchBarControl::focusOnSearch()
 {
-    return recorded("focusOnSearch") || notAvailable("focusOnSearch");
+    return runOnDesktop(Function::FocusOnSearch);
 }
 
 bool TouchBarControl::siri()
 {
-    return recorded("siri") || notAvailable("siri");
+    return runOnDesktop(Function::Siri);
 }
 
 bool TouchBarControl::notificationCenter()
 {
-    return recorded("notificationCenter") || notAvailable("notificationCenter");
+    return runOnDesktop(Function::NotificationCenter);
 }
 
 bool TouchBarControl::doNotDisturbMode()
 {
-    return recorded("doNotDisturbMode") || notAvailable("doNotDisturbMode");
+    return runOnDesktop(Function::DoNotDisturbMode);
 }
 
 bool TouchBarControl::screenshot()
 {
-    if (recorded("screenshot"))
-        return true;
+    if (const std::optional<bool> answer = recorded(Function::Screenshot))
+        return *answer;
     auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
     if (!gui)
-        return notAvailable("screenshot");
+        return notAvailable(Function::Screenshot);
     // Screens are grabbed on the GUI thread; other threads hand the work over and go on.
     if (QThread::currentThread() == gui->thread())
         saveScreenshot();
@@ -148,100 +207,121 @@ bool TouchBarControl::screenshot()
 
 bool TouchBarControl::dictation()
 {
-    return recorded("dictation") || notAvailable("dictation");
+    return runOnDesktop(Function::Dictation);
 }
 
 bool TouchBarControl::inputMethod()
 {
-    return recorded("inputMethod") || notAvailable("inputMethod");
+    return runOnDesktop(Function::InputMethod);
 }
 
 bool TouchBarControl::launchpad()
 {
-    return recorded("launchpad") || notAvailable("launchpad");
+    return runOnDesktop(Function::Launchpad);
 }
 
 bool TouchBarControl::showDesktop()
 {
-    if (recorded("showDesktop"))
+    if (const std::optional<bool> answer = recorded(Function::ShowDesktop))
+        return *answer;
+    if (KXX11Input::toggleShowingDesktop())
         return true;
-    return KXX11Input::toggleShowingDesktop() || notAvailable("showDesktop");
+    // Where no X window manager answers (a Wayland session), the window manager's own shortcut.
+    if (KXDesktopFunctions::offers(Desktop::ShowDesktop))
+        return KXDesktopFunctions::run(Desktop::ShowDesktop);
+    return notAvailable(Function::ShowDesktop);
 }
 
 bool TouchBarControl::desktopSaver()
 {
-    if (recorded("desktopSaver"))
-        return true;
-    return KXSessionControl::activateScreenSaver() || KXX11Input::activateScreenSaver() || notAvailable("desktopSaver");
+    if (const std::optional<bool> answer = recorded(Function::DesktopSaver))
+        return *answer;
+    return KXSessionControl::activateScreenSaver() || KXX11Input::activateScreenSaver() || notAvailable(Function::DesktopSaver);
 }
 
 bool TouchBarControl::screenLock()
 {
-    if (recorded("screenLock"))
-        return true;
-    return KXSessionControl::lockScreen() || notAvailable("screenLock");
+    if (const std::optional<bool> answer = recorded(Function::ScreenLock))
+        return *answer;
+    return KXSessionControl::lockScreen() || notAvailable(Function::ScreenLock);
 }
 
 bool TouchBarControl::sleep()
 {
-    if (recorded("sleep"))
-        return true;
-    return KXSessionControl::suspend() || notAvailable("sleep");
+    if (const std::optional<bool> answer = recorded(Function::Sleep))
+        return *answer;
+    return KXSessionControl::suspend() || notAvailable(Function::Sleep);
 }
 
 bool TouchBarControl::increaseScreenBrightness()
 {
-    if (recorded("increaseScreenBrightness"))
-        return true;
+    if (const std::optional<bool> answer = recorded(Function::IncreaseScreenBrightness))
+        return *answer;
     // Without a backlight we may set, the desktop's own brightness key handler may have one.
     return KXSessionControl::stepBacklight(1) || tapKeysym(XF86XK_MonBrightnessUp)
-           || notAvailable("increaseScreenBrightness");
+           || notAvailable(Function::IncreaseScreenBrightness);
 }
 
 bool TouchBarControl::decreaseScreenBrightness()
 {
-    if (recorded("decreaseScreenBrightness"))
-        return true;
+    if (const std::optional<bool> answer = recorded(Function::DecreaseScreenBrightness))
+        return *answer;
     return KXSessionControl::stepBacklight(-1) || tapKeysym(XF86XK_MonBrightnessDown)
-           || notAvailable("decreaseScreenBrightness");
+           || notAvailable(Function::DecreaseScreenBrightness);
 }
 
 bool TouchBarControl::previousTrack()
 {
-    return recorded("previousTrack") || KXMediaKeys::press(MediaKey::PreviousTrack);
+    if (const std::optional<bool> answer = recorded(Function::PreviousTrack))
+        return *answer;
+    return KXMediaKeys::press(MediaKey::PreviousTrack);
 }
 
 bool TouchBarControl::fastRewind()
 {
-    return recorded("fastRewind") || KXMediaKeys::seek(-KXMediaKeys::kSeekStepSeconds);
+    if (const std::optional<bool> answer = recorded(Function::FastRewind))
+        return *answer;
+    return KXMediaKeys::seek(-KXMediaKeys::kSeekStepSeconds);
 }
 
 bool TouchBarControl::playpause()
 {
-    return recorded("playpause") || KXMediaKeys::press(MediaKey::PlayPause);
+    if (const std::optional<bool> answer = recorded(Function::PlayPause))
+        return *answer;
+    return KXMediaKeys::press(MediaKey::PlayPause);
 }
 
 bool TouchBarControl::fastForward()
 {
-    return recorded("fastForward") || KXMediaKeys::seek(KXMediaKeys::kSeekStepSeconds);
+    if (const std::optional<bool> answer = recorded(Function::FastForward))
+        return *answer;
+    return KXMediaKeys::seek(KXMediaKeys::kSeekStepSeconds);
 }
 
 bool TouchBarControl::nextTrack()
 {
-    return recorded("nextTrack") || KXMediaKeys::press(MediaKey::NextTrack);
+    if (const std::optional<bool> answer = recorded(Function::NextTrack))
+        return *answer;
+    return KXMediaKeys::press(MediaKey::NextTrack);
 }
 
 bool TouchBarControl::volumeUp()
 {
-    return recorded("volumeUp") || KXMediaKeys::press(MediaKey::VolumeUp);
+    if (const std::optional<bool> answer = recorded(Function::VolumeUp))
+        return *answer;
+    return KXMediaKeys::press(MediaKey::VolumeUp);
 }
 
 bool TouchBarControl::volumeDown()
 {
-    return recorded("volumeDown") || KXMediaKeys::press(MediaKey::VolumeDown);
+    if (const std::optional<bool> answer = recorded(Function::VolumeDown))
+        return *answer;
+    return KXMediaKeys::press(MediaKey::VolumeDown);
 }
 
 bool TouchBarControl::mute()
 {
-    return recorded("mute") || KXMediaKeys::press(MediaKey::Mute);
+    if (const std::optional<bool> answer = recorded(Function::Mute))
+        return *answer;
+    return KXMediaKeys::press(MediaKey::Mute);
 }

@@ -23,7 +23,9 @@ public:
     explicit TouchBarControl(QObject *parent = nullptr);
 
     // Whether the running desktop has a counterpart for the function, so that an action that
-    // runs it may be offered. Any thread.
+    // runs it may be offered: the shell's own functions (overview, search, launcher,
+    // notification list, Do Not Disturb, input source) where GNOME Shell or KDE Plasma offers
+    // them, asked once per run. While tests record, what the recorder says. Any thread.
     static bool isAvailable(Function function);
 
     bool dispatchCenter();

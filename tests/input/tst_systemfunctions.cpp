@@ -1,5 +1,7 @@
+#include "desktopstandins.h"
 #include "kxtestenv.h"
 
+#include "kxlibrary/kxdesktopfunctions.h"
 #include "kxlibrary/kxplatformrecorder.h"
 #include "kxlibrary/simulatedkeyboardevent.h"
 #include "kxlibrary/touchbarcontrol.h"
@@ -16,38 +18,16 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <X11/XF86keysym.h>
+#include <X11/keysym.h>
+
 // The system functions against private buses of their own (real dbus-daemons), on which this
-// test plays the screen saver, logind and a media player (spoken to through playerctl).
+// test plays the screen saver, logind, a media player (spoken to through playerctl) and the
+// desktops' shells, with GNOME's settings in a key file of the test's own.
 
 namespace {
 
 const QString kSessionPath = QStringLiteral("/org/freedesktop/login1/session/_7");
-
-// The calls a stand-in answered; written on the services' thread, read by the test.
-class CallLog
-{
-public:
-    void operator<<(const QString &call)
-    {
-        QMutexLocker locker(&m_mutex);
-        m_calls << call;
-    }
-    QStringList list() const
-    {
-        QMutexLocker locker(&m_mutex);
-        return m_calls;
-    }
-    bool isEmpty() const { return list().isEmpty(); }
-    void clear()
-    {
-        QMutexLocker locker(&m_mutex);
-        m_calls.clear();
-    }
-
-private:
-    mutable QMutex m_mutex;
-    QStringList m_calls;
-};
 
 class FakeScreenSaver : public QObject
 {
@@ -164,25 +144,122 @@ private:
     MediaPlayerObject *m_player;
 };
 
-QString startBus(QProcess &daemon)
+// KDE Plasma's services, each at its published path and interface; all write to one log.
+class KWinShortcutsStandIn : public QObject
 {
-    daemon.start(QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")),
-                 {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
-                  QStringLiteral("--print-address=1")});
-    if (!daemon.waitForStarted() || !daemon.waitForReadyRead(10000))
-        return QString();
-    return QString::fromUtf8(daemon.readLine()).trimmed();
-}
-
-void stopBus(QProcess &daemon)
-{
-    if (daemon.state() != QProcess::NotRunning) {
-        daemon.terminate();
-        daemon.waitForFinished();
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.kglobalaccel.Component")
+public:
+    explicit KWinShortcutsStandIn(CallLog &calls) : m_calls(calls) {}
+    void setNames(const QStringList &names)
+    {
+        QMutexLocker locker(&m_mutex);
+        m_names = names;
     }
-}
+public slots:
+    QStringList shortcutNames()
+    {
+        QMutexLocker locker(&m_mutex);
+        return m_names;
+    }
+    void invokeShortcut(const QString &name) { m_calls << QStringLiteral("invokeShortcut ") + name; }
+private:
+    CallLog &m_calls;
+    QMutex m_mutex;
+    QStringList m_names;
+};
+
+class PlasmaShellStandIn : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.PlasmaShell")
+public:
+    explicit PlasmaShellStandIn(CallLog &calls) : m_calls(calls) {}
+public slots:
+    void activateLauncherMenu() { m_calls << QStringLiteral("activateLauncherMenu"); }
+private:
+    CallLog &m_calls;
+};
+
+class KRunnerStandIn : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.krunner.App")
+public:
+    explicit KRunnerStandIn(CallLog &calls) : m_calls(calls) {}
+public slots:
+    void display() { m_calls << QStringLiteral("display"); }
+private:
+    CallLog &m_calls;
+};
+
+class KeyboardLayoutsStandIn : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.KeyboardLayouts")
+public:
+    explicit KeyboardLayoutsStandIn(CallLog &calls) : m_calls(calls) {}
+public slots:
+    void switchToNextLayout() { m_calls << QStringLiteral("switchToNextLayout"); }
+private:
+    CallLog &m_calls;
+};
+
+// A notification server that lets clients hold notifications back, each hold with a cookie.
+class NotificationsStandIn : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+    Q_PROPERTY(bool Inhibited READ inhibited)
+public:
+    explicit NotificationsStandIn(CallLog &calls) : m_calls(calls) {}
+    std::atomic<bool> held{false};
+    bool inhibited() const { return held; }
+public slots:
+    uint Inhibit(const QString &desktopEntry, const QString &reason, const QVariantMap &hints)
+    {
+        m_calls << QStringLiteral("Inhibit %1 (%2) %3").arg(desktopEntry, reason).arg(hints.size());
+        held = true;
+        return 7;
+    }
+    void UnInhibit(uint cookie)
+    {
+        m_calls << QStringLiteral("UnInhibit %1").arg(cookie);
+        held = false;
+    }
+private:
+    CallLog &m_calls;
+};
 
 using Operation = bool (TouchBarControl::*)();
+using Function = TouchBarControl::Function;
+
+struct SystemFunction {
+    const char *name;
+    Function function;
+    Operation operation;
+};
+
+// The functions only the desktop's own shell runs, and the two no desktop offers others.
+const QList<SystemFunction> kShellFunctions = {
+    {"dispatchCenter", Function::DispatchCenter, &TouchBarControl::dispatchCenter},
+    {"focusOnSearch", Function::FocusOnSearch, &TouchBarControl::focusOnSearch},
+    {"siri", Function::Siri, &TouchBarControl::siri},
+    {"notificationCenter", Function::NotificationCenter, &TouchBarControl::notificationCenter},
+    {"doNotDisturbMode", Function::DoNotDisturbMode, &TouchBarControl::doNotDisturbMode},
+    {"dictation", Function::Dictation, &TouchBarControl::dictation},
+    {"inputMethod", Function::InputMethod, &TouchBarControl::inputMethod},
+    {"launchpad", Function::Launchpad, &TouchBarControl::launchpad},
+    {"showDesktop", Function::ShowDesktop, &TouchBarControl::showDesktop}};
+
+SystemFunction shellFunction(const QString &name)
+{
+    for (const SystemFunction &entry : kShellFunctions) {
+        if (name == QLatin1String(entry.name))
+            return entry;
+    }
+    qFatal("no such system function");
+}
 
 } // namespace
 
@@ -196,7 +273,15 @@ class TestSystemFunctions : public QObject
     FakeLogind logind;
     FakeLoginSession loginSession;
     MediaPlayerObject player;
+    GnomeShellStandIn gnomeShell;
+    CallLog plasmaCalls;
+    KWinShortcutsStandIn kwin{plasmaCalls};
+    PlasmaShellStandIn plasmaShell{plasmaCalls};
+    KRunnerStandIn krunner{plasmaCalls};
+    KeyboardLayoutsStandIn keyboardLayouts{plasmaCalls};
+    NotificationsStandIn notifications{plasmaCalls};
     QString backlight;
+    QString noGnomeSettings;   // why GNOME's settings cannot be played here; empty when they can
     // The stand-ins answer on a thread of their own while the calls under test block this one.
     QThread services;
 
@@ -209,6 +294,48 @@ class TestSystemFunctions : public QObject
         logind.calls.clear();
         loginSession.calls.clear();
         player.calls.clear();
+        gnomeShell.calls.clear();
+        plasmaCalls.clear();
+        gnomeShell.overview = false;
+        notifications.held = false;
+    }
+
+    // A stand-in takes its desktop's name and path on the session bus, or gives them up.
+    void offer(QObject *standIn, const char *service, const char *path)
+    {
+        QDBusConnection session = sessionServices();
+        QVERIFY(session.registerObject(QLatin1String(path), standIn,
+                                       QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties));
+        QVERIFY(session.registerService(QLatin1String(service)));
+    }
+
+    void withdraw(const char *service, const char *path)
+    {
+        QDBusConnection session = sessionServices();
+        session.unregisterService(QLatin1String(service));
+        session.unregisterObject(QLatin1String(path));
+    }
+
+    void offerPlasma()
+    {
+        offer(&kwin, "org.kde.kglobalaccel", "/component/kwin");
+        offer(&plasmaShell, "org.kde.plasmashell", "/PlasmaShell");
+        offer(&krunner, "org.kde.krunner", "/App");
+        offer(&keyboardLayouts, "org.kde.keyboard", "/Layouts");
+    }
+
+    void withdrawPlasma()
+    {
+        withdraw("org.kde.kglobalaccel", "/component/kwin");
+        withdraw("org.kde.plasmashell", "/PlasmaShell");
+        withdraw("org.kde.krunner", "/App");
+        withdraw("org.kde.keyboard", "/Layouts");
+    }
+
+    QList<QObject *> standIns()
+    {
+        return {&screenSaver, &logind, &loginSession, &player, &gnomeShell, &kwin, &plasmaShell, &krunner,
+                &keyboardLayouts, &notifications};
     }
 
     void writeBacklight(int brightness, int maximum)
@@ -222,8 +349,8 @@ private slots:
     {
         if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
             QSKIP("dbus-daemon is not installed");
-        const QString sessionAddress = startBus(sessionDaemon);
-        const QString systemAddress = startBus(systemDaemon);
+        const QString sessionAddress = DesktopStandIns::startBus(sessionDaemon);
+        const QString systemAddress = DesktopStandIns::startBus(systemDaemon);
         QVERIFY(!sessionAddress.isEmpty());
         QVERIFY(!systemAddress.isEmpty());
         // Before anything here reaches a bus, and for playerctl, which runs as a program.
@@ -241,17 +368,18 @@ private slots:
         new MprisRoot(&player);
         new MprisPlayer(&player);
         services.start();
-        for (QObject *standIn : std::initializer_list<QObject *>{&screenSaver, &logind, &loginSession, &player})
+        for (QObject *standIn : standIns())
             standIn->moveToThread(&services);
         QVERIFY(session.registerObject(QStringLiteral("/org/mpris/MediaPlayer2"), &player, QDBusConnection::ExportAdaptors));
 
         backlight = KXTest::homeDir() + QStringLiteral("/backlight");
         KXSessionControl::setBacklightFolderForTesting(backlight);
+        DesktopStandIns::useGnomeSettings(&noGnomeSettings);
     }
 
     void cleanupTestCase()
     {
-        for (QObject *standIn : std::initializer_list<QObject *>{&screenSaver, &logind, &loginSession, &player}) {
+        for (QObject *standIn : standIns()) {
             QThread *main = thread();
             QMetaObject::invokeMethod(standIn, [standIn, main] { standIn->moveToThread(main); },
                                       Qt::BlockingQueuedConnection);
@@ -260,14 +388,23 @@ private slots:
         services.wait();
         QDBusConnection::disconnectFromBus(QStringLiteral("kx-session-services"));
         QDBusConnection::disconnectFromBus(QStringLiteral("kx-system-services"));
-        stopBus(sessionDaemon);
-        stopBus(systemDaemon);
+        DesktopStandIns::stopBus(sessionDaemon);
+        DesktopStandIns::stopBus(systemDaemon);
     }
 
     void init()
     {
         KXPlatformRecorder::stop();
+        KXDesktopFunctions::forgetDesktopForTesting();
         clearCalls();
+    }
+
+    // Also after a failed check, so that the next test starts on a bus without desktops.
+    void cleanup()
+    {
+        withdraw("org.gnome.Shell", "/org/gnome/Shell");
+        withdrawPlasma();
+        withdraw("org.freedesktop.Notifications", "/org/freedesktop/Notifications");
     }
 
     // The desktop's screen saver locks the screen and starts the saver.
@@ -342,7 +479,9 @@ private slots:
         session.unregisterService(QStringLiteral("org.mpris.MediaPlayer2.kxplayer"));
     }
 
-    // Functions this desktop has no counterpart for say so in the log and do nothing else.
+    // Functions this desktop has no counterpart for are not offered; they say so in the log and
+    // do nothing else. A bus with no desktop's shell on it is such a desktop, GNOME's settings
+    // present or not.
     void functionsWithoutCounterpart_data()
     {
         QTest::addColumn<QString>("name");
@@ -354,17 +493,196 @@ private slots:
     void functionsWithoutCounterpart()
     {
         QFETCH(QString, name);
-        const QHash<QString, Operation> operations = {
-            {"dispatchCenter", &TouchBarControl::dispatchCenter}, {"focusOnSearch", &TouchBarControl::focusOnSearch},
-            {"siri", &TouchBarControl::siri}, {"notificationCenter", &TouchBarControl::notificationCenter},
-            {"doNotDisturbMode", &TouchBarControl::doNotDisturbMode}, {"dictation", &TouchBarControl::dictation},
-            {"inputMethod", &TouchBarControl::inputMethod}, {"launchpad", &TouchBarControl::launchpad}};
+        const SystemFunction entry = shellFunction(name);
+        QVERIFY(!TouchBarControl::isAvailable(entry.function));
         KXTest::MessageLog log({QtInfoMsg, QtWarningMsg});
         TouchBarControl control;
         // The caller learns that nothing happened, so that the key can show it.
-        QVERIFY(!(control.*operations.value(name))());
+        QVERIFY(!(control.*entry.operation)());
         QCOMPARE(log.lines(), QStringList{QStringLiteral("TouchBarControl::%1 is not available on this system").arg(name)});
         QVERIFY(screenSaver.calls.isEmpty() && logind.calls.isEmpty() && player.calls.isEmpty());
+        QVERIFY(gnomeShell.calls.isEmpty() && plasmaCalls.isEmpty());
+    }
+
+    // GNOME Shell shows and hides its overview for anyone; its search falls back on the overview,
+    // which takes what is typed, where the shell keeps its own call for itself.
+    void gnomeShellOverviewAndSearch()
+    {
+        offer(&gnomeShell, "org.gnome.Shell", "/org/gnome/Shell");
+        QVERIFY(TouchBarControl::isAvailable(Function::DispatchCenter));
+        QVERIFY(TouchBarControl::isAvailable(Function::FocusOnSearch));
+        TouchBarControl control;
+        QVERIFY(control.dispatchCenter());
+        QVERIFY(gnomeShell.overview);
+        QVERIFY(control.dispatchCenter());
+        QVERIFY(!gnomeShell.overview);
+        QVERIFY(control.focusOnSearch());
+        QVERIFY(gnomeShell.overview);
+        QCOMPARE(gnomeShell.calls.list(),
+                 (QStringList{"OverviewActive 1", "OverviewActive 0", "FocusSearch", "OverviewActive 1"}));
+
+        // What the shell keeps behind its shortcuts needs keys pressed, which this session
+        // cannot do: not offered, and nothing is asked of the shell.
+        gnomeShell.calls.clear();
+        for (const char *name : {"launchpad", "notificationCenter", "inputMethod"}) {
+            const SystemFunction entry = shellFunction(QLatin1String(name));
+            QVERIFY2(!TouchBarControl::isAvailable(entry.function), name);
+            QVERIFY2(!(control.*entry.operation)(), name);
+        }
+        QVERIFY(gnomeShell.calls.isEmpty());
+    }
+
+    // Do Not Disturb under GNOME Shell is its setting that hides the notification banners.
+    void gnomeDoNotDisturbHidesTheBanners()
+    {
+        if (!noGnomeSettings.isEmpty())
+            QSKIP(qPrintable(noGnomeSettings));
+        const QString schema = QStringLiteral("org.gnome.desktop.notifications");
+        const QString key = QStringLiteral("show-banners");
+        QVERIFY(DesktopStandIns::setGnomeSetting(schema, key, QStringLiteral("true")));
+        offer(&gnomeShell, "org.gnome.Shell", "/org/gnome/Shell");
+        QVERIFY(TouchBarControl::isAvailable(Function::DoNotDisturbMode));
+        TouchBarControl control;
+        QVERIFY(control.doNotDisturbMode());
+        QCOMPARE(DesktopStandIns::gnomeSetting(schema, key), QStringLiteral("false"));
+        QVERIFY(control.doNotDisturbMode());
+        QCOMPARE(DesktopStandIns::gnomeSetting(schema, key), QStringLiteral("true"));
+    }
+
+    // KDE Plasma: KWin's shortcuts by name (whichever name this KWin has), the shell's launcher,
+    // KRunner and the next keyboard layout.
+    void plasmaFunctions_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("kwinShortcuts");
+        QTest::addColumn<QString>("expected");
+        const QStringList current{"Window Close", "Overview", "Show Desktop"};
+        QTest::newRow("overview") << "dispatchCenter" << current << "invokeShortcut Overview";
+        QTest::newRow("overview of an older KWin") << "dispatchCenter" << QStringList{"ExposeAll", "Show Desktop"}
+                                                   << "invokeShortcut ExposeAll";
+        QTest::newRow("search") << "focusOnSearch" << current << "display";
+        QTest::newRow("launcher") << "launchpad" << current << "activateLauncherMenu";
+        QTest::newRow("input source") << "inputMethod" << current << "switchToNextLayout";
+        // Without an X window manager to ask, as in a Wayland session.
+        QTest::newRow("show desktop") << "showDesktop" << current << "invokeShortcut Show Desktop";
+    }
+
+    void plasmaFunctions()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, kwinShortcuts);
+        QFETCH(QString, expected);
+        const SystemFunction entry = shellFunction(name);
+        kwin.setNames(kwinShortcuts);
+        offerPlasma();
+        QVERIFY(TouchBarControl::isAvailable(entry.function));
+        TouchBarControl control;
+        QVERIFY((control.*entry.operation)());
+        QCOMPARE(plasmaCalls.list(), QStringList{expected});
+    }
+
+    // A KWin with neither overview shortcut offers no overview; Plasma keeps no notification list
+    // that others may open.
+    void plasmaWithoutTheFunction()
+    {
+        kwin.setNames({QStringLiteral("Window Close")});
+        offerPlasma();
+        QVERIFY(!TouchBarControl::isAvailable(Function::DispatchCenter));
+        QVERIFY(!TouchBarControl::isAvailable(Function::NotificationCenter));
+        TouchBarControl control;
+        QVERIFY(!control.dispatchCenter());
+        QVERIFY(!control.notificationCenter());
+        QVERIFY(plasmaCalls.isEmpty());
+    }
+
+    // Plasma's search and layout services installed under another desktop are not its own.
+    void plasmaServicesWithoutPlasma()
+    {
+        offer(&krunner, "org.kde.krunner", "/App");
+        offer(&keyboardLayouts, "org.kde.keyboard", "/Layouts");
+        QVERIFY(!TouchBarControl::isAvailable(Function::FocusOnSearch));
+        QVERIFY(!TouchBarControl::isAvailable(Function::InputMethod));
+        QVERIFY(!TouchBarControl().focusOnSearch());
+        QVERIFY(!TouchBarControl().inputMethod());
+        QVERIFY(plasmaCalls.isEmpty());
+    }
+
+    // Do Not Disturb where the notification server lets clients hold notifications back: our
+    // hold is taken and given back in turn; a hold of someone else's is not ours to lift.
+    void doNotDisturbHoldsNotificationsBack()
+    {
+        offer(&notifications, "org.freedesktop.Notifications", "/org/freedesktop/Notifications");
+        QVERIFY(TouchBarControl::isAvailable(Function::DoNotDisturbMode));
+        TouchBarControl control;
+        QVERIFY(control.doNotDisturbMode());
+        QVERIFY(notifications.held);
+        QVERIFY(control.doNotDisturbMode());
+        QVERIFY(!notifications.held);
+        QCOMPARE(plasmaCalls.list(), (QStringList{"Inhibit kexora (Do Not Disturb from a key) 0", "UnInhibit 7"}));
+
+        notifications.held = true;
+        plasmaCalls.clear();
+        QVERIFY(!control.doNotDisturbMode());
+        QVERIFY(plasmaCalls.isEmpty());
+        notifications.held = false;
+    }
+
+    // What the desktop offers is asked once; a service that has gone since then makes the key
+    // report that nothing ran, with the reason in the log.
+    void serviceGoneAfterTheQuestion()
+    {
+        offerPlasma();
+        QVERIFY(TouchBarControl::isAvailable(Function::InputMethod));
+        withdraw("org.kde.keyboard", "/Layouts");
+        QVERIFY(TouchBarControl::isAvailable(Function::InputMethod));
+        KXTest::MessageLog log({QtInfoMsg, QtWarningMsg});
+        QVERIFY(!TouchBarControl().inputMethod());
+        QCOMPARE(log.lines().size(), 1);
+        QVERIFY2(log.has(QtWarningMsg, QStringLiteral("The desktop did not take the layout switch")),
+                 qPrintable(log.lines().join(QLatin1Char('\n'))));
+        QVERIFY(plasmaCalls.isEmpty());
+    }
+
+    // GNOME's shortcuts as its settings write them become the keys to press, modifiers first.
+    void shortcutKeys_data()
+    {
+        QTest::addColumn<QString>("shortcut");
+        QTest::addColumn<QList<quint32>>("keysyms");
+        QTest::newRow("super space") << "<Super>space" << QList<quint32>{XK_Super_L, XK_space};
+        QTest::newRow("two modifiers") << "<Primary><Alt>t" << QList<quint32>{XK_Control_L, XK_Alt_L, XK_t};
+        QTest::newRow("same modifier twice") << "<Ctrl><Control>Delete" << QList<quint32>{XK_Control_L, XK_Delete};
+        QTest::newRow("modifier case") << "<SHIFT><super>m" << QList<quint32>{XK_Shift_L, XK_Super_L, XK_m};
+        QTest::newRow("no modifier") << "XF86Keyboard" << QList<quint32>{XF86XK_Keyboard};
+        QTest::newRow("empty") << "" << QList<quint32>{};
+        QTest::newRow("modifier only") << "<Super>" << QList<quint32>{};
+        QTest::newRow("unknown modifier") << "<Wobble>a" << QList<quint32>{};
+        QTest::newRow("unknown key") << "<Super>nokeylikethis" << QList<quint32>{};
+        QTest::newRow("unclosed") << "<Super space" << QList<quint32>{};
+    }
+
+    void shortcutKeys()
+    {
+        QFETCH(QString, shortcut);
+        QFETCH(QList<quint32>, keysyms);
+        QCOMPARE(KXDesktopFunctions::shortcutKeysyms(shortcut), keysyms);
+    }
+
+    // While tests record, the pretend desktop has every function unless a test takes one away;
+    // a function taken away is still written down but reports that it did not run.
+    void recordingAnswersForThePretendDesktop()
+    {
+        KXPlatformRecorder::start();
+        for (int function = int(Function::DispatchCenter); function <= int(Function::Mute); ++function)
+            QVERIFY(TouchBarControl::isAvailable(Function(function)));
+        KXPlatformRecorder::setSystemFunctionAvailable(QStringLiteral("launchpad"), false);
+        QVERIFY(!TouchBarControl::isAvailable(Function::Launchpad));
+        TouchBarControl control;
+        QVERIFY(!control.launchpad());
+        QVERIFY(control.siri());
+        QCOMPARE(KXPlatformRecorder::calls(), (QStringList{"TouchBarControl::launchpad()", "TouchBarControl::siri()"}));
+        KXPlatformRecorder::start();
+        QVERIFY(TouchBarControl::isAvailable(Function::Launchpad));
+        KXPlatformRecorder::stop();
     }
 
     // While tests record, every operation is written down and none reaches the system.
