@@ -151,6 +151,9 @@ void KXStore::loadStore(const QString &section)
     setting.setBackgroundColor(QColor(26, 26, 26));
     setting.setJavascript(true);
     setting.setJavascriptAccessClipboard(true);
+    // The page is a local file: what the store service offers reaches it through the program
+    // (requestCatalogue), and it reaches no address of its own.
+    setting.setLocalOnly(true);
     auto *view = new QtCefViewWidget(QString(), &setting, this);
     m_webView = view;
     view->setObjectName(QStringLiteral("KXStoreWebView"));

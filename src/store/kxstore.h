@@ -91,6 +91,9 @@ private:
                        const QString &savePath);
     void reportFailure(const QString &module, const QString &title, const QString &message);
     QJsonObject registrationPayload() const;
+    // Asks the configured store service for what it offers and hands the list to the page
+    // ("catalogue"), or tells the page that the service did not answer ("catalogueFailed").
+    void requestCatalogue(const QString &module);
     // What is installed, built in or not (plugins and icon packs), for the page's list.
     static QJsonArray installedContent();
     // The page's own words in the interface language.
@@ -108,4 +111,5 @@ private:
     QString m_token;
     // Files the web view itself downloaded: the only local files the page may name.
     QSet<QString> m_viewDownloads;
+    class QNetworkAccessManager *m_network = nullptr;
 };

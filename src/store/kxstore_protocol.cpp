@@ -1,6 +1,7 @@
 #include "store/kxstore.h"
 
 #include "account/downloader.h"
+#include "account/kxservicepolicy.h"
 #include "common/kxbundle.h"
 #include "common/languageutilities.h"
 #include "common/serviceaddress.h"
@@ -20,6 +21,8 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QTimer>
@@ -93,6 +96,46 @@ QJsonObject KXStore::registrationPayload() const
         {QStringLiteral("installedContent"), installedContent()},
         {QStringLiteral("texts"), pageTexts()},
     };
+}
+
+void KXStore::requestCatalogue(const QString &module)
+{
+    // The page is a local file: the program asks the one configured service for it, so the page
+    // itself never reaches out.
+    const QString base = KXServiceAddress::baseUrl(storeServiceKey());
+    const QUrl address(KXServiceAddress::resolve(storeServiceKey(), QStringLiteral("/store/items.json")));
+    if (base.isEmpty() || !address.isValid() || !KXServicePolicy::isAllowed(address)) {
+        sendReply(module, QStringLiteral("catalogueFailed"), {}, QString());
+        return;
+    }
+    if (!m_network)
+        m_network = new QNetworkAccessManager(this);
+    QNetworkRequest request(address);
+    request.setTransferTimeout(KXServicePolicy::transferTimeoutMs);
+    QNetworkReply *reply = m_network->get(request);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, module, base] {
+        reply->deleteLater();
+        const QJsonDocument document = reply->error() == QNetworkReply::NoError
+                                           ? QJsonDocument::fromJson(reply->readAll())
+                                           : QJsonDocument();
+        if (!document.isArray()) {
+            qWarning().noquote() << "The store service did not answer with a list:"
+                                 << (reply->error() == QNetworkReply::NoError ? QStringLiteral("not a JSON list")
+                                                                              : reply->errorString());
+            sendReply(module, QStringLiteral("catalogueFailed"), {}, QString());
+            return;
+        }
+        // An item's address may be given from the service's root.
+        QJsonArray items;
+        for (const QJsonValue &value : document.array()) {
+            QJsonObject item = value.toObject();
+            const QUrl url(item.value(QLatin1String("url")).toString());
+            if (url.isRelative())
+                item.insert(QStringLiteral("url"), QUrl(base + QLatin1Char('/')).resolved(url).toString());
+            items.append(item);
+        }
+        sendReply(module, QStringLiteral("catalogue"), QJsonObject{{QStringLiteral("items"), items}}, QString());
+    });
 }
 
 QJsonArray KXStore::installedContent()
@@ -182,6 +225,8 @@ void KXStore::onMessageReceived(const QString &message)
         sendMessage(QJsonObject{{QStringLiteral("kexoraStoreModule"), module},
                                 {QStringLiteral("kexoraStoreEvent"), QStringLiteral("hello")},
                                 {QStringLiteral("payload"), registrationPayload()}});
+    } else if (event == QLatin1String("requestCatalogue")) {
+        requestCatalogue(module);
     } else if (event == QLatin1String("showKexora")) {
         emit sigShowKexora();
     } else if (event == QLatin1String("openLibrary")) {

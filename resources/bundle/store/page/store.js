@@ -119,14 +119,16 @@ function loadCatalogue(service) {
         list.append(emptyRow(texts.nothingOffered));
         return;
     }
-    fetch(service + '/store/items.json')
-        .then((reply) => reply.json())
-        .then((items) => {
-            setNotice('');
-            for (const item of items) list.append(itemRow(item));
-            if (!list.children.length) list.append(emptyRow(texts.nothingOffered));
-        })
-        .catch(() => { setNotice(texts.noAnswer); list.append(emptyRow(texts.nothingOffered)); });
+    // The program asks the configured service on the page's behalf.
+    send('store', 'requestCatalogue');
+}
+
+function showCatalogue(items) {
+    const list = document.getElementById('items');
+    list.textContent = '';
+    setNotice('');
+    for (const item of items || []) list.append(itemRow(item));
+    if (!list.children.length) list.append(emptyRow(texts.nothingOffered));
 }
 
 function handle(module, event, payload) {
@@ -136,6 +138,13 @@ function handle(module, event, payload) {
         setStatus(texts.connected);
         showInstalled(payload.kexoraStoreCacheData, payload.installedContent);
         loadCatalogue(payload.storeServiceUrl);
+    } else if (event === 'catalogue') {
+        showCatalogue(payload.items);
+    } else if (event === 'catalogueFailed') {
+        const list = document.getElementById('items');
+        list.textContent = '';
+        setNotice(texts.noAnswer);
+        list.append(emptyRow(texts.nothingOffered));
     } else if (event === 'updateDownloadProgress') {
         if (progress[payload.title]) progress[payload.title].textContent = payload.downloadProgress + '%';
     } else if (event === 'downloadCompleted' || event === 'downloadFailed' || event === 'installFailed') {

@@ -1,0 +1,77 @@
+// The store window's page in its web view against a stand-in store service: runs under xvfb (web engine).
+#include "assembledwindow.h"
+
+#include "kxservicestandin.h"
+#include "kxwebpagetest.h"
+
+#include "app/kxtoolbarwidget.h"
+#include "cefview/qtcefviewwidget.h"
+#include "common/utilities_paths.h"
+#include "store/kxstore.h"
+
+#include <QPushButton>
+#include <QSettings>
+
+// A user whose store service is set up opens the store from the toolbar: the page lists what the
+// service offers. The page may reach that one service and no other address.
+class TestStorePage : public QObject
+{
+    Q_OBJECT
+
+    // The window hands the engine back (deletes it) when it quits.
+    QPointer<QCefContext> context;
+
+    // Runs the code in the store's page as it is now (the window makes its view anew when it
+    // loads the store again, for instance when a keypad connects).
+    static QVariant run(KXStore *store, const QString &code)
+    {
+        auto *view = store->findChild<QtCefViewWidget *>(QStringLiteral("KXStoreWebView"));
+        return view ? KXWebPageTest::evaluate(view, code) : QVariant();
+    }
+
+private slots:
+    void initTestCase() { context = KXWebPageTest::startWebEngine(); }
+    void cleanupTestCase() { delete context.data(); }
+
+    void theStoreListsWhatTheServiceOffers()
+    {
+        Assembled::prepare();
+        KXServiceStandIn service;
+        service.route("GET", QStringLiteral("/store/items.json"),
+                      KXServiceStandIn::Reply::with(200, R"([{"kind":"plugins","title":"Weather Keys","url":"/files/weather.kxplugin"},
+                                                             {"kind":"icons","title":"Neon Icons","url":"/files/neon.kxicon"}])"));
+        KXServiceStandIn elsewhere;
+        elsewhere.route("GET", QStringLiteral("/probe"), KXServiceStandIn::Reply::with(200, "{}"));
+        {
+            QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
+            settings.setValue(KXStore::storeServiceKey(), service.baseUrl());
+        }
+        Assembled::addKeypads(QStringLiteral("Xamon49E:STO00001"));
+        Assembled::Window window(context);
+        QVERIFY(window.waitForKeypad(QStringLiteral("Xamon49E"), QStringLiteral("STO00001")));
+        QPushButton *storeButton = window->toolbar()->storeButton();
+        QVERIFY(storeButton);
+        QTRY_VERIFY(storeButton->isVisible());
+        storeButton->click();
+        KXStore *store = window->storeWindow();
+        QVERIFY(store);
+
+        // The offered items are listed, each with its install button; no notice of a silent service.
+        QTRY_COMPARE_WITH_TIMEOUT(run(store, QStringLiteral("document.querySelectorAll('#items li button').length")).toInt(), 2,
+                                  30000);
+        const QString titles = run(store, QStringLiteral("document.getElementById('items').textContent")).toString();
+        QVERIFY2(titles.contains(QStringLiteral("Weather Keys")) && titles.contains(QStringLiteral("Neon Icons")),
+                 qPrintable(titles));
+        QCOMPARE(service.requests("GET", QStringLiteral("/store/items.json")).size(), 1);
+
+        // Any other address stays out of reach of the page.
+        run(store, QStringLiteral("window.probe = 'waiting'; fetch('%1').then(() => window.probe = 'reached')"
+                                 ".catch(() => window.probe = 'blocked')")
+                      .arg(elsewhere.url(QStringLiteral("/probe"))));
+        QTRY_COMPARE_WITH_TIMEOUT(run(store, QStringLiteral("window.probe")).toString(), QStringLiteral("blocked"), 15000);
+        QVERIFY(elsewhere.requests().isEmpty());
+    }
+};
+
+KX_TEST(TestStorePage)
+#include "tst_storepage.moc"
