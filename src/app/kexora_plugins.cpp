@@ -183,7 +183,7 @@ void Kexora::installPluginServices(KXPluginServer *server)
             plugins->didReceiveSettings(QString(), item->getActionUUID(), item->getContext(),
                                         item->getCurrentDeviceUUID(), item->getSettings(), item->getColumn(),
                                         item->getRow(), item->getState(), item->isInMultiAction(),
-                                        item->getController(), item->getThisSerialNumber());
+                                        item->getController(), item->getSerialNumber());
     };
     items.privatePluginsData = [] {
         KXPluginManager *manager = runningManager();

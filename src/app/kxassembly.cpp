@@ -353,6 +353,7 @@ std::vector<Interface> declaredInterfaces()
         {"KXPluginManager::setStoreRecords", [](const Kexora *) { return KXPluginManager::storeRecords() != nullptr; }},
         {"KXPluginManager::setApplicationMonitor",
          [](const Kexora *) { return KXPluginManager::applicationMonitor() != nullptr; }},
+        {"KXPluginManager::setKeypads", [](const Kexora *) { return KXPluginManager::keypads() != nullptr; }, true},
         // Feature windows.
         {"KXProfileSwitchForm::setServices (connectedDevices)",
          [](const Kexora *) { return set(KXProfileSwitchForm::services().connectedDevices); }, true},

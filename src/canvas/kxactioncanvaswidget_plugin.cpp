@@ -113,11 +113,6 @@ bool hasSender(const char *command)
     return false;
 }
 
-QString deviceId(const QString &modelKey, const QString &serialNumber)
-{
-    return Utilities::getDeviceInfo(modelKey, serialNumber).value(QLatin1String("id")).toString();
-}
-
 QString deviceKey(const QString &modelKey, const QString &serialNumber)
 {
     return modelKey + QLatin1Char('\n') + serialNumber;

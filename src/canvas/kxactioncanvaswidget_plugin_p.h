@@ -30,9 +30,6 @@ bool mayActOn(const KXActionCanvasLabel *cell, const char *command, bool inAppli
 // Whether a command that names no cell comes with a sender; logs the refusal otherwise.
 bool hasSender(const char *command);
 
-// The plugin-facing "id" of a device (model key, serial number).
-QString deviceId(const QString &modelKey, const QString &serialNumber);
-
 // The key of a device in the canvas's per-device tables.
 QString deviceKey(const QString &modelKey, const QString &serialNumber);
 

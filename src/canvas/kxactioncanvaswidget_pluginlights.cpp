@@ -5,6 +5,7 @@
 #include "common/languageutilities.h"
 #include "device/devicepacket.h"
 #include "device/kxdevicedisplaywidget.h"
+#include "devicemodel/utilities_devicedescription.h"
 
 #include <QDebug>
 
@@ -30,7 +31,7 @@ KXDeviceDisplayWidget *viewWithDeviceId(const QList<KXDeviceDisplayWidget *> &vi
     if (id.isEmpty())
         return nullptr;
     for (KXDeviceDisplayWidget *view : views) {
-        if (deviceId(view->getCurrentDeviceUUID(), view->getCurrentDeviceSerialNumber()) == id)
+        if (Utilities::deviceId(view->getCurrentDeviceUUID(), view->getCurrentDeviceSerialNumber()) == id)
             return view;
     }
     return nullptr;

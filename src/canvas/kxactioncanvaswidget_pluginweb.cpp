@@ -8,6 +8,7 @@
 #include "common/utilities_json.h"
 #include "device/devicepacket.h"
 #include "device/kxdevicedisplaywidget.h"
+#include "devicemodel/utilities_devicedescription.h"
 
 #include <QDebug>
 #include <QImage>
@@ -109,7 +110,7 @@ void KXActionCanvasWidget::onSetBackGround(QString device, QString image, bool c
             return;
         const QString model = view->getCurrentDeviceUUID();
         const QString serial = view->getCurrentDeviceSerialNumber();
-        if (!PluginCommandRules::isScreenBehindKeysModel(model) || deviceId(model, serial) != device)
+        if (!PluginCommandRules::isScreenBehindKeysModel(model) || Utilities::deviceId(model, serial) != device)
             continue;
         if (clearIcon) {
             enterScreenSaverMode(model, serial);
@@ -137,8 +138,8 @@ void KXActionCanvasWidget::onStopBackGround(QString device, bool clearIcon, bool
     QPointer<KXDeviceDisplayWidget> view;
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
         QPointer<KXDeviceDisplayWidget> candidate = getDeviceWidget(QPointer<KXDevice>(cell->getCurrentDevice()));
-        if (candidate
-            && deviceId(candidate->getCurrentDeviceUUID(), candidate->getCurrentDeviceSerialNumber()) == device) {
+        if (candidate && Utilities::deviceId(candidate->getCurrentDeviceUUID(),
+                                             candidate->getCurrentDeviceSerialNumber()) == device) {
             view = candidate;
             break;
         }

@@ -210,12 +210,13 @@ KXDevice *KXActionCanvasLabel::getCurrentDevice() const
 
 QString KXActionCanvasLabel::getSerialNumber() const
 {
-    return currentDevice ? currentDevice->getSerialNumber() : QString();
+    const QString fromDevice = currentDevice ? currentDevice->getSerialNumber() : QString();
+    return fromDevice.isEmpty() ? thisSerialNumber : fromDevice;
 }
 
-QString &KXActionCanvasLabel::getThisSerialNumber()
+void KXActionCanvasLabel::setSerialNumber(const QString &serialNumber)
 {
-    return thisSerialNumber;
+    thisSerialNumber = serialNumber;
 }
 
 void KXActionCanvasLabel::setCurrentProfileName(const QString &name)

@@ -169,8 +169,11 @@ public:
 
     void setCurrentDevice(KXDevice *device);
     KXDevice *getCurrentDevice() const;
+    // The serial number of the keypad the cell belongs to: its device's once the device has
+    // one, else the one the cell's view gave it (a view may learn its keypad's serial number only
+    // when the keypad connects). Plugins know the keypad by this and the model key.
     QString getSerialNumber() const;
-    QString &getThisSerialNumber();
+    void setSerialNumber(const QString &serialNumber);
     void setCurrentProfileName(const QString &name);
     QString getCurrentProfileName() const;
     void setCurrentProfilePath(const QString &path);

@@ -112,7 +112,7 @@ void KXActionCanvasLabel::clearBackgroundAreas(AreaClearVariant variant)
     } else {
         const QString group = location
                                   ? Utilities::perDeviceName(model, host->getCurrentDeviceSerialNumber())
-                                  : Utilities::perDeviceName(getCurrentDeviceUUID(), thisSerialNumber);
+                                  : Utilities::perDeviceName(getCurrentDeviceUUID(), getSerialNumber());
         QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
         settings.beginGroup(group);
         for (const QString &entry : backgroundAreaEntryNames()) {
@@ -171,7 +171,7 @@ QString KXActionCanvasLabel::getDeviceUUIDAndSerialNumber()
 {
     if (!currentDevice)
         return QString();
-    return currentDevice->getCurrentDeviceUUID() + thisSerialNumber;
+    return currentDevice->getCurrentDeviceUUID() + getSerialNumber();
 }
 
 int KXActionCanvasLabel::getCurrentPags()

@@ -234,5 +234,5 @@ void KXActionCanvasLabel::sendMultiActionPluginStep(const QJsonObject &step, boo
     const QPoint position = Utilities::getCoordinatesByLocation(modelKey, location);
     server->multiActionStepEvent(down ? QStringLiteral("keyDown") : QStringLiteral("keyUp"), uuid, context, modelKey,
                                  step.value(QLatin1String("Settings")).toObject(), position.x(), position.y(),
-                                 step.value(QLatin1String("State")).toInt(0), thisSerialNumber);
+                                 step.value(QLatin1String("State")).toInt(0), getSerialNumber());
 }

@@ -208,7 +208,7 @@ void KXActionCanvasLabel::willDisappear()
     const QString uuid = getActionUUID();
     const QString context = getContext();
     plugins.willDisappear(uuid, context, getCurrentDeviceUUID(), subjectSettings(), column, row,
-                          getState(), !actionData.Actions.isEmpty(), controller, thisSerialNumber);
+                          getState(), !actionData.Actions.isEmpty(), controller, getSerialNumber());
 }
 
 void KXActionCanvasLabel::willDisappearMultiActionItems(const QStringList &uuids)
@@ -228,6 +228,6 @@ void KXActionCanvasLabel::willDisappearMultiActionItems(const QStringList &uuids
         plugins.willDisappear(uuid, context, modelKey,
                               item.value(QLatin1String("Settings")).toObject(), column, row,
                               item.value(QLatin1String("State")).toInt(0), true, controller,
-                              thisSerialNumber);
+                              getSerialNumber());
     }
 }

@@ -117,7 +117,7 @@ void KXActionCanvasLabel::willAppear()
     const QString uuid = getActionUUID();
     const QString context = getContext();
     server->willAppear(uuid, context, getCurrentDeviceUUID(), getSettings(), column, row, controller, getState(),
-                       !actionData.Actions.isEmpty(), thisSerialNumber);
+                       !actionData.Actions.isEmpty(), getSerialNumber());
 }
 
 void KXActionCanvasLabel::titleParametersDidChange()
@@ -131,7 +131,7 @@ void KXActionCanvasLabel::titleParametersDidChange()
                                      getTitle(-1), getTitleFontFramily(-1), getTitleFontSize(-1),
                                      getTitleItalicState(-1), getTitleBoldState(-1), getTitleUnderlineState(-1),
                                      getShowTitleState(-1), getTitleAlignment(-1), getTitleColor(-1).name(),
-                                     controller, thisSerialNumber);
+                                     controller, getSerialNumber());
 }
 
 void KXActionCanvasLabel::willAppearMultiActionItems(const QStringList &uuids)
@@ -149,7 +149,7 @@ void KXActionCanvasLabel::willAppearMultiActionItems(const QStringList &uuids)
             continue;
         server->willAppear(uuid, itemContext(item), modelKey, item.value(QLatin1String("Settings")).toObject(),
                            column, row, controller, item.value(QLatin1String("State")).toInt(0), true,
-                           thisSerialNumber);
+                           getSerialNumber());
     }
 }
 
@@ -178,7 +178,7 @@ void KXActionCanvasLabel::titleParametersDidChangeMultiActionItems(const QString
             item.value(QLatin1String("State")).toInt(0), item.value(QLatin1String("Title")).toString(), family,
             itemFontSize(item), style.contains(QLatin1String("Italic")), style.contains(QLatin1String("Bold")),
             item.value(QLatin1String("FontUnderline")).toBool(false), item.value(QLatin1String("ShowTitle")).toBool(true),
-            alignment, itemTitleColour(item), controller, thisSerialNumber);
+            alignment, itemTitleColour(item), controller, getSerialNumber());
     }
 }
 
@@ -235,14 +235,14 @@ void KXActionCanvasLabel::propertyInspectorDidDisappear()
     const PluginSystem &plugins = pluginSystem();
     if (plugins.propertyInspectorDidDisappear)
         plugins.propertyInspectorDidDisappear(getActionUUID(), getContext(), getCurrentDeviceUUID(),
-                                              thisSerialNumber);
+                                              getSerialNumber());
 }
 
 void KXActionCanvasLabel::propertyInspectorDidAppear()
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
         const QString uuid = getActionUUID();
-        server->propertyInspectorDidAppear(uuid, getContext(), getCurrentDeviceUUID(), thisSerialNumber);
+        server->propertyInspectorDidAppear(uuid, getContext(), getCurrentDeviceUUID(), getSerialNumber());
     }
 }
 
@@ -253,7 +253,7 @@ void KXActionCanvasLabel::keyDown()
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
         const QString uuid = getActionUUID();
         server->keyDown(uuid, getContext(), getCurrentDeviceUUID(), controller, getSettings(), column, row,
-                        getState(), isInMultiAction(), thisSerialNumber);
+                        getState(), isInMultiAction(), getSerialNumber());
     }
 }
 
@@ -262,7 +262,7 @@ void KXActionCanvasLabel::keyUp()
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
         const QString uuid = getActionUUID();
         server->keyUp(uuid, getContext(), getCurrentDeviceUUID(), controller, getSettings(), column, row, getState(),
-                      isInMultiAction(), thisSerialNumber);
+                      isInMultiAction(), getSerialNumber());
     }
 }
 
@@ -271,7 +271,7 @@ void KXActionCanvasLabel::keyDown(const QPoint &point, bool left)
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
         const QString uuid = getActionUUID();
         server->keyDown(uuid, getContext(), getCurrentDeviceUUID(), controller, getSettings(), column, row,
-                        getState(), isInMultiAction(), thisSerialNumber, point, left);
+                        getState(), isInMultiAction(), getSerialNumber(), point, left);
     }
 }
 
@@ -280,7 +280,7 @@ void KXActionCanvasLabel::keyUp(const QPoint &point, bool left)
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
         const QString uuid = getActionUUID();
         server->keyUp(uuid, getContext(), getCurrentDeviceUUID(), controller, getSettings(), column, row, getState(),
-                      isInMultiAction(), thisSerialNumber, point, left);
+                      isInMultiAction(), getSerialNumber(), point, left);
     }
 }
 
@@ -289,7 +289,7 @@ void KXActionCanvasLabel::sendDeviceCoordinates(const QPoint &point, bool left)
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
         const QString uuid = getActionUUID();
         server->sendDeviceCoordinates(uuid, getContext(), getCurrentDeviceUUID(), controller, getSettings(), column,
-                                      row, getState(), isInMultiAction(), thisSerialNumber, point, left);
+                                      row, getState(), isInMultiAction(), getSerialNumber(), point, left);
     }
 }
 
@@ -312,7 +312,7 @@ void KXActionCanvasLabel::keyDownCord()
         return;
     if (KXPluginServer *server = KXPluginServer::existingInstance())
         server->keyDownCord(modelKey, controller, getSettings(), point.x(), point.y(), kScreenSize, isInMultiAction(),
-                            thisSerialNumber);
+                            getSerialNumber());
 }
 
 void KXActionCanvasLabel::keyUpCord()
@@ -323,7 +323,7 @@ void KXActionCanvasLabel::keyUpCord()
         return;
     if (KXPluginServer *server = KXPluginServer::existingInstance())
         server->keyUpCord(modelKey, controller, getSettings(), point.x(), point.y(), kScreenSize, isInMultiAction(),
-                          thisSerialNumber);
+                          getSerialNumber());
 }
 
 // ---- Dial events ------------------------------------------------------------------------------------
@@ -333,7 +333,7 @@ void KXActionCanvasLabel::dialDown()
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
         const QString uuid = getActionUUID();
         server->dialDown(uuid, getContext(), getCurrentDeviceUUID(), controller, getSettings(), column, row,
-                         thisSerialNumber);
+                         getSerialNumber());
     }
 }
 
@@ -343,7 +343,7 @@ void KXActionCanvasLabel::dialUp()
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
         const QString uuid = getActionUUID();
         server->dialUp(uuid, getContext(), getCurrentDeviceUUID(), controller, getSettings(), column, row,
-                       thisSerialNumber);
+                       getSerialNumber());
     }
 }
 
@@ -352,7 +352,7 @@ void KXActionCanvasLabel::dialRotate(int ticks, bool pressed)
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
         const QString uuid = getActionUUID();
         server->dialRotate(uuid, getContext(), getCurrentDeviceUUID(), getSettings(), column, row, ticks, pressed,
-                           thisSerialNumber);
+                           getSerialNumber());
     }
 }
 
@@ -361,7 +361,7 @@ void KXActionCanvasLabel::pluginDeleteAction()
     const PluginSystem &plugins = pluginSystem();
     if (plugins.deleteAction)
         plugins.deleteAction(getActionUUID(), getContext(), getCurrentDeviceUUID(), getSettings(), column, row,
-                             getState(), isInMultiAction(), controller, thisSerialNumber);
+                             getState(), isInMultiAction(), controller, getSerialNumber());
 }
 
 void KXActionCanvasLabel::sendToPlugin(const QString &payload)

@@ -293,6 +293,12 @@ QString KXDeviceDisplayWidget::getCurrentDeviceSerialNumber() const
 void KXDeviceDisplayWidget::setCurrentDeviceSerialNumber(const QString &serialNumber)
 {
     this->serialNumber = serialNumber;
+    // A view made before its keypad connected learns the serial number now; its cells, built
+    // with none, belong to the same keypad.
+    for (KXActionCanvasLabel *cell : viewCells())
+        cell->setSerialNumber(serialNumber);
+    if (transferActionLabel)
+        transferActionLabel->setSerialNumber(serialNumber);
 }
 
 KXActionTouchBarWidget *KXDeviceDisplayWidget::getTouchBarWidget() const

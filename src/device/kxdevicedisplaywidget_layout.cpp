@@ -86,7 +86,7 @@ void KXDeviceDisplayWidget::initWidget(const QString &modelKey, DisplayDirection
     mainRowLayout->addStretch();
 
     for (KXActionCanvasLabel *cell : std::as_const(gridCells)) {
-        cell->getThisSerialNumber() = serialNumber;
+        cell->setSerialNumber(serialNumber);
         connect(cell, &KXActionCanvasLabel::doubleClickedFolderAction, this,
                 [this](ActionData action, bool isPlugin) { displayChildWidget(action, isPlugin); });
         connect(cell, &KXActionCanvasLabel::doubleClickedReturnAction, this,

@@ -112,7 +112,7 @@ KXActionCanvasLabel *KXDeviceDisplayWidget::getInteractiveBackgroundLabel()
         return nullptr;
     // The layout rebuilds the cell list; the hidden cell goes back into it.
     if (!gridCells.contains(cell)) {
-        cell->getThisSerialNumber() = serialNumber;
+        cell->setSerialNumber(serialNumber);
         gridCells.append(cell);
     }
     return cell;

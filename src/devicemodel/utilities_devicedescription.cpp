@@ -147,6 +147,11 @@ QJsonObject getDeviceInfo(const QString &model, const QString &serialNumber)
     });
 }
 
+QString deviceId(const QString &model, const QString &serialNumber)
+{
+    return getDeviceInfo(model, serialNumber).value(QLatin1String("id")).toString();
+}
+
 QJsonObject getDeviceInfo(int vendorId, int productId, const QString &serialNumber)
 {
     const QString name = QStringLiteral("%1:%2")

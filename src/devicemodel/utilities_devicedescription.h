@@ -13,6 +13,10 @@ namespace Utilities {
 // {"id", "name": the model key, "size": {"columns", "rows"}, "type": 0} of one device.
 // Safe to call from any thread.
 QJsonObject getDeviceInfo(const QString &model, const QString &serialNumber);
+// The id by which plugins and property inspectors know a keypad: the "id" of its description.
+// Every message that names a keypad takes it from here, from the model key and the keypad's own
+// serial number, so one keypad has one id.
+QString deviceId(const QString &model, const QString &serialNumber);
 // The description of a device known only by its USB ids (the lamp controller): "name" is
 // "vvvv:pppp" in hexadecimal, the grid 1 x 1, and "hardwareInfo" {"vid", "pid", "serialNumber"}.
 QJsonObject getDeviceInfo(int vendorId, int productId, const QString &serialNumber);

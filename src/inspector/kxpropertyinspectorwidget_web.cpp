@@ -87,12 +87,11 @@ void KXPropertyInspectorWidget::onPageLoadEnd(bool isMainFrame)
     const QString inspectorUUID = manager->issuePropertyInspectorUUID(folder);
     const QString editionId = KXCoreConfiguration::getSoftwareUUID();
     const QString modelKey = cell->getCurrentDeviceUUID();
-    const QJsonObject registration =
-        Utilities::prepareInfo(editionId, folder, KXCoreConfiguration::getDeviceUUIDandSerialNumber());
-    const QString deviceId = Utilities::getDeviceInfo(modelKey, modelKey).value(QLatin1String("id")).toString();
+    const QJsonObject registration = Utilities::prepareInfo(editionId, folder, KXPluginManager::connectedKeypads());
+    const QString deviceId = Utilities::deviceId(modelKey, cell->getSerialNumber());
     const QPoint position = Utilities::getCoordinatesByLocation(Utilities::getCurrentDevice(), cell->getLocation());
     const QJsonObject info = InspectorRules::actionInfo(
-        uuid, cell->getContext(), deviceId.isEmpty() ? modelKey : deviceId, cell->getController(), position.x(),
+        uuid, cell->getContext(), deviceId, cell->getController(), position.x(),
         position.y(), cell->isInMultiAction(), cell->getSettings(), cell->getState());
     const QString call = InspectorRules::connectCall(
         InspectorRules::connectFunction(Utilities::getManifestJsonData(folder), uuid), server->getServerPort(),

@@ -204,7 +204,6 @@ mcp::json use_kexora_handler(const mcp::json &arguments, const std::string &)
             return;
         }
         walkPages([&](const ProfileData &page, const QString &, int) {
-            cell->getThisSerialNumber() = cell->getSerialNumber();
             for (ActionData record : readProfileActions(page)) {
                 record.ActionID = contextOf(record.ActionID);
                 if (record.ActionID != context)

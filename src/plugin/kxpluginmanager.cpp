@@ -203,6 +203,7 @@ QStringList KXPluginManager::getStoreDeviceArray(const QString &pluginName) cons
 namespace {
 PluginStoreRecords *installedStoreRecords = nullptr;
 PluginApplicationMonitor *installedApplicationMonitor = nullptr;
+PluginKeypads *installedKeypads = nullptr;
 } // namespace
 
 void KXPluginManager::setStoreRecords(PluginStoreRecords *records)
@@ -223,6 +224,28 @@ void KXPluginManager::setApplicationMonitor(PluginApplicationMonitor *monitor)
 PluginApplicationMonitor *KXPluginManager::applicationMonitor()
 {
     return installedApplicationMonitor;
+}
+
+void KXPluginManager::setKeypads(PluginKeypads *keypads)
+{
+    installedKeypads = keypads;
+}
+
+PluginKeypads *KXPluginManager::keypads()
+{
+    return installedKeypads;
+}
+
+QList<QPair<QString, QString>> KXPluginManager::connectedKeypads()
+{
+    QList<QPair<QString, QString>> listed;
+    if (!installedKeypads)
+        return listed;
+    for (const QPair<QString, QString> &keypad : installedKeypads->connectedKeypads()) {
+        if (!keypad.first.isEmpty() && !listed.contains(keypad))
+            listed.append(keypad);
+    }
+    return listed;
 }
 
 // ---- Manifest collections -------------------------------------------------------------------------

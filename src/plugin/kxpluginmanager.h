@@ -15,6 +15,7 @@
 
 class LanguageUtilities;
 class PluginApplicationMonitor;
+class PluginKeypads;
 class PluginStoreRecords;
 
 // Knows the plugins: the built-in ones shipped in the bundle's resources and the installed ones
@@ -194,6 +195,12 @@ public:
     static PluginStoreRecords *storeRecords();
     static void setApplicationMonitor(PluginApplicationMonitor *monitor);
     static PluginApplicationMonitor *applicationMonitor();
+    static void setKeypads(PluginKeypads *keypads);
+    static PluginKeypads *keypads();
+    // The keypads a starting plugin or property inspector is told of ("devices" of its start-up
+    // information): every connected keypad once, in the order they connected; none without
+    // the window's list.
+    static QList<QPair<QString, QString>> connectedKeypads();
 
 signals:
     // A running plugin lost its connection; it is started again under a new UUID.

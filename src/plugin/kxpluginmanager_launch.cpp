@@ -265,8 +265,8 @@ QString KXPluginManager::launch(const QString &folderPath, const QString &folder
     const quint16 port = server ? server->getServerPort() : KXPluginServer::defaultPort;
     const QString uuid = issueRegistration(folderPath, folderName, codePath, options.restartCount,
                                            options.wakeUpPending);
-    const QString info = registrationInfoText(Utilities::prepareInfo(
-        softwareUUID, folderName, manifest, KXCoreConfiguration::getDeviceUUIDandSerialNumber()));
+    const QString info =
+        registrationInfoText(Utilities::prepareInfo(softwareUUID, folderName, manifest, connectedKeypads()));
     const QStringList parameters = registrationArguments(port, uuid, info);
 
     PluginCode code = getPluginCode(uuid);

@@ -147,11 +147,6 @@ void KXPluginServer::removeWebsocketDisconnection(QWebSocket *socket)
     disconnectedSockets.removeOne(socket);
 }
 
-QString KXPluginServer::deviceId(const QString &modelKey, const QString &serialNumber)
-{
-    return Utilities::getDeviceInfo(modelKey, serialNumber).value(QLatin1String("id")).toString();
-}
-
 // ---- Accepting ------------------------------------------------------------------------------------
 
 void KXPluginServer::checkOrigin(QWebSocketCorsAuthenticator *authenticator)

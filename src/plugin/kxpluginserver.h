@@ -223,9 +223,6 @@ public:
     };
     void setUserInfo(const UserInfo &info) { userInfo = info; }
 
-    // The plugin-facing id of a device.
-    static QString deviceId(const QString &modelKey, const QString &serialNumber);
-
     // ---- System audio and screenshots (kxpluginserver_capture.cpp) -----------------------------
     // The system-audio analyser; made in the one edition that offers it, else null.
     SimpleSpectrumAnalyzer *getSpectrumAnalyzer() const { return spectrumAnalyzer; }

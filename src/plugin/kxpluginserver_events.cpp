@@ -121,7 +121,7 @@ void KXPluginServer::sendToAction(const QString &event, const QString &action, c
     QJsonObject message{{QStringLiteral("action"), action},
                         {QStringLiteral("event"), event},
                         {QStringLiteral("context"), context},
-                        {QStringLiteral("device"), deviceId(modelKey, serialNumber)}};
+                        {QStringLiteral("device"), Utilities::deviceId(modelKey, serialNumber)}};
     if (!payload.isEmpty())
         message.insert(QStringLiteral("payload"), payload);
     for (auto it = extra.constBegin(); it != extra.constEnd(); ++it)
@@ -268,7 +268,7 @@ void KXPluginServer::didReceiveSettings(const QString &registrationUUID, const Q
     send(socket, QJsonObject{{QStringLiteral("action"), action},
                              {QStringLiteral("event"), QStringLiteral("didReceiveSettings")},
                              {QStringLiteral("context"), context},
-                             {QStringLiteral("device"), deviceId(modelKey, serialNumber)},
+                             {QStringLiteral("device"), Utilities::deviceId(modelKey, serialNumber)},
                              {QStringLiteral("payload"),
                               actionPayload(settings, column, row, controller, state, isInMultiAction)}});
 }
@@ -294,7 +294,7 @@ void KXPluginServer::keyDownCord(const QString &modelKey, const QString &control
     if (!liveManager())
         return;
     walkBackgroundSockets(
-        screenPointMessage(QStringLiteral("keyDownCord"), deviceId(modelKey, serialNumber), x, y, size));
+        screenPointMessage(QStringLiteral("keyDownCord"), Utilities::deviceId(modelKey, serialNumber), x, y, size));
 }
 
 void KXPluginServer::keyUpCord(const QString &modelKey, const QString &controller, const QJsonObject &settings,
@@ -307,7 +307,7 @@ void KXPluginServer::keyUpCord(const QString &modelKey, const QString &controlle
     if (!liveManager())
         return;
     walkBackgroundSockets(
-        screenPointMessage(QStringLiteral("keyUpCord"), deviceId(modelKey, serialNumber), x, y, size));
+        screenPointMessage(QStringLiteral("keyUpCord"), Utilities::deviceId(modelKey, serialNumber), x, y, size));
 }
 
 void KXPluginServer::sendGlobalEvent(const QString &event, const QString &device, const QString &deviceInfo)
@@ -341,7 +341,7 @@ bool KXPluginServer::appendBackgroundDeviceSocket(QString action, const QString 
     const QPointer<QWebSocket> socket = pluginSocketOf(action);
     if (!usable(socket))
         return false;
-    backgroundDeviceSockets.insert(deviceId(modelKey, serialNumber), socket);
+    backgroundDeviceSockets.insert(Utilities::deviceId(modelKey, serialNumber), socket);
     return true;
 }
 
@@ -350,7 +350,7 @@ void KXPluginServer::stopBackGround(const QString &modelKey, const QString &seri
     QMutexLocker locker(&mutex);
     if (!liveManager())
         return;
-    const QString device = deviceId(modelKey, serialNumber);
+    const QString device = Utilities::deviceId(modelKey, serialNumber);
     // Only the owner of this device is told; other devices' owners keep drawing theirs.
     const QPointer<QWebSocket> owner = backgroundDeviceSockets.value(device);
     if (usable(owner)) {
@@ -369,7 +369,7 @@ void KXPluginServer::stopBackGroundScreenSaver(const QString &modelKey, const QS
                                                const QString &source)
 {
     QMutexLocker locker(&mutex);
-    const QString device = deviceId(modelKey, serialNumber);
+    const QString device = Utilities::deviceId(modelKey, serialNumber);
     if (!liveManager())
         return;
     const ScreenSaverEntry entry = screenSaverSockets.value(device);
@@ -398,7 +398,7 @@ void KXPluginServer::willAppear(const QString &action, const QString &context, c
     QMutexLocker locker(&mutex);
     if (!liveManager() || !usable(pluginSocketOf(action)))
         return;
-    qInfo().noquote() << "willAppear" << modelKey << serialNumber << deviceId(modelKey, serialNumber);
+    qInfo().noquote() << "willAppear" << modelKey << serialNumber << Utilities::deviceId(modelKey, serialNumber);
     sendToAction(QStringLiteral("willAppear"), action, context, modelKey,
                  actionPayload(settings, column, row, controller, state, isInMultiAction),
                  serialNumber);

@@ -86,7 +86,7 @@ void KXPluginServer::deviceDidConnect(const QString &registrationUUID, int vendo
 void KXPluginServer::deviceDidDisconnect(const QString &modelKey, const QString &serialNumber)
 {
     sendToAllPlugins(QJsonObject{{QStringLiteral("event"), QStringLiteral("deviceDidDisconnect")},
-                                 {QStringLiteral("device"), deviceId(modelKey, serialNumber)}},
+                                 {QStringLiteral("device"), Utilities::deviceId(modelKey, serialNumber)}},
                      false);
 }
 
@@ -327,7 +327,7 @@ void KXPluginServer::lockScreen(const QString &modelKey, const QString &serialNu
     if (!liveManager())
         return;
     walkBackgroundSockets(QJsonObject{{QStringLiteral("event"), QStringLiteral("lockScreen")},
-                                      {QStringLiteral("device"), deviceId(modelKey, serialNumber)}});
+                                      {QStringLiteral("device"), Utilities::deviceId(modelKey, serialNumber)}});
 }
 
 void KXPluginServer::unLockScreen(const QString &modelKey, const QString &serialNumber)
@@ -336,7 +336,7 @@ void KXPluginServer::unLockScreen(const QString &modelKey, const QString &serial
     if (!liveManager())
         return;
     walkBackgroundSockets(QJsonObject{{QStringLiteral("event"), QStringLiteral("unLockScreen")},
-                                      {QStringLiteral("device"), deviceId(modelKey, serialNumber)}});
+                                      {QStringLiteral("device"), Utilities::deviceId(modelKey, serialNumber)}});
 }
 
 void KXPluginServer::unRegistrationScreenSaverEvent(const QString &device)
@@ -355,5 +355,5 @@ void KXPluginServer::unRegistrationScreenSaverEvent(const QString &device)
 
 void KXPluginServer::unRegistrationScreenSaverEvent(const QString &modelKey, const QString &serialNumber)
 {
-    unRegistrationScreenSaverEvent(deviceId(modelKey, serialNumber));
+    unRegistrationScreenSaverEvent(Utilities::deviceId(modelKey, serialNumber));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -25,4 +27,13 @@ public:
     // Starts watching the applications of one registration (UUID); an empty list is allowed.
     virtual void addMonitorApplication(const QString &uuid, const QStringList &applications) = 0;
     virtual void removeMonitorApplication(const QString &uuid) = 0;
+};
+
+// The keypads connected now, which a starting plugin or property inspector is told of.
+class PluginKeypads
+{
+public:
+    virtual ~PluginKeypads() = default;
+    // (model key, serial number) of every connected keypad.
+    virtual QList<QPair<QString, QString>> connectedKeypads() const = 0;
 };

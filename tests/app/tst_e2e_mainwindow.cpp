@@ -87,7 +87,7 @@ private:
         QList<Run> runs;
         void performAction(KXActionCanvasLabel *cell, bool, bool, int, const QString &, int) override
         {
-            runs.append({cell->getCurrentDeviceUUID(), cell->getThisSerialNumber(), cell->getLocation(),
+            runs.append({cell->getCurrentDeviceUUID(), cell->getSerialNumber(), cell->getLocation(),
                          cell->getActionData().ActionID});
         }
         void onKeyDown(KXActionCanvasLabel *, bool) override {}

@@ -49,7 +49,7 @@ public:
 void emitCellRequestsFromWorker(KXActionCanvasLabel *cell)
 {
     const QString model = cell->getCurrentDeviceUUID();
-    const QString serial = cell->getThisSerialNumber();
+    const QString serial = cell->getSerialNumber();
     QThread *worker = QThread::create([cell, model, serial] {
         emit cell->sigSwitchToDefaultProfile(model, serial);
         emit cell->sigSwitchToPreviousProfile(model, serial);
@@ -247,7 +247,7 @@ private slots:
         emitCellRequestsFromWorker(cell);
         QCOMPARE(next.count(), 0);
         QTRY_COMPARE(next.count(), 1);
-        QCOMPARE(next.at(0), QVariantList({QStringLiteral("Xustor338V3"), cell->getThisSerialNumber()}));
+        QCOMPARE(next.at(0), QVariantList({QStringLiteral("Xustor338V3"), cell->getSerialNumber()}));
         QCOMPARE(controller.count(), 1);
         QCOMPARE(controller.at(0).at(0).toString(), QStringLiteral("Keypad"));
     }

@@ -56,7 +56,7 @@ private slots:
         KXDevice device(nullptr, &host);
         device.setCurrentDeviceUUID(model);
         KXActionCanvasLabel cell(&device);
-        cell.getThisSerialNumber() = QStringLiteral("SN1");
+        cell.setSerialNumber(QStringLiteral("SN1"));
         KXActionCanvasLabel neighbour(&device);
         host.cells << &cell << &neighbour;
         *neighbour.firstSpanPixmap = somePixmap();
@@ -205,7 +205,7 @@ private slots:
         device.setCurrentDeviceUUID(QStringLiteral("Feflev961"));
         KXActionCanvasLabel cell(&device);
         QCOMPARE(cell.getDeviceUUIDAndSerialNumber(), QStringLiteral("Feflev961"));
-        cell.getThisSerialNumber() = QStringLiteral("ABC");
+        cell.setSerialNumber(QStringLiteral("ABC"));
         QCOMPARE(cell.getDeviceUUIDAndSerialNumber(), QStringLiteral("Feflev961ABC"));
         KXActionCanvasLabel orphan(nullptr);
         QCOMPARE(orphan.getDeviceUUIDAndSerialNumber(), QString());

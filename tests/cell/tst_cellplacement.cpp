@@ -266,7 +266,7 @@ private slots:
     void willDisappearCarriesTheSubjectsValues()
     {
         KXActionCanvasLabel cell(device);
-        cell.getThisSerialNumber() = "SN-9";
+        cell.setSerialNumber("SN-9");
         cell.setLocation(1);
         ActionData record = pluginAction();
         record.State = 1;

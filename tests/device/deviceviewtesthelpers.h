@@ -41,7 +41,7 @@ public:
         auto *cell = new KXActionCanvasLabel(kxCurrentDevice.data(), this);
         cell->setLocation(location);
         cell->setController(controller);
-        cell->getThisSerialNumber() = serialNumber;
+        cell->setSerialNumber(serialNumber);
         cell->resetActionData(false);
         gridCells.append(cell);
         return cell;

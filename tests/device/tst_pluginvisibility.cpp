@@ -223,10 +223,10 @@ private slots:
         KXActionCanvasLabel *background = view.getInteractiveBackgroundLabel();
         // Taken out of the cell list by a new layout, it goes back in on the next request.
         view.clearCells();
-        background->getThisSerialNumber().clear();
+        background->setSerialNumber(QString());
         QCOMPARE(view.getInteractiveBackgroundLabel(), background);
         QCOMPARE(view.cells(), QList<KXActionCanvasLabel *>{background});
-        QCOMPARE(background->getThisSerialNumber(), QStringLiteral("SN1"));
+        QCOMPARE(background->getSerialNumber(), QStringLiteral("SN1"));
 
         background->setCurrentMainProfileName(QStringLiteral("main"));
         background->setCurrentMainProfilePath(QStringLiteral("/main"));

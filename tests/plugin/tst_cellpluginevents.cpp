@@ -5,6 +5,7 @@
 #include "cell/cellinputoperations.h"
 #include "kxlibrary/kxvirtualdevice.h"
 #include "common/utilities_language.h"
+#include "devicemodel/utilities_devicedescription.h"
 #include "devicemodel/utilities_keylayout.h"
 
 #include <QTest>
@@ -63,7 +64,7 @@ private slots:
         const QJsonObject settings{{QStringLiteral("step"), 2}};
         place(knob, kCount, QStringLiteral("ctx-K"), 2, settings);
 
-        const QString device = KXPluginServer::deviceId(kModel, kSerial);
+        const QString device = Utilities::deviceId(kModel, kSerial);
         const QJsonObject coordinates{{QStringLiteral("column"), knob->getColumn()}, {QStringLiteral("row"), knob->getRow()}};
         auto dial = [&](const QString &event, const QJsonObject &extra) {
             QJsonObject payload{{QStringLiteral("settings"), settings}, {QStringLiteral("coordinates"), coordinates}};
@@ -129,7 +130,7 @@ private slots:
         auto step = [&](const QString &event) {
             return expect({{QStringLiteral("event"), event}, {QStringLiteral("action"), kCount},
                            {QStringLiteral("context"), QStringLiteral("item1")},
-                           {QStringLiteral("device"), KXPluginServer::deviceId(kModel, kSerial)},
+                           {QStringLiteral("device"), Utilities::deviceId(kModel, kSerial)},
                            {QStringLiteral("payload"),
                             QJsonObject{{QStringLiteral("settings"), settings},
                                         {QStringLiteral("coordinates"),
@@ -167,7 +168,7 @@ private slots:
         auto told = [&](const QString &event) {
             return expect({{QStringLiteral("event"), event}, {QStringLiteral("action"), kCount},
                            {QStringLiteral("context"), QStringLiteral("ctxD")},
-                           {QStringLiteral("device"), KXPluginServer::deviceId(kModel, kSerial)},
+                           {QStringLiteral("device"), Utilities::deviceId(kModel, kSerial)},
                            {QStringLiteral("payload"), payload}},
                           true, event);
         };
@@ -228,7 +229,7 @@ private slots:
                            {QStringLiteral("payload"), QJsonObject{{QStringLiteral("isInMultiAction"), inMulti}}}},
                           false, QStringLiteral("willAppear ") + context);
         };
-        const QString device = KXPluginServer::deviceId(kModel, kSerial);
+        const QString device = Utilities::deviceId(kModel, kSerial);
         const PeerRun run = runPeer(stage.server->getServerPort(), script({
             registerPlugin(alpha),
             greeting(),
@@ -283,7 +284,7 @@ private slots:
             greetingAnswered(),
             mark(QStringLiteral("turn")),
             expect({{QStringLiteral("event"), QStringLiteral("dialRotate")}, {QStringLiteral("context"), QStringLiteral("ctxV")},
-                    {QStringLiteral("device"), KXPluginServer::deviceId(model, serial)},
+                    {QStringLiteral("device"), Utilities::deviceId(model, serial)},
                     {QStringLiteral("payload"), QJsonObject{{QStringLiteral("ticks"), 1}}}},
                    false, QStringLiteral("turned")),
         }), {{QStringLiteral("turn"), [&] {

@@ -2,6 +2,8 @@
 
 #include "pluginprotocoltesthelpers.h"
 
+#include "devicemodel/utilities_devicedescription.h"
+
 #include "plugin/kxplugincommandsender.h"
 
 #include <QSignalSpy>
@@ -24,7 +26,7 @@ const QString kSerial = QStringLiteral("SN1");
 
 QString deviceOf(const QString &model, const QString &serial)
 {
-    return KXPluginServer::deviceId(model, serial);
+    return Utilities::deviceId(model, serial);
 }
 
 

@@ -7,6 +7,7 @@
 #include "common/utilities_files.h"
 #include "common/utilities_settings.h"
 #include "device/kxdevicedisplaywidget.h"
+#include "devicemodel/utilities_devicedescription.h"
 #include "devicemodel/utilities_profileselection.h"
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/kxvirtualdevice.h"
@@ -115,7 +116,7 @@ private slots:
         QCOMPARE(foreign->getContext(), kForeignContext);
 
         const QString uuid = manager->issuePluginUUID(alphaFolder);
-        const QString device = KXPluginServer::deviceId(kModel, kSerial);
+        const QString device = Utilities::deviceId(kModel, kSerial);
         QSignalSpy closed(server, &KXPluginServer::sigConnectionClosed);
         KXTest::MessageLog log({QtWarningMsg});
         const QJsonObject ownSettings{{QStringLiteral("volume"), 7}};
@@ -237,7 +238,7 @@ private slots:
         QVERIFY(keyCode >= 0);
 
         const QString uuid = manager->issuePluginUUID(alphaFolder);
-        const QString device = KXPluginServer::deviceId(kModel, kSerial);
+        const QString device = Utilities::deviceId(kModel, kSerial);
         const QJsonObject where{{QStringLiteral("column"), 0}, {QStringLiteral("row"), 0}};
         const PeerRun run = runPeer(server->getServerPort(), script({
             registerPlugin(uuid),

@@ -275,7 +275,7 @@ void KXProfileSwitchForm::onSwitchDeviceItemChanged(int index)
     cell->setSettings(settings);
     if (modelKey.isEmpty()) {
         modelKey = cell->getCurrentDeviceUUID();
-        serial = cell->getThisSerialNumber();
+        serial = cell->getSerialNumber();
     }
     fillProfiles(storeProfiles(modelKey, serial), QString(), nullptr, nullptr);
     m_profile->setDefaultItem(1);

@@ -174,7 +174,7 @@ void KXTouchbarSettingForm::announce(KXActionCanvasLabel *item)
     if (KXPluginServer *server = KXPluginServer::existingInstance())
         server->didReceiveSettings(QString(), item->getActionUUID(), item->getContext(), item->getCurrentDeviceUUID(),
                                    item->getSettings(), item->getColumn(), item->getRow(), item->getState(),
-                                   item->isInMultiAction(), item->getController(), item->getThisSerialNumber());
+                                   item->isInMultiAction(), item->getController(), item->getSerialNumber());
     emit item->sigUpdateTouchbarWidget();
 }
 

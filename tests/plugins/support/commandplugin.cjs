@@ -1,8 +1,12 @@
 // A plugin for the tests of the assembled window, on the `ws` package. It registers with the
 // arguments it was started with, logs every event it hears ("heard {event, payload}", to the
 // program and on its own output) and, on each key-down, sends the messages of the next entry of
-// "steps" in the behaviour.json of its folder. Texts in a message: "$context" is the pressed key's context, "$file:NAME" the path of
-// the file NAME of the plugin's folder, "$data:NAME" that file as a data URI.
+// "steps" in the behaviour.json of its folder. Texts in a message: "$context" is the pressed key's
+// context, "$file:NAME" the path of the file NAME of the plugin's folder, "$data:NAME" that file
+// as a data URI. With "reportDevices" it also logs the keypad ids its start-up information lists
+// ("devices [ids]") and the "device" of every event that names one ("device {event, context,
+// device, model}", the model from "deviceInfo" where the event has one), and writes its process
+// id to "plugin.pid" in its folder, so a test can end it as a plugin that dies ends.
 'use strict';
 const fs = require('node:fs');
 const path = require('node:path');
@@ -43,12 +47,36 @@ function run(folder) {
             return Object.fromEntries(Object.entries(value).map(([key, item]) => [key, fill(item, context)]));
         return value;
     };
-    socket.on('open', () => send({ event: argument('-registerEvent'), uuid: argument('-pluginUUID') }));
+    if (behaviour.reportDevices)
+        fs.writeFileSync(path.join(folder, 'plugin.pid'), String(process.pid));
+    socket.on('open', () => {
+        send({ event: argument('-registerEvent'), uuid: argument('-pluginUUID') });
+        if (behaviour.reportDevices) {
+            let info = {};
+            try {
+                info = JSON.parse(argument('-info') ?? '{}');
+            } catch (error) {
+                // Unreadable start-up information lists no keypads.
+            }
+            const ids = (info.devices ?? []).map((device) => device.id);
+            send({ event: 'logMessage', payload: { message: `devices ${JSON.stringify(ids)}` } });
+        }
+    });
     socket.on('message', (data) => {
         const message = JSON.parse(data.toString());
         const line = `heard ${JSON.stringify({ event: message.event, payload: message.payload ?? null })}`;
         send({ event: 'logMessage', payload: { message: line } });
         console.log(line);
+        if (behaviour.reportDevices && typeof message.device === 'string') {
+            const named = {
+                event: message.event,
+                context: message.context ?? '',
+                device: message.device,
+                model: message.deviceInfo?.name ?? '',
+            };
+            const device = `device ${JSON.stringify(named)}`;
+            send({ event: 'logMessage', payload: { message: device } });
+        }
         if (message.event === 'keyDown' && next < steps.length)
             steps[next++].forEach((step) => send(fill(step, message.context)));
     });
