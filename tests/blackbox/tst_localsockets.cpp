@@ -65,6 +65,7 @@ private slots:
         ::chmod(QFile::encodeName(shared.path()).constData(), 01777);
         const QString guessed = shared.path() + QStringLiteral("/kexora-%1").arg(::geteuid());
         QProcess impostor;
+        BlackBox::SharedCopy copy;
         if (taken) {
             // Another user made the folder first and listens where the program would.
             QVERIFY(QDir().mkpath(guessed));
@@ -72,7 +73,7 @@ private slots:
             QCOMPARE(::chown(QFile::encodeName(guessed).constData(), 65534, 65534), 0);
             impostor.start(QStringLiteral("setpriv"),
                            {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
-                            QStringLiteral("/usr/bin/python3"), BlackBox::sourcePath(QStringLiteral("tests/blackbox/listener.py")),
+                            QStringLiteral("/usr/bin/python3"), copy.add(QStringLiteral("tests/blackbox/listener.py")),
                             guessed + QLatin1Char('/') + kInstanceName, guessed + QStringLiteral("/heard")});
             QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(guessed + QStringLiteral("/heard")), 10000);
         }
