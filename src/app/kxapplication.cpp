@@ -120,8 +120,15 @@ int KXApplication::probeAndListen(const QString &path)
                 qInfo() << "Previous instance exited. Current instance will run normally.";
             break;
         }
-        // Answered, but the arguments were not confirmed (the connection was dropped, or the
-        // instance is busy): tried again a few times, then this start says so.
+        // Still connected but no word in time: the instance is busy and may yet act on the
+        // request, so it is not sent again.
+        if (outcome == HandOver::Unanswered) {
+            qCritical() << "The running instance did not confirm this start's arguments within" << confirmWaitMs / 1000
+                        << "s; it is busy and may open them later.";
+            return 3;
+        }
+        // The connection was closed without a confirmation (dropped, or the instance was
+        // ending): tried again a few times, then this start says so.
         if (attempt >= handOverAttempts) {
             qCritical() << "The running instance did not take this start's arguments (tried" << handOverAttempts
                         << "times); nothing was opened. Try again, or quit the running instance first.";
@@ -182,12 +189,13 @@ KXApplication::HandOver KXApplication::handOver(const QString &path, const QByte
             answer += socket.readAll();
     }
     answer += socket.readAll();
+    const bool stillConnected = socket.state() == QLocalSocket::ConnectedState;
     socket.disconnectFromServer();
     if (answer.startsWith(handOverConfirmation)) {
         qInfo() << "Data sent successfully";
         return HandOver::Taken;
     }
-    return HandOver::NotConfirmed;
+    return stillConnected ? HandOver::Unanswered : HandOver::NotConfirmed;
 }
 
 void KXApplication::handleNewConnection(QLocalSocket *client)

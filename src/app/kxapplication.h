@@ -23,8 +23,9 @@ public:
     ~KXApplication() override;
 
     // Claims the instance name. 0: this instance runs (the server listens); 1: another
-    // instance runs and was handed this instance's arguments; 2: the server could not listen; 3: another instance runs but did not confirm
-    // the arguments, after a few tries (logged).
+    // instance runs and was handed this instance's arguments; 2: the server could not listen;
+    // 3: another instance runs but did not confirm the arguments (busy, or closing the
+    // connection each time it was tried); logged.
     int initLocalServer(const QString &serverName);
 
     // Where the socket of a name lies: the user's private runtime folder when there is one,
@@ -67,7 +68,8 @@ public slots:
 private:
     int probeAndListen(const QString &path);
     // One try to hand the request (a line) to the instance listening at the path.
-    enum class HandOver { Taken, NotConfirmed, NobodyListens, Refused };
+    // Unanswered: still connected, but no confirmation in time; NotConfirmed: closed without one.
+    enum class HandOver { Taken, NotConfirmed, Unanswered, NobodyListens, Refused };
     HandOver handOver(const QString &path, const QByteArray &message);
     // Adds what a connection sent to its request; drops a request that grows too large.
     void readRequest(QLocalSocket *client);

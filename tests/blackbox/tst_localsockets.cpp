@@ -230,19 +230,32 @@ private slots:
     }
 
     // An instance that takes the connection but never confirms the arguments: the second start
-    // tries again, then says so and ends with 3, not with the 1 of a hand-over.
+    // says so and ends with 3, not with the 1 of a hand-over. One that closes the connection
+    // each time is tried again a few times; one that keeps it open and says nothing (busy: it
+    // may still act on the request) is not sent the request twice.
+    void aHandOverThatIsNotTakenIsReported_data()
+    {
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<int>("tries");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("closes each time") << true << 3 << QStringLiteral("did not take");
+        QTest::newRow("stays silent") << false << 1 << QStringLiteral("did not confirm");
+    }
     void aHandOverThatIsNotTakenIsReported()
     {
+        QFETCH(bool, closes);
+        QFETCH(int, tries);
+        QFETCH(QString, said);
         BlackBox::Home home;
         QLocalServer mute;
         mute.setSocketOptions(QLocalServer::UserAccessOption);
         QVERIFY(mute.listen(home.runtime() + QLatin1Char('/') + kInstanceName));
-        int knocks = 0;
-        connect(&mute, &QLocalServer::newConnection, this, [&mute, &knocks] {
+        QList<QLocalSocket *> held;
+        connect(&mute, &QLocalServer::newConnection, this, [&mute, &held, closes] {
             while (QLocalSocket *knock = mute.nextPendingConnection()) {
-                ++knocks;
-                knock->abort();
-                knock->deleteLater();
+                held << knock;
+                if (closes)
+                    knock->abort();
             }
         });
         BlackBox::Run second(home, QString(), {QStringLiteral("--never-taken")});
@@ -250,8 +263,8 @@ private slots:
         QVERIFY(second.waitForExit(60000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 3);
-        QVERIFY2(second.log().contains(QStringLiteral("did not take")), qPrintable(second.log().right(2000)));
-        QCOMPARE(knocks, 3);
+        QVERIFY2(second.log().contains(said), qPrintable(second.log().right(2000)));
+        QCOMPARE(int(held.size()), tries);
     }
 
     // A client that sends request after request and reads none of the answers is no longer
