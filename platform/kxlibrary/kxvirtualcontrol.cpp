@@ -14,6 +14,7 @@
 #include <QLocalSocket>
 #include <QLoggingCategory>
 #include <QMetaObject>
+#include <QPointer>
 #include <QPainter>
 #include <QThread>
 
@@ -559,38 +560,56 @@ void KXVirtualControlServer::onNewConnection(QLocalSocket *socket)
 
 void KXVirtualControlServer::onReadyRead(QLocalSocket *socket)
 {
-    auto it = m_buffers.find(socket);
-    if (it == m_buffers.end())
+    // Writing an answer may report the bytes written at once, which asks to read again: that
+    // inner call leaves at once and this one goes on. Nothing of the connection's state is held
+    // across a write or a command; each step looks it up again.
+    if (m_reading.contains(socket) || !m_buffers.contains(socket))
         return;
+    m_reading.insert(socket);
+    const QPointer<QLocalSocket> alive(socket);
+    bool tooLong = false;
     for (;;) {
+        if (!alive || !m_buffers.contains(socket))
+            break;
         // A client that does not read its answers is not read from either: what it sends
         // waits in the system, and its own writes stall, rather than answers piling up here.
         if (socket->bytesToWrite() > kMaxPendingAnswerBytes)
-            return;
-        qsizetype end = it->indexOf('\n');
+            break;
+        QByteArray &buffer = m_buffers[socket];
+        const qsizetype end = buffer.indexOf('\n');
         if (end < 0) {
-            if (socket->bytesAvailable() <= 0 || it->size() > kMaxLineBytes)
+            if (buffer.size() > kMaxLineBytes) {
+                tooLong = true;
                 break;
-            it->append(socket->read(kReadBufferBytes));
+            }
+            if (socket->bytesAvailable() <= 0)
+                break;
+            buffer.append(socket->read(qMin<qint64>(kReadBufferBytes, kMaxLineBytes + 1 - buffer.size())));
             continue;
         }
-        QByteArray line = it->left(end);
-        it->remove(0, end + 1);
+        QByteArray line = buffer.left(end);
+        buffer.remove(0, end + 1);
         if (line.endsWith('\r'))
             line.chop(1);
         if (line.trimmed().isEmpty())
             continue;
-        socket->write(KXVirtualControl::executeLine(line) + '\n');
+        const QByteArray answer = KXVirtualControl::executeLine(line) + '\n';
+        if (!alive)
+            break;
+        socket->write(answer);
     }
-    if (it->size() > kMaxLineBytes) {
-        // A line this long is no request; answer once and drop the client.
-        socket->write(QJsonDocument(failure(QStringLiteral("request line longer than %1 bytes").arg(kMaxLineBytes)))
-                          .toJson(QJsonDocument::Compact) +
-                      '\n');
-        socket->flush();
-        m_buffers.erase(it);
-        socket->disconnectFromServer();
-    }
+    m_reading.remove(socket);
+    if (!tooLong || !alive)
+        return;
+    // A line this long is no request: answer once, say so once, and close the connection.
+    m_buffers.remove(socket);
+    socket->disconnect(this);
+    qCWarning(lcControl).noquote() << "closed a control connection: its request line is longer than" << kMaxLineBytes
+                                   << "bytes";
+    socket->write(QJsonDocument(failure(QStringLiteral("request line longer than %1 bytes").arg(kMaxLineBytes)))
+                      .toJson(QJsonDocument::Compact) +
+                  '\n');
+    socket->disconnectFromServer();
 }
 
 void KXVirtualControlServer::startFromEnvironment()

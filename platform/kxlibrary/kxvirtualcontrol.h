@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 class KXLocalListener;
@@ -46,7 +47,8 @@ public:
     // Starts the process's server at KEXORA_VIRTUAL_CONTROL once, in the application's thread.
     static void startFromEnvironment();
 
-    static constexpr int kMaxLineBytes = 1024 * 1024;
+    // The longest request line: far more than any command needs (a report is a few kilobytes).
+    static constexpr int kMaxLineBytes = 64 * 1024;
     // Clients at once, the quiet time after which one is dropped, what is taken from the system
     // per read, and the answers a client may leave unread before it is no longer read from.
     static constexpr int kMaxConnections = 16;
@@ -61,4 +63,6 @@ private:
     KXLocalListener *m_server = nullptr;
     QString m_path;
     QHash<QLocalSocket *, QByteArray> m_buffers;
+    // The connections whose reading is under way (a write may ask to read again).
+    QSet<QLocalSocket *> m_reading;
 };

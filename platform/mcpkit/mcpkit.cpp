@@ -2,8 +2,12 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <random>
 
@@ -274,6 +278,14 @@ bool server::start(bool blocking)
         return true;
     m_http = std::make_unique<httplib::Server>();
     m_stopping = false;
+    m_bind_error = 0;
+    // The library's default shares the port (SO_REUSEPORT): any process of the same user could
+    // then listen on it too and take part of the connections, tokens included. Only the quick
+    // rebind after a restart is allowed.
+    m_http->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
 
     // Every request: this machine's names only (against DNS rebinding), and the token.
     auto refused = [this](const httplib::Request &request, httplib::Response &response) {
@@ -357,12 +369,14 @@ bool server::start(bool blocking)
 
     const int wanted = m_port;
     int bound = -1;
+    errno = 0;
     if (wanted == 0) {
         bound = m_http->bind_to_any_port(m_host);
     } else if (m_http->bind_to_port(m_host, wanted)) {
         bound = wanted;
     }
     if (bound <= 0) {
+        m_bind_error = errno != 0 ? errno : EADDRNOTAVAIL;
         m_http.reset();
         return false;
     }
@@ -377,7 +391,21 @@ bool server::start(bool blocking)
         m_http->listen_after_bind();
         m_running = false;
     });
+    // The library's stop() ends only a loop that has begun: a stop() right after start() would
+    // otherwise leave the loop running and the join waiting for ever.
+    while (m_running && !m_http->is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return true;
+}
+
+bool server::port_taken() const
+{
+    return m_bind_error == EADDRINUSE;
+}
+
+std::string server::bind_error() const
+{
+    return m_bind_error == 0 ? std::string() : std::string(std::strerror(m_bind_error));
 }
 
 void server::stop()

@@ -80,6 +80,10 @@ public:
     bool start(bool blocking = false);
     void stop();
     bool is_running() const { return m_running; }
+    // Why the last start could not bind: the port is held by another listener, or the system's
+    // text for another failure (empty after a successful start).
+    bool port_taken() const;
+    std::string bind_error() const;
     int port() const { return m_port; }
 
     // One JSON-RPC message of a session; the answer (null for notifications). Public for the
@@ -110,6 +114,7 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_running{false};
     std::atomic<bool> m_stopping{false};
+    int m_bind_error = 0;
 };
 
 } // namespace mcp

@@ -1,13 +1,14 @@
 #include "system/kxlocallistener.h"
 
-#include <QDateTime>
 #include <QDebug>
 #include <QFile>
 #include <QLocalSocket>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QVariant>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 #include <sys/socket.h>
@@ -20,9 +21,12 @@ namespace {
 // How long accepting rests when the process has no file handle left for a new connection.
 constexpr int kHandlesRestMs = 250;
 
+// In nanoseconds of a steady clock: fine enough that connections taken one after another are
+// never quiet for the same time.
 qint64 now()
 {
-    return QDateTime::currentMSecsSinceEpoch();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 } // namespace
@@ -154,14 +158,15 @@ void KXLocalListener::acceptPending()
             continue;
         }
         if (connectionCount() >= m_limits.maximumConnections) {
+            // A crowd of silent clients must not keep a newcomer waiting: the one quiet longest
+            // makes room.
             if (!m_toldFull) {
-                qWarning().noquote() << QStringLiteral("Local socket %1: %2 connections are open; further ones are refused")
+                qWarning().noquote() << QStringLiteral("Local socket %1: %2 connections are open; the one quiet longest is closed for each new one")
                                             .arg(m_path)
                                             .arg(m_limits.maximumConnections);
                 m_toldFull = true;
             }
-            ::close(fd);
-            continue;
+            dropQuietest();
         }
         adopt(fd);
     }
@@ -197,24 +202,43 @@ void KXLocalListener::adopt(int descriptor)
 
 void KXLocalListener::dropIdle()
 {
-    const qint64 limit = now() - m_limits.idleMs;
+    const qint64 limit = now() - qint64(m_limits.idleMs) * 1000000;
     const QList<QLocalSocket *> sockets = m_lastActivity.keys();
     for (QLocalSocket *socket : sockets) {
-        if (m_lastActivity.value(socket) > limit)
-            continue;
-        // Whatever it sent is no whole request: its readers see it dropped.
-        socket->setProperty("kxDropped", true);
-        forget(socket);
-        socket->abort();
-        socket->deleteLater();
+        if (m_lastActivity.value(socket) <= limit)
+            drop(socket);
     }
+}
+
+void KXLocalListener::dropQuietest()
+{
+    QLocalSocket *quietest = nullptr;
+    qint64 since = 0;
+    for (auto it = m_lastActivity.cbegin(); it != m_lastActivity.cend(); ++it) {
+        if (!quietest || it.value() < since) {
+            quietest = it.key();
+            since = it.value();
+        }
+    }
+    if (quietest)
+        drop(quietest);
+}
+
+void KXLocalListener::drop(QLocalSocket *socket)
+{
+    // Whatever it sent is no whole request: its readers see it dropped.
+    socket->setProperty("kxDropped", true);
+    forget(socket);
+    socket->abort();
+    socket->deleteLater();
 }
 
 void KXLocalListener::forget(QLocalSocket *socket)
 {
     if (!m_lastActivity.remove(socket))
         return;
-    if (connectionCount() < m_limits.maximumConnections)
+    // Told again once the crowd has thinned out (not after each place it gave up itself).
+    if (connectionCount() < m_limits.maximumConnections / 2)
         m_toldFull = false;
     if (m_lastActivity.isEmpty())
         m_idleCheck->stop();

@@ -11,8 +11,9 @@ class QSocketNotifier;
 class QTimer;
 
 // A listening local (Unix) socket that holds up against a crowd of clients: connections only of
-// this user, at most a number of them at once, each dropped when it has been quiet too long,
-// and a cap on what a connection may have waiting to be read. Running out of file handles
+// this user, at most a number of them at once (when all places are taken, the connection quiet
+// longest is closed for a newcomer, so silent clients never keep another waiting), each dropped
+// when it has been quiet too long, and a cap on what a connection may have waiting to be read. Running out of file handles
 // pauses accepting for a moment; it never closes the listening socket nor removes its file, so
 // a later start still finds this instance. Main thread only.
 class KXLocalListener : public QObject
@@ -52,6 +53,8 @@ private:
     void acceptPending();
     void adopt(int descriptor);
     void dropIdle();
+    void dropQuietest();
+    void drop(QLocalSocket *socket);
     void forget(QLocalSocket *socket);
 
     Limits m_limits;

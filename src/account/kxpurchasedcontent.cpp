@@ -27,6 +27,24 @@
 
 namespace {
 
+QJsonObject readNotificationDocument(const QString &path)
+{
+    QFile existing(path);
+    return existing.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(existing.readAll()).object() : QJsonObject();
+}
+
+// Written whole or not at all: a crash never leaves half a file the list cannot read, and a
+// reader of the old file goes on reading all of it.
+bool writeNotificationDocument(const QString &path, const QJsonObject &document)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(document).toJson(QJsonDocument::Indented)) >= 0
+        && file.commit())
+        return true;
+    qWarning() << "Notifications: could not write" << path;
+    return false;
+}
+
 bool isPluginTag(const QString &tag)
 {
     return tag == QLatin1String("getKexoraPlugin") || tag == QLatin1String("downloadKexoraPlugin")
@@ -210,6 +228,16 @@ QString KXPurchasedContent::notificationFile()
     return QDir::toNativeSeparators(Utilities::getAppDataLocation() + QStringLiteral("/data/application_cache.json"));
 }
 
+bool KXPurchasedContent::clearLocalNotifications()
+{
+    const QString path = notificationFile();
+    if (!QFileInfo::exists(path))
+        return true;
+    QJsonObject document = readNotificationDocument(path);
+    document.insert(QStringLiteral("notifications"), QJsonArray());
+    return writeNotificationDocument(path, document);
+}
+
 void KXPurchasedContent::saveLocalNotification(KXUser *user, const QString &data, const QString &message,
                                                const QString &status, qint64 timestamp, const QString &title,
                                                const QString &type)
@@ -224,21 +252,13 @@ void KXPurchasedContent::saveLocalNotification(KXUser *user, const QString &data
 
     const QString path = notificationFile();
     QDir().mkpath(QFileInfo(path).path());
-    QJsonObject document;
-    QFile existing(path);
-    if (existing.open(QIODevice::ReadOnly))
-        document = QJsonDocument::fromJson(existing.readAll()).object();
-    existing.close();
+    QJsonObject document = readNotificationDocument(path);
     QJsonArray notifications = document.value(QStringLiteral("notifications")).toArray();
     notifications.prepend(record);
     while (notifications.size() > MaxNotifications)
         notifications.removeLast();
     document.insert(QStringLiteral("notifications"), notifications);
-    // Written whole or not at all: a crash never leaves half a file the list cannot read.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(document).toJson(QJsonDocument::Indented)) < 0
-        || !file.commit())
-        qWarning() << "Notifications: could not write" << path;
+    writeNotificationDocument(path, document);
 
     if (user) {
         emit user->sigUpdateNotificationButtonState(true);

@@ -60,6 +60,9 @@ public:
     static void saveLocalNotification(KXUser *user, const QString &data, const QString &message,
                                       const QString &status, qint64 timestamp, const QString &title,
                                       const QString &type);
+    // Empties the kept notices (the rest of the file stays); nothing is made when there is no
+    // file. False when the file could not be written.
+    static bool clearLocalNotifications();
     // Notices kept in the file; older ones fall off.
     static constexpr int MaxNotifications = 200;
 

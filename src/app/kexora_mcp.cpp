@@ -20,7 +20,11 @@ void Kexora::showMcpServerDialog()
 {
     auto *dialog = new KXMcpServerDialog(this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &KXMcpServerDialog::sigServerSettingChanged, this, &Kexora::applyMcpServerSetting);
+    connect(dialog, &KXMcpServerDialog::sigServerSettingChanged, this, [this, dialog] {
+        applyMcpServerSetting();
+        dialog->showServerState(mcpToolServer());
+    });
+    dialog->showServerState(mcpToolServer());
     dialog->show();
 }
 

@@ -3,6 +3,7 @@
 #include "kxlibrary/timertool.h"
 #include "system/kxlocallistener.h"
 
+#include <QDeadlineTimer>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,9 @@ namespace {
 
 constexpr int connectWaitMs = 1500;
 constexpr int writeWaitMs = 30000;
+constexpr int confirmWaitMs = 10000;
+constexpr int handOverAttempts = 3;
+constexpr char handOverConfirmation[] = "taken";
 constexpr unsigned int pressInterval = 1000;
 
 // A folder only this user can enter: a real folder (no link), owned by the user, with no access
@@ -102,41 +106,36 @@ int KXApplication::initLocalServer(const QString &serverName)
 
 int KXApplication::probeAndListen(const QString &path)
 {
-    {
-        QLocalSocket socket;
-        socket.connectToServer(path, QIODevice::ReadWrite);
-        uid_t serverUser = 0;
-        const bool connected = socket.waitForConnected(connectWaitMs);
-        // Arguments may carry a sign-in token: they go only to this user's own instance.
-        if (connected && (!KXLocalListener::peerUser(socket.socketDescriptor(), &serverUser) || serverUser != ::geteuid())) {
-            qCritical() << "The instance socket is held by another user; it is not answered";
-            socket.abort();
-        } else if (connected) {
-            // The first instance answered: the arguments go to it at once and this one ends. A
-            // second start is an ordinary event, not a failure.
-            qInfo() << "Another instance is already running. Handing the arguments over.";
-            const QByteArray message = KXApplication::encodeRequest(arguments());
-            bool sent = false;
-            if (socket.write(message) == -1) {
-                qCritical() << "Failed to send data:" << socket.errorString();
-            } else if (socket.waitForBytesWritten(writeWaitMs)) {
-                qInfo() << "Data sent successfully";
-                sent = true;
-            } else {
-                qCritical() << "Failed to send data:" << socket.errorString();
-            }
-            socket.disconnectFromServer();
-            if (sent || socket.error() != QLocalSocket::PeerClosedError)
-                return 1;
-            // The other instance closed while this one wrote: it may have been ending.
-            QLocalSocket again;
-            again.connectToServer(path, QIODevice::ReadWrite);
-            if (again.waitForConnected(connectWaitMs)) {
-                again.disconnectFromServer();
-                return 1;
-            }
-            qInfo() << "Previous instance exited. Current instance will run normally.";
+    const QByteArray message = KXApplication::encodeRequest(arguments()) + '\n';
+    for (int attempt = 1;; ++attempt) {
+        const HandOver outcome = handOver(path, message);
+        if (outcome == HandOver::Taken)
+            return 1;
+        // Another user's socket in this user's folder is not answered: this instance takes
+        // the name.
+        if (outcome == HandOver::Refused)
+            break;
+        if (outcome == HandOver::NobodyListens) {
+            if (attempt > 1)
+                qInfo() << "Previous instance exited. Current instance will run normally.";
+            break;
         }
+        // Still connected but no word in time: the instance is busy and may yet act on the
+        // request, so it is not sent again.
+        if (outcome == HandOver::Unanswered) {
+            qCritical() << "The running instance did not confirm this start's arguments within" << confirmWaitMs / 1000
+                        << "s; it is busy and may open them later.";
+            return 3;
+        }
+        // The connection was closed without a confirmation (dropped, or the instance was
+        // ending): tried again a few times, then this start says so.
+        if (attempt >= handOverAttempts) {
+            qCritical() << "The running instance did not take this start's arguments (tried" << handOverAttempts
+                        << "times); nothing was opened. Try again, or quit the running instance first.";
+            return 3;
+        }
+        qWarning() << "The running instance did not confirm the arguments; trying again";
+        QThread::msleep(250 * attempt);
     }
 
     // A socket left behind by an instance that ended without closing its server; only a
@@ -160,6 +159,43 @@ int KXApplication::probeAndListen(const QString &path)
     delete m_localServer;
     m_localServer = nullptr;
     return 2;
+}
+
+KXApplication::HandOver KXApplication::handOver(const QString &path, const QByteArray &message)
+{
+    QLocalSocket socket;
+    socket.connectToServer(path, QIODevice::ReadWrite);
+    if (!socket.waitForConnected(connectWaitMs))
+        return HandOver::NobodyListens;
+    uid_t serverUser = 0;
+    // Arguments may carry a sign-in token: they go only to this user's own instance.
+    if (!KXLocalListener::peerUser(socket.socketDescriptor(), &serverUser) || serverUser != ::geteuid()) {
+        qCritical() << "The instance socket is held by another user; it is not answered";
+        socket.abort();
+        return HandOver::Refused;
+    }
+    // The first instance answered: the arguments go to it at once and this one ends. A second
+    // start is an ordinary event, not a failure.
+    qInfo() << "Another instance is already running. Handing the arguments over.";
+    if (socket.write(message) == -1 || !socket.waitForBytesWritten(writeWaitMs)) {
+        qWarning() << "Failed to send data:" << socket.errorString();
+        return HandOver::NotConfirmed;
+    }
+    // The instance confirms a request it took with a line of its own.
+    QByteArray answer;
+    QDeadlineTimer deadline(confirmWaitMs);
+    while (!answer.contains('\n') && !deadline.hasExpired() && socket.state() == QLocalSocket::ConnectedState) {
+        if (socket.bytesAvailable() > 0 || socket.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))))
+            answer += socket.readAll();
+    }
+    answer += socket.readAll();
+    const bool stillConnected = socket.state() == QLocalSocket::ConnectedState;
+    socket.disconnectFromServer();
+    if (answer.startsWith(handOverConfirmation)) {
+        qInfo() << "Data sent successfully";
+        return HandOver::Taken;
+    }
+    return stillConnected ? HandOver::Unanswered : HandOver::NotConfirmed;
 }
 
 void KXApplication::handleNewConnection(QLocalSocket *client)
@@ -215,13 +251,28 @@ void KXApplication::handleClientReadyRead()
 
 void KXApplication::readRequest(QLocalSocket *client)
 {
-    if (client->property("kxDropped").toBool()) {
+    // Nothing more is read from a connection whose request was dropped or taken.
+    if (client->property("kxDropped").toBool() || client->property("kxTaken").toBool()) {
         client->readAll();
         return;
     }
     QByteArray &request = m_requests[client];
     const QByteArray arrived = client->read(maxRequestBytes + 1 - request.size());
     request += arrived;
+    const qsizetype end = request.indexOf('\n');
+    if (end >= 0 && end <= maxRequestBytes) {
+        // A request ended by a line feed is confirmed before it is acted on, so that the
+        // second start knows it was taken; the request's own work may take long.
+        const QByteArray message = request.left(end);
+        m_requests.remove(client);
+        client->setProperty("kxTaken", true);
+        client->write(QByteArray(handOverConfirmation) + '\n');
+        client->flush();
+        client->disconnectFromServer();
+        if (!message.isEmpty())
+            emit receivedMessage(message);
+        return;
+    }
     if (request.size() <= maxRequestBytes)
         return;
     // Too large for arguments: dropped unread, and only its size is logged.

@@ -23,7 +23,9 @@ public:
     ~KXApplication() override;
 
     // Claims the instance name. 0: this instance runs (the server listens); 1: another
-    // instance runs and was handed this instance's arguments; 2: the server could not listen.
+    // instance runs and was handed this instance's arguments; 2: the server could not listen;
+    // 3: another instance runs but did not confirm the arguments (busy, or closing the
+    // connection each time it was tried); logged.
     int initLocalServer(const QString &serverName);
 
     // Where the socket of a name lies: the user's private runtime folder when there is one,
@@ -46,8 +48,9 @@ public:
     // reported. The count of the timer is kept from growing past one second between presses.
     static bool takePress(TimerTool *timer, QEvent::Type type);
 
-    // A second start hands its arguments over as a JSON array of texts, so an argument holding
-    // ";" arrives whole. decodeRequest also takes the older form joined by ";".
+    // A second start hands its arguments over as a JSON array of texts ended by a line feed, so
+    // an argument holding ";" arrives whole; the instance answers a line to confirm it. A
+    // request without the line feed is whole when its sender closes (and is not confirmed). decodeRequest also takes the older form joined by ";".
     static QByteArray encodeRequest(const QStringList &arguments);
     static QStringList decodeRequest(const QString &request);
 
@@ -64,6 +67,10 @@ public slots:
 
 private:
     int probeAndListen(const QString &path);
+    // One try to hand the request (a line) to the instance listening at the path.
+    // Unanswered: still connected, but no confirmation in time; NotConfirmed: closed without one.
+    enum class HandOver { Taken, NotConfirmed, Unanswered, NobodyListens, Refused };
+    HandOver handOver(const QString &path, const QByteArray &message);
     // Adds what a connection sent to its request; drops a request that grows too large.
     void readRequest(QLocalSocket *client);
 

@@ -1,13 +1,11 @@
 #include "app/kxnotificationwidget.h"
 
 #include "account/kxdownloaditem.h"
+#include "account/kxpurchasedcontent.h"
 #include "common/languageutilities.h"
-#include "common/utilities_paths.h"
 
 #include <QDateTime>
 #include <QDebug>
-#include <QDir>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -306,7 +304,7 @@ QPixmap KXNotificationWidget::statusIcon(const QString &status)
 
 QString KXNotificationWidget::cacheFilePath()
 {
-    return QDir::toNativeSeparators(Utilities::getAppDataLocation() + QStringLiteral("/data/application_cache.json"));
+    return KXPurchasedContent::notificationFile();
 }
 
 QList<KXNotificationItem *> KXNotificationWidget::rows() const
@@ -382,14 +380,7 @@ void KXNotificationWidget::updateLocation(const QSize &size)
 
 void KXNotificationWidget::hideNotificationWidget()
 {
-    QFile file(cacheFilePath());
-    if (file.exists() && file.open(QIODevice::ReadWrite)) {
-        QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
-        root.insert(QStringLiteral("notifications"), QJsonArray());
-        file.resize(0);
-        file.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
-        file.close();
-    }
+    KXPurchasedContent::clearLocalNotifications();
     for (const QPointer<KXNotificationItem> &row : std::as_const(m_rows)) {
         if (row)
             row->updateNotificationItemState(false);

@@ -74,10 +74,18 @@ void ToolbarWindow_screenshot::CapShotScreen()
     }
     const QString path = picturePath();
     Utilities::deleteFile(path);
-    picture.save(path);
+    LanguageUtilities *language = LanguageUtilities::instance();
+    // The editor opens only on the picture just taken, never on a missing or an older file.
+    if (picture.isNull() || !picture.save(path)) {
+        qWarning().noquote() << "The screenshot could not be saved to" << path;
+        CustomMessageBox::showInformation(language, nullptr, QStringLiteral("ERROR"),
+                                          language->getTranslation(QStringLiteral("ScreenshotNotSaved"),
+                                                                   QStringLiteral("The screenshot could not be saved.")));
+        onCloseBtn();
+        return;
+    }
 
     auto *view = selectionWindow ? qobject_cast<KXDeviceDisplayWidget *>(selectionWindow->deviceView()) : nullptr;
-    LanguageUtilities *language = LanguageUtilities::instance();
     if (!view) {
         CustomMessageBox::showInformation(language, nullptr, QStringLiteral("ERROR"),
                                           QStringLiteral("Cant not Create CapWindow"));

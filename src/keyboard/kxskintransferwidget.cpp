@@ -335,9 +335,13 @@ void KXSKinTransferWidget::onComboxCallback(int index)
 
 void KXSKinTransferWidget::applySkinToDevice()
 {
+    // With no style chosen there is nothing to apply (the record would be empty).
+    const int style = comboBox_->currentIndex();
+    if (style < 0)
+        return;
     QPointer<KXDevice> device = view_ ? view_->getCurrentDevice() : QPointer<KXDevice>();
     if (device && device->isHidDeviceOpen())
-        device->queueRecords({DevicePacket::skinApplyRecord(comboBox_->currentIndex())}, 0);
+        device->queueRecords({DevicePacket::skinApplyRecord(style)}, 0);
 }
 
 void KXSKinTransferWidget::resetSendBytesToDeviceArgs()

@@ -382,7 +382,12 @@ void Yiflan8ProKeycapSkinWidget::sendNextImage()
     QByteArray jpeg;
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", -1);
+    // A picture that does not encode is not sent as an empty one: the transfer ends failed.
+    if (!image.save(&buffer, "JPG", -1) || jpeg.isEmpty()) {
+        qCritical().noquote() << "The key cap picture could not be encoded:" << path;
+        endTransfer(false);
+        return;
+    }
 
     const QList<ImageStruct> records = DevicePacket::skinKeyRecords(jpeg, transferPosition_, transferSlot_, transferSlot_);
     if (records.size() != 2) {

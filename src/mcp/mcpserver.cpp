@@ -3,6 +3,7 @@
 #include "canvas/kxactioncanvaswidget.h"
 #include "cell/kxactioncanvaslabel.h"
 #include "common/kxsecretstore.h"
+#include "common/languageutilities.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
 #include "common/utilities_startup.h"
@@ -246,8 +247,19 @@ mcpServer::mcpServer(const Options &options, QObject *parent)
     m_server->register_tool(mcp::tool_builder("get_kexora_tool").with_description("get_kexora_tool").build(),
                             get_kexora_handler);
     ++liveServers();
-    if (!m_server->start(false))
-        qWarning() << "The AI tool server could not listen on" << options.host << options.port;
+    if (!m_server->start(false)) {
+        m_failure = m_server->port_taken()
+                        ? LanguageUtilities::instance()->getTranslation(QStringLiteral("McpServerPortTaken"),
+                                                                        QStringLiteral("Port %1 is taken by another program; choose another port."))
+                              .arg(options.port)
+                        : LanguageUtilities::instance()->getTranslation(QStringLiteral("McpServerCannotListen"),
+                                                                        QStringLiteral("The server cannot listen on port %1: %2"))
+                              .arg(options.port)
+                              .arg(QString::fromStdString(m_server->bind_error()));
+        qWarning().noquote() << "The AI tool server could not listen on" << options.host << "port" << options.port
+                             << (m_server->port_taken() ? QStringLiteral("(the port is taken)")
+                                                        : QString::fromStdString(m_server->bind_error()));
+    }
 }
 
 mcpServer::~mcpServer()
@@ -266,6 +278,11 @@ int mcpServer::port() const
     return m_server->port();
 }
 
+QString mcpServer::failure() const
+{
+    return m_failure;
+}
+
 bool mcpServer::isEnabled()
 {
     return QSettings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat).value(kEnabledKey, false).toBool();
@@ -280,6 +297,11 @@ int mcpServer::configuredPort()
 {
     const int port = QSettings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat).value(kPortKey, 28619).toInt();
     return port > 0 && port < 65536 ? port : 28619;
+}
+
+void mcpServer::setConfiguredPort(int port)
+{
+    QSettings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat).setValue(kPortKey, port);
 }
 
 QString mcpServer::token()

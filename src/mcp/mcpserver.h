@@ -28,11 +28,14 @@ public:
 
     bool isListening() const;
     int port() const;
+    // Why the server does not listen, in the user's words (empty while it listens).
+    QString failure() const;
 
     // ---- The user's settings -------------------------------------------------------------------
     static bool isEnabled();
     static void setEnabled(bool enabled);
     static int configuredPort();
+    static void setConfiguredPort(int port);
     // The token, made on first use and kept with the application's secrets.
     static QString token();
     // Replaces the token; clients holding the old one are refused from then on.
@@ -42,6 +45,7 @@ public:
 
 private:
     std::unique_ptr<mcp::server> m_server;
+    QString m_failure;
 };
 
 // The tool handlers: the arguments of the call and the session id; they return the content.

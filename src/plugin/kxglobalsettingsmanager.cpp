@@ -1,22 +1,13 @@
 #include "plugin/kxglobalsettingsmanager.h"
 
 #include "common/utilities_paths.h"
+#include "common/utilities_settingsfile.h"
 #include "edition/kxcoreconfiguration.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
-
-namespace {
-
-void ownerOnly(const QString &path)
-{
-    if (QFile::exists(path))
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-}
-
-} // namespace
 
 QString KXGlobalSettingsManager::storePath()
 {
@@ -33,22 +24,24 @@ QVariant KXGlobalSettingsManager::readData(const QString &key)
 
 bool KXGlobalSettingsManager::writeData(const QString &key, const QVariant &value)
 {
+    // Plugins keep sign-in data here. The file is private before the first byte is written: the
+    // settings writer replaces it through a temporary file that takes the mode of the file it
+    // replaces, so neither is ever readable by others.
     const QString path = storePath();
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    bool contained = false;
-    {
-        QSettings settings(path, QSettings::IniFormat);
-        settings.setValue(key, value);
-        settings.sync();
-        contained = settings.contains(key) && settings.status() == QSettings::NoError;
-    }
-    ownerOnly(path);
-    return contained;
+    if (!Utilities::preparePrivateFile(path))
+        return false;
+    QSettings settings(path, QSettings::IniFormat);
+    settings.setValue(key, value);
+    settings.sync();
+    return settings.contains(key) && settings.status() == QSettings::NoError;
 }
 
 bool KXGlobalSettingsManager::removeData(const QString &key)
 {
     const QString path = storePath();
+    // A file of an older version, made readable by others, is narrowed before it is rewritten.
+    if (QFileInfo::exists(path))
+        Utilities::preparePrivateFile(path);
     QSettings settings(path, QSettings::IniFormat);
     if (settings.contains(key)) {
         settings.remove(key);

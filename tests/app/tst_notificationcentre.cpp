@@ -76,6 +76,22 @@ private slots:
         QCOMPARE(centre->pos(), QPoint(1100, 80));
     }
 
+    // The kept notices are emptied by writing a new file, never by cutting the old one: a
+    // reader of the old file reads all of it, and the new one is whole.
+    void closingRewritesTheStoredNoticesWhole()
+    {
+        const QByteArray before = R"({"notifications":[{"data":"x","message":"a long enough notice"}],"other":{"kept":true}})";
+        KXTest::writeFile(KXNotificationWidget::cacheFilePath(), before);
+        QFile reader(KXNotificationWidget::cacheFilePath());
+        QVERIFY(reader.open(QIODevice::ReadOnly));
+        centre->showNotificationWidget();
+        centre->hideNotificationWidget();
+        QCOMPARE(reader.readAll(), before);
+        const QJsonObject cache = QJsonDocument::fromJson(KXTest::readFile(KXNotificationWidget::cacheFilePath())).object();
+        QCOMPARE(cache.value("notifications").toArray(), QJsonArray());
+        QCOMPARE(cache.value("other").toObject().value("kept").toBool(), true);
+    }
+
     void clearRemovesEverythingWithoutCancelling()
     {
         QSignalSpy cancel(centre, &KXNotificationWidget::sigCancelDownload);

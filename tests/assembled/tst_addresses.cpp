@@ -85,8 +85,7 @@ private slots:
         UiPrompts::Script prompts;
         prompts.then(UiPrompts::Answer::press(QMessageBox::No));
         handOver(window, QStringLiteral("kexora://") + bundle);
-        QTest::qWait(1000);
-        QCOMPARE(prompts.asked().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(prompts.asked().size(), 1, 10000);
         QVERIFY(prompts.asked().first().text.contains(QStringLiteral("\u201cset.kxbundle\u201d")));
         QVERIFY(!QFileInfo::exists(Utilities::getKexoraIconsPath() + QStringLiteral("/Arrows.kxIconPack")));
     }

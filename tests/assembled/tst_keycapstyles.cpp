@@ -67,7 +67,8 @@ private slots:
         }
         for (QLabel *preview : page->previewLabels())
             QVERIFY(!preview->pixmap().isNull());
-        QTRY_COMPARE(pads.first()->screen().styleSlot, 2);
+        // The choice waits behind the key pictures of the connection: a loaded machine takes a while.
+        QTRY_COMPARE_WITH_TIMEOUT(pads.first()->screen().styleSlot, 2, 30000);
     }
 
     void keypadSendsAShippedStyleAgain()
@@ -78,23 +79,33 @@ private slots:
         QVERIFY(view);
         // The keypad is switched to its digit key caps.
         QVERIFY(Assembled::control({{"cmd", "key"}, {"serial", "STY00002"}, {"code", 204}, {"value", 255}}));
-        QTRY_COMPARE(view->getDisplayMode(), 204);
+        QTRY_COMPARE_WITH_TIMEOUT(view->getDisplayMode(), 204, 30000);
         auto *strip = view->findChild<KXSKinTransferWidget *>();
         QVERIFY(strip);
-        QTRY_VERIFY(strip->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(strip->isVisible(), 30000);
         QComboBox *slots_ = strip->slotComboBox();
         QStringList names;
         for (int i = 0; i < slots_->count(); ++i)
             names << slots_->itemText(i);
         QCOMPARE(names, (QStringList{"Style_1", "Style_2", "Style_3", "Style_4", "Style_5"}));
         choose(slots_, 1);
-        QTRY_VERIFY(!pads.first()->log().isEmpty()
-                    && pads.first()->log().last().record.data == QByteArray("M_V\x02", 4));
+        // The choice arrives behind the key pictures of the connection, which may still be
+        // coming: it is looked for among all records, not as the last one.
+        const auto received = [&pads](const QByteArray &data) {
+            for (const KXVirtualLogEntry &entry : pads.first()->log()) {
+                if (entry.record.data == data)
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(received(QByteArray("M_V\x02", 4)), 30000);
+        // What follows is the transfer's alone.
+        pads.first()->clearLog();
 
         // "Reload" sends the thirty digit caps of style 2 again, each after its header.
         UiPrompts::setResponder([](const UiPrompts::Request &) { return UiPrompts::Answer::press(QMessageBox::Yes); });
         QTest::mouseClick(strip->transferButton(), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(headers(*pads.first()).size(), 30, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(headers(*pads.first()).size(), 30, 120000);
         const QList<QByteArray> sent = headers(*pads.first());
         for (int i = 0; i < sent.size(); ++i) {
             QCOMPARE(quint8(sent.at(i).at(12)), quint8(0xFF));          // the digit caps
@@ -103,7 +114,9 @@ private slots:
             QCOMPARE(int(sent.at(i).at(15)), i % 15 + 1);               // key number
         }
         // Afterwards the keypad shows the style again.
-        QTRY_VERIFY_WITH_TIMEOUT(pads.first()->log().last().record.data == QByteArray("M_V\x02", 4), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!pads.first()->log().isEmpty()
+                                     && pads.first()->log().last().record.data == QByteArray("M_V\x02", 4),
+                                 60000);
     }
 };
 

@@ -7,9 +7,15 @@
 #include "common/uiprompts.h"
 #include "common/utilities_paths.h"
 #include "mcp/kxmcpserverdialog.h"
+#include "mcp/mcpserver.h"
 #include "update/updater.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTcpServer>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QProcess>
@@ -107,6 +113,41 @@ private slots:
         entry(icon, "ConnectionReportMenu")->trigger();
         QCOMPARE(script.asked().size(), 1);
         QCOMPARE(script.asked().first().title, text("ConnectionReportMenu"));
+    }
+
+    // The AI tool server's port is a setting the dialog shows; a port another program holds is
+    // reported in the log and in the dialog, and choosing a free one starts the server there.
+    void aTakenPortIsReportedAndAnotherCanBeChosen()
+    {
+        QTcpServer other;
+        QVERIFY(other.listen(QHostAddress::LocalHost));
+        const int taken = other.serverPort();
+        mcpServer::setEnabled(true);
+        mcpServer::setConfiguredPort(taken);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("AI tool server could not listen.*port %1.*taken").arg(taken)));
+        Assembled::Window window;
+        QTRY_VERIFY(window->systemTrayIcon());
+        QVERIFY(window->mcpToolServer());
+        QVERIFY(!window->mcpToolServer()->isListening());
+
+        entry(window->systemTrayIcon(), "McpServerMenu")->trigger();
+        QTRY_VERIFY(!window->findChildren<KXMcpServerDialog *>().isEmpty());
+        KXMcpServerDialog *dialog = window->findChildren<KXMcpServerDialog *>().first();
+        QCOMPARE(dialog->portBox()->value(), taken);
+        QCOMPARE(dialog->stateLabel()->text(), text("McpServerPortTaken").arg(taken));
+
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const int free = probe.serverPort();
+        probe.close();
+        dialog->portBox()->setValue(free);
+        emit dialog->portBox()->editingFinished();
+        QCOMPARE(mcpServer::configuredPort(), free);
+        QVERIFY(window->mcpToolServer() && window->mcpToolServer()->isListening());
+        QCOMPARE(window->mcpToolServer()->port(), free);
+        QCOMPARE(dialog->stateLabel()->text(), text("McpServerListening").arg(free));
+        QCOMPARE(dialog->addressField()->text(), QStringLiteral("http://127.0.0.1:%1/sse").arg(free));
+        dialog->close();
     }
 
     // The quiet update check of a start asks the configured service by itself.

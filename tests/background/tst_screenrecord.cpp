@@ -9,9 +9,14 @@
 #include "background/toolbarwindow.h"
 #include "background/toolbarwindow_screenshot.h"
 #include "capture/screencapturer.h"
+#include "common/languageutilities.h"
+#include "common/uiprompts.h"
 #include "device/kxdevicedisplaywidget.h"
 
+#include <QDir>
 #include <QFile>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -197,6 +202,35 @@ private slots:
         editor->close();
         delete editor;
         view.setBackgroundStyle(nullptr);
+    }
+
+    // A screenshot that cannot be saved (a folder stands where the picture goes) opens no
+    // editor on a missing file: the user is told, and the overlay closes.
+    void aScreenshotThatCannotBeSavedOpensNoEditor()
+    {
+        const QString path = ToolbarWindow_screenshot::picturePath();
+        QFile::remove(path);
+        QVERIFY(QDir().mkpath(path + QStringLiteral("/in-the-way")));
+        KXDeviceDisplayWidget view(QStringLiteral("Zatrek77Pro"), QStringLiteral("SN9"));
+        auto *selector = new SelectionWindow(&view);
+        selector->recordVideo = false;
+        selector->keyArea = true;
+        selector->show();
+        QVERIFY(QTest::qWaitForWindowExposed(selector));
+        selector->selection = QRect(QPoint(160, 140), QPoint(239, 199));
+        selector->onSelectionCompleted(selector->selection);
+        QPointer<SelectionWindow> overlay(selector);
+        UiPrompts::Script prompts;
+        prompts.then(UiPrompts::Answer::press(QMessageBox::Ok));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("screenshot could not be saved")));
+        selector->screenshotToolbar()->CapShotScreen();
+        QCOMPARE(prompts.asked().size(), 1);
+        QCOMPARE(prompts.asked().first().text,
+                 LanguageUtilities::instance()->getTranslation(QStringLiteral("ScreenshotNotSaved"),
+                                                                 QStringLiteral("The screenshot could not be saved.")));
+        QVERIFY(!view.getBackgroundStyle());
+        QTRY_VERIFY(!overlay);
+        QVERIFY(QDir(path).removeRecursively());
     }
 };
 

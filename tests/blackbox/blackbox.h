@@ -40,6 +40,60 @@ inline QString sourcePath(const QString &relative)
     return QStringLiteral(KX_SOURCE_DIR) + QLatin1Char('/') + relative;
 }
 
+// What a test runs as another user (uid 65534): copied out of the source tree, which may lie in
+// a home that others cannot enter, into a fresh folder every user may read and run from.
+class SharedCopy
+{
+public:
+    SharedCopy()
+        : m_dir(QDir::tempPath() + QStringLiteral("/kexora-shared-copy-XXXXXX"))
+    {
+        QFile::setPermissions(m_dir.path(), kOpen);
+    }
+    // Copies a file or a folder of the source tree to `target` (relative; the source's own name
+    // when empty) in the copy and returns the copy's path; empty when something was not copied.
+    QString add(const QString &relativeSource, QString target = QString())
+    {
+        const QFileInfo source(sourcePath(relativeSource));
+        if (target.isEmpty())
+            target = source.fileName();
+        const QString copy = m_dir.path() + QLatin1Char('/') + target;
+        if (!makeFolders(QFileInfo(copy).absolutePath()))
+            return QString();
+        if (source.isFile())
+            return copyFile(source.filePath(), copy) ? copy : QString();
+        if (!makeFolders(copy))
+            return QString();
+        QDirIterator it(source.filePath(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            const QString inCopy = copy + QLatin1Char('/') + QDir(source.filePath()).relativeFilePath(it.filePath());
+            if (!(it.fileInfo().isDir() ? makeFolders(inCopy) : copyFile(it.filePath(), inCopy)))
+                return QString();
+        }
+        return copy;
+    }
+
+private:
+    static constexpr QFile::Permissions kOpen = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    bool makeFolders(const QString &path) const
+    {
+        if (!QDir().mkpath(path))
+            return false;
+        // Each folder below the copy's root, whatever the umask made of it.
+        for (QString folder = path; folder.startsWith(m_dir.path() + QLatin1Char('/')); folder = QFileInfo(folder).path())
+            QFile::setPermissions(folder, kOpen);
+        return true;
+    }
+    static bool copyFile(const QString &from, const QString &to)
+    {
+        return QFile::copy(from, to) && QFile::setPermissions(to, kOpen);
+    }
+
+    QTemporaryDir m_dir;
+};
+
 // A user's home for one test: empty at first, removed at the end.
 class Home
 {

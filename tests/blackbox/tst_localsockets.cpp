@@ -2,6 +2,8 @@
 #include "blackbox.h"
 #include "kxrawsockets.h"
 
+#include <QElapsedTimer>
+#include <QLocalServer>
 #include <QTemporaryDir>
 
 #include <cstring>
@@ -63,6 +65,7 @@ private slots:
         ::chmod(QFile::encodeName(shared.path()).constData(), 01777);
         const QString guessed = shared.path() + QStringLiteral("/kexora-%1").arg(::geteuid());
         QProcess impostor;
+        BlackBox::SharedCopy copy;
         if (taken) {
             // Another user made the folder first and listens where the program would.
             QVERIFY(QDir().mkpath(guessed));
@@ -70,7 +73,7 @@ private slots:
             QCOMPARE(::chown(QFile::encodeName(guessed).constData(), 65534, 65534), 0);
             impostor.start(QStringLiteral("setpriv"),
                            {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
-                            QStringLiteral("/usr/bin/python3"), BlackBox::sourcePath(QStringLiteral("tests/blackbox/listener.py")),
+                            QStringLiteral("/usr/bin/python3"), copy.add(QStringLiteral("tests/blackbox/listener.py")),
                             guessed + QLatin1Char('/') + kInstanceName, guessed + QStringLiteral("/heard")});
             QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(guessed + QStringLiteral("/heard")), 10000);
         }
@@ -149,6 +152,119 @@ private slots:
         QVERIFY(run.waitForLog(QStringLiteral("--after-the-crowd")));
         QVERIFY(run.control({{QStringLiteral("cmd"), QStringLiteral("list")}}).value(QStringLiteral("ok")).toBool());
         QVERIFY(run.running());
+    }
+
+    // A line far longer than any request, with no line feed, closes that connection with one
+    // answer and one log line; the program goes on and serves the next client. Several tries:
+    // a fault of this kind does not show every time.
+    void anEndlessLineClosesOnlyItsConnection()
+    {
+        BlackBox::Home home;
+        BlackBox::Run run(home, QStringLiteral("Bajem90E:LONG0001"));
+        QVERIFY(run.startAndWait());
+        QVERIFY(run.waitForControl());
+        const QByteArray line(3 * 1024 * 1024, 'x');
+        constexpr int tries = 6;
+        for (int i = 0; i < tries; ++i) {
+            const int client = connectRaw(home.controlSocket());
+            QVERIFY(client >= 0);
+            qint64 written = 0;
+            QByteArray answer;
+            bool closed = false;
+            QElapsedTimer clock;
+            clock.start();
+            while (!closed && clock.elapsed() < 30000) {
+                if (written < line.size()) {
+                    const ssize_t n = ::send(client, line.constData() + written, size_t(line.size() - written),
+                                             MSG_DONTWAIT | MSG_NOSIGNAL);
+                    if (n > 0)
+                        written += n;
+                }
+                char buffer[4096];
+                const ssize_t got = ::recv(client, buffer, sizeof(buffer), MSG_DONTWAIT);
+                if (got > 0)
+                    answer.append(buffer, int(got));
+                else if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
+                    closed = true;
+                else
+                    QTest::qWait(5);
+            }
+            ::close(client);
+            QVERIFY2(closed, "the connection of an endless line stays open");
+            QVERIFY2(written < line.size(), "the program read all of an endless line");
+            const QJsonObject reply = QJsonDocument::fromJson(answer.trimmed()).object();
+            QCOMPARE(reply.value(QStringLiteral("ok")).toBool(true), false);
+            QVERIFY(reply.value(QStringLiteral("error")).toString().contains(QStringLiteral("longer than")));
+            QVERIFY(run.running());
+            QVERIFY(run.control({{QStringLiteral("cmd"), QStringLiteral("list")}}).value(QStringLiteral("ok")).toBool());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(run.count(QStringLiteral("request line is longer than")), tries, 10000);
+    }
+
+    // Silent clients holding every place of both sockets never keep another waiting: while
+    // they stay, the control answers at once and a second start hands its arguments over.
+    void silentClientsDelayNobody()
+    {
+        BlackBox::Home home;
+        BlackBox::Run run(home, QStringLiteral("Bajem90E:QUIET001"));
+        QVERIFY(run.startAndWait());
+        QVERIFY(run.waitForControl());
+        const QString instance = home.runtime() + QLatin1Char('/') + kInstanceName;
+        QList<int> silent;
+        for (int i = 0; i < 40; ++i) {
+            silent << connectRaw(instance) << connectRaw(home.controlSocket());
+            QVERIFY(silent.at(silent.size() - 2) >= 0 && silent.last() >= 0);
+        }
+        // The crowd is taken and holds every place of both sockets.
+        QTRY_COMPARE_WITH_TIMEOUT(run.count(QStringLiteral("connections are open")), 2, 10000);
+
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(run.control({{QStringLiteral("cmd"), QStringLiteral("list")}}, 5000).value(QStringLiteral("ok")).toBool());
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(handsOver(home, QStringLiteral("--past-the-silent-ones")));
+        QVERIFY(run.waitForLog(QStringLiteral("--past-the-silent-ones"), 10000));
+        for (int fd : std::as_const(silent))
+            ::close(fd);
+        QVERIFY(run.running());
+    }
+
+    // An instance that takes the connection but never confirms the arguments: the second start
+    // says so and ends with 3, not with the 1 of a hand-over. One that closes the connection
+    // each time is tried again a few times; one that keeps it open and says nothing (busy: it
+    // may still act on the request) is not sent the request twice.
+    void aHandOverThatIsNotTakenIsReported_data()
+    {
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<int>("tries");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("closes each time") << true << 3 << QStringLiteral("did not take");
+        QTest::newRow("stays silent") << false << 1 << QStringLiteral("did not confirm");
+    }
+    void aHandOverThatIsNotTakenIsReported()
+    {
+        QFETCH(bool, closes);
+        QFETCH(int, tries);
+        QFETCH(QString, said);
+        BlackBox::Home home;
+        QLocalServer mute;
+        mute.setSocketOptions(QLocalServer::UserAccessOption);
+        QVERIFY(mute.listen(home.runtime() + QLatin1Char('/') + kInstanceName));
+        QList<QLocalSocket *> held;
+        connect(&mute, &QLocalServer::newConnection, this, [&mute, &held, closes] {
+            while (QLocalSocket *knock = mute.nextPendingConnection()) {
+                held << knock;
+                if (closes)
+                    knock->abort();
+            }
+        });
+        BlackBox::Run second(home, QString(), {QStringLiteral("--never-taken")});
+        QVERIFY(second.start());
+        QVERIFY(second.waitForExit(60000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 3);
+        QVERIFY2(second.log().contains(said), qPrintable(second.log().right(2000)));
+        QCOMPARE(int(held.size()), tries);
     }
 
     // A client that sends request after request and reads none of the answers is no longer

@@ -13,9 +13,14 @@ class TestPluginPeers : public QObject
     // What the impostor saw, run against the program's pid.
     static QJsonObject impostor(qint64 application, const QStringList &wrapper = {})
     {
+        // Run from a copy another user can read, beside the one package it needs.
+        BlackBox::SharedCopy copy;
+        const QString script = copy.add(QStringLiteral("tests/blackbox/impostor.mjs"));
+        if (script.isEmpty() || copy.add(QStringLiteral("tests/node_modules/ws"), QStringLiteral("node_modules/ws")).isEmpty())
+            return {};
         QProcess node;
         QStringList command = wrapper;
-        command << QStringLiteral("node") << BlackBox::sourcePath(QStringLiteral("tests/blackbox/impostor.mjs"))
+        command << QStringLiteral("node") << script
                 << QString::number(application) << QStringLiteral("com.example.launchnode.kxPlugin");
         node.start(command.takeFirst(), command);
         if (!node.waitForFinished(60000))

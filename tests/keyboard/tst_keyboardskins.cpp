@@ -266,6 +266,31 @@ private slots:
         QTest::qWait(200);
         QCOMPARE(second.records().size(), 1 + 2 * 4);
     }
+
+    // A picture that loads but does not encode (taller than a JPEG may be, once turned) ends
+    // the transfer; nothing empty is sent for it.
+    void aPictureThatDoesNotEncodeIsNotSent()
+    {
+        makeBuiltIn(m_builtIn.path(), 0);
+        QImage tall(70000, 1, QImage::Format_RGB32);
+        tall.fill(Qt::red);
+        QVERIFY(tall.save(m_builtIn.path() + "/z-Style1/0_5.jpg", "PNG"));
+        VirtualBoard board("Yiflan8Pro");
+        std::unique_ptr<Yiflan8ProKeycapSkinWidget> widget(page(board.device.get()));
+        widget->setImagePause(5);
+        board.records(1);
+        board.pad->clearLog();
+        QSignalSpy ended(widget.get(), &Yiflan8ProKeycapSkinWidget::sigTransferSkinEnded);
+        widget->transferSpecifyComboxIdxSkin(0);
+        QVERIFY(ended.wait(10000));
+        QCOMPARE(ended.first().first().toBool(), false);
+        // The selection and the four pictures before it.
+        const QList<ImageStruct> sent = board.records(1 + 2 * 4);
+        QCOMPARE(sent.size(), 1 + 2 * 4);
+        for (const ImageStruct &record : sent)
+            QVERIFY(!record.data.isEmpty());
+        QVERIFY(!widget->isTransferring());
+    }
 };
 
 KX_TEST(TestKeyboardSkins)

@@ -161,6 +161,10 @@ private slots:
         QCOMPARE(received().size(), 0);
 
         m_view->changeDisplayMode(187);
+        // With no style chosen there is nothing to apply: no empty record goes out first.
+        strip->slotComboBox()->setCurrentIndex(-1);
+        strip->applySkinToDevice();
+        strip->slotComboBox()->setCurrentIndex(4);
         strip->onComboxCallback(4);
         const QList<ImageStruct> sent = received(1);
         QCOMPARE(sent.size(), 1);

@@ -5,6 +5,13 @@
 #include <QTcpSocket>
 #include <QTest>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 namespace {
 
 mcp::json request(const std::string &method, const mcp::json &params = mcp::json::object())
@@ -27,6 +34,42 @@ int statusOf(int port, const QByteArray &rawRequest)
     const QList<QByteArray> parts = answer.split(' ');
     return parts.size() > 1 ? parts.at(1).toInt() : -1;
 }
+
+// A listener of another program on 127.0.0.1:port, asking the system to share the port when
+// `share` is set. Holds the descriptor (or -1) and the errno of the failed bind.
+struct ForeignListener
+{
+    int fd = -1;
+    int error = 0;
+    ForeignListener(int port, bool share)
+    {
+        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        int yes = 1;
+        if (share)
+            ::setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &yes, sizeof(yes));
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(quint16(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0 || ::listen(fd, 4) != 0) {
+            error = errno;
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    ~ForeignListener()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    int port() const
+    {
+        sockaddr_in address{};
+        socklen_t size = sizeof(address);
+        ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &size);
+        return ntohs(address.sin_port);
+    }
+};
 
 } // namespace
 
@@ -123,6 +166,41 @@ private slots:
             const QByteArray stream = "GET /sse HTTP/1.1\r\n" + headers + "Connection: close\r\n\r\n";
             QCOMPARE(statusOf(server->port(), stream), status);
         }
+    }
+
+    // Nobody else listens on the server's port while it runs, not even a process of the same
+    // user that asks the system to share it: it would take part of the connections and tokens.
+    void portIsNotShared_data()
+    {
+        QTest::addColumn<bool>("share");
+        QTest::newRow("listener asking to share") << true;
+        QTest::newRow("plain listener") << false;
+    }
+    void portIsNotShared()
+    {
+        QFETCH(bool, share);
+        QVERIFY(server->start(false));
+        const ForeignListener other(server->port(), share);
+        QCOMPARE(other.fd, -1);
+        QCOMPARE(other.error, EADDRINUSE);
+
+        mcp::server second("127.0.0.1", server->port(), "MCP Server", "0.0.1");
+        QVERIFY(!second.start(false));
+        QVERIFY(second.port_taken());
+    }
+
+    // A port another program holds is reported as taken, whether or not that program would share.
+    void takenPortIsReported_data() { portIsNotShared_data(); }
+    void takenPortIsReported()
+    {
+        QFETCH(bool, share);
+        const ForeignListener other(0, share);
+        QVERIFY(other.fd >= 0);
+        mcp::server late("127.0.0.1", other.port(), "MCP Server", "0.0.1");
+        QVERIFY(!late.start(false));
+        QVERIFY(!late.is_running());
+        QVERIFY(late.port_taken());
+        QVERIFY(!late.bind_error().empty());
     }
 };
 

@@ -17,7 +17,8 @@ trap cleanup EXIT
 # The server picks a free display number itself and writes it to descriptor 3.
 Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$dir/display" 2>"$dir/server.log" &
 server=$!
-for _ in $(seq 1 100); do
+# Up to 30 s: on a loaded machine the server takes a while to start.
+for _ in $(seq 1 300); do
   if [ -s "$dir/display" ]; then
     break
   fi

@@ -46,7 +46,9 @@ class TestLocalListener : public QObject
     QString path() const { return dir.filePath(QStringLiteral("listener")); }
 
 private slots:
-    void connectionsBeyondTheLimitAreRefused()
+    // Beyond the limit, each newcomer takes the place of the connection quiet longest: a crowd
+    // of silent clients never keeps the next one waiting, and the listener holds no more.
+    void aNewcomerTakesThePlaceOfTheQuietest()
     {
         KXLocalListener::Limits limits;
         limits.maximumConnections = 4;
@@ -55,24 +57,36 @@ private slots:
         struct stat info {};
         QCOMPARE(::lstat(QFile::encodeName(path()).constData(), &info), 0);
         QCOMPARE(info.st_mode & 0077, mode_t(0));
+        QList<QLocalSocket *> taken;
+        connect(&listener, &KXLocalListener::newConnection, this, [&taken](QLocalSocket *socket) { taken << socket; });
 
         QList<int> clients;
         for (int i = 0; i < 50; ++i)
             clients << connectRaw(path());
-        QTRY_COMPARE(listener.connectionCount(), 4);
-        // The first ones are served; the others are closed at once, not left waiting.
-        int closed = 0;
-        QTest::qWait(100);
-        for (int fd : std::as_const(clients))
-            closed += closedByServer(fd) ? 1 : 0;
-        QCOMPARE(closed, 46);
+        QTRY_COMPARE(taken.size(), 50);
         QCOMPARE(listener.connectionCount(), 4);
-        // One goes, and the next one is taken.
-        ::close(clients.takeFirst());
-        QTRY_COMPARE(listener.connectionCount(), 3);
+        // The first 46 were closed by the listener, the last four are held.
+        for (int i = 0; i < 50; ++i)
+            QTRY_COMPARE_WITH_TIMEOUT(closedByServer(clients.at(i)), i < 46, 5000);
+
+        // One that talks is not the quietest: the next newcomer closes another one.
+        QVERIFY(::write(clients.at(46), "x", 1) == 1);
+        QTRY_VERIFY(taken.at(46)->bytesAvailable() > 0);
         const int next = connectRaw(path());
+        QTRY_COMPARE(taken.size(), 51);
+        QCOMPARE(listener.connectionCount(), 4);
+        QTRY_VERIFY(closedByServer(clients.at(47)));
+        QVERIFY(!closedByServer(clients.at(46)));
+        QVERIFY(!closedByServer(next));
+
+        // One goes, and the next one is taken without closing another.
+        ::close(clients.at(48));
+        QTRY_COMPARE(listener.connectionCount(), 3);
+        const int last = connectRaw(path());
         QTRY_COMPARE(listener.connectionCount(), 4);
+        QVERIFY(!closedByServer(clients.at(49)));
         ::close(next);
+        ::close(last);
         for (int fd : std::as_const(clients))
             ::close(fd);
         QVERIFY(isSocketFile(path()));
