@@ -1,5 +1,13 @@
 #include "clippedtext.h"
+#include "keysupport.h"
+#include "lowcontrast.h"
 #include "settingssupport.h"
+
+#include "background/kxbackgroundlibrary.h"
+#include "common/uiprompts.h"
+#include "device/kxdevicebackgrounddisplaywidget.h"
+#include "profileui/kxprofileeditor.h"
+#include "settings/kxsetting.h"
 
 #include "common/kxbaseselectbutton.h"
 #include "images/kxiconlibrary.h"
@@ -8,10 +16,12 @@
 #include "profileui/kxdeviceprofilemanagewidget.h"
 #include "streaming/obspropertyinspector.h"
 
+#include <QComboBox>
 #include <QStyleOptionButton>
 
-// Every window fits 1200 x 800 and shows its texts whole, in English and in Chinese (the two
-// languages with real texts, and the longest and the widest of them).
+// Every window fits 1200 x 800 and shows its texts whole and legible against their own
+// background, in English and in Chinese (the two languages with real texts, and the longest and
+// the widest of them).
 namespace {
 
 void addLanguageRows()
@@ -24,6 +34,72 @@ void addLanguageRows()
 QString report(const QStringList &clipped)
 {
     return clipped.join(QLatin1Char('\n'));
+}
+
+// The texts of a window that stand too close to their background, each line led by `where`.
+QStringList unreadable(const QString &where, const QStringList &found)
+{
+    QStringList lines;
+    for (const QString &line : found)
+        lines << where + QStringLiteral(": ") + line;
+    return lines;
+}
+
+// While it lives, every menu the window runs is measured as it would open and then dismissed
+// (or answered with `choose`, an entry's text).
+struct MenuReader
+{
+    MenuReader()
+    {
+        UiPrompts::setResponder([this](const UiPrompts::Request &request) {
+            if (request.kind != UiPrompts::Kind::Menu || !request.menu)
+                return UiPrompts::Answer::dismiss();
+            ++menus;
+            faults << unreadable(QStringLiteral("menu of ") + where, LowContrast::inMenu(request.menu));
+            return choose.isEmpty() ? UiPrompts::Answer::dismiss() : UiPrompts::Answer::choose(choose);
+        });
+    }
+    ~MenuReader() { UiPrompts::setResponder({}); }
+    QString where;
+    QString choose;
+    QStringList faults;
+    int menus = 0;
+};
+
+QString translated(const char *key, const char *fallback)
+{
+    return LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), QString::fromUtf8(fallback));
+}
+
+// The settings dialog's every tab, and the Scene tab's import and export menus opened.
+QStringList settingsUnreadable(KXSetting *dialog)
+{
+    QStringList faults;
+    for (const char *tab : {"General", "ScreenSettingButton", "Device", "Scene", "Plugins", "DeviceAddress", "Style",
+                            "KeyCap Skin"}) {
+        if (!SettingsDialog::showTab(dialog, QString::fromLatin1(tab)))
+            continue;
+        QTest::qWait(100);
+        faults << unreadable(QStringLiteral("settings ") + QString::fromLatin1(tab), LowContrast::inWindow(dialog));
+        if (qstrcmp(tab, "Scene") != 0 || !dialog->profileEditor())
+            continue;
+        for (const char *name : {"importComboBox", "exportComboBox"}) {
+            auto *menu = dialog->profileEditor()->findChild<QComboBox *>(QString::fromLatin1(name));
+            if (!menu) {
+                faults << QStringLiteral("the Scene tab has no %1").arg(QString::fromLatin1(name));
+                continue;
+            }
+            menu->showPopup();
+            QWidget *popup = menu->view()->window();
+            if (!QTest::qWaitForWindowExposed(popup)) {
+                faults << QStringLiteral("the %1 menu did not open").arg(QString::fromLatin1(name));
+                continue;
+            }
+            faults << unreadable(QString::fromLatin1(name), LowContrast::inWindow(popup));
+            menu->hidePopup();
+        }
+    }
+    return faults;
 }
 
 } // namespace
@@ -114,6 +190,8 @@ private slots:
         QTest::qWait(100);
         const QStringList clipped = ClippedText::inWindow(connection);
         QVERIFY2(clipped.isEmpty(), qPrintable(report(clipped)));
+        const QStringList faint = LowContrast::inWindow(connection);
+        QVERIFY2(faint.isEmpty(), qPrintable(report(faint)));
         connection->close();
     }
 
@@ -125,9 +203,11 @@ private slots:
         QFETCH(QString, language);
         Assembled::prepare(language);
         Assembled::Window window;
-        const auto atSmallest = [](QWidget *shown) {
+        QStringList faint;
+        const auto atSmallest = [&faint](QWidget *shown) {
             shown->resize(shown->minimumSizeHint().expandedTo(shown->minimumSize()));
             QTest::qWait(100);
+            faint << unreadable(QString::fromLatin1(shown->metaObject()->className()), LowContrast::inWindow(shown));
             return ClippedText::inWindow(shown);
         };
 
@@ -163,6 +243,7 @@ private slots:
         KXConnectHelpTipsWidget *wizard = KXConnectHelpTipsWidget::instance();
         wizard->showWidget();
         for (int step = 0; step < 8 && wizard->isVisible(); ++step) {
+            faint << QStringLiteral("step %1").arg(step);
             clipped = atSmallest(wizard);
             QVERIFY2(clipped.isEmpty(), qPrintable(QStringLiteral("step %1\n").arg(step) + report(clipped)));
             QPushButton *next = nullptr;
@@ -175,6 +256,116 @@ private slots:
             next->click();
         }
         wizard->closeWidget();
+        // Only the step markers: every window and step read well.
+        faint.erase(std::remove_if(faint.begin(), faint.end(),
+                                   [](const QString &line) { return line.startsWith(QLatin1String("step ")); }),
+                    faint.end());
+        QVERIFY2(faint.isEmpty(), qPrintable(report(faint)));
+    }
+
+    // The main window of every model this edition's keypads show, with a key chosen for editing
+    // and its menu, and the settings dialog's tabs and menus: every text stands clear of its
+    // background.
+    void windowsReadable_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("model");
+        for (const char *language : {"en", "zh_CN"}) {
+            for (const char *model : {"Xamon49E", "Golval80EPro", "Kvokve674", "Jobram72E", "Yiflan8ProUS", "dustuvMequal71E"})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(language, model))) << language << model;
+        }
+    }
+    void windowsReadable()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, model);
+        Assembled::prepare(language);
+        Assembled::addKeypads(model + QStringLiteral(":READ0001"));
+        Assembled::Window window;
+        KXDeviceDisplayWidget *view = window.waitForKeypad(model, QStringLiteral("READ0001"));
+        QVERIFY(view);
+        window->resize(1200, 800);
+        QTest::qWait(200);
+        MenuReader menus;
+        QStringList faults = unreadable(QStringLiteral("main window"), LowContrast::inWindow(window.get()));
+
+        KXActionCanvasLabel *key = view->getGridCells().isEmpty() ? nullptr : view->getGridCells().first();
+        if (key && key->isVisible()) {
+            Assembled::selectKey(key);
+            QTest::qWait(200);
+            faults << unreadable(QStringLiteral("key chosen"), LowContrast::inWindow(window.get()));
+            menus.where = QStringLiteral("a key");
+            QTest::mouseClick(key, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+            QTRY_COMPARE_WITH_TIMEOUT(menus.menus, 1, 5000);
+        }
+
+        KXSetting *dialog = SettingsDialog::open(window);
+        QVERIFY(dialog);
+        faults << settingsUnreadable(dialog);
+        dialog->close();
+        faults << menus.faults;
+        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
+    }
+
+    // The background library opened from the background menu of the 32-key keypad's frame, and
+    // the menu itself.
+    void backgroundLibraryReadable_data() { addLanguageRows(); }
+    void backgroundLibraryReadable()
+    {
+        QFETCH(QString, language);
+        Assembled::prepare(language);
+        Assembled::addKeypads(QStringLiteral("Kvokve674:READ0002"));
+        Assembled::Window window;
+        KXDeviceDisplayWidget *view = window.waitForKeypad(QStringLiteral("Kvokve674"), QStringLiteral("READ0002"));
+        QVERIFY(view);
+        KXDeviceBackGroundDisplayWidget *frame = view->getBackGroundDisplayWidget();
+        QVERIFY(frame);
+        QTRY_VERIFY_WITH_TIMEOUT(frame->isVisible(), 10000);
+        MenuReader menus;
+        menus.where = QStringLiteral("the keypad's frame");
+        menus.choose = translated("VideoBackgroundLibrary", "视频背景库");
+        QTest::mouseClick(frame, Qt::RightButton, Qt::NoModifier, QPoint(3, 3));
+        QTRY_COMPARE_WITH_TIMEOUT(menus.menus, 1, 5000);
+        KXBackgroundLibrary *library = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(([&] {
+                                     for (QWidget *widget : QApplication::topLevelWidgets()) {
+                                         if (auto *shown = qobject_cast<KXBackgroundLibrary *>(widget); shown && shown->isVisible())
+                                             library = shown;
+                                     }
+                                     return library != nullptr;
+                                 }()),
+                                 5000);
+        QVERIFY(QTest::qWaitForWindowExposed(library));
+        QTRY_VERIFY_WITH_TIMEOUT(library->thumbnailsLoaded(), 10000);
+        QStringList faults = menus.faults;
+        faults << unreadable(QStringLiteral("background library"), LowContrast::inWindow(library));
+        library->close();
+        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
+    }
+
+    // The offer of help over the keys of a keypad that does not open.
+    void connectionHelpButtonReadable_data() { addLanguageRows(); }
+    void connectionHelpButtonReadable()
+    {
+        QFETCH(QString, language);
+        Assembled::prepare(language);
+        const auto pads = Assembled::addKeypads(QStringLiteral("Xamon49E:READ0003"));
+        QVERIFY(!pads.isEmpty());
+        pads.first()->setOpenFails(true);
+        Assembled::Window window;
+        window->resize(1200, 800);
+        const QString text = translated("noUseDevice", "无法使用设备？");
+        QPushButton *help = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(([&] {
+                                     for (QPushButton *button : window->findChildren<QPushButton *>()) {
+                                         if (button->text() == text && button->isVisible())
+                                             help = button;
+                                     }
+                                     return help != nullptr;
+                                 }()),
+                                 20000);
+        const QStringList faults = unreadable(QStringLiteral("main window"), LowContrast::inWindow(window.get()));
+        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
     }
 };
 
