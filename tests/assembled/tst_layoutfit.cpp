@@ -6,17 +6,23 @@
 #include "background/kxbackgroundlibrary.h"
 #include "common/uiprompts.h"
 #include "device/kxdevicebackgrounddisplaywidget.h"
+#include "profileui/draggablebutton.h"
+#include "profileui/kxpages.h"
 #include "profileui/kxprofileeditor.h"
 #include "settings/kxsetting.h"
 
 #include "common/kxbaseselectbutton.h"
 #include "images/kxiconlibrary.h"
+#include "app/kxdebugger.h"
 #include "update/kxconnecthelptipswidget.h"
 #include "update/updater.h"
 #include "profileui/kxdeviceprofilemanagewidget.h"
 #include "streaming/obspropertyinspector.h"
 
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QPointer>
+#include <QTextEdit>
 #include <QStyleOptionButton>
 
 // Every window fits 1200 x 800 and shows its texts whole and legible against their own
@@ -71,8 +77,29 @@ QString translated(const char *key, const char *fallback)
     return LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), QString::fromUtf8(fallback));
 }
 
-// The settings dialog's every tab, and the Scene tab's import and export menus opened.
-QStringList settingsUnreadable(KXSetting *dialog)
+// Opens the menu of every choice button the window shows (its text says the current choice, a
+// click lists the others); the reader measures each menu. Returns how many opened.
+int openChoiceMenus(QWidget *window, MenuReader &menus, const QString &where)
+{
+    QList<QPointer<QPushButton>> buttons;
+    for (QPushButton *button : window->findChildren<QPushButton *>()) {
+        if (!button->isWindow() && button->isVisibleTo(window) && button->isEnabled()
+            && QByteArray(button->metaObject()->className()).endsWith("SelectButton"))
+            buttons << button;
+    }
+    const int before = menus.menus;
+    for (const QPointer<QPushButton> &button : std::as_const(buttons)) {
+        if (!button || !button->isVisibleTo(window))
+            continue;
+        menus.where = where + QLatin1Char(' ') + QString::fromLatin1(button->metaObject()->className());
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    return menus.menus - before;
+}
+
+// The settings dialog's every tab with its choice menus, and the Scene tab's scene menu and
+// import and export menus opened.
+QStringList settingsUnreadable(KXSetting *dialog, MenuReader &menus)
 {
     QStringList faults;
     for (const char *tab : {"General", "ScreenSettingButton", "Device", "Scene", "Plugins", "DeviceAddress", "Style",
@@ -81,8 +108,18 @@ QStringList settingsUnreadable(KXSetting *dialog)
             continue;
         QTest::qWait(100);
         faults << unreadable(QStringLiteral("settings ") + QString::fromLatin1(tab), LowContrast::inWindow(dialog));
+        openChoiceMenus(dialog, menus, QStringLiteral("settings ") + QString::fromLatin1(tab));
         if (qstrcmp(tab, "Scene") != 0 || !dialog->profileEditor())
             continue;
+        if (auto *scenes = dialog->profileEditor()->findChild<QAbstractItemView *>(QStringLiteral("profileListWidget"));
+            scenes && scenes->model() && scenes->model()->rowCount() > 0) {
+            const QRect row = scenes->visualRect(scenes->model()->index(0, 0));
+            menus.where = QStringLiteral("a scene");
+            const int before = menus.menus;
+            QTest::mouseClick(scenes->viewport(), Qt::RightButton, Qt::NoModifier, row.center());
+            if (menus.menus == before)
+                faults << QStringLiteral("a scene's menu did not open");
+        }
         for (const char *name : {"importComboBox", "exportComboBox"}) {
             auto *menu = dialog->profileEditor()->findChild<QComboBox *>(QString::fromLatin1(name));
             if (!menu) {
@@ -289,20 +326,49 @@ private slots:
         MenuReader menus;
         QStringList faults = unreadable(QStringLiteral("main window"), LowContrast::inWindow(window.get()));
 
-        KXActionCanvasLabel *key = view->getGridCells().isEmpty() ? nullptr : view->getGridCells().first();
-        if (key && key->isVisible()) {
+        // The first keys chosen one by one, each with its form, the form's choice menus and the
+        // key's own menu.
+        const QList<KXActionCanvasLabel *> keys = view->getGridCells();
+        for (int i = 0; i < qMin(4, int(keys.size())); ++i) {
+            KXActionCanvasLabel *key = keys.at(i);
+            if (!key->isVisible())
+                continue;
             Assembled::selectKey(key);
             QTest::qWait(200);
-            faults << unreadable(QStringLiteral("key chosen"), LowContrast::inWindow(window.get()));
-            menus.where = QStringLiteral("a key");
+            const QString where = QStringLiteral("key %1").arg(i + 1);
+            faults << unreadable(where, LowContrast::inWindow(window.get()));
+            openChoiceMenus(window.get(), menus, where);
+            menus.where = where;
+            const int before = menus.menus;
             QTest::mouseClick(key, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
-            QTRY_COMPARE_WITH_TIMEOUT(menus.menus, 1, 5000);
+            if (menus.menus == before)
+                faults << where + QStringLiteral(": its menu did not open");
+        }
+
+        // A page's menu.
+        if (auto *pages = view->findChild<KXPages *>(); pages && !pages->pageButtons().isEmpty()
+                                                         && pages->pageButtons().first()->isVisible()) {
+            DraggableButton *page = pages->pageButtons().first();
+            menus.where = QStringLiteral("a page");
+            const int before = menus.menus;
+            QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), page->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(page, &event);
+            if (menus.menus == before)
+                faults << QStringLiteral("a page's menu did not open");
         }
 
         KXSetting *dialog = SettingsDialog::open(window);
         QVERIFY(dialog);
-        faults << settingsUnreadable(dialog);
+        faults << settingsUnreadable(dialog, menus);
         dialog->close();
+
+        // The debug window, with a key press in it.
+        window->debugger()->show();
+        QVERIFY(Assembled::control({{"cmd", "press"}, {"serial", "READ0001"}, {"code", 1}}));
+        QVERIFY(Assembled::control({{"cmd", "release"}, {"serial", "READ0001"}, {"code", 1}}));
+        QVERIFY(QTest::qWaitFor([&] { return !window->debugger()->textView()->toPlainText().isEmpty(); }, 5000));
+        faults << unreadable(QStringLiteral("debug window"), LowContrast::inWindow(window->debugger()));
+        window->debugger()->hide();
         faults << menus.faults;
         QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
     }
