@@ -4,6 +4,7 @@
 #include "settingssupport.h"
 
 #include "background/kxbackgroundlibrary.h"
+#include "background/kxriqualbackgroundstyle.h"
 #include "common/uiprompts.h"
 #include "device/kxdevicebackgrounddisplaywidget.h"
 #include "profileui/draggablebutton.h"
@@ -373,10 +374,10 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
     }
 
-    // The background library opened from the background menu of the 32-key keypad's frame, and
-    // the menu itself.
-    void backgroundLibraryReadable_data() { addLanguageRows(); }
-    void backgroundLibraryReadable()
+    // The background menu of the 32-key keypad's frame, the background library and the
+    // background editor it offers.
+    void backgroundWindowsReadable_data() { addLanguageRows(); }
+    void backgroundWindowsReadable()
     {
         QFETCH(QString, language);
         Assembled::prepare(language);
@@ -406,6 +407,20 @@ private slots:
         QStringList faults = menus.faults;
         faults << unreadable(QStringLiteral("background library"), LowContrast::inWindow(library));
         library->close();
+
+        // The editor of a local file, before a picture is dropped on it: its controls and the
+        // hint it paints in the middle of its empty canvas.
+        menus.choose = translated("CapImage", "选择本地文件");
+        QTest::mouseClick(frame, Qt::RightButton, Qt::NoModifier, QPoint(3, 3));
+        QTRY_COMPARE_WITH_TIMEOUT(menus.menus, 2, 5000);
+        QWidget *editor = view->getBackgroundStyle();
+        QVERIFY(editor);
+        QVERIFY(QTest::qWaitForWindowExposed(editor));
+        faults << unreadable(QStringLiteral("background editor"), LowContrast::inWindow(editor));
+        const QImage canvas = editor->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        LowContrast::check(canvas, QRect(canvas.width() / 2 - 130, canvas.height() / 2 - 15, 260, 30),
+                           QStringLiteral("background editor's hint"), translated("BackgroundTips", "将图像拖放到此处"), &faults);
+        editor->close();
         QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
     }
 
