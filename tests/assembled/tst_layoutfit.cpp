@@ -14,7 +14,9 @@
 
 #include "common/kxbaseselectbutton.h"
 #include "images/kxiconlibrary.h"
+#include "account/kxuserbutton.h"
 #include "app/kxdebugger.h"
+#include "app/kxsystemtrayicon.h"
 #include "update/kxconnecthelptipswidget.h"
 #include "update/updater.h"
 #include "profileui/kxdeviceprofilemanagewidget.h"
@@ -23,6 +25,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QPointer>
+#include <QRadioButton>
 #include <QTextEdit>
 #include <QStyleOptionButton>
 
@@ -346,6 +349,22 @@ private slots:
                 faults << where + QStringLiteral(": its menu did not open");
         }
 
+        // Each mode of the keypad's view (screen, strip, key-cap and keyboard modes), chosen in turn.
+        QList<QPointer<QRadioButton>> modes;
+        for (QRadioButton *mode : view->findChildren<QRadioButton *>()) {
+            if (mode->isVisible() && mode->isEnabled() && !mode->isChecked())
+                modes << mode;
+        }
+        for (const QPointer<QRadioButton> &mode : std::as_const(modes)) {
+            if (!mode || !mode->isVisible())
+                continue;
+            const QString where = QStringLiteral("mode ") + mode->text();
+            mode->click();
+            QTest::qWait(200);
+            faults << unreadable(where, LowContrast::inWindow(window.get()));
+            openChoiceMenus(window.get(), menus, where);
+        }
+
         // A page's menu.
         if (auto *pages = view->findChild<KXPages *>(); pages && !pages->pageButtons().isEmpty()
                                                          && pages->pageButtons().first()->isVisible()) {
@@ -362,6 +381,19 @@ private slots:
         QVERIFY(dialog);
         faults << settingsUnreadable(dialog, menus);
         dialog->close();
+
+        // The tray's menu and the account button's menu.
+        QVERIFY(window->systemTrayIcon() && window->systemTrayIcon()->contextMenu());
+        faults << unreadable(QStringLiteral("tray menu"), LowContrast::inMenu(window->systemTrayIcon()->contextMenu()));
+        if (auto *account = window->findChild<KXUserButton *>(); account && account->menu() && !account->menu()->isEmpty())
+            faults << unreadable(QStringLiteral("account menu"), LowContrast::inMenu(account->menu()));
+
+        // Whatever other window the roads above left open.
+        for (QWidget *other : QApplication::topLevelWidgets()) {
+            if (other != window.get() && other->isVisible() && !qobject_cast<QMenu *>(other)
+                && !other->inherits("QSystemTrayIconSys"))
+                faults << unreadable(QString::fromLatin1(other->metaObject()->className()), LowContrast::inWindow(other));
+        }
 
         // The debug window, with a key press in it.
         window->debugger()->show();
