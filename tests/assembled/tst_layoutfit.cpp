@@ -101,6 +101,17 @@ int openChoiceMenus(QWidget *window, MenuReader &menus, const QString &where)
     return menus.menus - before;
 }
 
+// The push buttons the view shows now.
+QList<QPushButton *> shownButtons(QWidget *view)
+{
+    QList<QPushButton *> shown;
+    for (QPushButton *button : view->findChildren<QPushButton *>()) {
+        if (button->isVisible())
+            shown << button;
+    }
+    return shown;
+}
+
 // The settings dialog's every tab with its choice menus, and the Scene tab's scene menu and
 // import and export menus opened.
 QStringList settingsUnreadable(KXSetting *dialog, MenuReader &menus)
@@ -359,10 +370,25 @@ private slots:
             if (!mode || !mode->isVisible())
                 continue;
             const QString where = QStringLiteral("mode ") + mode->text();
+            const QList<QPushButton *> shownBefore = shownButtons(view);
             mode->click();
             QTest::qWait(200);
             faults << unreadable(where, LowContrast::inWindow(window.get()));
             openChoiceMenus(window.get(), menus, where);
+            // The buttons the mode brought (its upload windows), each window read and closed.
+            for (QPushButton *button : shownButtons(view)) {
+                if (shownBefore.contains(button) || button->text().trimmed().isEmpty())
+                    continue;
+                const QList<QWidget *> windowsBefore = QApplication::topLevelWidgets();
+                button->click();
+                QTest::qWait(300);
+                for (QWidget *opened : QApplication::topLevelWidgets()) {
+                    if (windowsBefore.contains(opened) || !opened->isVisible() || qobject_cast<QMenu *>(opened))
+                        continue;
+                    faults << unreadable(where + QStringLiteral(", ") + button->text(), LowContrast::inWindow(opened));
+                    opened->close();
+                }
+            }
         }
 
         // A page's menu.
