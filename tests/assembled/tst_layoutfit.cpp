@@ -7,6 +7,7 @@
 #include "background/kxriqualbackgroundstyle.h"
 #include "common/uiprompts.h"
 #include "device/kxdevicebackgrounddisplaywidget.h"
+#include "devicemodel/cataloguemodels.h"
 #include "profileui/draggablebutton.h"
 #include "profileui/kxpages.h"
 #include "profileui/kxprofileeditor.h"
@@ -101,6 +102,24 @@ int openChoiceMenus(QWidget *window, MenuReader &menus, const QString &where)
     return menus.menus - before;
 }
 
+// The list of every drop-down the window shows, opened in turn.
+QStringList dropDownsUnreadable(QWidget *window, const QString &where)
+{
+    QStringList faults;
+    for (QComboBox *box : window->findChildren<QComboBox *>()) {
+        if (!box->isVisibleTo(window) || !box->isEnabled() || box->count() == 0)
+            continue;
+        box->showPopup();
+        QWidget *popup = box->view()->window();
+        if (QTest::qWaitForWindowExposed(popup))
+            faults << unreadable(where + QLatin1Char(' ') + box->objectName() + QStringLiteral(" list"), LowContrast::inWindow(popup));
+        else
+            faults << where + QStringLiteral(": the list of %1 did not open").arg(box->objectName());
+        box->hidePopup();
+    }
+    return faults;
+}
+
 // The push buttons the view shows now.
 QList<QPushButton *> shownButtons(QWidget *view)
 {
@@ -124,6 +143,7 @@ QStringList settingsUnreadable(KXSetting *dialog, MenuReader &menus)
         QTest::qWait(100);
         faults << unreadable(QStringLiteral("settings ") + QString::fromLatin1(tab), LowContrast::inWindow(dialog));
         openChoiceMenus(dialog, menus, QStringLiteral("settings ") + QString::fromLatin1(tab));
+        faults << dropDownsUnreadable(dialog, QStringLiteral("settings ") + QString::fromLatin1(tab));
         if (qstrcmp(tab, "Scene") != 0 || !dialog->profileEditor())
             continue;
         if (auto *scenes = dialog->profileEditor()->findChild<QAbstractItemView *>(QStringLiteral("profileListWidget"));
@@ -353,6 +373,7 @@ private slots:
             const QString where = QStringLiteral("key %1").arg(i + 1);
             faults << unreadable(where, LowContrast::inWindow(window.get()));
             openChoiceMenus(window.get(), menus, where);
+            faults << dropDownsUnreadable(window.get(), where);
             menus.where = where;
             const int before = menus.menus;
             QTest::mouseClick(key, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
@@ -389,6 +410,15 @@ private slots:
                     opened->close();
                 }
             }
+        }
+
+        // The key caps of a key-cap keypad: its style slots beside the replica.
+        if (CatalogueModels::isMequal71Group(model)) {
+            QVERIFY(Assembled::control({{"cmd", "key"}, {"serial", "READ0001"}, {"code", 204}, {"value", 255}}));
+            QTRY_COMPARE(view->getDisplayMode(), 204);
+            QTest::qWait(200);
+            faults << unreadable(QStringLiteral("key caps"), LowContrast::inWindow(window.get()));
+            faults << dropDownsUnreadable(window.get(), QStringLiteral("key caps"));
         }
 
         // A page's menu.
@@ -429,6 +459,7 @@ private slots:
         faults << unreadable(QStringLiteral("debug window"), LowContrast::inWindow(window->debugger()));
         window->debugger()->hide();
         faults << menus.faults;
+        faults.removeDuplicates();
         QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
     }
 
