@@ -26,7 +26,8 @@ KXDownloadItem::KXDownloadItem(const QString &productID, const QString &download
     m_progress->setAlignment(Qt::AlignCenter);
     m_progress->setMinimum(0);
     m_progress->setStyleSheet(QStringLiteral(
-        "QProgressBar { background-color: rgb(255, 255, 255); color: rgb(0, 0, 0); text-align: center; }"));
+        "QProgressBar { background-color: palette(base); color: palette(text); text-align: center; "
+        "border: 1px solid palette(light); } QProgressBar::chunk { background-color: palette(highlight); }"));
 
     m_cancel->setFixedSize(18, 18);
     m_cancel->setFocusPolicy(Qt::NoFocus);

@@ -18,9 +18,7 @@ KXDebugger::KXDebugger(QWidget *parent)
 
     setWindowTitle(QStringLiteral("Debugger"));
     setMinimumSize(800, 400);
-    // Black on white, whatever the application's style.
-    setStyleSheet(QStringLiteral("QMainWindow { background-color: rgb(255, 255, 255); }"
-                                 "QTextEdit { color: rgb(0, 0, 0); }"));
+    // The lines take the palette's text colours, as every other window.
     m_hidden = true;
 }
 

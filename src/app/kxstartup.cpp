@@ -197,7 +197,8 @@ void applyDarkLook()
     const QColor base(35, 35, 35);
     const QColor button(61, 61, 61);
     const QColor text(255, 255, 255);
-    const QColor muted(150, 150, 150);
+    // Greyed and secondary text: still 3:1 against the lightest face it meets (menus, 71 grey).
+    const QColor muted(170, 170, 170);
     QPalette palette;
     palette.setColor(QPalette::Window, window);
     palette.setColor(QPalette::WindowText, text);

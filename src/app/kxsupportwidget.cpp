@@ -364,7 +364,7 @@ KXSupportWidget::KXSupportWidget(QWidget *parent)
     font.setPointSize(edition == QLatin1String("Bopuv401") ? 10 : 14);
     m_title->setFont(font);
     m_title->setStyleSheet(
-        QStringLiteral("QLabel {  background-color: rgb(45, 45, 45);  color : rgb(111, 111, 111) ;}"));
+        QStringLiteral("QLabel { background-color: palette(window); color: rgb(170, 170, 170); }"));
 
     if (edition == QLatin1String("Quastim")) {
         buildPictureOnly();
@@ -399,7 +399,7 @@ void KXSupportWidget::buildPictureOnly()
     QFont font = m_title->font();
     font.setPointSize(12);
     m_title->setFont(font);
-    m_title->setStyleSheet(QStringLiteral("QLabel{background-color: rgb(45, 45, 45); color: rgb(111, 111, 111);}"));
+    m_title->setStyleSheet(QStringLiteral("QLabel { background-color: palette(window); color: rgb(170, 170, 170); }"));
     m_title->setAlignment(Qt::AlignCenter);
     // Without its page the picture stays a picture.
     if (!driverSupportAddress().isEmpty())

@@ -73,7 +73,8 @@ void KXRiqualBackGroundStyle::paintCanvas(QPainter &painter)
         QFont font = painter.font();
         font.setPixelSize(16);
         painter.setFont(font);
-        painter.setPen(QColor(255, 255, 255, 50));
+        // The hint is secondary text of the look, legible on the dark box.
+        painter.setPen(palette().color(QPalette::PlaceholderText));
         painter.drawText(box, Qt::AlignCenter,
                          LanguageUtilities::instance()->getTranslation(QStringLiteral("BackgroundTips"),
                                                                        QStringLiteral("将图像拖放到此处")));

@@ -170,10 +170,11 @@ QPushButton *makeButton(QWidget *parent, const QString &key, const QString &fall
 {
     auto *button = new QPushButton(LanguageUtilities::instance()->getTranslation(key, fallback), parent);
     button->setFixedSize(100, 40);
+    // The face and the text are the palette's button colours, as on every other button.
     button->setStyleSheet(QStringLiteral(
-        "QPushButton {   background-color: white;   border: 1px solid #cccccc;   border-radius: 6px;   padding: 10px;   "
-        "text-align: center;}QPushButton:pressed {   background-color: #e0e0e0;   border: 1px solid #aaaaaa;   "
-        "padding-left: 12px;   padding-top: 12px;}"));
+        "QPushButton {   background-color: palette(button);   color: palette(button-text);   border: 1px solid palette(light);   "
+        "border-radius: 6px;   padding: 10px;   text-align: center;}QPushButton:pressed {   background-color: palette(dark);   "
+        "border: 1px solid palette(midlight);   padding-left: 12px;   padding-top: 12px;}"));
     return button;
 }
 

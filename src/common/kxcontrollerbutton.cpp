@@ -47,10 +47,10 @@ void KXControllerButton::changeStyles(bool selected)
     m_selected = selected;
     if (selected) {
         setStyleSheet(QStringLiteral(
-            "QPushButton { border: none; border-radius: 10px; background-color: rgb(80, 80, 80); color: rgb(150, 150, 150); border-bottom: 3px solid rgb(0,120,255);  }"
-            "QPushButton:hover { border: none; border-radius: 10px; background-color: rgb(55, 55, 55); color: rgb(150, 150, 150); border-bottom: 3px solid rgb(0,120,255) }"
-            "QLabel { border: none; background-color: transparent; color: rgb(150, 150, 150); }"
-            "QLabel:hover { border: none; background-color: transparent; color: rgb(150, 150, 150); }"));
+            "QPushButton { border: none; border-radius: 10px; background-color: rgb(80, 80, 80); color: palette(button-text); border-bottom: 3px solid rgb(0,120,255);  }"
+            "QPushButton:hover { border: none; border-radius: 10px; background-color: rgb(55, 55, 55); color: palette(button-text); border-bottom: 3px solid rgb(0,120,255) }"
+            "QLabel { border: none; background-color: transparent; color: palette(button-text); }"
+            "QLabel:hover { border: none; background-color: transparent; color: palette(button-text); }"));
         return;
     }
     setStyleSheet(QStringLiteral(

@@ -70,7 +70,7 @@ HotkeySelectButton::HotkeySelectButton(QWidget *parent) : QPushButton(parent)
         "QMenu { background-color: rgb(71, 71, 71); padding: 4px; }QMenu::separator { height: 2px; }"
         "QMenu::item { color: rgb(255, 255, 255); background-color: rgb(71, 71, 71); padding: 3px 3px 3px 3px; }"
         "QMenu::item:selected { background-color: rgb(0, 120, 255); }"
-        "QMenu::item QLabel { color: rgb(150, 150, 150); background-color: rgb(71, 71, 71); }"));
+        "QMenu::item QLabel { color: rgb(170, 170, 170); background-color: rgb(71, 71, 71); }"));
     for (const char *name : modifierNames)
         m_modifiers.insert(QString::fromLatin1(name), false);
 }

@@ -237,7 +237,7 @@ void KXDeviceDisplayWidget::tickMessageError(QString title, QString content)
         request.styleSheet = QStringLiteral(
             "QLabel { color: white; } QPushButton { background-color: #2D2D2D; color: white; border: 2px solid white; "
             "border-radius: 5px; padding: 6px 12px; }QPushButton:hover { background-color: #333333; }QPushButton:pressed "
-            "{ background-color: black; color: black; }");
+            "{ background-color: black; color: white; }");
         UiPrompts::message(request);
     }, Qt::QueuedConnection);
 }

@@ -163,7 +163,7 @@ void KXDeviceDisplayWidget::buildCommonParts()
         QStringLiteral("noUseDevice"), QStringLiteral("无法使用设备？")));
     noUseDeviceButton->setFixedHeight(60);
     noUseDeviceButton->setStyleSheet(QStringLiteral(
-        "QPushButton { background-color: #f5f7fa; color: #333333; border: 1px solid #e5e6eb; "
+        "QPushButton { background-color: palette(button); color: palette(button-text); border: 1px solid palette(light); "
         "border-radius: 6px; font-size: 14px; }"));
     noUseDeviceButton->ensurePolished();
     noUseDeviceButton->setFixedWidth(

@@ -33,7 +33,7 @@ const char *barStyle =
     "background-color: rgb(50, 50, 50); border: 2px solid rgb(71, 71, 71); border-radius: 10px;}"
     "QPushButton:hover { background-color: rgb(60, 60, 60); }QPushButton:focus { outline: none; }";
 const char *selectedStyle =
-    "QPushButton {  color: rgb(45, 45, 45); background-color: rgb(200, 200, 200); border: 2px solid "
+    "QPushButton {  color: palette(highlighted-text); background-color: palette(highlight); border: 2px solid "
     "rgb(71, 71, 71); border-radius: 10px; }QPushButton:focus { outline: none; }";
 const char *releasedStyle =
     "QPushButton {  color: rgb(150, 150, 150); background-color: rgb(50, 50, 50); border: 2px solid "

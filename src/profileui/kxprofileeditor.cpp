@@ -40,9 +40,10 @@ QString menuStyle(const QString &icon, const QString &hoverIcon)
                "QComboBox { border: none; background-image: url(%1); background-position:center; "
                "background-repeat:no-repeat; }QComboBox:hover { background-image: url(%2); }"
                "QComboBox:focus { outline: none; }QComboBox QAbstractItemView {   min-width: 200px;   width: 200px;}"
-               "QComboBox::drop-down {   border: 0px;}QComboBox QAbstractItemView {   border: 1px solid black;   "
-               "background-color: lightgray;   selection-background-color: blue;   color: black;   "
-               "selection-color: white;}QComboBox QAbstractItemView::item { height: 30px;}")
+               "QComboBox::drop-down {   border: 0px;}QComboBox QAbstractItemView {   border: 1px solid palette(shadow);   "
+               "background-color: palette(button);   selection-background-color: palette(highlight);   "
+               "color: palette(button-text);   selection-color: palette(highlighted-text);}"
+               "QComboBox QAbstractItemView::item { height: 30px;}")
         .arg(icon, hoverIcon);
 }
 

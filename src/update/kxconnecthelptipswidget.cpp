@@ -87,8 +87,8 @@ KXConnectHelpTipsWidget::KXConnectHelpTipsWidget()
 void KXConnectHelpTipsWidget::initWidget()
 {
     LanguageUtilities *language = LanguageUtilities::instance();
+    // The pages take the window's colours, so their text is the look's own.
     auto *content = new QWidget(this);
-    content->setStyleSheet(QStringLiteral(" background-color: #FFFFFF; "));
     m_text = new QLabel(content);
     m_text->setTextFormat(Qt::RichText);
     m_text->setOpenExternalLinks(false);

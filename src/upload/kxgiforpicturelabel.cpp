@@ -59,7 +59,7 @@ KXGifOrPictureLabel::KXGifOrPictureLabel(QWidget *parent, KXDevice *boundDevice)
     setStyleSheet(QStringLiteral(
         "QLabel { color: rgb(255, 255, 255); border: 1px solid rgb(71, 71, 71); }QPushButton {   background-color: "
         "#232323;   border: 1px solid #dcdfe6;   border-radius: 5px;   color: white;}QPushButton:hover {   "
-        "background-color: #ecf5ff;   color: #409eff;}QPushButton:pressed, QPushButton:checked {   border: 1px solid "
+        "background-color: palette(midlight);   color: palette(button-text);}QPushButton:pressed, QPushButton:checked {   border: 1px solid "
         "#3a8ee6;   color: #409eff;}QProgressBar {   background-color: #191B1C;   color: white;}"));
     initializeListView();
 }
