@@ -15,6 +15,10 @@
 // The catalogue, the category names, the plugin folder list, the new-key and new-step settings,
 // the inspector and the executor all read these entries and keep no lists of their own.
 //
+// Whether a kind may be a step of a multi-action, and the tabs (controllers) it is placed from,
+// are the manifest row's of its plugin folder: records carry them, and every reader reads the
+// record.
+//
 // Entries register themselves from the files beside this one, one file per family of kinds:
 //
 //     KX_REGISTER_ACTION_KINDS(pageKinds, {
@@ -73,7 +77,6 @@ struct Kind
     Form form = Form::Page;
     Runner runner = Runner::Plugin;
     Thread thread = Thread::Cell;
-    bool step = false;                     // may be a step of a multi-action
     SettingsBuilder defaults = nullptr;    // settings of a newly placed key; null keeps the record's
     SettingsBuilder stepDefaults = nullptr; // settings of a new multi-action step; null: none
     std::optional<TouchBarControl::Function> systemFunction; // the desktop function it runs
@@ -87,7 +90,6 @@ struct Kind
     Kind &runBy(Runner r) { runner = r; return *this; }
     Kind &onAnyThread() { thread = Thread::Any; return *this; }
     Kind &onCellThread() { thread = Thread::Cell; return *this; }
-    Kind &asStep() { step = true; return *this; }
     Kind &startsWith(SettingsBuilder b) { defaults = b; return *this; }
     Kind &stepStartsWith(SettingsBuilder b) { stepDefaults = b; return *this; }
     Kind &runs(TouchBarControl::Function f) { systemFunction = f; return *this; }

@@ -31,5 +31,5 @@ KX_REGISTER_ACTION_KINDS(multiActionKinds, {
     Kind("system.KnobOperatingGroup", "system.KnobOperatingGroup").offeredOn(Offer::Krezek7).in(Category::Multiaction)
         .editedBy(Form::Own).runBy(Runner::Knob).startsWith(noItem),
     // A pause between steps; it lives only inside a routine.
-    Kind("multiactions.delay", "multiactions").editedBy(Form::Own).runBy(Runner::MultiAction).asStep(),
+    Kind("multiactions.delay", "multiactions").editedBy(Form::Own).runBy(Runner::MultiAction),
 })

@@ -24,26 +24,26 @@ QJsonObject chatDefaults(const QJsonObject &) { return {{"chatmessage", QString(
 Kind obs(const char *name)
 {
     return Kind(name, "obsstudio").offeredOn(Offer::Obs).in(Category::OBSStudio).editedBy(Form::Own)
-        .runBy(Runner::Executor).asStep();
+        .runBy(Runner::Executor);
 }
 
 Kind discord(const char *name)
 {
-    return Kind(name, "com.velmora.kexora.discord").offeredOn(Offer::All).asStep();
+    return Kind(name, "com.velmora.kexora.discord").offeredOn(Offer::All);
 }
 
 Kind monitor(const char *name)
 {
-    return Kind(name, "system.monitor").offeredOn(Offer::All).asStep();
+    return Kind(name, "system.monitor").offeredOn(Offer::All);
 }
 
 } // namespace
 
 KX_REGISTER_ACTION_KINDS(streamingKinds, {
     Kind("soundboard.playaudio", "soundboard").offeredOn(Offer::AllButFujum).in(Category::AudioPlayer).editedBy(Form::Own)
-        .runBy(Runner::Executor).asStep().startsWith(soundDefaults).stepStartsWith(soundDefaults),
+        .runBy(Runner::Executor).startsWith(soundDefaults).stepStartsWith(soundDefaults),
     Kind("soundboard.stopaudioplay", "soundboard").offeredOn(Offer::AllButFujum).in(Category::AudioPlayer)
-        .editedBy(Form::Header).runBy(Runner::Executor).asStep(),
+        .editedBy(Form::Header).runBy(Runner::Executor),
     obs("obsstudio.record"),
     obs("obsstudio.stream"),
     obs("obsstudio.virtualcamera"),
@@ -56,13 +56,13 @@ KX_REGISTER_ACTION_KINDS(streamingKinds, {
     // The shortcut kinds type keys the streaming program listens for.
     obs("obsstudio.shortcutup").onAnyThread(),
     obs("obsstudio.shortcutdn").onAnyThread(),
-    Kind("vmix.shortcut", "vmix").offeredOn(Offer::Vmix).in(Category::VMix).asStep().startsWith(vmixDefaults).stepStartsWith(vmixDefaults),
+    Kind("vmix.shortcut", "vmix").offeredOn(Offer::Vmix).in(Category::VMix).startsWith(vmixDefaults).stepStartsWith(vmixDefaults),
     Kind("youtube.chatmessage", "youtube").offeredOn(Offer::YouTube).in(Category::YouTube).editedBy(Form::Own)
-        .runBy(Runner::Executor).asStep().startsWith(chatDefaults).stepStartsWith(chatDefaults),
+        .runBy(Runner::Executor).startsWith(chatDefaults).stepStartsWith(chatDefaults),
     Kind("youtube.viewers", "youtube").offeredOn(Offer::YouTube).in(Category::YouTube).editedBy(Form::Own)
-        .runBy(Runner::Executor).asStep(),
-    Kind("network.udp", "network").offeredOn(Offer::Network).in(Category::Network).editedBy(Form::Own).asStep(),
-    Kind("plain.text", "plain.text").offeredOn(Offer::PlainText).in(Category::PlainText).asStep(),
+        .runBy(Runner::Executor),
+    Kind("network.udp", "network").offeredOn(Offer::Network).in(Category::Network).editedBy(Form::Own),
+    Kind("plain.text", "plain.text").offeredOn(Offer::PlainText).in(Category::PlainText),
     discord("discord.mute"),
     discord("discord.deaf"),
     discord("discord.voicechannel"),

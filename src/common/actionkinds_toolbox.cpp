@@ -31,7 +31,7 @@ QJsonObject firstItem(const QJsonObject &) { return {{"actionIdx", 0}}; }
 Kind tool(const char *name, const char *folder)
 {
     return Kind(name, folder).offeredOn(Offer::All).in(Category::Toolbox).editedBy(Form::Own)
-        .runBy(Runner::Executor).onAnyThread().asStep();
+        .runBy(Runner::Executor).onAnyThread();
 }
 
 Kind hotkey(const char *name)
@@ -46,12 +46,12 @@ Kind text(const char *name, const char *folder)
 
 Kind quick(const char *name, const char *folder)
 {
-    return Kind(name, folder).offeredOn(Offer::QuickControls).runBy(Runner::Executor).onAnyThread().asStep();
+    return Kind(name, folder).offeredOn(Offer::QuickControls).runBy(Runner::Executor).onAnyThread();
 }
 
 Kind browserKey(const char *name)
 {
-    return Kind(name, "browser").offeredOn(Offer::Browser).runBy(Runner::Executor).onAnyThread().asStep();
+    return Kind(name, "browser").offeredOn(Offer::Browser).runBy(Runner::Executor).onAnyThread();
 }
 
 } // namespace
@@ -74,12 +74,12 @@ KX_REGISTER_ACTION_KINDS(toolboxKinds, {
     text("hardware.system.password", "system.password"),
     tool("system.multimedia", "system.multimedia").editedBy(Form::Header).onCellThread().startsWith(firstItem).stepStartsWith(firstItem),
     Kind("system.volume", "system.multimedia").offeredOn(Offer::Krezek7).in(Category::Toolbox).editedBy(Form::Header)
-        .runBy(Runner::Knob).asStep().startsWith(firstItem).stepStartsWith(firstItem),
+        .runBy(Runner::Knob).startsWith(firstItem).stepStartsWith(firstItem),
     tool("mouse.event", "mouse.event"),
     // Families of hotkeys named below a stem (presets of older profiles and knob hotkeys).
-    Kind("hotkey", "system.hotkey").offeredOn(Offer::All).runBy(Runner::Executor).onAnyThread().asStep().orAnyBelow(),
-    Kind("super.hotkey", "system.hotkey").offeredOn(Offer::All).runBy(Runner::Executor).asStep().orAnyBelow(),
-    Kind("com.velmora.kexora.knob.hotkey", "system.hotkey").offeredOn(Offer::All).runBy(Runner::Executor).onAnyThread().asStep().orAnyBelow(),
+    Kind("hotkey", "system.hotkey").offeredOn(Offer::All).runBy(Runner::Executor).onAnyThread().orAnyBelow(),
+    Kind("super.hotkey", "system.hotkey").offeredOn(Offer::All).runBy(Runner::Executor).orAnyBelow(),
+    Kind("com.velmora.kexora.knob.hotkey", "system.hotkey").offeredOn(Offer::All).runBy(Runner::Executor).onAnyThread().orAnyBelow(),
 
     quick("quickcontrol.sleep", "quickcontrol").onCellThread(),
     // These four type shortcuts of another desktop (display switch, dictation, the emoji panel,
@@ -99,7 +99,7 @@ KX_REGISTER_ACTION_KINDS(toolboxKinds, {
     quick("quicktool.controlpanel", "quicktool").alsoWithDefaultProfiles(),
     quick("quicktool.mail", "quicktool").offeredOn(Offer::Never).alsoWithDefaultProfiles(),
     quick("quicktool.music", "quicktool").offeredOn(Offer::Never).alsoWithDefaultProfiles(),
-    Kind("quicktool.homepage", "quicktool").asStep().notListedHere(),
+    Kind("quicktool.homepage", "quicktool").notListedHere(),
     browserKey("hotkey.browser.back").alsoWithDefaultProfiles(),
     browserKey("hotkey.browser.forward").alsoWithDefaultProfiles(),
     browserKey("hotkey.browser.refresh").alsoWithDefaultProfiles(),

@@ -12,7 +12,7 @@ namespace {
 Kind function(const char *name, F f)
 {
     return Kind(name, "touchbar").offeredOn(Offer::All).in(Category::Touchbar).editedBy(Form::Header)
-        .runBy(Runner::Executor).onAnyThread().asStep().runs(f);
+        .runBy(Runner::Executor).onAnyThread().runs(f);
 }
 
 Kind withShortcut(const char *name, F f)
@@ -47,6 +47,6 @@ KX_REGISTER_ACTION_KINDS(touchBarKinds, {
     function("touchbar.volumedown", F::VolumeDown),
     function("touchbar.mute", F::Mute),
     // Knob kinds: the turns adjust the volume or the screen's brightness.
-    Kind("touchbar.volume", "touchbar").offeredOn(Offer::All).in(Category::Touchbar).editedBy(Form::Header).runBy(Runner::Knob).asStep(),
-    Kind("touchbar.screen.brightness", "touchbar").offeredOn(Offer::All).in(Category::Touchbar).editedBy(Form::Header).runBy(Runner::Knob).asStep(),
+    Kind("touchbar.volume", "touchbar").offeredOn(Offer::All).in(Category::Touchbar).editedBy(Form::Header).runBy(Runner::Knob),
+    Kind("touchbar.screen.brightness", "touchbar").offeredOn(Offer::All).in(Category::Touchbar).editedBy(Form::Header).runBy(Runner::Knob),
 })

@@ -95,6 +95,16 @@ std::optional<QStringList> offeredModels(const QString &actionUUID, const QStrin
     return std::nullopt;
 }
 
+bool offersPluginFolder(const QString &pluginFolder, const QString &modelKey, const QString &editionKey)
+{
+    for (const ActionKinds::Kind *kind : ActionKinds::ofFolder(pluginFolder)) {
+        const std::optional<QStringList> models = offeredModels(kind->uuid, editionKey);
+        if (models && models->contains(modelKey))
+            return true;
+    }
+    return false;
+}
+
 bool isMequal71Group(const QString &modelKey)
 {
     return mequal71Keys().contains(modelKey);

@@ -18,6 +18,10 @@ const QStringList &allModels();
 // edition-dependent offer.
 std::optional<QStringList> offeredModels(const QString &actionUUID, const QString &editionKey);
 
+// Whether the catalogue offers any kind of the built-in plugin folder on the model: a switch
+// that turns the folder's actions on for a model means something only there.
+bool offersPluginFolder(const QString &pluginFolder, const QString &modelKey, const QString &editionKey);
+
 // The kinds the shipped default profiles place on keys beyond their offer: a model that ships
 // default profiles is offered these too, so that its user can place them again.
 bool isDefaultProfileKind(const QString &actionUUID);
