@@ -1039,7 +1039,7 @@ const QHash<QString, Behaviour> &behaviours()
         QHash<QString, Behaviour> t;
         const auto attach = [&t](std::initializer_list<const char *> names, Behaviour behaviour) {
             for (const char *name : names)
-                t.insert(kind(name), behaviour);
+                t.insert(ActionKinds::fullName(name), behaviour);
         };
         attach({"profile.backtoparent", "profile.openchild", "page.previous", "page.next", "page.goto",
                 "soundboard.stopaudioplay", "youtube.chatmessage", "youtube.viewers"},
@@ -1082,8 +1082,8 @@ const QHash<QString, Behaviour> &behaviours()
         attach({"multiactions.routine"}, {started, routineUp, started});
         attach({"multiactions.toggle"}, {started, nullptr, nullptr});
         // The random multi-action's steps are run by the caller; the page indicator only shows
-        // the page's number.
-        attach({"multiactions.random", "page.indicator"}, {nothing, nullptr, nullptr});
+        // the page's number, and a plain-text key only its text.
+        attach({"multiactions.random", "page.indicator", "plain.text"}, {nothing, nullptr, nullptr});
         // Every system function: the entry names what it runs.
         for (const ActionKinds::Kind &entry : ActionKinds::all()) {
             if (entry.systemFunction)

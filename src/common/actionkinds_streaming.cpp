@@ -62,7 +62,7 @@ KX_REGISTER_ACTION_KINDS(streamingKinds, {
     Kind("youtube.viewers", "youtube").offeredOn(Offer::YouTube).in(Category::YouTube).editedBy(Form::Own)
         .runBy(Runner::Executor),
     Kind("network.udp", "network").offeredOn(Offer::Network).in(Category::Network).editedBy(Form::Own),
-    Kind("plain.text", "plain.text").offeredOn(Offer::PlainText).in(Category::PlainText),
+    Kind("plain.text", "plain.text").offeredOn(Offer::PlainText).in(Category::PlainText).runBy(Runner::Executor),
     discord("discord.mute"),
     discord("discord.deaf"),
     discord("discord.voicechannel"),
