@@ -2,6 +2,7 @@
 
 #include "catalogue/kxactiontreewidgetitemdelegate.h"
 #include "catalogue/kxsearchwidget.h"
+#include "common/actionkinds.h"
 #include "common/kxbundle.h"
 #include "common/languageutilities.h"
 #include "common/utilities_language.h"
@@ -279,14 +280,6 @@ bool KXActionTreeWidget::loadPrivatePluginActions(QTreeWidgetItem *categoryItem,
             manager->LoadPrivatePlugin(pluginsFolder + QLatin1Char('/') + pluginFolderName);
     }
 
-    // The quick keys below type shortcuts of another desktop (display switch, dictation, the
-    // emoji panel, the notification list) that desktops here share no counterpart of, so they
-    // are not offered.
-    static const QStringList neverListed = {QStringLiteral("com.brenwick.kexora.quicktool.homepage"),
-                                            QStringLiteral("com.brenwick.kexora.hotkey.quickcontrol.switchscreen"),
-                                            QStringLiteral("com.brenwick.kexora.hotkey.quickcontrol.speechrecognition"),
-                                            QStringLiteral("com.brenwick.kexora.hotkey.quicktool.emoticons"),
-                                            QStringLiteral("com.brenwick.kexora.hotkey.quicktool.notification")};
     const QString websiteCategory = Utilities::getPluginCategory(
         builtInFolder(QStringLiteral("system.website")), pluginsFolder, KXCoreConfiguration::getCategory(), edition);
 
@@ -299,7 +292,8 @@ bool KXActionTreeWidget::loadPrivatePluginActions(QTreeWidgetItem *categoryItem,
             continue;
         result = true;
         const QString uuid = action.value(QLatin1String("UUID")).toString();
-        if (neverListed.contains(uuid))
+        // Kinds this desktop cannot run, or has no use for, are not listed at all.
+        if (!ActionKinds::isListedHere(uuid))
             continue;
         QTreeWidgetItem *row = makeActionRow(action, manifest, pluginsFolder, pluginFolderName, translationFile);
         std::optional<QStringList> models = CatalogueModels::offeredModels(uuid, edition);

@@ -152,6 +152,17 @@ public slots:
     // Asks, then removes the plugin's marks and emits sigClickUninstallPlugin.
     Q_INVOKABLE void displayConfirmationUninstallPluginWindow(const PluginData &pluginData);
 
+public:
+    // Whether an action fits a place of the controller (a tab of the list, a cell): its
+    // Controllers name it, or it names none and the place is a key. The list's tabs and the
+    // placement of a double click both ask this.
+    static bool fitsController(const ActionData &action, const QString &controller);
+    // Where a double-clicked action goes from the tab: the places the tab stands for. The key tab
+    // stands for a shown touch strip too, for the strip's own kinds (the system functions a tap
+    // runs); knob kinds of that category stay on knobs, since the strip has nothing to turn.
+    enum class Place { Cells, TouchStrip };
+    Place placeFor(const ActionData &action, const QString &tab) const;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -162,7 +173,7 @@ private:
     Placement placeOnFreeCell(const ActionData &actionData, const QString &controller);
     // A touch strip shown in strip mode takes its own kinds of action as a new item; false when
     // the strip is not shown or refuses the action.
-    bool placeOnTouchStrip(const ActionData &actionData, const QString &pluginFolder);
+    bool placeOnTouchStrip(const ActionData &actionData);
     // Tells the user that the page has no free place of that kind.
     void tellNoFreePlace(const QString &controller);
 
@@ -202,6 +213,4 @@ private:
     QList<InstallJob *> installJobs;
     std::function<bool()> addPageAfterCurrent;
     std::function<void()> removeAddedPage;
-    // The plugin folder of the row whose double click is being placed.
-    QString activatedPluginFolder;
 };

@@ -4,6 +4,7 @@
 #include "catalogue/kxsearchwidget.h"
 #include "cell/actiondragdata.h"
 #include "cell/kxactioncanvaslabel.h"
+#include "common/actionkinds.h"
 #include "common/languageutilities.h"
 #include "common/uiprompts.h"
 #include "common/utilities_account.h"
@@ -65,7 +66,6 @@ bool KXActionTreeWidget::eventFilter(QObject *watched, QEvent *event)
                         if (KXProfileManager *store = KXProfileManager::instance())
                             action.ActionID = store->getTheUniqueActionID();
                         if (!multiActionMode) {
-                            activatedPluginFolder = row->data(0, PluginFolderRole).toString();
                             emit actionActivated(action);
                         } else if (action.SupportedInMultiActions || action.OnlySupportedInMultiActions) {
                             // The open editor takes it as its next step, as a drop on its list.
@@ -148,9 +148,7 @@ void KXActionTreeWidget::AddAction(ActionData actionData)
     // The tab the action was chosen in names the kind of place it goes to: a key, a knob, the
     // side screen, a secondary screen.
     const QString controller = currentController.isEmpty() ? QStringLiteral("Keypad") : currentController;
-    // The folder belongs to this one double click only.
-    const QString pluginFolder = std::exchange(activatedPluginFolder, QString());
-    if (controller == QLatin1String("Keypad") && placeOnTouchStrip(actionData, pluginFolder))
+    if (placeFor(actionData, controller) == Place::TouchStrip && placeOnTouchStrip(actionData))
         return;
     const Placement placed = placeOnFreeCell(actionData, controller);
     if (placed != Placement::NoFreeCell)
@@ -169,10 +167,22 @@ void KXActionTreeWidget::AddAction(ActionData actionData)
         removeAddedPage();
 }
 
-bool KXActionTreeWidget::placeOnTouchStrip(const ActionData &actionData, const QString &pluginFolder)
+KXActionTreeWidget::Place KXActionTreeWidget::placeFor(const ActionData &action, const QString &tab) const
 {
-    if (pluginFolder != QLatin1String("com.brenwick.kexora.touchbar.kxPlugin"))
-        return false;
+    const ActionKinds::Kind *kind = ActionKinds::find(action.UUID);
+    const bool stripKind = kind && kind->category == ActionKinds::Category::Touchbar
+                           && kind->runner == ActionKinds::Runner::Executor;
+    const QPointer<KXDeviceDisplayWidget> view = canvas ? canvas->getCurrentDisplayWidget() : nullptr;
+    const KXActionTouchBarWidget *strip = view ? view->getTouchBarWidget() : nullptr;
+    const bool stripShown = strip && strip->isVisible();
+    // The tab shows what fits its places; the strip's items are keys the finger taps.
+    if (stripKind && stripShown && fitsController(action, tab) && fitsController(action, QStringLiteral("Keypad")))
+        return Place::TouchStrip;
+    return Place::Cells;
+}
+
+bool KXActionTreeWidget::placeOnTouchStrip(const ActionData &actionData)
+{
     const QPointer<KXDeviceDisplayWidget> view = canvas ? canvas->getCurrentDisplayWidget() : nullptr;
     KXActionTouchBarWidget *strip = view ? view->getTouchBarWidget() : nullptr;
     return strip && strip->isVisible() && strip->addActionItem(actionData);
@@ -219,9 +229,7 @@ KXActionTreeWidget::Placement KXActionTreeWidget::placeOnFreeCell(const ActionDa
         const QString controller = cell->getController();
         if (controller != wantedController)
             continue;
-        const bool fits = actionData.Controllers.contains(QJsonValue(controller))
-            || (actionData.Controllers.isEmpty() && controller == QLatin1String("Keypad"));
-        if (!fits)
+        if (!fitsController(actionData, controller))
             continue;
         cell->AddAction(actionData);
         emit sigActionPlaced(cell);

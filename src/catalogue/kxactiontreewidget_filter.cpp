@@ -25,12 +25,17 @@ void setFiltered(QTreeWidgetItem *row, bool hidden)
 
 bool controllerFits(const ActionData &action, const QString &controller)
 {
+    return KXActionTreeWidget::fitsController(action, controller);
+}
+
+} // namespace
+
+bool KXActionTreeWidget::fitsController(const ActionData &action, const QString &controller)
+{
     if (action.Controllers.contains(QJsonValue(controller)))
         return true;
     return action.Controllers.isEmpty() && controller == QLatin1String("Keypad");
 }
-
-} // namespace
 
 void KXActionTreeWidget::updatePluginsDisplay(const QString &modelKey)
 {

@@ -1,6 +1,7 @@
 #include "cell/builtinactionexecutor.h"
 
 #include "cell/kxactioncanvaslabel.h"
+#include "common/actionkinds.h"
 #include "common/utilities_apps.h"
 #include "common/utilities_files.h"
 #include "common/utilities_settings.h"
@@ -713,45 +714,47 @@ Result sound(const QJsonObject &settings, const Context &context)
 
 using TouchBarOperation = bool (TouchBarControl::*)();
 
-const QHash<QString, TouchBarOperation> &systemFunctions()
+TouchBarOperation operationOf(TouchBarControl::Function function)
 {
-    static const QHash<QString, TouchBarOperation> table = {
-        {kind("touchbar.dispatchcenter"), &TouchBarControl::dispatchCenter},
-        {kind("touchbar.focusonsearch"), &TouchBarControl::focusOnSearch},
-        {kind("touchbar.siri"), &TouchBarControl::siri},
-        {kind("touchbar.notificationcenter"), &TouchBarControl::notificationCenter},
-        {kind("touchbar.dndmode"), &TouchBarControl::doNotDisturbMode},
-        {kind("touchbar.screenshot"), &TouchBarControl::screenshot},
-        {kind("touchbar.dictation"), &TouchBarControl::dictation},
-        {kind("touchbar.inputmethod"), &TouchBarControl::inputMethod},
-        {kind("touchbar.launchpad"), &TouchBarControl::launchpad},
-        {kind("touchbar.showdesktop"), &TouchBarControl::showDesktop},
-        {kind("touchbar.desktopsaver"), &TouchBarControl::desktopSaver},
-        {kind("touchbar.screenlock"), &TouchBarControl::screenLock},
-        {kind("touchbar.sleep"), &TouchBarControl::sleep},
-        {kind("touchbar.increasescreenbrightness"), &TouchBarControl::increaseScreenBrightness},
-        {kind("touchbar.decreasescreenbrightness"), &TouchBarControl::decreaseScreenBrightness},
-        {kind("touchbar.previoustrack"), &TouchBarControl::previousTrack},
-        {kind("touchbar.fastrewind"), &TouchBarControl::fastRewind},
-        {kind("touchbar.playpause"), &TouchBarControl::playpause},
-        {kind("touchbar.fastforward"), &TouchBarControl::fastForward},
-        {kind("touchbar.nexttrack"), &TouchBarControl::nextTrack},
-        {kind("touchbar.volumeup"), &TouchBarControl::volumeUp},
-        {kind("touchbar.volumedown"), &TouchBarControl::volumeDown},
-        {kind("touchbar.mute"), &TouchBarControl::mute},
-    };
-    return table;
+    using F = TouchBarControl::Function;
+    switch (function) {
+    case F::DispatchCenter: return &TouchBarControl::dispatchCenter;
+    case F::FocusOnSearch: return &TouchBarControl::focusOnSearch;
+    case F::Siri: return &TouchBarControl::siri;
+    case F::NotificationCenter: return &TouchBarControl::notificationCenter;
+    case F::DoNotDisturbMode: return &TouchBarControl::doNotDisturbMode;
+    case F::Screenshot: return &TouchBarControl::screenshot;
+    case F::Dictation: return &TouchBarControl::dictation;
+    case F::InputMethod: return &TouchBarControl::inputMethod;
+    case F::Launchpad: return &TouchBarControl::launchpad;
+    case F::ShowDesktop: return &TouchBarControl::showDesktop;
+    case F::DesktopSaver: return &TouchBarControl::desktopSaver;
+    case F::ScreenLock: return &TouchBarControl::screenLock;
+    case F::Sleep: return &TouchBarControl::sleep;
+    case F::IncreaseScreenBrightness: return &TouchBarControl::increaseScreenBrightness;
+    case F::DecreaseScreenBrightness: return &TouchBarControl::decreaseScreenBrightness;
+    case F::PreviousTrack: return &TouchBarControl::previousTrack;
+    case F::FastRewind: return &TouchBarControl::fastRewind;
+    case F::PlayPause: return &TouchBarControl::playpause;
+    case F::FastForward: return &TouchBarControl::fastForward;
+    case F::NextTrack: return &TouchBarControl::nextTrack;
+    case F::VolumeUp: return &TouchBarControl::volumeUp;
+    case F::VolumeDown: return &TouchBarControl::volumeDown;
+    case F::Mute: return &TouchBarControl::mute;
+    }
+    return nullptr;
 }
 
-Result systemFunction(const QString &uuid, Phase phase, const Context &context)
+Result systemFunction(const ActionKinds::Kind &entry, Phase phase, const Context &context)
 {
     // The screen saver starts on release on a key, so that the release does not wake it.
-    const bool saver = uuid == kind("touchbar.desktopsaver");
+    const bool saver = entry.systemFunction == TouchBarControl::Function::DesktopSaver;
     const bool act = context.origin != Origin::Key || (phase == Phase::Up) == saver;
     if (!act)
         return done();
+    const TouchBarOperation operation = entry.systemFunction ? operationOf(*entry.systemFunction) : nullptr;
     TouchBarControl control;
-    if (!(control.*systemFunctions().value(uuid))())
+    if (!operation || !(control.*operation)())
         return failed(QStringLiteral("this desktop does not offer this function"));
     return done();
 }
@@ -799,12 +802,6 @@ Result quickControl(const QString &uuid, const Context &context)
     if (KXActionCanvasLabel *cell = context.cell.data())
         emit cell->sigUpdateActionMicrophoneDisplay(context.device);
     return done();
-}
-
-bool isQuickControlKind(const QString &uuid)
-{
-    return uuid == kind("hotkey.quickcontrol.displaydesktop") || uuid == kind("quickcontrol.sleep")
-           || uuid == kind("quickcontrol.microphone");
 }
 
 Result multiActionDown(const QJsonObject &settings, const Context &context)
@@ -932,30 +929,14 @@ Result lightCommand(const QString &uuid, const Context &context)
     return done();
 }
 
-bool isLightKind(const QString &uuid)
+// Commands for the streaming program go out through its connection.
+Result streamingCommand(const QString &uuid, const QJsonObject &settings, const Context &context)
 {
-    static const QStringList kinds = {
-        kind("device.yiflan8proLED+"),        kind("device.yiflan8proLED-"),
-        kind("device.yiflan8proLEDSPEED+"),   kind("device.yiflan8proLEDSPEED-"),
-        kind("device.yiflan8proLEDMODECHANGE"), kind("device.yiflan8proWinqMac"),
-    };
-    return kinds.contains(uuid);
-}
-
-bool isStreamingKind(const QString &uuid)
-{
-    static const QStringList kinds = {
-        kind("obsstudio.record"),     kind("obsstudio.stream"),     kind("obsstudio.virtualcamera"),
-        kind("obsstudio.scene"),      kind("obsstudio.source"),     kind("obsstudio.mixeraudio"),
-        kind("obsstudio.studiomode"), kind("obsstudio.screenshot"), kind("obsstudio.transition"),
-    };
-    return kinds.contains(uuid);
-}
-
-bool isTextKind(const QString &uuid)
-{
-    return uuid == kind("system.text") || uuid == kind("hardware.system.text")
-           || uuid == kind("system.password") || uuid == kind("hardware.system.password");
+    KXActionCanvasLabel *cell = context.cell.data();
+    if (!cell)
+        return failed(QStringLiteral("the key is gone"));
+    emit cell->sigKeyDownForPrivatePluginAction(uuid, settings, context.origin == Origin::Step);
+    return done();
 }
 
 // Kinds that only emit a signal of the cell.
@@ -982,8 +963,6 @@ Result signalKind(const QString &uuid, const QJsonObject &settings, const Contex
         emit cell->sigGotoPage(pageIndexOf(settings));
     } else if (uuid == kind("soundboard.stopaudioplay")) {
         emit cell->sigStopAudioPlay(QString());
-    } else if (isStreamingKind(uuid)) {
-        emit cell->sigKeyDownForPrivatePluginAction(uuid, settings, context.origin == Origin::Step);
     } else if (uuid == kind("youtube.chatmessage")) {
         emit cell->sigSendYouTubeChatMessage(textOf(settings, "chatmessage"));
     } else if (uuid == kind("youtube.viewers")) {
@@ -992,112 +971,176 @@ Result signalKind(const QString &uuid, const QJsonObject &settings, const Contex
     return done();
 }
 
-bool isSignalKind(const QString &uuid)
+// ---- Behaviour of each kind ----------------------------------------------------------------------
+
+// One call of a kind: what the executor was given.
+struct Call
 {
-    static const QStringList kinds = {
-        kind("profile.backtoparent"), kind("profile.openchild"), kind("page.previous"),
-        kind("page.next"), kind("page.goto"), kind("soundboard.stopaudioplay"),
-        kind("youtube.chatmessage"), kind("youtube.viewers"),
-    };
-    return kinds.contains(uuid) || isStreamingKind(uuid);
+    const QString &uuid;
+    const ActionKinds::Kind &entry;
+    const QJsonObject &action;
+    const QJsonObject &settings;
+    const Context &context;
+};
+
+// What a kind does when its key goes down, when it comes up, and for a whole press (a press the
+// application asks for, or a step). A missing down or up does nothing in that phase; a missing
+// whole press is the key-down behaviour.
+struct Behaviour
+{
+    using Step = Result (*)(const Call &call);
+    Step down = nullptr;
+    Step up = nullptr;
+    Step press = nullptr;
+};
+
+Result nothing(const Call &) { return done(); }
+Result signalled(const Call &c) { return signalKind(c.uuid, c.settings, c.context); }
+Result streamed(const Call &c) { return streamingCommand(c.uuid, c.settings, c.context); }
+Result rotated(const Call &c) { return profileRotate(c.settings, c.context); }
+Result slept(const Call &c) { return deviceSleep(c.context); }
+Result lit(const Call &c) { return lightCommand(c.uuid, c.context); }
+Result carouselled(const Call &c) { return carousel(c.action, c.context); }
+Result brighterDown(const Call &c) { return brightness(c.settings, Phase::Down, c.context); }
+Result brighterUp(const Call &c) { return brightness(c.settings, Phase::Up, c.context); }
+Result visited(const Call &c) { return website(c.settings, c.context); }
+Result toolOpened(const Call &c) { return openDesktopTool(c.uuid); }
+Result controlled(const Call &c) { return quickControl(c.uuid, c.context); }
+Result typedDown(const Call &c) { return hotkeyDown(c.uuid, c.settings, c.context); }
+Result typedUp(const Call &c) { return hotkeyUp(c.settings, c.context); }
+Result switched(const Call &c) { return hotkeySwitch(c.uuid, c.settings, c.context); }
+Result deviceTypedDown(const Call &c) { return hardwareHotkey(c.uuid, c.settings, Phase::Down, c.context); }
+Result deviceTypedUp(const Call &c) { return hardwareHotkey(c.uuid, c.settings, Phase::Up, c.context); }
+Result opened(const Call &c) { return openTarget(c.action.value(QLatin1String("Settings")).toObject(), c.settings); }
+Result applicationOpened(const Call &c) { return openApplication(c.settings); }
+Result closed(const Call &c) { return closeTarget(c.settings); }
+Result typedText(const Call &c) { return text(c.uuid, c.settings, c.context); }
+Result mediaDown(const Call &c) { return media(c.settings, Phase::Down, c.context); }
+Result mediaUp(const Call &c) { return media(c.settings, Phase::Up, c.context); }
+Result moved(const Call &c) { return mouse(c.settings); }
+Result played(const Call &c) { return sound(c.settings, c.context); }
+Result functionDown(const Call &c) { return systemFunction(c.entry, Phase::Down, c.context); }
+Result functionUp(const Call &c) { return systemFunction(c.entry, Phase::Up, c.context); }
+Result started(const Call &c) { return multiActionDown(c.settings, c.context); }
+// A cycling routine in "while held" mode ends when its key comes up.
+Result routineUp(const Call &c)
+{
+    const Executor::Services services = Executor::services();
+    if (c.context.cell && intOf(c.settings, "enablingCycle", 0) == 1 && intOf(c.settings, "cycleMode", 0) == 1
+        && services.stopMultiAction)
+        services.stopMultiAction(c.context.cell);
+    return done();
+}
+
+// The behaviours, attached to the kinds' entries by UUID.
+const QHash<QString, Behaviour> &behaviours()
+{
+    static const QHash<QString, Behaviour> table = [] {
+        QHash<QString, Behaviour> t;
+        const auto attach = [&t](std::initializer_list<const char *> names, Behaviour behaviour) {
+            for (const char *name : names)
+                t.insert(ActionKinds::fullName(name), behaviour);
+        };
+        attach({"profile.backtoparent", "profile.openchild", "page.previous", "page.next", "page.goto",
+                "soundboard.stopaudioplay", "youtube.chatmessage", "youtube.viewers"},
+               {signalled, nullptr, nullptr});
+        attach({"obsstudio.record", "obsstudio.stream", "obsstudio.virtualcamera", "obsstudio.scene",
+                "obsstudio.source", "obsstudio.mixeraudio", "obsstudio.studiomode", "obsstudio.screenshot",
+                "obsstudio.transition"},
+               {streamed, nullptr, nullptr});
+        // These act when the key comes up; no plugin owns them, so nothing goes out on press.
+        attach({"profile.rotate"}, {nothing, rotated, rotated});
+        attach({"device.devsleep"}, {nothing, slept, slept});
+        attach({"multiactions.LunBo"}, {nothing, carouselled, carouselled});
+        attach({"device.yiflan8proLED+", "device.yiflan8proLED-", "device.yiflan8proLEDSPEED+",
+                "device.yiflan8proLEDSPEED-", "device.yiflan8proLEDMODECHANGE", "device.yiflan8proWinqMac"},
+               {lit, nullptr, nullptr});
+        attach({"device.brightness"}, {brighterDown, brighterUp, brighterDown});
+        attach({"system.website"}, {visited, nullptr, nullptr});
+        attach({"quicktool.calculator", "quicktool.controlpanel", "hotkey.quicktool.taskmanager", "quicktool.mail",
+                "quicktool.music"},
+               {toolOpened, nullptr, nullptr});
+        attach({"hotkey.quickcontrol.displaydesktop", "quickcontrol.sleep", "quickcontrol.microphone"},
+               {controlled, nullptr, nullptr});
+        attach({"system.hotkey", "hardware.system.hotkey", "hotkey", "com.velmora.kexora.knob.hotkey",
+                "hotkey.browser.back", "hotkey.browser.forward", "hotkey.browser.refresh", "hotkey.browser.collect",
+                "hotkey.quickcontrol.mute", "hotkey.quickcontrol.volumedown", "hotkey.quickcontrol.volumeup",
+                "hotkey.quickcontrol.switchscreen", "hotkey.quickcontrol.speechrecognition",
+                "hotkey.quicktool.emoticons", "hotkey.quicktool.notification", "obsstudio.shortcutup",
+                "obsstudio.shortcutdn"},
+               {typedDown, typedUp, typedDown});
+        attach({"system.hotkeySwitch"}, {switched, nullptr, nullptr});
+        attach({"system.super.hotkey", "super.hotkey"}, {deviceTypedDown, deviceTypedUp, deviceTypedDown});
+        attach({"system.open"}, {opened, nullptr, nullptr});
+        attach({"system.openApps"}, {applicationOpened, nullptr, nullptr});
+        attach({"system.close"}, {closed, nullptr, nullptr});
+        attach({"system.text", "hardware.system.text", "system.password", "hardware.system.password"},
+               {typedText, nullptr, nullptr});
+        attach({"system.multimedia"}, {mediaDown, mediaUp, mediaDown});
+        attach({"mouse.event"}, {moved, nullptr, nullptr});
+        attach({"soundboard.playaudio"}, {played, nullptr, nullptr});
+        attach({"multiactions.routine"}, {started, routineUp, started});
+        attach({"multiactions.toggle"}, {started, nullptr, nullptr});
+        // The random multi-action's steps are run by the caller; the page indicator only shows
+        // the page's number, and a plain-text key only its text.
+        attach({"multiactions.random", "page.indicator", "plain.text"}, {nothing, nullptr, nullptr});
+        // Every system function: the entry names what it runs.
+        for (const ActionKinds::Kind &entry : ActionKinds::all()) {
+            if (entry.systemFunction)
+                t.insert(entry.uuid, {functionDown, functionUp, functionDown});
+        }
+        return t;
+    }();
+    return table;
+}
+
+// The entry and behaviour of a UUID the executor carries out; null when it does not.
+const Behaviour *behaviourOf(const QString &uuid, const ActionKinds::Kind **entry)
+{
+    const ActionKinds::Kind *found = ActionKinds::find(uuid);
+    if (!found || found->runner != ActionKinds::Runner::Executor)
+        return nullptr;
+    const auto behaviour = behaviours().constFind(found->uuid);
+    if (behaviour == behaviours().constEnd())
+        return nullptr;
+    if (entry)
+        *entry = found;
+    return &behaviour.value();
 }
 
 Result runDown(const QString &uuid, const QJsonObject &action, const QJsonObject &settings,
                const Context &context)
 {
-    if (isSignalKind(uuid))
-        return signalKind(uuid, settings, context);
-    // These act when the key comes up; no plugin owns them, so nothing goes out on press.
-    if (uuid == kind("profile.rotate"))
-        return context.origin == Origin::Key ? done() : profileRotate(settings, context);
-    if (uuid == kind("device.devsleep"))
-        return context.origin == Origin::Key ? done() : deviceSleep(context);
-    if (isLightKind(uuid))
-        return lightCommand(uuid, context);
-    if (uuid == kind("multiactions.LunBo"))
-        return context.origin == Origin::Key ? done() : carousel(action, context);
-    if (uuid == kind("device.brightness"))
-        return brightness(settings, Phase::Down, context);
-    if (uuid == kind("system.website"))
-        return website(settings, context);
-    if (desktopToolKinds().contains(uuid))
-        return openDesktopTool(uuid);
-    if (isQuickControlKind(uuid))
-        return quickControl(uuid, context);
-    if (Executor::isHotkeyKind(uuid))
-        return hotkeyDown(uuid, settings, context);
-    if (uuid == kind("system.hotkeySwitch"))
-        return hotkeySwitch(uuid, settings, context);
-    if (Executor::isHardwareHotkeyKind(uuid))
-        return hardwareHotkey(uuid, settings, Phase::Down, context);
-    if (uuid == kind("system.open"))
-        return openTarget(action.value(QLatin1String("Settings")).toObject(), settings);
-    if (uuid == kind("system.openApps"))
-        return openApplication(settings);
-    if (uuid == kind("system.close"))
-        return closeTarget(settings);
-    if (isTextKind(uuid))
-        return text(uuid, settings, context);
-    if (uuid == kind("system.multimedia"))
-        return media(settings, Phase::Down, context);
-    if (uuid == kind("mouse.event"))
-        return mouse(settings);
-    if (uuid == kind("soundboard.playaudio"))
-        return sound(settings, context);
-    if (Executor::isSystemFunctionKind(uuid))
-        return systemFunction(uuid, Phase::Down, context);
-    if (uuid == kind("multiactions.routine") || uuid == kind("multiactions.toggle"))
-        return multiActionDown(settings, context);
-    if (uuid == kind("multiactions.random"))
-        return done();
-    // The page indicator only shows the page's number; pressing it does nothing.
-    if (uuid == kind("page.indicator"))
-        return done();
-    return plugin();
+    const ActionKinds::Kind *entry = nullptr;
+    const Behaviour *behaviour = behaviourOf(uuid, &entry);
+    if (!behaviour)
+        return plugin();
+    // A kind of ours that this desktop has no counterpart for is not run (and not offered).
+    if (!entry->availableHere())
+        return failed(QStringLiteral("this desktop has no counterpart for this function"));
+    const Behaviour::Step step =
+        context.origin == Origin::Key || !behaviour->press ? behaviour->down : behaviour->press;
+    return step ? step({uuid, *entry, action, settings, context}) : done();
 }
 
 Result runUp(const QString &uuid, const QJsonObject &action, const QJsonObject &settings,
              const Context &context)
 {
-    if (Executor::isHardwareHotkeyKind(uuid))
-        return hardwareHotkey(uuid, settings, Phase::Up, context);
-    if (uuid == kind("device.brightness"))
-        return brightness(settings, Phase::Up, context);
-    if (uuid == kind("profile.rotate"))
-        return profileRotate(settings, context);
-    if (uuid == kind("device.devsleep"))
-        return deviceSleep(context);
-    if (uuid == kind("system.multimedia"))
-        return media(settings, Phase::Up, context);
-    if (uuid == kind("multiactions.routine")) {
-        const Executor::Services services = Executor::services();
-        if (context.cell && intOf(settings, "enablingCycle", 0) == 1 && intOf(settings, "cycleMode", 0) == 1
-            && services.stopMultiAction)
-            services.stopMultiAction(context.cell);
+    const ActionKinds::Kind *entry = nullptr;
+    const Behaviour *behaviour = behaviourOf(uuid, &entry);
+    if (!behaviour)
+        return plugin();
+    if (!entry->availableHere() || !behaviour->up)
         return done();
-    }
-    if (uuid == kind("multiactions.LunBo"))
-        return carousel(action, context);
-    if (desktopToolKinds().contains(uuid) || isQuickControlKind(uuid))
-        return done();
-    if (Executor::isHotkeyKind(uuid))
-        return hotkeyUp(settings, context);
-    if (uuid == kind("touchbar.desktopsaver"))
-        return systemFunction(uuid, Phase::Up, context);
-    if (Executor::isBuiltin(uuid))
-        return done();
-    return plugin();
+    return behaviour->up({uuid, *entry, action, settings, context});
 }
 
 // The kinds a multi-action worker may run on its own thread: input and commands that never
 // touch a widget or the cell's state.
 bool runsOnAnyThread(const QString &uuid)
 {
-    return Executor::isHotkeyKind(uuid) || Executor::isSystemFunctionKind(uuid) || isTextKind(uuid)
-           || desktopToolKinds().contains(uuid) || uuid == kind("hotkey.quickcontrol.displaydesktop")
-           || uuid == kind("mouse.event") || uuid == kind("system.website") || uuid == kind("system.open")
-           || uuid == kind("system.openApps") || uuid == kind("system.close")
-           || uuid == kind("device.devsleep");
+    const ActionKinds::Kind *entry = ActionKinds::find(uuid);
+    return entry && entry->thread == ActionKinds::Thread::Any;
 }
 
 void watchDevice(KXDevice *device);
@@ -1140,23 +1183,6 @@ BuiltinActionExecutor::Result BuiltinActionExecutor::run(const QJsonObject &acti
                                 : runUp(uuid, action, settings, context);
 }
 
-bool BuiltinActionExecutor::isHotkeyKind(const QString &uuid)
-{
-    return uuid == kind("system.hotkey") || uuid == kind("hardware.system.hotkey")
-           || uuid.startsWith(kind("hotkey")) || uuid.startsWith(QLatin1String("com.velmora.kexora.knob.hotkey"))
-           || uuid == kind("obsstudio.shortcutup") || uuid == kind("obsstudio.shortcutdn");
-}
-
-bool BuiltinActionExecutor::isHardwareHotkeyKind(const QString &uuid)
-{
-    return uuid == kind("system.super.hotkey") || uuid.startsWith(kind("super.hotkey"));
-}
-
-bool BuiltinActionExecutor::isSystemFunctionKind(const QString &uuid)
-{
-    return systemFunctions().contains(uuid);
-}
-
 QList<unsigned short> BuiltinActionExecutor::presetHotkey(const QString &uuid)
 {
     // Key codes as profiles store them: 58 Option (Alt here), 59 Control, 123 and 124 the
@@ -1175,16 +1201,12 @@ QList<unsigned short> BuiltinActionExecutor::presetHotkey(const QString &uuid)
 
 bool BuiltinActionExecutor::isBuiltin(const QString &uuid)
 {
-    return isSignalKind(uuid) || isLightKind(uuid) || isHotkeyKind(uuid) || isHardwareHotkeyKind(uuid)
-           || isSystemFunctionKind(uuid) || isTextKind(uuid) || desktopToolKinds().contains(uuid)
-           || isQuickControlKind(uuid)
-           || QStringList{kind("profile.rotate"), kind("device.devsleep"), kind("multiactions.LunBo"),
-                          kind("device.brightness"), kind("system.website"), kind("system.hotkeySwitch"),
-                          kind("system.open"), kind("system.openApps"), kind("system.close"),
-                          kind("system.multimedia"), kind("mouse.event"), kind("soundboard.playaudio"),
-                          kind("multiactions.routine"), kind("multiactions.toggle"),
-                          kind("multiactions.random"), kind("page.indicator")}
-                  .contains(uuid);
+    return behaviourOf(uuid, nullptr) != nullptr;
+}
+
+QStringList BuiltinActionExecutor::behaviourUuids()
+{
+    return behaviours().keys();
 }
 
 // ---- Held keys --------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <QPair>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -60,11 +61,12 @@ public:
     // "States", "Actions") in `phase`. Must be called on the cell's thread except for Step.
     static Result run(const QJsonObject &action, Phase phase, const Context &context);
 
-    // Whether the application runs this kind itself.
+    // Whether the application runs this kind itself: its entry (common/actionkinds.h) names the
+    // executor and a behaviour is attached to it here.
     static bool isBuiltin(const QString &uuid);
-    static bool isHotkeyKind(const QString &uuid);
-    static bool isHardwareHotkeyKind(const QString &uuid);
-    static bool isSystemFunctionKind(const QString &uuid);
+    // The UUIDs of the entries a behaviour is attached to, for checks that entries and
+    // behaviours agree.
+    static QStringList behaviourUuids();
     // The keys a preset hotkey kind ("...hotkey.browser.back") types when its settings name
     // none; empty for kinds without a preset.
     static QList<unsigned short> presetHotkey(const QString &uuid);

@@ -1,5 +1,6 @@
 #include "cell/kxactioncanvaslabel.h"
 
+#include "common/actionkinds.h"
 #include "common/languageutilities.h"
 #include "common/utilities_apps.h"
 #include "common/utilities_paths.h"
@@ -9,92 +10,20 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
 
 namespace {
 
 // Whether the greyscale twins of the installed applications' icons were made in this run.
 bool openAppsGreySettingsBuilt = false;
 
-QJsonArray threeDefaultHotkeys()
-{
-    const QJsonObject entry = KXActionCanvasLabel::emptyHotkeyEntry();
-    return QJsonArray{entry, entry, entry};
-}
-
-// The settings a built-in kind starts with; false for kinds that keep the settings they came
-// with (plugin actions and the kinds with a procedure of their own).
+// The settings a built-in kind starts with, from its entry; false for kinds that keep the
+// settings they came with (plugin actions and the kinds with a procedure of their own).
 bool tableSettings(const QString &uuid, QJsonObject *settings)
 {
-    using Builder = QJsonObject (*)();
-    static const QHash<QString, Builder> table = [] {
-        QHash<QString, Builder> rows;
-        rows.insert(QStringLiteral("com.brenwick.kexora.profile.rotate"), [] {
-            return QJsonObject{{"DeviceUUID", QString()}, {"ProfileUUID", QString()}};
-        });
-        rows.insert(QStringLiteral("com.brenwick.kexora.page.goto"),
-                    [] { return QJsonObject{{"PageIndex", 1}}; });
-        rows.insert(QStringLiteral("com.brenwick.kexora.device.brightness.kxPlugin"),
-                    [] { return QJsonObject{{"actionIdx", 0}}; });
-        rows.insert(QStringLiteral("com.brenwick.kexora.system.website"), [] {
-            return QJsonObject{{"openInBrowser", true}, {"path", QString()}};
-        });
-        rows.insert(QStringLiteral("com.brenwick.kexora.multiactions.routine"), [] {
-            return QJsonObject{{"enablingCycle", 0}, {"cycleNumber", 1}, {"cycleDelay", 100},
-                               {"cycleMode", 0}};
-        });
-        const Builder hotkey = [] {
-            return QJsonObject{{"Coalesce", true},
-                               {"Hotkeys", threeDefaultHotkeys()},
-                               {"hotkeyRadioButtonIndex", -1}};
-        };
-        rows.insert(QStringLiteral("com.brenwick.kexora.system.hotkey"), hotkey);
-        rows.insert(QStringLiteral("com.brenwick.kexora.system.super.hotkey"), hotkey);
-        rows.insert(QStringLiteral("com.brenwick.kexora.hardware.system.hotkey"), hotkey);
-        rows.insert(QStringLiteral("com.brenwick.kexora.system.hotkeySwitch"), [] {
-            return QJsonObject{{"Coalesce", true}, {"Index", 0}, {"Hotkeys", threeDefaultHotkeys()}};
-        });
-        const Builder noItem = [] { return QJsonObject{{"Index", -1}}; };
-        rows.insert(QStringLiteral("com.brenwick.kexora.system.KnobOperatingGroup"), noItem);
-        rows.insert(QStringLiteral("com.brenwick.kexora.multiactions.toggle"), noItem);
-        rows.insert(QStringLiteral("com.brenwick.kexora.multiactions.ActionWheel"), noItem);
-        rows.insert(QStringLiteral("com.brenwick.kexora.system.open"),
-                    [] { return QJsonObject{{"path", QString()}}; });
-        const Builder text = [] {
-            return QJsonObject{{"isSendingEnter", false}, {"pastedText", QString()}};
-        };
-        rows.insert(QStringLiteral("com.brenwick.kexora.system.text"), text);
-        rows.insert(QStringLiteral("com.brenwick.kexora.hardware.system.text"), text);
-        rows.insert(QStringLiteral("com.brenwick.kexora.system.password"), text);
-        rows.insert(QStringLiteral("com.brenwick.kexora.hardware.system.password"), text);
-        const Builder firstAction = [] { return QJsonObject{{"actionIdx", 0}}; };
-        rows.insert(QStringLiteral("com.brenwick.kexora.system.multimedia"), firstAction);
-        rows.insert(QStringLiteral("com.brenwick.kexora.system.volume"), firstAction);
-        rows.insert(QStringLiteral("com.brenwick.kexora.soundboard.playaudio"), [] {
-            return QJsonObject{{"actionType", 0}, {"outputType", QString()}, {"path", QString()},
-                               {"volume", 50}};
-        });
-        rows.insert(QStringLiteral("com.brenwick.kexora.obsstudio.scene"), [] {
-            return QJsonObject{{"sceneCollection", QString()}, {"scene", QString()}};
-        });
-        rows.insert(QStringLiteral("com.brenwick.kexora.obsstudio.source"), [] {
-            return QJsonObject{{"sceneCollection", QString()}, {"sceneId", QString()},
-                               {"sceneItemId", QString()},     {"sourceId", QString()},
-                               {"groupSourceId", QString()}};
-        });
-        rows.insert(QStringLiteral("com.brenwick.kexora.obsstudio.mixeraudio"), [] {
-            return QJsonObject{{"sceneCollection", QString()}, {"mixerSourceId", QString()}};
-        });
-        rows.insert(QStringLiteral("com.brenwick.kexora.vmix.shortcut"),
-                    [] { return QJsonObject{{"shortcutIdx", 0}}; });
-        rows.insert(QStringLiteral("com.brenwick.kexora.youtube.chatmessage"),
-                    [] { return QJsonObject{{"chatmessage", QString()}}; });
-        return rows;
-    }();
-    const auto row = table.constFind(uuid);
-    if (row == table.constEnd())
+    const ActionKinds::Kind *kind = ActionKinds::find(uuid);
+    if (!kind || kind->uuid != uuid || !kind->defaults)
         return false;
-    *settings = (*row)();
+    *settings = kind->defaults(KXActionCanvasLabel::emptyHotkeyEntry());
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "common/utilities_language.h"
+#include "common/actionkinds.h"
 
 #include "common/languageutilities.h"
 #include "common/utilities_account.h"
@@ -217,110 +218,47 @@ QString joinedFolder(const QString &folder, const QString &name)
 
 // ---- Catalogue categories ----------------------------------------------------------------------
 
-enum class Category {
-    None,
-    Edition,
-    Toolbox,
-    AudioPlayer,
-    Touchbar,
-    Multiaction,
-    OBSStudio,
-    VMix,
-    YouTube,
-    Network,
-    PlainText,
-    LED,
-    ActionRing,
-};
+using ActionKinds::Category;
 
-const QString &builtInPrefix()
+// Names the catalogue's categories know besides our kinds and their folders: folders and action
+// names that older profiles and plugins still carry.
+const QHash<QString, Category> &olderFolderCategories()
 {
-    static const QString prefix = QStringLiteral("com.brenwick.kexora.");
-    return prefix;
-}
-
-QHash<QString, Category> namesTable(std::initializer_list<std::pair<Category, QStringList>> groups)
-{
-    QHash<QString, Category> table;
-    for (const auto &group : groups) {
-        for (const QString &name : group.second)
-            table.insert(builtInPrefix() + name, group.first);
-    }
+    static const QHash<QString, Category> table = {
+        {ActionKinds::folderName("system.super.hotkey"), Category::Toolbox},
+        {ActionKinds::folderName("pagebackorforword"), Category::Toolbox},
+        {ActionKinds::folderName("pageindicatororgoto"), Category::Edition},
+        {ActionKinds::folderName("actionRing"), Category::ActionRing},
+    };
     return table;
 }
 
-const QHash<QString, Category> &pluginCategories()
+const QHash<QString, Category> &olderActionCategories()
 {
-    static const QString suffix = QStringLiteral(".kxPlugin");
-    static const QHash<QString, Category> table = [] {
-        const QHash<QString, Category> names = namesTable({
-            {Category::Edition,
-             {"profile.backtoparent", "profile.openchild", "profile.rotate", "page", "pageindicatororgoto",
-              "device.brightness"}},
-            {Category::Toolbox,
-             {"system.website", "system.hotkey", "system.super.hotkey", "system.hotkeySwitch", "system.open",
-              "system.close", "system.text", "system.password", "system.multimedia", "pagebackorforword",
-              "mouse.event"}},
-            {Category::AudioPlayer, {"soundboard"}},
-            {Category::Touchbar, {"touchbar"}},
-            {Category::Multiaction, {"multiactions", "system.KnobOperatingGroup"}},
-            {Category::OBSStudio, {"obsstudio"}},
-            {Category::VMix, {"vmix"}},
-            {Category::YouTube, {"youtube"}},
-            {Category::Network, {"network"}},
-            {Category::PlainText, {"plain.text"}},
-            {Category::LED, {"device.yiflan8proLED+-"}},
-            {Category::ActionRing, {"actionRing"}},
-        });
-        QHash<QString, Category> withSuffix;
-        for (auto it = names.constBegin(); it != names.constEnd(); ++it)
-            withSuffix.insert(it.key() + suffix, it.value());
-        return withSuffix;
-    }();
-    return table;
-}
-
-QStringList prefixed(const char *prefix, const QStringList &names)
-{
-    QStringList result;
-    for (const QString &name : names)
-        result << QLatin1String(prefix) + name;
-    return result;
-}
-
-const QHash<QString, Category> &actionCategories()
-{
-    static const QHash<QString, Category> table = namesTable({
-        {Category::Edition,
-         {"profile.backtoparent", "profile.openchild", "profile.rotate", "page.previous", "page.next", "page.goto",
-          "page.indicator", "device.brightness"}},
-        {Category::Toolbox,
-         {"system.website", "system.hotkey", "system.super.hotkey", "system.hotkeySwitch", "system.open",
-          "system.openApps", "system.close", "system.text", "system.password", "system.multimedia", "system.volume",
-          "hardware.system.hotkey", "hardware.system.password", "hardware.system.text", "mouse.event"}},
-        {Category::AudioPlayer, {"soundboard.playaudio", "soundboard.stopaudioplay"}},
-        {Category::Touchbar,
-         prefixed("touchbar.",
-                  {"decreasescreenbrightness", "desktopsaver", "dictation", "dispatchcenter", "dndmode", "fastforward",
-                   "fastrewind", "focusonsearch", "increasescreenbrightness", "inputmethod", "launchpad", "mute",
-                   "nexttrack", "notificationcenter", "playpause", "previoustrack", "screen.brightness", "screenlock",
-                   "screenshot", "showdesktop", "siri", "sleep", "volume", "volumedown", "volumeup"})},
-        {Category::Multiaction,
-         {"multiactions.routine", "multiactions.toggle", "multiactions.random", "multiactions.ActionWheel",
-          "multiactions.ActionTrigger", "system.KnobOperatingGroup"}},
-        {Category::OBSStudio,
-         prefixed("obsstudio.",
-                  {"scene", "source", "record", "stream", "studiomode", "transition", "virtualcamera", "screenshot",
-                   "mixeraudio", "shortcutup", "shortcutdn"})},
-        {Category::VMix, {"vmix.shortcut"}},
-        {Category::YouTube, {"youtube.chatmessage", "youtube.viewers"}},
-        {Category::Network, {"network.udp"}},
-        {Category::PlainText, {"plain.text"}},
+    static const QHash<QString, Category> table = {
         // The plugin suffix is part of this action id.
-        {Category::LED, {"device.yiflan8proLED+-.kxPlugin"}},
-        {Category::ActionRing, {"actionRing"}},
-    });
+        {ActionKinds::folderName("device.yiflan8proLED+-"), Category::LED},
+        {ActionKinds::fullName("actionRing"), Category::ActionRing},
+    };
     return table;
+}
+
+// A built-in folder's category is the one its kinds are listed under.
+Category pluginCategory(const QString &pluginId)
+{
+    for (const ActionKinds::Kind *kind : ActionKinds::ofFolder(pluginId)) {
+        if (kind->category != Category::None)
+            return kind->category;
+    }
+    return olderFolderCategories().value(pluginId, Category::None);
+}
+
+Category actionCategory(const QString &actionId)
+{
+    const ActionKinds::Kind *kind = ActionKinds::find(actionId);
+    if (kind && kind->uuid == actionId && kind->category != Category::None)
+        return kind->category;
+    return olderActionCategories().value(actionId, Category::None);
 }
 
 QString categoryText(Category category, const QString &editionCategory, const QString &editionId)
@@ -517,7 +455,7 @@ QString getActionTranslatedText(const QString &filePath, const QString &actionKe
 QString getPluginCategory(const QString &pluginId, const QString &pluginsFolder, const QString &editionCategory,
                           const QString &editionId)
 {
-    const Category builtIn = pluginCategories().value(pluginId, Category::None);
+    const Category builtIn = pluginCategory(pluginId);
     if (builtIn != Category::None)
         return categoryText(builtIn, editionCategory, editionId);
     if (pluginsFolder.isEmpty())
@@ -530,7 +468,7 @@ QString getPluginCategory(const QString &pluginId, const QString &pluginsFolder,
 QString getActionCategory(const QString &actionId, const QString &pluginFolder, const QString &editionCategory,
                           const QString &editionId)
 {
-    const Category builtIn = actionCategories().value(actionId, Category::None);
+    const Category builtIn = actionCategory(actionId);
     if (builtIn != Category::None)
         return categoryText(builtIn, editionCategory, editionId);
     return folderCategory(pluginFolder, editionId);

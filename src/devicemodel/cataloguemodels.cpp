@@ -1,5 +1,7 @@
 #include "devicemodel/cataloguemodels.h"
 
+#include "common/actionkinds.h"
+
 #include "devicemodel/cataloguemodels_tables.h"
 #include "devicemodel/utilities_capabilities.h"
 #include "edition/devicedatasheet.h"
@@ -10,80 +12,7 @@ namespace CatalogueModels {
 
 namespace {
 
-QString full(const char *shortType)
-{
-    const QString type = QString::fromUtf8(shortType);
-    return type.startsWith(QLatin1String("com.")) ? type : QStringLiteral("com.brenwick.kexora.") + type;
-}
-
-enum class Offer {
-    All, AllButFezud, AllButFujum, Vmix, Obs, YouTube, SuperHotkey, Network, PlainText,
-    Brightness, DevSleep, Led, QuickControls, Browser, Krezek7
-};
-
-const QHash<QString, Offer> &offerTable()
-{
-    static const QHash<QString, Offer> table = [] {
-        QHash<QString, Offer> t;
-        const auto add = [&t](Offer offer, std::initializer_list<const char *> types) {
-            for (const char *type : types)
-                t.insert(full(type), offer);
-        };
-        add(Offer::All, {"profile.openchild", "profile.rotate", "system.website", "system.hotkey",
-                         "super.hotkey", "hotkey", "com.velmora.kexora.knob.hotkey", "system.open",
-                         "system.openApps", "system.text", "system.password", "system.multimedia",
-                         "mouse.event", "hardware.system.hotkey", "hardware.system.text",
-                         "hardware.system.password", "touchbar.dispatchcenter", "touchbar.focusonsearch",
-                         "touchbar.siri", "touchbar.notificationcenter", "touchbar.dndmode",
-                         "touchbar.screenshot", "touchbar.dictation", "touchbar.inputmethod",
-                         "touchbar.launchpad", "touchbar.showdesktop", "touchbar.desktopsaver",
-                         "touchbar.screenlock", "touchbar.sleep", "touchbar.increasescreenbrightness",
-                         "touchbar.decreasescreenbrightness", "touchbar.previoustrack",
-                         "touchbar.fastrewind", "touchbar.playpause", "touchbar.fastforward",
-                         "touchbar.nexttrack", "touchbar.volumeup", "touchbar.volumedown",
-                         "touchbar.mute", "touchbar.volume", "touchbar.screen.brightness",
-                         "multiactions.routine", "multiactions.random", "multiactions.LunBo",
-                         "multiactions.toggle", "multiactions.ActionWheel", "multiactions.ActionTrigger",
-                         "page.previous", "page.next", "page.change", "page.goto", "page.indicator",
-                         "system.hotkeySwitch", "discord.mute", "discord.deaf", "discord.voicechannel",
-                         "discord.textchannel", "discord.notice", "discord.userVolumeControl",
-                         "discord.action1", "discord.setDevices", "com.brenwick.stream.memory",
-                         "com.brenwick.stream.cpu", "com.brenwick.stream.cpu.temperature",
-                         "com.brenwick.stream.Cpu_Clock", "com.brenwick.stream.Cpu_Package_Power",
-                         "com.brenwick.stream.NetWork", "com.brenwick.stream.PhysicalDisk",
-                         "com.brenwick.stream.Gpu_Temperature", "com.brenwick.stream.Gpu_Core_Clock",
-                         "com.brenwick.stream.Gpu_Core_Usage", "com.brenwick.stream.Gpu_Memory_Clock",
-                         "com.brenwick.stream.Gpu_Memory_Usage"});
-        add(Offer::AllButFezud, {"system.close"});
-        add(Offer::AllButFujum, {"soundboard.playaudio", "soundboard.stopaudioplay"});
-        add(Offer::Vmix, {"vmix.shortcut"});
-        add(Offer::Obs, {"obsstudio.record", "obsstudio.stream", "obsstudio.virtualcamera",
-                         "obsstudio.scene", "obsstudio.source", "obsstudio.mixeraudio",
-                         "obsstudio.studiomode", "obsstudio.screenshot", "obsstudio.transition",
-                         "obsstudio.shortcutup", "obsstudio.shortcutdn"});
-        add(Offer::YouTube, {"youtube.chatmessage", "youtube.viewers"});
-        add(Offer::SuperHotkey, {"system.super.hotkey"});
-        add(Offer::Network, {"network.udp"});
-        add(Offer::PlainText, {"plain.text"});
-        add(Offer::Brightness, {"device.brightness"});
-        add(Offer::DevSleep, {"device.devsleep"});
-        add(Offer::Led, {"device.yiflan8proLED+", "device.yiflan8proLED-", "device.yiflan8proLEDSPEED+",
-                         "device.yiflan8proLEDSPEED-", "device.yiflan8proLEDMODECHANGE",
-                         "device.yiflan8proWinqMac"});
-        add(Offer::QuickControls, {"quickcontrol.sleep", "hotkey.quickcontrol.switchscreen",
-                                   "hotkey.quickcontrol.speechrecognition",
-                                   "hotkey.quickcontrol.displaydesktop", "hotkey.quickcontrol.mute",
-                                   "hotkey.quickcontrol.volumedown", "hotkey.quickcontrol.volumeup",
-                                   "quickcontrol.microphone", "quicktool.calculator",
-                                   "hotkey.quicktool.emoticons", "hotkey.quicktool.notification",
-                                   "hotkey.quicktool.taskmanager", "quicktool.controlpanel"});
-        add(Offer::Browser, {"hotkey.browser.back", "hotkey.browser.forward", "hotkey.browser.refresh",
-                             "hotkey.browser.collect"});
-        add(Offer::Krezek7, {"system.KnobOperatingGroup", "system.volume"});
-        return t;
-    }();
-    return table;
-}
+using ActionKinds::Offer;
 
 const QStringList &mequal71Keys()
 {
@@ -94,12 +23,8 @@ const QStringList &mequal71Keys()
 
 bool isDefaultProfileKind(const QString &actionUUID)
 {
-    static const QStringList kinds = {
-        full("hotkey.browser.back"),   full("hotkey.browser.forward"),       full("hotkey.browser.refresh"),
-        full("quicktool.calculator"),  full("quicktool.controlpanel"),       full("quicktool.mail"),
-        full("quicktool.music"),       full("hotkey.quicktool.taskmanager"), full("hotkey.quickcontrol.displaydesktop"),
-    };
-    return kinds.contains(actionUUID);
+    const ActionKinds::Kind *kind = ActionKinds::find(actionUUID);
+    return kind && kind->uuid == actionUUID && kind->withDefaultProfiles;
 }
 
 const QStringList &allModels()
@@ -120,10 +45,13 @@ QStringList without(const QStringList &list, const QStringList &keys)
 
 std::optional<QStringList> offeredModels(const QString &actionUUID, const QString &editionKey)
 {
-    const auto found = offerTable().constFind(actionUUID);
-    if (found == offerTable().constEnd())
+    // Only a kind's own entry offers it: a UUID below a family stem is not offered by the stem.
+    const ActionKinds::Kind *kind = ActionKinds::find(actionUUID);
+    if (!kind || kind->uuid != actionUUID || !ActionKinds::isListedHere(actionUUID))
         return std::nullopt;
-    switch (found.value()) {
+    switch (kind->offer) {
+    case Offer::Never:
+        return std::nullopt;
     case Offer::All:
         return allModels();
     case Offer::AllButFezud:
@@ -165,6 +93,16 @@ std::optional<QStringList> offeredModels(const QString &actionUUID, const QStrin
         return krezek7Models();
     }
     return std::nullopt;
+}
+
+bool offersPluginFolder(const QString &pluginFolder, const QString &modelKey, const QString &editionKey)
+{
+    for (const ActionKinds::Kind *kind : ActionKinds::ofFolder(pluginFolder)) {
+        const std::optional<QStringList> models = offeredModels(kind->uuid, editionKey);
+        if (models && models->contains(modelKey))
+            return true;
+    }
+    return false;
 }
 
 bool isMequal71Group(const QString &modelKey)

@@ -12,12 +12,18 @@ namespace CatalogueModels {
 // xustor338, nuvram142, tonfov62D and krezek7 lists joined in that order, duplicates kept.
 const QStringList &allModels();
 
-// The models a built-in action type is offered on; nullopt for a type the table does not name
-// (such a row is never offered). editionKey decides the one edition-dependent entry.
+// The models a built-in action kind is offered on, from the kind's entry (common/actionkinds.h);
+// nullopt for a UUID without an entry of its own, a kind the entry never offers, and a kind
+// this desktop cannot run (such a row is never offered). editionKey decides the one
+// edition-dependent offer.
 std::optional<QStringList> offeredModels(const QString &actionUUID, const QString &editionKey);
 
-// The action types the shipped default profiles place on keys beyond the table above: a model
-// that ships default profiles is offered these too, so that its user can place them again.
+// Whether the catalogue offers any kind of the built-in plugin folder on the model: a switch
+// that turns the folder's actions on for a model means something only there.
+bool offersPluginFolder(const QString &pluginFolder, const QString &modelKey, const QString &editionKey);
+
+// The kinds the shipped default profiles place on keys beyond their offer: a model that ships
+// default profiles is offered these too, so that its user can place them again.
 bool isDefaultProfileKind(const QString &actionUUID);
 
 // A copy of the list without every occurrence of the given keys.

@@ -1,5 +1,7 @@
 #include "inspector/inspectorrules.h"
 
+#include "common/actionkinds.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -17,52 +19,52 @@ QSet<QString> builtInSet(std::initializer_list<const char *> names)
     return set;
 }
 
+// The entries of our kinds that pass the test, by UUID.
+QSet<QString> kindsWhere(bool (*test)(const ActionKinds::Kind &))
+{
+    QSet<QString> set;
+    for (const ActionKinds::Kind &kind : ActionKinds::all()) {
+        if (test(kind))
+            set.insert(kind.uuid);
+    }
+    return set;
+}
+
+bool isTouchBarKind(const ActionKinds::Kind &kind)
+{
+    return kind.category == ActionKinds::Category::Touchbar;
+}
+
 // Kinds that show the header and the title row only, in the cell editor.
 const QSet<QString> &noFormKinds()
 {
-    static const QSet<QString> kinds = builtInSet({
-        "page.previous", "page.next", "page.change", "page.indicator", "system.multimedia",
-        "system.volume", "soundboard.stopaudioplay", "profile.backtoparent"});
+    static const QSet<QString> kinds = kindsWhere([](const ActionKinds::Kind &kind) {
+        return kind.form == ActionKinds::Form::Header && !isTouchBarKind(kind);
+    });
     return kinds;
 }
 
 // Built-in kinds that have a native form of their own (whether or not it is registered yet).
 const QSet<QString> &formKinds()
 {
-    static const QSet<QString> kinds = builtInSet({
-        "profile.openchild", "profile.rotate", "page.goto", "quickcontrol.microphone",
-        "device.brightness", "system.website", "system.hotkey", "system.super.hotkey",
-        "hardware.system.hotkey", "obsstudio.shortcutup", "obsstudio.shortcutdn",
-        "system.hotkeySwitch", "system.open", "system.openApps", "system.close", "system.text",
-        "hardware.system.text", "system.password", "hardware.system.password", "mouse.event",
-        "soundboard.playaudio", "multiactions.routine", "multiactions.random", "multiactions.LunBo",
-        "multiactions.toggle", "multiactions.ActionWheel", "multiactions.ActionTrigger",
-        "system.KnobOperatingGroup", "obsstudio.record", "obsstudio.stream",
-        "obsstudio.virtualcamera", "obsstudio.scene", "obsstudio.source", "obsstudio.mixeraudio",
-        "obsstudio.studiomode", "obsstudio.screenshot", "obsstudio.transition",
-        "youtube.chatmessage", "youtube.viewers", "network.udp", "multiactions.delay"});
+    static const QSet<QString> kinds = kindsWhere([](const ActionKinds::Kind &kind) {
+        return kind.form == ActionKinds::Form::Own && !isTouchBarKind(kind);
+    });
     return kinds;
 }
 
 const QSet<QString> &touchBarKinds()
 {
-    static const QSet<QString> kinds = builtInSet({
-        "touchbar.dispatchcenter", "touchbar.focusonsearch", "touchbar.siri",
-        "touchbar.notificationcenter", "touchbar.dndmode", "touchbar.screenshot",
-        "touchbar.dictation", "touchbar.inputmethod", "touchbar.launchpad", "touchbar.showdesktop",
-        "touchbar.desktopsaver", "touchbar.screenlock", "touchbar.sleep",
-        "touchbar.increasescreenbrightness", "touchbar.decreasescreenbrightness",
-        "touchbar.previoustrack", "touchbar.fastrewind", "touchbar.playpause",
-        "touchbar.fastforward", "touchbar.nexttrack", "touchbar.volumeup", "touchbar.volumedown",
-        "touchbar.mute", "touchbar.volume", "touchbar.screen.brightness"});
+    static const QSet<QString> kinds = kindsWhere(isTouchBarKind);
     return kinds;
 }
 
+// The system functions whose form names the shortcut another desktop would take.
 const QSet<QString> &touchBarShortcutKinds()
 {
-    static const QSet<QString> kinds = builtInSet({
-        "touchbar.focusonsearch", "touchbar.notificationcenter", "touchbar.dndmode",
-        "touchbar.dictation", "touchbar.inputmethod", "touchbar.showdesktop", "touchbar.screenlock"});
+    static const QSet<QString> kinds = kindsWhere([](const ActionKinds::Kind &kind) {
+        return isTouchBarKind(kind) && kind.form == ActionKinds::Form::Own;
+    });
     return kinds;
 }
 

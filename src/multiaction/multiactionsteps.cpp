@@ -1,6 +1,7 @@
 #include "multiaction/multiactionsteps.h"
 
 #include "cell/kxactioncanvaslabel.h"
+#include "common/actionkinds.h"
 #include "devicemodel/modelgroups.h"
 
 #include <QHash>
@@ -13,12 +14,6 @@ namespace MultiActionSteps {
 namespace {
 
 const QString kPrefix = QStringLiteral("com.brenwick.kexora.");
-
-QJsonArray threeEmptyHotkeys()
-{
-    const QJsonObject entry = KXActionCanvasLabel::emptyHotkeyEntry();
-    return QJsonArray{entry, entry, entry};
-}
 
 } // namespace
 
@@ -47,38 +42,10 @@ bool isHotkeyKind(const QString &uuid)
 
 QJsonObject defaultStepSettings(const QString &uuid)
 {
-    if (!uuid.startsWith(kPrefix))
+    const ActionKinds::Kind *kind = ActionKinds::find(uuid);
+    if (!kind || kind->uuid != uuid || !kind->stepDefaults)
         return QJsonObject();
-    const QString kind = uuid.mid(kPrefix.size());
-    if (kind == QLatin1String("system.website"))
-        return {{"openInBrowser", true}, {"path", QString()}};
-    if (isHotkeyKind(uuid))
-        return {{"Coalesce", true}, {"Hotkeys", threeEmptyHotkeys()}, {"hotkeyRadioButtonIndex", 0}};
-    if (kind == QLatin1String("system.hotkeySwitch"))
-        return {{"Coalesce", true}, {"Index", 0}, {"Hotkeys", threeEmptyHotkeys()}};
-    if (kind == QLatin1String("system.open"))
-        return {{"path", QString()}};
-    if (kind == QLatin1String("system.close"))
-        return {{"path", QString()}, {"forceOut", false}};
-    if (kind == QLatin1String("system.text") || kind == QLatin1String("hardware.system.text")
-        || kind == QLatin1String("system.password") || kind == QLatin1String("hardware.system.password"))
-        return {{"isSendingEnter", false}, {"pastedText", QString()}};
-    if (kind == QLatin1String("system.multimedia") || kind == QLatin1String("system.volume"))
-        return {{"actionIdx", 0}};
-    if (kind == QLatin1String("soundboard.playaudio"))
-        return {{"actionType", 0}, {"outputType", QString()}, {"path", QString()}, {"volume", 50}};
-    if (kind == QLatin1String("obsstudio.scene"))
-        return {{"sceneCollection", QString()}, {"scene", QString()}};
-    if (kind == QLatin1String("obsstudio.source"))
-        return {{"sceneCollection", QString()}, {"sceneId", QString()}, {"sceneItemId", QString()},
-                {"sourceId", QString()}, {"groupSourceId", QString()}};
-    if (kind == QLatin1String("obsstudio.mixeraudio"))
-        return {{"sceneCollection", QString()}, {"mixerSourceId", QString()}};
-    if (kind == QLatin1String("vmix.shortcut"))
-        return {{"shortcutIdx", 0}};
-    if (kind == QLatin1String("youtube.chatmessage"))
-        return {{"chatmessage", QString()}};
-    return QJsonObject();
+    return kind->stepDefaults(KXActionCanvasLabel::emptyHotkeyEntry());
 }
 
 QString knobHotkeyPicture(const QString &modelKey)

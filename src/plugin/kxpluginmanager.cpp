@@ -1,5 +1,6 @@
 #include "plugin/kxpluginmanager.h"
 
+#include "common/actionkinds.h"
 #include "common/kxbundle.h"
 #include "profile/plugindata.h"
 #include "common/utilities_account.h"
@@ -29,45 +30,14 @@ QRecursiveMutex KXPluginManager::releaseMutex;
 
 namespace {
 
-// A built-in plugin folder qualifies when its name contains one of these.
-const char *const builtInPluginNames[] = {
-    "com.brenwick.kexora.profile.backtoparent.kxPlugin",
-    "com.brenwick.kexora.profile.openchild.kxPlugin",
-    "com.brenwick.kexora.profile.rotate.kxPlugin",
-    "com.brenwick.kexora.page.kxPlugin",
-    "com.brenwick.kexora.device.brightness.kxPlugin",
-    "com.brenwick.kexora.quickcontrol.kxPlugin",
-    "com.brenwick.kexora.quicktool.kxPlugin",
-    "com.brenwick.kexora.browser.kxPlugin",
-    "com.brenwick.kexora.soundboard.kxPlugin",
-    "com.brenwick.kexora.system.hotkey.kxPlugin",
-    "com.brenwick.kexora.system.KnobOperatingGroup.kxPlugin",
-    "com.brenwick.kexora.system.hotkeySwitch.kxPlugin",
-    "com.brenwick.kexora.system.multimedia.kxPlugin",
-    "com.brenwick.kexora.system.open.kxPlugin",
-    "com.brenwick.kexora.system.close.kxPlugin",
-    "com.brenwick.kexora.system.password.kxPlugin",
-    "com.brenwick.kexora.system.text.kxPlugin",
-    "com.brenwick.kexora.system.website.kxPlugin",
-    "com.brenwick.kexora.mouse.event.kxPlugin",
-    "com.brenwick.kexora.multiactions.kxPlugin",
-    "com.brenwick.kexora.touchbar.kxPlugin",
-    "com.brenwick.kexora.obsstudio.kxPlugin",
-    "com.brenwick.kexora.vmix.kxPlugin",
-    "com.brenwick.kexora.youtube.kxPlugin",
-    "com.brenwick.kexora.network.kxPlugin",
-    "com.brenwick.kexora.system.monitor.kxPlugin",
-    "com.velmora.kexora.discord.kxPlugin",
-    "com.brenwick.kexora.device.yiflan8proLED+-.kxPlugin",
-    "com.brenwick.kexora.plain.text.kxPlugin",
-};
-
 bool isBuiltInPluginFolderName(const QString &name)
 {
     if (!name.endsWith(QLatin1String(".kxPlugin"), Qt::CaseSensitive))
         return false;
-    for (const char *builtIn : builtInPluginNames) {
-        if (name.contains(QLatin1String(builtIn), Qt::CaseSensitive))
+    // A built-in plugin folder qualifies when its name contains the folder of one of our kinds.
+    static const QStringList builtIn = ActionKinds::pluginFolders();
+    for (const QString &folder : builtIn) {
+        if (name.contains(folder, Qt::CaseSensitive))
             return true;
     }
     return false;

@@ -11,6 +11,7 @@
 #include "device/devicepacket.h"
 #include "device/kxdevicedisplaywidget.h"
 #include "device/kxlightknolabel.h"
+#include "devicemodel/cataloguemodels.h"
 #include "devicemodel/utilities_capabilities.h"
 #include "devicemodel/utilities_imageencoding.h"
 #include "devicemodel/utilities_imagesize.h"
@@ -484,9 +485,13 @@ void KXSetting::updateDisplay(QString model, QString serial)
     m_toolButtons.value(DevicePage)->setVisible(model != QLatin1String("Kexora-Yapra758"));
 
     // Plugins tab.
-    const bool pluginTab = SettingRules::isPluginTabModel(model);
-    if (!pluginTab && DeviceDatasheet::getOriginType(model) == DeviceOriginType::Kepov373Family)
+    if (!SettingRules::isPluginTabModel(model) && DeviceDatasheet::getOriginType(model) == DeviceOriginType::Kepov373Family)
         emit m_obsPlugin->clicked(true);
+    // The page's one control is the OBS switch: it is shown only where the action list offers
+    // the OBS actions, since elsewhere turning it on would list nothing.
+    const bool pluginTab = SettingRules::isPluginTabModel(model)
+        && CatalogueModels::offersPluginFolder(QLatin1String(SettingRules::ObsPluginFileName), model,
+                                               KXCoreConfiguration::getSoftwareUUID());
     m_importTips->setHidden(pluginTab);
     m_obsPlugin->setVisible(pluginTab);
     m_toolButtons.value(PluginsPage)->setVisible(pluginTab);

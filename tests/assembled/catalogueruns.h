@@ -15,20 +15,121 @@
 #include "common/kxcontrollerselectioninterface.h"
 #include "common/uiprompts.h"
 #include "common/utilities_settings.h"
+#include "common/actionkinds.h"
+#include "devicemodel/cataloguemodels.h"
+#include "devicemodel/cataloguemodels_tables.h"
 #include "devicemodel/inputmodels.h"
+#include "device/kxactiontouchbarwidget.h"
+#include "device/touchstripgeometry.h"
 #include "edition/devicedatasheet.h"
 #include "devicemodel/utilities_keylayout.h"
 #include "kxlibrary/kxplatformrecorder.h"
 #include "profile/kxprofilemanager.h"
 #include "profileui/kxdeviceprofilemanagewidget.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTreeWidgetItem>
 
 #include <memory>
 
 namespace CatalogueRuns {
+
+// What decides how the action list treats a model: its family, tabs and input road, the model
+// lists the list's categories are made from, whether it ships default profiles, and the kinds
+// offered on it. Two models of one shape list, place and run the same actions the same way.
+inline QString shapeOf(const QString &model)
+{
+    QStringList parts{QString::number(int(DeviceDatasheet::getOriginType(model))),
+                      QString::number(int(CatalogueModels::tabGroup(model))),
+                      QString::number(int(InputModels::routeFor(model)))};
+    for (const QStringList *list : {&CatalogueModels::xustor338Models(), &CatalogueModels::nuvram142Models(),
+                                    &CatalogueModels::tonfov62DModels(), &CatalogueModels::krezek7Models(),
+                                    &CatalogueModels::jubun170Models(), &CatalogueModels::obsCategoryRemovedModels(),
+                                    &CatalogueModels::microphoneSystemModels(), &CatalogueModels::mequal71TabModels()})
+        parts << QString::number(list->count(model));
+    parts << QString::number(QFileInfo::exists(KXBundle::resourcesPath() + QStringLiteral("/defaultData/defaultProfiles/") + model));
+    const QString edition = KXCoreConfiguration::getSoftwareUUID();
+    for (const ActionKinds::Kind &kind : ActionKinds::all()) {
+        const std::optional<QStringList> models = CatalogueModels::offeredModels(kind.uuid, edition);
+        if (models && models->contains(model))
+            parts << kind.uuid;
+    }
+    return parts.join(QLatin1Char('|'));
+}
+
+// The walks: which file takes which model, and whether the keypad's touch strip is in strip
+// mode. One model of every shape the edition connects is among them (tst_cataloguemodels.cpp).
+enum class Share { Keypads, Others, Knobs, KeyRows, Screens };
+struct WalkRow
+{
+    Share share;
+    const char *name;
+    QString model;
+    bool stripMode = false;
+};
+
+inline const QList<WalkRow> &walkRows()
+{
+    static const QList<WalkRow> rows = {
+        {Share::Keypads, "keys", QStringLiteral("Maqua67E")},
+        {Share::Keypads, "screen behind keys", QStringLiteral("Bajem90E")},
+        {Share::Keypads, "knobs and strip", QStringLiteral("Golval80EPro")},
+        {Share::Keypads, "single screen", QStringLiteral("Givram562E")},
+        {Share::Others, "keyboard", QStringLiteral("Yiflan8ProUS")},
+        {Share::Others, "side screen", QStringLiteral("Xamon49E")},
+        {Share::Others, "key caps", QStringLiteral("dustuvMequal71E")},
+        {Share::Knobs, "strip in strip mode", QStringLiteral("Golval80EPro"), true},
+        {Share::Knobs, "strip keypad", QStringLiteral("Zatrek77Pro")},
+        {Share::Knobs, "strip keypad of the older kind", QStringLiteral("Kvasal-Zatrek77")},
+        {Share::Knobs, "dial", QStringLiteral("Kvasal-Vralo88")},
+        {Share::Knobs, "knob keypad", QStringLiteral("Kvasal-Krezek7E")},
+        {Share::Knobs, "knob keypad named with a blank", QStringLiteral("Kvasal-Krezek7 ")},
+        {Share::Knobs, "knob keypad of the newer kind", QStringLiteral("Maqua67V25")},
+        {Share::KeyRows, "first keypad", QStringLiteral("Kexora[Xustor338]")},
+        {Share::KeyRows, "second keypad", QStringLiteral("Kexora[Xustor338V2]")},
+        {Share::KeyRows, "third keypad", QStringLiteral("Xustor338V3")},
+        {Share::KeyRows, "small keypad", QStringLiteral("Kexora[Xustor338S]")},
+        {Share::KeyRows, "small keypad, third kind", QStringLiteral("Kexora[Xustor338SV3]")},
+        {Share::KeyRows, "wide keypad", QStringLiteral("Kvegev534V3")},
+        {Share::Screens, "network keypad", QStringLiteral("Kexora[Beprav205]")},
+        {Share::Screens, "browser keypad", QStringLiteral("Kexora[Nuvram142]")},
+        {Share::Screens, "small screen behind keys", QStringLiteral("Bajem90Mini")},
+        {Share::Screens, "one screen, few keys", QStringLiteral("Kexora[Vikel22D]")},
+        {Share::Screens, "one screen", QStringLiteral("Kexora[Tonfov62D]")},
+        {Share::Screens, "one screen, newer", QStringLiteral("Vipel107V3")},
+        {Share::Screens, "one screen, wide", QStringLiteral("Jobram72E")},
+    };
+    return rows;
+}
+
+inline void addWalkRows(Share share)
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<bool>("stripMode");
+    for (const WalkRow &row : walkRows()) {
+        if (row.share == share)
+            QTest::newRow(row.name) << row.model << row.stripMode;
+    }
+}
+
+// A line of the log that says an action did not run for a reason of this desktop (a function it
+// lacks), as opposed to a missing program, which the line names.
+inline bool desktopCannotRun(const QString &line)
+{
+    if (!line.contains(QLatin1String("Action not run")))
+        return false;
+    static const QStringList reasons = {
+        QStringLiteral("this desktop"), QStringLiteral("no counterpart"), QStringLiteral("not available here"),
+        QStringLiteral("cannot show the desktop"), QStringLiteral("from here")};
+    for (const QString &reason : reasons) {
+        if (line.contains(reason))
+            return true;
+    }
+    return false;
+}
 
 inline QString uuidOf(QTreeWidgetItem *row)
 {
@@ -130,6 +231,17 @@ inline QString press(KXDeviceDisplayWidget *view, const QString &serial, KXActio
     return QString();
 }
 
+// Taps a strip item with a finger on its middle, as the keypad reports it.
+inline QString tap(const QString &serial, const KXActionCanvasLabel *item)
+{
+    const int x = 2 * (item->x() + item->width() / 2) + 2 * TouchStripGeometry::ImageMargin;
+    QJsonObject answer;
+    if (!Assembled::control({{"cmd", "tap"}, {"serial", serial}, {"x", x}}, &answer))
+        return answer.value(QStringLiteral("error")).toString();
+    QTest::qWait(200);
+    return QString();
+}
+
 // Shows the page the view showed before, as the user gets back to it: the scene chosen in the
 // profile list, out of a folder, the page through the page keys' road.
 inline bool returnTo(Kexora *window, KXDeviceDisplayWidget *view, const QString &serial,
@@ -177,7 +289,7 @@ public:
         KXPlatformRecorder::stop();
     }
 
-    void run(const QString &model)
+    void run(const QString &model, bool stripMode = false)
     {
         const QString serial = QStringLiteral("CAT00001");
         QStringList asked;
@@ -197,6 +309,16 @@ public:
         QVERIFY2(view, qPrintable(asked.join(QStringLiteral(" | "))));
         // The window shows the keypad's page before the user starts placing actions.
         QTRY_VERIFY_WITH_TIMEOUT(window.shownView() == view && !view->pagePosition().currentProfileName.isEmpty(), 10000);
+        KXActionTouchBarWidget *strip = nullptr;
+        if (stripMode) {
+            for (QRadioButton *button : view->findChildren<QRadioButton *>()) {
+                if (button->text().contains(QLatin1String("Touchbar")))
+                    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(6, button->height() / 2));
+            }
+            strip = view->getTouchBarWidget();
+            QVERIFY(strip);
+            QTRY_VERIFY(strip->isVisible());
+        }
         KXActionTreeWidget *tree = window->actionCatalogue();
         KXControllerSelectionInterface *tabs = window->actionSearch()->controllerTabs;
         QStringList failures;
@@ -218,6 +340,12 @@ public:
                 asked.clear();
                 row->parent()->setExpanded(true);
                 tree->scrollToItem(row);
+                // Where it must land: a new item of the shown strip for the strip's own kinds
+                // from the key tab, else a place of the tab's kind.
+                const bool toStrip = strip && controller == QLatin1String("Keypad")
+                    && row->data(0, KXActionTreeWidget::PluginFolderRole).toString()
+                           == QLatin1String("com.brenwick.kexora.touchbar.kxPlugin");
+                const int stripItems = strip ? int(strip->getListLable().size()) : 0;
                 QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(row).center());
                 KXActionCanvasLabel *placed = nullptr;
                 (void)QTest::qWaitFor([&] {
@@ -225,6 +353,8 @@ public:
                         if (cell->getThisActionUUID() == uuid && !before.contains(cell->getActionData().ActionID))
                             placed = cell;
                     }
+                    if (strip && strip->getListLable().size() > stripItems)
+                        placed = strip->getListLable().last();
                     return placed != nullptr || !asked.isEmpty();
                 }, 5000);
                 if (!placed) {
@@ -233,18 +363,31 @@ public:
                         failures << QStringLiteral("%1 (%2 tab) was not placed").arg(uuid, controller);
                     continue;
                 }
+                const bool onStrip = strip && strip->getListLable().contains(placed);
+                if (onStrip != toStrip || (!onStrip && placed->getController() != controller)) {
+                    failures << QStringLiteral("%1 (%2 tab) landed on %3").arg(
+                        uuid, controller, onStrip ? QStringLiteral("the strip") : placed->getController());
+                    continue;
+                }
                 if (keysChosenByUser(uuid))
                     chooseKey(placed);
                 // What the press leaves in the log, up to the key being free again.
                 auto log = std::make_unique<Assembled::Log>();
-                const QString refused = press(view, serial, placed);
+                const QString refused = onStrip ? tap(serial, placed) : press(view, serial, placed);
                 QVERIFY2(refused.isEmpty(), qPrintable(uuid + QStringLiteral(": ") + refused));
                 ++ran;
                 QVERIFY2(returnTo(window.get(), view, serial, position), qPrintable(uuid));
-                placed->requestDeleteAction();
-                QTRY_VERIFY(placed->getThisActionUUID().isEmpty());
+                if (onStrip) {
+                    const QPointer<KXActionCanvasLabel> item = placed;
+                    strip->deleteActionItem(placed);
+                    QTRY_VERIFY(!item || !strip->getListLable().contains(item));
+                } else {
+                    placed->requestDeleteAction();
+                    QTRY_VERIFY(placed->getThisActionUUID().isEmpty());
+                }
                 for (const QString &line : log->lines()) {
-                    if (line.contains(QLatin1String("not running")) || line.contains(QLatin1String("has no keys")))
+                    if (line.contains(QLatin1String("not running")) || line.contains(QLatin1String("has no keys"))
+                        || desktopCannotRun(line))
                         failures << QStringLiteral("%1 (%2 tab): %3").arg(uuid, controller, line);
                 }
                 log.reset();

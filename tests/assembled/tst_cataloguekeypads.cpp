@@ -1,7 +1,8 @@
 #include "catalogueruns.h"
 
 // The offered actions of the keypads with plain keys, keys over one screen, keys with knobs and a
-// touch strip, and one screen under all keys run (the other families in tst_catalogueothers.cpp).
+// touch strip, and one screen under all keys run (the other families in the other walks of
+// catalogueruns.h).
 class TestCatalogueKeypads : public QObject
 {
     Q_OBJECT
@@ -12,19 +13,13 @@ private slots:
     void init() { walk.prepare(); }
     void cleanup() { walk.finish(); }
 
-    void everyOfferedActionRuns_data()
-    {
-        QTest::addColumn<QString>("model");
-        QTest::newRow("keys") << QStringLiteral("Maqua67E");
-        QTest::newRow("screen behind keys") << QStringLiteral("Bajem90E");
-        QTest::newRow("knobs and strip") << QStringLiteral("Golval80EPro");
-        QTest::newRow("single screen") << QStringLiteral("Givram562E");
-    }
+    void everyOfferedActionRuns_data() { CatalogueRuns::addWalkRows(CatalogueRuns::Share::Keypads); }
 
     void everyOfferedActionRuns()
     {
         QFETCH(QString, model);
-        walk.run(model);
+        QFETCH(bool, stripMode);
+        walk.run(model, stripMode);
     }
 };
 

@@ -12,18 +12,13 @@ private slots:
     void init() { walk.prepare(); }
     void cleanup() { walk.finish(); }
 
-    void everyOfferedActionRuns_data()
-    {
-        QTest::addColumn<QString>("model");
-        QTest::newRow("keyboard") << QStringLiteral("Yiflan8ProUS");
-        QTest::newRow("side screen") << QStringLiteral("Xamon49E");
-        QTest::newRow("key caps") << QStringLiteral("dustuvMequal71E");
-    }
+    void everyOfferedActionRuns_data() { CatalogueRuns::addWalkRows(CatalogueRuns::Share::Others); }
 
     void everyOfferedActionRuns()
     {
         QFETCH(QString, model);
-        walk.run(model);
+        QFETCH(bool, stripMode);
+        walk.run(model, stripMode);
     }
 };
 

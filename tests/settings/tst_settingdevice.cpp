@@ -176,7 +176,7 @@ private slots:
         QTest::addColumn<bool>("screenOffRow");
         QTest::newRow("keypad with logo") << "Kexora[Xustor338]" << false << true << "800*480" << false << false << true;
         QTest::newRow("keyboard") << "Yiflan8Pro" << true << false << "" << false << false << false;
-        QTest::newRow("plugin model") << "Vipel107Pro" << false << false << "" << false << true << true;
+        QTest::newRow("plugin model") << "Vifek590" << false << false << "" << false << true << true;
         QTest::newRow("large keypad") << "Bajem90" << false << true << "1024*600" << true << false << true;
     }
     void rowsPerModel()

@@ -52,12 +52,13 @@ private slots:
     void initTestCase() { KXPluginManager::setLaunchingEnabledForTesting(false); }
     void cleanupTestCase() { KXPluginManager::setLaunchingEnabledForTesting(true); }
 
+    // On a model whose action list offers the OBS actions once the switch is on.
     void obsSwitch()
     {
-        SettingsTest::Dialog d(QString(), "Kepov373", "K1");
+        SettingsTest::Dialog d(QString(), "Vifek590", "K1");
         KXTest::writeFile(KXSetting::storeCacheFilePath(),
-                          R"({"plugins":[{"title":"Clock","fileName":"clock.kxPlugin","device":["Kepov373"]}],"other":1})");
-        d->updateDisplay("Kepov373", "K1");
+                          R"({"plugins":[{"title":"Clock","fileName":"clock.kxPlugin","device":["Vifek590"]}],"other":1})");
+        d->updateDisplay("Vifek590", "K1");
         QVERIFY(!d->toolButton(KXSetting::PluginsPage)->isHidden());
         QVERIFY(!d->obsPluginCheckBox()->isChecked());
         QSignalSpy list(d.dialog.get(), &KXSetting::sigUpdateActionList);
@@ -66,17 +67,38 @@ private slots:
         QJsonArray plugins = storeCache().value("plugins").toArray();
         QCOMPARE(plugins.size(), 2);
         QCOMPARE(plugins.at(0).toObject().value("title").toString(), QString("OBS Studio"));
-        QCOMPARE(plugins.at(0).toObject().value("device").toArray(), QJsonArray{"Kepov373"});
+        QCOMPARE(plugins.at(0).toObject().value("device").toArray(), QJsonArray{"Vifek590"});
         QCOMPARE(storeCache().value("other").toInt(), 1);
         QCOMPARE(list.size(), 1);
         QCOMPARE(list.first().at(0).toString(), QString("com.brenwick.kexora.obsstudio.kxPlugin"));
         QCOMPARE(list.first().at(2).toBool(), true);
 
-        d->updateDisplay("Kepov373", "K1");
+        d->updateDisplay("Vifek590", "K1");
         QVERIFY(d->obsPluginCheckBox()->isChecked());
         d->obsPluginCheckBox()->click();
         QCOMPARE(storeCache().value("plugins").toArray().size(), 1);
         QCOMPARE(list.last().at(2).toBool(), false);
+    }
+
+    // Where the action list never offers the OBS actions the switch would change nothing, so the
+    // page that holds it is not shown.
+    void noObsSwitchWhereObsIsNotOffered_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::newRow("Jobram72E") << "Jobram72E";
+        QTest::newRow("Kepov373") << "Kepov373";
+        QTest::newRow("Vipel107V3") << "Vipel107V3";
+    }
+    void noObsSwitchWhereObsIsNotOffered()
+    {
+        QFETCH(QString, model);
+        SettingsTest::Dialog d(QString(), model, "K1");
+        d->updateDisplay(model, "K1");
+        QVERIFY(d->toolButton(KXSetting::PluginsPage)->isHidden());
+        QVERIFY(d->obsPluginCheckBox()->isHidden());
+        // Another model of the same page list still shows it.
+        d->updateDisplay("Jorlom-74", "K2");
+        QVERIFY(!d->toolButton(KXSetting::PluginsPage)->isHidden());
     }
 
     void import_data()
