@@ -190,7 +190,39 @@ private slots:
             QCOMPARE(KXTest::readFile(home.data(QStringLiteral("profiles/") + id + QLatin1Char('/') + kept.first())), whole.left(whole.indexOf("\"DeviceModel\"")));
         }
     }
+    // A profile package whose manifest is damaged is refused, naming the package and what is
+    // wrong with its manifest; no profile is made of it.
+    void aPackageWithADamagedManifestIsRefused_data()
+    {
+        QTest::addColumn<QString>("manifest");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("cut short") << QStringLiteral("{\"Actions\": {\"0,0\": {\"Na") << QStringLiteral("its manifest.json is damaged");
+        QTest::newRow("no object") << QStringLiteral("[1, 2]") << QStringLiteral("its manifest.json holds no profile");
+        QTest::newRow("empty") << QStringLiteral(" ") << QStringLiteral("its manifest.json is empty");
+    }
+
+    void aPackageWithADamagedManifestIsRefused()
+    {
+        QFETCH(QString, manifest);
+        QFETCH(QString, said);
+        BlackBox::Home home;
+        const QString package = home.path() + QStringLiteral("/Broken scene.kxprofile");
+        QVERIFY(BlackBox::makePackage(package, {QStringLiteral("manifest.json=") + manifest}));
+
+        BlackBox::Run run(home, QStringLiteral("Xustor338V3:ABC123"));
+        QVERIFY(run.startAndWait());
+        const QStringList before = QDir(home.data(QStringLiteral("profiles"))).entryList({QStringLiteral("*.kxProfile")}, QDir::Dirs);
+        BlackBox::Run second(home, QString(), {package});
+        QVERIFY(second.start() && second.waitForExit(60000));
+        QVERIFY2(run.waitForLog(QStringLiteral("Profile import failed:"), 30000), qPrintable(run.log().right(2000)));
+        const QString line = run.log().mid(run.log().indexOf(QStringLiteral("Profile import failed:"))).section(QLatin1Char('\n'), 0, 0);
+        QVERIFY2(line.contains(QStringLiteral("Broken scene.kxprofile")) && line.contains(said), qPrintable(line));
+        QCOMPARE(QDir(home.data(QStringLiteral("profiles"))).entryList({QStringLiteral("*.kxProfile")}, QDir::Dirs), before);
+        QVERIFY(QFileInfo::exists(package));
+        QVERIFY(run.running());
+    }
 };
+
 
 
 KX_TEST(TestManifests)
