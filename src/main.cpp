@@ -11,6 +11,7 @@
 #include "common/utilities_settingsfile.h"
 #include "common/utilities_startup.h"
 #include "crash/qbreakpadhandler.h"
+#include "devicemodel/utilities_profileselection.h"
 #include "edition/kxcoreconfiguration.h"
 #include "edition/kxedition.h"
 #include "system/kxquitsignals.h"
@@ -64,6 +65,8 @@ int main(int argc, char *argv[])
         return guard;
     // Before anything reads a setting: a damaged settings file is replaced by its last good copy.
     Utilities::checkKexoraConfigFile();
+    // Profile choices of older versions name absolute paths; they follow the home from now on.
+    Utilities::rewriteStoredProfilePaths();
     // Addresses of the program's scheme open this program (a second start hands them over).
     KXStartup::registerUrlScheme(QCoreApplication::applicationFilePath());
 

@@ -4,6 +4,9 @@
 #include "common/utilities_settings.h"
 #include "devicemodel/modelkeytables.h"
 
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QSettings>
 
@@ -46,7 +49,65 @@ QString configKey(const QString &groupName, const QString &serial, const char *n
 
 const QLatin1String kSharedProfileMarker("KexoraProfileTest");
 
+// Selections are stored relative to the application data, so that a home restored or moved to
+// another path still finds its profiles. Paths outside the data stay as they are.
+QString storedForm(const QString &profilePath)
+{
+    if (profilePath.isEmpty() || QDir::isRelativePath(profilePath))
+        return profilePath;
+    const QString root = QDir::cleanPath(getAppDataLocation());
+    const QString path = QDir::cleanPath(profilePath);
+    if (path.startsWith(root + QLatin1Char('/')))
+        return path.mid(root.size() + 1);
+    return profilePath;
+}
+
+// The folder a stored path names now. Older versions stored absolute paths; one that points into
+// a profile folder elsewhere (the home's old place) names the profile of that id here.
+QString currentForm(const QString &profileName, const QString &stored)
+{
+    if (stored.isEmpty())
+        return stored;
+    if (QDir::isRelativePath(stored)) {
+        // Only the form written here is resolved; it never climbs out of the data.
+        const QString relative = QDir::cleanPath(stored);
+        if (!relative.startsWith(QLatin1String("profiles/")) || relative != stored)
+            return stored;
+        return QDir::toNativeSeparators(getAppDataLocation() + QLatin1Char('/') + relative);
+    }
+    if (!storedForm(stored).startsWith(QLatin1Char('/')) || QFileInfo::exists(stored))
+        return stored;
+    const QString here = QDir::toNativeSeparators(getKexoraProfilePath() + QLatin1Char('/') + profileName);
+    if (!profileName.isEmpty() && QFileInfo(stored).fileName() == profileName
+        && QFileInfo(stored).dir().dirName() == QLatin1String("profiles") && QFileInfo(here).isDir())
+        return here;
+    return stored;
+}
+
 } // namespace
+
+int rewriteStoredProfilePaths()
+{
+    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
+    int rewritten = 0;
+    const QStringList keys = settings.allKeys();
+    for (const QString &key : keys) {
+        if (!key.endsWith(QLatin1String("DeviceConfig/kxProfilePath")))
+            continue;
+        const QString stored = settings.value(key).toString();
+        if (stored.isEmpty() || QDir::isRelativePath(stored))
+            continue;
+        const QString nameKey = key.left(key.size() - int(qstrlen("kxProfilePath"))) + QLatin1String("kxProfileName");
+        const QString now = storedForm(currentForm(settings.value(nameKey).toString(), stored));
+        if (now != stored) {
+            settings.setValue(key, now);
+            ++rewritten;
+        }
+    }
+    if (rewritten > 0)
+        qInfo() << "Profile choices now stored relative to the application data:" << rewritten;
+    return rewritten;
+}
 
 bool getDeviceConfig(const QString &model, QString &profileName, QString &profilePath, QString serialNumber)
 {
@@ -55,7 +116,7 @@ bool getDeviceConfig(const QString &model, QString &profileName, QString &profil
         return false;
     QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
     profileName = settings.value(configKey(groupName, serialNumber, "kxProfileName")).toString();
-    profilePath = settings.value(configKey(groupName, serialNumber, "kxProfilePath")).toString();
+    profilePath = currentForm(profileName, settings.value(configKey(groupName, serialNumber, "kxProfilePath")).toString());
     return true;
 }
 
@@ -71,7 +132,7 @@ bool saveDeviceConfig(const QString &model, const QString &profileName, const QS
     QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
     settings.setValue(configKey(groupName, serialNumber, "DeviceUUID"), model);
     settings.setValue(configKey(groupName, serialNumber, "kxProfileName"), profileName);
-    settings.setValue(configKey(groupName, serialNumber, "kxProfilePath"), profilePath);
+    settings.setValue(configKey(groupName, serialNumber, "kxProfilePath"), storedForm(profilePath));
     return true;
 }
 

@@ -108,6 +108,19 @@ public:
     // Whether manifest bytes hold a JSON object with at least one key.
     static bool isUsableManifest(const QByteArray &bytes);
 
+    // ---- The record beside the profiles (kxprofilemanager_record.cpp) ------------------------
+    // Every listed profile's name, keypad model and serial number, and each keypad's profile,
+    // in "profiles/.profile-lists.json". It outlives a lost settings file or manifest.
+    static QString listsRecordPath();
+    // What the record knows of a main profile folder; false when nothing.
+    static bool recordedProfile(const QString &kxProfileName, ProfileInformation *found);
+    // The main profile the keypad (or, failing that, its model) showed last, when its folder is
+    // still there; empty otherwise.
+    static QString recordedSelection(const QString &deviceUUID, const QString &deviceSerialNumber);
+    // Saves a keypad's profile choice in the settings file and in the record.
+    void saveSelection(const QString &deviceUUID, const QString &kxProfileName, const QString &kxProfilePath,
+                       const QString &deviceSerialNumber, const QString &marker);
+
     // ---- Backups (kxprofilemanager_backup.cpp) -----------------------------------------------
     // Repairs every page manifest of one main profile from its backups.
     void restoreBackup(QString kxProfileName);
@@ -378,6 +391,12 @@ private:
     bool findListedProfile(const QString &kxProfileName, ProfileInformation *found);
 
     static KXProfileManager *instancePointer;
+
+    static QJsonObject readListsRecord();
+    // Writes the record from the lists (unchanged records are not written again), with the
+    // keypad's choice when one is given.
+    void writeListsRecord(const QString &deviceUUID = QString(), const QString &deviceSerialNumber = QString(),
+                          const QString &selectedProfileName = QString());
 
     QList<ProfileData> profileDataList;
     QRecursiveMutex profileDataMutex; // guards profileDataList

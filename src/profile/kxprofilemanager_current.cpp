@@ -75,13 +75,13 @@ QJsonDocument KXProfileManager::loadCurrentProfileData()
     if (!isUsableSelection(kxProfileName, kxProfilePath)) {
         // The folder of a dropped selection is kept: it may still hold the user's images and
         // sub-profiles.
-        Utilities::saveDeviceConfig(deviceUUID, QString(), QString(), serialNumber, QString());
+        saveSelection(deviceUUID, QString(), QString(), serialNumber, QString());
         kxProfileName.clear();
         kxProfilePath.clear();
         const ProfileInformation fallback = fallbackProfile(deviceUUID, serialNumber);
         kxProfileName = fallback.kxProfileName;
         kxProfilePath = fallback.kxProfilePath;
-        Utilities::saveDeviceConfig(deviceUUID, kxProfileName, kxProfilePath, serialNumber, QString());
+        saveSelection(deviceUUID, kxProfileName, kxProfilePath, serialNumber, QString());
     }
     if (kxProfilePath.isEmpty())
         return QJsonDocument(QJsonObject{{QStringLiteral("Actions"), QJsonObject()}});

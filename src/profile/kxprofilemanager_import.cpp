@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QJsonParseError>
 #include <QPointer>
 
 namespace {
@@ -71,6 +72,32 @@ bool manifestIdsAreSafe(const QString &manifestPath, QString *reason)
     return true;
 }
 
+// A package's manifest must read whole: one cut short or garbled would become an empty profile
+// that looks like the one the user meant to bring in. False with what is wrong, naming the entry.
+bool manifestIsWhole(const QString &manifestPath, const QString &entry, QString *reason)
+{
+    QFile file(manifestPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *reason = QStringLiteral("its %1 cannot be read (%2)").arg(entry, file.errorString());
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (bytes.trimmed().isEmpty())
+        *reason = QStringLiteral("its %1 is empty").arg(entry);
+    else if (error.error != QJsonParseError::NoError)
+        *reason = QStringLiteral("its %1 is damaged: %2 at byte %3 of %4")
+                      .arg(entry, error.errorString()).arg(error.offset).arg(bytes.size());
+    else if (!document.isObject())
+        *reason = QStringLiteral("its %1 holds no profile (no JSON object)").arg(entry);
+    else if (document.object().isEmpty())
+        *reason = QStringLiteral("its %1 holds no profile (an empty object)").arg(entry);
+    else
+        return true;
+    return false;
+}
+
 bool packageIsSafe(const QString &folder, QString *reason)
 {
     const QString manifest = joined(folder, QStringLiteral("manifest.json"));
@@ -78,13 +105,16 @@ bool packageIsSafe(const QString &folder, QString *reason)
         *reason = QStringLiteral("the package holds no profile manifest");
         return false;
     }
-    if (!manifestIdsAreSafe(manifest, reason))
+    if (!manifestIsWhole(manifest, QStringLiteral("manifest.json"), reason) || !manifestIdsAreSafe(manifest, reason))
         return false;
     const QString profiles = joined(folder, QStringLiteral("profiles"));
     const QStringList subNames = QDir(profiles).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &name : subNames) {
         const QString subManifest = joined(joined(profiles, name), QStringLiteral("manifest.json"));
-        if (QFileInfo(subManifest).isFile() && !manifestIdsAreSafe(subManifest, reason))
+        if (!QFileInfo(subManifest).isFile())
+            continue;
+        if (!manifestIsWhole(subManifest, QStringLiteral("profiles/%1/manifest.json").arg(name), reason)
+            || !manifestIdsAreSafe(subManifest, reason))
             return false;
     }
     return true;

@@ -56,6 +56,7 @@ void KXProfileManager::insertManifestProfileName(const ProfileInformation &profi
         list.append(profileInformation);
     }
     registerApplications(profileInformation);
+    writeListsRecord();
 }
 
 void KXProfileManager::removeManifestProfileName(const ProfileInformation &profileInformation)
@@ -77,6 +78,7 @@ void KXProfileManager::removeManifestProfileName(const ProfileInformation &profi
     }
     // What was registered is what the list held, whatever the caller's copy says.
     unregisterApplications(removed);
+    writeListsRecord();
 }
 
 void KXProfileManager::renameManifestProfileName(const ProfileInformation &profileInformation)
@@ -134,6 +136,7 @@ void KXProfileManager::replaceListedProfile(const ProfileInformation &profileInf
 
     unregisterApplications(old);
     registerApplications(profileInformation);
+    writeListsRecord();
 }
 
 QList<ProfileInformation> KXProfileManager::getDeviceSerialNumberProfileNameList(QString deviceUUID,
@@ -243,6 +246,7 @@ void KXProfileManager::updateDeviceProfileData(const QString &deviceUUID, QList<
         unregisterApplications(entry);
     for (const ProfileInformation &entry : std::as_const(list))
         registerApplications(entry);
+    writeListsRecord();
 }
 
 void KXProfileManager::updateOrderdeviceUUIDManifestProfileNameList(const QString &deviceUUID,

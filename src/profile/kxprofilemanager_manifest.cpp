@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -128,6 +129,73 @@ QString salvagedMember(const QByteArray &damaged, const QString &key)
     return wrapped.isArray() ? wrapped.array().at(0).toString() : QString();
 }
 
+// The key entries of "Actions" that the damaged bytes still hold whole. Each entry of the
+// indented form starts on a line of its own eight blanks deep and ends with a closing brace at the
+// same depth; an entry cut short before its end is left out.
+QJsonObject salvagedActions(const QByteArray &damaged)
+{
+    QJsonObject actions;
+    const QStringList lines = QString::fromUtf8(damaged).split(QLatin1Char('\n'));
+    const QRegularExpression start(QStringLiteral("^        (\"(?:[^\"\\\\]|\\\\.)*\"): \\{(\\},?)?\\r?$"));
+    const QRegularExpression end(QStringLiteral("^        \\},?\\r?$"));
+    bool inActions = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &line = lines.at(i);
+        if (!inActions) {
+            inActions = line.startsWith(QLatin1String("    \"Actions\": {"));
+            continue;
+        }
+        if (line.startsWith(QLatin1String("    }")))
+            break;
+        const QRegularExpressionMatch match = start.match(line);
+        if (!match.hasMatch())
+            continue;
+        QString text = QStringLiteral("{") + match.captured(1) + QStringLiteral(": {");
+        qsizetype j = i + 1;
+        bool whole = !match.captured(2).isEmpty();
+        if (whole) {
+            text += QLatin1Char('}');
+        } else {
+            for (; j < lines.size(); ++j) {
+                if (end.match(lines.at(j)).hasMatch()) {
+                    whole = true;
+                    text += QLatin1Char('}');
+                    break;
+                }
+                text += lines.at(j) + QLatin1Char('\n');
+            }
+        }
+        if (!whole)
+            break;
+        const QJsonDocument entry = QJsonDocument::fromJson((text + QLatin1Char('}')).toUtf8());
+        if (entry.isObject()) {
+            const QJsonObject object = entry.object();
+            for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+                if (it->isObject())
+                    actions.insert(it.key(), it.value());
+            }
+        }
+        i = j;
+    }
+    return actions;
+}
+
+// The keypad model written in the manifests below a profile folder (pages and key folders).
+QString modelBelow(const QString &profileFolder)
+{
+    QDirIterator it(QDir(profileFolder).filePath(QStringLiteral("profiles")), {QStringLiteral("manifest.json")},
+                    QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QString model = QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("DeviceUUID")).toString();
+        if (!model.isEmpty())
+            return model;
+    }
+    return QString();
+}
+
 } // namespace
 
 QStringList KXProfileManager::intactPageFolders(const QString &profileFolder)
@@ -197,11 +265,16 @@ QJsonObject KXProfileManager::rebuildManifest(const QString &manifestPath, const
     QString model = salvagedMember(damaged, QStringLiteral("DeviceModel"));
     QString version = salvagedMember(damaged, QStringLiteral("Version"));
 
+    // The lists of this run know the profile best; the record beside the profiles knows what
+    // the last runs listed.
     ProfileInformation listed;
-    if (mainProfile && findListedProfile(id, &listed)) {
-        name = listed.name;
-        device = listed.deviceUUID;
-        serial = listed.deviceSerialNumber;
+    if (mainProfile && (findListedProfile(id, &listed) || recordedProfile(id, &listed))) {
+        if (!listed.name.isEmpty())
+            name = listed.name;
+        if (!listed.deviceUUID.isEmpty())
+            device = listed.deviceUUID;
+        if (!listed.deviceSerialNumber.isEmpty())
+            serial = listed.deviceSerialNumber;
     }
     if (device.isEmpty() && mainProfile)
         device = Utilities::findDisplayProfileModel(KXCoreConfiguration::getSoftwareUUID(), id);
@@ -214,6 +287,8 @@ QJsonObject KXProfileManager::rebuildManifest(const QString &manifestPath, const
         if (file.open(QIODevice::ReadOnly))
             device = QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("DeviceUUID")).toString();
     }
+    if (device.isEmpty() && mainProfile)
+        device = modelBelow(folder.absoluteFilePath());
     if (device.isEmpty() && !mainProfile) {
         // A page belongs to the device of its main profile.
         const QString mainManifest = QFileInfo(folder.absolutePath()).absolutePath() + QStringLiteral("/manifest.json");
@@ -235,9 +310,13 @@ QJsonObject KXProfileManager::rebuildManifest(const QString &manifestPath, const
     if (name.isEmpty() && mainProfile)
         name = getNewManifestProfileName(device);
 
+    // The model written with the profile names its keypad once it is known again.
+    if (model.isEmpty())
+        model = device.isEmpty() ? QStringLiteral("Quagir16") : device;
+    const QJsonObject actions = salvagedActions(damaged);
     QJsonObject rebuilt{
-        {QStringLiteral("Actions"), QJsonObject()},
-        {QStringLiteral("DeviceModel"), model.isEmpty() ? QStringLiteral("Quagir16") : model},
+        {QStringLiteral("Actions"), actions},
+        {QStringLiteral("DeviceModel"), model},
         {QStringLiteral("DeviceUUID"), device},
         {QStringLiteral("Name"), name},
         {QStringLiteral("Version"), version.isEmpty() ? QStringLiteral("1.0") : version},
@@ -252,7 +331,7 @@ QJsonObject KXProfileManager::rebuildManifest(const QString &manifestPath, const
     }
     qWarning().noquote() << QStringLiteral("Manifest rebuilt after it was lost:") << manifestPath
                          << QStringLiteral("name") << name << QStringLiteral("device") << device
-                         << QStringLiteral("pages") << pages.size() + 1;
+                         << QStringLiteral("pages") << pages.size() + 1 << QStringLiteral("keys") << actions.size();
     return rebuilt;
 }
 

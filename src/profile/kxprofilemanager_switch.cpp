@@ -99,6 +99,8 @@ ProfileData KXProfileManager::switchProfile(const QString &deviceUUID, QString &
                         entry.deviceSerialNumber = deviceSerialNumber;
                 }
             }
+            locker.unlock();
+            writeListsRecord();
         }
         return record;
     }
@@ -106,11 +108,11 @@ ProfileData KXProfileManager::switchProfile(const QString &deviceUUID, QString &
     qWarning().noquote() << QStringLiteral("switchProfile: not a profile of the device") << deviceUUID
                          << deviceSerialNumber << QStringLiteral(":") << kxProfileName << kxProfilePath
                          << QStringLiteral("- a new profile replaces it");
-    Utilities::saveDeviceConfig(deviceUUID, QString(), QString(), deviceSerialNumber, QString());
+    saveSelection(deviceUUID, QString(), QString(), deviceSerialNumber, QString());
     const ProfileData created = createProfile(deviceUUID, deviceSerialNumber);
     kxProfileName = created.kxProfileName;
     kxProfilePath = created.kxProfilePath;
-    Utilities::saveDeviceConfig(deviceUUID, kxProfileName, kxProfilePath, deviceSerialNumber, QString());
+    saveSelection(deviceUUID, kxProfileName, kxProfilePath, deviceSerialNumber, QString());
     return created;
 }
 
@@ -151,6 +153,6 @@ ProfileData KXProfileManager::selectProfile(const QString &deviceUUID, const QSt
     const ProfileData record = switchProfile(deviceUUID, name, path, deviceSerialNumber, page);
     // A replacement was saved as the choice by the switch itself, without a marker.
     if (record.isValid() && name == askedName && path == askedPath)
-        Utilities::saveDeviceConfig(deviceUUID, name, path, deviceSerialNumber, marker);
+        saveSelection(deviceUUID, name, path, deviceSerialNumber, marker);
     return record;
 }

@@ -128,7 +128,102 @@ private slots:
                      .value(QLatin1String("Actions")).toObject().keys(),
                  QStringList{QStringLiteral("1,0")});
     }
+    // A keypad that is not in front when its profile's manifest is lost or cut short: the profile
+    // comes back under its own name, for its own keypad, with the keys the cut file still holds
+    // and its pages; a cut file is kept beside the rebuilt one.
+    void aRebuiltManifestKeepsItsNameKeypadAndKeys_data()
+    {
+        QTest::addColumn<bool>("lose");
+        QTest::newRow("damaged") << false;
+        QTest::newRow("lost") << true;
+    }
+
+    void aRebuiltManifestKeepsItsNameKeypadAndKeys()
+    {
+        QFETCH(bool, lose);
+        BlackBox::Home home;
+        const QString id = QStringLiteral("PGPG0001-AA11-BB22-CC33-DDDDDD000001.kxProfile");
+        const QString source = KXTest::fixture(QStringLiteral("pages/") + id);
+        QStringList files;
+        QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << it.next();
+        files.sort();
+        for (const QString &file : std::as_const(files))
+            home.write(QStringLiteral("profiles/") + id + QLatin1Char('/') + QDir(source).relativeFilePath(file), KXTest::readFile(file));
+        // The second keypad is never in front: nothing but its own records knows its profile.
+        const QString keypads = QStringLiteral("Xamon49E:FRONT001,Bajem90E:PG000001");
+        {
+            BlackBox::Run run(home, keypads);
+            QVERIFY(run.startAndWait());
+            run.signal(SIGTERM);
+            QVERIFY(run.waitForExit());
+        }
+        const QString manifest = home.data(QStringLiteral("profiles/") + id + QStringLiteral("/manifest.json"));
+        for (const QString &backup : {QStringLiteral(".A.bak"), QStringLiteral(".B.bak")})
+            QFile::remove(manifest + backup);
+        const QByteArray whole = KXTest::readFile(manifest);
+        QVERIFY(whole.contains("\"Name\": \"Pages\""));
+        if (lose) {
+            QFile::remove(manifest);
+        } else {
+            // Cut after the first key's entry: the key is whole, the rest is lost.
+            const qsizetype cut = whole.indexOf("\"DeviceModel\"");
+            QVERIFY(cut > 0);
+            KXTest::writeFile(manifest, whole.left(cut));
+        }
+
+        BlackBox::Run run(home, keypads);
+        QVERIFY(run.startAndWait());
+        const QJsonObject rebuilt = manifestIn(home, id);
+        QCOMPARE(rebuilt.value(QLatin1String("Name")).toString(), QStringLiteral("Pages"));
+        QCOMPARE(rebuilt.value(QLatin1String("DeviceUUID")).toString(), QStringLiteral("Bajem90E"));
+        QCOMPARE(rebuilt.value(QLatin1String("DeviceModel")).toString(), QStringLiteral("Bajem90E"));
+        QCOMPARE(rebuilt.value(QLatin1String("DeviceSerialNumber")).toString(), QStringLiteral("PG000001"));
+        QCOMPARE(rebuilt.value(QLatin1String("Pages")).toObject().value(QLatin1String("Pages")).toArray().size(), 3);
+        if (!lose) {
+            QCOMPARE(rebuilt.value(QLatin1String("Actions")).toObject().keys(), QStringList{QStringLiteral("0,0")});
+            QCOMPARE(rebuilt.value(QLatin1String("Actions")).toObject().value(QLatin1String("0,0")).toObject()
+                         .value(QLatin1String("UUID")).toString(), QStringLiteral("com.brenwick.kexora.system.website"));
+            const QStringList kept = home.find(QStringLiteral("profiles/") + id, QRegularExpression(QStringLiteral("^manifest\\.json\\.broken-")));
+            QCOMPARE(kept.size(), 1);
+            QCOMPARE(KXTest::readFile(home.data(QStringLiteral("profiles/") + id + QLatin1Char('/') + kept.first())), whole.left(whole.indexOf("\"DeviceModel\"")));
+        }
+    }
+    // A profile package whose manifest is damaged is refused, naming the package and what is
+    // wrong with its manifest; no profile is made of it.
+    void aPackageWithADamagedManifestIsRefused_data()
+    {
+        QTest::addColumn<QString>("manifest");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("cut short") << QStringLiteral("{\"Actions\": {\"0,0\": {\"Na") << QStringLiteral("its manifest.json is damaged");
+        QTest::newRow("no object") << QStringLiteral("[1, 2]") << QStringLiteral("its manifest.json holds no profile");
+        QTest::newRow("empty") << QStringLiteral(" ") << QStringLiteral("its manifest.json is empty");
+    }
+
+    void aPackageWithADamagedManifestIsRefused()
+    {
+        QFETCH(QString, manifest);
+        QFETCH(QString, said);
+        BlackBox::Home home;
+        const QString package = home.path() + QStringLiteral("/Broken scene.kxprofile");
+        QVERIFY(BlackBox::makePackage(package, {QStringLiteral("manifest.json=") + manifest}));
+
+        BlackBox::Run run(home, QStringLiteral("Xustor338V3:ABC123"));
+        QVERIFY(run.startAndWait());
+        const QStringList before = QDir(home.data(QStringLiteral("profiles"))).entryList({QStringLiteral("*.kxProfile")}, QDir::Dirs);
+        BlackBox::Run second(home, QString(), {package});
+        QVERIFY(second.start() && second.waitForExit(60000));
+        QVERIFY2(run.waitForLog(QStringLiteral("Profile import failed:"), 30000), qPrintable(run.log().right(2000)));
+        const QString line = run.log().mid(run.log().indexOf(QStringLiteral("Profile import failed:"))).section(QLatin1Char('\n'), 0, 0);
+        QVERIFY2(line.contains(QStringLiteral("Broken scene.kxprofile")) && line.contains(said), qPrintable(line));
+        QCOMPARE(QDir(home.data(QStringLiteral("profiles"))).entryList({QStringLiteral("*.kxProfile")}, QDir::Dirs), before);
+        QVERIFY(QFileInfo::exists(package));
+        QVERIFY(run.running());
+    }
 };
+
+
 
 KX_TEST(TestManifests)
 #include "tst_manifests.moc"

@@ -177,13 +177,18 @@ private slots:
         QTest::addColumn<QString>("device");
         QTest::addColumn<QString>("serial");
         QTest::addColumn<bool>("keepsDamaged");
+        // The model written is the one the damaged file still names, else the keypad's; the
+        // keys are those the damaged file still holds whole.
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QJsonObject>("actions");
 
         QTest::newRow("emptied, in the panel's list")
-            << QByteArray() << true << false << "Scene 1" << "Xamon49" << "S1" << false;
+            << QByteArray() << true << false << "Scene 1" << "Xamon49" << "S1" << false << "Xamon49" << QJsonObject();
         QTest::newRow("cut short after its name")
-            << cutAfterName << false << false << "Studio \"A\"" << "Maqua67" << "S9" << true;
+            << cutAfterName << false << false << "Studio \"A\"" << "Maqua67" << "S9" << true << "Quagir16"
+            << QJsonObject{{"0,0", QJsonObject{{"Name", "Hotkey"}}}};
         QTest::newRow("cut short, listed by the store")
-            << truncated << true << true << "Desk" << "Xamon49" << "S2" << true;
+            << truncated << true << true << "Desk" << "Xamon49" << "S2" << true << "Xamon49" << QJsonObject();
     }
 
     void lostManifestIsRebuilt()
@@ -195,6 +200,8 @@ private slots:
         QFETCH(QString, device);
         QFETCH(QString, serial);
         QFETCH(bool, keepsDamaged);
+        QFETCH(QString, model);
+        QFETCH(QJsonObject, actions);
 
         const QString id = QStringLiteral("R.kxProfile");
         if (inThePanel) {
@@ -221,8 +228,8 @@ private slots:
         QCOMPARE(written.value("Name").toString(), name);
         QCOMPARE(written.value("DeviceUUID").toString(), device);
         QCOMPARE(written.value("DeviceSerialNumber").toString(), serial);
-        QCOMPARE(written.value("DeviceModel").toString(), QString("Quagir16"));
-        QCOMPARE(written.value("Actions"), QJsonValue(QJsonObject()));
+        QCOMPARE(written.value("DeviceModel").toString(), model);
+        QCOMPARE(written.value("Actions").toObject(), actions);
         const QStringList kept = brokenCopies();
         QCOMPARE(kept.size(), keepsDamaged ? 1 : 0);
         if (keepsDamaged)

@@ -236,7 +236,8 @@ private slots:
 
         // The original stays as it was, and no archive copy is left.
         QCOMPARE(readFile(original.manifestPath), originalBytes);
-        QStringList expected{mainId, id, "btn_Kvasal-Vralo88", "leftover-folder"};
+        // Besides the folders, the record of the lists that names the new profile.
+        QStringList expected{mainId, id, "btn_Kvasal-Vralo88", "leftover-folder", ".profile-lists.json"};
         expected.sort();
         QCOMPARE(rootEntries(), expected);
         QVERIFY(QFileInfo::exists(package));
