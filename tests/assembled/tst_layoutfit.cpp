@@ -17,7 +17,9 @@
 #include "images/kxiconlibrary.h"
 #include "account/kxuserbutton.h"
 #include "app/kxdebugger.h"
+#include "app/kxnotificationwidget.h"
 #include "app/kxsystemtrayicon.h"
+#include "app/kxtoolbarwidget.h"
 #include "update/kxconnecthelptipswidget.h"
 #include "update/updater.h"
 #include "profileui/kxdeviceprofilemanagewidget.h"
@@ -437,6 +439,15 @@ private slots:
         QVERIFY(dialog);
         faults << settingsUnreadable(dialog, menus);
         dialog->close();
+
+        // The notification centre under the bell.
+        QPushButton *bell = window->toolbarRight() ? window->toolbarRight()->notificationButton() : nullptr;
+        QVERIFY(bell);
+        QTest::mouseClick(bell, Qt::LeftButton);
+        QWidget *centre = window->notificationCentre();
+        QVERIFY(centre);
+        QTRY_VERIFY(centre->isVisible());
+        faults << unreadable(QStringLiteral("notification centre"), LowContrast::inWindow(centre->window()));
 
         // The tray's menu and the account button's menu.
         QVERIFY(window->systemTrayIcon() && window->systemTrayIcon()->contextMenu());
