@@ -3,34 +3,33 @@
 #include "lowcontrast.h"
 #include "settingssupport.h"
 
-#include "background/kxbackgroundlibrary.h"
-#include "background/kxriqualbackgroundstyle.h"
-#include "common/uiprompts.h"
-#include "device/kxdevicebackgrounddisplaywidget.h"
-#include "devicemodel/cataloguemodels.h"
-#include "profileui/draggablebutton.h"
-#include "profileui/kxpages.h"
-#include "profileui/kxprofileeditor.h"
-#include "settings/kxsetting.h"
-
-#include "common/kxbaseselectbutton.h"
-#include "images/kxiconlibrary.h"
 #include "account/kxuserbutton.h"
 #include "app/kxdebugger.h"
 #include "app/kxnotificationwidget.h"
 #include "app/kxsystemtrayicon.h"
 #include "app/kxtoolbarwidget.h"
+#include "background/kxbackgroundlibrary.h"
+#include "background/kxriqualbackgroundstyle.h"
+#include "common/kxbaseselectbutton.h"
+#include "common/uiprompts.h"
+#include "device/kxdevicebackgrounddisplaywidget.h"
+#include "devicemodel/cataloguemodels.h"
+#include "images/kxiconlibrary.h"
+#include "profileui/draggablebutton.h"
+#include "profileui/kxdeviceprofilemanagewidget.h"
+#include "profileui/kxpages.h"
+#include "profileui/kxprofileeditor.h"
+#include "settings/kxsetting.h"
+#include "streaming/obspropertyinspector.h"
 #include "update/kxconnecthelptipswidget.h"
 #include "update/updater.h"
-#include "profileui/kxdeviceprofilemanagewidget.h"
-#include "streaming/obspropertyinspector.h"
 
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QPointer>
 #include <QRadioButton>
-#include <QTextEdit>
 #include <QStyleOptionButton>
+#include <QTextEdit>
 
 // Every window fits 1200 x 800 and shows its texts whole and legible against their own
 // background, in English and in Chinese (the two languages with real texts, and the longest and
@@ -133,8 +132,8 @@ QList<QPushButton *> shownButtons(QWidget *view)
     return shown;
 }
 
-// The settings dialog's every tab with its choice menus, and the Scene tab's scene menu and
-// import and export menus opened.
+// The settings dialog's every tab with its choice menus and drop-down lists (the Scene tab's
+// import and export menus among them), and a scene's menu.
 QStringList settingsUnreadable(KXSetting *dialog, MenuReader &menus)
 {
     QStringList faults;
@@ -143,35 +142,30 @@ QStringList settingsUnreadable(KXSetting *dialog, MenuReader &menus)
         if (!SettingsDialog::showTab(dialog, QString::fromLatin1(tab)))
             continue;
         QTest::qWait(100);
-        faults << unreadable(QStringLiteral("settings ") + QString::fromLatin1(tab), LowContrast::inWindow(dialog));
-        openChoiceMenus(dialog, menus, QStringLiteral("settings ") + QString::fromLatin1(tab));
-        faults << dropDownsUnreadable(dialog, QStringLiteral("settings ") + QString::fromLatin1(tab));
-        if (qstrcmp(tab, "Scene") != 0 || !dialog->profileEditor())
-            continue;
-        if (auto *scenes = dialog->profileEditor()->findChild<QAbstractItemView *>(QStringLiteral("profileListWidget"));
-            scenes && scenes->model() && scenes->model()->rowCount() > 0) {
-            const QRect row = scenes->visualRect(scenes->model()->index(0, 0));
-            menus.where = QStringLiteral("a scene");
-            const int before = menus.menus;
-            QTest::mouseClick(scenes->viewport(), Qt::RightButton, Qt::NoModifier, row.center());
-            if (menus.menus == before)
-                faults << QStringLiteral("a scene's menu did not open");
-        }
-        for (const char *name : {"importComboBox", "exportComboBox"}) {
-            auto *menu = dialog->profileEditor()->findChild<QComboBox *>(QString::fromLatin1(name));
-            if (!menu) {
-                faults << QStringLiteral("the Scene tab has no %1").arg(QString::fromLatin1(name));
-                continue;
+        const QString where = QStringLiteral("settings ") + QString::fromLatin1(tab);
+        if (qstrcmp(tab, "Scene") == 0 && dialog->profileEditor()) {
+            // A scene chosen, so that its menu and the export menu have something to act on.
+            auto *scenes = dialog->profileEditor()->findChild<QAbstractItemView *>(QStringLiteral("profileListWidget"));
+            if (scenes && scenes->model() && scenes->model()->rowCount() > 0) {
+                const QRect row = scenes->visualRect(scenes->model()->index(0, 0));
+                QTest::mouseClick(scenes->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+                menus.where = QStringLiteral("a scene");
+                const int before = menus.menus;
+                QTest::mouseClick(scenes->viewport(), Qt::RightButton, Qt::NoModifier, row.center());
+                if (menus.menus == before)
+                    faults << QStringLiteral("a scene's menu did not open");
+            } else {
+                faults << QStringLiteral("the Scene tab lists no scene");
             }
-            menu->showPopup();
-            QWidget *popup = menu->view()->window();
-            if (!QTest::qWaitForWindowExposed(popup)) {
-                faults << QStringLiteral("the %1 menu did not open").arg(QString::fromLatin1(name));
-                continue;
+            for (const char *name : {"importComboBox", "exportComboBox"}) {
+                auto *menu = dialog->profileEditor()->findChild<QComboBox *>(QString::fromLatin1(name));
+                if (!menu || !menu->isEnabled())
+                    faults << QStringLiteral("the Scene tab offers no %1").arg(QString::fromLatin1(name));
             }
-            faults << unreadable(QString::fromLatin1(name), LowContrast::inWindow(popup));
-            menu->hidePopup();
         }
+        faults << unreadable(where, LowContrast::inWindow(dialog));
+        openChoiceMenus(dialog, menus, where);
+        faults << dropDownsUnreadable(dialog, where);
     }
     return faults;
 }
