@@ -45,9 +45,11 @@ class TestReadableWindows : public QObject
     Q_OBJECT
 
 private slots:
-    // The main window of every model this edition's keypads show, with a key chosen for editing
-    // and its menu, and the settings dialog's tabs and menus: every text stands clear of its
-    // background.
+    // The main window of each model this edition's keypads show, with its first keys chosen
+    // (their forms, choice menus and lists, and the key's menu), each mode of the view with the
+    // windows it offers, a page's menu, the key caps of a key-cap keypad, the settings dialog's
+    // tabs with their menus and lists, the notification centre, the tray and account menus and
+    // the debug window: every text stands clear of its background.
     void windowsReadable_data()
     {
         QTest::addColumn<QString>("language");
@@ -112,7 +114,16 @@ private slots:
                     continue;
                 const QList<QWidget *> windowsBefore = QApplication::topLevelWidgets();
                 button->click();
-                QTest::qWait(300);
+                // The window it opens, when it opens one.
+                (void)QTest::qWaitFor(
+                    [&] {
+                        for (QWidget *opened : QApplication::topLevelWidgets()) {
+                            if (!windowsBefore.contains(opened) && opened->isVisible())
+                                return true;
+                        }
+                        return false;
+                    },
+                    3000);
                 for (QWidget *opened : QApplication::topLevelWidgets()) {
                     if (windowsBefore.contains(opened) || !opened->isVisible() || qobject_cast<QMenu *>(opened))
                         continue;
