@@ -1,6 +1,7 @@
 #include "controls/hotkeyselectbutton.h"
 
 #include "common/languageutilities.h"
+#include "common/selectbuttonlook.h"
 #include "common/uiprompts.h"
 
 #include <QCheckBox>
@@ -66,11 +67,7 @@ HotkeySelectButton::HotkeySelectButton(QWidget *parent) : QPushButton(parent)
     m_menu = new QMenu(this);
     m_menu->setMinimumWidth(160);
     m_menu->setMinimumHeight(height());
-    m_menu->setStyleSheet(QStringLiteral(
-        "QMenu { background-color: rgb(71, 71, 71); padding: 4px; }QMenu::separator { height: 2px; }"
-        "QMenu::item { color: rgb(255, 255, 255); background-color: rgb(71, 71, 71); padding: 3px 3px 3px 3px; }"
-        "QMenu::item:selected { background-color: rgb(0, 120, 255); }"
-        "QMenu::item QLabel { color: rgb(170, 170, 170); background-color: rgb(71, 71, 71); }"));
+    m_menu->setStyleSheet(SelectButtonLook::menuStyle(false, true));
     for (const char *name : modifierNames)
         m_modifiers.insert(QString::fromLatin1(name), false);
 }

@@ -6,7 +6,7 @@
 // (relative luminance as the web's accessibility guidelines define it). The look is dark, so a
 // text's background must be dark too: a light face painted under a text is a patch of another
 // look (and, with the palette's light text, unreadable). Labels, buttons, check
-// boxes, line and text edits, combo boxes, tab bar tabs, list, tree and table items, and menu
+// boxes, line and text edits, progress bars, combo boxes, tab bar tabs, list, tree and table items, and menu
 // items are measured. Disabled widgets are measured too: the look greys them on purpose, and
 // that grey must still be legible.
 
@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -165,6 +166,10 @@ inline QRect textRect(QWidget *widget, QString *text)
     if (auto *edit = qobject_cast<QPlainTextEdit *>(widget)) {
         *text = edit->toPlainText();
         return edit->viewport()->geometry().adjusted(2, 2, -2, -2);
+    }
+    if (auto *bar = qobject_cast<QProgressBar *>(widget)) {
+        *text = bar->isTextVisible() ? bar->text() : QString();
+        return bar->rect().adjusted(2, 2, -2, -2);
     }
     if (auto *combo = qobject_cast<QComboBox *>(widget)) {
         *text = combo->currentText();

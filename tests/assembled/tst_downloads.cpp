@@ -2,6 +2,7 @@
 
 #include "kxservicestandin.h"
 #include "kxtestzip.h"
+#include "lowcontrast.h"
 
 #include "account/kxdownloadbutton.h"
 #include "account/kxdownloaditem.h"
@@ -66,6 +67,9 @@ private slots:
         QTRY_VERIFY(panel->isVisible());
         QCOMPARE(panel->rowCount(), 1);
         QVERIFY(panel->row(QStringLiteral("9")));
+        // The row's name and its bar read against their own background.
+        const QStringList faint = LowContrast::inWindow(panel->window());
+        QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QLatin1Char('\n'))));
         // The panel closes when the user turns elsewhere, and opens again from the button.
         QLineEdit *elsewhere = nullptr;
         for (QLineEdit *edit : window->findChildren<QLineEdit *>()) {
