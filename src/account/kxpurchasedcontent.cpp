@@ -3,9 +3,9 @@
 #include "account/downloader.h"
 #include "account/kxuser.h"
 #include "common/languageutilities.h"
+#include "common/packagegate.h"
 #include "common/uiprompts.h"
 #include "common/utilities.h"
-#include "common/utilities_packagelimits.h"
 #include "edition/kxcoreconfiguration.h"
 #include "edition/providers/customsoftwareinfofetcher.h"
 #include "kxlibrary/zipmanager.h"
@@ -416,12 +416,11 @@ void KXPurchasedContent::unpack(const Running &running, const QString &productId
                                                     + QUuid::createUuid().toString(QUuid::Id128));
     // The limits of the kind of package the folder takes, checked before anything is unpacked.
     const Utilities::PackageKind kind = Utilities::packageKindOfFolder(QFileInfo(kindPath).fileName());
-    QString logged;
-    const QString refusal = Utilities::packageRefusal(archivePath, kind, &logged);
-    if (!refusal.isEmpty()) {
-        qWarning().noquote() << "Package refused:" << logged;
+    const PackageGate::Refusal tooLarge = PackageGate::checkArchive(archivePath, kind);
+    if (!tooLarge.isEmpty()) {
+        qWarning().noquote() << "Package refused:" << tooLarge.logged;
         QFile::remove(archivePath);
-        refuse(running, productId, refusal);
+        refuse(running, productId, tooLarge.said);
         return;
     }
     auto *zip = new ZipManager(ZipManager::UnPackLibrary, this);
@@ -457,6 +456,17 @@ void KXPurchasedContent::placeUnpacked(const Running &running, const QString &pr
     const QString unpacked = items.first();
     const QString item = placedName(unpacked);
     const QString destination = QDir(kindPath).filePath(item);
+
+    // A plugin that needs a newer application never takes the place of a working one.
+    if (itemFitsTag(QStringLiteral("getKexoraPlugin"), item)) {
+        const PackageGate::Refusal tooNew =
+            PackageGate::checkPlugin(Utilities::getManifestJsonData(QDir(staging).filePath(unpacked)), item);
+        if (!tooNew.isEmpty()) {
+            qWarning().noquote() << "Package refused:" << tooNew.logged;
+            QDir(staging).removeRecursively();
+            return refuse(running, productId, tooNew.said);
+        }
+    }
 
     // The older version goes only now, its plugin stopped first.
     const QFileInfo old(destination);
