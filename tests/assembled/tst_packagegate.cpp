@@ -7,12 +7,14 @@
 #include "common/uiprompts.h"
 #include "common/utilities_account.h"
 #include "profile/kxprofilemanager.h"
+#include "store/kxstore.h"
 
 #include <QDirIterator>
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QWebSocket>
 
 // Every package kind on every road into the window passes the same gate: the same refusals
 // (larger than its kind allows, a plugin that needs a newer application, a damaged archive),
@@ -169,6 +171,41 @@ class TestPackageGate : public QObject
         return QString();
     }
 
+    // The store page asks for the package by its address; the store downloads it from a local
+    // stand-in of the service and installs it. Returns the name the refusal says.
+    static QString installFromTheStore(Assembled::Window &window, KXServiceStandIn &service, const QString &kind,
+                                       const QString &fault)
+    {
+        const bool plugin = kind == QLatin1String("plugin");
+        const QString folder = plugin ? QStringLiteral("com.example.stored.kxPlugin") : QStringLiteral("Stored.kxIconPack");
+        QList<QPair<QString, QByteArray>> entries = entriesOf(kind, fault);
+        for (auto &entry : entries)
+            entry.first = folder + entry.first.mid(entry.first.indexOf(QLatin1Char('/')));
+        QTemporaryDir work;
+        const QString archive = work.filePath(folder + QStringLiteral(".zip"));
+        if (!writePackage(archive, entries))
+            return QString();
+        KXServiceStandIn::File file;
+        file.content = KXTest::readFile(archive);
+        const QString path = QStringLiteral("/files/") + folder + QStringLiteral(".zip");
+        service.serveFile(path, file);
+
+        KXStore *store = window->storeWindow();
+        if (!store || !QTest::qWaitFor([store] { return store->isListening(); }, 10000))
+            return QString();
+        auto *page = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, window.get());
+        page->open(QUrl(QStringLiteral("ws://127.0.0.1:%1/?token=%2").arg(store->getServerPort()).arg(store->sessionToken())));
+        if (!QTest::qWaitFor([page] { return page->state() == QAbstractSocket::ConnectedState; }, 10000))
+            return QString();
+        const QJsonObject request{{QStringLiteral("kexoraStoreModule"), plugin ? QStringLiteral("plugins") : QStringLiteral("icons")},
+                                  {QStringLiteral("kexoraStoreEvent"),
+                                   plugin ? QStringLiteral("requestInstallPlugin") : QStringLiteral("requestInstallIconPack")},
+                                  {QStringLiteral("payload"),
+                                   QJsonObject{{QStringLiteral("url"), service.url(path)}, {QStringLiteral("title"), QStringLiteral("Stored")}}}};
+        page->sendTextMessage(QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact)));
+        return folder + QStringLiteral(".zip");
+    }
+
 private slots:
     void init()
     {
@@ -193,9 +230,13 @@ private slots:
         const QStringList kinds{QStringLiteral("profile"), QStringLiteral("plugin"), QStringLiteral("icon pack"),
                                 QStringLiteral("action"), QStringLiteral("bundle")};
         for (const QString &kind : kinds) {
-            for (const QString &road : {QStringLiteral("file"), QStringLiteral("address"), QStringLiteral("bundle")}) {
-                // A bundle carries icon packs, profiles and plugins.
+            for (const QString &road :
+                 {QStringLiteral("file"), QStringLiteral("address"), QStringLiteral("bundle"), QStringLiteral("store")}) {
+                // A bundle carries icon packs, profiles and plugins; the store's page installs
+                // plugins and icon packs (its profiles are imported like a file opened).
                 if (road == QLatin1String("bundle") && (kind == QLatin1String("action") || kind == QLatin1String("bundle")))
+                    continue;
+                if (road == QLatin1String("store") && kind != QLatin1String("plugin") && kind != QLatin1String("icon pack"))
                     continue;
                 QStringList faults{QStringLiteral("damaged")};
                 if (kind != QLatin1String("bundle"))
@@ -221,7 +262,7 @@ private slots:
         QFETCH(QString, fault);
         QFETCH(QString, said);
         installPrevious();
-        const QString name = QStringLiteral("gate") + suffixOf(kind);
+        QString name = QStringLiteral("gate") + suffixOf(kind);
         const QString package = downloads.filePath(name);
         QFile::remove(package);
         QVERIFY(writePackage(package, entriesOf(kind, fault)));
@@ -236,16 +277,25 @@ private slots:
         const QStringList before = installedState();
         QSignalSpy copied(window.get(), &Kexora::sigActionPackageCopied);
         UiPrompts::Script prompts;
-        // The address's question is answered yes; whatever comes after is recorded.
+        // The address's (or the store's) question is answered yes; whatever comes after is recorded.
         if (road == QLatin1String("address"))
             prompts.then(UiPrompts::Answer::press(QMessageBox::Yes));
-        handOver(window, road == QLatin1String("address") ? QStringLiteral("kexora://") + handed : handed);
+        if (road == QLatin1String("store"))
+            prompts.then(UiPrompts::Answer::press(QMessageBox::Ok));
+        KXServiceStandIn service;
+        if (road == QLatin1String("store")) {
+            name = installFromTheStore(window, service, kind, fault);
+            QVERIFY(!name.isEmpty());
+        } else {
+            handOver(window, road == QLatin1String("address") ? QStringLiteral("kexora://") + handed : handed);
+        }
 
         QTRY_VERIFY_WITH_TIMEOUT(!refusalNaming(prompts.asked(), name).isEmpty(), 20000);
         const QString text = refusalNaming(prompts.asked(), name);
         QVERIFY2(text.contains(said), qPrintable(text));
         if (road == QLatin1String("address")) {
             QCOMPARE(prompts.asked().first().kind, UiPrompts::Kind::Question);
+            QCOMPARE(prompts.asked().first().title, QStringLiteral("Install from a link"));
             QVERIFY(prompts.asked().first().text.contains(QFileInfo(handed).fileName()));
         }
         // Nothing half installed: every folder as it was, the working plugin's manifest too.
