@@ -436,10 +436,13 @@ void KXPurchasedContent::unpack(const Running &running, const QString &productId
                 placeUnpacked(running, productId, staging, *items);
             });
     connect(zip, &ZipManager::unPackageError, this,
-            [this, zip, running, productId, staging](const QString &, const QString &, const QString &message) {
+            [this, zip, running, productId, staging, archivePath, kind](const QString &, const QString &,
+                                                                         const QString &message) {
                 zip->deleteLater();
                 QDir(staging).removeRecursively();
-                refuse(running, productId, message);
+                const PackageGate::Refusal damaged = PackageGate::damaged(archivePath, kind, message);
+                qWarning().noquote() << "Package refused:" << damaged.logged;
+                refuse(running, productId, damaged.said);
             });
     zip->unPackage(archivePath, staging, "utf-8", QString(), true);
 }

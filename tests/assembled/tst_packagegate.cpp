@@ -4,6 +4,7 @@
 #include "kxtestzip.h"
 
 #include "app/kxapplication.h"
+#include "app/kxpropertyanimationtips.h"
 #include "common/uiprompts.h"
 #include "common/utilities_account.h"
 #include "profile/kxprofilemanager.h"
@@ -206,6 +207,42 @@ class TestPackageGate : public QObject
         return folder + QStringLiteral(".zip");
     }
 
+    // A plugin bought from the maker's service (a local stand-in) that an address of the store
+    // page asks the account to download. Returns the name the refusal says.
+    static QString buyFromTheService(Assembled::Window &window, KXServiceStandIn &service, const QString &fault)
+    {
+        const QString folder = QStringLiteral("com.example.bought.kxPlugin");
+        QList<QPair<QString, QByteArray>> entries = entriesOf(QStringLiteral("plugin"), fault);
+        for (auto &entry : entries)
+            entry.first = folder + entry.first.mid(entry.first.indexOf(QLatin1Char('/')));
+        QTemporaryDir work;
+        const QString archive = work.filePath(QStringLiteral("bought.kxplugin"));
+        if (!writePackage(archive, entries))
+            return QString();
+        KXServiceStandIn::File file;
+        file.content = KXTest::readFile(archive);
+        const QString path = QStringLiteral("/files/") + folder + QStringLiteral(".kxplugin");
+        service.serveFile(path, file);
+        service.addProduct({{QStringLiteral("id"), QStringLiteral("9")},
+                            {QStringLiteral("name"), QStringLiteral("Bought")},
+                            {QStringLiteral("version"), QStringLiteral("2.0")},
+                            {QStringLiteral("download"), service.url(path)}});
+        QSettings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat)
+            .setValue(QStringLiteral("AccountService/BaseUrl"), service.baseUrl());
+        handOver(window, QStringLiteral("kexora://x?event=getKexoraPlugin&token=tk&productID=9"));
+        return QStringLiteral("com.example.bought");
+    }
+
+    // What the window's tip says about bought content; empty while it says nothing of the name.
+    static QString tipNaming(Assembled::Window &window, const QString &name)
+    {
+        for (const KXPropertyAnimationTips *tips : window->findChildren<KXPropertyAnimationTips *>()) {
+            if (tips->isVisible() && tips->secondTextLabel().text().contains(name))
+                return tips->secondTextLabel().text();
+        }
+        return QString();
+    }
+
 private slots:
     void init()
     {
@@ -231,12 +268,15 @@ private slots:
                                 QStringLiteral("action"), QStringLiteral("bundle")};
         for (const QString &kind : kinds) {
             for (const QString &road :
-                 {QStringLiteral("file"), QStringLiteral("address"), QStringLiteral("bundle"), QStringLiteral("store")}) {
+                 {QStringLiteral("file"), QStringLiteral("address"), QStringLiteral("bundle"), QStringLiteral("store"),
+                  QStringLiteral("purchase")}) {
                 // A bundle carries icon packs, profiles and plugins; the store's page installs
                 // plugins and icon packs (its profiles are imported like a file opened).
                 if (road == QLatin1String("bundle") && (kind == QLatin1String("action") || kind == QLatin1String("bundle")))
                     continue;
                 if (road == QLatin1String("store") && kind != QLatin1String("plugin") && kind != QLatin1String("icon pack"))
+                    continue;
+                if (road == QLatin1String("purchase") && kind != QLatin1String("plugin"))
                     continue;
                 QStringList faults{QStringLiteral("damaged")};
                 if (kind != QLatin1String("bundle"))
@@ -286,12 +326,19 @@ private slots:
         if (road == QLatin1String("store")) {
             name = installFromTheStore(window, service, kind, fault);
             QVERIFY(!name.isEmpty());
+        } else if (road == QLatin1String("purchase")) {
+            name = buyFromTheService(window, service, fault);
+            QVERIFY(!name.isEmpty());
         } else {
             handOver(window, road == QLatin1String("address") ? QStringLiteral("kexora://") + handed : handed);
         }
 
-        QTRY_VERIFY_WITH_TIMEOUT(!refusalNaming(prompts.asked(), name).isEmpty(), 20000);
-        const QString text = refusalNaming(prompts.asked(), name);
+        // Bought content tells of itself in the window's tip, everything else in a message.
+        auto told = [&] {
+            return road == QLatin1String("purchase") ? tipNaming(window, name) : refusalNaming(prompts.asked(), name);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!told().isEmpty(), 20000);
+        const QString text = told();
         QVERIFY2(text.contains(said), qPrintable(text));
         if (road == QLatin1String("address")) {
             QCOMPARE(prompts.asked().first().kind, UiPrompts::Kind::Question);
