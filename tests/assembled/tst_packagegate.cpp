@@ -337,7 +337,13 @@ private slots:
         auto told = [&] {
             return road == QLatin1String("purchase") ? tipNaming(window, name) : refusalNaming(prompts.asked(), name);
         };
-        QTRY_VERIFY_WITH_TIMEOUT(!told().isEmpty(), 20000);
+        auto asked = [&] {
+            QStringList texts;
+            for (const UiPrompts::Request &request : prompts.asked())
+                texts << request.text;
+            return texts.join(QLatin1Char('|'));
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(!told().isEmpty(), qPrintable(asked()), 20000);
         const QString text = told();
         QVERIFY2(text.contains(said), qPrintable(text));
         if (road == QLatin1String("address")) {
