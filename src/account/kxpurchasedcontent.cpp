@@ -471,14 +471,12 @@ void KXPurchasedContent::placeUnpacked(const Running &running, const QString &pr
         }
     }
 
-    // The older version goes only now, its plugin stopped first.
+    // The older version goes only once the new one is in place, its plugin stopped first.
     const QFileInfo old(destination);
-    if (old.exists() || old.isSymLink()) {
-        if (itemFitsTag(QStringLiteral("getKexoraPlugin"), item) && m_hooks.stopPlugin)
-            m_hooks.stopPlugin(item, QDir::toNativeSeparators(kindPath));
-        Utilities::deleteFileOrFolder(destination);
-    }
-    const bool moved = QDir().rename(QDir(staging).filePath(unpacked), destination);
+    if ((old.exists() || old.isSymLink()) && itemFitsTag(QStringLiteral("getKexoraPlugin"), item) && m_hooks.stopPlugin)
+        m_hooks.stopPlugin(item, QDir::toNativeSeparators(kindPath));
+    const bool moved = PackageGate::replaceFolder(QDir(staging).filePath(unpacked), destination,
+                                                  Utilities::packageKindOfFolder(QFileInfo(kindPath).fileName()));
     QDir(staging).removeRecursively();
     if (!moved)
         return refuse(running, productId, QStringLiteral("could not place ") + item);
