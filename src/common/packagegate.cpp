@@ -102,6 +102,11 @@ void setWindow(QWidget *shown)
     window() = shown;
 }
 
+bool hasWindow()
+{
+    return !window().isNull();
+}
+
 void refuse(const Refusal &refused)
 {
     if (refused.isEmpty())
@@ -143,6 +148,11 @@ void askAboutAddress(const QString &packagePath, Utilities::PackageKind kind, st
 void setPluginHost(PluginHost *host)
 {
     pluginHost() = host;
+}
+
+bool hasPluginHost()
+{
+    return pluginHost() != nullptr;
 }
 
 bool replaceFolder(const QString &staged, const QString &installed, Utilities::PackageKind kind)

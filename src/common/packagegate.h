@@ -46,6 +46,7 @@ Refusal refusal(const QString &said, const QString &logged);
 
 // The window refusals and questions are shown above; the main window names itself once built.
 void setWindow(QWidget *window);
+bool hasWindow();
 // Logs the refusal and tells it in the window, without waiting for an answer. Every road
 // shows its refusals here.
 void refuse(const Refusal &refusal);
@@ -67,6 +68,7 @@ public:
 };
 // The plugin manager names itself while it lives; null takes it back.
 void setPluginHost(PluginHost *host);
+bool hasPluginHost();
 
 // Puts a staged folder in the place of `installed` by renames; the previous copy stays whole
 // when anything fails and goes once the new one is in place. The running plugin of a plugin
