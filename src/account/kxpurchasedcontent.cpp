@@ -3,9 +3,9 @@
 #include "account/downloader.h"
 #include "account/kxuser.h"
 #include "common/languageutilities.h"
+#include "common/packagegate.h"
 #include "common/uiprompts.h"
 #include "common/utilities.h"
-#include "common/utilities_packagelimits.h"
 #include "edition/kxcoreconfiguration.h"
 #include "edition/providers/customsoftwareinfofetcher.h"
 #include "kxlibrary/zipmanager.h"
@@ -436,12 +436,11 @@ void KXPurchasedContent::unpack(const Running &running, const QString &productId
                                                     + QUuid::createUuid().toString(QUuid::Id128));
     // The limits of the kind of package the folder takes, checked before anything is unpacked.
     const Utilities::PackageKind kind = Utilities::packageKindOfFolder(QFileInfo(kindPath).fileName());
-    QString logged;
-    const QString refusal = Utilities::packageRefusal(archivePath, kind, &logged);
-    if (!refusal.isEmpty()) {
-        qWarning().noquote() << "Package refused:" << logged;
+    const PackageGate::Refusal tooLarge = PackageGate::checkArchive(archivePath, kind);
+    if (!tooLarge.isEmpty()) {
+        qWarning().noquote() << "Package refused:" << tooLarge.logged;
         QFile::remove(archivePath);
-        refuse(running, productId, refusal);
+        refuse(running, productId, tooLarge.said);
         return;
     }
     auto *zip = new ZipManager(ZipManager::UnPackLibrary, this);
@@ -457,10 +456,13 @@ void KXPurchasedContent::unpack(const Running &running, const QString &productId
                 placeUnpacked(running, productId, staging, *items);
             });
     connect(zip, &ZipManager::unPackageError, this,
-            [this, zip, running, productId, staging](const QString &, const QString &, const QString &message) {
+            [this, zip, running, productId, staging, archivePath, kind](const QString &, const QString &,
+                                                                         const QString &message) {
                 zip->deleteLater();
                 QDir(staging).removeRecursively();
-                refuse(running, productId, message);
+                const PackageGate::Refusal damaged = PackageGate::damaged(archivePath, kind, message);
+                qWarning().noquote() << "Package refused:" << damaged.logged;
+                refuse(running, productId, damaged.said);
             });
     zip->unPackage(archivePath, staging, "utf-8", QString(), true);
 }
@@ -478,14 +480,23 @@ void KXPurchasedContent::placeUnpacked(const Running &running, const QString &pr
     const QString item = placedName(unpacked);
     const QString destination = QDir(kindPath).filePath(item);
 
-    // The older version goes only now, its plugin stopped first.
-    const QFileInfo old(destination);
-    if (old.exists() || old.isSymLink()) {
-        if (itemFitsTag(QStringLiteral("getKexoraPlugin"), item) && m_hooks.stopPlugin)
-            m_hooks.stopPlugin(item, QDir::toNativeSeparators(kindPath));
-        Utilities::deleteFileOrFolder(destination);
+    // A plugin that needs a newer application never takes the place of a working one.
+    if (itemFitsTag(QStringLiteral("getKexoraPlugin"), item)) {
+        const PackageGate::Refusal tooNew =
+            PackageGate::checkPlugin(Utilities::getManifestJsonData(QDir(staging).filePath(unpacked)), item);
+        if (!tooNew.isEmpty()) {
+            qWarning().noquote() << "Package refused:" << tooNew.logged;
+            QDir(staging).removeRecursively();
+            return refuse(running, productId, tooNew.said);
+        }
     }
-    const bool moved = QDir().rename(QDir(staging).filePath(unpacked), destination);
+
+    // The older version goes only once the new one is in place, its plugin stopped first.
+    const QFileInfo old(destination);
+    if ((old.exists() || old.isSymLink()) && itemFitsTag(QStringLiteral("getKexoraPlugin"), item) && m_hooks.stopPlugin)
+        m_hooks.stopPlugin(item, QDir::toNativeSeparators(kindPath));
+    const bool moved = PackageGate::replaceFolder(QDir(staging).filePath(unpacked), destination,
+                                                  Utilities::packageKindOfFolder(QFileInfo(kindPath).fileName()));
     QDir(staging).removeRecursively();
     if (!moved)
         return refuse(running, productId, QStringLiteral("could not place ") + item);

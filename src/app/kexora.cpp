@@ -1,5 +1,7 @@
 #include "app/kexora.h"
 
+#include "common/packagegate.h"
+
 #include "common/languageutilities.h"
 #include "common/uiprompts.h"
 
@@ -162,18 +164,8 @@ Kexora::Kexora(QWidget *parent)
     KXProfileManager *profiles = KXProfileManager::instance();
     qInfo("KXProfileManager instance - end");
     connect(profiles, &KXProfileManager::sigImportProfile, this, &Kexora::onImportProfile);
-    // A package that could not become a profile is said, with the store's reason; nothing of it
-    // was kept and every existing profile is as it was.
-    connect(profiles, &KXProfileManager::sigImportProfileFailed, this,
-            [](const QString &packagePath, const QString &reason) {
-                UiPrompts::warning(nullptr,
-                                   LanguageUtilities::instance()->getTranslation(QStringLiteral("ImportScene"),
-                                                                                 QStringLiteral("导入场景")),
-                                   LanguageUtilities::instance()
-                                           ->getTranslation(QStringLiteral("ImportSceneFailed"),
-                                                            QStringLiteral("无法导入场景包“%1”：%2"))
-                                       .arg(QFileInfo(packagePath).fileName(), reason));
-            });
+    // Refusals of packages, and questions about what an address names, show above the window.
+    PackageGate::setWindow(this);
     registerProfiles(profiles);
     // The error information names no profile while the default profiles are installed, so that
     // a crash there does not set aside an innocent profile.

@@ -326,10 +326,8 @@ public:
     static PackageKind packageKind(const QString &argument);
     // Installs a package of a request by its kind (the window comes to the front after).
     void installPackage(PackageKind kind, const QString &argument, bool isAddress, const QString &given);
-    // A package named by an address: the user is asked first, by its name.
-    void askBeforeInstalling(PackageKind kind, const QString &path);
-    bool packageWithinLimits(const QString &path, Utilities::PackageKind kind);
-    void sayPackageRefused(const QString &refusal);
+    // The gate's kind of a request's package (a bundle for none).
+    static Utilities::PackageKind gateKind(PackageKind kind);
 
 signals:
     // An action package was unpacked onto the copy list; it can be pasted on a key or a knob.

@@ -34,7 +34,8 @@ void Kexora::wirePurchasedContent()
     m_purchasedContent->setHooks(hooks);
     m_kxUser->setContentInstaller(m_purchasedContent);
 
-    connect(m_kxUser, &KXUser::sigLoadPlugin, this, &Kexora::loadPlugin);
+    // A placed plugin folder is listed and started afresh, an older copy's rows replaced.
+    connect(m_kxUser, &KXUser::sigLoadPlugin, this, &Kexora::updatePlugin);
     connect(m_kxUser, &KXUser::sigUpdatePlugin, this, &Kexora::updatePlugin);
     if (actionCanvasWidget)
         connect(m_kxUser, &KXUser::sigAddKeyPadPack, actionCanvasWidget, &KXActionCanvasWidget::sigAddKeyPadPack);

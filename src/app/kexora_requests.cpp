@@ -7,7 +7,7 @@
 #include "common/uiprompts.h"
 #include "common/utilities_account.h"
 #include "common/utilities_files.h"
-#include "common/utilities_packagelimits.h"
+#include "common/packagegate.h"
 #include "common/utilities_paths.h"
 #include "images/iconpackinstaller.h"
 #include "kxlibrary/zipmanager.h"
@@ -72,30 +72,23 @@ QTemporaryDir &Kexora::workFolder()
     return *m_temporaryDir;
 }
 
-// Tells the user why a package was not installed, without waiting for an answer.
-void Kexora::sayPackageRefused(const QString &refusal)
+Utilities::PackageKind Kexora::gateKind(PackageKind kind)
 {
-    UiPrompts::Request request;
-    request.kind = UiPrompts::Kind::Warning;
-    request.parent = this;
-    request.title = LanguageUtilities::instance()->getTranslation(QStringLiteral("PackageRefusedTitle"),
-                                                                  QStringLiteral("未安装"));
-    request.text = refusal;
-    request.buttons = QMessageBox::Ok;
-    UiPrompts::messageLater(request, {}, nullptr);
-}
-
-// Checks a package against its kind's limits before anything is copied or unpacked; false (the
-// user told, the reason logged) when it is refused.
-bool Kexora::packageWithinLimits(const QString &path, Utilities::PackageKind kind)
-{
-    QString logged;
-    const QString refusal = Utilities::packageRefusal(path, kind, &logged);
-    if (refusal.isEmpty())
-        return true;
-    qWarning().noquote() << "Package refused:" << logged;
-    sayPackageRefused(refusal);
-    return false;
+    switch (kind) {
+    case PackageKind::Profile:
+        return Utilities::PackageKind::Profile;
+    case PackageKind::Plugin:
+        return Utilities::PackageKind::Plugin;
+    case PackageKind::IconPack:
+    case PackageKind::SisterIconPack:
+        return Utilities::PackageKind::IconPack;
+    case PackageKind::ActionPackage:
+        return Utilities::PackageKind::Action;
+    case PackageKind::Bundle:
+    case PackageKind::None:
+        break;
+    }
+    return Utilities::PackageKind::Bundle;
 }
 
 Kexora::PackageKind Kexora::packageKind(const QString &argument)
@@ -140,46 +133,22 @@ void Kexora::restoreWindow(QString arguments)
     const bool isAddress = given.contains(QLatin1String("://"));
     const QString argument = isAddress ? given.section(QStringLiteral("://"), 1, 1) : given;
 
-    // Any web page can hand over an address: a profile or a bundle named by one is installed
-    // only once the user agreed to it by name (a plugin asks in any case, naming itself). A
-    // file the user opens is installed as it is.
+    // Any web page can hand over an address: whatever package one names is installed only once
+    // the user agreed to it by its name and folder. A file the user opens is installed as it is.
     const PackageKind kind = packageKind(argument);
-    if (isAddress && (kind == PackageKind::Profile || kind == PackageKind::Bundle) && QFileInfo(argument).isFile()) {
+    if (isAddress && kind != PackageKind::None && QFileInfo(argument).isFile()) {
         if (handleAccountRequest(given) && kxDebugger)
             kxDebugger->onPrintLog(QStringLiteral("---------55555555555555"));
         // The window first, then the question above it.
         showKexora();
-        askBeforeInstalling(kind, argument);
+        const QPointer<Kexora> self(this);
+        PackageGate::askAboutAddress(argument, gateKind(kind), [self, kind, argument](bool install) {
+            if (self && install)
+                self->installPackage(kind, argument, false, QString());
+        });
         return;
     }
     installPackage(kind, argument, isAddress, given);
-}
-
-void Kexora::askBeforeInstalling(PackageKind kind, const QString &path)
-{
-    LanguageUtilities *language = LanguageUtilities::instance();
-    const QFileInfo file(path);
-    const QString text =
-        (kind == PackageKind::Profile
-             ? language->getTranslation(QStringLiteral("AddressProfileQuestion"),
-                                        QStringLiteral("一个链接要求导入场景包“%1”（位于 %2）。导入后它将成为键盘的当前场景。要导入吗？"))
-             : language->getTranslation(QStringLiteral("AddressBundleQuestion"),
-                                        QStringLiteral("一个链接要求安装资源包“%1”（位于 %2）及其中的图标、场景和插件。要安装吗？")))
-            .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath()));
-    qInfo().noquote() << "An address asks to install" << path << "- asking the user first";
-    const QPointer<Kexora> self(this);
-    UiPrompts::askLater(this, language->getTranslation(QStringLiteral("AddressPackageTitle"), QStringLiteral("来自链接的安装")),
-                        text, language->getTranslation(QStringLiteral("InstallPackage"), QStringLiteral("安装")),
-                        language->getTranslation(QStringLiteral("Cancel"), QStringLiteral("取消")),
-                        [self, kind, path](bool install) {
-                            if (!self)
-                                return;
-                            if (!install) {
-                                qInfo().noquote() << "The user did not install" << path;
-                                return;
-                            }
-                            self->installPackage(kind, path, false, QString());
-                        });
 }
 
 void Kexora::installPackage(PackageKind kind, const QString &argument, bool isAddress, const QString &given)
@@ -224,7 +193,7 @@ void Kexora::installIconPackage(const QString &path, const QString &zipSuffix)
     // The pack is copied first (a bundle's staging folder goes once its members are handed
     // over), then checked and installed by the icon library's installer, which refuses a broken
     // or hostile pack and leaves the installed packs as they were.
-    if (!packageWithinLimits(path, Utilities::PackageKind::IconPack))
+    if (!PackageGate::pass(PackageGate::checkArchive(path, Utilities::PackageKind::IconPack)))
         return;
     QTemporaryDir &work = workFolder();
     if (!work.isValid()) {
@@ -243,12 +212,12 @@ void Kexora::installIconPackage(const QString &path, const QString &zipSuffix)
         installer->deleteLater();
     });
     connect(installer, &IconPackInstaller::refused, this,
-            [this, installer, copy](const QString &archive, const QString &message) {
-                qWarning().noquote() << "Icon pack refused:" << archive << message;
-                sayPackageRefused(message);
+            [installer, copy](const QString &archive, const QString &message) {
+                PackageGate::refuse(PackageGate::refusal(
+                    message, QStringLiteral("the icon pack \"%1\": %2").arg(QFileInfo(archive).fileName(), message)));
                 installer->deleteLater();
             });
-    installer->install(zip);
+    installer->install(zip, path);
 }
 
 void Kexora::installActionPackage(const QString &path)
@@ -259,7 +228,7 @@ void Kexora::installActionPackage(const QString &path)
         qCritical().noquote() << QStringLiteral("无法创建临时目录:") << work.errorString();
         return;
     }
-    if (!packageWithinLimits(path, Utilities::PackageKind::Action))
+    if (!PackageGate::pass(PackageGate::checkArchive(path, Utilities::PackageKind::Action)))
         return;
     // Each package unpacks into a folder of its own, so two packages never mix.
     const QString folder = work.path() + QLatin1Char('/')
@@ -287,8 +256,8 @@ void Kexora::installActionPackage(const QString &path)
                 unpacker->deleteLater();
             });
     connect(unpacker, &ZipManager::unPackageError, this,
-            [unpacker](const QString &archive, const QString &, const QString &message) {
-                qWarning().noquote() << "Action package refused:" << archive << message;
+            [unpacker, path](const QString &, const QString &, const QString &message) {
+                PackageGate::refuse(PackageGate::damaged(path, Utilities::PackageKind::Action, message));
                 unpacker->deleteLater();
             });
     unpacker->unPackage(zip, folder, QByteArray("utf-8"), QString(), true);
@@ -298,7 +267,7 @@ bool Kexora::installBundle(const QString &path)
 {
     if (!QFileInfo(path).isFile())
         return false;
-    if (!packageWithinLimits(path, Utilities::PackageKind::Bundle))
+    if (!PackageGate::pass(PackageGate::checkArchive(path, Utilities::PackageKind::Bundle)))
         return true;
     // A staging folder per bundle: a second bundle never removes the first one's files. It
     // lies in the window's work folder, so that a run that is killed leaves nothing for good.
@@ -340,11 +309,8 @@ bool Kexora::installBundle(const QString &path)
         // The staging folder goes with the last reference to it.
     });
     connect(unpacker, &ZipManager::unPackageError, this,
-            [this, unpacker, staging](const QString &archive, const QString &, const QString &message) {
-                qWarning().noquote() << "Bundle refused:" << archive << message;
-                sayPackageRefused(LanguageUtilities::instance()
-                                      ->getTranslation(QStringLiteral("BundleRefused"), QStringLiteral("资源包“%1”无法读取，未安装任何内容。"))
-                                      .arg(QFileInfo(archive).fileName()));
+            [unpacker, staging, path](const QString &, const QString &, const QString &message) {
+                PackageGate::refuse(PackageGate::damaged(path, Utilities::PackageKind::Bundle, message));
                 unpacker->deleteLater();
             });
     unpacker->unPackage(copy, staging->path(), QByteArray("utf-8"), QString(), false);

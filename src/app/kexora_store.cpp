@@ -107,7 +107,9 @@ void Kexora::wireStore()
     connect(this, &QObject::destroyed, m_kxStore, [store = QPointer<KXStore>(m_kxStore)] { delete store.data(); });
     KXStore *store = m_kxStore;
     connect(store, &KXStore::sigShowKexora, this, &Kexora::showKexora);
-    connect(store, &KXStore::sigLoadPlugin, this, &Kexora::loadPlugin);
+    // A new folder of a plugin is listed and started afresh, whether or not an older copy was
+    // listed (the gate stopped that one before its folder was replaced).
+    connect(store, &KXStore::sigLoadPlugin, this, &Kexora::updatePlugin);
     connect(store, &KXStore::sigUninstallPlugin, this, &Kexora::uninstallPlugin);
     connect(store, &KXStore::sigUninstallIconPack, this, &Kexora::uninstallIconPack);
     connect(store, &KXStore::sigUninstallScenes, this, &Kexora::uninstallScenes);

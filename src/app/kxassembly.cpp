@@ -15,6 +15,7 @@
 #include "cell/builtinactionexecutor.h"
 #include "cell/kxactioncanvaslabel.h"
 #include "common/kxsecretstore.h"
+#include "common/packagegate.h"
 #include "common/serviceaddress.h"
 #include "device/kxactiontouchbarwidget.h"
 #include "device/kxdevicebackgrounddisplaywidget.h"
@@ -401,6 +402,8 @@ std::vector<Interface> declaredInterfaces()
         {"KXCrashUpload::setConsentCheck", [](const Kexora *) { return KXCrashUpload::hasConsentCheck(); }},
         {"KXUserButton::setPluginNotifier", [](const Kexora *) { return KXUserButton::hasPluginNotifier(); }},
         {"KXPluginServer::setAccessTokenFetch", [](const Kexora *) { return KXPluginServer::hasAccessTokenFetch(); }},
+        {"PackageGate::setWindow", [](const Kexora *) { return PackageGate::hasWindow(); }, true},
+        {"PackageGate::setPluginHost", [](const Kexora *) { return PackageGate::hasPluginHost(); }, true},
         {"KXPurchasedContent::Hooks::importScene",
          [](const Kexora *window) {
              return window->purchasedContent() && set(window->purchasedContent()->hooks().importScene);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/packagegate.h"
 #include "profile/actiondata.h"
 #include "profile/plugindata.h"
 
@@ -192,7 +193,7 @@ private:
     // The models that ship default profiles of their own.
     static QStringList modelsWithDefaultProfiles();
     void finishInstall(InstallJob *job, const QString &unpackedFolder);
-    void refuseInstall(InstallJob *job, const QString &message);
+    void refuseInstall(InstallJob *job, const PackageGate::Refusal &refusal);
     void startDrag();
     void resetPress();
     QString currentDevice() const;

@@ -5,7 +5,7 @@
 #include "common/utilities_account.h"
 #include "common/utilities_apps.h"
 #include "common/utilities_files.h"
-#include "common/utilities_packagelimits.h"
+#include "common/packagegate.h"
 #include "common/utilities_paths.h"
 #include "kxlibrary/zipmanager.h"
 #include "plugin/kxpluginmanager.h"
@@ -79,12 +79,10 @@ bool KXActionTreeWidget::importThirdPartyPlugins(QString packagePath)
         return false;
     // Too large once unpacked, or unpacking to far more than it weighs: refused before it is
     // copied or unpacked, and before anything is asked.
-    QString logged;
-    const QString refusal = Utilities::packageRefusal(packagePath, Utilities::PackageKind::Plugin, &logged);
-    if (!refusal.isEmpty()) {
-        qWarning().noquote() << QStringLiteral("Package refused:") << logged;
-        UiPrompts::warning(this, text("PluginInstallTitle", "安装插件"), refusal);
-        emit sigPackageRefused(packagePath, refusal);
+    const PackageGate::Refusal tooLarge = PackageGate::checkArchive(packagePath, Utilities::PackageKind::Plugin);
+    if (!tooLarge.isEmpty()) {
+        PackageGate::refuse(tooLarge);
+        emit sigPackageRefused(packagePath, tooLarge.said);
         return false;
     }
 
@@ -108,9 +106,7 @@ bool KXActionTreeWidget::importThirdPartyPlugins(QString packagePath)
     connect(zip, &ZipManager::unPackageProgress, this, [](const QString &, const QString &) {});
     connect(zip, &ZipManager::unPackageError, this,
             [this, job](const QString &, const QString &, const QString &message) {
-                qWarning().noquote() << QStringLiteral("Plugin package refused:") << job->packagePath << message;
-                refuseInstall(job, text("PluginInstallDamaged",
-                                        "插件包无法读取或含有指向包外的文件，未安装任何内容。"));
+                refuseInstall(job, PackageGate::damaged(job->packagePath, Utilities::PackageKind::Plugin, message));
             });
     connect(zip, &ZipManager::unPackageFinish, this, [this, job](const QString &targetFolder, const QString &) {
         finishInstall(job, targetFolder);
@@ -119,12 +115,11 @@ bool KXActionTreeWidget::importThirdPartyPlugins(QString packagePath)
     return true;
 }
 
-void KXActionTreeWidget::refuseInstall(InstallJob *job, const QString &message)
+void KXActionTreeWidget::refuseInstall(InstallJob *job, const PackageGate::Refusal &refusal)
 {
-    // An empty message: the user declined, nothing to tell.
-    if (!message.isEmpty())
-        UiPrompts::warning(this, text("PluginInstallTitle", "安装插件"), message);
-    emit sigPackageRefused(job->packagePath, message);
+    // An empty refusal: the user declined, nothing to tell.
+    PackageGate::refuse(refusal);
+    emit sigPackageRefused(job->packagePath, refusal.said);
     if (job->zip)
         job->zip->deleteLater();
     installJobs.removeAll(job);
@@ -140,7 +135,9 @@ void KXActionTreeWidget::finishInstall(InstallJob *job, const QString &unpackedF
     const QString entry = entries.size() == 1 ? entries.first() : QString();
     const QString staged = unpackedFolder + QLatin1Char('/') + entry;
     if (entry.isEmpty() || !isPluginFolderName(entry) || !QFileInfo(staged).isDir() || QFileInfo(staged).isSymLink()) {
-        refuseInstall(job, text("PluginInstallNotPlugin", "插件包中没有插件文件夹，未安装任何内容。"));
+        refuseInstall(job, PackageGate::refusal(text("PluginInstallNotPlugin", "插件包中没有插件文件夹，未安装任何内容。"),
+                                                QStringLiteral("the package \"%1\" holds no plugin folder")
+                                                    .arg(QFileInfo(job->packagePath).fileName())));
         return;
     }
 
@@ -160,8 +157,16 @@ void KXActionTreeWidget::finishInstall(InstallJob *job, const QString &unpackedF
     if (problem.isEmpty() && !anyListable)
         problem = {QStringLiteral("Actions"), QStringLiteral("lists no action")};
     if (!problem.isEmpty()) {
-        refuseInstall(job, text("PluginInstallBadManifest", "插件的清单不可用（%1），未安装任何内容。")
-                               .arg(problem.field + QLatin1Char(' ') + problem.reason));
+        const QString why = problem.field + QLatin1Char(' ') + problem.reason;
+        refuseInstall(job, PackageGate::refusal(text("PluginInstallBadManifest", "插件的清单不可用（%1），未安装任何内容。").arg(why),
+                                                QStringLiteral("the manifest of \"%1\" cannot be used: %2")
+                                                    .arg(QFileInfo(job->packagePath).fileName(), why)));
+        return;
+    }
+    // A plugin that needs a newer application would replace the working one and then not load.
+    const PackageGate::Refusal tooNew = PackageGate::checkPlugin(manifest, job->packagePath);
+    if (!tooNew.isEmpty()) {
+        refuseInstall(job, tooNew);
         return;
     }
 
@@ -170,8 +175,10 @@ void KXActionTreeWidget::finishInstall(InstallJob *job, const QString &unpackedF
     const QString installedVersion = Utilities::getManifestJsonData(installed).value(QLatin1String("Version")).toString();
     const QString packageVersion = manifest.value(QLatin1String("Version")).toString();
     if (!installedVersion.isEmpty() && !Utilities::haveNewVersion(installedVersion, packageVersion)) {
-        refuseInstall(job, text("PluginInstallNotNewer", "该插件已安装版本 %1，插件包（版本 %2）未安装。")
-                               .arg(installedVersion, packageVersion));
+        refuseInstall(job, PackageGate::refusal(text("PluginInstallNotNewer", "该插件已安装版本 %1，插件包（版本 %2）未安装。")
+                                                    .arg(installedVersion, packageVersion),
+                                                QStringLiteral("version %1 of \"%2\" is installed already, the package holds %3")
+                                                    .arg(installedVersion, entry, packageVersion)));
         return;
     }
 
@@ -181,27 +188,22 @@ void KXActionTreeWidget::finishInstall(InstallJob *job, const QString &unpackedF
     if (UiPrompts::question(this, text("PluginInstallTitle", "安装插件"), question,
                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         != QMessageBox::Yes) {
-        refuseInstall(job, QString());
+        refuseInstall(job, {});
         return;
     }
 
-    // The new copy takes the place of the old one by renames; the old one is kept aside until the
-    // new one is in place and goes with the job's folder.
-    const QString aside = job->work->path() + QStringLiteral("/previous");
-    const bool hadCopy = QFileInfo::exists(installed);
-    if (hadCopy && !QDir().rename(installed, aside)) {
-        refuseInstall(job, text("PluginInstallFailed", "插件无法放到位，已保留已安装的版本。"));
-        return;
-    }
-    if (!QDir().rename(staged, installed)) {
-        if (hadCopy)
-            QDir().rename(aside, installed);
-        refuseInstall(job, text("PluginInstallFailed", "插件无法放到位，已保留已安装的版本。"));
+    // The running copy stops (with any restart of it) before its folder is replaced; a folder
+    // that cannot be put in place leaves the installed one as it was.
+    if (!PackageGate::replaceFolder(staged, installed, Utilities::PackageKind::Plugin)) {
+        emit sigPackageRefused(job->packagePath, QStringLiteral("not placed"));
+        if (job->zip)
+            job->zip->deleteLater();
+        installJobs.removeAll(job);
+        delete job;
         return;
     }
 
     // The old rows and the old plugin go; the folder is the new one already.
-    KXPluginManager *manager = KXPluginManager::instance();
     for (int i = topLevelItemCount() - 1; i >= 0; --i) {
         QTreeWidgetItem *category = topLevelItem(i);
         bool took = false;
@@ -216,8 +218,6 @@ void KXActionTreeWidget::finishInstall(InstallJob *job, const QString &unpackedF
         if (took && (own || category->childCount() == 0))
             delete takeTopLevelItem(i);
     }
-    if (manager && hadCopy)
-        manager->onUninstallPlugin(entry, pluginsFolder);
     loadPlugin(entry, pluginsFolder);
     emit sigDisplayChanged();
     emit sigPackageInstalled(entry, pluginsFolder);

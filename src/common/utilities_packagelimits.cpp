@@ -71,6 +71,13 @@ PackageKind packageKindOfFolder(const QString &folderName)
     return PackageKind::Bundle;
 }
 
+QString packageKindName(PackageKind kind)
+{
+    const KindFacts facts = factsOf(kind);
+    return LanguageUtilities::instance()->getTranslation(QLatin1String(facts.translationKey),
+                                                         QString::fromUtf8(facts.defaultName));
+}
+
 QString packageRefusal(const QString &packagePath, PackageKind kind, QString *logged)
 {
     const ZipManager::Inventory listed = ZipManager::inventory(packagePath);
@@ -80,8 +87,7 @@ QString packageRefusal(const QString &packagePath, PackageKind kind, QString *lo
     const double ratio = packageRatioLimit();
     const QString name = QFileInfo(packagePath).fileName();
     LanguageUtilities *language = LanguageUtilities::instance();
-    const KindFacts facts = factsOf(kind);
-    const QString kindName = language->getTranslation(QLatin1String(facts.translationKey), QString::fromUtf8(facts.defaultName));
+    const QString kindName = packageKindName(kind);
     if (listed.unpackedBytes > limit) {
         if (logged)
             *logged = QStringLiteral("the package \"%1\" (%2 MB) would unpack to %3 MB, more than the %4 MB allowed")

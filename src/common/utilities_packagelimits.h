@@ -18,6 +18,8 @@ double packageRatioLimit();
 // The kind of the packages that are put into a folder of the application data ("plugins",
 // "icons", "profiles"); any other folder takes bundles' limit.
 PackageKind packageKindOfFolder(const QString &folderName);
+// The name of a kind as a sentence starts it, in the user's language ("The icon pack").
+QString packageKindName(PackageKind kind);
 
 // Why a package may not be unpacked, in the user's language, naming the package and the sizes;
 // empty when it may (also when its directory cannot be read: the unpacker then says why).

@@ -54,7 +54,42 @@ QString readSkipRecord(const QString &flagKey, const QString &versionKey)
     return settings.value(versionKey, QString()).toString();
 }
 
+// The parts of a minimum as written: a part that is no whole number counts as 0, "-1" stays.
+QList<int> minimumParts(const QString &version)
+{
+    QList<int> parts;
+    for (const QString &part : version.split(QLatin1Char('.')))
+        parts.append(part.toInt());
+    return parts;
+}
+
+// Lexicographic comparison of the first n parts.
+bool atLeast(const QList<int> &have, const QList<int> &need, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        if (have.value(i) != need.value(i))
+            return have.value(i) > need.value(i);
+    }
+    return true;
+}
+
 } // namespace
+
+bool softwareVersionMeets(const QString &minimumVersion)
+{
+    if (minimumVersion.isEmpty())
+        return true;
+    const QList<int> have = minimumParts(getSoftwareVersion()).mid(0, 3);
+    const QList<int> need = minimumParts(minimumVersion);
+    const bool majorOnly = need.at(0) == -1 || have.value(0) >= need.at(0);
+    if (need.size() == 1)
+        return majorOnly;
+    if (need.at(0) == -1 || need.at(1) == -1)
+        return majorOnly;
+    if (need.size() == 2 || need.at(2) == -1)
+        return atLeast(have, need, 2);
+    return atLeast(have, need, 3);
+}
 
 QString getSoftwareVersion()
 {

@@ -15,6 +15,10 @@ void setSoftwareVersionRecord();
 // True when the first `count` parts of the running and the recorded version differ, or when
 // nothing usable (empty or all zeros) is recorded.
 bool softwareVersionDifferent(unsigned char count);
+// Whether the running version meets a minimum a package asks for ("3.10", "3.-1.5", ...;
+// -1 leaves the parts from there on open); an empty minimum is met. The one test of a
+// plugin's "Software.MinimumVersion", when it is installed and when it is loaded.
+bool softwareVersionMeets(const QString &minimumVersion);
 
 // Stage the current start has reached (0 after a complete start) and the item being worked on.
 void updateLoadingState(int stage);

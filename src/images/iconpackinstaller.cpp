@@ -3,8 +3,8 @@
 #include "images/kxiconlibrary.h"
 
 #include "common/languageutilities.h"
+#include "common/packagegate.h"
 #include "common/utilities_files.h"
-#include "common/utilities_packagelimits.h"
 #include "kxlibrary/zipmanager.h"
 
 #include <QDir>
@@ -92,31 +92,32 @@ bool IconPackInstaller::removeInstalledPack(const QString &fileName)
     return Utilities::deleteFileOrFolder(path);
 }
 
-bool IconPackInstaller::install(const QString &archivePath)
+bool IconPackInstaller::install(const QString &archivePath, const QString &packagePath)
 {
     if (isBusy())
         return false;
     archive = archivePath;
-    QString logged;
-    const QString refusal = Utilities::packageRefusal(archivePath, Utilities::PackageKind::IconPack, &logged);
-    if (!refusal.isEmpty()) {
-        qWarning().noquote() << QStringLiteral("Package refused:") << logged;
-        refuse(refusal);
+    package = packagePath.isEmpty() ? archivePath : packagePath;
+    const PackageGate::Refusal tooLarge = PackageGate::checkArchive(archivePath, Utilities::PackageKind::IconPack);
+    if (!tooLarge.isEmpty()) {
+        qWarning().noquote() << QStringLiteral("Package refused:") << tooLarge.logged;
+        refuse(tooLarge.said);
         return true;
     }
     QDir().mkpath(KXIconLibrary::installedPacksFolder());
     // Unpacked beside the installed packs, so the final move stays on one file system.
     work = std::make_unique<QTemporaryDir>(KXIconLibrary::installedPacksFolder() + QStringLiteral("/.unpack-XXXXXX"));
     if (!work->isValid()) {
-        refuse(translated("IconPackDamaged", "图标包无法读取或含有指向包外的文件，未安装任何内容。"));
+        refuse(translated("IconPackNotInstalled", "图标包无法安装。"));
         return true;
     }
     zip = new ZipManager(ZipManager::UnPackLibrary, this);
     zip->setUnpackLimits(Utilities::packageSizeLimit(Utilities::PackageKind::IconPack), kMaxPackEntries,
                          Utilities::packageRatioLimit());
     connect(zip, &ZipManager::unPackageError, this, [this](const QString &, const QString &, const QString &message) {
-        qWarning().noquote() << QStringLiteral("Icon pack refused:") << archive << message;
-        refuse(translated("IconPackDamaged", "图标包无法读取或含有指向包外的文件，未安装任何内容。"));
+        const PackageGate::Refusal damaged = PackageGate::damaged(package, Utilities::PackageKind::IconPack, message);
+        qWarning().noquote() << QStringLiteral("Icon pack refused:") << damaged.logged;
+        refuse(damaged.said);
     });
     connect(zip, &ZipManager::unPackageFinish, this,
             [this](const QString &targetFolder, const QString &) { finish(targetFolder); });
@@ -143,8 +144,9 @@ void IconPackInstaller::finish(const QString &unpackedFolder)
     const QString reason = packFolder.isEmpty() ? QStringLiteral("no icon pack folder in the archive")
                                                 : checkPackFolder(packFolder);
     if (!reason.isEmpty() || !isSingleName(packName)) {
-        qWarning().noquote() << QStringLiteral("Icon pack refused:") << archive << reason;
-        refuse(translated("IconPackDamaged", "图标包无法读取或含有指向包外的文件，未安装任何内容。"));
+        const PackageGate::Refusal damaged = PackageGate::damaged(package, Utilities::PackageKind::IconPack, reason);
+        qWarning().noquote() << QStringLiteral("Icon pack refused:") << damaged.logged;
+        refuse(damaged.said);
         return;
     }
     const QString target = KXIconLibrary::installedPacksFolder() + QLatin1Char('/') + packName;

@@ -21,8 +21,9 @@ public:
     ~IconPackInstaller() override;
 
     // Starts the installation; false when one is running already. Ends with installed() or
-    // refused().
-    bool install(const QString &archivePath);
+    // refused(). `packagePath` is the package as the user handed it over (when the archive is a
+    // copy of it): the refusals name that one.
+    bool install(const QString &archivePath, const QString &packagePath = QString());
     bool isBusy() const;
 
     // Checks an unpacked pack folder: manifest and icon list readable, every named file inside
@@ -42,6 +43,7 @@ private:
     void refuse(const QString &message);
 
     QString archive;
+    QString package; // the one the refusals name
     std::unique_ptr<QTemporaryDir> work;
     QPointer<ZipManager> zip;
 };

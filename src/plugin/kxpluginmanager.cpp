@@ -115,6 +115,7 @@ KXPluginManager::KXPluginManager(LanguageUtilities *languageUtilities, QObject *
           QDir(KXBundle::resourcesPath()).absolutePath() + QStringLiteral("/plugins/")))
     , thirdPartyPluginsPath(QDir::toNativeSeparators(Utilities::getAppDataLocation() + QStringLiteral("/plugins/")))
 {
+    PackageGate::setPluginHost(this);
 }
 
 KXPluginManager *KXPluginManager::instance(LanguageUtilities *languageUtilities, QObject *parent)
@@ -443,18 +444,7 @@ QString KXPluginManager::getPluginCategory(const QString &pluginId, const QStrin
 
 bool KXPluginManager::isSoftwareVersionMeetRequirements(const QString &minimumVersion)
 {
-    if (minimumVersion.isEmpty())
-        return true;
-    const QList<int> have = versionParts(Utilities::getSoftwareVersion()).mid(0, 3);
-    const QList<int> need = versionParts(minimumVersion);
-    const bool majorOnly = need.at(0) == -1 || have.at(0) >= need.at(0);
-    if (need.size() == 1)
-        return majorOnly;
-    if (need.at(0) == -1 || need.at(1) == -1)
-        return majorOnly;
-    if (need.size() == 2 || need.at(2) == -1)
-        return atLeast(have, need, 2);
-    return atLeast(have, need, 3);
+    return Utilities::softwareVersionMeets(minimumVersion);
 }
 
 bool KXPluginManager::isSystemVersionMeetRequirements(const QString &minimumVersion)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/packagegate.h"
 #include "plugin/plugincode.h"
 
 #include <QHash>
@@ -24,7 +25,7 @@ class PluginStoreRecords;
 // UUIDs the application hands out, and the registry of running plugins and inspectors.
 // One object for the whole run (instance, release); used on the main thread, except the
 // registry reads, which are safe from any thread.
-class KXPluginManager : public QObject
+class KXPluginManager : public QObject, public PackageGate::PluginHost
 {
     Q_OBJECT
 public:
@@ -184,7 +185,10 @@ public:
     // A registered connection has closed: an inspector's entry goes, a plugin's entry stays for
     // its restart (see pluginConnectionLost).
     bool removePluginCode(QPointer<QWebSocket> socket);
+    // Stops the plugin of that folder, and any restart of it that is still waiting.
     void onUninstallPlugin(const QString &folderName, const QString &parentFolder);
+    // The package gate stops a plugin this way before its folder is replaced.
+    void stopPlugin(const QString &folderName, const QString &parentFolder) override;
     void changeReststartPluginProgressLoadedState();
 
     // ---- Neighbours ----------------------------------------------------------------------------
@@ -279,6 +283,11 @@ private:
     mutable bool actionIndexBuilt = false;
     QHash<QString, PluginCode> pluginCodes;
     QHash<QString, IssuedRegistration> issuedRegistrations;
+    // Counts, per plugin folder name, the starts and stops that end any restart still waiting:
+    // a waiting restart runs only while the count is what it was when the restart was planned,
+    // so a plugin that was stopped or started anew never gets a second process later.
+    QHash<QString, quint64> startEpochs;
+    void endWaitingRestarts(const QString &folderName);
 
     static KXPluginManager *instancePointer;
     static bool instancePointerRelease;

@@ -261,6 +261,8 @@ QString KXPluginManager::launch(const QString &folderPath, const QString &folder
         return QString();
     }
 
+    if (options.fresh)
+        endWaitingRestarts(folderName);
     KXPluginServer *server = KXPluginServer::existingInstance();
     const quint16 port = server ? server->getServerPort() : KXPluginServer::defaultPort;
     const QString uuid = issueRegistration(folderPath, folderName, codePath, options.restartCount,
@@ -489,7 +491,13 @@ void KXPluginManager::restart(const QString &uuid, bool afterLoss)
         == QFileInfo(previous.codePath).absoluteFilePath())
         return;
     qInfo().noquote() << "restartPlugin" << previous.folderPath << previous.restartCount;
-    auto relaunch = [this, previous] {
+    const QString folderName = previous.folderName;
+    const quint64 epoch = startEpochs.value(folderName);
+    auto relaunch = [this, previous, folderName, epoch] {
+        if (startEpochs.value(folderName) != epoch) {
+            qInfo().noquote() << "Restart of" << folderName << "dropped: the plugin was stopped or started anew";
+            return;
+        }
         const QJsonObject manifest = readCheckedManifest(QFileInfo(previous.folderPath).absoluteFilePath());
         if (manifest.isEmpty())
             return;

@@ -32,6 +32,7 @@ bool isLive(const QPointer<QWebSocket> &socket)
 
 KXPluginManager::~KXPluginManager()
 {
+    PackageGate::setPluginHost(nullptr);
     QMutexLocker locker(&releaseMutex);
     isReleasing = true;
     for (auto it = pluginCodes.begin(); it != pluginCodes.end(); ++it)
@@ -318,8 +319,14 @@ bool KXPluginManager::updatePluginCodeSocket(QPointer<QWebSocket> oldSocket, QPo
     return false;
 }
 
+void KXPluginManager::endWaitingRestarts(const QString &folderName)
+{
+    ++startEpochs[folderName];
+}
+
 bool KXPluginManager::removePluginCode(const QString &folderName)
 {
+    endWaitingRestarts(folderName);
     QMutexLocker locker(&releaseMutex);
     for (const QString &key : pluginCodes.keys()) {
         if (pluginCodes.value(key).folderName != folderName)
@@ -364,6 +371,8 @@ bool KXPluginManager::removePluginCode(QPointer<QWebSocket> socket)
 
 void KXPluginManager::onUninstallPlugin(const QString &folderName, const QString &parentFolder)
 {
+    // A plugin that ended and waits for its restart has no entry any more; its restart goes too.
+    endWaitingRestarts(folderName);
     const QString prefix = folderPrefix(parentFolder + QLatin1Char('/') + folderName);
     const QString inside = prefix + QDir::separator();
     PluginCode code;
@@ -384,6 +393,11 @@ void KXPluginManager::onUninstallPlugin(const QString &folderName, const QString
             monitor->removeMonitorApplication(code.uuid);
     }
     stopPluginCode(code, false);
+}
+
+void KXPluginManager::stopPlugin(const QString &folderName, const QString &parentFolder)
+{
+    onUninstallPlugin(folderName, parentFolder);
 }
 
 void KXPluginManager::changeReststartPluginProgressLoadedState()

@@ -300,8 +300,8 @@ public:
 
     // Start unpacking a package into a new profile folder; true when started. The outcome
     // arrives as sigImportProfile (a profile of the current device's model) or a new list entry,
-    // or as sigImportProfileFailed with nothing left behind. The flag form (false does nothing)
-    // removes the package once it has become a profile.
+    // or as sigImportProfileFailed (told in the window) with nothing left behind. The flag
+    // form (false does nothing) removes the package once it has become a profile.
     bool importProfile(const QString &path);
     bool importProfile(const QString &path, bool removePackage);
     // Imports every package in the model's folder of test profiles in the resource folder.
@@ -353,7 +353,7 @@ public slots:
 
 
     // ---- Import slots (kxprofilemanager_import.cpp) ----------------------------------------
-    // Imports a package under the name it carries, without announcing it.
+    // Imports a package for the current device without announcing it, named like any import.
     bool onImportProfile_CurrentDev(QString profile);
 
 signals:

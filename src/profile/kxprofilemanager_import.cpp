@@ -2,7 +2,8 @@
 
 #include "common/kxbundle.h"
 #include "common/utilities_files.h"
-#include "common/utilities_packagelimits.h"
+#include "common/languageutilities.h"
+#include "common/packagegate.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
 #include "devicemodel/devicefamilies.h"
@@ -30,7 +31,7 @@ struct ImportRequest
 {
     QString packagePath;
     bool removePackage = false;
-    bool currentDeviceForm = false; // keeps the package's name and announces nothing
+    bool currentDeviceForm = false; // keeps the serial number and announces nothing
     QString id;                     // the new profile's id, its folder name
     QString folder;
 };
@@ -120,6 +121,17 @@ bool packageIsSafe(const QString &folder, QString *reason)
     return true;
 }
 
+// Why a package did not become a profile, in the window, naming the package.
+void sayImportFailed(const QString &packagePath, const QString &reason)
+{
+    const QString name = QFileInfo(packagePath).fileName();
+    PackageGate::refuse(PackageGate::refusal(
+        LanguageUtilities::instance()
+            ->getTranslation(QStringLiteral("ImportSceneFailed"), QStringLiteral("无法导入场景包“%1”：%2"))
+            .arg(name, reason),
+        QStringLiteral("the profile package \"%1\" was not imported: %2").arg(packagePath, reason)));
+}
+
 // A failed import leaves nothing behind: the new folder goes with whatever was cached of it.
 void failImport(KXProfileManager *store, const ImportRequest &request, const QString &reason)
 {
@@ -133,7 +145,7 @@ void failImport(KXProfileManager *store, const ImportRequest &request, const QSt
     if (KXProfileManager::isInsideProfileRoot(request.folder))
         Utilities::deleteDir(request.folder);
     Utilities::deleteFile(request.folder + QStringLiteral(".zip"));
-    qCritical().noquote() << QStringLiteral("Profile import failed:") << request.packagePath << reason;
+    sayImportFailed(request.packagePath, reason);
     emit store->sigImportProfileFailed(request.packagePath, reason);
 }
 
@@ -151,10 +163,15 @@ void finishImport(KXProfileManager *store, const ImportRequest &request)
     }
     store->importOriginalProfile(record);
 
+    // The keypad the profile will belong to: the current one when it is of the profile's model.
+    const bool currentModel = Utilities::getCurrentDevice() == record.deviceUUID;
+    const QString owner = request.currentDeviceForm ? record.deviceSerialNumber
+                          : currentModel            ? Utilities::getCurrentSerialNumber()
+                                                    : QString();
+    // Both import forms name the new profile by the one rule: its own name, or the first free
+    // copy name when a profile of that keypad has that name already.
     ProfileInformation entry(record.kxProfileName, record.kxProfilePath, record.deviceUUID,
-                             request.currentDeviceForm
-                                 ? record.name
-                                 : store->getNewManifestProfileCopyName(record.deviceUUID, record.name, QString()),
+                             store->getNewManifestProfileCopyName(record.deviceUUID, record.name, owner),
                              QString(), record.deviceSerialNumber);
     if (!request.currentDeviceForm)
         store->importYiflan8MultiKeyboradProfile(record, entry);
@@ -172,7 +189,6 @@ void finishImport(KXProfileManager *store, const ImportRequest &request)
     if (request.currentDeviceForm) {
         store->insertManifestProfileName(entry);
     } else {
-        const bool currentModel = Utilities::getCurrentDevice() == record.deviceUUID;
         if (currentModel) {
             record.deviceSerialNumber = Utilities::getCurrentSerialNumber();
             entry.deviceSerialNumber = record.deviceSerialNumber;
@@ -204,11 +220,10 @@ bool startImport(KXProfileManager *store, const QString &path, bool removePackag
 
     // Too large once unpacked, or unpacking to far more than it weighs: refused before
     // anything is copied or unpacked, with the sizes.
-    QString logged;
-    const QString refusal = Utilities::packageRefusal(package.absoluteFilePath(), Utilities::PackageKind::Profile, &logged);
-    if (!refusal.isEmpty()) {
-        qWarning().noquote() << "Package refused:" << logged;
-        emit store->sigImportProfileFailed(path, refusal);
+    const PackageGate::Refusal tooLarge =
+        PackageGate::checkArchive(package.absoluteFilePath(), Utilities::PackageKind::Profile);
+    if (!PackageGate::pass(tooLarge)) {
+        emit store->sigImportProfileFailed(path, tooLarge.said);
         return false;
     }
 

@@ -1,8 +1,9 @@
 #include "store/kxstore.h"
 
 #include "account/downloader.h"
+#include "common/packagegate.h"
+#include "common/utilities_account.h"
 #include "common/utilities_files.h"
-#include "common/utilities_packagelimits.h"
 #include "kxlibrary/zipmanager.h"
 #include "profile/kxprofilemanager.h"
 #include "store/kxstorecachehandler.h"
@@ -119,11 +120,10 @@ void KXStore::unpackPackage(const QString &module, const QString &title, const Q
 
     // The limits of the kind of package the folder takes, checked before anything is unpacked.
     const Utilities::PackageKind kind = Utilities::packageKindOfFolder(QFileInfo(savePath).fileName());
-    QString logged;
-    if (!Utilities::packageRefusal(filePath, kind, &logged).isEmpty()) {
-        qWarning().noquote() << "Package refused:" << logged;
+    const PackageGate::Refusal tooLarge = PackageGate::checkArchive(filePath, kind);
+    if (!PackageGate::pass(tooLarge)) {
         Utilities::deleteFileOrFolder(filePath);
-        reportFailure(module, title, logged);
+        reportFailure(module, title, tooLarge.logged);
         return;
     }
     auto *unpacker = new ZipManager(ZipManager::UnPackLibrary, this);
@@ -134,23 +134,37 @@ void KXStore::unpackPackage(const QString &module, const QString &title, const Q
     connect(unpacker, &ZipManager::unPackageItems, this,
             [items](const QString &, const QStringList &topLevel) { *items = topLevel; });
     connect(unpacker, &ZipManager::unPackageError, this,
-            [this, unpacker, staging, module, title](const QString &, const QString &, const QString &message) {
+            [this, unpacker, staging, module, title, filePath, kind](const QString &, const QString &,
+                                                                      const QString &message) {
                 unpacker->deleteLater();
                 Utilities::deleteFileOrFolder(staging);
-                reportFailure(module, title, message);
+                const PackageGate::Refusal damaged = PackageGate::damaged(filePath, kind, message);
+                PackageGate::refuse(damaged);
+                reportFailure(module, title, damaged.logged);
             });
     connect(unpacker, &ZipManager::unPackageFinish, this,
-            [this, unpacker, items, staging, localFile, baseName, savePath, module, title, url] {
+            [this, unpacker, items, staging, localFile, baseName, savePath, module, title, url, filePath, kind] {
                 unpacker->deleteLater();
                 const QString unpacked = QDir::toNativeSeparators(staging + QLatin1Char('/') + baseName);
                 if (*items != QStringList{baseName} || !QFileInfo(unpacked).isDir()) {
                     Utilities::deleteFileOrFolder(staging);
-                    reportFailure(module, title, QStringLiteral("the package must hold the folder ") + baseName);
+                    const QString why = QStringLiteral("the package must hold the folder ") + baseName;
+                    PackageGate::refuse(PackageGate::damaged(filePath, kind, why));
+                    reportFailure(module, title, why);
                     return;
                 }
-                if (QFileInfo::exists(localFile) || QFileInfo(localFile).isSymLink())
-                    Utilities::deleteFileOrFolder(localFile);
-                const bool moved = QDir().rename(unpacked, localFile);
+                // A plugin that needs a newer application never takes the place of a working one.
+                if (kind == Utilities::PackageKind::Plugin) {
+                    const PackageGate::Refusal tooNew =
+                        PackageGate::checkPlugin(Utilities::getManifestJsonData(unpacked), filePath);
+                    if (!PackageGate::pass(tooNew)) {
+                        Utilities::deleteFileOrFolder(staging);
+                        reportFailure(module, title, tooNew.logged);
+                        return;
+                    }
+                }
+                // A running plugin of the folder stops before the folder is replaced.
+                const bool moved = PackageGate::replaceFolder(unpacked, localFile, kind);
                 Utilities::deleteFileOrFolder(staging);
                 if (!moved) {
                     reportFailure(module, title, QStringLiteral("could not install into ") + savePath);

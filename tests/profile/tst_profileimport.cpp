@@ -279,7 +279,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(package));
     }
 
-    void currentDeviceFormKeepsTheNameAndAnnouncesNothing()
+    void currentDeviceFormNamesLikeAnyImportAndAnnouncesNothing()
     {
         setCurrentDevice("Xustor338V3", "SER1");
         KXProfileManager *store = KXProfileManager::instance();
@@ -290,9 +290,11 @@ private slots:
         QVERIFY(emit store->sigImportProfile_CurrentDev(package));
         QTRY_COMPARE_WITH_TIMEOUT(store->getManifestProfileNameList().value("Xustor338V3").size(), 2, 10000);
         const ProfileInformation entry = store->getManifestProfileNameList().value("Xustor338V3").last();
-        QCOMPARE(entry.name, QString("Mine"));
+        // "Mine" is taken: the import gets the first free copy name, as the other form does.
+        const QString copyName = QStringLiteral("Mine \u7684\u526F\u672C");
+        QCOMPARE(entry.name, copyName);
         QCOMPARE(entry.deviceSerialNumber, QString("SER1"));
-        QCOMPARE(readObject(entry.kxProfilePath + "/manifest.json").value("Name").toString(), QString("Mine"));
+        QCOMPARE(readObject(entry.kxProfilePath + "/manifest.json").value("Name").toString(), copyName);
         QCOMPARE(imported.count(), 0);
         QVERIFY(QFileInfo::exists(package));
 

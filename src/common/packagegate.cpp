@@ -1,0 +1,184 @@
+#include "common/packagegate.h"
+
+#include "common/languageutilities.h"
+#include "common/uiprompts.h"
+#include "common/utilities_files.h"
+#include "common/utilities_startup.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QUuid>
+#include <QWidget>
+
+namespace PackageGate {
+
+namespace {
+
+QPointer<QWidget> &window()
+{
+    static QPointer<QWidget> shown;
+    return shown;
+}
+
+PluginHost *&pluginHost()
+{
+    static PluginHost *host = nullptr;
+    return host;
+}
+
+QString text(const char *key, const char *defaultText)
+{
+    return LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), QString::fromUtf8(defaultText));
+}
+
+// The question for each kind an address can name.
+QString addressQuestion(Utilities::PackageKind kind)
+{
+    switch (kind) {
+    case Utilities::PackageKind::Profile:
+        return text("AddressProfileQuestion",
+                    "一个链接要求导入场景包“%1”（位于 %2）。导入后它将成为键盘的当前场景。要导入吗？");
+    case Utilities::PackageKind::Plugin:
+        return text("AddressPluginQuestion", "一个链接要求安装插件包“%1”（位于 %2）。插件会在本机运行它的程序。要安装吗？");
+    case Utilities::PackageKind::IconPack:
+        return text("AddressIconPackQuestion", "一个链接要求安装图标包“%1”（位于 %2）。要安装吗？");
+    case Utilities::PackageKind::Action:
+        return text("AddressActionQuestion", "一个链接要求读取按键动作包“%1”（位于 %2），以便粘贴到按键上。要读取吗？");
+    case Utilities::PackageKind::Bundle:
+        break;
+    }
+    return text("AddressBundleQuestion", "一个链接要求安装资源包“%1”（位于 %2）及其中的图标、场景和插件。要安装吗？");
+}
+
+} // namespace
+
+QString kindName(Utilities::PackageKind kind)
+{
+    return Utilities::packageKindName(kind);
+}
+
+Refusal checkArchive(const QString &packagePath, Utilities::PackageKind kind)
+{
+    Refusal refused;
+    refused.said = Utilities::packageRefusal(packagePath, kind, &refused.logged);
+    return refused;
+}
+
+Refusal damaged(const QString &packagePath, Utilities::PackageKind kind, const QString &detail)
+{
+    const QString name = QFileInfo(packagePath).fileName();
+    Refusal refused;
+    refused.said = text("PackageDamaged", "%1“%2”无法读取或含有指向包外的文件，未安装任何内容。").arg(kindName(kind), name);
+    refused.logged = QStringLiteral("the package \"%1\" cannot be unpacked: %2").arg(name, detail);
+    return refused;
+}
+
+Refusal checkPlugin(const QJsonObject &manifest, const QString &packagePath)
+{
+    const QString minimum =
+        manifest.value(QLatin1String("Software")).toObject().value(QLatin1String("MinimumVersion")).toString();
+    if (Utilities::softwareVersionMeets(minimum))
+        return {};
+    const QString name = QFileInfo(packagePath).fileName();
+    Refusal refused;
+    refused.said = text("PluginNeedsNewerApplication",
+                        "插件包“%1”需要本程序 %2 或更高版本，当前版本为 %3。未安装任何内容，已安装的版本保持不变。")
+                       .arg(name, minimum, Utilities::getSoftwareVersion());
+    refused.logged = QStringLiteral("the package \"%1\" asks for version %2 of the application (field "
+                                    "\"Software.MinimumVersion\"), this is %3")
+                         .arg(name, minimum, Utilities::getSoftwareVersion());
+    return refused;
+}
+
+Refusal refusal(const QString &said, const QString &logged)
+{
+    return {said, logged.isEmpty() ? said : logged};
+}
+
+void setWindow(QWidget *shown)
+{
+    window() = shown;
+}
+
+bool hasWindow()
+{
+    return !window().isNull();
+}
+
+void refuse(const Refusal &refused)
+{
+    if (refused.isEmpty())
+        return;
+    qWarning().noquote() << "Package refused:" << refused.logged;
+    UiPrompts::Request request;
+    request.kind = UiPrompts::Kind::Warning;
+    request.parent = window();
+    request.title = text("PackageRefusedTitle", "未安装");
+    request.text = refused.said;
+    request.buttons = QMessageBox::Ok;
+    UiPrompts::messageLater(request, {}, nullptr);
+}
+
+bool pass(const Refusal &refused)
+{
+    if (refused.isEmpty())
+        return true;
+    refuse(refused);
+    return false;
+}
+
+void askAboutAddress(const QString &packagePath, Utilities::PackageKind kind, std::function<void(bool)> answered)
+{
+    const QFileInfo file(packagePath);
+    const QString question =
+        addressQuestion(kind).arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath()));
+    qInfo().noquote() << "An address asks to install" << packagePath << "- asking the user first";
+    UiPrompts::askLater(window(), text("AddressPackageTitle", "来自链接的安装"), question,
+                        text("InstallPackage", "安装"), text("Cancel", "取消"),
+                        [packagePath, answered = std::move(answered)](bool install) {
+                            if (!install)
+                                qInfo().noquote() << "The user did not install" << packagePath;
+                            if (answered)
+                                answered(install);
+                        });
+}
+
+void setPluginHost(PluginHost *host)
+{
+    pluginHost() = host;
+}
+
+bool hasPluginHost()
+{
+    return pluginHost() != nullptr;
+}
+
+bool replaceFolder(const QString &staged, const QString &installed, Utilities::PackageKind kind)
+{
+    const QFileInfo target(installed);
+    const QString parent = QDir::toNativeSeparators(target.absolutePath());
+    const bool hadCopy = target.exists() || target.isSymLink();
+    // The old plugin stops before its folder goes, and no restart of it comes back later.
+    if (kind == Utilities::PackageKind::Plugin && pluginHost())
+        pluginHost()->stopPlugin(target.fileName(), parent);
+    const QString aside = parent + QStringLiteral("/.previous-") + QUuid::createUuid().toString(QUuid::Id128);
+    if (hadCopy && !QDir().rename(installed, aside)) {
+        refuse(refusal(text("PackageNotPlaced", "“%1”无法放到位，已保留已安装的版本。").arg(target.fileName()),
+                       QStringLiteral("the installed folder %1 could not be moved aside").arg(installed)));
+        return false;
+    }
+    if (!QDir().rename(staged, installed)) {
+        if (hadCopy)
+            QDir().rename(aside, installed);
+        refuse(refusal(text("PackageNotPlaced", "“%1”无法放到位，已保留已安装的版本。").arg(target.fileName()),
+                       QStringLiteral("the new folder could not be put in place of %1").arg(installed)));
+        return false;
+    }
+    if (hadCopy)
+        Utilities::deleteFileOrFolder(aside);
+    return true;
+}
+
+} // namespace PackageGate

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "common/utilities_packagelimits.h"
+
+#include <QJsonObject>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// The one gate every package passes on its way in, whatever brought it: a file opened with the
+// program, an address of its scheme, a drop, the Plugins tab, the store or purchased content.
+// It holds the checks a package must pass before anything installed is touched (its kind's size
+// limits, a damaged archive, the application version a plugin asks for), the question asked
+// about whatever an address names, the one place a refusal is shown in the window, and the
+// replacement of an installed folder (a running plugin stopped first, with any restart of it
+// still waiting, and started again after). The roads only unpack and place; they check nothing
+// of their own. GUI thread only.
+namespace PackageGate {
+
+// Why a package is not installed: in the user's language, naming the package and the reason,
+// and the same in English for the log. Empty: it may pass.
+struct Refusal
+{
+    QString said;
+    QString logged;
+    bool isEmpty() const { return said.isEmpty(); }
+};
+
+// The name of a kind as a sentence starts it ("The icon pack").
+QString kindName(Utilities::PackageKind kind);
+
+// Before anything is copied or unpacked: the size limits of its kind, measured from the
+// archive's directory.
+Refusal checkArchive(const QString &packagePath, Utilities::PackageKind kind);
+// An archive that could not be unpacked (damaged, or with entries pointing outside it); `detail`
+// is the unpacker's own reason, for the log.
+Refusal damaged(const QString &packagePath, Utilities::PackageKind kind, const QString &detail);
+// A plugin's manifest, unpacked but not yet in place: the application version it asks for
+// ("Software.MinimumVersion"), by the same test the plugin list applies at load.
+Refusal checkPlugin(const QJsonObject &manifest, const QString &packagePath);
+// Any other reason a road found (the package holds nothing of its kind, its manifest is
+// unusable, ...), said as given.
+Refusal refusal(const QString &said, const QString &logged);
+
+// The window refusals and questions are shown above; the main window names itself once built.
+void setWindow(QWidget *window);
+bool hasWindow();
+// Logs the refusal and tells it in the window, without waiting for an answer. Every road
+// shows its refusals here.
+void refuse(const Refusal &refusal);
+// Checks and, when refused, says so: the common form for the checks above.
+bool pass(const Refusal &refusal);
+
+// Whatever an address names is installed only once the user agreed to it in a question that
+// names the package, its kind and its folder; `answered` learns the answer.
+void askAboutAddress(const QString &packagePath, Utilities::PackageKind kind, std::function<void(bool)> answered);
+
+// Who runs plugins: stops the plugin of an installed folder, with any restart of it still
+// waiting, before the folder is replaced. The road that placed the new folder announces it
+// afterwards, which lists and starts the new plugin.
+class PluginHost
+{
+public:
+    virtual ~PluginHost() = default;
+    virtual void stopPlugin(const QString &folderName, const QString &parentFolder) = 0;
+};
+// The plugin manager names itself while it lives; null takes it back.
+void setPluginHost(PluginHost *host);
+bool hasPluginHost();
+
+// Puts a staged folder in the place of `installed` by renames; the previous copy stays whole
+// when anything fails and goes once the new one is in place. The running plugin of a plugin
+// folder is stopped first. Refused (and said) when it could not be done.
+bool replaceFolder(const QString &staged, const QString &installed, Utilities::PackageKind kind);
+
+} // namespace PackageGate

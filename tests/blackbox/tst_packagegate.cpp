@@ -1,0 +1,51 @@
+// Black-box run under xvfb on a private display: the real program, a throw-away home.
+#include "packages.h"
+
+// A plugin package handed to the running program by a second start, whose manifest asks for a
+// newer application, is refused before anything installed is touched: the working plugin of
+// the same folder stays as it was, and the refusal names the package and the versions.
+class TestPackageGate : public QObject
+{
+    Q_OBJECT
+
+    static QByteArray manifest(const QString &version, const QString &software)
+    {
+        QByteArray text = QStringLiteral(
+                              R"({"Name": "Packaged", "Version": "%1", "Author": "Kexora tests", "CodePath": "index.html", )"
+                              R"("SDKVersion": 2, "Actions": [{"UUID": "com.example.packaged.one", "Name": "One", "States": [{"Image": ""}]}])")
+                              .arg(version)
+                              .toUtf8();
+        if (!software.isEmpty())
+            text += QStringLiteral(R"(, "Software": {"MinimumVersion": "%1"})").arg(software).toUtf8();
+        return text + "}";
+    }
+
+private slots:
+    void aPluginForANewerApplicationLeavesTheWorkingOne()
+    {
+        BlackBox::Home home;
+        const QString folder = QStringLiteral("plugins/com.example.packaged.kxPlugin/");
+        home.write(folder + QStringLiteral("manifest.json"), manifest(QStringLiteral("1.0"), QString()));
+        home.write(folder + QStringLiteral("index.html"), "<html></html>");
+        const QString package = home.path() + QStringLiteral("/downloads/newer.kxplugin");
+        QVERIFY(QDir().mkpath(QFileInfo(package).path()));
+        const QString folderName = QStringLiteral("com.example.packaged.kxPlugin/");
+        QVERIFY(BlackBox::makePackage(package, {folderName + QStringLiteral("manifest.json=")
+                                                    + QString::fromUtf8(manifest(QStringLiteral("2.0"), QStringLiteral("99.1"))),
+                                                folderName + QStringLiteral("index.html=<html>new</html>")}));
+
+        BlackBox::Run run(home, QStringLiteral("Bajem90E:GATE0001"));
+        QVERIFY(run.startAndWait());
+        BlackBox::Run second(home, QString(), {package});
+        QVERIFY(second.start() && second.waitForExit(60000));
+        const QString refused = QStringLiteral("Package refused: the package \"newer.kxplugin\" asks for version 99.1");
+        QVERIFY2(run.waitForLog(refused, 30000), qPrintable(run.log().right(2000)));
+        QCOMPARE(KXTest::readFile(home.data(folder + QStringLiteral("manifest.json"))),
+                 manifest(QStringLiteral("1.0"), QString()));
+        QCOMPARE(KXTest::readFile(home.data(folder + QStringLiteral("index.html"))), QByteArray("<html></html>"));
+        QVERIFY(run.running());
+    }
+};
+
+KX_TEST(TestPackageGate)
+#include "tst_packagegate.moc"
