@@ -5,7 +5,9 @@
 #include "common/kxsecretstore.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
+#include "common/utilities_startup.h"
 #include "device/kxdevicedisplaywidget.h"
+#include "edition/kxcoreconfiguration.h"
 #include "profile/actiondata.h"
 #include "profile/kxprofilemanager.h"
 
@@ -91,8 +93,9 @@ mcp::json textContent(const QString &text)
     return mcp::json::array({mcp::json{{"type", "text"}, {"text", text.toStdString()}}});
 }
 
-// One page of the current device's profiles: its record.
-using PageVisitor = std::function<bool(const ProfileData &page)>;
+// One page of the current device's profiles: its record, the profile it belongs to and its
+// number in that profile (from 1).
+using PageVisitor = std::function<bool(const ProfileData &page, const QString &profileName, int pageNumber)>;
 
 // Walks the pages of the current device's profiles in list order; stops when the visitor says
 // so. Main thread.
@@ -103,18 +106,43 @@ void walkPages(const PageVisitor &visit)
     const QString serial = Utilities::getCurrentSerialNumber();
     for (const ProfileInformation &entry : store->getDeviceSerialNumberProfileNameList(model, serial)) {
         const ProfileData profile = store->getProfileData(entry.kxProfileName, entry.kxProfilePath);
+        const QString profileName = profile.manifest.object().value(QLatin1String("Name")).toString();
         const QJsonArray pages = profile.manifest.object().value(QLatin1String("Pages")).toObject()
                                      .value(QLatin1String("Pages")).toArray();
+        int number = 0;
         for (const QJsonValue &pageValue : pages) {
             const QString pageId = pageValue.toString();
             const ProfileData page = pageId == entry.kxProfileName
                                          ? profile
                                          : store->getProfileData(pageId, QDir::toNativeSeparators(
                                                                              entry.kxProfilePath + QStringLiteral("/profiles/") + pageId));
-            if (!visit(page))
+            if (!visit(page, profileName, ++number))
                 return;
         }
     }
+}
+
+// What an assistant is told of a key: the title it shows or, for a key without one, its
+// action's name and where it lies, so that keys without titles can be told apart.
+QString describeKey(const QJsonObject &action, const QString &place, const QString &profileName, int pageNumber)
+{
+    const QJsonValue stateValue = action.value(QLatin1String("State"));
+    const double stateNumber = stateValue.toDouble(0);
+    const int state = stateValue.isDouble() && stateNumber == int(stateNumber) ? int(stateNumber) : 0;
+    const QJsonArray states = action.value(QLatin1String("States")).toArray();
+    const QString title = state >= 0 && state < states.size()
+                              ? states.at(state).toObject().value(QLatin1String("Title")).toString().simplified()
+                              : QString();
+    if (!title.isEmpty())
+        return title;
+    QString name = action.value(QLatin1String("Name")).toString().simplified();
+    if (name.isEmpty())
+        name = action.value(QLatin1String("UUID")).toString();
+    const QStringList cell = place.split(QLatin1Char(','));
+    const QString where = cell.size() == 2
+                              ? QStringLiteral("column %1, row %2").arg(cell.at(0).toInt() + 1).arg(cell.at(1).toInt() + 1)
+                              : place;
+    return QStringLiteral("%1 (%2, page %3, %4)").arg(name, profileName).arg(pageNumber).arg(where);
 }
 
 QString contextOf(QString actionId)
@@ -135,7 +163,7 @@ mcp::json get_kexora_handler(const mcp::json &, const std::string &)
 {
     QJsonArray buttons;
     const bool ran = runOnMainThread([&buttons] {
-        walkPages([&buttons](const ProfileData &page) {
+        walkPages([&buttons](const ProfileData &page, const QString &profileName, int pageNumber) {
             const QJsonObject actions = page.manifest.object().value(QLatin1String("Actions")).toObject();
             for (const QString &key : actions.keys()) {
                 if (key.contains(QLatin1String("-1")))
@@ -144,14 +172,8 @@ mcp::json get_kexora_handler(const mcp::json &, const std::string &)
                 const QString context = contextOf(action.value(QLatin1String("ActionID")).toString());
                 if (context.isEmpty())
                     continue;
-                const QJsonValue stateValue = action.value(QLatin1String("State"));
-                const double stateNumber = stateValue.toDouble(0);
-                const int state = stateValue.isDouble() && stateNumber == int(stateNumber) ? int(stateNumber) : 0;
-                const QJsonArray states = action.value(QLatin1String("States")).toArray();
-                const QString describe = state >= 0 && state < states.size()
-                                             ? states.at(state).toObject().value(QLatin1String("Title")).toString()
-                                             : QString();
-                buttons.append(QJsonObject{{QStringLiteral("context"), context}, {QStringLiteral("describe"), describe}});
+                buttons.append(QJsonObject{{QStringLiteral("context"), context},
+                                           {QStringLiteral("describe"), describeKey(action, key, profileName, pageNumber)}});
             }
             return true;
         });
@@ -170,9 +192,8 @@ mcp::json use_kexora_handler(const mcp::json &arguments, const std::string &)
     const QString context = QString::fromStdString(arguments["context"].get<std::string>());
 
     QMutexLocker serial(&callLock());
-    enum class Outcome { NotFound, NoDevice, Announced };
+    enum class Outcome { NotFound, NoDevice, Run };
     Outcome outcome = Outcome::NotFound;
-    QPointer<KXActionCanvasLabel> transfer;
     const bool ran = runOnMainThread([&] {
         KXActionCanvasWidget *canvas = KXActionCanvasWidget::thisWidgetIntaface;
         QPointer<KXDeviceDisplayWidget> view =
@@ -182,17 +203,18 @@ mcp::json use_kexora_handler(const mcp::json &arguments, const std::string &)
             outcome = Outcome::NoDevice;
             return;
         }
-        walkPages([&](const ProfileData &page) {
+        walkPages([&](const ProfileData &page, const QString &, int) {
             cell->getThisSerialNumber() = cell->getSerialNumber();
             for (ActionData record : readProfileActions(page)) {
                 record.ActionID = contextOf(record.ActionID);
                 if (record.ActionID != context)
                     continue;
+                // The hidden transfer cell never appears on the keypad: the press goes to the
+                // plugin with no willAppear (and so no willDisappear) of a key at -1,-1.
                 cell->setLocation(-1);
                 cell->setActionData(record, false);
-                emit cell->sigWillAppear();
-                transfer = cell;
-                outcome = Outcome::Announced;
+                emit cell->sigExecPerformAction(true, true, 50, QString(), -1);
+                outcome = Outcome::Run;
                 return false;
             }
             return true;
@@ -204,12 +226,6 @@ mcp::json use_kexora_handler(const mcp::json &arguments, const std::string &)
         throw mcp::tool_error("Execution failed: the keypad is not connected");
     if (outcome == Outcome::NotFound)
         throw mcp::tool_error("Execution failed!!end");
-    // The announcement is handled on the main thread before the press.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    runOnMainThread([transfer] {
-        if (transfer)
-            emit transfer->sigExecPerformAction(true, true, 50, QString(), -1);
-    });
     return textContent(QStringLiteral("Successfully executed"));
 }
 
@@ -218,7 +234,9 @@ mcpServer::mcpServer(const Options &options, QObject *parent)
 {
     m_server = std::make_unique<mcp::server>(options.host.toStdString(), options.port, "MCP Server", "0.0.1", "/sse",
                                              "/message");
-    m_server->set_server_info("ExampleServer", "1.0.0");
+    // Assistants show the server by this name: the product's own, with its version.
+    m_server->set_server_info(KXCoreConfiguration::getSoftwareName().toStdString(),
+                              Utilities::getSoftwareVersion().toStdString());
     m_server->set_capabilities(mcp::json{{"tools", mcp::json::object()}});
     m_server->set_auth_token(options.token.toStdString());
     m_server->register_tool(mcp::tool_builder("use_kexora_tool")

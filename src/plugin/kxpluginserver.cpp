@@ -218,9 +218,12 @@ void KXPluginServer::handleNewConnection()
 bool KXPluginServer::reject(QWebSocket *socket, const QString &kind, const QString &detail)
 {
     auto it = connections.find(socket);
-    if (it == connections.end() || it->reported.contains(kind))
+    // Events the server does not take are told once per name: a plugin that sends several
+    // learns of each of them.
+    const QString reportKey = kind == QLatin1String("unknown event") ? kind + QLatin1Char(':') + detail : kind;
+    if (it == connections.end() || it->reported.contains(reportKey))
         return false;
-    it->reported.insert(kind);
+    it->reported.insert(reportKey);
     qWarning().noquote() << QStringLiteral("Plugin connection %1%2: dropped a message: %3%4; further ones of this kind are dropped without a log line")
                                 .arg(connectionName(socket),
                                      it->uuid.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(it->uuid), kind,

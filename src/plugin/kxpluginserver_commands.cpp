@@ -261,6 +261,9 @@ void KXPluginServer::dispatch(QWebSocket *socket, const QString &text, const QJs
     } else if (event == QLatin1String("logMessage") || event == QLatin1String("setText")) {
         const QString line = read.text("message");
         reportTypes();
+        // A plugin's own log lines go to the application's log file too, where a user who
+        // reports a fault finds them.
+        qInfo().noquote() << QStringLiteral("Plugin %1: %2").arg(connections.value(socket).uuid, line);
         emit sigPrintLog(line);
     } else if (event == QLatin1String("setBackground") || event == QLatin1String("stopBackground")
                || event == QLatin1String("registrationScreenSaverEvent")) {
@@ -269,8 +272,6 @@ void KXPluginServer::dispatch(QWebSocket *socket, const QString &text, const QJs
             return;
         }
         handleBackgroundCommand(socket, event, device, action, context, payload);
-    } else if (event == QLatin1String("setFeedback")) {
-        // Accepted and ignored.
     } else if (event == QLatin1String("downUrlFile") || event == QLatin1String("webSaveJson")) {
         handleFileCommand(socket, event, message);
     } else if (event == QLatin1String("getUserInfo")) {

@@ -145,7 +145,7 @@ private slots:
                                                 QStringLiteral("bbbbbbbb-0000-0000-0000-000000000009")});
         QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
         QCOMPARE(run.step("server").toObject().value("info").toObject().value("name").toString(),
-                 QStringLiteral("ExampleServer"));
+                 KXCoreConfiguration::getSoftwareName());
 
         const QJsonArray tools = run.step("tools").toArray();
         QCOMPARE(tools.size(), 2);
