@@ -386,6 +386,33 @@ private slots:
         QVERIFY(!lines.join('\n').contains(QStringLiteral("keyDown")));
     }
 
+    // A plugin that sends events the server does not take hears of each name once, however often
+    // it sends them; its own log lines reach the application's log.
+    void eachEventNotTakenIsToldOnceByName()
+    {
+        joinCanvas(stage.server, canvas.get());
+        QSignalSpy closed(stage.server, &KXPluginServer::sigConnectionClosed);
+        KXTest::MessageLog log({QtWarningMsg, QtInfoMsg});
+        const PeerRun run = runPeer(stage.server->getServerPort(), script({
+            registerPlugin(alpha),
+            appears(QStringLiteral("ctxA")), titled(QStringLiteral("ctxA")),
+            appears(QStringLiteral("ctxS")), titled(QStringLiteral("ctxS")),
+            send(command(QStringLiteral("setFeedbackLayout"), QStringLiteral("ctxA"))),
+            send(command(QStringLiteral("setTriggerDescription"), QStringLiteral("ctxA"))),
+            send(command(QStringLiteral("setFeedbackLayout"), QStringLiteral("ctxA"))),
+            send(command(QStringLiteral("logMessage"), QStringLiteral("ctxA"), {{QStringLiteral("message"), QStringLiteral("plugin says hi")}})),
+            send(command(QStringLiteral("getSettings"), QStringLiteral("ctxA"))),
+            expect({{QStringLiteral("event"), QStringLiteral("didReceiveSettings")}, {QStringLiteral("context"), QStringLiteral("ctxA")}},
+                   false, QStringLiteral("everything before handled")),
+        }));
+        QVERIFY2(run.passed(), qPrintable(run.transcript()));
+        waitForClose(closed);
+        const QStringList warnings = log.lines(QtWarningMsg).filter(QStringLiteral(": unknown event"));
+        QCOMPARE(warnings.filter(QStringLiteral("setFeedbackLayout")).size(), 1);
+        QCOMPARE(warnings.filter(QStringLiteral("setTriggerDescription")).size(), 1);
+        QCOMPARE(log.lines(QtInfoMsg).filter(QStringLiteral("plugin says hi")).size(), 1);
+    }
+
     // A message over the limit is refused as soon as its frame header announces it: the
     // server never waits for (nor holds) the bytes, and the connection closes as "too big".
     void aMessageOverTheLimitIsRefusedAtItsHeader_data()
