@@ -7,6 +7,7 @@
 #include "plugin/pluginmanifestcheck.h"
 #include "plugin/pluginneighbours.h"
 #include "system/kxprocesspeer.h"
+#include "common/languageutilities.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -449,6 +450,6 @@ void KXPluginServer::onSocketDisconnected(QPointer<QWebSocket> socket)
             break;
         }
     }
-    qInfo().noquote() << "尝试重新加载插件或者移除相关数据";
+    qInfo().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("尝试重新加载插件或者移除相关数据"), QStringLiteral("Trying to reload the plugin or remove its data"));
     manager->removePluginCode(socket);
 }

@@ -676,7 +676,7 @@ void KXSetting::updateFirmwareVersionDisplay(const QString &version)
 
 void KXSetting::updateFirmware()
 {
-    qInfo("updateFirmware 点击更新固件按键");
+    qInfo().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("updateFirmware 点击更新固件按键"), QStringLiteral("updateFirmware the firmware update button was clicked"));
     const QString model = Utilities::getCurrentDevice();
     const QString version = m_device ? m_device->getFirmwareVersion() : QString();
     const QString tool = KXCoreConfiguration::GetDevNameFromUpdateTool(model);

@@ -41,6 +41,38 @@ private slots:
         if (!chinese)
             QVERIFY2(!view->toPlainText().contains(cjk), qPrintable(view->toPlainText()));
     }
+
+    // The log file is read by whoever helps the user: in an English run it is English too, from
+    // the start of the window through the keypad's opening and a key press.
+    void logFollowsTheLanguage_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::newRow("Xamon49E") << "Xamon49E";
+        QTest::newRow("Golval80EPro") << "Golval80EPro";
+    }
+    void logFollowsTheLanguage()
+    {
+        QFETCH(QString, model);
+        Assembled::prepare(QStringLiteral("en"));
+        Assembled::Log log;
+        Assembled::addKeypads(model + QStringLiteral(":WORDS002"));
+        {
+            Assembled::Window window;
+            QVERIFY(window.waitForKeypad(model, QStringLiteral("WORDS002")));
+            QVERIFY(Assembled::control({{"cmd", "press"}, {"serial", "WORDS002"}, {"code", 1}}));
+            QVERIFY(Assembled::control({{"cmd", "release"}, {"serial", "WORDS002"}, {"code", 1}}));
+            QTRY_VERIFY_WITH_TIMEOUT(window->actionCanvas()->getCurrentDisplayWidget(), 10000);
+        }
+        const QRegularExpression cjk(QStringLiteral("[\\x{3000}-\\x{30FF}\\x{4E00}-\\x{9FFF}\\x{FF00}-\\x{FFEF}]"));
+        QStringList chinese;
+        for (const QString &line : log.lines()) {
+            if (line.contains(cjk))
+                chinese << line;
+        }
+        QVERIFY2(chinese.isEmpty(), qPrintable(chinese.join(QLatin1Char('\n'))));
+        // A default picture or video the edition does not ship is no fault of the user's.
+        QVERIFY2(!log.contains(QStringLiteral("default.mp4")), qPrintable(log.lines().join(QLatin1Char('\n'))));
+    }
 };
 
 KX_TEST(TestInterfaceWords)
