@@ -40,6 +40,7 @@ struct DefaultScene
 
 const DefaultScene defaultScenes[] = {
     {"DefaultScene", "默认场景"},
+    {"DesktopControlScene", "桌面控制"},
     {"MessageBoardScene", "信息看板"},
     {"PopularWebsiteScene", "常用网站"},
     {"WindowsControlScene", "WINDOWS 控制"},

@@ -1,6 +1,10 @@
 #include "assembledwindow.h"
 
 #include "app/kxdebugger.h"
+#include "catalogue/kxactiontreewidget.h"
+#include "common/kxradiobutton.h"
+#include "common/utilities_language.h"
+#include "profileui/kxdeviceprofilemanagewidget.h"
 
 #include <QRegularExpression>
 #include <QTextEdit>
@@ -72,6 +76,47 @@ private slots:
         QVERIFY2(chinese.isEmpty(), qPrintable(chinese.join(QLatin1Char('\n'))));
         // A default picture or video the edition does not ship is no fault of the user's.
         QVERIFY2(!log.contains(QStringLiteral("default.mp4")), qPrintable(log.lines().join(QLatin1Char('\n'))));
+    }
+
+    // Profiles installed in English, then the user turns to Chinese: the shipped scenes and the
+    // catalogue's categories read Chinese, not the names the English start left behind.
+    void shippedNamesFollowALaterLanguage()
+    {
+        Assembled::prepare(QStringLiteral("en"));
+        const QStringList english{QStringLiteral("Desktop Controller"), QStringLiteral("Favorite Web"),
+                                  QStringLiteral("Music Console")};
+        {
+            Assembled::addKeypads(QStringLiteral("Golval80EPro:WORDS003"));
+            Assembled::Window window;
+            QVERIFY(window.waitForKeypad(QStringLiteral("Golval80EPro"), QStringLiteral("WORDS003")));
+            QTRY_COMPARE_WITH_TIMEOUT(sceneNames(*window), english, 10000);
+        }
+        LanguageUtilities::instance()->setLanguageString(QStringLiteral("zh_CN"));
+        Utilities::saveLanguageStringName(QStringLiteral("zh_CN"));
+        Assembled::addKeypads(QStringLiteral("Golval80EPro:WORDS003"));
+        Assembled::Window window;
+        QVERIFY(window.waitForKeypad(QStringLiteral("Golval80EPro"), QStringLiteral("WORDS003")));
+        const QStringList chinese{QString::fromUtf8("桌面控制"), QString::fromUtf8("常用网站"), QString::fromUtf8("音乐控制台")};
+        QTRY_COMPARE_WITH_TIMEOUT(sceneNames(*window), chinese, 10000);
+
+        KXActionTreeWidget *tree = window->actionCatalogue();
+        QTRY_VERIFY(tree->topLevelItemCount() > 0);
+        QStringList categories;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            categories << tree->topLevelItem(i)->data(0, KXActionTreeWidget::NameRole).toString();
+        QVERIFY2(!categories.contains(QStringLiteral("Touchbar")), qPrintable(categories.join(QLatin1Char('|'))));
+        QVERIFY2(categories.contains(QString::fromUtf8("触控栏")), qPrintable(categories.join(QLatin1Char('|'))));
+    }
+
+private:
+    static QStringList sceneNames(Kexora &window)
+    {
+        QStringList names;
+        for (KXRadioButton *button : window.profilePanel()->findChildren<KXRadioButton *>()) {
+            if (button->isVisible())
+                names << button->text();
+        }
+        return names;
     }
 };
 
