@@ -5,7 +5,10 @@
 #include "common/kxradiobutton.h"
 #include "common/utilities_language.h"
 #include "profileui/kxdeviceprofilemanagewidget.h"
+#include "settings/kxsetting.h"
+#include "settingssupport.h"
 
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QTextEdit>
 
@@ -108,7 +111,42 @@ private slots:
         QVERIFY2(categories.contains(QString::fromUtf8("触控栏")), qPrintable(categories.join(QLatin1Char('|'))));
     }
 
+    // The debug window the user opens from the settings' version line comes to the front, even
+    // when it was left minimised behind another window.
+    void debugWindowOpensInFront()
+    {
+        Assembled::prepare(QStringLiteral("en"));
+        Assembled::Window window;
+        // The first start's question about usage reports is answered first, as a user would.
+        QMessageBox *question = nullptr;
+        QTRY_VERIFY((question = usageQuestion()));
+        QTest::mouseClick(question->button(QMessageBox::No), Qt::LeftButton);
+        QTRY_VERIFY(!usageQuestion());
+        KXSetting *dialog = SettingsDialog::open(window);
+        QVERIFY(dialog);
+        QVERIFY(SettingsDialog::showTab(dialog, QStringLiteral("General")));
+        KXDebugger *debugger = window->debugger();
+        debugger->showMinimized();
+        QTRY_VERIFY(debugger->isMinimized());
+        window->activateWindow();
+        QTRY_VERIFY(window->isActiveWindow());
+        QTest::mouseDClick(dialog->versionLabel(), Qt::LeftButton);
+        QTRY_VERIFY(debugger->isVisible());
+        QTRY_VERIFY(!debugger->isMinimized());
+        QTRY_VERIFY(debugger->isActiveWindow());
+    }
+
 private:
+    static QMessageBox *usageQuestion()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            if (box && box->objectName() == QLatin1String("KXUsageReportsQuestion") && box->isVisible())
+                return box;
+        }
+        return nullptr;
+    }
+
     static QStringList sceneNames(Kexora &window)
     {
         QStringList names;
