@@ -190,10 +190,10 @@ QWidget *KXSetting::buildDevicePage()
 
     m_lightControl = makeCombo(page);
     m_lightControl->addItems({tr2(QStringLiteral("LightOn"), QStringLiteral("常亮")),
-                              tr2(QStringLiteral("FollowSoftware"), QStringLiteral("跟随软件"))});
+                              tr2(QStringLiteral("FollowSoftware"), QStringLiteral("由软件控制"))});
     connect(m_lightControl, qOverload<int>(&QComboBox::currentIndexChanged), this, &KXSetting::onLightControlChanged);
     m_lightControl->setCurrentIndex(Utilities::getLightControlMode() == 0 ? 0 : 1);
-    addRow(column, QStringLiteral("lightControl"), QStringLiteral("灯光控制"), m_lightControl)->hide();
+    addRow(column, QStringLiteral("lightControl"), QStringLiteral("灯光控制："), m_lightControl)->hide();
 
     m_stripBrightness = new LightSpripBrightness(QString(), m_device, page);
     connect(m_stripBrightness, &LightSpripBrightness::sigPrintLog, this, &KXSetting::sigPrintLog);

@@ -8,6 +8,8 @@
 #include "settings/kxsetting.h"
 #include "settingssupport.h"
 
+#include <QComboBox>
+#include <QLabel>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QTextEdit>
@@ -134,6 +136,41 @@ private slots:
         QTRY_VERIFY(debugger->isVisible());
         QTRY_VERIFY(!debugger->isMinimized());
         QTRY_VERIFY(debugger->isActiveWindow());
+    }
+
+    // The light row of a light-strip keypad's Device tab reads as a label with its colon and two
+    // choices that say what they do.
+    void lightingRowSaysWhatItDoes_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("texts"); // the label, then the two choices
+        QTest::newRow("English") << "en"
+                                 << QStringList{"Lighting control:", "Always on", "Controlled by the app"};
+        QTest::newRow("Chinese") << "zh_CN"
+                                 << QStringList{QString::fromUtf8("灯光控制："), QString::fromUtf8("常亮"),
+                                                QString::fromUtf8("由软件控制")};
+    }
+    void lightingRowSaysWhatItDoes()
+    {
+        QFETCH(QString, language);
+        QFETCH(QStringList, texts);
+        Assembled::prepare(language);
+        Assembled::addKeypads(QStringLiteral("Golval80EPro:WORDS004"));
+        Assembled::Window window;
+        QVERIFY(window.waitForKeypad(QStringLiteral("Golval80EPro"), QStringLiteral("WORDS004")));
+        QMessageBox *question = nullptr;
+        QTRY_VERIFY((question = usageQuestion()));
+        QTest::mouseClick(question->button(QMessageBox::No), Qt::LeftButton);
+        KXSetting *dialog = SettingsDialog::openDeviceTab(window);
+        QVERIFY(dialog);
+        QComboBox *choices = dialog->lightControlComboBox();
+        QTRY_VERIFY(choices->isVisible());
+        auto *label = choices->parentWidget()->findChild<QLabel *>();
+        QVERIFY(label);
+        QCOMPARE(label->text(), texts.at(0));
+        QCOMPARE(choices->count(), 2);
+        QCOMPARE(choices->itemText(0), texts.at(1));
+        QCOMPARE(choices->itemText(1), texts.at(2));
     }
 
 private:
