@@ -984,6 +984,10 @@ Result signalKind(const QString &uuid, const QJsonObject &settings, const Contex
     } else if (uuid == kind("soundboard.stopaudioplay")) {
         emit cell->sigStopAudioPlay(QString());
     } else if (isStreamingKind(uuid)) {
+        // Without a connection the request would go nowhere: the key says so.
+        const auto &obsConnected = KXActionCanvasLabel::pluginSystem().isObsConnected;
+        if (obsConnected && !obsConnected())
+            return failed(QStringLiteral("OBS Studio is not connected"));
         emit cell->sigKeyDownForPrivatePluginAction(uuid, settings, context.origin == Origin::Step);
     } else if (uuid == kind("youtube.chatmessage")) {
         emit cell->sigSendYouTubeChatMessage(textOf(settings, "chatmessage"));

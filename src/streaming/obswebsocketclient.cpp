@@ -163,12 +163,26 @@ void OBSWebSocketClient::onConnectStateChanged(QAbstractSocket::SocketState) {}
 void OBSWebSocketClient::onConnected()
 {
     identified = false;
+    sessionUp = true;
+    qInfo().noquote() << LanguageUtilities::instance()
+                             ->inInterfaceLanguage(QStringLiteral("已连接到 OBS Studio：%1:%2"),
+                                                   QStringLiteral("Connected to OBS Studio at %1:%2"))
+                             .arg(getWebSocketServerHost())
+                             .arg(getWebSocketServerPort());
     emit sigConnectStateChanged(true);
 }
 
 void OBSWebSocketClient::onDisconnected()
 {
     identified = false;
+    if (sessionUp) {
+        qWarning().noquote() << LanguageUtilities::instance()
+                                    ->inInterfaceLanguage(QStringLiteral("与 OBS Studio 的连接已断开：%1:%2"),
+                                                          QStringLiteral("Lost the connection to OBS Studio at %1:%2"))
+                                    .arg(getWebSocketServerHost())
+                                    .arg(getWebSocketServerPort());
+    }
+    sessionUp = false;
     const bool wrongPassword = webSocket && webSocket->closeCode() == kAuthenticationFailed;
     emit sigConnectStateChanged(false);
     if (wrongPassword) {
