@@ -89,12 +89,12 @@ int main(int argc, char *argv[])
     qInfo().noquote() << QLocale::languageToString(QLocale::system().language());
     qInfo().noquote() << Utilities::getSoftwareVersion();
 
-    KXStartup::initApplicationFont();
-
     const QString editionId = KXCoreConfiguration::getSoftwareUUID();
     LanguageUtilities::instance()->initLanguage(editionId);
     QObject::connect(&app, &QObject::destroyed, [] { delete LanguageUtilities::instance(); });
     LanguageUtilities::instance()->setLanguageString(Utilities::getLanguageString(editionId));
+    // The interface font follows the language: set once the language is known.
+    KXStartup::initApplicationFont();
 
     splashScreenProcess = new QProcess;
     QObject::connect(&app, &QObject::destroyed, splashScreenProcess.data(), [] { KXStartup::endSplash(); });

@@ -2,6 +2,7 @@
 
 #include "account/downloadtool.h"
 #include "account/kxservicepolicy.h"
+#include "common/languageutilities.h"
 
 #include <QCryptographicHash>
 #include <QDebug>
@@ -189,9 +190,9 @@ quint64 Downloader::readyToDownload(const QString &url, const QString &fileName,
     if (!headRefused)
         emit sigGetContentLength(length);
     qInfo() << "Downloader status code:" << status;
-    qInfo() << "数据大小:" << length;
-    qInfo() << "是否支持以字节为单位的范围:" << (acceptRanges ? "true" : "false");
-    qInfo() << "获取数据大小耗时：" << timer.elapsed() << "ms";
+    qInfo().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("数据大小:"), QStringLiteral("Data size:")) << length;
+    qInfo().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("是否支持以字节为单位的范围:"), QStringLiteral("Byte ranges supported:")) << (acceptRanges ? "true" : "false");
+    qInfo().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("获取数据大小耗时："), QStringLiteral("Getting the data size took:")) << timer.elapsed() << "ms";
 
     // Ranges need a known length with at least one byte per part.
     if (headRefused || threadCount < 2 || !acceptRanges || length < threadCount) {

@@ -7,6 +7,7 @@
 #include "common/utilities_language.h"
 #include "edition/kxcoreconfiguration.h"
 #include "objectstore/kxobjectstore.h"
+#include "common/languageutilities.h"
 
 #include <QDebug>
 #include <QEventLoop>
@@ -355,7 +356,7 @@ QByteArray KXHttpRequest::blockingGetWithTimeout(const QString &url, int timeout
     QMetaObject::invokeMethod(network, [&] {
         const QUrl address(url);
         if (!address.isValid() || address.host().isEmpty() || !KXServicePolicy::isAllowed(address)) {
-            qWarning().noquote() << "无效的URL:" + address.toString(QUrl::RemoveQuery);
+            qWarning().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无效的URL:"), QStringLiteral("Invalid URL: ")) + address.toString(QUrl::RemoveQuery);
             failed = true;
             done.release();
             return;
@@ -375,7 +376,7 @@ QByteArray KXHttpRequest::blockingGetWithTimeout(const QString &url, int timeout
             }
             if (reply->error() != QNetworkReply::NoError) {
                 failed = true;
-                qWarning().noquote() << "网络错误：" + reply->errorString();
+                qWarning().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("网络错误："), QStringLiteral("Network error: ")) + reply->errorString();
             } else {
                 result = reply->readAll();
             }
@@ -394,7 +395,7 @@ QByteArray KXHttpRequest::blockingGetWithTimeout(const QString &url, int timeout
             taken->abort();
             taken->deleteLater();
             timedOut = true;
-            qWarning().noquote() << QStringLiteral("请求超时（%1ms）").arg(timeout);
+            qWarning().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("请求超时（%1ms）"), QStringLiteral("Request timed out (%1 ms)")).arg(timeout);
             done.release();
         });
     });

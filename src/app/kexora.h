@@ -728,7 +728,7 @@ public slots:
     // Keeps the store's record and page in step when store content is removed.
     void onUninstallUpdateKexoraStoreDownloadedData(const QString &module, const QString &fileName);
     void uninstallIconPack(const QString &iconName, const QString &iconPath);
-    void uninstallScenes(const QString &scenesPath, const QString &scenesName);
+    void uninstallScenes(const QString &scenesName, const QString &scenesPath);
 private:
     class KXStore *m_kxStore = nullptr;
     class KXToolbarWidget *kxToolbarWidget = nullptr;

@@ -9,6 +9,7 @@
 #include "profile/utilities_profilelist.h"
 #include "provisioning/kxdefaultprofileinstaller.h"
 #include "store/kxstorecachehandler.h"
+#include "common/languageutilities.h"
 
 #include <QDebug>
 #include <QDir>
@@ -22,7 +23,11 @@
 
 namespace {
 
-const char *const removalFailedText = "数据文件夹中存在被占用的文件，无法完全删除！";
+QString removalFailedText()
+{
+    return LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("数据文件夹中存在被占用的文件，无法完全删除！"),
+                                                              QStringLiteral("Some files in the data folder are in use and could not all be deleted!"));
+}
 
 // Editions that do not take the bundled default plugins on a first start or a version change.
 const char *const editionsWithoutDefaultPlugins[] = {
@@ -200,7 +205,7 @@ void Kexora::checkRuntimeEnvironment()
 
     const bool resetAll = Utilities::isResetData();
     if (resetAll && !removeEverythingInside(appData))
-        qCritical() << removalFailedText;
+        qCritical().noquote() << removalFailedText();
 
     // The device's default profiles are installed again by the profile store, which also
     // clears the flag.
@@ -210,7 +215,7 @@ void Kexora::checkRuntimeEnvironment()
             // The paths come from the settings file: only what lies in the application data
             // is removed.
             if (!Utilities::deleteStoredPath(path, appData))
-                qCritical() << removalFailedText;
+                qCritical().noquote() << removalFailedText();
         }
     }
 
@@ -263,9 +268,9 @@ void Kexora::copyDefaultPlugins()
     if (!QFile::exists(source))
         return;
     if (Utilities::copyDirectoryFiles(source, Utilities::getKexoraPluginsPath(), true))
-        qInfo() << "已设置默认插件数据！";
+        qInfo().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("已设置默认插件数据！"), QStringLiteral("The default plugin data is set!"));
     else
-        qWarning() << "无法设置默认插件数据！";
+        qWarning().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法设置默认插件数据！"), QStringLiteral("Could not set the default plugin data!"));
     // The store's records of those plugins come with them, so the per-model lists hold.
     KXStoreCacheHandler::mergeStoreCacheData(KXStoreCacheHandler::defaultPluginsCachePath());
 }

@@ -197,7 +197,7 @@ void Kexora::installIconPackage(const QString &path, const QString &zipSuffix)
         return;
     QTemporaryDir &work = workFolder();
     if (!work.isValid()) {
-        qCritical().noquote() << QStringLiteral("无法创建临时目录:") << work.errorString();
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法创建临时目录:"), QStringLiteral("Could not create a temporary folder:")) << work.errorString();
         return;
     }
     auto copy = std::make_shared<QTemporaryDir>(work.path() + QStringLiteral("/pack-XXXXXX"));
@@ -225,7 +225,7 @@ void Kexora::installActionPackage(const QString &path)
     QTemporaryDir &work = workFolder();
     if (!work.isValid()) {
         // Without the window's own folder there is nowhere safe to unpack to.
-        qCritical().noquote() << QStringLiteral("无法创建临时目录:") << work.errorString();
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法创建临时目录:"), QStringLiteral("Could not create a temporary folder:")) << work.errorString();
         return;
     }
     if (!PackageGate::pass(PackageGate::checkArchive(path, Utilities::PackageKind::Action)))

@@ -28,7 +28,7 @@ void Kexora::wireSettings()
     connect(dialog, &KXSetting::sigRestartApplication, this, &Kexora::onRestartApplication);
     connect(dialog, &KXSetting::sigResetApplicationData, this, &Kexora::onResetApplicationData);
     if (kxDebugger) {
-        connect(dialog, &KXSetting::sigShowDebuggerWindow, kxDebugger, &QWidget::show);
+        connect(dialog, &KXSetting::sigShowDebuggerWindow, this, &Kexora::showDebuggerWindow);
         connect(dialog, &KXSetting::sigPrintLog, kxDebugger, &KXDebugger::onPrintLog);
     }
     if (KXActionCanvasWidget *canvas = actionCanvasWidget) {

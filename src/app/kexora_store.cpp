@@ -215,8 +215,9 @@ void Kexora::uninstallIconPack(const QString &iconName, const QString &iconPath)
     Utilities::deleteStoredPath(QDir::toNativeSeparators(icons + QLatin1Char('/') + iconName), icons);
 }
 
-void Kexora::uninstallScenes(const QString &scenesPath, const QString &scenesName)
+void Kexora::uninstallScenes(const QString &scenesName, const QString &scenesPath)
 {
+    // Only a scene of the profile folder goes, whatever folder comes with the name.
     Q_UNUSED(scenesPath)
     if (!KXStore::isSafeItemName(scenesName))
         return;

@@ -7,6 +7,7 @@
 #include "plugin/kxpluginmanager.h"
 #include "plugin/kxpluginserver.h"
 #include "system/kxsystemeventsource.h"
+#include "common/languageutilities.h"
 
 #include <QDebug>
 #include <QTimer>
@@ -145,7 +146,7 @@ void Kexora::reloadWebPagePlugins()
 
 void Kexora::onScreenLocked()
 {
-    qInfo() << "锁定屏幕";
+    qInfo().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("锁定屏幕"), QStringLiteral("Screen locked"));
     setScreenLockState(true);
     // Nothing a key pressed stays pressed behind the lock screen.
     BuiltinActionExecutor::releaseAllHeldKeys();
@@ -156,7 +157,7 @@ void Kexora::onScreenLocked()
 
 void Kexora::onScreenUnlocked()
 {
-    qInfo() << "解锁屏幕";
+    qInfo().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("解锁屏幕"), QStringLiteral("Screen unlocked"));
     setScreenLockState(false);
     QTimer::singleShot(timing().unlockReconnect, this, [this] {
         reloadWebPagePlugins();
@@ -166,7 +167,7 @@ void Kexora::onScreenUnlocked()
 
 void Kexora::onSystemWillSleep()
 {
-    qInfo() << "电脑进入睡眠状态";
+    qInfo().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("电脑进入睡眠状态"), QStringLiteral("The computer is going to sleep"));
     if (KXPluginServer *server = KXPluginServer::existingInstance())
         server->setIsSleeping(true);
     // The web-page plugins let go of their connections; they come back after the wake-up.
@@ -185,7 +186,7 @@ void Kexora::onSystemWillSleep()
 
 void Kexora::onSystemDidWake()
 {
-    qInfo() << "电脑从休眠状态被唤醒";
+    qInfo().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("电脑从休眠状态被唤醒"), QStringLiteral("The computer woke from sleep"));
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
         server->setIsSleeping(false);
         server->sendGlobalEvent(QStringLiteral("systemDidWakeUp"), QString(), QString());

@@ -187,9 +187,10 @@ void Kexora::showDebuggerWindow()
 {
     if (!kxDebugger)
         return;
-    kxDebugger->show();
-    kxDebugger->activateWindow();
+    // Out of the task bar first: a minimised window takes no activation.
     kxDebugger->setWindowState(kxDebugger->windowState() & ~Qt::WindowMinimized);
+    kxDebugger->show();
     kxDebugger->raise();
+    kxDebugger->activateWindow();
 }
 

@@ -1,6 +1,7 @@
 #include "app/kxstartup.h"
 
 #include "cefview/qcefconfig.h"
+#include "common/languageutilities.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_startup.h"
 #include "controls/fontfamilyselectbutton.h"
@@ -9,6 +10,7 @@
 #include "edition/kxedition.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -182,11 +184,25 @@ int editionPauseMs(const QString &editionKey)
     return 0;
 }
 
+QStringList interfaceFontFamilies(const QString &language, const QString &cjkFamily)
+{
+    static const QStringList cjkLanguages{QStringLiteral("zh"), QStringLiteral("ja"), QStringLiteral("ko")};
+    const QString script = language.section(QLatin1Char('_'), 0, 0);
+    if (!cjkLanguages.contains(script)) {
+        for (const QString &latin : {QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans")}) {
+            if (latin != cjkFamily && QFontDatabase::hasFamily(latin))
+                return {latin, cjkFamily};
+        }
+    }
+    return {cjkFamily};
+}
+
 void initApplicationFont()
 {
     FontFamilySelectButton::initExternalFont();
     QFont font = QApplication::font();
-    font.setFamily(FontFamilySelectButton::getDefaultFontFamilyName());
+    font.setFamilies(interfaceFontFamilies(LanguageUtilities::instance()->currentLanguage(),
+                                           FontFamilySelectButton::getDefaultFontFamilyName()));
     font.setPixelSize(12);
     QApplication::setFont(font);
 }

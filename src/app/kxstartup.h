@@ -54,8 +54,14 @@ void endSplash();
 // window is built (compile-time edition key, compared whole).
 int editionPauseMs(const QString &editionKey);
 
-// Registers the title fonts and sets the application font (12 px) to the default family.
+// Registers the title fonts and sets the application font (12 px): the default family, after a
+// Latin one where the interface language is written in Latin letters. Call once the interface
+// language is set.
 void initApplicationFont();
+// The families of the interface font in the order glyphs are looked up. The CJK family draws
+// quotes and dashes full-width, so for every language not written in CJK scripts an installed
+// Latin family goes first and the CJK family covers what it lacks.
+QStringList interfaceFontFamilies(const QString &language, const QString &cjkFamily);
 
 // One dark look for every window: the application's colours become the dark ones of the main
 // window, so message boxes, menus, pickers and dialogs without a style sheet of their own match

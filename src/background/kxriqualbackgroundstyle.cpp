@@ -213,7 +213,11 @@ void KXRiqualBackGroundStyle::InitImage(const QString &path)
         moving = !picture.isNull();
     }
     if (picture.isNull()) {
-        qWarning() << "不知道的格式" << path;
+        // A missing file is named as missing; only a file that is there but unreadable is blamed on its format.
+        if (!QFileInfo::exists(path))
+            qWarning().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("文件不存在："), QStringLiteral("File not found: ")) + path;
+        else
+            qWarning().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法读取的图片或视频："), QStringLiteral("Not a readable picture or video: ")) + path;
         progressBar->hide();
         isVideo = false;
         isGif = false;

@@ -94,7 +94,7 @@ QPointer<KXDevice> KXActionCanvasWidget::onDeviceConnected(qint32 vendorId, qint
             windowServicesPointer->importDefaultProfiles(modelKey, serialNumber);
         view = createDeviceWidget(modelKey, serialNumber);
         if (!view) {
-            qInfo() << "onDeviceConnected" << ": 界面创建再次失败.";
+            qInfo().noquote() << "onDeviceConnected" << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral(": 界面创建再次失败."), QStringLiteral(": the view could not be created again."));
             CustomMessageBox::showError(LanguageUtilities::instance(), nullptr, QStringLiteral("Error"),
                                         QStringLiteral("Display widget failed to create again."));
             return nullptr;

@@ -69,7 +69,7 @@ bool KXActionTreeWidget::isPluginPackageName(const QString &path)
 bool KXActionTreeWidget::importThirdPartyPlugins(QString packagePath)
 {
     if (packagePath.isEmpty()) {
-        qCritical("需要导入的插件文件路径为空");
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("需要导入的插件文件路径为空"), QStringLiteral("The path of the plugin file to import is empty"));
         return false;
     }
     if (!QFileInfo(packagePath).isFile() || !isPluginPackageName(packagePath))

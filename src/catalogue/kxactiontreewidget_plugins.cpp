@@ -58,7 +58,7 @@ void makeProgramExecutable(const QJsonObject &manifest, const QString &pluginFol
     if (wanted == program.permissions())
         return;
     const bool done = QFile::setPermissions(program.absoluteFilePath(), wanted);
-    qCritical().noquote() << QStringLiteral("给插件: ") + program.absoluteFilePath() + QStringLiteral("赋权状态: ")
+    qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("给插件: "), QStringLiteral("Plugin program: ")) + program.absoluteFilePath() + LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("赋权状态: "), QStringLiteral(" made executable: "))
                                  + (done ? QStringLiteral("true") : QStringLiteral("false"));
 }
 

@@ -3,6 +3,7 @@
 #include "common/utilities_files.h"
 #include "common/utilities_json.h"
 #include "kxlibrary/zipmanager.h"
+#include "common/languageutilities.h"
 
 #include <QDir>
 #include <QDrag>
@@ -162,18 +163,18 @@ bool ActionPackage::build(const ActionData &action, const QString &controller,
 
     m_dir = std::make_unique<QTemporaryDir>();
     if (!m_dir->isValid())
-        qCritical().noquote() << QStringLiteral("无法创建临时目录:") << m_dir->errorString();
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法创建临时目录:"), QStringLiteral("Could not create a temporary folder:")) << m_dir->errorString();
 
     const QString work = workFolder();
     if (!QDir().mkpath(work)) {
-        qCritical().noquote() << QStringLiteral("无法创建 tempPath 目录:") << work;
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法创建 tempPath 目录:"), QStringLiteral("Could not create the tempPath folder:")) << work;
         m_dir.reset();
         return false;
     }
 
     QFile manifest(QDir::toNativeSeparators(work + QStringLiteral("/manifest.json")));
     if (!manifest.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        qWarning().noquote() << QStringLiteral("无法创建JSON文件:") << manifest.errorString();
+        qWarning().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法创建JSON文件:"), QStringLiteral("Could not create the JSON file:")) << manifest.errorString();
     } else {
         manifest.write(QJsonDocument(object).toJson(QJsonDocument::Indented));
         manifest.close();
@@ -181,7 +182,7 @@ bool ActionPackage::build(const ActionData &action, const QString &controller,
 
     const QString images = work + QStringLiteral("/Images");
     if (!QDir().mkpath(images)) {
-        qCritical().noquote() << QStringLiteral("无法创建images目录:") << images;
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法创建images目录:"), QStringLiteral("Could not create the images folder:")) << images;
         m_dir.reset();
         return false;
     }
@@ -197,7 +198,7 @@ bool ActionPackage::build(const ActionData &action, const QString &controller,
     if (record.UUID == folderActionUUID) {
         const QString profiles = work + QStringLiteral("/profiles");
         if (!QDir().mkpath(profiles)) {
-            qCritical().noquote() << QStringLiteral("无法创建profiles目录:") << profiles;
+            qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法创建profiles目录:"), QStringLiteral("Could not create the profiles folder:")) << profiles;
             m_dir.reset();
             return false;
         }

@@ -13,6 +13,7 @@
 #include "kxlibrary/touchbarcontrol.h"
 #include "kxlibrary/volumecontroller.h"
 #include "system/desktoptools.h"
+#include "common/languageutilities.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -699,11 +700,11 @@ Result sound(const QJsonObject &settings, const Context &context)
     const QString path = textOf(settings, "path");
     const QFileInfo file(path);
     if (path.isEmpty() || !file.exists()) {
-        qCritical() << "音频文件不存在";
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("音频文件不存在"), QStringLiteral("The audio file does not exist"));
         return failed(QStringLiteral("the sound file does not exist"));
     }
     if (!file.isFile()) {
-        qCritical() << "无法识别当前音频文件路径！";
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法识别当前音频文件路径！"), QStringLiteral("The audio file's path is not recognised!"));
         return failed(QStringLiteral("the sound path is not a file"));
     }
     if (!context.cell)
@@ -935,6 +936,10 @@ Result streamingCommand(const QString &uuid, const QJsonObject &settings, const 
     KXActionCanvasLabel *cell = context.cell.data();
     if (!cell)
         return failed(QStringLiteral("the key is gone"));
+    // Without a connection the request would go nowhere: the key says so.
+    const auto &obsConnected = KXActionCanvasLabel::pluginSystem().isObsConnected;
+    if (obsConnected && !obsConnected())
+        return failed(QStringLiteral("OBS Studio is not connected"));
     emit cell->sigKeyDownForPrivatePluginAction(uuid, settings, context.origin == Origin::Step);
     return done();
 }

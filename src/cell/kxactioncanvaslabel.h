@@ -152,6 +152,8 @@ public:
         std::function<void(const QString &context)> closeInspectorConnection;
         // Whether a plugin with this action kind is running and registered.
         std::function<bool(const QString &uuid)> isPluginActionConnected;
+        // Whether the OBS Studio connection is up; while unset the OBS keys go ahead.
+        std::function<bool()> isObsConnected;
     };
     static void setPluginSystem(const PluginSystem &system);
     static const PluginSystem &pluginSystem();

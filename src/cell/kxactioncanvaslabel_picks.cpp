@@ -1,4 +1,5 @@
 #include "cell/kxactioncanvaslabel.h"
+#include "common/languageutilities.h"
 
 #include "common/utilities_files.h"
 #include "common/utilities_paths.h"
@@ -82,7 +83,7 @@ void KXActionCanvasLabel::selectMotionEffects(const QString &path, int playMode,
                 store->saveProfileData(page);
             } else {
                 qCritical().noquote() << QStringLiteral("selectMotionEffects")
-                                      << QStringLiteral("配置文件数据为空的") << currentProfilePath;
+                                      << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("配置文件数据为空的"), QStringLiteral("The profile data is empty")) << currentProfilePath;
             }
             const QString oldPath = imagesFilePath(pagePath, oldName);
             if (!oldPath.isEmpty())

@@ -1,4 +1,5 @@
 #include "common/singletonimageloader.h"
+#include "common/languageutilities.h"
 
 #include <QtDebug>
 
@@ -65,7 +66,7 @@ void SingletonImageLoader::run()
         QImage image;
         const bool loaded = image.load(path);
         if (!loaded)
-            qWarning().noquote() << QStringLiteral("图片加载失败：") + path;
+            qWarning().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("图片加载失败："), QStringLiteral("Could not load the picture: ")) + path;
         lock.relock();
 
         m_image = image;

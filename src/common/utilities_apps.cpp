@@ -1,6 +1,7 @@
 #include "common/utilities_apps.h"
 
 #include "system/desktopentry.h"
+#include "common/languageutilities.h"
 
 #include <QCollator>
 #include <QDesktopServices>
@@ -57,7 +58,7 @@ void launch(const QString &path)
         return;
     }
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        qCritical().noquote() << QStringLiteral("无法打开文件Url：") + path;
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法打开文件Url："), QStringLiteral("Could not open the file URL: ")) + path;
 }
 
 QString readExe(const QString &procEntry)

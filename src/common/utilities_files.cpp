@@ -2,6 +2,7 @@
 
 #include "common/utilities_paths.h"
 #include "system/platformlauncher.h"
+#include "common/languageutilities.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -118,7 +119,7 @@ bool isInside(const QString &candidate, const QString &folder)
 
 void logOpenFailure(const QStringList &arguments)
 {
-    qCritical() << "openWebUrl: 启动 open 命令失败，参数：" << arguments;
+    qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("openWebUrl: 启动 open 命令失败，参数："), QStringLiteral("openWebUrl: the open command failed to start, arguments:")) << arguments;
 }
 
 // Opens an address given with or without a scheme; logs when the desktop refuses it.
@@ -128,14 +129,14 @@ bool openWebAddress(const QString &address)
     if (!url.scheme().isEmpty()) {
         if (PlatformLauncher::openUrl(url))
             return true;
-        qCritical() << "无法打开带有 scheme 的 Url：" << address;
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法打开带有 scheme 的 Url："), QStringLiteral("Could not open the URL with a scheme:")) << address;
         return false;
     }
     if (PlatformLauncher::openUrl(QUrl(QStringLiteral("https://") + address, QUrl::TolerantMode)))
         return true;
     if (PlatformLauncher::openUrl(QUrl(QStringLiteral("http://") + address, QUrl::TolerantMode)))
         return true;
-    qCritical() << "无法打开网页Url：" << address;
+    qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法打开网页Url："), QStringLiteral("Could not open the web URL:")) << address;
     return false;
 }
 
@@ -338,7 +339,7 @@ void openWebUrl(const QString &address, const QString &browserPath, QObject *con
             report(guard, hadContext, outcome, started);
             return;
         }
-        qWarning() << "openWebUrl: 浏览器路径无效或非 .app 包：" << browserPath;
+        qWarning().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("openWebUrl: 浏览器路径无效或非 .app 包："), QStringLiteral("openWebUrl: the browser path is not valid or not an application:")) << browserPath;
         const bool opened = PlatformLauncher::openUrl(url);
         if (!opened)
             logOpenFailure({encoded});
@@ -400,7 +401,7 @@ void openFileUrl(const QString &path, QObject *context, OpenOutcome outcome)
         const QUrl second = QUrl::fromLocalFile(QFileInfo(untrimmed).absoluteFilePath());
         if (second != url && PlatformLauncher::openUrl(second))
             return report(guard, hadContext, outcome, true);
-        qCritical() << "无法打开文件Url：" << text;
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法打开文件Url："), QStringLiteral("Could not open the file URL:")) << text;
         report(guard, hadContext, outcome, false);
     });
 }
@@ -442,7 +443,7 @@ bool checkApplicationLaunchState(const QString &applicationPath)
 void openExecutableFile(const QString &programPath, const QStringList &arguments)
 {
     if (programPath.isEmpty()) {
-        qCritical() << "openExecutableFile" << "要打开的文件路径不能为空的！";
+        qCritical().noquote() << "openExecutableFile" << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("要打开的文件路径不能为空的！"), QStringLiteral("The path of the file to open must not be empty!"));
         return;
     }
     auto *process = new QProcess;

@@ -194,7 +194,7 @@ QString getDefaultBrowserPath()
                                {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/https")});
     desktopId = desktopId.section(QLatin1Char('\n'), 0, 0).trimmed();
     if (desktopId.isEmpty()) {
-        qWarning().noquote() << QStringLiteral("未找到默认浏览器的BundleID");
+        qWarning().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("未找到默认浏览器的BundleID"), QStringLiteral("The default browser's bundle id was not found"));
         return QString();
     }
     defaultBrowser = DesktopEntry::findById(desktopId);

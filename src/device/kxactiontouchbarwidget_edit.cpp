@@ -128,7 +128,7 @@ void KXActionTouchBarWidget::updateData()
     KXProfileManager *store = KXProfileManager::instance();
     const ProfileData profile = store->getProfileData(currentProfileName, currentProfilePath);
     if (profile.manifest.isEmpty())
-        qCritical().noquote() << QStringLiteral("updateData") << QStringLiteral("配置文件数据为空的");
+        qCritical().noquote() << QStringLiteral("updateData") << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("配置文件数据为空的"), QStringLiteral("The profile data is empty"));
 
     touchbarData = ActionData();
     const QList<ActionData> records = readProfileActions(profile);

@@ -2,6 +2,7 @@
 
 #include "common/utilities_json.h"
 #include "common/utilities_paths.h"
+#include "common/languageutilities.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -56,11 +57,11 @@ void KXClient::onTextMessage(const QString &message)
 void KXClient::handleHello(const QJsonObject &message)
 {
     if (!m_webSocket) {
-        qCritical() << "Websocket 没有初始化！";
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("Websocket 没有初始化！"), QStringLiteral("The WebSocket is not set up!"));
         return;
     }
     if (m_webSocket->state() != QAbstractSocket::ConnectedState) {
-        qCritical() << "Websocket 没有连接到服务器！";
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("Websocket 没有连接到服务器！"), QStringLiteral("The WebSocket is not connected to the server!"));
         return;
     }
     const QJsonObject authentication = message.value(QLatin1String("payload"))

@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 #include <QLayout>
 #include <QSettings>
 #include <QThread>
@@ -81,7 +82,7 @@ KXDeviceDisplayWidget::KXDeviceDisplayWidget(QString modelKey, QString serialNum
     Q_UNUSED(deviceMetaTypes)
     kxCurrentDevice = new KXDevice(LanguageUtilities::instance(), this);
     if (kxCurrentDevice) {
-        qInfo() << "KXDeviceDisplayWidget" << ": 注册 kxdevice 销毁通知";
+        qInfo().noquote() << "KXDeviceDisplayWidget" << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral(": 注册 kxdevice 销毁通知"), QStringLiteral(": watching for the kxdevice to be destroyed"));
         connect(kxCurrentDevice.data(), &QObject::destroyed, qApp,
                 [] { qInfo() << "kxdevice delete, have setting nullptr."; });
     }
@@ -199,7 +200,7 @@ void KXDeviceDisplayWidget::connectDeviceSignals()
 void KXDeviceDisplayWidget::onTooMuchDataWaitingToBeSent()
 {
     qCritical() << "TooMuchDataWaitingToBeSent";
-    qCritical() << "出现了这个问题  sigTooMuchDataWaitingToBeSent";
+    qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("出现了这个问题  sigTooMuchDataWaitingToBeSent"), QStringLiteral("Too much data is waiting to be sent (sigTooMuchDataWaitingToBeSent)"));
     QTimer::singleShot(5, Qt::PreciseTimer, this, [this] {
         if (kxCurrentDevice)
             kxCurrentDevice->clearPendingRecords();
@@ -220,6 +221,9 @@ void KXDeviceDisplayWidget::installDefaultBackgroundIfFirstSeen()
     const QString model = modelKey.isEmpty() ? Utilities::getCurrentDevice() : modelKey;
     const QString file = QDir::toNativeSeparators(KXBundle::resourcesPath() + QStringLiteral("/defaultData/defaultProfiles/")
                                                   + model + QStringLiteral("/default.mp4"));
+    // Not every edition ships a default video: without one the keypad keeps its own background.
+    if (!QFileInfo::exists(file))
+        return;
     if (services().installDefaultBackgroundVideo)
         services().installDefaultBackgroundVideo(modelKey, serialNumber, file);
 }
@@ -231,7 +235,7 @@ QPointer<KXDevice> KXDeviceDisplayWidget::openDevice(qint32 vendorId, qint32 pro
     qInfo() << "KXDeviceDisplayWidget::openDevice" << vendorId << productId << serialNumber
             << usagePage << usage << reportId;
     if (!kxCurrentDevice) {
-        qInfo() << "openDevice" << ": 极度异常情况, kxCurrentDevice 内部指针异常为空";
+        qInfo().noquote() << "openDevice" << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral(": 极度异常情况, kxCurrentDevice 内部指针异常为空"), QStringLiteral(": unexpected state, kxCurrentDevice holds no device"));
         return QPointer<KXDevice>();
     }
     kxCurrentDevice->setProtocolFlag(!(vendorId == 0x5548 && productId == 0x6667));
@@ -241,7 +245,7 @@ QPointer<KXDevice> KXDeviceDisplayWidget::openDevice(qint32 vendorId, qint32 pro
     kxCurrentDevice->openHidDevice(vendorId, productId, serialNumber, usagePage, usage, reportId);
 
     if (kxCurrentDevice && kxCurrentDevice->isHidDeviceOpen()) {
-        qInfo() << "成功打开USB设备。";
+        qInfo().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("成功打开USB设备。"), QStringLiteral("USB device opened."));
         kxCurrentDevice->sendNow(DevicePacket::record(
             DevicePacket::settings(Utilities::getLightControlMode() != 0, Utilities::getEnableVibration())));
         if (kxCurrentDevice
@@ -251,7 +255,7 @@ QPointer<KXDevice> KXDeviceDisplayWidget::openDevice(qint32 vendorId, qint32 pro
             kxCurrentDevice->sendNow(DevicePacket::record(DevicePacket::sensitivity(sensitivity)));
         }
     } else {
-        qInfo() << "无法打开usb设备。";
+        qInfo().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法打开usb设备。"), QStringLiteral("Could not open the USB device."));
     }
     return kxCurrentDevice;
 }
@@ -259,7 +263,7 @@ QPointer<KXDevice> KXDeviceDisplayWidget::openDevice(qint32 vendorId, qint32 pro
 bool KXDeviceDisplayWidget::closeDevice()
 {
     if (!kxCurrentDevice) {
-        qInfo() << "closeDevice" << ": kxCurrentDevice 已经被释放";
+        qInfo().noquote() << "closeDevice" << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral(": kxCurrentDevice 已经被释放"), QStringLiteral(": kxCurrentDevice has already been released"));
         return true;
     }
     if (kxCurrentDevice->isHidDeviceOpen()) {

@@ -15,6 +15,7 @@
 #include "devicemodel/utilities_profileselection.h"
 #include "kxlibrary/dataformatconversion.h"
 #include "profile/kxprofilemanager.h"
+#include "common/languageutilities.h"
 
 #include <QColor>
 #include <QDebug>
@@ -315,7 +316,7 @@ void KXDeviceDisplayWidget::onAddImageBackGroundTread(QImage image, float x, flo
             frameQueue.removeFirst();
     }
     frameQueueCondition.wakeOne();
-    qInfo() << "frameQueue.enqueue(sendVedio_IMAGEInfo{image, x, y}); // 克隆帧并加入队列";
+    qInfo().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("frameQueue.enqueue(sendVedio_IMAGEInfo{image, x, y}); // 克隆帧并加入队列"), QStringLiteral("Frame copied and queued for the device"));
 }
 
 void KXDeviceDisplayWidget::clearFrameQueue()

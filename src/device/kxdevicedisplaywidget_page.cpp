@@ -5,6 +5,7 @@
 #include "devicemodel/devicefamilies.h"
 #include "devicemodel/modelgroups.h"
 #include "profile/kxprofilemanager.h"
+#include "common/languageutilities.h"
 
 #include <QDebug>
 #include <QJsonArray>
@@ -58,7 +59,7 @@ void KXDeviceDisplayWidget::updateActionData(const ProfileData &profileData, boo
         const ProfileData mainProfile = store->getProfileData(background->getCurrentMainProfileName(),
                                                               background->getCurrentMainProfilePath());
         if (mainProfile.manifest.isEmpty())
-            qCritical() << "updateActionData" << "配置文件数据为空的";
+            qCritical().noquote() << "updateActionData" << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("配置文件数据为空的"), QStringLiteral("The profile data is empty"));
         for (const ActionData &record : readProfileActions(mainProfile)) {
             if (record.coordinates == kInteractiveBackgroundPlace) {
                 ActionData copy = record;

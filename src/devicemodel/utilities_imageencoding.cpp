@@ -8,6 +8,7 @@
 #include "devicemodel/utilities_imageencoding_tables.h"
 #include "edition/devicedatasheet.h"
 #include "kxlibrary/dataformatconversion.h"
+#include "common/languageutilities.h"
 
 #include <QSaveFile>
 #include <QSettings>
@@ -208,7 +209,7 @@ QByteArray encodeTurned(const QString &model, const QImage &image, int limit, co
         return reportFailure(model, limit);
     if (lastResort.size() <= limit)
         return lastResort;
-    qInfo().noquote() << "图片发送给设备的大小size size :::" << lastResort.size() << "::" << -1 << "::"
+    qInfo().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("图片发送给设备的大小size size :::"), QStringLiteral("Size of the picture sent to the device :::")) << lastResort.size() << "::" << -1 << "::"
                       << QString::fromLatin1(format);
     smallest.offer(lastResort, reduced, -1);
 
@@ -307,14 +308,14 @@ void writeByteArrayToFile(const QString &path, const QByteArray &data)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        qWarning().noquote() << "无法打开文件写入:" << path;
+        qWarning().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法打开文件写入:"), QStringLiteral("Could not open the file for writing:")) << path;
         return;
     }
     if (file.write(data) != data.size()) {
-        qWarning().noquote() << "写入失败:" << file.errorString();
+        qWarning().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("写入失败:"), QStringLiteral("Writing failed:")) << file.errorString();
         file.cancelWriting();
         return;
     }
     if (!file.commit())
-        qWarning().noquote() << "写入失败:" << file.errorString();
+        qWarning().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("写入失败:"), QStringLiteral("Writing failed:")) << file.errorString();
 }

@@ -35,7 +35,10 @@ const QLatin1String kWheel("com.brenwick.kexora.multiactions.ActionWheel");
 const QLatin1String kCarousel("com.brenwick.kexora.multiactions.LunBo");
 const QLatin1String kPageChange("com.brenwick.kexora.page.change");
 
-const char kEmptyPicture[] = "自定义图标数据不能为空！";
+QString emptyPictureText()
+{
+    return LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("自定义图标数据不能为空！"), QStringLiteral("The custom icon data must not be empty!"));
+}
 
 const QStringList kStillSuffixes{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
                                  QStringLiteral("bmp"), QStringLiteral("xpm"), QStringLiteral("ico"),
@@ -186,7 +189,7 @@ void KXActionPropertyInspectorLabel::loadMotionGraph(const QString &path)
 {
     QMovie movie(path);
     if (!movie.isValid()) {
-        qCritical("%s", kEmptyPicture);
+        qCritical().noquote() << emptyPictureText();
         return;
     }
     if (!boundCell)
@@ -208,7 +211,7 @@ void KXActionPropertyInspectorLabel::loadMotionGraph(const QString &path)
 void KXActionPropertyInspectorLabel::loadPixmap(const QPixmap &picture, const QString &format, bool fitToKnob)
 {
     if (picture.isNull()) {
-        qCritical("%s", kEmptyPicture);
+        qCritical().noquote() << emptyPictureText();
         if (boundCell)
             boundCell->pendingImageItemIndex = -1;
         return;

@@ -7,6 +7,7 @@
 #include "plugin/pluginmanifestcheck.h"
 #include "plugin/pluginneighbours.h"
 #include "system/kxprocesspeer.h"
+#include "common/languageutilities.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -14,11 +15,15 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QMutexLocker>
+#include <QSocketNotifier>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
 #include <QWebSocketCorsAuthenticator>
 #include <QWebSocketServer>
 
+#include <cerrno>
+#include <sys/socket.h>
 #include <unistd.h>
 
 // The server object: listening, accepting, the intake of messages with its limits, registration
@@ -36,6 +41,46 @@ int testFloodMs = 0;
 QString connectionName(const QWebSocket *socket)
 {
     return QStringLiteral("0x%1").arg(quintptr(socket), 0, 16);
+}
+
+// How long a refused peer may go on sending before its connection is cut.
+constexpr int kDrainMs = 5000;
+
+// A peer refused mid-message is still sending: a connection closed with its bytes unread is
+// reset, and the peer loses the close frame with it. So the connection is kept on a second
+// handle: the close frame goes out, our side stops writing, and whatever still arrives is read
+// and dropped until the peer closes (or the time runs out).
+void drainAfterClose(QWebSocketServer *server, QWebSocket *socket)
+{
+    // The web socket does not give its connection away; the server keeps it among its children.
+    QTcpSocket *tcp = nullptr;
+    for (QTcpSocket *candidate : server->findChildren<QTcpSocket *>()) {
+        if (candidate->localPort() == socket->localPort() && candidate->peerPort() == socket->peerPort()
+            && candidate->peerAddress() == socket->peerAddress())
+            tcp = candidate;
+    }
+    if (!tcp || tcp->socketDescriptor() < 0)
+        return;
+    tcp->flush();
+    const int fd = ::dup(int(tcp->socketDescriptor()));
+    if (fd < 0)
+        return;
+    ::shutdown(fd, SHUT_WR);
+    auto *notifier = new QSocketNotifier(fd, QSocketNotifier::Read);
+    auto finish = [notifier, fd] {
+        if (!notifier->isEnabled())
+            return;
+        notifier->setEnabled(false);
+        ::close(fd);
+        notifier->deleteLater();
+    };
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [fd, finish] {
+        char sink[64 * 1024];
+        const ssize_t got = ::recv(fd, sink, sizeof sink, MSG_DONTWAIT);
+        if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+            finish();
+    });
+    QTimer::singleShot(kDrainMs, notifier, finish);
 }
 
 } // namespace
@@ -185,6 +230,12 @@ void KXPluginServer::handleNewConnection()
         // bytes are taken in; the stream cannot go on past it, so the connection closes.
         socket->setMaxAllowedIncomingFrameSize(quint64(maximumMessageBytes));
         socket->setMaxAllowedIncomingMessageSize(quint64(maximumMessageBytes));
+        // Called before the socket closes its side: an oversized message gets its close frame
+        // through to a peer still sending.
+        connect(socket, &QWebSocket::aboutToClose, this, [this, socket] {
+            if (socket && socket->closeCode() == QWebSocketProtocol::CloseCodeTooMuchData)
+                drainAfterClose(webSocketServer, socket.data());
+        });
         Connection state;
         state.window.start();
         connections.insert(socket.data(), state);
@@ -444,6 +495,6 @@ void KXPluginServer::onSocketDisconnected(QPointer<QWebSocket> socket)
             break;
         }
     }
-    qInfo().noquote() << "尝试重新加载插件或者移除相关数据";
+    qInfo().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("尝试重新加载插件或者移除相关数据"), QStringLiteral("Trying to reload the plugin or remove its data"));
     manager->removePluginCode(socket);
 }

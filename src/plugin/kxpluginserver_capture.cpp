@@ -5,6 +5,7 @@
 #include "capture/simplespectrumanalyzer.h"
 #include "common/uiprompts.h"
 #include "edition/kxcoreconfiguration.h"
+#include "common/languageutilities.h"
 
 #include <QDebug>
 #include <QDir>
@@ -213,7 +214,7 @@ void KXPluginServer::handleFileCommand(QWebSocket *socket, const QString &event,
         return;
     }
     if (!QDir().mkpath(downloads)) {
-        qCritical().noquote() << "创建下载目录失败：" << downloads;
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("创建下载目录失败："), QStringLiteral("Could not create the download folder:")) << downloads;
         return;
     }
     const QString target = downloadTarget(downloads, fileName);

@@ -5,6 +5,7 @@
 #include "profile/actiondata.h"
 #include "common/utilities_paths.h"
 #include "kxlibrary/monitordisplayfrontapplicationtool.h"
+#include "common/languageutilities.h"
 
 #include <QDebug>
 #include <QDir>
@@ -121,18 +122,18 @@ bool KXProfileManager::writeFileAtomically(const QString &path, const QByteArray
     // (a full disk) shows in the result of write() instead of vanishing in a later flush.
     QSaveFile file(QDir::toNativeSeparators(path));
     if (path.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        qCritical().noquote() << QStringLiteral("无法打开文件：") + path;
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法打开文件："), QStringLiteral("Could not open the file: ")) + path;
         return false;
     }
     // Manifests and their copies may hold a password action's password: the user's alone.
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (file.write(bytes) != bytes.size()) {
-        qCritical().noquote() << QStringLiteral("无法写入文件：") + path << file.errorString();
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法写入文件："), QStringLiteral("Could not write the file: ")) + path << file.errorString();
         file.cancelWriting();
         return false;
     }
     if (!file.commit()) {
-        qCritical().noquote() << QStringLiteral("无法写入文件：") + path << file.errorString();
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法写入文件："), QStringLiteral("Could not write the file: ")) + path << file.errorString();
         return false;
     }
     return true;
@@ -197,7 +198,7 @@ QString KXProfileManager::getNewKXProfileName(const QString &parentKXProfileName
     QString subProfiles;
     if (!parentKXProfileName.isEmpty()) {
         if (!isValidProfileId(parentKXProfileName)) {
-            qCritical().noquote() << QStringLiteral("无法创建配置文件夹：") + parentKXProfileName;
+            qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法创建配置文件夹："), QStringLiteral("Could not create the profile folder: ")) + parentKXProfileName;
             return QString();
         }
         subProfiles = joined(joined(root, parentKXProfileName), QStringLiteral("profiles"));
@@ -216,10 +217,10 @@ QString KXProfileManager::getNewKXProfileName(const QString &parentKXProfileName
         // A profile's folder is the user's alone: its manifests can hold a password.
         if (QDir().mkdir(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
             return candidate;
-        qCritical().noquote() << QStringLiteral("无法创建配置文件夹：") + folder;
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法创建配置文件夹："), QStringLiteral("Could not create the profile folder: ")) + folder;
         return QString();
     }
-    qCritical().noquote() << QStringLiteral("无法创建配置文件夹：") + root;
+    qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法创建配置文件夹："), QStringLiteral("Could not create the profile folder: ")) + root;
     return QString();
 }
 

@@ -5,6 +5,7 @@
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
 #include "devicemodel/devicefamilies.h"
+#include "common/languageutilities.h"
 
 #include <QDebug>
 #include <QDir>
@@ -14,7 +15,10 @@ namespace {
 
 const QString actionsKey = QStringLiteral("Actions");
 const QString stripKey = QStringLiteral("touchbar");
-const QString emptyProfileText = QStringLiteral("配置文件数据为空的");
+QString emptyProfileText()
+{
+    return LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("配置文件数据为空的"), QStringLiteral("The profile data is empty"));
+}
 
 // The item index of a touch-strip item's coordinates "touchbarSubitems,<n>": -1 without a
 // second part, 0 for a second part that is no number.
@@ -104,7 +108,7 @@ bool KXProfileManager::onUpdateActionTmpData(const QString &tmpCurrentProfileNam
         return false;
     ProfileData record = getProfileData(name, path);
     if (record.manifest.isEmpty()) {
-        qCritical().noquote() << QStringLiteral("onUpdateActionTmpData") << emptyProfileText;
+        qCritical().noquote() << QStringLiteral("onUpdateActionTmpData") << emptyProfileText();
         return false;
     }
     QJsonObject object = record.manifest.object();
@@ -139,7 +143,7 @@ bool KXProfileManager::onInsertAction(const QString &tmpCurrentProfileName, cons
         return false;
     ProfileData record = getProfileData(name, path);
     if (record.manifest.isEmpty()) {
-        qCritical().noquote() << QStringLiteral("onInsertAction") << emptyProfileText;
+        qCritical().noquote() << QStringLiteral("onInsertAction") << emptyProfileText();
         return false;
     }
     QJsonObject object = record.manifest.object();
@@ -168,7 +172,7 @@ bool KXProfileManager::onRemoveAction(const QString &tmpCurrentProfileName, cons
 {
     ProfileData record = getProfileData(tmpCurrentProfileName, tmpCurrentProfilePath);
     if (record.manifest.isEmpty()) {
-        qCritical().noquote() << emptyProfileText;
+        qCritical().noquote() << emptyProfileText();
         return false;
     }
     QJsonObject object = record.manifest.object();
@@ -189,7 +193,7 @@ ActionData KXProfileManager::onGetAction(const QString &tmpProfileName, const QS
 {
     const ProfileData record = getProfileData(tmpProfileName, tmpProfilePath);
     if (record.manifest.isEmpty()) {
-        qCritical().noquote() << emptyProfileText;
+        qCritical().noquote() << emptyProfileText();
         // Unplaced, so that no caller takes it for an action at column 0.
         return ActionData();
     }

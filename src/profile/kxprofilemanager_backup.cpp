@@ -1,6 +1,7 @@
 #include "profile/kxprofilemanager.h"
 
 #include "common/utilities_paths.h"
+#include "common/languageutilities.h"
 
 #include <QDebug>
 #include <QDir>
@@ -28,7 +29,7 @@ void backupManifest(const QString &manifestPath, const QString &suffix)
 {
     QFile manifest(manifestPath);
     if (!manifest.open(QIODevice::ReadOnly)) {
-        qCritical().noquote() << QStringLiteral("无法打开文件：") + manifestPath;
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法打开文件："), QStringLiteral("Could not open the file: ")) + manifestPath;
         return;
     }
     const QByteArray bytes = manifest.readAll();

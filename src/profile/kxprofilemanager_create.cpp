@@ -4,6 +4,7 @@
 #include "common/utilities_paths.h"
 #include "devicemodel/modelgroups.h"
 #include "devicemodel/utilities_supporteddevices.h"
+#include "common/languageutilities.h"
 
 #include <QDebug>
 #include <QDir>
@@ -24,7 +25,7 @@ QString preparedProfileRoot()
 {
     const QString root = QDir::toNativeSeparators(Utilities::getKexoraProfilePath());
     if (!QFileInfo::exists(root) && !QDir().mkpath(root)) {
-        qCritical().noquote() << QStringLiteral("无法创建文件夹：") + root;
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法创建文件夹："), QStringLiteral("Could not create the folder: ")) + root;
         return QString();
     }
     return root;
@@ -34,7 +35,7 @@ bool ensureFolder(const QString &folder)
 {
     if (QFileInfo(folder).isDir() || QDir().mkdir(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
         return true;
-    qCritical().noquote() << QStringLiteral("无法创建文件夹：") + folder;
+    qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法创建文件夹："), QStringLiteral("Could not create the folder: ")) + folder;
     return false;
 }
 
@@ -112,7 +113,7 @@ ProfileData KXProfileManager::createBtnProfile(const QString &deviceUUID, const 
 
     const QString name = QStringLiteral("btn_%1").arg(deviceUUID);
     if (!isValidProfileId(name)) {
-        qCritical().noquote() << QStringLiteral("无法创建文件夹：") + name;
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法创建文件夹："), QStringLiteral("Could not create the folder: ")) + name;
         return ProfileData();
     }
     const QString folder = joined(root, name);
@@ -142,7 +143,7 @@ ProfileData KXProfileManager::createBtnProfile(const QString &deviceUUID, const 
         return record;
     }
 
-    qCritical().noquote() << QStringLiteral("文件已经存在：") + record.manifestPath;
+    qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("文件已经存在："), QStringLiteral("File already exists: ")) + record.manifestPath;
     record.manifest = readProfile(record.manifestPath);
     if (!record.manifest.isEmpty())
         record.deviceModel = record.manifest.object().value(QLatin1String("DeviceModel")).toString();

@@ -5,6 +5,7 @@
 #include "devicemodel/utilities_profileselection.h"
 #include "devicemodel/utilities_supporteddevices.h"
 #include "edition/kxcoreconfiguration.h"
+#include "common/languageutilities.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -159,12 +160,12 @@ QList<QString> KXProfileManager::getAllPageKXProfileNames()
     const Selection selection = currentSelection();
     const QString path = manifestOf(selection.kxProfilePath);
     if (selection.kxProfilePath.isEmpty() || !QFileInfo::exists(path)) {
-        qCritical().noquote() << QStringLiteral("文件不存在：") + path;
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("文件不存在："), QStringLiteral("File not found: ")) + path;
         return {};
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        qCritical().noquote() << QStringLiteral("无法打开文件：") + path;
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法打开文件："), QStringLiteral("Could not open the file: ")) + path;
         return {};
     }
     const QJsonArray pages = QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("Pages"))

@@ -2,6 +2,7 @@
 
 #include "common/utilities_files.h"
 #include "common/utilities_paths.h"
+#include "common/languageutilities.h"
 
 #include <QDebug>
 #include <QDir>
@@ -62,7 +63,7 @@ bool deleteSubProfile(KXProfileManager *store, const QString &subId, const QStri
     if (gone)
         store->removeTemporaryProfileData(subId, folder);
     else
-        qCritical().noquote() << QStringLiteral("无法删除文件夹：") + folder;
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法删除文件夹："), QStringLiteral("Could not delete the folder: ")) + folder;
 
     open.insert(subId);
     const QList<ActionData> actions = readProfileActions(record);
@@ -102,7 +103,7 @@ bool KXProfileManager::deleteProfile(const QString &kxProfileName)
             removeTemporaryProfileData(name, subFolder);
     }
     if (isPresent(folder)) {
-        qCritical().noquote() << QStringLiteral("无法删除文件夹：") + folder;
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法删除文件夹："), QStringLiteral("Could not delete the folder: ")) + folder;
         return false;
     }
     removeTemporaryProfileData(kxProfileName, folder);

@@ -4,6 +4,7 @@
 #include "common/utilities_files.h"
 #include "common/utilities_paths.h"
 #include "devicemodel/folderbackkeys.h"
+#include "common/languageutilities.h"
 
 #include <QDebug>
 #include <QDir>
@@ -98,7 +99,7 @@ bool pasteFolder(PasteRun &run, const QString &sourceMain, const QString &source
     // Files first, so that the states' image names stay valid, then the new manifest over the
     // copied one.
     if (!Utilities::copyDirectoryFiles(sourceFolder, targetFolder, false)) {
-        qCritical().noquote() << QStringLiteral("无法复制文件夹：") + sourceFolder;
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法复制文件夹："), QStringLiteral("Could not copy the folder: ")) + sourceFolder;
         return false;
     }
     if (!run.store->saveProfile(manifestOf(targetFolder), object))
@@ -148,13 +149,13 @@ ProfileData KXProfileManager::createFolderActionProfile(const QString &deviceUUI
                                                         const QString &mainKXProfileName)
 {
     if (!mainKXProfileName.endsWith(QLatin1String(".kxProfile")) || !isValidProfileId(mainKXProfileName)) {
-        qCritical().noquote() << QStringLiteral("配置文件夹路径为空的！");
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("配置文件夹路径为空的！"), QStringLiteral("The profile folder path is empty!"));
         return ProfileData();
     }
     const QString profiles = joined(joined(Utilities::getKexoraProfilePath(), mainKXProfileName),
                                     QStringLiteral("profiles"));
     if (!QFileInfo::exists(profiles) && !QDir().mkdir(profiles, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
-        qCritical().noquote() << QStringLiteral("无法创建文件夹：") + profiles;
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法创建文件夹："), QStringLiteral("Could not create the folder: ")) + profiles;
         return ProfileData();
     }
     const QString id = getNewKXProfileName(mainKXProfileName);

@@ -9,6 +9,7 @@
 #include "devicemodel/devicefamilies.h"
 #include "edition/devicedatasheet.h"
 #include "kxlibrary/zipmanager.h"
+#include "common/languageutilities.h"
 
 #include <QDebug>
 #include <QDir>
@@ -211,7 +212,7 @@ void finishImport(KXProfileManager *store, const ImportRequest &request)
 bool startImport(KXProfileManager *store, const QString &path, bool removePackage, bool currentDeviceForm)
 {
     if (path.isEmpty()) {
-        qCritical().noquote() << QStringLiteral("需要导入的配置文件路径为空");
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("需要导入的配置文件路径为空"), QStringLiteral("The path of the profile file to import is empty"));
         return false;
     }
     const QFileInfo package(path);
@@ -241,7 +242,7 @@ bool startImport(KXProfileManager *store, const QString &path, bool removePackag
     QDir().rmdir(request.folder);
     const QString archive = request.folder + QStringLiteral(".zip");
     if (!Utilities::copyFileToPath(package.absoluteFilePath(), archive, true)) {
-        qCritical().noquote() << QStringLiteral("无法复制文件：") + archive;
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法复制文件："), QStringLiteral("Could not copy the file: ")) + archive;
         Utilities::deleteDir(request.folder);
         Utilities::deleteFile(archive);
         return false;

@@ -2,6 +2,7 @@
 
 #include "common/utilities_files.h"
 #include "common/utilities_paths.h"
+#include "common/languageutilities.h"
 
 #include <QDebug>
 #include <QDir>
@@ -62,7 +63,7 @@ QJsonObject withRenewedActionIDs(KXProfileManager *store, QJsonObject manifest)
 ProfileData KXProfileManager::loadImportedProfile(const QString &kxProfileName)
 {
     if (!isAcceptedId(kxProfileName)) {
-        qCritical().noquote() << QStringLiteral("无法识别当前配置文件");
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法识别当前配置文件"), QStringLiteral("The current profile is not recognised"));
         return ProfileData();
     }
     const QString folder = joined(Utilities::getKexoraProfilePath(), kxProfileName);
@@ -129,7 +130,7 @@ ProfileData KXProfileManager::loadImportedFolderActionProfile(const QString &mai
 {
     if (!isAcceptedId(mainKXProfileName) || !isAcceptedId(oldKXProfileName)
         || !isAcceptedId(newKXProfileName) || oldKXProfileName == newKXProfileName) {
-        qCritical().noquote() << QStringLiteral("无法识别当前配置文件");
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法识别当前配置文件"), QStringLiteral("The current profile is not recognised"));
         return ProfileData();
     }
     const QString profiles = joined(joined(Utilities::getKexoraProfilePath(), mainKXProfileName),
@@ -142,7 +143,7 @@ ProfileData KXProfileManager::loadImportedFolderActionProfile(const QString &mai
     }
     // The old folder goes only once everything of it has arrived.
     if (!Utilities::copyDirectoryFiles(oldFolder, newFolder, true)) {
-        qCritical().noquote() << QStringLiteral("无法复制文件夹：") + oldFolder;
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法复制文件夹："), QStringLiteral("Could not copy the folder: ")) + oldFolder;
         return ProfileData();
     }
     Utilities::deleteDir(oldFolder);

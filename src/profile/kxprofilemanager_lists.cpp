@@ -49,7 +49,7 @@ void KXProfileManager::insertManifestProfileName(const ProfileInformation &profi
             if (entry.isSameProfile(profileInformation)) {
                 locker.unlock();
                 qCritical().noquote() << QStringLiteral("insertManifestProfileName")
-                                      << QStringLiteral("已存在相同配置文件") << profileInformation.kxProfilePath;
+                                      << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("已存在相同配置文件"), QStringLiteral("The same profile already exists")) << profileInformation.kxProfilePath;
                 return;
             }
         }

@@ -3,6 +3,7 @@
 #include "common/utilities_language.h"
 #include "common/utilities_paths.h"
 #include "devicemodel/modelgroups.h"
+#include "common/languageutilities.h"
 
 #include <QDebug>
 #include <QDir>
@@ -27,7 +28,7 @@ bool isProfileFolderName(const QString &id)
 
 void logUnrecognised(const QString &what)
 {
-    qCritical().noquote() << QStringLiteral("无法识别当前配置文件") << what;
+    qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法识别当前配置文件"), QStringLiteral("The current profile is not recognised")) << what;
 }
 
 // The built-in default scenes whose names follow the interface language, in the order tried.
@@ -39,6 +40,7 @@ struct DefaultScene
 
 const DefaultScene defaultScenes[] = {
     {"DefaultScene", "默认场景"},
+    {"DesktopControlScene", "桌面控制"},
     {"MessageBoardScene", "信息看板"},
     {"PopularWebsiteScene", "常用网站"},
     {"WindowsControlScene", "WINDOWS 控制"},

@@ -3,6 +3,7 @@
 #include "common/utilities_paths.h"
 #include "profile/utilities_profilelist.h"
 #include "edition/kxcoreconfiguration.h"
+#include "common/languageutilities.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -27,7 +28,7 @@ bool readBytes(const QString &path, QByteArray *bytes)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        qCritical().noquote() << QStringLiteral("无法打开文件：") + path;
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法打开文件："), QStringLiteral("Could not open the file: ")) + path;
         return false;
     }
     *bytes = file.readAll();

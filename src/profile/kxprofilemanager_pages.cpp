@@ -1,4 +1,5 @@
 #include "profile/kxprofilemanager.h"
+#include "common/languageutilities.h"
 
 #include <QDebug>
 #include <QDir>
@@ -43,7 +44,7 @@ void saveThemeValue(KXProfileManager *store, const QString &key, const QJsonValu
     // missing manifest is not made up from the single value.
     if (kxProfilePath.isEmpty() || !KXProfileManager::isInsideProfileRoot(kxProfilePath)
         || !QFileInfo(manifestPath).isFile()) {
-        qCritical().noquote() << QStringLiteral("文件不存在：") + manifestPath;
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("文件不存在："), QStringLiteral("File not found: ")) + manifestPath;
         return;
     }
     QJsonObject object = store->readProfile(manifestPath).object();

@@ -3,6 +3,7 @@
 #include "common/utilities_files.h"
 #include "common/utilities_paths.h"
 #include "devicemodel/utilities_supporteddevices.h"
+#include "common/languageutilities.h"
 
 #include <QDebug>
 #include <QDir>
@@ -34,13 +35,13 @@ bool makePageFolder(KXProfileManager *store, const QString &deviceUUID,
         return false;
     if (!mainKXProfileName.endsWith(QLatin1String(".kxProfile"))
         || !KXProfileManager::isValidProfileId(mainKXProfileName)) {
-        qCritical().noquote() << QStringLiteral("主配置文件夹为空的！");
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("主配置文件夹为空的！"), QStringLiteral("The main profile folder is empty!"));
         return false;
     }
     const QString profiles = joined(joined(Utilities::getKexoraProfilePath(), mainKXProfileName),
                                     QStringLiteral("profiles"));
     if (!QFileInfo::exists(profiles) && !QDir().mkdir(profiles, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
-        qCritical().noquote() << QStringLiteral("无法创建文件夹：") + profiles;
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法创建文件夹："), QStringLiteral("Could not create the folder: ")) + profiles;
         return false;
     }
     page->id = store->getNewKXProfileName(mainKXProfileName);

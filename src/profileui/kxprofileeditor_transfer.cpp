@@ -251,7 +251,7 @@ void KXProfileEditor::shareSelectedScene()
 
     auto temporary = std::make_shared<QTemporaryDir>();
     if (!temporary->isValid()) {
-        qCritical().noquote() << QStringLiteral("无法创建临时目录:") << temporary->errorString();
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法创建临时目录:"), QStringLiteral("Could not create a temporary folder:")) << temporary->errorString();
         return;
     }
     // What goes public is a copy without secrets and without this machine's paths.

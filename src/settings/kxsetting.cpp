@@ -131,7 +131,7 @@ void KXSetting::retranslate()
     renameItems(m_globalRotation, rotation);
     renameItems(m_deviceRotation, rotation);
     renameItems(m_toggleSwitch, {{"ToggleSwitch_0", "Left scene & right page"}, {"ToggleSwitch_1", "Left page & right scene"}});
-    renameItems(m_lightControl, {{"LightOn", "常亮"}, {"FollowSoftware", "跟随软件"}});
+    renameItems(m_lightControl, {{"LightOn", "常亮"}, {"FollowSoftware", "由软件控制"}});
     renameItems(m_screenOff, {{"1Minute", "1分钟"}, {"5Minute", "5分钟"}, {"15Minute", "15分钟"}, {"30Minute", "30分钟"},
                               {"1Hour", "1小时"}, {"2Hour", "2小时"}, {"Never", "从不"}, {"FollowSystem", "跟随系统"}});
     renameItems(m_sensitivity, {{"ExtremelyHigh", "极高"}, {"High", "高"}, {"Medium", "中"}, {"Low", "低"},

@@ -191,10 +191,10 @@ QWidget *KXSetting::buildDevicePage()
 
     m_lightControl = makeCombo(page);
     m_lightControl->addItems({tr2(QStringLiteral("LightOn"), QStringLiteral("常亮")),
-                              tr2(QStringLiteral("FollowSoftware"), QStringLiteral("跟随软件"))});
+                              tr2(QStringLiteral("FollowSoftware"), QStringLiteral("由软件控制"))});
     connect(m_lightControl, qOverload<int>(&QComboBox::currentIndexChanged), this, &KXSetting::onLightControlChanged);
     m_lightControl->setCurrentIndex(Utilities::getLightControlMode() == 0 ? 0 : 1);
-    addRow(column, QStringLiteral("lightControl"), QStringLiteral("灯光控制"), m_lightControl)->hide();
+    addRow(column, QStringLiteral("lightControl"), QStringLiteral("灯光控制："), m_lightControl)->hide();
 
     m_stripBrightness = new LightSpripBrightness(QString(), m_device, page);
     connect(m_stripBrightness, &LightSpripBrightness::sigPrintLog, this, &KXSetting::sigPrintLog);
@@ -681,7 +681,7 @@ void KXSetting::updateFirmwareVersionDisplay(const QString &version)
 
 void KXSetting::updateFirmware()
 {
-    qInfo("updateFirmware 点击更新固件按键");
+    qInfo().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("updateFirmware 点击更新固件按键"), QStringLiteral("updateFirmware the firmware update button was clicked"));
     const QString model = Utilities::getCurrentDevice();
     const QString version = m_device ? m_device->getFirmwareVersion() : QString();
     const QString tool = KXCoreConfiguration::GetDevNameFromUpdateTool(model);

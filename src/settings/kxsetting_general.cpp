@@ -316,7 +316,7 @@ void KXSetting::switchLanguage(int index)
             return;
         }
     }
-    qInfo("switchLanguage 保存所选语言");
+    qInfo().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("switchLanguage 保存所选语言"), QStringLiteral("switchLanguage saving the chosen language"));
     Utilities::saveLanguage(index);
     m_languageIndex = index;
     // The dialog's own texts change at once; the rest of the application follows with the
@@ -378,7 +378,7 @@ void KXSetting::ResetCurrentDev()
                            QMessageBox::Ok)
         != QMessageBox::Ok)
         return;
-    qInfo("ResetCurrentDev 重置当前设备数据");
+    qInfo().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("ResetCurrentDev 重置当前设备数据"), QStringLiteral("ResetCurrentDev resetting the current device's data"));
     const QString profiles = QDir::toNativeSeparators(Utilities::getAppDataLocation() + QStringLiteral("/profiles"));
     const QStringList folders =
         CheckManifestFilesAndDelete(profiles, Utilities::getCurrentDevice(), Utilities::getCurrentSerialNumber());
@@ -397,7 +397,7 @@ void KXSetting::resetApplicationData()
                            buttons)
         != QMessageBox::Ok)
         return;
-    qInfo("resetApplicationData 重置数据");
+    qInfo().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("resetApplicationData 重置数据"), QStringLiteral("resetApplicationData resetting the data"));
     emit sigResetApplicationData();
 }
 

@@ -12,8 +12,16 @@
 
 namespace {
 
-const char kNoSocket[] = "Websocket 没有初始化！";
-const char kNotConnected[] = "Websocket 没有连接到服务器！";
+QString noSocketText()
+{
+    return LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("Websocket 没有初始化！"), QStringLiteral("The WebSocket is not set up!"));
+}
+
+QString notConnectedText()
+{
+    return LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("Websocket 没有连接到服务器！"), QStringLiteral("The WebSocket is not connected to the server!"));
+}
+
 // obs-websocket closes the session with this code when the Identify's authentication is wrong.
 constexpr quint16 kAuthenticationFailed = 4009;
 constexpr int kReconnectDelayMs = 5000;
@@ -52,21 +60,21 @@ void OBSWebSocketClient::setWebSocketServerPassword(const QString &password) { w
 void OBSWebSocketClient::connectToOBSStudioWebSocketServer()
 {
     if (!webSocket) {
-        qCritical().noquote() << kNoSocket;
+        qCritical().noquote() << noSocketText();
         return;
     }
     const QAbstractSocket::SocketState state = webSocket->state();
     if (state == QAbstractSocket::ConnectingState || state == QAbstractSocket::ConnectedState
         || state == QAbstractSocket::HostLookupState) {
-        qCritical().noquote() << "已连接到 OBS Studio WebSocket 服务器，请勿重复连接！";
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("已连接到 OBS Studio WebSocket 服务器，请勿重复连接！"), QStringLiteral("Already connected to the OBS Studio WebSocket server: not connecting again!"));
         return;
     }
     if (webSocketServerHost.isEmpty()) {
-        qCritical().noquote() << "OBS Studio WebSocket 服务器地址不能为空！";
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("OBS Studio WebSocket 服务器地址不能为空！"), QStringLiteral("The OBS Studio WebSocket server address must not be empty!"));
         return;
     }
     if (webSocketServerPort == 0) {
-        qCritical().noquote() << "OBS Studio WebSocket 服务器端口不能小于零！";
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("OBS Studio WebSocket 服务器端口不能小于零！"), QStringLiteral("The OBS Studio WebSocket server port must not be below zero!"));
         return;
     }
     QUrl url;
@@ -115,11 +123,11 @@ QString OBSWebSocketClient::sendRequest(OBSWebSocketOpCode::OBSWebSocketOpCode o
                                         QJsonObject requestData, QString requestId)
 {
     if (!webSocket) {
-        qCritical().noquote() << kNoSocket;
+        qCritical().noquote() << noSocketText();
         return QString();
     }
     if (!isConnected()) {
-        qCritical().noquote() << kNotConnected;
+        qCritical().noquote() << notConnectedText();
         return QString();
     }
     // obs-websocket ends the session when a request comes before the handshake is done, and
@@ -155,12 +163,26 @@ void OBSWebSocketClient::onConnectStateChanged(QAbstractSocket::SocketState) {}
 void OBSWebSocketClient::onConnected()
 {
     identified = false;
+    sessionUp = true;
+    qInfo().noquote() << LanguageUtilities::instance()
+                             ->inInterfaceLanguage(QStringLiteral("已连接到 OBS Studio：%1:%2"),
+                                                   QStringLiteral("Connected to OBS Studio at %1:%2"))
+                             .arg(getWebSocketServerHost())
+                             .arg(getWebSocketServerPort());
     emit sigConnectStateChanged(true);
 }
 
 void OBSWebSocketClient::onDisconnected()
 {
     identified = false;
+    if (sessionUp) {
+        qWarning().noquote() << LanguageUtilities::instance()
+                                    ->inInterfaceLanguage(QStringLiteral("与 OBS Studio 的连接已断开：%1:%2"),
+                                                          QStringLiteral("Lost the connection to OBS Studio at %1:%2"))
+                                    .arg(getWebSocketServerHost())
+                                    .arg(getWebSocketServerPort());
+    }
+    sessionUp = false;
     const bool wrongPassword = webSocket && webSocket->closeCode() == kAuthenticationFailed;
     emit sigConnectStateChanged(false);
     if (wrongPassword) {
@@ -222,11 +244,11 @@ void OBSWebSocketClient::onTextMessage(const QString &message)
 void OBSWebSocketClient::handleHello(const QJsonObject &d)
 {
     if (!webSocket) {
-        qCritical().noquote() << kNoSocket;
+        qCritical().noquote() << noSocketText();
         return;
     }
     if (!isConnected()) {
-        qCritical().noquote() << kNotConnected;
+        qCritical().noquote() << notConnectedText();
         return;
     }
     const QJsonObject authentication = d.value(QStringLiteral("authentication")).toObject();

@@ -298,4 +298,6 @@ private:
     bool reconnectEnabled = false;
     bool isDestroying = false;
     bool identified = false;
+    // The session was up: its end is a loss worth a log line, a failed retry is not.
+    bool sessionUp = false;
 };

@@ -259,9 +259,9 @@ private slots:
         QTest::addColumn<QByteArray>("result");
         QTest::addColumn<QString>("warning");
         QTest::newRow("answer") << "/ok" << QByteArray("body") << "";
-        QTest::newRow("status 500 with a body") << "/fail" << QByteArray() << "网络错误：";
-        QTest::newRow("never answers") << "/hang" << QByteArray() << "请求超时（500ms）";
-        QTest::newRow("invalid address") << "" << QByteArray() << "无效的URL:";
+        QTest::newRow("status 500 with a body") << "/fail" << QByteArray() << "Network error: ";
+        QTest::newRow("never answers") << "/hang" << QByteArray() << "Request timed out (500 ms)";
+        QTest::newRow("invalid address") << "" << QByteArray() << "Invalid URL: ";
     }
     void blockingGet()
     {

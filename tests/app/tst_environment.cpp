@@ -192,7 +192,7 @@ private slots:
         { Kexora window; }
         QCOMPARE(readFile(copiedPlugin()), QByteArray("new"));
         QCOMPARE(readFile(appData() + QStringLiteral("/plugins/com.user.kxPlugin/manifest.json")), QByteArray("mine"));
-        QVERIFY(log.lines(QtInfoMsg).contains(QStringLiteral("已设置默认插件数据！")));
+        QVERIFY(log.lines(QtInfoMsg).contains(QStringLiteral("The default plugin data is set!")));
     }
 
     void editionOutsideTheSetCopiesNothingOnFirstStart()
@@ -211,8 +211,8 @@ private slots:
         AppTest::LogCapture log;
         { Kexora window; }
         QVERIFY(QDir(appData() + QStringLiteral("/plugins")).isEmpty());
-        QVERIFY(!log.lines(QtInfoMsg).contains(QStringLiteral("已设置默认插件数据！")));
-        QVERIFY(!log.lines(QtWarningMsg).contains(QStringLiteral("无法设置默认插件数据！")));
+        QVERIFY(!log.lines(QtInfoMsg).contains(QStringLiteral("The default plugin data is set!")));
+        QVERIFY(!log.lines(QtWarningMsg).contains(QStringLiteral("Could not set the default plugin data!")));
     }
 
     // A full reset empties the application data; only the language, the device and its serial
@@ -267,7 +267,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(appData() + QStringLiteral("/profiles/Q")));
         QVERIFY(QFileInfo::exists(appData() + QStringLiteral("/profiles/R/manifest.json")));
         QVERIFY(QFileInfo::exists(kept));
-        QCOMPARE(log.lines(QtCriticalMsg).count(QStringLiteral("数据文件夹中存在被占用的文件，无法完全删除！")), 3);
+        QCOMPARE(log.lines(QtCriticalMsg).count(QStringLiteral("Some files in the data folder are in use and could not all be deleted!")), 3);
     }
 };
 

@@ -3,7 +3,13 @@
 #include "app/kxstartup.h"
 #include "cefview/qcefconfig.h"
 #include "cefview/qcefcontext.h"
+#include "common/languageutilities.h"
+#include "controls/fontfamilyselectbutton.h"
+#include "edition/kxcoreconfiguration.h"
 #include "common/utilities_paths.h"
+
+#include <QApplication>
+#include <QFontDatabase>
 
 #include <QTest>
 
@@ -88,6 +94,38 @@ private slots:
         const QByteArray flags = QCefContext::engineFlags(QByteArrayLiteral("--user-given"), config);
         QVERIFY(flags.startsWith("--user-given --allow-hidden-media-playback"));
         QVERIFY(!flags.contains("remote-debugging"));
+    }
+
+    // English quotes drawn by a CJK font come out full-width: English text takes a Latin family
+    // first and the CJK family for the rest; a Chinese interface keeps the CJK family alone.
+    void interfaceFontFollowsTheLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("latinFirst");
+        QTest::newRow("English") << "en" << true;
+        QTest::newRow("German") << "de" << true;
+        QTest::newRow("Chinese") << "zh_CN" << false;
+        QTest::newRow("Japanese") << "ja" << false;
+    }
+    void interfaceFontFollowsTheLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, latinFirst);
+        if (!QFontDatabase::hasFamily(QStringLiteral("Noto Sans")))
+            QSKIP("the Latin family of the interface (fonts-noto-core) is not installed");
+        const QFont before = QApplication::font();
+        LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID());
+        const QString previous = LanguageUtilities::instance()->currentLanguage();
+        LanguageUtilities::instance()->setLanguageString(language);
+        KXStartup::initApplicationFont();
+        const QStringList families = QApplication::font().families();
+        LanguageUtilities::instance()->setLanguageString(previous);
+        QApplication::setFont(before);
+        QVERIFY(!families.isEmpty());
+        QCOMPARE(families.first() == QLatin1String("Noto Sans"), latinFirst);
+        // The CJK family is there in both cases, for the glyphs a Latin family lacks.
+        QCOMPARE(families.last(), FontFamilySelectButton::getDefaultFontFamilyName());
+        QCOMPARE(families.size(), latinFirst ? 2 : 1);
     }
 };
 

@@ -1,7 +1,16 @@
 #include "assembledwindow.h"
 
 #include "app/kxdebugger.h"
+#include "catalogue/kxactiontreewidget.h"
+#include "common/kxradiobutton.h"
+#include "common/utilities_language.h"
+#include "profileui/kxdeviceprofilemanagewidget.h"
+#include "settings/kxsetting.h"
+#include "settingssupport.h"
 
+#include <QComboBox>
+#include <QLabel>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QTextEdit>
 
@@ -40,6 +49,149 @@ private slots:
         const QRegularExpression cjk(QStringLiteral("[\\x{4E00}-\\x{9FFF}\\x{FF00}-\\x{FFEF}]"));
         if (!chinese)
             QVERIFY2(!view->toPlainText().contains(cjk), qPrintable(view->toPlainText()));
+    }
+
+    // The log file is read by whoever helps the user: in an English run it is English too, from
+    // the start of the window through the keypad's opening and a key press.
+    void logFollowsTheLanguage_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::newRow("Xamon49E") << "Xamon49E";
+        QTest::newRow("Golval80EPro") << "Golval80EPro";
+    }
+    void logFollowsTheLanguage()
+    {
+        QFETCH(QString, model);
+        Assembled::prepare(QStringLiteral("en"));
+        Assembled::Log log;
+        Assembled::addKeypads(model + QStringLiteral(":WORDS002"));
+        {
+            Assembled::Window window;
+            QVERIFY(window.waitForKeypad(model, QStringLiteral("WORDS002")));
+            QVERIFY(Assembled::control({{"cmd", "press"}, {"serial", "WORDS002"}, {"code", 1}}));
+            QVERIFY(Assembled::control({{"cmd", "release"}, {"serial", "WORDS002"}, {"code", 1}}));
+            QTRY_VERIFY_WITH_TIMEOUT(window->actionCanvas()->getCurrentDisplayWidget(), 10000);
+        }
+        const QRegularExpression cjk(QStringLiteral("[\\x{3000}-\\x{30FF}\\x{4E00}-\\x{9FFF}\\x{FF00}-\\x{FFEF}]"));
+        QStringList chinese;
+        for (const QString &line : log.lines()) {
+            if (line.contains(cjk))
+                chinese << line;
+        }
+        QVERIFY2(chinese.isEmpty(), qPrintable(chinese.join(QLatin1Char('\n'))));
+        // A default picture or video the edition does not ship is no fault of the user's.
+        QVERIFY2(!log.contains(QStringLiteral("default.mp4")), qPrintable(log.lines().join(QLatin1Char('\n'))));
+    }
+
+    // Profiles installed in English, then the user turns to Chinese: the shipped scenes and the
+    // catalogue's categories read Chinese, not the names the English start left behind.
+    void shippedNamesFollowALaterLanguage()
+    {
+        Assembled::prepare(QStringLiteral("en"));
+        const QStringList english{QStringLiteral("Desktop Controller"), QStringLiteral("Favorite Web"),
+                                  QStringLiteral("Music Console")};
+        {
+            Assembled::addKeypads(QStringLiteral("Golval80EPro:WORDS003"));
+            Assembled::Window window;
+            QVERIFY(window.waitForKeypad(QStringLiteral("Golval80EPro"), QStringLiteral("WORDS003")));
+            QTRY_COMPARE_WITH_TIMEOUT(sceneNames(*window), english, 10000);
+        }
+        LanguageUtilities::instance()->setLanguageString(QStringLiteral("zh_CN"));
+        Utilities::saveLanguageStringName(QStringLiteral("zh_CN"));
+        Assembled::addKeypads(QStringLiteral("Golval80EPro:WORDS003"));
+        Assembled::Window window;
+        QVERIFY(window.waitForKeypad(QStringLiteral("Golval80EPro"), QStringLiteral("WORDS003")));
+        const QStringList chinese{QString::fromUtf8("桌面控制"), QString::fromUtf8("常用网站"), QString::fromUtf8("音乐控制台")};
+        QTRY_COMPARE_WITH_TIMEOUT(sceneNames(*window), chinese, 10000);
+
+        KXActionTreeWidget *tree = window->actionCatalogue();
+        QTRY_VERIFY(tree->topLevelItemCount() > 0);
+        QStringList categories;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            categories << tree->topLevelItem(i)->data(0, KXActionTreeWidget::NameRole).toString();
+        QVERIFY2(!categories.contains(QStringLiteral("Touchbar")), qPrintable(categories.join(QLatin1Char('|'))));
+        QVERIFY2(categories.contains(QString::fromUtf8("触控栏")), qPrintable(categories.join(QLatin1Char('|'))));
+    }
+
+    // The debug window the user opens from the settings' version line comes to the front, even
+    // when it was left minimised behind another window.
+    void debugWindowOpensInFront()
+    {
+        Assembled::prepare(QStringLiteral("en"));
+        Assembled::Window window;
+        // The first start's question about usage reports is answered first, as a user would.
+        QMessageBox *question = nullptr;
+        QTRY_VERIFY((question = usageQuestion()));
+        QTest::mouseClick(question->button(QMessageBox::No), Qt::LeftButton);
+        QTRY_VERIFY(!usageQuestion());
+        KXSetting *dialog = SettingsDialog::open(window);
+        QVERIFY(dialog);
+        QVERIFY(SettingsDialog::showTab(dialog, QStringLiteral("General")));
+        KXDebugger *debugger = window->debugger();
+        debugger->showMinimized();
+        QTRY_VERIFY(debugger->isMinimized());
+        window->activateWindow();
+        QTRY_VERIFY(window->isActiveWindow());
+        QTest::mouseDClick(dialog->versionLabel(), Qt::LeftButton);
+        QTRY_VERIFY(debugger->isVisible());
+        QTRY_VERIFY(!debugger->isMinimized());
+        QTRY_VERIFY(debugger->isActiveWindow());
+    }
+
+    // The light row of a light-strip keypad's Device tab reads as a label with its colon and two
+    // choices that say what they do.
+    void lightingRowSaysWhatItDoes_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("texts"); // the label, then the two choices
+        QTest::newRow("English") << "en"
+                                 << QStringList{"Lighting control:", "Always on", "Controlled by the app"};
+        QTest::newRow("Chinese") << "zh_CN"
+                                 << QStringList{QString::fromUtf8("灯光控制："), QString::fromUtf8("常亮"),
+                                                QString::fromUtf8("由软件控制")};
+    }
+    void lightingRowSaysWhatItDoes()
+    {
+        QFETCH(QString, language);
+        QFETCH(QStringList, texts);
+        Assembled::prepare(language);
+        Assembled::addKeypads(QStringLiteral("Golval80EPro:WORDS004"));
+        Assembled::Window window;
+        QVERIFY(window.waitForKeypad(QStringLiteral("Golval80EPro"), QStringLiteral("WORDS004")));
+        QMessageBox *question = nullptr;
+        QTRY_VERIFY((question = usageQuestion()));
+        QTest::mouseClick(question->button(QMessageBox::No), Qt::LeftButton);
+        KXSetting *dialog = SettingsDialog::openDeviceTab(window);
+        QVERIFY(dialog);
+        QComboBox *choices = dialog->lightControlComboBox();
+        QTRY_VERIFY(choices->isVisible());
+        auto *label = choices->parentWidget()->findChild<QLabel *>();
+        QVERIFY(label);
+        QCOMPARE(label->text(), texts.at(0));
+        QCOMPARE(choices->count(), 2);
+        QCOMPARE(choices->itemText(0), texts.at(1));
+        QCOMPARE(choices->itemText(1), texts.at(2));
+    }
+
+private:
+    static QMessageBox *usageQuestion()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            if (box && box->objectName() == QLatin1String("KXUsageReportsQuestion") && box->isVisible())
+                return box;
+        }
+        return nullptr;
+    }
+
+    static QStringList sceneNames(Kexora &window)
+    {
+        QStringList names;
+        for (KXRadioButton *button : window.profilePanel()->findChildren<KXRadioButton *>()) {
+            if (button->isVisible())
+                names << button->text();
+        }
+        return names;
     }
 };
 

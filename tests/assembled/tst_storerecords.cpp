@@ -4,6 +4,7 @@
 #include "catalogue/kxactiontreewidget.h"
 #include "common/utilities_startup.h"
 #include "crash/qbreakpadhandler.h"
+#include "store/kxstore.h"
 #include "store/kxstorecachehandler.h"
 
 #include "kxservicestandin.h"
@@ -88,6 +89,20 @@ private slots:
         Assembled::Window window;
         QVERIFY(window.waitForKeypad(kModel, kSerial));
         QTRY_COMPARE(offered(*window, kAction), offeredHere);
+    }
+
+    // A scene removal names the scene first and its folder second, as the store's signal sends
+    // them; the scene's folder goes and its neighbours stay.
+    void aSceneRemovalTakesTheNameFirst()
+    {
+        Assembled::Window window;
+        const QString profiles = Utilities::getKexoraProfilePath();
+        QVERIFY(QDir().mkpath(profiles + QStringLiteral("/Bought Scene")));
+        QVERIFY(QDir().mkpath(profiles + QStringLiteral("/Other Scene")));
+        QVERIFY(window->storeWindow());
+        emit window->storeWindow()->sigUninstallScenes(QStringLiteral("Bought Scene"), profiles);
+        QTRY_VERIFY(!QFileInfo::exists(profiles + QStringLiteral("/Bought Scene")));
+        QVERIFY(QFileInfo::exists(profiles + QStringLiteral("/Other Scene")));
     }
 
     // The edition's default plugins come with their records: a first start takes both in.

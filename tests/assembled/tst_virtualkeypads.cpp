@@ -5,6 +5,7 @@
 #include "edition/devicedatasheet.h"
 #include "kxlibrary/kxdevice.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 // The virtual keypads a user asks for (KEXORA_VIRTUAL_DEVICES, kxvirtualctl add): every model
@@ -44,6 +45,27 @@ private slots:
         // The edition's own keypad is among them.
         QVERIFY(accepted > 0);
         QVERIFY(Assembled::control({{"cmd", "add"}, {"model", "Xamon49E"}}));
+    }
+
+    // Whatever the README tells a reader to put into KEXORA_VIRTUAL_DEVICES is a list this build
+    // takes whole.
+    void everyListTheReadmeGivesIsAccepted()
+    {
+        const QString readme = QString::fromUtf8(KXTest::readFile(QStringLiteral(KX_SOURCE_DIR "/README.md")));
+        QVERIFY(!readme.isEmpty());
+        static const QRegularExpression given(QStringLiteral("KEXORA_VIRTUAL_DEVICES=\"?([^\"\\s`]+)"));
+        int lists = 0;
+        for (auto it = given.globalMatch(readme); it.hasNext();) {
+            const QString list = it.next().captured(1);
+            if (list.contains(QLatin1Char('<')))
+                continue; // the form, not an example
+            ++lists;
+            QStringList errors;
+            KXVirtualDevices::addFromList(list, &errors, false);
+            QVERIFY2(errors.isEmpty(), qPrintable(list + QStringLiteral(": ") + errors.join(QLatin1Char(' '))));
+            KXVirtualDevices::clear();
+        }
+        QVERIFY(lists > 0);
     }
 
     // A model no keypad of this build can be is refused at start with its name; the others of

@@ -44,8 +44,8 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no source") << "" << "请设置多媒体文件！";
-        QTest::newRow("other kind") << "/s/a.ogg" << "无法播放当前格式的多媒体文件";
+        QTest::newRow("no source") << "" << "Please set a media file!";
+        QTest::newRow("other kind") << "/s/a.ogg" << "The media file's format cannot be played";
     }
     void refusedSourcesAreLoggedAndNotPlayed()
     {
@@ -66,7 +66,7 @@ private slots:
         player.setSource(QStringLiteral("/s/a.mp3"));
         KXTest::MessageLog log({QtCriticalMsg});
         player.play(QString());
-        QVERIFY(log.has(QtCriticalMsg, QStringLiteral("请设置多媒体文件！")));
+        QVERIFY(log.has(QtCriticalMsg, QStringLiteral("Please set a media file!")));
         QCOMPARE(player.source(), QStringLiteral("/s/a.mp3"));
     }
 

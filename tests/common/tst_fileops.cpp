@@ -434,7 +434,7 @@ private slots:
         const auto attempts = [&] { QMutexLocker lock(&mutex); return tried; };
 
         Utilities::openWebUrl("example.com");
-        QTRY_VERIFY(m_log->has(QtCriticalMsg, "无法打开网页Url："));
+        QTRY_VERIFY(m_log->has(QtCriticalMsg, "Could not open the web URL:"));
         QCOMPARE(attempts(), QStringList({"https://example.com", "http://example.com"}));
 
         {
@@ -442,7 +442,7 @@ private slots:
             tried.clear();
         }
         Utilities::openWebUrl("mailto:someone@example.com");
-        QTRY_VERIFY(m_log->has(QtCriticalMsg, "无法打开带有 scheme 的 Url："));
+        QTRY_VERIFY(m_log->has(QtCriticalMsg, "Could not open the URL with a scheme:"));
         QCOMPARE(attempts(), QStringList({"mailto:someone@example.com"}));
 
         {
@@ -504,7 +504,7 @@ private slots:
         Utilities::openWebUrl(address, browser);
         QTRY_COMPARE(launches().size(), 1);
         QCOMPARE(launches().first(), run);
-        QCOMPARE(m_log->has(QtWarningMsg, "openWebUrl: 浏览器路径无效或非 .app 包："), warned);
+        QCOMPARE(m_log->has(QtWarningMsg, "openWebUrl: the browser path is not valid or not an application:"), warned);
     }
 
     void invalidAddressInAChosenBrowserDoesNothing()
@@ -554,7 +554,7 @@ private slots:
     {
         KXTest::writeFile(tmp("notes.txt"), "n");
         Utilities::openFile(tmp("notes.txt"), false, {"x"}, false);
-        QVERIFY(m_log->has(QtCriticalMsg, "openWebUrl: 启动 open 命令失败，参数："));
+        QVERIFY(m_log->has(QtCriticalMsg, "openWebUrl: the open command failed to start, arguments:"));
         QVERIFY(launchesAfterAWhile().isEmpty());
     }
 
@@ -579,7 +579,7 @@ private slots:
     {
         PlatformLauncher::setUrlOpenerForTesting([](const QUrl &) { return false; });
         Utilities::openFileUrl(tmp("x.txt"));
-        QTRY_VERIFY(m_log->has(QtCriticalMsg, "无法打开文件Url："));
+        QTRY_VERIFY(m_log->has(QtCriticalMsg, "Could not open the file URL: "));
     }
 
     void openExecutableFileRunsInTheProgramsFolder()
@@ -596,7 +596,7 @@ private slots:
                  QStringList({"tool", QFileInfo(tmp("real")).canonicalFilePath(), "a b", "$HOME"}));
 
         Utilities::openExecutableFile(QString(), {});
-        QVERIFY(m_log->has(QtCriticalMsg, "openExecutableFile 要打开的文件路径不能为空的！"));
+        QVERIFY(m_log->has(QtCriticalMsg, "openExecutableFile The path of the file to open must not be empty!"));
         QVERIFY(!Utilities::checkApplicationLaunchState(tmp("real/tool")));
     }
 };

@@ -68,7 +68,7 @@ private slots:
     {
         SingletonImageLoader loader;
         const QString missing = m_root.path() + "/missing.png";
-        QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("图片加载失败：") + missing));
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Could not load the picture: ") + missing));
         QVERIFY(loader.loadImage(missing).isNull());
         QCOMPARE(loader.loadImage(imageOfSize(3, 2)).size(), QSize(3, 2));
     }
@@ -123,7 +123,7 @@ private slots:
         QVERIFY(!busy.isFinished());
         QVERIFY(!queued.isFinished());
 
-        QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("图片加载失败：") + pipe));
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Could not load the picture: ") + pipe));
         QTest::ignoreMessage(QtWarningMsg, "QFile::at: Cannot set file position 0"); // an empty pipe
         QFuture<void> destroyed = QtConcurrent::run([loader] { delete loader; });
         QTRY_VERIFY_WITH_TIMEOUT(busy.isFinished() && queued.isFinished(), 5000);
@@ -152,7 +152,7 @@ private slots:
             QVERIFY(MacInputMonitor::inputSimulationAvailable(QByteArray(), m_root.path() + "/no-uinput"));
         if (MacInputMonitor::inputSimulationAvailable())
             return; // allowed here, so there is no refusal to log
-        QTest::ignoreMessage(QtInfoMsg, "CGEventTapCreate returned NULL (可能已经被拒绝或调用失败)。");
+        QTest::ignoreMessage(QtInfoMsg, "CGEventTapCreate returned NULL (access refused or the call failed).");
         MacInputMonitor::setupMacInputMonitor();
     }
 };

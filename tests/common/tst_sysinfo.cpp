@@ -104,7 +104,7 @@ private slots:
         KXTest::writeFile(m_userApps + "/webby.desktop",
                           "[Desktop Entry]\nType=Application\nName=Webby\nExec=webby %u\nCategories=WebBrowser;\n");
 
-        QTest::ignoreMessage(QtWarningMsg, "未找到默认浏览器的BundleID");
+        QTest::ignoreMessage(QtWarningMsg, "The default browser's bundle id was not found");
         QVERIFY(Utilities::getDefaultBrowserPath().isEmpty());
 
         // An answer that points outside the application folders finds nothing.

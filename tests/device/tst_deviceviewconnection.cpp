@@ -2,12 +2,16 @@
 
 #include "deviceviewtesthelpers.h"
 
+#include "common/kxbundle.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
 #include "device/devicepacket.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace DeviceViewTest;
@@ -27,6 +31,7 @@ private slots:
     {
         KXVirtualDevices::clear();
         KXDeviceDisplayWidget::setServices({});
+        KXBundle::setResourcesPathForTesting(QString());
     }
 
     void openSendsTheFirstPackets_data()
@@ -177,16 +182,28 @@ private slots:
     {
         QTest::addColumn<QString>("model");
         QTest::addColumn<bool>("storedBefore");
+        QTest::addColumn<bool>("shipped");
         QTest::addColumn<bool>("installed");
-        QTest::newRow("strip device, first time") << "Zatrek77Pro" << false << true;
-        QTest::newRow("strip device, known") << "Zatrek77Pro" << true << false;
-        QTest::newRow("other family") << "Xustor338V3" << false << false;
+        QTest::newRow("strip device, first time") << "Zatrek77Pro" << false << true << true;
+        QTest::newRow("strip device, known") << "Zatrek77Pro" << true << true << false;
+        QTest::newRow("strip device, no video shipped") << "Zatrek77Pro" << false << false << false;
+        QTest::newRow("other family") << "Xustor338V3" << false << true << false;
     }
     void firstSeenStripDeviceGetsTheDefaultBackground()
     {
         QFETCH(QString, model);
         QFETCH(bool, storedBefore);
+        QFETCH(bool, shipped);
         QFETCH(bool, installed);
+        QTemporaryDir resources;
+        QVERIFY(resources.isValid());
+        if (shipped) {
+            const QString folder = resources.path() + QStringLiteral("/defaultData/defaultProfiles/") + model;
+            QVERIFY(QDir().mkpath(folder));
+            QFile video(folder + QStringLiteral("/default.mp4"));
+            QVERIFY(video.open(QIODevice::WriteOnly));
+        }
+        KXBundle::setResourcesPathForTesting(resources.path());
         if (storedBefore) {
             QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
             settings.setValue(Utilities::perDeviceName(model, QStringLiteral("S8")) + QStringLiteral("/anything"), 1);

@@ -221,7 +221,7 @@ private slots:
         KXClient unconnected;
         KXTest::MessageLog log({QtCriticalMsg, QtWarningMsg, QtInfoMsg});
         unconnected.handleHello(QJsonDocument::fromJson(hello("c", "s").toUtf8()).object());
-        QCOMPARE(log.lines(QtCriticalMsg), QStringList{QStringLiteral("Websocket 没有连接到服务器！")});
+        QCOMPARE(log.lines(QtCriticalMsg), QStringList{QStringLiteral("The WebSocket is not connected to the server!")});
         QVERIFY(!log.lines().join('\n').contains(password));
     }
 

@@ -290,7 +290,7 @@ private slots:
         const QImage picture = noise(QSize(176, 112));
         // Every quality is tried, then the 4-bit fall-back, which is logged as too large.
         QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral(
-                                            "^图片发送给设备的大小size size ::: \\d+ :: -1 :: JPG$")));
+                                            "^Size of the picture sent to the device ::: \\d+ :: -1 :: JPG$")));
         const QByteArray bytes = Utilities::getImageByteArrayData("NoSuchModel", "S", picture, 1000);
         QVERIFY(!bytes.isEmpty());
         QVERIFY(bytes.size() <= 1000);
@@ -347,7 +347,7 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), png.left(10));
 
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^无法打开文件写入: ")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Could not open the file for writing: ")));
         writeByteArrayToFile(dir.filePath("missing/image.png"), png);
     }
 

@@ -442,6 +442,24 @@ private slots:
         QCOMPARE(log.lines(QtWarningMsg).filter(QStringLiteral("refused a message: message too large")).size(), 1);
     }
 
+    // A message over the limit sent whole: the client is still sending when the server refuses
+    // it, and hears the refusal as a close with 1009, not as a connection cut off.
+    void aWholeMessageOverTheLimitIsClosedAsTooBig()
+    {
+        QSignalSpy closed(stage.server, &KXPluginServer::sigConnectionClosed);
+        KXTest::MessageLog log({QtWarningMsg});
+        const PeerRun run = runPeer(stage.server->getServerPort(), script({
+            registerPlugin(alpha),
+            send({{QStringLiteral("event"), QStringLiteral("webSendToDevice")}}),
+            expect({{QStringLiteral("event"), QStringLiteral("updateLanguage")}}, false, QStringLiteral("registered")),
+            QJsonObject{{QStringLiteral("sendLarge"), double(KXPluginServer::maximumMessageBytes + 3 * 1024 * 1024)}},
+            expectClosed(1009),
+        }));
+        QVERIFY2(run.passed(), qPrintable(run.transcript()));
+        waitForClose(closed);
+        QCOMPARE(log.lines(QtWarningMsg).filter(QStringLiteral("refused a message: message too large")).size(), 1);
+    }
+
     void aFloodIsCutAndTheConnectionGoesOn()
     {
         stage.stop();

@@ -238,7 +238,7 @@ private slots:
 
     void readingCreatesNoFile()
     {
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^无法打开文件："));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Could not open the file: "));
         const QJsonObject read = KXProfileManager::instance()->readProfile(manifestPath()).object();
         QCOMPARE(read, (QJsonObject{{"Actions", QJsonObject()}}));
         QVERIFY(!QFileInfo::exists(manifestPath()));

@@ -261,11 +261,11 @@ private slots:
         const QString missing = profileRoot() + "/NOPE.kxProfile";
         KXTest::MessageLog log({QtCriticalMsg});
         QVERIFY(!store->onInsertAction("NOPE.kxProfile", missing, action("0,0", "x", "x")));
-        QVERIFY(log.has(QtCriticalMsg, "onInsertAction 配置文件数据为空的"));
+        QVERIFY(log.has(QtCriticalMsg, "onInsertAction The profile data is empty"));
         QVERIFY(!store->onUpdateActionTmpData("NOPE.kxProfile", missing, action("0,0", "x", "x")));
-        QVERIFY(log.has(QtCriticalMsg, "onUpdateActionTmpData 配置文件数据为空的"));
+        QVERIFY(log.has(QtCriticalMsg, "onUpdateActionTmpData The profile data is empty"));
         QVERIFY(!store->onRemoveAction("NOPE.kxProfile", missing, 0, 0));
-        QVERIFY(log.has(QtCriticalMsg, "配置文件数据为空的"));
+        QVERIFY(log.has(QtCriticalMsg, "The profile data is empty"));
         const ActionData read = store->onGetAction("NOPE.kxProfile", missing, 0, 0);
         QCOMPARE(read.coordinates, QString("-1,-1"));
         QVERIFY(!QFileInfo::exists(missing));

@@ -128,7 +128,7 @@ private slots:
         store = KXProfileManager::instance();
         KXTest::MessageLog log({QtCriticalMsg});
         const ProfileData again = store->createBtnProfile(model, "SER2");
-        QVERIFY(log.has(QtCriticalMsg, QStringLiteral("文件已经存在：") + first.manifestPath));
+        QVERIFY(log.has(QtCriticalMsg, QStringLiteral("File already exists: ") + first.manifestPath));
         QCOMPARE(again.kxProfileName, first.kxProfileName);
         QCOMPARE(again.deviceModel, QString("btn"));
         QCOMPARE(again.deviceSerialNumber, QString());

@@ -207,7 +207,7 @@ private slots:
         select(listedId, folderOf(listedId));
         KXTest::MessageLog log({QtCriticalMsg});
         QVERIFY(store->getAllPageKXProfileNames().isEmpty());
-        QVERIFY(log.has(QtCriticalMsg, QStringLiteral("文件不存在：")));
+        QVERIFY(log.has(QtCriticalMsg, QStringLiteral("File not found: ")));
         QVERIFY(store->getAllPageKXProfilePaths().isEmpty());
     }
 };

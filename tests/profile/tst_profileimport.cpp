@@ -348,7 +348,7 @@ private slots:
     {
         KXProfileManager *store = KXProfileManager::instance();
         const QStringList before = rootEntries();
-        QTest::ignoreMessage(QtCriticalMsg, "需要导入的配置文件路径为空");
+        QTest::ignoreMessage(QtCriticalMsg, "The path of the profile file to import is empty");
         QVERIFY(!store->importProfile(QString()));
         QVERIFY(!store->importProfile(KXTest::homeDir() + "/missing.kxProfile"));
         const QString wrong = writePackage("a.zip", packageManifest("Xustor338V3", "A"));

@@ -78,7 +78,7 @@ private slots:
         KXProfileManager *store = KXProfileManager::instance();
         const ProfileInformation first = entry("A", "One", {"*", "a.desktop", "b.desktop"});
         store->insertManifestProfileName(first);
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^insertManifestProfileName 已存在相同配置文件"));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^insertManifestProfileName The same profile already exists"));
         store->insertManifestProfileName(first);
         QCOMPARE(store->getManifestProfileNameList().value(model).size(), 1);
         QCOMPARE(monitor()->registrationCount("A", "a.desktop"), 1);

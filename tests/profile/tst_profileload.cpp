@@ -219,7 +219,7 @@ private slots:
         KXProfileManager *store = KXProfileManager::instance();
         KXTest::MessageLog log({QtCriticalMsg});
         QVERIFY(!store->loadProfile(name).isValid());
-        QVERIFY(log.has(QtCriticalMsg, QStringLiteral("无法识别当前配置文件")));
+        QVERIFY(log.has(QtCriticalMsg, QStringLiteral("The current profile is not recognised")));
         QVERIFY(!store->loadFolderActionProfile(mainId, name).isValid());
         QVERIFY(!store->loadFolderActionProfile(name, pageId).isValid());
         QVERIFY(store->cachedProfiles().isEmpty());
@@ -293,7 +293,7 @@ private slots:
 
         KXTest::MessageLog log({QtCriticalMsg});
         QVERIFY(!store->loadPluginFolderActionProfile("any id", folder + "/").isValid());
-        QVERIFY(log.has(QtCriticalMsg, QStringLiteral("无法识别当前配置文件")));
+        QVERIFY(log.has(QtCriticalMsg, QStringLiteral("The current profile is not recognised")));
     }
 
     void parentOfAFolder()

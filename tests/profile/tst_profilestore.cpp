@@ -137,7 +137,7 @@ private slots:
     void writerReportsAMissingFolder()
     {
         const QString path = ProfileTest::profileRoot() + "/missing/manifest.json";
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QRegularExpression::escape("无法打开文件：" + path)));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QRegularExpression::escape("Could not open the file: " + path)));
         QVERIFY(!KXProfileManager::instance()->saveProfile(path, QJsonObject{{"Actions", QJsonObject()}}));
         QVERIFY(!QFileInfo::exists(path));
     }
@@ -159,7 +159,7 @@ private slots:
         struct rlimit small = saved;
         small.rlim_cur = 512;
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^无法写入文件："));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Could not write the file: "));
         const bool written = KXProfileManager::instance()->saveProfile(path, big);
         setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, previousHandler);
@@ -206,10 +206,10 @@ private slots:
     {
         KXProfileManager *store = KXProfileManager::instance();
         QVERIFY(QDir().mkpath(ProfileTest::profileRoot() + "/P.kxProfile"));
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^无法创建配置文件夹："));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Could not create the profile folder: "));
         QCOMPARE(store->getNewKXProfileName("P.kxProfile"), QString());
 
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^无法创建配置文件夹："));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Could not create the profile folder: "));
         QCOMPARE(store->getNewKXProfileName("../P.kxProfile"), QString());
     }
 

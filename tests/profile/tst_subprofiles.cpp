@@ -173,8 +173,8 @@ private slots:
         QTest::newRow("unsupported model") << "NoSuchModel" << mainId << "";
         QTest::newRow("empty main id") << "Xustor338V3" << "" << "";
         QTest::newRow("main id without suffix") << "Xustor338V3" << "AAAA1111-BB22-CC33-DD44-EEEEEE555555"
-                                                << "主配置文件夹为空的！";
-        QTest::newRow("main id leaving the root") << "Xustor338V3" << "../" + mainId << "主配置文件夹为空的！";
+                                                << "The main profile folder is empty!";
+        QTest::newRow("main id leaving the root") << "Xustor338V3" << "../" + mainId << "The main profile folder is empty!";
     }
 
     void newPageRefusals()
@@ -320,7 +320,7 @@ private slots:
     {
         QFETCH(QString, main);
         const QStringList before = subProfileFolders();
-        QTest::ignoreMessage(QtCriticalMsg, "配置文件夹路径为空的！");
+        QTest::ignoreMessage(QtCriticalMsg, "The profile folder path is empty!");
         QVERIFY(!KXProfileManager::instance()->createFolderActionProfile("Xustor338V3", main).isValid());
         QCOMPARE(subProfileFolders(), before);
     }

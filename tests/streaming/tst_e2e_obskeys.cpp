@@ -7,10 +7,12 @@
 #include "canvas/kxactioncanvaswidget.h"
 #include "cell/kxactioncanvaslabel.h"
 #include "common/kxbundle.h"
+#include "common/languageutilities.h"
 #include "common/utilities_files.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
 #include "devicemodel/utilities_profileselection.h"
+#include "edition/kxcoreconfiguration.h"
 #include "device/kxdevicedisplaywidget.h"
 #include "kxlibrary/kxvirtualdevice.h"
 #include "plugin/kxpluginmanager.h"
@@ -202,6 +204,51 @@ private slots:
         QTRY_COMPARE(key->getState(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(standIn.identifiedCount() == 1, 12000);
         QTRY_COMPARE(key->getState(), 0);
+    }
+
+    // OBS Studio goes away and comes back: both are logged in the interface language, and a
+    // press in between shows the key's alert instead of sending into nothing.
+    void obsAwayIsLoggedAndAPressShowsTheAlert_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("lost");
+        QTest::addColumn<QString>("connected");
+        QTest::newRow("English") << "en" << "Lost the connection to OBS Studio at 127.0.0.1:"
+                                 << "Connected to OBS Studio at 127.0.0.1:";
+        QTest::newRow("Chinese") << "zh_CN" << QString::fromUtf8("与 OBS Studio 的连接已断开：127.0.0.1:")
+                                 << QString::fromUtf8("已连接到 OBS Studio：127.0.0.1:");
+    }
+    void obsAwayIsLoggedAndAPressShowsTheAlert()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, lost);
+        QFETCH(QString, connected);
+        LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID());
+        LanguageUtilities::instance()->setLanguageString(language);
+        KXTest::MessageLog log({QtInfoMsg, QtWarningMsg, QtCriticalMsg});
+        OBSStandIn standIn;
+        QVERIFY(standIn.listen());
+        const quint16 port = standIn.port();
+        QVERIFY(openWindowWithObs(standIn));
+        QTRY_VERIFY(recordKey());
+        KXActionCanvasLabel *key = recordKey();
+        QTRY_VERIFY_WITH_TIMEOUT(standIn.identifiedCount() == 1, 10000);
+        QTRY_VERIFY(log.has(QtInfoMsg, connected + QString::number(port)));
+
+        standIn.stop();
+        QTRY_VERIFY(log.has(QtWarningMsg, lost + QString::number(port)));
+        QVERIFY(!key->showWarnMark);
+        QVERIFY(pad->pressKey(pad->keyCodeForLocation(key->getLocation())));
+        pad->releaseKey(pad->keyCodeForLocation(key->getLocation()));
+        QTRY_VERIFY(key->showWarnMark);
+        QVERIFY(log.has(QtWarningMsg, QStringLiteral("Action not run: com.brenwick.kexora.obsstudio.record")));
+        // One line for the loss, however many retries fail while OBS is away.
+        QCOMPARE(log.lines(QtWarningMsg).filter(lost).size(), 1);
+
+        log.clear();
+        QVERIFY(standIn.listen(port));
+        QTRY_VERIFY_WITH_TIMEOUT(log.has(QtInfoMsg, connected + QString::number(port)), 15000);
+        LanguageUtilities::instance()->setLanguageString(QStringLiteral("en"));
     }
 
     // A scene renamed in OBS reaches the scene key on screen, the step of a multi-action on

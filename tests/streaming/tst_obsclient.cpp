@@ -158,20 +158,20 @@ private slots:
         KXTest::MessageLog log({QtCriticalMsg});
         client.setWebSocketServerHost("127.0.0.1");
         client.connectToOBSStudioWebSocketServer();
-        QVERIFY(log.has(QtCriticalMsg, "OBS Studio WebSocket 服务器端口不能小于零！"));
+        QVERIFY(log.has(QtCriticalMsg, "The OBS Studio WebSocket server port must not be below zero!"));
         client.setWebSocketServerHost(QString());
         client.setWebSocketServerPort(4455);
         client.connectToOBSStudioWebSocketServer();
-        QVERIFY(log.has(QtCriticalMsg, "OBS Studio WebSocket 服务器地址不能为空！"));
+        QVERIFY(log.has(QtCriticalMsg, "The OBS Studio WebSocket server address must not be empty!"));
         QCOMPARE(client.getVersion("x"), QString());
-        QVERIFY(log.has(QtCriticalMsg, "Websocket 没有连接到服务器！"));
+        QVERIFY(log.has(QtCriticalMsg, "The WebSocket is not connected to the server!"));
 
         OBSStandIn standIn;
         QVERIFY(standIn.listen());
         QVERIFY(ObsTest::connectAndIdentify(client, standIn));
         log.clear();
         client.connectToOBSStudioWebSocketServer();
-        QVERIFY(log.has(QtCriticalMsg, "已连接到 OBS Studio WebSocket 服务器，请勿重复连接！"));
+        QVERIFY(log.has(QtCriticalMsg, "Already connected to the OBS Studio WebSocket server: not connecting again!"));
         QCOMPARE(standIn.connectionCount(), 1);
     }
 

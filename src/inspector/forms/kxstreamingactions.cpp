@@ -2,6 +2,7 @@
 
 #include "streaming/obspropertyinspector.h"
 #include "streaming/youtubepluginwidget.h"
+#include "common/languageutilities.h"
 
 #include <QDebug>
 #include <QWidget>
@@ -61,7 +62,7 @@ void KXStreamingActions::sendYouTubeChatMessage(const QString &message)
     if (!m_youTube)
         return;
     if (message.isEmpty()) {
-        qCritical().noquote() << QString::fromUtf8("无法将空的消息发送到YouTube");
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法将空的消息发送到YouTube"), QStringLiteral("An empty message cannot be sent to YouTube"));
         return;
     }
     m_youTube->sendChatMessage(message);
