@@ -4,13 +4,13 @@
 #include "common/utilities_json.h"
 #include "profile/actiondata.h"
 #include "common/utilities_paths.h"
+#include "common/utilities_safewrite.h"
 #include "kxlibrary/monitordisplayfrontapplicationtool.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QMutexLocker>
-#include <QSaveFile>
 #include <QSet>
 
 KXProfileManager *KXProfileManager::instancePointer = nullptr;
@@ -116,26 +116,8 @@ QList<ProfileData> KXProfileManager::cachedProfiles()
 
 bool KXProfileManager::writeFileAtomically(const QString &path, const QByteArray &bytes)
 {
-    // Written beside the target and renamed over it: a crash, a kill or a full disk leaves
-    // either the old file or the new one, never a cut one. Unbuffered, so that a short write
-    // (a full disk) shows in the result of write() instead of vanishing in a later flush.
-    QSaveFile file(QDir::toNativeSeparators(path));
-    if (path.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        qCritical().noquote() << QStringLiteral("无法打开文件：") + path;
-        return false;
-    }
     // Manifests and their copies may hold a password action's password: the user's alone.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(bytes) != bytes.size()) {
-        qCritical().noquote() << QStringLiteral("无法写入文件：") + path << file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        qCritical().noquote() << QStringLiteral("无法写入文件：") + path << file.errorString();
-        return false;
-    }
-    return true;
+    return Utilities::writeFileAtomically(QDir::toNativeSeparators(path), bytes);
 }
 
 bool KXProfileManager::saveProfile(const QString &path, const QJsonDocument &document)
