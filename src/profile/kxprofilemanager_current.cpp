@@ -91,6 +91,17 @@ QJsonDocument KXProfileManager::loadCurrentProfileData()
 ProfileInformation KXProfileManager::fallbackProfile(const QString &deviceUUID, const QString &deviceSerialNumber,
                                                      const QString &excludedProfileName)
 {
+    // The profile the keypad showed last, as the record beside the profiles keeps it: a lost
+    // settings file gives the keypad back its own profile, not a new empty one.
+    const QString recorded = recordedSelection(deviceUUID, deviceSerialNumber);
+    if (!recorded.isEmpty() && recorded != excludedProfileName) {
+        for (const ProfileInformation &entry : getManifestProfileNameList().value(deviceUUID)) {
+            const bool keypads = deviceSerialNumber.isEmpty() || entry.deviceSerialNumber.isEmpty()
+                                 || entry.deviceSerialNumber == deviceSerialNumber;
+            if (entry.kxProfileName == recorded && keypads && isUsableSelection(entry.kxProfileName, entry.kxProfilePath))
+                return entry;
+        }
+    }
     ProfileInformation chosen;
     for (const ProfileInformation &entry : getDeviceSerialNumberProfileNameList(deviceUUID, deviceSerialNumber)) {
         if (entry.kxProfileName == excludedProfileName
