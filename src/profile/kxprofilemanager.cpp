@@ -122,12 +122,87 @@ bool KXProfileManager::writeFileAtomically(const QString &path, const QByteArray
 
 bool KXProfileManager::saveProfile(const QString &path, const QJsonDocument &document)
 {
-    return writeFileAtomically(path, document.toJson(QJsonDocument::Indented));
+    const QByteArray bytes = document.toJson(QJsonDocument::Indented);
+    const Utilities::WriteOutcome outcome = Utilities::writeFileSafely(QDir::toNativeSeparators(path), bytes);
+    if (outcome.ok) {
+        bool waiting = false;
+        {
+            QMutexLocker locker(&unsavedMutex);
+            // This content supersedes what waited for the same file.
+            unsavedManifests.remove(QDir::toNativeSeparators(path));
+            waiting = !unsavedManifests.isEmpty();
+        }
+        if (waiting)
+            retryUnsaved(false);
+        return true;
+    }
+    // A folder that is gone (a profile being removed) is no edit waiting to be saved.
+    if (outcome.errorNumber == 0 || !QFileInfo(QFileInfo(path).absolutePath()).isDir())
+        return false;
+    bool first = false;
+    {
+        QMutexLocker locker(&unsavedMutex);
+        first = unsavedManifests.isEmpty();
+        unsavedManifests.insert(QDir::toNativeSeparators(path), bytes);
+    }
+    if (first)
+        emit sigSaveFailed(QDir::toNativeSeparators(outcome.folder), outcome.reason);
+    return false;
 }
 
 bool KXProfileManager::saveProfile(const QString &path, const QJsonObject &object)
 {
     return saveProfile(path, QJsonDocument(object));
+}
+
+bool KXProfileManager::hasUnsavedChanges()
+{
+    QMutexLocker locker(&unsavedMutex);
+    return !unsavedManifests.isEmpty();
+}
+
+bool KXProfileManager::flushUnsaved(QString *folder, QString *reason)
+{
+    QMap<QString, QByteArray> waiting;
+    {
+        QMutexLocker locker(&unsavedMutex);
+        waiting = unsavedManifests;
+    }
+    for (auto it = waiting.cbegin(); it != waiting.cend(); ++it) {
+        const Utilities::WriteOutcome outcome = Utilities::writeFileSafely(it.key(), it.value());
+        if (!outcome.ok && QFileInfo(QFileInfo(it.key()).absolutePath()).isDir()) {
+            *folder = QDir::toNativeSeparators(outcome.folder);
+            *reason = outcome.reason;
+            continue;
+        }
+        QMutexLocker locker(&unsavedMutex);
+        // Only when no newer content came meanwhile.
+        if (unsavedManifests.value(it.key()) == it.value())
+            unsavedManifests.remove(it.key());
+    }
+    QMutexLocker locker(&unsavedMutex);
+    return unsavedManifests.isEmpty();
+}
+
+void KXProfileManager::retryUnsavedChanges()
+{
+    retryUnsaved(true);
+}
+
+void KXProfileManager::retryUnsaved(bool sayAgain)
+{
+    if (!hasUnsavedChanges())
+        return;
+    QString folder;
+    QString reason;
+    if (flushUnsaved(&folder, &reason)) {
+        qInfo() << "Every change that could not be saved is saved now";
+        emit sigUnsavedChangesSaved();
+        return;
+    }
+    // Asked for by the user and still failing: said again; a later edit says nothing new.
+    if (sayAgain)
+        emit sigSaveFailed(folder, reason);
 }
 
 // ---- Names -------------------------------------------------------------------------------------
