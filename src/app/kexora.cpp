@@ -31,6 +31,8 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QTimer>
+
+#include <memory>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -166,6 +168,31 @@ Kexora::Kexora(QWidget *parent)
     connect(profiles, &KXProfileManager::sigImportProfile, this, &Kexora::onImportProfile);
     // Refusals of packages, and questions about what an address names, show above the window.
     PackageGate::setWindow(this);
+    // A save that fails is said once in the window, naming the folder and the reason; the edits
+    // stay unsaved in the window until a later save works (the next edit, or Retry here).
+    const auto saveNoticeOpen = std::make_shared<bool>(false);
+    connect(profiles, &KXProfileManager::sigSaveFailed, this,
+            [this, profiles, saveNoticeOpen](const QString &folder, const QString &reason) {
+                qWarning().noquote() << "Told the user that changes could not be saved:" << folder << "-" << reason;
+                if (*saveNoticeOpen)
+                    return;
+                *saveNoticeOpen = true;
+                LanguageUtilities *language = LanguageUtilities::instance();
+                const QPointer<KXProfileManager> store(profiles);
+                UiPrompts::askLater(this, language->getTranslation(QStringLiteral("SaveFailedTitle"), QStringLiteral("更改未保存")),
+                                    language->getTranslation(QStringLiteral("SaveFailed"),
+                                                             QStringLiteral("无法在文件夹“%1”中保存您的更改：%2。"))
+                                        .arg(folder, reason),
+                                    language->getTranslation(QStringLiteral("Retry"), QStringLiteral("重试")),
+                                    language->getTranslation(QStringLiteral("Close"), QStringLiteral("关闭")),
+                                    [store, saveNoticeOpen](bool retry) {
+                                        *saveNoticeOpen = false;
+                                        if (retry && store)
+                                            store->retryUnsavedChanges();
+                                    });
+            });
+    connect(profiles, &KXProfileManager::sigUnsavedChangesSaved, this,
+            [] { qInfo() << "Changes that could not be saved before are saved now"; });
     registerProfiles(profiles);
     // The error information names no profile while the default profiles are installed, so that
     // a crash there does not set aside an innocent profile.

@@ -1,6 +1,7 @@
 #include "canvas/kxactioncanvaswidget.h"
 
 #include "cell/cellpluginoperations.h"
+#include "common/utilities_safewrite.h"
 #include "plugin/pluginserverservices.h"
 
 #include "canvas/kxactioncanvaswidget_plugin_p.h"
@@ -14,7 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 // Folder sub-profiles shipped inside a plugin's folder, touch-strip menus opened by plugins, and
 // the greyed look of actions whose plugin is gone.
@@ -53,11 +53,7 @@ bool writeFolderSettings(const QString &manifestPath, const QString &actionUUID,
         it.value() = record;
     }
     manifest.insert(QStringLiteral("Actions"), actions);
-    QSaveFile out(manifestPath);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    out.write(QJsonDocument(manifest).toJson(QJsonDocument::Indented));
-    return out.commit();
+    return Utilities::writeFileAtomically(manifestPath, QJsonDocument(manifest).toJson(QJsonDocument::Indented));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "common/kxsecretstore.h"
 
 #include "common/utilities_paths.h"
+#include "common/utilities_safewrite.h"
 
 #include <qt6keychain/keychain.h>
 
@@ -10,7 +11,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
-#include <QSaveFile>
 #include <QTimer>
 
 #include <openssl/evp.h>
@@ -127,14 +127,8 @@ QByteArray readKeyFile()
 bool writeOwnerOnly(const QString &path, const QByteArray &content)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // Before anything is written, so the content is never readable by others.
-    file.setPermissions(ownerOnly);
-    if (file.write(content) != content.size())
-        return false;
-    return file.commit();
+    // Made owner-only before anything is written, so the content is never readable by others.
+    return Utilities::writeFileAtomically(path, content, ownerOnly);
 }
 
 QByteArray key()

@@ -2,12 +2,12 @@
 
 #include "common/utilities_json.h"
 #include "common/utilities_paths.h"
+#include "common/utilities_safewrite.h"
 #include "common/utilities_settingsfile.h"
 #include "kxlibrary/qtaeshandler.h"
 
 #include <QFile>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QSettings>
 
 namespace Utilities {
@@ -102,22 +102,16 @@ QString getUserTokenDecryptECB()
 
 void saveLocalUserInfo(const QString &userInfo)
 {
-    QSaveFile file(userInfoFilePath());
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    // Set on the new file before anything is written, so the secret is never readable by others.
-    file.setPermissions(ownerOnly);
-
+    // Made owner-only before anything is written, so the secret is never readable by others.
     const QJsonDocument document = QJsonDocument::fromJson(userInfo.toUtf8());
     const QString compact = document.isNull()
         ? QString()
         : QString::fromUtf8(document.toJson(QJsonDocument::Compact));
     const QString cipher = QtAESHandler::encryptECB(compact, getAccountRecordKey());
 
-    file.write(filler(userInfoFillerLength).toUtf8());
-    file.write(cipher.toUtf8());
-    file.write(filler(userInfoFillerLength).toUtf8());
-    file.commit();
+    writeFileAtomically(userInfoFilePath(),
+                        filler(userInfoFillerLength).toUtf8() + cipher.toUtf8() + filler(userInfoFillerLength).toUtf8(),
+                        ownerOnly);
 }
 
 QString getLocalUserInfo()

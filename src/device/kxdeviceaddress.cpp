@@ -2,6 +2,7 @@
 
 #include "common/languageutilities.h"
 #include "common/utilities_paths.h"
+#include "common/utilities_safewrite.h"
 
 #include <QAction>
 #include <QDir>
@@ -13,7 +14,6 @@
 #include <QLineEdit>
 #include <QNetworkInterface>
 #include <QRegularExpressionValidator>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 const QString KXDeviceAddress::okIconPath = QStringLiteral(":/images/check_ok_icon.png");
@@ -61,14 +61,7 @@ bool writeWhole(const QByteArray &bytes)
 {
     const QString path = KXDeviceAddress::deviceAddressFilePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return Utilities::writeFileAtomically(path, bytes);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "common/utilities_json.h"
 #include "profile/actiondata.h"
 #include "common/utilities_paths.h"
+#include "common/utilities_safewrite.h"
 #include "kxlibrary/monitordisplayfrontapplicationtool.h"
 #include "common/languageutilities.h"
 
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMutexLocker>
-#include <QSaveFile>
 #include <QSet>
 
 KXProfileManager *KXProfileManager::instancePointer = nullptr;
@@ -117,36 +117,93 @@ QList<ProfileData> KXProfileManager::cachedProfiles()
 
 bool KXProfileManager::writeFileAtomically(const QString &path, const QByteArray &bytes)
 {
-    // Written beside the target and renamed over it: a crash, a kill or a full disk leaves
-    // either the old file or the new one, never a cut one. Unbuffered, so that a short write
-    // (a full disk) shows in the result of write() instead of vanishing in a later flush.
-    QSaveFile file(QDir::toNativeSeparators(path));
-    if (path.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法打开文件："), QStringLiteral("Could not open the file: ")) + path;
-        return false;
-    }
     // Manifests and their copies may hold a password action's password: the user's alone.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(bytes) != bytes.size()) {
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法写入文件："), QStringLiteral("Could not write the file: ")) + path << file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法写入文件："), QStringLiteral("Could not write the file: ")) + path << file.errorString();
-        return false;
-    }
-    return true;
+    return Utilities::writeFileAtomically(QDir::toNativeSeparators(path), bytes);
 }
 
 bool KXProfileManager::saveProfile(const QString &path, const QJsonDocument &document)
 {
-    return writeFileAtomically(path, document.toJson(QJsonDocument::Indented));
+    const QByteArray bytes = document.toJson(QJsonDocument::Indented);
+    const Utilities::WriteOutcome outcome = Utilities::writeFileSafely(QDir::toNativeSeparators(path), bytes);
+    if (outcome.ok) {
+        bool waiting = false;
+        {
+            QMutexLocker locker(&unsavedMutex);
+            // This content supersedes what waited for the same file.
+            unsavedManifests.remove(QDir::toNativeSeparators(path));
+            waiting = !unsavedManifests.isEmpty();
+        }
+        if (waiting)
+            retryUnsaved(false);
+        return true;
+    }
+    // A folder that is gone (a profile being removed) is no edit waiting to be saved.
+    if (outcome.errorNumber == 0 || !QFileInfo(QFileInfo(path).absolutePath()).isDir())
+        return false;
+    bool first = false;
+    {
+        QMutexLocker locker(&unsavedMutex);
+        first = unsavedManifests.isEmpty();
+        unsavedManifests.insert(QDir::toNativeSeparators(path), bytes);
+    }
+    if (first)
+        emit sigSaveFailed(QDir::toNativeSeparators(outcome.folder), outcome.reason);
+    return false;
 }
 
 bool KXProfileManager::saveProfile(const QString &path, const QJsonObject &object)
 {
     return saveProfile(path, QJsonDocument(object));
+}
+
+bool KXProfileManager::hasUnsavedChanges()
+{
+    QMutexLocker locker(&unsavedMutex);
+    return !unsavedManifests.isEmpty();
+}
+
+bool KXProfileManager::flushUnsaved(QString *folder, QString *reason)
+{
+    QMap<QString, QByteArray> waiting;
+    {
+        QMutexLocker locker(&unsavedMutex);
+        waiting = unsavedManifests;
+    }
+    for (auto it = waiting.cbegin(); it != waiting.cend(); ++it) {
+        const Utilities::WriteOutcome outcome = Utilities::writeFileSafely(it.key(), it.value());
+        if (!outcome.ok && QFileInfo(QFileInfo(it.key()).absolutePath()).isDir()) {
+            *folder = QDir::toNativeSeparators(outcome.folder);
+            *reason = outcome.reason;
+            continue;
+        }
+        QMutexLocker locker(&unsavedMutex);
+        // Only when no newer content came meanwhile.
+        if (unsavedManifests.value(it.key()) == it.value())
+            unsavedManifests.remove(it.key());
+    }
+    QMutexLocker locker(&unsavedMutex);
+    return unsavedManifests.isEmpty();
+}
+
+void KXProfileManager::retryUnsavedChanges()
+{
+    retryUnsaved(true);
+}
+
+void KXProfileManager::retryUnsaved(bool sayAgain)
+{
+    if (!hasUnsavedChanges())
+        return;
+    QString folder;
+    QString reason;
+    if (flushUnsaved(&folder, &reason)) {
+        qInfo() << "Every change that could not be saved is saved now";
+        emit sigUnsavedChangesSaved();
+        return;
+    }
+    // Asked for by the user and still failing: said again; a later edit says nothing new.
+    if (sayAgain)
+        emit sigSaveFailed(folder, reason);
 }
 
 // ---- Names -------------------------------------------------------------------------------------

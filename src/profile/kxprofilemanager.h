@@ -54,6 +54,8 @@ public:
     // Replaces a file's content in one step (a temporary file renamed over it). False, with a
     // critical log line, when any byte could not be written; the old file then stays as it was.
     static bool writeFileAtomically(const QString &path, const QByteArray &bytes);
+    // Whether a manifest write failed and waits to be tried again.
+    bool hasUnsavedChanges();
 
     // ---- Names (kxprofilemanager.cpp) --------------------------------------------------------
     // A new ActionID, unique among the actions and steps of every cached profile.
@@ -320,6 +322,10 @@ public:
     bool exportProfile(const QString &sourceFolder, const QString &targetPath);
 
 public slots:
+    // Tries every manifest write that failed again, with its newest content; also done after
+    // the next write that works.
+    void retryUnsavedChanges();
+
     // ---- Backups (kxprofilemanager_backup.cpp) -----------------------------------------------
     // Writes one generation of backups; run by the main window's backup thread.
     void backupProfile();
@@ -357,6 +363,11 @@ public slots:
     bool onImportProfile_CurrentDev(QString profile);
 
 signals:
+    // A manifest write failed where every write had worked: said once for a run of failures,
+    // with the folder and the reason in words. The edits stay in the window, not saved.
+    void sigSaveFailed(const QString &folder, const QString &reason);
+    // Every write that had failed is now saved.
+    void sigUnsavedChangesSaved();
     // An import that was started and then failed; nothing of it is left in the profile root.
     void sigImportProfileFailed(const QString &packagePath, const QString &reason);
     // The end of an export: whether the package now lies at the target path.
@@ -404,4 +415,11 @@ private:
     // Guards deviceUUIDManifestProfileNameList: the main thread changes it while the backup
     // thread copies it. Held only around reading or replacing the hash, never across a call out.
     QMutex profileListMutex;
+
+    // Manifest writes that failed, with their newest content, by path.
+    QMutex unsavedMutex;
+    QMap<QString, QByteArray> unsavedManifests;
+    // Writes what waits; true when nothing waits any more.
+    bool flushUnsaved(QString *folder, QString *reason);
+    void retryUnsaved(bool sayAgain);
 };

@@ -92,6 +92,21 @@ QJsonDocument KXProfileManager::loadCurrentProfileData()
 ProfileInformation KXProfileManager::fallbackProfile(const QString &deviceUUID, const QString &deviceSerialNumber,
                                                      const QString &excludedProfileName)
 {
+    // The profile the keypad showed last, as the record beside the profiles keeps it: a lost
+    // settings file gives the keypad back its own profile, not a new empty one.
+    // A view made before its keypad connects stands for the keypad shown last.
+    QString serial = deviceSerialNumber;
+    if (serial.isEmpty() && deviceUUID == Utilities::getCurrentDevice())
+        serial = Utilities::getCurrentSerialNumber();
+    const QString recorded = recordedSelection(deviceUUID, serial);
+    if (!recorded.isEmpty() && recorded != excludedProfileName) {
+        for (const ProfileInformation &entry : getManifestProfileNameList().value(deviceUUID)) {
+            const bool keypads = serial.isEmpty() || entry.deviceSerialNumber.isEmpty()
+                                 || entry.deviceSerialNumber == serial;
+            if (entry.kxProfileName == recorded && keypads && isUsableSelection(entry.kxProfileName, entry.kxProfilePath))
+                return entry;
+        }
+    }
     ProfileInformation chosen;
     for (const ProfileInformation &entry : getDeviceSerialNumberProfileNameList(deviceUUID, deviceSerialNumber)) {
         if (entry.kxProfileName == excludedProfileName

@@ -1,11 +1,11 @@
 #include "profileui/profilescrubber.h"
 
+#include "common/utilities_safewrite.h"
 #include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace ProfileScrubber {
 
@@ -72,9 +72,7 @@ bool scrubFolder(const QString &folder)
         }
         const QJsonDocument document = QJsonDocument::fromJson(in.readAll());
         in.close();
-        QSaveFile out(path);
-        if (!out.open(QIODevice::WriteOnly)
-            || out.write(QJsonDocument(scrubbedManifest(document.object())).toJson()) < 0 || !out.commit())
+        if (!Utilities::writeFileAtomically(path, QJsonDocument(scrubbedManifest(document.object())).toJson()))
             ok = false;
     }
     return ok;

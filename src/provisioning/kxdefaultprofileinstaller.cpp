@@ -5,6 +5,7 @@
 #include "common/utilities_files.h"
 #include "common/utilities_language.h"
 #include "common/utilities_paths.h"
+#include "common/utilities_safewrite.h"
 #include "common/utilities_settings.h"
 #include "common/utilities_startup.h"
 #include "edition/kxcoreconfiguration.h"
@@ -19,7 +20,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QPointer>
 #include <QSettings>
 #include <QTimer>
@@ -72,12 +72,7 @@ void record(const QString &set)
     in.close();
     sets.insert(set, true);
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return;
-    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (out.write(QJsonDocument(sets).toJson()) >= 0)
-        out.commit();
+    Utilities::writeFileAtomically(path, QJsonDocument(sets).toJson());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "common/uiprompts.h"
 #include "common/utilities_files.h"
 #include "common/utilities_paths.h"
+#include "common/utilities_safewrite.h"
 #include "common/utilities_settings.h"
 #include "edition/devicedatasheet.h"
 #include "kxlibrary/zipmanager.h"
@@ -16,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QLabel>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -70,10 +70,7 @@ void KXSetting::clickEnableOBSPluginCheckBox(bool checked)
     }
     const QJsonDocument updated = SettingRules::switchObsPlugin(cache, Utilities::getCurrentDevice(), checked);
     // Written whole or not at all: the store's other records live in the same file.
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (!file.isOpen() || file.write(updated.toJson(QJsonDocument::Indented)) < 0 || !file.commit()) {
+    if (!Utilities::writeFileAtomically(path, updated.toJson(QJsonDocument::Indented))) {
         qWarning().noquote() << QStringLiteral("Store cache not written:") << path;
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "common/kxbundle.h"
 #include "common/utilities_paths.h"
+#include "common/utilities_safewrite.h"
 #include "common/utilities_settings.h"
 
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace {
 
@@ -43,12 +43,8 @@ bool readCache(QJsonDocument &document, bool create)
 // Replaced whole through a temporary file, so a crash mid-write never loses the record.
 bool writeCache(const QJsonObject &root)
 {
-    QSaveFile file(KXStoreCacheHandler::storeCacheFilePath());
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
-    return file.commit();
+    return Utilities::writeFileAtomically(KXStoreCacheHandler::storeCacheFilePath(),
+                                          QJsonDocument(root).toJson(QJsonDocument::Indented));
 }
 
 bool matches(const QJsonObject &record, const QString &title, const QString &fileName)
@@ -292,12 +288,7 @@ bool KXStoreCacheHandler::mergeStoreCacheData(const QString &defaultCachePath)
 
     const QString path = storeCacheFilePath();
     if (!QFileInfo::exists(path)) {
-        QSaveFile copy(path);
-        if (!copy.open(QIODevice::WriteOnly))
-            return false;
-        copy.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        copy.write(bytes);
-        return copy.commit();
+        return Utilities::writeFileAtomically(path, bytes);
     }
     QJsonDocument document;
     if (!readCache(document, false))

@@ -97,7 +97,45 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(keysWithPictures(run, QStringLiteral("MOVE0001")), 1, 20000);
         QCOMPARE(chosenProfile(after, group), profileId());
     }
+    // The settings file and its good copy are lost: the keypad shows the profile it showed
+    // before, and no new profile is made for it.
+    void lostSettingsKeepTheKeypadsProfile()
+    {
+        const QString keypads = QStringLiteral("Xamon49E:LOST0001");
+        const QString group = QStringLiteral("Xamon49ELOST0001DeviceConfig");
+        BlackBox::Home home;
+        seedProfile(home, QStringLiteral("Xamon49E"), QStringLiteral("LOST0001"));
+        {
+            QSettings settings(home.settingsFile(), QSettings::IniFormat);
+            settings.setValue(group + QStringLiteral("/DeviceUUID"), QStringLiteral("Xamon49E"));
+            settings.setValue(group + QStringLiteral("/kxProfileName"), profileId());
+            settings.setValue(group + QStringLiteral("/kxProfilePath"), QStringLiteral("profiles/") + profileId());
+        }
+        {
+            BlackBox::Run run(home, keypads);
+            QVERIFY(run.startAndWait());
+            QTRY_COMPARE_WITH_TIMEOUT(keysWithPictures(run, QStringLiteral("LOST0001")), 1, 20000);
+            run.signal(SIGTERM);
+            QVERIFY(run.waitForExit());
+        }
+        const QStringList before = QDir(home.data(QStringLiteral("profiles"))).entryList({QStringLiteral("*.kxProfile")}, QDir::Dirs);
+        for (const QString &file : QDir(home.data(QStringLiteral("config"))).entryList({QStringLiteral("KexoraConfig.plist*")}, QDir::Files))
+            QVERIFY(QFile::remove(home.data(QStringLiteral("config/")) + file));
+
+        BlackBox::Run run(home, keypads);
+        QVERIFY(run.startAndWait());
+        QTRY_COMPARE_WITH_TIMEOUT(keysWithPictures(run, QStringLiteral("LOST0001")), 1, 20000);
+        QCOMPARE(chosenProfile(home, group), profileId());
+        const QStringList now = QDir(home.data(QStringLiteral("profiles"))).entryList({QStringLiteral("*.kxProfile")}, QDir::Dirs);
+        QStringList made;
+        for (const QString &id : now) {
+            if (!before.contains(id))
+                made << id + QLatin1Char(' ') + QString::fromUtf8(KXTest::readFile(home.data(QStringLiteral("profiles/") + id + QStringLiteral("/manifest.json"))).left(400));
+        }
+        QVERIFY2(made.isEmpty(), qPrintable(made.join(QLatin1Char('\n'))));
+    }
 };
+
 
 KX_TEST(TestProfileChoice)
 #include "tst_profilechoice.moc"

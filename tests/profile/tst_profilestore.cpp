@@ -169,6 +169,46 @@ private slots:
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({"manifest.json"}));
     }
 
+    // Failed writes are said once for the run of failures and wait; the next write that works
+    // saves them too, with their newest content.
+    void failedWritesWaitForTheNextGoodOne()
+    {
+        KXProfileManager *store = KXProfileManager::instance();
+        const QString folder = ProfileTest::profileRoot() + "/W.kxProfile";
+        const QString first = folder + "/manifest.json";
+        const QString second = folder + "/other.json";
+        QVERIFY(ProfileTest::writeFile(first, "{\"Name\": \"old\"}"));
+        QSignalSpy failed(store, &KXProfileManager::sigSaveFailed);
+        QSignalSpy saved(store, &KXProfileManager::sigUnsavedChangesSaved);
+        QJsonObject big{{"Name", "newest"}};
+        big.insert("Padding", QString(8192, QLatin1Char('x')));
+
+        struct rlimit limit {};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &limit), 0);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = limit;
+        small.rlim_cur = 512;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^无法写入文件："));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^无法写入文件："));
+        const bool one = store->saveProfile(first, QJsonObject{{"Name", "new"}, {"Padding", QString(8192, QLatin1Char('y'))}});
+        const bool two = store->saveProfile(first, big);
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, previousHandler);
+
+        QVERIFY(!one && !two);
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed.at(0).at(0).toString(), QDir::toNativeSeparators(folder));
+        QVERIFY(store->hasUnsavedChanges());
+        QCOMPARE(ProfileTest::readFile(first), QByteArray("{\"Name\": \"old\"}"));
+
+        QVERIFY(store->saveProfile(second, QJsonObject{{"Name", "later edit"}}));
+        QCOMPARE(saved.size(), 1);
+        QVERIFY(!store->hasUnsavedChanges());
+        QCOMPARE(ProfileTest::readObject(first).value("Name").toString(), QString("newest"));
+        QCOMPARE(failed.size(), 1);
+    }
+
     void profileIdsHaveTheirForm()
     {
         KXProfileManager *store = KXProfileManager::instance();
