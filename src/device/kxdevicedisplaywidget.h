@@ -559,6 +559,8 @@ public:
     void UpDateWincMac(bool noFallback);
     // Refills the skin keys of a keyboard page from the current key-cap skin.
     void UpDateKeyBoardSkinLabel();
+    // The key cells a key-cap skin fills, in the keyboard's order of its skin keys.
+    QList<KXActionCanvasLabel *> skinKeyCells() const;
     void UpDateKeyBoardAddPageLabelControl();
     // Every cell's tool tip from its plugin's language file.
     void UpDateLabelShowTipToolTitle();
