@@ -219,6 +219,11 @@ private:
     QHash<QString, KXInspectorForm *> m_forms; // by registered form name
     // Made on first use; shown instead of a key's form.
     KXLightSettingForm *m_lightForm = nullptr;
+    // The knob light being edited, which shows the selection outline meanwhile.
+    QPointer<KXLightKnoLabel> m_selectedLight;
+    void selectLight(KXLightKnoLabel *light);
+    // The title label, field and style button (a knob light has no title).
+    QWidget *m_titleRow = nullptr;
     KXTouchbarSettingForm *m_touchbarForm = nullptr;
     void hideDeviceForms();
     QPointer<KXInspectorForm> m_currentForm;
