@@ -201,6 +201,9 @@ void KXPropertyInspectorWidget::buildLayout()
     titleLabel->setFixedSize(80, 24);
     m_titleEdit = new QPlainTextEdit(m_titleRow);
     m_titleEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // One line of the title is one line of the field; a long line scrolls sideways.
+    m_titleEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_titleEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_titleEdit->setFixedHeight(24);
     connect(m_titleEdit, &QPlainTextEdit::textChanged, this, &KXPropertyInspectorWidget::titleChanged);
     m_titleStyleButton = new QPushButton(m_titleRow);
@@ -210,9 +213,11 @@ void KXPropertyInspectorWidget::buildLayout()
     connect(m_titleStyleButton, &QPushButton::clicked, this, &KXPropertyInspectorWidget::showTitleStyleDialog);
     auto *titleRow = new QHBoxLayout(m_titleRow);
     titleRow->setContentsMargins(0, 0, 0, 0);
-    titleRow->addWidget(titleLabel);
-    titleRow->addWidget(m_titleEdit, 1);
-    titleRow->addWidget(m_titleStyleButton);
+    titleRow->addWidget(titleLabel, 0, Qt::AlignTop);
+    titleRow->addWidget(m_titleEdit, 1, Qt::AlignTop);
+    titleRow->addWidget(m_titleStyleButton, 0, Qt::AlignTop);
+    // The row is as high as the title's lines, never stretched by the forms below it.
+    m_titleRow->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_formColumn->addWidget(m_titleRow);
     m_formColumn->addSpacing(5);
 

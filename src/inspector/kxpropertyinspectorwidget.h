@@ -174,6 +174,7 @@ private:
     void showForm(const QString &formUUID, int itemIndex);
     void showPluginPage(const QString &uuid);
     void fillTitleField(bool forItem);
+    void fitTitleFieldToLines();
     // After an edit that changes the key picture: redraw and send the cell, or show the selected
     // step's picture while a step is edited.
     void redrawEditedCell();
