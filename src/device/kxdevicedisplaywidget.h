@@ -540,6 +540,10 @@ protected:
     QLabel *gifOrPictureLabel = nullptr;
     QLabel *screensaverLabel = nullptr;
     QLabel *gifLabel = nullptr;
+public:
+    // The GIF mode's area: the upload notes until a GIF plays in it.
+    QLabel *gifDisplayLabel() const { return gifLabel; }
+protected:
     QPushButton *screensaverUploadButton = nullptr;
     QPushButton *gifUploadButton = nullptr;
     QWidget *modePanel = nullptr;
