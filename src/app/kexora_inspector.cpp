@@ -13,6 +13,7 @@
 #include "multiaction/kxmultiactionconfigwidget.h"
 #include "profileui/kxdeviceprofilemanagewidget.h"
 #include "upload/backgroundareamenu.h"
+#include "common/windowplacement.h"
 
 #include <QPointer>
 
@@ -128,6 +129,7 @@ void Kexora::wireCellBackgroundWindows(const QList<KXActionCanvasLabel *> &cells
                         if (!path.isEmpty())
                             ScreenBackgrounds::openEditor(view, path, -1);
                     });
+                    WindowPlacement::centreOn(library, view);
                     library->show();
                 });
         // The key's press effect comes from the motion-effect library.
@@ -140,6 +142,7 @@ void Kexora::wireCellBackgroundWindows(const QList<KXActionCanvasLabel *> &cells
                         if (key)
                             key->selectMotionEffects(path, playMode, allOrKey, useAll);
                     });
+            WindowPlacement::centreOn(library, sender);
             library->show();
         });
         connect(cell, &KXActionCanvasLabel::sigOpenScreenRegionSelector, this,

@@ -6,6 +6,7 @@
 #include "common/languageutilities.h"
 #include "kxlibrary/kxdevice.h"
 #include "settings/kxsetting.h"
+#include "common/windowplacement.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,7 +29,12 @@ void Kexora::wireSettings()
     connect(dialog, &KXSetting::sigRestartApplication, this, &Kexora::onRestartApplication);
     connect(dialog, &KXSetting::sigResetApplicationData, this, &Kexora::onResetApplicationData);
     if (kxDebugger) {
-        connect(dialog, &KXSetting::sigShowDebuggerWindow, this, &Kexora::showDebuggerWindow);
+        // Over the settings window that asked for it, in front and active.
+        connect(dialog, &KXSetting::sigShowDebuggerWindow, this, [this, dialog] {
+            if (kxDebugger && !kxDebugger->isVisible())
+                WindowPlacement::centreOn(kxDebugger, dialog);
+            showDebuggerWindow();
+        });
         connect(dialog, &KXSetting::sigPrintLog, kxDebugger, &KXDebugger::onPrintLog);
     }
     if (KXActionCanvasWidget *canvas = actionCanvasWidget) {

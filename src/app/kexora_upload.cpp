@@ -1,10 +1,12 @@
 #include "app/kexora.h"
 
 #include "canvas/kxactioncanvaswidget.h"
+#include "common/windowplacement.h"
 #include "devicemodel/uploadmodelgroups.h"
 #include "device/kxdevicedisplaywidget.h"
 #include "device/kxdevicebackgrounddisplaywidget.h"
 #include "upload/backgroundareamenu.h"
+#include "upload/kxgifdisplaylabel.h"
 #include "upload/kxgifdisplayupdatewindow.h"
 #include "upload/kxkepov373screensaverupdatewindow.h"
 #include "upload/kxscreensaverupdatewindow.h"
@@ -77,9 +79,18 @@ QWidget *Kexora::openMediaUploadWindow(KXDeviceDisplayWidget *view, bool screens
     if (!slot) {
         // Made once per view, without a parent, and gone with the view.
         const QString model = view->getCurrentDeviceUUID();
-        if (!screensaver)
-            slot = new KXGifDisplayUpdateWindow(nullptr);
-        else if (UploadModelGroups::usesStillScreensaverWindow(model))
+        if (!screensaver) {
+            auto *gifWindow = new KXGifDisplayUpdateWindow(nullptr);
+            slot = gifWindow;
+            // The GIF the keypad took plays where the upload notes stood.
+            const QPointer<KXDeviceDisplayWidget> shown(view);
+            connect(gifWindow, &DeviceMediaUploadWindow::sigMediaUploaded, view,
+                    [shown](const QString &what, const QString &path) {
+                        auto *player = shown ? qobject_cast<KXGifDisplayLabel *>(shown->gifDisplayLabel()) : nullptr;
+                        if (player && what == QLatin1String("logo") && player->setGifSource(path))
+                            player->setText(QString());
+                    });
+        } else if (UploadModelGroups::usesStillScreensaverWindow(model))
             slot = new KXScreensaverUpdateWindow(nullptr);
         else
             slot = new KXKepov373ScreensaverUpdateWindow(nullptr);
@@ -92,6 +103,8 @@ QWidget *Kexora::openMediaUploadWindow(KXDeviceDisplayWidget *view, bool screens
     }
     if (auto *window = qobject_cast<DeviceMediaUploadWindow *>(slot.data())) {
         window->setCurrentDevice(view->getCurrentDevice().data());
+        if (!window->isVisible())
+            WindowPlacement::centreOn(window, view);
         window->show();
         window->raise();
     }

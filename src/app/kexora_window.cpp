@@ -19,6 +19,7 @@
 #include "common/utilities_settings.h"
 #include "devicemodel/utilities_profileselection.h"
 #include "system/kxapplicationvisibility.h"
+#include "common/windowplacement.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -187,6 +188,8 @@ void Kexora::showDebuggerWindow()
 {
     if (!kxDebugger)
         return;
+    if (!kxDebugger->isVisible())
+        WindowPlacement::centreOn(kxDebugger, this);
     // Out of the task bar first: a minimised window takes no activation.
     kxDebugger->setWindowState(kxDebugger->windowState() & ~Qt::WindowMinimized);
     kxDebugger->show();

@@ -21,6 +21,11 @@ PasteWidget::PasteWidget(std::function<int(const QString &)> changeCounter, QWid
     setMinimumSize(99999, 99999);
     setMaximumSize(99999, 99999);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    // An overlay over the keys: only its markers are drawn. The window's style sheet would
+    // otherwise give it the canvas background and hide every key while it shows.
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAutoFillBackground(false);
+    setStyleSheet(QStringLiteral("background: transparent;"));
     hide();
 }
 

@@ -1,5 +1,6 @@
 #include "canvas/knobvaluedisplay.h"
 
+#include "cell/cellimagecompose.h"
 #include "devicemodel/modelgroups.h"
 
 namespace KnobValueDisplay {
@@ -11,7 +12,7 @@ bool isKnobStripModel(const QString &modelKey)
 
 QString valueText(int value)
 {
-    return QStringLiteral("%1%").arg(value);
+    return CellImageCompose::knobValueText(value);
 }
 
 bool isKnobItemContainer(const QString &actionUUID)

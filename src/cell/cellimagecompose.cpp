@@ -343,6 +343,11 @@ int progressBarWidth(int value)
     return std::clamp(value, 0, 100) * 88 / 100;
 }
 
+QString knobValueText(int value)
+{
+    return value < 0 ? QStringLiteral("?") : QString::number(value) + QLatin1Char('%');
+}
+
 void paintProgressOverlay(QImage &image, int value)
 {
     if (image.isNull())
@@ -355,11 +360,13 @@ void paintProgressOverlay(QImage &image, int value)
     painter.setFont(font);
     painter.setPen(Qt::white);
     if (value < 0) {
-        painter.drawText(QPointF(100, 70), QStringLiteral("!%"));
+        // No bar: nothing is known to fill it with. The mark stands right of the knob picture, clear
+        // of the knob's picture.
+        painter.drawText(QRectF(100, 51, 42, 26), Qt::AlignRight | Qt::AlignBottom, knobValueText(value));
         return;
     }
     const int shown = std::clamp(value, 0, 100);
-    painter.drawText(QPointF(100, 75), QString::number(shown) + QLatin1Char('%'));
+    painter.drawText(QPointF(100, 75), knobValueText(shown));
     painter.setBrush(Qt::white);
     painter.drawRoundedRect(QRectF(75, 84, progressBarWidth(shown), 3), 2, 2, Qt::AbsoluteSize);
 }

@@ -61,9 +61,12 @@ QImage addBorder(const QImage &image, int width, const QColor &colour, int style
 QImage stripBackgroundLayer(QSize size, const QColor &colour, int transparency,
                             const QImage &picture);
 
-// The value overlay of a knob: a track with the value as text and a bar, or "!%" for a negative
+// The value overlay of a knob: a track with the value as text and a bar, or "?" for a negative
 // value (unavailable). Values above 100 draw as 100.
 void paintProgressOverlay(QImage &image, int value);
+// The value a knob screen shows as text: "40%", or "?" when the value is unknown (a negative
+// value: no sound server answered, no brightness read yet).
+QString knobValueText(int value);
 // The width of the value bar for a value.
 int progressBarWidth(int value);
 

@@ -540,6 +540,10 @@ protected:
     QLabel *gifOrPictureLabel = nullptr;
     QLabel *screensaverLabel = nullptr;
     QLabel *gifLabel = nullptr;
+public:
+    // The GIF mode's area: the upload notes until a GIF plays in it.
+    QLabel *gifDisplayLabel() const { return gifLabel; }
+protected:
     QPushButton *screensaverUploadButton = nullptr;
     QPushButton *gifUploadButton = nullptr;
     QWidget *modePanel = nullptr;
@@ -559,6 +563,8 @@ public:
     void UpDateWincMac(bool noFallback);
     // Refills the skin keys of a keyboard page from the current key-cap skin.
     void UpDateKeyBoardSkinLabel();
+    // The key cells a key-cap skin fills, in the keyboard's order of its skin keys.
+    QList<KXActionCanvasLabel *> skinKeyCells() const;
     void UpDateKeyBoardAddPageLabelControl();
     // Every cell's tool tip from its plugin's language file.
     void UpDateLabelShowTipToolTitle();

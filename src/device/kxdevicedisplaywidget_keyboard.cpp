@@ -133,6 +133,22 @@ void KXDeviceDisplayWidget::updateYiflan8proWebMode(const ProfileInformation &pr
             // The layer choice goes to the library in any case; a closed device drops it there.
             QMutexLocker lock(&deviceSendMutex());
             kxCurrentDevice->sendNow(DevicePacket::record(DevicePacket::layer(0)));
+            if (!webMode || !kxCurrentDevice->isHidDeviceOpen())
+                return;
+            // The skin keys go on showing the chosen skin: the keyboard holds no picture of
+            // its own for them, and they would stay blank in its keyboard scene.
+            bool sent = false;
+            for (KXActionCanvasLabel *cell : skinKeyCells()) {
+                cell->setSendImageState(KXActionCanvasLabel::SendImageOn);
+                const ImageStruct record = services().keyImageRecord ? services().keyImageRecord(cell)
+                                                                     : cell->getThisImageDataStruct();
+                if (record.data.isNull())
+                    continue;
+                kxCurrentDevice->sendNow(record);
+                sent = true;
+            }
+            if (sent)
+                kxCurrentDevice->commitDisplay();
         });
         return;
     }
@@ -244,17 +260,27 @@ void KXDeviceDisplayWidget::UpDateKeyBoardSkinLabel()
     const QStringList images = skinImages ? skinImages() : QStringList();
     const QList<KXActionCanvasLabel *> cells = getActionCanvasLabelList();
     int skinKey = 0;
-    for (int i = 0; i < cells.size() && skinKey < KeyboardRules::SkinKeyCount; ++i) {
-        KXActionCanvasLabel *cell = cells.at(i);
-        // The skin keys are the keyboard's key cells; its knobs are not "Keypad" cells.
-        if (cell->getController() != QLatin1String("Keypad"))
-            continue;
+    for (KXActionCanvasLabel *cell : skinKeyCells()) {
         emit cell->sigDeleteAction();
-        cell->AddActionFromJson(QString(), pagePath, QString(), images.value(i),
+        // The picture by the cell's place in the list, the key code by its place among the skin keys.
+        cell->AddActionFromJson(QString(), pagePath, QString(), images.value(int(cells.indexOf(cell))),
                                 KeyboardRules::skinKeyCode(skinKey), false);
         cell->tryToStopMotionGraphMovie();
         ++skinKey;
     }
+}
+
+QList<KXActionCanvasLabel *> KXDeviceDisplayWidget::skinKeyCells() const
+{
+    QList<KXActionCanvasLabel *> skinKeys;
+    for (KXActionCanvasLabel *cell : getActionCanvasLabelList()) {
+        if (skinKeys.size() == KeyboardRules::SkinKeyCount)
+            break;
+        // The skin keys are the keyboard's key cells; its knobs are not "Keypad" cells.
+        if (cell->getController() == QLatin1String("Keypad"))
+            skinKeys.append(cell);
+    }
+    return skinKeys;
 }
 
 void KXDeviceDisplayWidget::UpDateSettingSkinCap()

@@ -1,6 +1,7 @@
 #include "device/kxdevicedisplaywidget.h"
 
 #include "cell/kxactioncanvaslabel.h"
+#include "cell/cellimagecompose.h"
 #include "common/kxradiobutton.h"
 #include "devicemodel/devicefamilies.h"
 #include "devicemodel/modelgroups.h"
@@ -95,9 +96,9 @@ void KXDeviceDisplayWidget::updateActionData(const ProfileData &profileData, boo
             // The knob screens of the Zatrek77 models show no value texts.
             const QString cellModel = cell->getCurrentDeviceUUID();
             if (uuid == kBrightnessKnob && !ModelGroups::isZatrek77Family(cellModel))
-                cell->setTmpDisplayString(QStringLiteral("%1%").arg(brightness));
+                cell->setTmpDisplayString(CellImageCompose::knobValueText(brightness));
             else if (uuid == kMicrophoneKnob && !ModelGroups::isZatrek77Family(cellModel) && microphone >= 0)
-                cell->setTmpDisplayString(QStringLiteral("%1%").arg(microphone));
+                cell->setTmpDisplayString(CellImageCompose::knobValueText(microphone));
         }
     }
 

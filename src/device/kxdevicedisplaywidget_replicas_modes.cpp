@@ -154,8 +154,17 @@ void KXDeviceDisplayWidget::buildVipel107Replica()
     directionRightButton->setToolTip(language()->getTranslation(QStringLiteral("RightToolTips"), QStringLiteral("将设备显示方向切换到右边")));
     connect(directionLeftButton, &QPushButton::clicked, this, [this] { onDirectionClicked(true); });
     connect(directionRightButton, &QPushButton::clicked, this, [this] { onDirectionClicked(false); });
+    // Two bare words say nothing: the caption names what the pair turns.
+    auto *directionCaption = new QLabel(
+        language()->getTranslation(QStringLiteral("DisplayDirection_"), QStringLiteral("Screen direction:")), directionPanel);
+    directionCaption->setObjectName(QStringLiteral("directionCaption"));
+    directionCaption->setStyleSheet(QStringLiteral("QLabel { color: rgb(255, 255, 255); }"));
+    directionCaption->setToolTip(language()->getTranslation(
+        QStringLiteral("DisplayDirectionToolTips"),
+        QStringLiteral("Which way the keypad's screen shows its picture: turned to the left or to the right")));
     auto *directionLayout = new QHBoxLayout(directionPanel);
     directionLayout->setAlignment(Qt::AlignCenter);
+    directionLayout->addWidget(directionCaption);
     directionLayout->addWidget(directionLeftButton);
     directionLayout->addWidget(directionRightButton);
     // The canvas shows or hides this pair per model.

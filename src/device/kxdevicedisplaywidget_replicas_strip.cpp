@@ -278,6 +278,17 @@ void KXDeviceDisplayWidget::onStripModeClicked(int id)
     Utilities::setTouchBarMode(modelKey, serialNumber, id != 0);
     const QList<KXActionCanvasLabel *> knobCells =
         knobScreenStrip ? knobScreenStrip->findChildren<KXActionCanvasLabel *>() : QList<KXActionCanvasLabel *>();
+    // A selected cell that the switch hides lets go of the property inspector: it would go on
+    // editing what the user no longer sees.
+    const QList<KXActionCanvasLabel *> hidden =
+        id == 1 ? knobCells
+                : (touchBarWidget ? touchBarWidget->findChildren<KXActionCanvasLabel *>() : QList<KXActionCanvasLabel *>());
+    for (KXActionCanvasLabel *cell : hidden) {
+        if (cell->isOnClickStyles()) {
+            cell->changeToReleaseStyles();
+            emit cell->sigShowSelectActionTipsWidget();
+        }
+    }
     if (id == 1) {
         slidePagesButton->hide();
         slideScenesButton->hide();

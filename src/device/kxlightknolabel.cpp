@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPen>
 #include <QRecursiveMutex>
 #include <QStyleOption>
 
@@ -89,6 +90,14 @@ QColor KXLightKnoLabel::getbackgroundColor() const
     return QColor(Utilities::getLightColor(m_deviceUUID, m_serialNumber, m_location));
 }
 
+void KXLightKnoLabel::setSelected(bool selected)
+{
+    if (m_selected == selected)
+        return;
+    m_selected = selected;
+    update();
+}
+
 void KXLightKnoLabel::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
@@ -106,4 +115,12 @@ void KXLightKnoLabel::paintEvent(QPaintEvent *)
     QStyleOption option;
     option.initFrom(this);
     style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    if (!m_selected)
+        return;
+    // The selection outline of the replica's cells, as a ring along the edge.
+    const qreal pen = 3;
+    painter.setClipping(false);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), pen));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(QRectF(rect()).adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2));
 }

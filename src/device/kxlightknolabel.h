@@ -29,6 +29,9 @@ public:
     void sendDeviceLightChange(const QColor &colour);
     // The stored colour of this light, black when none is stored.
     QColor getbackgroundColor() const;
+    // Whether the light is the one selected for editing: it then shows the selection outline.
+    void setSelected(bool selected);
+    bool isSelected() const { return m_selected; }
 
 signals:
     void sigShowLightSettingWidget(KXLightKnoLabel *control);
@@ -41,6 +44,7 @@ private:
     void showColour(const QColor &colour);
 
     int m_location = 0;
+    bool m_selected = false;
     QPointer<KXDevice> m_device;
     QString m_deviceUUID;
     QString m_serialNumber;

@@ -6,6 +6,7 @@
 #include "common/utilities_language.h"
 #include "controls/fontstylewidget.h"
 #include "edition/kxcoreconfiguration.h"
+#include "device/kxlightknolabel.h"
 #include "inspector/forms/kxlightsettingform.h"
 #include "inspector/forms/kxtouchbarsettingform.h"
 #include "inspector/kxinspectorform.h"
@@ -194,24 +195,30 @@ void KXPropertyInspectorWidget::buildLayout()
     m_formColumn->setContentsMargins(0, 5, 0, 5);
     m_formColumn->setAlignment(Qt::AlignTop);
 
-    auto *titleLabel = new QLabel(text("Title_", QStringLiteral("标题：")), formHolder);
+    m_titleRow = new QWidget(formHolder);
+    auto *titleLabel = new QLabel(text("Title_", QStringLiteral("标题：")), m_titleRow);
     titleLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     titleLabel->setFixedSize(80, 24);
-    m_titleEdit = new QPlainTextEdit(formHolder);
+    m_titleEdit = new QPlainTextEdit(m_titleRow);
     m_titleEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // One line of the title is one line of the field; a long line scrolls sideways.
+    m_titleEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_titleEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_titleEdit->setFixedHeight(24);
     connect(m_titleEdit, &QPlainTextEdit::textChanged, this, &KXPropertyInspectorWidget::titleChanged);
-    m_titleStyleButton = new QPushButton(formHolder);
+    m_titleStyleButton = new QPushButton(m_titleRow);
     m_titleStyleButton->setObjectName(QStringLiteral("titleStyleButton"));
     m_titleStyleButton->setToolTip(text("ChangeTitleStyle", QStringLiteral("修改标题样式")));
     m_titleStyleButton->setIcon(QIcon(QStringLiteral(":/images/title_icon.png")));
     connect(m_titleStyleButton, &QPushButton::clicked, this, &KXPropertyInspectorWidget::showTitleStyleDialog);
-    auto *titleRow = new QHBoxLayout;
+    auto *titleRow = new QHBoxLayout(m_titleRow);
     titleRow->setContentsMargins(0, 0, 0, 0);
-    titleRow->addWidget(titleLabel);
-    titleRow->addWidget(m_titleEdit, 1);
-    titleRow->addWidget(m_titleStyleButton);
-    m_formColumn->addLayout(titleRow);
+    titleRow->addWidget(titleLabel, 0, Qt::AlignTop);
+    titleRow->addWidget(m_titleEdit, 1, Qt::AlignTop);
+    titleRow->addWidget(m_titleStyleButton, 0, Qt::AlignTop);
+    // The row is as high as the title's lines, never stretched by the forms below it.
+    m_titleRow->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_formColumn->addWidget(m_titleRow);
     m_formColumn->addSpacing(5);
 
     // A step of a multi-action shows its two delays under its title.
@@ -398,8 +405,23 @@ void KXPropertyInspectorWidget::showLightSettingWidget(KXLightKnoLabel *light)
         m_lightForm = new KXLightSettingForm(m_webContainer->parentWidget());
         m_formColumn->insertWidget(m_formColumn->indexOf(m_webContainer), m_lightForm);
     }
+    // A light holds no action: no icon, title or delete; the header names the light.
+    m_iconWellHolder->hide();
+    m_deleteButton->hide();
+    m_titleRow->hide();
+    m_nameLabel->setText(text("KnobLightName", QStringLiteral("Knob light %1")).arg(light->getLoaction() + 1));
     m_lightForm->show();
     m_lightForm->showLightSettingWidget(light);
+    selectLight(light);
+}
+
+void KXPropertyInspectorWidget::selectLight(KXLightKnoLabel *light)
+{
+    if (m_selectedLight && m_selectedLight != light)
+        m_selectedLight->setSelected(false);
+    m_selectedLight = light;
+    if (light)
+        light->setSelected(true);
 }
 
 void KXPropertyInspectorWidget::showTouchbarSettingWidget(KXActionCanvasLabel *item)
@@ -417,6 +439,7 @@ void KXPropertyInspectorWidget::showTouchbarSettingWidget(KXActionCanvasLabel *i
 
 void KXPropertyInspectorWidget::leaveCell()
 {
+    selectLight(nullptr);
     hideDeviceForms();
     m_delaysWidget->hide();
     disableInputHook();
@@ -503,6 +526,8 @@ void KXPropertyInspectorWidget::initAllActionsConfigWidgetDisplay()
     m_delaysWidget->hide();
     m_categoryLabel->clear();
     m_nameLabel->clear();
+    selectLight(nullptr);
+    m_titleRow->show();
     setView(View::Editing);
 }
 

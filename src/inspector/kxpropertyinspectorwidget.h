@@ -174,6 +174,7 @@ private:
     void showForm(const QString &formUUID, int itemIndex);
     void showPluginPage(const QString &uuid);
     void fillTitleField(bool forItem);
+    void fitTitleFieldToLines();
     // After an edit that changes the key picture: redraw and send the cell, or show the selected
     // step's picture while a step is edited.
     void redrawEditedCell();
@@ -219,6 +220,11 @@ private:
     QHash<QString, KXInspectorForm *> m_forms; // by registered form name
     // Made on first use; shown instead of a key's form.
     KXLightSettingForm *m_lightForm = nullptr;
+    // The knob light being edited, which shows the selection outline meanwhile.
+    QPointer<KXLightKnoLabel> m_selectedLight;
+    void selectLight(KXLightKnoLabel *light);
+    // The title label, field and style button (a knob light has no title).
+    QWidget *m_titleRow = nullptr;
     KXTouchbarSettingForm *m_touchbarForm = nullptr;
     void hideDeviceForms();
     QPointer<KXInspectorForm> m_currentForm;

@@ -4,10 +4,12 @@
 #include "common/languageutilities.h"
 #include "controls/fontstylewidget.h"
 
+#include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTimer>
 
 // The title row: the title of the edited action (or step) and its style pop-up.
 
@@ -43,17 +45,36 @@ void KXPropertyInspectorWidget::fillTitleField(bool forItem)
     }
     if (m_titleEdit->toPlainText() != text) {
         m_titleEdit->setPlainText(text);
-        // The field is one line high while titles may have several: a lower line of the previous
-        // title must not stay scrolled into view, or the title shown now looks empty.
         m_titleEdit->moveCursor(QTextCursor::Start);
-        m_titleEdit->verticalScrollBar()->setValue(0);
-    } else {
-        m_titleEdit->ensureCursorVisible();
     }
+    fitTitleFieldToLines();
+}
+
+void KXPropertyInspectorWidget::fitTitleFieldToLines()
+{
+    // A title has as many lines as the key shows; the field grows with them so that every line
+    // of the title it edits is in view (up to a handful, beyond which it scrolls).
+    constexpr int kOneLineHeight = 24;
+    constexpr int kMostLinesShown = 6;
+    const int lines = qBound(1, m_titleEdit->document()->blockCount(), kMostLinesShown);
+    const int lineHeight = QFontMetrics(m_titleEdit->font()).lineSpacing();
+    m_titleEdit->setFixedHeight(kOneLineHeight + (lines - 1) * lineHeight);
+    m_titleEdit->setVerticalScrollBarPolicy(m_titleEdit->document()->blockCount() > kMostLinesShown
+                                                ? Qt::ScrollBarAsNeeded
+                                                : Qt::ScrollBarAlwaysOff);
+    if (m_titleEdit->document()->blockCount() > kMostLinesShown) {
+        m_titleEdit->ensureCursorVisible();
+        return;
+    }
+    // The new height applies with the next layout pass, after the field has scrolled the new
+    // line into its old height: then the first line comes back into view.
+    m_titleEdit->verticalScrollBar()->setValue(0);
+    QTimer::singleShot(0, m_titleEdit, [edit = m_titleEdit] { edit->verticalScrollBar()->setValue(0); });
 }
 
 void KXPropertyInspectorWidget::titleChanged()
 {
+    fitTitleFieldToLines();
     KXActionCanvasLabel *cell = m_cell.data();
     if (!cell || !m_titleEdit->isEnabled())
         return;

@@ -6,6 +6,7 @@
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/qtsqlite.h"
 #include "streaming/obswebsocketclient.h"
+#include "common/windowplacement.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -237,6 +238,8 @@ void OBSPropertyInspector::buildConnectionWindow()
 
 void OBSPropertyInspector::showConnectInformation()
 {
+    if (!m_window->isVisible())
+        WindowPlacement::centreOn(m_window, this);
     m_window->show();
     m_window->activateWindow();
     m_window->raise();
@@ -244,6 +247,35 @@ void OBSPropertyInspector::showConnectInformation()
         m_window->activateWindow();
         m_window->raise();
     });
+}
+
+void OBSPropertyInspector::offerConnectionWindow()
+{
+    if (m_connected || alreadySetServerInfo())
+        return;
+    updateStatusLine();
+    if (m_connectionWindowOffered)
+        return;
+    m_connectionWindowOffered = true;
+    showConnectInformation();
+}
+
+void OBSPropertyInspector::updateStatusLine()
+{
+    LanguageUtilities *language = LanguageUtilities::instance();
+    if (m_connected) {
+        m_statusLine->setText(language->getTranslation(QStringLiteral("ConnectWithOBS"), QStringLiteral("已与 OBS Studio 建立连接"), QString()));
+    } else if (!alreadySetServerInfo()) {
+        m_statusLine->setText(language->getTranslation(
+            QStringLiteral("OBSNeverConnected"),
+            QStringLiteral("Not connected: no connection to OBS Studio has been made yet. Use \"View Connection Info\" to connect."),
+            QString()));
+    } else if (!m_lastError.isEmpty()) {
+        m_statusLine->setText(language->getTranslation(QStringLiteral("OBSNotConnectedBecause"), QStringLiteral("Not connected: %1"), QString())
+                                  .arg(m_lastError));
+    } else {
+        m_statusLine->setText(language->getTranslation(QStringLiteral("NotConnectWithOBS"), QStringLiteral("未与 OBS Studio 建立连接"), QString()));
+    }
 }
 
 void OBSPropertyInspector::showMessage(const QString &text)
@@ -314,17 +346,19 @@ void OBSPropertyInspector::onConnectStateChanged(bool isConnected)
     if (isConnected) {
         m_connectButton->setText(LanguageUtilities::instance()->getTranslation(QStringLiteral("DisconnectFromOBS"), QStringLiteral("断开连接"), QString()));
         m_connectButton->setToolTip(LanguageUtilities::instance()->getTranslation(QStringLiteral("DisconnectFromOBSToolTips"), QStringLiteral("断开与 OBS Studio 的连接"), QString()));
-        m_statusLine->setText(LanguageUtilities::instance()->getTranslation(QStringLiteral("ConnectWithOBS"), QStringLiteral("已与 OBS Studio 建立连接"), QString()));
     } else {
         m_connectButton->setText(LanguageUtilities::instance()->getTranslation(QStringLiteral("ConnectToOBS"), QStringLiteral("连接"), QString()));
         m_connectButton->setToolTip(LanguageUtilities::instance()->getTranslation(QStringLiteral("ConnectWithOBSToolTips"), QStringLiteral("与 OBS Studio 建立连接"), QString()));
-        m_statusLine->setText(LanguageUtilities::instance()->getTranslation(QStringLiteral("NotConnectWithOBS"), QStringLiteral("未与 OBS Studio 建立连接"), QString()));
     }
+    updateStatusLine();
     emit sigConnectionStateChanges(isConnected);
 }
 
 void OBSPropertyInspector::onError(const QString &errorString)
 {
+    m_lastError = errorString;
+    if (!m_connected)
+        updateStatusLine();
     showMessage(errorString);
 }
 
@@ -335,6 +369,7 @@ void OBSPropertyInspector::onHelloFinished()
     m_serverSettings.insert(QStringLiteral("ServerPassword"), m_client->getWebSocketServerPassword());
     m_serverSettings.insert(QStringLiteral("ConnectionAvailable"), 1);
     setGlobalSettingsSQL(m_serverSettings);
+    m_lastError.clear();
     hideMessage();
     m_client->enableReconnect(true);
 

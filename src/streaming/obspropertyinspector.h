@@ -64,6 +64,9 @@ public:
 
 public slots:
     void showConnectInformation();
+    // For an OBS key while no server is set up: the connection window opens the first time
+    // only; afterwards the form's status line says why nothing is connected.
+    void offerConnectionWindow();
 
     void keyDown(const QString &actionUUID, const QJsonObject &settings, bool isInMultiactions);
     void keyUp(const QString &actionUUID, const QJsonObject &settings, bool isInMultiactions);
@@ -132,6 +135,9 @@ private:
     OBSWebSocketClient *m_client = nullptr;
     QJsonObject m_serverSettings;
     bool m_connected = false;
+    bool m_connectionWindowOffered = false;
+    QString m_lastError;   // why the last connection attempt failed, until one succeeds
+    void updateStatusLine();
 
     QWidget *m_window = nullptr; // top-level, owned
     QLineEdit *m_hostEdit = nullptr;

@@ -16,6 +16,7 @@
 #include "upload/backgroundstore.h"
 
 #include "kxlibrary/kxdevice.h"
+#include "common/windowplacement.h"
 
 #include <QCheckBox>
 #include <QCursor>
@@ -129,6 +130,7 @@ void onSelectBackgroundLib(KXDeviceDisplayWidget *view)
                                  placeInteractiveBackground(guard, record);
                              }
                          });
+        WindowPlacement::centreOn(library, guard);
         library->show();
     } else {
         auto *library = new KXBackgroundLibrary(nullptr, 0);
@@ -140,6 +142,7 @@ void onSelectBackgroundLib(KXDeviceDisplayWidget *view)
                 editor->InitImage(path);
             }
         });
+        WindowPlacement::centreOn(library, guard);
         library->show();
     }
 }

@@ -223,8 +223,12 @@ void DeviceMediaUploadWindow::uploadFinished()
                                    pendingWhat),
                           pendingPath);
     }
+    const QString what = pendingWhat;
+    const QString path = pendingPath;
     pendingWhat.clear();
     pendingPath.clear();
+    if (bound && !what.isEmpty())
+        emit sigMediaUploaded(what, path);
 }
 
 QString DeviceMediaUploadWindow::uploadedMedia(const QString &model, const QString &serial, const QString &what)

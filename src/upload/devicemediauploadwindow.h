@@ -53,6 +53,10 @@ public:
     // Sends the 1024-byte interrupt command for a movie transfer to the bound device.
     void interruptVideoUpload();
 
+signals:
+    // The device confirmed an upload: what it was ("logo", "screensaver<slot>") and its file.
+    void sigMediaUploaded(const QString &what, const QString &path);
+
 public slots:
     void exceededLogoSizeLimit();
     void setMaxProgressSize(int maximum);

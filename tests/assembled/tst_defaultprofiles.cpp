@@ -88,6 +88,21 @@ bool looksDifferent(const QImage &a, const QImage &b)
     return changed * 50 > a.width() * a.height();
 }
 
+// A picture on a key, not nothing and not a blank square.
+bool showsAPicture(const QImage &image)
+{
+    if (image.isNull())
+        return false;
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != first)
+                return true;
+        }
+    }
+    return false;
+}
+
 QString recorded(const QString &call)
 {
     return QStringLiteral("SimulatedKeyboardEvent::") + call;
@@ -249,22 +264,31 @@ class TestDefaultProfiles : public QObject
         return buttons;
     }
 
-    // The names of the profiles on disk made for the keypad (its model, or its serial number)
-    // that the profile panel does not list.
-    QStringList unlistedProfiles() const
+    // The names of the profiles on disk made for the keypad (its model, or its serial number).
+    QStringList profileNamesOfKeypad() const
     {
-        QStringList listed;
-        for (KXRadioButton *button : profileButtons())
-            listed << button->text();
-        QStringList unlisted;
+        QStringList names;
         const QDir root(Utilities::getKexoraProfilePath());
         for (const QString &folder : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
             const QJsonObject manifest =
                 QJsonDocument::fromJson(KXTest::readFile(root.filePath(folder + QStringLiteral("/manifest.json")))).object();
             const bool forThisKeypad = manifest.value(QStringLiteral("DeviceUUID")).toString() == pad->modelKey()
                                        || manifest.value(QStringLiteral("DeviceSerialNumber")).toString() == pad->serialNumber();
-            const QString name = manifest.value(QStringLiteral("Name")).toString();
-            if (forThisKeypad && !listed.contains(name))
+            if (forThisKeypad)
+                names << manifest.value(QStringLiteral("Name")).toString();
+        }
+        return names;
+    }
+
+    // Those of them that the profile panel does not list.
+    QStringList unlistedProfiles() const
+    {
+        QStringList listed;
+        for (KXRadioButton *button : profileButtons())
+            listed << button->text();
+        QStringList unlisted;
+        for (const QString &name : profileNamesOfKeypad()) {
+            if (!listed.contains(name))
                 unlisted << name;
         }
         return unlisted;
@@ -378,6 +402,75 @@ private slots:
         }
         for (const QString &placed : std::as_const(seen))
             QVERIFY2(offered.contains(placed), qPrintable(placed + QStringLiteral(" is not offered on ") + model));
+    }
+
+    // Every key that a shipped profile fills shows a picture on the keypad itself, on every page
+    // of every profile, the keyboard scene of the keyboards included.
+    void everyPlacedKeyShowsAPicture_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::newRow("Xamon49E") << QStringLiteral("Xamon49E");
+        QTest::newRow("Golval80EPro") << QStringLiteral("Golval80EPro");
+        QTest::newRow("Yiflan8ProUS") << QStringLiteral("Yiflan8ProUS");
+    }
+    void everyPlacedKeyShowsAPicture()
+    {
+        QFETCH(QString, model);
+        useDesktop(true);
+        start(model, QStringLiteral("PIC00001"));
+        if (QTest::currentTestFailed())
+            return;
+        // The panel lists this keypad's profiles (at first it may show another model's).
+        QStringList names;
+        QTRY_VERIFY_WITH_TIMEOUT([&] {
+            names.clear();
+            for (KXRadioButton *button : profileButtons())
+                names << button->text();
+            const QStringList own = profileNamesOfKeypad();
+            for (const QString &name : std::as_const(names)) {
+                if (!own.contains(name))
+                    return false;
+            }
+            return !names.isEmpty();
+        }(), 20000);
+        int keys = 0;
+        for (const QString &name : std::as_const(names)) {
+            KXRadioButton *button = nullptr;
+            for (KXRadioButton *candidate : profileButtons()) {
+                if (candidate->text() == name)
+                    button = candidate;
+            }
+            QVERIFY2(button, qPrintable(name));
+            QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(8, button->height() / 2));
+            QTRY_VERIFY2(button->isChecked(), qPrintable(name));
+            QTRY_VERIFY(pageBar() && !pageBar()->pageButtons().isEmpty());
+            const int pages = pageBar()->pageButtons().size();
+            for (int page = 1; page <= pages; ++page) {
+                if (pageBar()->isVisible())
+                    showPage(page);
+                // What the keypad shows once the switch is over, not a picture on its way out.
+                quint64 records = pad->recordCount();
+                QVERIFY(QTest::qWaitFor([&] {
+                    QTest::qWait(700);
+                    const quint64 now = pad->recordCount();
+                    const bool quiet = now == records;
+                    records = now;
+                    return quiet;
+                }, 20000));
+                for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
+                    if (cell->getActionUUID().isEmpty() || cell->getController() != QLatin1String("Keypad"))
+                        continue;
+                    const int location = cell->getLocation();
+                    const QString where = QStringLiteral("%1, page %2, key %3 (%4)")
+                                              .arg(name).arg(page).arg(location).arg(cell->getActionUUID());
+                    QVERIFY2(showsAPicture(pad->keyImage(location)), qPrintable(where));
+                    ++keys;
+                }
+                if (!pageBar()->isVisible())
+                    break;
+            }
+        }
+        QVERIFY(keys > 0);
     }
 
     // A model that ships no default profiles of its own gets one empty profile of its own model,

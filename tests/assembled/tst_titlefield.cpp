@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
 
 namespace {
 
@@ -50,6 +52,19 @@ class TestTitleField : public QObject
                 return !keypad.isNull() && keypad != keypadBefore && cell->pixmap().toImage() != replicaBefore;
             },
             5000);
+    }
+
+    // Every line of the field lies whole in its visible part.
+    bool everyLineInView() const
+    {
+        QPlainTextEdit *edit = field();
+        const QRect visible = edit->viewport()->rect();
+        for (QTextBlock block = edit->document()->firstBlock(); block.isValid(); block = block.next()) {
+            QTextCursor at(block);
+            if (!visible.contains(edit->cursorRect(at)))
+                return false;
+        }
+        return edit->verticalScrollBar()->value() == 0;
     }
 
 private slots:
@@ -108,6 +123,38 @@ private slots:
         Assembled::selectKey(first);
         QCOMPARE(field()->toPlainText(), firstTitle + QStringLiteral("\nB"));
         QCOMPARE(field()->verticalScrollBar()->value(), 0);
+    }
+
+    // The field shows every line of the title it edits, and only as many lines as it has: Enter
+    // adds a line in view, another key's one-line title brings it back to one line.
+    void theFieldShowsEveryLine()
+    {
+        KXActionCanvasLabel *first = Assembled::keyAt(view, 0, 0);
+        KXActionCanvasLabel *second = Assembled::keyAt(view, 1, 0);
+        QVERIFY(first && second);
+        Assembled::selectKey(second);
+        QTRY_COMPARE(field()->toPlainText(), second->getTitle(-1));
+        const int oneLine = field()->height();
+
+        Assembled::selectKey(first);
+        field()->setFocus();
+        QTest::keyClick(field(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(field(), Qt::Key_Return);
+        QTest::keyClicks(field(), QStringLiteral("B"));
+        QTest::keyClick(field(), Qt::Key_Return);
+        QTest::keyClicks(field(), QStringLiteral("C"));
+        QCOMPARE(field()->document()->blockCount(), 3);
+        QTRY_VERIFY(everyLineInView());
+        QVERIFY(field()->height() > oneLine);
+
+        Assembled::selectKey(second);
+        QTRY_COMPARE(field()->toPlainText(), second->getTitle(-1));
+        QTRY_COMPARE(field()->height(), oneLine);
+
+        // A stored title of several lines shows whole when its key is selected.
+        Assembled::selectKey(first);
+        QTRY_COMPARE(field()->document()->blockCount(), 3);
+        QTRY_VERIFY(everyLineInView());
     }
 
     // Editing the title rewrites the stored action whole: the kind of cell it sits on stays.

@@ -40,7 +40,7 @@ private slots:
         QVERIFY(!KnobValueDisplay::isKnobStripModel(QStringLiteral("zatrek77pro")));
         QVERIFY(!KnobValueDisplay::isKnobStripModel(QStringLiteral("Kvasal-Krezek7")));
         QCOMPARE(KnobValueDisplay::valueText(40), QStringLiteral("40%"));
-        QCOMPARE(KnobValueDisplay::valueText(-1), QStringLiteral("-1%"));
+        QCOMPARE(KnobValueDisplay::valueText(-1), QStringLiteral("?"));
     }
 
     // A brightness knob turned on a device with a serial number: the value shows as text except
@@ -52,7 +52,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("knob model") << "Kvasal-Krezek7" << true << "40%";
         QTest::newRow("knob-strip model") << "Zatrek77Pro" << true << "";
-        QTest::newRow("no current view") << "Kvasal-Krezek7" << false << "-1%";
+        QTest::newRow("no current view") << "Kvasal-Krezek7" << false << "?";
     }
     void brightnessKnobShowsItsValue()
     {

@@ -44,8 +44,7 @@ void KXOBSActionForm::fill(KXActionCanvasLabel *cell, int itemIndex)
     // A step passes its own kind and settings with the cell's context.
     m_panel->updatePropertyInspectorDisplay(cell->getActionUUID(), cell->getContext(), cell->getSettings());
     m_panel->show();
-    if (!m_panel->alreadySetServerInfo())
-        m_panel->showConnectInformation();
+    m_panel->offerConnectionWindow();
 }
 
 void KXOBSActionForm::release()

@@ -1,0 +1,90 @@
+#include "assembledwindow.h"
+
+#include "kxlibrary/kxplatformrecorder.h"
+
+#include <QTransform>
+
+// What the volume knob of a keypad with knob screens shows: its value and bar when the sound
+// server answers, a clear unknown mark (not a bare "%") and no bar when none answers.
+
+namespace {
+
+const QString kModel = QStringLiteral("Golval80EPro");
+const QString kSerial = QStringLiteral("KNOB0001");
+
+// The bright pixels of a part of a picture.
+int brightIn(const QImage &image, const QRect &part)
+{
+    int bright = 0;
+    for (int y = part.top(); y <= part.bottom() && y < image.height(); ++y) {
+        for (int x = part.left(); x <= part.right() && x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) > 170)
+                ++bright;
+        }
+    }
+    return bright;
+}
+
+// Where the volume's mark and bar stand on the knob's picture.
+const QRect kMarkPlace(134, 52, 9, 25);
+const QRect kBarFill(76, 84, 40, 3);
+
+} // namespace
+
+class TestKnobValues : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        Assembled::prepare();
+        KXPlatformRecorder::start();
+    }
+    void cleanup() { KXPlatformRecorder::stop(); }
+
+    void theVolumeKnobShowsWhatIsKnown_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<bool>("known");
+        // -1 is what the volume reads when no sound server answers.
+        QTest::newRow("no sound server") << -1 << false;
+        QTest::newRow("a volume of 40") << 40 << true;
+    }
+    void theVolumeKnobShowsWhatIsKnown()
+    {
+        QFETCH(int, level);
+        QFETCH(bool, known);
+        KXPlatformRecorder::setLoudspeakerVolume(level);
+        const auto pads = Assembled::addKeypads(kModel + QLatin1Char(':') + kSerial);
+        Assembled::Window window;
+        KXDeviceDisplayWidget *view = window.waitForKeypad(kModel, kSerial);
+        QVERIFY(view);
+        KXActionCanvasLabel *volume = nullptr;
+        QTRY_VERIFY([&] {
+            for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
+                const int operation = cell->getSettings().value(QStringLiteral("actionIdx")).toVariant().toInt();
+                if (cell->getController() == QLatin1String("Knob")
+                    && cell->getActionUUID() == QLatin1String("com.brenwick.kexora.system.multimedia")
+                    && (operation == 0 || operation == 18))
+                    volume = cell;
+            }
+            return volume != nullptr;
+        }());
+        QTRY_VERIFY(!volume->pixmap().isNull());
+        // The replica and the keypad show the same: unknown, the mark right of the knob's
+        // picture and no bar, since nothing is known to fill it with; known, the bar.
+        QTRY_VERIFY(!pads.first()->keyImage(volume->getLocation()).isNull());
+        // This keypad takes its pictures upside down.
+        const QImage onKeypad = pads.first()->keyImage(volume->getLocation()).transformed(QTransform().rotate(180));
+        for (const QImage &shown : {volume->pixmap().toImage(), onKeypad}) {
+            QCOMPARE(shown.size(), QSize(176, 112));
+            if (!known)
+                QVERIFY2(brightIn(shown, kMarkPlace) >= 6, "no mark of an unknown volume");
+            QCOMPARE(brightIn(shown, kBarFill) > 0, known);
+        }
+    }
+};
+
+KX_TEST(TestKnobValues)
+#include "tst_knobvalues.moc"

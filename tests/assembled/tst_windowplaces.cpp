@@ -1,0 +1,155 @@
+#include "keysupport.h"
+#include "pluginsupport.h"
+#include "settingssupport.h"
+
+#include "background/kxbackgroundlibrary.h"
+#include "common/uiprompts.h"
+#include "inspector/forms/kxstreamingactions.h"
+#include "streaming/obspropertyinspector.h"
+
+#include <QLabel>
+#include <QScreen>
+
+// The windows that open over the main window stand centred on the window that opened them (as
+// far as the screen lets them), not in the screen's corner; the OBS connection window opens by
+// itself only once, and the form then says why nothing is connected.
+
+namespace {
+
+// Where a window of this size stands centred on the opener's window, kept on the screen.
+QPoint centredPlace(const QWidget *window, const QWidget *opener)
+{
+    const QWidget *owner = opener->window();
+    const QRect area = owner->screen()->availableGeometry();
+    QRect placed(QPoint(0, 0), window->frameGeometry().size());
+    placed.moveCenter(owner->frameGeometry().center());
+    placed.moveRight(qMin(placed.right(), area.right()));
+    placed.moveBottom(qMin(placed.bottom(), area.bottom()));
+    placed.moveLeft(qMax(placed.left(), area.left()));
+    placed.moveTop(qMax(placed.top(), area.top()));
+    return placed.topLeft();
+}
+
+bool standsCentred(const QWidget *window, const QWidget *opener)
+{
+    const QPoint offset = window->frameGeometry().topLeft() - centredPlace(window, opener);
+    // A window manager's frame, added once the window shows, may move it by a few pixels.
+    return qAbs(offset.x()) <= 8 && qAbs(offset.y()) <= 8;
+}
+
+template <typename Window>
+Window *shownTopLevel()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *window = qobject_cast<Window *>(widget); window && window->isVisible())
+            return window;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestWindowPlaces : public QObject
+{
+    Q_OBJECT
+
+    // The main window away from the screen's corner, so that a window left there shows.
+    static void placeMainWindow(Assembled::Window &window)
+    {
+        window->resize(700, 520);
+        window->move(60, 40);
+        QTRY_COMPARE(window->pos(), QPoint(60, 40));
+    }
+
+private slots:
+    void init() { Assembled::prepare(); }
+
+    void theObsConnectionWindowOpensOnceAndCentred()
+    {
+        const QString serial = QStringLiteral("PLACE001");
+        AssembledPlugins::installProfile(
+            QStringLiteral("Xamon49E"), serial,
+            {{QStringLiteral("0,0"), AssembledPlugins::pluginAction(QStringLiteral("com.brenwick.kexora.obsstudio.record"), QStringLiteral("obs-0001"))},
+             {QStringLiteral("1,0"), AssembledPlugins::pluginAction(QStringLiteral("com.brenwick.kexora.obsstudio.stream"), QStringLiteral("obs-0002"))}});
+        Assembled::addKeypads(QStringLiteral("Xamon49E:") + serial);
+        Assembled::Window window;
+        KXDeviceDisplayWidget *view = window.waitForKeypad(QStringLiteral("Xamon49E"), serial);
+        QVERIFY(view);
+        placeMainWindow(window);
+
+        KXActionCanvasLabel *record = Assembled::keyAt(view, 0, 0);
+        KXActionCanvasLabel *stream = Assembled::keyAt(view, 1, 0);
+        QVERIFY(record && stream);
+        Assembled::selectKey(record);
+        QVERIFY(KXStreamingActions::instance() && KXStreamingActions::instance()->obsPanel());
+        OBSPropertyInspector *panel = KXStreamingActions::instance()->obsPanel();
+        QWidget *connection = panel->connectionWindow();
+        QTRY_VERIFY(connection->isVisible());
+        QVERIFY2(standsCentred(connection, window.get()),
+                 qPrintable(QStringLiteral("at %1,%2").arg(connection->x()).arg(connection->y())));
+        connection->close();
+
+        // Other OBS keys afterwards: the window stays closed, the form says why.
+        Assembled::selectKey(stream);
+        QTRY_COMPARE(panel->displayedActionUUID(), QStringLiteral("com.brenwick.kexora.obsstudio.stream"));
+        Assembled::selectKey(record);
+        QTRY_COMPARE(panel->displayedActionUUID(), QStringLiteral("com.brenwick.kexora.obsstudio.record"));
+        QTest::qWait(300);
+        QVERIFY(!connection->isVisible());
+        auto *status = panel->findChild<QLabel *>(QStringLiteral("status"));
+        QVERIFY(status && status->isVisible());
+        QCOMPARE(status->text(), QStringLiteral("Not connected: no connection to OBS Studio has been made yet. Use \"View Connection Info\" to connect."));
+    }
+
+    void theBackgroundLibraryOpensCentred()
+    {
+        const QString serial = QStringLiteral("PLACE002");
+        Assembled::addKeypads(QStringLiteral("Bajem90E:") + serial);
+        Assembled::Window window;
+        KXDeviceDisplayWidget *view = window.waitForKeypad(QStringLiteral("Bajem90E"), serial);
+        QVERIFY(view);
+        placeMainWindow(window);
+        KXActionCanvasLabel *cell = nullptr;
+        for (KXActionCanvasLabel *candidate : view->getGridCells()) {
+            if (candidate->getLocation() == 1)
+                cell = candidate;
+        }
+        QVERIFY(cell);
+        UiPrompts::Script menu;
+        menu.then([](const UiPrompts::Request &) { return UiPrompts::Answer::choose(QStringLiteral("Background Library")); });
+        QTest::mouseClick(cell, Qt::RightButton, Qt::NoModifier, cell->rect().center());
+        QTRY_COMPARE(menu.asked().size(), 1);
+        KXBackgroundLibrary *library = nullptr;
+        QTRY_VERIFY((library = shownTopLevel<KXBackgroundLibrary>()));
+        QVERIFY2(standsCentred(library, window.get()), qPrintable(QStringLiteral("at %1,%2").arg(library->x()).arg(library->y())));
+        library->close();
+    }
+
+    void theDebugWindowOpensCentredOnTheSettings()
+    {
+        Assembled::Window window;
+        placeMainWindow(window);
+        KXSetting *dialog = SettingsDialog::open(window);
+        QVERIFY(dialog);
+        dialog->move(120, 90);
+        QTRY_COMPARE(dialog->pos(), QPoint(120, 90));
+        QVERIFY(dialog->versionLabel());
+        SettingsDialog::showTab(dialog, QStringLiteral("General"));
+        QTRY_VERIFY(dialog->versionLabel()->isVisible());
+        QTest::mouseDClick(dialog->versionLabel(), Qt::LeftButton);
+        QWidget *debugger = nullptr;
+        QTRY_VERIFY([&] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (widget->inherits("KXDebugger") && widget->isVisible())
+                    debugger = widget;
+            }
+            return debugger != nullptr;
+        }());
+        QVERIFY2(standsCentred(debugger, dialog), qPrintable(QStringLiteral("at %1,%2").arg(debugger->x()).arg(debugger->y())));
+        debugger->close();
+        dialog->close();
+    }
+};
+
+KX_TEST(TestWindowPlaces)
+#include "tst_windowplaces.moc"
