@@ -98,6 +98,16 @@ void KXStore::downloadFinished(const QString &module, const QString &title, cons
         unpackPackage(module, title, url, filePath, savePath);
         return;
     }
+    // Plugins and icon packs come as archives only: any other file would be recorded as
+    // installed while nothing was.
+    if (module == QLatin1String("plugins") || module == QLatin1String("icons")) {
+        const PackageGate::Refusal refused = PackageGate::damaged(
+            filePath, Utilities::packageKindOfFolder(QFileInfo(savePath).fileName()), QStringLiteral("it is not a .zip archive"));
+        Utilities::deleteFileOrFolder(filePath);
+        PackageGate::refuse(refused);
+        reportFailure(module, title, refused.said);
+        return;
+    }
     if (filePath.endsWith(QLatin1String(".kexoraProfile")) || filePath.endsWith(QLatin1String(".takivProfile"))) {
         if (!KXProfileManager::instance()->importProfile(filePath, true)) {
             reportFailure(module, title, QStringLiteral("profile not imported"));

@@ -6,9 +6,11 @@
 
 #include "app/kxtoolbarwidget.h"
 #include "cefview/qtcefviewwidget.h"
+#include "common/uiprompts.h"
 #include "common/utilities_paths.h"
 #include "store/kxstore.h"
 
+#include <QDir>
 #include <QPushButton>
 #include <QSettings>
 
@@ -38,7 +40,7 @@ private slots:
         Assembled::prepare();
         KXServiceStandIn service;
         service.route("GET", QStringLiteral("/store/items.json"),
-                      KXServiceStandIn::Reply::with(200, R"([{"kind":"plugins","title":"Weather Keys","url":"/files/weather.kxplugin"},
+                      KXServiceStandIn::Reply::with(200, R"([{"kind":"plugins","title":"Weather Keys","url":"/files/com.example.weather.kxPlugin.zip"},
                                                              {"kind":"icons","title":"Neon Icons","url":"/files/neon.kxicon"}])"));
         KXServiceStandIn elsewhere;
         elsewhere.route("GET", QStringLiteral("/probe"), KXServiceStandIn::Reply::with(200, "{}"));
@@ -70,6 +72,42 @@ private slots:
                       .arg(elsewhere.url(QStringLiteral("/probe"))));
         QTRY_COMPARE_WITH_TIMEOUT(run(store, QStringLiteral("window.probe")).toString(), QStringLiteral("blocked"), 15000);
         QVERIFY(elsewhere.requests().isEmpty());
+
+        // An install from the page goes through the package gate: a damaged package is refused,
+        // named in the window, and nothing of it is installed.
+        KXServiceStandIn::File damaged;
+        damaged.content = QByteArray("this is no archive at all");
+        service.serveFile(QStringLiteral("/files/com.example.weather.kxPlugin.zip"), damaged);
+        const QStringList pluginsBefore = QDir(Utilities::getKexoraPluginsPath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        UiPrompts::Script prompts;
+        prompts.then(UiPrompts::Answer::press(QMessageBox::Ok));
+        run(store, QStringLiteral("document.querySelectorAll('#items li button')[0].click()"));
+        auto refusal = [&] {
+            for (const UiPrompts::Request &request : prompts.asked()) {
+                if (request.kind == UiPrompts::Kind::Warning && request.text.contains(QStringLiteral("weather")))
+                    return request.text;
+            }
+            return QString();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!refusal().isEmpty(), 30000);
+        QVERIFY(!service.requests("GET", QStringLiteral("/files/com.example.weather.kxPlugin.zip")).isEmpty());
+        QCOMPARE(QDir(Utilities::getKexoraPluginsPath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), pluginsBefore);
+
+        // A file that is no archive at all is refused too, not recorded as installed.
+        KXServiceStandIn::File loose;
+        loose.content = QByteArray("a loose file");
+        service.serveFile(QStringLiteral("/files/neon.kxicon"), loose);
+        prompts.then(UiPrompts::Answer::press(QMessageBox::Ok));
+        run(store, QStringLiteral("document.querySelectorAll('#items li button')[1].click()"));
+        auto looseRefusal = [&] {
+            for (const UiPrompts::Request &request : prompts.asked()) {
+                if (request.kind == UiPrompts::Kind::Warning && request.text.contains(QStringLiteral("neon.kxicon")))
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(looseRefusal(), 30000);
+        QVERIFY(!QFileInfo::exists(Utilities::getKexoraIconsPath() + QStringLiteral("/neon")));
     }
 };
 
