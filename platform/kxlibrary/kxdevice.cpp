@@ -16,7 +16,8 @@ Q_LOGGING_CATEGORY(lcDevice, "kx.device")
 namespace {
 
 // The reader thread wakes at least this often to run the timers and see a stop request.
-constexpr int kReaderTickMs = 50;
+// The longest wait for one deadline; a later one is waited for in steps.
+constexpr int kLongestReaderWaitMs = 60 * 60 * 1000;
 constexpr qint64 kPluginFileLimit = 16 * 1024 * 1024;
 
 qint64 steadyMs()
@@ -529,22 +530,37 @@ void KXDevice::writerLoop()
         if (KXDeviceOperation::isOperation(next.record, KXDeviceOperation::UploadFinished) &&
             config.supportDisplayLogoAfterUpload) {
             // The device shows its logo for a while after an upload; then the keys are sent again.
-            std::lock_guard<std::mutex> lock(m_timerMutex);
-            m_refreshDeadline = steadyMs() + config.displayLogoMs;
+            {
+                std::lock_guard<std::mutex> lock(m_timerMutex);
+                m_refreshDeadline = steadyMs() + config.displayLogoMs;
+            }
+            wakeReader();
         }
     }
+}
+
+// A new deadline is set from another thread: the reader, which may be waiting without one, works
+// out its wait again.
+void KXDevice::wakeReader()
+{
+    if (m_transport)
+        m_transport->interruptRead();
 }
 
 void KXDevice::readerLoop()
 {
     while (!m_stopRequested) {
-        int timeout = kReaderTickMs;
+        // Without a deadline the reader waits on the device alone: an input, a stop, a new
+        // deadline or the device going away ends the wait, no clock does.
+        int timeout = -1;
         {
             std::lock_guard<std::mutex> lock(m_timerMutex);
             const qint64 now = steadyMs();
             for (const qint64 deadline : {m_screenOffDeadline, m_refreshDeadline}) {
-                if (deadline >= 0)
-                    timeout = static_cast<int>(qBound<qint64>(0, deadline - now, qint64(timeout)));
+                if (deadline < 0)
+                    continue;
+                const int left = static_cast<int>(qBound<qint64>(0, deadline - now, qint64(kLongestReaderWaitMs)));
+                timeout = timeout < 0 ? left : qMin(timeout, left);
             }
         }
         KXInputUnit unit;
@@ -662,8 +678,11 @@ bool KXDevice::writeNow(const ImageStruct &record, KXSendPath path)
         if (KXDeviceOperation::isOperation(record, KXDeviceOperation::UploadFinished)) {
             const KXTransportSettings config = settings();
             if (config.supportDisplayLogoAfterUpload) {
-                std::lock_guard<std::mutex> lock(m_timerMutex);
-                m_refreshDeadline = steadyMs() + config.displayLogoMs;
+                {
+                    std::lock_guard<std::mutex> lock(m_timerMutex);
+                    m_refreshDeadline = steadyMs() + config.displayLogoMs;
+                }
+                wakeReader();
             }
         }
         return true;
@@ -1026,16 +1045,19 @@ bool KXDevice::lowerBrightness(int step)
 
 void KXDevice::setScreenOffTimeout(int ms)
 {
-    std::lock_guard<std::mutex> lock(m_timerMutex);
-    if (ms >= 0)
-        m_screenOffTimeout = ms;
-    else if (ms != -1)
-        return;
-    m_countdownStopped = false;
-    if (m_open)
-        armCountdownLocked();
-    else
-        m_screenOffDeadline = -1;
+    {
+        std::lock_guard<std::mutex> lock(m_timerMutex);
+        if (ms >= 0)
+            m_screenOffTimeout = ms;
+        else if (ms != -1)
+            return;
+        m_countdownStopped = false;
+        if (m_open)
+            armCountdownLocked();
+        else
+            m_screenOffDeadline = -1;
+    }
+    wakeReader();
 }
 
 void KXDevice::stopScreenOffCountdown()

@@ -208,6 +208,7 @@ private:
     void finishConnection();
     void deliver(const KXInputUnit &unit);
     void armCountdownLocked();
+    void wakeReader();
     void checkTimers();
     void log(const QString &text);
     void updateBacklogLocked();

@@ -139,7 +139,9 @@ public:
     // Writes one record: a HID transport splits `data` into output reports of its packet size
     // (less maxPacketSubtractLength), each prefixed by the report id.
     virtual Result writeRecord(const ImageStruct &record, KXSendPath path, QString *error) = 0;
-    // Waits up to timeoutMs for one input unit.
+    // Waits up to timeoutMs for one input unit; a negative timeoutMs waits till an input comes,
+    // interruptRead() is called or the connection ends (a transport that cannot be woken may
+    // return Timeout after a while of its own).
     virtual Result read(KXInputUnit *unit, int timeoutMs, QString *error) = 0;
     virtual void interruptRead() {}
 

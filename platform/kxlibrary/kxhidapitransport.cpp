@@ -157,7 +157,9 @@ KXDeviceTransport::Result KXHidapiTransport::read(KXInputUnit *unit, int timeout
             *error = QStringLiteral("read from %1: the device is not open").arg(m_info.path);
         return Result::Error;
     }
-    const int wait = qBound(0, timeoutMs, readTimeoutMs);
+    // hidapi offers no way to end a waiting read from another thread: the wait is bounded so that
+    // a stop is seen in time.
+    const int wait = timeoutMs < 0 ? readTimeoutMs : qBound(0, timeoutMs, readTimeoutMs);
     const int count = hid_read_timeout(m_readHandle, m_readBuffer.data(), m_readBuffer.size(), wait);
     if (count < 0) {
         if (error)

@@ -715,7 +715,8 @@ QString KXVirtualDevice::applyOperationLocked(const ImageStruct &record)
 
 KXDeviceTransport::Result KXVirtualDevice::takeInput(KXInputUnit *unit, int timeoutMs, QString *error)
 {
-    QDeadlineTimer deadline(qMax(0, timeoutMs));
+    const QDeadlineTimer deadline = timeoutMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever)
+                                                  : QDeadlineTimer(timeoutMs);
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         if (!m_present) {
@@ -739,7 +740,10 @@ KXDeviceTransport::Result KXVirtualDevice::takeInput(KXInputUnit *unit, int time
         }
         if (deadline.hasExpired())
             return KXDeviceTransport::Result::Timeout;
-        m_inputReady.wait_for(lock, std::chrono::milliseconds(qMax<qint64>(1, deadline.remainingTime())));
+        if (deadline.isForever())
+            m_inputReady.wait(lock);
+        else
+            m_inputReady.wait_for(lock, std::chrono::milliseconds(qMax<qint64>(1, deadline.remainingTime())));
     }
 }
 

@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMovie>
-#include <QSettings>
 #include <QThread>
 #include <QTimer>
 
@@ -35,10 +34,9 @@ KXActionCanvasLabel::PluginSystem &pluginSystemStore()
 // cells) writes.
 bool kxPersistedShowPageNumber()
 {
-    QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
     const QString key = QStringLiteral("ShowPageNum/%1%2")
                             .arg(Utilities::getCurrentDevice(), Utilities::getCurrentSerialNumber());
-    const QVariant value = settings.value(key, true);
+    const QVariant value = Utilities::readSetting(key, true);
     const QString text = value.toString();
     return !(text.isEmpty() || text == QLatin1String("0") || text == QLatin1String("false"));
 }

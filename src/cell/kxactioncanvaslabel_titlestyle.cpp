@@ -2,18 +2,17 @@
 
 #include "common/utilities_language.h"
 #include "common/utilities_paths.h"
+#include "common/utilities_settings.h"
 #include "devicemodel/modeltitles.h"
 
-#include <QSettings>
 
 namespace {
 
-// The global title style of the settings file, read afresh at every call so that a change in
+// The global title style of the settings file, as it is now, so that a change in
 // the global style editor shows at the next redraw.
 QVariant globalTitleStyle(const char *name, const QVariant &whenMissing)
 {
-    QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
-    return settings.value(QStringLiteral("titleStyle/") + QLatin1String(name), whenMissing);
+    return Utilities::readSetting(QStringLiteral("titleStyle/") + QLatin1String(name), whenMissing);
 }
 
 QString alignmentText(int alignment)

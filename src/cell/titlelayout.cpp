@@ -1,6 +1,9 @@
 #include "cell/titlelayout.h"
 
 #include <QCache>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QFontMetrics>
 #include <QImage>
 #include <QJsonArray>
@@ -8,6 +11,8 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPainter>
+
+#include <cmath>
 
 namespace TitleLayout {
 
@@ -30,6 +35,9 @@ struct LaidOutTitles
     QMutex mutex;
     QCache<QString, QPainterPath> paths{512};
     QCache<QString, PreparedTitle> prepared{512};
+    // Glyph outlines and their edges at the origin, by font and glyph: a new title is put together
+    // from the glyphs of titles before it instead of being shaped into outlines and stroked anew.
+    QCache<QString, PreparedTitle> glyphs{4096};
     // Costs in KiB of pixels.
     QCache<QString, QImage> titled{8 * 1024};
 };
@@ -58,6 +66,102 @@ QString laidOutKey(const QRect &rect, const QFont &font, const QString &text, co
            + text;
 }
 
+// Where each line of a title starts on its baseline: centred across the picture, the lines placed
+// by the alignment.
+QList<QPointF> linePlaces(const QRect &rect, const QFont &font, const QStringList &lines, const QString &alignment)
+{
+    const QFontMetrics metrics(font);
+    const QList<int> baselines = lineBaselines(alignment, metrics.height(), metrics.ascent(), rect.height(),
+                                               int(lines.size()));
+    QList<QPointF> places;
+    for (int i = 0; i < lines.size(); ++i) {
+        const int width = metrics.horizontalAdvance(lines.at(i));
+        places.append(QPointF(rect.x() + (rect.width() - width) / 2, rect.y() + baselines.at(i)));
+    }
+    return places;
+}
+
+// A glyph's outline placed at `at`, to the very coordinates the font engine gives a glyph drawn
+// there. Ends of segments are sixty-fourths of a pixel and move exactly. A curve's control points
+// are thirds of such sums, worked out from the glyph's placed points: the sum is taken back from
+// the control point at the origin (it lies on a fine grid), the place is added and the third
+// taken once, as the engine does, so the title fills the same pixels as one shaped whole.
+void placeGlyph(QPainterPath &into, const QPainterPath &outline, const QPointF &at)
+{
+    const auto control = [](qreal atOrigin, qreal offset) {
+        constexpr qreal grid = 4096;
+        const qreal thrice = std::round(atOrigin * 3 * grid) / grid;
+        return (thrice + 3 * offset) / 3;
+    };
+    for (int i = 0; i < outline.elementCount(); ++i) {
+        const QPainterPath::Element element = outline.elementAt(i);
+        if (element.isMoveTo()) {
+            into.moveTo(element.x + at.x(), element.y + at.y());
+        } else if (element.isLineTo()) {
+            into.lineTo(element.x + at.x(), element.y + at.y());
+        } else if (element.isCurveTo() && i + 2 < outline.elementCount()) {
+            const QPainterPath::Element second = outline.elementAt(i + 1);
+            const QPainterPath::Element end = outline.elementAt(i + 2);
+            into.cubicTo(QPointF(control(element.x, at.x()), control(element.y, at.y())),
+                         QPointF(control(second.x, at.x()), control(second.y, at.y())),
+                         QPointF(end.x + at.x(), end.y + at.y()));
+            i += 2;
+        }
+    }
+}
+
+// One line of a title from kept glyphs, laid out as QPainterPath::addText lays it out (design
+// metrics, one line, the baseline at `baseline`).
+void addLineFromGlyphs(LaidOutTitles &titles, PreparedTitle &prepared, const QPointF &baseline,
+                       const QFont &font, const QString &line)
+{
+    if (line.isEmpty())
+        return;
+    QTextLayout layout(line, font);
+    layout.setCacheEnabled(true);
+    QTextOption option = layout.textOption();
+    option.setUseDesignMetrics(true);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine textLine = layout.createLine();
+    layout.endLayout();
+    if (!textLine.isValid())
+        return;
+    const qreal ascent = textLine.ascent();
+    const QString fontKey = font.key();
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        const QRawFont raw = run.rawFont();
+        const QString rawKey = QStringLiteral("%1|%2|%3|%4|%5|%6|")
+                                   .arg(fontKey, raw.familyName(), raw.styleName())
+                                   .arg(raw.pixelSize())
+                                   .arg(raw.weight())
+                                   .arg(int(raw.style()));
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i) {
+            const QString key = rawKey + QString::number(indexes.at(i));
+            PreparedTitle glyph;
+            bool known = false;
+            {
+                QMutexLocker lock(&titles.mutex);
+                if (const PreparedTitle *kept = titles.glyphs.object(key)) {
+                    glyph = *kept;
+                    known = true;
+                }
+            }
+            if (!known) {
+                glyph.glyphs = raw.pathForGlyph(indexes.at(i));
+                glyph.edge = strokedEdge(glyph.glyphs);
+                QMutexLocker lock(&titles.mutex);
+                titles.glyphs.insert(key, new PreparedTitle(glyph));
+            }
+            const QPointF at(baseline.x() + positions.at(i).x(), baseline.y() + positions.at(i).y() - ascent);
+            placeGlyph(prepared.glyphs, glyph.glyphs, at);
+            prepared.edge.addPath(glyph.edge.translated(at));
+        }
+    }
+}
+
 } // namespace
 
 void forgetLaidOutTitles()
@@ -66,6 +170,7 @@ void forgetLaidOutTitles()
     QMutexLocker lock(&titles.mutex);
     titles.paths.clear();
     titles.prepared.clear();
+    titles.glyphs.clear();
     titles.titled.clear();
 }
 
@@ -100,8 +205,17 @@ PreparedTitle preparedTitle(const QRect &rect, const QFont &font, const QString 
             return *known;
     }
     PreparedTitle prepared;
-    prepared.glyphs = titlePath(rect, font, text, alignment);
-    prepared.edge = strokedEdge(prepared.glyphs);
+    if (font.underline() || font.overline() || font.strikeOut()) {
+        // Lines drawn through or under the text are shaped with it.
+        prepared.glyphs = titlePath(rect, font, text, alignment);
+        prepared.edge = strokedEdge(prepared.glyphs);
+    } else {
+        prepared.edge.setFillRule(Qt::WindingFill);
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        const QList<QPointF> places = linePlaces(rect, font, lines, alignment);
+        for (int i = 0; i < lines.size(); ++i)
+            addLineFromGlyphs(titles, prepared, places.at(i), font, lines.at(i));
+    }
     QMutexLocker lock(&titles.mutex);
     titles.prepared.insert(key, new PreparedTitle(prepared));
     return prepared;
@@ -137,15 +251,10 @@ QPainterPath titlePath(const QRect &rect, const QFont &font, const QString &text
             return *known;
     }
     QPainterPath path;
-    const QFontMetrics metrics(font);
     const QStringList lines = text.split(QLatin1Char('\n'));
-    const QList<int> baselines = lineBaselines(alignment, metrics.height(), metrics.ascent(),
-                                               rect.height(), int(lines.size()));
-    for (int i = 0; i < lines.size(); ++i) {
-        const int width = metrics.horizontalAdvance(lines.at(i));
-        const int x = rect.x() + (rect.width() - width) / 2;
-        path.addText(QPointF(x, rect.y() + baselines.at(i)), font, lines.at(i));
-    }
+    const QList<QPointF> places = linePlaces(rect, font, lines, alignment);
+    for (int i = 0; i < lines.size(); ++i)
+        path.addText(places.at(i), font, lines.at(i));
     QMutexLocker lock(&titles.mutex);
     titles.paths.insert(key, new QPainterPath(path));
     return path;

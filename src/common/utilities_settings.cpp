@@ -1,5 +1,6 @@
 #include "common/utilities_settings.h"
 
+#include "common/filestamp.h"
 #include "common/languageutilities.h"
 #include "common/utilities_paths.h"
 
@@ -9,16 +10,40 @@
 #include <QSettings>
 #include <QStringList>
 
+#include <memory>
+
 namespace Utilities {
 
 namespace {
 
-// One settings object per call, destroyed before returning: no cache, so writes from any part of
-// the application (or another process) are seen by the next read.
+// The parsed settings file of one thread. Settings objects of this process share what they
+// wrote, so only a change made on disk (another process, a removed file) needs the file read
+// again.
+struct KeptSettings
+{
+    QString path;
+    FileStamp stamp;
+    qint64 readNs = 0;
+    std::unique_ptr<QSettings> settings;
+};
+
 QVariant readValue(const QString &key, const QVariant &defaultValue)
 {
-    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
-    return settings.value(key, defaultValue);
+    thread_local KeptSettings kept;
+    const QString path = getKexoraConfigFilePath();
+    const qint64 now = FileStamp::nowNs();
+    const FileStamp stamp = FileStamp::of(path);
+    if (!kept.settings || kept.path != path) {
+        kept.settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+        kept.path = path;
+    } else if (kept.stamp != stamp || !stamp.settledBefore(kept.readNs)) {
+        kept.settings->sync();
+    } else {
+        return kept.settings->value(key, defaultValue);
+    }
+    kept.stamp = stamp;
+    kept.readNs = now;
+    return kept.settings->value(key, defaultValue);
 }
 
 void writeValue(const QString &key, const QVariant &value)
@@ -26,6 +51,15 @@ void writeValue(const QString &key, const QVariant &value)
     QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
     settings.setValue(key, value);
 }
+
+} // namespace
+
+QVariant readSetting(const QString &key, const QVariant &defaultValue)
+{
+    return readValue(key, defaultValue);
+}
+
+namespace {
 
 QString deviceKey(const QString &pattern, const QString &model, const QString &serial)
 {

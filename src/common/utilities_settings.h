@@ -4,11 +4,18 @@
 #include <QMap>
 #include <QPoint>
 #include <QString>
+#include <QVariant>
 #include <QtGlobal>
 
-// Application and device settings. Every getter and setter opens the settings file afresh, so a
-// value written anywhere is seen by the next read everywhere; nothing is cached.
+// Application and device settings. A value written anywhere (by this process or another) is seen
+// by the next read everywhere: reads go through readSetting, which keeps the parsed file and reads
+// it again only when the file on disk changed.
 namespace Utilities {
+
+// The one reader of the settings file for values read often (every key picture, every press):
+// each thread keeps the file parsed, and a read costs a look at the file's size and time of change
+// instead of opening and parsing it.
+QVariant readSetting(const QString &key, const QVariant &defaultValue = QVariant());
 
 // ---- Per-device key names ------------------------------------------------------------------
 // The name that stands for one physical device inside settings keys: the model key immediately

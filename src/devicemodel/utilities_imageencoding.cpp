@@ -11,7 +11,6 @@
 #include "common/languageutilities.h"
 
 #include <QSaveFile>
-#include <QSettings>
 #include <QTransform>
 #include <QtDebug>
 
@@ -107,8 +106,7 @@ bool isFamily(const QString &model, DeviceOriginType family)
 
 int readDirection()
 {
-    QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
-    return settings.value(QStringLiteral("Direction"), 0).toInt();
+    return Utilities::readSetting(QStringLiteral("Direction"), 0).toInt();
 }
 
 BaseTurn baseTurnOf(const QString &model, const QString &serial)
@@ -225,14 +223,12 @@ namespace Utilities {
 
 int getRotationAngle()
 {
-    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
-    return settings.value(QStringLiteral("RotationAngle/angle"), 0).toInt();
+    return readSetting(QStringLiteral("RotationAngle/angle"), 0).toInt();
 }
 
 qint64 getRotationAngleDevice(const QString &model, const QString &serial)
 {
-    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
-    return settings.value(QStringLiteral("RotationAngle/") + perDeviceName(model, serial), 0).toLongLong();
+    return readSetting(QStringLiteral("RotationAngle/") + perDeviceName(model, serial), 0).toLongLong();
 }
 
 QByteArray getImageByteArrayData(const QString &model, const QString &serial, const QImage &image, int limit)

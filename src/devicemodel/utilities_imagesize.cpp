@@ -1,11 +1,11 @@
 #include "devicemodel/utilities_imagesize.h"
 
 #include "common/utilities_paths.h"
+#include "common/utilities_settings.h"
 #include "devicemodel/utilities_firmwareflags.h"
 #include "devicemodel/utilities_imagesize_tables.h"
 #include "edition/devicedatasheet.h"
 
-#include <QSettings>
 
 namespace Utilities {
 
@@ -25,8 +25,7 @@ bool isFamily(const QString &model, DeviceOriginType family)
 
 bool useLargeIcon()
 {
-    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
-    return settings.value(QStringLiteral("KexoraIconMode/LargeIcon"), false).toBool();
+    return readSetting(QStringLiteral("KexoraIconMode/LargeIcon"), false).toBool();
 }
 
 QSize getDeviceSize(const QString &model, const QString &controller, QSize size, int touchFlag)

@@ -1,5 +1,6 @@
 #include "store/kxstorecachehandler.h"
 
+#include "common/filestamp.h"
 #include "common/kxbundle.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_safewrite.h"
@@ -10,6 +11,8 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
+#include <QMutexLocker>
 
 namespace {
 
@@ -21,11 +24,38 @@ bool isKind(const QString &kind)
         || kind == QLatin1String("sounds");
 }
 
-// The file's document, or nullopt-like failure when it cannot be opened. With `create`, a
-// missing file is made empty first (the folder must exist), as the writers need it.
+// The cache as last read or written. The press road and every key picture ask it which models a
+// plugin is for, so it is parsed once and again only when the file changed on disk (a write of
+// ours replaces the kept copy at once).
+struct KeptCache
+{
+    QMutex mutex;
+    QString path;
+    FileStamp stamp;
+    qint64 readNs = 0;
+    QJsonDocument document;
+};
+
+KeptCache &keptCache()
+{
+    static KeptCache kept;
+    return kept;
+}
+
+// The file's document, or failure when it cannot be opened. With `create`, a missing file is made
+// empty first (the folder must exist), as the writers need it.
 bool readCache(QJsonDocument &document, bool create)
 {
     const QString path = KXStoreCacheHandler::storeCacheFilePath();
+    KeptCache &kept = keptCache();
+    {
+        QMutexLocker lock(&kept.mutex);
+        const FileStamp stamp = FileStamp::of(path);
+        if (stamp.exists && kept.path == path && kept.stamp == stamp && stamp.settledBefore(kept.readNs)) {
+            document = kept.document;
+            return true;
+        }
+    }
     QFile file(path);
     if (!file.exists()) {
         if (!create || !QFileInfo(QFileInfo(path).absolutePath()).isDir())
@@ -34,17 +64,39 @@ bool readCache(QJsonDocument &document, bool create)
             return false;
         file.close();
     }
+    // The stamp and the time are taken before the read: a change while reading is read again
+    // next time.
+    const qint64 readNs = FileStamp::nowNs();
+    const FileStamp stamp = FileStamp::of(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
     document = QJsonDocument::fromJson(file.readAll());
+    QMutexLocker lock(&kept.mutex);
+    kept.path = path;
+    kept.stamp = stamp;
+    kept.readNs = readNs;
+    kept.document = document;
     return true;
 }
 
 // Replaced whole through a temporary file, so a crash mid-write never loses the record.
 bool writeCache(const QJsonObject &root)
 {
-    return Utilities::writeFileAtomically(KXStoreCacheHandler::storeCacheFilePath(),
-                                          QJsonDocument(root).toJson(QJsonDocument::Indented));
+    const QString path = KXStoreCacheHandler::storeCacheFilePath();
+    const QJsonDocument document(root);
+    KeptCache &kept = keptCache();
+    QMutexLocker lock(&kept.mutex);
+    if (!Utilities::writeFileAtomically(path, document.toJson(QJsonDocument::Indented))) {
+        kept.path.clear();
+        return false;
+    }
+    // What was just written is what the file holds, but its stamp settles only a while later; till
+    // then a read parses the file again, as for a change from elsewhere.
+    kept.path = path;
+    kept.readNs = FileStamp::nowNs();
+    kept.stamp = FileStamp::of(path);
+    kept.document = document;
+    return true;
 }
 
 bool matches(const QJsonObject &record, const QString &title, const QString &fileName)
@@ -255,10 +307,14 @@ QStringList KXStoreCacheHandler::getDeviceArrayByPluginName(const QString &fileN
 
 QStringList KXStoreCacheHandler::getDeviceArrayByPluginName2(const QString &fileName)
 {
-    QFile file(QStringLiteral(":/CoreConfiguration/pluginConfig.json"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return devicesOfFirst(QJsonDocument::fromJson(file.readAll()).object().value(Plugins).toArray(), fileName);
+    // Built into the program: it never changes while the program runs.
+    static const QJsonArray builtIn = [] {
+        QFile file(QStringLiteral(":/CoreConfiguration/pluginConfig.json"));
+        if (!file.open(QIODevice::ReadOnly))
+            return QJsonArray();
+        return QJsonDocument::fromJson(file.readAll()).object().value(Plugins).toArray();
+    }();
+    return devicesOfFirst(builtIn, fileName);
 }
 
 bool KXStoreCacheHandler::isPluginEnabled(const QString &title, const QString &fileName)

@@ -5,8 +5,8 @@
 #include <QStringList>
 
 // The record of what was installed from the store ("StoreCache.json" in the store cache folder),
-// and for which device models. Every operation reads the whole file and, when it changes it,
-// writes it back whole before it returns; nothing is kept in memory between calls.
+// and for which device models. The file is kept parsed in memory and read again only when it
+// changed on disk; an operation that changes it writes it back whole before it returns.
 // Kinds: "plugins", "icons", "music", "sounds".
 class KXStoreCacheHandler
 {

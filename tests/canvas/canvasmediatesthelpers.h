@@ -139,7 +139,7 @@ public:
     Result writeRecord(const ImageStruct &, KXSendPath, QString *) override { return Result::Ok; }
     Result read(KXInputUnit *, int timeoutMs, QString *) override
     {
-        std::this_thread::sleep_for(std::chrono::milliseconds(qMin(timeoutMs, 20)));
+        std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs < 0 ? 20 : qMin(timeoutMs, 20)));
         return Result::Timeout;
     }
 

@@ -179,6 +179,11 @@ private slots:
                                    << QStringLiteral("top") << QColor(20, 20, 20) << false;
         QTest::newRow("large italic") << QStringLiteral("&@QgÅ") << QStringLiteral("Noto Serif CJK SC") << 30 << false
                                       << QStringLiteral("middle") << QColor(0, 120, 255) << true;
+        // Glyphs met again at other places of the line, and a right-to-left line.
+        QTest::newRow("repeated glyphs") << QStringLiteral("键 1·11 键 21·1") << QStringLiteral("Noto Sans CJK SC") << 9
+                                         << true << QStringLiteral("middle") << QColor(Qt::white) << false;
+        QTest::newRow("right to left") << QStringLiteral("مرحبا 41 x287") << QStringLiteral("Noto Sans") << 20 << false
+                                       << QStringLiteral("bottom") << QColor(Qt::white) << false;
     }
 
     void preparedTitlePaintsTheSamePixels()

@@ -40,8 +40,48 @@ class TestSettingsFile : public QObject
         return bytes;
     }
 
+    static int angle() { return Utilities::readSetting(QStringLiteral("RotationAngle/angle"), 0).toInt(); }
+
+    static void writeOnDisk(const QByteArray &content, bool replace)
+    {
+        const QString path = settingsFile();
+        if (replace)
+            QFile::remove(path);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(content), qint64(content.size()));
+    }
+
 private slots:
     void init() { KXTest::resetUserData(); }
+
+    // The values read for every key picture are kept parsed; a change made on disk by someone else
+    // (here: bytes written behind the program's back, at once) is read at the next call all the
+    // same.
+    void changeOnDiskIsReadAtOnce_data()
+    {
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("rewritten in place") << false;
+        QTest::newRow("replaced by a new file") << true;
+    }
+
+    void changeOnDiskIsReadAtOnce()
+    {
+        QFETCH(bool, replace);
+        QDir().mkpath(Utilities::getKexoraConfigPath());
+        writeOnDisk("[RotationAngle]\nangle=90\n", replace);
+        QCOMPARE(angle(), 90);
+        writeOnDisk("[RotationAngle]\nangle=180\n", replace);
+        QCOMPARE(angle(), 180);
+        // A value written by this program is seen at once too.
+        {
+            QSettings settings(settingsFile(), QSettings::IniFormat);
+            settings.setValue(QStringLiteral("RotationAngle/angle"), 270);
+        }
+        QCOMPARE(angle(), 270);
+        QFile::remove(settingsFile());
+        QCOMPARE(angle(), 0);
+    }
 
     void damagedFileAtStart_data()
     {

@@ -1,16 +1,24 @@
 // Composes and encodes the key pictures of a model the way the cells send them to the keypad and
 // prints the time per key picture and per full refresh, beside a floor measured in the same run:
-// a bare QPainter compose (a decoded picture and a title) and encode of a picture of the same
-// size and format.
+// a bare QPainter compose (a picture and a title) and encode of a picture of the same size and
+// format.
+// Two kinds of rounds for each model:
+//   - real: every key gets a new title and a new picture file every round, so nothing the cell
+//     keeps (decoded file, fitted picture, titled picture, encoded bytes) can serve it; its floor
+//     reads and decodes the same file too.
+//   - kept: the same unchanged keys composed again, each stage served from what was kept; its
+//     floor has the picture decoded already.
 //   kxcomposebench [--json] [--rounds N] [model key ...]
 // Without model keys: the model with the most cells and Xamon49E.
 #include "benchfigures.h"
 #include "cell/kxactioncanvaslabel.h"
 #include "devicemodel/replicalayout.h"
 #include "edition/devicedatasheet.h"
+#include "common/utilities_paths.h"
 #include "plugin/kxpluginmanager.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QTemporaryDir>
@@ -61,6 +69,33 @@ ActionData actionFor(int index)
     return record;
 }
 
+// The picture of a key in a real round: a file no round wrote before, with pixels of its own, in
+// the application's data folder (where a cell reads pictures from).
+QString writeRoundPicture(const QString &folder, int round, int index)
+{
+    QImage picture(QSize(144, 144), QImage::Format_ARGB32);
+    picture.fill(QColor::fromHsv((round * 37 + index * 11) % 360, 160, 200));
+    {
+        QPainter painter(&picture);
+        painter.setPen(QPen(Qt::white, 6));
+        painter.drawEllipse(QRect(20 + round % 30, 20 + index % 30, 80, 80));
+    }
+    const QString path = QStringLiteral("%1/r%2-k%3.png").arg(folder).arg(round).arg(index);
+    return picture.save(path) ? path : QString();
+}
+
+ActionData realActionFor(int index, int round, const QString &picture)
+{
+    ActionData record;
+    record.ActionID = QStringLiteral("00000000-0000-0000-0000-%1").arg(index, 12, 10, QLatin1Char('0'));
+    record.UUID = QStringLiteral("com.brenwick.kexora.system.hotkey");
+    const QJsonObject state{{"Title", QStringLiteral("键 %1·%2").arg(index).arg(round)},
+                            {"ShowTitle", true},
+                            {"Image", picture}};
+    record.States = QJsonArray{state};
+    return record;
+}
+
 using BenchFigures::Figures;
 using BenchFigures::FloorKey;
 using BenchFigures::Measure;
@@ -95,41 +130,101 @@ std::vector<Measure> benchModel(const QString &model, int rounds, bool *ok)
                                                      QStringLiteral("键 %1").arg(floorKeys.size())));
     }
 
-    std::vector<double> keyMs, refreshMs, floorKeyMs, floorRefreshMs;
-    qint64 bytes = 0;
-    QElapsedTimer clock;
-    for (int round = 0; round < rounds; ++round) {
-        double refresh = 0;
-        for (auto &cell : cells) {
-            clock.start();
-            bytes += cell->getThisImageDataStruct().data.size();
-            const double ms = double(clock.nsecsElapsed()) / 1e6;
-            keyMs.push_back(ms);
-            refresh += ms;
+    std::vector<Measure> measures;
+    // Real rounds: the pictures of a round are written before it starts, so the time is the
+    // cell's: reading, fitting, titling and encoding anew.
+    const QString folder = Utilities::getAppDataLocation() + QStringLiteral("/bench-pictures");
+    QDir().mkpath(folder);
+    {
+        std::vector<double> keyMs, refreshMs, floorKeyMs, floorRefreshMs;
+        qint64 bytes = 0;
+        QElapsedTimer clock;
+        for (int round = 0; round < rounds; ++round) {
+            std::vector<QString> pictures;
+            for (size_t i = 0; i < cells.size(); ++i)
+                pictures.push_back(writeRoundPicture(folder, round, int(i)));
+            double refresh = 0;
+            for (size_t i = 0; i < cells.size(); ++i) {
+                ActionData record = realActionFor(int(i), round, pictures.at(i));
+                clock.start();
+                cells.at(i)->setActionData(record, false);
+                bytes += cells.at(i)->getThisImageDataStruct().data.size();
+                const double ms = double(clock.nsecsElapsed()) / 1e6;
+                keyMs.push_back(ms);
+                refresh += ms;
+            }
+            refreshMs.push_back(refresh);
+            double floorRefresh = 0;
+            for (size_t i = 0; i < floorKeys.size(); ++i) {
+                FloorKey key = floorKeys.at(i);
+                key.title = QStringLiteral("键 %1·%2").arg(i).arg(round);
+                clock.start();
+                key.source = QImage(pictures.at(i));
+                bytes += BenchFigures::floorCompose(key).size();
+                const double ms = double(clock.nsecsElapsed()) / 1e6;
+                floorKeyMs.push_back(ms);
+                floorRefresh += ms;
+            }
+            floorRefreshMs.push_back(floorRefresh);
+            for (const QString &picture : pictures)
+                QFile::remove(picture);
         }
-        refreshMs.push_back(refresh);
-        double floorRefresh = 0;
-        for (const FloorKey &key : floorKeys) {
-            clock.start();
-            bytes += BenchFigures::floorCompose(key).size();
-            const double ms = double(clock.nsecsElapsed()) / 1e6;
-            floorKeyMs.push_back(ms);
-            floorRefresh += ms;
-        }
-        floorRefreshMs.push_back(floorRefresh);
+        if (bytes == 0)
+            return {};
+        Measure key;
+        key.name = QStringLiteral("real key picture %1 (%2 cells)").arg(model).arg(cells.size());
+        key.value = BenchFigures::of(keyMs);
+        key.floorMs = BenchFigures::of(floorKeyMs).median;
+        Measure refresh;
+        refresh.name = QStringLiteral("real full refresh %1").arg(model);
+        refresh.value = BenchFigures::of(refreshMs);
+        refresh.floorMs = BenchFigures::of(floorRefreshMs).median;
+        measures.push_back(key);
+        measures.push_back(refresh);
     }
-    if (bytes == 0)
-        return {};
+
+    // Kept rounds: the keys of the last real round, unchanged, composed again.
+    for (auto &cell : cells)
+        cell->getThisImageDataStruct();
+    {
+        std::vector<double> keyMs, refreshMs, floorKeyMs, floorRefreshMs;
+        qint64 bytes = 0;
+        QElapsedTimer clock;
+        for (int round = 0; round < rounds; ++round) {
+            double refresh = 0;
+            for (auto &cell : cells) {
+                clock.start();
+                bytes += cell->getThisImageDataStruct().data.size();
+                const double ms = double(clock.nsecsElapsed()) / 1e6;
+                keyMs.push_back(ms);
+                refresh += ms;
+            }
+            refreshMs.push_back(refresh);
+            double floorRefresh = 0;
+            for (const FloorKey &key : floorKeys) {
+                clock.start();
+                bytes += BenchFigures::floorCompose(key).size();
+                const double ms = double(clock.nsecsElapsed()) / 1e6;
+                floorKeyMs.push_back(ms);
+                floorRefresh += ms;
+            }
+            floorRefreshMs.push_back(floorRefresh);
+        }
+        if (bytes == 0)
+            return {};
+        Measure key;
+        key.name = QStringLiteral("kept key picture %1 (%2 cells)").arg(model).arg(cells.size());
+        key.value = BenchFigures::of(keyMs);
+        key.floorMs = BenchFigures::of(floorKeyMs).median;
+        Measure refresh;
+        refresh.name = QStringLiteral("kept full refresh %1").arg(model);
+        refresh.value = BenchFigures::of(refreshMs);
+        refresh.floorMs = BenchFigures::of(floorRefreshMs).median;
+        measures.push_back(key);
+        measures.push_back(refresh);
+    }
     *ok = true;
-    Measure key;
-    key.name = QStringLiteral("key picture %1 (%2 cells)").arg(model).arg(cells.size());
-    key.value = BenchFigures::of(keyMs);
-    key.floorMs = BenchFigures::of(floorKeyMs).median;
-    Measure refresh;
-    refresh.name = QStringLiteral("full refresh %1").arg(model);
-    refresh.value = BenchFigures::of(refreshMs);
-    refresh.floorMs = BenchFigures::of(floorRefreshMs).median;
-    return {key, refresh};
+    return measures;
 }
 
 } // namespace

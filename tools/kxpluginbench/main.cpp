@@ -13,6 +13,8 @@
 //     keypad (floor: the compose floor);
 //   - idle processor use of the application with one keypad, and its resident memory.
 //   kxpluginbench [--json] [rounds]
+//   kxpluginbench [--json] --idle [seconds]: only the idle processor use of the application with
+//     eight virtual keypads open, from /proc/<pid>/stat over the given time (60 s by default).
 // It runs in a throw-away home and needs node with the `ws` package of tests/ (see
 // scripts/install-deps.sh). The plugin peer of the setTitle rounds is Qt's WebSocket client.
 #include "benchfigures.h"
@@ -50,6 +52,7 @@
 #include <QWebSocketServer>
 
 #include <sys/resource.h>
+#include <unistd.h>
 #include <time.h>
 
 #include <algorithm>
@@ -136,6 +139,21 @@ qint64 keyPictureWrittenNs(const KXVirtualDevice &pad, int location)
             return entry->steadyNs;
     }
     return -1;
+}
+
+// The processor time of the process so far, user and system, as /proc/<pid>/stat counts it.
+double statProcessorSeconds(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = stat.readAll();
+    // The fields after the command name, which is in parentheses and may hold spaces.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    const double ticks = double(sysconf(_SC_CLK_TCK));
+    return (fields.at(11).toDouble() + fields.at(12).toDouble()) / ticks;
 }
 
 double processorSeconds()
@@ -263,10 +281,16 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Kexora"));
     QApplication app(argc, argv);
     bool json = false;
+    bool idleOnly = false;
     int rounds = 1000;
+    int idleSeconds = 60;
     for (const QString &argument : app.arguments().mid(1)) {
         if (argument == QLatin1String("--json"))
             json = true;
+        else if (argument == QLatin1String("--idle"))
+            idleOnly = true;
+        else if (idleOnly)
+            idleSeconds = std::max(1, argument.toInt());
         else
             rounds = std::max(10, argument.toInt());
     }
@@ -307,6 +331,40 @@ int main(int argc, char **argv)
     const std::shared_ptr<KXVirtualDevice> pad = KXVirtualDevices::add(kModel, kSerial, nullptr, false);
 
     std::vector<Measure> measures;
+
+    if (idleOnly) {
+        // Eight keypads open and nothing happening: what the reader and writer threads, the
+        // window and the plugin server cost while they wait.
+        std::vector<std::shared_ptr<KXVirtualDevice>> pads{pad};
+        for (int i = 2; i <= 8; ++i)
+            pads.push_back(KXVirtualDevices::add(kModel, QStringLiteral("PL%1").arg(i, 6, 10, QLatin1Char('0')),
+                                                 nullptr, false));
+        std::unique_ptr<Kexora> window = KXAssembly::buildMainWindow(&app, nullptr);
+        window->show();
+        const bool open = waitFor([&] {
+            return std::all_of(pads.begin(), pads.end(), [](const auto &each) { return each->isOpen(); });
+        }, 60000);
+        if (!open) {
+            std::fprintf(stderr, "not every keypad opened\n");
+            return 1;
+        }
+        // Let the start settle: first pictures, plugins connecting.
+        idleFor(5000);
+        const qint64 pid = QCoreApplication::applicationPid();
+        const double before = statProcessorSeconds(pid);
+        QElapsedTimer idle;
+        idle.start();
+        idleFor(idleSeconds * 1000);
+        const double after = statProcessorSeconds(pid);
+        const double share = 100.0 * (after - before) / (double(idle.nsecsElapsed()) / 1e9);
+        measures.push_back(valueMeasure(QStringLiteral("idle processor use, eight keypads, %1 s").arg(idleSeconds),
+                                        share, QStringLiteral("% of a core")));
+        BenchFigures::printHeader(json);
+        for (const Measure &measure : measures)
+            BenchFigures::print(measure, json);
+        window.reset();
+        return 0;
+    }
 
     // ---- Cold start to the first plugin-titled key picture --------------------------------------
     QElapsedTimer clock;
