@@ -1,6 +1,6 @@
 #include "catalogueruns.h"
 
-// The offered actions of the keypads with rows of keys only run.
+// The offered actions of the first keypads with rows of keys only run.
 class TestCatalogueKeyRows : public QObject
 {
     Q_OBJECT
@@ -17,7 +17,8 @@ private slots:
     {
         QFETCH(QString, model);
         QFETCH(bool, stripMode);
-        walk.run(model, stripMode);
+        QFETCH(bool, ownScene);
+        walk.run(model, stripMode, ownScene);
     }
 };
 

@@ -1,7 +1,6 @@
 #include "catalogueruns.h"
 
-// The offered actions of the keypads with knobs, dials and touch strips run, the strip also in
-// strip mode, where the system functions chosen on the key tab become items of the strip.
+// The offered actions of the keypads with knobs and dials run.
 class TestCatalogueKnobs : public QObject
 {
     Q_OBJECT
@@ -18,7 +17,8 @@ private slots:
     {
         QFETCH(QString, model);
         QFETCH(bool, stripMode);
-        walk.run(model, stripMode);
+        QFETCH(bool, ownScene);
+        walk.run(model, stripMode, ownScene);
     }
 };
 
