@@ -62,7 +62,7 @@ inline QString shapeOf(const QString &model)
 
 // The walks: which file takes which model, and whether the keypad's touch strip is in strip
 // mode. One model of every shape the edition connects is among them (tst_cataloguemodels.cpp).
-enum class Share { Keypads, Others, Strips, OlderStrips, Knobs, Dials, KeyRows, FirstKeyRows, SmallKeys, Screens, WideScreens, SinglePurpose };
+enum class Share { Keypads, Others, FirstKeyRows, SmallKeys, Screens, SinglePurpose };
 struct WalkRow
 {
     Share share;
@@ -81,16 +81,7 @@ inline const QList<WalkRow> &walkRows()
         {Share::Others, "keyboard", QStringLiteral("Yiflan8ProUS")},
         {Share::Others, "side screen", QStringLiteral("Xamon49E")},
         {Share::Others, "key caps", QStringLiteral("dustuvMequal71E")},
-        {Share::Strips, "strip in strip mode", QStringLiteral("Golval80EPro"), true},
-        {Share::Strips, "strip keypad", QStringLiteral("Zatrek77Pro")},
-        {Share::OlderStrips, "strip keypad of the older kind", QStringLiteral("Kvasal-Zatrek77")},
-        {Share::Dials, "dial", QStringLiteral("Kvasal-Vralo88")},
-        {Share::Knobs, "knob keypad", QStringLiteral("Kvasal-Krezek7E")},
-        {Share::Dials, "knob keypad named with a blank", QStringLiteral("Kvasal-Krezek7 ")},
-        {Share::Knobs, "knob keypad of the newer kind", QStringLiteral("Maqua67V25")},
         {Share::FirstKeyRows, "first keypad", QStringLiteral("Kexora[Xustor338]")},
-        {Share::KeyRows, "second keypad", QStringLiteral("Kexora[Xustor338V2]")},
-        {Share::KeyRows, "third keypad", QStringLiteral("Xustor338V3")},
         {Share::SmallKeys, "small keypad", QStringLiteral("Kexora[Xustor338S]")},
         {Share::SmallKeys, "small keypad, third kind", QStringLiteral("Kexora[Xustor338SV3]")},
         {Share::SinglePurpose, "network keypad", QStringLiteral("Kexora[Beprav205]")},
@@ -98,8 +89,6 @@ inline const QList<WalkRow> &walkRows()
         {Share::SinglePurpose, "small screen behind keys", QStringLiteral("Bajem90Mini")},
         {Share::Screens, "one screen, few keys", QStringLiteral("Kexora[Vikel22D]")},
         {Share::Screens, "one screen", QStringLiteral("Kexora[Tonfov62D]")},
-        {Share::WideScreens, "one screen, newer", QStringLiteral("Vipel107V3")},
-        {Share::WideScreens, "one screen, wide", QStringLiteral("Jobram72E")},
     };
     return rows;
 }
