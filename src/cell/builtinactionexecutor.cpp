@@ -1062,9 +1062,9 @@ const QHash<QString, Behaviour> &behaviours()
                {lit, nullptr, nullptr});
         attach({"device.brightness"}, {brighterDown, brighterUp, brighterDown});
         attach({"system.website"}, {visited, nullptr, nullptr});
-        attach({"quicktool.calculator", "quicktool.controlpanel", "hotkey.quicktool.taskmanager", "quicktool.mail",
-                "quicktool.music"},
-               {toolOpened, nullptr, nullptr});
+        // Every key that opens one of the desktop's tools.
+        for (const QString &uuid : desktopToolKinds().keys())
+            t.insert(uuid, {toolOpened, nullptr, nullptr});
         attach({"hotkey.quickcontrol.displaydesktop", "quickcontrol.sleep", "quickcontrol.microphone"},
                {controlled, nullptr, nullptr});
         attach({"system.hotkey", "hardware.system.hotkey", "hotkey", "com.velmora.kexora.knob.hotkey",

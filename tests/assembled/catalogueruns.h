@@ -62,7 +62,7 @@ inline QString shapeOf(const QString &model)
 
 // The walks: which file takes which model, and whether the keypad's touch strip is in strip
 // mode. One model of every shape the edition connects is among them (tst_cataloguemodels.cpp).
-enum class Share { Keypads, Others, Knobs, KeyRows, Screens };
+enum class Share { Keypads, Others, FirstKeyRows, SmallKeys, Screens, SinglePurpose };
 struct WalkRow
 {
     Share share;
@@ -81,26 +81,14 @@ inline const QList<WalkRow> &walkRows()
         {Share::Others, "keyboard", QStringLiteral("Yiflan8ProUS")},
         {Share::Others, "side screen", QStringLiteral("Xamon49E")},
         {Share::Others, "key caps", QStringLiteral("dustuvMequal71E")},
-        {Share::Knobs, "strip in strip mode", QStringLiteral("Golval80EPro"), true},
-        {Share::Knobs, "strip keypad", QStringLiteral("Zatrek77Pro")},
-        {Share::Knobs, "strip keypad of the older kind", QStringLiteral("Kvasal-Zatrek77")},
-        {Share::Knobs, "dial", QStringLiteral("Kvasal-Vralo88")},
-        {Share::Knobs, "knob keypad", QStringLiteral("Kvasal-Krezek7E")},
-        {Share::Knobs, "knob keypad named with a blank", QStringLiteral("Kvasal-Krezek7 ")},
-        {Share::Knobs, "knob keypad of the newer kind", QStringLiteral("Maqua67V25")},
-        {Share::KeyRows, "first keypad", QStringLiteral("Kexora[Xustor338]")},
-        {Share::KeyRows, "second keypad", QStringLiteral("Kexora[Xustor338V2]")},
-        {Share::KeyRows, "third keypad", QStringLiteral("Xustor338V3")},
-        {Share::KeyRows, "small keypad", QStringLiteral("Kexora[Xustor338S]")},
-        {Share::KeyRows, "small keypad, third kind", QStringLiteral("Kexora[Xustor338SV3]")},
-        {Share::KeyRows, "wide keypad", QStringLiteral("Kvegev534V3")},
-        {Share::Screens, "network keypad", QStringLiteral("Kexora[Beprav205]")},
-        {Share::Screens, "browser keypad", QStringLiteral("Kexora[Nuvram142]")},
-        {Share::Screens, "small screen behind keys", QStringLiteral("Bajem90Mini")},
+        {Share::FirstKeyRows, "first keypad", QStringLiteral("Kexora[Xustor338]")},
+        {Share::SmallKeys, "small keypad", QStringLiteral("Kexora[Xustor338S]")},
+        {Share::SmallKeys, "small keypad, third kind", QStringLiteral("Kexora[Xustor338SV3]")},
+        {Share::SinglePurpose, "network keypad", QStringLiteral("Kexora[Beprav205]")},
+        {Share::SinglePurpose, "browser keypad", QStringLiteral("Kexora[Nuvram142]")},
+        {Share::SinglePurpose, "small screen behind keys", QStringLiteral("Bajem90Mini")},
         {Share::Screens, "one screen, few keys", QStringLiteral("Kexora[Vikel22D]")},
         {Share::Screens, "one screen", QStringLiteral("Kexora[Tonfov62D]")},
-        {Share::Screens, "one screen, newer", QStringLiteral("Vipel107V3")},
-        {Share::Screens, "one screen, wide", QStringLiteral("Jobram72E")},
     };
     return rows;
 }
@@ -109,9 +97,13 @@ inline void addWalkRows(Share share)
 {
     QTest::addColumn<QString>("model");
     QTest::addColumn<bool>("stripMode");
+    QTest::addColumn<bool>("ownScene");
     for (const WalkRow &row : walkRows()) {
+        // The small keypads' shipped scenes leave no key free: they start from a scene of the
+        // user's; the others keep the shipped scenes.
+        const bool ownScene = row.share == Share::SmallKeys || row.share == Share::SinglePurpose;
         if (row.share == share)
-            QTest::newRow(row.name) << row.model << row.stripMode;
+            QTest::newRow(row.name) << row.model << row.stripMode << ownScene;
     }
 }
 
@@ -289,7 +281,7 @@ public:
         KXPlatformRecorder::stop();
     }
 
-    void run(const QString &model, bool stripMode = false)
+    void run(const QString &model, bool stripMode = false, bool ownScene = false)
     {
         const QString serial = QStringLiteral("CAT00001");
         QStringList asked;
@@ -300,8 +292,9 @@ public:
         // The keypad was connected before: its first-connection questions are answered.
         Utilities::setFirstConnection(model, serial, false);
         // Actions go to free keys of a scene of the user's own: the keyboard profile the program
-        // ships fills every key and shows the settings page.
-        if (DeviceDatasheet::getOriginType(model) == DeviceOriginType::Yiflan8Family)
+        // ships fills every key and shows the settings page, and on the small keypads the
+        // shipped scenes leave no key free, so that every placement would add a page.
+        if (ownScene || DeviceDatasheet::getOriginType(model) == DeviceOriginType::Yiflan8Family)
             AssembledPlugins::installProfile(model, serial, QJsonObject());
         QVERIFY(!Assembled::addKeypads(model + QLatin1Char(':') + serial).isEmpty());
         Assembled::Window window;

@@ -19,7 +19,8 @@ private slots:
     {
         QFETCH(QString, model);
         QFETCH(bool, stripMode);
-        walk.run(model, stripMode);
+        QFETCH(bool, ownScene);
+        walk.run(model, stripMode, ownScene);
     }
 };
 

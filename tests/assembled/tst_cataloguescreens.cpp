@@ -1,7 +1,6 @@
 #include "catalogueruns.h"
 
-// The offered actions of the keypads with one screen under their keys, and of the keypads of a
-// single purpose (network messages, browser keys, plain text), run.
+// The offered actions of the keypads with one screen under their keys run.
 class TestCatalogueScreens : public QObject
 {
     Q_OBJECT
@@ -18,7 +17,8 @@ private slots:
     {
         QFETCH(QString, model);
         QFETCH(bool, stripMode);
-        walk.run(model, stripMode);
+        QFETCH(bool, ownScene);
+        walk.run(model, stripMode, ownScene);
     }
 };
 
