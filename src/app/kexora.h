@@ -629,6 +629,7 @@ public:
     class KXSetting *settingsDialog() const { return m_kxSetting; }
 private:
     void wireSettings();
+    void wireSettingsToCatalogue();
     // The dialog's Scene and Style pages and its boot-logo uploads (kexora_settingpages.cpp).
     void wireSettingPages();
     // Hands the device of the model and serial (none when it is not connected) to the dialog.

@@ -31,6 +31,7 @@ void Kexora::buildCatalogue(QVBoxLayout *column)
     kxSearchWidget->setMinimumHeight(50);
     kxActionTreeWidget = new KXActionTreeWidget(this, kxSearchWidget);
     kxActionTreeWidget->setCanvas(actionCanvasWidget);
+    wireSettingsToCatalogue();
     // A double-clicked action that finds no free key gets a new page right after the shown one.
     kxActionTreeWidget->setAddPageAfterCurrent([this]() {
         QPointer<KXDeviceDisplayWidget> view = actionCanvasWidget ? actionCanvasWidget->getCurrentDisplayWidget()

@@ -56,10 +56,7 @@ void Kexora::wireSettings()
         connect(dialog->touchSlideCheckBox(), &QCheckBox::toggled, canvas, &KXActionCanvasWidget::setTouchSlideEnabled);
         connect(dialog->touchClickCheckBox(), &QCheckBox::toggled, canvas, &KXActionCanvasWidget::setTouchClickEnabled);
     }
-    if (QPointer<KXActionTreeWidget> tree = kxActionTreeWidget) {
-        dialog->setPluginInstaller([tree](const QString &package) { return tree && tree->importThirdPartyPlugins(package); });
-        connect(dialog, &KXSetting::sigUpdateActionList, tree, &KXActionTreeWidget::onUpdateActionList);
-    }
+    wireSettingsToCatalogue();
     if (!services().calibrateDevice)
         services().calibrateDevice = [dialog = QPointer<KXSetting>(dialog)](KXDevice *device) {
             if (dialog)
@@ -85,6 +82,18 @@ void Kexora::settingsFollowDevice(const QString &modelKey, const QString &serial
     }
     m_kxSetting->setCurrentDevice(found);
     m_kxSetting->updateDisplay(modelKey, serialNumber);
+}
+
+void Kexora::wireSettingsToCatalogue()
+{
+    // The dialog and the action list are made at different moments of the window's build; the
+    // second of them to exist joins them. The Plugins page installs through the list's installer.
+    KXSetting *dialog = m_kxSetting;
+    QPointer<KXActionTreeWidget> tree = kxActionTreeWidget;
+    if (!dialog || !tree)
+        return;
+    dialog->setPluginInstaller([tree](const QString &package) { return tree && tree->importThirdPartyPlugins(package); });
+    connect(dialog, &KXSetting::sigUpdateActionList, tree, &KXActionTreeWidget::onUpdateActionList);
 }
 
 void Kexora::showSettingWindow()

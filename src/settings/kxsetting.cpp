@@ -11,6 +11,10 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QCheckBox>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
 #include <QEvent>
 #include <QFile>
 #include <QHBoxLayout>
@@ -248,9 +252,25 @@ bool KXSetting::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_versionLabel && event->type() == QEvent::MouseButtonDblClick)
         emit sigShowDebuggerWindow();
-    else if (watched == m_pages.value(PluginsPage) && !m_pluginDropEnabled
-             && (event->type() == QEvent::DragEnter || event->type() == QEvent::Drop))
-        event->ignore();
+    else if (watched == m_pages.value(PluginsPage)
+             && (event->type() == QEvent::DragEnter || event->type() == QEvent::Drop)) {
+        // The drop is offered where the page's hint invites it; the plugin installer checks
+        // whatever comes, this only picks plugin folders and plugin archives.
+        auto *drop = static_cast<QDropEvent *>(event);
+        const QList<QUrl> urls = drop->mimeData() ? drop->mimeData()->urls() : QList<QUrl>();
+        const QString path = urls.size() == 1 && urls.first().isLocalFile() ? urls.first().toLocalFile() : QString();
+        bool archive = false;
+        const bool plugin = !path.isEmpty() && !SettingRules::importedPluginName(path, &archive).isEmpty()
+            && (archive ? QFileInfo(path).isFile() : QFileInfo(path).isDir());
+        if (!m_pluginDropEnabled || !plugin) {
+            event->ignore();
+            return true;
+        }
+        drop->acceptProposedAction();
+        if (event->type() == QEvent::Drop)
+            importPlugin(path);
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 

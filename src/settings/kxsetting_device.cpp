@@ -493,6 +493,7 @@ void KXSetting::updateDisplay(QString model, QString serial)
         && CatalogueModels::offersPluginFolder(QLatin1String(SettingRules::ObsPluginFileName), model,
                                                KXCoreConfiguration::getSoftwareUUID());
     m_importTips->setHidden(pluginTab);
+    m_pluginDropEnabled = !pluginTab;
     m_obsPlugin->setVisible(pluginTab);
     m_toolButtons.value(PluginsPage)->setVisible(pluginTab);
     if (pluginTab) {

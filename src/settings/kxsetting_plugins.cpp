@@ -1,6 +1,6 @@
 #include "settings/kxsetting.h"
 
-#include "common/uiprompts.h"
+#include "common/packagegate.h"
 #include "common/utilities_files.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_safewrite.h"
@@ -83,14 +83,12 @@ bool KXSetting::importPlugin(const QString &path)
     const QString name = SettingRules::importedPluginName(path, &archive);
     if (name.isEmpty() || (archive ? !QFileInfo(path).isFile() : !QFileInfo(path).isDir()))
         return false;
-    const QString pluginsFolder = Utilities::getKexoraPluginsPath();
-    if (QFileInfo::exists(pluginsFolder + QLatin1Char('/') + name)
-        && UiPrompts::question(nullptr, tr2(QStringLiteral("Tips"), QStringLiteral("提示")),
-                               tr2(QStringLiteral("FindTheSamePlugin"), QStringLiteral("插件目录中已存在相同插件，是否继续？")),
-                               QMessageBox::Yes | QMessageBox::No)
-            != QMessageBox::Yes)
-        return false;
+    // The installer asks about the plugin itself (name, author, version, kind of code) and
+    // refuses one no newer than the installed copy: no question of this tab's own.
     if (!m_pluginInstaller) {
+        PackageGate::refuse(PackageGate::refusal(
+            tr2(QStringLiteral("PluginInstallUnavailable"), QStringLiteral("插件“%1”无法安装：插件列表尚未就绪。")).arg(name),
+            QStringLiteral("the plugin \"%1\" cannot be installed: no plugin installer").arg(name)));
         emit sigPluginImportRefused(path, QStringLiteral("no plugin installer"));
         return false;
     }
@@ -116,6 +114,7 @@ bool KXSetting::importPlugin(const QString &path)
     });
     connect(zip, &ZipManager::packageError, this, [this, zip, work, path](const QString &message) {
         zip->deleteLater();
+        PackageGate::refuse(PackageGate::damaged(path, Utilities::PackageKind::Plugin, message));
         emit sigPluginImportRefused(path, message);
     });
     zip->package(package, work->path() + QStringLiteral("/stage"), true, QString(), 0);

@@ -1,4 +1,5 @@
 #include "pluginsupport.h"
+#include "settingssupport.h"
 
 #include "kxservicestandin.h"
 #include "kxtestzip.h"
@@ -11,6 +12,7 @@
 #include "store/kxstore.h"
 
 #include <QDirIterator>
+#include <QMimeData>
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QSignalSpy>
@@ -269,14 +271,16 @@ private slots:
         for (const QString &kind : kinds) {
             for (const QString &road :
                  {QStringLiteral("file"), QStringLiteral("address"), QStringLiteral("bundle"), QStringLiteral("store"),
-                  QStringLiteral("purchase")}) {
+                  QStringLiteral("purchase"), QStringLiteral("plugins tab"), QStringLiteral("drop")}) {
                 // A bundle carries icon packs, profiles and plugins; the store's page installs
                 // plugins and icon packs (its profiles are imported like a file opened).
                 if (road == QLatin1String("bundle") && (kind == QLatin1String("action") || kind == QLatin1String("bundle")))
                     continue;
                 if (road == QLatin1String("store") && kind != QLatin1String("plugin") && kind != QLatin1String("icon pack"))
                     continue;
-                if (road == QLatin1String("purchase") && kind != QLatin1String("plugin"))
+                // The settings' Plugins page imports plugins only, by its import and its drop.
+                if ((road == QLatin1String("purchase") || road == QLatin1String("plugins tab") || road == QLatin1String("drop"))
+                    && kind != QLatin1String("plugin"))
                     continue;
                 QStringList faults{QStringLiteral("damaged")};
                 if (kind != QLatin1String("bundle"))
@@ -302,7 +306,9 @@ private slots:
         QFETCH(QString, fault);
         QFETCH(QString, said);
         installPrevious();
-        QString name = QStringLiteral("gate") + suffixOf(kind);
+        const bool pluginsPage = road == QLatin1String("plugins tab") || road == QLatin1String("drop");
+        // The Plugins page takes a plugin archive by the name of the folder it holds.
+        QString name = pluginsPage ? QStringLiteral("gate.kxPlugin.zip") : QStringLiteral("gate") + suffixOf(kind);
         const QString package = downloads.filePath(name);
         QFile::remove(package);
         QVERIFY(writePackage(package, entriesOf(kind, fault)));
@@ -329,6 +335,26 @@ private slots:
         } else if (road == QLatin1String("purchase")) {
             name = buyFromTheService(window, service, fault);
             QVERIFY(!name.isEmpty());
+        } else if (pluginsPage) {
+            KXSetting *dialog = SettingsDialog::open(window);
+            QVERIFY(dialog);
+            if (road == QLatin1String("plugins tab")) {
+                // Refused at once or later: the refusal in the window tells which.
+                dialog->importPlugin(package);
+            } else {
+                // Dropped onto the page while its hint invites it.
+                QWidget *page = dialog->importPluginTipsLabel()->parentWidget();
+                QVERIFY(!dialog->importPluginTipsLabel()->isHidden());
+                QMimeData mime;
+                mime.setUrls({QUrl::fromLocalFile(package)});
+                QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(page, &enter);
+                QVERIFY(enter.isAccepted());
+                QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(page, &drop);
+                QVERIFY(drop.isAccepted());
+            }
+            name = QStringLiteral("gate.kxPlugin");
         } else {
             handOver(window, road == QLatin1String("address") ? QStringLiteral("kexora://") + handed : handed);
         }

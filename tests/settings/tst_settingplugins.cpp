@@ -163,11 +163,18 @@ private slots:
 
     void existingPluginAsksFirst()
     {
+        // One question, the installer's, naming the plugin and the version that would replace
+        // the installed one; a no leaves the installed copy as it was.
         freshStart("Xustor338V3");
         writeInstalledPlugin(folderName, manifest("Clock", "0.9", {action("org.example.clock.keys", "Clock", {"Keypad"})}));
+        Catalogue catalogue;
+        KXActionTreeWidget &tree = *catalogue.tree;
         KXSetting dialog;
         int handed = 0;
-        dialog.setPluginInstaller([&handed](const QString &) { return ++handed > 0; });
+        dialog.setPluginInstaller([&tree, &handed](const QString &package) {
+            ++handed;
+            return tree.importThirdPartyPlugins(package);
+        });
         QTemporaryDir outside;
         const QString path = outside.path() + "/" + folderName;
         for (const auto &entry : pluginEntries(QString()))
@@ -175,13 +182,20 @@ private slots:
 
         UiPrompts::Script prompts;
         prompts.then(UiPrompts::Answer::press(QMessageBox::No));
-        QVERIFY(!dialog.importPlugin(path));
-        QCOMPARE(handed, 0);
+        QSignalSpy refused(&tree, &KXActionTreeWidget::sigPackageRefused);
+        QVERIFY(dialog.importPlugin(path));
+        QTRY_COMPARE_WITH_TIMEOUT(refused.size(), 1, 20000);
+        QCOMPARE(handed, 1);
         QCOMPARE(prompts.asked().size(), 1);
         QCOMPARE(prompts.asked().first().kind, UiPrompts::Kind::Question);
+        QVERIFY2(prompts.asked().first().text.contains("Clock") && prompts.asked().first().text.contains("1.0"),
+                 qPrintable(prompts.asked().first().text));
+        QCOMPARE(Utilities::getManifestJsonData(Utilities::getKexoraPluginsPath() + "/" + folderName)
+                     .value("Version").toString(),
+                 QString("0.9"));
 
         QVERIFY(!dialog.importPlugin(outside.path() + "/notaplugin"));
-        QCOMPARE(handed, 0);
+        QCOMPARE(handed, 1);
     }
 };
 
