@@ -358,11 +358,12 @@ KXSupportWidget::KXSupportWidget(QWidget *parent)
         m_title->setText(translated(QStringLiteral("SUPPORT_Likye12"), QStringLiteral("技术支持")));
     else
         m_title->setText(translated(QStringLiteral("SUPPORT"), QStringLiteral("技术支持")));
-    m_title->setFixedSize(130, 24);
     QFont font = m_title->font();
     font.setWeight(QFont::Bold);
     font.setPointSize(edition == QLatin1String("Bopuv401") ? 10 : 14);
     m_title->setFont(font);
+    // Tall enough for the bold title's whole line, descenders included.
+    m_title->setFixedSize(130, qMax(24, QFontMetrics(font).height()));
     m_title->setStyleSheet(
         QStringLiteral("QLabel { background-color: palette(window); color: rgb(170, 170, 170); }"));
 

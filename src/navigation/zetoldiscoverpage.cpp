@@ -18,7 +18,9 @@ ZETOLDiscoverPage::ZETOLDiscoverPage(QWidget *parent)
     auto *outer = new QVBoxLayout(this);
     auto *title = new QLabel(QStringLiteral("Discovery"), this);
     title->setStyleSheet(QStringLiteral("color: white; font-size: 24pt; font-weight: bold;"));
-    title->setFixedHeight(40);
+    // The style sheet's large font decides the height: the whole line, descenders included.
+    title->ensurePolished();
+    title->setFixedHeight(qMax(40, title->fontMetrics().height()));
     outer->addWidget(title);
     m_notice = NavigationGrid::makeNoticeLabel(this);
     outer->addWidget(m_notice);

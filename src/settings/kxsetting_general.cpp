@@ -155,6 +155,10 @@ QWidget *KXSetting::buildGeneralPage()
     m_checkForUpdatesButton->setFixedHeight(30);
     bindText(m_checkForUpdatesButton, QStringLiteral("CheckForUpdates"), QStringLiteral("检查更新..."));
     connect(m_checkForUpdatesButton, &QPushButton::clicked, this, &KXSetting::checkForUpdates);
+    // Room for the words and clear space between them and the frame, in the button's own font.
+    m_checkForUpdatesButton->ensurePolished();
+    m_checkForUpdatesButton->setMinimumWidth(
+        m_checkForUpdatesButton->fontMetrics().horizontalAdvance(m_checkForUpdatesButton->text()) + 24);
     versionRow->addWidget(versionCaption);
     versionRow->addWidget(m_versionLabel);
     versionRow->addWidget(m_checkForUpdatesButton, 1);

@@ -18,6 +18,9 @@
 
 namespace ClippedText {
 
+// The least room a button's text keeps clear of its frame on each side.
+constexpr int kClearRoom = 4;
+
 inline QString describe(const QWidget *widget, const QString &text, int need, int have)
 {
     return QStringLiteral("%1 %2 \"%3\": needs %4, has %5")
@@ -50,6 +53,13 @@ inline QStringList inWindow(QWidget *window)
                 const int need = label->heightForWidth(label->width());
                 if (need > label->height() + 1)
                     found << describe(label, text, need, label->height());
+                continue;
+            }
+            // A line cut at the top or the bottom is as unreadable as one cut at the side.
+            const int lines = rich ? 1 : int(text.count(QLatin1Char('\n'))) + 1;
+            const int tall = lines * label->fontMetrics().height();
+            if (tall > room.height() + 1) {
+                found << describe(label, text, tall, room.height()) + QStringLiteral(" (height)");
                 continue;
             }
             int need = 0;
@@ -98,6 +108,9 @@ inline QStringList inWindow(QWidget *window)
         }
         if (textNeed > room)
             found << describe(button, text, textNeed, room);
+        // A text touching the frame reads as cut: it keeps a little clear room on each side.
+        else if (textNeed + 2 * kClearRoom > have)
+            found << describe(button, text, textNeed + 2 * kClearRoom, have) + QStringLiteral(" (edges)");
     }
     return found;
 }

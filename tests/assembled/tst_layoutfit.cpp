@@ -77,6 +77,7 @@ private slots:
         QTest::qWait(200);
         clipped = ClippedText::inWindow(window.get());
         QVERIFY2(clipped.isEmpty(), qPrintable(report(clipped)));
+
     }
 
     // The settings dialog at its smallest, every tab.

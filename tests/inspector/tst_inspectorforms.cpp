@@ -237,6 +237,10 @@ private slots:
         // Showing a long text keeps it whole and counts all of it.
         QCOMPARE(manifestBytes(), before);
         QCOMPARE(form.counter()->text(), QString("6000 / 5000"));
+        // The count shows whole, in its own font.
+        QVERIFY(form.counter()->fontMetrics().horizontalAdvance(form.counter()->text())
+                <= form.counter()->contentsRect().width());
+        QVERIFY(form.counter()->fontMetrics().height() <= form.counter()->contentsRect().height());
         QVERIFY(form.copyAndPasteBox()->isChecked());
         QVERIFY(!form.enterBox()->isChecked());
         QVERIFY(!storedSettings().contains("useCopyAndPaste"));

@@ -80,7 +80,9 @@ KXTextForm::KXTextForm(QWidget *parent)
     auto *countRow = new QHBoxLayout;
     countRow->addStretch();
     m_counter = new QLabel(this);
-    m_counter->setFixedSize(80, 15);
+    // One line of the counter's own font tall; showCount widens it to each count it shows.
+    m_counter->ensurePolished();
+    m_counter->setFixedHeight(m_counter->fontMetrics().height());
     m_counter->setAlignment(Qt::AlignRight);
     m_counter->setFocusPolicy(Qt::NoFocus);
     countRow->addWidget(m_counter);
@@ -114,6 +116,8 @@ QString KXTextForm::limitedText(const QString &text, int limit)
 void KXTextForm::showCount(int length)
 {
     m_counter->setText(QStringLiteral("%1 / %2").arg(length).arg(textLengthLimit));
+    m_counter->setMinimumWidth(
+        qMax(80, m_counter->fontMetrics().horizontalAdvance(m_counter->text()) + 2 * m_counter->margin()));
 }
 
 void KXTextForm::textEdited()
