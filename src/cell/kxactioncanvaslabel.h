@@ -600,6 +600,8 @@ private:
     // The title of the cell's own state, or of item i's state.
     struct TitleStyle;
     TitleStyle titleStyle(int itemIndex) const;
+    // A stored title as the key shows it: a kind's default name reads in the interface language.
+    static QString shownTitle(const QString &kind, const QString &stored);
     static TitleStyle pageNumberStyle(const TitleStyle &style, const QFont &base, int keyHeight);
     void paintTitle(QImage &image, int itemIndex, bool outline);
     void paintTitleText(QPainter &painter, const QRect &rect, const QString &text,

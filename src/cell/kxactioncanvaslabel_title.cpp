@@ -51,7 +51,8 @@ KXActionCanvasLabel::TitleStyle KXActionCanvasLabel::titleStyle(int itemIndex) c
         state = item.value(QLatin1String("State")).toInt(0);
         const QJsonArray states = item.value(QLatin1String("States")).toArray();
         if (state >= 0 && state < states.size())
-            style.title = states.at(state).toObject().value(QLatin1String("Title")).toString();
+            style.title = shownTitle(item.value(QLatin1String("UUID")).toString(),
+                                     states.at(state).toObject().value(QLatin1String("Title")).toString());
     }
     style.showTitle = getShowTitleState(state);
     style.colour = getTitleColor(state);

@@ -4,6 +4,8 @@
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
 #include "devicemodel/modeltitles.h"
+#include "edition/kxcoreconfiguration.h"
+#include "plugin/kxpluginmanager.h"
 
 
 namespace {
@@ -65,7 +67,20 @@ QString KXActionCanvasLabel::getTitle(int stateIndex) const
     const QJsonArray states = getStates();
     if (index < 0 || index >= states.size())
         return QString();
-    return states.at(index).toObject().value(QLatin1String("Title")).toString();
+    return shownTitle(actionData.UUID, states.at(index).toObject().value(QLatin1String("Title")).toString());
+}
+
+QString KXActionCanvasLabel::shownTitle(const QString &kind, const QString &stored)
+{
+    if (stored.isEmpty())
+        return stored;
+    // The manager the catalogue also reads: it reads the built-in kinds once, even before any
+    // plugin runs.
+    KXPluginManager *manager = KXPluginManager::instance();
+    if (manager)
+        manager->loadPrivatePlugins();
+    const QString folder = manager ? manager->findPluginPathByUUID(kind) : QString();
+    return Utilities::titleInInterfaceLanguage(folder, kind, stored, KXCoreConfiguration::getSoftwareUUID());
 }
 
 bool KXActionCanvasLabel::userTitleEnabled() const

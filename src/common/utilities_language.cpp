@@ -6,7 +6,9 @@
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QFont>
 #include <QGuiApplication>
@@ -448,6 +450,41 @@ QString getActionTranslatedText(const QString &filePath, const QString &actionKe
     if (action.isEmpty())
         return QString();
     return action.value(field).toString();
+}
+
+namespace {
+
+// The "Name" of one action in every language file of a plugin folder, read once per file version
+// since titles are asked for on every paint.
+QStringList defaultNamesOf(const QString &pluginFolder, const QString &actionKey)
+{
+    static QHash<QString, QPair<QDateTime, QString>> kept;
+    QStringList names;
+    const QFileInfoList files = QDir(pluginFolder).entryInfoList({QStringLiteral("*.json")}, QDir::Files);
+    for (const QFileInfo &file : files) {
+        if (file.fileName() == QLatin1String("manifest.json"))
+            continue;
+        const QString key = file.absoluteFilePath() + QLatin1Char('\n') + actionKey;
+        auto found = kept.constFind(key);
+        if (found == kept.constEnd() || found->first != file.lastModified())
+            found = kept.insert(key, {file.lastModified(),
+                                      getActionTranslatedText(file.absoluteFilePath(), actionKey, QStringLiteral("Name"))});
+        if (!found->second.isEmpty())
+            names.append(found->second);
+    }
+    return names;
+}
+
+} // namespace
+
+QString titleInInterfaceLanguage(const QString &pluginFolder, const QString &actionKey, const QString &title,
+                                 const QString &editionId)
+{
+    if (title.isEmpty() || pluginFolder.isEmpty() || !defaultNamesOf(pluginFolder, actionKey).contains(title))
+        return title;
+    const QString shown = getActionTranslatedText(getTranslatedFilePath(editionId, pluginFolder), actionKey,
+                                                  QStringLiteral("Name"));
+    return shown.isEmpty() ? title : shown;
 }
 
 // ---- Catalogue categories ----------------------------------------------------------------------

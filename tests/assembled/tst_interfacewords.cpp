@@ -6,6 +6,7 @@
 #include "common/utilities_language.h"
 #include "profileui/kxdeviceprofilemanagewidget.h"
 #include "settings/kxsetting.h"
+#include "keysupport.h"
 #include "settingssupport.h"
 
 #include <QComboBox>
@@ -111,6 +112,35 @@ private slots:
             categories << tree->topLevelItem(i)->data(0, KXActionTreeWidget::NameRole).toString();
         QVERIFY2(!categories.contains(QStringLiteral("Touchbar")), qPrintable(categories.join(QLatin1Char('|'))));
         QVERIFY2(categories.contains(QString::fromUtf8("触控栏")), qPrintable(categories.join(QLatin1Char('|'))));
+    }
+
+    // A page key of a scene installed in English still carries its kind's default title; after a
+    // turn to Chinese it reads the Chinese default, while a title of the user's own stays.
+    void pageKeyDefaultTitlesFollowALaterLanguage()
+    {
+        Assembled::prepare(QStringLiteral("en"));
+        {
+            Assembled::addKeypads(QStringLiteral("Golval80EPro:WORDS004"));
+            Assembled::Window window;
+            KXDeviceDisplayWidget *view = window.waitForKeypad(QStringLiteral("Golval80EPro"), QStringLiteral("WORDS004"));
+            QVERIFY(view);
+            QTRY_VERIFY_WITH_TIMEOUT(Assembled::keyAt(view, 4, 1), 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(Assembled::keyAt(view, 4, 1)->getTitle(-1), QStringLiteral("Next Page"), 10000);
+        }
+        LanguageUtilities::instance()->setLanguageString(QStringLiteral("zh_CN"));
+        Utilities::saveLanguageStringName(QStringLiteral("zh_CN"));
+        Utilities::saveLanguage(0); // Chinese leads every edition's list, as the settings store it
+        KXPluginManager::allowNewInstanceForTesting(); // a later start of the application
+        Assembled::addKeypads(QStringLiteral("Golval80EPro:WORDS004"));
+        Assembled::Window window;
+        KXDeviceDisplayWidget *view = window.waitForKeypad(QStringLiteral("Golval80EPro"), QStringLiteral("WORDS004"));
+        QVERIFY(view);
+        QTRY_VERIFY_WITH_TIMEOUT(Assembled::keyAt(view, 4, 1), 10000);
+        KXActionCanvasLabel *key = Assembled::keyAt(view, 4, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(key->getTitle(-1), QString::fromUtf8("下一页"), 10000);
+
+        key->setTitle(QStringLiteral("Next Page soon"));
+        QCOMPARE(key->getTitle(-1), QStringLiteral("Next Page soon"));
     }
 
     // The debug window the user opens from the settings' version line comes to the front, even
