@@ -364,7 +364,8 @@ private slots:
     void quitApp();
     void showKexora();
     void exitKexora();
-    void showDebuggerWindow();
+    // Brought up in front and active; centred on the window that asked (the main window by default).
+    void showDebuggerWindow(QWidget *over = nullptr);
     void showStoreWindow(const QString &defaultDisplay);
     void showSettingWindow();
     void onRestartApplication();

@@ -30,11 +30,7 @@ void Kexora::wireSettings()
     connect(dialog, &KXSetting::sigResetApplicationData, this, &Kexora::onResetApplicationData);
     if (kxDebugger) {
         // Over the settings window that asked for it, in front and active.
-        connect(dialog, &KXSetting::sigShowDebuggerWindow, this, [this, dialog] {
-            if (kxDebugger && !kxDebugger->isVisible())
-                WindowPlacement::centreOn(kxDebugger, dialog);
-            showDebuggerWindow();
-        });
+        connect(dialog, &KXSetting::sigShowDebuggerWindow, this, [this, dialog] { showDebuggerWindow(dialog); });
         connect(dialog, &KXSetting::sigPrintLog, kxDebugger, &KXDebugger::onPrintLog);
     }
     if (KXActionCanvasWidget *canvas = actionCanvasWidget) {

@@ -184,12 +184,12 @@ void Kexora::closeSubWindows()
     closeStoreWindow();
 }
 
-void Kexora::showDebuggerWindow()
+void Kexora::showDebuggerWindow(QWidget *over)
 {
     if (!kxDebugger)
         return;
     if (!kxDebugger->isVisible())
-        WindowPlacement::centreOn(kxDebugger, this);
+        WindowPlacement::centreOn(kxDebugger, over ? over : this);
     // Out of the task bar first: a minimised window takes no activation.
     kxDebugger->setWindowState(kxDebugger->windowState() & ~Qt::WindowMinimized);
     kxDebugger->show();

@@ -1,5 +1,7 @@
 #include "common/utilities_safewrite.h"
 
+#include "common/languageutilities.h"
+
 #include "common/utilities_paths.h"
 
 #include <QDebug>
@@ -43,7 +45,10 @@ WriteOutcome failed(WriteOutcome outcome, int errorNumber, const QString &path, 
 {
     outcome.errorNumber = errorNumber;
     outcome.reason = writeFailureReason(errorNumber, outcome.folder);
-    qCritical().noquote() << (step == Step::Opening ? QStringLiteral("无法打开文件：") : QStringLiteral("无法写入文件："))
+    LanguageUtilities *language = LanguageUtilities::instance();
+    qCritical().noquote() << (step == Step::Opening
+                                  ? language->inInterfaceLanguage(QStringLiteral("无法打开文件："), QStringLiteral("Could not open the file: "))
+                                  : language->inInterfaceLanguage(QStringLiteral("无法写入文件："), QStringLiteral("Could not write the file: ")))
                                  + path
                           << outcome.reason;
     return outcome;

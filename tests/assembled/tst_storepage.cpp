@@ -97,16 +97,23 @@ private slots:
         KXServiceStandIn::File loose;
         loose.content = QByteArray("a loose file");
         service.serveFile(QStringLiteral("/files/neon.kxicon"), loose);
-        prompts.then(UiPrompts::Answer::press(QMessageBox::Ok));
+        UiPrompts::Script iconPrompts;
+        iconPrompts.then(UiPrompts::Answer::press(QMessageBox::Ok));
         run(store, QStringLiteral("document.querySelectorAll('#items li button')[1].click()"));
         auto looseRefusal = [&] {
-            for (const UiPrompts::Request &request : prompts.asked()) {
+            for (const UiPrompts::Request &request : prompts.asked() + iconPrompts.asked()) {
                 if (request.kind == UiPrompts::Kind::Warning && request.text.contains(QStringLiteral("neon.kxicon")))
                     return true;
             }
             return false;
         };
-        QTRY_VERIFY_WITH_TIMEOUT(looseRefusal(), 30000);
+        auto askedTexts = [&] {
+            QStringList texts;
+            for (const UiPrompts::Request &request : prompts.asked() + iconPrompts.asked())
+                texts << QString::number(int(request.kind)) + QLatin1Char(':') + request.text;
+            return texts.join(QLatin1Char('|'));
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(looseRefusal(), qPrintable(askedTexts()), 30000);
         QVERIFY(!QFileInfo::exists(Utilities::getKexoraIconsPath() + QStringLiteral("/neon")));
     }
 };

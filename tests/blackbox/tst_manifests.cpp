@@ -214,8 +214,11 @@ private slots:
         const QStringList before = QDir(home.data(QStringLiteral("profiles"))).entryList({QStringLiteral("*.kxProfile")}, QDir::Dirs);
         BlackBox::Run second(home, QString(), {package});
         QVERIFY(second.start() && second.waitForExit(60000));
-        QVERIFY2(run.waitForLog(QStringLiteral("Profile import failed:"), 30000), qPrintable(run.log().right(2000)));
-        const QString line = run.log().mid(run.log().indexOf(QStringLiteral("Profile import failed:"))).section(QLatin1Char('\n'), 0, 0);
+        // The package gate's refusal, in the log as in the window.
+        const QString refused = QStringLiteral("was not imported:");
+        QVERIFY2(run.waitForLog(refused, 30000), qPrintable(run.log().right(2000)));
+        const int at = run.log().indexOf(refused);
+        const QString line = run.log().mid(run.log().lastIndexOf(QLatin1Char('\n'), at) + 1).section(QLatin1Char('\n'), 0, 0);
         QVERIFY2(line.contains(QStringLiteral("Broken scene.kxprofile")) && line.contains(said), qPrintable(line));
         QCOMPARE(QDir(home.data(QStringLiteral("profiles"))).entryList({QStringLiteral("*.kxProfile")}, QDir::Dirs), before);
         QVERIFY(QFileInfo::exists(package));

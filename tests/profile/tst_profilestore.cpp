@@ -189,8 +189,8 @@ private slots:
         struct rlimit small = limit;
         small.rlim_cur = 512;
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^无法写入文件："));
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^无法写入文件："));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Could not write the file: "));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Could not write the file: "));
         const bool one = store->saveProfile(first, QJsonObject{{"Name", "new"}, {"Padding", QString(8192, QLatin1Char('y'))}});
         const bool two = store->saveProfile(first, big);
         setrlimit(RLIMIT_FSIZE, &limit);
