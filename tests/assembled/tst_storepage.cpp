@@ -99,7 +99,21 @@ private slots:
         service.serveFile(QStringLiteral("/files/neon.kxicon"), loose);
         UiPrompts::Script iconPrompts;
         iconPrompts.then(UiPrompts::Answer::press(QMessageBox::Ok));
-        run(store, QStringLiteral("document.querySelectorAll('#items li button')[1].click()"));
+        // The page lists its items anew after the failed install: the click waits for the list.
+        auto iconAsked = [&] {
+            for (const UiPrompts::Request &request : prompts.asked() + iconPrompts.asked()) {
+                if (request.kind == UiPrompts::Kind::Question && request.text.contains(QStringLiteral("Neon Icons")))
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                if (!iconAsked())
+                    run(store, QStringLiteral("var b = document.querySelectorAll('#items li button'); if (b.length == 2) b[1].click();"));
+                return iconAsked();
+            }(),
+            30000);
         auto looseRefusal = [&] {
             for (const UiPrompts::Request &request : prompts.asked() + iconPrompts.asked()) {
                 if (request.kind == UiPrompts::Kind::Warning && request.text.contains(QStringLiteral("neon.kxicon")))
