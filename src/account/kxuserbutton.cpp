@@ -81,7 +81,7 @@ KXUserButton::KXUserButton(QPointer<KXUser> user, QWidget *parent)
         "QMenu::item { color: rgb(255, 255, 255); background-color: rgb(71, 71, 71); padding: 6px 3px 6px 3px; "
         "text-align: center; }"
         "QMenu::item:selected { background-color: rgb(0, 120, 255); }"
-        "QMenu::item QLabel { color: rgb(170, 170, 170); background-color: rgb(71, 71, 71); padding: 6px 3px 6px 3px; }"));
+        "QMenu::item QLabel { color: palette(window-text); background-color: palette(window); padding: 6px 3px 6px 3px; }"));
     setScaledContents(true);
     setAlignment(Qt::AlignCenter);
     buildMenu(false, QString());

@@ -365,7 +365,7 @@ KXSupportWidget::KXSupportWidget(QWidget *parent)
     // Tall enough for the bold title's whole line, descenders included.
     m_title->setFixedSize(130, qMax(24, QFontMetrics(font).height()));
     m_title->setStyleSheet(
-        QStringLiteral("QLabel { background-color: palette(window); color: rgb(170, 170, 170); }"));
+        QStringLiteral("QLabel { background-color: palette(window); color: palette(window-text); }"));
 
     if (edition == QLatin1String("Quastim")) {
         buildPictureOnly();
@@ -400,7 +400,7 @@ void KXSupportWidget::buildPictureOnly()
     QFont font = m_title->font();
     font.setPointSize(12);
     m_title->setFont(font);
-    m_title->setStyleSheet(QStringLiteral("QLabel { background-color: palette(window); color: rgb(170, 170, 170); }"));
+    m_title->setStyleSheet(QStringLiteral("QLabel { background-color: palette(window); color: palette(window-text); }"));
     m_title->setAlignment(Qt::AlignCenter);
     // Without its page the picture stays a picture.
     if (!driverSupportAddress().isEmpty())

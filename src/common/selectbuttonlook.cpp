@@ -27,7 +27,7 @@ QString menuStyle(bool centredItems, bool labelRule)
                                    "QMenu::item:selected { background-color: rgb(0, 120, 255); }")
                         .arg(centredItems ? QStringLiteral(" text-align: center;") : QString());
     if (labelRule)
-        style += QStringLiteral("QMenu::item QLabel { color: rgb(170, 170, 170); background-color: rgb(71, 71, 71); }");
+        style += QStringLiteral("QMenu::item QLabel { color: palette(window-text); background-color: palette(window); }");
     return style;
 }
 

@@ -158,8 +158,7 @@ void KXDeviceDisplayWidget::buildVipel107Replica()
     auto *directionCaption = new QLabel(
         language()->getTranslation(QStringLiteral("DisplayDirection_"), QStringLiteral("Screen direction:")), directionPanel);
     directionCaption->setObjectName(QStringLiteral("directionCaption"));
-    directionCaption->setStyleSheet(QStringLiteral("QLabel { color: rgb(255, 255, 255); }"));
-    directionCaption->setToolTip(language()->getTranslation(
+        directionCaption->setToolTip(language()->getTranslation(
         QStringLiteral("DisplayDirectionToolTips"),
         QStringLiteral("Which way the keypad's screen shows its picture: turned to the left or to the right")));
     auto *directionLayout = new QHBoxLayout(directionPanel);
