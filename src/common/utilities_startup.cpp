@@ -16,7 +16,8 @@ namespace Utilities {
 
 namespace {
 
-QVector<int> versionParts(const QString &version)
+// Empty parts are skipped here ("3..1" is 3.1), as the recorded versions are compared.
+QVector<int> recordedVersionParts(const QString &version)
 {
     QVector<int> parts;
     const QStringList texts = version.split(QLatin1Char('.'), Qt::SkipEmptyParts);
@@ -54,8 +55,9 @@ QString readSkipRecord(const QString &flagKey, const QString &versionKey)
     return settings.value(versionKey, QString()).toString();
 }
 
-// The parts of a minimum as written: a part that is no whole number counts as 0, "-1" stays.
-QList<int> minimumParts(const QString &version)
+} // namespace
+
+QList<int> versionParts(const QString &version)
 {
     QList<int> parts;
     for (const QString &part : version.split(QLatin1Char('.')))
@@ -63,8 +65,7 @@ QList<int> minimumParts(const QString &version)
     return parts;
 }
 
-// Lexicographic comparison of the first n parts.
-bool atLeast(const QList<int> &have, const QList<int> &need, int n)
+bool versionAtLeast(const QList<int> &have, const QList<int> &need, int n)
 {
     for (int i = 0; i < n; ++i) {
         if (have.value(i) != need.value(i))
@@ -73,22 +74,20 @@ bool atLeast(const QList<int> &have, const QList<int> &need, int n)
     return true;
 }
 
-} // namespace
-
 bool softwareVersionMeets(const QString &minimumVersion)
 {
     if (minimumVersion.isEmpty())
         return true;
-    const QList<int> have = minimumParts(getSoftwareVersion()).mid(0, 3);
-    const QList<int> need = minimumParts(minimumVersion);
+    const QList<int> have = versionParts(getSoftwareVersion()).mid(0, 3);
+    const QList<int> need = versionParts(minimumVersion);
     const bool majorOnly = need.at(0) == -1 || have.value(0) >= need.at(0);
     if (need.size() == 1)
         return majorOnly;
     if (need.at(0) == -1 || need.at(1) == -1)
         return majorOnly;
     if (need.size() == 2 || need.at(2) == -1)
-        return atLeast(have, need, 2);
-    return atLeast(have, need, 3);
+        return versionAtLeast(have, need, 2);
+    return versionAtLeast(have, need, 3);
 }
 
 QString getSoftwareVersion()
@@ -113,8 +112,8 @@ void setSoftwareVersionRecord()
 
 bool softwareVersionDifferent(unsigned char count)
 {
-    const QVector<int> running = versionParts(getSoftwareVersion());
-    const QVector<int> recorded = versionParts(getSoftwareVersionRecord());
+    const QVector<int> running = recordedVersionParts(getSoftwareVersion());
+    const QVector<int> recorded = recordedVersionParts(getSoftwareVersionRecord());
     if (std::all_of(recorded.cbegin(), recorded.cend(), [](int part) { return part == 0; }))
         return true; // also when nothing is recorded
     const qsizetype compared = std::min({qsizetype(count), running.size(), recorded.size()});

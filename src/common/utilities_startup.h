@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 // Start-up state, version and skip records.
@@ -19,6 +20,10 @@ bool softwareVersionDifferent(unsigned char count);
 // -1 leaves the parts from there on open); an empty minimum is met. The one test of a
 // plugin's "Software.MinimumVersion", when it is installed and when it is loaded.
 bool softwareVersionMeets(const QString &minimumVersion);
+// The parts of a dotted version: a part that is no whole number counts as 0, "-1" stays.
+QList<int> versionParts(const QString &version);
+// Whether `have` is at least `need`, comparing their first n parts in order (missing parts count as 0).
+bool versionAtLeast(const QList<int> &have, const QList<int> &need, int n);
 
 // Stage the current start has reached (0 after a complete start) and the item being worked on.
 void updateLoadingState(int stage);

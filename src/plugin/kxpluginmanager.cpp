@@ -60,24 +60,6 @@ QString linuxMinimumVersion(const QJsonObject &manifest)
     return QString();
 }
 
-QList<int> versionParts(const QString &version)
-{
-    QList<int> parts;
-    for (const QString &part : version.split(QLatin1Char('.')))
-        parts.append(part.toInt()); // a part that is no whole number counts as 0
-    return parts;
-}
-
-// Lexicographic comparison of the first n parts.
-bool atLeast(const QList<int> &have, const QList<int> &need, int n)
-{
-    for (int i = 0; i < n; ++i) {
-        if (have.at(i) != need.at(i))
-            return have.at(i) > need.at(i);
-    }
-    return true;
-}
-
 QString absoluteFolder(const QString &parent, const QString &name)
 {
     return QDir::toNativeSeparators(QDir(parent + name).absolutePath());
@@ -457,10 +439,10 @@ bool KXPluginManager::isSystemVersionMeetRequirements(const QString &minimumVers
 {
     if (minimumVersion.isEmpty())
         return true;
-    const QList<int> have = versionParts(systemVersion);
-    const QList<int> need = versionParts(minimumVersion);
+    const QList<int> have = Utilities::versionParts(systemVersion);
+    const QList<int> need = Utilities::versionParts(minimumVersion);
     const int n = int(std::min(have.size(), need.size()));
     if (n < 1 || n > 3)
         return true;
-    return atLeast(have, need, n);
+    return Utilities::versionAtLeast(have, need, n);
 }
