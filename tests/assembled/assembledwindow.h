@@ -136,8 +136,13 @@ class Window
 {
 public:
     explicit Window(QCefContext *context = nullptr)
-        : m_window(KXAssembly::buildMainWindow(qApp, context))
+        : m_window(build(context))
     {
+        // The window a test builds is built as the program builds it: an interface left
+        // unfilled stops every build of the tests, as it stops a debug build of the program.
+        const QStringList unfilled = KXAssembly::unfilledInterfaces(m_window.get());
+        if (!unfilled.isEmpty())
+            qFatal("Interfaces left unfilled: %s", qPrintable(unfilled.join(QStringLiteral(", "))));
         m_window->show();
     }
     ~Window()
@@ -169,6 +174,15 @@ public:
     KXDeviceDisplayWidget *shownView() const { return m_window->actionCanvas()->getCurrentDisplayWidget().data(); }
 
 private:
+    static std::unique_ptr<Kexora> build(QCefContext *context)
+    {
+        // A window built after an earlier one closed is a later start of the program: it gets
+        // its own plugin manager, as a new process would.
+        if (KXPluginManager::isInstancePointerRelease())
+            KXPluginManager::allowNewInstanceForTesting();
+        return KXAssembly::buildMainWindow(qApp, context);
+    }
+
     std::unique_ptr<Kexora> m_window;
 };
 
