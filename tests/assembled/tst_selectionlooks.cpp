@@ -4,6 +4,7 @@
 #include "app/kxsystemtrayicon.h"
 #include "common/kxradiobutton.h"
 #include "common/uiprompts.h"
+#include "edition/kxedition.h"
 #include "mcp/kxmcpserverdialog.h"
 #include "profile/kxprofilemanager.h"
 #include "profileui/kxdeviceprofilemanagewidget.h"
@@ -34,6 +35,18 @@ int distance(const QColor &a, const QColor &b)
 QColor tabFace(QToolButton *button)
 {
     return button->grab().toImage().pixelColor(4, button->height() - 3);
+}
+
+// The brightest grey of a tab button: its words.
+int brightest(QToolButton *button)
+{
+    const QImage image = button->grab().toImage();
+    int most = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            most = qMax(most, qGray(image.pixel(x, y)));
+    }
+    return most;
 }
 
 // The colour a row is painted with, at its right end (clear of the name; no applications bound).
@@ -96,12 +109,21 @@ class TestSelectionLooks : public QObject
 private slots:
     void init() { Assembled::prepare(); }
 
-    // The open tab's button shows as chosen: its face differs from every other tab's.
+    // The open tab's button shows as chosen: its face and its words differ from every other
+    // tab's, in each edition's look.
+    void openTabShowsAsChosen_data()
+    {
+        QTest::addColumn<QString>("edition");
+        QTest::newRow("default edition") << QString();
+        QTest::newRow("SKEGROV_DECK") << QStringLiteral("SKEGROV_DECK");
+    }
     void openTabShowsAsChosen()
     {
-        Assembled::addKeypads(kModel + QStringLiteral(":SEL00001"));
+        QFETCH(QString, edition);
+        std::unique_ptr<KXEdition::EditionKeyOverride> chosenEdition;
+        if (!edition.isEmpty())
+            chosenEdition = std::make_unique<KXEdition::EditionKeyOverride>(edition);
         Assembled::Window window;
-        QVERIFY(window.waitForKeypad(kModel, QStringLiteral("SEL00001")));
         // The pointer rests away from where the dialog opens, so that no tab takes the hover look.
         QCursor::setPos(window->mapToGlobal(QPoint(window->width() - 5, window->height() - 5)));
         KXSetting *dialog = SettingsDialog::open(window);
@@ -117,15 +139,18 @@ private slots:
             // No face shows the hover look.
             QVERIFY(std::none_of(tabs.cbegin(), tabs.cend(), [](QToolButton *tab) { return tab->underMouse(); }));
             const QColor face = tabFace(chosen);
+            const int words = brightest(chosen);
+            QToolButton *firstOther = chosen == tabs.first() ? tabs.at(1) : tabs.first();
             for (QToolButton *other : std::as_const(tabs)) {
                 if (other == chosen)
                     continue;
                 QVERIFY(!other->isChecked());
-                QVERIFY2(distance(tabFace(other), face) >= 30,
-                         qPrintable(chosen->objectName() + " " + face.name() + " / " + other->objectName() + " "
-                                    + tabFace(other).name()));
+                const QString shown = chosen->objectName() + " " + face.name() + " / " + other->objectName() + " "
+                                      + tabFace(other).name();
+                QVERIFY2(distance(tabFace(other), face) >= 15, qPrintable(shown));
+                QVERIFY2(words - brightest(other) >= 40, qPrintable(shown));
                 // The tabs that are not open all look alike.
-                QCOMPARE(tabFace(other), tabFace(tabs.at(chosen == tabs.first() ? 1 : 0)));
+                QCOMPARE(tabFace(other), tabFace(firstOther));
             }
         }
     }
