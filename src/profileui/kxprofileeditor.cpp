@@ -233,7 +233,8 @@ void KXProfileEditor::updateProfileListWidget(const ProfileInformation &profileI
         removeProfile(profileInformation);
         return;
     }
-    profileListWidget->setCurrentItem(addProfile(profileInformation));
+    // The new row alone is selected: the list keeps several selected rows otherwise.
+    profileListWidget->setCurrentItem(addProfile(profileInformation), QItemSelectionModel::ClearAndSelect);
 }
 
 QListWidgetItem *KXProfileEditor::addProfile(const ProfileInformation &profileInformation)
@@ -265,6 +266,28 @@ void KXProfileEditor::renameProfile(const ProfileInformation &profileInformation
         profileItems.insert(item, profile);
         return;
     }
+}
+
+void KXProfileEditor::selectCurrentProfile()
+{
+    const QString name = KXProfileManager::instance()->getCurrentMainKXProfileName();
+    QListWidgetItem *shown = nullptr;
+    // The list holds the scenes of one keypad, whose folder names are unique.
+    for (int row = 0; row < profileListWidget->count() && !name.isEmpty(); ++row) {
+        QListWidgetItem *item = profileListWidget->item(row);
+        if (profileItems.value(item).kxProfileName == name) {
+            shown = item;
+            break;
+        }
+    }
+    if (!shown) {
+        profileListWidget->setCurrentItem(nullptr);
+        profileListWidget->clearSelection();
+        return;
+    }
+    // Made current and selected alone, so the configurator beside it shows that scene.
+    profileListWidget->setCurrentItem(shown, QItemSelectionModel::ClearAndSelect);
+    profileListWidget->scrollToItem(shown);
 }
 
 QListWidgetItem *KXProfileEditor::getSelectedProfileItem()

@@ -62,6 +62,9 @@ public slots:
     QListWidgetItem *addProfile(const ProfileInformation &profileInformation);
     void addProfile(const QList<ProfileInformation> &profileInformationList);
     void renameProfile(const ProfileInformation &profileInformation);
+    // Selects the row of the scene the current keypad shows (and only it), so the editor opens
+    // on that scene; nothing is selected when the list does not hold it.
+    void selectCurrentProfile();
     void onAppIdentifierChanged(const QString &appIdentifier, int i = 0);
     QListWidgetItem *getSelectedProfileItem();
     void onSelectedProfileItemChanged(QListWidgetItem *current, QListWidgetItem *previous);

@@ -9,6 +9,7 @@
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QDropEvent>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -57,21 +58,13 @@ KXProfileListWidget::KXProfileListWidget(QWidget *parent) : QListWidget(parent)
     setDragDropMode(QAbstractItemView::InternalMove);
     setDefaultDropAction(Qt::MoveAction);
     setIconSize(QSize(40, 40));
-    QPalette colours = palette();
-    colours.setColor(QPalette::All, QPalette::Base, QColor(38, 38, 38));
-    colours.setColor(QPalette::All, QPalette::AlternateBase, QColor(38, 38, 38));
-    colours.setColor(QPalette::All, QPalette::Text, QColor(230, 230, 230));
-    setPalette(colours);
     setAlternatingRowColors(true);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setStyleSheet(QStringLiteral(
-        "QListWidget { color: rgb(230, 230, 230); background-color: rgb(45, 45, 45); border: none; padding: 0px; }"
-        "QScrollBar:vertical { max-width: 10px; background: rgb(41, 41, 41); }"
-        "QScrollBar::handle:vertical { min-height: 30px; background: rgb(80, 80, 80); border-radius: 3px; }"
-        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { background: rgb(80, 80, 80); border-radius: 3px; }"
-        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: rgb(41, 41, 41); }"));
+    // The rows' colours, the alternate ones included, and the scroll bar.
+    QFile sheet(QStringLiteral(":/qss/ProfileListWidget.qss"));
+    setStyleSheet(sheet.open(QIODevice::ReadOnly) ? QString::fromUtf8(sheet.readAll()) : QString());
     installEventFilter(this);
     viewport()->installEventFilter(this);
     setItemDelegate(new KXProfileListWidgetItemDelegate(this));

@@ -5,6 +5,7 @@
 #include "device/kxdeviceaddress.h"
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/kxdevice.h"
+#include "profileui/kxprofileeditor.h"
 #include "settings/settingrules.h"
 #include "upload/kxuploaddialog.h"
 
@@ -152,11 +153,11 @@ void KXSetting::buildFrame()
     setWindowTitle(tr2(QStringLiteral("Setting"), QStringLiteral("设置")));
     setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     setFixedSize(700, 540);
-    const QString comboStyle = readStyle(QStringLiteral(":/qss/QComboBox.qss"));
-    if (m_editionId == QLatin1String("SKEGROV_DECK"))
-        setStyleSheet(QStringLiteral("QWidget { background-color: #2C2D31; color: white; }") + comboStyle);
-    else
-        setStyleSheet(QStringLiteral("QWidget { background-color: rgb(48, 48, 48); color: white; }") + comboStyle);
+    // The edition's look of the dialog (pages and tab buttons, the open tab shown as chosen),
+    // then the shared look of its menus.
+    setStyleSheet(readStyle(m_editionId == QLatin1String("SKEGROV_DECK") ? QStringLiteral(":/qss/SettingWidget_SKEGROV_DECK.qss")
+                                                                        : QStringLiteral(":/qss/SettingWidget.qss"))
+                  + readStyle(QStringLiteral(":/qss/QComboBox.qss")));
 
     auto *tabRow = new QHBoxLayout;
     tabRow->setContentsMargins(0, 0, 0, 0);
@@ -223,6 +224,9 @@ void KXSetting::showPage(Page shown)
         m_toolButtons.value(p)->setChecked(p == shown);
         m_pages.value(p)->setVisible(p == shown);
     }
+    // The scene editor opens on the scene the keypad shows.
+    if (shown == ScenePage && m_profileEditor)
+        m_profileEditor->selectCurrentProfile();
 }
 
 void KXSetting::setPageContent(Page target, QWidget *content)

@@ -111,6 +111,8 @@ void KXSetting::initEditProfileWidget(QString device, QString currentDisplaySeri
 {
     m_profileEditor->initProfileListWidget(device, currentDisplaySerialNumber);
     m_profileConfigurator->showSelectProfileTips();
+    if (currentPage() == ScenePage)
+        m_profileEditor->selectCurrentProfile();
 }
 
 void KXSetting::updateProfileEditWidgetDisplay(const ProfileInformation &profileInformation, bool isRemove)
