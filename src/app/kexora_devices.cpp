@@ -9,6 +9,7 @@
 #include "canvas/kxactioncanvaswidget.h"
 #include "catalogue/kxsearchwidget.h"
 #include "common/languageutilities.h"
+#include "common/uiprompts.h"
 #include "common/utilities.h"
 #include "device/kxdeviceconnectlistwidget.h"
 #include "device/kxdevicelistwidget.h"
@@ -162,21 +163,39 @@ void Kexora::showRegionPrompts()
     while (!m_pendingRegionPrompts.isEmpty() && !m_restartRequested) {
         const PendingRegionPrompt pending = m_pendingRegionPrompts.first();
 
-        QMessageBox box(QMessageBox::Information, QString(), pending.message, QMessageBox::NoButton);
-        box.setObjectName(QStringLiteral("KXRegionPrompt"));
-        QPushButton *switchButton = box.addButton(pending.buttonText, QMessageBox::AcceptRole);
-        QPushButton *exitButton = box.addButton(tr("Exit"), QMessageBox::NoRole);
-        QPushButton *cancelButton = box.addButton(tr("Cancel"), QMessageBox::RejectRole);
-        cancelButton->hide();
-        box.setEscapeButton(cancelButton);
-        box.exec();
+        enum class Choice { Dismissed, Switch, Exit };
+        Choice choice = Choice::Dismissed;
+        if (const UiPrompts::Responder answer = UiPrompts::responder()) {
+            // Whoever answers the program's prompts answers this one too: Yes switches the
+            // language, No exits, anything else dismisses it.
+            UiPrompts::Request request;
+            request.kind = UiPrompts::Kind::Information;
+            request.text = pending.message;
+            request.buttons = QMessageBox::Yes | QMessageBox::No;
+            const QMessageBox::StandardButton button = answer(request).button;
+            choice = button == QMessageBox::Yes ? Choice::Switch
+                     : button == QMessageBox::No ? Choice::Exit
+                                                 : Choice::Dismissed;
+        } else {
+            QMessageBox box(QMessageBox::Information, QString(), pending.message, QMessageBox::NoButton);
+            box.setObjectName(QStringLiteral("KXRegionPrompt"));
+            QPushButton *switchButton = box.addButton(pending.buttonText, QMessageBox::AcceptRole);
+            QPushButton *exitButton = box.addButton(tr("Exit"), QMessageBox::NoRole);
+            QPushButton *cancelButton = box.addButton(tr("Cancel"), QMessageBox::RejectRole);
+            cancelButton->hide();
+            box.setEscapeButton(cancelButton);
+            box.exec();
+            choice = box.clickedButton() == switchButton ? Choice::Switch
+                     : box.clickedButton() == exitButton ? Choice::Exit
+                                                         : Choice::Dismissed;
+        }
         m_pendingRegionPrompts.removeFirst();
 
-        if (box.clickedButton() == switchButton) {
+        if (choice == Choice::Switch) {
             Utilities::saveLanguage(pending.targetLanguageIndex < 0 ? 0 : pending.targetLanguageIndex);
             m_restartRequested = true;
             quitApp();
-        } else if (box.clickedButton() == exitButton) {
+        } else if (choice == Choice::Exit) {
             // Nothing more is asked of a program that is leaving.
             m_pendingRegionPrompts.clear();
             quitApp();

@@ -77,7 +77,10 @@ ViewLayout viewLayout(const QString &modelKey)
     ViewLayout layout;
     if (orientationTwoKeys().contains(modelKey) || ModelGroups::isLeftRightSwitchShownModel(modelKey)
         || ModelGroups::isLeftRightSwitchHiddenModel(modelKey) || DeviceFamilies::isBajem90(modelKey)
-        || DeviceFamilies::isKepov373(modelKey)) {
+        || DeviceFamilies::isKepov373(modelKey)
+        // The theme models show their one screen as a single cell; the edition connects them, so
+        // they need a view like every keypad.
+        || ModelGroups::isThemeModel(modelKey)) {
         layout.supported = true;
         layout.orientation = 2;
         layout.leftRight = leftRightSwitch(modelKey);

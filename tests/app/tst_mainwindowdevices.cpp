@@ -5,6 +5,7 @@
 
 #include "app/kexoradevicerules.h"
 #include "common/languageutilities.h"
+#include "common/uiprompts.h"
 #include "common/utilities.h"
 #include "devicemodel/utilities_profileselection.h"
 #include "edition/kxcoreconfiguration.h"
@@ -145,6 +146,37 @@ private slots:
         QTRY_COMPARE(exits, 1);
         window.reset();
         QCOMPARE(restarts, 0);
+    }
+
+    // Whoever answers the program's prompts answers the region question as well: the question
+    // does not wait for a person then.
+    void regionQuestionTakesTheInstalledAnswer_data()
+    {
+        QTest::addColumn<QMessageBox::StandardButton>("button");
+        QTest::addColumn<int>("exitsAfter");
+        QTest::addColumn<int>("restartsAfter");
+        QTest::newRow("switch") << QMessageBox::Yes << 1 << 1;
+        QTest::newRow("exit") << QMessageBox::No << 1 << 0;
+        QTest::newRow("dismissed") << QMessageBox::NoButton << 0 << 0;
+    }
+    void regionQuestionTakesTheInstalledAnswer()
+    {
+        QFETCH(QMessageBox::StandardButton, button);
+        QFETCH(int, exitsAfter);
+        QFETCH(int, restartsAfter);
+        const QString edition = KXCoreConfiguration::getSoftwareUUID();
+        const int languageBefore = Utilities::getLanguage(edition);
+        UiPrompts::Script script;
+        script.then(UiPrompts::Answer::press(button));
+        window->connectToDevice(0x300, 0x1020, "RU0001");
+        QTRY_COMPARE(script.asked().size(), 1);
+        QVERIFY(script.asked().first().text.contains(QStringLiteral("Russia")));
+        QVERIFY(!findTopLevel<QMessageBox>("KXRegionPrompt"));
+        QTRY_COMPARE(exits, exitsAfter);
+        QCOMPARE(Utilities::getLanguage(edition),
+                 button == QMessageBox::Yes ? Utilities::getRussianCode(edition) : languageBefore);
+        window.reset();
+        QCOMPARE(restarts, restartsAfter);
     }
 
     void hotPlugSlot_data()

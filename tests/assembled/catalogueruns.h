@@ -9,6 +9,9 @@
 
 #include "pluginsupport.h"
 
+#include "app/kexoradevicerules.h"
+#include "common/utilities_language.h"
+
 #include "catalogue/kxactiontreewidget.h"
 #include "catalogue/kxsearchwidget.h"
 #include "common/kxcontrollerbutton.h"
@@ -62,13 +65,17 @@ inline QString shapeOf(const QString &model)
 
 // The walks: which file takes which model, and whether the keypad's touch strip is in strip
 // mode. One model of every shape the edition connects is among them (tst_cataloguemodels.cpp).
-enum class Share { Keypads, Others, FirstKeyRows, SmallKeys, Screens, SinglePurpose };
+enum class Share { Keypads, Others, FirstKeyRows, SmallKeys, Screens, SinglePurpose, Generations, KnobKeypads,
+                   StripKeypads, PagedKeypads };
 struct WalkRow
 {
     Share share;
     const char *name;
     QString model;
     bool stripMode = false;
+    // The list offers nothing on any tab the model shows: the walk proves the keypad's view is
+    // built and shown, and that nothing is offered that could not be placed.
+    bool offersNothing = false;
 };
 
 inline const QList<WalkRow> &walkRows()
@@ -89,6 +96,18 @@ inline const QList<WalkRow> &walkRows()
         {Share::SinglePurpose, "small screen behind keys", QStringLiteral("Bajem90Mini")},
         {Share::Screens, "one screen, few keys", QStringLiteral("Kexora[Vikel22D]")},
         {Share::Screens, "one screen", QStringLiteral("Kexora[Tonfov62D]")},
+        {Share::Screens, "theme screen", QStringLiteral("Kexora[Jubun170]"), false, true},
+        {Share::Generations, "first keypad, second kind", QStringLiteral("Kexora[Xustor338V2]")},
+        {Share::Generations, "first keypad, third kind", QStringLiteral("Xustor338V3")},
+        {Share::Generations, "tall keypad", QStringLiteral("Kvegev534V3")},
+        {Share::KnobKeypads, "knobs", QStringLiteral("Kvasal-Krezek7E")},
+        {Share::KnobKeypads, "knobs, older key", QStringLiteral("Kvasal-Krezek7 ")},
+        {Share::KnobKeypads, "keys and knobs, newer kind", QStringLiteral("Maqua67V25")},
+        {Share::KnobKeypads, "scene buttons", QStringLiteral("Kvasal-Vralo88")},
+        {Share::StripKeypads, "strip", QStringLiteral("Kvasal-Zatrek77")},
+        {Share::StripKeypads, "strip, one picture behind the keys", QStringLiteral("Zatrek77Pro")},
+        {Share::PagedKeypads, "page buttons", QStringLiteral("Vipel107V3")},
+        {Share::PagedKeypads, "page buttons, other edition list", QStringLiteral("Jobram72E")},
     };
     return rows;
 }
@@ -98,12 +117,13 @@ inline void addWalkRows(Share share)
     QTest::addColumn<QString>("model");
     QTest::addColumn<bool>("stripMode");
     QTest::addColumn<bool>("ownScene");
+    QTest::addColumn<bool>("offersNothing");
     for (const WalkRow &row : walkRows()) {
         // The small keypads' shipped scenes leave no key free: they start from a scene of the
         // user's; the others keep the shipped scenes.
         const bool ownScene = row.share == Share::SmallKeys || row.share == Share::SinglePurpose;
         if (row.share == share)
-            QTest::newRow(row.name) << row.model << row.stripMode << ownScene;
+            QTest::newRow(row.name) << row.model << row.stripMode << ownScene << row.offersNothing;
     }
 }
 
@@ -269,7 +289,7 @@ public:
         KXTest::writeFile(applications.path() + QStringLiteral("/applications/quiet.desktop"),
                           "[Desktop Entry]\nType=Application\nName=Quiet\nExec=true\n");
         qputenv("XDG_DATA_DIRS", applications.path().toUtf8());
-        // Chinese texts: the mainland-only keypads ask no region question then.
+        // Chinese texts; the region question is answered for each keypad in run().
         Assembled::prepare(QStringLiteral("zh_CN"));
         Utilities::setShowQueryDeleteActionDialogFlag(false);
         KXPlatformRecorder::start();
@@ -281,7 +301,7 @@ public:
         KXPlatformRecorder::stop();
     }
 
-    void run(const QString &model, bool stripMode = false, bool ownScene = false)
+    void run(const QString &model, bool stripMode = false, bool ownScene = false, bool offersNothing = false)
     {
         const QString serial = QStringLiteral("CAT00001");
         QStringList asked;
@@ -289,8 +309,16 @@ public:
             asked << request.text;
             return UiPrompts::Answer::dismiss();
         });
-        // The keypad was connected before: its first-connection questions are answered.
+        // The keypad was connected before: its first-connection questions are answered, and a
+        // keypad sold for one region found the program in that region's language already.
         Utilities::setFirstConnection(model, serial, false);
+        const QString edition = KXCoreConfiguration::getSoftwareUUID();
+        for (const VpidEntry &row : DeviceDatasheet::Vpid2UUID_Datasheet()) {
+            const KexoraDeviceRules::RegionPrompt region = KexoraDeviceRules::regionRule(
+                edition, int(row.vid), int(row.pid), Utilities::getLanguageString(edition), false);
+            if (row.uuid == model && region.prompt)
+                Utilities::saveLanguage(region.targetLanguageIndex);
+        }
         // Actions go to free keys of a scene of the user's own: the keyboard profile the program
         // ships fills every key and shows the settings page, and on the small keypads the
         // shipped scenes leave no key free, so that every placement would add a page.
@@ -316,6 +344,8 @@ public:
         KXControllerSelectionInterface *tabs = window->actionSearch()->controllerTabs;
         QStringList failures;
         int ran = 0;
+        int tabsShown = 0;
+        int offeredCount = 0;
         for (const QString &controller : {QStringLiteral("Keypad"), QStringLiteral("Information"),
                                           QStringLiteral("Knob"), QStringLiteral("SecondaryScreen")}) {
             KXControllerButton *tab = tabs->tab(controller);
@@ -323,6 +353,8 @@ public:
                 continue;
             QTest::mouseClick(tab, Qt::LeftButton);
             QTRY_COMPARE(tree->currentController, controller);
+            ++tabsShown;
+            offeredCount += int(offered(tree).size());
             for (const QString &uuid : offered(tree)) {
                 QTreeWidgetItem *row = rowOf(tree, uuid);
                 QVERIFY2(row, qPrintable(uuid));
@@ -389,7 +421,11 @@ public:
         for (const QString &failure : std::as_const(failures))
             qWarning().noquote() << failure;
         QVERIFY2(failures.isEmpty(), "the actions above did not run");
-        QVERIFY(ran > 0);
+        QVERIFY(tabsShown > 0);
+        if (offersNothing)
+            QCOMPARE(offeredCount, 0);
+        else
+            QVERIFY(ran > 0);
     }
 };
 

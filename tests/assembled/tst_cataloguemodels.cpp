@@ -24,21 +24,6 @@ private slots:
             if (!Assembled::control({{"cmd", "add"}, {"model", model}, {"serial", "CENSUS01"}}))
                 continue;
             QVERIFY(Assembled::control({{"cmd", "remove"}, {"serial", "CENSUS01"}}));
-            // Keypads whose walk does not end yet: the window builds no view for the first
-            // ("Display widget failed to create again"); the walks of the others do not finish in
-            // a test's time and are left out until that is found.
-            static const QStringList notTakenIn = {
-                QStringLiteral("Kexora[Jubun170]"), QStringLiteral("Kvegev534V25"), QStringLiteral("Kvegev534V25E"),
-                QStringLiteral("Kvegev534V3"), QStringLiteral("Kvasal-Zatrek77"), QStringLiteral("Golval80EV25"),
-                QStringLiteral("Golval80V25"), QStringLiteral("Golval80RV25"), QStringLiteral("Kvasal-Zatrek77E"),
-                QStringLiteral("Zatrek77Pro"), QStringLiteral("Zatrek77ProE"), QStringLiteral("Golval80Pro"),
-                QStringLiteral("Kvasal-Vralo88"), QStringLiteral("Kvasal-Krezek7E"), QStringLiteral("Kvasal-Krezek7 "),
-                QStringLiteral("Kvasal-Krezek7E "), QStringLiteral("Maqua67V25"), QStringLiteral("Maqua67EV25"),
-                QStringLiteral("Maqua67RV25"), QStringLiteral("Kexora[Xustor338V2]"), QStringLiteral("Xustor338V3"),
-                QStringLiteral("Xustor338V3E"), QStringLiteral("Vipel107V3"), QStringLiteral("Vipel107V3-E"),
-                QStringLiteral("Vipel107Pro"), QStringLiteral("Vipel107Pro-E"), QStringLiteral("Jobram72E")};
-            if (notTakenIn.contains(model))
-                continue;
             connected << model;
         }
         QVERIFY(!connected.isEmpty());

@@ -1,6 +1,7 @@
 #include "catalogueruns.h"
 
-// The offered actions of the keypads with one screen under their keys run.
+// The offered actions of the keypads with one screen under their keys run; the theme screen's
+// view is built and shown, with nothing offered on its one tab.
 class TestCatalogueScreens : public QObject
 {
     Q_OBJECT
@@ -18,7 +19,8 @@ private slots:
         QFETCH(QString, model);
         QFETCH(bool, stripMode);
         QFETCH(bool, ownScene);
-        walk.run(model, stripMode, ownScene);
+        QFETCH(bool, offersNothing);
+        walk.run(model, stripMode, ownScene, offersNothing);
     }
 };
 

@@ -94,6 +94,7 @@ private slots:
         QTest::newRow("switch shown, dash") << QString::fromUtf8("DAQUO\u2013Horxek32") << true << 2 << LeftRightSwitch::Show;
         QTest::newRow("family 13, unlisted") << "Bopuv401Device" << true << 2 << LeftRightSwitch::Leave;
         QTest::newRow("family 10, unlisted") << "ZETOLBajem90" << true << 2 << LeftRightSwitch::Leave;
+        QTest::newRow("theme model") << "Kexora[Jubun170]" << true << 2 << LeftRightSwitch::Leave;
         QTest::newRow("trailing blank") << "Kvasal-Krezek7 " << true << 2 << LeftRightSwitch::Leave;
         QTest::newRow("lower case") << "kvasal-krezek7" << false << -1 << LeftRightSwitch::Leave;
         QTest::newRow("unknown") << "NoSuchPad" << false << -1 << LeftRightSwitch::Leave;
