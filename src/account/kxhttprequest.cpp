@@ -400,9 +400,13 @@ QByteArray KXHttpRequest::blockingGetWithTimeout(const QString &url, int timeout
         });
     });
 
-    const bool answered = done.tryAcquire(1, timeout + 100);
-    if (!answered)
+    // The worker's own timer ends the request and says so; this wait only guards against a
+    // worker that never runs, so it is generous enough for a loaded machine.
+    const bool answered = done.tryAcquire(1, timeout + 30000);
+    if (!answered) {
         timedOut = true;
+        qWarning().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("请求超时（%1ms）"), QStringLiteral("Request timed out (%1 ms)")).arg(timeout);
+    }
     worker.quit();
     worker.wait();
     if (failed || timedOut)

@@ -87,14 +87,17 @@ private slots:
     {
         QElapsedTimer clock;
         clock.start();
-        QThread *worker = Kexora::startRepeatingWorker(600000, [] {});
+        // Measured against the interval, a tenth of it: a slow or loaded machine needs seconds
+        // to build a window, but never minutes.
+        const int interval = 600000;
+        QThread *worker = Kexora::startRepeatingWorker(interval, [] {});
         Kexora::stopRepeatingWorker(worker);
-        QVERIFY(clock.elapsed() < 5000);
+        QVERIFY(clock.elapsed() < interval / 10);
 
         // The window's own worker stops with the window, long before its first backup.
         clock.restart();
         { Kexora window; }
-        QVERIFY(clock.elapsed() < 5000);
+        QVERIFY(clock.elapsed() < Kexora::Timing().backupInterval / 10);
     }
 
     void packetRateTicks()

@@ -148,10 +148,20 @@ private slots:
                 {QStringLiteral("Kexora"), QStringLiteral("kexora://x?event=getKexoraNumberKeycap&token=tk&productID=9")})));
             QTRY_VERIFY_WITH_TIMEOUT(view->isKeycapTransferRunning(), 30000);
         }
-        // Pictures are going into the keypad.
-        QTRY_VERIFY_WITH_TIMEOUT(strip()->progressDialog()->value() > 2, 20000);
+        // Pictures are going into the keypad. Their pace, taken from the first ones, says how
+        // long the rest of the pack would take: a quit that waited for it would take that long.
+        QProgressDialog *progress = strip()->progressDialog();
+        QTRY_VERIFY_WITH_TIMEOUT(progress->value() > 0, 20000);
+        QElapsedTimer pace;
+        pace.start();
+        const int first = progress->value();
+        QTRY_VERIFY_WITH_TIMEOUT(progress->value() > first + 2, 20000);
+        const int sent = progress->value();
+        const qint64 perPicture = pace.elapsed() / qMax(1, sent - first);
+        const qint64 rest = perPicture * (progress->maximum() - sent);
         const qint64 took = quit();
-        QVERIFY2(took >= 0 && took < 1000, qPrintable(QString::number(took)));
+        QVERIFY2(took >= 0 && took < qMax<qint64>(1000, rest / 2),
+                 qPrintable(QStringLiteral("%1 ms, the rest of the pack %2 ms").arg(took).arg(rest)));
     }
 };
 

@@ -77,6 +77,9 @@ private slots:
         QVERIFY(knob && strip);
         QVERIFY(knob->isChecked());
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        // The keypad's page is shown before anything is measured: until then the view above the
+        // buttons has not its final height.
+        QTRY_VERIFY_WITH_TIMEOUT(window.shownView() == view && !view->pagePosition().currentProfileName.isEmpty(), 20000);
         // Laid out as the user sees it before anything is measured: the window's layout has
         // settled when the buttons stay put for a fifth of a second (a slow machine lays out late).
         const auto settled = [&] {
