@@ -243,6 +243,8 @@ bool DesktopEntry::isDesktopFile(const QString &path)
     return path.endsWith(QLatin1String(".desktop")) && QFileInfo(path).isFile();
 }
 
+// Not g_desktop_app_info_new_from_keyfile: it also refuses an entry whose Exec program is not on
+// this machine, while such an entry is still listed here and only fails when started.
 bool DesktopEntry::isShownApplication() const
 {
     if (!m_valid || m_type != QLatin1String("Application") || m_name.isEmpty() || m_noDisplay || m_hidden)
