@@ -15,7 +15,7 @@ PACKAGES=(
   xvfb xauth nodejs fonts-dejavu-core xdg-utils trayer
   fonts-noto-cjk fonts-noto-core fonts-comfortaa fonts-quicksand fonts-arphic-ukai fonts-arphic-uming
   pulseaudio-utils playerctl
-  pulseaudio dbus-daemon libglib2.0-bin gsettings-desktop-schemas
+  pulseaudio dbus-daemon libglib2.0-bin libglib2.0-dev gsettings-desktop-schemas
   qtkeychain-qt6-dev openssl libqrencode-dev zbar-tools
 )
 

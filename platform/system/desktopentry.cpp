@@ -1,3 +1,6 @@
+// GLib first: its headers use names that Qt's keyword macros (signals, slots) would rewrite.
+#include <glib.h>
+
 #include "system/desktopentry.h"
 
 #include <QAbstractFileIconProvider>
@@ -5,113 +8,70 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QIcon>
 #include <QImageReader>
 #include <QLocale>
 #include <QMutex>
 #include <QPixmap>
 #include <QSet>
-#include <QStandardPaths>
 #include <QThread>
+
+#include <memory>
 
 namespace {
 
-// String values may carry \s, \n, \t, \r and \\.
-QString unescapeValue(const QString &value)
+struct KeyFileFree
 {
-    QString out;
-    out.reserve(value.size());
-    for (int i = 0; i < value.size(); ++i) {
-        const QChar c = value.at(i);
-        if (c != QLatin1Char('\\') || i + 1 >= value.size()) {
-            out.append(c);
-            continue;
-        }
-        const QChar next = value.at(++i);
-        switch (next.unicode()) {
-        case 's': out.append(QLatin1Char(' ')); break;
-        case 'n': out.append(QLatin1Char('\n')); break;
-        case 't': out.append(QLatin1Char('\t')); break;
-        case 'r': out.append(QLatin1Char('\r')); break;
-        case '\\': out.append(QLatin1Char('\\')); break;
-        default:
-            out.append(QLatin1Char('\\'));
-            out.append(next);
-            break;
-        }
-    }
-    return out;
+    void operator()(GKeyFile *file) const { g_key_file_free(file); }
+};
+using KeyFile = std::unique_ptr<GKeyFile, KeyFileFree>;
+
+// Takes a GLib string: null (a missing or unreadable key) gives an empty text.
+QString takeString(gchar *value)
+{
+    const QString text = QString::fromUtf8(value);
+    g_free(value);
+    return text;
 }
 
-// Lists are separated by ";", and "\;" is a semicolon inside an element.
-QStringList splitList(const QString &value)
+// GLib's key file reader decodes the \s, \n, \t, \r and \\ escapes.
+QString stringValue(GKeyFile *file, const char *key)
+{
+    return takeString(g_key_file_get_string(file, G_KEY_FILE_DESKTOP_GROUP, key, nullptr));
+}
+
+// Key[ll_CC@mod], Key[ll_CC], Key[ll@mod], Key[ll], Key: GLib matches the locale's variants in
+// that order. The locale is handed over explicitly, so the result does not hang on the process
+// environment.
+QString localizedValue(GKeyFile *file, const char *key, const QString &locale)
+{
+    const QByteArray name = locale.toUtf8();
+    return takeString(g_key_file_get_locale_string(file, G_KEY_FILE_DESKTOP_GROUP, key, name.constData(), nullptr));
+}
+
+// ";"-separated lists, "\;" a semicolon inside an element; empty elements carry nothing.
+QStringList listValue(GKeyFile *file, const char *key)
 {
     QStringList items;
-    QString current;
-    for (int i = 0; i < value.size(); ++i) {
-        const QChar c = value.at(i);
-        if (c == QLatin1Char('\\') && i + 1 < value.size() && value.at(i + 1) == QLatin1Char(';')) {
-            current.append(QLatin1Char(';'));
-            ++i;
-        } else if (c == QLatin1Char(';')) {
-            if (!current.isEmpty())
-                items.append(unescapeValue(current));
-            current.clear();
-        } else {
-            current.append(c);
-        }
+    gchar **values = g_key_file_get_string_list(file, G_KEY_FILE_DESKTOP_GROUP, key, nullptr, nullptr);
+    for (gchar **value = values; value && *value; ++value) {
+        if (**value)
+            items << QString::fromUtf8(*value);
     }
-    if (!current.isEmpty())
-        items.append(unescapeValue(current));
+    g_strfreev(values);
     return items;
 }
 
-bool isTrue(const QString &value)
+// Only "true" (or "1") is true; a missing or malformed value is false.
+bool booleanValue(GKeyFile *file, const char *key)
 {
-    return value.trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
-}
-
-// Name[ll_CC@mod], Name[ll_CC], Name[ll@mod], Name[ll], Name.
-QString localized(const QHash<QString, QString> &keys, const QString &key, const QString &locale)
-{
-    QString lang = locale;
-    const int dot = lang.indexOf(QLatin1Char('.'));
-    QString modifier;
-    const int at = lang.indexOf(QLatin1Char('@'));
-    if (at >= 0)
-        modifier = lang.mid(at + 1);
-    if (dot >= 0)
-        lang.truncate(dot);
-    else if (at >= 0)
-        lang.truncate(at);
-    QString country;
-    const int underscore = lang.indexOf(QLatin1Char('_'));
-    if (underscore >= 0) {
-        country = lang.mid(underscore + 1);
-        lang.truncate(underscore);
-    }
-
-    QStringList candidates;
-    if (!lang.isEmpty()) {
-        if (!country.isEmpty() && !modifier.isEmpty())
-            candidates << lang + QLatin1Char('_') + country + QLatin1Char('@') + modifier;
-        if (!country.isEmpty())
-            candidates << lang + QLatin1Char('_') + country;
-        if (!modifier.isEmpty())
-            candidates << lang + QLatin1Char('@') + modifier;
-        candidates << lang;
-    }
-    for (const QString &candidate : std::as_const(candidates)) {
-        const auto it = keys.constFind(key + QLatin1Char('[') + candidate + QLatin1Char(']'));
-        if (it != keys.constEnd() && !it->isEmpty())
-            return unescapeValue(*it);
-    }
-    return unescapeValue(keys.value(key));
+    return g_key_file_get_boolean(file, G_KEY_FILE_DESKTOP_GROUP, key, nullptr);
 }
 
 // Splits an Exec value into arguments: blanks separate, double quotes group, and inside quotes
 // a backslash escapes ", `, $ and itself. An unclosed quote makes the line unusable.
+// Not g_shell_parse_argv: it follows the shell, where single quotes group and a backslash outside
+// quotes escapes the next character, while an Exec line keeps that backslash as it stands.
 bool splitExec(const QString &exec, QStringList *args)
 {
     QString current;
@@ -148,15 +108,14 @@ bool splitExec(const QString &exec, QStringList *args)
     return true;
 }
 
-bool programInstalled(const QString &program)
+// A program by absolute path (which must be an executable file) or by bare name through PATH, as
+// GIO looks up TryExec and Exec when it loads an application's entry. Empty when not found.
+QString programPath(const QString &program)
 {
     if (program.isEmpty())
-        return false;
-    if (QDir::isAbsolutePath(program)) {
-        const QFileInfo info(program);
-        return info.isFile() && info.isExecutable();
-    }
-    return !QStandardPaths::findExecutable(program).isEmpty();
+        return QString();
+    const QByteArray name = QFile::encodeName(program);
+    return takeString(g_find_program_in_path(name.constData()));
 }
 
 // The icon theme keeps unguarded caches; the application list may be built on several threads.
@@ -180,51 +139,25 @@ DesktopEntry DesktopEntry::fromFile(const QString &path, const QString &locale)
 {
     DesktopEntry entry;
     entry.m_path = path;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const KeyFile file(g_key_file_new());
+    const QByteArray fileName = QFile::encodeName(path);
+    if (!g_key_file_load_from_file(file.get(), fileName.constData(), G_KEY_FILE_KEEP_TRANSLATIONS, nullptr)
+        || !g_key_file_has_group(file.get(), G_KEY_FILE_DESKTOP_GROUP))
         return entry;
 
-    QHash<QString, QString> keys;
-    bool inMainGroup = false;
-    bool sawMainGroup = false;
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    for (QString line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        const QString trimmed = line.trimmed();
-        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
-            continue;
-        if (trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']'))) {
-            if (sawMainGroup && inMainGroup)
-                break; // only the first group matters
-            inMainGroup = trimmed == QLatin1String("[Desktop Entry]");
-            sawMainGroup = sawMainGroup || inMainGroup;
-            continue;
-        }
-        if (!inMainGroup)
-            continue;
-        const int equals = line.indexOf(QLatin1Char('='));
-        if (equals <= 0)
-            continue;
-        const QString key = line.left(equals).trimmed();
-        if (!keys.contains(key)) // a repeated key is an error; the first one stands
-            keys.insert(key, line.mid(equals + 1).trimmed());
-    }
-    if (!sawMainGroup)
-        return entry;
-
+    GKeyFile *keys = file.get();
     const QString language = locale.isEmpty() ? QLocale().name() : locale;
-    entry.m_type = unescapeValue(keys.value(QStringLiteral("Type")));
-    entry.m_name = localized(keys, QStringLiteral("Name"), language);
-    entry.m_icon = localized(keys, QStringLiteral("Icon"), language);
-    entry.m_exec = unescapeValue(keys.value(QStringLiteral("Exec")));
-    entry.m_tryExec = unescapeValue(keys.value(QStringLiteral("TryExec")));
-    entry.m_workingDirectory = unescapeValue(keys.value(QStringLiteral("Path")));
-    entry.m_startupWMClass = unescapeValue(keys.value(QStringLiteral("StartupWMClass")));
-    entry.m_categories = splitList(keys.value(QStringLiteral("Categories")));
-    entry.m_mimeTypes = splitList(keys.value(QStringLiteral("MimeType")));
-    entry.m_noDisplay = isTrue(keys.value(QStringLiteral("NoDisplay")));
-    entry.m_hidden = isTrue(keys.value(QStringLiteral("Hidden")));
+    entry.m_type = stringValue(keys, G_KEY_FILE_DESKTOP_KEY_TYPE);
+    entry.m_name = localizedValue(keys, G_KEY_FILE_DESKTOP_KEY_NAME, language);
+    entry.m_icon = localizedValue(keys, G_KEY_FILE_DESKTOP_KEY_ICON, language);
+    entry.m_exec = stringValue(keys, G_KEY_FILE_DESKTOP_KEY_EXEC);
+    entry.m_tryExec = stringValue(keys, G_KEY_FILE_DESKTOP_KEY_TRY_EXEC);
+    entry.m_workingDirectory = stringValue(keys, G_KEY_FILE_DESKTOP_KEY_PATH);
+    entry.m_startupWMClass = stringValue(keys, G_KEY_FILE_DESKTOP_KEY_STARTUP_WM_CLASS);
+    entry.m_categories = listValue(keys, G_KEY_FILE_DESKTOP_KEY_CATEGORIES);
+    entry.m_mimeTypes = listValue(keys, G_KEY_FILE_DESKTOP_KEY_MIME_TYPE);
+    entry.m_noDisplay = booleanValue(keys, G_KEY_FILE_DESKTOP_KEY_NO_DISPLAY);
+    entry.m_hidden = booleanValue(keys, G_KEY_FILE_DESKTOP_KEY_HIDDEN);
     entry.m_valid = true;
     return entry;
 }
@@ -310,11 +243,13 @@ bool DesktopEntry::isDesktopFile(const QString &path)
     return path.endsWith(QLatin1String(".desktop")) && QFileInfo(path).isFile();
 }
 
+// Not g_desktop_app_info_new_from_keyfile: it also refuses an entry whose Exec program is not on
+// this machine, while such an entry is still listed here and only fails when started.
 bool DesktopEntry::isShownApplication() const
 {
     if (!m_valid || m_type != QLatin1String("Application") || m_name.isEmpty() || m_noDisplay || m_hidden)
         return false;
-    return m_tryExec.isEmpty() || programInstalled(m_tryExec);
+    return m_tryExec.isEmpty() || !programPath(m_tryExec).isEmpty();
 }
 
 QStringList DesktopEntry::commandLine(const QStringList &files) const
@@ -327,7 +262,9 @@ QStringList DesktopEntry::commandLineWithoutFieldCodes() const
     return expandedCommandLine(nullptr);
 }
 
-// Without files every field code is dropped instead of expanded.
+// Without files every field code is dropped instead of expanded. GIO expands field codes only
+// inside its own launch calls and offers no public function that returns the arguments, so the
+// expansion is ours.
 QStringList DesktopEntry::expandedCommandLine(const QStringList *files) const
 {
     QStringList raw;
@@ -391,7 +328,7 @@ QString DesktopEntry::executablePath() const
         return QString();
     QString program = args.first();
     if (!QDir::isAbsolutePath(program))
-        program = QStandardPaths::findExecutable(program);
+        program = programPath(program);
     if (program.isEmpty())
         return QString();
     return QFileInfo(program).canonicalFilePath();

@@ -13,6 +13,10 @@ class QTimer;
 // http://127.0.0.1:<port>/signin?state=<state>&token=<token>. It listens on the loopback address
 // only, from start() until a token with the right one-time state arrived or ten minutes passed;
 // any other request is answered 400 and changes nothing.
+// Not Qt NetworkAuth's QOAuthHttpServerReplyHandler, which the OAuth sign-in uses: it answers 200
+// with its own page to any method on any path that merely starts with the callback path,
+// whatever the state, and leaves a request elsewhere unanswered, so the browser could not be told
+// that a link is not valid and a mistyped address would still hand over a token.
 class KXSignInReceiver : public QObject
 {
     Q_OBJECT

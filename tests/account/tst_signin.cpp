@@ -174,6 +174,35 @@ private slots:
         QCOMPARE(tokens.count(), 0);
     }
 
+    // Only a GET of the sign-in address itself hands over the token.
+    void onlyTheSignInAddressTakesTheToken_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("longer path") << QByteArray("GET") << "/signin2";
+        QTest::newRow("other path") << QByteArray("GET") << "/";
+        QTest::newRow("post") << QByteArray("POST") << "/signin";
+    }
+    void onlyTheSignInAddressTakesTheToken()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        KXSignInReceiver receiver;
+        QSignalSpy tokens(&receiver, &KXSignInReceiver::tokenReceived);
+        QVERIFY(receiver.start());
+        QUrl url = receiver.redirectUrl();
+        url.setPath(path);
+        url.setQuery("state=" + receiver.state() + "&token=t");
+        QNetworkAccessManager network;
+        QNetworkReply *reply = network.sendCustomRequest(QNetworkRequest(url), method);
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 400);
+        delete reply;
+        QVERIFY(receiver.isListening());
+        QCOMPARE(tokens.count(), 0);
+    }
+
     void anEncipheredTokenIsSentDeciphered()
     {
         KXServiceStandIn server;

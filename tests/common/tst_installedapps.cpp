@@ -26,8 +26,9 @@ private:
 
     static QByteArray entry(const QByteArray &name, const QByteArray &extra = QByteArray())
     {
-        // The first of repeated keys counts, so an Exec line in extra wins over the default.
-        return "[Desktop Entry]\nType=Application\nName=" + name + "\n" + extra + "Exec=true\n";
+        // An Exec line in extra stands in for the default one: a key may appear only once.
+        const QByteArray exec = extra.startsWith("Exec=") || extra.contains("\nExec=") ? QByteArray() : "Exec=true\n";
+        return "[Desktop Entry]\nType=Application\nName=" + name + "\n" + extra + exec;
     }
     static QString script(const QString &path, const QByteArray &body)
     {
