@@ -1,15 +1,27 @@
 #include "clippedtext.h"
+#include "keysupport.h"
 #include "settingssupport.h"
 #include "windowtour.h"
 
+#include "catalogue/kxactiontreewidget.h"
 #include "common/kxbaseselectbutton.h"
+#include "common/uiprompts.h"
+#include "controls/fontstylewidget.h"
+#include "device/kxdevicebackgrounddisplaywidget.h"
+#include "images/kxactionpropertyinspectorlabel.h"
 #include "images/kxiconlibrary.h"
+#include "inspector/forms/kxtextforms.h"
+#include "inspector/kxpropertyinspectorwidget.h"
 #include "profileui/kxdeviceprofilemanagewidget.h"
 #include "streaming/obspropertyinspector.h"
 #include "update/kxconnecthelptipswidget.h"
 #include "update/updater.h"
+#include "upload/devicemediauploadwindow.h"
 
+#include <QApplication>
+#include <QRadioButton>
 #include <QStyleOptionButton>
+#include <QTreeWidgetItem>
 
 // Every window fits 1200 x 800 and shows its texts whole and legible against their own
 // background, in English and in Chinese (the two languages with real texts, and the longest and
@@ -26,6 +38,55 @@ void addLanguageRows()
 QString report(const QStringList &clipped)
 {
     return clipped.join(QLatin1Char('\n'));
+}
+
+// The main window of one keypad at 1200 x 800, the keypad's view shown.
+KXDeviceDisplayWidget *atWorkingSize(Assembled::Window &window, const QString &model, const QString &serial)
+{
+    KXDeviceDisplayWidget *view = window.waitForKeypad(model, serial);
+    if (!view)
+        return nullptr;
+    window->resize(1200, 800);
+    QTest::qWait(200);
+    return view;
+}
+
+QRadioButton *radioSaying(QWidget *view, const QString &text)
+{
+    for (QRadioButton *button : view->findChildren<QRadioButton *>()) {
+        if (button->text() == text)
+            return button;
+    }
+    return nullptr;
+}
+
+// The part of a widget that its parents cut off, or an empty text when it shows whole.
+QString cutOff(QWidget *widget)
+{
+    const QRect shown = widget->visibleRegion().boundingRect();
+    if (shown == widget->rect())
+        return {};
+    return QStringLiteral("%1 %2: %3 x %4 shown of %5 x %6")
+        .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName())
+        .arg(shown.width())
+        .arg(shown.height())
+        .arg(widget->width())
+        .arg(widget->height());
+}
+
+// The row of an action in the window's action list.
+QTreeWidgetItem *actionRow(KXActionTreeWidget *tree, const QString &uuid)
+{
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        for (int c = 0; c < tree->topLevelItem(i)->childCount(); ++c) {
+            QTreeWidgetItem *row = tree->topLevelItem(i)->child(c);
+            if (!row->isHidden()
+                && row->data(0, KXActionTreeWidget::DataRole).toJsonObject().value(QStringLiteral("UUID")).toString()
+                       == uuid)
+                return row;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -184,6 +245,165 @@ private slots:
         }
         wizard->closeWidget();
         QVERIFY2(faint.isEmpty(), qPrintable(report(faint)));
+    }
+
+    // The screensaver upload window of a keypad with a screensaver mode, opened from the
+    // replica's "edit screensaver" button.
+    void screensaverWindowFits_data() { addLanguageRows(); }
+    void screensaverWindowFits()
+    {
+        QFETCH(QString, language);
+        Assembled::prepare(language);
+        Assembled::addKeypads(QStringLiteral("Jobram72E:FIT00003"));
+        Assembled::Window window;
+        KXDeviceDisplayWidget *view = atWorkingSize(window, QStringLiteral("Jobram72E"), QStringLiteral("FIT00003"));
+        QVERIFY(view);
+        QRadioButton *saverMode = radioSaying(view, WindowTour::translated("ScreensaverMode", "屏保模式"));
+        QVERIFY(saverMode);
+        QTest::mouseClick(saverMode, Qt::LeftButton, Qt::NoModifier, QPoint(6, saverMode->height() / 2));
+        QPushButton *edit = nullptr;
+        QTRY_VERIFY([&] {
+            for (QPushButton *button : view->findChildren<QPushButton *>()) {
+                if (button->isVisible() && button->text() == WindowTour::translated("EditScreensaver", "编辑屏保"))
+                    edit = button;
+            }
+            return edit != nullptr;
+        }());
+        QTest::mouseClick(edit, Qt::LeftButton);
+        DeviceMediaUploadWindow *upload = nullptr;
+        QTRY_VERIFY([&] {
+            for (QWidget *shown : QApplication::topLevelWidgets()) {
+                if (auto *candidate = qobject_cast<DeviceMediaUploadWindow *>(shown); candidate && candidate->isVisible())
+                    upload = candidate;
+            }
+            return upload != nullptr;
+        }());
+        QVERIFY(QTest::qWaitForWindowExposed(upload));
+        const QStringList clipped = ClippedText::inWindow(upload);
+        upload->close();
+        QVERIFY2(clipped.isEmpty(), qPrintable(report(clipped)));
+    }
+
+    // A key given the Text action from the action list: its form (the character count under the
+    // text among it), the title-style pop-up, and the picture well's menu with its
+    // screenshot-settings submenu, each opened as a user opens it.
+    void keyEditingFits_data() { addLanguageRows(); }
+    void keyEditingFits()
+    {
+        QFETCH(QString, language);
+        Assembled::prepare(language);
+        Assembled::addKeypads(QStringLiteral("Xamon49E:FIT00004"));
+        Assembled::Window window;
+        KXDeviceDisplayWidget *view = atWorkingSize(window, QStringLiteral("Xamon49E"), QStringLiteral("FIT00004"));
+        QVERIFY(view);
+        KXActionCanvasLabel *key = Assembled::keyAt(view, 0, 0);
+        QVERIFY(key);
+        Assembled::selectKey(key);
+        KXActionTreeWidget *list = window->actionCatalogue();
+        QTreeWidgetItem *text = actionRow(list, QStringLiteral("com.brenwick.kexora.system.text"));
+        QVERIFY(text);
+        text->parent()->setExpanded(true);
+        list->scrollToItem(text);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(text).center());
+        KXPropertyInspectorWidget *inspector = window->propertyInspector();
+        QTRY_VERIFY([&] {
+            auto *form = inspector->findChild<KXTextForm *>();
+            return form && form->isVisible();
+        }());
+        QTest::qWait(100);
+        QStringList clipped = ClippedText::inWindow(window.get());
+        QVERIFY2(clipped.isEmpty(), qPrintable(report(clipped)));
+
+        QVERIFY(inspector->titleStyleButton()->isVisible());
+        QTest::mouseClick(inspector->titleStyleButton(), Qt::LeftButton);
+        FontStyleWidget *style = inspector->titleStylePopup();
+        QVERIFY(QTest::qWaitForWindowExposed(style));
+        clipped = ClippedText::inWindow(style);
+        style->hide();
+        QVERIFY2(clipped.isEmpty(), qPrintable(QStringLiteral("title style\n") + report(clipped)));
+
+        KXActionPropertyInspectorLabel *well = nullptr;
+        for (auto *candidate : inspector->findChildren<KXActionPropertyInspectorLabel *>()) {
+            if (candidate->isVisible())
+                well = candidate;
+        }
+        QVERIFY(well);
+        int menus = 0;
+        UiPrompts::setResponder([&](const UiPrompts::Request &request) {
+            if (request.kind == UiPrompts::Kind::Menu && request.menu) {
+                ++menus;
+                clipped << ClippedText::inMenu(request.menu, QStringLiteral("picture menu"));
+            }
+            return UiPrompts::Answer::dismiss();
+        });
+        QTest::mouseClick(well, Qt::RightButton);
+        UiPrompts::setResponder({});
+        QCOMPARE(menus, 1);
+        QVERIFY2(clipped.isEmpty(), qPrintable(report(clipped)));
+    }
+
+    // The replicas keep inside the middle column, and the picture well of a knob screen shows
+    // whole.
+    void keypadPartsFit_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("model");
+        for (const char *language : {"en", "zh_CN"}) {
+            for (const char *model : {"Kvokve674", "Golval80EPro"})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(language, model))) << language << model;
+        }
+    }
+    void keypadPartsFit()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, model);
+        Assembled::prepare(language);
+        Assembled::addKeypads(model + QStringLiteral(":FIT00005"));
+        Assembled::Window window;
+        KXDeviceDisplayWidget *view = atWorkingSize(window, model, QStringLiteral("FIT00005"));
+        QVERIFY(view);
+        QWidget *left = window->profilePanel();
+        QWidget *right = window->actionCatalogue();
+        const int leftEdge = left->mapTo(window.get(), QPoint(left->width(), 0)).x();
+        const int rightEdge = right->mapTo(window.get(), QPoint(0, 0)).x();
+        int faces = 0;
+        for (auto *face : view->findChildren<KXDeviceBackGroundDisplayWidget *>()) {
+            if (!face->isVisible())
+                continue;
+            ++faces;
+            const QRect placed(face->mapTo(window.get(), QPoint(0, 0)), face->size());
+            QVERIFY2(placed.left() >= leftEdge && placed.right() < rightEdge,
+                     qPrintable(QStringLiteral("%1..%2 in a column of %3..%4")
+                                    .arg(placed.left()).arg(placed.right()).arg(leftEdge).arg(rightEdge)));
+        }
+        if (model != QLatin1String("Golval80EPro")) {
+            QVERIFY(faces > 0);
+            return;
+        }
+
+        KXPropertyInspectorWidget *inspector = window->propertyInspector();
+        const auto wellOf = [&](KXActionCanvasLabel *cell) -> QString {
+            Assembled::selectKey(cell);
+            if (!QTest::qWaitFor([&] { return inspector->editedCell() == cell; }, 5000))
+                return QStringLiteral("the inspector did not take the cell");
+            QTest::qWait(100);
+            for (auto *well : inspector->findChildren<KXActionPropertyInspectorLabel *>()) {
+                if (well->isVisible())
+                    return cutOff(well);
+            }
+            return QStringLiteral("no picture well shown");
+        };
+        const auto firstShown = [&]() -> KXActionCanvasLabel * {
+            for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
+                if (cell->isVisible() && !cell->getActionUUID().isEmpty()
+                    && cell->getController() == QLatin1String("Knob"))
+                    return cell;
+            }
+            return nullptr;
+        };
+        QTRY_VERIFY(firstShown());
+        const QString cut = wellOf(firstShown());
+        QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("knob screen: ") + cut));
     }
 };
 
