@@ -218,10 +218,20 @@ inline QStringList inMenu(QMenu *menu, const QString &where)
         found << where + QStringLiteral(": ") + line;
     for (QMenu *submenu : std::as_const(submenus)) {
         const QRect row = menu->actionGeometry(submenu->menuAction());
-        QTest::mouseMove(menu, row.center() - QPoint(1, 0));
-        QTest::mouseMove(menu, row.center());
-        if (!QTest::qWaitFor([submenu] { return submenu->isVisible(); }, 5000)) {
-            found << where + QStringLiteral(": the submenu \"%1\" did not open").arg(submenu->title());
+        // The pointer comes to rest on the entry; a user who sees nothing open clicks it. (A menu
+        // may hold back a submenu for a moment while the pointer seems to head for another.)
+        bool opened = false;
+        for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+            QTest::mouseMove(menu, QPoint(row.center().x(), row.top() - 2));
+            QTest::mouseMove(menu, row.center());
+            if (attempt > 0)
+                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, row.center());
+            opened = QTest::qWaitFor([submenu] { return submenu->isVisible(); }, 2000);
+        }
+        if (!opened) {
+            found << where + QStringLiteral(": the submenu \"%1\" did not open (its entry at %2,%3 %4 x %5 of a menu of %6 x %7)")
+                                 .arg(submenu->title()).arg(row.x()).arg(row.y()).arg(row.width()).arg(row.height())
+                                 .arg(menu->width()).arg(menu->height());
             continue;
         }
         found << inMenu(submenu, where + QStringLiteral(" > ") + submenu->menuAction()->text());

@@ -74,6 +74,37 @@ QString cutOff(QWidget *widget)
         .arg(widget->height());
 }
 
+// Every choice menu the window shows (the buttons whose text says the current choice, a click
+// lists the others), opened with a click and read whole, submenus and all. Counts the menus in
+// `menus`.
+QStringList choiceMenusClipped(QWidget *window, const QString &where, int *menus)
+{
+    QStringList found;
+    QString current;
+    UiPrompts::setResponder([&](const UiPrompts::Request &request) {
+        if (request.kind == UiPrompts::Kind::Menu && request.menu) {
+            ++*menus;
+            found << ClippedText::inMenu(request.menu, current);
+        }
+        return UiPrompts::Answer::dismiss();
+    });
+    QList<QPointer<QPushButton>> buttons;
+    for (QPushButton *button : window->findChildren<QPushButton *>()) {
+        if (!button->isWindow() && button->isVisibleTo(window) && button->isEnabled()
+            && QByteArray(button->metaObject()->className()).endsWith("SelectButton"))
+            buttons << button;
+    }
+    for (const QPointer<QPushButton> &button : std::as_const(buttons)) {
+        if (!button || !button->isVisibleTo(window))
+            continue;
+        current = where + QLatin1Char(' ') + QString::fromLatin1(button->metaObject()->className()) + QLatin1Char(' ')
+                  + button->text();
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    UiPrompts::setResponder({});
+    return found;
+}
+
 // The row of an action in the window's action list.
 QTreeWidgetItem *actionRow(KXActionTreeWidget *tree, const QString &uuid)
 {
@@ -404,6 +435,42 @@ private slots:
         QTRY_VERIFY(firstShown());
         const QString cut = wellOf(firstShown());
         QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("knob screen: ") + cut));
+    }
+
+    // The choice menus of the window (a hotkey key's form among them) and of every settings tab,
+    // opened as a user opens them: every entry and submenu arrow readable whole.
+    void choiceMenusFit_data() { addLanguageRows(); }
+    void choiceMenusFit()
+    {
+        QFETCH(QString, language);
+        Assembled::prepare(language);
+        Assembled::addKeypads(QStringLiteral("Xamon49E:FIT00008"));
+        Assembled::Window window;
+        KXDeviceDisplayWidget *view = atWorkingSize(window, QStringLiteral("Xamon49E"), QStringLiteral("FIT00008"));
+        QVERIFY(view);
+        Assembled::selectKey(Assembled::keyAt(view, 0, 0));
+        KXActionTreeWidget *list = window->actionCatalogue();
+        QTreeWidgetItem *hotkey = actionRow(list, QStringLiteral("com.brenwick.kexora.system.hotkey"));
+        QVERIFY(hotkey);
+        hotkey->parent()->setExpanded(true);
+        list->scrollToItem(hotkey);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(hotkey).center());
+        QTRY_VERIFY(window->propertyInspector()->editedCell() != nullptr);
+        QTest::qWait(200);
+        int menus = 0;
+        QStringList clipped = choiceMenusClipped(window.get(), QStringLiteral("window"), &menus);
+        QVERIFY(menus >= 2);
+
+        KXSetting *dialog = SettingsDialog::open(window);
+        QVERIFY(dialog);
+        for (const char *tab : {"General", "ScreenSettingButton", "Device", "Scene", "Plugins", "DeviceAddress", "Style"}) {
+            if (!SettingsDialog::showTab(dialog, QString::fromLatin1(tab)))
+                continue;
+            QTest::qWait(100);
+            clipped << choiceMenusClipped(dialog, QStringLiteral("settings ") + QString::fromLatin1(tab), &menus);
+        }
+        dialog->close();
+        QVERIFY2(clipped.isEmpty(), qPrintable(report(clipped)));
     }
 };
 
