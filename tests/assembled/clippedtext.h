@@ -5,15 +5,19 @@
 // texts cut short with an ellipsis.
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHash>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -38,6 +42,26 @@ inline QString describe(const QWidget *widget, const QString &text, int need, in
         .arg(have);
 }
 
+// A field or button whose parents cut off its left or right side where nothing scrolls sideways
+// to bring it back; an empty text when it shows its whole width. (Parts scrolled out at the top
+// or the bottom come back with the scroll bar.)
+inline QString cutAtTheSide(QWidget *widget, QWidget *window)
+{
+    if ((!qobject_cast<QLineEdit *>(widget) && !qobject_cast<QComboBox *>(widget)
+         && !qobject_cast<QAbstractButton *>(widget))
+        || widget->isWindow())
+        return {};
+    for (QWidget *above = widget->parentWidget(); above && above != window; above = above->parentWidget()) {
+        if (auto *scroller = qobject_cast<QAbstractScrollArea *>(above);
+            scroller && scroller->horizontalScrollBar()->isVisible())
+            return {};
+    }
+    const QRect shown = widget->visibleRegion().boundingRect();
+    if (shown.isEmpty() || shown.width() >= widget->width())
+        return {};
+    return describe(widget, QStringLiteral("(its side cut off)"), widget->width(), shown.width());
+}
+
 // The visible text widgets of the window that do not show their whole text.
 inline QStringList inWindow(QWidget *window)
 {
@@ -46,6 +70,10 @@ inline QStringList inWindow(QWidget *window)
     for (QWidget *widget : window->findChildren<QWidget *>()) {
         if (!widget->isVisibleTo(window) || widget->width() <= 1 || widget->height() <= 1)
             continue;
+        if (const QString cut = cutAtTheSide(widget, window); !cut.isEmpty()) {
+            found << cut;
+            continue;
+        }
         if (auto *label = qobject_cast<QLabel *>(widget)) {
             QString text = label->text();
             if (text.trimmed().isEmpty() || !label->pixmap().isNull() || label->movie())

@@ -1,12 +1,15 @@
 #include "clippedtext.h"
 #include "keysupport.h"
+#include "pluginsupport.h"
 #include "settingssupport.h"
 #include "windowtour.h"
 
 #include "catalogue/kxactiontreewidget.h"
 #include "common/kxbaseselectbutton.h"
+#include "common/utilities_settings.h"
 #include "common/uiprompts.h"
 #include "controls/fontstylewidget.h"
+#include "device/kxactiontouchbarwidget.h"
 #include "device/kxdevicebackgrounddisplaywidget.h"
 #include "images/kxactionpropertyinspectorlabel.h"
 #include "images/kxiconlibrary.h"
@@ -435,6 +438,52 @@ private slots:
         QTRY_VERIFY(firstShown());
         const QString cut = wellOf(firstShown());
         QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("knob screen: ") + cut));
+    }
+
+    // A touch-strip item chosen for editing: its form (a website's address and how it opens, the
+    // item's width and look) is taller than the panel and scrolls, and every field still shows
+    // its whole width beside the scroll bar.
+    void stripItemFormFits_data() { addLanguageRows(); }
+    void stripItemFormFits()
+    {
+        QFETCH(QString, language);
+        Assembled::prepare(language);
+        const QString model = QStringLiteral("Golval80EPro");
+        const QString serial = QStringLiteral("FIT00007");
+        const QJsonObject item{
+            {QStringLiteral("ActionID"), QStringLiteral("d1d1d1d1-0000-4000-8000-0000000000f1")},
+            {QStringLiteral("Actions"), QJsonArray()},
+            {QStringLiteral("Controller"), QStringLiteral("Keypad")},
+            {QStringLiteral("Name"), QStringLiteral("Website")},
+            {QStringLiteral("Settings"), QJsonObject{{QStringLiteral("openInBrowser"), true},
+                                                     {QStringLiteral("path"), QStringLiteral("https://example.org/fit")}}},
+            {QStringLiteral("State"), 0},
+            {QStringLiteral("States"), QJsonArray{QJsonObject{{QStringLiteral("Image"), QString()},
+                                                              {QStringLiteral("Title"), QStringLiteral("Web")}}}},
+            {QStringLiteral("UUID"), QStringLiteral("com.brenwick.kexora.system.website")}};
+        const QJsonObject strip{{QStringLiteral("ActionID"), QString()},
+                                {QStringLiteral("Actions"), QJsonArray{item}},
+                                {QStringLiteral("Controller"), QString()},
+                                {QStringLiteral("Name"), QString()},
+                                {QStringLiteral("Settings"), QJsonObject{{QStringLiteral("widgetCurrX"), 0}}},
+                                {QStringLiteral("State"), 0},
+                                {QStringLiteral("States"), QJsonArray()},
+                                {QStringLiteral("UUID"), QStringLiteral("touchbar")}};
+        AssembledPlugins::installProfile(model, serial, {{QStringLiteral("touchbar"), strip}});
+        Utilities::setTouchBarMode(model, serial, true);
+        Assembled::addKeypads(model + QLatin1Char(':') + serial);
+        Assembled::Window window;
+        KXDeviceDisplayWidget *view = atWorkingSize(window, model, serial);
+        QVERIFY(view);
+        KXActionTouchBarWidget *row = view->getTouchBarWidget();
+        QVERIFY(row);
+        QTRY_VERIFY(row->isVisible() && row->getListLable().size() == 1);
+        KXActionCanvasLabel *chosen = row->getListLable().first();
+        Assembled::selectKey(chosen);
+        QTRY_COMPARE(window->propertyInspector()->editedCell(), chosen);
+        QTest::qWait(200);
+        const QStringList clipped = ClippedText::inWindow(window.get());
+        QVERIFY2(clipped.isEmpty(), qPrintable(report(clipped)));
     }
 
     // The choice menus of the window (a hotkey key's form among them) and of every settings tab,
