@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
+#include <QFontMetrics>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMutex>
@@ -338,9 +339,9 @@ QImage stripBackgroundLayer(QSize size, const QColor &colour, int transparency,
     return layer;
 }
 
-int progressBarWidth(int value)
+int progressBarWidth(int value, int track)
 {
-    return std::clamp(value, 0, 100) * 88 / 100;
+    return std::clamp(value, 0, 100) * track / 100;
 }
 
 QString knobValueText(int value)
@@ -348,27 +349,86 @@ QString knobValueText(int value)
     return value < 0 ? QStringLiteral("?") : QString::number(value) + QLatin1Char('%');
 }
 
+namespace {
+
+// The part of a picture that differs from its top-left corner (its background).
+QRect contentBox(const QImage &image)
+{
+    const QColor corner = image.pixelColor(0, 0);
+    const auto differs = [&corner](const QColor &colour) {
+        return std::abs(colour.red() - corner.red()) > 24 || std::abs(colour.green() - corner.green()) > 24
+               || std::abs(colour.blue() - corner.blue()) > 24 || std::abs(colour.alpha() - corner.alpha()) > 24;
+    };
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (differs(image.pixelColor(x, y)))
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+} // namespace
+
+namespace {
+
+constexpr int kValueMargin = 4;
+
+QFont knobValueFont()
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(24);
+    return font;
+}
+
+} // namespace
+
+QRect knobValueColumn(QSize size)
+{
+    const int room = std::min(QFontMetrics(knobValueFont()).horizontalAdvance(knobValueText(100)), size.width() / 2);
+    return QRect(size.width() - kValueMargin - room, 0, room, size.height());
+}
+
 void paintProgressOverlay(QImage &image, int value)
 {
     if (image.isNull())
         return;
+    constexpr int margin = kValueMargin;
+    const QFont font = knobValueFont();
+    const QRect valueColumn = knobValueColumn(image.size());
+
     QPainter painter(&image);
+    const QRect box = contentBox(image);
+    if (box.isValid() && box.right() >= valueColumn.left() - margin) {
+        // The picture and its title, moved (and if need be shrunk) into the room left of the value.
+        const QSize pictureRoom(valueColumn.left() - 2 * margin, image.height());
+        QImage content = image.copy(box);
+        if (content.width() > pictureRoom.width())
+            content = content.scaled(pictureRoom, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(image.rect(), image.pixelColor(0, 0));
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.drawImage(QPoint(margin, box.top() + (box.height() - content.height()) / 2), content);
+    }
+
+    painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(132, 132, 132));
-    painter.drawRoundedRect(QRectF(75, 83, 90, 5), 3, 3, Qt::AbsoluteSize);
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(24);
+    painter.drawRoundedRect(QRectF(valueColumn.left(), 83, valueColumn.width(), 5), 3, 3, Qt::AbsoluteSize);
     painter.setFont(font);
     painter.setPen(Qt::white);
+    const QRectF textPlace(valueColumn.left(), 45, valueColumn.width(), 32);
     if (value < 0) {
-        // No bar: nothing is known to fill it with. The mark stands right of the knob picture, clear
-        // of the knob's picture.
-        painter.drawText(QRectF(100, 51, 42, 26), Qt::AlignRight | Qt::AlignBottom, knobValueText(value));
+        // No bar: nothing is known to fill it with.
+        painter.drawText(textPlace, Qt::AlignRight | Qt::AlignBottom, knobValueText(value));
         return;
     }
     const int shown = std::clamp(value, 0, 100);
-    painter.drawText(QPointF(100, 75), knobValueText(shown));
+    painter.drawText(textPlace, Qt::AlignRight | Qt::AlignBottom, knobValueText(shown));
+    painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::white);
-    painter.drawRoundedRect(QRectF(75, 84, progressBarWidth(shown), 3), 2, 2, Qt::AbsoluteSize);
+    painter.drawRoundedRect(QRectF(valueColumn.left(), 84, progressBarWidth(shown, valueColumn.width()), 3), 2, 2,
+                            Qt::AbsoluteSize);
 }
 
 bool isReadableLocation(const QString &path, const QStringList &allowedFolders)

@@ -62,13 +62,18 @@ QImage stripBackgroundLayer(QSize size, const QColor &colour, int transparency,
                             const QImage &picture);
 
 // The value overlay of a knob: a track with the value as text and a bar, or "?" for a negative
-// value (unavailable). Values above 100 draw as 100.
+// value (unavailable). Values above 100 draw as 100. The value keeps a column of its own at the
+// right, as wide as the widest value in its font; the picture moves left of it (and shrinks
+// when it is wider than the room there), so that the two never overlap.
 void paintProgressOverlay(QImage &image, int value);
 // The value a knob screen shows as text: "40%", or "?" when the value is unknown (a negative
 // value: no sound server answered, no brightness read yet).
 QString knobValueText(int value);
-// The width of the value bar for a value.
-int progressBarWidth(int value);
+// Where a knob screen of `size` writes its value and draws its bar: a column at the right edge,
+// as wide as the widest value in the value's font.
+QRect knobValueColumn(QSize size);
+// The width of the value bar for a value, on a track `track` pixels long.
+int progressBarWidth(int value, int track = 88);
 
 // ---- Reading pictures ---------------------------------------------------------------------------
 

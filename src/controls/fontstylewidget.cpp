@@ -14,7 +14,10 @@ FontStyleWidget::FontStyleWidget(QWidget *parent) : QWidget(parent)
 {
     initWidget();
     setWindowFlags(Qt::Popup);
-    setFixedSize(300, 150);
+    // The usual size, or wider where the check box's words need it (they are longer in some
+    // languages).
+    ensurePolished();
+    setFixedSize(QSize(300, 150).expandedTo(sizeHint()));
 }
 
 FontStyleWidget::~FontStyleWidget() = default;

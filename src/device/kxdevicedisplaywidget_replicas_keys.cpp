@@ -124,7 +124,15 @@ void KXDeviceDisplayWidget::buildScreenBehindKeysReplica()
     grid->setSpacing(plan.gridSpacing);
 
     if (plan.family == Family::Bajem90) {
-        area->setFixedSize(740, 420);
+        // The picture of the device's face, scaled down from 740 x 420 so that the replica keeps
+        // inside the middle column of the window at its smallest; its side buttons stand at the
+        // same points of the picture.
+        const QSize drawn(740, 420);
+        const QSize face = drawn.scaled(700, 420, Qt::KeepAspectRatio);
+        const auto onFace = [&](int x, int y) {
+            return QPoint(x * face.width() / drawn.width(), y * face.height() / drawn.height());
+        };
+        area->setFixedSize(face);
         area->setStyleSheet(QStringLiteral("QWidget {    padding: 0px;margin: 0px;}"));
         area->setBackgroundImage(QImage(QStringLiteral(":/images/Bajem90/Bajem90Background.png")));
 
@@ -157,12 +165,12 @@ void KXDeviceDisplayWidget::buildScreenBehindKeysReplica()
         left->setFixedSize(16, 32);
         left->setStyleSheet(style.arg(QStringLiteral(":/images/Bajem90/Bajem90Left1.png"),
                                       QStringLiteral(":/images/Bajem90/Bajem90Left2.png")));
-        left->move(27, 133);
+        left->move(onFace(27, 133));
         auto *right = new ImmediateToolTipButton(false, area);
         right->setFixedSize(16, 32);
         right->setStyleSheet(style.arg(QStringLiteral(":/images/Bajem90/Bajem90Right1.png"),
                                        QStringLiteral(":/images/Bajem90/Bajem90Right2.png")));
-        right->move(696, 133);
+        right->move(onFace(696, 133));
 
         auto sideColumn = [] {
             auto *column = new QVBoxLayout;

@@ -158,11 +158,14 @@ void KXPropertyInspectorWidget::buildLayout()
 
     // Left column: icon well, step tip, hotkey-switch radios.
     m_iconWellHolder = new QWidget(contentColumn);
-    m_iconWellHolder->setFixedSize(76, 76);
     m_iconWellHolder->setToolTip(text("ChangeActionIconToolTips", QStringLiteral("鼠标右键点击可以更换图标")));
     auto *wellLayout = new QVBoxLayout(m_iconWellHolder);
     wellLayout->setContentsMargins(0, 0, 0, 0);
+    // The holder takes the size of the well it holds: a knob's well on the wide-screen keypads
+    // is wider than a key's.
+    wellLayout->setSizeConstraint(QLayout::SetFixedSize);
     m_iconPreview = new QLabel(m_iconWellHolder);
+    m_iconPreview->setFixedSize(76, 76);
     m_iconPreview->setAlignment(Qt::AlignCenter);
     wellLayout->addWidget(m_iconPreview);
     m_stepTipLabel = new QLabel(contentColumn);
@@ -334,6 +337,7 @@ void KXPropertyInspectorWidget::setIconWell(QWidget *well)
         return;
     m_iconWell = well;
     well->setParent(m_iconWellHolder);
+    // A key's size until the well takes the size of the cell it shows.
     well->setFixedSize(76, 76);
     m_iconPreview->hide();
     m_iconWellHolder->layout()->addWidget(well);

@@ -28,7 +28,7 @@ namespace {
 QLabel *rowLabel(const QString &caption, QWidget *parent)
 {
     auto *label = new QLabel(caption, parent);
-    label->setFixedSize(80, 30);
+    label->setFixedHeight(30);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
 }
@@ -86,16 +86,30 @@ DeviceMediaUploadWindow::DeviceMediaUploadWindow(const Texts &texts, QWidget *lo
     buttonRow->addStretch();
     layout->addLayout(buttonRow);
 
+    // The captions share one column, as wide as the widest of them in its own font.
+    int captionWidth = 80;
+    QList<QLabel *> captions;
+    for (QHBoxLayout *row : {pathRow, locationRow, progressRow}) {
+        auto *caption = qobject_cast<QLabel *>(row->itemAt(0)->widget());
+        caption->ensurePolished();
+        captionWidth = qMax(captionWidth, caption->fontMetrics().horizontalAdvance(caption->text()) + 2 * caption->margin() + 2);
+        captions << caption;
+    }
+    for (QLabel *caption : std::as_const(captions))
+        caption->setFixedWidth(captionWidth);
+
     setParent(nullptr);
     setAttribute(Qt::WA_ShowModal);
     setWindowFlags(Qt::WindowCloseButtonHint);
     setWindowTitle(text(texts.title, texts.titleDefault));
-    setFixedSize(480, 160);
     setStyleSheet(QStringLiteral(
         "QWidget { background-color: rgb(45, 45, 45); }QLabel { color: rgb(255, 255, 255); }QLineEdit { color: "
         "rgb(255, 255, 255); border: 1px solid rgb(122, 122, 122); }QPushButton {   color: rgb(255, 255, 255); "
         "background-color: rgb(50, 50, 50);   border: 1px solid rgb(122, 122, 122); border-radius: 5px 5px 0px 0px;   "
         "padding: 5px;}QPushButton:hover { background-color: rgb(60, 60, 60); }QPushButton:focus { outline: none; }"));
+    // The usual size, or more where the captions or the words need it.
+    ensurePolished();
+    setFixedSize(QSize(480, 160).expandedTo(sizeHint()));
     hide();
 }
 

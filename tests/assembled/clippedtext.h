@@ -5,16 +5,29 @@
 // texts cut short with an ellipsis.
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QHash>
+#include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTest>
 #include <QTextDocument>
 #include <QToolButton>
 #include <QWidget>
+#include <QWidgetAction>
+
+#include <cmath>
 
 namespace ClippedText {
 
@@ -29,6 +42,26 @@ inline QString describe(const QWidget *widget, const QString &text, int need, in
         .arg(have);
 }
 
+// A field or button whose parents cut off its left or right side where nothing scrolls sideways
+// to bring it back; an empty text when it shows its whole width. (Parts scrolled out at the top
+// or the bottom come back with the scroll bar.)
+inline QString cutAtTheSide(QWidget *widget, QWidget *window)
+{
+    if ((!qobject_cast<QLineEdit *>(widget) && !qobject_cast<QComboBox *>(widget)
+         && !qobject_cast<QAbstractButton *>(widget))
+        || widget->isWindow())
+        return {};
+    for (QWidget *above = widget->parentWidget(); above && above != window; above = above->parentWidget()) {
+        if (auto *scroller = qobject_cast<QAbstractScrollArea *>(above);
+            scroller && scroller->horizontalScrollBar()->isVisible())
+            return {};
+    }
+    const QRect shown = widget->visibleRegion().boundingRect();
+    if (shown.isEmpty() || shown.width() >= widget->width())
+        return {};
+    return describe(widget, QStringLiteral("(its side cut off)"), widget->width(), shown.width());
+}
+
 // The visible text widgets of the window that do not show their whole text.
 inline QStringList inWindow(QWidget *window)
 {
@@ -37,6 +70,10 @@ inline QStringList inWindow(QWidget *window)
     for (QWidget *widget : window->findChildren<QWidget *>()) {
         if (!widget->isVisibleTo(window) || widget->width() <= 1 || widget->height() <= 1)
             continue;
+        if (const QString cut = cutAtTheSide(widget, window); !cut.isEmpty()) {
+            found << cut;
+            continue;
+        }
         if (auto *label = qobject_cast<QLabel *>(widget)) {
             QString text = label->text();
             if (text.trimmed().isEmpty() || !label->pixmap().isNull() || label->movie())
@@ -112,6 +149,124 @@ inline QStringList inWindow(QWidget *window)
         else if (textNeed + 2 * kClearRoom > have)
             found << describe(button, text, textNeed + 2 * kClearRoom, have) + QStringLiteral(" (edges)");
     }
+    return found;
+}
+
+namespace Detail {
+
+inline double lightness(QRgb rgb)
+{
+    return 0.2126 * qRed(rgb) + 0.7152 * qGreen(rgb) + 0.0722 * qBlue(rgb);
+}
+
+// The first and the last column of `row` in `picture` that carry ink: pixels that stand well
+// apart from the row's most common colour (its background). {-1, -1} for a blank row.
+inline QPair<int, int> inkColumns(const QImage &picture, const QRect &row)
+{
+    const QRect area = row & picture.rect();
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[picture.pixel(x, y) | 0xff000000u];
+    }
+    QRgb background = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    }
+    int first = -1;
+    int last = -1;
+    for (int x = area.left(); x <= area.right(); ++x) {
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            if (std::abs(lightness(picture.pixel(x, y)) - lightness(background)) > 60) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+        }
+    }
+    return {first, last};
+}
+
+} // namespace Detail
+
+// The entries of a menu that a user cannot read whole: words wider than their row, and
+// submenu arrows that run into their entry's words. Each submenu is opened as a user opens it,
+// with the pointer resting on its entry, and read the same way; widgets set into a menu are
+// read as in a window. Each line is led by `where`.
+inline QStringList inMenu(QMenu *menu, const QString &where)
+{
+    QStringList found;
+    const bool wasShown = menu->isVisible();
+    if (!wasShown) {
+        menu->popup(QPoint(0, 0));
+        if (!QTest::qWaitForWindowExposed(menu))
+            return {where + QStringLiteral(": the menu did not open")};
+    }
+    QTest::qWait(50);
+    const QImage picture = menu->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal scale = picture.devicePixelRatio();
+    QList<QMenu *> submenus;
+    for (QAction *action : menu->actions()) {
+        if (!action->isVisible() || action->isSeparator() || action->text().trimmed().isEmpty())
+            continue;
+        if (auto *widgetAction = qobject_cast<QWidgetAction *>(action); widgetAction && widgetAction->defaultWidget())
+            continue;
+        QString words = action->text().split(QLatin1Char('\t')).first();
+        words.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+        const QRect row = menu->actionGeometry(action);
+        const QRect inPicture(QPoint(int(row.left() * scale), int(row.top() * scale)),
+                              QSize(int(row.width() * scale), int(row.height() * scale)));
+        const QPair<int, int> ink = Detail::inkColumns(picture, inPicture);
+        const int need = int(std::ceil(menu->fontMetrics().horizontalAdvance(words) * scale));
+        const QString line = where + QStringLiteral(": menu entry \"%1\"").arg(words);
+        if (ink.first < 0) {
+            found << line + QStringLiteral(" shows nothing");
+            continue;
+        }
+        const int wordsEnd = ink.first + need;
+        if (wordsEnd > inPicture.right() - kClearRoom) {
+            found << line + QStringLiteral(": needs %1, has %2").arg(need).arg(inPicture.right() - kClearRoom - ink.first);
+            continue;
+        }
+        if (action->menu()) {
+            // The arrow is the last ink of the row; clear room stands between it and the words.
+            if (ink.second - wordsEnd < kClearRoom + 3)
+                found << line + QStringLiteral(": the submenu arrow runs into the words (words end at %1, ink at %2)")
+                                    .arg(wordsEnd)
+                                    .arg(ink.second);
+            submenus << action->menu();
+        }
+    }
+    for (const QString &line : inWindow(menu))
+        found << where + QStringLiteral(": ") + line;
+    for (QMenu *submenu : std::as_const(submenus)) {
+        const QRect row = menu->actionGeometry(submenu->menuAction());
+        // The pointer comes to rest on the entry; a user who sees nothing open clicks it. (A menu
+        // may hold back a submenu for a moment while the pointer seems to head for another.)
+        bool opened = false;
+        for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+            QTest::mouseMove(menu, QPoint(row.center().x(), row.top() - 2));
+            QTest::mouseMove(menu, row.center());
+            if (attempt > 0)
+                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, row.center());
+            opened = QTest::qWaitFor([submenu] { return submenu->isVisible(); }, 2000);
+        }
+        if (!opened) {
+            found << where + QStringLiteral(": the submenu \"%1\" did not open (its entry at %2,%3 %4 x %5 of a menu of %6 x %7)")
+                                 .arg(submenu->title()).arg(row.x()).arg(row.y()).arg(row.width()).arg(row.height())
+                                 .arg(menu->width()).arg(menu->height());
+            continue;
+        }
+        found << inMenu(submenu, where + QStringLiteral(" > ") + submenu->menuAction()->text());
+        submenu->hide();
+    }
+    if (!wasShown)
+        menu->hide();
     return found;
 }
 

@@ -1,15 +1,30 @@
 #include "clippedtext.h"
+#include "keysupport.h"
+#include "pluginsupport.h"
 #include "settingssupport.h"
 #include "windowtour.h"
 
+#include "catalogue/kxactiontreewidget.h"
 #include "common/kxbaseselectbutton.h"
+#include "common/utilities_settings.h"
+#include "common/uiprompts.h"
+#include "controls/fontstylewidget.h"
+#include "device/kxactiontouchbarwidget.h"
+#include "device/kxdevicebackgrounddisplaywidget.h"
+#include "images/kxactionpropertyinspectorlabel.h"
 #include "images/kxiconlibrary.h"
+#include "inspector/forms/kxtextforms.h"
+#include "inspector/kxpropertyinspectorwidget.h"
 #include "profileui/kxdeviceprofilemanagewidget.h"
 #include "streaming/obspropertyinspector.h"
 #include "update/kxconnecthelptipswidget.h"
 #include "update/updater.h"
+#include "upload/devicemediauploadwindow.h"
 
+#include <QApplication>
+#include <QRadioButton>
 #include <QStyleOptionButton>
+#include <QTreeWidgetItem>
 
 // Every window fits 1200 x 800 and shows its texts whole and legible against their own
 // background, in English and in Chinese (the two languages with real texts, and the longest and
@@ -26,6 +41,86 @@ void addLanguageRows()
 QString report(const QStringList &clipped)
 {
     return clipped.join(QLatin1Char('\n'));
+}
+
+// The main window of one keypad at 1200 x 800, the keypad's view shown.
+KXDeviceDisplayWidget *atWorkingSize(Assembled::Window &window, const QString &model, const QString &serial)
+{
+    KXDeviceDisplayWidget *view = window.waitForKeypad(model, serial);
+    if (!view)
+        return nullptr;
+    window->resize(1200, 800);
+    QTest::qWait(200);
+    return view;
+}
+
+QRadioButton *radioSaying(QWidget *view, const QString &text)
+{
+    for (QRadioButton *button : view->findChildren<QRadioButton *>()) {
+        if (button->text() == text)
+            return button;
+    }
+    return nullptr;
+}
+
+// The part of a widget that its parents cut off, or an empty text when it shows whole.
+QString cutOff(QWidget *widget)
+{
+    const QRect shown = widget->visibleRegion().boundingRect();
+    if (shown == widget->rect())
+        return {};
+    return QStringLiteral("%1 %2: %3 x %4 shown of %5 x %6")
+        .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName())
+        .arg(shown.width())
+        .arg(shown.height())
+        .arg(widget->width())
+        .arg(widget->height());
+}
+
+// Every choice menu the window shows (the buttons whose text says the current choice, a click
+// lists the others), opened with a click and read whole, submenus and all. Counts the menus in
+// `menus`.
+QStringList choiceMenusClipped(QWidget *window, const QString &where, int *menus)
+{
+    QStringList found;
+    QString current;
+    UiPrompts::setResponder([&](const UiPrompts::Request &request) {
+        if (request.kind == UiPrompts::Kind::Menu && request.menu) {
+            ++*menus;
+            found << ClippedText::inMenu(request.menu, current);
+        }
+        return UiPrompts::Answer::dismiss();
+    });
+    QList<QPointer<QPushButton>> buttons;
+    for (QPushButton *button : window->findChildren<QPushButton *>()) {
+        if (!button->isWindow() && button->isVisibleTo(window) && button->isEnabled()
+            && QByteArray(button->metaObject()->className()).endsWith("SelectButton"))
+            buttons << button;
+    }
+    for (const QPointer<QPushButton> &button : std::as_const(buttons)) {
+        if (!button || !button->isVisibleTo(window))
+            continue;
+        current = where + QLatin1Char(' ') + QString::fromLatin1(button->metaObject()->className()) + QLatin1Char(' ')
+                  + button->text();
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    UiPrompts::setResponder({});
+    return found;
+}
+
+// The row of an action in the window's action list.
+QTreeWidgetItem *actionRow(KXActionTreeWidget *tree, const QString &uuid)
+{
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        for (int c = 0; c < tree->topLevelItem(i)->childCount(); ++c) {
+            QTreeWidgetItem *row = tree->topLevelItem(i)->child(c);
+            if (!row->isHidden()
+                && row->data(0, KXActionTreeWidget::DataRole).toJsonObject().value(QStringLiteral("UUID")).toString()
+                       == uuid)
+                return row;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -184,6 +279,247 @@ private slots:
         }
         wizard->closeWidget();
         QVERIFY2(faint.isEmpty(), qPrintable(report(faint)));
+    }
+
+    // The screensaver upload window of a keypad with a screensaver mode, opened from the
+    // replica's "edit screensaver" button.
+    void screensaverWindowFits_data() { addLanguageRows(); }
+    void screensaverWindowFits()
+    {
+        QFETCH(QString, language);
+        Assembled::prepare(language);
+        Assembled::addKeypads(QStringLiteral("Jobram72E:FIT00003"));
+        Assembled::Window window;
+        KXDeviceDisplayWidget *view = atWorkingSize(window, QStringLiteral("Jobram72E"), QStringLiteral("FIT00003"));
+        QVERIFY(view);
+        QRadioButton *saverMode = radioSaying(view, WindowTour::translated("ScreensaverMode", "屏保模式"));
+        QVERIFY(saverMode);
+        QTest::mouseClick(saverMode, Qt::LeftButton, Qt::NoModifier, QPoint(6, saverMode->height() / 2));
+        QPushButton *edit = nullptr;
+        QTRY_VERIFY([&] {
+            for (QPushButton *button : view->findChildren<QPushButton *>()) {
+                if (button->isVisible() && button->text() == WindowTour::translated("EditScreensaver", "编辑屏保"))
+                    edit = button;
+            }
+            return edit != nullptr;
+        }());
+        QTest::mouseClick(edit, Qt::LeftButton);
+        DeviceMediaUploadWindow *upload = nullptr;
+        QTRY_VERIFY([&] {
+            for (QWidget *shown : QApplication::topLevelWidgets()) {
+                if (auto *candidate = qobject_cast<DeviceMediaUploadWindow *>(shown); candidate && candidate->isVisible())
+                    upload = candidate;
+            }
+            return upload != nullptr;
+        }());
+        QVERIFY(QTest::qWaitForWindowExposed(upload));
+        const QStringList clipped = ClippedText::inWindow(upload);
+        upload->close();
+        QVERIFY2(clipped.isEmpty(), qPrintable(report(clipped)));
+    }
+
+    // A key given the Text action from the action list: its form (the character count under the
+    // text among it), the title-style pop-up, and the picture well's menu with its
+    // screenshot-settings submenu, each opened as a user opens it.
+    void keyEditingFits_data() { addLanguageRows(); }
+    void keyEditingFits()
+    {
+        QFETCH(QString, language);
+        Assembled::prepare(language);
+        Assembled::addKeypads(QStringLiteral("Xamon49E:FIT00004"));
+        Assembled::Window window;
+        KXDeviceDisplayWidget *view = atWorkingSize(window, QStringLiteral("Xamon49E"), QStringLiteral("FIT00004"));
+        QVERIFY(view);
+        KXActionCanvasLabel *key = Assembled::keyAt(view, 0, 0);
+        QVERIFY(key);
+        Assembled::selectKey(key);
+        KXActionTreeWidget *list = window->actionCatalogue();
+        QTreeWidgetItem *text = actionRow(list, QStringLiteral("com.brenwick.kexora.system.text"));
+        QVERIFY(text);
+        text->parent()->setExpanded(true);
+        list->scrollToItem(text);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(text).center());
+        KXPropertyInspectorWidget *inspector = window->propertyInspector();
+        QTRY_VERIFY([&] {
+            auto *form = inspector->findChild<KXTextForm *>();
+            return form && form->isVisible();
+        }());
+        QTest::qWait(100);
+        QStringList clipped = ClippedText::inWindow(window.get());
+        QVERIFY2(clipped.isEmpty(), qPrintable(report(clipped)));
+
+        QVERIFY(inspector->titleStyleButton()->isVisible());
+        QTest::mouseClick(inspector->titleStyleButton(), Qt::LeftButton);
+        FontStyleWidget *style = inspector->titleStylePopup();
+        QVERIFY(QTest::qWaitForWindowExposed(style));
+        clipped = ClippedText::inWindow(style);
+        style->hide();
+        QVERIFY2(clipped.isEmpty(), qPrintable(QStringLiteral("title style\n") + report(clipped)));
+
+        KXActionPropertyInspectorLabel *well = nullptr;
+        for (auto *candidate : inspector->findChildren<KXActionPropertyInspectorLabel *>()) {
+            if (candidate->isVisible())
+                well = candidate;
+        }
+        QVERIFY(well);
+        int menus = 0;
+        UiPrompts::setResponder([&](const UiPrompts::Request &request) {
+            if (request.kind == UiPrompts::Kind::Menu && request.menu) {
+                ++menus;
+                clipped << ClippedText::inMenu(request.menu, QStringLiteral("picture menu"));
+            }
+            return UiPrompts::Answer::dismiss();
+        });
+        QTest::mouseClick(well, Qt::RightButton);
+        UiPrompts::setResponder({});
+        QCOMPARE(menus, 1);
+        QVERIFY2(clipped.isEmpty(), qPrintable(report(clipped)));
+    }
+
+    // The replicas keep inside the middle column, and the picture well of a knob screen shows
+    // whole.
+    void keypadPartsFit_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("model");
+        for (const char *language : {"en", "zh_CN"}) {
+            for (const char *model : {"Kvokve674", "Golval80EPro"})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(language, model))) << language << model;
+        }
+    }
+    void keypadPartsFit()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, model);
+        Assembled::prepare(language);
+        Assembled::addKeypads(model + QStringLiteral(":FIT00005"));
+        Assembled::Window window;
+        KXDeviceDisplayWidget *view = atWorkingSize(window, model, QStringLiteral("FIT00005"));
+        QVERIFY(view);
+        QWidget *left = window->profilePanel();
+        QWidget *right = window->actionCatalogue();
+        const int leftEdge = left->mapTo(window.get(), QPoint(left->width(), 0)).x();
+        const int rightEdge = right->mapTo(window.get(), QPoint(0, 0)).x();
+        int faces = 0;
+        for (auto *face : view->findChildren<KXDeviceBackGroundDisplayWidget *>()) {
+            if (!face->isVisible())
+                continue;
+            ++faces;
+            const QRect placed(face->mapTo(window.get(), QPoint(0, 0)), face->size());
+            QVERIFY2(placed.left() >= leftEdge && placed.right() < rightEdge,
+                     qPrintable(QStringLiteral("%1..%2 in a column of %3..%4")
+                                    .arg(placed.left()).arg(placed.right()).arg(leftEdge).arg(rightEdge)));
+        }
+        if (model != QLatin1String("Golval80EPro")) {
+            QVERIFY(faces > 0);
+            return;
+        }
+
+        KXPropertyInspectorWidget *inspector = window->propertyInspector();
+        const auto wellOf = [&](KXActionCanvasLabel *cell) -> QString {
+            Assembled::selectKey(cell);
+            if (!QTest::qWaitFor([&] { return inspector->editedCell() == cell; }, 5000))
+                return QStringLiteral("the inspector did not take the cell");
+            QTest::qWait(100);
+            for (auto *well : inspector->findChildren<KXActionPropertyInspectorLabel *>()) {
+                if (well->isVisible())
+                    return cutOff(well);
+            }
+            return QStringLiteral("no picture well shown");
+        };
+        const auto firstShown = [&]() -> KXActionCanvasLabel * {
+            for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
+                if (cell->isVisible() && !cell->getActionUUID().isEmpty()
+                    && cell->getController() == QLatin1String("Knob"))
+                    return cell;
+            }
+            return nullptr;
+        };
+        QTRY_VERIFY(firstShown());
+        const QString cut = wellOf(firstShown());
+        QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("knob screen: ") + cut));
+    }
+
+    // A touch-strip item chosen for editing: its form (a website's address and how it opens, the
+    // item's width and look) is taller than the panel and scrolls, and every field still shows
+    // its whole width beside the scroll bar.
+    void stripItemFormFits_data() { addLanguageRows(); }
+    void stripItemFormFits()
+    {
+        QFETCH(QString, language);
+        Assembled::prepare(language);
+        const QString model = QStringLiteral("Golval80EPro");
+        const QString serial = QStringLiteral("FIT00007");
+        const QJsonObject item{
+            {QStringLiteral("ActionID"), QStringLiteral("d1d1d1d1-0000-4000-8000-0000000000f1")},
+            {QStringLiteral("Actions"), QJsonArray()},
+            {QStringLiteral("Controller"), QStringLiteral("Keypad")},
+            {QStringLiteral("Name"), QStringLiteral("Website")},
+            {QStringLiteral("Settings"), QJsonObject{{QStringLiteral("openInBrowser"), true},
+                                                     {QStringLiteral("path"), QStringLiteral("https://example.org/fit")}}},
+            {QStringLiteral("State"), 0},
+            {QStringLiteral("States"), QJsonArray{QJsonObject{{QStringLiteral("Image"), QString()},
+                                                              {QStringLiteral("Title"), QStringLiteral("Web")}}}},
+            {QStringLiteral("UUID"), QStringLiteral("com.brenwick.kexora.system.website")}};
+        const QJsonObject strip{{QStringLiteral("ActionID"), QString()},
+                                {QStringLiteral("Actions"), QJsonArray{item}},
+                                {QStringLiteral("Controller"), QString()},
+                                {QStringLiteral("Name"), QString()},
+                                {QStringLiteral("Settings"), QJsonObject{{QStringLiteral("widgetCurrX"), 0}}},
+                                {QStringLiteral("State"), 0},
+                                {QStringLiteral("States"), QJsonArray()},
+                                {QStringLiteral("UUID"), QStringLiteral("touchbar")}};
+        AssembledPlugins::installProfile(model, serial, {{QStringLiteral("touchbar"), strip}});
+        Utilities::setTouchBarMode(model, serial, true);
+        Assembled::addKeypads(model + QLatin1Char(':') + serial);
+        Assembled::Window window;
+        KXDeviceDisplayWidget *view = atWorkingSize(window, model, serial);
+        QVERIFY(view);
+        KXActionTouchBarWidget *row = view->getTouchBarWidget();
+        QVERIFY(row);
+        QTRY_VERIFY(row->isVisible() && row->getListLable().size() == 1);
+        KXActionCanvasLabel *chosen = row->getListLable().first();
+        Assembled::selectKey(chosen);
+        QTRY_COMPARE(window->propertyInspector()->editedCell(), chosen);
+        QTest::qWait(200);
+        const QStringList clipped = ClippedText::inWindow(window.get());
+        QVERIFY2(clipped.isEmpty(), qPrintable(report(clipped)));
+    }
+
+    // The choice menus of the window (a hotkey key's form among them) and of every settings tab,
+    // opened as a user opens them: every entry and submenu arrow readable whole.
+    void choiceMenusFit_data() { addLanguageRows(); }
+    void choiceMenusFit()
+    {
+        QFETCH(QString, language);
+        Assembled::prepare(language);
+        Assembled::addKeypads(QStringLiteral("Xamon49E:FIT00008"));
+        Assembled::Window window;
+        KXDeviceDisplayWidget *view = atWorkingSize(window, QStringLiteral("Xamon49E"), QStringLiteral("FIT00008"));
+        QVERIFY(view);
+        Assembled::selectKey(Assembled::keyAt(view, 0, 0));
+        KXActionTreeWidget *list = window->actionCatalogue();
+        QTreeWidgetItem *hotkey = actionRow(list, QStringLiteral("com.brenwick.kexora.system.hotkey"));
+        QVERIFY(hotkey);
+        hotkey->parent()->setExpanded(true);
+        list->scrollToItem(hotkey);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(hotkey).center());
+        QTRY_VERIFY(window->propertyInspector()->editedCell() != nullptr);
+        QTest::qWait(200);
+        int menus = 0;
+        QStringList clipped = choiceMenusClipped(window.get(), QStringLiteral("window"), &menus);
+        QVERIFY(menus >= 2);
+
+        KXSetting *dialog = SettingsDialog::open(window);
+        QVERIFY(dialog);
+        for (const char *tab : {"General", "ScreenSettingButton", "Device", "Scene", "Plugins", "DeviceAddress", "Style"}) {
+            if (!SettingsDialog::showTab(dialog, QString::fromLatin1(tab)))
+                continue;
+            QTest::qWait(100);
+            clipped << choiceMenusClipped(dialog, QStringLiteral("settings ") + QString::fromLatin1(tab), &menus);
+        }
+        dialog->close();
+        QVERIFY2(clipped.isEmpty(), qPrintable(report(clipped)));
     }
 };
 

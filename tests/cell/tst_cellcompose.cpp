@@ -495,12 +495,12 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("value");
         QTest::addColumn<bool>("muted");
-        QTest::addColumn<int>("barWidth"); // -1: no overlay at all
-        QTest::newRow("volume 50") << kVolume << 50 << false << 44;
-        QTest::newRow("volume 100") << kVolume << 100 << false << 88;
-        QTest::newRow("volume above 100 stays on the track") << kVolume << 150 << false << 88;
-        QTest::newRow("volume 2") << kVolume << 2 << false << 1;
-        QTest::newRow("microphone 30") << kMicrophone << 30 << false << 26;
+        QTest::addColumn<int>("shown"); // the value the bar shows; -1: no overlay at all
+        QTest::newRow("volume 50") << kVolume << 50 << false << 50;
+        QTest::newRow("volume 100") << kVolume << 100 << false << 100;
+        QTest::newRow("volume above 100 stays on the track") << kVolume << 150 << false << 100;
+        QTest::newRow("volume 2") << kVolume << 2 << false << 2;
+        QTest::newRow("microphone 30") << kMicrophone << 30 << false << 30;
         QTest::newRow("muted microphone draws nothing") << kMicrophone << 30 << true << -1;
     }
 
@@ -509,7 +509,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(int, value);
         QFETCH(bool, muted);
-        QFETCH(int, barWidth);
+        QFETCH(int, shown);
         KXPlatformRecorder::start();
         KXPlatformRecorder::setLoudspeakerVolume(value);
         KXPlatformRecorder::setMicrophoneVolume(value);
@@ -527,18 +527,24 @@ private slots:
         fake.manifests.remove(kind);
         QVERIFY(composed.width() > 170);
         const QColor white(Qt::white);
-        if (barWidth < 0) {
+        if (shown < 0) {
             // The muted art is not in this plugin folder: the plugin's blue default, no overlay.
             QVERIFY(sameColour(composed.pixelColor(120, 85), kBlue));
             return;
         }
+        // The track runs along the value's column at the right; the bar fills its share of it.
+        const QRect column = CellImageCompose::knobValueColumn(composed.size());
+        QVERIFY(column.left() > composed.width() / 2 && column.right() < composed.width() - 1);
+        const int start = column.left();
+        const int barWidth = CellImageCompose::progressBarWidth(shown, column.width());
+        QCOMPARE(barWidth, shown * column.width() / 100);
         if (barWidth > 0)
-            QVERIFY2(sameColour(composed.pixelColor(75 + barWidth - 1, 85), white, 60),
-                     qPrintable(describe(composed.pixelColor(75 + barWidth - 1, 85))));
-        if (barWidth < 88)
-            QVERIFY(sameColour(composed.pixelColor(75 + barWidth + 2, 85), QColor(132, 132, 132), 20));
+            QVERIFY2(sameColour(composed.pixelColor(start + barWidth - 1, 85), white, 60),
+                     qPrintable(describe(composed.pixelColor(start + barWidth - 1, 85))));
+        if (barWidth < column.width() - 3)
+            QVERIFY(sameColour(composed.pixelColor(start + barWidth + 2, 85), QColor(132, 132, 132), 20));
         // Nothing of the bar beyond the track's end.
-        QVERIFY(sameColour(composed.pixelColor(168, 85), kBlue));
+        QVERIFY(sameColour(composed.pixelColor(column.right() + 2, 85), kBlue));
     }
 
     void noOverlayOnKeysOrOtherModels()

@@ -152,7 +152,11 @@ private slots:
     {
         FontStyleWidget editor;
         QCOMPARE(editor.windowFlags() & Qt::Popup, Qt::Popup);
-        QCOMPARE(editor.size(), QSize(300, 150));
+        // 300 x 150, or wider where the words of its check box need more.
+        QCOMPARE(editor.size(), QSize(300, 150).expandedTo(editor.sizeHint()));
+        QVERIFY(editor.width() >= 300 && editor.height() >= 150);
+        editor.layout()->activate();
+        QVERIFY(editor.controls().hideTitle->width() >= editor.controls().hideTitle->sizeHint().width());
         QCOMPARE(editor.controls().size->value(), 16);
         QSignalSpy spy(&editor, &FontStyleWidget::sendChangeTitleStyle);
         editor.initControlState(Qt::Checked, TitleStyle::Middle, "Family A", 20, true, false, true, QColor("#102030"));

@@ -35,7 +35,12 @@ CustomSliderT *slider(QWidget *parent, const char *name, int width, int maximum,
     auto *control = new CustomSliderT(parent);
     control->setObjectName(QString::fromLatin1(name));
     control->setOrientation(Qt::Horizontal);
-    control->setFixedSize(width, 24);
+    // Up to `width` wide, and a little narrower where the form scrolls and its scroll bar takes
+    // the room: the fields beside it keep their whole width.
+    control->setFixedHeight(24);
+    control->setMinimumWidth(width - 40);
+    control->setMaximumWidth(width);
+    control->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     control->setRange(0, maximum);
     control->setSingleStep(1);
     control->setPageStep(1);
