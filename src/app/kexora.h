@@ -3,6 +3,7 @@
 #include "canvas/canvaswindowservices.h"
 #include "profile/actiondata.h"
 #include "cell/kxcelledithost.h"
+#include "common/packagegate.h"
 #include "common/utilities_packagelimits.h"
 #include "profile/profiledata.h"
 #include "kxlibrary/profileinformation.h"
@@ -325,7 +326,9 @@ public:
     // The kind of package a request's argument names, by its suffix (any case).
     static PackageKind packageKind(const QString &argument);
     // Installs a package of a request by its kind (the window comes to the front after).
-    void installPackage(PackageKind kind, const QString &argument, bool isAddress, const QString &given);
+    // `agreed`: the plugin the user agreed to by an address's question (empty otherwise).
+    void installPackage(PackageKind kind, const QString &argument, bool isAddress, const QString &given,
+                        const PackageGate::PluginFacts &agreed = {});
     // The gate's kind of a request's package (a bundle for none).
     static Utilities::PackageKind gateKind(PackageKind kind);
 

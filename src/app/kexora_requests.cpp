@@ -142,16 +142,18 @@ void Kexora::restoreWindow(QString arguments)
         // The window first, then the question above it.
         showKexora();
         const QPointer<Kexora> self(this);
-        PackageGate::askAboutAddress(argument, gateKind(kind), [self, kind, argument](bool install) {
-            if (self && install)
-                self->installPackage(kind, argument, false, QString());
-        });
+        PackageGate::askAboutAddress(argument, gateKind(kind),
+                                     [self, kind, argument](bool install, const PackageGate::PluginFacts &agreed) {
+                                         if (self && install)
+                                             self->installPackage(kind, argument, false, QString(), agreed);
+                                     });
         return;
     }
     installPackage(kind, argument, isAddress, given);
 }
 
-void Kexora::installPackage(PackageKind kind, const QString &argument, bool isAddress, const QString &given)
+void Kexora::installPackage(PackageKind kind, const QString &argument, bool isAddress, const QString &given,
+                            const PackageGate::PluginFacts &agreed)
 {
     switch (kind) {
     case PackageKind::Profile:
@@ -162,7 +164,7 @@ void Kexora::installPackage(PackageKind kind, const QString &argument, bool isAd
         if (kxDebugger)
             kxDebugger->onPrintLog(argument);
         if (kxActionTreeWidget)
-            kxActionTreeWidget->importThirdPartyPlugins(argument);
+            kxActionTreeWidget->importThirdPartyPlugins(argument, agreed);
         break;
     case PackageKind::IconPack:
         installIconPackage(argument, QStringLiteral(".kxIconPack.zip"));

@@ -423,6 +423,30 @@ private slots:
         QCOMPARE(copied.size(), 0);
     }
 
+    // A plugin that an address names is asked about once, by what its manifest says of it (its
+    // name, version and folder), and that answer installs it.
+    void anAddressAsksOnceAboutAPlugin()
+    {
+        installPrevious();
+        const QString package = downloads.filePath(QStringLiteral("once.kxplugin"));
+        QFile::remove(package);
+        QVERIFY(writePackage(package, entriesOf(QStringLiteral("plugin"), QStringLiteral("none"))));
+        Assembled::Window window;
+        UiPrompts::Script prompts;
+        // A second question, were one asked, would be answered yes as well.
+        prompts.then(UiPrompts::Answer::press(QMessageBox::Yes)).then(UiPrompts::Answer::press(QMessageBox::Yes));
+        handOver(window, QStringLiteral("kexora://") + package);
+
+        const QString manifest = Utilities::getKexoraPluginsPath() + QLatin1Char('/') + pluginName();
+        QTRY_COMPARE_WITH_TIMEOUT(Utilities::getManifestJsonData(manifest).value(QStringLiteral("Version")).toString(),
+                                  QStringLiteral("2.0"), 20000);
+        QCOMPARE(prompts.asked().size(), 1);
+        const UiPrompts::Request question = prompts.asked().first();
+        QCOMPARE(question.kind, UiPrompts::Kind::Question);
+        for (const QString &named : {QStringLiteral("\u201cGate\u201d 2.0"), pluginName(), QStringLiteral("once.kxplugin")})
+            QVERIFY2(question.text.contains(named), qPrintable(question.text));
+    }
+
     void bothImportRoadsGiveUniqueNames()
     {
         // The current keypad's import takes this suffix only.
