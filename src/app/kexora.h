@@ -322,7 +322,7 @@ public slots:
 
 public:
     // ---- Outside requests (kexora_requests.cpp) ----------------------------------------------
-    enum class PackageKind { None, Profile, Plugin, IconPack, SisterIconPack, ActionPackage, Bundle };
+    enum class PackageKind { None, Profile, Plugin, IconPack, SisterIconPack, ActionPackage, Bundle, KeycapPack };
     // The kind of package a request's argument names, by its suffix (any case).
     static PackageKind packageKind(const QString &argument);
     // Installs a package of a request by its kind (the window comes to the front after).
@@ -430,6 +430,9 @@ private:
     void installActionPackage(const QString &path);
     // False when the bundle file is not there.
     bool installBundle(const QString &path);
+    // A key-cap pack opened with the program (".KXcap"): unpacked beside the installed packs,
+    // put in place and handed to the current keypad view, which offers it a slot.
+    void installKeycapPack(const QString &path);
     static void cacheInstalledApplicationIcons();
 
     // Device connection. lockVariant: 0 onLockScreen, 1 with, 2 without the screen-off packet.

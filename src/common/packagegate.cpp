@@ -48,6 +48,8 @@ QString addressQuestion(Utilities::PackageKind kind)
         return text("AddressIconPackQuestion", "一个链接要求安装图标包“%1”（位于 %2）。要安装吗？");
     case Utilities::PackageKind::Action:
         return text("AddressActionQuestion", "一个链接要求读取按键动作包“%1”（位于 %2），以便粘贴到按键上。要读取吗？");
+    case Utilities::PackageKind::KeycapPack:
+        return text("AddressKeycapPackQuestion", "一个链接要求安装键帽包“%1”（位于 %2），以便放入键盘的键帽槽位。要安装吗？");
     case Utilities::PackageKind::Bundle:
         break;
     }
