@@ -6,6 +6,7 @@
 
 #include "app/kxapplication.h"
 #include "app/kxpropertyanimationtips.h"
+#include "canvas/kxactioncanvaswidget.h"
 #include "common/uiprompts.h"
 #include "common/utilities_account.h"
 #include "device/keycappack.h"
@@ -462,6 +463,34 @@ private slots:
         QCOMPARE(question.kind, UiPrompts::Kind::Question);
         for (const QString &named : {QStringLiteral("\u201cGate\u201d 2.0"), pluginName(), QStringLiteral("once.kxplugin")})
             QVERIFY2(question.text.contains(named), qPrintable(question.text));
+    }
+
+    // A key-cap pack opened with the program takes the place of the installed pack of its
+    // folder, whole, and is offered to the current keypad view under its announced name.
+    void aKeycapPackOpenedIsInstalledAndOffered()
+    {
+        installPrevious();
+        const QString package = downloads.filePath(QStringLiteral("gate.KXcap"));
+        QFile::remove(package);
+        QVERIFY(writePackage(package, {{QStringLiteral("Gate.KXCAPPACK/Keycap Skin/0.png"), "new"},
+                                       {QStringLiteral("Gate.KXCAPPACK/keyboard/0.png"), "key"}}));
+        Assembled::Window window;
+        QSignalSpy offered(window->actionCanvas(), &KXActionCanvasWidget::sigAddKeyPadPack);
+        // The view of this keypad (not one that takes key-cap packs) says so once offered the pack.
+        UiPrompts::Script prompts;
+        prompts.then(UiPrompts::Answer::press(QMessageBox::Ok));
+        handOver(window, package);
+        QTRY_COMPARE_WITH_TIMEOUT(offered.size(), 1, 20000);
+        QCOMPARE(offered.first(), (QVariantList{QStringLiteral("Gate.KXcap"), QStringLiteral("gate")}));
+        QCOMPARE(prompts.asked().size(), 1);
+        QCOMPARE(prompts.asked().first().kind, UiPrompts::Kind::Critical);
+        const QString pack = KeycapPack::keycapFolder() + QStringLiteral("/Gate.kxCapPack");
+        QCOMPARE(KXTest::readFile(pack + QStringLiteral("/Keycap Skin/0.png")), QByteArray("new"));
+        QCOMPARE(KXTest::readFile(pack + QStringLiteral("/keyboard/0.png")), QByteArray("key"));
+        // Nothing but the installed pack is left in the packs' folder once the unpacking is over.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            QDir(KeycapPack::keycapFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList{QStringLiteral("Gate.kxCapPack")}, 10000);
     }
 
     void bothImportRoadsGiveUniqueNames()
