@@ -136,6 +136,15 @@ bool entryComponents(const QString &name, QStringList *parts, QString *why)
     return true;
 }
 
+// An entry's name as the archive writes it, UTF-8 where it says so.
+QString entryName(struct archive_entry *entry)
+{
+    const char *raw = archive_entry_pathname_utf8(entry);
+    if (!raw)
+        raw = archive_entry_pathname(entry);
+    return raw ? QString::fromUtf8(raw) : QString();
+}
+
 // Creates base/parts[0]/.../parts[count-1] as real folders; an existing link or file in the way
 // is an error (nothing is ever followed).
 bool makeFolders(const QString &base, const QStringList &parts, int count, QString *why)
@@ -299,10 +308,60 @@ ZipManager::Inventory readInventory(const QString &archivePath)
         ++result.entries;
         if (archive_entry_filetype(entry) == AE_IFREG && archive_entry_size_is_set(entry))
             result.unpackedBytes += qMax<qint64>(0, archive_entry_size(entry));
+        QStringList parts;
+        QString why;
+        if (entryComponents(entryName(entry), &parts, &why) && !parts.isEmpty()
+            && !result.topLevelNames.contains(parts.first()))
+            result.topLevelNames << parts.first();
         archive_read_data_skip(a);
     }
     result.read = true;
     return result;
+}
+
+QByteArray readOneFile(const QString &archivePath, const QString &wanted, qint64 maxBytes, QString *error)
+{
+    struct archive *a = archive_read_new();
+    const auto closer = qScopeGuard([a] { archive_read_free(a); });
+    supportFormats(a, true);
+    auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return QByteArray();
+    };
+    if (archive_read_open_filename(a, native(archivePath).constData(), 10240) != ARCHIVE_OK)
+        return fail(QString::fromUtf8(archive_error_string(a)));
+    QStringList wantedParts;
+    QString why;
+    entryComponents(wanted, &wantedParts, &why);
+    for (;;) {
+        struct archive_entry *entry = nullptr;
+        const int rc = archive_read_next_header(a, &entry);
+        if (rc == ARCHIVE_EOF)
+            return fail(QStringLiteral("no entry %1").arg(wanted));
+        if (rc < ARCHIVE_WARN)
+            return fail(QString::fromUtf8(archive_error_string(a)));
+        QStringList parts;
+        if (archive_entry_filetype(entry) != AE_IFREG || !entryComponents(entryName(entry), &parts, &why)
+            || parts != wantedParts) {
+            archive_read_data_skip(a);
+            continue;
+        }
+        if (archive_entry_size_is_set(entry) && archive_entry_size(entry) > maxBytes)
+            return fail(QStringLiteral("%1 is larger than %2 bytes").arg(wanted).arg(maxBytes));
+        QByteArray content;
+        QByteArray buffer(64 * 1024, Qt::Uninitialized);
+        for (;;) {
+            const la_ssize_t n = archive_read_data(a, buffer.data(), size_t(buffer.size()));
+            if (n < 0)
+                return fail(QString::fromUtf8(archive_error_string(a)));
+            if (n == 0)
+                return content;
+            content.append(buffer.constData(), qsizetype(n));
+            if (content.size() > maxBytes)
+                return fail(QStringLiteral("%1 is larger than %2 bytes").arg(wanted).arg(maxBytes));
+        }
+    }
 }
 
 // Reads the archive into the (fresh, private) staging folder, entry by entry.
@@ -832,6 +891,11 @@ void ZipManager::setUnpackLimits(qint64 maxTotalBytes, qint64 maxEntries, double
 ZipManager::Inventory ZipManager::inventory(const QString &archivePath)
 {
     return readInventory(archivePath);
+}
+
+QByteArray ZipManager::readFile(const QString &archivePath, const QString &entryName, qint64 maxBytes, QString *error)
+{
+    return readOneFile(archivePath, entryName, maxBytes, error);
 }
 
 void ZipManager::unPackage(const QString &archivePath, const QString &targetFolder,

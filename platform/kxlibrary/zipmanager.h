@@ -90,9 +90,16 @@ public:
         qint64 archiveBytes = 0;
         qint64 unpackedBytes = 0;
         qint64 entries = 0;
+        // The first component of every entry name, in the order the archive lists them.
+        QStringList topLevelNames;
         double ratio() const { return archiveBytes > 0 ? double(unpackedBytes) / double(archiveBytes) : 0.0; }
     };
     static Inventory inventory(const QString &archivePath);
+    // The content of the file entry `entryName` ("folder/manifest.json"), read without unpacking
+    // anything else; empty, with *error saying why, when the archive cannot be read, holds no
+    // such file or the file is larger than maxBytes.
+    static QByteArray readFile(const QString &archivePath, const QString &entryName, qint64 maxBytes,
+                               QString *error = nullptr);
 
 signals:
     // Throttled: the entry being written and the share of the archive read so far, in percent.

@@ -6,6 +6,7 @@
 #include "common/packagegate.h"
 #include "common/uiprompts.h"
 #include "common/utilities.h"
+#include "device/keycappack.h"
 #include "edition/kxcoreconfiguration.h"
 #include "edition/providers/customsoftwareinfofetcher.h"
 #include "kxlibrary/zipmanager.h"
@@ -538,9 +539,7 @@ void KXPurchasedContent::announceUnpacked(const Running &running, const QString 
                           title, type);
     emit user->sigCreateNotification(title, message, QPixmap(QStringLiteral(":/images/success.png")), 3000);
     if (item.endsWith(kCapPackSuffix)) {
-        QString announced = item;
-        announced.chop(kCapPackSuffix.size());
-        emit user->sigAddKeyPadPack(announced + QStringLiteral(".KXcap"), running.name);
+        emit user->sigAddKeyPadPack(KeycapPack::announcedName(item), running.name);
     } else if (lower.endsWith(QLatin1String(".keycapskin"))) {
         emit user->sigAddKeycapSkin(item, running.name);
     }

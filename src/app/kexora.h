@@ -3,6 +3,7 @@
 #include "canvas/canvaswindowservices.h"
 #include "profile/actiondata.h"
 #include "cell/kxcelledithost.h"
+#include "common/packagegate.h"
 #include "common/utilities_packagelimits.h"
 #include "profile/profiledata.h"
 #include "kxlibrary/profileinformation.h"
@@ -321,11 +322,13 @@ public slots:
 
 public:
     // ---- Outside requests (kexora_requests.cpp) ----------------------------------------------
-    enum class PackageKind { None, Profile, Plugin, IconPack, SisterIconPack, ActionPackage, Bundle };
+    enum class PackageKind { None, Profile, Plugin, IconPack, SisterIconPack, ActionPackage, Bundle, KeycapPack };
     // The kind of package a request's argument names, by its suffix (any case).
     static PackageKind packageKind(const QString &argument);
     // Installs a package of a request by its kind (the window comes to the front after).
-    void installPackage(PackageKind kind, const QString &argument, bool isAddress, const QString &given);
+    // `agreed`: the plugin the user agreed to by an address's question (empty otherwise).
+    void installPackage(PackageKind kind, const QString &argument, bool isAddress, const QString &given,
+                        const PackageGate::PluginFacts &agreed = {});
     // The gate's kind of a request's package (a bundle for none).
     static Utilities::PackageKind gateKind(PackageKind kind);
 
@@ -427,6 +430,9 @@ private:
     void installActionPackage(const QString &path);
     // False when the bundle file is not there.
     bool installBundle(const QString &path);
+    // A key-cap pack opened with the program (".KXcap"): unpacked beside the installed packs,
+    // put in place and handed to the current keypad view, which offers it a slot.
+    void installKeycapPack(const QString &path);
     static void cacheInstalledApplicationIcons();
 
     // Device connection. lockVariant: 0 onLockScreen, 1 with, 2 without the screen-off packet.

@@ -9,6 +9,8 @@
 #include "common/utilities_files.h"
 #include "common/packagegate.h"
 #include "common/utilities_paths.h"
+#include "canvas/kxactioncanvaswidget.h"
+#include "device/keycappack.h"
 #include "images/iconpackinstaller.h"
 #include "kxlibrary/zipmanager.h"
 #include "profile/actiondata.h"
@@ -84,6 +86,8 @@ Utilities::PackageKind Kexora::gateKind(PackageKind kind)
         return Utilities::PackageKind::IconPack;
     case PackageKind::ActionPackage:
         return Utilities::PackageKind::Action;
+    case PackageKind::KeycapPack:
+        return Utilities::PackageKind::KeycapPack;
     case PackageKind::Bundle:
     case PackageKind::None:
         break;
@@ -107,6 +111,8 @@ Kexora::PackageKind Kexora::packageKind(const QString &argument)
         return PackageKind::ActionPackage;
     if (lower.endsWith(QLatin1String(".kxbundle")))
         return PackageKind::Bundle;
+    if (lower.endsWith(QLatin1String(".kxcap")))
+        return PackageKind::KeycapPack;
     return PackageKind::None;
 }
 
@@ -142,16 +148,18 @@ void Kexora::restoreWindow(QString arguments)
         // The window first, then the question above it.
         showKexora();
         const QPointer<Kexora> self(this);
-        PackageGate::askAboutAddress(argument, gateKind(kind), [self, kind, argument](bool install) {
-            if (self && install)
-                self->installPackage(kind, argument, false, QString());
-        });
+        PackageGate::askAboutAddress(argument, gateKind(kind),
+                                     [self, kind, argument](bool install, const PackageGate::PluginFacts &agreed) {
+                                         if (self && install)
+                                             self->installPackage(kind, argument, false, QString(), agreed);
+                                     });
         return;
     }
     installPackage(kind, argument, isAddress, given);
 }
 
-void Kexora::installPackage(PackageKind kind, const QString &argument, bool isAddress, const QString &given)
+void Kexora::installPackage(PackageKind kind, const QString &argument, bool isAddress, const QString &given,
+                            const PackageGate::PluginFacts &agreed)
 {
     switch (kind) {
     case PackageKind::Profile:
@@ -162,7 +170,7 @@ void Kexora::installPackage(PackageKind kind, const QString &argument, bool isAd
         if (kxDebugger)
             kxDebugger->onPrintLog(argument);
         if (kxActionTreeWidget)
-            kxActionTreeWidget->importThirdPartyPlugins(argument);
+            kxActionTreeWidget->importThirdPartyPlugins(argument, agreed);
         break;
     case PackageKind::IconPack:
         installIconPackage(argument, QStringLiteral(".kxIconPack.zip"));
@@ -172,6 +180,9 @@ void Kexora::installPackage(PackageKind kind, const QString &argument, bool isAd
         break;
     case PackageKind::ActionPackage:
         installActionPackage(argument);
+        break;
+    case PackageKind::KeycapPack:
+        installKeycapPack(argument);
         break;
     case PackageKind::Bundle:
         // A bundle that is not there ends the request without showing the window.
@@ -315,4 +326,56 @@ bool Kexora::installBundle(const QString &path)
             });
     unpacker->unPackage(copy, staging->path(), QByteArray("utf-8"), QString(), false);
     return true;
+}
+
+void Kexora::installKeycapPack(const QString &path)
+{
+    const Utilities::PackageKind kind = Utilities::PackageKind::KeycapPack;
+    if (!PackageGate::pass(PackageGate::checkArchive(path, kind)))
+        return;
+    // Unpacked beside the installed packs, so that putting it in place is a rename; the staging
+    // folder's name never looks like a pack's, and it goes with the last reference to it.
+    const QString packs = KeycapPack::keycapFolder();
+    QDir().mkpath(packs);
+    auto staging = std::make_shared<QTemporaryDir>(packs + QStringLiteral("/.unpack-XXXXXX"));
+    const QString copy = staging->path() + QStringLiteral("/pack.zip");
+    if (!staging->isValid() || !Utilities::copyFileToPath(path, copy, true)) {
+        qWarning().noquote() << "Key-cap pack not copied:" << path;
+        return;
+    }
+    ZipManager *unpacker = newUnpacker();
+    unpacker->setUnpackLimits(Utilities::packageSizeLimit(kind), ZipManager::DefaultMaxEntries,
+                              Utilities::packageRatioLimit());
+    auto items = std::make_shared<QStringList>();
+    connect(unpacker, &ZipManager::unPackageItems, this,
+            [items](const QString &, const QStringList &names) { *items = names; });
+    connect(unpacker, &ZipManager::unPackageFinish, this,
+            [this, unpacker, staging, items, path, packs, kind](const QString &unpacked, const QString &) {
+                unpacker->deleteLater();
+                const QString item = items->size() == 1 ? items->first() : QString();
+                const QString installed = KeycapPack::installedFolderName(item);
+                const QFileInfo staged(unpacked + QLatin1Char('/') + item);
+                const QString name = QFileInfo(path).fileName();
+                if (installed.isEmpty() || !staged.isDir() || staged.isSymLink()) {
+                    PackageGate::refuse(PackageGate::refusal(
+                        LanguageUtilities::instance()
+                            ->getTranslation(QStringLiteral("KeycapPackHoldsNoPack"),
+                                             QStringLiteral("键帽包“%1”中没有键帽文件夹，未安装任何内容。"))
+                            .arg(name),
+                        QStringLiteral("the package \"%1\" holds no key-cap pack folder").arg(name)));
+                    return;
+                }
+                if (!PackageGate::replaceFolder(staged.filePath(), packs + QLatin1Char('/') + installed, kind))
+                    return;
+                qInfo().noquote() << "Key-cap pack installed:" << installed;
+                if (actionCanvasWidget)
+                    emit actionCanvasWidget->sigAddKeyPadPack(KeycapPack::announcedName(installed),
+                                                              QFileInfo(path).completeBaseName());
+            });
+    connect(unpacker, &ZipManager::unPackageError, this,
+            [unpacker, staging, path, kind](const QString &, const QString &, const QString &message) {
+                PackageGate::refuse(PackageGate::damaged(path, kind, message));
+                unpacker->deleteLater();
+            });
+    unpacker->unPackage(copy, staging->path() + QStringLiteral("/unpacked"), QByteArray("utf-8"), QString(), true);
 }

@@ -99,7 +99,7 @@ void KXActionTreeWidget::onUpdateMyself()
 
 bool KXActionTreeWidget::isPluginFolderName(const QString &name)
 {
-    return name.endsWith(QLatin1String(".kxPlugin")) || name.endsWith(QLatin1String(".takivPlugin"));
+    return PackageGate::isPluginFolderName(name);
 }
 
 bool KXActionTreeWidget::FindKeyForJson(const QString &key, const QJsonObject &object)

@@ -85,7 +85,9 @@ public:
     // folder, replaces an older installed copy only once the new one is complete, and lists the
     // plugin. True when unpacking started; the outcome is reported by sigPackageInstalled or
     // sigPackageRefused (with a message the user has seen).
-    bool importThirdPartyPlugins(QString packagePath);
+    // `agreed`: the plugin the user already agreed to install (by an address's question), which
+    // is then not asked about again.
+    bool importThirdPartyPlugins(QString packagePath, const PackageGate::PluginFacts &agreed = {});
     static bool isPluginPackageName(const QString &path);
 
     // ---- Menus and placement --------------------------------------------------------------------

@@ -25,6 +25,8 @@
 struct KXActionTreeWidget::InstallJob
 {
     QString packagePath;
+    // The plugin the user agreed to before the package was unpacked (by an address's question).
+    PackageGate::PluginFacts agreed;
     std::unique_ptr<QTemporaryDir> work;
     QPointer<ZipManager> zip;
 };
@@ -66,7 +68,7 @@ bool KXActionTreeWidget::isPluginPackageName(const QString &path)
         || suffix == QLatin1String("skegrovdeckPlugin");
 }
 
-bool KXActionTreeWidget::importThirdPartyPlugins(QString packagePath)
+bool KXActionTreeWidget::importThirdPartyPlugins(QString packagePath, const PackageGate::PluginFacts &agreed)
 {
     if (packagePath.isEmpty()) {
         qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("需要导入的插件文件路径为空"), QStringLiteral("The path of the plugin file to import is empty"));
@@ -90,6 +92,7 @@ bool KXActionTreeWidget::importThirdPartyPlugins(QString packagePath)
     // place is a rename; its name never ends like a plugin folder, so no scan lists it.
     auto *job = new InstallJob;
     job->packagePath = packagePath;
+    job->agreed = agreed;
     job->work = std::make_unique<QTemporaryDir>(pluginsFolder + QStringLiteral("/tmp-XXXXXX"));
     const QString archive = job->work->path() + QLatin1Char('/') + QFileInfo(packagePath).fileName()
         + QStringLiteral(".zip");
@@ -128,13 +131,10 @@ void KXActionTreeWidget::refuseInstall(InstallJob *job, const PackageGate::Refus
 
 void KXActionTreeWidget::finishInstall(InstallJob *job, const QString &unpackedFolder)
 {
-    QStringList entries =
-        QDir(unpackedFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    // Packers on another platform add a folder of file attributes beside the content.
-    entries.removeAll(QStringLiteral("__MACOSX"));
-    const QString entry = entries.size() == 1 ? entries.first() : QString();
+    const QString entry = PackageGate::pluginFolderAmong(
+        QDir(unpackedFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
     const QString staged = unpackedFolder + QLatin1Char('/') + entry;
-    if (entry.isEmpty() || !isPluginFolderName(entry) || !QFileInfo(staged).isDir() || QFileInfo(staged).isSymLink()) {
+    if (entry.isEmpty() || !QFileInfo(staged).isDir() || QFileInfo(staged).isSymLink()) {
         refuseInstall(job, PackageGate::refusal(text("PluginInstallNotPlugin", "插件包中没有插件文件夹，未安装任何内容。"),
                                                 QStringLiteral("the package \"%1\" holds no plugin folder")
                                                     .arg(QFileInfo(job->packagePath).fileName())));
@@ -182,12 +182,16 @@ void KXActionTreeWidget::finishInstall(InstallJob *job, const QString &unpackedF
         return;
     }
 
+    // Asked once: a plugin the user already agreed to by its name, version and folder is not
+    // asked about again; one that turned out to be another plugin is.
+    const bool agreed = !job->agreed.isEmpty() && job->agreed.sameAs(PackageGate::pluginFacts(entry, manifest));
     const QString question = text("PluginInstallQuestion", "安装插件“%1” %2（作者 %3，%4）？")
                                  .arg(manifest.value(QLatin1String("Name")).toString(), packageVersion,
                                       manifest.value(QLatin1String("Author")).toString(), codeKindText(code.kind));
-    if (UiPrompts::question(this, text("PluginInstallTitle", "安装插件"), question,
-                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-        != QMessageBox::Yes) {
+    if (!agreed
+        && UiPrompts::question(this, text("PluginInstallTitle", "安装插件"), question,
+                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            != QMessageBox::Yes) {
         refuseInstall(job, {});
         return;
     }

@@ -47,8 +47,8 @@ void KXControllerButton::changeStyles(bool selected)
     m_selected = selected;
     if (selected) {
         setStyleSheet(QStringLiteral(
-            "QPushButton { border: none; border-radius: 10px; background-color: palette(button); color: palette(button-text); border-bottom: 3px solid rgb(0,120,255);  }"
-            "QPushButton:hover { border: none; border-radius: 10px; background-color: palette(mid); color: palette(button-text); border-bottom: 3px solid rgb(0,120,255) }"
+            "QPushButton { border: none; border-radius: 10px; background-color: palette(button); color: palette(button-text); border-bottom: 3px solid palette(highlight); }"
+            "QPushButton:hover { border: none; border-radius: 10px; background-color: palette(mid); color: palette(button-text); border-bottom: 3px solid palette(highlight); }"
             "QLabel { border: none; background-color: transparent; color: palette(button-text); }"
             "QLabel:hover { border: none; background-color: transparent; color: palette(button-text); }"));
         return;

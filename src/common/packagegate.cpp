@@ -4,10 +4,12 @@
 #include "common/uiprompts.h"
 #include "common/utilities_files.h"
 #include "common/utilities_startup.h"
+#include "kxlibrary/zipmanager.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QPointer>
 #include <QUuid>
 #include <QWidget>
@@ -46,13 +48,65 @@ QString addressQuestion(Utilities::PackageKind kind)
         return text("AddressIconPackQuestion", "一个链接要求安装图标包“%1”（位于 %2）。要安装吗？");
     case Utilities::PackageKind::Action:
         return text("AddressActionQuestion", "一个链接要求读取按键动作包“%1”（位于 %2），以便粘贴到按键上。要读取吗？");
+    case Utilities::PackageKind::KeycapPack:
+        return text("AddressKeycapPackQuestion", "一个链接要求安装键帽包“%1”（位于 %2），以便放入键盘的键帽槽位。要安装吗？");
     case Utilities::PackageKind::Bundle:
         break;
     }
     return text("AddressBundleQuestion", "一个链接要求安装资源包“%1”（位于 %2）及其中的图标、场景和插件。要安装吗？");
 }
 
+// A manifest larger than this is no manifest.
+constexpr qint64 maxManifestBytes = qint64(4) << 20;
+
+QString manifestText(const QJsonObject &manifest, const char *key)
+{
+    return manifest.value(QLatin1String(key)).toString();
+}
+
 } // namespace
+
+bool isPluginFolderName(const QString &name)
+{
+    return name.endsWith(QLatin1String(".kxPlugin")) || name.endsWith(QLatin1String(".takivPlugin"));
+}
+
+QString pluginFolderAmong(QStringList names)
+{
+    // Packers on another platform add a folder of file attributes beside the content.
+    names.removeAll(QStringLiteral("__MACOSX"));
+    return names.size() == 1 && isPluginFolderName(names.first()) ? names.first() : QString();
+}
+
+bool PluginFacts::sameAs(const PluginFacts &other) const
+{
+    return folder == other.folder && name == other.name && version == other.version;
+}
+
+PluginFacts pluginFacts(const QString &folder, const QJsonObject &manifest)
+{
+    PluginFacts facts;
+    facts.folder = folder;
+    facts.name = manifestText(manifest, "Name");
+    facts.version = manifestText(manifest, "Version");
+    facts.minimumVersion =
+        manifest.value(QLatin1String("Software")).toObject().value(QLatin1String("MinimumVersion")).toString();
+    return facts;
+}
+
+PluginFacts readPlugin(const QString &packagePath)
+{
+    const ZipManager::Inventory listed = ZipManager::inventory(packagePath);
+    const QString folder = listed.read ? pluginFolderAmong(listed.topLevelNames) : QString();
+    if (folder.isEmpty())
+        return {};
+    const QByteArray text =
+        ZipManager::readFile(packagePath, folder + QStringLiteral("/manifest.json"), maxManifestBytes);
+    const QJsonDocument manifest = QJsonDocument::fromJson(text);
+    if (!manifest.isObject())
+        return {};
+    return pluginFacts(folder, manifest.object());
+}
 
 QString kindName(Utilities::PackageKind kind)
 {
@@ -77,8 +131,7 @@ Refusal damaged(const QString &packagePath, Utilities::PackageKind kind, const Q
 
 Refusal checkPlugin(const QJsonObject &manifest, const QString &packagePath)
 {
-    const QString minimum =
-        manifest.value(QLatin1String("Software")).toObject().value(QLatin1String("MinimumVersion")).toString();
+    const QString minimum = pluginFacts(QString(), manifest).minimumVersion;
     if (Utilities::softwareVersionMeets(minimum))
         return {};
     const QString name = QFileInfo(packagePath).fileName();
@@ -129,19 +182,28 @@ bool pass(const Refusal &refused)
     return false;
 }
 
-void askAboutAddress(const QString &packagePath, Utilities::PackageKind kind, std::function<void(bool)> answered)
+void askAboutAddress(const QString &packagePath, Utilities::PackageKind kind,
+                     std::function<void(bool install, const PluginFacts &agreed)> answered)
 {
     const QFileInfo file(packagePath);
-    const QString question =
-        addressQuestion(kind).arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath()));
+    const QString folder = QDir::toNativeSeparators(file.absolutePath());
+    // A plugin is named by what it says of itself, so that the user knows what will run and its
+    // installation need not ask again; a package whose manifest cannot be read is named by its
+    // file, and its installation asks as usual.
+    const PluginFacts plugin = kind == Utilities::PackageKind::Plugin ? readPlugin(packagePath) : PluginFacts();
+    const QString question = plugin.isEmpty()
+        ? addressQuestion(kind).arg(file.fileName(), folder)
+        : text("AddressNamedPluginQuestion",
+               "一个链接要求安装插件“%1” %2（插件文件夹 %3，来自插件包“%4”，位于 %5）。插件会在本机运行它的程序。要安装吗？")
+              .arg(plugin.name, plugin.version, plugin.folder, file.fileName(), folder);
     qInfo().noquote() << "An address asks to install" << packagePath << "- asking the user first";
     UiPrompts::askLater(window(), text("AddressPackageTitle", "来自链接的安装"), question,
                         text("InstallPackage", "安装"), text("Cancel", "取消"),
-                        [packagePath, answered = std::move(answered)](bool install) {
+                        [packagePath, plugin, answered = std::move(answered)](bool install) {
                             if (!install)
                                 qInfo().noquote() << "The user did not install" << packagePath;
                             if (answered)
-                                answered(install);
+                                answered(install, plugin);
                         });
 }
 

@@ -44,6 +44,30 @@ Refusal checkPlugin(const QJsonObject &manifest, const QString &packagePath);
 // unusable, ...), said as given.
 Refusal refusal(const QString &said, const QString &logged);
 
+// A plugin folder's name: it ends in ".kxPlugin" or ".takivPlugin".
+bool isPluginFolderName(const QString &name);
+// The one plugin folder among the top-level names of a package (listed in its archive or found
+// once unpacked), leaving out the folder of file attributes some packers add; empty when there
+// is no plugin folder or more than one thing beside it.
+QString pluginFolderAmong(QStringList names);
+
+// What a plugin package says of itself, read from its archive before anything is unpacked: its
+// one plugin folder and that folder's manifest. Empty when the archive cannot be read or holds
+// no single plugin folder with a readable manifest.
+struct PluginFacts
+{
+    QString folder;
+    QString name;
+    QString version;
+    QString minimumVersion;
+    bool isEmpty() const { return folder.isEmpty(); }
+    // The same plugin as `other`: its folder, name and version.
+    bool sameAs(const PluginFacts &other) const;
+};
+PluginFacts readPlugin(const QString &packagePath);
+// The same facts of an unpacked plugin folder's manifest.
+PluginFacts pluginFacts(const QString &folder, const QJsonObject &manifest);
+
 // The window refusals and questions are shown above; the main window names itself once built.
 void setWindow(QWidget *window);
 bool hasWindow();
@@ -54,8 +78,12 @@ void refuse(const Refusal &refusal);
 bool pass(const Refusal &refusal);
 
 // Whatever an address names is installed only once the user agreed to it in a question that
-// names the package, its kind and its folder; `answered` learns the answer.
-void askAboutAddress(const QString &packagePath, Utilities::PackageKind kind, std::function<void(bool)> answered);
+// names the package, its kind and its folder; `answered` learns the answer. For a plugin the
+// question names the plugin itself (name, version and folder, read from its manifest), so
+// that the installation it starts needs no second question: `answered` learns the plugin the
+// user agreed to (empty for other kinds, or when the manifest could not be read).
+void askAboutAddress(const QString &packagePath, Utilities::PackageKind kind,
+                     std::function<void(bool install, const PluginFacts &agreed)> answered);
 
 // Who runs plugins: stops the plugin of an installed folder, with any restart of it still
 // waiting, before the folder is replaced. The road that placed the new folder announces it

@@ -29,6 +29,8 @@ KindFacts factsOf(PackageKind kind)
         return {"IconPackMaxMB", 512, "PackageKindIconPack", "图标包"};
     case PackageKind::Action:
         return {"ActionMaxMB", 64, "PackageKindAction", "按键动作包"};
+    case PackageKind::KeycapPack:
+        return {"KeycapPackMaxMB", 512, "PackageKindKeycapPack", "键帽包"};
     case PackageKind::Bundle:
         break;
     }
@@ -68,6 +70,8 @@ PackageKind packageKindOfFolder(const QString &folderName)
         return PackageKind::IconPack;
     if (folderName == QLatin1String("profiles"))
         return PackageKind::Profile;
+    if (folderName == QLatin1String("keycap") || folderName == QLatin1String("yiflan8keycap"))
+        return PackageKind::KeycapPack;
     return PackageKind::Bundle;
 }
 

@@ -8,15 +8,16 @@
 // real package keeps far below.
 namespace Utilities {
 
-enum class PackageKind { Profile, Plugin, IconPack, Action, Bundle };
+enum class PackageKind { Profile, Plugin, IconPack, Action, Bundle, KeycapPack };
 
 // The settings keys: "PackageLimits/ProfileMaxMB", ".../PluginMaxMB", ".../IconPackMaxMB",
-// ".../ActionMaxMB", ".../BundleMaxMB" (megabytes of 2^20 bytes) and
+// ".../ActionMaxMB", ".../BundleMaxMB", ".../KeycapPackMaxMB" (megabytes of 2^20 bytes) and
 // "PackageLimits/MaxCompressionRatio" (unpacked size over package size).
 qint64 packageSizeLimit(PackageKind kind);
 double packageRatioLimit();
 // The kind of the packages that are put into a folder of the application data ("plugins",
-// "icons", "profiles"); any other folder takes bundles' limit.
+// "icons", "profiles", the key-cap packs' "keycap" and "yiflan8keycap"); any other folder takes
+// bundles' limit.
 PackageKind packageKindOfFolder(const QString &folderName);
 // The name of a kind as a sentence starts it, in the user's language ("The icon pack").
 QString packageKindName(PackageKind kind);

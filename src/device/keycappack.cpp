@@ -109,6 +109,23 @@ QString resolvePackFolderName(const QString &keycapFolder, const QString &name)
     return QString();
 }
 
+QString installedFolderName(const QString &item)
+{
+    static const QString installed = QStringLiteral(".kxCapPack");
+    if (!isPlainFolderName(item) || item.size() <= installed.size() || !item.endsWith(installed, Qt::CaseInsensitive))
+        return QString();
+    return item.left(item.size() - installed.size()) + installed;
+}
+
+QString announcedName(const QString &installedFolderName)
+{
+    static const QString installed = QStringLiteral(".kxCapPack");
+    QString name = installedFolderName;
+    if (name.endsWith(installed))
+        name.chop(installed.size());
+    return name + QStringLiteral(".KXcap");
+}
+
 QString skinFolder(const QString &keycapFolder, const QString &name)
 {
     return childFolder(packFolderPath(keycapFolder, name), skinFolderName());

@@ -36,6 +36,12 @@ QString packFolderPath(const QString &keycapFolder, const QString &name);
 // when neither is a safe pack folder.
 QString resolvePackFolderName(const QString &keycapFolder, const QString &name);
 
+// The folder name under which an unpacked pack folder `item` is installed: an item ending in
+// ".kxCapPack" in any case, with that ending as the packs are looked up by; empty for any other
+// item. And the name an installed pack is announced under (".kxCapPack" becomes ".KXcap").
+QString installedFolderName(const QString &item);
+QString announcedName(const QString &installedFolderName);
+
 // The canonical path of a pack's picture folder ("<pack>/Keycap Skin"); empty when the pack or
 // the folder is missing or not safe.
 QString skinFolder(const QString &keycapFolder, const QString &name);

@@ -76,6 +76,7 @@ private slots:
         QTest::newRow("sister icon pack") << "/p/a.takivICON" << int(Kexora::PackageKind::SisterIconPack);
         QTest::newRow("action") << "/p/a.kxaction" << int(Kexora::PackageKind::ActionPackage);
         QTest::newRow("bundle") << "/p/a.kxbundle" << int(Kexora::PackageKind::Bundle);
+        QTest::newRow("key-cap pack") << "/p/a.KXcap" << int(Kexora::PackageKind::KeycapPack);
         QTest::newRow("none") << "/p/a.zip" << int(Kexora::PackageKind::None);
         QTest::newRow("suffix inside") << "/p/a.kxbundle.txt" << int(Kexora::PackageKind::None);
     }

@@ -6,8 +6,10 @@
 
 #include "app/kxapplication.h"
 #include "app/kxpropertyanimationtips.h"
+#include "canvas/kxactioncanvaswidget.h"
 #include "common/uiprompts.h"
 #include "common/utilities_account.h"
+#include "device/keycappack.h"
 #include "profile/kxprofilemanager.h"
 #include "store/kxstore.h"
 
@@ -69,6 +71,7 @@ class TestPackageGate : public QObject
         KXTest::writeFile(icons + QStringLiteral("/manifest.json"), "{\"Name\":\"Gate\"}");
         KXTest::writeFile(icons + QStringLiteral("/icons.json"), "[]");
         AssembledPlugins::installProfile(QStringLiteral("Xamon49E"), QStringLiteral("GATE0001"), QJsonObject());
+        KXTest::writeFile(KeycapPack::keycapFolder() + QStringLiteral("/Gate.kxCapPack/Keycap Skin/0.png"), "old");
     }
 
     // Every file of the installed data that a package could change, with its size.
@@ -76,7 +79,7 @@ class TestPackageGate : public QObject
     {
         QStringList state;
         for (const QString &root : {Utilities::getKexoraPluginsPath(), Utilities::getKexoraIconsPath(),
-                                    Utilities::getKexoraProfilePath()}) {
+                                    Utilities::getKexoraProfilePath(), KeycapPack::keycapFolder()}) {
             QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                             QDirIterator::Subdirectories);
             while (it.hasNext()) {
@@ -107,6 +110,9 @@ class TestPackageGate : public QObject
             return {{QStringLiteral("Gate.kxIconPack/manifest.json"), "{\"Name\":\"Gate\"}"},
                     {QStringLiteral("Gate.kxIconPack/icons.json"), "[]"},
                     {QStringLiteral("Gate.kxIconPack/filler.bin"), filler}};
+        if (kind == QLatin1String("keycap pack"))
+            return {{QStringLiteral("Gate.kxCapPack/Keycap Skin/0.png"), "new"},
+                    {QStringLiteral("Gate.kxCapPack/filler.bin"), filler}};
         if (kind == QLatin1String("profile"))
             return {{QStringLiteral("manifest.json"),
                      R"({"Actions":{},"DeviceUUID":"Xamon49E","Name":"Gate scene","Version":"1.0"})"},
@@ -127,6 +133,8 @@ class TestPackageGate : public QObject
             return QStringLiteral(".kxprofile");
         if (kind == QLatin1String("action"))
             return QStringLiteral(".kxaction");
+        if (kind == QLatin1String("keycap pack"))
+            return QStringLiteral(".KXcap");
         return QStringLiteral(".kxbundle");
     }
 
@@ -209,21 +217,24 @@ class TestPackageGate : public QObject
         return folder + QStringLiteral(".zip");
     }
 
-    // A plugin bought from the maker's service (a local stand-in) that an address of the store
-    // page asks the account to download. Returns the name the refusal says.
-    static QString buyFromTheService(Assembled::Window &window, KXServiceStandIn &service, const QString &fault)
+    // A plugin or a key-cap pack bought from the maker's service (a local stand-in) that an
+    // address of the store page asks the account to download. Returns the name the refusal says.
+    static QString buyFromTheService(Assembled::Window &window, KXServiceStandIn &service, const QString &kind,
+                                     const QString &fault)
     {
-        const QString folder = QStringLiteral("com.example.bought.kxPlugin");
-        QList<QPair<QString, QByteArray>> entries = entriesOf(QStringLiteral("plugin"), fault);
+        const bool plugin = kind == QLatin1String("plugin");
+        const QString folder = plugin ? QStringLiteral("com.example.bought.kxPlugin") : QStringLiteral("bought.kxCapPack");
+        QList<QPair<QString, QByteArray>> entries = entriesOf(kind, fault);
         for (auto &entry : entries)
             entry.first = folder + entry.first.mid(entry.first.indexOf(QLatin1Char('/')));
         QTemporaryDir work;
-        const QString archive = work.filePath(QStringLiteral("bought.kxplugin"));
+        const QString archive = work.filePath(QStringLiteral("bought") + suffixOf(kind));
         if (!writePackage(archive, entries))
             return QString();
         KXServiceStandIn::File file;
         file.content = KXTest::readFile(archive);
-        const QString path = QStringLiteral("/files/") + folder + QStringLiteral(".kxplugin");
+        const QString path = plugin ? QStringLiteral("/files/") + folder + QStringLiteral(".kxplugin")
+                                    : QStringLiteral("/files/bought") + suffixOf(kind);
         service.serveFile(path, file);
         service.addProduct({{QStringLiteral("id"), QStringLiteral("9")},
                             {QStringLiteral("name"), QStringLiteral("Bought")},
@@ -231,8 +242,9 @@ class TestPackageGate : public QObject
                             {QStringLiteral("download"), service.url(path)}});
         QSettings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat)
             .setValue(QStringLiteral("AccountService/BaseUrl"), service.baseUrl());
-        handOver(window, QStringLiteral("kexora://x?event=getKexoraPlugin&token=tk&productID=9"));
-        return QStringLiteral("com.example.bought");
+        handOver(window, plugin ? QStringLiteral("kexora://x?event=getKexoraPlugin&token=tk&productID=9")
+                                : QStringLiteral("kexora://x?event=getKexoraNumberKeycap&token=tk&productID=9"));
+        return plugin ? QStringLiteral("com.example.bought") : QStringLiteral("bought.kxCapPack");
     }
 
     // What the window's tip says about bought content; empty while it says nothing of the name.
@@ -254,7 +266,7 @@ private slots:
         // Small limits of every kind, so a package of a few megabytes is too large; a bundle
         // stays within its own, so that its members are measured one by one.
         QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
-        for (const char *key : {"ProfileMaxMB", "PluginMaxMB", "IconPackMaxMB", "ActionMaxMB"})
+        for (const char *key : {"ProfileMaxMB", "PluginMaxMB", "IconPackMaxMB", "ActionMaxMB", "KeycapPackMaxMB"})
             settings.setValue(QStringLiteral("PackageLimits/") + QLatin1String(key), 1);
     }
 
@@ -267,20 +279,23 @@ private slots:
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("said");
         const QStringList kinds{QStringLiteral("profile"), QStringLiteral("plugin"), QStringLiteral("icon pack"),
-                                QStringLiteral("action"), QStringLiteral("bundle")};
+                                QStringLiteral("action"), QStringLiteral("bundle"), QStringLiteral("keycap pack")};
         for (const QString &kind : kinds) {
             for (const QString &road :
                  {QStringLiteral("file"), QStringLiteral("address"), QStringLiteral("bundle"), QStringLiteral("store"),
                   QStringLiteral("purchase"), QStringLiteral("plugins tab"), QStringLiteral("drop")}) {
                 // A bundle carries icon packs, profiles and plugins; the store's page installs
                 // plugins and icon packs (its profiles are imported like a file opened).
-                if (road == QLatin1String("bundle") && (kind == QLatin1String("action") || kind == QLatin1String("bundle")))
+                if (road == QLatin1String("bundle")
+                    && (kind == QLatin1String("action") || kind == QLatin1String("bundle") || kind == QLatin1String("keycap pack")))
                     continue;
                 if (road == QLatin1String("store") && kind != QLatin1String("plugin") && kind != QLatin1String("icon pack"))
                     continue;
-                // The settings' Plugins page imports plugins only, by its import and its drop.
-                if ((road == QLatin1String("purchase") || road == QLatin1String("plugins tab") || road == QLatin1String("drop"))
-                    && kind != QLatin1String("plugin"))
+                // The settings' Plugins page imports plugins only, by its import and its drop; the
+                // maker's service sells plugins and key-cap packs among the archives.
+                if ((road == QLatin1String("plugins tab") || road == QLatin1String("drop")) && kind != QLatin1String("plugin"))
+                    continue;
+                if (road == QLatin1String("purchase") && kind != QLatin1String("plugin") && kind != QLatin1String("keycap pack"))
                     continue;
                 QStringList faults{QStringLiteral("damaged")};
                 if (kind != QLatin1String("bundle"))
@@ -333,7 +348,7 @@ private slots:
             name = installFromTheStore(window, service, kind, fault);
             QVERIFY(!name.isEmpty());
         } else if (road == QLatin1String("purchase")) {
-            name = buyFromTheService(window, service, fault);
+            name = buyFromTheService(window, service, kind, fault);
             QVERIFY(!name.isEmpty());
         } else if (pluginsPage) {
             KXSetting *dialog = SettingsDialog::open(window);
@@ -372,6 +387,9 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(!told().isEmpty(), qPrintable(asked()), 20000);
         const QString text = told();
         QVERIFY2(text.contains(said), qPrintable(text));
+        // A key-cap pack is named as one, with its own limit.
+        if (kind == QLatin1String("keycap pack"))
+            QVERIFY2(text.contains(QLatin1String("The key-cap pack")), qPrintable(text));
         if (road == QLatin1String("address")) {
             QCOMPARE(prompts.asked().first().kind, UiPrompts::Kind::Question);
             QCOMPARE(prompts.asked().first().title, QStringLiteral("Install from a link"));
@@ -389,7 +407,7 @@ private slots:
     void anAddressAsksAboutEveryKind_data()
     {
         QTest::addColumn<QString>("kind");
-        for (const char *kind : {"profile", "plugin", "icon pack", "action", "bundle"})
+        for (const char *kind : {"profile", "plugin", "icon pack", "action", "bundle", "keycap pack"})
             QTest::newRow(kind) << QString::fromLatin1(kind);
     }
 
@@ -421,6 +439,58 @@ private slots:
                  qPrintable(question.text));
         QCOMPARE(installedState(), before);
         QCOMPARE(copied.size(), 0);
+    }
+
+    // A plugin that an address names is asked about once, by what its manifest says of it (its
+    // name, version and folder), and that answer installs it.
+    void anAddressAsksOnceAboutAPlugin()
+    {
+        installPrevious();
+        const QString package = downloads.filePath(QStringLiteral("once.kxplugin"));
+        QFile::remove(package);
+        QVERIFY(writePackage(package, entriesOf(QStringLiteral("plugin"), QStringLiteral("none"))));
+        Assembled::Window window;
+        UiPrompts::Script prompts;
+        // A second question, were one asked, would be answered yes as well.
+        prompts.then(UiPrompts::Answer::press(QMessageBox::Yes)).then(UiPrompts::Answer::press(QMessageBox::Yes));
+        handOver(window, QStringLiteral("kexora://") + package);
+
+        const QString manifest = Utilities::getKexoraPluginsPath() + QLatin1Char('/') + pluginName();
+        QTRY_COMPARE_WITH_TIMEOUT(Utilities::getManifestJsonData(manifest).value(QStringLiteral("Version")).toString(),
+                                  QStringLiteral("2.0"), 20000);
+        QCOMPARE(prompts.asked().size(), 1);
+        const UiPrompts::Request question = prompts.asked().first();
+        QCOMPARE(question.kind, UiPrompts::Kind::Question);
+        for (const QString &named : {QStringLiteral("\u201cGate\u201d 2.0"), pluginName(), QStringLiteral("once.kxplugin")})
+            QVERIFY2(question.text.contains(named), qPrintable(question.text));
+    }
+
+    // A key-cap pack opened with the program takes the place of the installed pack of its
+    // folder, whole, and is offered to the current keypad view under its announced name.
+    void aKeycapPackOpenedIsInstalledAndOffered()
+    {
+        installPrevious();
+        const QString package = downloads.filePath(QStringLiteral("gate.KXcap"));
+        QFile::remove(package);
+        QVERIFY(writePackage(package, {{QStringLiteral("Gate.KXCAPPACK/Keycap Skin/0.png"), "new"},
+                                       {QStringLiteral("Gate.KXCAPPACK/keyboard/0.png"), "key"}}));
+        Assembled::Window window;
+        QSignalSpy offered(window->actionCanvas(), &KXActionCanvasWidget::sigAddKeyPadPack);
+        // The view of this keypad (not one that takes key-cap packs) says so once offered the pack.
+        UiPrompts::Script prompts;
+        prompts.then(UiPrompts::Answer::press(QMessageBox::Ok));
+        handOver(window, package);
+        QTRY_COMPARE_WITH_TIMEOUT(offered.size(), 1, 20000);
+        QCOMPARE(offered.first(), (QVariantList{QStringLiteral("Gate.KXcap"), QStringLiteral("gate")}));
+        QCOMPARE(prompts.asked().size(), 1);
+        QCOMPARE(prompts.asked().first().kind, UiPrompts::Kind::Critical);
+        const QString pack = KeycapPack::keycapFolder() + QStringLiteral("/Gate.kxCapPack");
+        QCOMPARE(KXTest::readFile(pack + QStringLiteral("/Keycap Skin/0.png")), QByteArray("new"));
+        QCOMPARE(KXTest::readFile(pack + QStringLiteral("/keyboard/0.png")), QByteArray("key"));
+        // Nothing but the installed pack is left in the packs' folder once the unpacking is over.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            QDir(KeycapPack::keycapFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList{QStringLiteral("Gate.kxCapPack")}, 10000);
     }
 
     void bothImportRoadsGiveUniqueNames()

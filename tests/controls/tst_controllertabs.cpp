@@ -3,6 +3,7 @@
 #include "common/kxcontrollerbutton.h"
 #include "common/kxcontrollerselectioninterface.h"
 
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -105,10 +106,39 @@ private slots:
         tab.setDisplayIcon(":/images/none-such.png");
         QVERIFY(tab.displayIcon().isNull());
         tab.changeStyles(true);
-        QVERIFY(tab.styleSheet().contains("border-bottom: 3px solid rgb(0,120,255)"));
+        QVERIFY(tab.styleSheet().contains("border-bottom"));
         tab.changeStyles(false);
         QVERIFY(!tab.styleSheet().contains("border-bottom"));
         QVERIFY(!tab.isOnClickStyles());
+    }
+
+    // The selected tab's underline is drawn in the palette's highlight: a palette of another
+    // highlight draws another underline, and an unselected tab draws none.
+    void underlineTakesThePalettesHighlight_data()
+    {
+        QTest::addColumn<QColor>("highlight");
+        QTest::newRow("green") << QColor(20, 200, 40);
+        QTest::newRow("orange") << QColor(250, 130, 10);
+    }
+    void underlineTakesThePalettesHighlight()
+    {
+        QFETCH(QColor, highlight);
+        const QPalette original = QApplication::palette();
+        QPalette palette = original;
+        palette.setColor(QPalette::Highlight, highlight);
+        QApplication::setPalette(palette);
+        KXControllerButton tab;
+        tab.resize(120, 40);
+        auto underline = [&tab] {
+            const QImage picture = tab.grab().toImage();
+            return picture.pixelColor(picture.width() / 2, picture.height() - 2).rgb();
+        };
+        tab.changeStyles(false);
+        QVERIFY(underline() != highlight.rgb());
+        tab.changeStyles(true);
+        QCOMPARE(underline(), tab.palette().color(QPalette::Highlight).rgb());
+        QCOMPARE(underline(), highlight.rgb());
+        QApplication::setPalette(original);
     }
 };
 

@@ -225,6 +225,7 @@ private slots:
     void limitsStopArchiveBombs_data();
     void limitsStopArchiveBombs();
     void directoryTellsTheSizesWithoutUnpacking();
+    void oneFileIsReadWithoutUnpacking();
     void corruptArchivesReportErrors_data();
     void corruptArchivesReportErrors();
     void passwordProtectsArchive();
@@ -492,6 +493,30 @@ void TestZipManager::directoryTellsTheSizesWithoutUnpacking()
     QVERIFY(listed.ratio() > 100);
     writeFile(dir.filePath("not.zip"), "plain text");
     QVERIFY(!ZipManager::inventory(dir.filePath("not.zip")).read);
+}
+
+// A package's manifest is read before anything is unpacked: the top-level names as the archive
+// lists them, and one file's content, never more than the caller allows.
+void TestZipManager::oneFileIsReadWithoutUnpacking()
+{
+    QTemporaryDir dir;
+    const QString archive = dir.filePath("peek.zip");
+    QVERIFY(buildArchive(archive, "zip", {{"one.kxPlugin", 'd'}, {"one.kxPlugin/manifest.json", 'f', "{\"Name\":\"One\"}"},
+                                          {"one.kxPlugin/big.bin", 'f', QByteArray(5000, 'x')}, {"./loose.txt", 'f', "x"}}));
+    const ZipManager::Inventory listed = ZipManager::inventory(archive);
+    QCOMPARE(listed.topLevelNames, (QStringList{"one.kxPlugin", "loose.txt"}));
+    QCOMPARE(ZipManager::readFile(archive, "one.kxPlugin/manifest.json", 1000), QByteArray("{\"Name\":\"One\"}"));
+    QString error;
+    QVERIFY(ZipManager::readFile(archive, "one.kxPlugin/big.bin", 4999, &error).isEmpty());
+    QVERIFY2(error.contains("larger"), qPrintable(error));
+    error.clear();
+    QVERIFY(ZipManager::readFile(archive, "one.kxPlugin", 1000, &error).isEmpty());
+    QVERIFY(!error.isEmpty());
+    error.clear();
+    QVERIFY(ZipManager::readFile(archive, "manifest.json", 1000, &error).isEmpty());
+    QVERIFY(!error.isEmpty());
+    writeFile(dir.filePath("not.zip"), "plain text");
+    QVERIFY(ZipManager::readFile(dir.filePath("not.zip"), "manifest.json", 1000, &error).isEmpty());
 }
 
 void TestZipManager::corruptArchivesReportErrors_data()
