@@ -293,14 +293,18 @@ private slots:
             {{QStringLiteral("0,0"), AssembledPlugins::pluginAction(QStringLiteral("com.brenwick.kexora.device.yiflan8proWinqMac"), id)}});
         Assembled::addKeypads(model + QLatin1Char(':') + serial);
         Assembled::Window window;
+        QSignalSpy connected(window->actionCanvas(), &KXActionCanvasWidget::sigDeviceConnected);
         KXDeviceDisplayWidget *view = window.waitForKeypad(model, serial);
         QVERIFY(view);
         KXActionCanvasLabel *key = nullptr;
         QTRY_VERIFY((key = cellHolding(view, id)));
+        // The choice is read once the window has taken the keyboard in: taking it in sets the
+        // choice to the keyboard's own system.
+        QTRY_VERIFY_WITH_TIMEOUT(!connected.isEmpty(), 20000);
         QComboBox *system = window->settingsDialog()->osComboBox();
         const QString before = system->currentText();
         QVERIFY(control(QStringLiteral("click"), serial, key->getLocation()));
-        QTRY_VERIFY(system->currentText() != before);
+        QTRY_VERIFY_WITH_TIMEOUT(system->currentText() != before, 15000);
         QCOMPARE(system->currentText(), before == QLatin1String("Windows") ? QStringLiteral("Mac") : QStringLiteral("Windows"));
     }
 
