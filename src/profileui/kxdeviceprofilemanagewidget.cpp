@@ -272,7 +272,10 @@ void KXDeviceProfileManageWidget::updateDisplayDeviceList(const QString &name, c
     if (displayListHas(deviceName, serialNumber))
         return;
     KXCoreConfiguration::updateDisplayDeviceList(deviceName, serialNumber);
-    deviceSelectButton->addItem(deviceName, serialNumber);
+    // The chooser may list it already: a plain entry renamed when its serial number came.
+    int index = -1;
+    if (!deviceSelectButton->existItem(deviceName, index, serialNumber))
+        deviceSelectButton->addItem(deviceName, serialNumber);
 }
 
 void KXDeviceProfileManageWidget::changeDisplayDevice(const QString &oldName, const QString &oldSerialNumber,

@@ -91,14 +91,20 @@ class TestDeviceNames : public QObject
         return menus == 1;
     }
 
-    // Every entry of the chooser is in the one form and leads back to a model.
+    // Every entry of the chooser is in the one form, leads back to a model and is listed once.
     static void checkOneForm(Assembled::Window &window)
     {
         const QStringList items = chooser(window)->getItems();
+        const QStringList serials = chooser(window)->getHIddenItems();
         QVERIFY(!items.isEmpty());
-        for (const QString &item : items) {
+        QSet<QString> seen;
+        for (int i = 0; i < items.size(); ++i) {
+            const QString &item = items.at(i);
             QVERIFY2(item.startsWith(QStringLiteral("DUSTUV ")), qPrintable(item));
             QVERIFY2(!KXCoreConfiguration::getDeviceByShownName(item).isEmpty(), qPrintable(item));
+            const QString entry = item + QLatin1Char('|') + serials.value(i);
+            QVERIFY2(!seen.contains(entry), qPrintable(items.join(QStringLiteral(" | "))));
+            seen.insert(entry);
         }
     }
 
