@@ -124,6 +124,15 @@ void KXDeviceConnectListWidget::addBarButton(KXDevice *device, const QString &te
     if (withFont)
         button->setFont(QFont(QStringLiteral("微软雅黑"), 8));
     button->setText(text);
+    // A long device name is shown whole, clear of the frame: the button grows past its usual
+    // width by what the name lacks.
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = text;
+    const int frame = buttonWidth - button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
+    const int need = button->fontMetrics().horizontalAdvance(text) + qMax(frame, 2 * textClearRoom);
+    if (need > buttonWidth)
+        button->setFixedWidth(need);
     // Made after the bar may already be on screen, so it has to be shown by itself.
     button->show();
     m_deviceLabels.append(button);
