@@ -216,10 +216,9 @@ void Kexora::onUsbDeviceChanged(QString device, QString currentDeviceSerialNumbe
     if (kxDeviceConnectListWidget)
         kxDeviceConnectListWidget->updateCurrentDeviceStyle(device);
 
-    const QString displayName = KexoraDeviceRules::displayNameOfText(device);
     if (m_propertyInspector)
         m_propertyInspector->show();
-    QString modelKey = KXCoreConfiguration::getDeviceByDeviceInfoName(displayName);
+    QString modelKey = KXCoreConfiguration::getDeviceByShownName(device);
     if (modelKey.isEmpty())
         modelKey = KXCoreConfiguration::getDeviceByDeviceInfoName(KXCoreConfiguration::getSupportedDefaultDevice());
     const QString &serialNumber = currentDeviceSerialNumber;

@@ -174,16 +174,7 @@ RegionPrompt regionRule(const QString &editionId, int vid, int pid, const QStrin
 
 QString displayText(const QString &modelKey, const QString &serialNumber)
 {
-    const QString name = KXCoreConfiguration::getDeviceInfoName(modelKey);
-    if (serialNumber.isEmpty())
-        return name;
-    return name + QLatin1Char('_') + serialNumber.right(4);
-}
-
-QString displayNameOfText(const QString &text)
-{
-    const int cut = text.indexOf(QLatin1Char('_'));
-    return cut < 0 ? text : text.left(cut);
+    return KXCoreConfiguration::getDeviceShownName(modelKey, serialNumber);
 }
 
 QString windowTitle(const QString &softwareName, const QString &editionId, const QString &version,

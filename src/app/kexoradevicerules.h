@@ -54,11 +54,10 @@ bool isInInternationalSet(int vid, int pid);
 RegionPrompt regionRule(const QString &editionId, int vid, int pid, const QString &languageCode,
                         bool traditionalScript);
 
-// The text of a device in the profile panel and the switcher: the display name, then "_" and the
-// last four characters of the serial number when there is one.
+// The text of a device in the profile panel and the switcher: its shown name
+// (KXCoreConfiguration::getDeviceShownName), which KXCoreConfiguration::getDeviceByShownName
+// turns back into the model key.
 QString displayText(const QString &modelKey, const QString &serialNumber);
-// The display name inside such a text: the part before the first "_".
-QString displayNameOfText(const QString &text);
 
 // The window title: the software name, the version for the edition "VRIHO", then the status.
 QString windowTitle(const QString &softwareName, const QString &editionId, const QString &version,

@@ -77,9 +77,9 @@ QPointer<KXDevice> KXActionCanvasWidget::onDeviceConnected(qint32 vendorId, qint
         if (candidate->getCurrentDeviceSerialNumber().isEmpty()) {
             candidate->setCurrentDeviceSerialNumber(serialNumber);
             if (!serialNumber.isEmpty()) {
-                const QString name = KXCoreConfiguration::getDeviceInfoName(modelKey);
-                emit sigChangeDisplayDevice(name, QString(),
-                                            name + QLatin1Char('_') + serialNumber.right(4), serialNumber);
+                emit sigChangeDisplayDevice(KXCoreConfiguration::getDeviceShownName(modelKey), QString(),
+                                            KXCoreConfiguration::getDeviceShownName(modelKey, serialNumber),
+                                            serialNumber);
             }
         }
         if (candidate->getCurrentDeviceSerialNumber() == serialNumber) {

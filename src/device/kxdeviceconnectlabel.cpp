@@ -33,8 +33,5 @@ void KXDeviceConnectLabel::setSelected(bool selected)
 
 QString KXDeviceConnectLabel::displayText(const QString &deviceUUID, const QString &serialNumber)
 {
-    QString text = KXCoreConfiguration::getDeviceInfoName(deviceUUID);
-    if (!serialNumber.isEmpty())
-        text += QLatin1Char('_') + serialNumber.right(4);
-    return text;
+    return KXCoreConfiguration::getDeviceShownName(deviceUUID, serialNumber);
 }

@@ -167,6 +167,28 @@ void KXDeviceConnectListWidget::showLabel()
         m_layout->addWidget(button);
     m_layout->addStretch();
     m_layout->addWidget(m_arrowButton);
+
+    // A long device name is shown whole, clear of the frame, when the bar has the room: its
+    // button grows past the usual width by what the name lacks. Without the room every button
+    // keeps the usual width.
+    const QMargins margins = m_layout->contentsMargins();
+    int room = width() - margins.left() - margins.right() - m_arrowButton->width();
+    QList<int> widths;
+    for (KXDeviceConnectLabel *button : std::as_const(m_deviceLabels)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        button->setFixedWidth(buttonWidth);
+        const int frame =
+            buttonWidth - button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
+        const int need = button->fontMetrics().horizontalAdvance(button->text()) + qMax(frame, 2 * textClearRoom);
+        widths << qMax(buttonWidth, need);
+        room -= widths.last() + qMax(0, m_layout->spacing());
+    }
+    if (room < 0)
+        return;
+    for (qsizetype i = 0; i < m_deviceLabels.size(); ++i)
+        m_deviceLabels.at(i)->setFixedWidth(widths.at(i));
 }
 
 void KXDeviceConnectListWidget::onclickedBtn()

@@ -21,6 +21,8 @@ public:
     static constexpr int maximumButtons = 3;
     static constexpr int buttonWidth = 140;
     static constexpr int buttonHeight = 40;
+    // The least room a button keeps between its text and its frame, on each side.
+    static constexpr int textClearRoom = 5;
 
     static const QString barStyleListHidden;
     static const QString listStyleListHidden;

@@ -64,6 +64,21 @@ public:
     // Model key of a display name of any edition; a null string for an unknown name.
     static QString getDeviceByDeviceInfoName(const QString &deviceInfoName);
 
+    // The one name a device is shown and listed by (the device chooser, the connected-device
+    // bar, the inspector's device menu, the displayed-device list): "<edition name> <model
+    // name>", then "_" and the last four characters of the serial number when there is one.
+    // The model name is the display name without the edition name written in front of it. Only
+    // the edition's own models carry the edition name, and only in an edition that names its
+    // models so; a model whose name would then meet another model's keeps its display name.
+    // Null for an unknown model key.
+    static QString getDeviceShownName(const QString &modelKey, const QString &serialNumber = QString());
+    // Model key of a shown name, with or without its serial ending, in the current form or as
+    // earlier versions wrote it (the bare display name); a null string when no model has it.
+    static QString getDeviceByShownName(const QString &shownName);
+    // A shown name of either form rewritten in the current form, its serial ending kept;
+    // unchanged when no model has it.
+    static QString currentShownName(const QString &shownName);
+
     // Catalogue record {"name", "size": {"columns", "rows"}, "type": 0}, or {} when unknown.
     static QJsonObject getDeviceInfo(QString deviceUUID);
     // Key grid (columns x rows) from a list of its own; (-1, -1) when not listed.
@@ -74,8 +89,9 @@ public:
     static QString GetDevNameFromUpdateTool(QString deviceUUID);
 
     // The devices the profile panel offers, kept per edition in "DataCache.db": two lists of
-    // equal length, the displayed names ("<display name>[_<last four of serial>]") and the
-    // serial numbers. Reading brings the table in line with what the edition supports.
+    // equal length, the displayed names (getDeviceShownName) and the
+    // serial numbers. Reading brings the table in line with what the edition supports and
+    // rewrites names of earlier versions in the current form; writing stores the current form.
     static QList<QStringList> getDisplayDeviceList();
     // Adds a row; false when the name is empty, the pair is already listed or the insert failed.
     static bool updateDisplayDeviceList(const QString &deviceName, const QString &serialNumber);

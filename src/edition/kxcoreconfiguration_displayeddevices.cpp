@@ -35,6 +35,15 @@ void forgetDevicePairs()
     devicePairs.clear();
 }
 
+// Support is decided on the model's display name; a name no model has is judged as it is.
+bool isShownNameSupported(const QString &name)
+{
+    const QString modelKey = KXCoreConfiguration::getDeviceByShownName(name);
+    if (modelKey.isEmpty())
+        return KXCoreConfiguration::isSupportThisDevice(name);
+    return KXCoreConfiguration::isSupportThisDevice(KXCoreConfiguration::getDeviceInfoName(modelKey));
+}
+
 bool insertDevice(const QString &editionId, const QString &name, const QVariant &serialNumber)
 {
     QtSQLite sql;
@@ -73,7 +82,7 @@ QList<QStringList> KXCoreConfiguration::getDisplayDeviceList()
     {
         QtSQLite sql;
         sql.selectByGetTable(path,
-                             statement(QStringLiteral("SELECT \"Device\", \"serialNumber\" FROM %1 ORDER BY rowid"),
+                             statement(QStringLiteral("SELECT rowid, \"Device\", \"serialNumber\" FROM %1 ORDER BY rowid"),
                                        editionId),
                              columns, values);
     }
@@ -83,7 +92,8 @@ QList<QStringList> KXCoreConfiguration::getDisplayDeviceList()
     if (values.isEmpty()) {
         // First run of this edition: show the models the edition supports.
         QList<QtSQLite::Statement> inserts;
-        for (const QString &name : supported) {
+        for (const QString &supportedName : supported) {
+            const QString name = currentShownName(supportedName);
             inserts.append({statement(QStringLiteral("INSERT INTO %1 (\"Device\") VALUES (?)"), editionId), {name}});
             devices << name;
             serialNumbers << QString();
@@ -95,14 +105,36 @@ QList<QStringList> KXCoreConfiguration::getDisplayDeviceList()
         }
     } else {
         QStringList refused;
-        for (qsizetype i = 0; i + 1 < values.size(); i += 2) {
-            const QString &device = values.at(i);
-            if (isSupportThisDevice(device)) {
-                devices << device;
-                serialNumbers << values.at(i + 1);
-            } else if (!refused.contains(device)) {
-                refused << device;
+        // Rows written by earlier versions are brought to the current form of the name; a row
+        // that then repeats one above it goes.
+        QList<QtSQLite::Statement> rewrites;
+        for (qsizetype i = 0; i + 2 < values.size(); i += 3) {
+            const QString &rowId = values.at(i);
+            const QString &device = values.at(i + 1);
+            const QString &serialNumber = values.at(i + 2);
+            if (!isShownNameSupported(device)) {
+                if (!refused.contains(device))
+                    refused << device;
+                continue;
             }
+            const QString name = currentShownName(device);
+            bool repeated = false;
+            for (qsizetype j = 0; j < devices.size(); ++j)
+                repeated = repeated || (devices.at(j) == name && serialNumbers.at(j) == serialNumber);
+            if (repeated) {
+                rewrites.append({statement(QStringLiteral("DELETE FROM %1 WHERE rowid = ?"), editionId), {rowId}});
+                continue;
+            }
+            if (name != device)
+                rewrites.append({statement(QStringLiteral("UPDATE %1 SET \"Device\" = ? WHERE rowid = ?"), editionId),
+                                 {name, rowId}});
+            devices << name;
+            serialNumbers << serialNumber;
+        }
+        if (!rewrites.isEmpty()) {
+            QtSQLite sql;
+            if (sql.executeInTransaction(path, rewrites))
+                forgetDevicePairs();
         }
         // A device the edition no longer supports leaves the list. When the edition's own list
         // cannot be read, nothing is judged reliably and the rows stay.
@@ -117,11 +149,10 @@ QList<QStringList> KXCoreConfiguration::getDisplayDeviceList()
     }
 
     // The current device is always offered.
-    QString name = getDeviceInfoName(Utilities::getCurrentDevice());
+    const QString currentModel = Utilities::getCurrentDevice();
     const QString serialNumber = Utilities::getCurrentSerialNumber();
-    if (!serialNumber.isEmpty())
-        name += QLatin1Char('_') + serialNumber.right(4);
-    if (isSupportThisDevice(name) && !devices.contains(name)) {
+    const QString name = getDeviceShownName(currentModel, serialNumber);
+    if (isSupportThisDevice(getDeviceInfoName(currentModel)) && !name.isEmpty() && !devices.contains(name)) {
         devices << name;
         serialNumbers << serialNumber;
         insertDevice(editionId, name, serialNumber);
@@ -134,25 +165,29 @@ bool KXCoreConfiguration::updateDisplayDeviceList(const QString &deviceName, con
 {
     if (deviceName.isEmpty())
         return false;
+    const QString name = currentShownName(deviceName);
     const QList<QStringList> list = getDisplayDeviceList();
     const QStringList &devices = list.at(0);
     const QStringList &serialNumbers = list.at(1);
     for (qsizetype i = 0; i < devices.size() && i < serialNumbers.size(); ++i) {
-        if (devices.at(i) == deviceName && serialNumbers.at(i) == serialNumber)
+        if (devices.at(i) == name && serialNumbers.at(i) == serialNumber)
             return false;
     }
-    return insertDevice(getSoftwareUUID(), deviceName, serialNumber);
+    return insertDevice(getSoftwareUUID(), name, serialNumber);
 }
 
 bool KXCoreConfiguration::changeDisplayDevice(const QString &currentName, const QString &newName)
 {
     if (currentName.isEmpty() || newName.isEmpty())
         return false;
+    // Rows of either form of the current name are renamed, and always to the current form.
+    const QString current = currentShownName(currentName);
     QtSQLite sql;
     const bool renamed = sql.executeSqlCmdBySetup(
         databasePath(),
-        statement(QStringLiteral("UPDATE %1 SET \"Device\" = ? WHERE \"Device\" = ?"), getSoftwareUUID()),
-        {newName, currentName});
+        statement(QStringLiteral("UPDATE %1 SET \"Device\" = ? WHERE \"Device\" = ? OR \"Device\" = ?"),
+                  getSoftwareUUID()),
+        {currentShownName(newName), currentName, current});
     if (renamed)
         forgetDevicePairs();
     return renamed;
@@ -171,7 +206,7 @@ QList<QPair<QString, QString>> KXCoreConfiguration::getDeviceUUIDandSerialNumber
     QList<QPair<QString, QString>> pairs;
     if (!devices.isEmpty() && !serialNumbers.isEmpty()) {
         for (qsizetype i = 0; i < devices.size() && i < serialNumbers.size(); ++i)
-            pairs.append({getDeviceByDeviceInfoName(extractName(devices.at(i))), serialNumbers.at(i)});
+            pairs.append({getDeviceByShownName(devices.at(i)), serialNumbers.at(i)});
     }
     QMutexLocker locker(&pairsMutex);
     if (devicePairs.isEmpty())

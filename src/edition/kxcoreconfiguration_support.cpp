@@ -2,6 +2,7 @@
 
 #include "common/utilities_paths.h"
 #include "edition/kxedition.h"
+#include "edition/editionsupport_p.h"
 #include "edition/registry/supportdevicesfactoryregistry.h"
 
 #include <QDebug>
@@ -34,6 +35,20 @@ QSharedPointer<CustomSupportDevicesBase> editionSupportSet()
         held = factory->CreateInstance();
     return held;
 }
+
+} // namespace
+
+QSet<QString> KXEditionSupport::ownDeviceNames()
+{
+    const QSharedPointer<CustomSupportDevicesBase> set = editionSupportSet();
+    if (!set)
+        return {};
+    // A composite set keeps its own names apart from those it takes from its partners.
+    const QSet<QString> own = set->sharedNamesSet();
+    return own.isEmpty() ? set->deviceNameSet() : own;
+}
+
+namespace {
 
 // Leaves in the settings folder what this edition shows and hides, for support requests. The
 // text does not depend on the refused name and the name lookups refuse many names, from several

@@ -207,8 +207,11 @@ void KXDeviceProfileManageWidget::buildDeviceChooser()
     // A plain entry of a model whose serial number is known stands for a device that is listed
     // with its serial number.
     for (int i = 0; i < names.size();) {
-        const QString model = KXCoreConfiguration::getDeviceByDeviceInfoName(names.at(i));
-        if (!model.isEmpty() && !Utilities::getDeviceSerialNumber(model).isEmpty()) {
+        const QString model = KXCoreConfiguration::getDeviceByShownName(names.at(i));
+        const bool plain = !model.isEmpty()
+                           && KXCoreConfiguration::currentShownName(names.at(i))
+                                  == KXCoreConfiguration::getDeviceShownName(model);
+        if (plain && !Utilities::getDeviceSerialNumber(model).isEmpty()) {
             names.removeAt(i);
             if (i < serials.size())
                 serials.removeAt(i);
@@ -217,14 +220,13 @@ void KXDeviceProfileManageWidget::buildDeviceChooser()
         }
     }
     deviceSelectButton->setItems(names, serials);
-    QString current = KXCoreConfiguration::getDeviceInfoName(Utilities::getCurrentDevice());
     const QString serial = Utilities::getCurrentSerialNumber();
-    if (!serial.isEmpty())
-        current += QLatin1Char('_') + serial.right(4);
+    const QString current = KXCoreConfiguration::getDeviceShownName(Utilities::getCurrentDevice(), serial);
     if (!current.isEmpty())
         deviceSelectButton->setDefaultItem(current, serial);
     else
-        deviceSelectButton->setDefaultItem(KXCoreConfiguration::getSupportedDefaultDevice(), QString());
+        deviceSelectButton->setDefaultItem(
+            KXCoreConfiguration::currentShownName(KXCoreConfiguration::getSupportedDefaultDevice()), QString());
 }
 
 namespace {
@@ -243,8 +245,10 @@ bool displayListHas(const QString &name, const QString &serial)
 
 } // namespace
 
-void KXDeviceProfileManageWidget::setCurrentDisplayDevice(const QString &deviceName, const QString &serialNumber)
+void KXDeviceProfileManageWidget::setCurrentDisplayDevice(const QString &name, const QString &serialNumber)
 {
+    // The chooser lists every device in one form, whatever form the caller had.
+    const QString deviceName = KXCoreConfiguration::currentShownName(name);
     if (deviceSelectButton->getDefaultItem() == deviceName
         && deviceSelectButton->getHIddenItem(deviceSelectButton->getDefaultItemIndex()) == serialNumber)
         return;
@@ -262,18 +266,23 @@ void KXDeviceProfileManageWidget::setCurrentDisplayDevice(const QString &deviceN
     updateEquipmentModelImage(Utilities::getCurrentDevice());
 }
 
-void KXDeviceProfileManageWidget::updateDisplayDeviceList(const QString &deviceName, const QString &serialNumber)
+void KXDeviceProfileManageWidget::updateDisplayDeviceList(const QString &name, const QString &serialNumber)
 {
+    const QString deviceName = KXCoreConfiguration::currentShownName(name);
     if (displayListHas(deviceName, serialNumber))
         return;
     KXCoreConfiguration::updateDisplayDeviceList(deviceName, serialNumber);
-    deviceSelectButton->addItem(deviceName, serialNumber);
+    // The chooser may list it already: a plain entry renamed when its serial number came.
+    int index = -1;
+    if (!deviceSelectButton->existItem(deviceName, index, serialNumber))
+        deviceSelectButton->addItem(deviceName, serialNumber);
 }
 
 void KXDeviceProfileManageWidget::changeDisplayDevice(const QString &oldName, const QString &oldSerialNumber,
                                                       const QString &newName, const QString &newSerialNumber)
 {
-    deviceSelectButton->changeItem(oldName, oldSerialNumber, newName, newSerialNumber);
+    deviceSelectButton->changeItem(KXCoreConfiguration::currentShownName(oldName), oldSerialNumber,
+                                   KXCoreConfiguration::currentShownName(newName), newSerialNumber);
 }
 
 void KXDeviceProfileManageWidget::onDeviceChanged(int index)

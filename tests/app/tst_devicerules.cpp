@@ -141,8 +141,8 @@ private slots:
         QVERIFY(!name.isEmpty());
         QCOMPARE(displayText("Xamon49E", "ABCDEF123456"), name + "_3456");
         QCOMPARE(displayText("Xamon49E", ""), name);
-        QCOMPARE(displayNameOfText(name + "_3456"), name);
-        QCOMPARE(displayNameOfText("Plain"), QString("Plain"));
+        QCOMPARE(KXCoreConfiguration::getDeviceByShownName(name + "_3456"), QString("Xamon49E"));
+        QCOMPARE(KXCoreConfiguration::getDeviceByShownName("Plain"), QString());
     }
 
     void title_data()
