@@ -168,10 +168,8 @@ QPointer<KXDevice> KXActionCanvasWidget::onDeviceConnected(qint32 vendorId, qint
 void KXActionCanvasWidget::adoptViewWithoutKeypad(KXDeviceDisplayWidget *view, const QString &modelKey,
                                                   const QString &serialNumber)
 {
-    // The view made before any keypad connected stands for the keypad in front: when no keypad
-    // was in front yet, the keypad that takes it is.
-    if (Utilities::getCurrentDevice() == modelKey && Utilities::getCurrentSerialNumber().isEmpty())
-        Utilities::saveCurrentSerialNumber(serialNumber);
+    // Which keypad comes in front is the main window's choice, made once the connection is
+    // reported; the profiles go with the view now, before the next keypad connects.
     const KXDeviceDisplayWidget::PagePosition shown = view->pagePosition();
     const ProfileData chosen = KXProfileManager::instance()->adoptUnownedProfiles(
         modelKey, serialNumber, shown.mainProfileName, shown.mainProfilePath);
