@@ -297,6 +297,10 @@ private slots:
         QVERIFY(view);
         KXActionCanvasLabel *key = nullptr;
         QTRY_VERIFY((key = cellHolding(view, id)));
+        // The keyboard's connection sets the system choice itself before the window makes it the
+        // current device; the choice is read after that, not while the keyboard's key already
+        // shows its picture.
+        QTRY_COMPARE_WITH_TIMEOUT(Utilities::getCurrentSerialNumber(), serial, 20000);
         QComboBox *system = window->settingsDialog()->osComboBox();
         const QString before = system->currentText();
         QVERIFY(control(QStringLiteral("click"), serial, key->getLocation()));
