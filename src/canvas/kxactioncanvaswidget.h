@@ -224,6 +224,9 @@ public:
     static void setKeyboardStartupDelayForTesting(int ms);
 
 private:
+    // A keypad takes the view that was made before any keypad of its model connected: it gets
+    // the profiles shown there (see KXProfileManager::adoptUnownedProfiles).
+    void adoptViewWithoutKeypad(KXDeviceDisplayWidget *view, const QString &modelKey, const QString &serialNumber);
     // Take-over of a device whose connection is still open.
     void takeOverOpenDevice(KXDeviceDisplayWidget *view, KXDevice *device, const QString &modelKey);
     void runFirmwareCheck(KXDevice *device);

@@ -76,11 +76,8 @@ QPointer<KXDevice> KXActionCanvasWidget::onDeviceConnected(qint32 vendorId, qint
             continue;
         if (candidate->getCurrentDeviceSerialNumber().isEmpty()) {
             candidate->setCurrentDeviceSerialNumber(serialNumber);
-            if (!serialNumber.isEmpty()) {
-                emit sigChangeDisplayDevice(KXCoreConfiguration::getDeviceShownName(modelKey), QString(),
-                                            KXCoreConfiguration::getDeviceShownName(modelKey, serialNumber),
-                                            serialNumber);
-            }
+            if (!serialNumber.isEmpty())
+                adoptViewWithoutKeypad(candidate, modelKey, serialNumber);
         }
         if (candidate->getCurrentDeviceSerialNumber() == serialNumber) {
             view = candidate;
@@ -101,16 +98,14 @@ QPointer<KXDevice> KXActionCanvasWidget::onDeviceConnected(qint32 vendorId, qint
         }
         if (Utilities::getCurrentDevice() != modelKey || Utilities::getCurrentSerialNumber() != serialNumber) {
             view->hide();
-            // A keypad behind the one shown has its own profile on it all the same: one that
-            // never had a profile chosen (its first connection) gets its first one now.
+            // A keypad behind the one shown has its own profile on it all the same, on every
+            // connection: the one it had chosen, or its first one.
             QString name;
             QString path;
             Utilities::getDeviceConfig(modelKey, name, path, serialNumber);
-            if (name.isEmpty() || path.isEmpty()) {
-                const ProfileData chosen = KXProfileManager::instance()->selectProfile(modelKey, serialNumber, name, path);
-                if (chosen.isValid())
-                    view->showProfile(chosen);
-            }
+            const ProfileData chosen = KXProfileManager::instance()->selectProfile(modelKey, serialNumber, name, path);
+            if (chosen.isValid())
+                view->showProfile(chosen);
         }
     }
 
@@ -168,6 +163,20 @@ QPointer<KXDevice> KXActionCanvasWidget::onDeviceConnected(qint32 vendorId, qint
         wakeUpView(view, modelKey);
     }
     return result;
+}
+
+void KXActionCanvasWidget::adoptViewWithoutKeypad(KXDeviceDisplayWidget *view, const QString &modelKey,
+                                                  const QString &serialNumber)
+{
+    // Which keypad comes in front is the main window's choice, made once the connection is
+    // reported; the profiles go with the view now, before the next keypad connects.
+    const KXDeviceDisplayWidget::PagePosition shown = view->pagePosition();
+    const ProfileData chosen = KXProfileManager::instance()->adoptUnownedProfiles(
+        modelKey, serialNumber, shown.mainProfileName, shown.mainProfilePath);
+    if (chosen.isValid() && chosen.kxProfileName != shown.mainProfileName)
+        view->showProfile(chosen);
+    emit sigChangeDisplayDevice(KXCoreConfiguration::getDeviceShownName(modelKey), QString(),
+                                KXCoreConfiguration::getDeviceShownName(modelKey, serialNumber), serialNumber);
 }
 
 void KXActionCanvasWidget::takeOverOpenDevice(KXDeviceDisplayWidget *view, KXDevice *device,

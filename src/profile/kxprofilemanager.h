@@ -234,6 +234,13 @@ public:
     ProfileData selectProfile(const QString &deviceUUID, const QString &deviceSerialNumber,
                               const QString &kxProfileName, const QString &kxProfilePath,
                               const QString &marker = QString(), int page = 0);
+    // The keypad that takes the view made before any keypad of its model connected: the
+    // profiles no keypad owns yet were installed for that view, so they become this keypad's
+    // before a keypad behind it lists the model's profiles and claims them. The keypad keeps its
+    // own choice; one without a choice keeps the profile the view shows (shownName and
+    // shownPath) when that is now its own, or gets its fallback. The choice comes back.
+    ProfileData adoptUnownedProfiles(const QString &deviceUUID, const QString &deviceSerialNumber,
+                                     const QString &shownName, const QString &shownPath);
 
     // Makes the profile (id and folder path) the device's profile when it belongs to that
     // device: the model matches and the serial number matches, or the profile is a test profile

@@ -156,3 +156,28 @@ ProfileData KXProfileManager::selectProfile(const QString &deviceUUID, const QSt
         saveSelection(deviceUUID, name, path, deviceSerialNumber, marker);
     return record;
 }
+
+ProfileData KXProfileManager::adoptUnownedProfiles(const QString &deviceUUID, const QString &deviceSerialNumber,
+                                                   const QString &shownName, const QString &shownPath)
+{
+    if (deviceSerialNumber.isEmpty())
+        return ProfileData();
+    // Listing the keypad's profiles claims every unowned one of the model for it.
+    const QList<ProfileInformation> own = getDeviceSerialNumberProfileNameList(deviceUUID, deviceSerialNumber);
+    QString name;
+    QString path;
+    Utilities::getDeviceConfig(deviceUUID, name, path, deviceSerialNumber);
+    if (name.isEmpty() || path.isEmpty()) {
+        // Profile ids are unique: the id finds the entry, whatever form its path was stored in.
+        name.clear();
+        path.clear();
+        for (const ProfileInformation &entry : own) {
+            if (!shownName.isEmpty() && !shownPath.isEmpty() && entry.kxProfileName == shownName) {
+                name = entry.kxProfileName;
+                path = entry.kxProfilePath;
+                break;
+            }
+        }
+    }
+    return selectProfile(deviceUUID, deviceSerialNumber, name, path);
+}

@@ -75,12 +75,16 @@ private slots:
         QVERIFY2(run.waitForLog(told, 20000), qPrintable(run.log().right(3000)));
         const QString line = run.log().mid(run.log().indexOf(told)).section(QLatin1Char('\n'), 0, 0);
         QVERIFY2(line.contains(folder) && line.contains(said), qPrintable(line));
-        // Once, however many saves failed.
-        QTest::qWait(1000);
+        // The keypad's connection saves its claim on the profile too, and fails again.
+        QVERIFY2(run.waitForLog(QStringLiteral("serial \"PG000001\""), 30000), qPrintable(run.log().right(3000)));
+        QVERIFY(run.running());
+        // Once, however many saves failed: counted over the whole run, up to its last line.
+        run.signal(SIGTERM);
+        QVERIFY(run.waitForExit());
+        QVERIFY2(run.waitForLog(QStringLiteral("About to quit."), 10000), qPrintable(run.log().right(3000)));
         QCOMPARE(run.count(told), 1);
         // Nothing half-written: the old file is as it was.
         QCOMPARE(KXTest::readFile(folder + QStringLiteral("/manifest.json")), damaged);
-        QVERIFY(run.running());
     }
 };
 
