@@ -87,7 +87,11 @@ void Kexora::profileChanged(ProfileInformation profileInformation, int page, boo
     const QString name = profileInformation.kxProfileName;
     const QString path = profileInformation.kxProfilePath;
     const QString modelKey = profileInformation.deviceUUID;
-    const QString serialNumber = profileInformation.deviceSerialNumber;
+    // A list filled before its keypad connected names no keypad; the profile has had its owner
+    // since, and the switch goes to that keypad.
+    QString serialNumber = profileInformation.deviceSerialNumber;
+    if (serialNumber.isEmpty() && !name.isEmpty() && !path.isEmpty())
+        serialNumber = KXProfileManager::instance()->getProfileData(name, path).deviceSerialNumber;
     const QString marker = pageForm ? QString() : profileInformation.sceneCategory;
     const bool isTest = !pageForm && marker == testMarker;
 

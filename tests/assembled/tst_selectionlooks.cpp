@@ -168,7 +168,11 @@ private slots:
         QFETCH(int, shownRow);
         Assembled::addKeypads(kModel + QStringLiteral(":SEL00002"));
         Assembled::Window window;
+        QSignalSpy connected(window->actionCanvas(), &KXActionCanvasWidget::sigDeviceConnected);
         QVERIFY(window.waitForKeypad(kModel, QStringLiteral("SEL00002")));
+        // The scene is switched once the window has taken the keypad in: taking it in shows the
+        // keypad's own choice.
+        QTRY_VERIFY_WITH_TIMEOUT(!connected.isEmpty(), 20000);
         KXSetting *dialog = SettingsDialog::open(window);
         QVERIFY(dialog);
         KXProfileEditor *editor = dialog->profileEditor();
