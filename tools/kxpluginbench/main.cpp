@@ -375,6 +375,8 @@ void pressMeasures(KXVirtualDevice &pad, KXActionCanvasLabel *pluginCell, KXActi
         pad.releaseKey(pluginKeyCode);
         if (heard >= 0)
             keyDownMs.push_back(double(heard - pressed) / 1e6);
+        else if (keyDownMs.empty() && i >= 2)
+            break; // three presses and no keyDown: this keypad's plugin key never answers
         idleFor(20);
     }
     measures->push_back(timeMeasure(QStringLiteral("key press to keyDown in the Node plugin") + suffix, keyDownMs, 0,
@@ -397,6 +399,8 @@ void pressMeasures(KXVirtualDevice &pad, KXActionCanvasLabel *pluginCell, KXActi
                 pressMs.push_back(double(written - pressed) / 1e6);
             if (shown)
                 pressSeenMs.push_back(double(seen - pressed) / 1e6);
+            else if (pressSeenMs.empty() && i >= 2)
+                break; // three presses and no pressed picture
             idleFor(20);
         }
     }
