@@ -259,6 +259,10 @@ void Kexora::wireCanvas()
         connectPluginServer(server, canvas);
 
     connect(canvas, &KXActionCanvasWidget::sigPrintLog, kxDebugger, &KXDebugger::onPrintLog);
+    // The input lines are built only while the debug window shows them.
+    canvas->setLogReader([debugger = QPointer<KXDebugger>(kxDebugger)] {
+        return debugger && !debugger->isCaptureHidden();
+    });
     if (m_propertyInspector)
         connect(m_propertyInspector, &KXPropertyInspectorWidget::sigPrintLog, kxDebugger, &KXDebugger::onPrintLog);
     wireSettings();

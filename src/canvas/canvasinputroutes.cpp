@@ -9,6 +9,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <map>
+
 #include <utility>
 
 namespace CanvasInput {
@@ -50,14 +52,15 @@ const Knob *findKnob(const QList<Knob> &knobs, int code, KnobCode *what)
 class Decider
 {
 public:
-    Decider(const Event &event, const QList<CellFacts> &cells) : e(event), cells(cells) {}
+    Decider(const Event &event, const CellSource &source) : e(event), source(source) {}
 
     QList<Op> ops;
 
     int byLocation(int location) const
     {
-        for (int i = 0; i < cells.size(); ++i) {
-            if (cells.at(i).location == location)
+        const int count = source.count();
+        for (int i = 0; i < count; ++i) {
+            if (source.location(i) == location)
                 return i;
         }
         return -1;
@@ -68,19 +71,37 @@ public:
         return location < 0 ? -1 : byLocation(location);
     }
     // The n-th cell of the list, counted from 1.
-    int byPosition(int n) const { return n >= 1 && n <= cells.size() ? n - 1 : -1; }
+    int byPosition(int n) const { return n >= 1 && n <= source.count() ? n - 1 : -1; }
     int knobCell(const Knob &knob) const
     {
         return knob.location >= 0 ? byLocation(knob.location) : byGrid(knob.column, knob.row);
     }
 
     void add(OpKind kind, int cell = -1, int arg = 0) { ops.append(Op{kind, cell, arg, QString()}); }
-    void log(const QString &text) { ops.append(Op{OpKind::Log, -1, 0, text}); }
-    void keyLog(int number, int cell) { log(keyLogLine(number, cells.at(cell).recordUUID, e.value)); }
+    void log(const QString &text)
+    {
+        if (e.logWanted)
+            ops.append(Op{OpKind::Log, -1, 0, text});
+    }
+    void keyLog(int number, int cell)
+    {
+        if (e.logWanted)
+            log(keyLogLine(number, fact(cell).recordUUID, e.value));
+    }
 
     bool navigation(int cell) const
     {
-        return isNavigationAction(cells.at(cell).actionUUID, cells.at(cell).cycleMode);
+        const CellFacts &facts = fact(cell);
+        return isNavigationAction(facts.actionUUID, facts.cycleMode);
+    }
+
+    // The facts of one cell, gathered the first time a decision asks for them.
+    const CellFacts &fact(int cell) const
+    {
+        auto found = gathered.find(cell);
+        if (found == gathered.end())
+            found = gathered.emplace(cell, source.facts(cell)).first;
+        return found->second;
     }
 
     void completePress(int cell) { add(OpKind::CompletePress, cell); }
@@ -188,7 +209,8 @@ private:
     }
 
     const Event &e;
-    const QList<CellFacts> &cells;
+    const CellSource &source;
+    mutable std::map<int, CellFacts> gathered;
 };
 
 void Decider::keyMapRoute()
@@ -222,7 +244,7 @@ void Decider::keyMapRoute()
         const int k = location - 15;
         const int target = byPosition(15 + k);
         if (e.value == 1) {
-            if (cells.at(cell).hasAction) {
+            if (fact(cell).hasAction) {
                 log(QStringLiteral("功能键%1按下").arg(k));
                 if (target >= 0)
                     add(OpKind::KeyDown, target);
@@ -259,7 +281,7 @@ void Decider::oneShotLocationRoute()
         return;
     keyLog(e.code, cell);
     completePress(cell);
-    if (cells.at(cell).actionUUID == kActionTrigger) {
+    if (fact(cell).actionUUID == kActionTrigger) {
         add(OpKind::UpdatePixmap, cell);
         add(OpKind::SendPixmap, cell);
     }
@@ -412,7 +434,7 @@ void Decider::stripRoute(bool heldKnobs)
     const int cell = keyMapLookup();
     if (cell < 0)
         return;
-    if (cells.at(cell).controller != kKeypad)
+    if (fact(cell).controller != kKeypad)
         completePress(cell);
     else
         pressAndRelease(cell, false);
@@ -428,7 +450,7 @@ void Decider::drijom52Route()
     const int cell = keyMapLookup();
     if (cell < 0)
         return;
-    if (cells.at(cell).controller != kKeypad)
+    if (fact(cell).controller != kKeypad)
         completePress(cell);
     else
         pressAndRelease(cell, false);
@@ -453,7 +475,7 @@ void Decider::vralo88Route()
     const int cell = keyMapLookup();
     if (cell < 0)
         return;
-    const int location = cells.at(cell).location;
+    const int location = fact(cell).location;
     if (location >= 20 && location <= 26)
         completePress(cell);
     else
@@ -549,7 +571,7 @@ void Decider::tonfov62Route()
         if (cell < 0)
             return;
         keyLog(e.code, cell);
-        if (!cells.at(cell).hasAction)
+        if (!fact(cell).hasAction)
             return;
         if (e.value == 1) {
             add(OpKind::PressedLook, cell, 1);
@@ -574,12 +596,12 @@ void Decider::tonfov62Route()
             break;
         case 51:
             add(OpKind::RestartScreenOff, -1, 0);
-            if (!cells.isEmpty())
+            if (source.count() > 0)
                 add(OpKind::CellPreviousPage, 0);
             break;
         case 52:
             add(OpKind::RestartScreenOff, -1, 0);
-            if (!cells.isEmpty())
+            if (source.count() > 0)
                 add(OpKind::CellNextPage, 0);
             break;
         default:
@@ -681,7 +703,28 @@ bool isNavigationAction(const QString &actionUUID, int cycleMode)
     return actionUUID == QLatin1String("com.brenwick.kexora.multiactions.routine") && cycleMode == 0;
 }
 
+namespace {
+
+class ListSource : public CellSource
+{
+public:
+    explicit ListSource(const QList<CellFacts> &cells) : cells(cells) {}
+    int count() const override { return int(cells.size()); }
+    int location(int index) const override { return cells.at(index).location; }
+    CellFacts facts(int index) const override { return cells.at(index); }
+
+private:
+    const QList<CellFacts> &cells;
+};
+
+} // namespace
+
 QList<Op> decide(const Event &event, const QList<CellFacts> &cells)
+{
+    return decide(event, ListSource(cells));
+}
+
+QList<Op> decide(const Event &event, const CellSource &cells)
 {
     Decider d(event, cells);
     switch (routeFor(event.modelKey)) {

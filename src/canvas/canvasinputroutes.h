@@ -42,6 +42,7 @@ struct Event
     bool touchSlide = true;       // swipes act
     bool touchClick = true;       // taps under the knobs act
     bool hasOsComboBox = false;   // the keyboard OS box exists
+    bool logWanted = true;        // someone reads the log lines; without, none is built
 };
 
 enum class OpKind {
@@ -87,7 +88,19 @@ struct Op
     }
 };
 
+// The device's cells as the dispatch sees them: their places, which are cheap to read, and the
+// facts of one cell, which are gathered only for the cells an event touches.
+class CellSource
+{
+public:
+    virtual ~CellSource() = default;
+    virtual int count() const = 0;
+    virtual int location(int index) const = 0;
+    virtual CellFacts facts(int index) const = 0;
+};
+
 // The operations of one event, in the order they run.
+QList<Op> decide(const Event &event, const CellSource &cells);
 QList<Op> decide(const Event &event, const QList<CellFacts> &cells);
 
 // The kinds that only mirror what the device itself reports about its own state; they still

@@ -82,6 +82,11 @@ public:
     void setTouchClickEnabled(bool enabled) { touchClickEnabled = enabled; }
     bool isTouchSlideEnabled() const { return touchSlideEnabled; }
     bool isTouchClickEnabled() const { return touchClickEnabled; }
+    // Says whether anyone reads the input log lines now (the debug window is open); without a
+    // reader, whoever is connected to sigPrintLog does. Nobody reading and the input log
+    // category off, no line is built.
+    void setLogReader(std::function<bool()> reader) { logReader = std::move(reader); }
+    bool inputLogRead() const;
 
 signals:
     void sigPrintLog(QString logText);
@@ -137,6 +142,7 @@ protected:
     QList<KXDevice *> lampDeviceList;
     bool touchSlideEnabled = false;
     bool touchClickEnabled = false;
+    std::function<bool()> logReader;
     KXPropertyInspectorWidget *propertyInspector = nullptr;
     std::atomic<bool> quitting{false};
     QFuture<void> lastOkFuture;

@@ -10,6 +10,8 @@
 #include "devicemodel/utilities_firmwareflags.h"
 
 #include <QComboBox>
+#include <QLoggingCategory>
+#include <QMetaMethod>
 #include <QMutexLocker>
 #include <QSet>
 
@@ -23,7 +25,45 @@ CellInputOperations *installedInputOperations = nullptr;
 
 const QString kRoutine = QStringLiteral("com.brenwick.kexora.multiactions.routine");
 
+// The input log lines also go here; off unless turned on (QT_LOGGING_RULES="kexora.input=true").
+Q_LOGGING_CATEGORY(inputLog, "kexora.input", QtWarningMsg)
+
+// The view's cells for the dispatch: a place costs nothing to read, the facts of a cell are
+// read only for the cells the event touches.
+class ViewCells : public CanvasInput::CellSource
+{
+public:
+    ViewCells(const QList<KXActionCanvasLabel *> &cells, CellInputOperations &calls) : cells(cells), calls(calls) {}
+    int count() const override { return int(cells.size()); }
+    int location(int index) const override { return cells.at(index)->getLocation(); }
+    CanvasInput::CellFacts facts(int index) const override
+    {
+        KXActionCanvasLabel *cell = cells.at(index);
+        CanvasInput::CellFacts fact;
+        fact.location = cell->getLocation();
+        fact.controller = cell->getController();
+        fact.actionUUID = cell->getActionUUID();
+        fact.recordUUID = cell->getThisActionUUID();
+        fact.hasAction = calls.haveAction(cell);
+        if (fact.actionUUID == kRoutine)
+            fact.cycleMode = cell->getmultiactionCycleModeIndex();
+        return fact;
+    }
+
+private:
+    const QList<KXActionCanvasLabel *> &cells;
+    CellInputOperations &calls;
+};
+
 } // namespace
+
+bool KXActionCanvasWidget::inputLogRead() const
+{
+    // Without a reader of its own, whoever is connected to the lines reads them.
+    if (!logReader)
+        return isSignalConnected(QMetaMethod::fromSignal(&KXActionCanvasWidget::sigPrintLog));
+    return logReader();
+}
 
 void KXActionCanvasWidget::setCellInputOperations(CellInputOperations *operations)
 {
@@ -77,22 +117,8 @@ void KXActionCanvasWidget::handleKeyEvents(QPointer<KXDeviceDisplayWidget> view,
         return;
 
     CellInputOperations &calls = cellInputOperations();
-    QList<QPointer<KXActionCanvasLabel>> cells;
-    QList<CanvasInput::CellFacts> facts;
-    cells.reserve(list.size());
-    facts.reserve(list.size());
-    for (KXActionCanvasLabel *cell : list) {
-        CanvasInput::CellFacts fact;
-        fact.location = cell->getLocation();
-        fact.controller = cell->getController();
-        fact.actionUUID = cell->getActionUUID();
-        fact.recordUUID = cell->getActionData().UUID;
-        fact.hasAction = calls.haveAction(cell);
-        if (fact.actionUUID == kRoutine)
-            fact.cycleMode = cell->getmultiactionCycleModeIndex();
-        cells.append(cell);
-        facts.append(fact);
-    }
+    // Only the cells the event touches have their facts gathered.
+    const ViewCells source(list, calls);
 
     // Only what the device's route needs is read; settings are read afresh for every event.
     CanvasInput::Event event;
@@ -103,6 +129,8 @@ void KXActionCanvasWidget::handleKeyEvents(QPointer<KXDeviceDisplayWidget> view,
     event.touchSlide = touchSlideEnabled;
     event.touchClick = touchClickEnabled;
     event.hasOsComboBox = !keyboardOsComboBox.isNull();
+    const bool logRead = inputLogRead();
+    event.logWanted = logRead || inputLog().isDebugEnabled();
     switch (CanvasInput::routeFor(model)) {
     case CanvasInput::Route::KeyMap:
         if (CanvasInput::isBajem90Family(model))
@@ -126,12 +154,17 @@ void KXActionCanvasWidget::handleKeyEvents(QPointer<KXDeviceDisplayWidget> view,
         break;
     }
 
-    const QList<CanvasInput::Op> ops = CanvasInput::decide(event, facts);
+    const QList<CanvasInput::Op> ops = CanvasInput::decide(event, source);
     if (ops.isEmpty())
         return;
 
-    // A cell's action may take a while and may change pages, so every pointer is checked again
-    // before each step.
+    // A cell's action may take a while and may change pages, so the cells the steps name are
+    // held weakly and checked again before each step.
+    QList<QPointer<KXActionCanvasLabel>> cells(list.size());
+    for (const CanvasInput::Op &op : ops) {
+        if (op.cell >= 0 && op.cell < list.size())
+            cells[op.cell] = list.at(op.cell);
+    }
     const QPointer<KXDevice> device(tmpDevice);
     for (const CanvasInput::Op &op : ops) {
         KXActionCanvasLabel *cell = op.cell >= 0 ? cells.at(op.cell).data() : nullptr;
@@ -139,10 +172,15 @@ void KXActionCanvasWidget::handleKeyEvents(QPointer<KXDeviceDisplayWidget> view,
             continue;
         using K = CanvasInput::OpKind;
         switch (op.kind) {
-        case K::Log:
-            emit sigPrintLog(LanguageUtilities::instance()->isChineseInterface() ? op.text
-                                                                                 : CanvasInput::englishLogLine(op.text));
+        case K::Log: {
+            const QString line = LanguageUtilities::instance()->isChineseInterface()
+                                     ? op.text
+                                     : CanvasInput::englishLogLine(op.text);
+            qCDebug(inputLog).noquote() << line;
+            if (logRead)
+                emit sigPrintLog(line);
             break;
+        }
         case K::PressedLook:
             calls.onKeyDown(cell, op.arg == 1);
             break;

@@ -313,16 +313,16 @@ void KXActionCanvasWidget::refreshAfterPluginChange(KXActionCanvasLabel *cell)
     // The keypad's picture first: the on-screen one takes the picture composed for it.
     // The cell's own device decides the send, not whichever device the settings call current.
     const QString model = cell->getCurrentDeviceUUID();
-    if (Utilities::isSoftwareSupportDevice(model)) {
-        bool send = true;
-        if (PluginCommandRules::isGuardedSendModel(model)) {
-            QPointer<KXDeviceDisplayWidget> view = getDeviceWidget(QPointer<KXDevice>(cell->getCurrentDevice()));
-            send = view && view->canSendData();
-        }
-        if (send)
-            emit cell->sigSendThisPixmap();
+    bool send = Utilities::isSoftwareSupportDevice(model);
+    if (send && PluginCommandRules::isGuardedSendModel(model)) {
+        QPointer<KXDeviceDisplayWidget> view = getDeviceWidget(QPointer<KXDevice>(cell->getCurrentDevice()));
+        send = view && view->canSendData();
     }
-    emit cell->sigUpdateThisPixmap();
+    // The window shows the very picture the keypad took, composed once.
+    if (send)
+        cell->sendAndShowThisPixmap();
+    else
+        emit cell->sigUpdateThisPixmap();
     emit cell->tryToUpdateChoosingLabelPixmap(cell);
 }
 

@@ -547,6 +547,10 @@ public:
     bool isReturnGrey();
     // Puts the on-screen picture on the widget, rounded to the shape of the control.
     void updateThisPixmap();
+    void showComposedPicture(const QImage &picture);
+    // Whether the keypad's picture and the window's are composed alike now: no animation frame,
+    // no overlay, no pressed look and no kind that shows the keypad something of its own.
+    bool composesAlikeForBoth();
     void addRoundedCorners(QPixmap &pixmap, double xRadius, double yRadius);
     void addRoundedCorners(QImage &image, double xRadius, double yRadius);
     QImage addBorderToImage(QImage image, int width, QColor colour, BorderStyle style);
@@ -632,6 +636,11 @@ public:
     // Queues a given picture (a wheel frame, a carousel step) the same way; a held cell sends
     // nothing, not even to a device that would draw the picture by itself.
     void sendThisPixmap(QImage &image);
+    // Queues the cell's current picture for its device (as sendThisPixmap) and puts it on the
+    // window (as updateThisPixmap). A still picture that is the same for both is composed once.
+    void sendAndShowThisPixmap();
+    // The rounding of a picture for keypads whose keys have rounded corners.
+    void roundForKeypad(QImage &picture, const QString &model);
     // The record of the cell's current picture: alert or OK overlay, carousel item, animation
     // frame (composed and encoded once, then taken from the frame cache) or still picture.
     ImageStruct getThisImageDataStruct() { return getThisImageDataStruct(Encoding::Now); }

@@ -1,6 +1,7 @@
 #include "cell/kxactioncanvaslabel.h"
 
 #include "cell/cellimagecompose.h"
+#include "cell/cellsharedcompose.h"
 #include "common/utilities_json.h"
 #include "common/utilities_paths.h"
 #include "devicemodel/utilities_imagesize.h"
@@ -10,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
+
+#include <utility>
 
 namespace {
 
@@ -340,7 +343,32 @@ bool KXActionCanvasLabel::isReturnGrey()
 
 void KXActionCanvasLabel::updateThisPixmap()
 {
-    QPixmap pixmap = QPixmap::fromImage(getThisImage(false));
+    CellSharedCompose::Share &share = CellSharedCompose::current();
+    if (share.cell == this && !share.picture.isNull()) {
+        const QImage picture = std::exchange(share.picture, QImage());
+        showComposedPicture(picture);
+        return;
+    }
+    showComposedPicture(getThisImage(false));
+}
+
+bool KXActionCanvasLabel::composesAlikeForBoth()
+{
+    if (showWarnMark || showOkMark || isOnKeyDown)
+        return false;
+    // The kinds getThisImage composes otherwise for the keypad, and the carousel's steps.
+    const QString &uuid = actionData.UUID;
+    if (uuid == kKnobGroupKind || uuid == kToggleKind || uuid == kWheelKind || uuid == kTriggerKind
+        || uuid == kRoutineKind || uuid == QLatin1String("com.brenwick.kexora.multiactions.LunBo"))
+        return false;
+    QMutexLocker frameLock(&motionGraphMutex);
+    const bool frameValid = motionGraphFrameIndex >= 0 && motionGraphFrameIndex < motionFrameCache.frameImages.size();
+    return !frameValid && tmpMotionGraphImage.isNull();
+}
+
+void KXActionCanvasLabel::showComposedPicture(const QImage &picture)
+{
+    QPixmap pixmap = QPixmap::fromImage(picture);
     const double radius = CellImageCompose::screenCornerRadius(
         getCurrentDeviceUUID(), controller, location, pixmap.width(), pixmap.height());
     addRoundedCorners(pixmap, radius, radius);

@@ -1,6 +1,7 @@
 #include "cell/kxactioncanvaslabel.h"
 
 #include "cell/celloutputrules.h"
+#include "cell/cellsharedcompose.h"
 #include "common/kxpacketcounters.h"
 #include "common/utilities_json.h"
 #include "devicemodel/devicefamilies.h"
@@ -103,10 +104,46 @@ void KXActionCanvasLabel::sendThisPixmap()
     if (sendImageState != SendImageOn)
         return;
     const quint64 ticket = ++sendTicket;
+    KXDevice *device = currentDevice.data();
+    CellSharedCompose::Share &share = CellSharedCompose::current();
+    if (share.cell == this && device && composesAlikeForBoth()) {
+        // The still picture as getThisImageDataStruct composes it, kept for the window.
+        const QImage picture = getThisImage(true);
+        if (!picture.isNull()) {
+            share.picture = picture;
+            const QString model = device->getCurrentDeviceUUID();
+            QImage keypadPicture = picture;
+            roundForKeypad(keypadPicture, model);
+            ImageStruct record;
+            fillKeyRecordAddress(record, model);
+            encodeKeyPicture(record, model, device->getSerialNumber(), keypadPicture, CellOutput::kStillByteLimit,
+                             Encoding::OnWriter);
+            if (queueKeyImageRecord(record, ticket))
+                packetsNumber += 3;
+            return;
+        }
+    }
     const ImageStruct record = isOnKeyDown ? getThisScaledImageDataStruct(Encoding::OnWriter)
                                            : getThisImageDataStruct(Encoding::OnWriter);
     if (queueKeyImageRecord(record, ticket))
         packetsNumber += 3;
+}
+
+void KXActionCanvasLabel::sendAndShowThisPixmap()
+{
+    CellSharedCompose::Share &share = CellSharedCompose::current();
+    share.cell = this;
+    share.picture = QImage();
+    emit sigSendThisPixmap();
+    emit sigUpdateThisPixmap();
+    share.cell = nullptr;
+    share.picture = QImage();
+}
+
+void KXActionCanvasLabel::roundForKeypad(QImage &picture, const QString &model)
+{
+    if (!picture.isNull() && DeviceFamilies::isZatrek77Pro(model))
+        addRoundedCorners(picture, kFamily8CornerRadius, kFamily8CornerRadius);
 }
 
 void KXActionCanvasLabel::sendThisPixmap(QImage &image)
@@ -150,8 +187,7 @@ ImageStruct KXActionCanvasLabel::getThisImageDataStruct(Encoding encoding)
 
     KXDevice *device = currentDevice.data();
     const QString model = device ? device->getCurrentDeviceUUID() : QString();
-    if (!picture.isNull() && DeviceFamilies::isZatrek77Pro(model))
-        addRoundedCorners(picture, kFamily8CornerRadius, kFamily8CornerRadius);
+    roundForKeypad(picture, model);
 
     ImageStruct record;
     if (!device)
@@ -206,8 +242,7 @@ ImageStruct KXActionCanvasLabel::getThisScaledImageDataStruct(Encoding encoding)
         picture = getThisImage(true);
     KXDevice *device = currentDevice.data();
     const QString model = device ? device->getCurrentDeviceUUID() : QString();
-    if (!picture.isNull() && DeviceFamilies::isZatrek77Pro(model))
-        addRoundedCorners(picture, kFamily8CornerRadius, kFamily8CornerRadius);
+    roundForKeypad(picture, model);
 
     ImageStruct record;
     if (!device || picture.isNull())

@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
 #include <QSettings>
 #include <QStringList>
 #include <QVector>
@@ -454,21 +455,42 @@ QString getActionTranslatedText(const QString &filePath, const QString &actionKe
 
 namespace {
 
+// The language files of a plugin folder (its JSON files but the manifest), listed again only when
+// the folder's own modification time says a file was added, removed or renamed.
+QFileInfoList languageFilesOf(const QString &pluginFolder)
+{
+    static QMutex lock;
+    static QHash<QString, QPair<QDateTime, QFileInfoList>> listed;
+    const QDateTime stamp = QFileInfo(pluginFolder).lastModified();
+    QMutexLocker locker(&lock);
+    auto found = listed.constFind(pluginFolder);
+    if (found != listed.constEnd() && found->first == stamp && stamp.isValid())
+        return found->second;
+    QFileInfoList files;
+    for (const QFileInfo &file : QDir(pluginFolder).entryInfoList({QStringLiteral("*.json")}, QDir::Files)) {
+        if (file.fileName() != QLatin1String("manifest.json"))
+            files.append(file);
+    }
+    listed.insert(pluginFolder, {stamp, files});
+    return files;
+}
+
 // The "Name" of one action in every language file of a plugin folder, read once per file version
 // since titles are asked for on every paint.
 QStringList defaultNamesOf(const QString &pluginFolder, const QString &actionKey)
 {
+    static QMutex lock;
     static QHash<QString, QPair<QDateTime, QString>> kept;
     QStringList names;
-    const QFileInfoList files = QDir(pluginFolder).entryInfoList({QStringLiteral("*.json")}, QDir::Files);
-    for (const QFileInfo &file : files) {
-        if (file.fileName() == QLatin1String("manifest.json"))
-            continue;
+    for (QFileInfo file : languageFilesOf(pluginFolder)) {
+        // A file rewritten in place keeps the listing; its own time tells.
+        file.refresh();
+        const QDateTime modified = file.lastModified();
         const QString key = file.absoluteFilePath() + QLatin1Char('\n') + actionKey;
+        QMutexLocker locker(&lock);
         auto found = kept.constFind(key);
-        if (found == kept.constEnd() || found->first != file.lastModified())
-            found = kept.insert(key, {file.lastModified(),
-                                      getActionTranslatedText(file.absoluteFilePath(), actionKey, QStringLiteral("Name"))});
+        if (found == kept.constEnd() || found->first != modified)
+            found = kept.insert(key, {modified, getActionTranslatedText(file.absoluteFilePath(), actionKey, QStringLiteral("Name"))});
         if (!found->second.isEmpty())
             names.append(found->second);
     }

@@ -174,6 +174,9 @@ public:
     // The first entry whose code lies in the plugin folder (folderPath/folderName; an empty
     // folderPath with a name means the installed-plugins folder).
     PluginCode getPluginCode(const QString &folderName, const QString &folderPath) const;
+    // The connection of that same entry, for a plugin folder path; read on every event sent to
+    // a plugin, so it copies nothing.
+    QPointer<QWebSocket> webSocketOfFolder(const QString &folderPath) const;
     PluginCode getPluginCode(QPointer<QWidget> webView) const;
     PluginCode getPluginCode(QPointer<QProcess> process) const;
     PluginCode getPluginCode(QPointer<QWebSocket> socket) const;
@@ -221,6 +224,9 @@ private:
     // Closes, kills and deletes what an entry that has left the registry holds.
     void stopPluginCode(PluginCode &code, bool deleteSocketNow);
     QString folderPrefix(const QString &folderPath) const;
+    // The first entry whose code lies inside the folder ("a.kxPlugin" is no prefix of
+    // "a.kxPlugin2"); the end when none. Called with the registry locked.
+    QHash<QString, PluginCode>::const_iterator codeInFolder(const QString &folderPath) const;
     // The manifest of a folder after the checks every plugin must pass; an empty object with the
     // reason logged otherwise.
     static QJsonObject readCheckedManifest(const QString &folderPath);

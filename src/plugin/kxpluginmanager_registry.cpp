@@ -225,6 +225,18 @@ PluginCode KXPluginManager::getPluginCode(const QString &uuid) const
     return pluginCodes.value(uuid);
 }
 
+QHash<QString, PluginCode>::const_iterator KXPluginManager::codeInFolder(const QString &folderPath) const
+{
+    const QString prefix = folderPrefix(folderPath);
+    const QString inside = prefix + QDir::separator();
+    for (auto it = pluginCodes.constBegin(); it != pluginCodes.constEnd(); ++it) {
+        const QString path = QDir::toNativeSeparators(it->codePath);
+        if (!path.isEmpty() && (path == prefix || path.startsWith(inside)))
+            return it;
+    }
+    return pluginCodes.constEnd();
+}
+
 PluginCode KXPluginManager::getPluginCode(const QString &folderName, const QString &folderPath) const
 {
     if (folderName.isEmpty() && folderPath.isEmpty())
@@ -232,17 +244,18 @@ PluginCode KXPluginManager::getPluginCode(const QString &folderName, const QStri
     QString folder = folderPath;
     if (!folderName.isEmpty())
         folder = (folderPath.isEmpty() ? Utilities::getKexoraPluginsPath() : folderPath) + QLatin1Char('/') + folderName;
-    const QString prefix = folderPrefix(folder);
-    // The code must lie inside the folder itself: "a.kxPlugin" is no prefix of "a.kxPlugin2".
-    const QString inside = prefix + QDir::separator();
     QMutexLocker locker(&releaseMutex);
-    for (const QString &key : pluginCodes.keys()) {
-        const PluginCode code = pluginCodes.value(key);
-        const QString path = QDir::toNativeSeparators(code.codePath);
-        if (!code.codePath.isEmpty() && (path == prefix || path.startsWith(inside)))
-            return code;
-    }
-    return PluginCode();
+    const auto found = codeInFolder(folder);
+    return found == pluginCodes.constEnd() ? PluginCode() : found.value();
+}
+
+QPointer<QWebSocket> KXPluginManager::webSocketOfFolder(const QString &folderPath) const
+{
+    if (folderPath.isEmpty())
+        return nullptr;
+    QMutexLocker locker(&releaseMutex);
+    const auto found = codeInFolder(folderPath);
+    return found == pluginCodes.constEnd() ? nullptr : found->webSocket;
 }
 
 PluginCode KXPluginManager::getPluginCode(QPointer<QWidget> webView) const
@@ -373,22 +386,14 @@ void KXPluginManager::onUninstallPlugin(const QString &folderName, const QString
 {
     // A plugin that ended and waits for its restart has no entry any more; its restart goes too.
     endWaitingRestarts(folderName);
-    const QString prefix = folderPrefix(parentFolder + QLatin1Char('/') + folderName);
-    const QString inside = prefix + QDir::separator();
     PluginCode code;
     {
         QMutexLocker locker(&releaseMutex);
-        QString found;
-        for (const QString &key : pluginCodes.keys()) {
-            const QString path = QDir::toNativeSeparators(pluginCodes.value(key).codePath);
-            if (!path.isEmpty() && (path == prefix || path.startsWith(inside))) {
-                found = key;
-                break;
-            }
-        }
-        if (found.isEmpty())
+        const auto found = codeInFolder(parentFolder + QLatin1Char('/') + folderName);
+        if (found == pluginCodes.constEnd())
             return;
-        code = pluginCodes.take(found);
+        const QString key = found.key();
+        code = pluginCodes.take(key);
         if (PluginApplicationMonitor *monitor = applicationMonitor())
             monitor->removeMonitorApplication(code.uuid);
     }

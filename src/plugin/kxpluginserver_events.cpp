@@ -65,10 +65,7 @@ QPointer<QWebSocket> KXPluginServer::pluginSocketOf(const QString &action) const
     KXPluginManager *manager = liveManager();
     if (!manager)
         return nullptr;
-    const QString folder = manager->findPluginPathByUUID(action);
-    if (folder.isEmpty())
-        return nullptr;
-    return manager->getPluginCode(QString(), folder).webSocket;
+    return manager->webSocketOfFolder(manager->findPluginPathByUUID(action));
 }
 
 QPointer<QWebSocket> KXPluginServer::registrationSocket(const QString &registrationUUID) const

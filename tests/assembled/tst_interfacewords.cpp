@@ -1,6 +1,7 @@
 #include "assembledwindow.h"
 
 #include "app/kxdebugger.h"
+#include "canvas/kxactioncanvaswidget.h"
 #include "catalogue/kxactiontreewidget.h"
 #include "common/kxradiobutton.h"
 #include "common/utilities_language.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTextEdit>
 
 // The words a user reads follow the interface language, the diagnostic lines of the debug
@@ -50,6 +52,38 @@ private slots:
         const QRegularExpression cjk(QStringLiteral("[\\x{4E00}-\\x{9FFF}\\x{FF00}-\\x{FFEF}]"));
         if (!chinese)
             QVERIFY2(!view->toPlainText().contains(cjk), qPrintable(view->toPlainText()));
+    }
+
+    // Nobody reads the key lines while the debug window is closed, so none is made; they come
+    // again once it is open.
+    void keyLinesOnlyWhileTheDebugWindowShows()
+    {
+        Assembled::prepare(QStringLiteral("en"));
+        Assembled::addKeypads(QStringLiteral("Xamon49E:WORDS003"));
+        Assembled::Window window;
+        QVERIFY(window.waitForKeypad(QStringLiteral("Xamon49E"), QStringLiteral("WORDS003")));
+        const std::shared_ptr<KXVirtualDevice> pad = KXVirtualDevices::find(QStringLiteral("WORDS003"));
+        QVERIFY(pad);
+        QSignalSpy lines(window->actionCanvas(), &KXActionCanvasWidget::sigPrintLog);
+        const auto keyLines = [&] {
+            int count = 0;
+            for (const QList<QVariant> &line : std::as_const(lines))
+                count += line.at(0).toString().startsWith(QLatin1String("Key ")) ? 1 : 0;
+            return count;
+        };
+        // Closed: the press and the release reach the keypad (its pressed look and back).
+        const qsizetype before = pad->log().size();
+        QVERIFY(Assembled::control({{"cmd", "press"}, {"serial", "WORDS003"}, {"code", 1}}));
+        QVERIFY(Assembled::control({{"cmd", "release"}, {"serial", "WORDS003"}, {"code", 1}}));
+        QTRY_VERIFY_WITH_TIMEOUT(pad->log().size() >= before + 2, 10000);
+        QCOMPARE(keyLines(), 0);
+        // Open: the same press and release give their lines, in the window too.
+        window->debugger()->show();
+        QVERIFY(Assembled::control({{"cmd", "press"}, {"serial", "WORDS003"}, {"code", 1}}));
+        QVERIFY(Assembled::control({{"cmd", "release"}, {"serial", "WORDS003"}, {"code", 1}}));
+        QTRY_VERIFY_WITH_TIMEOUT(keyLines() >= 2, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(window->debugger()->textView()->toPlainText().contains(QLatin1String("Key ")), 10000);
+        window->debugger()->hide();
     }
 
     // The log file is read by whoever helps the user: in an English run it is English too, from

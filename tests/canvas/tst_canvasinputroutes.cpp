@@ -5,6 +5,7 @@
 #include "devicemodel/utilities_keylayout.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 #include <algorithm>
@@ -24,6 +25,24 @@ using namespace CanvasInput;
 // (each "@L"), prevProfile, defProfile, nextProfile, prevPage, nextPage, page:N, mode:N,
 // screenOff:N, cellPrev@L, cellNext@L, display:N, os:N, strip:N, scroll:X, recordX:X,
 // itemDown:X, itemUp:X.
+// The cells of a list, noting whose facts the dispatch asked for.
+class AskedCells : public CellSource
+{
+public:
+    explicit AskedCells(const QList<CellFacts> &cells) : cells(cells) {}
+    int count() const override { return int(cells.size()); }
+    int location(int index) const override { return cells.at(index).location; }
+    CellFacts facts(int index) const override
+    {
+        asked.insert(index);
+        return cells.at(index);
+    }
+    mutable QSet<int> asked;
+
+private:
+    const QList<CellFacts> &cells;
+};
+
 class TestCanvasInputRoutes : public QObject
 {
     Q_OBJECT
@@ -500,7 +519,54 @@ private slots:
         const QString want = resolveExpected(model, e.code, expected);
         QVERIFY2(!want.contains(QLatin1String("@-1")), "a named cell has no location on this model");
         const QList<CellFacts> facts = buildCells(model, e.code, cells, want);
-        QCOMPARE(render(decide(e, facts), facts), want);
+        const QList<Op> ops = decide(e, facts);
+        QCOMPARE(render(ops, facts), want);
+
+        // With nobody reading the log the same steps come, without their lines.
+        QList<Op> withoutLines;
+        for (const Op &op : ops) {
+            if (op.kind != OpKind::Log)
+                withoutLines.append(op);
+        }
+        e.logWanted = false;
+        const AskedCells source(facts);
+        QCOMPARE(decide(e, source), withoutLines);
+    }
+
+    void onlyThePressedKeyIsAsked_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<bool>("logWanted");
+        QTest::newRow("press, log read") << 1 << true;
+        QTest::newRow("release, log read") << 0 << true;
+        QTest::newRow("press, nobody reads") << 1 << false;
+    }
+
+    void onlyThePressedKeyIsAsked()
+    {
+        QFETCH(int, value);
+        QFETCH(bool, logWanted);
+        // A keypad of fifteen keys: one press reads the facts of the pressed key only.
+        QList<CellFacts> cells(15);
+        for (int i = 0; i < cells.size(); ++i) {
+            cells[i].location = i + 1;
+            cells[i].controller = QStringLiteral("Keypad");
+            cells[i].actionUUID = cells[i].recordUUID = QStringLiteral("a.b");
+            cells[i].hasAction = true;
+        }
+        Event e;
+        e.modelKey = QStringLiteral("Xustor338V3");
+        e.code = 3;
+        e.value = value;
+        e.logWanted = logWanted;
+        const AskedCells source(cells);
+        const QList<Op> ops = decide(e, source);
+        QVERIFY(!ops.isEmpty());
+        const int pressed = ops.constLast().cell;
+        QVERIFY(pressed >= 0);
+        QCOMPARE(source.asked, QSet<int>{pressed});
+        const bool lined = std::any_of(ops.begin(), ops.end(), [](const Op &op) { return op.kind == OpKind::Log; });
+        QCOMPARE(lined, logWanted);
     }
 
     void twoCellsWithOneLocation()

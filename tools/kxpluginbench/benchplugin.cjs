@@ -1,7 +1,9 @@
 // The Node plugin of kxpluginbench, on the `ws` package: it registers with the arguments it was
 // started with, titles its action once a device is connected (behaviour.json of its folder gives
 // the title and the context), and tells the benchmark over UDP (port KX_BENCH_REPORT_PORT) the
-// moment each keyDown arrived, on the monotonic clock the benchmark reads too.
+// moment each keyDown arrived, on the monotonic clock the benchmark reads too. Asked over UDP
+// ("title <text>" to the port it reported with "ready <port> <folder>"), it sends setTitle for its
+// titled action and reports "sent <text> <when>" just before the message leaves.
 'use strict';
 const dgram = require('node:dgram');
 const fs = require('node:fs');
@@ -24,12 +26,28 @@ function run(folder) {
     const reports = dgram.createSocket('udp4');
     const socket = new WebSocket(`ws://127.0.0.1:${argument('-port')}`);
     const send = (message) => socket.send(JSON.stringify(message));
-    socket.on('open', () => send({ event: argument('-registerEvent'), uuid: argument('-pluginUUID') }));
+    const report = (text) => {
+        if (reportPort > 0)
+            reports.send(text, reportPort, '127.0.0.1');
+    };
+    reports.on('message', (data) => {
+        const words = data.toString().split(' ');
+        if (words[0] !== 'title' || !behaviour.titleContext || socket.readyState !== WebSocket.OPEN)
+            return;
+        const message = JSON.stringify({ event: 'setTitle', context: behaviour.titleContext, payload: { title: words[1] } });
+        const at = process.hrtime.bigint();
+        socket.send(message);
+        report(`sent ${words[1]} ${at}`);
+    });
+    socket.on('open', () => {
+        send({ event: argument('-registerEvent'), uuid: argument('-pluginUUID') });
+        reports.bind(0, '127.0.0.1', () => report(`ready ${reports.address().port} ${folder}`));
+    });
     socket.on('message', (data) => {
         const message = JSON.parse(data.toString());
         if (message.event === 'keyDown' && reportPort > 0) {
             const at = process.hrtime.bigint();
-            reports.send(`keyDown ${message.context} ${at}`, reportPort, '127.0.0.1');
+            report(`keyDown ${message.context} ${at}`);
         } else if (message.event === 'deviceDidConnect' && behaviour.titleContext) {
             send({ event: 'setTitle', context: behaviour.titleContext, payload: { title: behaviour.title ?? 'Launched' } });
         }

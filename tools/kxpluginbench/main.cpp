@@ -2,21 +2,23 @@
 // with --json one JSON object per measure:
 //   - cold start: from building the main window as the program does (which starts the installed
 //     plugins) to the first key picture titled by a plugin on the keypad;
-//   - setTitle: from a plugin's "setTitle" to the new key picture written to the keypad, as the
-//     keypad's record of it tells (floor: a loopback WebSocket echo plus a bare compose and
-//     encode of a picture of the key's size and format, measured in this run), and to the moment
-//     this program's thread, which is the window's, sees the picture;
+//   - setTitle: from the Node plugin's "setTitle" (it reads the monotonic clock as it sends) to
+//     the new key picture written to the keypad, as the keypad's record of it tells (floor: a
+//     loopback WebSocket echo plus a bare compose and encode of a picture of the key's size and
+//     format, measured in this run), and to the moment this program's thread, which is the
+//     window's, sees the picture;
 //   - key press to keyDown: from a virtual key press to the plugin's Node program receiving
 //     "keyDown" (both read the monotonic clock);
 //   - key press to picture: from a virtual key press of a built-in action (stop the sounds: it
 //     succeeds, and its key shows the pressed look) to its pressed picture written to the
 //     keypad (floor: the compose floor);
 //   - idle processor use of the application with one keypad, and its resident memory.
-//   kxpluginbench [--json] [rounds]
+//   kxpluginbench [--json] [--models] [rounds]: with --models the two press measures are taken
+//     again on one model of every family the edition connects, each keypad with its own page.
 //   kxpluginbench [--json] --idle [seconds]: only the idle processor use of the application with
 //     eight virtual keypads open, from /proc/<pid>/stat over the given time (60 s by default).
 // It runs in a throw-away home and needs node with the `ws` package of tests/ (see
-// scripts/install-deps.sh). The plugin peer of the setTitle rounds is Qt's WebSocket client.
+// scripts/install-deps.sh).
 #include "benchfigures.h"
 
 #include "app/kexora.h"
@@ -28,7 +30,9 @@
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
 #include "device/kxdevicedisplaywidget.h"
+#include "devicemodel/replicalayout.h"
 #include "devicemodel/utilities_profileselection.h"
+#include "edition/devicedatasheet.h"
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/kxvirtualdevice.h"
 #include "plugin/kxpluginmanager.h"
@@ -43,6 +47,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QNetworkDatagram>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -164,9 +169,9 @@ double processorSeconds()
            + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-KXActionCanvasLabel *cellAt(Kexora &window, int column, int row)
+KXActionCanvasLabel *cellAt(Kexora &window, const QString &model, const QString &serial, int column, int row)
 {
-    const QPointer<KXDeviceDisplayWidget> view = window.actionCanvas()->getDeviceWidget(kModel, kSerial);
+    const QPointer<KXDeviceDisplayWidget> view = window.actionCanvas()->getDeviceWidget(model, serial);
     if (!view)
         return nullptr;
     for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
@@ -241,6 +246,86 @@ BenchFigures::Figures echoFigures(int rounds)
     return BenchFigures::of(samples);
 }
 
+// One model of every family the edition connects, with the cells the press rounds use: the
+// plugin's key and the built-in action's key beside it.
+struct PressModel
+{
+    QString model;
+    QString serial;
+    QString profile;
+    QString pluginKey;  // "column,row"
+    QString builtInKey;
+};
+
+QList<PressModel> pressModels()
+{
+    QMap<int, QString> firstOfFamily;
+    for (const VpidEntry &entry : DeviceDatasheet::Vpid2UUID_Datasheet()) {
+        const QString &model = entry.uuid;
+        if (model == kModel || !KXVirtualDevices::refusalOf(model).isEmpty())
+            continue;
+        const int family = int(DeviceDatasheet::getOriginType(model));
+        if (family == int(DeviceDatasheet::getOriginType(kModel)))
+            continue;
+        if (!firstOfFamily.contains(family) || model < firstOfFamily.value(family))
+            firstOfFamily.insert(family, model);
+    }
+    QList<PressModel> models;
+    int number = 2;
+    for (const QString &model : std::as_const(firstOfFamily)) {
+        QStringList keys;
+        for (const ReplicaLayout::PlannedCell &cell : ReplicaLayout::plan(model).cells) {
+            if (cell.controller == QLatin1String("Keypad") && cell.location >= 0)
+                keys.append(QStringLiteral("%1,%2").arg(cell.column).arg(cell.row));
+            if (keys.size() == 2)
+                break;
+        }
+        if (keys.size() < 2)
+            continue;
+        PressModel entry;
+        entry.model = model;
+        entry.serial = QStringLiteral("PL%1").arg(number, 6, 10, QLatin1Char('0'));
+        entry.profile = QStringLiteral("PLPL%1-AA11-BB22-CC33-DDDDDD000001.kxProfile").arg(number, 4, 10, QLatin1Char('0'));
+        entry.pluginKey = keys.at(0);
+        entry.builtInKey = keys.at(1);
+        models.append(entry);
+        ++number;
+    }
+    return models;
+}
+
+// The page of a press model: the fixture's plugin action and the built-in one on its two keys.
+bool writePressProfile(const QString &profilesFolder, const PressModel &entry, int number)
+{
+    QFile fixture(kFixtures + QStringLiteral("/fixtures/pluginlaunchwindow/") + kProfile + QStringLiteral("/manifest.json"));
+    if (!fixture.open(QIODevice::ReadOnly))
+        return false;
+    QJsonObject manifest = QJsonDocument::fromJson(fixture.readAll()).object();
+    const QJsonObject actions = manifest.value(QStringLiteral("Actions")).toObject();
+    QJsonObject plugin = actions.value(QStringLiteral("0,0")).toObject();
+    plugin.insert(QStringLiteral("ActionID"), QStringLiteral("c3c3c3c3-0000-4000-8000-%1").arg(100 + number, 12, 10, QLatin1Char('0')));
+    const QJsonObject state{{"Image", "Images/btn_stop_audio"}, {"ShowTitle", true}, {"Title", "Stop Sound"},
+                            {"TitleAlignment", "bottom"}, {"TitleColor", "#ffffff"}, {"FontSize", "8"}};
+    const QJsonObject builtIn{{"ActionID", QStringLiteral("c3c3c3c3-0000-4000-8000-%1").arg(200 + number, 12, 10, QLatin1Char('0'))},
+                              {"Controller", "Keypad"},
+                              {"Name", "Stop Sound"},
+                              {"Settings", QJsonObject()},
+                              {"State", 0},
+                              {"States", QJsonArray{state}},
+                              {"UUID", "com.brenwick.kexora.soundboard.stopaudioplay"}};
+    manifest.insert(QStringLiteral("Actions"), QJsonObject{{entry.pluginKey, plugin}, {entry.builtInKey, builtIn}});
+    manifest.insert(QStringLiteral("DeviceModel"), entry.model);
+    manifest.insert(QStringLiteral("DeviceUUID"), entry.model);
+    manifest.insert(QStringLiteral("DeviceSerialNumber"), entry.serial);
+    const QString folder = profilesFolder + QLatin1Char('/') + entry.profile;
+    QDir().mkpath(folder);
+    QFile file(folder + QStringLiteral("/manifest.json"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    file.write(QJsonDocument(manifest).toJson());
+    return true;
+}
+
 Measure timeMeasure(const QString &name, const std::vector<double> &samples, double floorMs, const QString &failure)
 {
     Measure measure;
@@ -260,6 +345,69 @@ Measure valueMeasure(const QString &name, double value, const QString &unit)
     measure.value.count = 1;
     measure.unit = unit;
     return measure;
+}
+
+// Key press to keyDown at the Node plugin, and key press of a built-in action to its pressed
+// picture written to the keypad, on one keypad; the names carry the model when one is given.
+void pressMeasures(KXVirtualDevice &pad, KXActionCanvasLabel *pluginCell, KXActionCanvasLabel *builtIn,
+                   QUdpSocket &reports, int pressRounds, double composeFloorMs, const QString &model,
+                   std::vector<Measure> *measures)
+{
+    const QString suffix = model.isEmpty() ? QString() : QStringLiteral(", %1").arg(model);
+    std::vector<double> keyDownMs;
+    const QByteArray context = pluginCell ? pluginCell->getContext().toLatin1() : QByteArray();
+    // The keypad reports a key by its own code, not by the place the application gives it.
+    const int pluginKeyCode = pluginCell ? pad.keyCodeForLocation(pluginCell->getLocation()) : -1;
+    for (int i = 0; i < pressRounds && pluginKeyCode >= 0; ++i) {
+        while (reports.hasPendingDatagrams())
+            reports.receiveDatagram();
+        qint64 heard = -1;
+        const qint64 pressed = monotonicNs();
+        pad.pressKey(pluginKeyCode);
+        waitFor([&] {
+            while (reports.hasPendingDatagrams()) {
+                const QList<QByteArray> words = reports.receiveDatagram().data().split(' ');
+                if (words.value(0) == "keyDown" && words.value(1) == context)
+                    heard = words.value(2).toLongLong();
+            }
+            return heard >= 0;
+        }, 2000);
+        pad.releaseKey(pluginKeyCode);
+        if (heard >= 0)
+            keyDownMs.push_back(double(heard - pressed) / 1e6);
+        else if (keyDownMs.empty() && i >= 2)
+            break; // three presses and no keyDown: this keypad's plugin key never answers
+        idleFor(20);
+    }
+    measures->push_back(timeMeasure(QStringLiteral("key press to keyDown in the Node plugin") + suffix, keyDownMs, 0,
+                                    QStringLiteral("n/a (no keyDown reached the plugin)")));
+
+    std::vector<double> pressMs, pressSeenMs;
+    if (builtIn && !builtIn->getThisActionUUID().isEmpty()) {
+        const int key = builtIn->getLocation();
+        const int code = pad.keyCodeForLocation(key);
+        for (int i = 0; i < pressRounds && code >= 0; ++i) {
+            const QImage resting = pad.keyImage(key);
+            const qint64 pressed = steadyNs();
+            pad.pressKey(code);
+            const bool shown = waitFor([&] { return pad.keyImage(key) != resting; }, 2000);
+            const qint64 seen = steadyNs();
+            const qint64 written = keyPictureWrittenNs(pad, key);
+            pad.releaseKey(code);
+            waitFor([&] { return pad.keyImage(key) == resting; }, 2000);
+            if (shown && written >= pressed)
+                pressMs.push_back(double(written - pressed) / 1e6);
+            if (shown)
+                pressSeenMs.push_back(double(seen - pressed) / 1e6);
+            else if (pressSeenMs.empty() && i >= 2)
+                break; // three presses and no pressed picture
+            idleFor(20);
+        }
+    }
+    measures->push_back(timeMeasure(QStringLiteral("key press to pressed picture written") + suffix, pressMs,
+                                    composeFloorMs, QStringLiteral("n/a (the pressed picture never came)")));
+    measures->push_back(timeMeasure(QStringLiteral("  seen on the interface thread"), pressSeenMs, 0,
+                                    QStringLiteral("n/a (the pressed picture never came)")));
 }
 
 } // namespace
@@ -282,6 +430,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     bool json = false;
     bool idleOnly = false;
+    bool everyFamily = false;
     int rounds = 1000;
     int idleSeconds = 60;
     for (const QString &argument : app.arguments().mid(1)) {
@@ -289,6 +438,8 @@ int main(int argc, char **argv)
             json = true;
         else if (argument == QLatin1String("--idle"))
             idleOnly = true;
+        else if (argument == QLatin1String("--models"))
+            everyFamily = true;
         else if (idleOnly)
             idleSeconds = std::max(1, argument.toInt());
         else
@@ -329,6 +480,22 @@ int main(int argc, char **argv)
                                 QDir::toNativeSeparators(Utilities::getKexoraProfilePath() + QLatin1Char('/') + kProfile),
                                 kSerial, QString());
     const std::shared_ptr<KXVirtualDevice> pad = KXVirtualDevices::add(kModel, kSerial, nullptr, false);
+    // With --models: one keypad of every other family, each with a page of its own.
+    QList<PressModel> familyModels;
+    if (everyFamily && !idleOnly) {
+        int number = 2;
+        for (const PressModel &entry : pressModels()) {
+            if (!writePressProfile(Utilities::getKexoraProfilePath(), entry, number++)) {
+                std::fprintf(stderr, "cannot write the page of %s\n", qPrintable(entry.model));
+                return 1;
+            }
+            Utilities::saveDeviceConfig(entry.model, entry.profile,
+                                        QDir::toNativeSeparators(Utilities::getKexoraProfilePath() + QLatin1Char('/') + entry.profile),
+                                        entry.serial, QString());
+            if (KXVirtualDevices::add(entry.model, entry.serial, nullptr, false))
+                familyModels.append(entry);
+        }
+    }
 
     std::vector<Measure> measures;
 
@@ -373,7 +540,7 @@ int main(int argc, char **argv)
     window->show();
     KXActionCanvasLabel *cell = nullptr;
     const bool titled = waitFor([&] {
-        cell = cellAt(*window, 0, 0);
+        cell = cellAt(*window, kModel, kSerial, 0, 0);
         return cell && cell->getTmpDisplayString() == QLatin1String("Node says hi") && pad->isOpen()
                && !pad->keyImage(cell->getLocation()).isNull();
     }, 60000);
@@ -405,29 +572,44 @@ int main(int argc, char **argv)
     const double composeFloorMs = BenchFigures::floorFigures(floorKey, std::max(100, rounds), floorClock).median;
     const BenchFigures::Figures echo = echoFigures(std::max(100, rounds));
 
-    // ---- setTitle to new key picture ---------------------------------------------------------------
-    // A plugin peer of our own: the bound plugin's folder under a UUID handed out for it.
-    const QString folder = plugins + QStringLiteral("/com.example.launchnode.kxPlugin");
-    const QString uuid = manager->issuePluginUUID(folder);
-    QWebSocket peer;
-    peer.open(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(KXPluginServer::existingInstance()->getServerPort())));
-    if (!waitFor([&] { return peer.state() == QAbstractSocket::ConnectedState; }, 10000)) {
-        std::fprintf(stderr, "cannot reach the plugin server\n");
+    // ---- setTitle from the Node plugin to the new key picture --------------------------------------
+    // The bound plugin's Node program said where it listens for the bench's requests.
+    const QString boundFolder = QStringLiteral("com.example.launchnode.kxPlugin");
+    quint16 titlePort = 0;
+    waitFor([&] {
+        while (reports.hasPendingDatagrams()) {
+            const QByteArray datagram = reports.receiveDatagram().data();
+            const QList<QByteArray> words = datagram.split(' ');
+            if (words.value(0) == "ready" && QString::fromUtf8(words.value(2)).endsWith(QLatin1Char('/') + boundFolder))
+                titlePort = quint16(words.value(1).toUInt());
+        }
+        return titlePort != 0;
+    }, 20000);
+    if (titlePort == 0) {
+        std::fprintf(stderr, "the bound Node plugin never said where it listens\n");
         return 1;
     }
-    peer.sendTextMessage(messageText(QJsonObject{{"event", "registerPlugin"}, {"uuid", uuid}}));
-    waitFor([&] { return manager->getPluginCode(uuid).connected; }, 10000);
     std::vector<double> titleMs, titleSeenMs;
     for (int i = 0; i < rounds; ++i) {
         const QImage before = pad->keyImage(location);
-        const QString message = messageText(QJsonObject{{"event", "setTitle"},
-                                                         {"context", kContext},
-                                                         {"payload", QJsonObject{{"title", QString::number(i)}}}});
-        const qint64 sent = steadyNs();
-        peer.sendTextMessage(message);
-        if (!waitFor([&] { return pad->keyImage(location) != before; }, 5000))
+        const QByteArray title = QByteArray::number(i);
+        while (reports.hasPendingDatagrams())
+            reports.receiveDatagram();
+        reports.writeDatagram("title " + title, QHostAddress::LocalHost, titlePort);
+        qint64 sent = -1;
+        qint64 seen = -1;
+        waitFor([&] {
+            while (reports.hasPendingDatagrams()) {
+                const QList<QByteArray> words = reports.receiveDatagram().data().split(' ');
+                if (words.value(0) == "sent" && words.value(1) == title)
+                    sent = words.value(2).toLongLong();
+            }
+            if (seen < 0 && pad->keyImage(location) != before)
+                seen = steadyNs();
+            return sent >= 0 && seen >= 0;
+        }, 5000);
+        if (sent < 0 || seen < 0)
             continue;
-        const qint64 seen = steadyNs();
         const qint64 written = keyPictureWrittenNs(*pad, location);
         if (written >= sent)
             titleMs.push_back(double(written - sent) / 1e6);
@@ -441,62 +623,30 @@ int main(int argc, char **argv)
                                    QStringLiteral("n/a (no title reached the keypad)")));
     measures.push_back(timeMeasure(QStringLiteral("  floor: loopback WebSocket echo"), {echo.median}, 0, {}));
     measures.push_back(timeMeasure(QStringLiteral("  floor: bare compose and encode of the key"), {composeFloorMs}, 0, {}));
-    peer.close();
     idleFor(100);
 
-    // ---- Key press to keyDown in the Node plugin ------------------------------------------------
-    std::vector<double> keyDownMs;
+    // ---- Key press to keyDown in the Node plugin, and to the pressed picture -----------------------
     const int pressRounds = std::max(10, rounds / 5);
-    // The keypad reports a key by its own code, not by the place the application gives it.
-    const int pluginKeyCode = pad->keyCodeForLocation(location);
-    for (int i = 0; i < pressRounds; ++i) {
-        while (reports.hasPendingDatagrams())
-            reports.receiveDatagram();
-        qint64 heard = -1;
-        const qint64 pressed = monotonicNs();
-        pad->pressKey(pluginKeyCode);
+    pressMeasures(*pad, cell, cellAt(*window, kModel, kSerial, 1, 0), reports, pressRounds, composeFloorMs, QString(),
+                  &measures);
+    for (const PressModel &entry : std::as_const(familyModels)) {
+        const std::shared_ptr<KXVirtualDevice> other = KXVirtualDevices::find(entry.serial);
+        const QStringList pluginPlace = entry.pluginKey.split(QLatin1Char(','));
+        const QStringList builtInPlace = entry.builtInKey.split(QLatin1Char(','));
+        KXActionCanvasLabel *pluginCell = nullptr;
         waitFor([&] {
-            while (reports.hasPendingDatagrams()) {
-                const QList<QByteArray> words = reports.receiveDatagram().data().split(' ');
-                if (words.value(0) == "keyDown" && words.value(1) == kContext.toLatin1())
-                    heard = words.value(2).toLongLong();
-            }
-            return heard >= 0;
-        }, 2000);
-        pad->releaseKey(pluginKeyCode);
-        if (heard >= 0)
-            keyDownMs.push_back(double(heard - pressed) / 1e6);
-        idleFor(20);
-    }
-    measures.push_back(timeMeasure(QStringLiteral("key press to keyDown in the Node plugin"), keyDownMs, 0,
-                                   QStringLiteral("n/a (no keyDown reached the plugin)")));
-
-    // ---- Key press to the pressed picture on the keypad ----------------------------------------
-    std::vector<double> pressMs, pressSeenMs;
-    KXActionCanvasLabel *builtIn = cellAt(*window, 1, 0);
-    if (builtIn && !builtIn->getThisActionUUID().isEmpty()) {
-        const int key = builtIn->getLocation();
-        const int code = pad->keyCodeForLocation(key);
-        for (int i = 0; i < pressRounds && code >= 0; ++i) {
-            const QImage resting = pad->keyImage(key);
-            const qint64 pressed = steadyNs();
-            pad->pressKey(code);
-            const bool shown = waitFor([&] { return pad->keyImage(key) != resting; }, 2000);
-            const qint64 seen = steadyNs();
-            const qint64 written = keyPictureWrittenNs(*pad, key);
-            pad->releaseKey(code);
-            waitFor([&] { return pad->keyImage(key) == resting; }, 2000);
-            if (shown && written >= pressed)
-                pressMs.push_back(double(written - pressed) / 1e6);
-            if (shown)
-                pressSeenMs.push_back(double(seen - pressed) / 1e6);
-            idleFor(20);
+            pluginCell = cellAt(*window, entry.model, entry.serial, pluginPlace.at(0).toInt(), pluginPlace.at(1).toInt());
+            return other && other->isOpen() && pluginCell && !pluginCell->getThisActionUUID().isEmpty();
+        }, 20000);
+        KXActionCanvasLabel *builtInCell =
+            cellAt(*window, entry.model, entry.serial, builtInPlace.at(0).toInt(), builtInPlace.at(1).toInt());
+        if (!other || !pluginCell || pluginCell->getThisActionUUID().isEmpty()) {
+            measures.push_back(timeMeasure(QStringLiteral("key press to keyDown, %1").arg(entry.model), {}, 0,
+                                           QStringLiteral("n/a (the keypad or its page did not open)")));
+            continue;
         }
+        pressMeasures(*other, pluginCell, builtInCell, reports, pressRounds, composeFloorMs, entry.model, &measures);
     }
-    measures.push_back(timeMeasure(QStringLiteral("key press to pressed picture written"), pressMs, composeFloorMs,
-                                   QStringLiteral("n/a (the pressed picture never came)")));
-    measures.push_back(timeMeasure(QStringLiteral("  seen on the interface thread"), pressSeenMs, 0,
-                                   QStringLiteral("n/a (the pressed picture never came)")));
 
     // ---- Idle: processor and memory with one keypad --------------------------------------------
     idleFor(1000);
