@@ -112,7 +112,10 @@ public:
         // A keypad that arrives is opened this long after, if it is still there: long enough
         // to let a plug that bounces settle, short enough to open one plugged for 0.3 s.
         int usbArrival = 150;
-        int firstEnumeration = 1000;
+        // Keypads are looked for as soon as the first show is over: none needs a wait before it
+        // is enumerated, and the ones that need one after opening wait per device
+        // (connectToDevice). Tests that must not meet a keypad hold it back.
+        int firstEnumeration = 0;
         int pluginMonitor = 10000;
         int backgroundHide = 500;
     };

@@ -103,6 +103,8 @@ void Kexora::showEvent(QShowEvent *event)
         });
         front->start();
         MonitorApplicationsTool::instance()->startThread();
+        // On the next turn of the event loop, once this show is over: opening a keypad may ask
+        // the user something, which must not happen inside the show event.
         QTimer::singleShot(timing().firstEnumeration, this, [this] { connectToDevices(); });
     }
 

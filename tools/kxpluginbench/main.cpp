@@ -15,9 +15,12 @@
 //   kxpluginbench [--json] [rounds]
 //   kxpluginbench [--json] --idle [seconds]: only the idle processor use of the application with
 //     eight virtual keypads open, from /proc/<pid>/stat over the given time (60 s by default).
+//   kxpluginbench [--json] --coldstart [runs] [idle seconds]: the real program from exec to its
+//     first key picture, and its idle memory and processor use (coldstart.cpp).
 // It runs in a throw-away home and needs node with the `ws` package of tests/ (see
 // scripts/install-deps.sh). The plugin peer of the setTitle rounds is Qt's WebSocket client.
 #include "benchfigures.h"
+#include "coldstart.h"
 
 #include "app/kexora.h"
 #include "app/kxassembly.h"
@@ -266,6 +269,26 @@ Measure valueMeasure(const QString &name, double value, const QString &unit)
 
 int main(int argc, char **argv)
 {
+    // The cold start runs the program itself and needs none of the in-process set-up below.
+    {
+        bool json = false;
+        bool cold = false;
+        std::vector<int> numbers;
+        for (int i = 1; i < argc; ++i) {
+            const QByteArray argument(argv[i]);
+            if (argument == "--json")
+                json = true;
+            else if (argument == "--coldstart")
+                cold = true;
+            else
+                numbers.push_back(argument.toInt());
+        }
+        if (cold) {
+            QCoreApplication app(argc, argv);
+            return runColdStartBench(std::max(1, numbers.size() > 0 ? numbers.at(0) : 6),
+                                     std::max(0, numbers.size() > 1 ? numbers.at(1) : 60), json);
+        }
+    }
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/kxpluginbench-XXXXXX"));
     const QByteArray root = home.path().toUtf8();
     qputenv("HOME", root);
