@@ -720,13 +720,14 @@ private:
 
     // ---- Store window and tool bars (kexora_store.cpp) --------------------------------------
 public:
-    class KXStore *storeWindow() const { return m_kxStore; }
+    // The store window, made when it is first needed (it listens for its pages from then on).
+    class KXStore *storeWindow();
     // The bars of the top row; other windows get their button with addOpener.
     class KXToolbarWidget *toolbar() const { return kxToolbarWidget; }
     class KXToolbarRightWidget *toolbarRight() const { return kxToolbarRightWidget; }
 private:
     void createToolbars(class QHBoxLayout *topBarRow);
-    void wireStore();
+    class KXStore *ensureStoreWindow();
     void storeFollowsDevice(const QString &modelKey);
     void closeStoreWindow();
 public slots:

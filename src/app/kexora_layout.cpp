@@ -1,4 +1,5 @@
 #include "app/kexora.h"
+#include "catalogue/kxactiontreewidget.h"
 
 #include "app/kxdebugger.h"
 #include "app/kxtoolbarwidget.h"
@@ -265,6 +266,10 @@ void Kexora::wireCanvas()
 
     wireKeyboardSkins();
 
-    wireStore();
+    // The store window is made when it is first opened (storeWindow); the store's record
+    // follows what the action list removes from the start.
+    if (kxActionTreeWidget)
+        connect(kxActionTreeWidget, &KXActionTreeWidget::sigUpdateKexoraStoreDownloadedData, this,
+                &Kexora::onUninstallUpdateKexoraStoreDownloadedData);
     wireIconPacks();
 }
