@@ -239,7 +239,9 @@ public:
     // Returns every device of the model to its default profile (bound to every application, or
     // the keyboard's own profile), through the profile panel.
     void trySwitchingToDefaultScene(const QString &modelKey);
-    KXDebugger *debugger() const { return kxDebugger; }
+    // The debug window, made when it is first needed; lines sent before are dropped, as a
+    // hidden one drops them.
+    KXDebugger *debugger();
     // Null until its timer made it, shortly after the start.
     KXSystemTrayIcon *systemTrayIcon() const { return m_systemTrayIcon; }
     // The account and its download panel, made by the constructor.
@@ -369,6 +371,8 @@ private slots:
     void exitKexora();
     // Brought up in front and active; centred on the window that asked (the main window by default).
     void showDebuggerWindow(QWidget *over = nullptr);
+    // A diagnostic line for the debug window, when it exists.
+    void printToDebugger(const QString &line);
     void showStoreWindow(const QString &defaultDisplay);
     void showSettingWindow();
     void onRestartApplication();

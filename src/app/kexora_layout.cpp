@@ -43,10 +43,9 @@ void Kexora::initWidget()
     const QString editionId = KXCoreConfiguration::getSoftwareUUID();
 
     qInfo("initWidget _ KXDebugger start ");
-    kxDebugger = new KXDebugger;
+    // The debug window itself is made when it is first shown (debugger()).
     if (KXPluginServer *server = KXPluginServer::existingInstance())
-        connect(server, &KXPluginServer::sigPrintLog, kxDebugger, &KXDebugger::onPrintLog);
-    kxDebugger->hide();
+        connect(server, &KXPluginServer::sigPrintLog, this, &Kexora::printToDebugger);
     wireAccount();
 
     // The upload-progress dialog KXUploadDialog, the settings dialog KXSetting (with its
@@ -259,9 +258,9 @@ void Kexora::wireCanvas()
     if (KXPluginServer *server = KXPluginServer::existingInstance())
         connectPluginServer(server, canvas);
 
-    connect(canvas, &KXActionCanvasWidget::sigPrintLog, kxDebugger, &KXDebugger::onPrintLog);
+    connect(canvas, &KXActionCanvasWidget::sigPrintLog, this, &Kexora::printToDebugger);
     if (m_propertyInspector)
-        connect(m_propertyInspector, &KXPropertyInspectorWidget::sigPrintLog, kxDebugger, &KXDebugger::onPrintLog);
+        connect(m_propertyInspector, &KXPropertyInspectorWidget::sigPrintLog, this, &Kexora::printToDebugger);
     wireSettings();
 
     wireKeyboardSkins();

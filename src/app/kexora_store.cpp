@@ -120,8 +120,7 @@ KXStore *Kexora::ensureStoreWindow()
     connect(store, &KXStore::sigUninstallPlugin, this, &Kexora::uninstallPlugin);
     connect(store, &KXStore::sigUninstallIconPack, this, &Kexora::uninstallIconPack);
     connect(store, &KXStore::sigUninstallScenes, this, &Kexora::uninstallScenes);
-    if (kxDebugger)
-        connect(store, &KXStore::sigPrintLog, kxDebugger, &KXDebugger::onPrintLog);
+    connect(store, &KXStore::sigPrintLog, this, &Kexora::printToDebugger);
     if (kxActionTreeWidget) {
         connect(store, &KXStore::sigShowRedownloadedPlugin, kxActionTreeWidget, &KXActionTreeWidget::requestShowPlugin);
         connect(store, &KXStore::sigHideRedownloadedPlugin, kxActionTreeWidget, &KXActionTreeWidget::requestHidePlugin);
