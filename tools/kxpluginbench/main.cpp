@@ -406,7 +406,7 @@ int main(int argc, char **argv)
         return 1;
     }
     measures.push_back(timeMeasure(QStringLiteral("cold start to first plugin-titled key"), {coldStartMs}, 0, {}));
-    // The window looks for keypads a fixed while after it is first shown.
+    // The window looks for keypads once its first show is over (Kexora::Timing).
     measures.push_back(timeMeasure(QStringLiteral("  of it after the first look for keypads"),
                                    {coldStartMs - Kexora::timing().firstEnumeration}, 0, {}));
     // Let the last pictures of the start reach the keypad.
