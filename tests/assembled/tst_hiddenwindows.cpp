@@ -61,7 +61,8 @@ private slots:
         KXStore *store = window->storeWindow();
         QVERIFY(store);
         QVERIFY(store->isHidden());
-        QVERIFY(store->isListening());
+        // A taken port makes it try another one a moment later.
+        QTRY_VERIFY_WITH_TIMEOUT(store->isListening(), 10000);
         QCOMPARE(window->storeWindow(), store);
         QCOMPARE(topLevelsOf<KXStore>(), 1);
     }
