@@ -71,7 +71,9 @@ QString KXUserInfoAndDeviceInfoUpload::pidVid(int productId, int vendorId)
 
 bool KXUserInfoAndDeviceInfoUpload::canSend() const
 {
-    return m_consent && m_request && KXHttpRequest::isTelemetryServiceConfigured();
+    // The stored answer too: while a fresh question waits (settings reset, a new window in the
+    // same process) nothing goes out on an earlier yes.
+    return m_consent && storedConsent() && m_request && KXHttpRequest::isTelemetryServiceConfigured();
 }
 
 void KXUserInfoAndDeviceInfoUpload::post(const QString &path, const QByteArray &body)
@@ -146,7 +148,7 @@ void KXUserInfoAndDeviceInfoUpload::upLoadDeviceInfo(KXDevice *device)
 
 void KXUserInfoAndDeviceInfoUpload::upLoadDeviceInfo(const DeviceFacts &device)
 {
-    if (!m_consent)
+    if (!m_consent || !storedConsent())
         return;
     const QString key = device.modelKey + QLatin1Char('_') + device.serialNumber;
     const qint64 now = m_clock();

@@ -113,7 +113,10 @@ public:
         // A keypad that arrives is opened this long after, if it is still there: long enough
         // to let a plug that bounces settle, short enough to open one plugged for 0.3 s.
         int usbArrival = 150;
-        int firstEnumeration = 1000;
+        // Keypads are looked for as soon as the first show is over: none needs a wait before it
+        // is enumerated, and the ones that need one after opening wait per device
+        // (connectToDevice). Tests that must not meet a keypad hold it back.
+        int firstEnumeration = 0;
         int pluginMonitor = 10000;
         int backgroundHide = 500;
     };
@@ -237,7 +240,9 @@ public:
     // Returns every device of the model to its default profile (bound to every application, or
     // the keyboard's own profile), through the profile panel.
     void trySwitchingToDefaultScene(const QString &modelKey);
-    KXDebugger *debugger() const { return kxDebugger; }
+    // The debug window, made when it is first needed; lines sent before are dropped, as a
+    // hidden one drops them.
+    KXDebugger *debugger();
     // Null until its timer made it, shortly after the start.
     KXSystemTrayIcon *systemTrayIcon() const { return m_systemTrayIcon; }
     // The account and its download panel, made by the constructor.
@@ -369,6 +374,8 @@ private slots:
     void exitKexora();
     // Brought up in front and active; centred on the window that asked (the main window by default).
     void showDebuggerWindow(QWidget *over = nullptr);
+    // A diagnostic line for the debug window, when it exists.
+    void printToDebugger(const QString &line);
     void showStoreWindow(const QString &defaultDisplay);
     void showSettingWindow();
     void onRestartApplication();
@@ -723,13 +730,14 @@ private:
 
     // ---- Store window and tool bars (kexora_store.cpp) --------------------------------------
 public:
-    class KXStore *storeWindow() const { return m_kxStore; }
+    // The store window, made when it is first needed (it listens for its pages from then on).
+    class KXStore *storeWindow();
     // The bars of the top row; other windows get their button with addOpener.
     class KXToolbarWidget *toolbar() const { return kxToolbarWidget; }
     class KXToolbarRightWidget *toolbarRight() const { return kxToolbarRightWidget; }
 private:
     void createToolbars(class QHBoxLayout *topBarRow);
-    void wireStore();
+    class KXStore *ensureStoreWindow();
     void storeFollowsDevice(const QString &modelKey);
     void closeStoreWindow();
 public slots:

@@ -31,8 +31,8 @@ void Kexora::createAccount()
 
 void Kexora::wireAccount()
 {
-    if (m_kxUser && kxDebugger)
-        connect(m_kxUser, &KXUser::sigPrintLog, kxDebugger, &KXDebugger::onPrintLog);
+    if (m_kxUser)
+        connect(m_kxUser, &KXUser::sigPrintLog, this, &Kexora::printToDebugger);
 }
 
 bool Kexora::handleAccountRequest(const QString &arguments)

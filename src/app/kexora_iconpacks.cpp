@@ -15,8 +15,6 @@
 
 void Kexora::wireIconPacks()
 {
-    if (m_kxStore)
-        connect(m_kxStore, &KXStore::sigLoadIconPack, this, &Kexora::loadIconPack);
     if (!m_kxUser)
         return;
     connect(m_kxUser, &KXUser::sigLoadIconPack, this, &Kexora::loadIconPack);

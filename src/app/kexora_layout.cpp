@@ -1,4 +1,5 @@
 #include "app/kexora.h"
+#include "catalogue/kxactiontreewidget.h"
 
 #include "app/kxdebugger.h"
 #include "app/kxtoolbarwidget.h"
@@ -42,10 +43,9 @@ void Kexora::initWidget()
     const QString editionId = KXCoreConfiguration::getSoftwareUUID();
 
     qInfo("initWidget _ KXDebugger start ");
-    kxDebugger = new KXDebugger;
+    // The debug window itself is made when it is first shown (debugger()).
     if (KXPluginServer *server = KXPluginServer::existingInstance())
-        connect(server, &KXPluginServer::sigPrintLog, kxDebugger, &KXDebugger::onPrintLog);
-    kxDebugger->hide();
+        connect(server, &KXPluginServer::sigPrintLog, this, &Kexora::printToDebugger);
     wireAccount();
 
     // The upload-progress dialog KXUploadDialog, the settings dialog KXSetting (with its
@@ -258,17 +258,21 @@ void Kexora::wireCanvas()
     if (KXPluginServer *server = KXPluginServer::existingInstance())
         connectPluginServer(server, canvas);
 
-    connect(canvas, &KXActionCanvasWidget::sigPrintLog, kxDebugger, &KXDebugger::onPrintLog);
-    // The input lines are built only while the debug window shows them.
-    canvas->setLogReader([debugger = QPointer<KXDebugger>(kxDebugger)] {
-        return debugger && !debugger->isCaptureHidden();
+    connect(canvas, &KXActionCanvasWidget::sigPrintLog, this, &Kexora::printToDebugger);
+    // The input lines are built only while the debug window exists and shows them.
+    canvas->setLogReader([window = QPointer<Kexora>(this)] {
+        return window && window->kxDebugger && !window->kxDebugger->isCaptureHidden();
     });
     if (m_propertyInspector)
-        connect(m_propertyInspector, &KXPropertyInspectorWidget::sigPrintLog, kxDebugger, &KXDebugger::onPrintLog);
+        connect(m_propertyInspector, &KXPropertyInspectorWidget::sigPrintLog, this, &Kexora::printToDebugger);
     wireSettings();
 
     wireKeyboardSkins();
 
-    wireStore();
+    // The store window is made when it is first opened (storeWindow); the store's record
+    // follows what the action list removes from the start.
+    if (kxActionTreeWidget)
+        connect(kxActionTreeWidget, &KXActionTreeWidget::sigUpdateKexoraStoreDownloadedData, this,
+                &Kexora::onUninstallUpdateKexoraStoreDownloadedData);
     wireIconPacks();
 }

@@ -28,11 +28,9 @@ void Kexora::wireSettings()
     KXSetting *dialog = m_kxSetting;
     connect(dialog, &KXSetting::sigRestartApplication, this, &Kexora::onRestartApplication);
     connect(dialog, &KXSetting::sigResetApplicationData, this, &Kexora::onResetApplicationData);
-    if (kxDebugger) {
-        // Over the settings window that asked for it, in front and active.
-        connect(dialog, &KXSetting::sigShowDebuggerWindow, this, [this, dialog] { showDebuggerWindow(dialog); });
-        connect(dialog, &KXSetting::sigPrintLog, kxDebugger, &KXDebugger::onPrintLog);
-    }
+    // Over the settings window that asked for it, in front and active.
+    connect(dialog, &KXSetting::sigShowDebuggerWindow, this, [this, dialog] { showDebuggerWindow(dialog); });
+    connect(dialog, &KXSetting::sigPrintLog, this, &Kexora::printToDebugger);
     if (KXActionCanvasWidget *canvas = actionCanvasWidget) {
         dialog->setActionCanvas(canvas);
         connect(dialog, &KXSetting::sigDisplayAngleChanged, canvas, [canvas](KXDevice *device) {

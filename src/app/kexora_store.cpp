@@ -99,8 +99,15 @@ void Kexora::createToolbars(QHBoxLayout *topBarRow)
                 &KXDownloadProgressWidget::showDownloadProgressWidget);
 }
 
-void Kexora::wireStore()
+KXStore *Kexora::storeWindow()
 {
+    return ensureStoreWindow();
+}
+
+KXStore *Kexora::ensureStoreWindow()
+{
+    if (m_kxStore)
+        return m_kxStore;
     m_kxStore = new KXStore;
     m_kxStore->hide();
     // Top-level without a parent; it goes with the window.
@@ -113,20 +120,18 @@ void Kexora::wireStore()
     connect(store, &KXStore::sigUninstallPlugin, this, &Kexora::uninstallPlugin);
     connect(store, &KXStore::sigUninstallIconPack, this, &Kexora::uninstallIconPack);
     connect(store, &KXStore::sigUninstallScenes, this, &Kexora::uninstallScenes);
-    if (kxDebugger)
-        connect(store, &KXStore::sigPrintLog, kxDebugger, &KXDebugger::onPrintLog);
+    connect(store, &KXStore::sigPrintLog, this, &Kexora::printToDebugger);
     if (kxActionTreeWidget) {
         connect(store, &KXStore::sigShowRedownloadedPlugin, kxActionTreeWidget, &KXActionTreeWidget::requestShowPlugin);
         connect(store, &KXStore::sigHideRedownloadedPlugin, kxActionTreeWidget, &KXActionTreeWidget::requestHidePlugin);
-        connect(kxActionTreeWidget, &KXActionTreeWidget::sigUpdateKexoraStoreDownloadedData, this,
-                &Kexora::onUninstallUpdateKexoraStoreDownloadedData);
     }
+    connect(store, &KXStore::sigLoadIconPack, this, &Kexora::loadIconPack);
+    return store;
 }
 
 void Kexora::showStoreWindow(const QString &defaultDisplay)
 {
-    if (!m_kxStore)
-        return;
+    ensureStoreWindow();
     if (m_kxStore->isVisible()) {
         m_kxStore->activateWindow();
         m_kxStore->raise();
@@ -177,8 +182,6 @@ void Kexora::uninstallPlugin(const QString &kxPluginName, const QString &kxPlugi
 
 void Kexora::onUninstallUpdateKexoraStoreDownloadedData(const QString &module, const QString &fileName)
 {
-    if (!m_kxStore)
-        return;
     QJsonArray records;
     if (module == QLatin1String("plugins"))
         records = KXStoreCacheHandler::getDownloadedPluginsData(Utilities::getCurrentDevice());
@@ -196,7 +199,8 @@ void Kexora::onUninstallUpdateKexoraStoreDownloadedData(const QString &module, c
     }
     KXStoreCacheHandler::updateStoreCacheData(module, title, fileName, localFile, serverFile,
                                               QStringLiteral("uninstall"));
-    if (m_kxStore->isVisible() && !title.isEmpty())
+    // Only a store page that shows is told; one opened later reads the record.
+    if (m_kxStore && m_kxStore->isVisible() && !title.isEmpty())
         m_kxStore->sendMessage(QJsonObject{{QStringLiteral("kexoraStoreModule"), module},
                                            {QStringLiteral("kexoraStoreEvent"), QStringLiteral("uninstall")},
                                            {QStringLiteral("payload"), QJsonObject{{QStringLiteral("title"), title}}}});

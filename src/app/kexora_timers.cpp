@@ -23,8 +23,7 @@ void Kexora::connectTestDeviceServer(KXTcpServer *server)
         return;
     connect(server, &KXTcpServer::sigClientConnected, canvas, &KXActionCanvasWidget::onTcpClientConnected);
     connect(server, &KXTcpServer::sigClientDisconnected, canvas, &KXActionCanvasWidget::onTcpClientDisconnected);
-    if (kxDebugger)
-        connect(server, &KXTcpServer::sigPrintLog, kxDebugger, &KXDebugger::onPrintLog);
+    connect(server, &KXTcpServer::sigPrintLog, this, &Kexora::printToDebugger);
     connect(server, &KXTcpServer::sigClientKeyDown, canvas, &KXActionCanvasWidget::handleTcpClientKeyEvents);
     connect(server, &KXTcpServer::sigClientKeyUp, canvas, &KXActionCanvasWidget::handleTcpClientKeyEvents);
     connect(server, &KXTcpServer::sigClientDialPressed, canvas,

@@ -103,6 +103,8 @@ void Kexora::showEvent(QShowEvent *event)
         });
         front->start();
         MonitorApplicationsTool::instance()->startThread();
+        // On the next turn of the event loop, once this show is over: opening a keypad may ask
+        // the user something, which must not happen inside the show event.
         QTimer::singleShot(timing().firstEnumeration, this, [this] { connectToDevices(); });
     }
 
@@ -184,10 +186,22 @@ void Kexora::closeSubWindows()
     closeStoreWindow();
 }
 
-void Kexora::showDebuggerWindow(QWidget *over)
+KXDebugger *Kexora::debugger()
 {
     if (!kxDebugger)
-        return;
+        kxDebugger = new KXDebugger;
+    return kxDebugger;
+}
+
+void Kexora::printToDebugger(const QString &line)
+{
+    if (kxDebugger)
+        kxDebugger->onPrintLog(line);
+}
+
+void Kexora::showDebuggerWindow(QWidget *over)
+{
+    debugger();
     if (!kxDebugger->isVisible())
         WindowPlacement::centreOn(kxDebugger, over ? over : this);
     // Out of the task bar first: a minimised window takes no activation.

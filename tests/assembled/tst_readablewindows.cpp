@@ -38,6 +38,16 @@ QString report(const QStringList &faults)
     return faults.join(QLatin1Char('\n'));
 }
 
+bool usageQuestionShown()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMessageBox *>(widget) && widget->objectName() == QLatin1String("KXUsageReportsQuestion")
+            && widget->isVisible())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 class TestReadableWindows : public QObject
@@ -68,6 +78,9 @@ private slots:
         Assembled::Window window;
         KXDeviceDisplayWidget *view = window.waitForKeypad(model, QStringLiteral("READ0001"));
         QVERIFY(view);
+        // The keypad is taken in at once; the first start's question comes a moment later and
+        // is read with the other windows left open.
+        QTRY_VERIFY_WITH_TIMEOUT(usageQuestionShown(), 10000);
         window->resize(1200, 800);
         QTest::qWait(200);
         MenuReader menus;

@@ -17,9 +17,12 @@
 //     again on one model of every family the edition connects, each keypad with its own page.
 //   kxpluginbench [--json] --idle [seconds]: only the idle processor use of the application with
 //     eight virtual keypads open, from /proc/<pid>/stat over the given time (60 s by default).
+//   kxpluginbench [--json] --coldstart [runs] [idle seconds]: the real program from exec to its
+//     first key picture, and its idle memory and processor use (coldstart.cpp).
 // It runs in a throw-away home and needs node with the `ws` package of tests/ (see
 // scripts/install-deps.sh).
 #include "benchfigures.h"
+#include "coldstart.h"
 
 #include "app/kexora.h"
 #include "app/kxassembly.h"
@@ -414,6 +417,26 @@ void pressMeasures(KXVirtualDevice &pad, KXActionCanvasLabel *pluginCell, KXActi
 
 int main(int argc, char **argv)
 {
+    // The cold start runs the program itself and needs none of the in-process set-up below.
+    {
+        bool json = false;
+        bool cold = false;
+        std::vector<int> numbers;
+        for (int i = 1; i < argc; ++i) {
+            const QByteArray argument(argv[i]);
+            if (argument == "--json")
+                json = true;
+            else if (argument == "--coldstart")
+                cold = true;
+            else
+                numbers.push_back(argument.toInt());
+        }
+        if (cold) {
+            QCoreApplication app(argc, argv);
+            return runColdStartBench(std::max(1, numbers.size() > 0 ? numbers.at(0) : 6),
+                                     std::max(0, numbers.size() > 1 ? numbers.at(1) : 60), json);
+        }
+    }
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/kxpluginbench-XXXXXX"));
     const QByteArray root = home.path().toUtf8();
     qputenv("HOME", root);
@@ -550,7 +573,7 @@ int main(int argc, char **argv)
         return 1;
     }
     measures.push_back(timeMeasure(QStringLiteral("cold start to first plugin-titled key"), {coldStartMs}, 0, {}));
-    // The window looks for keypads a fixed while after it is first shown.
+    // The window looks for keypads once its first show is over (Kexora::Timing).
     measures.push_back(timeMeasure(QStringLiteral("  of it after the first look for keypads"),
                                    {coldStartMs - Kexora::timing().firstEnumeration}, 0, {}));
     // Let the last pictures of the start reach the keypad.
