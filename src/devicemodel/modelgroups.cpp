@@ -2,6 +2,7 @@
 
 #include "devicemodel/devicefamilies.h"
 #include "devicemodel/mequal71keypads.h"
+#include "devicemodel/modelkeytables.h"
 
 #include <QPair>
 #include <QSet>
@@ -38,9 +39,9 @@ const QStringView kKnobVolumeCycleModels[] = {
 
 const QStringView kFeflev961Family[] = {u"Feflev961", u"Givram562E", u"ZETOLGivram562"};
 
-const QStringView kBajem90Models[] = {u"Bajem90", u"QuoflitVahem247", u"Kvokve674", u"Vahem247", u"Bajem90E"};
-
-const QStringView kYiflan8ProFamily[] = {u"Yiflan8Pro", u"Yiflan8ProUS", u"Yiflan8ProEU", u"ZETOLYiflan8Pro"};
+using KXModelTables::kBajem90Models;
+using KXModelTables::kVipel107Models;
+using KXModelTables::kYiflan8ProModels;
 
 const QStringView kZatrek77ProModels[] = {
     u"Zatrek77Pro", u"XogralGrakvotGMax", u"Zatrek77ProE", u"Fetriv730", u"ZETOLZatrek77Pro",
@@ -70,15 +71,6 @@ const QStringView kKvegev534Family[] = {u"Kvegev534V25", u"ZETOLKvegev534", u"Si
                                         u"Kvegev534V3"};
 
 const QStringView kSorzu9Family[] = {u"Sorzu9", u"Vavral471"};
-
-const QStringView kNuvram142Family[] = {u"Kexora[Nuvram142]", u"kexoraNuvram142", u"TRAFLAXNuvram142_REVOV",
-                                        u"Jalsu64", u"Gequa-415", u"Flajok-81", u"Plezel513"};
-
-// "DAQUO–Horxek32" holds an en dash (U+2013).
-const QStringView kVipel107ScreenModels[] = {
-    u"Vipel107V3", u"Vipel107V3-E", u"Vipel107Pro", u"Vipel107Pro-E", u"ZETOLVipel107V3",
-    u"GukvonVipel107V3", u"DAQUO\u2013Horxek32", u"Jobram72E",
-};
 
 const QStringView kTonfov62Controllers[] = {u"Kexora[Tonfov62D]", u"KexoraTonfov62DCHDevice"};
 
@@ -159,13 +151,6 @@ const QStringView kSmallKeys16To18Models[] = {
     u"dustuvMequal71R", u"Kvasal-Mequal71E",
 };
 
-const QStringView kZatrek77ArtModels[] = {
-    u"Kvasal-Zatrek77", u"QuoflitJekron66", u"XogralGrakvotG", u"zikitZatrek77", u"Povok53S3",
-    u"ZETOLZatrek77", u"JITEMPRO", u"Zatrek77V25", u"Tazom828Zatrek77V25", u"Golval80EV25",
-    u"Golval80V25", u"Golval80RV25", u"Makvur36Zatrek77V25", u"Trojar254Device", u"Gahix-268",
-    u"Kvasal-Zatrek77E",
-};
-
 const QStringView kZatrek77PngModels[] = {
     u"Kvasal-Zatrek77", u"QuoflitJekron66", u"XogralGrakvotG", u"zikitZatrek77", u"Povok53S3",
     u"JITEMPRO", u"Trojar254Device", u"Gahix-268", u"Kvasal-Zatrek77E",
@@ -214,7 +199,7 @@ bool isMequal71Family(const QString &modelKey)
 
 bool isYiflan8ProFamily(const QString &modelKey)
 {
-    return among(kYiflan8ProFamily, modelKey);
+    return among(kYiflan8ProModels, modelKey);
 }
 
 bool isZatrek77Family(const QString &modelKey)
@@ -244,7 +229,7 @@ bool isSorzu9Family(const QString &modelKey)
 
 bool isNuvram142Family(const QString &modelKey)
 {
-    return among(kNuvram142Family, modelKey);
+    return among(KXModelTables::kNuvram142Models, modelKey);
 }
 
 bool isZatrek77ProModel(const QString &modelKey)
@@ -264,7 +249,7 @@ bool isZatrek77KnobImageModel(const QString &modelKey)
 
 bool isVipel107ScreenModel(const QString &modelKey)
 {
-    return among(kVipel107ScreenModels, modelKey);
+    return isVipel107Model(modelKey) && !isTonfov62Controller(modelKey) && modelKey != kLikye12;
 }
 
 bool isTonfov62Controller(const QString &modelKey)
@@ -274,7 +259,7 @@ bool isTonfov62Controller(const QString &modelKey)
 
 bool isVipel107Model(const QString &modelKey)
 {
-    return isTonfov62Controller(modelKey) || isVipel107ScreenModel(modelKey) || modelKey == kLikye12;
+    return among(kVipel107Models, modelKey);
 }
 
 bool isScreenModeModel(const QString &modelKey)
@@ -418,9 +403,10 @@ bool isSmallKeys16To18Model(const QString &modelKey)
     return among(kSmallKeys16To18Models, modelKey);
 }
 
+// Every plain Zatrek77 model draws the knob art.
 bool isZatrek77ArtModel(const QString &modelKey)
 {
-    return among(kZatrek77ArtModels, modelKey);
+    return isZatrek77PlainModel(modelKey);
 }
 
 bool isZatrek77PngModel(const QString &modelKey)
