@@ -36,17 +36,8 @@ const QStringView kKnobVolumeCycleModels[] = {
     u"PLEMVETKrezek7", u"VRIHODIALV25", u"Fovrom87", u"Kvasal-Krezek7E ", u"Holqui-744",
 };
 
-
-const QStringView kFeflev961Family[] = {u"Feflev961", u"Givram562E", u"ZETOLGivram562"};
-
 using KXModelTables::kBajem90Models;
 using KXModelTables::kVipel107Models;
-using KXModelTables::kYiflan8ProModels;
-
-const QStringView kZatrek77ProModels[] = {
-    u"Zatrek77Pro", u"XogralGrakvotGMax", u"Zatrek77ProE", u"Fetriv730", u"ZETOLZatrek77Pro",
-    u"Golval80Pro", u"Golval80EPro",
-};
 
 // The Zatrek77 models but the knob-light ones; "Povok53S3" has no knob images.
 const QStringView kZatrek77KnobImageModels[] = {
@@ -67,15 +58,9 @@ const QStringView kKrezek7SceneModels[] = {
     u"JITEM-TWO", u"Maqua67", u"Maqua67E", u"Maqua67R", u"PedruvQuobraProKB",
 };
 
-const QStringView kKvegev534Family[] = {u"Kvegev534V25", u"ZETOLKvegev534", u"Sidvar212", u"Kvegev534V25E",
-                                        u"Kvegev534V3"};
-
 const QStringView kSorzu9Family[] = {u"Sorzu9", u"Vavral471"};
 
 const QStringView kTonfov62Controllers[] = {u"Kexora[Tonfov62D]", u"KexoraTonfov62DCHDevice"};
-
-// The screen keyboards of family 13, by name.
-const QStringView kKepov373Models[] = {u"Kepov373", u"Bopuv401Device", u"Jigat78PlayDeck"};
 
 // Later three-mode models with the page switch shown, and those with it hidden.
 const QStringView kVifek590Models[] = {u"Vifek590", u"Jorlom-74"};
@@ -179,12 +164,12 @@ const QLatin1String kLikye12("FovkerLikye12");
 
 bool isFeflev961Family(const QString &modelKey)
 {
-    return among(kFeflev961Family, modelKey);
+    return DeviceFamilies::isFeflev961(modelKey);
 }
 
 bool isBajem90Family(const QString &modelKey)
 {
-    return isBajem90Model(modelKey) || DeviceFamilies::isBajem90(modelKey);
+    return DeviceFamilies::isBajem90(modelKey);
 }
 
 bool isBajem90Model(const QString &modelKey)
@@ -199,7 +184,7 @@ bool isMequal71Family(const QString &modelKey)
 
 bool isYiflan8ProFamily(const QString &modelKey)
 {
-    return among(kYiflan8ProModels, modelKey);
+    return DeviceFamilies::isYiflan8(modelKey);
 }
 
 bool isZatrek77Family(const QString &modelKey)
@@ -219,7 +204,7 @@ bool isKrezek7SceneModel(const QString &modelKey)
 
 bool isKvegev534Family(const QString &modelKey)
 {
-    return among(kKvegev534Family, modelKey);
+    return DeviceFamilies::isKvegev534(modelKey);
 }
 
 bool isSorzu9Family(const QString &modelKey)
@@ -234,7 +219,7 @@ bool isNuvram142Family(const QString &modelKey)
 
 bool isZatrek77ProModel(const QString &modelKey)
 {
-    return among(kZatrek77ProModels, modelKey);
+    return DeviceFamilies::isZatrek77Pro(modelKey);
 }
 
 bool isZatrek77PlainModel(const QString &modelKey)
@@ -299,7 +284,7 @@ bool isSleepWakeModel(const QString &modelKey)
 
 bool isAlwaysAnimationGatedModel(const QString &modelKey)
 {
-    return modelKey == kLikye12 || among(kKepov373Models, modelKey);
+    return modelKey == kLikye12 || DeviceFamilies::isKepov373(modelKey);
 }
 
 bool isSixKeyModel(const QString &modelKey)
