@@ -1,6 +1,7 @@
 #include "kxtestenv.h"
 
 #include "devicemodel/devicefamilies.h"
+#include "devicemodel/folderbackkeys.h"
 #include "devicemodel/mequal71keypads.h"
 #include "devicemodel/modelgroups.h"
 #include "devicemodel/modeltitles.h"
@@ -187,6 +188,35 @@ private slots:
     }
 
     // Each keypad keeps its settings under groups of its own.
+    // The back key's rows take the key layout's grids whole and add the models the layout places
+    // elsewhere: Tajen569 and Vavral471_1V3 have a back key of their grid but a layout of their own.
+    void folderBackKeys_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("place");
+        QTest::newRow("five by three, listed beside the grid") << "Tajen569" << "0,2";
+        QTest::newRow("five by three, knob keypad") << "Feflev961" << "0,2";
+        QTest::newRow("five by three, Kvegev534") << "ZETOLKvegev534" << "0,2";
+        QTest::newRow("five by three, last") << "Fezud317-Pro" << "0,2";
+        QTest::newRow("first keypad is in no row") << "Kexora[Xustor338]" << "0,0";
+        QTest::newRow("six by three, listed beside the grid") << "Vavral471_1V3" << "2,2";
+        QTest::newRow("six by three, first") << "Kexora[Xustor338S]" << "2,2";
+        QTest::newRow("six by three, last") << "Kujim_Mefux324" << "2,2";
+        QTest::newRow("six by three, blank counts") << "Xamon49 " << "0,0";
+        QTest::newRow("other Vavral471") << "Vavral471-1" << "2,0";
+        QTest::newRow("keyboard") << "Yiflan8ProEU" << "1,1";
+        QTest::newRow("Bajem90 family") << "ZETOLBajem90" << "0,0";
+        QTest::newRow("Zatrek77 with Drijom_52") << "Drijom_52" << "0,2";
+        QTest::newRow("Nuvram142 keypads") << "Plezel513" << "2,4";
+        QTest::newRow("empty") << "" << "0,0";
+    }
+    void folderBackKeys()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, place);
+        QCOMPARE(FolderBackKeys::backKeyPlace(model), place);
+    }
+
     void keypadSettingsKeys_data()
     {
         QTest::addColumn<QString>("model");
