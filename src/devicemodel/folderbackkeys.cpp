@@ -22,12 +22,6 @@ bool isXustor338SLayout(const QString &modelKey)
     return KXModelTables::KeyList::of(KXModelTables::kXustor338SModels).contains(modelKey);
 }
 
-bool isKrezek7Layout(const QString &modelKey)
-{
-    return ModelGroups::isKrezek7Family(modelKey) || ModelGroups::isKrezek7SceneModel(modelKey)
-           || modelKey == QLatin1String("Vubril233");
-}
-
 // The rows are tried in order and the first that holds the model decides: by a key it names or
 // by a group it takes whole.
 struct BackKeyRow
@@ -46,7 +40,7 @@ const QList<BackKeyRow> &backKeyRows()
         {{u"Vavral471-1"}, nullptr, 2, 0},
         {{u"Trobex-47"}, nullptr, 0, 0},
         {{u"Bajem90Mini"}, nullptr, 0, 0},
-        {{}, isKrezek7Layout, 0, 0},
+        {{}, ModelGroups::isKrezek7LayoutModel, 0, 0},
         {{}, ModelGroups::isYiflan8ProFamily, 1, 1},
         {{u"Vubril-233"}, nullptr, 0, 0},
         {{}, ModelGroups::isBajem90Family, 0, 0},

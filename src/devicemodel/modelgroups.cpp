@@ -115,17 +115,6 @@ const QStringView kThemeModels[] = {u"Kexora[Jubun170]", u"KR-OQUA_HOME"};
 
 const QStringView kNoClearModels[] = {u"Kexora[Xustor338]", u"HEGAV-Xetrom30", u"Kexora[Beprav205]"};
 
-// Models whose key at column 3, row 0 is twice the usual size. "Kvasal-Krezek7 " and
-// "Kvasal-Krezek7E " end in a blank.
-const QStringView kDoubledTitleKeyModels[] = {
-    u"Kvasal-Krezek7", u"QuoflitLojit835", u"Krezek7-R", u"Vubril233", u"Yiflan8Pro", u"Yiflan8ProUS",
-    u"Yiflan8ProEU", u"ZETOLYiflan8Pro", u"Holqui-744", u"Kvasal-Krezek7 ", u"Povok53S2", u"ZETOLKrezek7",
-    u"Trozol44Krezek7V25", u"Grojen5", u"tabavKrezek7", u"PLEMVETKrezek7", u"VRIHODIALV25", u"Fovrom87",
-    u"Kvasal-Krezek7E ", u"Fijed83Krezek7", u"Fijed83Krezek7V25", u"JITEM-TWO", u"JITEM-TWOV25",
-    u"Kvasal-Krezek7E", u"Maqua67", u"Maqua67E", u"Maqua67R", u"Maqua67V25", u"Maqua67EV25",
-    u"Maqua67RV25", u"PedruvQuobraProKB", u"Fujum583",
-};
-
 const QStringView kSmallKeys16To18Models[] = {
     u"Kvasal-Mequal71", u"Kevov-289", u"dustuvMequal71", u"Povok53S1", u"Kexora[Xustor338SV3]",
     u"YEGEMFadrix681", u"Gevrot-94", u"QuoflitBehox29", u"XogralGrakvot", u"Vevod99V3",
@@ -200,6 +189,11 @@ bool isKrezek7Family(const QString &modelKey)
 bool isKrezek7SceneModel(const QString &modelKey)
 {
     return among(kKrezek7SceneModels, modelKey);
+}
+
+bool isKrezek7LayoutModel(const QString &modelKey)
+{
+    return isKrezek7Family(modelKey) || isKrezek7SceneModel(modelKey) || modelKey == QLatin1String("Vubril233");
 }
 
 bool isKvegev534Family(const QString &modelKey)
@@ -373,9 +367,10 @@ bool isFirmwareCheckDevice(int vendorId, int productId)
     return ids.contains(qMakePair(vendorId, productId));
 }
 
+// The key at column 3, row 0 is twice the usual size.
 bool isDoubledTitleKeyModel(const QString &modelKey)
 {
-    return among(kDoubledTitleKeyModels, modelKey);
+    return isKrezek7LayoutModel(modelKey) || isYiflan8ProFamily(modelKey) || modelKey == QLatin1String("Fujum583");
 }
 
 bool isDoubledTmpImageKeyModel(const QString &modelKey)
@@ -426,18 +421,6 @@ bool isKnobVolumeCycleModel(const QString &modelKey)
     return among(kKnobVolumeCycleModels, modelKey);
 }
 
-namespace {
-// Beyond the wide-knob models. "Kvasal-Krezek7 " and "Kvasal-Krezek7E " end in a blank.
-const QStringView kPageKnobModels[] = {
-    u"Kvasal-Krezek7", u"QuoflitLojit835", u"Krezek7-R", u"Vubril233", u"Yiflan8Pro", u"Yiflan8ProUS",
-    u"Yiflan8ProEU", u"ZETOLYiflan8Pro", u"Kvasal-Krezek7 ", u"Povok53S2", u"ZETOLKrezek7",
-    u"Trozol44Krezek7V25", u"Grojen5", u"tabavKrezek7", u"PLEMVETKrezek7", u"VRIHODIALV25", u"Fovrom87",
-    u"Kvasal-Krezek7E ", u"Holqui-744", u"Fijed83Krezek7", u"Fijed83Krezek7V25", u"JITEM-TWOV25",
-    u"JITEM-TWO", u"Kvasal-Krezek7E", u"Maqua67", u"Maqua67E", u"Maqua67R", u"Maqua67V25",
-    u"Maqua67EV25", u"Maqua67RV25", u"PedruvQuobraProKB",
-};
-} // namespace
-
 bool isWideKnobModel(const QString &modelKey)
 {
     return isZatrek77Family(modelKey);
@@ -445,7 +428,7 @@ bool isWideKnobModel(const QString &modelKey)
 
 bool isPageKnobModel(const QString &modelKey)
 {
-    return isWideKnobModel(modelKey) || among(kPageKnobModels, modelKey);
+    return isWideKnobModel(modelKey) || isKrezek7LayoutModel(modelKey) || isYiflan8ProFamily(modelKey);
 }
 
 } // namespace ModelGroups

@@ -86,6 +86,18 @@ inline const QStringView kYiflan8ProModels[] = {
     u"Yiflan8Pro", u"Yiflan8ProUS", u"Yiflan8ProEU", u"ZETOLYiflan8Pro",
 };
 
+// Four columns of three keys beside knobs: the Krezek7 models and the keyboards. Two keys end in a
+// blank and are keys of their own.
+inline const QStringView kFourByThreeKnobModels[] = {
+    u"Kvasal-Krezek7", u"QuoflitLojit835", u"Krezek7-R", u"Vubril233", u"DOXUM", u"Najal422",
+    u"Vriple240", u"Yiflan8Pro", u"Yiflan8ProUS", u"Yiflan8ProEU", u"ZETOLYiflan8Pro",
+    u"Vutrir_870", u"Kvasal-Krezek7 ", u"Povok53S2", u"ZETOLKrezek7", u"Trozol44Krezek7V25",
+    u"Grojen5", u"tabavKrezek7", u"PLEMVETKrezek7", u"Fovrom87", u"VRIHODIALV25",
+    u"Kvasal-Krezek7E ", u"Holqui-744", u"Fijed83Krezek7", u"Fijed83Krezek7V25", u"JITEM-TWO",
+    u"JITEM-TWOV25", u"Kvasal-Krezek7E", u"Maqua67", u"Maqua67E", u"Maqua67R", u"Maqua67V25",
+    u"Maqua67EV25", u"Maqua67RV25", u"PedruvQuobraProKB", u"Fujum583",
+};
+
 // The Xustor338S keypads with six columns of three keys.
 inline const QStringView kXustor338SModels[] = {
     u"Kexora[Xustor338S]", u"Kexora[Xustor338SV3]", u"YEGEMFadrix681", u"Gevrot-94",

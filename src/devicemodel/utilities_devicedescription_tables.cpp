@@ -33,16 +33,6 @@ const QStringView kSizeRule4[] = {
     u"TRAFLAXXustor338S-ARA", u"Kvasal-Vralo88", u"Trobex-47",
 };
 
-const QStringView kSizeRule5[] = {
-    u"Kvasal-Krezek7", u"QuoflitLojit835", u"Krezek7-R", u"Vubril233", u"DOXUM", u"Najal422",
-    u"Vriple240", u"Yiflan8Pro", u"Yiflan8ProUS", u"Yiflan8ProEU", u"ZETOLYiflan8Pro",
-    u"Vutrir_870", u"Kvasal-Krezek7 ", u"Povok53S2", u"ZETOLKrezek7", u"Trozol44Krezek7V25",
-    u"Grojen5", u"tabavKrezek7", u"PLEMVETKrezek7", u"VRIHODIALV25", u"Fovrom87",
-    u"Kvasal-Krezek7E ", u"Holqui-744", u"Fijed83Krezek7", u"Fijed83Krezek7V25", u"JITEM-TWO",
-    u"JITEM-TWOV25", u"Kvasal-Krezek7E", u"Maqua67", u"Maqua67E", u"Maqua67R", u"Maqua67V25",
-    u"Maqua67EV25", u"Maqua67RV25", u"PedruvQuobraProKB", u"Fujum583",
-};
-
 const QStringView kSizeRule6[] = {
     u"Vubril-233",
 };
@@ -68,7 +58,7 @@ const SizeRule kSizeRules[] = {
     {KeyList::of(kBajem90Models), 0, 8, 4},
     {KeyList(), 10 /* Bajem90 family */, 8, 4},
     {KeyList::of(kSizeRule4), 0, 6, 3},
-    {KeyList::of(kSizeRule5), 0, 4, 3},
+    {KeyList::of(kFourByThreeKnobModels), 0, 4, 3},
     {KeyList::of(kSizeRule6), 0, 2, 3},
     {KeyList::of(kSizeRule7), 0, 1, 1},
     {KeyList::of(kNuvram142Models), 0, 3, 5},

@@ -25,16 +25,6 @@ const QStringView kSetC[] = {
     u"Makvur36Zatrek77V25", u"Kvasal-Zatrek77E", u"Gahix-268", u"Drijom_52",
 };
 
-const QStringView kSetE[] = {
-    u"Kvasal-Krezek7", u"QuoflitLojit835", u"Krezek7-R", u"Vubril233", u"DOXUM", u"Najal422",
-    u"Vriple240", u"Yiflan8Pro", u"Yiflan8ProUS", u"Yiflan8ProEU", u"ZETOLYiflan8Pro",
-    u"Vutrir_870", u"Kvasal-Krezek7 ", u"Povok53S2", u"ZETOLKrezek7", u"Trozol44Krezek7V25",
-    u"Grojen5", u"tabavKrezek7", u"PLEMVETKrezek7", u"Fovrom87", u"VRIHODIALV25",
-    u"Kvasal-Krezek7E ", u"Holqui-744", u"Fijed83Krezek7", u"Fijed83Krezek7V25", u"JITEM-TWO",
-    u"JITEM-TWOV25", u"Kvasal-Krezek7E", u"Maqua67", u"Maqua67E", u"Maqua67R", u"Maqua67V25",
-    u"Maqua67EV25", u"Maqua67RV25", u"PedruvQuobraProKB", u"Fujum583",
-};
-
 const QStringView kSetFNamed[] = {
     u"Kexora[Tonfov62D]", u"KexoraTonfov62DCHDevice", u"Vipel107V3", u"Vipel107V3-E",
     u"Vipel107Pro", u"Vipel107Pro-E", u"ZETOLVipel107V3", u"GukvonVipel107V3", u"DAQUO–Horxek32",
@@ -53,7 +43,7 @@ KeyList layoutSetM() { return KeyList::of(kSetM); }
 KeyList layoutSetB() { return KeyList::of(kXustor338SModels); }
 KeyList layoutSetC() { return KeyList::of(kSetC); }
 KeyList layoutSetDNamed() { return KeyList::of(kBajem90Models); }
-KeyList layoutSetE() { return KeyList::of(kSetE); }
+KeyList layoutSetE() { return KeyList::of(kFourByThreeKnobModels); }
 KeyList layoutSetFNamed() { return KeyList::of(kSetFNamed); }
 KeyList layoutSetG() { return KeyList::of(kNuvram142Models); }
 KeyList layoutSetH() { return KeyList::of(kMequal71Models); }
