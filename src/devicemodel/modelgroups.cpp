@@ -3,6 +3,7 @@
 #include "devicemodel/devicefamilies.h"
 #include "devicemodel/mequal71keypads.h"
 #include "devicemodel/modelkeytables.h"
+#include "devicemodel/utilities_keylayout_tables.h"
 
 #include <QPair>
 #include <QSet>
@@ -66,36 +67,10 @@ const QStringView kTonfov62Controllers[] = {u"Kexora[Tonfov62D]", u"KexoraTonfov
 const QStringView kVifek590Models[] = {u"Vifek590", u"Jorlom-74"};
 const QStringView kVikel22Models[] = {u"Kexora[Vikel22D]", u"Drazuk639"};
 
-// Families 10 and 13 are taken whole besides these.
-const QStringView kAlwaysCommitModels[] = {
-    u"Kexora[Xustor338V2]", u"Xustor338V25", u"Kvasal-Krezek7 ", u"Povok53S2", u"ZETOLKrezek7",
-    u"Trozol44Krezek7V25", u"Xustor338V3", u"zikitXustor338V3", u"Bajem90Mini",
-    u"KrohovXustor338V3", u"Povok53Vision02_Xustor338V3", u"Brukvo436V3", u"Kvegev534V25",
-    u"Kvegev534V25E", u"Kvegev534V3", u"Sidvar212", u"ZETOLKvegev534", u"Xustor338V3E",
-    u"ZETOLXustor338V3", u"GukvonXustor338V3", u"Bajem90", u"QuoflitVahem247", u"Bajem90E",
-    u"Kvokve674", u"Vahem247", u"PedruvQuobraPro", u"Brukvo-436", u"Povok53Vision02",
-    u"PrajanZakdol", u"Fezud317", u"Fezud317-Pro", u"Fezud317D", u"Tajen569",
-    u"TRAFLAXXustor338-ARA", u"TRAFLAXXustor338_O", u"Kvasal-Krezek7", u"QuoflitLojit835",
-    u"Krezek7-R", u"Vubril233", u"Grojen5", u"tabavKrezek7", u"PLEMVETKrezek7", u"VRIHODIALV25",
-    u"Fovrom87", u"Kvasal-Krezek7E ", u"Holqui-744", u"Fijed83Krezek7", u"Fijed83Krezek7V25",
-    u"JITEM-TWOV25", u"JITEM-TWO", u"Kvasal-Krezek7E", u"Fujum583", u"Maqua67", u"Maqua67E",
-    u"Maqua67R", u"Maqua67V25", u"Maqua67EV25", u"Maqua67RV25", u"PedruvQuobraProKB", u"Vubril-233",
-    u"Kvasal-Zatrek77", u"QuoflitJekron66", u"XogralGrakvotG", u"zikitZatrek77", u"Zatrek77Pro",
-    u"XogralGrakvotGMax", u"Zatrek77ProE", u"Fetriv730", u"ZETOLZatrek77Pro", u"Golval80Pro",
-    u"Golval80EPro", u"Povok53S3", u"ZETOLZatrek77", u"JITEMPRO", u"Zatrek77V25", u"Golval80EV25",
-    u"Golval80V25", u"Golval80RV25", u"Makvur36Zatrek77V25", u"Tazom828Zatrek77V25",
-    u"Kvasal-Zatrek77E", u"Gahix-268", u"Trojar254Device", u"Kvasal-Mequal71", u"Kevov-289",
-    u"dustuvMequal71", u"Povok53S1", u"Sokvol92", u"JITEMNEO", u"Leldox352", u"Hirvil61Mequal71V25",
-    u"Kvasal-Mequal71E", u"dustuvMequal71R", u"dustuvMequal71E", u"ZETOLMequal71", u"Drijom_52",
-    u"Kvasal-Vralo88", u"Kexora[Tonfov62D]", u"KexoraTonfov62DCHDevice", u"Vipel107V3",
-    u"Vipel107V3-E", u"Vipel107Pro", u"Vipel107Pro-E", u"ZETOLVipel107V3", u"GukvonVipel107V3",
-    u"DAQUO\u2013Horxek32", u"Jobram72E", u"FovkerLikye12", u"Vifek590", u"Jorlom-74",
-    u"Kexora[Vikel22D]", u"Kexora[Xustor338SV3]", u"Gevrot-94", u"QuoflitBehox29",
-    u"YEGEMFadrix681", u"XogralGrakvot", u"PLEMVETXustor338SV3", u"Vevod99V3", u"Feflev961",
-    u"Givram562E", u"ZETOLGivram562", u"Vroron65_Xustor338SV3", u"Vroron65E_Xustor338SV3",
-    u"Vroron65R_Xustor338SV3", u"HEGAVNokviv198V3Device", u"Gelzal807V3Device",
-    u"JITEM-ONEXustor338SV3", u"ZETOLXustor338SV3", u"Hurox75V3", u"Vavral471_1V3",
-    u"Povok53Xustor338sV3", u"Drazuk639",
+// Besides these, every model of the five-by-three grid, the Zatrek77, Krezek7 and screen-mode
+// groups, the small-key models and families 10 and 13.
+const QStringView kAlwaysCommitOthers[] = {
+    u"Bajem90Mini", u"Drijom_52", u"Fujum583", u"Kvasal-Vralo88", u"Tajen569", u"Vubril-233",
 };
 
 // "Kvasal-Krezek7 " ends in a blank.
@@ -288,8 +263,9 @@ bool isSixKeyModel(const QString &modelKey)
 
 bool isAlwaysCommitModel(const QString &modelKey)
 {
-    return among(kAlwaysCommitModels, modelKey) || DeviceFamilies::isBajem90(modelKey)
-           || DeviceFamilies::isKepov373(modelKey);
+    return among(kAlwaysCommitOthers, modelKey) || KXModelTables::layoutSetA().contains(modelKey)
+           || isZatrek77Family(modelKey) || isKrezek7LayoutModel(modelKey) || isScreenModeModel(modelKey)
+           || isSmallKeys16To18Model(modelKey) || isBajem90Family(modelKey) || DeviceFamilies::isKepov373(modelKey);
 }
 
 bool isPageChangeFanOutModel(const QString &modelKey)

@@ -158,6 +158,14 @@ private slots:
         row("always commit controller", "always commit", "Kexora[Tonfov62D]", true);
         row("always commit keyboard", "always commit", "Yiflan8Pro", false);
         row("always commit plain", "always commit", "Kexora[Xustor338]", false);
+        row("always commit five by three", "always commit", "Fezud317-Pro", true);
+        row("always commit Krezek7 grid", "always commit", "Vubril233", true);
+        row("always commit Krezek7 scene", "always commit", "PedruvQuobraProKB", true);
+        row("always commit small keys", "always commit", "Vavral471_1V3", true);
+        row("always commit beside the groups", "always commit", "Kvasal-Vralo88", true);
+        row("always commit six by three first generation", "always commit", "Kexora[Xustor338S]", false);
+        row("always commit four by three keyboard-like", "always commit", "DOXUM", false);
+        row("always commit Nuvram142", "always commit", "Jalsu64", false);
 
         // The main window's profile switch.
         row("no clear", "no clear", "Kexora[Xustor338]", true);
