@@ -73,19 +73,6 @@ const QStringView kAlwaysCommitOthers[] = {
     u"Bajem90Mini", u"Drijom_52", u"Fujum583", u"Kvasal-Vralo88", u"Tajen569", u"Vubril-233",
 };
 
-// "Kvasal-Krezek7 " ends in a blank.
-const QStringView kPageChangeFanOutModels[] = {
-    u"Kvasal-Zatrek77", u"QuoflitJekron66", u"XogralGrakvotG", u"zikitZatrek77", u"Zatrek77Pro",
-    u"XogralGrakvotGMax", u"Zatrek77ProE", u"Fetriv730", u"ZETOLZatrek77Pro", u"Golval80Pro",
-    u"Golval80EPro", u"ZETOLZatrek77", u"JITEMPRO", u"Zatrek77V25", u"Golval80EV25", u"Golval80V25",
-    u"Golval80RV25", u"Makvur36Zatrek77V25", u"Tazom828Zatrek77V25", u"Kvasal-Krezek7",
-    u"QuoflitLojit835", u"Krezek7-R", u"Vubril233", u"Yiflan8Pro", u"Yiflan8ProUS", u"Yiflan8ProEU",
-    u"ZETOLYiflan8Pro", u"Kvasal-Krezek7 ", u"ZETOLKrezek7", u"Trozol44Krezek7V25", u"Grojen5",
-    u"tabavKrezek7", u"VRIHODIALV25", u"Fovrom87", u"Holqui-744", u"Fijed83Krezek7",
-    u"Fijed83Krezek7V25", u"JITEM-TWO", u"JITEM-TWOV25", u"Kvasal-Krezek7E", u"Maqua67",
-    u"Maqua67E", u"Maqua67R", u"Maqua67V25", u"Maqua67EV25", u"Maqua67RV25", u"PedruvQuobraProKB",
-};
-
 const QStringView kThemeModels[] = {u"Kexora[Jubun170]", u"KR-OQUA_HOME"};
 
 const QStringView kNoClearModels[] = {u"Kexora[Xustor338]", u"HEGAV-Xetrom30", u"Kexora[Beprav205]"};
@@ -268,9 +255,11 @@ bool isAlwaysCommitModel(const QString &modelKey)
            || isSmallKeys16To18Model(modelKey) || isBajem90Family(modelKey) || DeviceFamilies::isKepov373(modelKey);
 }
 
+// The page-key models but three whose knobs keep a page change on its own page.
 bool isPageChangeFanOutModel(const QString &modelKey)
 {
-    return among(kPageChangeFanOutModels, modelKey);
+    return isPageKeyModel(modelKey) && modelKey != QLatin1String("PLEMVETKrezek7")
+           && modelKey != QLatin1String("Povok53S2") && modelKey != QLatin1String("Povok53S3");
 }
 
 bool isNoClearModel(const QString &modelKey)

@@ -123,6 +123,12 @@ private slots:
         row("fan-out with blank", "page change fan-out", "Kvasal-Krezek7 ", true);
         row("fan-out not Kvasal-Krezek7E with blank", "page change fan-out", "Kvasal-Krezek7E ", false);
         row("fan-out not Povok53S3", "page change fan-out", "Povok53S3", false);
+        row("fan-out not Povok53S2", "page change fan-out", "Povok53S2", false);
+        row("fan-out not PLEMVETKrezek7", "page change fan-out", "PLEMVETKrezek7", false);
+        row("fan-out keyboard", "page change fan-out", "ZETOLYiflan8Pro", true);
+        row("fan-out knob lights", "page change fan-out", "Golval80EPro", true);
+        row("fan-out scene model", "page change fan-out", "PedruvQuobraProKB", true);
+        row("fan-out not Gahix-268", "page change fan-out", "Gahix-268", false);
 
         // The connection's groups A to D.
         row("A en dash", "Vipel107 screens", "DAQUO\u2013Horxek32", true);
