@@ -3,6 +3,8 @@
 #include "common/actionkinds.h"
 
 #include "devicemodel/cataloguemodels_tables.h"
+#include "devicemodel/modelgroups.h"
+#include "devicemodel/modelkeytables.h"
 #include "devicemodel/utilities_capabilities.h"
 #include "edition/devicedatasheet.h"
 
@@ -60,12 +62,15 @@ std::optional<QStringList> offeredModels(const QString &actionUUID, const QStrin
         return without(allModels(), {"Fujum583"});
     case Offer::Vmix:
         return without(allModels(), {"JITEM-ONE", "Fujum583", "Vavral471", "Flajok-81"});
-    case Offer::Obs:
-        return without(allModels(),
-                       {"Fujum583", "Vavral471", "Flajok-81", "Kexora[Tonfov62D]", "KexoraTonfov62DCHDevice",
-                        "Vipel107V3", "Vipel107V3-E", "Vipel107Pro", "Vipel107Pro-E", "ZETOLVipel107V3",
-                        "GukvonVipel107V3", QString::fromUtf8("DAQUO–Horxek32"), "Jobram72E", "FovkerLikye12",
-                        "Kepov373", "Feflev961", "Givram562E", "ZETOLGivram562"});
+    case Offer::Obs: {
+        // Not on the screen keypads and their controllers, the first screen keyboard and the
+        // Feflev961 family.
+        static const QStringList removed =
+            QStringList{"Fujum583", "Vavral471", "Flajok-81", "Kepov373"}
+            + KXModelTables::KeyList::of(KXModelTables::kVipel107Models).toStringList()
+            + QStringList(DeviceDatasheet::getCustomUUIDsForType(DeviceOriginType::Feflev961Family).values());
+        return without(allModels(), removed);
+    }
     case Offer::YouTube:
         return without(allModels(), youtubeRemovedModels());
     case Offer::SuperHotkey: {
@@ -112,8 +117,7 @@ bool isMequal71Group(const QString &modelKey)
 
 bool isYiflan8ProGroup(const QString &modelKey)
 {
-    static const QStringList keys = {"Yiflan8Pro", "Yiflan8ProUS", "Yiflan8ProEU", "ZETOLYiflan8Pro"};
-    return keys.contains(modelKey);
+    return ModelGroups::isYiflan8ProFamily(modelKey);
 }
 
 TabGroup tabGroup(const QString &modelKey)

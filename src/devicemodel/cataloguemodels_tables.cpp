@@ -1,6 +1,8 @@
 // The model-key lists of the action list, in the product's order; duplicates are kept on purpose.
 #include "devicemodel/cataloguemodels_tables.h"
 
+#include "devicemodel/modelkeytables.h"
+
 #include <initializer_list>
 
 namespace CatalogueModels {
@@ -173,12 +175,7 @@ const QStringList &givram562Models()
 // The Yiflan8Pro keyboards.
 const QStringList &yiflan8ProModels()
 {
-    static const QStringList list = {
-        QStringLiteral("Yiflan8Pro"),
-        QStringLiteral("Yiflan8ProUS"),
-        QStringLiteral("Yiflan8ProEU"),
-        QStringLiteral("ZETOLYiflan8Pro"),
-    };
+    static const QStringList list = KXModelTables::KeyList::of(KXModelTables::kYiflan8ProModels).toStringList();
     return list;
 }
 

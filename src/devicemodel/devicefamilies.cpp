@@ -17,6 +17,11 @@ bool isZatrek77Pro(const QString &modelKey)
     return familyOf(modelKey) == DeviceOriginType::Zatrek77ProFamily;
 }
 
+bool isKvegev534(const QString &modelKey)
+{
+    return familyOf(modelKey) == DeviceOriginType::Kvegev534Family;
+}
+
 bool isYiflan8(const QString &modelKey)
 {
     return familyOf(modelKey) == DeviceOriginType::Yiflan8Family;

@@ -1,6 +1,8 @@
 #include "devicemodel/folderbackkeys.h"
 
 #include "devicemodel/modelgroups.h"
+#include "devicemodel/modelkeytables.h"
+#include "devicemodel/utilities_keylayout_tables.h"
 
 #include <QList>
 #include <QStringView>
@@ -9,15 +11,15 @@ namespace FolderBackKeys {
 
 namespace {
 
-bool isKvegev534OrFeflev961(const QString &modelKey)
+// The models of the shared five-by-three and six-by-three grids of the key layout.
+bool isFiveByThreeLayout(const QString &modelKey)
 {
-    return ModelGroups::isKvegev534Family(modelKey) || ModelGroups::isFeflev961Family(modelKey);
+    return KXModelTables::layoutSetA().contains(modelKey);
 }
 
-bool isKrezek7Layout(const QString &modelKey)
+bool isXustor338SLayout(const QString &modelKey)
 {
-    return ModelGroups::isKrezek7Family(modelKey) || ModelGroups::isKrezek7SceneModel(modelKey)
-           || modelKey == QLatin1String("Vubril233");
+    return KXModelTables::KeyList::of(KXModelTables::kXustor338SModels).contains(modelKey);
 }
 
 // The rows are tried in order and the first that holds the model decides: by a key it names or
@@ -33,24 +35,12 @@ struct BackKeyRow
 const QList<BackKeyRow> &backKeyRows()
 {
     static const QList<BackKeyRow> rows{
-        {{u"Kexora[Xustor338V2]", u"Xustor338V25", u"Xustor338V3", u"zikitXustor338V3", u"KrohovXustor338V3",
-          u"Povok53Vision02_Xustor338V3", u"Brukvo436V3", u"Xustor338V3E", u"ZETOLXustor338V3",
-          u"GukvonXustor338V3", u"PedruvQuobraPro", u"Brukvo-436", u"Povok53Vision02", u"PrajanZakdol",
-          u"Fezud317", u"Fezud317-Pro", u"Fezud317D", u"Tajen569", u"TRAFLAXXustor338-ARA",
-          u"TRAFLAXXustor338_O"},
-         isKvegev534OrFeflev961, 0, 2},
-        {{u"Kexora[Xustor338S]", u"Kexora[Xustor338SV3]", u"YEGEMFadrix681", u"Gevrot-94", u"QuoflitBehox29",
-          u"XogralGrakvot", u"PLEMVETXustor338SV3", u"Vevod99V3", u"Vroron65_Xustor338SV3",
-          u"Vroron65E_Xustor338SV3", u"Vroron65R_Xustor338SV3", u"HEGAVNokviv198V3Device", u"Gelzal807V3Device",
-          u"Nokviv198", u"Xustor338S-R", u"VRIHO-STREAM", u"PedruvQuobraProV2", u"Vremol-891", u"JITEM-ONE",
-          u"JITEM-ONEXustor338SV3", u"ZETOLXustor338SV3", u"Hurox75V3", u"Vavral471_1V3", u"Povok53Xustor338sV3",
-          u"Hurox75", u"Povok53Vision01", u"TRAFLAXXustor338S-ARA", u"HEGAV-Nokviv198", u"Xamon49", u"Xamon49E",
-          u"Xamon49R", u"Vevod99", u"Yudon611", u"VUVREK_Mefux324", u"Kujim_Mefux324"},
-         nullptr, 2, 2},
+        {{u"Tajen569"}, isFiveByThreeLayout, 0, 2},
+        {{u"Vavral471_1V3"}, isXustor338SLayout, 2, 2},
         {{u"Vavral471-1"}, nullptr, 2, 0},
         {{u"Trobex-47"}, nullptr, 0, 0},
         {{u"Bajem90Mini"}, nullptr, 0, 0},
-        {{}, isKrezek7Layout, 0, 0},
+        {{}, ModelGroups::isKrezek7LayoutModel, 0, 0},
         {{}, ModelGroups::isYiflan8ProFamily, 1, 1},
         {{u"Vubril-233"}, nullptr, 0, 0},
         {{}, ModelGroups::isBajem90Family, 0, 0},

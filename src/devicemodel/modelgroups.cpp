@@ -2,6 +2,8 @@
 
 #include "devicemodel/devicefamilies.h"
 #include "devicemodel/mequal71keypads.h"
+#include "devicemodel/modelkeytables.h"
+#include "devicemodel/utilities_keylayout_tables.h"
 
 #include <QPair>
 #include <QSet>
@@ -35,17 +37,8 @@ const QStringView kKnobVolumeCycleModels[] = {
     u"PLEMVETKrezek7", u"VRIHODIALV25", u"Fovrom87", u"Kvasal-Krezek7E ", u"Holqui-744",
 };
 
-
-const QStringView kFeflev961Family[] = {u"Feflev961", u"Givram562E", u"ZETOLGivram562"};
-
-const QStringView kBajem90Models[] = {u"Bajem90", u"QuoflitVahem247", u"Kvokve674", u"Vahem247", u"Bajem90E"};
-
-const QStringView kYiflan8ProFamily[] = {u"Yiflan8Pro", u"Yiflan8ProUS", u"Yiflan8ProEU", u"ZETOLYiflan8Pro"};
-
-const QStringView kZatrek77ProModels[] = {
-    u"Zatrek77Pro", u"XogralGrakvotGMax", u"Zatrek77ProE", u"Fetriv730", u"ZETOLZatrek77Pro",
-    u"Golval80Pro", u"Golval80EPro",
-};
+using KXModelTables::kBajem90Models;
+using KXModelTables::kVipel107Models;
 
 // The Zatrek77 models but the knob-light ones; "Povok53S3" has no knob images.
 const QStringView kZatrek77KnobImageModels[] = {
@@ -66,88 +59,23 @@ const QStringView kKrezek7SceneModels[] = {
     u"JITEM-TWO", u"Maqua67", u"Maqua67E", u"Maqua67R", u"PedruvQuobraProKB",
 };
 
-const QStringView kKvegev534Family[] = {u"Kvegev534V25", u"ZETOLKvegev534", u"Sidvar212", u"Kvegev534V25E",
-                                        u"Kvegev534V3"};
-
 const QStringView kSorzu9Family[] = {u"Sorzu9", u"Vavral471"};
 
-const QStringView kNuvram142Family[] = {u"Kexora[Nuvram142]", u"kexoraNuvram142", u"TRAFLAXNuvram142_REVOV",
-                                        u"Jalsu64", u"Gequa-415", u"Flajok-81", u"Plezel513"};
-
-// "DAQUO–Horxek32" holds an en dash (U+2013).
-const QStringView kVipel107ScreenModels[] = {
-    u"Vipel107V3", u"Vipel107V3-E", u"Vipel107Pro", u"Vipel107Pro-E", u"ZETOLVipel107V3",
-    u"GukvonVipel107V3", u"DAQUO\u2013Horxek32", u"Jobram72E",
-};
-
 const QStringView kTonfov62Controllers[] = {u"Kexora[Tonfov62D]", u"KexoraTonfov62DCHDevice"};
-
-// The screen keyboards of family 13, by name.
-const QStringView kKepov373Models[] = {u"Kepov373", u"Bopuv401Device", u"Jigat78PlayDeck"};
 
 // Later three-mode models with the page switch shown, and those with it hidden.
 const QStringView kVifek590Models[] = {u"Vifek590", u"Jorlom-74"};
 const QStringView kVikel22Models[] = {u"Kexora[Vikel22D]", u"Drazuk639"};
 
-// Families 10 and 13 are taken whole besides these.
-const QStringView kAlwaysCommitModels[] = {
-    u"Kexora[Xustor338V2]", u"Xustor338V25", u"Kvasal-Krezek7 ", u"Povok53S2", u"ZETOLKrezek7",
-    u"Trozol44Krezek7V25", u"Xustor338V3", u"zikitXustor338V3", u"Bajem90Mini",
-    u"KrohovXustor338V3", u"Povok53Vision02_Xustor338V3", u"Brukvo436V3", u"Kvegev534V25",
-    u"Kvegev534V25E", u"Kvegev534V3", u"Sidvar212", u"ZETOLKvegev534", u"Xustor338V3E",
-    u"ZETOLXustor338V3", u"GukvonXustor338V3", u"Bajem90", u"QuoflitVahem247", u"Bajem90E",
-    u"Kvokve674", u"Vahem247", u"PedruvQuobraPro", u"Brukvo-436", u"Povok53Vision02",
-    u"PrajanZakdol", u"Fezud317", u"Fezud317-Pro", u"Fezud317D", u"Tajen569",
-    u"TRAFLAXXustor338-ARA", u"TRAFLAXXustor338_O", u"Kvasal-Krezek7", u"QuoflitLojit835",
-    u"Krezek7-R", u"Vubril233", u"Grojen5", u"tabavKrezek7", u"PLEMVETKrezek7", u"VRIHODIALV25",
-    u"Fovrom87", u"Kvasal-Krezek7E ", u"Holqui-744", u"Fijed83Krezek7", u"Fijed83Krezek7V25",
-    u"JITEM-TWOV25", u"JITEM-TWO", u"Kvasal-Krezek7E", u"Fujum583", u"Maqua67", u"Maqua67E",
-    u"Maqua67R", u"Maqua67V25", u"Maqua67EV25", u"Maqua67RV25", u"PedruvQuobraProKB", u"Vubril-233",
-    u"Kvasal-Zatrek77", u"QuoflitJekron66", u"XogralGrakvotG", u"zikitZatrek77", u"Zatrek77Pro",
-    u"XogralGrakvotGMax", u"Zatrek77ProE", u"Fetriv730", u"ZETOLZatrek77Pro", u"Golval80Pro",
-    u"Golval80EPro", u"Povok53S3", u"ZETOLZatrek77", u"JITEMPRO", u"Zatrek77V25", u"Golval80EV25",
-    u"Golval80V25", u"Golval80RV25", u"Makvur36Zatrek77V25", u"Tazom828Zatrek77V25",
-    u"Kvasal-Zatrek77E", u"Gahix-268", u"Trojar254Device", u"Kvasal-Mequal71", u"Kevov-289",
-    u"dustuvMequal71", u"Povok53S1", u"Sokvol92", u"JITEMNEO", u"Leldox352", u"Hirvil61Mequal71V25",
-    u"Kvasal-Mequal71E", u"dustuvMequal71R", u"dustuvMequal71E", u"ZETOLMequal71", u"Drijom_52",
-    u"Kvasal-Vralo88", u"Kexora[Tonfov62D]", u"KexoraTonfov62DCHDevice", u"Vipel107V3",
-    u"Vipel107V3-E", u"Vipel107Pro", u"Vipel107Pro-E", u"ZETOLVipel107V3", u"GukvonVipel107V3",
-    u"DAQUO\u2013Horxek32", u"Jobram72E", u"FovkerLikye12", u"Vifek590", u"Jorlom-74",
-    u"Kexora[Vikel22D]", u"Kexora[Xustor338SV3]", u"Gevrot-94", u"QuoflitBehox29",
-    u"YEGEMFadrix681", u"XogralGrakvot", u"PLEMVETXustor338SV3", u"Vevod99V3", u"Feflev961",
-    u"Givram562E", u"ZETOLGivram562", u"Vroron65_Xustor338SV3", u"Vroron65E_Xustor338SV3",
-    u"Vroron65R_Xustor338SV3", u"HEGAVNokviv198V3Device", u"Gelzal807V3Device",
-    u"JITEM-ONEXustor338SV3", u"ZETOLXustor338SV3", u"Hurox75V3", u"Vavral471_1V3",
-    u"Povok53Xustor338sV3", u"Drazuk639",
-};
-
-// "Kvasal-Krezek7 " ends in a blank.
-const QStringView kPageChangeFanOutModels[] = {
-    u"Kvasal-Zatrek77", u"QuoflitJekron66", u"XogralGrakvotG", u"zikitZatrek77", u"Zatrek77Pro",
-    u"XogralGrakvotGMax", u"Zatrek77ProE", u"Fetriv730", u"ZETOLZatrek77Pro", u"Golval80Pro",
-    u"Golval80EPro", u"ZETOLZatrek77", u"JITEMPRO", u"Zatrek77V25", u"Golval80EV25", u"Golval80V25",
-    u"Golval80RV25", u"Makvur36Zatrek77V25", u"Tazom828Zatrek77V25", u"Kvasal-Krezek7",
-    u"QuoflitLojit835", u"Krezek7-R", u"Vubril233", u"Yiflan8Pro", u"Yiflan8ProUS", u"Yiflan8ProEU",
-    u"ZETOLYiflan8Pro", u"Kvasal-Krezek7 ", u"ZETOLKrezek7", u"Trozol44Krezek7V25", u"Grojen5",
-    u"tabavKrezek7", u"VRIHODIALV25", u"Fovrom87", u"Holqui-744", u"Fijed83Krezek7",
-    u"Fijed83Krezek7V25", u"JITEM-TWO", u"JITEM-TWOV25", u"Kvasal-Krezek7E", u"Maqua67",
-    u"Maqua67E", u"Maqua67R", u"Maqua67V25", u"Maqua67EV25", u"Maqua67RV25", u"PedruvQuobraProKB",
+// Besides these, every model of the five-by-three grid, the Zatrek77, Krezek7 and screen-mode
+// groups, the small-key models and families 10 and 13.
+const QStringView kAlwaysCommitOthers[] = {
+    u"Bajem90Mini", u"Drijom_52", u"Fujum583", u"Kvasal-Vralo88", u"Tajen569", u"Vubril-233",
 };
 
 const QStringView kThemeModels[] = {u"Kexora[Jubun170]", u"KR-OQUA_HOME"};
 
 const QStringView kNoClearModels[] = {u"Kexora[Xustor338]", u"HEGAV-Xetrom30", u"Kexora[Beprav205]"};
-
-// Models whose key at column 3, row 0 is twice the usual size. "Kvasal-Krezek7 " and
-// "Kvasal-Krezek7E " end in a blank.
-const QStringView kDoubledTitleKeyModels[] = {
-    u"Kvasal-Krezek7", u"QuoflitLojit835", u"Krezek7-R", u"Vubril233", u"Yiflan8Pro", u"Yiflan8ProUS",
-    u"Yiflan8ProEU", u"ZETOLYiflan8Pro", u"Holqui-744", u"Kvasal-Krezek7 ", u"Povok53S2", u"ZETOLKrezek7",
-    u"Trozol44Krezek7V25", u"Grojen5", u"tabavKrezek7", u"PLEMVETKrezek7", u"VRIHODIALV25", u"Fovrom87",
-    u"Kvasal-Krezek7E ", u"Fijed83Krezek7", u"Fijed83Krezek7V25", u"JITEM-TWO", u"JITEM-TWOV25",
-    u"Kvasal-Krezek7E", u"Maqua67", u"Maqua67E", u"Maqua67R", u"Maqua67V25", u"Maqua67EV25",
-    u"Maqua67RV25", u"PedruvQuobraProKB", u"Fujum583",
-};
 
 const QStringView kSmallKeys16To18Models[] = {
     u"Kvasal-Mequal71", u"Kevov-289", u"dustuvMequal71", u"Povok53S1", u"Kexora[Xustor338SV3]",
@@ -157,13 +85,6 @@ const QStringView kSmallKeys16To18Models[] = {
     u"JITEM-ONEXustor338SV3", u"ZETOLXustor338SV3", u"Hurox75V3", u"Vavral471_1V3", u"Povok53Xustor338sV3",
     u"Sokvol92", u"Leldox352", u"JITEMNEO", u"Hirvil61Mequal71V25", u"ZETOLMequal71", u"dustuvMequal71E",
     u"dustuvMequal71R", u"Kvasal-Mequal71E",
-};
-
-const QStringView kZatrek77ArtModels[] = {
-    u"Kvasal-Zatrek77", u"QuoflitJekron66", u"XogralGrakvotG", u"zikitZatrek77", u"Povok53S3",
-    u"ZETOLZatrek77", u"JITEMPRO", u"Zatrek77V25", u"Tazom828Zatrek77V25", u"Golval80EV25",
-    u"Golval80V25", u"Golval80RV25", u"Makvur36Zatrek77V25", u"Trojar254Device", u"Gahix-268",
-    u"Kvasal-Zatrek77E",
 };
 
 const QStringView kZatrek77PngModels[] = {
@@ -194,12 +115,12 @@ const QLatin1String kLikye12("FovkerLikye12");
 
 bool isFeflev961Family(const QString &modelKey)
 {
-    return among(kFeflev961Family, modelKey);
+    return DeviceFamilies::isFeflev961(modelKey);
 }
 
 bool isBajem90Family(const QString &modelKey)
 {
-    return isBajem90Model(modelKey) || DeviceFamilies::isBajem90(modelKey);
+    return DeviceFamilies::isBajem90(modelKey);
 }
 
 bool isBajem90Model(const QString &modelKey)
@@ -214,7 +135,7 @@ bool isMequal71Family(const QString &modelKey)
 
 bool isYiflan8ProFamily(const QString &modelKey)
 {
-    return among(kYiflan8ProFamily, modelKey);
+    return DeviceFamilies::isYiflan8(modelKey);
 }
 
 bool isZatrek77Family(const QString &modelKey)
@@ -232,9 +153,14 @@ bool isKrezek7SceneModel(const QString &modelKey)
     return among(kKrezek7SceneModels, modelKey);
 }
 
+bool isKrezek7LayoutModel(const QString &modelKey)
+{
+    return isKrezek7Family(modelKey) || isKrezek7SceneModel(modelKey) || modelKey == QLatin1String("Vubril233");
+}
+
 bool isKvegev534Family(const QString &modelKey)
 {
-    return among(kKvegev534Family, modelKey);
+    return DeviceFamilies::isKvegev534(modelKey);
 }
 
 bool isSorzu9Family(const QString &modelKey)
@@ -244,12 +170,12 @@ bool isSorzu9Family(const QString &modelKey)
 
 bool isNuvram142Family(const QString &modelKey)
 {
-    return among(kNuvram142Family, modelKey);
+    return among(KXModelTables::kNuvram142Models, modelKey);
 }
 
 bool isZatrek77ProModel(const QString &modelKey)
 {
-    return among(kZatrek77ProModels, modelKey);
+    return DeviceFamilies::isZatrek77Pro(modelKey);
 }
 
 bool isZatrek77PlainModel(const QString &modelKey)
@@ -264,7 +190,7 @@ bool isZatrek77KnobImageModel(const QString &modelKey)
 
 bool isVipel107ScreenModel(const QString &modelKey)
 {
-    return among(kVipel107ScreenModels, modelKey);
+    return isVipel107Model(modelKey) && !isTonfov62Controller(modelKey) && modelKey != kLikye12;
 }
 
 bool isTonfov62Controller(const QString &modelKey)
@@ -274,7 +200,7 @@ bool isTonfov62Controller(const QString &modelKey)
 
 bool isVipel107Model(const QString &modelKey)
 {
-    return isTonfov62Controller(modelKey) || isVipel107ScreenModel(modelKey) || modelKey == kLikye12;
+    return among(kVipel107Models, modelKey);
 }
 
 bool isScreenModeModel(const QString &modelKey)
@@ -314,7 +240,7 @@ bool isSleepWakeModel(const QString &modelKey)
 
 bool isAlwaysAnimationGatedModel(const QString &modelKey)
 {
-    return modelKey == kLikye12 || among(kKepov373Models, modelKey);
+    return modelKey == kLikye12 || DeviceFamilies::isKepov373(modelKey);
 }
 
 bool isSixKeyModel(const QString &modelKey)
@@ -324,13 +250,16 @@ bool isSixKeyModel(const QString &modelKey)
 
 bool isAlwaysCommitModel(const QString &modelKey)
 {
-    return among(kAlwaysCommitModels, modelKey) || DeviceFamilies::isBajem90(modelKey)
-           || DeviceFamilies::isKepov373(modelKey);
+    return among(kAlwaysCommitOthers, modelKey) || KXModelTables::layoutSetA().contains(modelKey)
+           || isZatrek77Family(modelKey) || isKrezek7LayoutModel(modelKey) || isScreenModeModel(modelKey)
+           || isSmallKeys16To18Model(modelKey) || isBajem90Family(modelKey) || DeviceFamilies::isKepov373(modelKey);
 }
 
+// The page-key models but three whose knobs keep a page change on its own page.
 bool isPageChangeFanOutModel(const QString &modelKey)
 {
-    return among(kPageChangeFanOutModels, modelKey);
+    return isPageKeyModel(modelKey) && modelKey != QLatin1String("PLEMVETKrezek7")
+           && modelKey != QLatin1String("Povok53S2") && modelKey != QLatin1String("Povok53S3");
 }
 
 bool isNoClearModel(const QString &modelKey)
@@ -403,9 +332,10 @@ bool isFirmwareCheckDevice(int vendorId, int productId)
     return ids.contains(qMakePair(vendorId, productId));
 }
 
+// The key at column 3, row 0 is twice the usual size.
 bool isDoubledTitleKeyModel(const QString &modelKey)
 {
-    return among(kDoubledTitleKeyModels, modelKey);
+    return isKrezek7LayoutModel(modelKey) || isYiflan8ProFamily(modelKey) || modelKey == QLatin1String("Fujum583");
 }
 
 bool isDoubledTmpImageKeyModel(const QString &modelKey)
@@ -418,9 +348,10 @@ bool isSmallKeys16To18Model(const QString &modelKey)
     return among(kSmallKeys16To18Models, modelKey);
 }
 
+// Every plain Zatrek77 model draws the knob art.
 bool isZatrek77ArtModel(const QString &modelKey)
 {
-    return among(kZatrek77ArtModels, modelKey);
+    return isZatrek77PlainModel(modelKey);
 }
 
 bool isZatrek77PngModel(const QString &modelKey)
@@ -455,18 +386,6 @@ bool isKnobVolumeCycleModel(const QString &modelKey)
     return among(kKnobVolumeCycleModels, modelKey);
 }
 
-namespace {
-// Beyond the wide-knob models. "Kvasal-Krezek7 " and "Kvasal-Krezek7E " end in a blank.
-const QStringView kPageKnobModels[] = {
-    u"Kvasal-Krezek7", u"QuoflitLojit835", u"Krezek7-R", u"Vubril233", u"Yiflan8Pro", u"Yiflan8ProUS",
-    u"Yiflan8ProEU", u"ZETOLYiflan8Pro", u"Kvasal-Krezek7 ", u"Povok53S2", u"ZETOLKrezek7",
-    u"Trozol44Krezek7V25", u"Grojen5", u"tabavKrezek7", u"PLEMVETKrezek7", u"VRIHODIALV25", u"Fovrom87",
-    u"Kvasal-Krezek7E ", u"Holqui-744", u"Fijed83Krezek7", u"Fijed83Krezek7V25", u"JITEM-TWOV25",
-    u"JITEM-TWO", u"Kvasal-Krezek7E", u"Maqua67", u"Maqua67E", u"Maqua67R", u"Maqua67V25",
-    u"Maqua67EV25", u"Maqua67RV25", u"PedruvQuobraProKB",
-};
-} // namespace
-
 bool isWideKnobModel(const QString &modelKey)
 {
     return isZatrek77Family(modelKey);
@@ -474,7 +393,7 @@ bool isWideKnobModel(const QString &modelKey)
 
 bool isPageKnobModel(const QString &modelKey)
 {
-    return isWideKnobModel(modelKey) || among(kPageKnobModels, modelKey);
+    return isWideKnobModel(modelKey) || isKrezek7LayoutModel(modelKey) || isYiflan8ProFamily(modelKey);
 }
 
 } // namespace ModelGroups

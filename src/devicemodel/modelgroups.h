@@ -29,6 +29,8 @@ bool isKvegev534Family(const QString &modelKey);
 bool isSorzu9Family(const QString &modelKey);
 // The Krezek7 models with two key rows and three scene buttons under them.
 bool isKrezek7SceneModel(const QString &modelKey);
+// The Krezek7 models, the scene models and Vubril233: the four-by-three grid with three knobs.
+bool isKrezek7LayoutModel(const QString &modelKey);
 // Three columns of five keys.
 bool isNuvram142Family(const QString &modelKey);
 

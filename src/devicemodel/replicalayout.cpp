@@ -1,6 +1,7 @@
 #include "devicemodel/replicalayout.h"
 
 #include "devicemodel/modelgroups.h"
+#include "devicemodel/modelkeytables.h"
 #include "devicemodel/utilities_keylayout.h"
 #include "edition/devicedatasheet.h"
 
@@ -22,20 +23,6 @@ const QList<QStringView> &xustor338Keys()
         u"PedruvQuobraPro", u"Brukvo-436", u"Povok53Vision02", u"PrajanZakdol", u"Fezud317",
         u"Fezud317D", u"Fezud317-Pro", u"Tajen569", u"TRAFLAXXustor338-ARA",
         u"TRAFLAXXustor338_O", u"Kexora[Beprav205]", u"Sorzu9", u"Vavral471"};
-    return keys;
-}
-
-const QList<QStringView> &xustor338SKeys()
-{
-    static const QList<QStringView> keys{
-        u"Kexora[Xustor338S]", u"Kexora[Xustor338SV3]", u"YEGEMFadrix681", u"Gevrot-94",
-        u"QuoflitBehox29", u"XogralGrakvot", u"PLEMVETXustor338SV3", u"Vevod99V3",
-        u"Vroron65_Xustor338SV3", u"Vroron65E_Xustor338SV3", u"Vroron65R_Xustor338SV3",
-        u"HEGAVNokviv198V3Device", u"Gelzal807V3Device", u"Nokviv198", u"Xustor338S-R",
-        u"VRIHO-STREAM", u"PedruvQuobraProV2", u"Vremol-891", u"JITEM-ONE",
-        u"JITEM-ONEXustor338SV3", u"ZETOLXustor338SV3", u"Hurox75V3", u"Povok53Xustor338sV3",
-        u"Hurox75", u"Povok53Vision01", u"HEGAV-Nokviv198", u"Xamon49", u"Xamon49E", u"Xamon49R",
-        u"Vevod99", u"Yudon611", u"VUVREK_Mefux324", u"Kujim_Mefux324", u"TRAFLAXXustor338S-ARA"};
     return keys;
 }
 
@@ -286,7 +273,7 @@ Family familyOf(const QString &modelKey, int originType)
         return Family::Bajem90;
     if (ModelGroups::isKvegev534Family(modelKey))
         return Family::Kvegev534;
-    if (among(modelKey, xustor338SKeys()))
+    if (KXModelTables::KeyList::of(KXModelTables::kXustor338SModels).contains(modelKey))
         return Family::Xustor338S;
     if (ModelGroups::isFeflev961Family(modelKey))
         return Family::Feflev961;

@@ -1,35 +1,18 @@
 #include "devicemodel/uploadmodelgroups.h"
 
-#include "edition/devicedatasheet.h"
-
-#include <QStringList>
+#include "devicemodel/devicefamilies.h"
+#include "devicemodel/modelgroups.h"
 
 namespace UploadModelGroups {
 
-namespace {
-
-const QStringList &videoLogoModels()
-{
-    static const QStringList list = {
-        QStringLiteral("Kexora[Tonfov62D]"), QStringLiteral("KexoraTonfov62DCHDevice"), QStringLiteral("Vipel107V3"),
-        QStringLiteral("Vipel107V3-E"),      QStringLiteral("Vipel107Pro"),             QStringLiteral("Vipel107Pro-E"),
-        QStringLiteral("ZETOLVipel107V3"),   QStringLiteral("GukvonVipel107V3"),
-        QString::fromUtf8("DAQUO\u2013Horxek32"), QStringLiteral("Jobram72E"), QStringLiteral("FovkerLikye12"),
-    };
-    return list;
-}
-
-} // namespace
-
 bool isVideoLogoModel(const QString &model)
 {
-    return videoLogoModels().contains(model);
+    return ModelGroups::isVipel107Model(model);
 }
 
 bool isSizeLimitedVideoModel(const QString &model)
 {
-    return isVideoLogoModel(model) && model != QLatin1String("Kexora[Tonfov62D]")
-           && model != QLatin1String("KexoraTonfov62DCHDevice");
+    return isVideoLogoModel(model) && !ModelGroups::isTonfov62Controller(model);
 }
 
 QSize frameLogoSize(const QString &model, bool newFirmware)
@@ -44,13 +27,12 @@ QSize frameLogoSize(const QString &model, bool newFirmware)
 
 bool usesStillScreensaverWindow(const QString &model)
 {
-    return isVideoLogoModel(model) || model == QLatin1String("Drazuk639") || model == QLatin1String("Vifek590")
-           || model == QLatin1String("Jorlom-74") || model == QLatin1String("Kexora[Vikel22D]");
+    return ModelGroups::isScreenModeModel(model);
 }
 
 bool isKepov373Family(const QString &model)
 {
-    return DeviceDatasheet::getOriginType(model) == DeviceOriginType::Kepov373Family;
+    return DeviceFamilies::isKepov373(model);
 }
 
 } // namespace UploadModelGroups

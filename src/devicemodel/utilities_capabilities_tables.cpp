@@ -6,10 +6,6 @@ namespace KXModelTables {
 
 namespace {
 
-const QStringView kKeyboardLightModels[] = {
-    u"Yiflan8Pro", u"Yiflan8ProUS", u"Yiflan8ProEU", u"ZETOLYiflan8Pro",
-};
-
 const QStringView kBrightnessModels[] = {
     u"Kexora[Xustor338V2]", u"Xustor338V25", u"Xustor338V3", u"zikitXustor338V3", u"Bajem90Mini",
     u"KrohovXustor338V3", u"Povok53Vision02_Xustor338V3", u"Brukvo436V3", u"Kvegev534V25",
@@ -176,12 +172,6 @@ const QStringView kMotionGraphModels[] = {
     u"Kvasal-Lokrov86-KeyPad",
 };
 
-const QStringView kMotionGraphByFlagModels[] = {
-    u"Kexora[Tonfov62D]", u"KexoraTonfov62DCHDevice", u"Vipel107V3", u"Vipel107V3-E",
-    u"Vipel107Pro", u"Vipel107Pro-E", u"ZETOLVipel107V3", u"GukvonVipel107V3", u"DAQUO–Horxek32",
-    u"Jobram72E", u"FovkerLikye12",
-};
-
 const QStringView kMotionGraphByVersionModels[] = {
     u"Grojen5", u"Fovrom87", u"Holqui-744", u"Kvasal-Krezek7 ", u"Kvasal-Krezek7E ", u"Maqua67",
     u"Maqua67V25", u"Maqua67E", u"Maqua67EV25", u"Maqua67R", u"Maqua67RV25", u"JITEM-TWOV25",
@@ -189,13 +179,13 @@ const QStringView kMotionGraphByVersionModels[] = {
 
 } // namespace
 
-KeyList keyboardLightModels() { return KeyList::of(kKeyboardLightModels); }
+KeyList keyboardLightModels() { return KeyList::of(kYiflan8ProModels); }
 KeyList brightnessModels() { return KeyList::of(kBrightnessModels); }
 KeyList firmwareVersionModels() { return KeyList::of(kFirmwareVersionModels); }
 KeyList pageModels() { return KeyList::of(kPageModels); }
 KeyList logoAfterUploadModels() { return KeyList::of(kLogoAfterUploadModels); }
 KeyList motionGraphModels() { return KeyList::of(kMotionGraphModels); }
-KeyList motionGraphByFlagModels() { return KeyList::of(kMotionGraphByFlagModels); }
+KeyList motionGraphByFlagModels() { return KeyList::of(kVipel107Models); }
 KeyList motionGraphByVersionModels() { return KeyList::of(kMotionGraphByVersionModels); }
 
 } // namespace KXModelTables

@@ -21,10 +21,6 @@ const QStringView kSizeRule1[] = {
     u"Kexora[Beprav205]", u"Sorzu9", u"Vavral471",
 };
 
-const QStringView kSizeRule2[] = {
-    u"Bajem90E", u"Kvokve674", u"Vahem247", u"QuoflitVahem247", u"Bajem90",
-};
-
 const QStringView kSizeRule4[] = {
     u"Kexora[Xustor338S]", u"Kexora[Xustor338SV3]", u"YEGEMFadrix681", u"Gevrot-94",
     u"QuoflitBehox29", u"XogralGrakvot", u"PLEMVETXustor338SV3", u"Vevod99V3", u"Feflev961",
@@ -37,33 +33,12 @@ const QStringView kSizeRule4[] = {
     u"TRAFLAXXustor338S-ARA", u"Kvasal-Vralo88", u"Trobex-47",
 };
 
-const QStringView kSizeRule5[] = {
-    u"Kvasal-Krezek7", u"QuoflitLojit835", u"Krezek7-R", u"Vubril233", u"DOXUM", u"Najal422",
-    u"Vriple240", u"Yiflan8Pro", u"Yiflan8ProUS", u"Yiflan8ProEU", u"ZETOLYiflan8Pro",
-    u"Vutrir_870", u"Kvasal-Krezek7 ", u"Povok53S2", u"ZETOLKrezek7", u"Trozol44Krezek7V25",
-    u"Grojen5", u"tabavKrezek7", u"PLEMVETKrezek7", u"VRIHODIALV25", u"Fovrom87",
-    u"Kvasal-Krezek7E ", u"Holqui-744", u"Fijed83Krezek7", u"Fijed83Krezek7V25", u"JITEM-TWO",
-    u"JITEM-TWOV25", u"Kvasal-Krezek7E", u"Maqua67", u"Maqua67E", u"Maqua67R", u"Maqua67V25",
-    u"Maqua67EV25", u"Maqua67RV25", u"PedruvQuobraProKB", u"Fujum583",
-};
-
 const QStringView kSizeRule6[] = {
     u"Vubril-233",
 };
 
 const QStringView kSizeRule7[] = {
     u"Kexora[Jubun170]", u"KR-OQUA_HOME", u"Kexora-Yapra758",
-};
-
-const QStringView kSizeRule8[] = {
-    u"Kexora[Nuvram142]", u"kexoraNuvram142", u"Jalsu64", u"Gequa-415", u"Flajok-81", u"Plezel513",
-    u"TRAFLAXNuvram142_REVOV",
-};
-
-const QStringView kSizeRule9[] = {
-    u"Kexora[Tonfov62D]", u"KexoraTonfov62DCHDevice", u"Vipel107V3", u"Vipel107V3-E",
-    u"Vipel107Pro", u"Vipel107Pro-E", u"ZETOLVipel107V3", u"GukvonVipel107V3", u"DAQUO–Horxek32",
-    u"Jobram72E", u"FovkerLikye12",
 };
 
 const QStringView kSizeRule11[] = {
@@ -80,14 +55,14 @@ const QStringView kSizeRule13[] = {
 
 const SizeRule kSizeRules[] = {
     {KeyList::of(kSizeRule1), 0, 5, 3},
-    {KeyList::of(kSizeRule2), 0, 8, 4},
+    {KeyList::of(kBajem90Models), 0, 8, 4},
     {KeyList(), 10 /* Bajem90 family */, 8, 4},
     {KeyList::of(kSizeRule4), 0, 6, 3},
-    {KeyList::of(kSizeRule5), 0, 4, 3},
+    {KeyList::of(kFourByThreeKnobModels), 0, 4, 3},
     {KeyList::of(kSizeRule6), 0, 2, 3},
     {KeyList::of(kSizeRule7), 0, 1, 1},
-    {KeyList::of(kSizeRule8), 0, 3, 5},
-    {KeyList::of(kSizeRule9), 0, 4, 3},
+    {KeyList::of(kNuvram142Models), 0, 3, 5},
+    {KeyList::of(kVipel107Models), 0, 4, 3},
     {KeyList(), 13 /* Kepov373 family */, 4, 3},
     {KeyList::of(kSizeRule11), 0, 4, 3},
     {KeyList::of(kSizeRule12), 0, 3, 2},

@@ -46,28 +46,14 @@ const QStringView kRotationGroupE[] = {
     u"Bopuv401Device", u"Kvasal-Lokrov86-KeyPad", u"Vubril233",
 };
 
-const QStringView kRotationGroupF[] = {
-    u"Yiflan8Pro", u"Yiflan8ProUS", u"Yiflan8ProEU", u"ZETOLYiflan8Pro",
-};
-
 const QStringView kRotationGroupG[] = {
     u"Vifek590",
-};
-
-const QStringView kRotationGroupH[] = {
-    u"Kexora[Tonfov62D]", u"KexoraTonfov62DCHDevice", u"Vipel107V3", u"Vipel107V3-E",
-    u"Vipel107Pro", u"Vipel107Pro-E", u"ZETOLVipel107V3", u"GukvonVipel107V3", u"DAQUO–Horxek32",
-    u"Jobram72E", u"FovkerLikye12",
 };
 
 const QStringView kPngCandidates[] = {
     u"Zatrek77Pro", u"Feflev961", u"Givram562E", u"ZETOLGivram562", u"Bajem90", u"QuoflitVahem247",
     u"Vahem247", u"Bajem90E", u"Kvokve674", u"Zatrek77ProE", u"Fetriv730", u"ZETOLZatrek77Pro",
     u"XogralGrakvotGMax", u"Golval80Pro", u"Golval80EPro",
-};
-
-const QStringView kSmallFrameModels[] = {
-    u"Bajem90E", u"Kvokve674", u"Vahem247", u"QuoflitVahem247", u"Bajem90",
 };
 
 } // namespace
@@ -77,10 +63,10 @@ KeyList rotationGroupB() { return KeyList::of(kRotationGroupB); }
 KeyList rotationGroupC() { return KeyList::of(kRotationGroupC); }
 KeyList rotationGroupD() { return KeyList::of(kRotationGroupD); }
 KeyList rotationGroupE() { return KeyList::of(kRotationGroupE); }
-KeyList rotationGroupF() { return KeyList::of(kRotationGroupF); }
+KeyList rotationGroupF() { return KeyList::of(kYiflan8ProModels); }
 KeyList rotationGroupG() { return KeyList::of(kRotationGroupG); }
-KeyList rotationGroupH() { return KeyList::of(kRotationGroupH); }
+KeyList rotationGroupH() { return KeyList::of(kVipel107Models); }
 KeyList pngCandidates() { return KeyList::of(kPngCandidates); }
-KeyList smallFrameModels() { return KeyList::of(kSmallFrameModels); }
+KeyList smallFrameModels() { return KeyList::of(kBajem90Models); }
 
 } // namespace KXModelTables

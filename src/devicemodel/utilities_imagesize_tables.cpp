@@ -53,12 +53,6 @@ const QStringView kSizeRule8[] = {
     u"Givram562E", u"ZETOLGivram562",
 };
 
-const QStringView kSizeRule9[] = {
-    u"Kvasal-Mequal71", u"Kevov-289", u"dustuvMequal71", u"Povok53S1", u"Leldox352", u"Sokvol92",
-    u"Hirvil61Mequal71V25", u"ZETOLMequal71", u"Kvasal-Mequal71E", u"dustuvMequal71R",
-    u"dustuvMequal71E", u"JITEMNEO",
-};
-
 const QStringView kSizeRule10[] = {
     u"Kvasal-Krezek7", u"Krezek7-R", u"JITEM-TWO", u"Kvasal-Krezek7E", u"Maqua67", u"Maqua67E",
     u"Maqua67R", u"Fijed83Krezek7", u"PedruvQuobraProKB", u"Vubril-233",
@@ -76,18 +70,8 @@ const QStringView kSizeRule12[] = {
     u"Fujum583", u"Vifek590", u"Jorlom-74", u"Kexora[Vikel22D]",
 };
 
-const QStringView kSizeRule14[] = {
-    u"Kvokve674", u"Bajem90E", u"Vahem247", u"QuoflitVahem247", u"Bajem90",
-};
-
 const QStringView kSizeRule16[] = {
     u"Drazuk639",
-};
-
-const QStringView kSizeRule17[] = {
-    u"Kexora[Tonfov62D]", u"KexoraTonfov62DCHDevice", u"Vipel107V3", u"Vipel107V3-E",
-    u"Vipel107Pro", u"Vipel107Pro-E", u"ZETOLVipel107V3", u"GukvonVipel107V3", u"DAQUO–Horxek32",
-    u"Jobram72E", u"FovkerLikye12",
 };
 
 } // namespace
@@ -100,12 +84,12 @@ KeyList sizeRule5() { return KeyList::of(kSizeRule5); }
 KeyList sizeRule6() { return KeyList::of(kSizeRule6); }
 KeyList sizeRule7() { return KeyList::of(kSizeRule7); }
 KeyList sizeRule8() { return KeyList::of(kSizeRule8); }
-KeyList sizeRule9() { return KeyList::of(kSizeRule9); }
+KeyList sizeRule9() { return KeyList::of(kMequal71Models); }
 KeyList sizeRule10() { return KeyList::of(kSizeRule10); }
 KeyList sizeRule11() { return KeyList::of(kSizeRule11); }
 KeyList sizeRule12() { return KeyList::of(kSizeRule12); }
-KeyList sizeRule14() { return KeyList::of(kSizeRule14); }
+KeyList sizeRule14() { return KeyList::of(kBajem90Models); }
 KeyList sizeRule16() { return KeyList::of(kSizeRule16); }
-KeyList sizeRule17() { return KeyList::of(kSizeRule17); }
+KeyList sizeRule17() { return KeyList::of(kVipel107Models); }
 
 } // namespace KXModelTables

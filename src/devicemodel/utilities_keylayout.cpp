@@ -119,7 +119,7 @@ int mapToDeviceLocation(const QString &model, int index)
         return listedOrNext(kFourAcrossLocations, index);
     if (isAnyOf(model, {u"Fujum583", u"Vutrir_870"}))
         return listedOrNext(kSixReversedLocations, index);
-    if (isAnyOf(model, {u"Yiflan8Pro", u"Yiflan8ProUS", u"Yiflan8ProEU", u"ZETOLYiflan8Pro"}))
+    if (KeyList::of(kYiflan8ProModels).contains(model))
         return listedOrNext(kNineKeyLocations, index);
     if (model == u"Kvasal-Lokrov86-KeyPad")
         return keyPadExtraLocation(index, listedOrNext(kKeyPadLocations, index));

@@ -17,17 +17,6 @@ const QStringView kSetM[] = {
     u"Feflev961", u"Givram562E", u"ZETOLGivram562",
 };
 
-const QStringView kSetB[] = {
-    u"Kexora[Xustor338S]", u"Kexora[Xustor338SV3]", u"YEGEMFadrix681", u"Gevrot-94",
-    u"QuoflitBehox29", u"PLEMVETXustor338SV3", u"XogralGrakvot", u"Vevod99V3",
-    u"Vroron65_Xustor338SV3", u"Vroron65E_Xustor338SV3", u"Vroron65R_Xustor338SV3",
-    u"HEGAVNokviv198V3Device", u"Gelzal807V3Device", u"Nokviv198", u"Xustor338S-R", u"VRIHO-STREAM",
-    u"PedruvQuobraProV2", u"Vremol-891", u"JITEM-ONE", u"JITEM-ONEXustor338SV3",
-    u"ZETOLXustor338SV3", u"Hurox75V3", u"Povok53Xustor338sV3", u"Hurox75", u"Povok53Vision01",
-    u"TRAFLAXXustor338S-ARA", u"HEGAV-Nokviv198", u"Xamon49", u"Xamon49E", u"Xamon49R", u"Vevod99",
-    u"Yudon611", u"VUVREK_Mefux324", u"Kujim_Mefux324",
-};
-
 const QStringView kSetC[] = {
     u"Kvasal-Zatrek77", u"QuoflitJekron66", u"XogralGrakvotG", u"zikitZatrek77", u"Zatrek77Pro",
     u"XogralGrakvotGMax", u"Zatrek77ProE", u"Fetriv730", u"ZETOLZatrek77Pro", u"Golval80Pro",
@@ -36,35 +25,10 @@ const QStringView kSetC[] = {
     u"Makvur36Zatrek77V25", u"Kvasal-Zatrek77E", u"Gahix-268", u"Drijom_52",
 };
 
-const QStringView kSetDNamed[] = {
-    u"Bajem90E", u"Kvokve674", u"Vahem247", u"QuoflitVahem247", u"Bajem90",
-};
-
-const QStringView kSetE[] = {
-    u"Kvasal-Krezek7", u"QuoflitLojit835", u"Krezek7-R", u"Vubril233", u"DOXUM", u"Najal422",
-    u"Vriple240", u"Yiflan8Pro", u"Yiflan8ProUS", u"Yiflan8ProEU", u"ZETOLYiflan8Pro",
-    u"Vutrir_870", u"Kvasal-Krezek7 ", u"Povok53S2", u"ZETOLKrezek7", u"Trozol44Krezek7V25",
-    u"Grojen5", u"tabavKrezek7", u"PLEMVETKrezek7", u"Fovrom87", u"VRIHODIALV25",
-    u"Kvasal-Krezek7E ", u"Holqui-744", u"Fijed83Krezek7", u"Fijed83Krezek7V25", u"JITEM-TWO",
-    u"JITEM-TWOV25", u"Kvasal-Krezek7E", u"Maqua67", u"Maqua67E", u"Maqua67R", u"Maqua67V25",
-    u"Maqua67EV25", u"Maqua67RV25", u"PedruvQuobraProKB", u"Fujum583",
-};
-
 const QStringView kSetFNamed[] = {
     u"Kexora[Tonfov62D]", u"KexoraTonfov62DCHDevice", u"Vipel107V3", u"Vipel107V3-E",
     u"Vipel107Pro", u"Vipel107Pro-E", u"ZETOLVipel107V3", u"GukvonVipel107V3", u"DAQUO–Horxek32",
     u"Jobram72E", u"FovkerLikye12", u"Vifek590", u"Jorlom-74", u"Kexora[Vikel22D]", u"Drazuk639",
-};
-
-const QStringView kSetG[] = {
-    u"Kexora[Nuvram142]", u"kexoraNuvram142", u"TRAFLAXNuvram142_REVOV", u"Jalsu64", u"Gequa-415",
-    u"Flajok-81", u"Plezel513",
-};
-
-const QStringView kSetH[] = {
-    u"Kvasal-Mequal71", u"Kevov-289", u"dustuvMequal71", u"Povok53S1", u"Leldox352", u"Sokvol92",
-    u"Hirvil61Mequal71V25", u"ZETOLMequal71", u"Kvasal-Mequal71E", u"dustuvMequal71R",
-    u"dustuvMequal71E", u"JITEMNEO",
 };
 
 const QStringView kSetK[] = {
@@ -76,13 +40,13 @@ const QStringView kSetK[] = {
 
 KeyList layoutSetA() { return KeyList::of(kSetA); }
 KeyList layoutSetM() { return KeyList::of(kSetM); }
-KeyList layoutSetB() { return KeyList::of(kSetB); }
+KeyList layoutSetB() { return KeyList::of(kXustor338SModels); }
 KeyList layoutSetC() { return KeyList::of(kSetC); }
-KeyList layoutSetDNamed() { return KeyList::of(kSetDNamed); }
-KeyList layoutSetE() { return KeyList::of(kSetE); }
+KeyList layoutSetDNamed() { return KeyList::of(kBajem90Models); }
+KeyList layoutSetE() { return KeyList::of(kFourByThreeKnobModels); }
 KeyList layoutSetFNamed() { return KeyList::of(kSetFNamed); }
-KeyList layoutSetG() { return KeyList::of(kSetG); }
-KeyList layoutSetH() { return KeyList::of(kSetH); }
+KeyList layoutSetG() { return KeyList::of(kNuvram142Models); }
+KeyList layoutSetH() { return KeyList::of(kMequal71Models); }
 KeyList layoutSetK() { return KeyList::of(kSetK); }
 
 } // namespace KXModelTables

@@ -33,10 +33,6 @@ const QStringView kHidRule4[] = {
     u"Xustor338V3", u"zikitXustor338V3", u"Bajem90Mini",
 };
 
-const QStringView kHidRule6[] = {
-    u"QuoflitVahem247", u"Bajem90", u"Bajem90E", u"Kvokve674", u"Vahem247",
-};
-
 const QStringView kHidRule8[] = {
     u"Povok53Vision02_Xustor338V3", u"Xustor338V25", u"KrohovXustor338V3", u"Xustor338V3E",
     u"Kvasal-Mequal71", u"Kevov-289", u"dustuvMequal71", u"Povok53S1", u"Sokvol92",
@@ -105,7 +101,7 @@ KeyList hidRule1() { return KeyList::of(kHidRule1); }
 KeyList hidRule2() { return KeyList::of(kHidRule2); }
 KeyList hidRule3() { return KeyList::of(kHidRule3); }
 KeyList hidRule4() { return KeyList::of(kHidRule4); }
-KeyList hidRule6() { return KeyList::of(kHidRule6); }
+KeyList hidRule6() { return KeyList::of(kBajem90Models); }
 KeyList hidRule8() { return KeyList::of(kHidRule8); }
 KeyList packetRule1() { return KeyList::of(kPacketRule1); }
 KeyList packetRule2() { return KeyList::of(kPacketRule2); }

@@ -52,6 +52,12 @@ private slots:
         QTest::newRow("super hotkey, Sadriv extra") << "system.super.hotkey" << "Sadriv" << "Brukvo436V3" << true;
         QTest::newRow("super hotkey, other edition") << "system.super.hotkey" << "DUSTUV" << "Brukvo436V3" << false;
         QTest::newRow("obs without the screen keypads") << "obsstudio.scene" << "" << "Vipel107V3" << false;
+        QTest::newRow("obs without the controllers") << "obsstudio.scene" << "" << "KexoraTonfov62DCHDevice" << false;
+        QTest::newRow("obs without the en-dash keypad") << "obsstudio.scene" << "" << QString::fromUtf8("DAQUO\u2013Horxek32") << false;
+        QTest::newRow("obs without the Feflev961 family") << "obsstudio.scene" << "" << "ZETOLGivram562" << false;
+        QTest::newRow("obs without the first screen keyboard") << "obsstudio.scene" << "" << "Kepov373" << false;
+        QTest::newRow("obs on the other keypads") << "obsstudio.scene" << "" << "Xustor338V3" << true;
+        QTest::newRow("obs on the other screen keyboards") << "obsstudio.scene" << "" << "Jigat78PlayDeck" << true;
         QTest::newRow("close without Fezud317") << "system.close" << "" << "Fezud317-Pro" << false;
         QTest::newRow("knob group on krezek7 with blank") << "system.KnobOperatingGroup" << "" << "Kvasal-Krezek7 " << true;
         QTest::newRow("knob group, two blanks") << "system.KnobOperatingGroup" << "" << "Kvasal-Krezek7  " << false;

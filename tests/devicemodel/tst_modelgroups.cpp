@@ -1,6 +1,7 @@
 #include "kxtestenv.h"
 
 #include "devicemodel/devicefamilies.h"
+#include "devicemodel/folderbackkeys.h"
 #include "devicemodel/mequal71keypads.h"
 #include "devicemodel/modelgroups.h"
 #include "devicemodel/modeltitles.h"
@@ -122,6 +123,12 @@ private slots:
         row("fan-out with blank", "page change fan-out", "Kvasal-Krezek7 ", true);
         row("fan-out not Kvasal-Krezek7E with blank", "page change fan-out", "Kvasal-Krezek7E ", false);
         row("fan-out not Povok53S3", "page change fan-out", "Povok53S3", false);
+        row("fan-out not Povok53S2", "page change fan-out", "Povok53S2", false);
+        row("fan-out not PLEMVETKrezek7", "page change fan-out", "PLEMVETKrezek7", false);
+        row("fan-out keyboard", "page change fan-out", "ZETOLYiflan8Pro", true);
+        row("fan-out knob lights", "page change fan-out", "Golval80EPro", true);
+        row("fan-out scene model", "page change fan-out", "PedruvQuobraProKB", true);
+        row("fan-out not Gahix-268", "page change fan-out", "Gahix-268", false);
 
         // The connection's groups A to D.
         row("A en dash", "Vipel107 screens", "DAQUO\u2013Horxek32", true);
@@ -157,6 +164,14 @@ private slots:
         row("always commit controller", "always commit", "Kexora[Tonfov62D]", true);
         row("always commit keyboard", "always commit", "Yiflan8Pro", false);
         row("always commit plain", "always commit", "Kexora[Xustor338]", false);
+        row("always commit five by three", "always commit", "Fezud317-Pro", true);
+        row("always commit Krezek7 grid", "always commit", "Vubril233", true);
+        row("always commit Krezek7 scene", "always commit", "PedruvQuobraProKB", true);
+        row("always commit small keys", "always commit", "Vavral471_1V3", true);
+        row("always commit beside the groups", "always commit", "Kvasal-Vralo88", true);
+        row("always commit six by three first generation", "always commit", "Kexora[Xustor338S]", false);
+        row("always commit four by three keyboard-like", "always commit", "DOXUM", false);
+        row("always commit Nuvram142", "always commit", "Jalsu64", false);
 
         // The main window's profile switch.
         row("no clear", "no clear", "Kexora[Xustor338]", true);
@@ -187,6 +202,35 @@ private slots:
     }
 
     // Each keypad keeps its settings under groups of its own.
+    // The back key's rows take the key layout's grids whole and add the models the layout places
+    // elsewhere: Tajen569 and Vavral471_1V3 have a back key of their grid but a layout of their own.
+    void folderBackKeys_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("place");
+        QTest::newRow("five by three, listed beside the grid") << "Tajen569" << "0,2";
+        QTest::newRow("five by three, knob keypad") << "Feflev961" << "0,2";
+        QTest::newRow("five by three, Kvegev534") << "ZETOLKvegev534" << "0,2";
+        QTest::newRow("five by three, last") << "Fezud317-Pro" << "0,2";
+        QTest::newRow("first keypad is in no row") << "Kexora[Xustor338]" << "0,0";
+        QTest::newRow("six by three, listed beside the grid") << "Vavral471_1V3" << "2,2";
+        QTest::newRow("six by three, first") << "Kexora[Xustor338S]" << "2,2";
+        QTest::newRow("six by three, last") << "Kujim_Mefux324" << "2,2";
+        QTest::newRow("six by three, blank counts") << "Xamon49 " << "0,0";
+        QTest::newRow("other Vavral471") << "Vavral471-1" << "2,0";
+        QTest::newRow("keyboard") << "Yiflan8ProEU" << "1,1";
+        QTest::newRow("Bajem90 family") << "ZETOLBajem90" << "0,0";
+        QTest::newRow("Zatrek77 with Drijom_52") << "Drijom_52" << "0,2";
+        QTest::newRow("Nuvram142 keypads") << "Plezel513" << "2,4";
+        QTest::newRow("empty") << "" << "0,0";
+    }
+    void folderBackKeys()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, place);
+        QCOMPARE(FolderBackKeys::backKeyPlace(model), place);
+    }
+
     void keypadSettingsKeys_data()
     {
         QTest::addColumn<QString>("model");

@@ -2,8 +2,8 @@
 
 #include "edition/providers/icustomsoftwareprovider.h"
 
-// The compiled-in software providers, one class per edition that has one. Each source file
-// defines its provider's record and registers it under its edition id before main.
+// The compiled-in software providers, one class per edition that has one. Their rows in
+// softwareprovider_table.cpp define each record and register it under its edition id before main.
 
 #define KX_DECLARE_SOFTWARE_PROVIDER(Class)                                    \
     class Class : public ICustomSoftwareProvider                              \

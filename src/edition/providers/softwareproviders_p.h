@@ -1,7 +1,7 @@
 #pragma once
 
-// Definitions of the software providers: one macro line per provider defines its getInfo and
-// registers its factory before main.
+// Definitions of the software providers: one macro row per provider in softwareprovider_table.cpp
+// defines its getInfo and registers its factory before main.
 
 #include "edition/providers/customsoftwareinfo.h"
 #include "edition/providers/customsoftwareproviders.h"

@@ -3,7 +3,7 @@
 #include "edition/registry/customsupportdevicesbase.h"
 
 // The compiled-in supported-device sets, one class per set, each with its factory. The contents
-// and the support key of each set are in its source file.
+// and the support key of each set are its row in supportset_table.cpp.
 
 #define KX_DECLARE_SUPPORT_SET_FACTORY(Class)                                  \
     class Class##Factory : public CustomSupportDevicesFactoryBase              \

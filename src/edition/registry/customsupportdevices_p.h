@@ -1,7 +1,7 @@
 #pragma once
 
-// Definitions of the supported-device sets: one macro line per set defines its create
-// operations, its factory and the factory's registration before main.
+// Definitions of the supported-device sets: one macro row per set in supportset_table.cpp defines
+// its create operations, its factory and the factory's registration before main.
 
 #include "edition/registry/customsupportdevices.h"
 #include "edition/registry/supportdevicesfactoryregistry.h"
