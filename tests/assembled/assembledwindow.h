@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMessageBox>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPointer>
@@ -129,6 +130,18 @@ inline bool control(const QJsonObject &request, QJsonObject *answer = nullptr)
     if (answer)
         *answer = object;
     return object.value(QStringLiteral("ok")).toBool();
+}
+
+// The first start's question about usage reports, while it is shown; it comes a moment after
+// the first keypad is taken in.
+inline QMessageBox *usageQuestion()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *box = qobject_cast<QMessageBox *>(widget);
+        if (box && box->objectName() == QLatin1String("KXUsageReportsQuestion") && box->isVisible())
+            return box;
+    }
+    return nullptr;
 }
 
 // The window a user gets from ./run.sh.

@@ -49,6 +49,10 @@ KXDeviceDisplayWidget *atWorkingSize(Assembled::Window &window, const QString &m
     KXDeviceDisplayWidget *view = window.waitForKeypad(model, serial);
     if (!view)
         return nullptr;
+    // The first start's question would take the focus from the menus the test opens: it is
+    // answered first, as a user would.
+    if (QTest::qWaitFor([] { return Assembled::usageQuestion() != nullptr; }, 10000))
+        Assembled::usageQuestion()->reject();
     window->resize(1200, 800);
     QTest::qWait(200);
     return view;

@@ -38,16 +38,6 @@ QString report(const QStringList &faults)
     return faults.join(QLatin1Char('\n'));
 }
 
-bool usageQuestionShown()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (qobject_cast<QMessageBox *>(widget) && widget->objectName() == QLatin1String("KXUsageReportsQuestion")
-            && widget->isVisible())
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 class TestReadableWindows : public QObject
@@ -80,7 +70,7 @@ private slots:
         QVERIFY(view);
         // The keypad is taken in at once; the first start's question comes a moment later and
         // is read with the other windows left open.
-        QTRY_VERIFY_WITH_TIMEOUT(usageQuestionShown(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(Assembled::usageQuestion(), 10000);
         window->resize(1200, 800);
         QTest::qWait(200);
         MenuReader menus;

@@ -1,5 +1,6 @@
 #include "assembledwindow.h"
 
+#include "app/kxdebugger.h"
 #include "canvas/canvasinputroutes.h"
 #include "canvas/kxactioncanvaswidget.h"
 
@@ -39,6 +40,8 @@ private slots:
         Assembled::addKeypads(QStringLiteral("Golval80EPro:") + serial);
         Assembled::Window window;
         QVERIFY(window.waitForKeypad(QStringLiteral("Golval80EPro"), serial));
+        // The lines are written while someone reads them: the user opens the debug window.
+        window->debugger()->show();
         QSignalSpy lines(window->actionCanvas(), &KXActionCanvasWidget::sigPrintLog);
         request.insert(QStringLiteral("serial"), serial);
         QJsonObject answer;
