@@ -124,6 +124,8 @@ void KXDeviceConnectListWidget::addBarButton(KXDevice *device, const QString &te
     if (withFont)
         button->setFont(QFont(QStringLiteral("微软雅黑"), 8));
     button->setText(text);
+    // The whole name stays with the button: the bar shortens what it shows when it lacks room.
+    button->setToolTip(text);
     // Made after the bar may already be on screen, so it has to be shown by itself.
     button->show();
     m_deviceLabels.append(button);
@@ -174,19 +176,31 @@ void KXDeviceConnectListWidget::showLabel()
     const QMargins margins = m_layout->contentsMargins();
     int room = width() - margins.left() - margins.right() - m_arrowButton->width();
     QList<int> widths;
+    QList<int> textRooms;
     for (KXDeviceConnectLabel *button : std::as_const(m_deviceLabels)) {
+        const QString whole = button->toolTip().isEmpty() ? button->text() : button->toolTip();
+        button->setText(whole);
         QStyleOptionButton option;
         option.initFrom(button);
-        option.text = button->text();
+        option.text = whole;
         button->setFixedWidth(buttonWidth);
         const int frame =
             buttonWidth - button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
-        const int need = button->fontMetrics().horizontalAdvance(button->text()) + qMax(frame, 2 * textClearRoom);
+        const int clear = qMax(frame, 2 * textClearRoom);
+        const int need = button->fontMetrics().horizontalAdvance(whole) + clear;
         widths << qMax(buttonWidth, need);
+        textRooms << buttonWidth - clear;
         room -= widths.last() + qMax(0, m_layout->spacing());
     }
-    if (room < 0)
+    if (room < 0) {
+        // Without the room each button keeps the usual width and shows the name's two ends, the
+        // model and the serial's last digits that tell two keypads apart; the tip has it whole.
+        for (qsizetype i = 0; i < m_deviceLabels.size(); ++i) {
+            KXDeviceConnectLabel *button = m_deviceLabels.at(i);
+            button->setText(button->fontMetrics().elidedText(button->text(), Qt::ElideMiddle, textRooms.at(i)));
+        }
         return;
+    }
     for (qsizetype i = 0; i < m_deviceLabels.size(); ++i)
         m_deviceLabels.at(i)->setFixedWidth(widths.at(i));
 }

@@ -10,6 +10,7 @@
 #include "common/uiprompts.h"
 #include "controls/fontstylewidget.h"
 #include "device/kxactiontouchbarwidget.h"
+#include "device/kxdeviceconnectlabel.h"
 #include "device/kxdevicebackgrounddisplaywidget.h"
 #include "images/kxactionpropertyinspectorlabel.h"
 #include "images/kxiconlibrary.h"
@@ -177,6 +178,31 @@ private slots:
         clipped = ClippedText::inWindow(window.get());
         QVERIFY2(clipped.isEmpty(), qPrintable(report(clipped)));
 
+    }
+
+    // Three keypads with long names: the bar above the keys shows each one's name fit to its
+    // button, with the whole name in its tip.
+    void threeKeypadsFitTheBar()
+    {
+        Assembled::prepare(QStringLiteral("en"));
+        Assembled::addKeypads(QStringLiteral("Xamon49E:FIT00011,Golval80EPro:FIT00012,dustuvMequal71E:FIT00013"));
+        Assembled::Window window;
+        QVERIFY(window.waitForKeypad(QStringLiteral("Xamon49E"), QStringLiteral("FIT00011")));
+        QVERIFY(window.waitForKeypad(QStringLiteral("Golval80EPro"), QStringLiteral("FIT00012")));
+        QVERIFY(window.waitForKeypad(QStringLiteral("dustuvMequal71E"), QStringLiteral("FIT00013")));
+        if (QTest::qWaitFor([] { return Assembled::usageQuestion() != nullptr; }, 10000))
+            Assembled::usageQuestion()->reject();
+        window->resize(1200, 800);
+        QTRY_VERIFY_WITH_TIMEOUT(window->findChildren<KXDeviceConnectLabel *>().size() >= 3, 10000);
+        QTest::qWait(200);
+        const QStringList clipped = ClippedText::inWindow(window.get());
+        QVERIFY2(clipped.isEmpty(), qPrintable(report(clipped)));
+        for (KXDeviceConnectLabel *button : window->findChildren<KXDeviceConnectLabel *>()) {
+            if (!button->isVisible())
+                continue;
+            QCOMPARE(button->toolTip(), KXCoreConfiguration::getDeviceShownName(button->getDeviceUUID(), button->getSerialNumber()));
+            QVERIFY2(button->text().endsWith(button->getSerialNumber().right(4)), qPrintable(button->text()));
+        }
     }
 
     // The settings dialog at its smallest, every tab.
