@@ -144,6 +144,14 @@ inline QMessageBox *usageQuestion()
     return nullptr;
 }
 
+// Waits a while for the first start's question and answers it No, as a user who wants on with
+// the window would: a test that opens menus has it out of the way first.
+inline void dismissUsageQuestion()
+{
+    if (QTest::qWaitFor([] { return usageQuestion() != nullptr; }, 10000))
+        usageQuestion()->reject();
+}
+
 // The window a user gets from ./run.sh.
 class Window
 {

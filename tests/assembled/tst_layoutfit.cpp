@@ -52,8 +52,7 @@ KXDeviceDisplayWidget *atWorkingSize(Assembled::Window &window, const QString &m
         return nullptr;
     // The first start's question would take the focus from the menus the test opens: it is
     // answered first, as a user would.
-    if (QTest::qWaitFor([] { return Assembled::usageQuestion() != nullptr; }, 10000))
-        Assembled::usageQuestion()->reject();
+    Assembled::dismissUsageQuestion();
     window->resize(1200, 800);
     QTest::qWait(200);
     return view;
@@ -190,8 +189,7 @@ private slots:
         QVERIFY(window.waitForKeypad(QStringLiteral("Xamon49E"), QStringLiteral("FIT00011")));
         QVERIFY(window.waitForKeypad(QStringLiteral("Golval80EPro"), QStringLiteral("FIT00012")));
         QVERIFY(window.waitForKeypad(QStringLiteral("dustuvMequal71E"), QStringLiteral("FIT00013")));
-        if (QTest::qWaitFor([] { return Assembled::usageQuestion() != nullptr; }, 10000))
-            Assembled::usageQuestion()->reject();
+        Assembled::dismissUsageQuestion();
         window->resize(1200, 800);
         QTRY_VERIFY_WITH_TIMEOUT(window->findChildren<KXDeviceConnectLabel *>().size() >= 3, 10000);
         QTest::qWait(200);

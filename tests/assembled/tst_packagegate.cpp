@@ -495,11 +495,12 @@ private slots:
 
     void bothImportRoadsGiveUniqueNames()
     {
-        // The current keypad's import takes this suffix only.
+        // The current keypad's import takes this suffix only. The scene's name is none of the
+        // shipped scenes', which the window may bring in meanwhile for the keypad it shows.
         const QString package = downloads.filePath(QStringLiteral("music.kexoraProfile"));
         QFile::remove(package);
         QVERIFY(KXTest::makeZip(package, {{QStringLiteral("manifest.json"),
-                                           R"({"Actions":{},"DeviceUUID":"Xamon49E","Name":"Music Console","Version":"1.0"})"}}));
+                                           R"({"Actions":{},"DeviceUUID":"Xamon49E","Name":"Gate Console","Version":"1.0"})"}}));
         Utilities::saveCurrentDevice(QStringLiteral("Xamon49E"));
         Utilities::saveCurrentSerialNumber(QStringLiteral("GATE0002"));
         Assembled::Window window;
@@ -507,7 +508,7 @@ private slots:
         auto names = [profiles] {
             QStringList found;
             for (const ProfileInformation &entry : profiles->getManifestProfileNameList().value(QStringLiteral("Xamon49E"))) {
-                if (entry.name.startsWith(QLatin1String("Music Console")))
+                if (entry.name.startsWith(QLatin1String("Gate Console")))
                     found << entry.name;
             }
             found.sort();
@@ -520,8 +521,8 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(names().size() == 2, qPrintable(names().join(QLatin1Char('|'))), 10000);
         handOver(window, package);
         QTRY_COMPARE_WITH_TIMEOUT(names().size(), 3, 10000);
-        QCOMPARE(names(), (QStringList{QStringLiteral("Music Console"), QStringLiteral("Music Console (copy 2)"),
-                                       QStringLiteral("Music Console (copy)")}));
+        QCOMPARE(names(), (QStringList{QStringLiteral("Gate Console"), QStringLiteral("Gate Console (copy 2)"),
+                                       QStringLiteral("Gate Console (copy)")}));
     }
 };
 

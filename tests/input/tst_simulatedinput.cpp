@@ -285,7 +285,9 @@ private slots:
 
         SimulatedKeyboardEvent().sendString(QStringLiteral("q"));
         QTRY_COMPARE(window->text, QStringLiteral("q"));
-        QCOMPARE(window->keys, (QStringList{"press Q", "release Q"}));
+        // The release comes after the typed letter; a test that ended before it would leave it
+        // to the next one.
+        QTRY_COMPARE(window->keys, (QStringList{"press Q", "release Q"}));
         QVERIFY(window->mouse.isEmpty());
     }
 

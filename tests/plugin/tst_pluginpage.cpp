@@ -102,8 +102,16 @@ private slots:
         QVERIFY(pages.first().uuid != first.uuid);
         QCOMPARE(pages.first().restartCount, 0);
         QCOMPARE(registered.last().first().toString(), pages.first().uuid);
-        QTRY_VERIFY_WITH_TIMEOUT(printed.count() >= 2, 30000);
-        QCOMPARE(printed.last().first().toString(), QStringLiteral("woke"));
+        // The page reports its start and then that it woke; the two come over one connection
+        // each, so the second may be heard before the first.
+        const auto heardWoke = [&printed] {
+            for (const QList<QVariant> &line : std::as_const(printed)) {
+                if (line.first().toString() == QLatin1String("woke"))
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(printed.count() >= 2 && heardWoke(), 30000);
         QVERIFY(stage.manager->getPluginCode(scriptUUID).webSocket);
     }
 
