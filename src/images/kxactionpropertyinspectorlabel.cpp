@@ -45,13 +45,12 @@ QString translated(const char *key, const char *defaultText)
     return LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), QString::fromUtf8(defaultText));
 }
 
-// The items keep room on the right for a submenu's arrow: a style sheet's item padding is all
-// the room the arrow gets.
+// The colours are the shared menus' (QMenu.qss, set for the whole application). The items keep
+// room on the right for a submenu's arrow: a style sheet's item padding is all the room the arrow
+// gets.
 const char kMenuStyle[] =
-    "QMenu { background-color: rgb(71, 71, 71); padding: 4px; } QMenu::spearator { height: 2px; } "
-    "QMenu::item { color: rgb(255, 255, 255); background-color: rgb(71, 71, 71); padding: 6px 24px 6px 6px; }"
-    "QMenu::item:selected { background-color: rgb(0, 120, 255); }"
-    "QMenu::item QLabel { color: rgb(120, 120, 120); background-color: rgb(71, 71, 71); padding: 6px 6px 6px 3px; }";
+    "QMenu::item { padding: 6px 24px 6px 6px; }"
+    "QMenu::item QLabel { color: palette(placeholder-text); background: transparent; padding: 6px 6px 6px 3px; }";
 
 // Pictures handed over by the capture tool come from another process; a hostile one could claim
 // a huge size.
