@@ -113,6 +113,32 @@ inline QByteArray animatedGif(const QList<QColor> &frames, int size = 16, int de
     return gif;
 }
 
+// A key that opens `address` in the browser, with the id `id`.
+inline QJsonObject websiteAction(const QString &id, const QString &address)
+{
+    return {{QStringLiteral("ActionID"), id},
+            {QStringLiteral("Actions"), QJsonArray()},
+            {QStringLiteral("Controller"), QStringLiteral("Keypad")},
+            {QStringLiteral("Name"), QStringLiteral("Website")},
+            {QStringLiteral("Settings"), QJsonObject{{QStringLiteral("openInBrowser"), true}, {QStringLiteral("path"), address}}},
+            {QStringLiteral("State"), 0},
+            {QStringLiteral("States"), QJsonArray{QJsonObject{{QStringLiteral("Image"), QString()}, {QStringLiteral("Title"), QStringLiteral("Web")}}}},
+            {QStringLiteral("UUID"), QStringLiteral("com.brenwick.kexora.system.website")}};
+}
+
+// The touch strip's record (place "touchbar") holding `items` from its left end.
+inline QJsonObject stripRecord(const QJsonArray &items)
+{
+    return {{QStringLiteral("ActionID"), QString()},
+            {QStringLiteral("Actions"), items},
+            {QStringLiteral("Controller"), QString()},
+            {QStringLiteral("Name"), QString()},
+            {QStringLiteral("Settings"), QJsonObject{{QStringLiteral("widgetCurrX"), 0}}},
+            {QStringLiteral("State"), 0},
+            {QStringLiteral("States"), QJsonArray()},
+            {QStringLiteral("UUID"), QStringLiteral("touchbar")}};
+}
+
 // A profile of one page for the keypad, holding `actions` by place ("column,row") and the
 // further manifest members of `extra`; it becomes the keypad's chosen profile and the keypad the
 // current device. Returns the profile folder.

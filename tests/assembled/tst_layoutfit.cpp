@@ -478,25 +478,8 @@ private slots:
         Assembled::prepare(language);
         const QString model = QStringLiteral("Golval80EPro");
         const QString serial = QStringLiteral("FIT00007");
-        const QJsonObject item{
-            {QStringLiteral("ActionID"), QStringLiteral("d1d1d1d1-0000-4000-8000-0000000000f1")},
-            {QStringLiteral("Actions"), QJsonArray()},
-            {QStringLiteral("Controller"), QStringLiteral("Keypad")},
-            {QStringLiteral("Name"), QStringLiteral("Website")},
-            {QStringLiteral("Settings"), QJsonObject{{QStringLiteral("openInBrowser"), true},
-                                                     {QStringLiteral("path"), QStringLiteral("https://example.org/fit")}}},
-            {QStringLiteral("State"), 0},
-            {QStringLiteral("States"), QJsonArray{QJsonObject{{QStringLiteral("Image"), QString()},
-                                                              {QStringLiteral("Title"), QStringLiteral("Web")}}}},
-            {QStringLiteral("UUID"), QStringLiteral("com.brenwick.kexora.system.website")}};
-        const QJsonObject strip{{QStringLiteral("ActionID"), QString()},
-                                {QStringLiteral("Actions"), QJsonArray{item}},
-                                {QStringLiteral("Controller"), QString()},
-                                {QStringLiteral("Name"), QString()},
-                                {QStringLiteral("Settings"), QJsonObject{{QStringLiteral("widgetCurrX"), 0}}},
-                                {QStringLiteral("State"), 0},
-                                {QStringLiteral("States"), QJsonArray()},
-                                {QStringLiteral("UUID"), QStringLiteral("touchbar")}};
+        const QJsonObject strip = AssembledPlugins::stripRecord(QJsonArray{AssembledPlugins::websiteAction(
+            QStringLiteral("d1d1d1d1-0000-4000-8000-0000000000f1"), QStringLiteral("https://example.org/fit"))});
         AssembledPlugins::installProfile(model, serial, {{QStringLiteral("touchbar"), strip}});
         Utilities::setTouchBarMode(model, serial, true);
         Assembled::addKeypads(model + QLatin1Char(':') + serial);

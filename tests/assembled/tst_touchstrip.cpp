@@ -22,30 +22,11 @@ namespace {
 const QString kModel = QStringLiteral("Zatrek77ProE");
 const QString kSerial = QStringLiteral("STP00001");
 
-QJsonObject website(const QString &id, const QString &address)
-{
-    return {{QStringLiteral("ActionID"), id},
-            {QStringLiteral("Actions"), QJsonArray()},
-            {QStringLiteral("Controller"), QStringLiteral("Keypad")},
-            {QStringLiteral("Name"), QStringLiteral("Website")},
-            {QStringLiteral("Settings"), QJsonObject{{QStringLiteral("openInBrowser"), true}, {QStringLiteral("path"), address}}},
-            {QStringLiteral("State"), 0},
-            {QStringLiteral("States"), QJsonArray{QJsonObject{{QStringLiteral("Image"), QString()}, {QStringLiteral("Title"), QStringLiteral("Web")}}}},
-            {QStringLiteral("UUID"), QStringLiteral("com.brenwick.kexora.system.website")}};
-}
-
 // The strip's row of one website item.
 QJsonObject stripRow()
 {
-    return {{QStringLiteral("ActionID"), QString()},
-            {QStringLiteral("Actions"), QJsonArray{website(QStringLiteral("d1d1d1d1-0000-4000-8000-0000000000d1"),
-                                                          QStringLiteral("https://example.org/strip"))}},
-            {QStringLiteral("Controller"), QString()},
-            {QStringLiteral("Name"), QString()},
-            {QStringLiteral("Settings"), QJsonObject{{QStringLiteral("widgetCurrX"), 0}}},
-            {QStringLiteral("State"), 0},
-            {QStringLiteral("States"), QJsonArray()},
-            {QStringLiteral("UUID"), QStringLiteral("touchbar")}};
+    return AssembledPlugins::stripRecord(QJsonArray{AssembledPlugins::websiteAction(
+        QStringLiteral("d1d1d1d1-0000-4000-8000-0000000000d1"), QStringLiteral("https://example.org/strip"))});
 }
 
 } // namespace
