@@ -277,8 +277,8 @@ public:
     // the device view through the canvas.
     static void installSceneUploadServices(KXActionCanvasWidget *canvas);
 
-    // The plugin server's commands to the canvas slots that carry them out, and its closed
-    // connections to the canvas (kexora_plugins.cpp).
+    // Makes the canvas the plugin server's command handler, which carries out the commands and
+    // hears of closed connections (kexora_plugins.cpp).
     static void connectPluginServer(KXPluginServer *server, KXActionCanvasWidget *canvas);
     // The server as the canvas, its device views and its cells reach the plugin system; taken
     // back before the server goes.

@@ -67,6 +67,8 @@ void Kexora::releasePluginServer()
     KXActionCanvasWidget::setPluginCommandServices(nullptr);
     KXActionCanvasWidget::setPluginConnectionServices(nullptr);
     KXActionCanvasWidget::setPluginLampServices(nullptr);
+    if (KXPluginServer *server = KXPluginServer::existingInstance())
+        server->setCommandHandler(nullptr);
     KXPluginServer::release();
 }
 
@@ -77,38 +79,12 @@ void Kexora::releasePluginManager()
 
 void Kexora::connectPluginServer(KXPluginServer *server, KXActionCanvasWidget *canvas)
 {
-    using S = KXPluginServer;
-    using C = KXActionCanvasWidget;
-    connect(server, &S::sigRegisterPlugin, canvas, &C::onRegisterPlugin);
-    connect(server, &S::sigRegisterPropertyInspector, canvas, &C::onRegisterPropertyInspector);
-    connect(server, &S::sigPropertyInspectorDidDisappear, canvas, &C::onPropertyInspectorDidDisappear);
-    connect(server, &S::sigSetTitle, canvas, &C::onSetTitle);
-    connect(server, &S::sigShowAcTop, canvas, &C::onShowAcTop);
-    connect(server, &S::sigExitAcTop, canvas, &C::onExitAcTop);
-    connect(server, &S::sigSetImage, canvas, &C::onSetImage);
-    connect(server, &S::sigShowAlert, canvas, &C::onShowAlert);
-    connect(server, &S::sigShowOk, canvas, &C::onShowOk);
-    connect(server, &S::sigGetSettings, canvas, &C::onGetSettings);
-    connect(server, &S::sigSetSettings, canvas, &C::onSetSettings);
-    connect(server, &S::sigGetGlobalSettings, canvas, &C::onGetGlobalSettings);
-    connect(server, &S::sigSetGlobalSettings, canvas, &C::onSetGlobalSettings);
-    connect(server, &S::sigSetState, canvas, &C::onSetState);
-    connect(server, &S::sigSwitchToProfile, canvas, &C::onSwitchToProfile);
-    connect(server, &S::sigSendToPropertyInspector, canvas, &C::onSendToPropertyInspector);
-    connect(server, &S::sigSendToPlugin, canvas, &C::onSendToPlugin);
-    connect(server, &S::sigSendToDevice, canvas, &C::onSendToDevice);
-    connect(server, &S::sigWebSendToDevice, canvas, &C::onWebSendToDevice);
-    connect(server, &S::sigSetRGB, canvas, &C::onSetRGB);
-    connect(server, &S::sigRegisterWebRequiredCommand, canvas, &C::onRegisterWebRequiredCommand);
-    connect(server, &S::sigSwitchFolderProfile, canvas, &C::onSwitchFolderProfile);
-    connect(server, &S::sigSwitchFromFolderProfile, canvas, &C::onSwitchFromFolderProfile);
-    connect(server, &S::sigTouchbarTofolder, canvas, &C::onTouchbarFolderProfile);
-    connect(server, &S::sigTouchbarFormfolder, canvas, &C::onTouchbarFromFolderProfile);
-    connect(server, &S::sigTouchbarEnterGatheringEvent, canvas, &C::onTouchbarEnterGatheringEvent);
-    connect(server, &S::sigSetBackGround, canvas, &C::onSetBackGround);
-    connect(server, &S::sigStopBackGround, canvas, &C::onStopBackGround);
-    // The report prefixes a web page registered go with its connection.
-    connect(server, &S::sigConnectionClosed, canvas, &C::clearWebRequiredCommands);
+    // The canvas takes the server's commands; a canvas that goes first lets go of the server.
+    server->setCommandHandler(canvas);
+    connect(canvas, &QObject::destroyed, server, [server, canvas] {
+        if (server->getCommandHandler() == canvas)
+            server->setCommandHandler(nullptr);
+    });
 }
 
 void Kexora::installPluginServices(KXPluginServer *server)

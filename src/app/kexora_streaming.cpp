@@ -33,7 +33,9 @@ void Kexora::createStreaming()
         connect(m_streamingActions, &KXStreamingActions::sigSetSettings, actionCanvasWidget,
                 &KXActionCanvasWidget::onSetPrivatePluginActionSettings);
         connect(m_streamingActions, &KXStreamingActions::sigSetState, actionCanvasWidget,
-                &KXActionCanvasWidget::onSetState);
+                [canvas = actionCanvasWidget](const QString &context, int state) {
+                    canvas->onSetState(PluginCommand::fromApplication(context), state);
+                });
         connect(m_streamingActions->obsPanel(), &OBSPropertyInspector::sigStoredActionsChanged, this,
                 &Kexora::takeStoredStepsOnScreen);
     }

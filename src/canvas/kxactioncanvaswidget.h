@@ -6,7 +6,7 @@
 #include "device/kxactiontouchbarwidget.h"
 #include "device/kxlightknolabel.h"
 #include "kxlibrary/kxdevice.h"
-#include "plugin/kxplugincommandsender.h"
+#include "plugin/kxplugincommandhandler.h"
 
 #include <QFuture>
 #include <QHash>
@@ -51,7 +51,7 @@ class MediaPlayer;
 //
 // One header, one source file per concern (kxactioncanvaswidget_<concern>.cpp). Every group
 // below starts with its own access specifier; each concern keeps to its own group.
-class KXActionCanvasWidget : public QWidget
+class KXActionCanvasWidget : public QWidget, public KXPluginCommandHandler
 {
     Q_OBJECT
 public:
@@ -309,54 +309,57 @@ public:
 
 public slots:
     void onPluginLoaded(QString kxPluginName, QString kxPluginPath);
-    void onRegisterPlugin(QString context);
-    void onRegisterPropertyInspector(QString context);
-    void onPropertyInspectorDidDisappear(QString context);
-    void onSetTitle(QString context, QString title, int target, int state);
-    void onSetImage(QString context, QString image, int target, int state);
-    void onShowAlert(QString context);
-    void onShowOk(QString context);
-    void onSetState(QString context, int state);
     void privatePluginActionWillAppear();
-    void onGetSettings(QString context);
-    void onSetSettings(QString context, QJsonObject payload);
     void onSetPrivatePluginActionSettings(QString context, QJsonObject settings);
-    void onGetGlobalSettings(QString context);
-    void onSetGlobalSettings(QString context, QJsonObject settings);
-    void onSendToPropertyInspector(QString context, QString message, QString action);
-    void onSendToPlugin(QString context, QString message, QString action, QJsonObject payload);
-    void onSwitchToProfile(QString context, QString action, QString device, QString profile);
-    void onSwitchFolderProfile(QString context, QString action, QString device,
-                               QJsonObject settings);
-    void onSwitchFromFolderProfile(QString context, QString action, QString device);
-    void onTouchbarFolderProfile(QString context, QString action, QString device,
-                                 QJsonArray actions);
-    void onTouchbarFromFolderProfile(QString context, QString action, QString device);
-    void onTouchbarEnterGatheringEvent(QString context, QString action, QString device);
-    void onSendToDevice(QString context, QString action, QJsonObject payload);
-    void onSetRGB(QString context, QString action, QJsonObject payload);
-    void onShowAcTop(QString context, QString image);
-    void onExitAcTop(QString context);
-    void onSetBackGround(QString device, QString image, bool clearIcon);
-    void onStopBackGround(QString device, bool clearIcon, bool needActivatedInteractiveBackground);
-    void onWebSendToDevice(QString context, QString action, QJsonObject payload);
-    void onRegisterWebRequiredCommand(QString cmd);
     QList<QByteArray> getWebCommand();
 
 public:
-    // Who sent the plugin command being handled. The plugin server opens one around each
-    // emission of a command signal (the slots run directly inside it, on the main thread):
-    //     KXPluginCommandSender sender(pluginUUID, pluginFolder);
-    //     emit sigSetTitle(context, title, target, state);
-    // A plugin acts only on cells whose action its own plugin folder declares; a property
-    // inspector (inspectorContext set) only on the cell it is bound to. A command that names a
-    // context of someone else's action is refused with a log line.
-    // Without a sender the command comes from inside the application: only the slots that the
+    // The plugin commands. Each names its sender: a plugin acts only on cells whose action its
+    // own plugin folder declares; a property inspector (inspectorContext set) only on the cell it
+    // is bound to. A command that names a context of someone else's action is refused with a log
+    // line. A command from inside the application (no sender) is taken only by the calls the
     // native property inspector and the application feed (onSetState,
-    // onSetPrivatePluginActionSettings, onPropertyInspectorDidDisappear,
-    // privatePluginActionWillAppear) accept it; every other plugin command is refused.
-    // The sender scope lives with the plugin server, which opens it.
-    using PluginCommandSender = KXPluginCommandSender;
+    // onPropertyInspectorDidDisappear, and the slots onSetPrivatePluginActionSettings and
+    // privatePluginActionWillAppear); every other command is refused.
+    void onRegisterPlugin(const PluginCommand &command) override;
+    void onRegisterPropertyInspector(const PluginCommand &command) override;
+    void onPropertyInspectorDidDisappear(const PluginCommand &command);
+    void onSetTitle(const PluginCommand &command, const QString &title, int target, int state) override;
+    void onSetImage(const PluginCommand &command, const QString &image, int target, int state) override;
+    void onShowAlert(const PluginCommand &command) override;
+    void onShowOk(const PluginCommand &command) override;
+    void onSetState(const PluginCommand &command, int state) override;
+    void onGetSettings(const PluginCommand &command) override;
+    void onSetSettings(const PluginCommand &command, const QJsonObject &payload) override;
+    void onGetGlobalSettings(const PluginCommand &command) override;
+    void onSetGlobalSettings(const PluginCommand &command, const QJsonObject &settings) override;
+    void onSendToPropertyInspector(const PluginCommand &command, const QString &message,
+                                   const QString &action) override;
+    void onSendToPlugin(const PluginCommand &command, const QString &message, const QString &action,
+                        const QJsonObject &payload) override;
+    void onSwitchToProfile(const PluginCommand &command, const QString &action, const QString &device,
+                           const QString &profile) override;
+    void onSwitchFolderProfile(const PluginCommand &command, const QString &action, const QString &device,
+                               const QJsonObject &settings) override;
+    void onSwitchFromFolderProfile(const PluginCommand &command, const QString &action,
+                                   const QString &device) override;
+    void onTouchbarFolderProfile(const PluginCommand &command, const QString &action, const QString &device,
+                                 const QJsonArray &actions) override;
+    void onTouchbarFromFolderProfile(const PluginCommand &command, const QString &action,
+                                     const QString &device) override;
+    void onTouchbarEnterGatheringEvent(const PluginCommand &command, const QString &action,
+                                       const QString &device) override;
+    void onSendToDevice(const PluginCommand &command, const QString &action, const QJsonObject &payload) override;
+    void onSetRGB(const PluginCommand &command, const QString &action, const QJsonObject &payload) override;
+    void onShowAcTop(const PluginCommand &command, const QString &image) override;
+    void onExitAcTop(const PluginCommand &command) override;
+    void onSetBackGround(const PluginCommand &command, const QString &device, const QString &image,
+                         bool clearIcon) override;
+    void onStopBackGround(const PluginCommand &command, const QString &device, bool clearIcon,
+                          bool needActivatedInteractiveBackground) override;
+    void onWebSendToDevice(const PluginCommand &command, const QString &action, const QJsonObject &payload) override;
+    void onRegisterWebRequiredCommand(const PluginCommand &command, const QString &reportPrefix) override;
+    void onConnectionClosed(const QString &connectionId) override;
 
     // What the plugin commands need of the plugin server, the plugin manager, the global
     // settings store and the store cache; null (until the server installs itself) leaves those

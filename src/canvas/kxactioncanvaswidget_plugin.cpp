@@ -33,7 +33,7 @@ std::atomic<int> overlayHoldMs{5000};
 
 } // namespace
 
-// ---- Sender and helpers ------------------------------------------------------------------------
+// ---- Services and helpers ------------------------------------------------------------------------
 
 void KXActionCanvasWidget::setPluginCommandServices(PluginCommandServices *services)
 {
@@ -85,9 +85,9 @@ QJsonObject cellSettings(const KXActionCanvasLabel *cell)
     return index == -1 ? cell->getActionData().Settings : cell->getMultiActionItemSettingsData(index);
 }
 
-bool mayActOn(const KXActionCanvasLabel *cell, const char *command, bool inApplication)
+bool mayActOn(const PluginCommand &sent, const KXActionCanvasLabel *cell, const char *command, bool inApplication)
 {
-    const auto *sender = KXActionCanvasWidget::PluginCommandSender::current();
+    const std::optional<PluginCommand::Sender> &sender = sent.sender;
     if (!sender) {
         if (!inApplication)
             qWarning().noquote() << command << "refused: no sending plugin is known";
@@ -105,9 +105,9 @@ bool mayActOn(const KXActionCanvasLabel *cell, const char *command, bool inAppli
     return true;
 }
 
-bool hasSender(const char *command)
+bool hasSender(const PluginCommand &sent, const char *command)
 {
-    if (KXActionCanvasWidget::PluginCommandSender::current())
+    if (sent.sender)
         return true;
     qWarning().noquote() << command << "refused: no sending plugin is known";
     return false;
@@ -124,11 +124,12 @@ using namespace CanvasPluginCommands;
 
 // ---- Registration ------------------------------------------------------------------------------
 
-void KXActionCanvasWidget::onRegisterPlugin(QString context)
+void KXActionCanvasWidget::onRegisterPlugin(const PluginCommand &command)
 {
-    if (context.isEmpty() || !hasSender("registerPlugin"))
+    const QString &context = command.context;
+    if (context.isEmpty() || !hasSender(command, "registerPlugin"))
         return;
-    if (PluginCommandSender::current()->pluginUUID != context) {
+    if (command.sender->pluginUUID != context) {
         qWarning().noquote() << "registerPlugin refused: a plugin registers under another UUID";
         return;
     }
@@ -164,11 +165,12 @@ void KXActionCanvasWidget::onRegisterPlugin(QString context)
         view->willAppear(uuids);
 }
 
-void KXActionCanvasWidget::onRegisterPropertyInspector(QString context)
+void KXActionCanvasWidget::onRegisterPropertyInspector(const PluginCommand &command)
 {
-    if (context.isEmpty() || !hasSender("registerPropertyInspector"))
+    const QString &context = command.context;
+    if (context.isEmpty() || !hasSender(command, "registerPropertyInspector"))
         return;
-    if (PluginCommandSender::current()->inspectorContext != context) {
+    if (command.sender->inspectorContext != context) {
         qWarning().noquote() << "registerPropertyInspector refused: an inspector registers under another context";
         return;
     }
@@ -181,7 +183,7 @@ void KXActionCanvasWidget::onRegisterPropertyInspector(QString context)
             break;
         }
     }
-    if (cell && !mayActOn(cell, "registerPropertyInspector"))
+    if (cell && !mayActOn(command, cell, "registerPropertyInspector"))
         return;
     currentDisplayWidget->propertyInspectorDidAppear(context);
     if (!cell)
@@ -198,10 +200,10 @@ void KXActionCanvasWidget::onRegisterPropertyInspector(QString context)
     }
 }
 
-void KXActionCanvasWidget::onPropertyInspectorDidDisappear(QString context)
+void KXActionCanvasWidget::onPropertyInspectorDidDisappear(const PluginCommand &command)
 {
-    const PluginCommandSender *sender = PluginCommandSender::current();
-    if (sender && sender->inspectorContext != context) {
+    const QString &context = command.context;
+    if (command.sender && command.sender->inspectorContext != context) {
         qWarning().noquote() << "propertyInspectorDidDisappear refused: not the inspector's own context";
         return;
     }
@@ -233,14 +235,15 @@ bool stateInRange(const KXActionCanvasLabel *cell, int state)
 
 } // namespace
 
-void KXActionCanvasWidget::onSetTitle(QString context, QString title, int target, int state)
+void KXActionCanvasWidget::onSetTitle(const PluginCommand &command, const QString &title, int target, int state)
 {
-    if (!hasSender("setTitle"))
+    const QString &context = command.context;
+    if (!hasSender(command, "setTitle"))
         return;
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
         if (!hasAction(cell) || cell->getContext() != context || cell->getTmpDisplayString() == title)
             continue;
-        if (!mayActOn(cell, "setTitle"))
+        if (!mayActOn(command, cell, "setTitle"))
             return;
         cell->setTmpDisplayString(title);
         cell->setTarget(target);
@@ -252,9 +255,10 @@ void KXActionCanvasWidget::onSetTitle(QString context, QString title, int target
     }
 }
 
-void KXActionCanvasWidget::onSetImage(QString context, QString image, int target, int state)
+void KXActionCanvasWidget::onSetImage(const PluginCommand &command, const QString &image, int target, int state)
 {
-    if (!hasSender("setImage"))
+    const QString &context = command.context;
+    if (!hasSender(command, "setImage"))
         return;
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
         if (!hasAction(cell) || cell->getContext() != context)
@@ -262,7 +266,7 @@ void KXActionCanvasWidget::onSetImage(QString context, QString image, int target
         QPointer<KXDeviceDisplayWidget> view = getDeviceWidget(QPointer<KXDevice>(cell->getCurrentDevice()));
         if (view && isFullScreenActive(view->getCurrentDeviceUUID(), view->getCurrentDeviceSerialNumber()))
             return;
-        if (!mayActOn(cell, "setImage"))
+        if (!mayActOn(command, cell, "setImage"))
             return;
         CellPluginOperations &calls = cellPluginOperations();
         if (!image.isEmpty() && !PluginCommandRules::isDataImage(image)) {
@@ -289,14 +293,15 @@ void KXActionCanvasWidget::onSetImage(QString context, QString image, int target
     }
 }
 
-void KXActionCanvasWidget::onSetState(QString context, int state)
+void KXActionCanvasWidget::onSetState(const PluginCommand &command, int state)
 {
+    const QString &context = command.context;
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
         if (!hasAction(cell) || cell->getContext() != context || cell->getState() == state
             || !stateInRange(cell, state))
             continue;
         // The native property inspector sends without a sender.
-        if (!mayActOn(cell, "setState", true))
+        if (!mayActOn(command, cell, "setState", true))
             return;
         cell->setState(state);
         if (!PluginCommandRules::isMultiActionKind(cell->getThisActionUUID()))
@@ -363,26 +368,28 @@ void KXActionCanvasWidget::PluginOverlayTasks::stopAndWait()
     tasks.clear();
 }
 
-void KXActionCanvasWidget::onShowAlert(QString context)
+void KXActionCanvasWidget::onShowAlert(const PluginCommand &command)
 {
-    if (!hasSender("showAlert"))
+    const QString &context = command.context;
+    if (!hasSender(command, "showAlert"))
         return;
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
         if (hasAction(cell) && cell->getContext() == context) {
-            if (mayActOn(cell, "showAlert"))
+            if (mayActOn(command, cell, "showAlert"))
                 sendwarnning(cell);
             return;
         }
     }
 }
 
-void KXActionCanvasWidget::onShowOk(QString context)
+void KXActionCanvasWidget::onShowOk(const PluginCommand &command)
 {
-    if (!hasSender("showOk"))
+    const QString &context = command.context;
+    if (!hasSender(command, "showOk"))
         return;
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
         if (hasAction(cell) && cell->getContext() == context) {
-            if (mayActOn(cell, "showOk"))
+            if (mayActOn(command, cell, "showOk"))
                 sendOk(cell);
             return;
         }

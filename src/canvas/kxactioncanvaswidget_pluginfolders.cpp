@@ -58,30 +58,32 @@ bool writeFolderSettings(const QString &manifestPath, const QString &actionUUID,
 
 } // namespace
 
-void KXActionCanvasWidget::onSwitchToProfile(QString context, QString action, QString device, QString profile)
+void KXActionCanvasWidget::onSwitchToProfile(const PluginCommand &command, const QString &action, const QString &device,
+                                             const QString &profile)
 {
     // Accepted; switching profiles is not something a plugin does here.
-    Q_UNUSED(context)
+    Q_UNUSED(command)
     Q_UNUSED(action)
     Q_UNUSED(device)
     Q_UNUSED(profile)
 }
 
-void KXActionCanvasWidget::onSwitchFolderProfile(QString context, QString action, QString device,
-                                                 QJsonObject settings)
+void KXActionCanvasWidget::onSwitchFolderProfile(const PluginCommand &command, const QString &action,
+                                                 const QString &device, const QJsonObject &settings)
 {
+    const QString &context = command.context;
     Q_UNUSED(device)
-    if (!hasSender("onSwitchToFolderProfile"))
+    if (!hasSender(command, "onSwitchToFolderProfile"))
         return;
     const auto &plugins = KXActionCanvasLabel::pluginSystem();
     const QString pluginFolder = plugins.findPluginPathByUUID ? plugins.findPluginPathByUUID(action) : QString();
     KXActionCanvasLabel *cell = firstCellWithContext(getAllActionCanvasLabel(), context);
     if (!cell)
         return;
-    if (!mayActOn(cell, "onSwitchToFolderProfile"))
+    if (!mayActOn(command, cell, "onSwitchToFolderProfile"))
         return;
     // The folder named by the message's action must be the sender's too.
-    if (!PluginCommandRules::samePluginFolder(pluginFolder, PluginCommandSender::current()->pluginFolder)) {
+    if (!PluginCommandRules::samePluginFolder(pluginFolder, command.sender->pluginFolder)) {
         qWarning().noquote() << "onSwitchToFolderProfile refused: the action belongs to another plugin";
         return;
     }
@@ -111,49 +113,53 @@ void KXActionCanvasWidget::onSwitchFolderProfile(QString context, QString action
     emit cell->doubleClickedFolderAction(cell->getActionData(), true);
 }
 
-void KXActionCanvasWidget::onSwitchFromFolderProfile(QString context, QString action, QString device)
+void KXActionCanvasWidget::onSwitchFromFolderProfile(const PluginCommand &command, const QString &action, const QString &device)
 {
+    const QString &context = command.context;
     Q_UNUSED(action)
     Q_UNUSED(device)
-    if (!hasSender("onSwitchFromFolderProfile"))
+    if (!hasSender(command, "onSwitchFromFolderProfile"))
         return;
     KXActionCanvasLabel *cell = firstCellWithContext(getAllActionCanvasLabel(), context);
-    if (cell && mayActOn(cell, "onSwitchFromFolderProfile"))
+    if (cell && mayActOn(command, cell, "onSwitchFromFolderProfile"))
         emit cell->doubleClickedReturnAction(cell->getActionData(), true);
 }
 
-void KXActionCanvasWidget::onTouchbarFolderProfile(QString context, QString action, QString device,
-                                                   QJsonArray actions)
+void KXActionCanvasWidget::onTouchbarFolderProfile(const PluginCommand &command, const QString &action,
+                                                   const QString &device, const QJsonArray &actions)
 {
+    const QString &context = command.context;
     Q_UNUSED(action)
     Q_UNUSED(device)
-    if (!hasSender("openTouchbarSecondaryMenu"))
+    if (!hasSender(command, "openTouchbarSecondaryMenu"))
         return;
     KXActionCanvasLabel *cell = firstCellWithContext(getAllActionCanvasLabel(), context);
-    if (cell && mayActOn(cell, "openTouchbarSecondaryMenu"))
+    if (cell && mayActOn(command, cell, "openTouchbarSecondaryMenu"))
         emit cell->doubleClickedFolderTouchbarAction(actions, true);
 }
 
-void KXActionCanvasWidget::onTouchbarFromFolderProfile(QString context, QString action, QString device)
+void KXActionCanvasWidget::onTouchbarFromFolderProfile(const PluginCommand &command, const QString &action, const QString &device)
 {
+    const QString &context = command.context;
     Q_UNUSED(action)
     Q_UNUSED(device)
-    if (!hasSender("exitTouchbarSecondaryMenu"))
+    if (!hasSender(command, "exitTouchbarSecondaryMenu"))
         return;
     KXActionCanvasLabel *cell = firstCellWithContext(getAllActionCanvasLabel(), context);
-    if (cell && mayActOn(cell, "exitTouchbarSecondaryMenu"))
+    if (cell && mayActOn(command, cell, "exitTouchbarSecondaryMenu"))
         emit cell->doubleClickedReturnTouchbarAction(cell->getActionData(), true);
 }
 
-void KXActionCanvasWidget::onTouchbarEnterGatheringEvent(QString context, QString action, QString device)
+void KXActionCanvasWidget::onTouchbarEnterGatheringEvent(const PluginCommand &command, const QString &action, const QString &device)
 {
+    const QString &context = command.context;
     Q_UNUSED(device)
-    if (!hasSender("enterGatheringEvent"))
+    if (!hasSender(command, "enterGatheringEvent"))
         return;
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
         if (!hasAction(cell) || cell->getActionUUID() != action || cell->getContext() != context)
             continue;
-        if (mayActOn(cell, "enterGatheringEvent"))
+        if (mayActOn(command, cell, "enterGatheringEvent"))
             emit cell->sigTouchbarEnterGatheringEvent(cell);
         return;
     }

@@ -39,9 +39,10 @@ KXDeviceDisplayWidget *viewWithDeviceId(const QList<KXDeviceDisplayWidget *> &vi
 
 } // namespace
 
-void KXActionCanvasWidget::onSendToDevice(QString context, QString action, QJsonObject payload)
+void KXActionCanvasWidget::onSendToDevice(const PluginCommand &command, const QString &action, const QJsonObject &payload)
 {
-    if (!hasSender("sendToDevice"))
+    const QString &context = command.context;
+    if (!hasSender(command, "sendToDevice"))
         return;
     const bool byDevice = payload.value(QLatin1String("Dependence")).toString() == QLatin1String("device");
     KXActionCanvasLabel *cell = nullptr;
@@ -52,7 +53,7 @@ void KXActionCanvasWidget::onSendToDevice(QString context, QString action, QJson
                 break;
             }
         }
-        if (cell && !mayActOn(cell, "sendToDevice"))
+        if (cell && !mayActOn(command, cell, "sendToDevice"))
             return;
     }
     if (payload.value(QLatin1String("controlType")).toString() != QLatin1String("lampControl"))
@@ -61,7 +62,7 @@ void KXActionCanvasWidget::onSendToDevice(QString context, QString action, QJson
     // A light file is read by the device library: only a file of the sending plugin's folder.
     QString file = payload.value(QLatin1String("lampControlFile")).toString();
     if (!file.isEmpty()) {
-        file = PluginCommandRules::fileInsideFolder(PluginCommandSender::current()->pluginFolder, file);
+        file = PluginCommandRules::fileInsideFolder(command.sender->pluginFolder, file);
         if (file.isEmpty()) {
             qWarning().noquote() << "sendToDevice refused: the light file is no file of the plugin's folder";
             return;
@@ -117,10 +118,11 @@ void KXActionCanvasWidget::onSendToDevice(QString context, QString action, QJson
     }
 }
 
-void KXActionCanvasWidget::onSetRGB(QString context, QString action, QJsonObject payload)
+void KXActionCanvasWidget::onSetRGB(const PluginCommand &command, const QString &action, const QJsonObject &payload)
 {
+    const QString &context = command.context;
     Q_UNUSED(action)
-    if (!hasSender("setRGB"))
+    if (!hasSender(command, "setRGB"))
         return;
     KXActionCanvasLabel *cell = nullptr;
     for (KXActionCanvasLabel *candidate : getAllActionCanvasLabel()) {
@@ -130,7 +132,7 @@ void KXActionCanvasWidget::onSetRGB(QString context, QString action, QJsonObject
         }
     }
     const QByteArray bytes = PluginCommandRules::lightBytes(payload.value(QLatin1String("RGB")).toArray());
-    if (!cell || bytes.isEmpty() || !mayActOn(cell, "setRGB"))
+    if (!cell || bytes.isEmpty() || !mayActOn(command, cell, "setRGB"))
         return;
     sendCellLampControl(cell, bytes);
     emit sigPrintLog(LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("发送灯控的数组 %1"), QStringLiteral("Light data of %1 bytes sent"))

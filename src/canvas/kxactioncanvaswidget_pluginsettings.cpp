@@ -90,9 +90,10 @@ KXActionCanvasLabel *settingsCell(const QList<KXActionCanvasLabel *> &cells, con
 
 } // namespace
 
-void KXActionCanvasWidget::onGetSettings(QString context)
+void KXActionCanvasWidget::onGetSettings(const PluginCommand &command)
 {
-    if (!hasSender("getSettings"))
+    const QString &context = command.context;
+    if (!hasSender(command, "getSettings"))
         return;
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
         if (!hasAction(cell))
@@ -100,19 +101,20 @@ void KXActionCanvasWidget::onGetSettings(QString context)
         const bool byInspector = cell->propertyInspectorContext == context;
         if (!byInspector && cell->getContext() != context)
             continue;
-        if (mayActOn(cell, "getSettings"))
+        if (mayActOn(command, cell, "getSettings"))
             sendSettings(byInspector ? context : QString(), cell);
         return;
     }
 }
 
-void KXActionCanvasWidget::onSetSettings(QString context, QJsonObject payload)
+void KXActionCanvasWidget::onSetSettings(const PluginCommand &command, const QJsonObject &payload)
 {
-    if (!hasSender("setSettings"))
+    const QString &context = command.context;
+    if (!hasSender(command, "setSettings"))
         return;
     bool byAction = false;
     KXActionCanvasLabel *cell = settingsCell(getAllActionCanvasLabel(), context, &byAction);
-    if (!cell || !mayActOn(cell, "setSettings"))
+    if (!cell || !mayActOn(command, cell, "setSettings"))
         return;
     cell->setSettings(payload);
     if (!byAction)
@@ -129,19 +131,20 @@ void KXActionCanvasWidget::onSetPrivatePluginActionSettings(QString context, QJs
         if (!hasAction(cell) || cell->getContext() != context)
             continue;
         // Fed by the native property inspector, which sends without a sender.
-        if (mayActOn(cell, "setSettings (native inspector)", true))
+        if (mayActOn(PluginCommand::fromApplication(context), cell, "setSettings (native inspector)", true))
             cell->setSettings(settings);
         return;
     }
 }
 
-void KXActionCanvasWidget::onGetGlobalSettings(QString context)
+void KXActionCanvasWidget::onGetGlobalSettings(const PluginCommand &command)
 {
-    if (context.isEmpty() || !hasSender("getGlobalSettings"))
+    const QString &context = command.context;
+    if (context.isEmpty() || !hasSender(command, "getGlobalSettings"))
         return;
     bool byAction = false;
     if (KXActionCanvasLabel *cell = settingsCell(getAllActionCanvasLabel(), context, &byAction)) {
-        if (!mayActOn(cell, "getGlobalSettings"))
+        if (!mayActOn(command, cell, "getGlobalSettings"))
             return;
         const QString folderPath = cellPluginFolder(cell);
         const QJsonObject settings = readGlobalSettings(folderName(folderPath));
@@ -157,7 +160,7 @@ void KXActionCanvasWidget::onGetGlobalSettings(QString context)
         return;
     }
     // No cell: the context is a plugin UUID, and only the plugin itself may ask by it.
-    if (PluginCommandSender::current()->pluginUUID != context) {
+    if (command.sender->pluginUUID != context) {
         qWarning().noquote() << "getGlobalSettings refused: the UUID of another plugin";
         return;
     }
@@ -166,13 +169,14 @@ void KXActionCanvasWidget::onGetGlobalSettings(QString context)
         sendGlobalSettings(context, readGlobalSettings(record.folderName));
 }
 
-void KXActionCanvasWidget::onSetGlobalSettings(QString context, QJsonObject settings)
+void KXActionCanvasWidget::onSetGlobalSettings(const PluginCommand &command, const QJsonObject &settings)
 {
-    if (context.isEmpty() || !hasSender("setGlobalSettings"))
+    const QString &context = command.context;
+    if (context.isEmpty() || !hasSender(command, "setGlobalSettings"))
         return;
     bool byAction = false;
     if (KXActionCanvasLabel *cell = settingsCell(getAllActionCanvasLabel(), context, &byAction)) {
-        if (!mayActOn(cell, "setGlobalSettings"))
+        if (!mayActOn(command, cell, "setGlobalSettings"))
             return;
         const QString folderPath = cellPluginFolder(cell);
         writeGlobalSettings(folderName(folderPath), settings);
@@ -182,7 +186,7 @@ void KXActionCanvasWidget::onSetGlobalSettings(QString context, QJsonObject sett
             sendGlobalSettings(cell->propertyInspectorContext, settings);
         return;
     }
-    if (PluginCommandSender::current()->pluginUUID != context) {
+    if (command.sender->pluginUUID != context) {
         qWarning().noquote() << "setGlobalSettings refused: the UUID of another plugin";
         return;
     }
@@ -199,32 +203,35 @@ void KXActionCanvasWidget::onSetGlobalSettings(QString context, QJsonObject sett
     }
 }
 
-void KXActionCanvasWidget::onSendToPropertyInspector(QString context, QString message, QString action)
+void KXActionCanvasWidget::onSendToPropertyInspector(const PluginCommand &command, const QString &message,
+                                                     const QString &action)
 {
+    const QString &context = command.context;
     Q_UNUSED(action)
-    if (!hasSender("sendToPropertyInspector"))
+    if (!hasSender(command, "sendToPropertyInspector"))
         return;
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
         if (!hasAction(cell) || !cell->isOnClickStyles() || cell->getContext() != context)
             continue;
-        if (!mayActOn(cell, "sendToPropertyInspector"))
+        if (!mayActOn(command, cell, "sendToPropertyInspector"))
             return;
         cellPluginOperations().sendToPropertyInspector(cell, stampedMessage(message, cell));
         return;
     }
 }
 
-void KXActionCanvasWidget::onSendToPlugin(QString context, QString message, QString action,
-                                          QJsonObject payload)
+void KXActionCanvasWidget::onSendToPlugin(const PluginCommand &command, const QString &message,
+                                          const QString &action, const QJsonObject &payload)
 {
+    const QString &context = command.context;
     Q_UNUSED(action)
     Q_UNUSED(payload)
-    if (!hasSender("sendToPlugin"))
+    if (!hasSender(command, "sendToPlugin"))
         return;
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
         if (!hasAction(cell) || !cell->isOnClickStyles() || cell->propertyInspectorContext != context)
             continue;
-        if (!mayActOn(cell, "sendToPlugin"))
+        if (!mayActOn(command, cell, "sendToPlugin"))
             return;
         cellPluginOperations().sendToPlugin(cell, stampedMessage(message, cell));
         return;

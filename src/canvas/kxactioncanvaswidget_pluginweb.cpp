@@ -46,13 +46,14 @@ QString KXActionCanvasWidget::getFullScreenContext(const QString &deviceUUID, co
     return fullScreenContexts.value(deviceKey(deviceUUID, serialNumber));
 }
 
-void KXActionCanvasWidget::onShowAcTop(QString context, QString image)
+void KXActionCanvasWidget::onShowAcTop(const PluginCommand &command, const QString &image)
 {
-    if (!hasSender("setAcImgTop"))
+    const QString &context = command.context;
+    if (!hasSender(command, "setAcImgTop"))
         return;
     KXActionCanvasLabel *cell = firstCellWithContext(getAllActionCanvasLabel(), context);
     // Without a cell no device is named, so nothing goes full screen.
-    if (!cell || !mayActOn(cell, "setAcImgTop"))
+    if (!cell || !mayActOn(command, cell, "setAcImgTop"))
         return;
     QPointer<KXDeviceDisplayWidget> view = getDeviceWidget(QPointer<KXDevice>(cell->getCurrentDevice()));
     if (!view)
@@ -67,14 +68,15 @@ void KXActionCanvasWidget::onShowAcTop(QString context, QString image)
     cellPluginOperations().setActionFullScreen(cell, image);
 }
 
-void KXActionCanvasWidget::onExitAcTop(QString context)
+void KXActionCanvasWidget::onExitAcTop(const PluginCommand &command)
 {
-    if (!hasSender("exitFullScreen"))
+    const QString &context = command.context;
+    if (!hasSender(command, "exitFullScreen"))
         return;
     QStringList devices;
     KXActionCanvasLabel *cell = firstCellWithContext(getAllActionCanvasLabel(), context);
     if (cell) {
-        if (!mayActOn(cell, "exitFullScreen"))
+        if (!mayActOn(command, cell, "exitFullScreen"))
             return;
         QPointer<KXDeviceDisplayWidget> view = getDeviceWidget(QPointer<KXDevice>(cell->getCurrentDevice()));
         if (!view)
@@ -100,9 +102,10 @@ void KXActionCanvasWidget::onExitAcTop(QString context)
     }
 }
 
-void KXActionCanvasWidget::onSetBackGround(QString device, QString image, bool clearIcon)
+void KXActionCanvasWidget::onSetBackGround(const PluginCommand &command, const QString &device, const QString &image,
+                                           bool clearIcon)
 {
-    if (!hasSender("setBackground"))
+    if (!hasSender(command, "setBackground"))
         return;
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
         QPointer<KXDeviceDisplayWidget> view = getDeviceWidget(QPointer<KXDevice>(cell->getCurrentDevice()));
@@ -131,9 +134,10 @@ void KXActionCanvasWidget::onSetBackGround(QString device, QString image, bool c
     }
 }
 
-void KXActionCanvasWidget::onStopBackGround(QString device, bool clearIcon, bool needActivatedInteractiveBackground)
+void KXActionCanvasWidget::onStopBackGround(const PluginCommand &command, const QString &device, bool clearIcon,
+                                            bool needActivatedInteractiveBackground)
 {
-    if (!hasSender("stopBackground"))
+    if (!hasSender(command, "stopBackground"))
         return;
     QPointer<KXDeviceDisplayWidget> view;
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
@@ -185,24 +189,28 @@ void KXActionCanvasWidget::clearWebRequiredCommands(const QString &connectionId)
     });
 }
 
-void KXActionCanvasWidget::onWebSendToDevice(QString context, QString action, QJsonObject payload)
+void KXActionCanvasWidget::onConnectionClosed(const QString &connectionId)
 {
-    Q_UNUSED(context)
+    clearWebRequiredCommands(connectionId);
+}
+
+void KXActionCanvasWidget::onWebSendToDevice(const PluginCommand &command, const QString &action, const QJsonObject &payload)
+{
     Q_UNUSED(action)
-    if (!hasSender("webSendToDevice"))
+    if (!hasSender(command, "webSendToDevice"))
         return;
-    const QByteArray command = QByteArray::fromBase64(payload.value(QLatin1String("command")).toString().toUtf8());
-    if (command.size() > kMaxWebCommandBytes) {
-        qWarning().noquote() << "webSendToDevice refused:" << command.size() << "bytes are more than one packet";
+    const QByteArray packet = QByteArray::fromBase64(payload.value(QLatin1String("command")).toString().toUtf8());
+    if (packet.size() > kMaxWebCommandBytes) {
+        qWarning().noquote() << "webSendToDevice refused:" << packet.size() << "bytes are more than one packet";
         return;
     }
     if (keyboardWebDevice && keyboardWebDevice->isHidDeviceOpen())
-        keyboardWebDevice->sendRecordNow(DevicePacket::record(command), false);
+        keyboardWebDevice->sendRecordNow(DevicePacket::record(packet), false);
 }
 
-void KXActionCanvasWidget::onRegisterWebRequiredCommand(QString cmd)
+void KXActionCanvasWidget::onRegisterWebRequiredCommand(const PluginCommand &command, const QString &cmd)
 {
-    if (!hasSender("registerWebRequiredCommand") || !keyboardWebDevice)
+    if (!hasSender(command, "registerWebRequiredCommand") || !keyboardWebDevice)
         return;
     const QByteArray prefix = QByteArray::fromBase64(cmd.toUtf8());
     // An empty prefix would hand every report of the keyboard to the web pages.
@@ -210,7 +218,7 @@ void KXActionCanvasWidget::onRegisterWebRequiredCommand(QString cmd)
         qWarning().noquote() << "registerWebRequiredCommand refused: an empty prefix";
         return;
     }
-    const QPair<QString, QByteArray> entry(PluginCommandSender::current()->connectionId, prefix);
+    const QPair<QString, QByteArray> entry(command.sender->connectionId, prefix);
     if (!webRequiredCommands.contains(entry))
         webRequiredCommands.append(entry);
 }

@@ -2,7 +2,6 @@
 
 #include "common/utilities_json.h"
 #include "devicemodel/utilities_devicedescription.h"
-#include "plugin/kxplugincommandsender.h"
 #include "plugin/kxpluginmanager.h"
 #include "plugin/pluginmanifestcheck.h"
 #include "plugin/pluginneighbours.h"
@@ -392,7 +391,9 @@ void KXPluginServer::registerConnection(QWebSocket *socket, const QString &uuid,
         manager->setPluginCode(uuid, code);
         qInfo().noquote() << "onTextMessageReceived"
                           << QStringLiteral("Property inspector %1 %2 is now connected").arg(uuid, code.folderName);
-        KXPluginCommandSender sender(pluginUUID, state.pluginFolder, uuid, uuid);
+        if (commandHandler)
+            commandHandler->onRegisterPropertyInspector(
+                PluginCommand::fromPlugin(pluginUUID, state.pluginFolder, uuid, uuid, uuid));
         emit sigRegisterPropertyInspector(uuid);
         return;
     }
@@ -415,7 +416,8 @@ void KXPluginServer::registerConnection(QWebSocket *socket, const QString &uuid,
         if (monitor)
             monitor->addMonitorApplication(uuid, watched);
     }
-    KXPluginCommandSender sender(uuid, state.pluginFolder, QString(), uuid);
+    if (commandHandler)
+        commandHandler->onRegisterPlugin(PluginCommand::fromPlugin(uuid, state.pluginFolder, uuid, QString(), uuid));
     emit sigRegisterPlugin(uuid);
 }
 
@@ -469,6 +471,8 @@ void KXPluginServer::onSocketDisconnected(QPointer<QWebSocket> socket)
     }
     if (!registered.isEmpty()) {
         manager->markRegistrationSpent(registered);
+        if (commandHandler)
+            commandHandler->onConnectionClosed(registered);
         emit sigConnectionClosed(registered);
     }
     const PluginCode code = manager->getPluginCode(socket);
@@ -491,7 +495,9 @@ void KXPluginServer::onSocketDisconnected(QPointer<QWebSocket> socket)
     }
     for (auto it = backgroundDeviceSockets.constBegin(); it != backgroundDeviceSockets.constEnd(); ++it) {
         if (it.value() && it.value().data() == socket.data()) {
-            emit sigStopBackGround(it.key(), true, true);
+            // The server's own stop, sent by no plugin.
+            if (commandHandler)
+                commandHandler->onStopBackGround(PluginCommand::fromApplication(), it.key(), true, true);
             break;
         }
     }

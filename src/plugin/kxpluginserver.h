@@ -17,6 +17,7 @@
 
 #include <functional>
 
+#include "plugin/kxplugincommandhandler.h"
 #include "plugin/kxpluginmanager.h"
 #include "plugin/pluginserverservices.h"
 
@@ -42,9 +43,9 @@ struct ScreenSaverEntry
 // or the application's own web views), which the kernel's socket tables tell; one that does not
 // register soon is closed. Connections from web sites (an http or https Origin) are refused at
 // the handshake. Commands
-// of registered connections become signals, each emitted inside a KXPluginCommandSender naming
-// the sender, so that the receivers let a plugin act only on its own actions and an inspector
-// only on its own cell. Everything runs on the main thread.
+// of registered connections go to the command handler as PluginCommand values naming their
+// sender, so that the handler lets a plugin act only on its own actions and an inspector only
+// on its own cell. Everything runs on the main thread.
 //
 // It is also what the canvas, its device views and its cells call when they tell the plugins
 // something or ask about them (the three service interfaces); the lookups among those go on to
@@ -86,6 +87,11 @@ public:
     void setIsSleeping(bool sleeping);
     bool getIsSleeping() const { return isSleeping; }
     void removeWebsocketDisconnection(QWebSocket *socket);
+
+    // Where the commands of the connections go; null drops them. Set once where the window
+    // joins the server and its canvas, cleared before either goes.
+    void setCommandHandler(KXPluginCommandHandler *handler) { commandHandler = handler; }
+    KXPluginCommandHandler *getCommandHandler() const { return commandHandler; }
 
     // ---- Input and settings events -----------------------------------------------------------
     void keyDown(const QString &action, const QString &context, const QString &modelKey,
@@ -262,41 +268,12 @@ public:
     void setGlobalSetting(const QString &folderName, const QVariant &value) override;
 
 signals:
+    // A plugin or an inspector has registered (after the handler heard it).
     void sigRegisterPlugin(const QString &context);
     void sigRegisterPropertyInspector(const QString &context);
-    void sigPropertyInspectorDidDisappear(const QString &context);
-    void sigSetTitle(const QString &context, const QString &title, int target, int state);
-    void sigSetImage(const QString &context, const QString &image, int target, int state);
-    void sigShowAcTop(const QString &context, const QString &image);
-    void sigExitAcTop(const QString &context);
-    void sigShowAlert(const QString &context);
-    void sigShowOk(const QString &context);
-    void sigGetSettings(const QString &context);
-    void sigSetSettings(const QString &context, const QJsonObject &payload);
-    void sigGetGlobalSettings(const QString &context);
-    void sigSetGlobalSettings(const QString &context, const QJsonObject &payload);
-    void sigSetState(const QString &context, int state);
-    void sigSwitchToProfile(const QString &context, const QString &action, const QString &device,
-                            const QString &profile);
-    void sigSendToPropertyInspector(const QString &context, const QString &message, const QString &action);
-    void sigSendToPlugin(const QString &context, const QString &message, const QString &action,
-                         const QJsonObject &payload);
-    void sigSendToDevice(const QString &context, const QString &action, const QJsonObject &payload);
-    void sigWebSendToDevice(const QString &context, const QString &action, const QJsonObject &payload);
+    // A plugin's log line; and a plugin asks for the detected sensors.
     void sigPrintLog(const QString &message);
     void sigGetDetectedSensorsData(const QString &message);
-    void sigSwitchFolderProfile(const QString &context, const QString &action, const QString &device,
-                                const QJsonObject &setting);
-    void sigSwitchFromFolderProfile(const QString &context, const QString &action, const QString &device);
-    void sigTouchbarTofolder(const QString &context, const QString &action, const QString &device,
-                             const QJsonArray &actions);
-    void sigTouchbarFormfolder(const QString &context, const QString &action, const QString &device);
-    void sigTouchbarEnterGatheringEvent(const QString &context, const QString &action, const QString &device);
-    void sigSetBackGround(const QString &device, const QString &image, bool clearIcon = false);
-    void sigStopBackGround(const QString &device, bool clearIcon = false,
-                           bool needActivatedInteractiveBackground = false);
-    void sigSetRGB(const QString &context, const QString &action, const QJsonObject &payload);
-    void sigRegisterWebRequiredCommand(const QString &cmd);
     // A registered connection closed; its id is the UUID it registered with.
     void sigConnectionClosed(const QString &connectionId);
 
@@ -330,8 +307,8 @@ private:
     // Why the process at the other end may not register under the rule; empty when it may.
     QString peerRefusal(const QWebSocket *socket, const KXPluginManager::PeerRule &rule) const;
     void dispatch(QWebSocket *socket, const QString &text, const QJsonObject &message);
-    void handleBackgroundCommand(QWebSocket *socket, const QString &event, const QString &device,
-                                 const QString &action, const QString &context, const QJsonObject &payload);
+    void handleBackgroundCommand(QWebSocket *socket, const PluginCommand &sent, const QString &event,
+                                 const QString &device, const QString &action, const QJsonObject &payload);
     void handleCaptureCommand(QWebSocket *socket, const QString &event);
     void handleFileCommand(QWebSocket *socket, const QString &event, const QJsonObject &message);
     void createCaptureHelpers();
@@ -352,6 +329,7 @@ private:
                              int column, int row, int state, bool isInMultiAction) const;
 
     quint16 serverPort = defaultPort;
+    KXPluginCommandHandler *commandHandler = nullptr;
     QWebSocketServer *webSocketServer = nullptr;
     bool isReleased = false;
     bool isSleeping = false;

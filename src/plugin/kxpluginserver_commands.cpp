@@ -3,7 +3,6 @@
 #include "common/utilities_files.h"
 #include "common/utilities_language.h"
 #include "edition/kxcoreconfiguration.h"
-#include "plugin/kxplugincommandsender.h"
 #include "plugin/kxpluginmanager.h"
 
 #include <QDebug>
@@ -165,13 +164,14 @@ void KXPluginServer::dispatch(QWebSocket *socket, const QString &text, const QJs
         return;
     }
 
-    // Every signal below is emitted inside the sender scope, which the receivers check.
+    // Every command below carries its sender, which the handler checks.
     KXPluginManager *manager = KXPluginManager::isInstancePointerRelease() ? nullptr : KXPluginManager::instance();
     const QString pluginUUID = !state.propertyInspector || !manager
                                    ? state.uuid
                                    : manager->getPluginCode(QString(), state.pluginFolder).uuid;
-    KXPluginCommandSender sender(pluginUUID, state.pluginFolder,
-                                 state.propertyInspector ? state.uuid : QString(), state.uuid);
+    const PluginCommand sent = PluginCommand::fromPlugin(pluginUUID, state.pluginFolder, context,
+                                                         state.propertyInspector ? state.uuid : QString(), state.uuid);
+    KXPluginCommandHandler *handler = commandHandler;
     PayloadReader read{payload, {}};
     auto reportTypes = [&] {
         if (!read.wrongType.isEmpty())
@@ -185,59 +185,79 @@ void KXPluginServer::dispatch(QWebSocket *socket, const QString &text, const QJs
         const int target = read.integer("target", 0);
         const int titleState = read.integer("state", -1);
         reportTypes();
-        emit sigSetTitle(context, title, target, titleState);
+        if (handler)
+            handler->onSetTitle(sent, title, target, titleState);
     } else if (event == QLatin1String("setAcImgTop")) {
         const QString image = read.text("image");
         reportTypes();
-        emit sigShowAcTop(context, image);
+        if (handler)
+            handler->onShowAcTop(sent, image);
     } else if (event == QLatin1String("setImage")) {
         const QString image = read.text("image");
         const int target = read.integer("target", 0);
         const int imageState = read.integer("state", -1);
         reportTypes();
-        emit sigSetImage(context, image, target, imageState);
+        if (handler)
+            handler->onSetImage(sent, image, target, imageState);
     } else if (event == QLatin1String("showAlert")) {
-        emit sigShowAlert(context);
+        if (handler)
+            handler->onShowAlert(sent);
     } else if (event == QLatin1String("showOk")) {
-        emit sigShowOk(context);
+        if (handler)
+            handler->onShowOk(sent);
     } else if (event == QLatin1String("getSettings")) {
-        emit sigGetSettings(context);
+        if (handler)
+            handler->onGetSettings(sent);
     } else if (event == QLatin1String("exitFullScreen")) {
-        emit sigExitAcTop(context);
+        if (handler)
+            handler->onExitAcTop(sent);
     } else if (event == QLatin1String("setSettings")) {
-        emit sigSetSettings(context, payload);
+        if (handler)
+            handler->onSetSettings(sent, payload);
     } else if (event == QLatin1String("getGlobalSettings")) {
-        emit sigGetGlobalSettings(context);
+        if (handler)
+            handler->onGetGlobalSettings(sent);
     } else if (event == QLatin1String("setGlobalSettings")) {
-        emit sigSetGlobalSettings(context, payload);
+        if (handler)
+            handler->onSetGlobalSettings(sent, payload);
     } else if (event == QLatin1String("setState")) {
         const int newState = read.integer("state", 0);
         reportTypes();
-        emit sigSetState(context, newState);
+        if (handler)
+            handler->onSetState(sent, newState);
     } else if (event == QLatin1String("switchToProfile")) {
         const QString profile = read.text("profile");
         reportTypes();
-        emit sigSwitchToProfile(context, action, device, profile);
+        if (handler)
+            handler->onSwitchToProfile(sent, action, device, profile);
     } else if (event == QLatin1String("onSwitchToFolderProfile")) {
         const QJsonObject settings = read.object("settings");
         reportTypes();
-        emit sigSwitchFolderProfile(context, action, device, settings);
+        if (handler)
+            handler->onSwitchFolderProfile(sent, action, device, settings);
     } else if (event == QLatin1String("onSwitchFromFolderProfile")) {
-        emit sigSwitchFromFolderProfile(context, action, device);
+        if (handler)
+            handler->onSwitchFromFolderProfile(sent, action, device);
     } else if (event == QLatin1String("openTouchbarSecondaryMenu")) {
         const QJsonArray actions = read.array("actions");
         reportTypes();
-        emit sigTouchbarTofolder(context, action, device, actions);
+        if (handler)
+            handler->onTouchbarFolderProfile(sent, action, device, actions);
     } else if (event == QLatin1String("exitTouchbarSecondaryMenu")) {
-        emit sigTouchbarFormfolder(context, action, device);
+        if (handler)
+            handler->onTouchbarFromFolderProfile(sent, action, device);
     } else if (event == QLatin1String("enterGatheringEvent")) {
-        emit sigTouchbarEnterGatheringEvent(context, action, device);
+        if (handler)
+            handler->onTouchbarEnterGatheringEvent(sent, action, device);
     } else if (event == QLatin1String("sendToPropertyInspector")) {
-        emit sigSendToPropertyInspector(context, text, action);
+        if (handler)
+            handler->onSendToPropertyInspector(sent, text, action);
     } else if (event == QLatin1String("sendToPlugin")) {
-        emit sigSendToPlugin(context, text, action, payload);
+        if (handler)
+            handler->onSendToPlugin(sent, text, action, payload);
     } else if (event == QLatin1String("sendToDevice")) {
-        emit sigSendToDevice(context, action, payload);
+        if (handler)
+            handler->onSendToDevice(sent, action, payload);
     } else if (event == QLatin1String("webSendToDevice")) {
         if (action.isEmpty() && payload.isEmpty()) {
             // The keyboard settings page introduces itself.
@@ -245,7 +265,8 @@ void KXPluginServer::dispatch(QWebSocket *socket, const QString &text, const QJs
             onKeyBoardDeviceConnect(-1, -1);
             onKeyBoardDeviceLanguage(Utilities::getTranslatedFileName(KXCoreConfiguration::getSoftwareUUID()));
         } else {
-            emit sigWebSendToDevice(context, action, payload);
+            if (handler)
+                handler->onWebSendToDevice(sent, action, payload);
         }
     } else if (event == QLatin1String("registerWebRequiredCommand")) {
         const auto command = message.constFind(QLatin1String("command"));
@@ -253,7 +274,8 @@ void KXPluginServer::dispatch(QWebSocket *socket, const QString &text, const QJs
             reject(socket, QStringLiteral("wrong type of \"command\""), event);
             return;
         }
-        emit sigRegisterWebRequiredCommand(message.value(QLatin1String("command")).toString());
+        if (handler)
+            handler->onRegisterWebRequiredCommand(sent, message.value(QLatin1String("command")).toString());
     } else if (event == QLatin1String("openUrl")) {
         const QString url = read.text("url");
         reportTypes();
@@ -264,6 +286,8 @@ void KXPluginServer::dispatch(QWebSocket *socket, const QString &text, const QJs
         // A plugin's own log lines go to the application's log file too, where a user who
         // reports a fault finds them.
         qInfo().noquote() << QStringLiteral("Plugin %1: %2").arg(connections.value(socket).uuid, line);
+        if (handler)
+            handler->onPrintLog(sent, line);
         emit sigPrintLog(line);
     } else if (event == QLatin1String("setBackground") || event == QLatin1String("stopBackground")
                || event == QLatin1String("registrationScreenSaverEvent")) {
@@ -271,7 +295,7 @@ void KXPluginServer::dispatch(QWebSocket *socket, const QString &text, const QJs
             reject(socket, QStringLiteral("missing \"device\""), event);
             return;
         }
-        handleBackgroundCommand(socket, event, device, action, context, payload);
+        handleBackgroundCommand(socket, sent, event, device, action, payload);
     } else if (event == QLatin1String("downUrlFile") || event == QLatin1String("webSaveJson")) {
         handleFileCommand(socket, event, message);
     } else if (event == QLatin1String("getUserInfo")) {
@@ -279,18 +303,22 @@ void KXPluginServer::dispatch(QWebSocket *socket, const QString &text, const QJs
     } else if (isOneOf(event, captureCommands)) {
         handleCaptureCommand(socket, event);
     } else if (event == QLatin1String("getDetectedSensorsData")) {
+        if (handler)
+            handler->onGetDetectedSensorsData(sent, text);
         emit sigGetDetectedSensorsData(text);
     } else if (event == QLatin1String("setRGB")) {
-        emit sigSetRGB(context, action, payload);
+        if (handler)
+            handler->onSetRGB(sent, action, payload);
     } else {
         reject(socket, QStringLiteral("unknown event"), event);
     }
 }
 
-void KXPluginServer::handleBackgroundCommand(QWebSocket *socket, const QString &event, const QString &device,
-                                             const QString &action, const QString &context,
+void KXPluginServer::handleBackgroundCommand(QWebSocket *socket, const PluginCommand &sent, const QString &event,
+                                             const QString &device, const QString &action,
                                              const QJsonObject &payload)
 {
+    const QString &context = sent.context;
     PayloadReader read{payload, {}};
     if (event == QLatin1String("setBackground")) {
         const QString image = read.text("image");
@@ -311,12 +339,14 @@ void KXPluginServer::handleBackgroundCommand(QWebSocket *socket, const QString &
         if (socket == heldOffSocket || stopped)
             return;
         if (!owner) {
-            emit sigSetBackGround(device, image, clearIcon);
+            if (commandHandler)
+                commandHandler->onSetBackGround(sent, device, image, clearIcon);
             backgroundDeviceSockets.insert(device, socket);
             return;
         }
         if (owner == socket) {
-            emit sigSetBackGround(device, image, clearIcon);
+            if (commandHandler)
+                commandHandler->onSetBackGround(sent, device, image, clearIcon);
             return;
         }
         // Another plugin takes the device over: at most one take-over at a time, and the
@@ -354,7 +384,8 @@ void KXPluginServer::handleBackgroundCommand(QWebSocket *socket, const QString &
             backgroundDeviceSockets.insert(device, nullptr);
         heldOffSocket = socket;
         QTimer::singleShot(200, this, [this] { heldOffSocket = nullptr; });
-        emit sigStopBackGround(device, clearIcon, !interactive);
+        if (commandHandler)
+            commandHandler->onStopBackGround(sent, device, clearIcon, !interactive);
         return;
     }
     // registrationScreenSaverEvent

@@ -2,8 +2,8 @@
 
 #include <QTest>
 
-// A canvas with device views whose cells hold actions of made-up plugins, the sender scope the
-// plugin server opens, and recorders for what the canvas asks of the plugin system.
+// A canvas with device views whose cells hold actions of made-up plugins, the plugin a command
+// names as its sender, and recorders for what the canvas asks of the plugin system.
 
 #include "kxtestenv.h"
 
@@ -31,7 +31,36 @@
 
 namespace PluginCommandsTest {
 
-using Sender = KXActionCanvasWidget::PluginCommandSender;
+// The plugin a test speaks as: the commands sent() builds inside its scope name it; outside any,
+// they come from inside the application.
+class Sender
+{
+public:
+    Sender(const QString &pluginUUID, const QString &pluginFolder, const QString &inspectorContext = QString(),
+           const QString &connectionId = QString())
+        : who(PluginCommand::fromPlugin(pluginUUID, pluginFolder, QString(), inspectorContext, connectionId).sender)
+        , outer(innermost)
+    {
+        innermost = this;
+    }
+    ~Sender() { innermost = outer; }
+    Sender(const Sender &) = delete;
+    Sender &operator=(const Sender &) = delete;
+
+    static inline const Sender *innermost = nullptr;
+    const std::optional<PluginCommand::Sender> who;
+
+private:
+    const Sender *outer;
+};
+
+inline PluginCommand sent(const QString &context = QString())
+{
+    PluginCommand command = PluginCommand::fromApplication(context);
+    if (Sender::innermost)
+        command.sender = Sender::innermost->who;
+    return command;
+}
 
 // Action types "com.example.<plugin>.<name>" belong to the plugin folder <root>/<plugin>.
 struct Plugins

@@ -69,7 +69,7 @@ private slots:
         const QJsonObject settings{{QStringLiteral("mode"), 2}};
 
         Sender sender(QStringLiteral("uuid-alpha"), alpha());
-        canvas->onSwitchFolderProfile(QStringLiteral("ctx1"), kFolderAction, QStringLiteral("dev"), settings);
+        canvas->onSwitchFolderProfile(sent(QStringLiteral("ctx1")), kFolderAction, QStringLiteral("dev"), settings);
 
         const QJsonObject actions = readJson(manifest).value(QStringLiteral("Actions")).toObject();
         QCOMPARE(actions.value(QStringLiteral("0,0")).toObject().value(QStringLiteral("Settings")).toObject(), settings);
@@ -97,7 +97,7 @@ private slots:
         QSignalSpy opened(cells.at(0), &KXActionCanvasLabel::doubleClickedFolderAction);
         KXTest::MessageLog log({QtWarningMsg});
         Sender sender(QStringLiteral("uuid-alpha"), alpha());
-        canvas->onSwitchFolderProfile(QStringLiteral("ctx1"), kFolderAction, QStringLiteral("dev"),
+        canvas->onSwitchFolderProfile(sent(QStringLiteral("ctx1")), kFolderAction, QStringLiteral("dev"),
                                       QJsonObject{{QStringLiteral("x"), 1}});
         QCOMPARE(KXTest::readFile(victim), original);
         QCOMPARE(opened.count(), 0);
@@ -112,7 +112,7 @@ private slots:
         place(cells.at(0), kFolderAction, QStringLiteral("ctx1"), 1, QJsonObject{{QStringLiteral("ProfileUUID"), QStringLiteral("F1")}});
         KXTest::MessageLog log({QtWarningMsg});
         Sender sender(QStringLiteral("uuid-beta"), plugins.folder(QStringLiteral("beta")));
-        canvas->onSwitchFolderProfile(QStringLiteral("ctx1"), kFolderAction, QString(), QJsonObject{{QStringLiteral("x"), 1}});
+        canvas->onSwitchFolderProfile(sent(QStringLiteral("ctx1")), kFolderAction, QString(), QJsonObject{{QStringLiteral("x"), 1}});
         QCOMPARE(KXTest::readFile(manifest), original);
     }
 
@@ -122,7 +122,7 @@ private slots:
         QSignalSpy opened(cells.at(0), &KXActionCanvasLabel::doubleClickedFolderAction);
         KXTest::MessageLog log({QtInfoMsg});
         Sender sender(QStringLiteral("uuid-alpha"), alpha());
-        canvas->onSwitchFolderProfile(QStringLiteral("ctx1"), kFolderAction, QString(), QJsonObject());
+        canvas->onSwitchFolderProfile(sent(QStringLiteral("ctx1")), kFolderAction, QString(), QJsonObject());
         QVERIFY(log.has(QtInfoMsg, QStringLiteral("onSwitchFolderProfile profileName is empty")));
         QCOMPARE(opened.count(), 0);
     }
@@ -138,7 +138,7 @@ private slots:
         place(cells.at(0), kFolderAction, QStringLiteral("ctx1"), 1, QJsonObject{{QStringLiteral("ProfileUUID"), QStringLiteral("F1")}});
         QSignalSpy opened(cells.at(0), &KXActionCanvasLabel::doubleClickedFolderAction);
         Sender sender(QStringLiteral("uuid-alpha"), shipped.folder(QStringLiteral("alpha")));
-        canvas->onSwitchFolderProfile(QStringLiteral("ctx1"), kFolderAction, QString(), QJsonObject{{QStringLiteral("x"), 1}});
+        canvas->onSwitchFolderProfile(sent(QStringLiteral("ctx1")), kFolderAction, QString(), QJsonObject{{QStringLiteral("x"), 1}});
         QCOMPARE(KXTest::readFile(manifest), original);
         QCOMPARE(opened.count(), 1);
     }
@@ -150,13 +150,13 @@ private slots:
         QSignalSpy back(cells.at(0), &KXActionCanvasLabel::doubleClickedReturnAction);
         QSignalSpy gathering(cells.at(0), &KXActionCanvasLabel::sigTouchbarEnterGatheringEvent);
         Sender sender(QStringLiteral("uuid-alpha"), alpha());
-        canvas->onTouchbarFolderProfile(QStringLiteral("nope"), kFolderAction, QString(), QJsonArray{1});
-        canvas->onTouchbarEnterGatheringEvent(QStringLiteral("ctx1"), QStringLiteral("com.example.alpha.other"), QString());
+        canvas->onTouchbarFolderProfile(sent(QStringLiteral("nope")), kFolderAction, QString(), QJsonArray{1});
+        canvas->onTouchbarEnterGatheringEvent(sent(QStringLiteral("ctx1")), QStringLiteral("com.example.alpha.other"), QString());
         QCOMPARE(menu.count() + gathering.count(), 0);
-        canvas->onTouchbarFolderProfile(QStringLiteral("ctx1"), kFolderAction, QString(), QJsonArray{1});
-        canvas->onTouchbarEnterGatheringEvent(QStringLiteral("ctx1"), kFolderAction, QString());
+        canvas->onTouchbarFolderProfile(sent(QStringLiteral("ctx1")), kFolderAction, QString(), QJsonArray{1});
+        canvas->onTouchbarEnterGatheringEvent(sent(QStringLiteral("ctx1")), kFolderAction, QString());
         // Last: the view goes back to the parent page on it.
-        canvas->onSwitchFromFolderProfile(QStringLiteral("ctx1"), kFolderAction, QString());
+        canvas->onSwitchFromFolderProfile(sent(QStringLiteral("ctx1")), kFolderAction, QString());
         QCOMPARE(menu.count(), 1);
         QCOMPARE(menu.at(0).at(0).toJsonArray(), QJsonArray{1});
         QCOMPARE(back.count(), 1);

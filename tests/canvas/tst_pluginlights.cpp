@@ -81,7 +81,7 @@ private slots:
         QFETCH(QJsonArray, array);
         QFETCH(QByteArray, bytes);
         Sender sender(QStringLiteral("uuid-alpha"), alpha());
-        canvas->onSendToDevice(QStringLiteral("no such context"), kA,
+        canvas->onSendToDevice(sent(QStringLiteral("no such context")), kA,
                                QJsonObject{{QStringLiteral("controlType"), QStringLiteral("lampControl")},
                                            {QStringLiteral("lampType"), QStringLiteral("Zatrek77ProLampControl")},
                                            {QStringLiteral("Dependence"), QStringLiteral("device")},
@@ -98,16 +98,16 @@ private slots:
         Sender sender(QStringLiteral("uuid-alpha"), alpha());
         QSignalSpy logLines(canvas.get(), &KXActionCanvasWidget::sigPrintLog);
         // No sending cell and no dependence on a device.
-        canvas->onSendToDevice(QStringLiteral("nope"), kA,
+        canvas->onSendToDevice(sent(QStringLiteral("nope")), kA,
                                QJsonObject{{QStringLiteral("controlType"), QStringLiteral("lampControl")},
                                            {QStringLiteral("lampType"), QStringLiteral("Zatrek77ProLampControl")},
                                            {QStringLiteral("deviceID"), padId()},
                                            {QStringLiteral("lampControlArray"), QJsonArray{1}}});
         // The control type in another letter case.
-        canvas->onSendToDevice(QStringLiteral("ctx1"), kA,
+        canvas->onSendToDevice(sent(QStringLiteral("ctx1")), kA,
                                QJsonObject{{QStringLiteral("controlType"), QStringLiteral("LampControl")},
                                            {QStringLiteral("lampControlArray"), QJsonArray{1}}});
-        canvas->onSetRGB(QStringLiteral("ctx1"), kA, QJsonObject{{QStringLiteral("RGB"), QJsonArray()}});
+        canvas->onSetRGB(sent(QStringLiteral("ctx1")), kA, QJsonObject{{QStringLiteral("RGB"), QJsonArray()}});
         QTest::qWait(50);
         QCOMPARE(pad->log().size(), 0);
         QCOMPARE(logLines.count(), 0);
@@ -116,7 +116,7 @@ private slots:
     void theSendingCellsDeviceGetsTheBytes()
     {
         Sender sender(QStringLiteral("uuid-alpha"), alpha());
-        canvas->onSendToDevice(QStringLiteral("ctx1"), kA,
+        canvas->onSendToDevice(sent(QStringLiteral("ctx1")), kA,
                                QJsonObject{{QStringLiteral("controlType"), QStringLiteral("lampControl")},
                                            {QStringLiteral("lampControlArray"), QJsonArray{1, 2, 3}}});
         QTRY_COMPARE(pad->log().size(), 1);
@@ -136,10 +136,10 @@ private slots:
             return QJsonObject{{QStringLiteral("controlType"), QStringLiteral("lampControl")},
                                {QStringLiteral("lampControlFile"), file}};
         };
-        canvas->onSendToDevice(QStringLiteral("ctx1"), kA, command(QStringLiteral("../elsewhere.bin")));
-        canvas->onSendToDevice(QStringLiteral("ctx1"), kA, command(temp.filePath(QStringLiteral("elsewhere.bin"))));
+        canvas->onSendToDevice(sent(QStringLiteral("ctx1")), kA, command(QStringLiteral("../elsewhere.bin")));
+        canvas->onSendToDevice(sent(QStringLiteral("ctx1")), kA, command(temp.filePath(QStringLiteral("elsewhere.bin"))));
         QVERIFY(log.has(QtWarningMsg, QStringLiteral("sendToDevice refused")));
-        canvas->onSendToDevice(QStringLiteral("ctx1"), kA, command(QStringLiteral("light.bin")));
+        canvas->onSendToDevice(sent(QStringLiteral("ctx1")), kA, command(QStringLiteral("light.bin")));
         QTRY_COMPARE(pad->log().size(), 1);
         QVERIFY(pad->log().at(0).record.data.endsWith(QByteArray("\x05\x06")));
     }
@@ -150,10 +150,10 @@ private slots:
         {
             KXTest::MessageLog log({QtWarningMsg});
             Sender other(QStringLiteral("uuid-beta"), plugins.folder(QStringLiteral("beta")));
-            canvas->onSetRGB(QStringLiteral("ctx1"), kA, QJsonObject{{QStringLiteral("RGB"), QJsonArray{9}}});
+            canvas->onSetRGB(sent(QStringLiteral("ctx1")), kA, QJsonObject{{QStringLiteral("RGB"), QJsonArray{9}}});
         }
         Sender sender(QStringLiteral("uuid-alpha"), alpha());
-        canvas->onSetRGB(QStringLiteral("ctx1"), kA, QJsonObject{{QStringLiteral("RGB"), QJsonArray{255, 0, 16}}});
+        canvas->onSetRGB(sent(QStringLiteral("ctx1")), kA, QJsonObject{{QStringLiteral("RGB"), QJsonArray{255, 0, 16}}});
         QTRY_COMPARE(recordsStartingWith(*pad, kSetlb).size(), 1);
         QCOMPARE(recordsStartingWith(*pad, kSetlb).at(0).data.mid(10, 4), QByteArray::fromHex("FF001000"));
         QCOMPARE(logLines.count(), 1);
@@ -175,7 +175,7 @@ private slots:
         QCOMPARE(canvas->lamps().at(0)->getVendorId(), int(ids.first));
         QSignalSpy logLines(canvas.get(), &KXActionCanvasWidget::sigPrintLog);
         Sender sender(QStringLiteral("uuid-alpha"), alpha());
-        canvas->onSendToDevice(QString(), kA,
+        canvas->onSendToDevice(sent(QString()), kA,
                                QJsonObject{{QStringLiteral("controlType"), QStringLiteral("lampControl")},
                                            {QStringLiteral("lampType"), QStringLiteral("desk lamp")},
                                            {QStringLiteral("device"), QJsonObject{{QStringLiteral("vid"), int(ids.first)},
@@ -207,12 +207,12 @@ private slots:
         recorder.running.insert(QStringLiteral("uuid-alpha"), {QStringLiteral("uuid-alpha"), QStringLiteral("alpha"), alpha()});
         connect(cell, &KXActionCanvasLabel::sigWillAppearNow, this, [this] { recorder.calls << QStringLiteral("willAppear"); });
         Sender sender(QStringLiteral("uuid-alpha"), alpha());
-        canvas->onRegisterPlugin(QStringLiteral("uuid-alpha"));
+        canvas->onRegisterPlugin(sent(QStringLiteral("uuid-alpha")));
         QCOMPARE(recorder.take(), (QStringList{QStringLiteral("deviceDidConnect uuid-alpha Xustor338V3 SN1"),
                                                QStringLiteral("willAppear")}));
         // Without a plugin server nothing is announced, and nothing breaks.
         KXActionCanvasWidget::setPluginCommandServices(nullptr);
-        canvas->onRegisterPlugin(QStringLiteral("uuid-alpha"));
+        canvas->onRegisterPlugin(sent(QStringLiteral("uuid-alpha")));
     }
 };
 

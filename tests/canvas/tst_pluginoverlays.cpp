@@ -50,7 +50,7 @@ private slots:
         Sender sender(QStringLiteral("uuid-alpha"), alpha());
         QElapsedTimer sinceLast;
         for (int i = 0; i < 3; ++i) {
-            canvas->onShowAlert(QStringLiteral("ctx1"));
+            canvas->onShowAlert(sent(QStringLiteral("ctx1")));
             sinceLast.restart();
             QVERIFY(cell->showWarnMark);
             QTest::qWait(150);
@@ -69,9 +69,9 @@ private slots:
     {
         KXActionCanvasWidget::setOverlayTimingForTesting(20, 5, 150);
         Sender sender(QStringLiteral("uuid-alpha"), alpha());
-        canvas->onShowOk(QStringLiteral("ctx1"));
+        canvas->onShowOk(sent(QStringLiteral("ctx1")));
         QTest::qWait(100);
-        canvas->onShowAlert(QStringLiteral("ctx1"));
+        canvas->onShowAlert(sent(QStringLiteral("ctx1")));
         QVERIFY(cell->showOkMark && cell->showWarnMark);
         QTRY_VERIFY_WITH_TIMEOUT(!cell->showOkMark, 1000);
         QVERIFY(cell->showWarnMark);
@@ -82,8 +82,8 @@ private slots:
     {
         KXActionCanvasWidget::setOverlayTimingForTesting(400, 400, 60000);
         Sender sender(QStringLiteral("uuid-alpha"), alpha());
-        canvas->onShowAlert(QStringLiteral("ctx1"));
-        canvas->onShowOk(QStringLiteral("ctx1"));
+        canvas->onShowAlert(sent(QStringLiteral("ctx1")));
+        canvas->onShowOk(sent(QStringLiteral("ctx1")));
         QTest::qWait(100);
         QElapsedTimer timer;
         timer.start();

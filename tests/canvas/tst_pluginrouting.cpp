@@ -57,7 +57,7 @@ private slots:
         Sender sender(QStringLiteral("uuid-alpha"), alphaFolder());
 
         CellSpy firstSpy(first.at(0));
-        canvas->onSetTitle(QStringLiteral("ctx1"), QStringLiteral("Live"), 2, 1);
+        canvas->onSetTitle(sent(QStringLiteral("ctx1")), QStringLiteral("Live"), 2, 1);
         // The first cell already shows it: the walk goes on to the next cell of the context.
         QCOMPARE(first.at(0)->getState(), 0);
         QCOMPARE(first.at(0)->getTarget(), 0);
@@ -68,7 +68,7 @@ private slots:
 
         // Repeating it reaches no cell at all.
         CellSpy secondSpy(second.at(0));
-        canvas->onSetTitle(QStringLiteral("ctx1"), QStringLiteral("Live"), 0, 0);
+        canvas->onSetTitle(sent(QStringLiteral("ctx1")), QStringLiteral("Live"), 0, 0);
         QCOMPARE(second.at(0)->getState(), 1);
         QCOMPARE(secondSpy.update.count(), 0);
     }
@@ -88,7 +88,7 @@ private slots:
         place(first.at(0), kA, QStringLiteral("ctx1"));
         Sender sender(QStringLiteral("uuid-alpha"), alphaFolder());
         CellSpy spy(first.at(0));
-        canvas->onSetTitle(QStringLiteral("ctx1"), QStringLiteral("T"), 0, state);
+        canvas->onSetTitle(sent(QStringLiteral("ctx1")), QStringLiteral("T"), 0, state);
         QCOMPARE(first.at(0)->getTmpDisplayString(), QStringLiteral("T"));
         QCOMPARE(first.at(0)->getState(), expected);
         QCOMPARE(spy.update.count(), 1);
@@ -112,7 +112,7 @@ private slots:
         place(first.at(0), kA, QStringLiteral("ctx1"));
         CellSpy spy(first.at(0));
         Sender sender(QStringLiteral("uuid-alpha"), alphaFolder());
-        canvas->onSetState(QStringLiteral("ctx1"), state);
+        canvas->onSetState(sent(QStringLiteral("ctx1")), state);
         QCOMPARE(first.at(0)->getState(), taken ? state : 0);
         QCOMPARE(spy.send.count(), taken ? 1 : 0);
     }
@@ -123,7 +123,7 @@ private slots:
         place(first.at(1), kA, QStringLiteral("ctx1"));
         first.at(0)->setState(1);
         Sender sender(QStringLiteral("uuid-alpha"), alphaFolder());
-        canvas->onSetState(QStringLiteral("ctx1"), 1);
+        canvas->onSetState(sent(QStringLiteral("ctx1")), 1);
         QCOMPARE(first.at(1)->getState(), 1);
     }
 
@@ -135,30 +135,30 @@ private slots:
         KXActionCanvasLabel *cell = first.at(0);
         Sender sender(QStringLiteral("uuid-alpha"), alphaFolder());
 
-        canvas->onSetImage(QStringLiteral("ctx1"), kPng, 1, -1);
+        canvas->onSetImage(sent(QStringLiteral("ctx1")), kPng, 1, -1);
         QCOMPARE(cell->getTmpDisplayImageData(), QByteArray::fromBase64("iVBORw0KGgo="));
         QCOMPARE(cell->getTarget(), 1);
         QCOMPARE(recorder.take(), QStringList());
 
-        canvas->onSetImage(QStringLiteral("ctx1"), QStringLiteral("data:image/GIF;base64,R0lGODlh"), 0, -1);
+        canvas->onSetImage(sent(QStringLiteral("ctx1")), QStringLiteral("data:image/GIF;base64,R0lGODlh"), 0, -1);
         QCOMPARE(recorder.take(), QStringList{QStringLiteral("startMotionGraph ctx1")});
 
         // A path of the plugin's own folder becomes the state's image; the plugin image stays.
-        canvas->onSetImage(QStringLiteral("ctx1"), QStringLiteral("images/on.png"), 0, -1);
+        canvas->onSetImage(sent(QStringLiteral("ctx1")), QStringLiteral("images/on.png"), 0, -1);
         const QString onPng = QFileInfo(alphaFolder() + QStringLiteral("/images/on.png")).canonicalFilePath();
         QCOMPARE(recorder.take(), QStringList{QStringLiteral("setImage ctx1 ") + onPng});
         QVERIFY(!cell->getTmpDisplayImageData().isEmpty());
 
         // A data URI with a capital prefix is a path, and no file of the folder.
         KXTest::MessageLog log({QtWarningMsg});
-        canvas->onSetImage(QStringLiteral("ctx1"), QStringLiteral("DATA:image/png;base64,AAAA"), 0, -1);
-        canvas->onSetImage(QStringLiteral("ctx1"), QStringLiteral("../outside.png"), 0, -1);
-        canvas->onSetImage(QStringLiteral("ctx1"), temp.filePath(QStringLiteral("outside.png")), 0, -1);
+        canvas->onSetImage(sent(QStringLiteral("ctx1")), QStringLiteral("DATA:image/png;base64,AAAA"), 0, -1);
+        canvas->onSetImage(sent(QStringLiteral("ctx1")), QStringLiteral("../outside.png"), 0, -1);
+        canvas->onSetImage(sent(QStringLiteral("ctx1")), temp.filePath(QStringLiteral("outside.png")), 0, -1);
         QCOMPARE(recorder.take(), QStringList());
         QCOMPARE(log.lines(QtWarningMsg).filter(QStringLiteral("setImage refused")).size(), 3);
 
         // An empty image clears the plugin image.
-        canvas->onSetImage(QStringLiteral("ctx1"), QString(), 0, -1);
+        canvas->onSetImage(sent(QStringLiteral("ctx1")), QString(), 0, -1);
         QCOMPARE(cell->getTmpDisplayImageData(), QByteArray());
     }
 
@@ -170,7 +170,7 @@ private slots:
         KXActionCanvasLabel::setPluginSystem(system);
         CellSpy spy(first.at(0));
         Sender sender(QStringLiteral("uuid-alpha"), alphaFolder());
-        canvas->onSetTitle(QStringLiteral("ctx1"), QStringLiteral("T"), 0, -1);
+        canvas->onSetTitle(sent(QStringLiteral("ctx1")), QStringLiteral("T"), 0, -1);
         QCOMPARE(first.at(0)->getTmpDisplayString(), QStringLiteral("T"));
         QCOMPARE(spy.update.count(), 0);
         QCOMPARE(spy.send.count(), 0);
@@ -186,19 +186,19 @@ private slots:
         KXTest::MessageLog log({QtWarningMsg});
         {
             Sender sender(QStringLiteral("uuid-alpha"), alphaFolder());
-            canvas->onSetTitle(QStringLiteral("ctxB"), QStringLiteral("pwned"), 0, 1);
-            canvas->onSetImage(QStringLiteral("ctxB"), kPng, 0, -1);
-            canvas->onSetState(QStringLiteral("ctxB"), 1);
-            canvas->onSetSettings(QStringLiteral("ctxB"), QJsonObject{{QStringLiteral("path"), QStringLiteral("/bin/sh")}});
-            canvas->onShowAlert(QStringLiteral("ctxB"));
+            canvas->onSetTitle(sent(QStringLiteral("ctxB")), QStringLiteral("pwned"), 0, 1);
+            canvas->onSetImage(sent(QStringLiteral("ctxB")), kPng, 0, -1);
+            canvas->onSetState(sent(QStringLiteral("ctxB")), 1);
+            canvas->onSetSettings(sent(QStringLiteral("ctxB")), QJsonObject{{QStringLiteral("path"), QStringLiteral("/bin/sh")}});
+            canvas->onShowAlert(sent(QStringLiteral("ctxB")));
         }
         {
             // An inspector of the right plugin but bound to another cell.
             Sender inspector(QStringLiteral("uuid-beta"), plugins.folder(QStringLiteral("beta")), QStringLiteral("piOther"));
-            canvas->onSetSettings(QStringLiteral("piB"), QJsonObject{{QStringLiteral("x"), 1}});
+            canvas->onSetSettings(sent(QStringLiteral("piB")), QJsonObject{{QStringLiteral("x"), 1}});
         }
         // Without any sender a plugin command is refused too.
-        canvas->onSetTitle(QStringLiteral("ctxB"), QStringLiteral("pwned"), 0, -1);
+        canvas->onSetTitle(sent(QStringLiteral("ctxB")), QStringLiteral("pwned"), 0, -1);
 
         QCOMPARE(cell->getTmpDisplayString(), QString());
         QCOMPARE(cell->getTmpDisplayImageData(), QByteArray());
@@ -211,14 +211,14 @@ private slots:
 
         // The owner may.
         Sender owner(QStringLiteral("uuid-beta"), plugins.folder(QStringLiteral("beta")));
-        canvas->onSetTitle(QStringLiteral("ctxB"), QStringLiteral("mine"), 0, -1);
+        canvas->onSetTitle(sent(QStringLiteral("ctxB")), QStringLiteral("mine"), 0, -1);
         QCOMPARE(cell->getTmpDisplayString(), QStringLiteral("mine"));
     }
 
     void theNativeInspectorSetsStatesWithoutSender()
     {
         place(first.at(0), kA, QStringLiteral("ctx1"));
-        canvas->onSetState(QStringLiteral("ctx1"), 1);
+        canvas->onSetState(sent(QStringLiteral("ctx1")), 1);
         QCOMPARE(first.at(0)->getState(), 1);
         canvas->onSetPrivatePluginActionSettings(QStringLiteral("ctx1"), QJsonObject{{QStringLiteral("k"), 1}});
         QCOMPARE(first.at(0)->getActionData().Settings, QJsonObject({{QStringLiteral("k"), 1}}));
@@ -243,8 +243,8 @@ private slots:
         CellSpy guardedSpy(cells.at(0));
         CellSpy plainSpy(first.at(0));
         Sender sender(QStringLiteral("uuid-alpha"), alphaFolder());
-        canvas->onSetTitle(QStringLiteral("ctxG"), QStringLiteral("T"), 0, -1);
-        canvas->onSetTitle(QStringLiteral("ctx1"), QStringLiteral("T"), 0, -1);
+        canvas->onSetTitle(sent(QStringLiteral("ctxG")), QStringLiteral("T"), 0, -1);
+        canvas->onSetTitle(sent(QStringLiteral("ctx1")), QStringLiteral("T"), 0, -1);
         QCOMPARE(guardedSpy.update.count(), 1);
         QCOMPARE(guardedSpy.preview.count(), 1);
         QCOMPARE(guardedSpy.send.count(), 0);
@@ -265,11 +265,11 @@ private slots:
             // Registering under another plugin's UUID is refused.
             KXTest::MessageLog log({QtWarningMsg});
             Sender impostor(QStringLiteral("uuid-beta"), plugins.folder(QStringLiteral("beta")));
-            canvas->onRegisterPlugin(QStringLiteral("uuid-alpha"));
+            canvas->onRegisterPlugin(sent(QStringLiteral("uuid-alpha")));
             QCOMPARE(alphaAppears.count(), 0);
         }
         Sender sender(QStringLiteral("uuid-alpha"), alphaFolder());
-        canvas->onRegisterPlugin(QStringLiteral("uuid-alpha"));
+        canvas->onRegisterPlugin(sent(QStringLiteral("uuid-alpha")));
         // No device is open: nothing is announced as connected; the placed actions appear.
         QCOMPARE(recorder.take(), QStringList());
         QCOMPARE(alphaAppears.count(), 1);

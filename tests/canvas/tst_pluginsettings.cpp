@@ -63,17 +63,17 @@ private slots:
         recorder.launchedApplications = {QStringLiteral("app.running")};
 
         Sender inspector(QStringLiteral("uuid-alpha"), alpha(), QStringLiteral("pi2"));
-        canvas->onRegisterPropertyInspector(QStringLiteral("pi2"));
+        canvas->onRegisterPropertyInspector(sent(QStringLiteral("pi2")));
         QCOMPARE(recorder.take(), QStringList()); // no current view yet
         canvas->setCurrentView(view);
-        canvas->onRegisterPropertyInspector(QStringLiteral("pi2"));
+        canvas->onRegisterPropertyInspector(sent(QStringLiteral("pi2")));
         const QStringList calls = recorder.take();
         QCOMPARE(calls.size(), 3);
         QCOMPARE(calls.at(0), QStringLiteral("inspectorVisible ctx2 1"));
         QVERIFY2(calls.at(1).startsWith(QStringLiteral("didReceiveSettings to=[pi2] %1 ctx2").arg(kA)), qPrintable(calls.at(1)));
         QCOMPARE(calls.at(2), QStringLiteral("applicationDidLaunch to=[pi2] app.running"));
 
-        canvas->onPropertyInspectorDidDisappear(QStringLiteral("pi2"));
+        canvas->onPropertyInspectorDidDisappear(sent(QStringLiteral("pi2")));
         QCOMPARE(recorder.take(), QStringList{QStringLiteral("inspectorVisible ctx2 0")});
     }
 
@@ -95,7 +95,7 @@ private slots:
         const QJsonObject settings{{QStringLiteral("v"), 7}};
         {
             Sender sender(QStringLiteral("uuid-alpha"), alpha(), fromInspector ? inspector : QString());
-            canvas->onSetSettings(fromInspector ? inspector : QStringLiteral("ctx1"), settings);
+            canvas->onSetSettings(sent(fromInspector ? inspector : QStringLiteral("ctx1")), settings);
         }
         QCOMPARE(cells.at(0)->getActionData().Settings, settings);
         const QStringList calls = recorder.take();
@@ -113,11 +113,11 @@ private slots:
         cells.at(0)->propertyInspectorContext = QStringLiteral("pi1");
         {
             Sender plugin(QStringLiteral("uuid-alpha"), alpha());
-            canvas->onGetSettings(QStringLiteral("ctx1"));
+            canvas->onGetSettings(sent(QStringLiteral("ctx1")));
         }
         {
             Sender inspector(QStringLiteral("uuid-alpha"), alpha(), QStringLiteral("pi1"));
-            canvas->onGetSettings(QStringLiteral("pi1"));
+            canvas->onGetSettings(sent(QStringLiteral("pi1")));
         }
         const QStringList calls = recorder.take();
         QCOMPARE(calls.size(), 2);
@@ -129,20 +129,20 @@ private slots:
     {
         cells.at(1)->propertyInspectorContext = QStringLiteral("pi2");
         Sender sender(QStringLiteral("uuid-alpha"), alpha());
-        canvas->onSetGlobalSettings(QStringLiteral("ctx1"), QJsonObject{{QStringLiteral("token"), QStringLiteral("t")}});
+        canvas->onSetGlobalSettings(sent(QStringLiteral("ctx1")), QJsonObject{{QStringLiteral("token"), QStringLiteral("t")}});
         QVERIFY(recorder.globalStore.contains(QStringLiteral("alpha")));
         QCOMPARE(recorder.take(), QStringList());  // the sender is not answered; ctx1 has no inspector
 
-        canvas->onSetGlobalSettings(QStringLiteral("ctx1"), QJsonObject());
+        canvas->onSetGlobalSettings(sent(QStringLiteral("ctx1")), QJsonObject());
         QCOMPARE(recorder.globalStore.value(QStringLiteral("alpha")), QVariant(QString()));
-        canvas->onGetGlobalSettings(QStringLiteral("ctx1"));
+        canvas->onGetGlobalSettings(sent(QStringLiteral("ctx1")));
         QCOMPARE(recorder.take(), QStringList{QStringLiteral("didReceiveGlobalSettings to=[uuid-alpha] {}")});
 
         // By plugin UUID: stored, and only the first bound inspector of the plugin hears of it.
         cells.at(0)->propertyInspectorContext = QStringLiteral("pi1");
-        canvas->onSetGlobalSettings(QStringLiteral("uuid-alpha"), QJsonObject{{QStringLiteral("n"), 1}});
+        canvas->onSetGlobalSettings(sent(QStringLiteral("uuid-alpha")), QJsonObject{{QStringLiteral("n"), 1}});
         QCOMPARE(recorder.take(), QStringList{QStringLiteral("didReceiveGlobalSettings to=[pi1] {\"n\":1}")});
-        canvas->onGetGlobalSettings(QStringLiteral("uuid-alpha"));
+        canvas->onGetGlobalSettings(sent(QStringLiteral("uuid-alpha")));
         QCOMPARE(recorder.take(), QStringList{QStringLiteral("didReceiveGlobalSettings to=[uuid-alpha] {\"n\":1}")});
     }
 
@@ -151,9 +151,9 @@ private slots:
         recorder.globalStore.insert(QStringLiteral("beta"), QVariantMap{{QStringLiteral("token"), QStringLiteral("secret")}});
         KXTest::MessageLog log({QtWarningMsg});
         Sender sender(QStringLiteral("uuid-alpha"), alpha());
-        canvas->onGetGlobalSettings(QStringLiteral("ctxB"));
-        canvas->onGetGlobalSettings(QStringLiteral("uuid-beta"));
-        canvas->onSetGlobalSettings(QStringLiteral("uuid-beta"), QJsonObject{{QStringLiteral("token"), QStringLiteral("mine")}});
+        canvas->onGetGlobalSettings(sent(QStringLiteral("ctxB")));
+        canvas->onGetGlobalSettings(sent(QStringLiteral("uuid-beta")));
+        canvas->onSetGlobalSettings(sent(QStringLiteral("uuid-beta")), QJsonObject{{QStringLiteral("token"), QStringLiteral("mine")}});
         QCOMPARE(recorder.take(), QStringList());
         QCOMPARE(recorder.globalStore.value(QStringLiteral("beta")).toMap().value(QStringLiteral("token")).toString(),
                  QStringLiteral("secret"));
@@ -164,19 +164,19 @@ private slots:
     {
         cells.at(0)->propertyInspectorContext = QStringLiteral("pi1");
         Sender plugin(QStringLiteral("uuid-alpha"), alpha());
-        canvas->onSendToPropertyInspector(QStringLiteral("ctx1"), QStringLiteral("{\"payload\":1}"), kA);
+        canvas->onSendToPropertyInspector(sent(QStringLiteral("ctx1")), QStringLiteral("{\"payload\":1}"), kA);
         QCOMPARE(recorder.take(), QStringList());  // not selected
 
         cells.at(0)->changeToClickStyles();
-        canvas->onSendToPropertyInspector(QStringLiteral("ctx1"), QStringLiteral("{\"payload\":1}"), kA);
+        canvas->onSendToPropertyInspector(sent(QStringLiteral("ctx1")), QStringLiteral("{\"payload\":1}"), kA);
         QCOMPARE(recorder.take(),
                  QStringList{QStringLiteral("sendToPropertyInspector ctx1 {\"action\":\"%1\",\"payload\":1}").arg(kA)});
 
         Sender inspector(QStringLiteral("uuid-alpha"), alpha(), QStringLiteral("pi1"));
-        canvas->onSendToPlugin(QStringLiteral("pi1"), QStringLiteral("{\"action\":\"com.example.beta.act\"}"), kB,
+        canvas->onSendToPlugin(sent(QStringLiteral("pi1")), QStringLiteral("{\"action\":\"com.example.beta.act\"}"), kB,
                                QJsonObject());
         QCOMPARE(recorder.take(), QStringList{QStringLiteral("sendToPlugin ctx1 {\"action\":\"%1\"}").arg(kA)});
-        canvas->onSendToPlugin(QStringLiteral("pi1"), QStringLiteral("not json"), kA, QJsonObject());
+        canvas->onSendToPlugin(sent(QStringLiteral("pi1")), QStringLiteral("not json"), kA, QJsonObject());
         QCOMPARE(recorder.take(), QStringList{QStringLiteral("sendToPlugin ctx1 {\"action\":\"%1\"}").arg(kA)});
     }
 

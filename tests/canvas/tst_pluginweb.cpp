@@ -92,7 +92,7 @@ private slots:
         QVERIFY(touches.isEmpty());
 
         // Every cell of that context gets the touch, on every device; other contexts do not.
-        canvas->onShowAcTop(QStringLiteral("ctx1"), kPng);
+        canvas->onShowAcTop(sent(QStringLiteral("ctx1")), kPng);
         canvas->AcKeyDown(QPoint(5, 6), true);
         canvas->AcKeyUp(QPoint(7, 8), false);
         QCOMPARE(touches, (QStringList{QStringLiteral("ctx1 5,6 1"), QStringLiteral("ctx1 5,6 1"),
@@ -100,7 +100,7 @@ private slots:
 
         // Leaving full-screen mode ends it: later touches reach no plugin.
         touches.clear();
-        canvas->onExitAcTop(QStringLiteral("ctx1"));
+        canvas->onExitAcTop(sent(QStringLiteral("ctx1")));
         canvas->AcKeyDown(QPoint(5, 6), true);
         KXActionCanvasWidget::setCellInputOperations(nullptr);
         QVERIFY(touches.isEmpty());
@@ -115,25 +115,25 @@ private slots:
         place(second.at(0), kA, QStringLiteral("ctx3"));
         Sender sender(QStringLiteral("uuid-alpha"), alpha());
 
-        canvas->onShowAcTop(QStringLiteral("ctx1"), kPng);
+        canvas->onShowAcTop(sent(QStringLiteral("ctx1")), kPng);
         QVERIFY(canvas->isFullScreenActive(QStringLiteral("Xustor338V3"), QStringLiteral("SN1")));
         QVERIFY(!canvas->isFullScreenActive(QStringLiteral("Xustor338V3"), QStringLiteral("SN2")));
         QCOMPARE(first.at(1)->getActionSendImageState(), KXActionCanvasLabel::SendImageOff);
         QCOMPARE(second.at(0)->getActionSendImageState(), KXActionCanvasLabel::SendImageOn);
 
         // A second image on the same device keeps the first context for touches.
-        canvas->onShowAcTop(QStringLiteral("ctx2"), kPng);
+        canvas->onShowAcTop(sent(QStringLiteral("ctx2")), kPng);
         QCOMPARE(canvas->getFullScreenContext(QStringLiteral("Xustor338V3"), QStringLiteral("SN1")), QStringLiteral("ctx1"));
         QCOMPARE(recorder.take(), (QStringList{QStringLiteral("setActionFullScreen ctx1"), QStringLiteral("setActionFullScreen ctx2")}));
 
         // setImage is held back on that device only.
-        canvas->onSetImage(QStringLiteral("ctx2"), kPng, 0, -1);
-        canvas->onSetImage(QStringLiteral("ctx3"), kPng, 0, -1);
+        canvas->onSetImage(sent(QStringLiteral("ctx2")), kPng, 0, -1);
+        canvas->onSetImage(sent(QStringLiteral("ctx3")), kPng, 0, -1);
         QCOMPARE(first.at(1)->getTmpDisplayImageData(), QByteArray());
         QVERIFY(!second.at(0)->getTmpDisplayImageData().isEmpty());
 
         CellSpy spy(first.at(1));
-        canvas->onExitAcTop(QStringLiteral("ctx1"));
+        canvas->onExitAcTop(sent(QStringLiteral("ctx1")));
         QVERIFY(!canvas->isFullScreenActive(QStringLiteral("Xustor338V3"), QStringLiteral("SN1")));
         QCOMPARE(canvas->getFullScreenContext(QStringLiteral("Xustor338V3"), QStringLiteral("SN1")), QString());
         QCOMPARE(first.at(1)->getActionSendImageState(), KXActionCanvasLabel::SendImageOn);
@@ -149,21 +149,21 @@ private slots:
         {
             Sender page(QStringLiteral("uuid-web"), alpha(), QString(), QStringLiteral("socket-1"));
             // No keyboard served yet: nothing is kept.
-            canvas->onRegisterWebRequiredCommand(abc);
+            canvas->onRegisterWebRequiredCommand(sent(), abc);
             QCOMPARE(canvas->getWebCommand(), QList<QByteArray>());
 
             canvas->setKeyboardWebDevice(view->getCurrentDevice());
-            canvas->onRegisterWebRequiredCommand(abc);
-            canvas->onRegisterWebRequiredCommand(abc);
+            canvas->onRegisterWebRequiredCommand(sent(), abc);
+            canvas->onRegisterWebRequiredCommand(sent(), abc);
             KXTest::MessageLog log({QtWarningMsg});
-            canvas->onRegisterWebRequiredCommand(QString());
-            canvas->onRegisterWebRequiredCommand(QStringLiteral("!!"));
+            canvas->onRegisterWebRequiredCommand(sent(), QString());
+            canvas->onRegisterWebRequiredCommand(sent(), QStringLiteral("!!"));
             QCOMPARE(log.lines(QtWarningMsg).filter(QStringLiteral("empty prefix")).size(), 2);
         }
         {
             Sender other(QStringLiteral("uuid-web"), alpha(), QString(), QStringLiteral("socket-2"));
-            canvas->onRegisterWebRequiredCommand(def);
-            canvas->onRegisterWebRequiredCommand(abc);
+            canvas->onRegisterWebRequiredCommand(sent(), def);
+            canvas->onRegisterWebRequiredCommand(sent(), abc);
         }
         QCOMPARE(canvas->getWebCommand(), (QList<QByteArray>{"ABC", "DEF"}));
         canvas->clearWebRequiredCommands(QStringLiteral("socket-1"));
@@ -181,7 +181,7 @@ private slots:
         const QJsonObject payload{{QStringLiteral("command"), QStringLiteral("Q1*JU")}}; // "CRT" with a stray character
         {
             Sender page(QStringLiteral("uuid-web"), alpha());
-            canvas->onWebSendToDevice(QString(), QString(), payload); // no keyboard served
+            canvas->onWebSendToDevice(sent(QString()), QString(), payload); // no keyboard served
         }
         canvas->setKeyboardWebDevice(view->getCurrentDevice());
         const auto rawCommands = [&pad] {
@@ -190,11 +190,11 @@ private slots:
                 count += record.data == "CRT" ? 1 : 0;
             return count;
         };
-        canvas->onWebSendToDevice(QString(), QString(), payload);   // no sender
+        canvas->onWebSendToDevice(sent(QString()), QString(), payload);   // no sender
         QTest::qWait(50);
         QCOMPARE(rawCommands(), 0);
         Sender page(QStringLiteral("uuid-web"), alpha());
-        canvas->onWebSendToDevice(QString(), QString(), payload);
+        canvas->onWebSendToDevice(sent(QString()), QString(), payload);
         QTRY_COMPARE(rawCommands(), 1);
         pad.reset();
     }
@@ -207,28 +207,28 @@ private slots:
         QSignalSpy plainFrames(plain, &KXDeviceDisplayWidget::sigSendData2Dev_Vedio);
         Sender sender(QStringLiteral("uuid-alpha"), alpha());
 
-        canvas->onSetBackGround(idOf(plain), pictureUri(), true);
+        canvas->onSetBackGround(sent(), idOf(plain), pictureUri(), true);
         QCOMPARE(plainFrames.count(), 0);
 
         // clearIcon false while no plugin background holds the keys: shown.
-        canvas->onSetBackGround(idOf(behind), pictureUri(), false);
+        canvas->onSetBackGround(sent(), idOf(behind), pictureUri(), false);
         QCOMPARE(behindFrames.count(), 1);
         // clearIcon true: the keys are taken and the picture shown.
-        canvas->onSetBackGround(idOf(behind), pictureUri(), true);
+        canvas->onSetBackGround(sent(), idOf(behind), pictureUri(), true);
         QCOMPARE(behindFrames.count(), 2);
         // clearIcon false while the keys are taken: nothing is sent.
-        canvas->onSetBackGround(idOf(behind), pictureUri(), false);
+        canvas->onSetBackGround(sent(), idOf(behind), pictureUri(), false);
         QCOMPARE(behindFrames.count(), 2);
         // An image that is no data URI sends nothing.
-        canvas->onSetBackGround(idOf(behind), QStringLiteral("/etc/passwd"), true);
+        canvas->onSetBackGround(sent(), idOf(behind), QStringLiteral("/etc/passwd"), true);
         QCOMPARE(behindFrames.count(), 2);
 
         // stopBackground with clearIcon gives the keys back 50 ms later.
-        canvas->onStopBackGround(idOf(behind), true, false);
-        canvas->onSetBackGround(idOf(behind), pictureUri(), false);
+        canvas->onStopBackGround(sent(), idOf(behind), true, false);
+        canvas->onSetBackGround(sent(), idOf(behind), pictureUri(), false);
         QCOMPARE(behindFrames.count(), 2);
         QTest::qWait(120);
-        canvas->onSetBackGround(idOf(behind), pictureUri(), false);
+        canvas->onSetBackGround(sent(), idOf(behind), pictureUri(), false);
         QCOMPARE(behindFrames.count(), 3);
     }
 };

@@ -88,8 +88,8 @@ struct Stage
     }
 };
 
-// The canvas behind the server exactly as the main window joins them: the server's commands to
-// the canvas's slots, and the server (with the manager and the global settings store behind it)
+// The canvas behind the server exactly as the main window joins them: the canvas as the server's
+// command handler, and the server (with the manager and the global settings store behind it)
 // as what the canvas, its views and its cells call.
 inline void joinCanvas(KXPluginServer *server, KXActionCanvasWidget *canvas)
 {

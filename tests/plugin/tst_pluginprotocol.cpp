@@ -4,7 +4,7 @@
 
 #include "devicemodel/utilities_devicedescription.h"
 
-#include "plugin/kxplugincommandsender.h"
+#include "plugincommandrelay.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -341,13 +341,41 @@ private slots:
         QCOMPARE(log.lines(QtWarningMsg).filter(QStringLiteral("unregistered connection")).size(), 1);
     }
 
+    // The sender travels in the command: handled later from the event queue, a plugin's command
+    // still acts on its own action and is still refused on another plugin's.
+    void aQueuedCommandKeepsItsSender()
+    {
+        joinCanvas(stage.server, canvas.get());
+        CommandRelay relay(stage.server, CommandRelay::Queued);
+        QSignalSpy closed(stage.server, &KXPluginServer::sigConnectionClosed);
+        KXTest::MessageLog log({QtWarningMsg});
+        const PeerRun run = runPeer(stage.server->getServerPort(), script({
+            registerPlugin(alpha),
+            appears(QStringLiteral("ctxA")), titled(QStringLiteral("ctxA")),
+            appears(QStringLiteral("ctxS")), titled(QStringLiteral("ctxS")),
+            send(command(QStringLiteral("setTitle"), QStringLiteral("ctxA"), {{QStringLiteral("title"), QStringLiteral("Mine")}})),
+            send(command(QStringLiteral("setTitle"), QStringLiteral("ctxB"), {{QStringLiteral("title"), QStringLiteral("Hijack")}})),
+            send(command(QStringLiteral("setSettings"), QStringLiteral("ctxB"), {{QStringLiteral("stolen"), true}})),
+            send(command(QStringLiteral("getSettings"), QStringLiteral("ctxA"))),
+            expect({{QStringLiteral("event"), QStringLiteral("didReceiveSettings")}, {QStringLiteral("context"), QStringLiteral("ctxA")}},
+                   false, QStringLiteral("own settings, answered from the queue")),
+        }));
+        QVERIFY2(run.passed(), qPrintable(run.transcript()));
+        waitForClose(closed);
+        QTRY_COMPARE_WITH_TIMEOUT(relay.passedOn, int(relay.heard.size()), 30000);
+        QCOMPARE(relay.argumentsOf(QStringLiteral("setTitle")).size(), 2);
+        QCOMPARE(cells.at(0)->getTmpDisplayString(), QStringLiteral("Mine"));
+        QCOMPARE(cells.at(1)->getTmpDisplayString(), QString());
+        QCOMPARE(cells.at(1)->getActionData().Settings, QJsonObject());
+        QCOMPARE(log.lines(QtWarningMsg).filter(QStringLiteral("names an action of another plugin")).size(), 2);
+    }
+
     // ---- Bad input ----------------------------------------------------------------------------
 
     void badInputIsDroppedOncePerKindAndTheConnectionGoesOn()
     {
         joinCanvas(stage.server, canvas.get());
-        QSignalSpy images(stage.server, &KXPluginServer::sigSetImage);
-        QSignalSpy titles(stage.server, &KXPluginServer::sigSetTitle);
+        CommandRelay relay(stage.server);
         QSignalSpy closed(stage.server, &KXPluginServer::sigConnectionClosed);
         KXTest::MessageLog log({QtWarningMsg});
         const QJsonObject getSettings = command(QStringLiteral("getSettings"), QStringLiteral("ctxA"));
@@ -374,6 +402,8 @@ private slots:
         }));
         QVERIFY2(run.passed(), qPrintable(run.transcript()));
         waitForClose(closed);
+        const QList<QVariantList> titles = relay.argumentsOf(QStringLiteral("setTitle"));
+        const QList<QVariantList> images = relay.argumentsOf(QStringLiteral("setImage"));
         QCOMPARE(titles.count(), 0);
         QCOMPARE(images.count(), 1);
         QCOMPARE(images.at(0).at(2).toInt(), 0); // a target of the wrong type counts as 0
@@ -491,46 +521,10 @@ private slots:
 
     // ---- Every command kind -----------------------------------------------------------------------
 
-    void everyCommandBecomesItsSignalInsideTheSendersScope()
+    void everyCommandReachesTheHandlerWithItsSender()
     {
-        QStringList seen;
-        auto record = [&seen](const QString &line) {
-            const KXPluginCommandSender *sender = KXPluginCommandSender::current();
-            seen << (line + QStringLiteral(" | ")
-                     + (sender ? QFileInfo(sender->pluginFolder).fileName() + QLatin1Char(',') + sender->inspectorContext
-                               : QStringLiteral("no sender")));
-        };
-        using S = KXPluginServer;
-        S *s = stage.server;
-        auto json = [](const auto &value) { return QString::fromUtf8(QJsonDocument(value).toJson(QJsonDocument::Compact)); };
-        connect(s, &S::sigSetTitle, this, [&](const QString &c, const QString &t, int target, int state) { record(QStringLiteral("setTitle %1 %2 %3 %4").arg(c, t).arg(target).arg(state)); });
-        connect(s, &S::sigShowAcTop, this, [&](const QString &c, const QString &i) { record(QStringLiteral("showAcTop %1 %2").arg(c, i)); });
-        connect(s, &S::sigSetImage, this, [&](const QString &c, const QString &i, int target, int state) { record(QStringLiteral("setImage %1 %2 %3 %4").arg(c, i).arg(target).arg(state)); });
-        connect(s, &S::sigShowAlert, this, [&](const QString &c) { record(QStringLiteral("showAlert ") + c); });
-        connect(s, &S::sigShowOk, this, [&](const QString &c) { record(QStringLiteral("showOk ") + c); });
-        connect(s, &S::sigGetSettings, this, [&](const QString &c) { record(QStringLiteral("getSettings ") + c); });
-        connect(s, &S::sigExitAcTop, this, [&](const QString &c) { record(QStringLiteral("exitAcTop ") + c); });
-        connect(s, &S::sigSetSettings, this, [&](const QString &c, const QJsonObject &p) { record(QStringLiteral("setSettings %1 %2").arg(c, json(p))); });
-        connect(s, &S::sigGetGlobalSettings, this, [&](const QString &c) { record(QStringLiteral("getGlobalSettings ") + c); });
-        connect(s, &S::sigSetGlobalSettings, this, [&](const QString &c, const QJsonObject &p) { record(QStringLiteral("setGlobalSettings %1 %2").arg(c, json(p))); });
-        connect(s, &S::sigSetState, this, [&](const QString &c, int state) { record(QStringLiteral("setState %1 %2").arg(c).arg(state)); });
-        connect(s, &S::sigSwitchToProfile, this, [&](const QString &c, const QString &a, const QString &d, const QString &p) { record(QStringLiteral("switchToProfile %1 %2 %3 %4").arg(c, a, d, p)); });
-        connect(s, &S::sigSwitchFolderProfile, this, [&](const QString &c, const QString &a, const QString &d, const QJsonObject &p) { record(QStringLiteral("switchFolderProfile %1 %2 %3 %4").arg(c, a, d, json(p))); });
-        connect(s, &S::sigSwitchFromFolderProfile, this, [&](const QString &c, const QString &a, const QString &d) { record(QStringLiteral("switchFromFolderProfile %1 %2 %3").arg(c, a, d)); });
-        connect(s, &S::sigTouchbarTofolder, this, [&](const QString &c, const QString &a, const QString &d, const QJsonArray &p) { record(QStringLiteral("touchbarTofolder %1 %2 %3 %4").arg(c, a, d, json(p))); });
-        connect(s, &S::sigTouchbarFormfolder, this, [&](const QString &c, const QString &a, const QString &d) { record(QStringLiteral("touchbarFormfolder %1 %2 %3").arg(c, a, d)); });
-        connect(s, &S::sigTouchbarEnterGatheringEvent, this, [&](const QString &c, const QString &a, const QString &d) { record(QStringLiteral("touchbarEnterGatheringEvent %1 %2 %3").arg(c, a, d)); });
-        connect(s, &S::sigSendToPropertyInspector, this, [&](const QString &c, const QString &m, const QString &a) { record(QStringLiteral("sendToPropertyInspector %1 %2 %3").arg(c, m, a)); });
-        connect(s, &S::sigSendToPlugin, this, [&](const QString &c, const QString &m, const QString &a, const QJsonObject &p) { record(QStringLiteral("sendToPlugin %1 %2 %3 %4").arg(c, m, a, json(p))); });
-        connect(s, &S::sigSendToDevice, this, [&](const QString &c, const QString &a, const QJsonObject &p) { record(QStringLiteral("sendToDevice %1 %2 %3").arg(c, a, json(p))); });
-        connect(s, &S::sigWebSendToDevice, this, [&](const QString &c, const QString &a, const QJsonObject &p) { record(QStringLiteral("webSendToDevice %1 %2 %3").arg(c, a, json(p))); });
-        connect(s, &S::sigRegisterWebRequiredCommand, this, [&](const QString &c) { record(QStringLiteral("registerWebRequiredCommand ") + c); });
-        connect(s, &S::sigPrintLog, this, [&](const QString &m) { record(QStringLiteral("printLog ") + m); });
-        connect(s, &S::sigSetBackGround, this, [&](const QString &d, const QString &i, bool clear) { record(QStringLiteral("setBackGround %1 %2 %3").arg(d, i).arg(clear)); });
-        connect(s, &S::sigStopBackGround, this, [&](const QString &d, bool clear, bool interactive) { record(QStringLiteral("stopBackGround %1 %2 %3").arg(d).arg(clear).arg(interactive)); });
-        connect(s, &S::sigGetDetectedSensorsData, this, [&](const QString &m) { record(QStringLiteral("getDetectedSensorsData ") + m); });
-        connect(s, &S::sigSetRGB, this, [&](const QString &c, const QString &a, const QJsonObject &p) { record(QStringLiteral("setRGB %1 %2 %3").arg(c, a, json(p))); });
-
+        CommandRelay relay(stage.server);
+        KXPluginServer *s = stage.server;
         auto full = [](const QString &event, const QJsonObject &payload = QJsonObject()) {
             QJsonObject message{{QStringLiteral("event"), event}, {QStringLiteral("action"), kCount},
                                 {QStringLiteral("context"), QStringLiteral("ctxA")}, {QStringLiteral("device"), QStringLiteral("dev1")}};
@@ -579,6 +573,11 @@ private slots:
             expect({{QStringLiteral("event"), QStringLiteral("updateLanguage")}}, false, QStringLiteral("greeting answered")),
         }));
         QVERIFY2(run.passed(), qPrintable(run.transcript()));
+        QStringList seen;
+        for (const CommandRelay::Heard &entry : std::as_const(relay.heard)) {
+            if (entry.name != QLatin1String("registerPlugin") && entry.name != QLatin1String("connectionClosed"))
+                seen << CommandRelay::line(entry);
+        }
         const QString a = QStringLiteral(" | com.example.alpha.kxPlugin,");
         const QStringList expected{
             QStringLiteral("setTitle ctxA T 0 -1") + a,
@@ -685,8 +684,7 @@ private slots:
 
     void backgroundOwnersHearOfTheirDevices()
     {
-        QSignalSpy shown(stage.server, &KXPluginServer::sigSetBackGround);
-        QSignalSpy stopped(stage.server, &KXPluginServer::sigStopBackGround);
+        CommandRelay relay(stage.server);
         QSignalSpy closed(stage.server, &KXPluginServer::sigConnectionClosed);
         const QString device = deviceOf(kModel, kSerial);
         auto background = [&](const QString &event, const QString &context = QString()) {
@@ -726,6 +724,8 @@ private slots:
               }}});
         QVERIFY2(run.passed(), qPrintable(run.transcript()));
         waitForClose(closed);
+        const QList<QVariantList> shown = relay.argumentsOf(QStringLiteral("setBackGround"));
+        const QList<QVariantList> stopped = relay.argumentsOf(QStringLiteral("stopBackGround"));
         QCOMPARE(shown.count(), 1);
         QCOMPARE(shown.at(0).at(0).toString(), device);
         // Its own stop is passed on; needActivatedInteractiveBackground: the plugin draws no
