@@ -33,7 +33,7 @@ std::atomic<int> overlayHoldMs{5000};
 
 } // namespace
 
-// ---- Services and helpers ------------------------------------------------------------------------
+// ---- Services and helpers ----------------------------------------------------------------------
 
 void KXActionCanvasWidget::setPluginCommandServices(PluginCommandServices *services)
 {
