@@ -1,5 +1,7 @@
 #include "cell/titlelayout.h"
 
+#include "cell/cellimagecompose.h"
+
 #include <QCache>
 #include <QGlyphRun>
 #include <QRawFont>
@@ -370,16 +372,7 @@ void paintOutline(QPainter &painter, const QPainterPath &path, const QColor &tit
 
 namespace {
 
-// A colour scaled by a coverage, per channel, rounded as the raster engine rounds its blends.
-inline uint scaledPixel(uint pixel, uint alpha)
-{
-    uint result = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const uint t = ((pixel >> shift) & 0xffu) * alpha;
-        result |= (((t + (t >> 8) + 0x80u) >> 8) & 0xffu) << shift;
-    }
-    return result;
-}
+using CellImageCompose::scaledPixel;
 
 // The pixels whose coverage an outline can change: the whole pixels its control points' box
 // touches, with room for the rasteriser's rounding to its fixed-point grid. Right of them an
