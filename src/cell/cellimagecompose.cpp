@@ -209,10 +209,11 @@ QImage fittedPicture(const QImage &image, QSize size, const QImage &background)
 
 } // namespace
 
-void roundCorners(QImage &image, double rx, double ry)
+namespace {
+
+// A picture clipped to the rounded rectangle by the painter itself.
+void paintRoundCorners(QImage &image, double rx, double ry)
 {
-    if (image.isNull())
-        return;
     QImage target(image.size(), QImage::Format_ARGB32_Premultiplied);
     target.fill(Qt::transparent);
     QPainter painter(&target);
@@ -223,6 +224,69 @@ void roundCorners(QImage &image, double rx, double ry)
     painter.setClipPath(clip, Qt::ReplaceClip);
     painter.drawImage(target.rect(), image);
     painter.end();
+    image = target;
+}
+
+// How much of each pixel of a picture of that size the rounded rectangle keeps, 0-255, as the
+// painter's clip gives it: taken once per size and radii from a white picture clipped the same way.
+struct RoundedCoverage
+{
+    QMutex mutex;
+    QCache<QString, QByteArray> bySize{4 * 1024 * 1024}; // costs in bytes
+};
+
+QByteArray roundedCoverage(const QSize &size, double rx, double ry)
+{
+    static RoundedCoverage kept;
+    const QString key = QStringLiteral("%1x%2|%3|%4").arg(size.width()).arg(size.height())
+                            .arg(QString::number(rx, 'a', 13), QString::number(ry, 'a', 13));
+    {
+        QMutexLocker lock(&kept.mutex);
+        if (const QByteArray *known = kept.bySize.object(key))
+            return *known;
+    }
+    QImage probe(size, QImage::Format_ARGB32_Premultiplied);
+    probe.fill(0xffffffffu);
+    paintRoundCorners(probe, rx, ry);
+    QByteArray coverage(qsizetype(size.width()) * size.height(), Qt::Uninitialized);
+    char *out = coverage.data();
+    for (int y = 0; y < size.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(probe.constScanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            *out++ = char(qAlpha(line[x]));
+    }
+    QMutexLocker lock(&kept.mutex);
+    kept.bySize.insert(key, new QByteArray(coverage), int(coverage.size() + 64));
+    return coverage;
+}
+
+} // namespace
+
+void roundCorners(QImage &image, double rx, double ry)
+{
+    if (image.isNull())
+        return;
+    const QImage::Format format = image.format();
+    if ((format != QImage::Format_ARGB32_Premultiplied && format != QImage::Format_ARGB32
+         && format != QImage::Format_RGB32)
+        || image.width() * qint64(image.height()) > 1024 * 1024) {
+        paintRoundCorners(image, rx, ry);
+        return;
+    }
+    // The painter's clipped draw scales each (premultiplied) pixel by the clip's coverage there:
+    // the same scaling from the coverage kept for the size, without painting.
+    const QByteArray coverage = roundedCoverage(image.size(), rx, ry);
+    const QImage source = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage target(image.size(), QImage::Format_ARGB32_Premultiplied);
+    const uchar *kept = reinterpret_cast<const uchar *>(coverage.constData());
+    for (int y = 0; y < target.height(); ++y) {
+        const auto *in = reinterpret_cast<const QRgb *>(source.constScanLine(y));
+        auto *out = reinterpret_cast<QRgb *>(target.scanLine(y));
+        for (int x = 0; x < target.width(); ++x) {
+            const uint alpha = *kept++;
+            out[x] = alpha == 255 ? in[x] : alpha == 0 ? 0u : scaledPixel(in[x], alpha);
+        }
+    }
     image = target;
 }
 

@@ -33,6 +33,18 @@ int itemCornerRadius(const QString &modelKey, const QString &controller, int wid
 // one, on transparency when image has an alpha channel and on black otherwise.
 QImage fixedProportion(const QImage &image, QSize size, const QImage &background);
 
+// A premultiplied pixel scaled by alpha (0-255), each channel rounded as the raster engine
+// rounds its blends: what laying down kept coverage must do to match the painter's pixels.
+inline uint scaledPixel(uint pixel, uint alpha)
+{
+    uint result = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const uint t = ((pixel >> shift) & 0xffu) * alpha;
+        result |= (((t + (t >> 8) + 0x80u) >> 8) & 0xffu) << shift;
+    }
+    return result;
+}
+
 // Clips a picture to a rounded rectangle over its whole area, radii in pixels.
 void roundCorners(QImage &image, double rx, double ry);
 void roundCorners(QPixmap &pixmap, double rx, double ry);

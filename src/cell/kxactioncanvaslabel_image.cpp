@@ -368,12 +368,14 @@ bool KXActionCanvasLabel::composesAlikeForBoth()
 
 void KXActionCanvasLabel::showComposedPicture(const QImage &picture)
 {
-    QPixmap pixmap = QPixmap::fromImage(picture);
-    const double radius = CellImageCompose::screenCornerRadius(
-        getCurrentDeviceUUID(), controller, location, pixmap.width(), pixmap.height());
-    addRoundedCorners(pixmap, radius, radius);
     if (controller == QLatin1String("btn"))
         return;
+    // Rounded as a picture and turned into a pixmap once.
+    QImage rounded = picture;
+    const double radius = CellImageCompose::screenCornerRadius(
+        getCurrentDeviceUUID(), controller, location, rounded.width(), rounded.height());
+    addRoundedCorners(rounded, radius, radius);
+    const QPixmap pixmap = QPixmap::fromImage(rounded);
     setPixmap(pixmap);
     emit sigUpdatePropertyInspectorPixmap(this, pixmap);
     if (isTouchbarItem)

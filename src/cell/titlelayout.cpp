@@ -1,5 +1,7 @@
 #include "cell/titlelayout.h"
 
+#include "cell/cellimagecompose.h"
+
 #include <QCache>
 #include <QGlyphRun>
 #include <QRawFont>
@@ -10,6 +12,7 @@
 #include <QJsonObject>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <cmath>
@@ -27,6 +30,14 @@ bool titleHidden(const TitleInputs &inputs)
     return !inputs.showTitle || unsigned(inputs.target) > 1u;
 }
 
+// What the rasteriser gives one filled outline, cut to the pixels it touches: coverage 0-255
+// per pixel of `box`, in the picture's coordinates.
+struct CoverageMask
+{
+    QRect box;
+    QByteArray coverage;
+};
+
 // Laid-out titles: a title is shaped once per text, font and picture rectangle, not at every
 // composition. The font's key holds its family, size, weight, slant and underline, so a changed
 // style lays the title out anew.
@@ -40,6 +51,9 @@ struct LaidOutTitles
     QCache<QString, PreparedTitle> glyphs{4096};
     // Costs in KiB of pixels.
     QCache<QString, QImage> titled{8 * 1024};
+    // The coverage a placed glyph's outline or edge gives each pixel of a picture of one size,
+    // by glyph, place, picture size and layer; costs in bytes.
+    QCache<QString, CoverageMask> coverage{2 * 1024 * 1024};
 };
 
 // The edge pen of a title: 2 pixels wide, square caps, bevel joins (a QPen's defaults).
@@ -156,8 +170,16 @@ void addLineFromGlyphs(LaidOutTitles &titles, PreparedTitle &prepared, const QPo
                 titles.glyphs.insert(key, new PreparedTitle(glyph));
             }
             const QPointF at(baseline.x() + positions.at(i).x(), baseline.y() + positions.at(i).y() - ascent);
-            placeGlyph(prepared.glyphs, glyph.glyphs, at);
-            prepared.edge.addPath(glyph.edge.translated(at));
+            PreparedGlyph piece;
+            // The exact place: a glyph's coverage is the same only where it is drawn to the bit.
+            piece.key = QStringLiteral("%1|%2|%3").arg(key, QString::number(at.x(), 'a', 13),
+                                                    QString::number(at.y(), 'a', 13));
+            placeGlyph(piece.glyphs, glyph.glyphs, at);
+            piece.edge = glyph.edge.translated(at);
+            piece.edge.setFillRule(Qt::WindingFill);
+            // The same elements as placing the glyph into the whole title itself.
+            prepared.glyphs.addPath(piece.glyphs);
+            prepared.pieces.append(piece);
         }
     }
 }
@@ -168,6 +190,7 @@ void forgetLaidOutTitles()
 {
     LaidOutTitles &titles = laidOutTitles();
     QMutexLocker lock(&titles.mutex);
+    titles.coverage.clear();
     titles.paths.clear();
     titles.prepared.clear();
     titles.glyphs.clear();
@@ -210,7 +233,6 @@ PreparedTitle preparedTitle(const QRect &rect, const QFont &font, const QString 
         prepared.glyphs = titlePath(rect, font, text, alignment);
         prepared.edge = strokedEdge(prepared.glyphs);
     } else {
-        prepared.edge.setFillRule(Qt::WindingFill);
         const QStringList lines = text.split(QLatin1Char('\n'));
         const QList<QPointF> places = linePlaces(rect, font, lines, alignment);
         for (int i = 0; i < lines.size(); ++i)
@@ -348,13 +370,161 @@ void paintOutline(QPainter &painter, const QPainterPath &path, const QColor &tit
     painter.drawPath(path);
 }
 
+namespace {
+
+using CellImageCompose::scaledPixel;
+
+// The pixels whose coverage an outline can change: the whole pixels its control points' box
+// touches, with room for the rasteriser's rounding to its fixed-point grid. Right of them an
+// outline leaves the cover of a row as it found it, so outlines in other pixels do not meet.
+QRect touchedBox(const QPainterPath &path)
+{
+    if (path.isEmpty())
+        return QRect();
+    constexpr qreal slack = 1.0 / 64;
+    const QRectF bounds = path.controlPointRect();
+    return QRect(QPoint(int(std::floor(bounds.left() - slack)), int(std::floor(bounds.top() - slack))),
+                 QPoint(int(std::floor(bounds.right() + slack)), int(std::floor(bounds.bottom() + slack))));
+}
+
+// Kept coverage may stand in for the painter's own fill only where the fill would be a plain
+// source-over blend of an opaque colour, pixel for pixel, into a premultiplied picture.
+QImage *keptCoverageTarget(QPainter &painter, const QColor &title, const QColor &stroke)
+{
+    QPaintDevice *device = painter.device();
+    if (!device || device->devType() != QInternal::Image || !painter.paintEngine()
+        || painter.paintEngine()->type() != QPaintEngine::Raster)
+        return nullptr;
+    auto *image = static_cast<QImage *>(device);
+    const bool plain = image->format() == QImage::Format_ARGB32_Premultiplied && image->devicePixelRatio() == 1.0
+                       && painter.deviceTransform().isIdentity() && !painter.hasClipping()
+                       && painter.compositionMode() == QPainter::CompositionMode_SourceOver
+                       && painter.opacity() == 1.0 && painter.testRenderHint(QPainter::Antialiasing)
+                       && title.alpha() == 255 && stroke.alpha() == 255;
+    return plain ? image : nullptr;
+}
+
+// What filling `path` alone gives the pixels of `box` in a picture of `size`.
+CoverageMask rasterisedCoverage(const QPainterPath &path, const QSize &size, const QRect &box)
+{
+    QImage canvas(size, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    {
+        QPainter painter(&canvas);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+        painter.fillPath(path, QBrush(Qt::white));
+    }
+    CoverageMask mask;
+    mask.box = box & canvas.rect();
+    mask.coverage.resize(qsizetype(mask.box.width()) * mask.box.height());
+    char *out = mask.coverage.data();
+    for (int y = mask.box.top(); y <= mask.box.bottom(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(canvas.constScanLine(y));
+        for (int x = mask.box.left(); x <= mask.box.right(); ++x)
+            *out++ = char(qAlpha(line[x]));
+    }
+    return mask;
+}
+
+// Lays one layer of a title (its edges or its glyphs) into the picture. A glyph clear of every other
+// glyph of the layer takes its kept coverage; glyphs that share pixels are filled together, as
+// the whole title would be, since where outlines meet their coverages do not simply add up.
+void paintLayer(QPainter &painter, QImage &image, const PreparedTitle &prepared, bool edges, const QColor &colour)
+{
+    const QList<PreparedGlyph> &pieces = prepared.pieces;
+    const auto pathOf = [edges](const PreparedGlyph &piece) -> const QPainterPath & {
+        return edges ? piece.edge : piece.glyphs;
+    };
+    QList<QRect> boxes;
+    boxes.reserve(pieces.size());
+    for (const PreparedGlyph &piece : pieces)
+        boxes.append(touchedBox(pathOf(piece)));
+    QList<bool> crowded(pieces.size(), false);
+    bool anyClear = false;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (boxes.at(i).isEmpty())
+            continue;
+        for (qsizetype j = 0; j < pieces.size() && !crowded.at(i); ++j)
+            crowded[i] = j != i && !boxes.at(j).isEmpty() && boxes.at(i).intersects(boxes.at(j));
+        anyClear = anyClear || !crowded.at(i);
+    }
+    if (!anyClear && !edges) {
+        painter.fillPath(prepared.glyphs, QBrush(colour));
+        return;
+    }
+    QPainterPath together;
+    together.setFillRule(edges ? Qt::WindingFill : prepared.glyphs.fillRule());
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (crowded.at(i) || !anyClear)
+            together.addPath(pathOf(pieces.at(i)));
+    }
+    if (!anyClear) {
+        painter.fillPath(together, QBrush(colour));
+        return;
+    }
+    if (!together.isEmpty())
+        painter.fillPath(together, QBrush(colour));
+
+    LaidOutTitles &titles = laidOutTitles();
+    const QString suffix = QStringLiteral("|%1|%2x%3").arg(edges ? QLatin1Char('e') : QLatin1Char('g'))
+                               .arg(image.width()).arg(image.height());
+    const uint pixel = colour.rgba();
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (crowded.at(i) || boxes.at(i).isEmpty())
+            continue;
+        const QString key = pieces.at(i).key + suffix;
+        CoverageMask mask;
+        bool known = false;
+        {
+            QMutexLocker lock(&titles.mutex);
+            if (const CoverageMask *kept = titles.coverage.object(key)) {
+                mask = *kept;
+                known = true;
+            }
+        }
+        if (!known) {
+            mask = rasterisedCoverage(pathOf(pieces.at(i)), image.size(), boxes.at(i));
+            QMutexLocker lock(&titles.mutex);
+            titles.coverage.insert(key, new CoverageMask(mask), int(64 + mask.coverage.size()));
+        }
+        const uchar *coverage = reinterpret_cast<const uchar *>(mask.coverage.constData());
+        for (int y = mask.box.top(); y <= mask.box.bottom(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+            for (int x = mask.box.left(); x <= mask.box.right(); ++x) {
+                const uint alpha = *coverage++;
+                if (alpha == 255) {
+                    line[x] = pixel;
+                } else if (alpha != 0) {
+                    const uint scaled = scaledPixel(pixel, alpha);
+                    line[x] = scaled + scaledPixel(line[x], 255 - qAlpha(scaled));
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+
 void paintOutline(QPainter &painter, const PreparedTitle &prepared, const QColor &title,
                   const QColor &stroke)
 {
     painter.setPen(QPen(title, 0));
-    // Filling the stroked edge is what the painter does for a wide pen, without stroking anew.
-    painter.fillPath(prepared.edge, QBrush(stroke));
-    painter.fillPath(prepared.glyphs, QBrush(title));
+    QImage *target = prepared.pieces.isEmpty() ? nullptr : keptCoverageTarget(painter, title, stroke);
+    if (target) {
+        paintLayer(painter, *target, prepared, true, stroke);
+        paintLayer(painter, *target, prepared, false, title);
+    } else if (!prepared.pieces.isEmpty()) {
+        // Filling the stroked edge is what the painter does for a wide pen, without stroking anew.
+        QPainterPath edge;
+        edge.setFillRule(Qt::WindingFill);
+        for (const PreparedGlyph &piece : prepared.pieces)
+            edge.addPath(piece.edge);
+        painter.fillPath(edge, QBrush(stroke));
+        painter.fillPath(prepared.glyphs, QBrush(title));
+    } else {
+        painter.fillPath(prepared.edge, QBrush(stroke));
+        painter.fillPath(prepared.glyphs, QBrush(title));
+    }
     painter.drawPath(prepared.glyphs);
 }
 

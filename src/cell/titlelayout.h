@@ -24,11 +24,22 @@ QList<int> lineBaselines(const QString &alignment, int lineHeight, int ascent, i
 // are kept per text, font and rectangle.
 QPainterPath titlePath(const QRect &rect, const QFont &font, const QString &text,
                        const QString &alignment);
+// One glyph of a prepared title, placed: its outline, its edge, and what names it and its place,
+// so that its painted coverage can be kept and laid down again without rasterising it.
+struct PreparedGlyph
+{
+    QString key;
+    QPainterPath glyphs;
+    QPainterPath edge;
+};
 // A laid-out title ready to paint: its glyph outline and the 2-pixel edge around it, stroked once.
+// A title put together from glyphs keeps its edge glyph by glyph in `pieces` (and `edge` stays
+// empty); one shaped whole, as an underlined one is, has no pieces.
 struct PreparedTitle
 {
     QPainterPath glyphs;
     QPainterPath edge;
+    QList<PreparedGlyph> pieces;
 };
 PreparedTitle preparedTitle(const QRect &rect, const QFont &font, const QString &text,
                             const QString &alignment);

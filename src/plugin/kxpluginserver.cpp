@@ -42,6 +42,19 @@ QString connectionName(const QWebSocket *socket)
     return QStringLiteral("0x%1").arg(quintptr(socket), 0, 16);
 }
 
+// The connection under a web socket, which the web socket does not give away: the server keeps
+// it among its children.
+QTcpSocket *connectionOf(QWebSocketServer *server, const QWebSocket *socket)
+{
+    QTcpSocket *tcp = nullptr;
+    for (QTcpSocket *candidate : server->findChildren<QTcpSocket *>()) {
+        if (candidate->localPort() == socket->localPort() && candidate->peerPort() == socket->peerPort()
+            && candidate->peerAddress() == socket->peerAddress())
+            tcp = candidate;
+    }
+    return tcp;
+}
+
 // How long a refused peer may go on sending before its connection is cut.
 constexpr int kDrainMs = 5000;
 
@@ -51,13 +64,7 @@ constexpr int kDrainMs = 5000;
 // and dropped until the peer closes (or the time runs out).
 void drainAfterClose(QWebSocketServer *server, QWebSocket *socket)
 {
-    // The web socket does not give its connection away; the server keeps it among its children.
-    QTcpSocket *tcp = nullptr;
-    for (QTcpSocket *candidate : server->findChildren<QTcpSocket *>()) {
-        if (candidate->localPort() == socket->localPort() && candidate->peerPort() == socket->peerPort()
-            && candidate->peerAddress() == socket->peerAddress())
-            tcp = candidate;
-    }
+    QTcpSocket *tcp = connectionOf(server, socket);
     if (!tcp || tcp->socketDescriptor() < 0)
         return;
     tcp->flush();
@@ -229,6 +236,10 @@ void KXPluginServer::handleNewConnection()
         // bytes are taken in; the stream cannot go on past it, so the connection closes.
         socket->setMaxAllowedIncomingFrameSize(quint64(maximumMessageBytes));
         socket->setMaxAllowedIncomingMessageSize(quint64(maximumMessageBytes));
+        // Key events are small and come one at a time: each goes out at once, not held back until
+        // the plugin acknowledges the one before (which it may delay for tens of milliseconds).
+        if (QTcpSocket *tcp = connectionOf(webSocketServer, socket.data()))
+            tcp->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         // Called before the socket closes its side: an oversized message gets its close frame
         // through to a peer still sending.
         connect(socket, &QWebSocket::aboutToClose, this, [this, socket] {

@@ -2,6 +2,8 @@
 
 #include "cell/cellimagecompose.h"
 
+#include <QPainter>
+#include <QPainterPath>
 #include <QTest>
 
 using namespace CellImageCompose;
@@ -118,6 +120,48 @@ private slots:
         QImage null;
         roundCorners(null, 5, 5);
         QVERIFY(null.isNull());
+    }
+
+    // The rounded picture is the one a painter clipped to the rounded rectangle draws, pixel for
+    // pixel, for the formats key pictures come in, also when it is rounded again at that size.
+    void cornersMatchThePaintersClip_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<double>("radius");
+        QTest::newRow("premultiplied key") << int(QImage::Format_ARGB32_Premultiplied) << QSize(85, 85) << 12.0;
+        QTest::newRow("straight alpha") << int(QImage::Format_ARGB32) << QSize(72, 72) << 16.0;
+        QTest::newRow("opaque, fractional radius") << int(QImage::Format_RGB32) << QSize(100, 60) << 7.5;
+        QTest::newRow("square corners") << int(QImage::Format_ARGB32_Premultiplied) << QSize(40, 40) << 0.0;
+        QTest::newRow("another format") << int(QImage::Format_RGB888) << QSize(50, 70) << 9.0;
+    }
+
+    void cornersMatchThePaintersClip()
+    {
+        QFETCH(int, format);
+        QFETCH(QSize, size);
+        QFETCH(double, radius);
+        QImage straight(size, QImage::Format_ARGB32);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                straight.setPixel(x, y, qRgba(x * 3 % 256, y * 5 % 256, (x * y) % 256, 40 + (x + 2 * y) % 216));
+        const QImage picture = straight.convertToFormat(QImage::Format(format));
+        QImage expected(size, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::transparent);
+        {
+            QPainter painter(&expected);
+            painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+            QPainterPath clip;
+            clip.addRoundedRect(QRectF(expected.rect()), radius, radius, Qt::AbsoluteSize);
+            painter.setClipPath(clip);
+            painter.drawImage(expected.rect(), picture);
+        }
+        for (int pass = 0; pass < 2; ++pass) {
+            QImage rounded = picture;
+            roundCorners(rounded, radius, radius);
+            QCOMPARE(rounded, expected);
+        }
+        QCOMPARE(picture, straight.convertToFormat(QImage::Format(format))); // the caller's copy stays
     }
 
     void screenRadius_data()

@@ -184,6 +184,11 @@ private slots:
                                          << true << QStringLiteral("middle") << QColor(Qt::white) << false;
         QTest::newRow("right to left") << QStringLiteral("مرحبا 41 x287") << QStringLiteral("Noto Sans") << 20 << false
                                        << QStringLiteral("bottom") << QColor(Qt::white) << false;
+        // Glyphs well apart, each laid down alone, and glyphs cut by the picture's edges.
+        QTest::newRow("glyphs apart") << QStringLiteral("i    j    l") << QStringLiteral("Noto Sans") << 14 << false
+                                      << QStringLiteral("top") << QColor(Qt::white) << false;
+        QTest::newRow("cut by the edges") << QStringLiteral("W  键  W\nQ        g") << QStringLiteral("Noto Sans CJK SC")
+                                          << 40 << true << QStringLiteral("bottom") << QColor(250, 10, 90) << false;
     }
 
     void preparedTitlePaintsTheSamePixels()
@@ -213,6 +218,8 @@ private slots:
         };
         const QImage stroked = paint(false);
         QVERIFY(stroked != background);
+        QCOMPARE(paint(true), stroked);
+        // Painted again, from what the first painting kept.
         QCOMPARE(paint(true), stroked);
     }
 

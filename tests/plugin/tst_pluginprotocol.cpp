@@ -8,6 +8,7 @@
 
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 // The plugin server against a peer others wrote the WebSocket side of (Node and `ws`), with the
@@ -368,6 +369,28 @@ private slots:
         QCOMPARE(cells.at(1)->getTmpDisplayString(), QString());
         QCOMPARE(cells.at(1)->getActionData().Settings, QJsonObject());
         QCOMPARE(log.lines(QtWarningMsg).filter(QStringLiteral("names an action of another plugin")).size(), 2);
+    }
+
+    // A key event goes out the moment it is sent: the plugin's connection does not hold small
+    // writes back until the peer acknowledges the one before.
+    void keyEventsAreNotHeldBack()
+    {
+        joinCanvas(stage.server, canvas.get());
+        QList<QVariant> options;
+        const PeerRun run = runPeer(stage.server->getServerPort(), script({
+            registerPlugin(alpha),
+            appears(QStringLiteral("ctxA")), titled(QStringLiteral("ctxA")),
+            appears(QStringLiteral("ctxS")), titled(QStringLiteral("ctxS")),
+            mark(QStringLiteral("connected")),
+        }), {{QStringLiteral("connected"), [&] {
+                 for (QTcpSocket *connection : stage.server->findChildren<QTcpSocket *>())
+                     if (connection->state() == QAbstractSocket::ConnectedState)
+                         options.append(connection->socketOption(QAbstractSocket::LowDelayOption));
+             }}});
+        QVERIFY2(run.passed(), qPrintable(run.transcript()));
+        QVERIFY(!options.isEmpty());
+        for (const QVariant &option : std::as_const(options))
+            QCOMPARE(option.toInt(), 1);
     }
 
     // ---- Bad input ----------------------------------------------------------------------------
