@@ -31,7 +31,7 @@ KXHttpRequest::KXHttpRequest(QObject *parent)
 {
 }
 
-// Replies in flight are children of this object and go with it; no signal follows.
+// Replies in flight were sent with this object as their owner and go with it; no signal follows.
 KXHttpRequest::~KXHttpRequest() = default;
 
 QString KXHttpRequest::accountBaseAddress()
