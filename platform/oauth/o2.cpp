@@ -29,9 +29,9 @@ QByteArray formBody(const QList<QPair<QString, QString>> &fields)
 
 } // namespace
 
-O2::O2(QObject *parent)
+O2::O2(QNetworkAccessManager *network, QObject *parent)
     : QObject(parent)
-    , m_network(new QNetworkAccessManager(this))
+    , m_network(network)
 {
 }
 
@@ -161,6 +161,8 @@ void O2::onCallback(const QVariantMap &values)
     request.setRawHeader("Accept", "application/json");
     request.setTransferTimeout(15000);
     QNetworkReply *reply = m_network->post(request, formBody(fields));
+    // The manager is shared: a token request still running goes with the authenticator.
+    connect(this, &QObject::destroyed, reply, [reply] { delete reply; });
     connect(reply, &QNetworkReply::finished, this, [this, reply] { onTokenReply(reply, false); });
 }
 
@@ -182,6 +184,7 @@ void O2::refresh()
     request.setRawHeader("Accept", "application/json");
     request.setTransferTimeout(15000);
     QNetworkReply *reply = m_network->post(request, formBody(fields));
+    connect(this, &QObject::destroyed, reply, [reply] { delete reply; });
     connect(reply, &QNetworkReply::finished, this, [this, reply] { onTokenReply(reply, true); });
 }
 
@@ -228,8 +231,8 @@ void O2::unlink()
     emit linkingSucceeded();
 }
 
-O2Google::O2Google(QObject *parent)
-    : O2(parent)
+O2Google::O2Google(QNetworkAccessManager *network, QObject *parent)
+    : O2(network, parent)
 {
 }
 
@@ -249,6 +252,11 @@ O2Requestor::O2Requestor(QNetworkAccessManager *manager, O2 *authenticator, QObj
     , m_manager(manager)
     , m_authenticator(authenticator)
 {
+}
+
+O2Requestor::~O2Requestor()
+{
+    delete m_reply;
 }
 
 int O2Requestor::get(const QNetworkRequest &request, int timeout)

@@ -31,7 +31,8 @@ class O2 : public QObject
 public:
     enum GrantFlow { GrantFlowAuthorizationCode = 0 };
 
-    explicit O2(QObject *parent = nullptr);
+    // The requests go through the caller's manager, which must outlive the authenticator.
+    explicit O2(QNetworkAccessManager *network, QObject *parent = nullptr);
     ~O2() override;
 
     void setClientId(const QString &id) { m_clientId = id; }
@@ -106,7 +107,7 @@ class O2Google : public O2
 {
     Q_OBJECT
 public:
-    explicit O2Google(QObject *parent = nullptr);
+    explicit O2Google(QNetworkAccessManager *network, QObject *parent = nullptr);
     // Authorization at "<base>/o/oauth2/auth", tokens and renewals at "<base>/o/oauth2/token".
     void setAccountsBase(const QString &base);
 };
@@ -119,6 +120,8 @@ class O2Requestor : public QObject
     Q_OBJECT
 public:
     O2Requestor(QNetworkAccessManager *manager, O2 *authenticator, QObject *parent = nullptr);
+    // A request still running goes with its requestor.
+    ~O2Requestor() override;
 
     void setAccessTokenInAuthenticationHTTPHeaderFormat(const QString &format) { m_headerFormat = format; }
 

@@ -3,6 +3,7 @@
 #include "account/downloadtool.h"
 #include "account/kxservicepolicy.h"
 #include "common/languageutilities.h"
+#include "common/networkclient.h"
 
 #include <QCryptographicHash>
 #include <QDebug>
@@ -10,7 +11,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QMutex>
 #include <QMutexLocker>
@@ -78,11 +78,10 @@ bool Downloader::checkIsNetworkOnline() const
 
 QNetworkRequest Downloader::makeRequest(const QUrl &url, bool followRedirects) const
 {
-    QNetworkRequest request(url);
+    QNetworkRequest request = KXNetworkClient::request(url, m_transferTimeoutMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          followRedirects ? QNetworkRequest::NoLessSafeRedirectPolicy
                                          : QNetworkRequest::ManualRedirectPolicy);
-    request.setTransferTimeout(m_transferTimeoutMs);
     return request;
 }
 
@@ -142,8 +141,7 @@ quint64 Downloader::readyToDownload(const QString &url, const QString &fileName,
         bool acceptRanges = false;
     };
     auto probeAt = [this, followRedirects](const QUrl &target) {
-        QNetworkAccessManager network;
-        QNetworkReply *reply = network.head(makeRequest(target, followRedirects));
+        QNetworkReply *reply = KXNetworkClient::head(makeRequest(target, followRedirects));
         connect(this, &Downloader::sigCancelSingleDownload, reply, &QNetworkReply::abort);
         QEventLoop loop;
         connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
@@ -244,8 +242,7 @@ void Downloader::singleDownload(const QUrl &url, qint64 length, const QString &f
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
                         | QFileDevice::ReadOther);
 
-    QNetworkAccessManager network;
-    QNetworkReply *reply = network.get(makeRequest(url, followRedirects));
+    QNetworkReply *reply = KXNetworkClient::get(makeRequest(url, followRedirects));
     connect(this, &Downloader::sigCancelSingleDownload, reply, &QNetworkReply::abort);
     bool writeFailed = false;
     connect(reply, &QIODevice::readyRead, this, [&] {
@@ -520,16 +517,14 @@ QNetworkReply *Downloader::requestDocument(const QString &url, QObject *context,
         QTimer::singleShot(0, context, [done] { done(QByteArray(), QNetworkReply::ProtocolUnknownError); });
         return nullptr;
     }
-    // The manager lives with the context, so a context that goes takes the request with it.
-    auto *network = new QNetworkAccessManager(context);
-    QNetworkRequest request(address);
+    QNetworkRequest request = KXNetworkClient::request(address, timeoutMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(timeoutMs);
-    QNetworkReply *reply = network->get(request);
-    QObject::connect(reply, &QNetworkReply::finished, context, [reply, network, done] {
+    // A context that goes takes the request with it.
+    QNetworkReply *reply = KXNetworkClient::get(request, context);
+    QObject::connect(reply, &QNetworkReply::finished, context, [reply, done] {
         const QNetworkReply::NetworkError error = reply->error();
         const QByteArray body = error == QNetworkReply::NoError ? reply->readAll() : QByteArray();
-        network->deleteLater();
+        reply->deleteLater();
         done(body, error);
     });
     return reply;
@@ -547,11 +542,9 @@ void Downloader::requestFile(const QString &url, const QString &target, const QS
         QTimer::singleShot(0, context, [done] { done(false); });
         return;
     }
-    auto *network = new QNetworkAccessManager(context);
-    QNetworkRequest request(address);
+    QNetworkRequest request = KXNetworkClient::request(address);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(KXServicePolicy::transferTimeoutMs);
-    QNetworkReply *reply = network->get(request);
+    QNetworkReply *reply = KXNetworkClient::get(request, context);
     auto writeFailed = std::make_shared<bool>(false);
     const auto take = [reply, file, writeFailed] {
         const QByteArray bytes = reply->readAll();
@@ -560,7 +553,7 @@ void Downloader::requestFile(const QString &url, const QString &target, const QS
     };
     QObject::connect(reply, &QIODevice::readyRead, context, take);
     QObject::connect(reply, &QNetworkReply::finished, context,
-                     [reply, network, file, writeFailed, take, assembly, target, sha256, done] {
+                     [reply, file, writeFailed, take, assembly, target, sha256, done] {
         take();
         file->close();
         const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
@@ -570,7 +563,7 @@ void Downloader::requestFile(const QString &url, const QString &target, const QS
         complete = complete && replaceFile(assembly, target);
         if (!complete)
             QFile::remove(assembly);
-        network->deleteLater();
+        reply->deleteLater();
         done(complete);
     });
 }

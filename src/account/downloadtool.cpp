@@ -1,14 +1,14 @@
 #include "account/downloadtool.h"
 
+#include "common/networkclient.h"
+
 #include <QDir>
-#include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QTimer>
 
 DownloadTool::DownloadTool(int index, QObject *parent)
     : QObject(parent)
     , m_index(index)
-    , m_network(new QNetworkAccessManager(this))
     , m_retryTimer(new QTimer(this))
 {
     m_retryTimer->setSingleShot(true);
@@ -53,14 +53,13 @@ void DownloadTool::startDownload(const QUrl &url, const QString &fileName, qint6
     }
     m_fileName = fileName;
 
-    QNetworkRequest request(m_url);
+    QNetworkRequest request = KXNetworkClient::request(m_url, m_transferTimeoutMs);
     request.setRawHeader(QByteArrayLiteral("Range"),
                          QStringLiteral("bytes=%1-%2").arg(m_start + m_received).arg(m_end).toLatin1());
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          m_followRedirects ? QNetworkRequest::NoLessSafeRedirectPolicy
                                            : QNetworkRequest::ManualRedirectPolicy);
-    request.setTransferTimeout(m_transferTimeoutMs);
-    m_reply = m_network->get(request);
+    m_reply = KXNetworkClient::get(request, this);
     connect(m_reply, &QNetworkReply::finished, this, &DownloadTool::finishedSlot);
     connect(m_reply, &QIODevice::readyRead, this, &DownloadTool::httpReadyRead);
 }

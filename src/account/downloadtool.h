@@ -1,12 +1,13 @@
 #pragma once
 
+#include "common/networkclient.h"
+
 #include <QFile>
 #include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
 
-class QNetworkAccessManager;
 class QTimer;
 
 // One byte range of a multi-part download, written to its own part file. A failed attempt is
@@ -49,7 +50,6 @@ private:
     void failAttempt(QNetworkReply::NetworkError error, const QString &text, bool retryable);
 
     int m_index;
-    QNetworkAccessManager *m_network;
     QPointer<QNetworkReply> m_reply;
     QFile m_file;
     QUrl m_url;
@@ -65,7 +65,7 @@ private:
     int m_attempts = 0;
     int m_attemptLimit = 6;
     int m_retryIntervalMs = 1500;
-    int m_transferTimeoutMs = 15000;
+    int m_transferTimeoutMs = KXNetworkClient::defaultTransferTimeoutMs;
     QTimer *m_retryTimer;
     QNetworkReply::NetworkError m_lastError = QNetworkReply::NoError;
     QString m_lastErrorString;

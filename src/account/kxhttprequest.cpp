@@ -2,6 +2,7 @@
 
 #include "account/kxservicepolicy.h"
 #include "common/kxsecretstore.h"
+#include "common/networkclient.h"
 #include "common/serviceaddress.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_language.h"
@@ -15,7 +16,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
-#include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QSemaphore>
 #include <QSettings>
@@ -28,15 +28,11 @@
 
 KXHttpRequest::KXHttpRequest(QObject *parent)
     : QObject(parent)
-    , m_network(new QNetworkAccessManager)
 {
 }
 
-KXHttpRequest::~KXHttpRequest()
-{
-    // Replies in flight go with their manager; no signal follows.
-    delete m_network;
-}
+// Replies in flight were sent with this object as their owner and go with it; no signal follows.
+KXHttpRequest::~KXHttpRequest() = default;
 
 QString KXHttpRequest::accountBaseAddress()
 {
@@ -59,10 +55,9 @@ QString KXHttpRequest::langHeaderValue(const QString &editionId, const QString &
 
 QNetworkRequest KXHttpRequest::baseRequest(const QUrl &url) const
 {
-    QNetworkRequest request(url);
+    QNetworkRequest request = KXNetworkClient::request(url, m_transferTimeoutMs);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(m_transferTimeoutMs);
     return request;
 }
 
@@ -85,7 +80,8 @@ void KXHttpRequest::refuse(const QString &reason)
 void KXHttpRequest::start(Method method, const QString &url, QNetworkRequest &request, const QByteArray &body)
 {
     const Recorded recorded{interfaceAddress, requestType, protuctID};
-    QNetworkReply *reply = method == Method::Get ? m_network->get(request) : m_network->post(request, body);
+    QNetworkReply *reply = method == Method::Get ? KXNetworkClient::get(request, this)
+                                                 : KXNetworkClient::post(request, body, this);
     m_pendingReply = reply;
     Q_UNUSED(url)
 
@@ -113,11 +109,8 @@ QString onBase(const QString &base, const QString &path)
 
 bool KXHttpRequest::admit(const QString &url)
 {
-    if (url.isEmpty()) {
-        refuse(KXServicePolicy::notConfiguredText());
-        return false;
-    }
-    if (!KXServicePolicy::isAllowed(QUrl(url))) {
+    // An empty address (no base configured) goes on: the network client answers it.
+    if (!url.isEmpty() && !KXServicePolicy::isAllowed(QUrl(url))) {
         refuse(KXServicePolicy::refusedText());
         return false;
     }
@@ -147,7 +140,8 @@ void KXHttpRequest::getHttpRequest(const QString &interfaceAddress, const QStrin
     const QString editionId = KXCoreConfiguration::getSoftwareUUID();
     request.setRawHeader(QByteArrayLiteral("lang"),
                          langHeaderValue(editionId, Utilities::getLanguageString(editionId)).toUtf8());
-    qInfo().noquote() << "url == " + url;
+    if (!url.isEmpty())
+        qInfo().noquote() << "url == " + url;
     start(Method::Get, url, request, QByteArray());
 }
 
@@ -247,8 +241,7 @@ QNetworkReply::NetworkError KXHttpRequest::postAddErrorLogRequest(const QString 
         {QStringLiteral("errorTxtCount"), errorTxtCount},
     };
 
-    QNetworkAccessManager network;
-    QPointer<QNetworkReply> reply = network.post(request, QJsonDocument(body).toJson(QJsonDocument::Indented));
+    QPointer<QNetworkReply> reply = KXNetworkClient::post(request, QJsonDocument(body).toJson(QJsonDocument::Indented));
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
@@ -346,7 +339,9 @@ QByteArray KXHttpRequest::blockingGetWithTimeout(const QString &url, int timeout
     std::atomic<bool> timedOut{false};
     QByteArray result;
 
-    auto *network = new QNetworkAccessManager;
+    // The request runs on the worker, on the worker's own manager of the network client, which
+    // goes when the worker ends.
+    auto *network = new QObject;
     network->moveToThread(&worker);
     QObject::connect(&worker, &QThread::finished, network, &QObject::deleteLater);
     worker.start(QThread::currentThread()->priority() == QThread::InheritPriority
@@ -361,8 +356,7 @@ QByteArray KXHttpRequest::blockingGetWithTimeout(const QString &url, int timeout
             done.release();
             return;
         }
-        QNetworkRequest request(address);
-        QNetworkReply *reply = network->get(request);
+        QNetworkReply *reply = KXNetworkClient::get(QNetworkRequest(address));
         {
             QMutexLocker lock(&mutex);
             running = reply;

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "common/networkclient.h"
+
 #include <QByteArray>
 #include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
-class QNetworkAccessManager;
-class QNetworkRequest;
 
 // The client of the maker's web services (account, telemetry, error log, object storage).
 //
@@ -92,11 +92,10 @@ private:
     void setTokenHeaders(QNetworkRequest &request, const QString &token) const;
     QNetworkRequest baseRequest(const QUrl &url) const;
 
-    QNetworkAccessManager *m_network = nullptr;
     QPointer<QNetworkReply> m_pendingReply;
     QString interfaceAddress;
     QString requestType;
     QString protuctID;
-    int m_errorLogTimeoutMs = 15000;
-    int m_transferTimeoutMs = 15000;
+    int m_errorLogTimeoutMs = KXNetworkClient::defaultTransferTimeoutMs;
+    int m_transferTimeoutMs = KXNetworkClient::defaultTransferTimeoutMs;
 };

@@ -1,5 +1,7 @@
 #include "account/kxservicepolicy.h"
 
+#include "common/networkclient.h"
+
 #include <QHostAddress>
 
 namespace KXServicePolicy {
@@ -19,7 +21,7 @@ bool isAllowed(const QUrl &url)
 
 QString notConfiguredText()
 {
-    return QStringLiteral("service not configured");
+    return KXNetworkClient::notConfiguredText();
 }
 
 QString refusedText()

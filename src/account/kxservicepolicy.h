@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/networkclient.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -11,7 +13,7 @@ inline QString accountServiceKey() { return QStringLiteral("AccountService/BaseU
 inline QString telemetryServiceKey() { return QStringLiteral("TelemetryService/BaseUrl"); }
 
 // A request or download that sees no progress for this long is given up.
-constexpr int transferTimeoutMs = 15000;
+constexpr int transferTimeoutMs = KXNetworkClient::defaultTransferTimeoutMs;
 
 // Only encrypted addresses leave the machine; plain HTTP is accepted for the loopback host
 // alone (local stand-ins and the sign-in redirect).

@@ -6,12 +6,12 @@
 #include "account/kxuserbutton.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/kxsecretstore.h"
+#include "common/networkclient.h"
 #include "common/serviceaddress.h"
 #include "common/utilities_files.h"
 #include "profileui/sceneuploaddialog.h"
 
 #include <QFile>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
@@ -50,17 +50,15 @@ void Kexora::installSceneUploadServices(KXActionCanvasWidget *canvas)
             done(false);
             return;
         }
-        auto *network = new QNetworkAccessManager(context);
-        QNetworkRequest request{QUrl(url)};
+        QNetworkRequest request = KXNetworkClient::request(QUrl(url));
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/octet-stream"));
-        request.setTransferTimeout(15000);
-        QNetworkReply *reply = network->put(request, source);
+        // A context that goes takes the upload with it.
+        QNetworkReply *reply = KXNetworkClient::put(request, source, context);
         source->setParent(reply);
-        QObject::connect(reply, &QNetworkReply::finished, network, [reply, network, done] {
+        QObject::connect(reply, &QNetworkReply::finished, context, [reply, done] {
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             const bool stored = reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
             reply->deleteLater();
-            network->deleteLater();
             done(stored);
         });
     };

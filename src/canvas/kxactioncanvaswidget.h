@@ -445,8 +445,6 @@ private:
     void admitTestClient(QTcpSocket *tmpTcpClient, const QString &vid, const QString &pid,
                          const QString &deviceId, const QByteArray &list);
 
-    class QNetworkAccessManager *testDeviceListAccess = nullptr;
-
     // ==== Soundboard and knob value displays (_sound.cpp, _knobdisplay.cpp) ==================
 public:
     void onUpdateTmpDeviceBrightnessDisplay(KXDevice *device);

@@ -3,6 +3,7 @@
 #include "canvas/testdevicelist.h"
 #include "cell/cellinputoperations.h"
 #include "common/languageutilities.h"
+#include "common/networkclient.h"
 #include "common/utilities_settings.h"
 #include "device/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"
@@ -10,7 +11,6 @@
 #include "plugin/pluginserverservices.h"
 
 #include <QDebug>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTcpSocket>
@@ -38,8 +38,6 @@ bool isAuthenticatedClient(QTcpSocket *socket)
     }
     return false;
 }
-
-constexpr int listTransferTimeoutMs = 15000;
 
 } // namespace
 
@@ -112,12 +110,9 @@ void KXActionCanvasWidget::onTcpClientConnected(QTcpSocket *tmpTcpClient, QStrin
     }
 
     // The list comes while the event loop goes on; the client waits for the answer.
-    if (!testDeviceListAccess)
-        testDeviceListAccess = new QNetworkAccessManager(this);
-    QNetworkRequest request(url);
+    QNetworkRequest request = KXNetworkClient::request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(listTransferTimeoutMs);
-    QNetworkReply *reply = testDeviceListAccess->get(request);
+    QNetworkReply *reply = KXNetworkClient::get(request, this);
     const QPointer<QTcpSocket> client(tmpTcpClient);
     connect(reply, &QNetworkReply::finished, this, [this, reply, client, vid, pid, deviceId] {
         reply->deleteLater();

@@ -1,5 +1,6 @@
 #include "common/utilities_files.h"
 
+#include "common/networkclient.h"
 #include "common/utilities_paths.h"
 #include "system/platformlauncher.h"
 #include "common/languageutilities.h"
@@ -9,7 +10,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
@@ -277,18 +277,16 @@ void sendHttpReqult(QString &address, qint32 methodCode)
     address = address.trimmed();
     const QString target = address;
     runDetached([target, methodCode] {
-        QNetworkAccessManager manager;
-        QNetworkRequest request(QUrl(target, QUrl::TolerantMode));
+        // A server that never answers must not keep the thread forever.
+        QNetworkRequest request = KXNetworkClient::request(QUrl(target, QUrl::TolerantMode), 30000);
         request.setRawHeader("Content-Type", "charset='utf-8'");
         request.setRawHeader("Content-Type", "application/json");
-        // A server that never answers must not keep the thread forever.
-        request.setTransferTimeout(30000);
         std::unique_ptr<QNetworkReply> reply;
         switch (methodCode) {
-        case 1: reply.reset(manager.post(request, QByteArray())); break;
-        case 3: reply.reset(manager.put(request, QByteArray())); break;
-        case 4: reply.reset(manager.deleteResource(request)); break;
-        default: reply.reset(manager.get(request)); break;
+        case 1: reply.reset(KXNetworkClient::post(request, QByteArray())); break;
+        case 3: reply.reset(KXNetworkClient::put(request, QByteArray())); break;
+        case 4: reply.reset(KXNetworkClient::deleteResource(request)); break;
+        default: reply.reset(KXNetworkClient::get(request)); break;
         }
         QEventLoop loop;
         QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);

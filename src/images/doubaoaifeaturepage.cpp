@@ -3,6 +3,7 @@
 #include "images/aiparameterpanels.h"
 
 #include "common/languageutilities.h"
+#include "common/networkclient.h"
 #include "common/serviceaddress.h"
 #include "common/uiprompts.h"
 
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageAuthenticationCode>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QProgressBar>
@@ -162,7 +162,6 @@ douBaoAIFeaturePage::douBaoAIFeaturePage(QWidget *parent)
 
     progressTimer.setInterval(1500);
     connect(&progressTimer, &QTimer::timeout, this, &douBaoAIFeaturePage::updateProgressBar);
-    network = new QNetworkAccessManager(this);
 }
 
 QWidget *douBaoAIFeaturePage::currentPanel() const
@@ -359,15 +358,14 @@ void douBaoAIFeaturePage::onGenerateClicked()
     query.addQueryItem(QStringLiteral("Action"), action);
     query.addQueryItem(QStringLiteral("Version"), kVersion);
     url.setQuery(query);
-    QNetworkRequest request(url);
+    QNetworkRequest request = KXNetworkClient::request(url, RequestTimeoutMs);
     request.setHeader(QNetworkRequest::ContentTypeHeader, kContentType);
     request.setRawHeader("X-Date", signature.xDate.toUtf8());
     request.setRawHeader("X-Content-Sha256", signature.payloadHash.toUtf8());
     request.setRawHeader("Authorization", signature.authorization.toUtf8());
-    request.setTransferTimeout(RequestTimeoutMs);
     // One request at a time: a later answer must not be overwritten by an earlier one.
     generate->setEnabled(false);
-    currentReply = network->post(request, body);
+    currentReply = KXNetworkClient::post(request, body, this);
     connect(currentReply, &QNetworkReply::finished, this, &douBaoAIFeaturePage::loadImage);
 }
 
@@ -407,10 +405,8 @@ void douBaoAIFeaturePage::loadImage()
         UiPrompts::information(this, QStringLiteral("错误提示"), QStringLiteral("Can not show picture"));
         return;
     }
-    QNetworkRequest request(pictureUrl);
-    request.setTransferTimeout(RequestTimeoutMs);
     generate->setEnabled(false);
-    currentReply = network->get(request);
+    currentReply = KXNetworkClient::get(KXNetworkClient::request(pictureUrl, RequestTimeoutMs), this);
     connect(currentReply, &QNetworkReply::downloadProgress, currentReply.data(), [reply = currentReply.data()](qint64 received, qint64) {
         if (received > MaxPictureBytes)
             reply->abort();

@@ -10,7 +10,6 @@
 
 class QLabel;
 class QLineEdit;
-class QNetworkAccessManager;
 class QNetworkReply;
 class QProgressBar;
 class QPushButton;
@@ -109,6 +108,5 @@ private:
     QPushButton *generate = nullptr;
     QPushButton *confirm = nullptr;
     QLabel *preview = nullptr;
-    QNetworkAccessManager *network = nullptr;
     QPointer<QNetworkReply> currentReply;
 };

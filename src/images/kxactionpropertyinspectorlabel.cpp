@@ -19,7 +19,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -76,7 +76,7 @@ KXActionPropertyInspectorLabel::KXActionPropertyInspectorLabel(QWidget *parent)
 
 KXActionPropertyInspectorLabel::~KXActionPropertyInspectorLabel()
 {
-    delete webIconManager;
+    delete webIconReply;
 }
 
 void KXActionPropertyInspectorLabel::setScreenshotBoxesProvider(std::function<ScreenshotBoxes()> provider)
@@ -173,8 +173,7 @@ void KXActionPropertyInspectorLabel::setActionCanvasLabel(KXActionCanvasLabel *c
     }
     boundCell = cell;
     if (!cell) {
-        delete webIconManager;
-        webIconManager = nullptr;
+        delete webIconReply;
         return;
     }
     connect(cell, &KXActionCanvasLabel::sigUpdatePropertyInspectorPixmap, this,

@@ -10,7 +10,6 @@
 #include <functional>
 
 class KXActionCanvasLabel;
-class QNetworkAccessManager;
 class QNetworkReply;
 class QPushButton;
 class douBaoAIFeaturePage;
@@ -129,7 +128,8 @@ private:
     bool leftPressPending = false;
     bool rightPressPending = false;
     bool pressedLook = false;
-    QNetworkAccessManager *webIconManager = nullptr;
+    // The web-icon request running; a new one, another cell or the label going ends it.
+    QPointer<QNetworkReply> webIconReply;
     QString droppedFilePath;
     douBaoAIFeaturePage *aiFeaturePage = nullptr;
     // The cell a web-icon chain was started for; a reply for another cell is dropped.

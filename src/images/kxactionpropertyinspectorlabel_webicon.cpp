@@ -1,11 +1,11 @@
 #include "images/kxactionpropertyinspectorlabel.h"
 
 #include "cell/kxactioncanvaslabel.h"
+#include "common/networkclient.h"
 
 #include <QBuffer>
 #include <QHostAddress>
 #include <QImageReader>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
@@ -110,8 +110,7 @@ void KXActionPropertyInspectorLabel::webIconRequest(const QString &text, bool pa
         return;
     const int itemIndex = boundCell->getMultiActionItemIndex();
 
-    delete webIconManager;
-    webIconManager = new QNetworkAccessManager;
+    delete webIconReply;
     const QUrl url(text, QUrl::TolerantMode);
     if (!isAllowedAddress(url)) {
         // Not fetched at all: handled like a failed request for that address.
@@ -135,16 +134,17 @@ void KXActionPropertyInspectorLabel::webIconRequest(const QString &text, bool pa
         });
         return;
     }
-    QNetworkRequest request(url);
+    QNetworkRequest request = KXNetworkClient::request(url, timeoutOverride() > 0 ? timeoutOverride() : WebIconTimeoutMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(timeoutOverride() > 0 ? timeoutOverride() : WebIconTimeoutMs);
-    QNetworkReply *reply = webIconManager->get(request);
+    QNetworkReply *reply = KXNetworkClient::get(request, this);
+    webIconReply = reply;
     connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
         if (received > WebIconMaxBytes || total > WebIconMaxBytes)
             reply->abort();
     });
-    connect(webIconManager, &QNetworkAccessManager::finished, this, [=](QNetworkReply *finished) {
-        onWebIconReply(finished, pageRequest, previousScheme, itemIndex, hops);
+    connect(reply, &QNetworkReply::finished, this, [=] {
+        reply->deleteLater();
+        onWebIconReply(reply, pageRequest, previousScheme, itemIndex, hops);
     });
 }
 

@@ -1,5 +1,6 @@
 #include "navigation/abstractfetcher.h"
 
+#include "common/networkclient.h"
 #include "common/serviceaddress.h"
 #include "navigation/imagebuildertask.h"
 
@@ -18,6 +19,8 @@
 #include <QThread>
 #include <QThreadPool>
 #include <QUrl>
+
+#include <utility>
 
 namespace {
 
@@ -117,9 +120,8 @@ void AbstractFetcher::saveJsonToFile(const QByteArray &bytes, const QString &pat
 
 QNetworkReply *AbstractFetcher::get(const QString &url, qint64 limit)
 {
-    QNetworkRequest request{QUrl(url)};
-    request.setTransferTimeout(transferTimeoutMs);
-    QNetworkReply *reply = m_network->get(request);
+    QNetworkReply *reply = KXNetworkClient::get(KXNetworkClient::request(QUrl(url), transferTimeoutMs));
+    m_replies.append(reply);
     // An answer beyond the limit is cut off and counts as a failed one.
     connect(reply, &QNetworkReply::downloadProgress, reply, [reply, limit](qint64 received, qint64 total) {
         if (received > limit || total > limit) {
@@ -132,10 +134,13 @@ QNetworkReply *AbstractFetcher::get(const QString &url, qint64 limit)
 
 void AbstractFetcher::start()
 {
-    if (m_network || m_done)
+    if (m_started || m_done)
         return;
-    m_network = new QNetworkAccessManager(this);
-    m_network->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+    m_started = true;
+    // The content service is reached directly. A fetcher's worker thread serves that fetcher
+    // alone, so its manager may be set so; the main thread's is left as it is.
+    if (thread() != QCoreApplication::instance()->thread())
+        KXNetworkClient::manager()->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
     const QString url = requestUrl();
     if (url.isEmpty()) {
         // No content service configured: an empty list.
@@ -272,11 +277,6 @@ void AbstractFetcher::cancel()
         return;
     m_done = true;
     QThread *worker = thread();
-    if (m_network) {
-        const auto replies = m_network->findChildren<QNetworkReply *>();
-        for (QNetworkReply *reply : replies)
-            reply->disconnect(this);
-    }
     leaveWorkerThread();
     if (worker != m_home && worker != QCoreApplication::instance()->thread())
         worker->quit();
@@ -284,8 +284,10 @@ void AbstractFetcher::cancel()
 
 void AbstractFetcher::leaveWorkerThread()
 {
-    delete m_network;
-    m_network = nullptr;
+    // Replies still running go here, on their thread, without a signal.
+    const QList<QPointer<QNetworkReply>> replies = std::exchange(m_replies, {});
+    for (const QPointer<QNetworkReply> &reply : replies)
+        delete reply.data();
     if (m_home && thread() != m_home)
         moveToThread(m_home);
 }

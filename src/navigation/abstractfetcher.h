@@ -1,17 +1,19 @@
 #pragma once
 
+#include "common/networkclient.h"
+
 #include <QAtomicInt>
 #include <QByteArray>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QRecursiveMutex>
 #include <QString>
 
-class QNetworkAccessManager;
 class QNetworkReply;
 class QThread;
 
@@ -53,7 +55,7 @@ public:
     // Limits of what is taken from the service.
     static constexpr qint64 maxAnswerBytes = 4 * 1024 * 1024;
     static constexpr qint64 maxPictureBytes = 16 * 1024 * 1024;
-    static constexpr int transferTimeoutMs = 15000;
+    static constexpr int transferTimeoutMs = KXNetworkClient::defaultTransferTimeoutMs;
 
 signals:
     void finished();
@@ -84,7 +86,9 @@ private:
     void leaveWorkerThread();
 
     QString m_languageCode;
-    QNetworkAccessManager *m_network = nullptr;
+    // Started once; the replies it sent, so that the ones still running go when it leaves.
+    bool m_started = false;
+    QList<QPointer<QNetworkReply>> m_replies;
     QAtomicInt m_pending;
     QString m_cacheRoot;
     QString m_folderName = QStringLiteral("ZETOLPage");

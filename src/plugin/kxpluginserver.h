@@ -21,7 +21,6 @@
 #include "plugin/kxpluginmanager.h"
 #include "plugin/pluginserverservices.h"
 
-class QNetworkAccessManager;
 class QWebSocketServer;
 class QWebSocketCorsAuthenticator;
 class ScreenCapturer;
@@ -352,7 +351,6 @@ private:
     QList<QPointer<QWebSocket>> audioVolumeRequesters;
     float lastLeft = -120.0f;
     float lastRight = -120.0f;
-    QNetworkAccessManager *network = nullptr;
     int floodMessages = floodMessagesPerWindow;
     bool toldConnectionLimit = false;
     int floodMs = floodWindowMs;

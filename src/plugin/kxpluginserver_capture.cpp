@@ -3,6 +3,7 @@
 #include "capture/audiocaptureengine.h"
 #include "capture/screencapturer.h"
 #include "capture/simplespectrumanalyzer.h"
+#include "common/networkclient.h"
 #include "common/uiprompts.h"
 #include "edition/kxcoreconfiguration.h"
 #include "common/languageutilities.h"
@@ -10,7 +11,6 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -70,7 +70,6 @@ void KXPluginServer::createCaptureHelpers()
         for (const QPointer<QWebSocket> &socket : takeLive(screenshotRequesters))
             onGetScreenCapture(socket, image);
     });
-    network = new QNetworkAccessManager(this);
     if (KXCoreConfiguration::getSoftwareUUID() == QLatin1String("taryor"))
         installSpectrumAnalyzerForTesting();
 }
@@ -224,9 +223,9 @@ void KXPluginServer::handleFileCommand(QWebSocket *socket, const QString &event,
 
 void KXPluginServer::downloadFile(const QUrl &url, const QString &target)
 {
-    QNetworkRequest request(url);
+    QNetworkRequest request = KXNetworkClient::request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    QNetworkReply *reply = network->get(request);
+    QNetworkReply *reply = KXNetworkClient::get(request, this);
     auto *file = new QSaveFile(target, reply);
     if (!file->open(QIODevice::WriteOnly)) {
         qWarning().noquote() << "Cannot save the download to" << target;

@@ -111,5 +111,4 @@ private:
     QString m_token;
     // Files the web view itself downloaded: the only local files the page may name.
     QSet<QString> m_viewDownloads;
-    class QNetworkAccessManager *m_network = nullptr;
 };

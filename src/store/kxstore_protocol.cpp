@@ -4,6 +4,7 @@
 #include "account/kxservicepolicy.h"
 #include "common/kxbundle.h"
 #include "common/languageutilities.h"
+#include "common/networkclient.h"
 #include "common/serviceaddress.h"
 #include "common/uiprompts.h"
 #include "common/utilities_account.h"
@@ -21,7 +22,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QStandardPaths>
 #include <QSysInfo>
@@ -108,11 +108,7 @@ void KXStore::requestCatalogue(const QString &module)
         sendReply(module, QStringLiteral("catalogueFailed"), {}, QString());
         return;
     }
-    if (!m_network)
-        m_network = new QNetworkAccessManager(this);
-    QNetworkRequest request(address);
-    request.setTransferTimeout(KXServicePolicy::transferTimeoutMs);
-    QNetworkReply *reply = m_network->get(request);
+    QNetworkReply *reply = KXNetworkClient::get(KXNetworkClient::request(address), this);
     connect(reply, &QNetworkReply::finished, this, [this, reply, module, base] {
         reply->deleteLater();
         const QJsonDocument document = reply->error() == QNetworkReply::NoError

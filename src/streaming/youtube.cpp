@@ -2,13 +2,13 @@
 
 #include "common/kxsecretstore.h"
 #include "common/languageutilities.h"
+#include "common/networkclient.h"
 #include "common/serviceaddress.h"
 #include "common/utilities_paths.h"
 
 #include <QDesktopServices>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QSettings>
 
@@ -53,7 +53,7 @@ YouTube::YouTube(QObject *parent)
     : QObject(parent)
     , m_store(new TokenStore)
 {
-    m_authenticator = new O2Google(this);
+    m_authenticator = new O2Google(KXNetworkClient::manager(), this);
     configure();
     m_authenticator->setStore(m_store);
     connect(m_authenticator, &O2::linkedChanged, this, &YouTube::onLinkedChanged);
@@ -164,17 +164,16 @@ bool YouTube::request(Chain chain, const QString &baseKey, const QString &path, 
             (this->*outcome)(QString::fromLatin1(kNotLinked));
         return false;
     }
-    QNetworkRequest networkRequest(QUrl(KXServiceAddress::baseUrl(baseKey) + path));
+    QNetworkRequest networkRequest = KXNetworkClient::request(QUrl(KXServiceAddress::baseUrl(baseKey) + path));
     if (postBody) {
         networkRequest.setRawHeader("Accept", "application/json");
         networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     }
-    // The manager and the requestor go when their answer has been read.
-    auto *manager = new QNetworkAccessManager(this);
-    auto *requestor = new O2Requestor(manager, m_authenticator, manager);
+    // The requestor goes when its answer has been read, or with this object.
+    auto *requestor = new O2Requestor(KXNetworkClient::manager(), m_authenticator, this);
     requestor->setAccessTokenInAuthenticationHTTPHeaderFormat(bearer ? QStringLiteral("Bearer %1") : QString());
     connect(requestor, &O2Requestor::finished, this, slot);
-    connect(requestor, &O2Requestor::finished, manager, &QObject::deleteLater);
+    connect(requestor, &O2Requestor::finished, requestor, &QObject::deleteLater);
     m_latest[chain] = postBody ? requestor->post(networkRequest, *postBody, kRequestTimeoutMs)
                                : requestor->get(networkRequest, kRequestTimeoutMs);
     return true;
