@@ -503,14 +503,13 @@ bool isReadableLocation(const QString &path, const QStringList &allowedFolders)
     if (!info.isAbsolute())
         return false;
     for (const QString &folder : allowedFolders) {
+        // The folders on the way are resolved there; what is left is the file itself.
         if (folder.isEmpty() || !Utilities::isPathInsideFolder(path, folder))
             continue;
         // A link inside the folder must not lead out of it.
-        if (info.exists()) {
-            const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
-            const QString canonicalFile = info.canonicalFilePath();
-            if (canonicalFolder.isEmpty()
-                || !canonicalFile.startsWith(canonicalFolder + QLatin1Char('/')))
+        if (info.isSymLink()) {
+            const QString target = info.canonicalFilePath();
+            if (target.isEmpty() || !Utilities::isPathInsideFolder(target, folder))
                 continue;
         }
         return true;

@@ -10,6 +10,9 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
@@ -17,6 +20,8 @@
 #include <QThread>
 #include <QUrl>
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace Utilities {
 
@@ -94,6 +99,36 @@ bool copyTree(const QString &sourceFolder, const QString &targetFolder, bool ove
 
 // The path with the links of its parent folders resolved and its own name kept, so a link at
 // the path stays a link; empty when the parent does not exist or the name is no real entry.
+// A folder's resolved path, kept while its path still names the same folder (device and inode):
+// resolving asks the system once per path component, and every key picture checks its paths
+// against the same few folders. A folder replaced by a link to another one is resolved again.
+QString resolvedFolder(const QString &path)
+{
+    struct stat status {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return QString();
+    struct Kept
+    {
+        dev_t device;
+        ino_t inode;
+        QString resolved;
+    };
+    static QMutex mutex;
+    static QHash<QString, Kept> kept;
+    {
+        QMutexLocker lock(&mutex);
+        const auto found = kept.constFind(path);
+        if (found != kept.constEnd() && found->device == status.st_dev && found->inode == status.st_ino)
+            return found->resolved;
+    }
+    const QString resolved = QFileInfo(path).canonicalFilePath();
+    QMutexLocker lock(&mutex);
+    if (kept.size() > 512)
+        kept.clear();
+    kept.insert(path, Kept{status.st_dev, status.st_ino, resolved});
+    return resolved;
+}
+
 QString resolvedParentPath(const QString &path)
 {
     if (path.isEmpty() || !QDir::isAbsolutePath(path))
@@ -102,7 +137,7 @@ QString resolvedParentPath(const QString &path)
     const QString name = info.fileName();
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return QString();
-    const QString parent = QFileInfo(info.absolutePath()).canonicalFilePath();
+    const QString parent = resolvedFolder(info.absolutePath());
     if (parent.isEmpty())
         return QString();
     return parent == QLatin1String("/") ? parent + name : parent + QLatin1Char('/') + name;
@@ -110,7 +145,7 @@ QString resolvedParentPath(const QString &path)
 
 bool isInside(const QString &candidate, const QString &folder)
 {
-    const QString root = QFileInfo(folder).canonicalFilePath();
+    const QString root = resolvedFolder(folder);
     if (root.isEmpty() || candidate.isEmpty())
         return false;
     const QString prefix = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');

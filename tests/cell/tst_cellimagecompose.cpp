@@ -2,6 +2,8 @@
 
 #include "cell/cellimagecompose.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTest>
@@ -249,6 +251,23 @@ private slots:
         QVERIFY(isReadableLocation(":/images/defaultActionImage.png", {}));
         QVERIFY(QFile::link(KXTest::homeDir() + "/outside.png", root + "/link.png"));
         QVERIFY(!isReadableLocation(root + "/link.png", {root}));
+
+        // What was found inside is looked at again: a folder or a file replaced by a link that
+        // leads out is refused on the next read.
+        const QString elsewhere = KXTest::homeDir() + "/elsewhere";
+        KXTest::writeFile(elsewhere + "/inner.png", "x");
+        KXTest::writeFile(root + "/sub/inner.png", "x");
+        QVERIFY(isReadableLocation(root + "/sub/inner.png", {root}));
+        QVERIFY(QDir(root + "/sub").removeRecursively());
+        QVERIFY(QFile::link(elsewhere, root + "/sub"));
+        QVERIFY(!isReadableLocation(root + "/sub/inner.png", {root}));
+        QVERIFY(isReadableLocation(root + "/inside.png", {root}));
+        QVERIFY(QFile::remove(root + "/inside.png"));
+        QVERIFY(QFile::link(elsewhere + "/inner.png", root + "/inside.png"));
+        QVERIFY(!isReadableLocation(root + "/inside.png", {root}));
+        // A folder allowed through a link is the folder the link leads to.
+        QVERIFY(QFile::link(elsewhere, KXTest::homeDir() + "/allowed"));
+        QVERIFY(isReadableLocation(KXTest::homeDir() + "/allowed/inner.png", {KXTest::homeDir() + "/allowed"}));
     }
 };
 
