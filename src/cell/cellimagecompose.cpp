@@ -1,5 +1,6 @@
 #include "cell/cellimagecompose.h"
 
+#include "common/filestamp.h"
 #include "common/utilities_files.h"
 #include "devicemodel/devicefamilies.h"
 #include "devicemodel/modelgroups.h"
@@ -521,16 +522,22 @@ QImage readPicture(const QString &path)
 {
     if (path.isEmpty())
         return QImage();
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return QImage();
     const bool resource = path.startsWith(QLatin1String(":/"));
-    // A file replaced whole (written beside and renamed) has a new change time even when its
-    // modification time was carried over.
-    const qint64 modified = resource ? 0
-                                     : info.lastModified().toMSecsSinceEpoch() * 1000003
-                                           ^ info.metadataChangeTime().toMSecsSinceEpoch();
-    const qint64 size = resource ? 0 : info.size();
+    qint64 modified = 0;
+    qint64 size = 0;
+    if (resource) {
+        if (!QFileInfo(path).isFile())
+            return QImage();
+    } else {
+        // One look at the file; its times as dates would ask for the time zone on every picture.
+        // A file replaced whole (written beside and renamed) is another file even when its
+        // modification time was carried over.
+        const FileStamp stamp = FileStamp::of(path);
+        if (!stamp.regularFile)
+            return QImage();
+        modified = stamp.changedNs ^ qint64(stamp.inode * 1000003ULL) ^ qint64(stamp.device << 40);
+        size = stamp.size;
+    }
     QImage image;
     if (DecodedPictures::instance().find(path, modified, size, &image))
         return image;

@@ -12,6 +12,7 @@ FileStamp FileStamp::of(const QString &path)
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return stamp;
     stamp.exists = true;
+    stamp.regularFile = S_ISREG(info.st_mode);
     stamp.device = quint64(info.st_dev);
     stamp.inode = quint64(info.st_ino);
     stamp.size = qint64(info.st_size);

@@ -8,6 +8,7 @@
 struct FileStamp
 {
     bool exists = false;
+    bool regularFile = false; // neither a folder nor a device; follows links
     quint64 device = 0;
     quint64 inode = 0;
     qint64 size = 0;
