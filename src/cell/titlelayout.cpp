@@ -16,6 +16,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <utility>
 
 namespace TitleLayout {
 
@@ -65,6 +66,22 @@ QPainterPath strokedEdge(const QPainterPath &glyphs)
     stroker.setJoinStyle(Qt::BevelJoin);
     stroker.setMiterLimit(2);
     return stroker.createStroke(glyphs);
+}
+
+// What a cache of the titles keeps under `key`, or what `make` gives (a value and its cost),
+// kept from now on. Made outside the lock: another thread may make the same one meanwhile.
+template <typename Value, typename Make>
+Value keptOrMade(LaidOutTitles &titles, QCache<QString, Value> &cache, const QString &key, Make make)
+{
+    {
+        QMutexLocker lock(&titles.mutex);
+        if (const Value *kept = cache.object(key))
+            return *kept;
+    }
+    const auto [made, cost] = make();
+    QMutexLocker lock(&titles.mutex);
+    cache.insert(key, new Value(made), cost);
+    return made;
 }
 
 LaidOutTitles &laidOutTitles()
@@ -154,21 +171,12 @@ void addLineFromGlyphs(LaidOutTitles &titles, PreparedTitle &prepared, const QPo
         const QList<QPointF> positions = run.positions();
         for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i) {
             const QString key = rawKey + QString::number(indexes.at(i));
-            PreparedTitle glyph;
-            bool known = false;
-            {
-                QMutexLocker lock(&titles.mutex);
-                if (const PreparedTitle *kept = titles.glyphs.object(key)) {
-                    glyph = *kept;
-                    known = true;
-                }
-            }
-            if (!known) {
-                glyph.glyphs = raw.pathForGlyph(indexes.at(i));
-                glyph.edge = strokedEdge(glyph.glyphs);
-                QMutexLocker lock(&titles.mutex);
-                titles.glyphs.insert(key, new PreparedTitle(glyph));
-            }
+            const PreparedTitle glyph = keptOrMade(titles, titles.glyphs, key, [&] {
+                PreparedTitle made;
+                made.glyphs = raw.pathForGlyph(indexes.at(i));
+                made.edge = strokedEdge(made.glyphs);
+                return std::make_pair(made, 1);
+            });
             const QPointF at(baseline.x() + positions.at(i).x(), baseline.y() + positions.at(i).y() - ascent);
             PreparedGlyph piece;
             // The exact place: a glyph's coverage is the same only where it is drawn to the bit.
@@ -473,20 +481,11 @@ void paintLayer(QPainter &painter, QImage &image, const PreparedTitle &prepared,
         if (crowded.at(i) || boxes.at(i).isEmpty())
             continue;
         const QString key = pieces.at(i).key + suffix;
-        CoverageMask mask;
-        bool known = false;
-        {
-            QMutexLocker lock(&titles.mutex);
-            if (const CoverageMask *kept = titles.coverage.object(key)) {
-                mask = *kept;
-                known = true;
-            }
-        }
-        if (!known) {
-            mask = rasterisedCoverage(pathOf(pieces.at(i)), image.size(), boxes.at(i));
-            QMutexLocker lock(&titles.mutex);
-            titles.coverage.insert(key, new CoverageMask(mask), int(64 + mask.coverage.size()));
-        }
+        const CoverageMask mask = keptOrMade(titles, titles.coverage, key, [&] {
+            CoverageMask made = rasterisedCoverage(pathOf(pieces.at(i)), image.size(), boxes.at(i));
+            const int cost = int(64 + made.coverage.size());
+            return std::make_pair(made, cost);
+        });
         const uchar *coverage = reinterpret_cast<const uchar *>(mask.coverage.constData());
         for (int y = mask.box.top(); y <= mask.box.bottom(); ++y) {
             auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
