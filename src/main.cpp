@@ -53,7 +53,9 @@ int main(int argc, char *argv[])
     QBreakpadHandler::instance()->setRunDescription(logFileName);
     qInstallMessageHandler(outputMessage);
 
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Web pages share one OpenGL context, made when the first page is needed: most runs show
+    // none, and the OpenGL driver is then never loaded.
+    QCefContext::deferGraphicsSharing();
     QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL);
 
     KXApplication app(argc, argv);

@@ -37,6 +37,15 @@ public:
     // superuser (the engine refuses to start sandboxed then).
     static bool needsSandboxDisabled(const QCefConfig &config);
 
+    // Call before the application object is made. Names an OpenGL context that the engine's
+    // pages will share, without creating it: neither the application object nor the engine then
+    // make one at start, and the OpenGL driver (tens of MiB) loads only when the first page is
+    // needed. Without this call the engine makes its context at start as usual.
+    static void deferGraphicsSharing();
+    // Creates the context named by deferGraphicsSharing(), once; the engine needs it before its
+    // first profile or page. Does nothing when nothing was deferred.
+    static void createSharedGraphicsContext();
+
 signals:
     // The engine has just started: the profile exists, and the page that asked for it is not
     // made yet.

@@ -20,6 +20,7 @@ QWebEngineProfile *sharedProfile()
 {
     if (QCefContext *context = QCefContext::instance())
         return context->profile();
+    QCefContext::createSharedGraphicsContext();
     return QWebEngineProfile::defaultProfile();
 }
 

@@ -1,4 +1,5 @@
 #include "background/ffmpegutil.h"
+#include "background/ffmpeglibraries.h"
 
 #include <QDebug>
 
@@ -76,6 +77,8 @@ QImage toRgbImage(const AVFrame *frame, SwsContext **scaler, int flags)
 bool VideoInput::open(const QString &path, int threads)
 {
     close();
+    if (!FFmpegLibraries::load(&error))
+        return false;
     const QByteArray file = path.toUtf8();
     if (avformat_open_input(&format, file.constData(), nullptr, nullptr) < 0) {
         format = nullptr;

@@ -103,6 +103,22 @@ private slots:
         QVERIFY(!view.executeJavascript(7, QStringLiteral("1"), QString()));
     }
 
+    // A shown page puts its own pixels on the screen, not the black of a view whose OpenGL
+    // context is missing or not shared.
+    void aShownPageDrawsItsOwnPixels()
+    {
+        QTemporaryDir folder;
+        const QString page = folder.filePath(QStringLiteral("colour.html"));
+        KXTest::writeFile(page, "<!DOCTYPE html><html><body style='margin:0;background:#3a7bd5'></body></html>");
+        QtCefViewWidget view(page, nullptr);
+        view.resize(240, 160);
+        view.show();
+        QSignalSpy ended(&view, &QCefView::loadEnd);
+        QVERIFY(ended.wait(30000));
+        const auto centre = [&view] { return view.grab().toImage().pixelColor(120, 80); };
+        QTRY_COMPARE_WITH_TIMEOUT(centre(), QColor(0x3a, 0x7b, 0xd5), 30000);
+    }
+
     // An early load is reloaded once, a second after the browser exists, unless the load ends
     // first.
     void anEarlyLoadIsReloadedOnce_data()
