@@ -47,12 +47,11 @@ QList<QList<ListGetter>> listsByKind()
     };
 }
 
-// The lists that keep an order of their own instead of deriving from the rows.
-QList<KeyList> orderedLists()
+// The lists kept apart from the rows: returned in an order of their own, or read from the
+// edition's tables.
+QList<KeyList> listsKeptApart()
 {
-    return {brightnessModels(),     firmwareVersionModels(), pageModels(),     logoAfterUploadModels(),
-            motionGraphModels(),    motionGraphByVersionModels(), updatableModels(), updateToolSameNames(),
-            profileGroupSameNames()};
+    return {brightnessModels(), firmwareVersionModels(), pageModels(), updateToolSameNames()};
 }
 
 } // namespace
@@ -74,6 +73,13 @@ private slots:
         QVERIFY(rows.size() > 100);
         for (const KXDeviceTables::VpidRow &row : rows)
             QVERIFY2(findModelRow(row.uuid), qPrintable(row.uuid.toString()));
+        // The models the edition names and lists in its catalogue are connected ones too.
+        for (const QStringView key : KXDeviceTables::sameNameModels())
+            QVERIFY2(findModelRow(key), qPrintable(key.toString()));
+        for (const KXDeviceTables::KeyAndName &row : KXDeviceTables::ownNameModels())
+            QVERIFY2(findModelRow(row.key), qPrintable(row.key.toString()));
+        for (const KXDeviceTables::CatalogueEntry &entry : KXDeviceTables::catalogueFixedEntries())
+            QVERIFY2(findModelRow(entry.key), qPrintable(entry.key.toString()));
     }
 
     // A row spelt differently from the identity tables would never be looked up. Only these
@@ -90,10 +96,10 @@ private slots:
         }
     }
 
-    // The lists that keep their own order name no model the rows do not know.
-    void orderedListsNameOnlyKnownModels()
+    // The lists kept apart from the rows name no model the rows do not know.
+    void listsKeptApartNameOnlyKnownModels()
     {
-        for (const KeyList &list : orderedLists()) {
+        for (const KeyList &list : listsKeptApart()) {
             QVERIFY(list.size() > 0);
             for (const QStringView key : list)
                 QVERIFY2(findModelRow(key), qPrintable(key.toString()));
