@@ -4,7 +4,7 @@
 
 #include "devicemodel/cataloguemodels_tables.h"
 #include "devicemodel/modelgroups.h"
-#include "devicemodel/modelkeytables.h"
+#include "devicemodel/modelrows.h"
 #include "devicemodel/utilities_capabilities.h"
 #include "edition/devicedatasheet.h"
 
@@ -67,7 +67,7 @@ std::optional<QStringList> offeredModels(const QString &actionUUID, const QStrin
         // Feflev961 family.
         static const QStringList removed =
             QStringList{"Fujum583", "Vavral471", "Flajok-81", "Kepov373"}
-            + KXModelTables::KeyList::of(KXModelTables::kVipel107Models).toStringList()
+            + KXModelTables::groupModels(KXModelTables::Vipel107).toStringList()
             + QStringList(DeviceDatasheet::getCustomUUIDsForType(DeviceOriginType::Feflev961Family).values());
         return without(allModels(), removed);
     }

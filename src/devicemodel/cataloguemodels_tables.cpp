@@ -1,7 +1,7 @@
 // The model-key lists of the action list, in the product's order; duplicates are kept on purpose.
 #include "devicemodel/cataloguemodels_tables.h"
 
-#include "devicemodel/modelkeytables.h"
+#include "devicemodel/modelrows.h"
 
 #include <initializer_list>
 
@@ -175,7 +175,7 @@ const QStringList &givram562Models()
 // The Yiflan8Pro keyboards.
 const QStringList &yiflan8ProModels()
 {
-    static const QStringList list = KXModelTables::KeyList::of(KXModelTables::kYiflan8ProModels).toStringList();
+    static const QStringList list = KXModelTables::groupModels(KXModelTables::Yiflan8Pro).toStringList();
     return list;
 }
 

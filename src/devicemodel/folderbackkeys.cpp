@@ -1,7 +1,6 @@
 #include "devicemodel/folderbackkeys.h"
 
 #include "devicemodel/modelgroups.h"
-#include "devicemodel/modelkeytables.h"
 #include "devicemodel/utilities_keylayout_tables.h"
 
 #include <QList>
@@ -19,7 +18,7 @@ bool isFiveByThreeLayout(const QString &modelKey)
 
 bool isXustor338SLayout(const QString &modelKey)
 {
-    return KXModelTables::KeyList::of(KXModelTables::kXustor338SModels).contains(modelKey);
+    return KXModelTables::layoutSetB().contains(modelKey);
 }
 
 // The rows are tried in order and the first that holds the model decides: by a key it names or

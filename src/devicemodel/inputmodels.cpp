@@ -2,86 +2,45 @@
 
 #include "devicemodel/devicefamilies.h"
 #include "devicemodel/modelgroups.h"
+#include "devicemodel/modelrows.h"
 
 #include <QStringView>
-
-#include <algorithm>
 
 namespace InputModels {
 
 namespace {
 
-template <qsizetype N>
-bool among(const QStringView (&keys)[N], const QString &modelKey)
+// The route groups are flags of the model rows.
+bool in(const QString &modelKey, KXModelTables::ModelGroup group)
 {
-    return std::find(std::begin(keys), std::end(keys), QStringView(modelKey)) != std::end(keys);
+    return KXModelTables::isInGroup(modelKey, group);
 }
-
-const QStringView kKeyMapModels[] = {
-    u"Kexora[Xustor338]", u"Gevrot-94", u"Kexora[Xustor338SV3]", u"YEGEMFadrix681",
-    u"QuoflitBehox29", u"XogralGrakvot", u"PLEMVETXustor338SV3", u"Vevod99V3",
-    u"Vroron65_Xustor338SV3", u"Vroron65E_Xustor338SV3", u"Vroron65R_Xustor338SV3",
-    u"HEGAVNokviv198V3Device", u"Gelzal807V3Device", u"JITEM-ONEXustor338SV3", u"ZETOLXustor338SV3",
-    u"Hurox75V3", u"Vavral471_1V3", u"Povok53Xustor338sV3", u"Xustor338V3", u"zikitXustor338V3",
-    u"Bajem90Mini", u"KrohovXustor338V3", u"Povok53Vision02_Xustor338V3", u"Brukvo436V3",
-    u"Kvegev534V25", u"ZETOLKvegev534", u"Kvegev534V25E", u"Kvegev534V3", u"Sidvar212",
-    u"Xustor338V3E", u"ZETOLXustor338V3", u"GukvonXustor338V3", u"Bajem90", u"QuoflitVahem247",
-    u"Bajem90E", u"Kvokve674", u"Vahem247", u"HEGAV-Xetrom30", u"Kexora[Xustor338V2]",
-    u"Xustor338V25", u"PedruvQuobraPro", u"Sorzu9", u"Vavral471", u"Brukvo-436", u"Povok53Vision02",
-    u"PrajanZakdol", u"Fezud317", u"Fezud317-Pro", u"Fezud317D", u"Tajen569",
-    u"TRAFLAXXustor338-ARA", u"TRAFLAXXustor338_O", u"Kexora[Beprav205]"
-};
-
-const QStringView kOneShotLocationModels[] = {
-    u"Kexora[Xustor338S]", u"Nokviv198", u"Xustor338S-R", u"Vavral471-1", u"Trobex-47",
-    u"VRIHO-STREAM", u"PedruvQuobraProV2", u"Vremol-891", u"JITEM-ONE", u"Hurox75",
-    u"Povok53Vision01", u"TRAFLAXXustor338S-ARA", u"HEGAV-Nokviv198", u"Xamon49", u"Xamon49E",
-    u"Xamon49R", u"Vevod99", u"Yudon611", u"VUVREK_Mefux324", u"Kujim_Mefux324"
-};
-
-const QStringView kOneShotKrezek7Models[] = {
-    u"Kvasal-Krezek7", u"Krezek7-R", u"Vubril233", u"JITEM-TWO", u"Kvasal-Krezek7E", u"Maqua67",
-    u"Maqua67E", u"Maqua67R", u"Fijed83Krezek7", u"PedruvQuobraProKB"
-};
-
-const QStringView kKrezek7RouteModels[] = {
-    u"Fujum583", u"Kvasal-Krezek7 ", u"QuoflitLojit835", u"Yiflan8Pro", u"Yiflan8ProUS",
-    u"Yiflan8ProEU", u"ZETOLYiflan8Pro", u"Povok53S2", u"Trozol44Krezek7V25", u"ZETOLKrezek7",
-    u"Grojen5", u"tabavKrezek7", u"PLEMVETKrezek7", u"VRIHODIALV25", u"Fovrom87",
-    u"Kvasal-Krezek7E ", u"Holqui-744", u"Maqua67V25", u"Maqua67EV25", u"Maqua67RV25",
-    u"JITEM-TWOV25", u"Fijed83Krezek7V25"
-};
-
-const QStringView kSingleEventModels[] = {
-    u"Kexora[Xustor338]", u"HEGAV-Xetrom30", u"Sorzu9", u"Vavral471", u"Tajen569",
-    u"Kexora[Beprav205]"
-};
 
 } // namespace
 
 bool isKeyMapModel(const QString &modelKey)
 {
-    return among(kKeyMapModels, modelKey);
+    return in(modelKey, KXModelTables::KeyMap);
 }
 
 bool isOneShotLocationModel(const QString &modelKey)
 {
-    return among(kOneShotLocationModels, modelKey);
+    return in(modelKey, KXModelTables::OneShotLocation);
 }
 
 bool isOneShotKrezek7Model(const QString &modelKey)
 {
-    return among(kOneShotKrezek7Models, modelKey);
+    return in(modelKey, KXModelTables::OneShotKrezek7);
 }
 
 bool isKrezek7RouteModel(const QString &modelKey)
 {
-    return among(kKrezek7RouteModels, modelKey);
+    return in(modelKey, KXModelTables::Krezek7Route);
 }
 
 bool isSingleEventModel(const QString &modelKey)
 {
-    return among(kSingleEventModels, modelKey);
+    return in(modelKey, KXModelTables::SingleEvent);
 }
 
 Route routeFor(const QString &modelKey)

@@ -2,112 +2,28 @@
 
 #include "devicemodel/devicefamilies.h"
 #include "devicemodel/mequal71keypads.h"
-#include "devicemodel/modelkeytables.h"
+#include "devicemodel/modelrows.h"
 #include "devicemodel/utilities_keylayout_tables.h"
 
 #include <QPair>
 #include <QSet>
 #include <QStringView>
 
-#include <algorithm>
-
 namespace ModelGroups {
 
 namespace {
 
-template <qsizetype N>
-bool among(const QStringView (&keys)[N], const QString &modelKey)
+// Each group below is a flag of the model rows; the rows hold every member, blanks and all.
+bool in(const QString &modelKey, KXModelTables::ModelGroup group)
 {
-    return std::find(std::begin(keys), std::end(keys), QStringView(modelKey)) != std::end(keys);
+    return KXModelTables::isInGroup(modelKey, group);
 }
 
-// ---- Member lists, each written once ------------------------------------------------------------
-const QStringView kFezud317Family[] = {u"Fezud317", u"Fezud317D", u"Fezud317-Pro"};
-
-// The first 18 Zatrek77 models, the Mequal71 knob models and the Krezek7 models (two keys end in
-// a blank and are keys of their own).
-const QStringView kKnobVolumeCycleModels[] = {
-    u"Kvasal-Mequal71", u"Kevov-289", u"dustuvMequal71", u"Povok53S1", u"Sokvol92", u"Leldox352",
-    u"JITEMNEO", u"Hirvil61Mequal71V25", u"Kvasal-Mequal71E", u"dustuvMequal71R", u"dustuvMequal71E",
-    u"ZETOLMequal71", u"Kvasal-Zatrek77", u"QuoflitJekron66", u"XogralGrakvotG", u"zikitZatrek77",
-    u"Zatrek77Pro", u"XogralGrakvotGMax", u"Zatrek77ProE", u"Fetriv730", u"ZETOLZatrek77Pro",
-    u"Golval80Pro", u"Golval80EPro", u"Povok53S3", u"ZETOLZatrek77", u"JITEMPRO", u"Zatrek77V25",
-    u"Golval80EV25", u"Golval80V25", u"Golval80RV25", u"Kvasal-Krezek7 ", u"Povok53S2", u"ZETOLKrezek7",
-    u"Maqua67V25", u"Maqua67EV25", u"Maqua67RV25", u"Trozol44Krezek7V25", u"Grojen5", u"tabavKrezek7",
-    u"PLEMVETKrezek7", u"VRIHODIALV25", u"Fovrom87", u"Kvasal-Krezek7E ", u"Holqui-744",
-};
-
-using KXModelTables::kBajem90Models;
-using KXModelTables::kVipel107Models;
-
-// The Zatrek77 models but the knob-light ones; "Povok53S3" has no knob images.
-const QStringView kZatrek77KnobImageModels[] = {
-    u"Kvasal-Zatrek77", u"QuoflitJekron66", u"XogralGrakvotG", u"zikitZatrek77", u"ZETOLZatrek77",
-    u"JITEMPRO", u"Zatrek77V25", u"Tazom828Zatrek77V25", u"Golval80EV25", u"Golval80V25",
-    u"Golval80RV25", u"Makvur36Zatrek77V25", u"Trojar254Device", u"Gahix-268", u"Kvasal-Zatrek77E",
-};
-
-// Two members end in a blank; without it they are other keys.
-const QStringView kKrezek7Family[] = {
-    u"Kvasal-Krezek7", u"QuoflitLojit835", u"Kvasal-Krezek7E", u"Kvasal-Krezek7E ", u"Kvasal-Krezek7 ",
-    u"Povok53S2", u"ZETOLKrezek7", u"Maqua67V25", u"Maqua67EV25", u"Maqua67RV25",
-    u"Trozol44Krezek7V25", u"Grojen5", u"tabavKrezek7", u"PLEMVETKrezek7", u"Fovrom87",
-};
-
-const QStringView kKrezek7SceneModels[] = {
-    u"Krezek7-R", u"VRIHODIALV25", u"Holqui-744", u"Fijed83Krezek7", u"Fijed83Krezek7V25", u"JITEM-TWOV25",
-    u"JITEM-TWO", u"Maqua67", u"Maqua67E", u"Maqua67R", u"PedruvQuobraProKB",
-};
-
-const QStringView kSorzu9Family[] = {u"Sorzu9", u"Vavral471"};
-
-const QStringView kTonfov62Controllers[] = {u"Kexora[Tonfov62D]", u"KexoraTonfov62DCHDevice"};
-
-// Later three-mode models with the page switch shown, and those with it hidden.
-const QStringView kVifek590Models[] = {u"Vifek590", u"Jorlom-74"};
-const QStringView kVikel22Models[] = {u"Kexora[Vikel22D]", u"Drazuk639"};
-
-// Besides these, every model of the five-by-three grid, the Zatrek77, Krezek7 and screen-mode
-// groups, the small-key models and families 10 and 13.
-const QStringView kAlwaysCommitOthers[] = {
-    u"Bajem90Mini", u"Drijom_52", u"Fujum583", u"Kvasal-Vralo88", u"Tajen569", u"Vubril-233",
-};
-
-const QStringView kThemeModels[] = {u"Kexora[Jubun170]", u"KR-OQUA_HOME"};
-
-const QStringView kNoClearModels[] = {u"Kexora[Xustor338]", u"HEGAV-Xetrom30", u"Kexora[Beprav205]"};
-
-const QStringView kSmallKeys16To18Models[] = {
-    u"Kvasal-Mequal71", u"Kevov-289", u"dustuvMequal71", u"Povok53S1", u"Kexora[Xustor338SV3]",
-    u"YEGEMFadrix681", u"Gevrot-94", u"QuoflitBehox29", u"XogralGrakvot", u"Vevod99V3",
-    u"PLEMVETXustor338SV3", u"Feflev961", u"Givram562E", u"ZETOLGivram562", u"Vroron65_Xustor338SV3",
-    u"Vroron65E_Xustor338SV3", u"Vroron65R_Xustor338SV3", u"HEGAVNokviv198V3Device", u"Gelzal807V3Device",
-    u"JITEM-ONEXustor338SV3", u"ZETOLXustor338SV3", u"Hurox75V3", u"Vavral471_1V3", u"Povok53Xustor338sV3",
-    u"Sokvol92", u"Leldox352", u"JITEMNEO", u"Hirvil61Mequal71V25", u"ZETOLMequal71", u"dustuvMequal71E",
-    u"dustuvMequal71R", u"Kvasal-Mequal71E",
-};
-
-const QStringView kZatrek77PngModels[] = {
-    u"Kvasal-Zatrek77", u"QuoflitJekron66", u"XogralGrakvotG", u"zikitZatrek77", u"Povok53S3",
-    u"JITEMPRO", u"Trojar254Device", u"Gahix-268", u"Kvasal-Zatrek77E",
-};
-
-// "Kvasal-Krezek7 " ends in a blank.
-const QStringView kPageKeyModels[] = {
-    u"Kvasal-Zatrek77", u"QuoflitJekron66", u"XogralGrakvotG", u"zikitZatrek77", u"Zatrek77Pro",
-    u"XogralGrakvotGMax", u"Zatrek77ProE", u"Fetriv730", u"ZETOLZatrek77Pro", u"Golval80Pro",
-    u"Golval80EPro", u"Povok53S3", u"ZETOLZatrek77", u"Zatrek77V25", u"JITEMPRO",
-    u"Tazom828Zatrek77V25", u"Golval80EV25", u"Golval80V25", u"Golval80RV25", u"Makvur36Zatrek77V25",
-    u"Kvasal-Krezek7", u"QuoflitLojit835", u"Krezek7-R", u"Vubril233", u"Yiflan8Pro", u"Yiflan8ProUS",
-    u"Yiflan8ProEU", u"ZETOLYiflan8Pro", u"Kvasal-Krezek7 ", u"Povok53S2", u"ZETOLKrezek7",
-    u"Trozol44Krezek7V25", u"Grojen5", u"tabavKrezek7", u"PLEMVETKrezek7", u"VRIHODIALV25", u"Fovrom87",
-    u"Holqui-744", u"Fijed83Krezek7", u"Fijed83Krezek7V25", u"JITEM-TWO", u"JITEM-TWOV25",
-    u"Kvasal-Krezek7E", u"Maqua67", u"Maqua67E", u"Maqua67R", u"Maqua67V25", u"Maqua67EV25",
-    u"Maqua67RV25", u"PedruvQuobraProKB",
-};
-
-// The older firmware first.
-const QStringView kTwoFirmwareModels[] = {u"JITEM-TWO", u"JITEM-TWOV25"};
+bool inLayout(const QString &modelKey, char layout)
+{
+    const KXModelTables::ModelRow *row = KXModelTables::findModelRow(modelKey);
+    return row && row->layout == layout;
+}
 
 const QLatin1String kLikye12("FovkerLikye12");
 
@@ -125,7 +41,7 @@ bool isBajem90Family(const QString &modelKey)
 
 bool isBajem90Model(const QString &modelKey)
 {
-    return among(kBajem90Models, modelKey);
+    return inLayout(modelKey, 'D');
 }
 
 bool isMequal71Family(const QString &modelKey)
@@ -145,12 +61,12 @@ bool isZatrek77Family(const QString &modelKey)
 
 bool isKrezek7Family(const QString &modelKey)
 {
-    return among(kKrezek7Family, modelKey);
+    return in(modelKey, KXModelTables::Krezek7);
 }
 
 bool isKrezek7SceneModel(const QString &modelKey)
 {
-    return among(kKrezek7SceneModels, modelKey);
+    return in(modelKey, KXModelTables::Krezek7Scene);
 }
 
 bool isKrezek7LayoutModel(const QString &modelKey)
@@ -165,12 +81,12 @@ bool isKvegev534Family(const QString &modelKey)
 
 bool isSorzu9Family(const QString &modelKey)
 {
-    return among(kSorzu9Family, modelKey);
+    return in(modelKey, KXModelTables::Sorzu9);
 }
 
 bool isNuvram142Family(const QString &modelKey)
 {
-    return among(KXModelTables::kNuvram142Models, modelKey);
+    return inLayout(modelKey, 'G');
 }
 
 bool isZatrek77ProModel(const QString &modelKey)
@@ -185,7 +101,7 @@ bool isZatrek77PlainModel(const QString &modelKey)
 
 bool isZatrek77KnobImageModel(const QString &modelKey)
 {
-    return among(kZatrek77KnobImageModels, modelKey);
+    return in(modelKey, KXModelTables::Zatrek77KnobImage);
 }
 
 bool isVipel107ScreenModel(const QString &modelKey)
@@ -195,17 +111,17 @@ bool isVipel107ScreenModel(const QString &modelKey)
 
 bool isTonfov62Controller(const QString &modelKey)
 {
-    return among(kTonfov62Controllers, modelKey);
+    return in(modelKey, KXModelTables::Tonfov62);
 }
 
 bool isVipel107Model(const QString &modelKey)
 {
-    return among(kVipel107Models, modelKey);
+    return in(modelKey, KXModelTables::Vipel107);
 }
 
 bool isScreenModeModel(const QString &modelKey)
 {
-    return isVipel107Model(modelKey) || among(kVifek590Models, modelKey) || among(kVikel22Models, modelKey);
+    return isVipel107Model(modelKey) || in(modelKey, KXModelTables::Vifek590) || in(modelKey, KXModelTables::Vikel22);
 }
 
 bool isThreeModeModel(const QString &modelKey)
@@ -215,22 +131,22 @@ bool isThreeModeModel(const QString &modelKey)
 
 bool isAlwaysOlderFirmwareModel(const QString &modelKey)
 {
-    return among(kVifek590Models, modelKey) || among(kVikel22Models, modelKey);
+    return in(modelKey, KXModelTables::Vifek590) || in(modelKey, KXModelTables::Vikel22);
 }
 
 bool isLeftRightSwitchShownModel(const QString &modelKey)
 {
-    return isVipel107Model(modelKey) || among(kVifek590Models, modelKey);
+    return isVipel107Model(modelKey) || in(modelKey, KXModelTables::Vifek590);
 }
 
 bool isLeftRightSwitchHiddenModel(const QString &modelKey)
 {
-    return among(kVikel22Models, modelKey);
+    return in(modelKey, KXModelTables::Vikel22);
 }
 
 bool isStreamingRestrictedModel(const QString &modelKey)
 {
-    return isVipel107Model(modelKey) || among(kVifek590Models, modelKey) || modelKey == QLatin1String("Kepov373");
+    return isVipel107Model(modelKey) || in(modelKey, KXModelTables::Vifek590) || modelKey == QLatin1String("Kepov373");
 }
 
 bool isSleepWakeModel(const QString &modelKey)
@@ -250,7 +166,7 @@ bool isSixKeyModel(const QString &modelKey)
 
 bool isAlwaysCommitModel(const QString &modelKey)
 {
-    return among(kAlwaysCommitOthers, modelKey) || KXModelTables::layoutSetA().contains(modelKey)
+    return in(modelKey, KXModelTables::AlwaysCommit) || KXModelTables::layoutSetA().contains(modelKey)
            || isZatrek77Family(modelKey) || isKrezek7LayoutModel(modelKey) || isScreenModeModel(modelKey)
            || isSmallKeys16To18Model(modelKey) || isBajem90Family(modelKey) || DeviceFamilies::isKepov373(modelKey);
 }
@@ -264,7 +180,7 @@ bool isPageChangeFanOutModel(const QString &modelKey)
 
 bool isNoClearModel(const QString &modelKey)
 {
-    return among(kNoClearModels, modelKey);
+    return in(modelKey, KXModelTables::NoClear);
 }
 
 bool isBackgroundVideoModel(const QString &modelKey)
@@ -284,7 +200,7 @@ bool isTakeOverBackgroundModel(const QString &modelKey)
 
 bool isThemeModel(const QString &modelKey)
 {
-    return among(kThemeModels, modelKey);
+    return in(modelKey, KXModelTables::Theme);
 }
 
 bool isPageListModel(const QString &modelKey)
@@ -309,7 +225,7 @@ bool isRefreshOnConnectModel(const QString &editionKey, const QString &modelKey)
 
 bool isTwoFirmwareModel(const QString &modelKey)
 {
-    return among(kTwoFirmwareModels, modelKey);
+    return in(modelKey, KXModelTables::TwoFirmware);
 }
 
 bool isNewerTwoFirmware(const QString &firmwareVersion)
@@ -319,7 +235,8 @@ bool isNewerTwoFirmware(const QString &firmwareVersion)
 
 QString twoFirmwareModelKey(bool newer)
 {
-    return (newer ? kTwoFirmwareModels[1] : kTwoFirmwareModels[0]).toString();
+    // The rows hold the older firmware's key first.
+    return KXModelTables::groupModels(KXModelTables::TwoFirmware).first[newer ? 1 : 0].toString();
 }
 
 bool isFirmwareCheckDevice(int vendorId, int productId)
@@ -345,7 +262,7 @@ bool isDoubledTmpImageKeyModel(const QString &modelKey)
 
 bool isSmallKeys16To18Model(const QString &modelKey)
 {
-    return among(kSmallKeys16To18Models, modelKey);
+    return in(modelKey, KXModelTables::SmallKeys16To18);
 }
 
 // Every plain Zatrek77 model draws the knob art.
@@ -356,7 +273,7 @@ bool isZatrek77ArtModel(const QString &modelKey)
 
 bool isZatrek77PngModel(const QString &modelKey)
 {
-    return among(kZatrek77PngModels, modelKey);
+    return in(modelKey, KXModelTables::Zatrek77Png);
 }
 
 bool isZatrek77VolumeKnobArtModel(const QString &modelKey)
@@ -373,17 +290,17 @@ bool isZatrek77ProfileKnobArtModel(const QString &modelKey)
 
 bool isPageKeyModel(const QString &modelKey)
 {
-    return among(kPageKeyModels, modelKey);
+    return in(modelKey, KXModelTables::PageKey);
 }
 
 bool isFezud317Family(const QString &modelKey)
 {
-    return among(kFezud317Family, modelKey);
+    return in(modelKey, KXModelTables::Fezud317);
 }
 
 bool isKnobVolumeCycleModel(const QString &modelKey)
 {
-    return among(kKnobVolumeCycleModels, modelKey);
+    return in(modelKey, KXModelTables::KnobVolumeCycle);
 }
 
 bool isWideKnobModel(const QString &modelKey)

@@ -1,7 +1,8 @@
 #include "devicemodel/replicalayout.h"
 
 #include "devicemodel/modelgroups.h"
-#include "devicemodel/modelkeytables.h"
+#include "devicemodel/modelrows.h"
+#include "devicemodel/utilities_keylayout_tables.h"
 #include "devicemodel/utilities_keylayout.h"
 #include "edition/devicedatasheet.h"
 
@@ -12,28 +13,6 @@
 namespace ReplicaLayout {
 
 namespace {
-
-// The model keys of each layout, exactly as the devices name themselves.
-const QList<QStringView> &xustor338Keys()
-{
-    static const QList<QStringView> keys{
-        u"Kexora[Xustor338]", u"Xustor338V3", u"zikitXustor338V3", u"KrohovXustor338V3",
-        u"Povok53Vision02_Xustor338V3", u"Brukvo436V3", u"Xustor338V3E", u"ZETOLXustor338V3",
-        u"GukvonXustor338V3", u"HEGAV-Xetrom30", u"Kexora[Xustor338V2]", u"Xustor338V25",
-        u"PedruvQuobraPro", u"Brukvo-436", u"Povok53Vision02", u"PrajanZakdol", u"Fezud317",
-        u"Fezud317D", u"Fezud317-Pro", u"Tajen569", u"TRAFLAXXustor338-ARA",
-        u"TRAFLAXXustor338_O", u"Kexora[Beprav205]", u"Sorzu9", u"Vavral471"};
-    return keys;
-}
-
-bool among(const QString &key, const QList<QStringView> &keys)
-{
-    for (const QStringView &k : keys) {
-        if (k == key)
-            return true;
-    }
-    return false;
-}
 
 bool among(const QString &key, std::initializer_list<QStringView> keys)
 {
@@ -267,13 +246,13 @@ Family familyOf(const QString &modelKey)
 
 Family familyOf(const QString &modelKey, int originType)
 {
-    if (among(modelKey, xustor338Keys()))
+    if (KXModelTables::isInGroup(modelKey, KXModelTables::ReplicaXustor338))
         return Family::Xustor338;
     if (originType == 10 || ModelGroups::isBajem90Model(modelKey))
         return Family::Bajem90;
     if (ModelGroups::isKvegev534Family(modelKey))
         return Family::Kvegev534;
-    if (KXModelTables::KeyList::of(KXModelTables::kXustor338SModels).contains(modelKey))
+    if (KXModelTables::layoutSetB().contains(modelKey))
         return Family::Xustor338S;
     if (ModelGroups::isFeflev961Family(modelKey))
         return Family::Feflev961;

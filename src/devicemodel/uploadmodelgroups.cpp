@@ -19,8 +19,9 @@ QSize frameLogoSize(const QString &model, bool newFirmware)
 {
     if (model == QLatin1String("Drazuk639"))
         return QSize(480, 320);
-    if ((isVideoLogoModel(model) && !newFirmware) || isKepov373Family(model) || model == QLatin1String("Vifek590")
-        || model == QLatin1String("Jorlom-74") || model == QLatin1String("Kexora[Vikel22D]"))
+    // The later three-mode models (Drazuk639 answered above) take the small frame.
+    if ((isVideoLogoModel(model) && !newFirmware) || isKepov373Family(model)
+        || ModelGroups::isAlwaysOlderFirmwareModel(model))
         return QSize(320, 240);
     return QSize();
 }

@@ -1,7 +1,8 @@
-#include "devicemodel/modelkeytables.h"
+#include "devicemodel/modelrows.h"
 
-// Which models have a capability. The lists are returned in this order; two keys end in a blank
-// and one holds an en dash.
+// Which models have a capability. The lists below are returned in their own order; two keys end
+// in a blank and one holds an en dash. The capabilities asked for by model only are flags of the
+// model rows.
 namespace KXModelTables {
 
 namespace {
@@ -115,77 +116,15 @@ const QStringView kPageModels[] = {
     u"Kvasal-Lokrov86-KeyPad",
 };
 
-const QStringView kLogoAfterUploadModels[] = {
-    u"Kexora[Xustor338V2]", u"Xustor338V25", u"PedruvQuobraPro", u"Kvasal-Zatrek77",
-    u"QuoflitJekron66", u"XogralGrakvotG", u"zikitZatrek77", u"Zatrek77Pro", u"XogralGrakvotGMax",
-    u"Zatrek77ProE", u"Fetriv730", u"ZETOLZatrek77Pro", u"Golval80Pro", u"Golval80EPro",
-    u"Povok53S3", u"JITEMPRO", u"ZETOLZatrek77", u"Zatrek77V25", u"Tazom828Zatrek77V25",
-    u"Golval80EV25", u"Golval80V25", u"Golval80RV25", u"Makvur36Zatrek77V25", u"Kvasal-Zatrek77E",
-    u"Gahix-268", u"Trojar254Device", u"Drijom_52", u"Brukvo-436", u"Povok53Vision02",
-    u"PrajanZakdol", u"Fezud317", u"Fezud317-Pro", u"Fezud317D", u"Tajen569",
-    u"TRAFLAXXustor338-ARA", u"TRAFLAXXustor338_O", u"Kexora[Xustor338S]", u"Kexora[Xustor338SV3]",
-    u"YEGEMFadrix681", u"Gevrot-94", u"QuoflitBehox29", u"PLEMVETXustor338SV3", u"XogralGrakvot",
-    u"Vevod99V3", u"Feflev961", u"Givram562E", u"ZETOLGivram562", u"Vroron65_Xustor338SV3",
-    u"Vroron65E_Xustor338SV3", u"Vroron65R_Xustor338SV3", u"HEGAVNokviv198V3Device",
-    u"Gelzal807V3Device", u"Nokviv198", u"Xustor338S-R", u"Vavral471-1", u"Trobex-47",
-    u"VRIHO-STREAM", u"PedruvQuobraProV2", u"Vremol-891", u"Taqued98", u"JITEM-ONE",
-    u"JITEM-ONEXustor338SV3", u"ZETOLXustor338SV3", u"Hurox75V3", u"Vavral471_1V3",
-    u"Povok53Xustor338sV3", u"Hurox75", u"Povok53Vision01", u"HEGAV-Nokviv198", u"Xamon49",
-    u"Xamon49E", u"Xamon49R", u"Vevod99", u"Yudon611", u"VUVREK_Mefux324", u"Kujim_Mefux324",
-    u"TRAFLAXXustor338S-ARA", u"Kexora[Nuvram142]", u"Kvasal-Mequal71", u"Kevov-289",
-    u"dustuvMequal71", u"Povok53S1", u"Sokvol92", u"JITEMNEO", u"Leldox352",
-    u"Hirvil61Mequal71V25", u"Kvasal-Mequal71E", u"dustuvMequal71R", u"dustuvMequal71E",
-    u"ZETOLMequal71", u"kexoraNuvram142", u"Jalsu64", u"Gequa-415", u"Flajok-81", u"Plezel513",
-    u"Sorzu9", u"Vavral471", u"TRAFLAXNuvram142_REVOV", u"Vutrir_870", u"Kvasal-Krezek7",
-    u"QuoflitLojit835", u"Krezek7-R", u"Vubril233", u"DOXUM", u"Najal422", u"Vriple240",
-    u"Yiflan8Pro", u"Yiflan8ProUS", u"Yiflan8ProEU", u"ZETOLYiflan8Pro", u"Kvasal-Krezek7 ",
-    u"Povok53S2", u"ZETOLKrezek7", u"Trozol44Krezek7V25", u"Grojen5", u"tabavKrezek7",
-    u"PLEMVETKrezek7", u"VRIHODIALV25", u"Fovrom87", u"Kvasal-Krezek7E ", u"Holqui-744",
-    u"Fijed83Krezek7", u"Fijed83Krezek7V25", u"JITEM-TWO", u"JITEM-TWOV25", u"Kvasal-Krezek7E",
-    u"Maqua67", u"Maqua67E", u"Maqua67R", u"Maqua67V25", u"Maqua67EV25", u"Maqua67RV25",
-    u"PedruvQuobraProKB", u"Vubril-233", u"Fujum583", u"Kvasal-Vralo88", u"Xustor338V3",
-    u"zikitXustor338V3", u"Bajem90Mini", u"KrohovXustor338V3", u"Povok53Vision02_Xustor338V3",
-    u"Brukvo436V3", u"Kvegev534V25", u"Kvegev534V25E", u"Kvegev534V3", u"Sidvar212",
-    u"ZETOLKvegev534", u"Xustor338V3E", u"ZETOLXustor338V3", u"GukvonXustor338V3", u"Vahem247",
-    u"QuoflitVahem247", u"Bajem90", u"Bajem90E", u"Kvokve674",
-};
-
-const QStringView kMotionGraphModels[] = {
-    u"Kvasal-Zatrek77", u"QuoflitJekron66", u"XogralGrakvotG", u"zikitZatrek77", u"Zatrek77Pro",
-    u"XogralGrakvotGMax", u"Zatrek77ProE", u"Fetriv730", u"ZETOLZatrek77Pro", u"Golval80Pro",
-    u"Golval80EPro", u"Povok53S3", u"Kexora[Xustor338SV3]", u"YEGEMFadrix681", u"Gevrot-94",
-    u"QuoflitBehox29", u"XogralGrakvot", u"PLEMVETXustor338SV3", u"Vevod99V3", u"Feflev961",
-    u"Givram562E", u"ZETOLGivram562", u"Vroron65_Xustor338SV3", u"Vroron65E_Xustor338SV3",
-    u"Vroron65R_Xustor338SV3", u"HEGAVNokviv198V3Device", u"Gelzal807V3Device",
-    u"JITEM-ONEXustor338SV3", u"ZETOLXustor338SV3", u"Hurox75V3", u"Vavral471_1V3",
-    u"Povok53Xustor338sV3", u"JITEMPRO", u"ZETOLZatrek77", u"Zatrek77V25", u"Tazom828Zatrek77V25",
-    u"Golval80EV25", u"Golval80V25", u"Golval80RV25", u"Gahix-268", u"Kvasal-Zatrek77E",
-    u"Kevov-289", u"Trojar254Device", u"Makvur36Zatrek77V25", u"Kvasal-Mequal71",
-    u"dustuvMequal71", u"Povok53S1", u"Sokvol92", u"JITEMNEO", u"Leldox352",
-    u"Hirvil61Mequal71V25", u"Kvasal-Mequal71E", u"dustuvMequal71R", u"dustuvMequal71E",
-    u"ZETOLMequal71", u"Xustor338V3", u"zikitXustor338V3", u"Bajem90Mini", u"KrohovXustor338V3",
-    u"Povok53Vision02_Xustor338V3", u"Brukvo436V3", u"Xustor338V3E", u"ZETOLXustor338V3",
-    u"GukvonXustor338V3", u"QuoflitVahem247", u"Bajem90", u"Bajem90E", u"Kvokve674", u"Vahem247",
-    u"ZETOLKvegev534", u"Kvegev534V25E", u"Kvegev534V3", u"Sidvar212", u"Yiflan8Pro",
-    u"Yiflan8ProUS", u"Yiflan8ProEU", u"ZETOLYiflan8Pro", u"ZETOLKrezek7", u"Fezud317-Pro",
-    u"Fezud317D", u"tabavKrezek7", u"PLEMVETKrezek7", u"QuoflitLojit835",
-    u"Kvasal-Lokrov86-KeyPad",
-};
-
-const QStringView kMotionGraphByVersionModels[] = {
-    u"Grojen5", u"Fovrom87", u"Holqui-744", u"Kvasal-Krezek7 ", u"Kvasal-Krezek7E ", u"Maqua67",
-    u"Maqua67V25", u"Maqua67E", u"Maqua67EV25", u"Maqua67R", u"Maqua67RV25", u"JITEM-TWOV25",
-};
-
 } // namespace
 
-KeyList keyboardLightModels() { return KeyList::of(kYiflan8ProModels); }
+KeyList keyboardLightModels() { return groupModels(Yiflan8Pro); }
 KeyList brightnessModels() { return KeyList::of(kBrightnessModels); }
 KeyList firmwareVersionModels() { return KeyList::of(kFirmwareVersionModels); }
 KeyList pageModels() { return KeyList::of(kPageModels); }
-KeyList logoAfterUploadModels() { return KeyList::of(kLogoAfterUploadModels); }
-KeyList motionGraphModels() { return KeyList::of(kMotionGraphModels); }
-KeyList motionGraphByFlagModels() { return KeyList::of(kVipel107Models); }
-KeyList motionGraphByVersionModels() { return KeyList::of(kMotionGraphByVersionModels); }
+KeyList logoAfterUploadModels() { return groupModels(LogoAfterUpload); }
+KeyList motionGraphModels() { return groupModels(MotionGraph); }
+KeyList motionGraphByFlagModels() { return groupModels(Vipel107); }
+KeyList motionGraphByVersionModels() { return groupModels(MotionGraphByVersion); }
 
 } // namespace KXModelTables

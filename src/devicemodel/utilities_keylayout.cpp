@@ -1,5 +1,6 @@
 #include "devicemodel/utilities_keylayout.h"
 
+#include "devicemodel/modelrows.h"
 #include "devicemodel/utilities_keylayout_tables.h"
 #include "edition/devicedatasheet.h"
 
@@ -119,7 +120,7 @@ int mapToDeviceLocation(const QString &model, int index)
         return listedOrNext(kFourAcrossLocations, index);
     if (isAnyOf(model, {u"Fujum583", u"Vutrir_870"}))
         return listedOrNext(kSixReversedLocations, index);
-    if (KeyList::of(kYiflan8ProModels).contains(model))
+    if (groupModels(Yiflan8Pro).contains(model))
         return listedOrNext(kNineKeyLocations, index);
     if (model == u"Kvasal-Lokrov86-KeyPad")
         return keyPadExtraLocation(index, listedOrNext(kKeyPadLocations, index));

@@ -1,39 +1,10 @@
-#include "devicemodel/modelkeytables.h"
+#include "devicemodel/modelrows.h"
 
 // Settings group names under which each model keeps its devices' profile selection. Existing
 // settings files use these names, blanks included (several end in a blank).
 namespace KXModelTables {
 
 namespace {
-
-const QStringView kGroupSameNames[] = {
-    u"Nokviv198", u"Xustor338V25", u"Xustor338V3E", u"ZETOLXustor338V3", u"GukvonXustor338V3",
-    u"Xustor338V3", u"ZETOLBajem90", u"Bajem90", u"QuoflitVahem247", u"Kvokve674", u"Vahem247",
-    u"Kvegev534V25", u"Kvegev534V25E", u"Kvegev534V3", u"Sidvar212", u"ZETOLKvegev534",
-    u"Brukvo436V3", u"PedruvQuobraPro", u"PrajanZakdol", u"Fezud317", u"Fezud317-Pro",
-    u"Fezud317D", u"Tajen569", u"TRAFLAXXustor338_O", u"YEGEMFadrix681", u"Gevrot-94",
-    u"QuoflitBehox29", u"XogralGrakvot", u"PLEMVETXustor338SV3", u"Vevod99V3", u"Givram562E",
-    u"ZETOLGivram562", u"HEGAVNokviv198V3Device", u"Gelzal807V3Device", u"Xustor338S-R",
-    u"Vavral471-1", u"Trobex-47", u"VRIHO-STREAM", u"PedruvQuobraProV2", u"Vremol-891",
-    u"Taqued98", u"Hurox75V3", u"Povok53Xustor338sV3", u"Hurox75", u"Xamon49", u"Xamon49E",
-    u"Xamon49R", u"Maqua67", u"Maqua67E", u"Maqua67R", u"Maqua67V25", u"Maqua67EV25",
-    u"Maqua67RV25", u"Vevod99", u"Yudon611", u"VUVREK_Mefux324", u"Vutrir_870", u"QuoflitLojit835",
-    u"Krezek7-R", u"Vubril233", u"DOXUM", u"Vriple240", u"Najal422", u"Yiflan8Pro",
-    u"Yiflan8ProEU", u"Yiflan8ProUS", u"ZETOLYiflan8Pro", u"Povok53S2", u"ZETOLKrezek7",
-    u"Trozol44Krezek7V25", u"Grojen5", u"VRIHODIALV25", u"Holqui-744", u"Fijed83Krezek7",
-    u"Fijed83Krezek7V25", u"JITEM-TWO", u"JITEM-TWOV25", u"Vubril-233", u"QuoflitJekron66",
-    u"Zatrek77Pro", u"Zatrek77ProE", u"Fetriv730", u"Povok53S3", u"JITEMPRO", u"ZETOLZatrek77",
-    u"Zatrek77V25", u"Tazom828Zatrek77V25", u"Gahix-268", u"Drijom_52", u"Fujum583", u"Stazuk",
-    u"KexoraKviton24", u"Povul478", u"Quihi_58", u"Kvasal-Mequal71", u"Kevov-289",
-    u"dustuvMequal71", u"Povok53S1", u"Sokvol92", u"JITEMNEO", u"Leldox352",
-    u"Hirvil61Mequal71V25", u"Kvasal-Mequal71E", u"dustuvMequal71R", u"dustuvMequal71E",
-    u"ZETOLMequal71", u"Jalsu64", u"Gequa-415", u"Flajok-81", u"Plezel513", u"Sorzu9",
-    u"Vavral471", u"TRAFLAXNuvram142_REVOV", u"KexoraTonfov62DCHDevice", u"Vipel107V3",
-    u"Vipel107V3-E", u"Vipel107Pro", u"Vipel107Pro-E", u"ZETOLVipel107V3", u"GukvonVipel107V3",
-    u"Jobram72E", u"FovkerLikye12", u"Kepov373", u"Bopuv401Device", u"Jigat78PlayDeck",
-    u"Vifek590", u"Jorlom-74", u"XUDRAK", u"KrohovXustor338V3", u"Kvasal-Lokrov86-Dialpod",
-    u"Kvasal-Lokrov86-KeyPad",
-};
 
 const KeyAndText kGroupOwnNames[] = {
     {u"Kexora[Xustor338]", u"KexoraXustor338"},
@@ -96,7 +67,8 @@ const KeyAndText kGroupOwnNames[] = {
 
 } // namespace
 
-KeyList profileGroupSameNames() { return KeyList::of(kGroupSameNames); }
+// The models whose group is named as their key are flagged in their rows.
+KeyList profileGroupSameNames() { return groupModels(ProfileSameName); }
 KeyAndTextList profileGroupOwnNames() { return KeyAndTextList::of(kGroupOwnNames); }
 
 } // namespace KXModelTables
