@@ -245,14 +245,47 @@ QStringList KXSettings::allKeys() const
     return m_values.keys();
 }
 
+KXSettings::Group::Group(KXSettings &settings, const QString &name)
+    : m_settings(settings)
+    , m_prefix(groupPrefix(name))
+{
+}
+
+KXSettings::Group::~Group()
+{
+    m_settings.apply(m_changes);
+}
+
+QVariant KXSettings::Group::value(const QString &key, const QVariant &defaultValue) const
+{
+    const QString full = normalizedKey(m_prefix + key);
+    // The latest change made here of the key, or of a group that holds it, wins.
+    for (auto step = m_changes.m_steps.crbegin(); step != m_changes.m_steps.crend(); ++step) {
+        if (step->key == full)
+            return step->removes ? defaultValue : step->value;
+        if (step->removes && (step->key.isEmpty() || full.startsWith(step->key + QLatin1Char('/'))))
+            return defaultValue;
+    }
+    return m_settings.value(full, defaultValue);
+}
+
+void KXSettings::Group::setValue(const QString &key, const QVariant &value)
+{
+    m_changes.set(m_prefix + key, value);
+}
+
+void KXSettings::Group::remove(const QString &key)
+{
+    m_changes.remove(m_prefix + key);
+}
+
 QStringList KXSettings::Group::allKeys() const
 {
-    const QString prefix = groupPrefix(m_prefix);
     QStringList keys;
     const QStringList all = m_settings.allKeys();
     for (const QString &key : all) {
-        if (key.startsWith(prefix))
-            keys.append(key.mid(prefix.size()));
+        if (key.startsWith(m_prefix))
+            keys.append(key.mid(m_prefix.size()));
     }
     return keys;
 }

@@ -35,6 +35,8 @@ public:
     QStringList childGroups(const QString &group) const;
     QStringList allKeys() const;
 
+    class Group;
+
     // Several changes that reach the file together, in one write.
     class Changes
     {
@@ -46,6 +48,7 @@ public:
 
     private:
         friend class KXSettings;
+        friend class Group;
         struct Step
         {
             QString key;
@@ -61,30 +64,31 @@ public:
     bool remove(const QString &key);
     bool apply(const Changes &changes);
 
-    // The keys of one group, named from inside it.
+    // The keys of one group, named from inside it, changed as one: reads see the changes made
+    // through it, and they reach the file together when it goes (one write, as the settings
+    // reader made them).
     class Group
     {
     public:
-        Group(KXSettings &settings, const QString &name)
-            : m_settings(settings)
-            , m_prefix(name + QLatin1Char('/'))
-        {
-        }
-        QVariant value(const QString &key, const QVariant &defaultValue = QVariant()) const
-        {
-            return m_settings.value(m_prefix + key, defaultValue);
-        }
-        bool contains(const QString &key) const { return m_settings.contains(m_prefix + key); }
-        bool setValue(const QString &key, const QVariant &value) { return m_settings.setValue(m_prefix + key, value); }
-        bool remove(const QString &key) { return m_settings.remove(m_prefix + key); }
-        // Every key below the group, at any depth.
+        Group(KXSettings &settings, const QString &name);
+        ~Group();
+        Group(const Group &) = delete;
+        Group &operator=(const Group &) = delete;
+
+        QVariant value(const QString &key, const QVariant &defaultValue = QVariant()) const;
+        void setValue(const QString &key, const QVariant &value);
+        void remove(const QString &key);
+        // Every key stored below the group, at any depth.
         QStringList allKeys() const;
 
     private:
         KXSettings &m_settings;
         QString m_prefix;
+        Changes m_changes;
     };
     Group group(const QString &name) { return Group(*this, name); }
+    // Changes of keys anywhere in the file that reach it together.
+    Group edit() { return Group(*this, QString()); }
 
     // The values of a settings file as read now from disk; `clean` tells whether every line read
     // without a fault (an empty file does). Empty when the file cannot be read.

@@ -37,7 +37,7 @@ QString firmwareSkipKey(const QString &deviceKey, const char *name)
 // A non-empty version marks it skipped; an empty one clears the flag and forgets the version.
 void writeSkipRecord(const QString &flagKey, const QString &versionKey, const QString &version)
 {
-    KXSettings &settings = KXSettings::instance();
+    KXSettings::Group settings = KXSettings::instance().edit();
     if (version.isEmpty()) {
         settings.setValue(flagKey, false);
         settings.remove(versionKey);
@@ -162,7 +162,7 @@ QString getLoadingCrashReport()
 
 void updateLoadingSuspect(int stage, const QString &info)
 {
-    KXSettings &settings = KXSettings::instance();
+    KXSettings::Group settings = KXSettings::instance().edit();
     if (stage == 0) {
         settings.remove(QStringLiteral("KexoraLoadingState/SuspectStage"));
         settings.remove(QStringLiteral("KexoraLoadingState/SuspectInfo"));

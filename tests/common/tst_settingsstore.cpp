@@ -160,6 +160,29 @@ private slots:
         QCOMPARE(settings.allKeys(), QStringList{"Skipped"});
     }
 
+    void aGroupsChangesReachTheFileTogether()
+    {
+        KXSettings &settings = KXSettings::instance();
+        QVERIFY(settings.apply(KXSettings::Changes()
+                                   .set(QStringLiteral("Xamon49S1/BottomPixMap_UI"), QStringLiteral("/b.jpg"))
+                                   .set(QStringLiteral("Xamon49S1/Area/x"), 1)));
+        const FileStamp before = FileStamp::of(settingsFile());
+        {
+            KXSettings::Group group = settings.group(QStringLiteral("Xamon49S1"));
+            group.setValue(QStringLiteral("TopPixMap_UI"), QStringLiteral("/t.jpg"));
+            group.remove(QStringLiteral("BottomPixMap_UI"));
+            group.remove(QStringLiteral("Area"));
+            // Its reads see its changes before the file does.
+            QCOMPARE(group.value(QStringLiteral("TopPixMap_UI")).toString(), QStringLiteral("/t.jpg"));
+            QCOMPARE(group.value(QStringLiteral("BottomPixMap_UI"), QStringLiteral("none")).toString(),
+                     QStringLiteral("none"));
+            QCOMPARE(group.value(QStringLiteral("Area/x"), 0).toInt(), 0);
+            QVERIFY(FileStamp::of(settingsFile()) == before);
+        }
+        QSettings other(settingsFile(), QSettings::IniFormat);
+        QCOMPARE(other.allKeys(), QStringList{"Xamon49S1/TopPixMap_UI"});
+    }
+
     void aCrashWhileWritingLeavesAWholeFile()
     {
         const QString path = settingsFile();
