@@ -9,6 +9,7 @@
 #include "edition/kxcoreconfiguration.h"
 #include "objectstore/kxobjectstore.h"
 #include "common/languageutilities.h"
+#include "common/kxsettings.h"
 
 #include <QDebug>
 #include <QEventLoop>
@@ -18,7 +19,6 @@
 #include <QMutex>
 #include <QNetworkRequest>
 #include <QSemaphore>
-#include <QSettings>
 #include <QSysInfo>
 #include <QThread>
 #include <QTimer>
@@ -290,7 +290,7 @@ struct StorageSettings {
 
 StorageSettings storageSettings()
 {
-    QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
+    KXSettings &settings = KXSettings::instance();
     return {settings.value(QStringLiteral("ObjectStorage/Endpoint")).toString().trimmed(),
             settings.value(QStringLiteral("ObjectStorage/Region")).toString().trimmed(),
             settings.value(QStringLiteral("ObjectStorage/Bucket")).toString().trimmed(),

@@ -17,13 +17,13 @@
 #include "settings/kxsetting.h"
 #include "kxlibrary/imagestruct.h"
 #include "kxlibrary/kxdevice.h"
+#include "common/kxsettings.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSettings>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -72,12 +72,11 @@ void Kexora::onDeviceConnected(KXDevice *tmpDevice)
 
     const bool magnetic = DeviceFamilies::isFeflev961(modelKey);
     if (magnetic) {
-        QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
+        KXSettings &settings = KXSettings::instance();
         const QString key = QStringLiteral("firmwareVersion/%1").arg(modelKey + serialNumber);
         const QString stored = settings.value(key).toString();
         if (stored != deviceVersion) {
             settings.setValue(key, deviceVersion);
-            settings.sync();
             if (!stored.isEmpty()) {
                 QTimer::singleShot(0, this, [this, device] {
                     auto *box = new QMessageBox(QMessageBox::Information, QString(),
@@ -108,7 +107,7 @@ void Kexora::onDeviceConnected(KXDevice *tmpDevice)
         emit tmpDevice->sigRefreshDisplay();
 
     if (ModelGroups::isVipel107ScreenModel(modelKey)) {
-        QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
+        KXSettings &settings = KXSettings::instance();
         const bool stored = settings.contains(QStringLiteral("Direction"));
         sendDirection(tmpDevice, KexoraDeviceRules::groupADirectionCommands(
                                      stored, settings.value(QStringLiteral("Direction"), 0).toInt()));
@@ -151,7 +150,7 @@ void Kexora::onDeviceConnected(KXDevice *tmpDevice)
                 device->addModeChangedCommand(50);
         });
         if (ModelGroups::isTonfov62Controller(modelKey)) {
-            QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
+            KXSettings &settings = KXSettings::instance();
             const bool stored = settings.contains(QStringLiteral("Direction"));
             bool storeLeft = false;
             sendDirection(tmpDevice, KexoraDeviceRules::groupCDirectionCommands(

@@ -10,6 +10,7 @@
 #include "provisioning/kxdefaultprofileinstaller.h"
 #include "store/kxstorecachehandler.h"
 #include "common/languageutilities.h"
+#include "common/kxsettings.h"
 
 #include <QDebug>
 #include <QDir>
@@ -17,7 +18,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSettings>
 
 #include <sys/stat.h>
 
@@ -54,7 +54,7 @@ bool removeEverythingInside(const QString &folder)
 
 bool secondDefaultSetInstalled()
 {
-    QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
+    KXSettings &settings = KXSettings::instance();
     // The default-profile installer owns this flag.
     return settings.value(KXDefaultProfileInstaller::supplementaryFlagKey(), false).toBool();
 }

@@ -10,6 +10,7 @@
 #include "common/utilities_settings.h"
 #include "controls/clickablelabel.h"
 #include "edition/kxcoreconfiguration.h"
+#include "common/kxsettings.h"
 
 #include <QClipboard>
 #include <QDebug>
@@ -18,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QSettings>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -36,7 +36,7 @@ bool isEdition(const QString &edition, std::initializer_list<const char *> keys)
 // A plain setting (an e-mail address, a number, a contact), without blanks at either end.
 QString plainSetting(const QString &key)
 {
-    QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
+    KXSettings &settings = KXSettings::instance();
     return settings.value(key).toString().trimmed();
 }
 

@@ -7,8 +7,7 @@
 #include "common/utilities_settings.h"
 #include "device/kxdevicedisplaywidget.h"
 #include "devicemodel/utilities_lightbackground.h"
-
-#include <QSettings>
+#include "common/kxsettings.h"
 
 namespace ScreenBackgrounds {
 
@@ -31,8 +30,7 @@ void clearSettingsArea(KXDeviceDisplayWidget *view, bool top)
     if (!view)
         return;
     const QString area = top ? QStringLiteral("Top") : QStringLiteral("Bottom");
-    QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
-    settings.beginGroup(Utilities::perDeviceName(model(view), serial(view)));
+    KXSettings::Group settings = KXSettings::instance().group(Utilities::perDeviceName(model(view), serial(view)));
     for (const QString &key : {area + QStringLiteral("PixMap_UI"), area + QStringLiteral("PixMap_DEV"),
                                area + QStringLiteral("PixMap_VEDIO_DEV")}) {
         const QString stored = settings.value(key).toString();
@@ -40,7 +38,6 @@ void clearSettingsArea(KXDeviceDisplayWidget *view, bool top)
             Utilities::deleteStoredPath(stored, Utilities::getKexoraImagesPath());
         settings.remove(key);
     }
-    settings.endGroup();
     view->SendClear_BackGround(top ? 1 : 0, view->getCurrentDevice().data());
 }
 
@@ -65,8 +62,7 @@ StoreServices defaults()
     s.clearFull = [](KXDeviceDisplayWidget *view) {
         if (!view)
             return;
-        QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
-        settings.beginGroup(Utilities::perDeviceName(model(view), serial(view)));
+        KXSettings::Group settings = KXSettings::instance().group(Utilities::perDeviceName(model(view), serial(view)));
         const QString key = QStringLiteral("FullPixMap_VEDIO_DEV");
         const QString stored = settings.value(key).toString();
         if (!stored.isEmpty())

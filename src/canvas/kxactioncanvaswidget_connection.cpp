@@ -14,12 +14,12 @@
 #include "plugin/pluginserverservices.h"
 #include "profile/kxprofilemanager.h"
 #include "kxlibrary/profileinformation.h"
+#include "common/kxsettings.h"
 
 #include <QDebug>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QSettings>
 #include <QStyleOption>
 #include <QTimer>
 
@@ -139,8 +139,7 @@ QPointer<KXDevice> KXActionCanvasWidget::onDeviceConnected(qint32 vendorId, qint
         result = nullptr;
     } else if (ModelGroups::isTwoFirmwareModel(modelKey)) {
         const bool newer = ModelGroups::isNewerTwoFirmware(device->getFirmwareVersion());
-        QSettings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat)
-            .setValue(QStringLiteral("greaterThanV2"), newer);
+        KXSettings::instance().setValue(QStringLiteral("greaterThanV2"), newer);
         if (!serialNumber.isEmpty())
             twoFirmwareNewer.insert(serialNumber, newer);
         if (modelKey != ModelGroups::twoFirmwareModelKey(newer)) {

@@ -10,10 +10,10 @@
 #include "devicemodel/utilities_profileselection.h"
 #include "common/custommessagebox.h"
 #include "profile/kxprofilemanager.h"
+#include "common/kxsettings.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSettings>
 
 // The background areas of the models whose keys sit in front of one screen: clearing them, and
 // the entry points of the background windows for the cell's area.
@@ -113,13 +113,11 @@ void KXActionCanvasLabel::clearBackgroundAreas(AreaClearVariant variant)
         const QString group = location
                                   ? Utilities::perDeviceName(model, host->getCurrentDeviceSerialNumber())
                                   : Utilities::perDeviceName(getCurrentDeviceUUID(), getSerialNumber());
-        QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
-        settings.beginGroup(group);
+        KXSettings::Group settings = KXSettings::instance().group(group);
         for (const QString &entry : backgroundAreaEntryNames()) {
             Utilities::removeBackgroundRecordFile(settings.value(entry).toString());
             settings.remove(entry);
         }
-        settings.endGroup();
     }
 
     if (!location && ModelGroups::isFeflev961Family(model))

@@ -2,16 +2,15 @@
 
 #include "common/languageutilities.h"
 #include "common/utilities_paths.h"
+#include "common/kxsettings.h"
 
 #include <QDir>
-
-#include <QSettings>
 
 namespace KXServiceAddress {
 
 QString baseUrl(const QString &settingKey)
 {
-    QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
+    KXSettings &settings = KXSettings::instance();
     QString base = settings.value(settingKey).toString().trimmed();
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);

@@ -5,6 +5,7 @@
 #include "common/utilities_safewrite.h"
 #include "common/utilities_settingsfile.h"
 #include "kxlibrary/qtaeshandler.h"
+#include "common/kxsettings.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -56,13 +57,13 @@ QJsonDocument readJsonFile(const QString &path)
 
 QString getAccountRecordKey()
 {
-    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
+    KXSettings &settings = KXSettings::instance();
     return settings.value(QLatin1String(recordKeySetting), QLatin1String(defaultRecordKey)).toString();
 }
 
 void setAccountRecordKey(const QString &key)
 {
-    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
+    KXSettings &settings = KXSettings::instance();
     settings.setValue(QLatin1String(recordKeySetting), key);
 }
 

@@ -5,6 +5,7 @@
 #include "common/utilities_account.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
+#include "common/kxsettings.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -16,7 +17,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
-#include <QSettings>
 #include <QStringList>
 #include <QVector>
 
@@ -192,13 +192,13 @@ bool scriptMatches(Script script, const QLocale &locale)
 
 QVariant readSetting(const char *key, const QVariant &defaultValue)
 {
-    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
+    KXSettings &settings = KXSettings::instance();
     return settings.value(QLatin1String(key), defaultValue);
 }
 
 void writeSetting(const char *key, const QVariant &value)
 {
-    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
+    KXSettings &settings = KXSettings::instance();
     settings.setValue(QLatin1String(key), value);
 }
 

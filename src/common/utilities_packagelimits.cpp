@@ -3,9 +3,9 @@
 #include "common/languageutilities.h"
 #include "common/utilities_paths.h"
 #include "kxlibrary/zipmanager.h"
+#include "common/kxsettings.h"
 
 #include <QFileInfo>
-#include <QSettings>
 
 namespace Utilities {
 
@@ -47,7 +47,7 @@ QString megabytes(qint64 bytes)
 qint64 packageSizeLimit(PackageKind kind)
 {
     const KindFacts facts = factsOf(kind);
-    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
+    KXSettings &settings = KXSettings::instance();
     bool ok = false;
     const qint64 megabytes =
         settings.value(QStringLiteral("PackageLimits/") + QLatin1String(facts.key), facts.defaultMegabytes).toLongLong(&ok);
@@ -56,7 +56,7 @@ qint64 packageSizeLimit(PackageKind kind)
 
 double packageRatioLimit()
 {
-    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
+    KXSettings &settings = KXSettings::instance();
     bool ok = false;
     const double ratio = settings.value(QStringLiteral("PackageLimits/MaxCompressionRatio"), 100.0).toDouble(&ok);
     return ok && ratio >= 1.0 ? ratio : 100.0;

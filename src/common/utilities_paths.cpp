@@ -1,9 +1,9 @@
 #include "common/utilities_paths.h"
 
 #include "kxlibrary/kxsettingslocation.h"
+#include "common/kxsettings.h"
 
 #include <QDir>
-#include <QSettings>
 #include <QStandardPaths>
 
 namespace Utilities {
@@ -15,11 +15,10 @@ QString subFolder(const QString &name)
     return QDir::toNativeSeparators(getAppDataLocation() + QLatin1Char('/') + name);
 }
 
-// The settings file is opened afresh on every call, so a value one subsystem writes is seen by
-// the next read anywhere else.
+// The folders last chosen in file dialogs, kept in the settings.
 QString readRecord(const char *key)
 {
-    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
+    KXSettings &settings = KXSettings::instance();
     return settings.value(QLatin1String(key)).toString();
 }
 
@@ -27,7 +26,7 @@ void writeRecord(const char *key, const QString &location)
 {
     if (location.isEmpty())
         return;
-    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
+    KXSettings &settings = KXSettings::instance();
     settings.setValue(QLatin1String(key), location);
 }
 

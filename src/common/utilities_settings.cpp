@@ -1,55 +1,26 @@
 #include "common/utilities_settings.h"
 
-#include "common/filestamp.h"
+#include "common/kxsettings.h"
 #include "common/languageutilities.h"
 #include "common/utilities_paths.h"
 
 #include <QHash>
 #include <QHostAddress>
 #include <QNetworkInterface>
-#include <QSettings>
 #include <QStringList>
-
-#include <memory>
 
 namespace Utilities {
 
 namespace {
 
-// The parsed settings file of one thread. Settings objects of this process share what they
-// wrote, so only a change made on disk (another process, a removed file) needs the file read
-// again.
-struct KeptSettings
-{
-    QString path;
-    FileStamp stamp;
-    qint64 readNs = 0;
-    std::unique_ptr<QSettings> settings;
-};
-
 QVariant readValue(const QString &key, const QVariant &defaultValue)
 {
-    thread_local KeptSettings kept;
-    const QString path = getKexoraConfigFilePath();
-    const qint64 now = FileStamp::nowNs();
-    const FileStamp stamp = FileStamp::of(path);
-    if (!kept.settings || kept.path != path) {
-        kept.settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
-        kept.path = path;
-    } else if (kept.stamp != stamp || !stamp.settledBefore(kept.readNs)) {
-        kept.settings->sync();
-    } else {
-        return kept.settings->value(key, defaultValue);
-    }
-    kept.stamp = stamp;
-    kept.readNs = now;
-    return kept.settings->value(key, defaultValue);
+    return KXSettings::instance().value(key, defaultValue);
 }
 
 void writeValue(const QString &key, const QVariant &value)
 {
-    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
-    settings.setValue(key, value);
+    KXSettings::instance().setValue(key, value);
 }
 
 } // namespace
@@ -277,9 +248,9 @@ bool isTouchBarMode(const QString &model, const QString &serial)
 
 void setTouchBarMode(const QString &model, const QString &serial, bool enable)
 {
-    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
-    settings.setValue(deviceKey(QStringLiteral("%1/enableTouchBarMode"), model, serial), enable);
-    settings.setValue(QStringLiteral("KvasalZatrek77/enableTouchBarMode"), false);
+    KXSettings::instance().apply(KXSettings::Changes()
+                                     .set(deviceKey(QStringLiteral("%1/enableTouchBarMode"), model, serial), enable)
+                                     .set(QStringLiteral("KvasalZatrek77/enableTouchBarMode"), false));
 }
 
 bool getTimeGradient(const QString &model, const QString &serial)
@@ -314,11 +285,10 @@ void setSlideSwitchMode(int mode, QString serial) { writeValue(slideSwitchKey(se
 
 qint64 getScreenOffTime(const QString &model, const QString &serial)
 {
-    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
-    const qint64 own = settings.value(deviceKey(QStringLiteral("ScreenOffTime/%1"), model, serial), qint64(-1)).toLongLong();
+    const qint64 own = readValue(deviceKey(QStringLiteral("ScreenOffTime/%1"), model, serial), qint64(-1)).toLongLong();
     if (own != -1)
         return own;
-    return settings.value(QStringLiteral("ScreenOffTime/time"), qint64(0)).toLongLong();
+    return readValue(QStringLiteral("ScreenOffTime/time"), qint64(0)).toLongLong();
 }
 
 void saveScreenOffTime(const QString &model, qint64 time, const QString &serial)
@@ -383,42 +353,38 @@ void saveScreenDeviceState(QString device, bool on)
 
 bool loadScreenDeviceState(QString device)
 {
-    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
-    const QVariant own = settings.value(screenStateKey(device));
+    const QVariant own = readValue(screenStateKey(device), QVariant());
     if (own.isValid())
         return own.toBool();
-    return settings.value(sharedScreenStateKey, false).toBool();
+    return readValue(sharedScreenStateKey, false).toBool();
 }
 
 void saveCurrentActionState(QString device, const QMap<QString, QMap<QString, int>> &states)
 {
-    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
-    settings.beginGroup(actionStateGroup(device));
+    const QString group = actionStateGroup(device) + QLatin1Char('/');
+    KXSettings::Changes changes;
     for (auto category = states.constBegin(); category != states.constEnd(); ++category) {
-        settings.beginGroup(escapeActionName(category.key()));
+        const QString categoryGroup = group + escapeActionName(category.key()) + QLatin1Char('/');
         for (auto action = category->constBegin(); action != category->constEnd(); ++action)
-            settings.setValue(escapeActionName(action.key()), action.value());
-        settings.endGroup();
+            changes.set(categoryGroup + escapeActionName(action.key()), action.value());
     }
-    settings.endGroup();
+    KXSettings::instance().apply(changes);
 }
 
 QMap<QString, QMap<QString, int>> loadCurrentActionState(QString device)
 {
     QMap<QString, QMap<QString, int>> result;
-    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
-    settings.beginGroup(actionStateGroup(device));
-    const QStringList categories = settings.childGroups();
+    const KXSettings &settings = KXSettings::instance();
+    const QString group = actionStateGroup(device);
+    const QStringList categories = settings.childGroups(group);
     for (const QString &category : categories) {
-        settings.beginGroup(category);
+        const QString categoryGroup = group + QLatin1Char('/') + category;
         QMap<QString, int> actions;
-        const QStringList names = settings.childKeys();
+        const QStringList names = settings.childKeys(categoryGroup);
         for (const QString &name : names)
-            actions.insert(unescapeActionName(name), settings.value(name).toInt());
-        settings.endGroup();
+            actions.insert(unescapeActionName(name), settings.value(categoryGroup + QLatin1Char('/') + name).toInt());
         result.insert(unescapeActionName(category), actions);
     }
-    settings.endGroup();
     return result;
 }
 

@@ -7,14 +7,12 @@
 #include <QVariant>
 #include <QtGlobal>
 
-// Application and device settings. A value written anywhere (by this process or another) is seen
-// by the next read everywhere: reads go through readSetting, which keeps the parsed file and reads
-// it again only when the file on disk changed.
+// Application and device settings, typed, over the program's one copy of the settings file
+// (KXSettings): a value written anywhere (by this process or another) is seen by the next read
+// everywhere.
 namespace Utilities {
 
-// The one reader of the settings file for values read often (every key picture, every press):
-// each thread keeps the file parsed, and a read costs a look at the file's size and time of change
-// instead of opening and parsing it.
+// A value of the settings file by its "Group/key"; cheap enough for every key picture and press.
 QVariant readSetting(const QString &key, const QVariant &defaultValue = QVariant());
 
 // ---- Per-device key names ------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "common/utilities_settingsfile.h"
 
+#include "common/kxsettings.h"
 #include "common/utilities_paths.h"
 
 #include <QDateTime>
@@ -10,7 +11,6 @@
 #include <QFileSystemWatcher>
 #include <QTimer>
 #include <QSaveFile>
-#include <QSettings>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -24,14 +24,9 @@ constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDev
 // Whether the settings reader takes the file without a fault. An empty file reads cleanly.
 bool readsCleanly(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    file.close();
-    const QSettings settings(path, QSettings::IniFormat);
-    // Sections are parsed when first read: every one is read before the status is asked.
-    settings.allKeys();
-    return settings.status() == QSettings::NoError;
+    bool clean = false;
+    KXSettings::readFile(path, &clean);
+    return clean;
 }
 
 bool holdsSomething(const QString &path)

@@ -1,8 +1,8 @@
 #include "common/utilities_startup.h"
 
 #include "common/utilities_paths.h"
+#include "common/kxsettings.h"
 
-#include <QSettings>
 #include <QStringList>
 #include <QVector>
 
@@ -37,7 +37,7 @@ QString firmwareSkipKey(const QString &deviceKey, const char *name)
 // A non-empty version marks it skipped; an empty one clears the flag and forgets the version.
 void writeSkipRecord(const QString &flagKey, const QString &versionKey, const QString &version)
 {
-    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
+    KXSettings::Group settings = KXSettings::instance().edit();
     if (version.isEmpty()) {
         settings.setValue(flagKey, false);
         settings.remove(versionKey);
@@ -49,7 +49,7 @@ void writeSkipRecord(const QString &flagKey, const QString &versionKey, const QS
 
 QString readSkipRecord(const QString &flagKey, const QString &versionKey)
 {
-    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
+    KXSettings &settings = KXSettings::instance();
     if (!settings.value(flagKey, false).toBool())
         return QString();
     return settings.value(versionKey, QString()).toString();
@@ -97,7 +97,7 @@ QString getSoftwareVersion()
 
 QString getSoftwareVersionRecord()
 {
-    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
+    KXSettings &settings = KXSettings::instance();
     return settings.value(QStringLiteral("Record/SoftVersion"), QString()).toString();
 }
 
@@ -105,7 +105,7 @@ void setSoftwareVersionRecord()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
+        KXSettings &settings = KXSettings::instance();
         settings.setValue(QStringLiteral("Record/SoftVersion"), getSoftwareVersion());
     });
 }
@@ -126,43 +126,43 @@ bool softwareVersionDifferent(unsigned char count)
 
 void updateLoadingState(int stage)
 {
-    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
+    KXSettings &settings = KXSettings::instance();
     settings.setValue(QStringLiteral("KexoraLoadingState/LoadingState"), stage);
 }
 
 int getLoadingState()
 {
-    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
+    KXSettings &settings = KXSettings::instance();
     return settings.value(QStringLiteral("KexoraLoadingState/LoadingState"), 0).toInt();
 }
 
 void updateLoadingErrorInfo(QString info)
 {
-    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
+    KXSettings &settings = KXSettings::instance();
     settings.setValue(QStringLiteral("KexoraLoadingErrorInfo/ErrorInfo"), info);
 }
 
 QString getLoadingErrorInfo()
 {
-    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
+    KXSettings &settings = KXSettings::instance();
     return settings.value(QStringLiteral("KexoraLoadingErrorInfo/ErrorInfo"), QString()).toString();
 }
 
 void updateLoadingCrashReport(const QString &path)
 {
-    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
+    KXSettings &settings = KXSettings::instance();
     settings.setValue(QStringLiteral("KexoraLoadingState/CrashReport"), path);
 }
 
 QString getLoadingCrashReport()
 {
-    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
+    KXSettings &settings = KXSettings::instance();
     return settings.value(QStringLiteral("KexoraLoadingState/CrashReport"), QString()).toString();
 }
 
 void updateLoadingSuspect(int stage, const QString &info)
 {
-    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
+    KXSettings::Group settings = KXSettings::instance().edit();
     if (stage == 0) {
         settings.remove(QStringLiteral("KexoraLoadingState/SuspectStage"));
         settings.remove(QStringLiteral("KexoraLoadingState/SuspectInfo"));
@@ -174,13 +174,13 @@ void updateLoadingSuspect(int stage, const QString &info)
 
 int getLoadingSuspectStage()
 {
-    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
+    KXSettings &settings = KXSettings::instance();
     return settings.value(QStringLiteral("KexoraLoadingState/SuspectStage"), 0).toInt();
 }
 
 QString getLoadingSuspectInfo()
 {
-    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
+    KXSettings &settings = KXSettings::instance();
     return settings.value(QStringLiteral("KexoraLoadingState/SuspectInfo"), QString()).toString();
 }
 

@@ -6,13 +6,13 @@
 #include "common/utilities_paths.h"
 #include "controls/fontfamilyselectbutton.h"
 #include "controls/kxspinbox.h"
+#include "common/kxsettings.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QSettings>
 #include <QSignalBlocker>
 #include <QStyleOption>
 #include <QVBoxLayout>
@@ -110,7 +110,7 @@ FontStyleGlobalWidget::~FontStyleGlobalWidget() = default;
 
 void FontStyleGlobalWidget::getFontStyleGlobal()
 {
-    QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
+    KXSettings &settings = KXSettings::instance();
     const QString alignment = settings.value(QStringLiteral("titleStyle/TitleAlignment")).toString();
     int position = TitleStyle::Bottom;
     if (alignment == QLatin1String("middle"))
@@ -276,18 +276,16 @@ void FontStyleGlobalWidget::changeTitleStyle()
 
 void FontStyleGlobalWidget::writeKeys(bool showTitleOutright)
 {
-    {
-        QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
-        settings.setValue(QStringLiteral("titleStyle/FontStyle"), fontStyleText(m_current.bold, m_current.italic));
-        settings.setValue(QStringLiteral("titleStyle/TitleAlignment"), TitleStyle::alignmentWord(m_current.position));
-        settings.setValue(QStringLiteral("titleStyle/FontUnderline"), m_current.underline);
-        settings.setValue(QStringLiteral("titleStyle/FontFamily"), m_controls->family->text());
-        settings.setValue(QStringLiteral("titleStyle/FontSize"), m_controls->size->value());
-        settings.setValue(QStringLiteral("titleStyle/ShowTitle"),
-                          showTitleOutright || m_controls->hideTitle->checkState() != Qt::Checked);
-        settings.setValue(QStringLiteral("titleStyle/TitleColor"), m_current.color.name());
-        settings.sync();
-    }
+    KXSettings::instance().apply(
+        KXSettings::Changes()
+            .set(QStringLiteral("titleStyle/FontStyle"), fontStyleText(m_current.bold, m_current.italic))
+            .set(QStringLiteral("titleStyle/TitleAlignment"), TitleStyle::alignmentWord(m_current.position))
+            .set(QStringLiteral("titleStyle/FontUnderline"), m_current.underline)
+            .set(QStringLiteral("titleStyle/FontFamily"), m_controls->family->text())
+            .set(QStringLiteral("titleStyle/FontSize"), m_controls->size->value())
+            .set(QStringLiteral("titleStyle/ShowTitle"),
+                 showTitleOutright || m_controls->hideTitle->checkState() != Qt::Checked)
+            .set(QStringLiteral("titleStyle/TitleColor"), m_current.color.name()));
 }
 
 void FontStyleGlobalWidget::applyGlobalFontStyle()

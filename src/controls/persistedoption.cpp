@@ -1,22 +1,18 @@
 #include "controls/persistedoption.h"
 
 #include "common/utilities_paths.h"
-
-#include <QSettings>
+#include "common/kxsettings.h"
 
 namespace PersistedOption {
 
 QVariant read(const QString &key, const QVariant &whenMissing)
 {
-    QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
-    return settings.value(key, whenMissing);
+    return KXSettings::instance().value(key, whenMissing);
 }
 
 void write(const QString &key, const QVariant &value)
 {
-    QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
-    settings.setValue(key, value);
-    settings.sync();
+    KXSettings::instance().setValue(key, value);
 }
 
 bool readFlag(const QString &key, bool whenMissing)

@@ -3,11 +3,11 @@
 #include "common/utilities_json.h"
 #include "common/utilities_paths.h"
 #include "common/languageutilities.h"
+#include "common/kxsettings.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QMetaType>
-#include <QSettings>
 #include <QUrl>
 #include <QWebSocket>
 
@@ -97,7 +97,7 @@ QString KXClient::authenticationString(const QString &password, const QString &s
 
 quint16 KXClient::getPort()
 {
-    const QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
+    const KXSettings &settings = KXSettings::instance();
     bool ok = false;
     const uint port = settings.value(QLatin1String(portKey), defaultPort).toUInt(&ok);
     return ok && port >= 1 && port <= 65535 ? quint16(port) : defaultPort;
@@ -105,20 +105,18 @@ quint16 KXClient::getPort()
 
 void KXClient::setPort(quint16 port)
 {
-    QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
+    KXSettings &settings = KXSettings::instance();
     settings.setValue(QLatin1String(portKey), port);
 }
 
 QString KXClient::getPassword()
 {
-    const QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
+    const KXSettings &settings = KXSettings::instance();
     return settings.value(QLatin1String(passwordKey)).toString();
 }
 
 void KXClient::setPassword(const QString &password)
 {
-    QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
-    settings.setValue(QLatin1String(passwordKey), password);
-    settings.sync();
-    QFile::setPermissions(settings.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // The settings file is written its owner's only.
+    KXSettings::instance().setValue(QLatin1String(passwordKey), password);
 }

@@ -14,13 +14,13 @@
 #include "devicemodel/modelgroups.h"
 #include "devicemodel/utilities_capabilities.h"
 #include "edition/kxcoreconfiguration.h"
+#include "common/kxsettings.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QLayout>
-#include <QSettings>
 #include <QThread>
 #include <QTimer>
 
@@ -211,10 +211,8 @@ void KXDeviceDisplayWidget::installDefaultBackgroundIfFirstSeen()
 {
     if (!DeviceFamilies::isZatrek77Pro(modelKey))
         return;
-    QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
-    settings.beginGroup(Utilities::perDeviceName(modelKey, serialNumber));
+    KXSettings::Group settings = KXSettings::instance().group(Utilities::perDeviceName(modelKey, serialNumber));
     const bool seenBefore = !settings.allKeys().isEmpty();
-    settings.endGroup();
     if (seenBefore)
         return;
     // The default profiles keep one folder per model, named after the model key.

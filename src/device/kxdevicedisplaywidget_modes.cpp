@@ -12,6 +12,7 @@
 #include "devicemodel/devicefamilies.h"
 #include "devicemodel/mequal71keypads.h"
 #include "devicemodel/utilities_firmwareflags.h"
+#include "common/kxsettings.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -20,7 +21,6 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QRadioButton>
-#include <QSettings>
 #include <QTimer>
 
 using namespace DeviceModeRules;
@@ -57,7 +57,7 @@ void KXDeviceDisplayWidget::applyStoredDisplayMode()
     if (key.isEmpty())
         return;
     const int stored =
-        QSettings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat).value(key, int(DisplayKeys)).toInt();
+        KXSettings::instance().value(key, int(DisplayKeys)).toInt();
     changeDisplayMode(stored);
     instructModeAfterConnected(-1);
 }
@@ -180,7 +180,7 @@ void KXDeviceDisplayWidget::changeDisplayMode(int mode, int unused)
     keypadDisplayMode = mode;
     const QString key = Mequal71Keypads::displayModeSettingsKey(modelKey);
     if (!key.isEmpty()) {
-        QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
+        KXSettings &settings = KXSettings::instance();
         settings.setValue(key, mode);
     }
     KeycapSkinSlots *skinSlots = getKeycapSkinSlots();
@@ -245,7 +245,7 @@ void KXDeviceDisplayWidget::instructModeAfterConnected(int mode)
     const QString key = Mequal71Keypads::displayModeSettingsKey(modelKey);
     if (key.isEmpty())
         return;
-    QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
+    KXSettings &settings = KXSettings::instance();
     const int stored = settings.value(key, int(DisplayKeys)).toInt();
     const int modeByte = modeByteToSend(mode, stored);
     if (kxCurrentDevice)

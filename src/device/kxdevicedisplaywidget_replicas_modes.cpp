@@ -6,11 +6,11 @@
 #include "common/languageutilities.h"
 #include "common/utilities_paths.h"
 #include "common/kxradiobutton.h"
+#include "common/kxsettings.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
-#include <QSettings>
 
 namespace {
 
@@ -128,7 +128,7 @@ void KXDeviceDisplayWidget::buildVipel107Replica()
     // The stored direction is shown without being sent, unless none is stored yet and the
     // device is already open.
     {
-        QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
+        KXSettings &settings = KXSettings::instance();
         const bool stored = settings.contains(QStringLiteral("Direction"));
         const int value = settings.value(QStringLiteral("Direction"), 0).toInt();
         const bool open = kxCurrentDevice && kxCurrentDevice->isHidDeviceOpen();
@@ -308,7 +308,7 @@ void KXDeviceDisplayWidget::onDirectionClicked(bool left)
         other->setStyleSheet(QString());
         pressed->setStyleSheet(kHighlight);
     }
-    QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
+    KXSettings &settings = KXSettings::instance();
     settings.setValue(QStringLiteral("Direction"), left ? 0 : 1);
     directionClickStamp = now;
 }

@@ -7,6 +7,7 @@
 #include "device/touchstripgestures.h"
 #include "devicemodel/modelgroups.h"
 #include "edition/kxcoreconfiguration.h"
+#include "common/kxsettings.h"
 
 #include <QDebug>
 #include <QJsonDocument>
@@ -14,7 +15,6 @@
 #include <QPoint>
 #include <QRegularExpression>
 #include <QSet>
-#include <QSettings>
 #include <QTimer>
 
 #include <algorithm>
@@ -179,7 +179,7 @@ QMap<QString, QString> KXDeviceDisplayWidget::parseSingleLineDevCfg(const QStrin
 
 bool KXDeviceDisplayWidget::isVipel107V3_left() const
 {
-    QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
+    KXSettings &settings = KXSettings::instance();
     return !(settings.contains(QStringLiteral("Direction")) && settings.value(QStringLiteral("Direction")).toInt() == 1);
 }
 
@@ -189,7 +189,7 @@ bool KXDeviceDisplayWidget::isInside_Vipel107V3(const QByteArray &data) const
         return false;
     const int x = word(data, 12);
     const int y = word(data, 14);
-    QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
+    KXSettings &settings = KXSettings::instance();
     const QVariant direction = settings.value(QStringLiteral("Direction"));
     if (!direction.isValid() || direction.toInt() == 0)
         return y >= 253 && x < 68;

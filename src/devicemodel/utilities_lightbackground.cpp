@@ -2,11 +2,11 @@
 
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
+#include "common/kxsettings.h"
 
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 
 namespace Utilities {
 
@@ -18,20 +18,19 @@ QString lightColorKey(const QString &model, const QString &serial, int index)
         + QString::number(index);
 }
 
-// The settings file opened on the device's group, which holds the background record.
+// The device's group of the settings, which holds the background record.
 class DeviceGroup
 {
 public:
     DeviceGroup(const QString &model, const QString &serial)
-        : m_settings(getKexoraConfigFilePath(), QSettings::IniFormat)
+        : m_settings(KXSettings::instance().group(perDeviceName(model, serial)))
     {
-        m_settings.beginGroup(perDeviceName(model, serial));
     }
-    QSettings &operator*() { return m_settings; }
-    QSettings *operator->() { return &m_settings; }
+    KXSettings::Group &operator*() { return m_settings; }
+    KXSettings::Group *operator->() { return &m_settings; }
 
 private:
-    QSettings m_settings;
+    KXSettings::Group m_settings;
 };
 
 // A file of the record: the images folder, "/", the caller's name and the file's own part. Empty
@@ -66,7 +65,7 @@ void removeRecordFile(const QString &path, const QString &keepCanonical = QStrin
 
 // Names the file under `key` when it was written, and forgets the entry when it was not, so the
 // record never names a file that is not there.
-void storeRecordPath(QSettings &settings, const QString &key, const QString &path, bool written)
+void storeRecordPath(KXSettings::Group &settings, const QString &key, const QString &path, bool written)
 {
     if (written)
         settings.setValue(key, path);
@@ -76,7 +75,7 @@ void storeRecordPath(QSettings &settings, const QString &key, const QString &pat
 
 // Replaces the video file of one area: the previous file goes, the source is copied in. Returns
 // the copy's path, or empty when the copy failed.
-QString replaceVideoFile(QSettings &settings, const QString &pathKey, const QString &sourcePath,
+QString replaceVideoFile(KXSettings::Group &settings, const QString &pathKey, const QString &sourcePath,
                          const QString &destination)
 {
     const QString sourceCanonical = QFileInfo(sourcePath).canonicalFilePath();
@@ -94,7 +93,7 @@ QString replaceVideoFile(QSettings &settings, const QString &pathKey, const QStr
     return copied ? destination : QString();
 }
 
-void storePlacement(QSettings &settings, const QString &area, const VedioFloatPair &pair)
+void storePlacement(KXSettings::Group &settings, const QString &area, const VedioFloatPair &pair)
 {
     settings.setValue(QStringLiteral("VEDIO_devpos_x_") + area, pair.devpos_x);
     settings.setValue(QStringLiteral("VEDIO_devpos_y_") + area, pair.devpos_y);
@@ -108,7 +107,7 @@ void storePlacement(QSettings &settings, const QString &area, const VedioFloatPa
     settings.setValue(area + QStringLiteral("_rightValue_VEDIO_DEV"), pair.rightValue);
 }
 
-void savePictures(QSettings &settings, const QString &area, const QString &fileArea, const QPixmap &uiImage,
+void savePictures(KXSettings::Group &settings, const QString &area, const QString &fileArea, const QPixmap &uiImage,
                   const QImage &devImage, const QString &name, const VedioFloatPair_IMAGE &pos)
 {
     if (uiImage.isNull())
@@ -130,13 +129,13 @@ void savePictures(QSettings &settings, const QString &area, const QString &fileA
 
 void setLightColor(QString model, QString serialNumber, QString color, int index)
 {
-    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
+    KXSettings &settings = KXSettings::instance();
     settings.setValue(lightColorKey(model, serialNumber, index), color);
 }
 
 QString getLightColor(QString model, QString serialNumber, int index)
 {
-    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
+    KXSettings &settings = KXSettings::instance();
     return settings.value(lightColorKey(model, serialNumber, index), QStringLiteral("#000000")).toString();
 }
 

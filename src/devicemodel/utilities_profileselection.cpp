@@ -3,12 +3,12 @@
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
 #include "devicemodel/modelkeytables.h"
+#include "common/kxsettings.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QSettings>
 
 namespace Utilities {
 
@@ -88,8 +88,9 @@ QString currentForm(const QString &profileName, const QString &stored)
 
 int rewriteStoredProfilePaths()
 {
-    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
+    KXSettings &settings = KXSettings::instance();
     int rewritten = 0;
+    KXSettings::Changes changes;
     const QStringList keys = settings.allKeys();
     for (const QString &key : keys) {
         if (!key.endsWith(QLatin1String("DeviceConfig/kxProfilePath")))
@@ -100,10 +101,11 @@ int rewriteStoredProfilePaths()
         const QString nameKey = key.left(key.size() - int(qstrlen("kxProfilePath"))) + QLatin1String("kxProfileName");
         const QString now = storedForm(currentForm(settings.value(nameKey).toString(), stored));
         if (now != stored) {
-            settings.setValue(key, now);
+            changes.set(key, now);
             ++rewritten;
         }
     }
+    settings.apply(changes);
     if (rewritten > 0)
         qInfo() << "Profile choices now stored relative to the application data:" << rewritten;
     return rewritten;
@@ -114,7 +116,7 @@ bool getDeviceConfig(const QString &model, QString &profileName, QString &profil
     QString groupName;
     if (!findGroupName(model, groupName))
         return false;
-    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
+    KXSettings &settings = KXSettings::instance();
     profileName = settings.value(configKey(groupName, serialNumber, "kxProfileName")).toString();
     profilePath = currentForm(profileName, settings.value(configKey(groupName, serialNumber, "kxProfilePath")).toString());
     return true;
@@ -129,10 +131,10 @@ bool saveDeviceConfig(const QString &model, const QString &profileName, const QS
     if (model == getCurrentDevice() && (serialNumber.isEmpty() || profileMarker == kSharedProfileMarker))
         serialNumber = getCurrentSerialNumber();
 
-    QSettings settings(getKexoraConfigFilePath(), QSettings::IniFormat);
-    settings.setValue(configKey(groupName, serialNumber, "DeviceUUID"), model);
-    settings.setValue(configKey(groupName, serialNumber, "kxProfileName"), profileName);
-    settings.setValue(configKey(groupName, serialNumber, "kxProfilePath"), storedForm(profilePath));
+    KXSettings::instance().apply(KXSettings::Changes()
+                                     .set(configKey(groupName, serialNumber, "DeviceUUID"), model)
+                                     .set(configKey(groupName, serialNumber, "kxProfileName"), profileName)
+                                     .set(configKey(groupName, serialNumber, "kxProfilePath"), storedForm(profilePath)));
     return true;
 }
 

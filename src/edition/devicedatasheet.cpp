@@ -3,8 +3,7 @@
 #include "common/utilities_paths.h"
 #include "edition/devicetables.h"
 #include "edition/kxcoreconfiguration.h"
-
-#include <QSettings>
+#include "common/kxsettings.h"
 
 namespace {
 
@@ -48,9 +47,7 @@ QString VpidToUUID::specialVpidProcess(quint32 vid, quint32 pid)
     }
     if (vid == 0x0B00 && pid == 0x1001) {
         // The firmware generation decides; the device canvas records it when the device connects.
-        const bool greaterThanV2 = QSettings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat)
-                                       .value(QStringLiteral("greaterThanV2"), false)
-                                       .toBool();
+        const bool greaterThanV2 = KXSettings::instance().value(QStringLiteral("greaterThanV2"), false).toBool();
         const QString uuid = greaterThanV2 ? QStringLiteral("JITEM-TWOV25") : QStringLiteral("JITEM-TWO");
         return editionSupportsModel(uuid) ? uuid : QString();
     }

@@ -4,6 +4,7 @@
 #include "common/utilities.h"
 #include "device/devicepacket.h"
 #include "device/keycappack.h"
+#include "common/kxsettings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -200,7 +201,7 @@ QByteArray code(int index)
 
 int storedChoice(int key)
 {
-    QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
+    KXSettings &settings = KXSettings::instance();
     bool ok = false;
     const int value = settings.value(QStringLiteral("buttonSelectedIndex_%1").arg(key)).toInt(&ok);
     return ok ? value : -1;
@@ -208,7 +209,7 @@ int storedChoice(int key)
 
 void storeChoice(int key, int index)
 {
-    QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
+    KXSettings &settings = KXSettings::instance();
     settings.setValue(QStringLiteral("buttonSelectedIndex_%1").arg(key), index);
 }
 

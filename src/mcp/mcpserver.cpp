@@ -11,6 +11,7 @@
 #include "edition/kxcoreconfiguration.h"
 #include "profile/actiondata.h"
 #include "profile/kxprofilemanager.h"
+#include "common/kxsettings.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -22,7 +23,6 @@
 #include <QMutex>
 #include <QPointer>
 #include <QRandomGenerator>
-#include <QSettings>
 #include <QThread>
 
 #include <atomic>
@@ -285,23 +285,23 @@ QString mcpServer::failure() const
 
 bool mcpServer::isEnabled()
 {
-    return QSettings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat).value(kEnabledKey, false).toBool();
+    return KXSettings::instance().value(kEnabledKey, false).toBool();
 }
 
 void mcpServer::setEnabled(bool enabled)
 {
-    QSettings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat).setValue(kEnabledKey, enabled);
+    KXSettings::instance().setValue(kEnabledKey, enabled);
 }
 
 int mcpServer::configuredPort()
 {
-    const int port = QSettings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat).value(kPortKey, 28619).toInt();
+    const int port = KXSettings::instance().value(kPortKey, 28619).toInt();
     return port > 0 && port < 65536 ? port : 28619;
 }
 
 void mcpServer::setConfiguredPort(int port)
 {
-    QSettings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat).setValue(kPortKey, port);
+    KXSettings::instance().setValue(kPortKey, port);
 }
 
 QString mcpServer::token()

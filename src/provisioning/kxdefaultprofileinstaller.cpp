@@ -12,6 +12,7 @@
 #include "kxlibrary/zipmanager.h"
 #include "profile/kxprofilemanager.h"
 #include "provisioning/defaultprofiletables.h"
+#include "common/kxsettings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,7 +22,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
-#include <QSettings>
 #include <QTimer>
 
 #include <memory>
@@ -43,13 +43,13 @@ QString packageFolderPath(const DefaultProfileTables::PackageFolder &folder)
 
 bool readFlag(const QString &key)
 {
-    QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
+    KXSettings &settings = KXSettings::instance();
     return settings.value(key, false).toBool();
 }
 
 void writeFlag(const QString &key)
 {
-    QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
+    KXSettings &settings = KXSettings::instance();
     settings.setValue(key, true);
 }
 

@@ -22,6 +22,7 @@
 #include "settings/lightstriprows.h"
 #include "settings/settingrules.h"
 #include "settings/zatrek77promenus.h"
+#include "common/kxsettings.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -32,7 +33,6 @@
 #include <QLabel>
 #include <QMetaMethod>
 #include <QPushButton>
-#include <QSettings>
 #include <QSlider>
 #include <QTimer>
 #include <QToolButton>
@@ -44,7 +44,7 @@ const char *const osKey = "yiflan8/osCombox";
 
 int storedOsIndex()
 {
-    return QSettings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat).value(QLatin1String(osKey), 1).toInt();
+    return KXSettings::instance().value(QLatin1String(osKey), 1).toInt();
 }
 
 } // namespace
@@ -112,8 +112,7 @@ QWidget *KXSetting::buildDevicePage()
     m_tutorialButton = new QPushButton(firmware);
     bindText(m_tutorialButton, QStringLiteral("CheckOutTutorial"), QStringLiteral("查看教程"));
     connect(m_tutorialButton, &QPushButton::clicked, this, [] {
-        const QString address = QSettings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat)
-                                    .value(QStringLiteral("Services/firmwareTutorial")).toString();
+        const QString address = KXSettings::instance().value(QStringLiteral("Services/firmwareTutorial")).toString();
         if (!address.isEmpty())
             Utilities::openWebUrl(address);
     });
@@ -356,7 +355,7 @@ void KXSetting::onDeviceRotationChanged(int index)
 
 void KXSetting::onYiflan8ProOsComboChanged(int index)
 {
-    QSettings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat).setValue(QLatin1String(osKey), index);
+    KXSettings::instance().setValue(QLatin1String(osKey), index);
     emit sigOSComboxIndexChanged(index, false);
 }
 

@@ -10,6 +10,7 @@
 #include "edition/kxcoreconfiguration.h"
 #include "settings/settingrules.h"
 #include "system/desktopentry.h"
+#include "common/kxsettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,7 +24,6 @@
 #include <QMetaMethod>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -242,8 +242,7 @@ QWidget *KXSetting::buildGeneralPage()
     column->addStretch();
 
     // The maker's site is a setting of the edition; without one the line names no address.
-    const QString site = QSettings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat)
-                             .value(QStringLiteral("Services/makerSite")).toString();
+    const QString site = KXSettings::instance().value(QStringLiteral("Services/makerSite")).toString();
     m_poweredBy = new QLabel(page);
     m_poweredBy->setAlignment(Qt::AlignCenter);
     m_poweredBy->setTextFormat(Qt::RichText);

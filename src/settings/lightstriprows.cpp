@@ -8,6 +8,7 @@
 #include "kxlibrary/kxdevice.h"
 #include "settings/settingrules.h"
 #include "settings/toggleswitch.h"
+#include "common/kxsettings.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -15,7 +16,6 @@
 #include <QHash>
 #include <QLabel>
 #include <QPushButton>
-#include <QSettings>
 #include <QVariant>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -36,12 +36,12 @@ QString deviceKey(KXDevice *device)
 
 QVariant readSetting(const QString &key, const QVariant &fallback)
 {
-    return QSettings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat).value(key, fallback);
+    return KXSettings::instance().value(key, fallback);
 }
 
 void writeSetting(const QString &key, const QVariant &value)
 {
-    QSettings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat).setValue(key, value);
+    KXSettings::instance().setValue(key, value);
 }
 
 const QHash<QString, int> &colourModels()

@@ -5,12 +5,12 @@
 #include "common/networkclient.h"
 #include "common/serviceaddress.h"
 #include "common/utilities_paths.h"
+#include "common/kxsettings.h"
 
 #include <QDesktopServices>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkRequest>
-#include <QSettings>
 
 namespace {
 
@@ -24,7 +24,7 @@ const QString kLiveBroadcasts =
 
 QString setting(const QString &key)
 {
-    QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
+    KXSettings &settings = KXSettings::instance();
     return settings.value(key).toString().trimmed();
 }
 

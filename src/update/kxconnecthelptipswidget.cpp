@@ -8,6 +8,7 @@
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/kxdevice.h"
 #include "update/inspectionreport.h"
+#include "common/kxsettings.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -15,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -38,7 +38,7 @@ std::function<void()> &detectionFollower()
 
 QString setting(const QString &key)
 {
-    return QSettings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat).value(key).toString().trimmed();
+    return KXSettings::instance().value(key).toString().trimmed();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "common/utilities_paths.h"
 #include "edition/kxcoreconfiguration.h"
 #include "update/versionrules.h"
+#include "common/kxsettings.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -14,7 +15,6 @@
 #include <QJsonObject>
 #include <QNetworkReply>
 #include <QProcess>
-#include <QSettings>
 
 #include <sys/stat.h>
 
@@ -22,9 +22,7 @@ namespace {
 
 QString configuredTool()
 {
-    const QString tool = QSettings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat)
-                             .value(kxUpdateCheckVersion::toolSetting())
-                             .toString();
+    const QString tool = KXSettings::instance().value(kxUpdateCheckVersion::toolSetting()).toString();
     return tool.isEmpty() ? kxUpdateCheckVersion::defaultTool() : tool;
 }
 

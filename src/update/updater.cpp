@@ -11,6 +11,7 @@
 #include "system/platformlauncher.h"
 #include "update/updatepackageverifier.h"
 #include "update/versionrules.h"
+#include "common/kxsettings.h"
 
 #include <QCloseEvent>
 #include <QDebug>
@@ -23,7 +24,6 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSettings>
 #include <QTextBrowser>
 #include <QThread>
 #include <QUrl>
@@ -35,7 +35,7 @@ namespace {
 
 QString setting(const QString &key)
 {
-    return QSettings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat).value(key).toString();
+    return KXSettings::instance().value(key).toString();
 }
 
 } // namespace

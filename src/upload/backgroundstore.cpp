@@ -6,12 +6,12 @@
 #include "devicemodel/utilities_profileselection.h"
 #include "edition/devicedatasheet.h"
 #include "profile/kxprofilemanager.h"
+#include "common/kxsettings.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QSettings>
 #include <QStringList>
 #include <QtDebug>
 
@@ -240,8 +240,7 @@ void BackgroundStore::saveImages(const VedioFloatPair_IMAGE &position, const QPi
 void BackgroundStore::clearArea(bool top)
 {
     const QString area = top ? QStringLiteral("Top") : QStringLiteral("Bottom");
-    QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
-    settings.beginGroup(group());
+    KXSettings::Group settings = KXSettings::instance().group(group());
     for (const QString &suffix : {QStringLiteral("PixMap_UI"), QStringLiteral("PixMap_DEV"),
                                   QStringLiteral("PixMap_VEDIO_DEV")}) {
         Utilities::removeBackgroundRecordFile(settings.value(area + suffix).toString());
@@ -251,8 +250,7 @@ void BackgroundStore::clearArea(bool top)
 
 void BackgroundStore::clearFullData()
 {
-    QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
-    settings.beginGroup(group());
+    KXSettings::Group settings = KXSettings::instance().group(group());
     for (const QString &key : {QStringLiteral("TopPixMap_UI"), QStringLiteral("BottomPixMap_UI"),
                                QStringLiteral("FullPixMap_VEDIO_DEV")}) {
         Utilities::removeBackgroundRecordFile(settings.value(key).toString());
@@ -264,8 +262,7 @@ void BackgroundStore::clearFullVideo()
 {
     const QString key = QStringLiteral("FullPixMap_VEDIO_DEV");
     if (!profileStorage()) {
-        QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
-        settings.beginGroup(group());
+        KXSettings::Group settings = KXSettings::instance().group(group());
         Utilities::removeBackgroundRecordFile(settings.value(key).toString());
         settings.remove(key);
         return;
@@ -283,8 +280,7 @@ BackgroundStore::Stored BackgroundStore::read(const QString &profileName, const 
 {
     Stored stored;
     // Videos of the Top and Bottom areas, and everything of the settings storage.
-    QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
-    settings.beginGroup(group());
+    KXSettings::Group settings = KXSettings::instance().group(group());
     auto settingsNumber = [&](const QString &key) { return settings.value(key, 0).toDouble(); };
     for (int area : {int(Bottom), int(Top)}) {
         stored.video[area] = settings.value(areaName(area) + QStringLiteral("PixMap_VEDIO_DEV")).toString();

@@ -8,6 +8,7 @@
 #include "upload/uploadrecords.h"
 
 #include "kxlibrary/kxdevice.h"
+#include "common/kxsettings.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -19,7 +20,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRecursiveMutex>
-#include <QSettings>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -231,7 +231,7 @@ void DeviceMediaUploadWindow::uploadFinished()
     setInputsEnabled(true);
     KXDevice *bound = device.data();
     if (bound && !pendingWhat.isEmpty()) {
-        QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
+        KXSettings &settings = KXSettings::instance();
         settings.setValue(QStringLiteral("UploadedMedia/%1/%2")
                               .arg(Utilities::perDeviceName(bound->getCurrentDeviceUUID(), bound->getSerialNumber()),
                                    pendingWhat),
@@ -247,7 +247,7 @@ void DeviceMediaUploadWindow::uploadFinished()
 
 QString DeviceMediaUploadWindow::uploadedMedia(const QString &model, const QString &serial, const QString &what)
 {
-    QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
+    KXSettings &settings = KXSettings::instance();
     return settings.value(QStringLiteral("UploadedMedia/%1/%2").arg(Utilities::perDeviceName(model, serial), what))
         .toString();
 }

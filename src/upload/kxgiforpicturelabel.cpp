@@ -11,6 +11,7 @@
 #include "upload/uploadrecords.h"
 
 #include "kxlibrary/kxdevice.h"
+#include "common/kxsettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,7 +22,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRecursiveMutex>
-#include <QSettings>
 #include <QSpacerItem>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -72,7 +72,7 @@ KXGifOrPictureLabel::~KXGifOrPictureLabel()
 
 void KXGifOrPictureLabel::initializeListView()
 {
-    QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
+    KXSettings &settings = KXSettings::instance();
     for (int slot = 0; slot < 4; ++slot) {
         auto *row = new QWidget;
         auto *layout = new QHBoxLayout(row);
@@ -134,7 +134,7 @@ void KXGifOrPictureLabel::sendSlot(int slot)
 void KXGifOrPictureLabel::chooseOrForgetSlot(int slot)
 {
     list->setCurrentRow(slot);
-    QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
+    KXSettings &settings = KXSettings::instance();
     if (!slotPath(slot).isEmpty()) {
         if (UiPrompts::question(this, tr_("DeleteConfirm", "Delete Confirm"), tr_("DeleteTips", "sure"),
                                 QMessageBox::Yes | QMessageBox::No)
