@@ -12,11 +12,13 @@
 #include "background/interfaces/screenbackgroundservices.h"
 #include "background/kxriqualbackgroundstyle.h"
 #include "canvas/kxactioncanvaswidget.h"
-#include "cell/builtinactionexecutor.h"
+#include "cell/executionservices.h"
 #include "cell/kxactioncanvaslabel.h"
 #include "common/kxsecretstore.h"
+#include "common/kxservices.h"
 #include "common/packagegate.h"
 #include "common/serviceaddress.h"
+#include "controls/hotkeychecker.h"
 #include "device/kxactiontouchbarwidget.h"
 #include "device/kxdevicebackgrounddisplaywidget.h"
 #include "device/kxdevicedisplaywidget.h"
@@ -30,6 +32,7 @@
 #include "plugin/kxpluginserver.h"
 #include "plugin/pluginneighbours.h"
 #include "profileui/sceneuploaddialog.h"
+#include "settings/kxsetting.h"
 #include "provisioning/kxdefaultprofileinstaller.h"
 #include "store/kxstorecachehandler.h"
 #include "upload/kxgifdisplaylabel.h"
@@ -37,9 +40,11 @@
 #include "update/kxconnecthelptipswidget.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDateTime>
 #include <QDebug>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QThreadPool>
 #include <QTimer>
 #include <QWebSocket>
@@ -81,6 +86,35 @@ public:
         if (MonitorApplicationsTool *tool = MonitorApplicationsTool::existingInstance())
             tool->removeMonitorApplication(uuid);
     }
+};
+
+// The window's half of running key actions: a routine that may not run is reported over the
+// window, and the keyboard system is the settings dialog's choice.
+class WindowExecutionServices final : public RoutineSafety, public KeyboardSystemChoice
+{
+public:
+    void follow(Kexora *window) { m_window = window; }
+
+    bool mayRun(KXActionCanvasLabel *cell) override
+    {
+        if (HotKeyChecker::safe(cell))
+            return true;
+        HotKeyChecker::showRoutineIncompleteWarning(m_window);
+        return false;
+    }
+    QString current() const override
+    {
+        const KXSetting *settings = m_window ? m_window->settingsDialog() : nullptr;
+        return settings ? settings->osComboBox()->currentText() : QString();
+    }
+    void choose(const QString &choice) override
+    {
+        if (KXSetting *settings = m_window ? m_window->settingsDialog() : nullptr)
+            settings->osComboBox()->setCurrentText(choice);
+    }
+
+private:
+    QPointer<Kexora> m_window;
 };
 
 // A device's default background video: the background editor carries it over to the device's
@@ -228,7 +262,6 @@ std::vector<Interface> declaredInterfaces()
     using Strip = KXActionTouchBarWidget;
     using Cell = KXActionCanvasLabel;
     using Canvas = KXActionCanvasWidget;
-    using Executor = BuiltinActionExecutor;
     std::vector<Interface> all = {
         // Device views.
         {"KXDeviceDisplayWidget::Services::installDefaultBackgroundVideo",
@@ -299,36 +332,6 @@ std::vector<Interface> declaredInterfaces()
         {"KXActionTouchBarWidget::ItemServices::privatePluginsData",
          [](const Kexora *) { return set(Strip::itemServices().privatePluginsData); }, true},
         // Key cells and the actions they run.
-        {"BuiltinActionExecutor::Services::keyPressReport",
-         [](const Kexora *) { return set(Executor::services().keyPressReport); }, true},
-        {"BuiltinActionExecutor::Services::keyReleaseReports",
-         [](const Kexora *) { return set(Executor::services().keyReleaseReports); }, true},
-        {"BuiltinActionExecutor::Services::consumerKeyReport",
-         [](const Kexora *) { return set(Executor::services().consumerKeyReport); }, true},
-        {"BuiltinActionExecutor::Services::keyboardSleep",
-         [](const Kexora *) { return set(Executor::services().keyboardSleep); }, true},
-        {"BuiltinActionExecutor::Services::lightingBrightness",
-         [](const Kexora *) { return set(Executor::services().lightingBrightness); }, true},
-        {"BuiltinActionExecutor::Services::lightingSpeed",
-         [](const Kexora *) { return set(Executor::services().lightingSpeed); }, true},
-        {"BuiltinActionExecutor::Services::lightingMode",
-         [](const Kexora *) { return set(Executor::services().lightingMode); }, true},
-        {"BuiltinActionExecutor::Services::keyboardSystem",
-         [](const Kexora *) { return set(Executor::services().keyboardSystem); }, true},
-        {"BuiltinActionExecutor::Services::isExecutionSuspended",
-         [](const Kexora *) { return set(Executor::services().isExecutionSuspended); }, true},
-        {"BuiltinActionExecutor::Services::startMultiAction",
-         [](const Kexora *) { return set(Executor::services().startMultiAction); }, true},
-        {"BuiltinActionExecutor::Services::stopMultiAction",
-         [](const Kexora *) { return set(Executor::services().stopMultiAction); }, true},
-        {"BuiltinActionExecutor::Services::multiActionSafe",
-         [](const Kexora *) { return set(Executor::services().multiActionSafe); }, true},
-        {"BuiltinActionExecutor::Services::keyboardLight",
-         [](const Kexora *) { return set(Executor::services().keyboardLight); }, true},
-        {"BuiltinActionExecutor::Services::keyboardSystemChoice",
-         [](const Kexora *) { return set(Executor::services().keyboardSystemChoice); }, true},
-        {"BuiltinActionExecutor::Services::setKeyboardSystemChoice",
-         [](const Kexora *) { return set(Executor::services().setKeyboardSystemChoice); }, true},
         {"KXActionCanvasLabel::PluginSystem::findPluginPathByUUID",
          [](const Kexora *) { return set(Cell::pluginSystem().findPluginPathByUUID); }, true},
         {"KXActionCanvasLabel::PluginSystem::findActionDataFromPluginByUUID",
@@ -440,6 +443,14 @@ namespace KXAssembly {
 void installCrashReportConsent()
 {
     KXCrashUpload::setConsentCheck(&KXUserInfoAndDeviceInfoUpload::storedConsent);
+}
+
+void provideWindowServices(Kexora *window)
+{
+    static WindowExecutionServices execution;
+    execution.follow(window);
+    KXServices::provide<RoutineSafety>(&execution);
+    KXServices::provide<KeyboardSystemChoice>(&execution);
 }
 
 void installProductionServices()
