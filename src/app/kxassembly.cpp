@@ -31,7 +31,6 @@
 #include "plugin/kxpluginmanager.h"
 #include "plugin/kxpluginserver.h"
 #include "plugin/pluginneighbours.h"
-#include "profileui/sceneuploaddialog.h"
 #include "settings/kxsetting.h"
 #include "provisioning/kxdefaultprofileinstaller.h"
 #include "store/kxstorecachehandler.h"
@@ -363,23 +362,6 @@ std::vector<Interface> declaredInterfaces()
          [](const Kexora *) { return set(KXProfileSwitchForm::services().connectedDevices); }, true},
         {"KXProfileSwitchForm::setServices (profilePanelList)",
          [](const Kexora *) { return set(KXProfileSwitchForm::services().profilePanelList); }, true},
-        {"SceneUploadDialog::Services::isConfigured",
-         [](const Kexora *) { return set(SceneUploadDialog::services().isConfigured); }, true},
-        {"SceneUploadDialog::Services::isSignedIn",
-         [](const Kexora *) { return set(SceneUploadDialog::services().isSignedIn); }, true},
-        {"SceneUploadDialog::Services::userToken",
-         [](const Kexora *) { return set(SceneUploadDialog::services().userToken); }, true},
-        {"SceneUploadDialog::Services::userName",
-         [](const Kexora *) { return set(SceneUploadDialog::services().userName); }, true},
-        {"SceneUploadDialog::Services::userAvatar",
-         [](const Kexora *) { return set(SceneUploadDialog::services().userAvatar); }, true},
-        {"SceneUploadDialog::Services::post", [](const Kexora *) { return set(SceneUploadDialog::services().post); }, true},
-        {"SceneUploadDialog::Services::putFile",
-         [](const Kexora *) { return set(SceneUploadDialog::services().putFile); }, true},
-        {"SceneUploadDialog::Services::currentDeviceImage",
-         [](const Kexora *) { return set(SceneUploadDialog::services().currentDeviceImage); }, true},
-        {"SceneUploadDialog::Services::openServicePage",
-         [](const Kexora *) { return set(SceneUploadDialog::services().openServicePage); }, true},
         {"KeyboardWebBundle::Transfer::fetchDocument",
          [](const Kexora *) { return set(KeyboardWebBundle::transfer().fetchDocument); }, true},
         {"KeyboardWebBundle::Transfer::fetchFile",
