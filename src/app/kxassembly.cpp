@@ -9,7 +9,6 @@
 #include "app/kxapplication.h"
 #include "app/kxcrashupload.h"
 #include "app/kxstartup.h"
-#include "background/interfaces/screenbackgroundservices.h"
 #include "background/kxriqualbackgroundstyle.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "cell/executionservices.h"
@@ -366,18 +365,6 @@ std::vector<Interface> declaredInterfaces()
          [](const Kexora *) { return set(KeyboardWebBundle::transfer().fetchDocument); }, true},
         {"KeyboardWebBundle::Transfer::fetchFile",
          [](const Kexora *) { return set(KeyboardWebBundle::transfer().fetchFile); }, true},
-        {"ScreenBackgrounds::StoreServices::saveVedioJson",
-         [](const Kexora *) { return set(ScreenBackgrounds::storeServices().saveVedioJson); }, true},
-        {"ScreenBackgrounds::StoreServices::saveVedioJsonFullScreen",
-         [](const Kexora *) { return set(ScreenBackgrounds::storeServices().saveVedioJsonFullScreen); }, true},
-        {"ScreenBackgrounds::StoreServices::saveVedioJsonImage",
-         [](const Kexora *) { return set(ScreenBackgrounds::storeServices().saveVedioJsonImage); }, true},
-        {"ScreenBackgrounds::StoreServices::clearArea",
-         [](const Kexora *) { return set(ScreenBackgrounds::storeServices().clearArea); }, true},
-        {"ScreenBackgrounds::StoreServices::clearFull",
-         [](const Kexora *) { return set(ScreenBackgrounds::storeServices().clearFull); }, true},
-        {"ScreenBackgrounds::StoreServices::setCellBackground",
-         [](const Kexora *) { return set(ScreenBackgrounds::storeServices().setCellBackground); }, true},
         {"KXActionPropertyInspectorLabel::setScreenshotBoxesProvider",
          [](const Kexora *) { return KXActionPropertyInspectorLabel::hasScreenshotBoxesProvider(); }, true},
         {"KXConnectHelpTipsWidget::setAutomaticDetectionFollower",
