@@ -100,19 +100,6 @@ void Kexora::wireKeyboardSkins()
         }
     });
 
-    // The keyboard replica's skin keys show the chosen skin's pictures.
-    KXDeviceDisplayWidget::KeyboardServices services = KXDeviceDisplayWidget::keyboardServices();
-    services.currentSkinImagePaths = [] { return Yiflan8ProKeycapSkinWidget::ListCurrSkinImgAbsolutePaths(); };
-    // The keyboard system ("Windows" or "Mac") is the settings dialog's choice; setting it from
-    // a keyboard or a key works as the user's choice in the dialog does (stored and announced).
-    const QPointer<KXSetting> settings(m_kxSetting);
-    services.osChoice = [settings] { return settings ? settings->osComboBox()->currentText() : QString(); };
-    services.setOsChoice = [settings](const QString &choice) {
-        if (settings)
-            settings->osComboBox()->setCurrentText(choice);
-    };
-    KXDeviceDisplayWidget::setKeyboardServices(services);
-
     // The page works on the device the settings dialog shows (else the canvas's).
     QPointer<KXActionCanvasWidget> canvas(actionCanvasWidget);
     QPointer<KXSetting> dialog(m_kxSetting);

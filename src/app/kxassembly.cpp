@@ -18,12 +18,14 @@
 #include "common/packagegate.h"
 #include "common/serviceaddress.h"
 #include "controls/hotkeychecker.h"
+#include "device/keyboardskinimages.h"
 #include "device/kxactiontouchbarwidget.h"
 #include "device/kxdevicebackgrounddisplaywidget.h"
 #include "device/kxdevicedisplaywidget.h"
 #include "images/kxactionpropertyinspectorlabel.h"
 #include "inspector/forms/kxprofileforms.h"
 #include "keyboard/kxreplacewidget.h"
+#include "keyboard/yiflan8prokeycapskinwidget.h"
 #include "keyboard/yiflan8prowebwidget.h"
 #include "kxlibrary/monitorapplicationstool.h"
 #include "kxlibrary/volumecontroller.h"
@@ -113,6 +115,16 @@ public:
 
 private:
     QPointer<Kexora> m_window;
+};
+
+// The keyboard replica's skin keys show the chosen skin's pictures.
+class CurrentSkinImages final : public KeyboardSkinImages
+{
+public:
+    QStringList currentSkinImagePaths() const override
+    {
+        return Yiflan8ProKeycapSkinWidget::ListCurrSkinImgAbsolutePaths();
+    }
 };
 
 // A device's default background video: the background editor carries it over to the device's
@@ -296,12 +308,6 @@ std::vector<Interface> declaredInterfaces()
          [](const Kexora *) { return set(View::pluginServices().propertyInspectorVisible); }, true},
         {"KXDeviceDisplayWidget::PluginServices::startCarousel",
          [](const Kexora *) { return set(View::pluginServices().startCarousel); }, true},
-        {"KXDeviceDisplayWidget::KeyboardServices::osChoice",
-         [](const Kexora *) { return set(View::keyboardServices().osChoice); }, true},
-        {"KXDeviceDisplayWidget::KeyboardServices::setOsChoice",
-         [](const Kexora *) { return set(View::keyboardServices().setOsChoice); }, true},
-        {"KXDeviceDisplayWidget::KeyboardServices::currentSkinImagePaths",
-         [](const Kexora *) { return set(View::keyboardServices().currentSkinImagePaths); }, true},
         {"KXDeviceDisplayWidget::AnimationServices::carousel",
          [](const Kexora *) { return set(View::animationServices().carousel); }, true},
         {"KXDeviceDisplayWidget::AnimationServices::commandKeyHeld",
@@ -420,6 +426,8 @@ void provideWindowServices(Kexora *window)
     execution.follow(window);
     KXServices::provide<RoutineSafety>(&execution);
     KXServices::provide<KeyboardSystemChoice>(&execution);
+    static CurrentSkinImages skinImages;
+    KXServices::provide<KeyboardSkinImages>(&skinImages);
 }
 
 void installProductionServices()
