@@ -2,7 +2,6 @@
 
 #include "account/downloader.h"
 #include "account/kxuser.h"
-#include "cell/builtinactionexecutor.h"
 #include "cell/kxactioncanvaslabel.h"
 #include "device/devicepacket.h"
 #include "cefview/qcefcontext.h"
@@ -100,25 +99,6 @@ void Kexora::wireKeyboardSkins()
             view->setKeyboardWebPage(page);
         }
     });
-
-    // The keyboard replica's skin keys show the chosen skin's pictures.
-    KXDeviceDisplayWidget::KeyboardServices services = KXDeviceDisplayWidget::keyboardServices();
-    services.currentSkinImagePaths = [] { return Yiflan8ProKeycapSkinWidget::ListCurrSkinImgAbsolutePaths(); };
-    // The keyboard system ("Windows" or "Mac") is the settings dialog's choice; setting it from
-    // a keyboard or a key works as the user's choice in the dialog does (stored and announced).
-    const QPointer<KXSetting> settings(m_kxSetting);
-    const auto osChoice = [settings] { return settings ? settings->osComboBox()->currentText() : QString(); };
-    const auto setOsChoice = [settings](const QString &choice) {
-        if (settings)
-            settings->osComboBox()->setCurrentText(choice);
-    };
-    services.osChoice = osChoice;
-    services.setOsChoice = setOsChoice;
-    KXDeviceDisplayWidget::setKeyboardServices(services);
-    BuiltinActionExecutor::Services execution = BuiltinActionExecutor::services();
-    execution.keyboardSystemChoice = osChoice;
-    execution.setKeyboardSystemChoice = setOsChoice;
-    BuiltinActionExecutor::setServices(execution);
 
     // The page works on the device the settings dialog shows (else the canvas's).
     QPointer<KXActionCanvasWidget> canvas(actionCanvasWidget);

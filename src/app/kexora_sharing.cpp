@@ -6,10 +6,11 @@
 #include "account/kxuserbutton.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/kxsecretstore.h"
+#include "common/kxservices.h"
 #include "common/networkclient.h"
 #include "common/serviceaddress.h"
 #include "common/utilities_files.h"
-#include "profileui/sceneuploaddialog.h"
+#include "profileui/scenecontentservice.h"
 
 #include <QFile>
 #include <QNetworkReply>
@@ -20,16 +21,21 @@
 
 // Publishing profiles talks to the content service through the account's web client.
 
-void Kexora::installSceneUploadServices(KXActionCanvasWidget *canvas)
+namespace {
+
+class ContentServiceAccess final : public SceneContentService
 {
-    SceneUploadDialog::Services services;
-    services.isConfigured = [] { return KXHttpRequest::isAccountServiceConfigured(); };
-    services.isSignedIn = [] { return KXUserButton::isLoginState; };
-    services.userToken = [] { return KXUser::decipheredToken(KXSecretStore::read(KXUser::tokenSecretName())); };
-    services.userName = [] { return KXUserButton::loginName; };
-    services.userAvatar = [] { return KXUserButton::loginImageUrl; };
-    services.post = [](QObject *context, const QString &path, const QByteArray &body, bool chinese,
-                       std::function<void(bool, const QByteArray &)> done) {
+public:
+    void follow(KXActionCanvasWidget *canvas) { m_canvas = canvas; }
+
+    bool isConfigured() const override { return KXHttpRequest::isAccountServiceConfigured(); }
+    bool isSignedIn() const override { return KXUserButton::isLoginState; }
+    QString userName() const override { return KXUserButton::loginName; }
+    QString userAvatar() const override { return KXUserButton::loginImageUrl; }
+
+    void post(QObject *context, const QString &path, const QByteArray &body, bool chinese,
+              std::function<void(bool, const QByteArray &)> done) override
+    {
         auto *request = new KXHttpRequest(context);
         auto failed = std::make_shared<bool>(false);
         QObject::connect(request, &KXHttpRequest::onHttpRequestReturnError, request,
@@ -41,8 +47,10 @@ void Kexora::installSceneUploadServices(KXActionCanvasWidget *canvas)
                          });
         const QString token = KXUser::decipheredToken(KXSecretStore::read(KXUser::tokenSecretName()));
         request->postHttpRequest2(token, path, path, QString(), body, chinese);
-    };
-    services.putFile = [](QObject *context, const QString &url, const QString &file, std::function<void(bool)> done) {
+    }
+
+    void putFile(QObject *context, const QString &url, const QString &file, std::function<void(bool)> done) override
+    {
         // Only addresses the service policy allows (HTTPS, or plain HTTP to this machine).
         auto *source = new QFile(file);
         if (!KXServicePolicy::isAllowed(QUrl(url)) || !source->open(QIODevice::ReadOnly)) {
@@ -61,13 +69,29 @@ void Kexora::installSceneUploadServices(KXActionCanvasWidget *canvas)
             reply->deleteLater();
             done(stored);
         });
-    };
-    const QPointer<KXActionCanvasWidget> view(canvas);
-    services.currentDeviceImage = [view] { return view ? view->getCurrShowImage().toImage() : QImage(); };
-    services.openServicePage = [](const QString &path) {
+    }
+
+    void openServicePage(const QString &path) override
+    {
         const QString address = KXServiceAddress::resolve(KXServicePolicy::accountServiceKey(), path);
         if (!address.isEmpty())
             Utilities::openWebUrl(address);
-    };
-    SceneUploadDialog::setServices(services);
+    }
+
+    QImage currentDeviceImage() const override
+    {
+        return m_canvas ? m_canvas->getCurrShowImage().toImage() : QImage();
+    }
+
+private:
+    QPointer<KXActionCanvasWidget> m_canvas;
+};
+
+} // namespace
+
+void Kexora::installSceneUploadServices(KXActionCanvasWidget *canvas)
+{
+    static ContentServiceAccess access;
+    access.follow(canvas);
+    KXServices::provide<SceneContentService>(&access);
 }

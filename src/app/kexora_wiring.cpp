@@ -1,9 +1,10 @@
 #include "app/kexora.h"
 
+#include "app/kxassembly.h"
+
 #include "inspector/forms/kxstreamingactions.h"
 
 #include "cell/builtinactionexecutor.h"
-#include "controls/hotkeychecker.h"
 #include "device/deviceexecutionservices.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "cell/kxactioncanvaslabel.h"
@@ -175,24 +176,13 @@ void Kexora::installViewServices()
     // Keys run their actions: device packets and the routine check belong to this build's
     // device views and settings controls.
     DeviceExecutionServices::install();
-    BuiltinActionExecutor::Services execution = BuiltinActionExecutor::services();
-    const QPointer<Kexora> window = this;
-    execution.multiActionSafe = [window](KXActionCanvasLabel *cell) {
-        if (HotKeyChecker::safe(cell))
-            return true;
-        HotKeyChecker::showRoutineIncompleteWarning(window);
-        return false;
-    };
-    BuiltinActionExecutor::setServices(execution);
+    KXAssembly::provideWindowServices(this);
 }
 
 void Kexora::uninstallViewServices()
 {
     BuiltinActionExecutor::releaseAllHeldKeys();
     DeviceExecutionServices::uninstall();
-    BuiltinActionExecutor::Services execution = BuiltinActionExecutor::services();
-    execution.multiActionSafe = nullptr;
-    BuiltinActionExecutor::setServices(execution);
     KXDeviceDisplayWidget::Services view = KXDeviceDisplayWidget::services();
     view.createPageBar = nullptr;
     KXDeviceDisplayWidget::setServices(view);

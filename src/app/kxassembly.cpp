@@ -9,27 +9,30 @@
 #include "app/kxapplication.h"
 #include "app/kxcrashupload.h"
 #include "app/kxstartup.h"
-#include "background/interfaces/screenbackgroundservices.h"
 #include "background/kxriqualbackgroundstyle.h"
 #include "canvas/kxactioncanvaswidget.h"
-#include "cell/builtinactionexecutor.h"
+#include "cell/executionservices.h"
 #include "cell/kxactioncanvaslabel.h"
 #include "common/kxsecretstore.h"
+#include "common/kxservices.h"
 #include "common/packagegate.h"
 #include "common/serviceaddress.h"
+#include "controls/hotkeychecker.h"
+#include "device/keyboardskinimages.h"
 #include "device/kxactiontouchbarwidget.h"
 #include "device/kxdevicebackgrounddisplaywidget.h"
 #include "device/kxdevicedisplaywidget.h"
 #include "images/kxactionpropertyinspectorlabel.h"
 #include "inspector/forms/kxprofileforms.h"
 #include "keyboard/kxreplacewidget.h"
+#include "keyboard/yiflan8prokeycapskinwidget.h"
 #include "keyboard/yiflan8prowebwidget.h"
 #include "kxlibrary/monitorapplicationstool.h"
 #include "kxlibrary/volumecontroller.h"
 #include "plugin/kxpluginmanager.h"
 #include "plugin/kxpluginserver.h"
 #include "plugin/pluginneighbours.h"
-#include "profileui/sceneuploaddialog.h"
+#include "settings/kxsetting.h"
 #include "provisioning/kxdefaultprofileinstaller.h"
 #include "store/kxstorecachehandler.h"
 #include "upload/kxgifdisplaylabel.h"
@@ -37,9 +40,11 @@
 #include "update/kxconnecthelptipswidget.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDateTime>
 #include <QDebug>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QThreadPool>
 #include <QTimer>
 #include <QWebSocket>
@@ -80,6 +85,45 @@ public:
     {
         if (MonitorApplicationsTool *tool = MonitorApplicationsTool::existingInstance())
             tool->removeMonitorApplication(uuid);
+    }
+};
+
+// The window's half of running key actions: a routine that may not run is reported over the
+// window, and the keyboard system is the settings dialog's choice.
+class WindowExecutionServices final : public RoutineSafety, public KeyboardSystemChoice
+{
+public:
+    void follow(Kexora *window) { m_window = window; }
+
+    bool mayRun(KXActionCanvasLabel *cell) override
+    {
+        if (HotKeyChecker::safe(cell))
+            return true;
+        HotKeyChecker::showRoutineIncompleteWarning(m_window);
+        return false;
+    }
+    QString current() const override
+    {
+        const KXSetting *settings = m_window ? m_window->settingsDialog() : nullptr;
+        return settings ? settings->osComboBox()->currentText() : QString();
+    }
+    void choose(const QString &choice) override
+    {
+        if (KXSetting *settings = m_window ? m_window->settingsDialog() : nullptr)
+            settings->osComboBox()->setCurrentText(choice);
+    }
+
+private:
+    QPointer<Kexora> m_window;
+};
+
+// The keyboard replica's skin keys show the chosen skin's pictures.
+class CurrentSkinImages final : public KeyboardSkinImages
+{
+public:
+    QStringList currentSkinImagePaths() const override
+    {
+        return Yiflan8ProKeycapSkinWidget::ListCurrSkinImgAbsolutePaths();
     }
 };
 
@@ -228,7 +272,6 @@ std::vector<Interface> declaredInterfaces()
     using Strip = KXActionTouchBarWidget;
     using Cell = KXActionCanvasLabel;
     using Canvas = KXActionCanvasWidget;
-    using Executor = BuiltinActionExecutor;
     std::vector<Interface> all = {
         // Device views.
         {"KXDeviceDisplayWidget::Services::installDefaultBackgroundVideo",
@@ -265,12 +308,6 @@ std::vector<Interface> declaredInterfaces()
          [](const Kexora *) { return set(View::pluginServices().propertyInspectorVisible); }, true},
         {"KXDeviceDisplayWidget::PluginServices::startCarousel",
          [](const Kexora *) { return set(View::pluginServices().startCarousel); }, true},
-        {"KXDeviceDisplayWidget::KeyboardServices::osChoice",
-         [](const Kexora *) { return set(View::keyboardServices().osChoice); }, true},
-        {"KXDeviceDisplayWidget::KeyboardServices::setOsChoice",
-         [](const Kexora *) { return set(View::keyboardServices().setOsChoice); }, true},
-        {"KXDeviceDisplayWidget::KeyboardServices::currentSkinImagePaths",
-         [](const Kexora *) { return set(View::keyboardServices().currentSkinImagePaths); }, true},
         {"KXDeviceDisplayWidget::AnimationServices::carousel",
          [](const Kexora *) { return set(View::animationServices().carousel); }, true},
         {"KXDeviceDisplayWidget::AnimationServices::commandKeyHeld",
@@ -299,36 +336,6 @@ std::vector<Interface> declaredInterfaces()
         {"KXActionTouchBarWidget::ItemServices::privatePluginsData",
          [](const Kexora *) { return set(Strip::itemServices().privatePluginsData); }, true},
         // Key cells and the actions they run.
-        {"BuiltinActionExecutor::Services::keyPressReport",
-         [](const Kexora *) { return set(Executor::services().keyPressReport); }, true},
-        {"BuiltinActionExecutor::Services::keyReleaseReports",
-         [](const Kexora *) { return set(Executor::services().keyReleaseReports); }, true},
-        {"BuiltinActionExecutor::Services::consumerKeyReport",
-         [](const Kexora *) { return set(Executor::services().consumerKeyReport); }, true},
-        {"BuiltinActionExecutor::Services::keyboardSleep",
-         [](const Kexora *) { return set(Executor::services().keyboardSleep); }, true},
-        {"BuiltinActionExecutor::Services::lightingBrightness",
-         [](const Kexora *) { return set(Executor::services().lightingBrightness); }, true},
-        {"BuiltinActionExecutor::Services::lightingSpeed",
-         [](const Kexora *) { return set(Executor::services().lightingSpeed); }, true},
-        {"BuiltinActionExecutor::Services::lightingMode",
-         [](const Kexora *) { return set(Executor::services().lightingMode); }, true},
-        {"BuiltinActionExecutor::Services::keyboardSystem",
-         [](const Kexora *) { return set(Executor::services().keyboardSystem); }, true},
-        {"BuiltinActionExecutor::Services::isExecutionSuspended",
-         [](const Kexora *) { return set(Executor::services().isExecutionSuspended); }, true},
-        {"BuiltinActionExecutor::Services::startMultiAction",
-         [](const Kexora *) { return set(Executor::services().startMultiAction); }, true},
-        {"BuiltinActionExecutor::Services::stopMultiAction",
-         [](const Kexora *) { return set(Executor::services().stopMultiAction); }, true},
-        {"BuiltinActionExecutor::Services::multiActionSafe",
-         [](const Kexora *) { return set(Executor::services().multiActionSafe); }, true},
-        {"BuiltinActionExecutor::Services::keyboardLight",
-         [](const Kexora *) { return set(Executor::services().keyboardLight); }, true},
-        {"BuiltinActionExecutor::Services::keyboardSystemChoice",
-         [](const Kexora *) { return set(Executor::services().keyboardSystemChoice); }, true},
-        {"BuiltinActionExecutor::Services::setKeyboardSystemChoice",
-         [](const Kexora *) { return set(Executor::services().setKeyboardSystemChoice); }, true},
         {"KXActionCanvasLabel::PluginSystem::findPluginPathByUUID",
          [](const Kexora *) { return set(Cell::pluginSystem().findPluginPathByUUID); }, true},
         {"KXActionCanvasLabel::PluginSystem::findActionDataFromPluginByUUID",
@@ -360,39 +367,10 @@ std::vector<Interface> declaredInterfaces()
          [](const Kexora *) { return set(KXProfileSwitchForm::services().connectedDevices); }, true},
         {"KXProfileSwitchForm::setServices (profilePanelList)",
          [](const Kexora *) { return set(KXProfileSwitchForm::services().profilePanelList); }, true},
-        {"SceneUploadDialog::Services::isConfigured",
-         [](const Kexora *) { return set(SceneUploadDialog::services().isConfigured); }, true},
-        {"SceneUploadDialog::Services::isSignedIn",
-         [](const Kexora *) { return set(SceneUploadDialog::services().isSignedIn); }, true},
-        {"SceneUploadDialog::Services::userToken",
-         [](const Kexora *) { return set(SceneUploadDialog::services().userToken); }, true},
-        {"SceneUploadDialog::Services::userName",
-         [](const Kexora *) { return set(SceneUploadDialog::services().userName); }, true},
-        {"SceneUploadDialog::Services::userAvatar",
-         [](const Kexora *) { return set(SceneUploadDialog::services().userAvatar); }, true},
-        {"SceneUploadDialog::Services::post", [](const Kexora *) { return set(SceneUploadDialog::services().post); }, true},
-        {"SceneUploadDialog::Services::putFile",
-         [](const Kexora *) { return set(SceneUploadDialog::services().putFile); }, true},
-        {"SceneUploadDialog::Services::currentDeviceImage",
-         [](const Kexora *) { return set(SceneUploadDialog::services().currentDeviceImage); }, true},
-        {"SceneUploadDialog::Services::openServicePage",
-         [](const Kexora *) { return set(SceneUploadDialog::services().openServicePage); }, true},
         {"KeyboardWebBundle::Transfer::fetchDocument",
          [](const Kexora *) { return set(KeyboardWebBundle::transfer().fetchDocument); }, true},
         {"KeyboardWebBundle::Transfer::fetchFile",
          [](const Kexora *) { return set(KeyboardWebBundle::transfer().fetchFile); }, true},
-        {"ScreenBackgrounds::StoreServices::saveVedioJson",
-         [](const Kexora *) { return set(ScreenBackgrounds::storeServices().saveVedioJson); }, true},
-        {"ScreenBackgrounds::StoreServices::saveVedioJsonFullScreen",
-         [](const Kexora *) { return set(ScreenBackgrounds::storeServices().saveVedioJsonFullScreen); }, true},
-        {"ScreenBackgrounds::StoreServices::saveVedioJsonImage",
-         [](const Kexora *) { return set(ScreenBackgrounds::storeServices().saveVedioJsonImage); }, true},
-        {"ScreenBackgrounds::StoreServices::clearArea",
-         [](const Kexora *) { return set(ScreenBackgrounds::storeServices().clearArea); }, true},
-        {"ScreenBackgrounds::StoreServices::clearFull",
-         [](const Kexora *) { return set(ScreenBackgrounds::storeServices().clearFull); }, true},
-        {"ScreenBackgrounds::StoreServices::setCellBackground",
-         [](const Kexora *) { return set(ScreenBackgrounds::storeServices().setCellBackground); }, true},
         {"KXActionPropertyInspectorLabel::setScreenshotBoxesProvider",
          [](const Kexora *) { return KXActionPropertyInspectorLabel::hasScreenshotBoxesProvider(); }, true},
         {"KXConnectHelpTipsWidget::setAutomaticDetectionFollower",
@@ -440,6 +418,16 @@ namespace KXAssembly {
 void installCrashReportConsent()
 {
     KXCrashUpload::setConsentCheck(&KXUserInfoAndDeviceInfoUpload::storedConsent);
+}
+
+void provideWindowServices(Kexora *window)
+{
+    static WindowExecutionServices execution;
+    execution.follow(window);
+    KXServices::provide<RoutineSafety>(&execution);
+    KXServices::provide<KeyboardSystemChoice>(&execution);
+    static CurrentSkinImages skinImages;
+    KXServices::provide<KeyboardSkinImages>(&skinImages);
 }
 
 void installProductionServices()

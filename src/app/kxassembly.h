@@ -19,6 +19,12 @@ namespace KXAssembly {
 // production. Safe to call again. What needs the window (its inspector, canvas, dialogs) is
 // filled by the window's own wiring while it is made (app/kexora_*.cpp).
 void installProductionServices();
+// Provides the services that the window's parts implement for the layers below (the routine
+// check, the keyboard system choice, the keyboard skin's pictures), bound to `window`; the window
+// calls it while it is made.
+// Provided once: a later window takes the place of an earlier one, and without a window each
+// goes without the window's part.
+void provideWindowServices(Kexora *window);
 // The user's answer to the usage-report question decides whether crash reports are sent. Main
 // installs it before it looks at the reports of crashed runs; installProductionServices too.
 void installCrashReportConsent();

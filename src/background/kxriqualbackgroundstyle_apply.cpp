@@ -6,6 +6,7 @@
 #include "background/interfaces/screenbackgroundservices.h"
 #include "background/videodecoderthread.h"
 #include "cell/kxactioncanvaslabel.h"
+#include "common/kxservices.h"
 #include "common/languageutilities.h"
 #include "common/utilities_files.h"
 #include "device/kxactiontouchbarwidget.h"
@@ -129,7 +130,7 @@ void KXRiqualBackGroundStyle::onSetFileClicked()
 void KXRiqualBackGroundStyle::applyToView(KXDeviceDisplayWidget *view, const ApplyGeometry &geometry,
                                           VedioFloatPair record, const QString &playPath)
 {
-    const ScreenBackgrounds::StoreServices &store = ScreenBackgrounds::storeServices();
+    ScreenBackgroundStore &store = KXServices::get<ScreenBackgroundStore>();
     KXDevice *target = device.data();
     view->deleteActionInteractiveBackgroundLabel();
 
@@ -233,13 +234,13 @@ void KXRiqualBackGroundStyle::reduceFullScreenVideo(KXDeviceDisplayWidget *view,
         pair.region = 1;
     }
     full->SetVedioFloatPairData(pair);
-    ScreenBackgrounds::storeServices().saveVedioJsonFullScreen(view, pair, QString(), QString());
+    KXServices::get<ScreenBackgroundStore>().saveVedioJsonFullScreen(view, pair, QString(), QString());
 }
 
 void KXRiqualBackGroundStyle::updatePreviews(KXDeviceDisplayWidget *view, const QImage &visibleImage,
                                              const QImage &deviceImage, QPoint devicePos)
 {
-    const ScreenBackgrounds::StoreServices &store = ScreenBackgrounds::storeServices();
+    ScreenBackgroundStore &store = KXServices::get<ScreenBackgroundStore>();
     const QList<KXActionCanvasLabel *> cells = view->getActionCanvasLabelList();
     QPixmap topPixmap;
     QPixmap bottomPixmap;

@@ -41,62 +41,44 @@ void clearSettingsArea(KXDeviceDisplayWidget *view, bool top)
     view->SendClear_BackGround(top ? 1 : 0, view->getCurrentDevice().data());
 }
 
-StoreServices defaults()
-{
-    StoreServices s;
-    s.saveVedioJson = [](KXDeviceDisplayWidget *view, const VedioFloatPair &pair, const QString &path,
-                         const QString &name, bool top) {
-        return Utilities::SaveVedioJson(model(view), serial(view), pair, path, name, top);
-    };
-    s.saveVedioJsonFullScreen = [](KXDeviceDisplayWidget *view, const VedioFloatPair &pair, const QString &path,
-                                   const QString &name) {
-        return Utilities::SaveVedioJson_FullScreen(model(view), serial(view), pair, path, name);
-    };
-    s.saveVedioJsonImage = [](KXDeviceDisplayWidget *view, const VedioFloatPair_IMAGE &pos, const QPixmap &top,
-                              const QPixmap &bottom, const QImage &device, const QImage &visible,
-                              const QString &name, bool isTop, bool isFullScreen, bool) {
-        Utilities::SaveVedioJson_Image(model(view), serial(view), pos, top, bottom, device, visible, name, isTop,
-                                       isFullScreen);
-    };
-    s.clearArea = clearSettingsArea;
-    s.clearFull = [](KXDeviceDisplayWidget *view) {
-        if (!view)
-            return;
-        KXSettings::Group settings = KXSettings::instance().group(Utilities::perDeviceName(model(view), serial(view)));
-        const QString key = QStringLiteral("FullPixMap_VEDIO_DEV");
-        const QString stored = settings.value(key).toString();
-        if (!stored.isEmpty())
-            Utilities::deleteStoredPath(stored, Utilities::getKexoraImagesPath());
-        settings.remove(key);
-    };
-    s.setCellBackground = [](KXActionCanvasLabel *, const QPixmap &, bool) {};
-    return s;
-}
-
-StoreServices &installed()
-{
-    static StoreServices services = defaults();
-    return services;
-}
-
 } // namespace
 
-void setStoreServices(const StoreServices &services)
+QString SettingsFileStore::saveVedioJson(KXDeviceDisplayWidget *view, const VedioFloatPair &pair, const QString &path,
+                                         const QString &name, bool top)
 {
-    const StoreServices fallback = defaults();
-    StoreServices &target = installed();
-    target.saveVedioJson = services.saveVedioJson ? services.saveVedioJson : fallback.saveVedioJson;
-    target.saveVedioJsonFullScreen =
-        services.saveVedioJsonFullScreen ? services.saveVedioJsonFullScreen : fallback.saveVedioJsonFullScreen;
-    target.saveVedioJsonImage = services.saveVedioJsonImage ? services.saveVedioJsonImage : fallback.saveVedioJsonImage;
-    target.clearArea = services.clearArea ? services.clearArea : fallback.clearArea;
-    target.clearFull = services.clearFull ? services.clearFull : fallback.clearFull;
-    target.setCellBackground = services.setCellBackground ? services.setCellBackground : fallback.setCellBackground;
+    return Utilities::SaveVedioJson(model(view), serial(view), pair, path, name, top);
 }
 
-const StoreServices &storeServices()
+QString SettingsFileStore::saveVedioJsonFullScreen(KXDeviceDisplayWidget *view, const VedioFloatPair &pair,
+                                                   const QString &path, const QString &name)
 {
-    return installed();
+    return Utilities::SaveVedioJson_FullScreen(model(view), serial(view), pair, path, name);
+}
+
+void SettingsFileStore::saveVedioJsonImage(KXDeviceDisplayWidget *view, const VedioFloatPair_IMAGE &position,
+                                           const QPixmap &top, const QPixmap &bottom, const QImage &device,
+                                           const QImage &visible, const QString &name, bool isTop,
+                                           bool isFullScreen, bool)
+{
+    Utilities::SaveVedioJson_Image(model(view), serial(view), position, top, bottom, device, visible, name, isTop,
+                                   isFullScreen);
+}
+
+void SettingsFileStore::clearArea(KXDeviceDisplayWidget *view, bool top)
+{
+    clearSettingsArea(view, top);
+}
+
+void SettingsFileStore::clearFull(KXDeviceDisplayWidget *view)
+{
+    if (!view)
+        return;
+    KXSettings::Group settings = KXSettings::instance().group(Utilities::perDeviceName(model(view), serial(view)));
+    const QString key = QStringLiteral("FullPixMap_VEDIO_DEV");
+    const QString stored = settings.value(key).toString();
+    if (!stored.isEmpty())
+        Utilities::deleteStoredPath(stored, Utilities::getKexoraImagesPath());
+    settings.remove(key);
 }
 
 bool startVideo(KXDeviceDisplayWidget *view, int area, const QString &path, const VedioFloatPair &pair)

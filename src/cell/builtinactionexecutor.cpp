@@ -1,6 +1,8 @@
 #include "cell/builtinactionexecutor.h"
 
+#include "cell/executionservices.h"
 #include "cell/kxactioncanvaslabel.h"
+#include "common/kxservices.h"
 #include "common/actionkinds.h"
 #include "common/utilities_apps.h"
 #include "common/utilities_files.h"
@@ -116,7 +118,6 @@ bool deviceOpen(const Context &context)
 struct ServiceStore
 {
     QMutex mutex;
-    Executor::Services services;
     Executor::Timing timing;
 };
 
@@ -159,10 +160,9 @@ void sendNow(KXDevice *device, const QByteArray &packet)
 
 void sendReleaseReports(KXDevice *device, const QList<HardwareKey> &keys)
 {
-    const auto build = Executor::services().keyReleaseReports;
-    if (!device || !build)
+    if (!device)
         return;
-    const QList<QByteArray> reports = build(keys);
+    const QList<QByteArray> reports = KXServices::get<DeviceCommandPackets>().keyRelease(keys);
     const int gap = Executor::timing().releaseGapMs;
     for (int i = 0; i < reports.size(); ++i) {
         if (i > 0)
@@ -173,9 +173,7 @@ void sendReleaseReports(KXDevice *device, const QList<HardwareKey> &keys)
 
 void sendConsumer(KXDevice *device, int usage)
 {
-    const auto build = Executor::services().consumerKeyReport;
-    if (build)
-        sendNow(device, build(usage));
+    sendNow(device, KXServices::get<DeviceCommandPackets>().consumerKey(usage));
 }
 
 void releaseDeviceHold(const HeldStore::DeviceHold &hold)
@@ -810,18 +808,14 @@ Result multiActionDown(const QJsonObject &settings, const Context &context)
     KXActionCanvasLabel *cell = context.cell.data();
     if (!cell)
         return failed(QStringLiteral("the key is gone"));
-    const Executor::Services services = Executor::services();
-    if (!services.startMultiAction)
-        return failed(QStringLiteral("multi-actions cannot run here"));
-    if (context.origin == Origin::Key && services.multiActionSafe && !services.multiActionSafe(cell)) {
+    if (context.origin == Origin::Key && !KXServices::get<RoutineSafety>().mayRun(cell)) {
         Result result = failed(QStringLiteral("the routine is incomplete"));
         result.forwardPress = false;
         return result;
     }
-    if (intOf(settings, "enablingCycle", 0) == 1 && services.stopMultiAction
-        && services.stopMultiAction(cell))
+    if (intOf(settings, "enablingCycle", 0) == 1 && cell->stopMultiThreadControlList())
         return done(); // the press ends the cycling run
-    services.startMultiAction(cell, -1);
+    cell->startPerformMultiAction(-1);
     return done();
 }
 
@@ -834,12 +828,9 @@ Result carousel(const QJsonObject &action, const Context &context)
         return failed(QStringLiteral("the carousel has no actions"));
     if (!cell)
         return failed(QStringLiteral("the key is gone"));
-    const Executor::Services services = Executor::services();
-    if (!services.startMultiAction)
-        return failed(QStringLiteral("multi-actions cannot run here"));
     const int counter = cell->getCarouselStep();
     const int index = counter <= 0 ? 0 : (counter - 1) % count;
-    services.startMultiAction(cell, index);
+    cell->startPerformMultiAction(index);
     return done();
 }
 
@@ -901,9 +892,8 @@ Result deviceSleep(const Context &context)
     const bool keyboard = current == QLatin1String("Yiflan8Pro") || current == QLatin1String("Yiflan8ProUS")
                           || current == QLatin1String("Yiflan8ProEU")
                           || current == QLatin1String("ZETOLYiflan8Pro");
-    const auto build = Executor::services().keyboardSleep;
-    if (context.origin == Origin::Key && keyboard && build) {
-        cell->scheduleQueueSleepRecord({ImageStruct::command(build())});
+    if (context.origin == Origin::Key && keyboard) {
+        cell->scheduleQueueSleepRecord({ImageStruct::command(KXServices::get<DeviceCommandPackets>().keyboardSleep())});
     } else {
         cell->scheduleDeviceSleep();
     }
@@ -1030,10 +1020,8 @@ Result started(const Call &c) { return multiActionDown(c.settings, c.context); }
 // A cycling routine in "while held" mode ends when its key comes up.
 Result routineUp(const Call &c)
 {
-    const Executor::Services services = Executor::services();
-    if (c.context.cell && intOf(c.settings, "enablingCycle", 0) == 1 && intOf(c.settings, "cycleMode", 0) == 1
-        && services.stopMultiAction)
-        services.stopMultiAction(c.context.cell);
+    if (c.context.cell && intOf(c.settings, "enablingCycle", 0) == 1 && intOf(c.settings, "cycleMode", 0) == 1)
+        c.context.cell->stopMultiThreadControlList();
     return done();
 }
 
@@ -1433,19 +1421,7 @@ bool BuiltinActionExecutor::holdsDeviceKeys(const QObject *owner)
     return held().deviceHolds.contains(owner);
 }
 
-// ---- Services and timing ----------------------------------------------------------------------
-
-void BuiltinActionExecutor::setServices(const Services &services)
-{
-    QMutexLocker locker(&store().mutex);
-    store().services = services;
-}
-
-BuiltinActionExecutor::Services BuiltinActionExecutor::services()
-{
-    QMutexLocker locker(&store().mutex);
-    return store().services;
-}
+// ---- Timing ----------------------------------------------------------------------
 
 BuiltinActionExecutor::Timing BuiltinActionExecutor::timing()
 {

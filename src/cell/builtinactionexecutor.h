@@ -97,39 +97,6 @@ public:
     static QList<unsigned short> heldKeys(const QObject *owner = nullptr);
     static bool holdsDeviceKeys(const QObject *owner);
 
-    // ---- Neighbours ------------------------------------------------------------------------------
-    // What lives above the cells: the device packets, the device view's suspension of actions,
-    // the multi-action runner and the safety check of routines. Each is installed by its owner;
-    // until then a kind that needs it fails with a log line.
-    struct Services
-    {
-        // Device command packets.
-        std::function<QByteArray(const QList<HardwareKey> &keys)> keyPressReport;
-        std::function<QList<QByteArray>(const QList<HardwareKey> &keys)> keyReleaseReports;
-        std::function<QByteArray(int usage)> consumerKeyReport;
-        std::function<QByteArray()> keyboardSleep;
-        std::function<QByteArray(int level)> lightingBrightness;
-        std::function<QByteArray(int speed)> lightingSpeed;
-        std::function<QByteArray(int mode)> lightingMode;
-        std::function<QByteArray(bool windows)> keyboardSystem;
-        // Whether the device's view suspends actions (a plugin's full-screen background).
-        std::function<bool(KXDevice *device)> isExecutionSuspended;
-        // Multi-actions: start a run of the cell's steps (index -1: all of them), stop the runs
-        // of the cell (true when one was running), and the check that a routine may run.
-        std::function<void(KXActionCanvasLabel *cell, int index)> startMultiAction;
-        std::function<bool(KXActionCanvasLabel *cell)> stopMultiAction;
-        std::function<bool(KXActionCanvasLabel *cell)> multiActionSafe;
-        // The device view's keyboard light copy (0 level, 1 mode, 2 speed); null when the
-        // device has no view.
-        std::function<int *(KXDevice *device, int which)> keyboardLight;
-        // The settings dialog's operating-system choice ("Windows" or "Mac") that a layout key
-        // toggles; the dialog tells the keyboard.
-        std::function<QString()> keyboardSystemChoice;
-        std::function<void(const QString &choice)> setKeyboardSystemChoice;
-    };
-    static void setServices(const Services &services);
-    static Services services();
-
     // Pauses of the repeat loops and hold timers; tests shorten them.
     struct Timing
     {

@@ -1,6 +1,8 @@
 #include "cell/kxactioncanvaslabel.h"
 
 #include "cell/builtinactionexecutor.h"
+#include "cell/executionservices.h"
+#include "common/kxservices.h"
 #include "kxlibrary/hotkeykeyvaluehandler.h"
 #include "kxlibrary/simulatedkeyboardevent.h"
 #include "kxlibrary/winclipboard.h"
@@ -105,8 +107,7 @@ bool isRemoved(const KXActionCanvasLabel *cell, const QString &uuid)
 
 bool isSuspended(KXDevice *device)
 {
-    const auto suspended = Executor::services().isExecutionSuspended;
-    return device && suspended && suspended(device);
+    return device && KXServices::get<ExecutionDeviceView>().isExecutionSuspended(device);
 }
 
 } // namespace
@@ -218,19 +219,16 @@ void KXActionCanvasLabel::releaseHeldKeys()
 
 void KXActionCanvasLabel::sendKeyboardDownCommand(const QList<HardwareKey> &keys)
 {
-    const auto build = Executor::services().keyPressReport;
-    if (build)
-        sendCommand(currentDevice, build(keys));
+    sendCommand(currentDevice, KXServices::get<DeviceCommandPackets>().keyPress(keys));
 }
 
 void KXActionCanvasLabel::sendKeyboardUpCommand(const QList<HardwareKey> &keys)
 {
-    const auto build = Executor::services().keyReleaseReports;
     KXDevice *device = currentDevice.data();
-    if (!build || !device)
+    if (!device)
         return;
     QMutexLocker locker(&sendMutex);
-    const QList<QByteArray> reports = build(keys);
+    const QList<QByteArray> reports = KXServices::get<DeviceCommandPackets>().keyRelease(keys);
     for (int i = 0; i < reports.size(); ++i) {
         if (i > 0)
             QThread::msleep(ulong(Executor::timing().releaseGapMs));
@@ -240,9 +238,7 @@ void KXActionCanvasLabel::sendKeyboardUpCommand(const QList<HardwareKey> &keys)
 
 void KXActionCanvasLabel::sendVolumeControlActionCommand(quint8 usage)
 {
-    const auto build = Executor::services().consumerKeyReport;
-    if (build)
-        sendCommand(currentDevice, build(usage));
+    sendCommand(currentDevice, KXServices::get<DeviceCommandPackets>().consumerKey(usage));
 }
 
 // ---- Text --------------------------------------------------------------------------------------
@@ -291,17 +287,15 @@ namespace {
 
 int *lightCopy(KXDevice *device, int which)
 {
-    const auto copy = Executor::services().keyboardLight;
-    return device && copy ? copy(device, which) : nullptr;
+    return device ? KXServices::get<ExecutionDeviceView>().keyboardLight(device, which) : nullptr;
 }
 
 QByteArray lightPacket(int which, int value)
 {
-    const Executor::Services services = Executor::services();
-    const auto &build = which == 0 ? services.lightingBrightness
-                        : which == 1 ? services.lightingMode
-                                     : services.lightingSpeed;
-    return build ? build(value) : QByteArray();
+    const DeviceCommandPackets &packets = KXServices::get<DeviceCommandPackets>();
+    return which == 0   ? packets.lightingBrightness(value)
+           : which == 1 ? packets.lightingMode(value)
+                        : packets.lightingSpeed(value);
 }
 
 } // namespace
@@ -358,21 +352,19 @@ void KXActionCanvasLabel::LEDModeChange()
 
 void KXActionCanvasLabel::SendChangeWincMacMode(bool windows)
 {
-    const auto build = Executor::services().keyboardSystem;
-    if (build)
-        sendCommand(currentDevice, build(windows));
+    sendCommand(currentDevice, KXServices::get<DeviceCommandPackets>().keyboardSystem(windows));
 }
 
 void KXActionCanvasLabel::ChangeWincMac()
 {
-    const Executor::Services services = Executor::services();
-    if (services.keyboardSystemChoice && services.setKeyboardSystemChoice) {
-        const bool windows = services.keyboardSystemChoice() != QLatin1String("Windows");
-        services.setKeyboardSystemChoice(windows ? QStringLiteral("Windows") : QStringLiteral("Mac"));
+    KeyboardSystemChoice &choice = KXServices::get<KeyboardSystemChoice>();
+    if (const QString current = choice.current(); !current.isEmpty()) {
+        const bool windows = current != QLatin1String("Windows");
+        choice.choose(windows ? QStringLiteral("Windows") : QStringLiteral("Mac"));
         setState(windows ? 0 : 1);
         return;
     }
-    // Without the settings dialog the key's own state says which layout is on.
+    // Without the settings' choice the key's own state says which layout is on.
     const bool windows = getState() != 0;
     setState(windows ? 0 : 1);
     SendChangeWincMacMode(windows);

@@ -1,7 +1,9 @@
 #include "device/deviceexecutionservices.h"
 
 #include "cell/builtinactionexecutor.h"
+#include "cell/executionservices.h"
 #include "cell/kxactioncanvaslabel.h"
+#include "common/kxservices.h"
 #include "device/devicepacket.h"
 #include "device/kxdevicedisplaywidget.h"
 
@@ -23,34 +25,44 @@ KXDeviceDisplayWidget *viewOf(KXDevice *device)
     return device ? qobject_cast<KXDeviceDisplayWidget *>(device->parent()) : nullptr;
 }
 
+// The device layer's half of running key actions; stateless, so it stays provided.
+class DevicePackets final : public DeviceCommandPackets, public ExecutionDeviceView
+{
+public:
+    QByteArray keyPress(const QList<HardwareKey> &keys) const override
+    {
+        return DevicePacket::keyPressReport(packetKeys(keys));
+    }
+    QList<QByteArray> keyRelease(const QList<HardwareKey> &keys) const override
+    {
+        return DevicePacket::keyReleaseReports(packetKeys(keys));
+    }
+    QByteArray consumerKey(int usage) const override { return DevicePacket::consumerKeyReport(usage); }
+    QByteArray keyboardSleep() const override { return DevicePacket::keyboardSleep(); }
+    QByteArray lightingBrightness(int level) const override { return DevicePacket::lightingBrightness(level); }
+    QByteArray lightingSpeed(int speed) const override { return DevicePacket::lightingSpeed(speed); }
+    QByteArray lightingMode(int mode) const override { return DevicePacket::lightingMode(mode); }
+    QByteArray keyboardSystem(bool windows) const override { return DevicePacket::keyboardSystem(windows); }
+
+    bool isExecutionSuspended(KXDevice *device) const override
+    {
+        KXDeviceDisplayWidget *view = viewOf(device);
+        return view && view->isDisabledFunction();
+    }
+    int *keyboardLight(KXDevice *device, int which) const override
+    {
+        KXDeviceDisplayWidget *view = viewOf(device);
+        return view ? view->keyboardLightCopy(which) : nullptr;
+    }
+};
+
 } // namespace
 
 void DeviceExecutionServices::install()
 {
-    BuiltinActionExecutor::Services services = BuiltinActionExecutor::services();
-    services.keyPressReport = [](const QList<BuiltinActionExecutor::HardwareKey> &keys) {
-        return DevicePacket::keyPressReport(packetKeys(keys));
-    };
-    services.keyReleaseReports = [](const QList<BuiltinActionExecutor::HardwareKey> &keys) {
-        return DevicePacket::keyReleaseReports(packetKeys(keys));
-    };
-    services.consumerKeyReport = [](int usage) { return DevicePacket::consumerKeyReport(usage); };
-    services.keyboardSleep = [] { return DevicePacket::keyboardSleep(); };
-    services.lightingBrightness = [](int level) { return DevicePacket::lightingBrightness(level); };
-    services.lightingSpeed = [](int speed) { return DevicePacket::lightingSpeed(speed); };
-    services.lightingMode = [](int mode) { return DevicePacket::lightingMode(mode); };
-    services.keyboardSystem = [](bool windows) { return DevicePacket::keyboardSystem(windows); };
-    services.isExecutionSuspended = [](KXDevice *device) {
-        KXDeviceDisplayWidget *view = viewOf(device);
-        return view && view->isDisabledFunction();
-    };
-    services.keyboardLight = [](KXDevice *device, int which) -> int * {
-        KXDeviceDisplayWidget *view = viewOf(device);
-        return view ? view->keyboardLightCopy(which) : nullptr;
-    };
-    services.startMultiAction = [](KXActionCanvasLabel *cell, int index) { cell->startPerformMultiAction(index); };
-    services.stopMultiAction = [](KXActionCanvasLabel *cell) { return cell->stopMultiThreadControlList(); };
-    BuiltinActionExecutor::setServices(services);
+    static DevicePackets packets;
+    KXServices::provide<DeviceCommandPackets>(&packets);
+    KXServices::provide<ExecutionDeviceView>(&packets);
 
     // The multi-action runs and the knobs run their built-in steps, hotkeys and item presses
     // through the same executor and readers as the keys.
@@ -82,18 +94,4 @@ void DeviceExecutionServices::uninstall()
     KXActionCanvasLabel::setKnobHotkeyKeys({});
     KXActionCanvasLabel::setHardwareKeyDown({});
     KXActionCanvasLabel::setItemActionRunner({});
-    BuiltinActionExecutor::Services services = BuiltinActionExecutor::services();
-    services.keyPressReport = nullptr;
-    services.keyReleaseReports = nullptr;
-    services.consumerKeyReport = nullptr;
-    services.keyboardSleep = nullptr;
-    services.lightingBrightness = nullptr;
-    services.lightingSpeed = nullptr;
-    services.lightingMode = nullptr;
-    services.keyboardSystem = nullptr;
-    services.isExecutionSuspended = nullptr;
-    services.keyboardLight = nullptr;
-    services.startMultiAction = nullptr;
-    services.stopMultiAction = nullptr;
-    BuiltinActionExecutor::setServices(services);
 }

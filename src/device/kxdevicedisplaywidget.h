@@ -594,19 +594,6 @@ public:
     // one value (low, middle, high byte), and whether the layout is Windows.
     void setReportedKeyboardValues(int packedLighting, bool windows);
 
-    // Neighbours of the keyboard functions; a step whose function is not installed is left
-    // out.
-    struct KeyboardServices
-    {
-        // The settings dialog's keyboard system box: its text ("Windows" or "Mac"), and setting
-        // it as a user choice would (the dialog stores and announces it).
-        std::function<QString()> osChoice;
-        std::function<void(const QString &)> setOsChoice;
-        // The absolute paths of the current keyboard skin's key images.
-        std::function<QStringList()> currentSkinImagePaths;
-    };
-    static void setKeyboardServices(const KeyboardServices &services);
-    static const KeyboardServices &keyboardServices();
     // The pause before web mode goes on (100 ms) and after it goes off (50 ms); tests shorten them.
     static void setWebModeTimingForTesting(int onDelayMs, int offPauseMs);
 

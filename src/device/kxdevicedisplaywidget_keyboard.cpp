@@ -1,11 +1,14 @@
 #include "device/kxdevicedisplaywidget.h"
 
+#include "cell/executionservices.h"
 #include "cell/kxactioncanvaslabel.h"
+#include "common/kxservices.h"
 #include "common/utilities_language.h"
 #include "common/utilities_settings.h"
 #include "common/utilities_system.h"
 #include "device/devicepacket.h"
 #include "device/keyboardrules.h"
+#include "device/keyboardskinimages.h"
 #include "devicemodel/devicefamilies.h"
 #include "devicemodel/modelgroups.h"
 #include "edition/kxcoreconfiguration.h"
@@ -24,12 +27,6 @@
 
 namespace {
 
-KXDeviceDisplayWidget::KeyboardServices &keyboardServiceTable()
-{
-    static KXDeviceDisplayWidget::KeyboardServices table;
-    return table;
-}
-
 int webModeOnDelayMs = 100;
 int webModeOffPauseMs = 50;
 
@@ -38,10 +35,10 @@ bool isKeyboardManifest(const QString &profilePath)
     return !profilePath.isEmpty() && Utilities::hasIsKeyBoardField(profilePath + QStringLiteral("/manifest.json"));
 }
 
+// The settings' keyboard system ("Windows" or "Mac"; empty when no settings keep one).
 QString osChoiceNow()
 {
-    const auto &osChoice = keyboardServiceTable().osChoice;
-    return osChoice ? osChoice() : QString();
+    return KXServices::get<KeyboardSystemChoice>().current();
 }
 
 // The keyboard's system choice ("CPOS") through a cell's device, as the cell sends it: at once,
@@ -61,16 +58,6 @@ bool isWinMacCell(KXActionCanvasLabel *cell)
 }
 
 } // namespace
-
-void KXDeviceDisplayWidget::setKeyboardServices(const KeyboardServices &services)
-{
-    keyboardServiceTable() = services;
-}
-
-const KXDeviceDisplayWidget::KeyboardServices &KXDeviceDisplayWidget::keyboardServices()
-{
-    return keyboardServiceTable();
-}
 
 void KXDeviceDisplayWidget::setWebModeTimingForTesting(int onDelayMs, int offPauseMs)
 {
@@ -207,19 +194,18 @@ void KXDeviceDisplayWidget::RestoreDefaultKeyBoardWeb()
 void KXDeviceDisplayWidget::ControlqWincMac(bool windows)
 {
     const QString text = KeyboardRules::osChoiceText(windows);
-    const auto &setOsChoice = keyboardServiceTable().setOsChoice;
+    KeyboardSystemChoice &choice = KXServices::get<KeyboardSystemChoice>();
     bool anyCell = false;
     for (KXActionCanvasLabel *cell : getActionCanvasLabelList()) {
         if (!isWinMacCell(cell))
             continue;
         anyCell = true;
-        if (setOsChoice)
-            setOsChoice(text);
+        choice.choose(text);
         cell->setState(windows ? 0 : 1);
         emit cell->sigUpdateThisPixmap();
     }
-    if (!anyCell && setOsChoice)
-        setOsChoice(text);
+    if (!anyCell)
+        choice.choose(text);
 }
 
 void KXDeviceDisplayWidget::UpDateWincMac(bool noFallback)
@@ -256,8 +242,7 @@ void KXDeviceDisplayWidget::UpDateKeyBoardSkinLabel()
     if (!isKeyboardManifest(pagePath))
         return;
 
-    const auto &skinImages = keyboardServiceTable().currentSkinImagePaths;
-    const QStringList images = skinImages ? skinImages() : QStringList();
+    const QStringList images = KXServices::get<KeyboardSkinImages>().currentSkinImagePaths();
     const QList<KXActionCanvasLabel *> cells = getActionCanvasLabelList();
     int skinKey = 0;
     for (KXActionCanvasLabel *cell : skinKeyCells()) {

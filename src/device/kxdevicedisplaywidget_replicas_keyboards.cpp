@@ -4,6 +4,8 @@
 #include "device/kxdevicedisplaywidget.h"
 #include "device/kxdevicedisplaywidget_replicas_p.h"
 
+#include "cell/executionservices.h"
+#include "common/kxservices.h"
 #include "common/utilities_settings.h"
 
 #include <QFile>
@@ -122,7 +124,7 @@ void KXDeviceDisplayWidget::toggleKeyboardPicture()
             keyboardLayoutIndex = ReplicaLayout::wideKeyboardLayout(keyboardLayoutIndex, Utilities::getCurrentDevice());
             // The settings dialog's keyboard system box decides when it reads "Windows" or
             // "Mac"; otherwise the last choice the view received.
-            const QString choice = keyboardServices().osChoice ? keyboardServices().osChoice() : QString();
+            const QString choice = KXServices::get<KeyboardSystemChoice>().current();
             const bool windows = choice == QLatin1String("Windows")
                                  || (choice != QLatin1String("Mac") && osComboIndex == 0);
             keyboardPictureLabel->setPixmap(QPixmap(ReplicaLayout::wideKeyboardPicture(keyboardLayoutIndex, windows)));

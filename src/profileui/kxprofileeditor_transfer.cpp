@@ -1,5 +1,6 @@
 #include "profileui/kxprofileeditor.h"
 
+#include "common/kxservices.h"
 #include "common/languageutilities.h"
 #include "common/serviceaddress.h"
 #include "common/uiprompts.h"
@@ -9,6 +10,7 @@
 #include "profile/kxprofilemanager.h"
 #include "profileui/kxprofilelistwidget.h"
 #include "profileui/profilescrubber.h"
+#include "profileui/scenecontentservice.h"
 #include "profileui/sceneuploaddialog.h"
 #include "common/utilities_files.h"
 
@@ -228,12 +230,12 @@ void KXProfileEditor::shareSelectedScene()
     QListWidgetItem *current = profileListWidget->currentItem();
     if (!current || !profileItems.contains(current))
         return;
-    const SceneUploadDialog::Services &services = SceneUploadDialog::services();
-    if (!services.isSignedIn || !services.isSignedIn()) {
+    const SceneContentService &service = KXServices::get<SceneContentService>();
+    if (!service.isSignedIn()) {
         UiPrompts::warning(nullptr, translated("Warning", "警告"), translated("PleaseLogin", "请登入"));
         return;
     }
-    if (!services.post || (services.isConfigured && !services.isConfigured())) {
+    if (!service.isConfigured()) {
         UiPrompts::warning(nullptr, translated("Warning", "警告"),
                            KXServiceAddress::notSetUpText(
                                translated("ContentServiceNotConfigured", "内容服务未配置：无法发布场景。")));

@@ -1,5 +1,6 @@
 #include "profileui/sceneuploaddialog.h"
 
+#include "common/kxservices.h"
 #include "common/languageutilities.h"
 #include "common/serviceaddress.h"
 #include "common/uiprompts.h"
@@ -7,6 +8,7 @@
 #include "common/utilities_settings.h"
 #include "edition/devicedatasheet.h"
 #include "edition/kxcoreconfiguration.h"
+#include "profileui/scenecontentservice.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -38,12 +40,6 @@ QString translated(const char *key, const char *text)
     return LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), QString::fromUtf8(text));
 }
 
-SceneUploadDialog::Services &servicesStore()
-{
-    static SceneUploadDialog::Services services;
-    return services;
-}
-
 QJsonObject replyObject(bool ok, const QByteArray &body)
 {
     if (!ok)
@@ -59,16 +55,6 @@ QString stringOf(const QJsonObject &object, const char *key)
 }
 
 } // namespace
-
-void SceneUploadDialog::setServices(const Services &services)
-{
-    servicesStore() = services;
-}
-
-const SceneUploadDialog::Services &SceneUploadDialog::services()
-{
-    return servicesStore();
-}
 
 QString SceneUploadDialog::productTypeName(int family)
 {
@@ -125,8 +111,8 @@ SceneUploadDialog::SceneUploadDialog(QWidget *parent)
     m_productType = family == 9 ? 8 : 5;
 
     // Until the catalogue is in, nothing can be submitted without a type anyway.
-    if (services().post && (!services().isConfigured || services().isConfigured())) {
-        services().post(this, deviceListPath + QStringLiteral("?type=") + m_typeQuery, QByteArray(), false,
+    if (SceneContentService &service = KXServices::get<SceneContentService>(); service.isConfigured()) {
+        service.post(this, deviceListPath + QStringLiteral("?type=") + m_typeQuery, QByteArray(), false,
                         [this](bool ok, const QByteArray &body) { onDeviceList(ok, body); });
     }
     QTimer::singleShot(500, this, &SceneUploadDialog::makeDefaultAvatar);
@@ -163,7 +149,7 @@ void SceneUploadDialog::onDeviceList(bool ok, const QByteArray &body)
         if (stringOf(device, "deviceUuid") == m_productTypeName)
             m_deviceId = stringOf(device, "id");
     }
-    services().post(this, typeListPath + QStringLiteral("?type=") + m_typeQuery, QByteArray(), false,
+    KXServices::get<SceneContentService>().post(this, typeListPath + QStringLiteral("?type=") + m_typeQuery, QByteArray(), false,
                     [this](bool typesOk, const QByteArray &types) { onTypeList(typesOk, types); });
 }
 
@@ -188,7 +174,7 @@ void SceneUploadDialog::makeDefaultAvatar()
     // A picture the user picked stays.
     if (m_avatarChosen)
         return;
-    QImage view = services().currentDeviceImage ? services().currentDeviceImage() : QImage();
+    QImage view = KXServices::get<SceneContentService>().currentDeviceImage();
     QImage square;
     if (!view.isNull()) {
         const int side = qMin(view.width(), view.height());
@@ -239,8 +225,8 @@ QJsonObject SceneUploadDialog::entry(const QString &download, const QString &hea
         {QStringLiteral("size"), double(m_packageSize)},
         {QStringLiteral("download"), download},
         {QStringLiteral("headUrl"), headUrl},
-        {QStringLiteral("author"), services().userName ? services().userName() : QString()},
-        {QStringLiteral("avatar"), services().userAvatar ? services().userAvatar() : QString()},
+        {QStringLiteral("author"), KXServices::get<SceneContentService>().userName()},
+        {QStringLiteral("avatar"), KXServices::get<SceneContentService>().userAvatar()},
         {QStringLiteral("state"), QStringLiteral("0")},
         {QStringLiteral("win"), 0},
         {QStringLiteral("mac"), 1},
@@ -266,17 +252,17 @@ void SceneUploadDialog::upload(const QString &objectKey, const QString &file,
                                                          {QStringLiteral("size"), double(getFileSize(file))}})
                                    .toJson(QJsonDocument::Compact);
     const QPointer<SceneUploadDialog> self(this);
-    services().post(this, uploadAddressPath, request, false, [self, file, done](bool ok, const QByteArray &body) {
+    KXServices::get<SceneContentService>().post(this, uploadAddressPath, request, false, [self, file, done](bool ok, const QByteArray &body) {
         if (!self)
             return;
         const QJsonObject data = replyObject(ok, body).value(QLatin1String("data")).toObject();
         const QString uploadUrl = stringOf(data, "uploadUrl");
         const QString publicUrl = stringOf(data, "publicUrl");
-        if (uploadUrl.isEmpty() || publicUrl.isEmpty() || !services().putFile) {
+        if (uploadUrl.isEmpty() || publicUrl.isEmpty()) {
             done(QString());
             return;
         }
-        services().putFile(self, uploadUrl, file, [self, publicUrl, done](bool stored) {
+        KXServices::get<SceneContentService>().putFile(self, uploadUrl, file, [self, publicUrl, done](bool stored) {
             if (self)
                 done(stored ? publicUrl : QString());
         });
@@ -295,7 +281,7 @@ void SceneUploadDialog::submit()
 {
     if (m_submitting)
         return;
-    if (!services().post || (services().isConfigured && !services().isConfigured())) {
+    if (!KXServices::get<SceneContentService>().isConfigured()) {
         UiPrompts::warning(nullptr, translated("Tips", "Tips"),
                            KXServiceAddress::notSetUpText(
                                translated("ContentServiceNotConfigured", "内容服务未配置：无法发布场景。")));
@@ -333,7 +319,7 @@ void SceneUploadDialog::submit()
                 return;
             }
             const QByteArray body = QJsonDocument(self->entry(download, headUrl)).toJson(QJsonDocument::Compact);
-            services().post(self, savePath, body, self->m_chinese, [self](bool ok, const QByteArray &reply) {
+            KXServices::get<SceneContentService>().post(self, savePath, body, self->m_chinese, [self](bool ok, const QByteArray &reply) {
                 if (self)
                     self->onSaved(ok, reply);
             });
@@ -377,6 +363,6 @@ void SceneUploadDialog::showTips()
     request.buttons = QMessageBox::Ok | QMessageBox::Open;
     const QMessageBox::StandardButton answer =
         UiPrompts::message(request, {{int(QMessageBox::Open), translated("GoAndCheck", "Go to Check")}});
-    if (answer == QMessageBox::Open && services().openServicePage)
-        services().openServicePage(QStringLiteral("/contentUpload"));
+    if (answer == QMessageBox::Open)
+        KXServices::get<SceneContentService>().openServicePage(QStringLiteral("/contentUpload"));
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QImage>
 #include <QJsonObject>
 #include <QPointer>
 #include <QString>
@@ -26,30 +25,6 @@ class SceneUploadDialog : public QDialog
 {
     Q_OBJECT
 public:
-    // What publishing needs of the account and web services; the main window installs it.
-    struct Services
-    {
-        // The content service has an address.
-        std::function<bool()> isConfigured;
-        std::function<bool()> isSignedIn;
-        std::function<QString()> userToken;
-        std::function<QString()> userName;
-        std::function<QString()> userAvatar;
-        // A POST to a path of the content service; `done` gets whether an answer came and its body.
-        std::function<void(QObject *context, const QString &path, const QByteArray &body, bool chinese,
-                            std::function<void(bool, const QByteArray &)> done)>
-            post;
-        // Puts a file at an upload address the service handed out; `done` gets whether it is stored.
-        std::function<void(QObject *context, const QString &url, const QString &file, std::function<void(bool)> done)>
-            putFile;
-        // The current device view as a picture (empty when none is shown).
-        std::function<QImage()> currentDeviceImage;
-        // Opens a page of the content service in the browser.
-        std::function<void(const QString &path)> openServicePage;
-    };
-    static void setServices(const Services &services);
-    static const Services &services();
-
     explicit SceneUploadDialog(QWidget *parent = nullptr);
     ~SceneUploadDialog() override;
 

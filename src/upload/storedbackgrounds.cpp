@@ -3,6 +3,7 @@
 #include "background/interfaces/screenbackgroundservices.h"
 #include "background/videodecoderthread.h"
 #include "cell/kxactioncanvaslabel.h"
+#include "common/kxservices.h"
 #include "device/kxactiontouchbarwidget.h"
 #include "device/kxdevicebackgrounddisplaywidget.h"
 #include "device/kxdevicedisplaywidget.h"
@@ -41,11 +42,18 @@ bool loadPair(const QString &uiPath, const QString &devicePath, QPixmap &ui, QPi
     return !ui.isNull() && !device.isNull();
 }
 
+// A key cell's background picture of the keys (true) or knob area.
+void setCellBackground(KXActionCanvasLabel *cell, const QPixmap &picture, bool top)
+{
+    std::unique_ptr<QPixmap> &slot = top ? cell->firstSpanPixmap : cell->secondSpanPixmap;
+    if (slot)
+        *slot = picture;
+}
+
 void setCellsArea(KXDeviceDisplayWidget *view, const QPixmap &picture, bool top)
 {
-    const ScreenBackgrounds::StoreServices &services = ScreenBackgrounds::storeServices();
     for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
-        services.setCellBackground(cell, picture, top);
+        setCellBackground(cell, picture, top);
         cell->update();
     }
 }
@@ -184,33 +192,45 @@ void ClearVedioBackGroundFull(KXDeviceDisplayWidget *view)
         storeOf(view).clearFullVideo();
 }
 
-void installStoreServices()
+namespace {
+
+// The backgrounds as the model's screen media keeps them.
+class ModelBackgroundStore final : public ScreenBackgroundStore
 {
-    ScreenBackgrounds::StoreServices services;
-    services.saveVedioJson = [](KXDeviceDisplayWidget *view, const VedioFloatPair &pair, const QString &path,
-                                const QString &name, bool top) {
+public:
+    QString saveVedioJson(KXDeviceDisplayWidget *view, const VedioFloatPair &pair, const QString &path,
+                          const QString &name, bool top) override
+    {
         return view ? storeOf(view).saveAreaVideo(pair, path, name, top) : QString();
-    };
-    services.saveVedioJsonFullScreen = [](KXDeviceDisplayWidget *view, const VedioFloatPair &pair,
-                                          const QString &path, const QString &name) {
+    }
+    QString saveVedioJsonFullScreen(KXDeviceDisplayWidget *view, const VedioFloatPair &pair, const QString &path,
+                                    const QString &name) override
+    {
         return view ? storeOf(view).saveFullScreenVideo(pair, path, name) : QString();
-    };
-    services.saveVedioJsonImage = [](KXDeviceDisplayWidget *view, const VedioFloatPair_IMAGE &position,
-                                     const QPixmap &top, const QPixmap &bottom, const QImage &device, const QImage &,
-                                     const QString &name, bool, bool, bool isVideo) {
+    }
+    void saveVedioJsonImage(KXDeviceDisplayWidget *view, const VedioFloatPair_IMAGE &position, const QPixmap &top,
+                            const QPixmap &bottom, const QImage &device, const QImage &, const QString &name, bool,
+                            bool, bool isVideo) override
+    {
         if (view) {
             storeOf(view).saveImages(position, top, bottom, device, name, isVideo);
             view->update();
         }
-    };
-    services.clearArea = [](KXDeviceDisplayWidget *view, bool top) { ClearVedioAndStaticBackGroundJsonAndUI(view, top); };
-    services.clearFull = [](KXDeviceDisplayWidget *view) { ClearVedioBackGroundFull(view); };
-    services.setCellBackground = [](KXActionCanvasLabel *cell, const QPixmap &picture, bool top) {
-        std::unique_ptr<QPixmap> &slot = top ? cell->firstSpanPixmap : cell->secondSpanPixmap;
-        if (slot)
-            *slot = picture;
-    };
-    ScreenBackgrounds::setStoreServices(services);
+    }
+    void clearArea(KXDeviceDisplayWidget *view, bool top) override { ClearVedioAndStaticBackGroundJsonAndUI(view, top); }
+    void clearFull(KXDeviceDisplayWidget *view) override { ClearVedioBackGroundFull(view); }
+    void setCellBackground(KXActionCanvasLabel *cell, const QPixmap &picture, bool top) override
+    {
+        StoredBackgrounds::setCellBackground(cell, picture, top);
+    }
+};
+
+} // namespace
+
+void installStoreServices()
+{
+    static ModelBackgroundStore store;
+    KXServices::provide<ScreenBackgroundStore>(&store);
 }
 
 } // namespace StoredBackgrounds

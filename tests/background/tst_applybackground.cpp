@@ -8,6 +8,7 @@
 #include "background/interfaces/screenbackgroundservices.h"
 #include "background/kxriqualbackgroundstyle.h"
 #include "background/videodecoderthread.h"
+#include "common/kxservices.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
 #include "device/kxdevicedisplaywidget.h"
@@ -46,6 +47,8 @@ private:
     QTemporaryDir dir;
     QString video;   // 64 x 48, 24 frames
     QString picture; // 640 x 240
+    // The editor stores into the device's settings-file records.
+    ScreenBackgrounds::SettingsFileStore store;
 
 private slots:
     void initTestCase()
@@ -59,11 +62,13 @@ private slots:
         still.fill(Qt::magenta);
         QVERIFY(still.save(picture));
         VideoDecoderThread::setFramePeriodForTesting(5);
+        KXServices::provide<ScreenBackgroundStore>(&store);
     }
 
     void cleanupTestCase()
     {
         VideoDecoderThread::setFramePeriodForTesting(41);
+        KXServices::withdraw<ScreenBackgroundStore>(&store);
     }
 
     void init()

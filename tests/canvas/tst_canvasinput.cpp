@@ -1,4 +1,5 @@
 #include "kxtestenv.h"
+#include "kxkeyboardsettingsstandin.h"
 
 #include "../device/deviceviewtesthelpers.h"
 #include "../device/touchstriptesthelpers.h"
@@ -47,6 +48,9 @@ QString at(const QString &serial, int location)
 class TestCanvasInput : public QObject
 {
     Q_OBJECT
+
+    // Keyboard views read the settings' keyboard system; these tests keep none.
+    KXKeyboardSettingsStandIn keyboardSettings;
 
     CellRecorder recorder;
 

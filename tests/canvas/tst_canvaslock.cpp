@@ -1,4 +1,5 @@
 #include "kxtestenv.h"
+#include "kxkeyboardsettingsstandin.h"
 
 #include "canvascoretesthelpers.h"
 
@@ -15,6 +16,9 @@ using namespace CanvasCoreTest;
 class TestCanvasLock : public QObject
 {
     Q_OBJECT
+
+    // Keyboard views read the settings' keyboard system; these tests keep none.
+    KXKeyboardSettingsStandIn keyboardSettings;
 
 private:
     PluginRecorder plugins;

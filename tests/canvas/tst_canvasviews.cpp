@@ -1,4 +1,5 @@
 #include "kxtestenv.h"
+#include "kxkeyboardsettingsstandin.h"
 
 #include "canvascoretesthelpers.h"
 
@@ -69,6 +70,9 @@ void emitCellRequestsFromWorker(KXActionCanvasLabel *cell)
 class TestCanvasViews : public QObject
 {
     Q_OBJECT
+
+    // Keyboard views read the settings' keyboard system; these tests keep none.
+    KXKeyboardSettingsStandIn keyboardSettings;
 
 private slots:
     void init()

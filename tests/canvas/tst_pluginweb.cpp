@@ -1,4 +1,5 @@
 #include "kxtestenv.h"
+#include "kxkeyboardsettingsstandin.h"
 
 #include "inputtesthelpers.h"
 #include "plugincommandstesthelpers.h"
@@ -38,6 +39,9 @@ QString idOf(KXDeviceDisplayWidget *view)
 class TestPluginWeb : public QObject
 {
     Q_OBJECT
+
+    // Keyboard views read the settings' keyboard system; these tests keep none.
+    KXKeyboardSettingsStandIn keyboardSettings;
 
     QTemporaryDir temp;
     Plugins plugins;

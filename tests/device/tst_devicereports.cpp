@@ -1,4 +1,5 @@
 #include "kxtestenv.h"
+#include "kxkeyboardsettingsstandin.h"
 
 #include "deviceviewtesthelpers.h"
 
@@ -69,6 +70,9 @@ using Events = QList<QPair<int, int>>;
 class TestDeviceReports : public QObject
 {
     Q_OBJECT
+
+    // Keyboard views read the settings' keyboard system; these tests keep none.
+    KXKeyboardSettingsStandIn keyboardSettings;
 
     QList<QPair<QPoint, bool>> touches;
     QList<QByteArray> webReports;

@@ -2,7 +2,10 @@
 
 #include "devicefunctionstesthelpers.h"
 
+#include "cell/executionservices.h"
+#include "common/kxservices.h"
 #include "common/utilities_settings.h"
+#include "device/keyboardskinimages.h"
 #include "device/devicepacket.h"
 #include "devicemodel/utilities_profileselection.h"
 #include "profile/kxprofilemanager.h"
@@ -31,6 +34,30 @@ void setKeyboardMark(ProfileData &profile, bool keyboard)
     QVERIFY(KXProfileManager::instance()->saveProfileData(profile));
 }
 
+// The settings' keyboard system box and the current skin, as the test keeps them.
+class FakeKeyboardNeighbours final : public KeyboardSystemChoice, public KeyboardSkinImages
+{
+public:
+    FakeKeyboardNeighbours(QString &choice, QStringList &chosen) : m_choice(choice), m_chosen(chosen) {}
+    QString current() const override { return m_choice; }
+    void choose(const QString &text) override
+    {
+        m_choice = text;
+        m_chosen.append(text);
+    }
+    QStringList currentSkinImagePaths() const override
+    {
+        QStringList images;
+        for (int i = 0; i < 9; ++i)
+            images.append(QStringLiteral("/skins/current/%1.png").arg(i));
+        return images;
+    }
+
+private:
+    QString &m_choice;
+    QStringList &m_chosen;
+};
+
 } // namespace
 
 // The keyboard functions of the device view on a virtual keyboard.
@@ -42,6 +69,7 @@ class TestKeyboardFunctions : public QObject
     ProfileData profile;
     QString osChoice;
     QStringList osChoicesSet;
+    FakeKeyboardNeighbours neighbours{osChoice, osChoicesSet};
 
     // A keyboard view with `cells` key cells (a knob at list position `knobAt`), showing the
     // device's profile, open on its pad with nothing received yet.
@@ -80,25 +108,15 @@ private slots:
 
         osChoice.clear();
         osChoicesSet.clear();
-        KXDeviceDisplayWidget::KeyboardServices services;
-        services.osChoice = [this] { return osChoice; };
-        services.setOsChoice = [this](const QString &text) {
-            osChoice = text;
-            osChoicesSet.append(text);
-        };
-        services.currentSkinImagePaths = [] {
-            QStringList images;
-            for (int i = 0; i < 9; ++i)
-                images.append(QStringLiteral("/skins/current/%1.png").arg(i));
-            return images;
-        };
-        KXDeviceDisplayWidget::setKeyboardServices(services);
+        KXServices::provide<KeyboardSystemChoice>(&neighbours);
+        KXServices::provide<KeyboardSkinImages>(&neighbours);
     }
     void cleanup()
     {
         pad.reset();
         KXVirtualDevices::clear();
-        KXDeviceDisplayWidget::setKeyboardServices({});
+        KXServices::withdraw<KeyboardSystemChoice>(&neighbours);
+        KXServices::withdraw<KeyboardSkinImages>(&neighbours);
         KXDeviceDisplayWidget::setWebModeTimingForTesting(100, 50);
         KXActionCanvasLabel::setPluginSystem({});
         KXProfileManager::release();

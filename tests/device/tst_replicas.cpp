@@ -1,4 +1,5 @@
 #include "kxtestenv.h"
+#include "kxkeyboardsettingsstandin.h"
 
 #include "devicetesthelpers.h"
 
@@ -92,6 +93,9 @@ bool hasAncestor(QWidget *widget, const char *className)
 class TestReplicas : public QObject
 {
     Q_OBJECT
+
+    // Keyboard views read the settings' keyboard system; these tests keep none.
+    KXKeyboardSettingsStandIn keyboardSettings;
 private slots:
     void init()
     {

@@ -5,12 +5,14 @@
 
 #include "account/kxuserbutton.h"
 #include "app/kexora.h"
+#include "common/kxservices.h"
 #include "common/uiprompts.h"
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/zipmanager.h"
 #include "profileui/kxprofileeditor.h"
 #include "profileui/kxprofilelistwidget.h"
 #include "profileui/profilescrubber.h"
+#include "profileui/scenecontentservice.h"
 #include "profileui/sceneuploaddialog.h"
 
 #include <QApplication>
@@ -134,7 +136,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         editor.reset();
         server.reset();
-        SceneUploadDialog::setServices({});
+        KXServices::provide<SceneContentService>(nullptr);
         KXUserButton::isLoginState = false;
         KXUserButton::loginName.clear();
         KXUserButton::loginImageUrl.clear();

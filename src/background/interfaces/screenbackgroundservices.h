@@ -4,8 +4,6 @@
 #include <QPixmap>
 #include <QString>
 
-#include <functional>
-
 class KXActionCanvasLabel;
 class KXDeviceDisplayWidget;
 class KXRiqualBackGroundStyle;
@@ -14,37 +12,51 @@ struct VedioFloatPair_IMAGE;
 
 // What the screen background editor needs of the stored backgrounds and of the key cells, and
 // what the background subsystem offers to the rest of the program. The stored-background
-// operations belong to the device's screen media (which knows where each model keeps them);
-// until that work installs its own, the settings-file records of the device are used.
-namespace ScreenBackgrounds {
-
-struct StoreServices
+// operations belong to the device's screen media (which knows where each model keeps them); it
+// provides them (KXServices).
+class ScreenBackgroundStore
 {
+public:
+    virtual ~ScreenBackgroundStore() = default;
     // A video of the keys (top) or knob area: copies the file into the store, stores the
     // placement, returns the stored copy's path (empty when nothing was copied).
-    std::function<QString(KXDeviceDisplayWidget *, const VedioFloatPair &, const QString &path,
-                          const QString &name, bool top)>
-        saveVedioJson;
+    virtual QString saveVedioJson(KXDeviceDisplayWidget *view, const VedioFloatPair &pair, const QString &path,
+                                  const QString &name, bool top) = 0;
     // The same for the whole screen; an empty path stores the placement alone.
-    std::function<QString(KXDeviceDisplayWidget *, const VedioFloatPair &, const QString &path,
-                          const QString &name)>
-        saveVedioJsonFullScreen;
+    virtual QString saveVedioJsonFullScreen(KXDeviceDisplayWidget *view, const VedioFloatPair &pair,
+                                            const QString &path, const QString &name) = 0;
     // The still pictures: position, keys-area preview, knob-area preview, device image,
     // visible image, file name, isTop, isFullScreen, isVideo.
-    std::function<void(KXDeviceDisplayWidget *, const VedioFloatPair_IMAGE &, const QPixmap &, const QPixmap &,
-                       const QImage &, const QImage &, const QString &, bool, bool, bool)>
-        saveVedioJsonImage;
+    virtual void saveVedioJsonImage(KXDeviceDisplayWidget *view, const VedioFloatPair_IMAGE &position,
+                                    const QPixmap &top, const QPixmap &bottom, const QImage &device,
+                                    const QImage &visible, const QString &name, bool isTop, bool isFullScreen,
+                                    bool isVideo) = 0;
     // Clears the stored background of the keys (true) or knob area, on the device and on screen.
-    std::function<void(KXDeviceDisplayWidget *, bool top)> clearArea;
+    virtual void clearArea(KXDeviceDisplayWidget *view, bool top) = 0;
     // Forgets the stored whole-screen video.
-    std::function<void(KXDeviceDisplayWidget *)> clearFull;
+    virtual void clearFull(KXDeviceDisplayWidget *view) = 0;
     // A key cell's background picture of the keys (true) or knob area; a null pixmap removes it.
-    std::function<void(KXActionCanvasLabel *, const QPixmap &, bool top)> setCellBackground;
+    virtual void setCellBackground(KXActionCanvasLabel *cell, const QPixmap &picture, bool top) = 0;
 };
 
-// Installs the operations; empty members keep the default.
-void setStoreServices(const StoreServices &services);
-const StoreServices &storeServices();
+namespace ScreenBackgrounds {
+
+// The device's settings-file records as the store: what the editor uses where no model's
+// screen media keeps the backgrounds; cells keep no background picture.
+class SettingsFileStore final : public ScreenBackgroundStore
+{
+public:
+    QString saveVedioJson(KXDeviceDisplayWidget *view, const VedioFloatPair &pair, const QString &path,
+                          const QString &name, bool top) override;
+    QString saveVedioJsonFullScreen(KXDeviceDisplayWidget *view, const VedioFloatPair &pair, const QString &path,
+                                    const QString &name) override;
+    void saveVedioJsonImage(KXDeviceDisplayWidget *view, const VedioFloatPair_IMAGE &position, const QPixmap &top,
+                            const QPixmap &bottom, const QImage &device, const QImage &visible, const QString &name,
+                            bool isTop, bool isFullScreen, bool isVideo) override;
+    void clearArea(KXDeviceDisplayWidget *view, bool top) override;
+    void clearFull(KXDeviceDisplayWidget *view) override;
+    void setCellBackground(KXActionCanvasLabel *, const QPixmap &, bool) override {}
+};
 
 // Starts a background video on an area of a view (0 knob, 1 keys, 2 whole screen): the decoder
 // goes into the view's slot (ending the one there) and runs. False when the view has no device.
