@@ -49,8 +49,11 @@ KXPropertyInspectorWidget *Kexora::createPropertyInspector()
             [well](const QString &host) { well->tryToGetWebUrlIconUseLink(host); });
     connect(well, &KXActionPropertyInspectorLabel::sigHotkeySwitchRadio, panel,
             &KXPropertyInspectorWidget::onHotkeySwitchRadio);
-    // The toggle form's "current step" line follows the running toggle through the well.
+    // The toggle form's "current step" line follows the running toggle through the well; the
+    // form is made when first shown.
     well->SetCurrentStepLabel(panel->runningStepLine());
+    connect(panel, &KXPropertyInspectorWidget::sigRunningStepLineMade, well,
+            &KXActionPropertyInspectorLabel::SetCurrentStepLabel);
     setIconWell(well);
     return m_propertyInspector;
 }

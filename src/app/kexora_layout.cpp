@@ -42,6 +42,15 @@ void Kexora::initWidget()
 {
     const QString editionId = KXCoreConfiguration::getSoftwareUUID();
 
+    // The window's sheet goes on before its parts are made, so each part takes it as it is
+    // made; applied afterwards it would restyle every part a second time. A missing sheet gives
+    // an empty text, applied as it is.
+    QFile sheet(mainWidgetStyleSheetPath(editionId));
+    QString sheetText;
+    if (sheet.open(QIODevice::ReadOnly))
+        sheetText = QString::fromUtf8(sheet.readAll());
+    setStyleSheet(sheetText);
+
     qInfo("initWidget _ KXDebugger start ");
     // The debug window itself is made when it is first shown (debugger()).
     if (KXPluginServer *server = KXPluginServer::existingInstance())
@@ -173,13 +182,6 @@ void Kexora::initWidget()
         mainRow->addLayout(rightColumn, 0);
     }
     setLayout(mainRow);
-
-    // A missing sheet gives an empty text, applied as it is.
-    QFile sheet(mainWidgetStyleSheetPath(editionId));
-    QString sheetText;
-    if (sheet.open(QIODevice::ReadOnly))
-        sheetText = QString::fromUtf8(sheet.readAll());
-    setStyleSheet(sheetText);
 
     updateDisplay(Utilities::getCurrentDevice(), Utilities::getCurrentSerialNumber(), QString());
     // Each model goes back to its default profile.

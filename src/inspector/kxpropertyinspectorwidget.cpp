@@ -197,6 +197,18 @@ void KXPropertyInspectorWidget::buildLayout()
     m_formColumn = new QVBoxLayout(formHolder);
     m_formColumn->setContentsMargins(0, 5, 0, 5);
     m_formColumn->setAlignment(Qt::AlignTop);
+    // A tall form (the touch-strip item's look, a long multi-action form) scrolls inside the
+    // panel instead of being cut off at the window's edge. The holder goes into the scroll area
+    // while it is empty: moved there full, every form in it would be restyled.
+    auto *formScroll = new QScrollArea(contentColumn);
+    formScroll->setObjectName(QStringLiteral("inspectorFormScroll"));
+    formScroll->setFrameShape(QFrame::NoFrame);
+    formScroll->setWidgetResizable(true);
+    formScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    formScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    formScroll->viewport()->setAutoFillBackground(false);
+    formHolder->setAutoFillBackground(false);
+    formScroll->setWidget(formHolder);
 
     m_titleRow = new QWidget(formHolder);
     auto *titleLabel = new QLabel(text("Title_", QStringLiteral("标题：")), m_titleRow);
@@ -252,29 +264,8 @@ void KXPropertyInspectorWidget::buildLayout()
             &KXPropertyInspectorWidget::restoreDefaultTitleStyle);
     m_fontStyleWidget->hide();
 
-    // Every registered form, once. A form reports its edits; the panel redraws the key and keeps
-    // the title field in step with titles the form set.
-    for (const KXInspectorForms::Entry &entry : KXInspectorForms::entries()) {
-        if (!entry.create || m_forms.contains(entry.formName))
-            continue;
-        KXInspectorForm *form = entry.create(formHolder);
-        form->setObjectName(entry.formName);
-        form->hide();
-        m_formColumn->addWidget(form);
-        m_forms.insert(entry.formName, form);
-        connect(form, &KXInspectorForm::settingsEdited, this, [this, form] {
-            if (form != m_currentForm)
-                return;
-            fillTitleField(editingStep());
-            redrawEditedCell();
-        });
-        // Forms that change a step's title tell the step list.
-        connect(form, &KXInspectorForm::itemTitleChanged, this, &KXPropertyInspectorWidget::sigMultiActionItemTitleChanged);
-        connect(form, &KXInspectorForm::printLog, this, &KXPropertyInspectorWidget::sigPrintLog);
-        connect(form, &KXInspectorForm::webIconWanted, this, &KXPropertyInspectorWidget::sigWebIconWanted);
-        // A multi-action's own form explains its trigger under the icon well.
-        connect(form, &KXInspectorForm::stepTipWanted, m_stepTipLabel, &QLabel::setText);
-    }
+    // The registered forms are made when first shown (formFor).
+    m_formHolder = formHolder;
 
     m_webContainer = new QWidget(formHolder);
     auto *webLayout = new QVBoxLayout(m_webContainer);
@@ -284,17 +275,6 @@ void KXPropertyInspectorWidget::buildLayout()
     m_formColumn->addWidget(m_webContainer, 1);
     m_formColumn->addStretch();
 
-    // A tall form (the touch-strip item's look, a long multi-action form) scrolls inside the
-    // panel instead of being cut off at the window's edge.
-    auto *formScroll = new QScrollArea(contentColumn);
-    formScroll->setObjectName(QStringLiteral("inspectorFormScroll"));
-    formScroll->setFrameShape(QFrame::NoFrame);
-    formScroll->setWidgetResizable(true);
-    formScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    formScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    formScroll->viewport()->setAutoFillBackground(false);
-    formHolder->setAutoFillBackground(false);
-    formScroll->setWidget(formHolder);
     auto *bodyRow = new QHBoxLayout;
     bodyRow->setContentsMargins(0, 0, 0, 0);
     bodyRow->addLayout(leftColumn, 0);
@@ -366,10 +346,41 @@ QLabel *KXPropertyInspectorWidget::tipLabel(View view) const
     return nullptr;
 }
 
-KXInspectorForm *KXPropertyInspectorWidget::formFor(const QString &actionUUID) const
+bool KXPropertyInspectorWidget::hasFormFor(const QString &actionUUID)
+{
+    return bool(KXInspectorForms::forAction(actionUUID).create);
+}
+
+KXInspectorForm *KXPropertyInspectorWidget::formFor(const QString &actionUUID)
 {
     const KXInspectorForms::Entry entry = KXInspectorForms::forAction(actionUUID);
-    return entry.create ? m_forms.value(entry.formName) : nullptr;
+    if (!entry.create)
+        return nullptr;
+    if (KXInspectorForm *made = m_forms.value(entry.formName))
+        return made;
+    // Made the first time an action of its kind is edited: most runs edit a few kinds, and
+    // every form made with the panel would hold up the window's start. A form reports its
+    // edits; the panel redraws the key and keeps the title field in step with titles the form set.
+    KXInspectorForm *form = entry.create(m_formHolder);
+    form->setObjectName(entry.formName);
+    form->hide();
+    m_formColumn->insertWidget(m_formColumn->indexOf(m_webContainer), form);
+    m_forms.insert(entry.formName, form);
+    connect(form, &KXInspectorForm::settingsEdited, this, [this, form] {
+        if (form != m_currentForm)
+            return;
+        fillTitleField(editingStep());
+        redrawEditedCell();
+    });
+    // Forms that change a step's title tell the step list.
+    connect(form, &KXInspectorForm::itemTitleChanged, this, &KXPropertyInspectorWidget::sigMultiActionItemTitleChanged);
+    connect(form, &KXInspectorForm::printLog, this, &KXPropertyInspectorWidget::sigPrintLog);
+    connect(form, &KXInspectorForm::webIconWanted, this, &KXPropertyInspectorWidget::sigWebIconWanted);
+    // A multi-action's own form explains its trigger under the icon well.
+    connect(form, &KXInspectorForm::stepTipWanted, m_stepTipLabel, &QLabel::setText);
+    if (QLabel *line = form->runningStepLine())
+        emit sigRunningStepLineMade(line);
+    return form;
 }
 
 void KXPropertyInspectorWidget::disableInputHook()
@@ -580,7 +591,7 @@ void KXPropertyInspectorWidget::showActionPropertyInspectorWidget(KXActionCanvas
     }
 
     const InspectorRules::Dispatch dispatch = InspectorRules::dispatchForCell(
-        uuid, cell->getController(), [this](const QString &kind) { return formFor(kind) != nullptr; });
+        uuid, cell->getController(), [](const QString &kind) { return hasFormFor(kind); });
     m_deleteButton->setVisible(!dispatch.hideDelete);
     if (dispatch.touchBarCategory)
         m_categoryLabel->setText(text("Touchbar", QStringLiteral("Touchbar")) + text("LabelColon", QStringLiteral("：")));
@@ -650,7 +661,10 @@ void KXPropertyInspectorWidget::updatePropertyInspectorActionCanvasLabelPixmap(K
 
 void KXPropertyInspectorWidget::updateDeviceStyle(const QString &modelKey)
 {
-    setStyleSheet(readStyleSheet(styleSheetPath(KXCoreConfiguration::getSoftwareUUID(), modelKey)));
+    // Applying a sheet restyles every form of the panel: only a different one is applied.
+    const QString sheet = readStyleSheet(styleSheetPath(KXCoreConfiguration::getSoftwareUUID(), modelKey));
+    if (sheet != styleSheet())
+        setStyleSheet(sheet);
 }
 
 void KXPropertyInspectorWidget::redrawEditedCell()

@@ -77,9 +77,11 @@ public:
     QtCefViewWidget *webView() const { return m_webView.data(); }
     QWidget *webInspectorContainer() const { return m_webContainer; }
 
-    // The form shown now, or null; and the form that edits a kind (made once per registered form).
+    // The form shown now, or null; and the form that edits a kind (made once per registered form,
+    // the first time it is asked for).
     KXInspectorForm *currentForm() const { return m_currentForm.data(); }
-    KXInspectorForm *formFor(const QString &actionUUID) const;
+    KXInspectorForm *formFor(const QString &actionUUID);
+    static bool hasFormFor(const QString &actionUUID);
 
     // Parts the tests and the window read.
     QLabel *categoryLabel() const { return m_categoryLabel; }
@@ -103,6 +105,8 @@ public:
 
 signals:
     void sigMultiActionItemTitleChanged(const QString &title, int itemIndex);
+    // A form that shows the step a running multi-action is at was made (runningStepLine).
+    void sigRunningStepLineMade(QLabel *line);
     void sigDeleteMultiActionItemData();
     void viewersCountsChanged(const QString &text);
     void sigWillAppearForPrivatePluginAction(const QString &actionUUID, const QString &context,
@@ -211,6 +215,7 @@ private:
     QWidget *m_hotkeySwitchRow = nullptr;
     QRadioButton *m_hotkeySwitchRadios[2] = {};
     QVBoxLayout *m_formColumn = nullptr;
+    QWidget *m_formHolder = nullptr; // the forms' parent in the scroll area
     KXMultiActionDelaysConfigWidget *m_delaysWidget = nullptr;
 
     QPlainTextEdit *m_titleEdit = nullptr;

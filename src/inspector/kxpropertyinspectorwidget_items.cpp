@@ -190,7 +190,7 @@ void KXPropertyInspectorWidget::showMultiActionItemConfigWidget(int index, const
     if (uuid.isEmpty())
         return;
     const InspectorRules::Dispatch dispatch = InspectorRules::dispatchForItem(
-        uuid, cell->getController(), [this](const QString &kind) { return formFor(kind) != nullptr; });
+        uuid, cell->getController(), [](const QString &kind) { return hasFormFor(kind); });
     if (dispatch.touchBarCategory)
         m_categoryLabel->setText(QStringLiteral("Touchbar："));
     if (dispatch.route == InspectorRules::Route::Form)

@@ -610,12 +610,13 @@ void KXDeviceProfileManageWidget::updateEquipmentModelImage(const QString &devic
 void KXDeviceProfileManageWidget::updateDeviceStyle(QString deviceUUID)
 {
     setFixedWidth(200);
-    if (ModelGroups::isYiflan8ProFamily(deviceUUID))
-        profileListWidget->setStyleSheet(QStringLiteral(
-            "QWidget {  background-color: #232323; border: none;  }KXRadioButton  { color: rgb(150, 150, 150); "
-            "border: none; } QLabel { color: rgb(150, 150, 150); border: none; }"));
-    else
-        profileListWidget->setStyleSheet(QStringLiteral(
-            "KXRadioButton { color: rgb(255, 255, 255); border: none; }QLabel { color: rgb(255, 255, 255); "
-            "border: none; }"));
+    const QString sheet = ModelGroups::isYiflan8ProFamily(deviceUUID)
+                              ? QStringLiteral("QWidget {  background-color: #232323; border: none;  }KXRadioButton  { "
+                                               "color: rgb(150, 150, 150); border: none; } QLabel { color: rgb(150, "
+                                               "150, 150); border: none; }")
+                              : QStringLiteral("KXRadioButton { color: rgb(255, 255, 255); border: none; }QLabel { "
+                                               "color: rgb(255, 255, 255); border: none; }");
+    // The same sheet again would only restyle every entry of the list.
+    if (profileListWidget->styleSheet() != sheet)
+        profileListWidget->setStyleSheet(sheet);
 }

@@ -318,6 +318,33 @@ private slots:
         QCOMPARE(storedSettings(), ownShown);
     }
 
+    // A form is made the first time a key of its kind is shown, once: a new panel holds none.
+    void formsAreMadeWhenFirstShown()
+    {
+        KXPropertyInspectorWidget panel;
+        panel.show();
+        QVERIFY(panel.findChildren<KXInspectorForm *>().isEmpty());
+        KXActionCanvasLabel text(nullptr);
+        place(text, builtIn("system.text"), QJsonObject{{"pastedText", "hello"}}, "Keypad",
+              QJsonArray{stateWithTitle("T")});
+        panel.showActionPropertyInspectorWidget(&text);
+        KXInspectorForm *textForm = panel.currentForm();
+        QVERIFY(textForm && textForm->isVisible());
+        QCOMPARE(panel.findChildren<KXInspectorForm *>(), QList<KXInspectorForm *>{textForm});
+
+        KXActionCanvasLabel site(nullptr);
+        place(site, builtIn("system.website"), {{"path", ""}}, "Keypad", QJsonArray{stateWithTitle("W")}, QJsonArray());
+        panel.showActionPropertyInspectorWidget(&site);
+        QVERIFY(panel.currentForm() && panel.currentForm() != textForm);
+        QVERIFY(!textForm->isVisible());
+        QCOMPARE(panel.findChildren<KXInspectorForm *>().size(), 2);
+        // Back to a text key: the form made before, filled anew.
+        panel.showActionPropertyInspectorWidget(&text);
+        QCOMPARE(panel.currentForm(), textForm);
+        QVERIFY(textForm->isVisible());
+        QCOMPARE(panel.findChildren<KXInspectorForm *>().size(), 2);
+    }
+
     // Typing a web site's address asks the icon well, through the panel, for the site's icon.
     void websiteAddressAsksForItsIcon()
     {
