@@ -13,6 +13,7 @@
 #include "profileui/devicesketch.h"
 
 #include <QFile>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
@@ -75,6 +76,22 @@ const char *headerStyle =
 
 } // namespace
 
+namespace {
+
+// The scene list's looks live in the style sheets beside the others; each is read once.
+QString entriesSheet(const QString &path)
+{
+    static QHash<QString, QString> kept;
+    auto found = kept.constFind(path);
+    if (found == kept.constEnd()) {
+        QFile file(path);
+        found = kept.insert(path, file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString());
+    }
+    return *found;
+}
+
+} // namespace
+
 KXDeviceProfileManageWidget::KXDeviceProfileManageWidget(QWidget *parent) : QWidget(parent)
 {
     const QString edition = KXCoreConfiguration::getSoftwareUUID();
@@ -93,7 +110,7 @@ KXDeviceProfileManageWidget::KXDeviceProfileManageWidget(QWidget *parent) : QWid
     profileListLayout->setContentsMargins(6, 0, 0, 0);
     profileListLayout->setAlignment(Qt::AlignTop);
     profileListLayout->setSpacing(0);
-    profileListWidget->setStyleSheet(QStringLiteral("QWidget {  background-color: #232323; border: none;  } "));
+    profileListWidget->setStyleSheet(entriesSheet(QStringLiteral(":/qss/ProfileEntries_Dark.qss")));
 
     profileScrollArea = new QScrollArea(this);
     profileScrollArea->setContextMenuPolicy(Qt::NoContextMenu);
@@ -375,8 +392,7 @@ void KXDeviceProfileManageWidget::initProfileWidgetDisplay(const QString &device
                 KXRadioButton *button = makeProfileButton(entry);
                 profileListLayout->addWidget(button);
                 profileListWidget->setStyleSheet(
-                    keyboardModel ? QStringLiteral("QWidget {  background-color: #232323; border: none;  } ")
-                                  : QStringLiteral(" "));
+                    keyboardModel ? entriesSheet(QStringLiteral(":/qss/ProfileEntries_Dark.qss")) : QStringLiteral(" "));
                 if (keyboardModel && entry.name == QLatin1String("Keyboard"))
                     addKeyboardHeader(button, entry, &order);
                 if (entry.kxProfileName == currentMain || first) {
@@ -610,12 +626,9 @@ void KXDeviceProfileManageWidget::updateEquipmentModelImage(const QString &devic
 void KXDeviceProfileManageWidget::updateDeviceStyle(QString deviceUUID)
 {
     setFixedWidth(200);
-    const QString sheet = ModelGroups::isYiflan8ProFamily(deviceUUID)
-                              ? QStringLiteral("QWidget {  background-color: #232323; border: none;  }KXRadioButton  { "
-                                               "color: rgb(150, 150, 150); border: none; } QLabel { color: rgb(150, "
-                                               "150, 150); border: none; }")
-                              : QStringLiteral("KXRadioButton { color: rgb(255, 255, 255); border: none; }QLabel { "
-                                               "color: rgb(255, 255, 255); border: none; }");
+    const QString sheet = entriesSheet(ModelGroups::isYiflan8ProFamily(deviceUUID)
+                                           ? QStringLiteral(":/qss/ProfileEntries_Keyboard.qss")
+                                           : QStringLiteral(":/qss/ProfileEntries.qss"));
     // The same sheet again would only restyle every entry of the list.
     if (profileListWidget->styleSheet() != sheet)
         profileListWidget->setStyleSheet(sheet);
