@@ -179,70 +179,72 @@ void KXSettings::refreshLocked(const QString &path) const
     m_readNs = now;
 }
 
-QVariant KXSettings::value(const QString &key, const QVariant &defaultValue) const
+template <typename Read>
+auto KXSettings::readCurrent(Read read) const
 {
     const QString path = currentPath();
-    const QString normal = normalizedKey(key);
     const FileStamp stamp = FileStamp::of(path);
     {
-        QReadLocker read(&m_lock);
+        QReadLocker lock(&m_lock);
         if (isCurrentLocked(path, stamp))
-            return m_values.value(normal, defaultValue);
+            return read(m_values);
     }
-    QWriteLocker write(&m_lock);
+    QWriteLocker lock(&m_lock);
     refreshLocked(path);
-    return m_values.value(normal, defaultValue);
+    return read(m_values);
+}
+
+namespace {
+
+// The names one level below `prefix`: its keys, or its groups.
+QStringList namesBelow(const QMap<QString, QVariant> &values, const QString &prefix, bool groups)
+{
+    QStringList names;
+    for (auto it = values.lowerBound(prefix); it != values.constEnd() && it.key().startsWith(prefix); ++it) {
+        const QStringView rest = QStringView(it.key()).mid(prefix.size());
+        const qsizetype slash = rest.indexOf(QLatin1Char('/'));
+        if (!groups && slash < 0) {
+            names.append(rest.toString());
+        } else if (groups && slash >= 0) {
+            const QString name = rest.left(slash).toString();
+            if (names.isEmpty() || names.constLast() != name)
+                names.append(name);
+        }
+    }
+    if (groups)
+        names.removeDuplicates();
+    return names;
+}
+
+} // namespace
+
+QVariant KXSettings::value(const QString &key, const QVariant &defaultValue) const
+{
+    const QString normal = normalizedKey(key);
+    return readCurrent([&](const QMap<QString, QVariant> &values) { return values.value(normal, defaultValue); });
 }
 
 bool KXSettings::contains(const QString &key) const
 {
-    const QString path = currentPath();
-    QWriteLocker write(&m_lock);
-    refreshLocked(path);
-    return m_values.contains(normalizedKey(key));
+    const QString normal = normalizedKey(key);
+    return readCurrent([&](const QMap<QString, QVariant> &values) { return values.contains(normal); });
 }
 
 QStringList KXSettings::childKeys(const QString &group) const
 {
-    const QString path = currentPath();
     const QString prefix = groupPrefix(group);
-    QWriteLocker write(&m_lock);
-    refreshLocked(path);
-    QStringList keys;
-    for (auto it = m_values.lowerBound(prefix); it != m_values.constEnd() && it.key().startsWith(prefix); ++it) {
-        const QStringView rest = QStringView(it.key()).mid(prefix.size());
-        if (!rest.contains(QLatin1Char('/')))
-            keys.append(rest.toString());
-    }
-    return keys;
+    return readCurrent([&](const QMap<QString, QVariant> &values) { return namesBelow(values, prefix, false); });
 }
 
 QStringList KXSettings::childGroups(const QString &group) const
 {
-    const QString path = currentPath();
     const QString prefix = groupPrefix(group);
-    QWriteLocker write(&m_lock);
-    refreshLocked(path);
-    QStringList groups;
-    for (auto it = m_values.lowerBound(prefix); it != m_values.constEnd() && it.key().startsWith(prefix); ++it) {
-        const QStringView rest = QStringView(it.key()).mid(prefix.size());
-        const qsizetype slash = rest.indexOf(QLatin1Char('/'));
-        if (slash < 0)
-            continue;
-        const QString name = rest.left(slash).toString();
-        if (groups.isEmpty() || groups.constLast() != name)
-            groups.append(name);
-    }
-    groups.removeDuplicates();
-    return groups;
+    return readCurrent([&](const QMap<QString, QVariant> &values) { return namesBelow(values, prefix, true); });
 }
 
 QStringList KXSettings::allKeys() const
 {
-    const QString path = currentPath();
-    QWriteLocker write(&m_lock);
-    refreshLocked(path);
-    return m_values.keys();
+    return readCurrent([](const QMap<QString, QVariant> &values) { return values.keys(); });
 }
 
 KXSettings::Group::Group(KXSettings &settings, const QString &name)

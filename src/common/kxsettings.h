@@ -104,6 +104,10 @@ private:
     // Under the write lock: the kept copy matches the file at `path`.
     void refreshLocked(const QString &path) const;
     bool isCurrentLocked(const QString &path, const FileStamp &stamp) const;
+    // What `read` finds in the kept copy once it matches the file: under the read lock when it
+    // already does, else after reading the file again under the write lock.
+    template <typename Read>
+    auto readCurrent(Read read) const;
     bool writeLocked(const QMap<QString, QVariant> &values);
 
     const bool m_followsProgram;
