@@ -3,6 +3,7 @@
 // unreadable file, and the trim bar that chooses the played part.
 #include "kxtestenv.h"
 #include "mediakit.h"
+#include "settingsfilebackgroundstore.h"
 
 #include "background/customprogressbar.h"
 #include "background/interfaces/screenbackgroundservices.h"
@@ -48,7 +49,7 @@ private:
     QString video;   // 64 x 48, 24 frames
     QString picture; // 640 x 240
     // The editor stores into the device's settings-file records.
-    ScreenBackgrounds::SettingsFileStore store;
+    SettingsFileBackgroundStore store;
 
 private slots:
     void initTestCase()

@@ -41,23 +41,6 @@ public:
 
 namespace ScreenBackgrounds {
 
-// The device's settings-file records as the store: what the editor uses where no model's
-// screen media keeps the backgrounds; cells keep no background picture.
-class SettingsFileStore final : public ScreenBackgroundStore
-{
-public:
-    QString saveVedioJson(KXDeviceDisplayWidget *view, const VedioFloatPair &pair, const QString &path,
-                          const QString &name, bool top) override;
-    QString saveVedioJsonFullScreen(KXDeviceDisplayWidget *view, const VedioFloatPair &pair, const QString &path,
-                                    const QString &name) override;
-    void saveVedioJsonImage(KXDeviceDisplayWidget *view, const VedioFloatPair_IMAGE &position, const QPixmap &top,
-                            const QPixmap &bottom, const QImage &device, const QImage &visible, const QString &name,
-                            bool isTop, bool isFullScreen, bool isVideo) override;
-    void clearArea(KXDeviceDisplayWidget *view, bool top) override;
-    void clearFull(KXDeviceDisplayWidget *view) override;
-    void setCellBackground(KXActionCanvasLabel *, const QPixmap &, bool) override {}
-};
-
 // Starts a background video on an area of a view (0 knob, 1 keys, 2 whole screen): the decoder
 // goes into the view's slot (ending the one there) and runs. False when the view has no device.
 bool startVideo(KXDeviceDisplayWidget *view, int area, const QString &path, const VedioFloatPair &pair);
