@@ -235,29 +235,29 @@ void chord(const QList<unsigned short> &keys)
 
 void stopAutoRepeat()
 {
-    QTimer *timer = KXActionCanvasLabel::hotkeyTimer();
+    QTimer *timer = KXCellRunner::hotkeyTimer();
     timer->stop();
     QObject::disconnect(timer, &QTimer::timeout, nullptr, nullptr);
-    KXActionCanvasLabel::hotkeyTimerOFF = nullptr;
+    KXCellRunner::hotkeyTimerOFF = nullptr;
 }
 
 // The repeat re-reads the cell's keys at every tick, so an edit while held takes effect.
 void startAutoRepeat(KXActionCanvasLabel *cell, int firstMs)
 {
-    QTimer *timer = KXActionCanvasLabel::hotkeyTimer();
+    QTimer *timer = KXCellRunner::hotkeyTimer();
     QObject::connect(timer, &QTimer::timeout, cell, [cell, timer] {
         timer->setInterval(Executor::timing().repeatMs);
         QList<int> codes;
         for (unsigned short key : cell->getHotkeyActionValues(0))
             codes.append(key);
-        const int repeat = KXActionCanvasLabel::autoRepeatKeyCode(codes);
+        const int repeat = KXCellRunner::autoRepeatKeyCode(codes);
         if (repeat != -1) {
             SimulatedKeyboardEvent keyboard;
             keyboard.sendKeyDown(ushort(repeat));
         }
     });
     timer->start(firstMs);
-    KXActionCanvasLabel::hotkeyTimerOFF = cell;
+    KXCellRunner::hotkeyTimerOFF = cell;
 }
 
 Result hotkeyDown(const QString &uuid, const QJsonObject &settings, const Context &context)
@@ -297,8 +297,8 @@ Result hotkeyDown(const QString &uuid, const QJsonObject &settings, const Contex
             if (!cell)
                 return failed(QStringLiteral("the key is gone"));
             // Another cell's held keys go up with its repeat, so nothing stays pressed.
-            QPointer<KXActionCanvasLabel> previous = KXActionCanvasLabel::hotkeyTimerOFF;
-            if (KXActionCanvasLabel::hotkeyTimer()->isActive())
+            QPointer<KXActionCanvasLabel> previous = KXCellRunner::hotkeyTimerOFF;
+            if (KXCellRunner::hotkeyTimer()->isActive())
                 stopAutoRepeat();
             if (previous && previous != cell)
                 Executor::releaseHeldKeys(previous);
@@ -336,9 +336,9 @@ Result hotkeyDown(const QString &uuid, const QJsonObject &settings, const Contex
     if (mode == 1) {
         Result result;
         result.forwardPress = false;
-        QTimer *timer = KXActionCanvasLabel::hotkeyTimer();
+        QTimer *timer = KXCellRunner::hotkeyTimer();
         if (timer->isActive()) {
-            const bool mine = KXActionCanvasLabel::hotkeyTimerOFF == cell;
+            const bool mine = KXCellRunner::hotkeyTimerOFF == cell;
             stopAutoRepeat();
             if (mine)
                 return result; // the second press switches the repeat off
@@ -354,7 +354,7 @@ Result hotkeyDown(const QString &uuid, const QJsonObject &settings, const Contex
 Result hotkeyUp(const QJsonObject &settings, const Context &context)
 {
     const int mode = intOf(settings, "hotkeyRadioButtonIndex", -1);
-    if (KXActionCanvasLabel::hotkeyTimer()->isActive())
+    if (KXCellRunner::hotkeyTimer()->isActive())
         stopAutoRepeat();
     // Whatever this key pressed goes up, last first, even when its settings changed meanwhile.
     if (mode != 0 && context.cell)
@@ -425,7 +425,7 @@ Result hardwareHotkey(const QString &uuid, const QJsonObject &settings, Phase ph
     for (int i = press.size() - 2; i >= 0; --i)
         release.append(press.at(i));
     release.append(press.last());
-    cell->scheduleHotkeyRelease(release);
+    cell->runner().scheduleHotkeyRelease(release);
     return done();
 }
 
@@ -542,7 +542,7 @@ Result media(const QJsonObject &settings, Phase phase, const Context &context)
 
     if (phase == Phase::Up) {
         if (cell) {
-            cell->setKeyHeld(false);
+            cell->runner().setKeyHeld(false);
             if (family8) {
                 cell->sendVolumeControlActionCommand(0);
                 Executor::forgetConsumerHold(cell);
@@ -552,7 +552,7 @@ Result media(const QJsonObject &settings, Phase phase, const Context &context)
     }
     if (index < 0 || index > 6) {
         if (family8 && cell && context.origin == Origin::Perform)
-            cell->scheduleConsumerKeyRelease();
+            cell->runner().scheduleConsumerKeyRelease();
         return failed(QStringLiteral("no media key is chosen"));
     }
     const MediaKey key = kMediaKeys[index];
@@ -566,9 +566,9 @@ Result media(const QJsonObject &settings, Phase phase, const Context &context)
     }
     mediaSignals(cell, index, device);
     if (family8 && cell && context.origin != Origin::Key)
-        cell->scheduleConsumerKeyRelease();
+        cell->runner().scheduleConsumerKeyRelease();
     if (!family8 && cell && context.origin == Origin::Key && (index == 5 || index == 6))
-        cell->startVolumeHoldLoop(index);
+        cell->runner().startVolumeHoldLoop(index);
     return done();
 }
 
@@ -603,7 +603,7 @@ Result brightness(const QJsonObject &settings, Phase phase, const Context &conte
     KXActionCanvasLabel *cell = context.cell.data();
     if (phase == Phase::Up) {
         if (cell)
-            cell->setKeyHeld(false);
+            cell->runner().setKeyHeld(false);
         return done();
     }
     if (!context.device)
@@ -865,14 +865,14 @@ Result profileRotate(const QJsonObject &settings, const Context &context)
         return done();
     }
     if (special) {
-        cell->scheduleProfileSwitch(model, profile, serial);
+        cell->runner().scheduleProfileSwitch(model, profile, serial);
     } else if (profile == shown) {
         if (cell->isShownPage(page))
             emit cell->sigSendThisPixmap();
         else
-            cell->scheduleGotoPage();
+            cell->runner().scheduleGotoPage();
     } else {
-        cell->scheduleProfileSwitchAtPage(model, serial);
+        cell->runner().scheduleProfileSwitchAtPage(model, serial);
     }
     return done();
 }
@@ -893,9 +893,9 @@ Result deviceSleep(const Context &context)
                           || current == QLatin1String("Yiflan8ProEU")
                           || current == QLatin1String("ZETOLYiflan8Pro");
     if (context.origin == Origin::Key && keyboard) {
-        cell->scheduleQueueSleepRecord({ImageStruct::command(KXServices::get<DeviceCommandPackets>().keyboardSleep())});
+        cell->runner().scheduleQueueSleepRecord({ImageStruct::command(KXServices::get<DeviceCommandPackets>().keyboardSleep())});
     } else {
-        cell->scheduleDeviceSleep();
+        cell->runner().scheduleDeviceSleep();
     }
     return done();
 }
@@ -1315,7 +1315,7 @@ void releaseWhere(KeyMatch keyMatch, DeviceMatch deviceMatch)
 
 void BuiltinActionExecutor::releaseHeldKeys(const QObject *owner)
 {
-    if (KXActionCanvasLabel::hotkeyTimerOFF.data() == owner && owner)
+    if (KXCellRunner::hotkeyTimerOFF.data() == owner && owner)
         stopAutoRepeat();
     releaseWhere([owner](const QObject *o) { return o == owner; },
                  [owner](const QObject *o, const HeldStore::DeviceHold &) { return o == owner; });
@@ -1384,7 +1384,7 @@ void releaseOfDevice(const KXDevice *device, bool deviceAlive)
         else if (deviceAlive)
             releaseDeviceHold(hold);
     }
-    QPointer<KXActionCanvasLabel> repeating = KXActionCanvasLabel::hotkeyTimerOFF;
+    QPointer<KXActionCanvasLabel> repeating = KXCellRunner::hotkeyTimerOFF;
     if (repeating && repeating->getCurrentDevice() == device)
         stopAutoRepeat();
 }
@@ -1398,7 +1398,7 @@ void BuiltinActionExecutor::releaseHeldKeysOfDevice(const KXDevice *device)
 
 void BuiltinActionExecutor::releaseAllHeldKeys()
 {
-    if (QThread::currentThread() == KXActionCanvasLabel::hotkeyTimer()->thread())
+    if (QThread::currentThread() == KXCellRunner::hotkeyTimer()->thread())
         stopAutoRepeat();
     releaseWhere([](const QObject *) { return true; },
                  [](const QObject *, const HeldStore::DeviceHold &) { return true; });

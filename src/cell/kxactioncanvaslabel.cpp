@@ -55,7 +55,6 @@ QImage KXActionCanvasLabel::OKImg;
 QString KXActionCanvasLabel::CurrentCopyDevice;
 QRecursiveMutex KXActionCanvasLabel::sendMutex;
 QRecursiveMutex KXActionCanvasLabel::typingMutex;
-QPointer<KXActionCanvasLabel> KXActionCanvasLabel::hotkeyTimerOFF;
 
 void KXActionCanvasLabel::setPluginSystem(const PluginSystem &system)
 {
@@ -73,6 +72,7 @@ KXActionCanvasLabel::KXActionCanvasLabel(KXDevice *device, QWidget *parent)
     , pageGotoChecked(kxPersistedShowPageNumber())
     , firstSpanPixmap(std::make_unique<QPixmap>())
     , secondSpanPixmap(std::make_unique<QPixmap>())
+    , cellRunner(std::make_unique<KXCellRunner>(*this))
 {
     if (warnImg.isNull())
         warnImg.load(QStringLiteral(":/images/568_1.png"));
@@ -158,10 +158,6 @@ KXActionCanvasLabel::KXActionCanvasLabel(KXDevice *device, QWidget *parent)
     });
     connect(this, &KXActionCanvasLabel::sigCopyPasteTextData, this,
             [](const QString &text, bool sendEnter) { onCopyPasteTextData(text, sendEnter); });
-
-    // The volume hold loop reports each step from its own thread; the device is read here.
-    connect(this, &KXActionCanvasLabel::sigVolumeHoldStepPrivate, this,
-            &KXActionCanvasLabel::onVolumeHoldStep, Qt::QueuedConnection);
 }
 
 KXActionCanvasLabel::~KXActionCanvasLabel()
@@ -173,13 +169,13 @@ KXActionCanvasLabel::~KXActionCanvasLabel()
     stopAndJoinMultiActions();
     // Nothing this key pressed stays pressed once it is gone.
     BuiltinActionExecutor::releaseHeldKeys(this);
-    keyHeld.store(false);
-    for (const QPointer<QThread> &thread : std::as_const(volumeHoldThreads)) {
+    runner().keyHeld.store(false);
+    for (const QPointer<QThread> &thread : std::as_const(runner().volumeHoldThreads)) {
         if (thread)
             thread->wait();
     }
-    if (hotkeyTimerOFF == this)
-        hotkeyTimerOFF = nullptr;
+    if (runner().hotkeyTimerOFF == this)
+        runner().hotkeyTimerOFF = nullptr;
     tryToStopMotionGraphMovie();
     firstSpanPixmap.reset();
     secondSpanPixmap.reset();

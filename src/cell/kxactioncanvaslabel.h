@@ -39,6 +39,7 @@
 #include <memory>
 
 class CellInputOperations;
+class KXCellRunner;
 namespace MultiAction { class RunControl; }
 class CellPluginOperations;
 class QAbstractButton;
@@ -83,9 +84,9 @@ struct MotionFrameCache
 //   kxactioncanvaslabel_settings.cpp   typed settings of the built-in kinds, hotkey settings
 //   kxactioncanvaslabel_scratch.cpp    run-time display data, page number, file information
 //   kxactioncanvaslabel_picks.cpp      motion-effect and background picks, knob switch guard
-//   kxactioncanvaslabel_tasks.cpp      one-shot deferred tasks
 //   kxactioncanvaslabel_loops.cpp      repeating loops and the class-wide objects
 //   kxactioncanvaslabel_styles.cpp     the cell look on the replica
+// Running the action is the runner's (cellrunner.h, cellrunner*.cpp).
 // Image composition, action execution and editing by mouse, drag and clipboard add their own
 // files and sections below.
 class KXActionCanvasLabel : public QLabel
@@ -168,6 +169,10 @@ public:
     // ---- Construction and plain accessors (kxactioncanvaslabel.cpp) -------------------------
     explicit KXActionCanvasLabel(KXDevice *device, QWidget *parent = nullptr);
     ~KXActionCanvasLabel() override;
+
+    // What runs the cell's action (cellrunner.h).
+    KXCellRunner &runner() { return *cellRunner; }
+    const KXCellRunner &runner() const { return *cellRunner; }
 
     void setCurrentDevice(KXDevice *device);
     KXDevice *getCurrentDevice() const;
@@ -378,91 +383,12 @@ public:
     void scheduleLocationImageClear();
     void scheduleCapImageClear();
 
-    // ---- One-shot deferred tasks (kxactioncanvaslabel_tasks.cpp) -----------------------------
-    enum class Task {
-        PasteText,
-        PluginMessage,
-        ReleaseGroupHotkey,
-        ReleaseHotkey,
-        ReleaseKnobHotkey,
-        FreeKnob,
-        LateKeyClear,
-        RestoreKnobImage,
-        SwitchProfile,
-        SwitchProfileAtPage,
-        GotoPage,
-        QueueSleepRecord,
-        SleepDevice,
-        ReleaseConsumerKey,
-        PluginKeyUpLongPress, // a plugin key-up when the settings hold "longpress" true
-        SyntheticDialUp,
-    };
-    // The delay of a task in milliseconds; tests shorten them.
-    static int taskDelay(Task task);
-    static void setTaskDelayForTesting(Task task, int milliseconds);
-    static void resetTaskDelaysForTesting();
-
-    void scheduleCopyPasteText(const QString &text, bool sendEnter);
-    void schedulePluginMessage(QWebSocket *socket, const QJsonObject &message);
-    void scheduleGroupHotkeyRelease(const QList<HardwareKey> &releaseList);
-    void scheduleHotkeyRelease(const QList<HardwareKey> &releaseList);
-    void scheduleKnobHotkeyRelease(const QList<HardwareKey> &releaseList);
-    void scheduleLateKeyClear();
-    void scheduleKnobImageRestore();
-    void scheduleProfileSwitch(const QString &deviceUUID, const QString &profileUUID,
-                               const QString &serialNumber);
-    void scheduleProfileSwitchAtPage(const QString &deviceUUID, const QString &serialNumber);
-    void scheduleGotoPage();
-    void scheduleQueueSleepRecord(const QList<ImageStruct> &records);
-    void scheduleDeviceSleep();
-    void scheduleConsumerKeyRelease();
-    void schedulePluginKeyUp(int callerDelay);
-    void scheduleSyntheticDialUp();
-    bool isKnobInputBusy() const;
-    void setKnobInputBusy(bool busy);
-
     // ---- Repeating loops and class-wide objects (kxactioncanvaslabel_loops.cpp) -------------
     // Builds the playback of an animated image anew from its bytes (buffer, movie, frame cache,
     // frame timer) and starts the frame timer with 1 ms. False when the bytes hold fewer than
     // two frames (a single frame is a still picture).
     bool startMotionGraphPlayback(const QByteArray &imageBytes);
     bool isMotionGraph() const;
-    // The key the auto-repeat tick sends for a hotkey's key codes: the last code unless it is a
-    // modifier; -1 for none.
-    static int autoRepeatKeyCode(const QList<int> &keyCodes);
-    static bool isModifierKeyCode(int keyCode);
-    // One tick of the hotkey auto-repeat for the given key codes of the cell's first hotkey.
-    void onHotkeyAutoRepeatTick(const QList<int> &keyCodes);
-    // The shared auto-repeat timer and the cell whose auto-repeat runs.
-    static QTimer *hotkeyTimer();
-    static QPointer<KXActionCanvasLabel> hotkeyTimerOFF;
-
-    enum class KnobAcceleratorKind { GroupMultimedia, GroupVolume, KnobMultimedia, QuickHotkey };
-    struct KnobAccelerator
-    {
-        int repeatCount = 1;
-        int burstDirection = -1; // -1: no burst
-        int burstLength = 1;     // quick hotkey only
-        bool idle = false;       // quick hotkey only
-        QTimer *timer = nullptr;
-    };
-    static KnobAccelerator &knobAccelerator(KnobAcceleratorKind kind);
-    // Restarts the accelerator's reset timer (created on first use) for one more turn.
-    static void touchKnobAccelerator(KnobAcceleratorKind kind);
-    static int knobAcceleratorPeriod(KnobAcceleratorKind kind);
-
-    // The volume hold loop of a held volume key: operation 5 raises, 6 lowers the volume.
-    void startVolumeHoldLoop(int operationIndex);
-    void setKeyHeld(bool held);
-    bool isKeyHeld() const;
-    // Pauses of the hold loop (first, between keys); tests shorten them.
-    static void setVolumeHoldTimingForTesting(int firstMs, int stepMs);
-
-    // Simulated keys go to the device library's input simulation: (virtual key code, true for a
-    // key-down event only, false for a complete press). Tests install a recorder.
-    using KeyPoster = std::function<void(int keyCode, bool downOnly)>;
-    static void setKeyPoster(const KeyPoster &poster);
-
     // The motion-graph tips dialog: while it exists no second one is shown; OK with "ask no more"
     // ticked turns the tips off.
     static void attachMotionGraphTipsDialog(QDialog *dialog, QCheckBox *askNoMore,
@@ -1222,11 +1148,10 @@ signals:
     // The view clears background area `area`: with its own current device when useViewDevice,
     // else with `device` (nothing when that is null).
     void sigClearBackgroundArea(int area, bool useViewDevice, KXDevice *device);
-    // Internal: one step of the volume hold loop, sent from its thread.
-    void sigVolumeHoldStepPrivate();
 
 private:
     friend struct KXActionCanvasLabelTestAccess;
+    friend class KXCellRunner;
 
     // Writes the whole action into the page's manifest.
     void storeAction();
@@ -1241,7 +1166,6 @@ private:
     // Writes one key into every state of the action's own States.
     void writeIntoEveryState(const QString &key, const QJsonValue &value);
     void afterTitleChange();
-    void onVolumeHoldStep();
 
     // ---- The record, in declaration order --------------------------------------------------
 public:
@@ -1282,12 +1206,9 @@ private:
 public:
     bool showWarnMark = false;
     bool showOkMark = false;
-private:
-    bool knobInputBusy = false;
 public:
     QList<QPointer<KXActionCanvasLabel>> triggerTargets;
 private:
-    std::atomic<bool> keyHeld{false}; // the volume hold loop reads it from its own thread
     QMovie *backgroundMotionGraphMovie = nullptr;
     bool hotkeyDown = false;
     QElapsedTimer pageSwitchTimer;
@@ -1341,8 +1262,6 @@ private:
     QString tmpDisplayImageFormat = QStringLiteral("JPG");
     bool dragIsSymLink = false;
 
-    // Beyond the record: the threads of running volume hold loops, joined on destruction.
-    QList<QPointer<QThread>> volumeHoldThreads;
     // The view tick the frame pump is connected to while the cell animates, and its length in
     // milliseconds, read when connecting.
     QPointer<QTimer> motionPumpTick;
@@ -1360,6 +1279,8 @@ private:
     // Held while a picture is drawn with another item selected or another controller kind, so
     // that compositions on different threads do not mix their temporary changes.
     QRecursiveMutex itemSelectionMutex;
+    // Last, so that it goes first: its runs and loops reach the rest of the cell.
+    std::unique_ptr<KXCellRunner> cellRunner;
 };
 
 // ---- Custom image files and image conversions (kxactioncanvaslabel_customimages.cpp) ---------
@@ -1368,3 +1289,6 @@ private:
 QByteArray rotateAndConvertQByteArray(const QByteArray &imageBytes);
 
 Q_DECLARE_METATYPE(KXActionCanvasLabel::HardwareKey)
+
+#include "cell/cellrunner.h"
+

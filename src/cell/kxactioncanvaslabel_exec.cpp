@@ -177,7 +177,7 @@ void KXActionCanvasLabel::performAction(bool performKeyDown, bool performKeyUp, 
         reportPluginNotRunning(uuid);
         keyDown();
         if (performKeyUp)
-            schedulePluginKeyUp(delays);
+            runner().schedulePluginKeyUp(delays);
     } else if (result.outcome == Executor::Outcome::Failed) {
         showActionFailure(result.reason);
     }
@@ -209,7 +209,7 @@ void KXActionCanvasLabel::showActionFailure(const QString &reason)
 
 void KXActionCanvasLabel::releaseHeldKeys()
 {
-    keyHeld.store(false);
+    runner().keyHeld.store(false);
     Executor::releaseHeldKeys(this);
 }
 
@@ -390,22 +390,22 @@ void KXActionCanvasLabel::startBrightnessHoldLoop(int direction)
             emit sigUpdateActionProgressDisplay(target);
     };
     step(direction);
-    Executor::holdRepeat(this, device, [this] { keyHeld.store(false); });
+    Executor::holdRepeat(this, device, [this] { runner().keyHeld.store(false); });
     // The hold keeps the way of its press: the thread reads nothing of the cell's action, which
     // the interface thread may change meanwhile.
     QThread *thread = QThread::create([this, step, direction] {
-        if (keyHeld.exchange(true))
+        if (runner().keyHeld.exchange(true))
             return;
         const Executor::Timing timing = Executor::timing();
         QThread::msleep(ulong(timing.holdFirstMs));
-        while (keyHeld.load()) {
+        while (runner().keyHeld.load()) {
             step(direction);
             QThread::msleep(ulong(timing.brightnessStepMs));
         }
     });
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    volumeHoldThreads.removeAll(QPointer<QThread>());
-    volumeHoldThreads.append(thread);
+    runner().volumeHoldThreads.removeAll(QPointer<QThread>());
+    runner().volumeHoldThreads.append(thread);
     thread->start(QThread::InheritPriority);
 }
 

@@ -214,9 +214,9 @@ void KXActionCanvasLabel::knobHotkey(KnobActionType type, const QString &kind)
     if (kind.startsWith(kQuickHotkeyPrefix)) {
         // Turns closer than the accelerator's period form a burst that repeats the keys more
         // and more often; the very first turn starts a burst too.
-        KnobAccelerator &accelerator = knobAccelerator(KnobAcceleratorKind::QuickHotkey);
+        KXCellRunner::KnobAccelerator &accelerator = runner().knobAccelerator(KXCellRunner::KnobAcceleratorKind::QuickHotkey);
         const bool burstStart = accelerator.idle || !accelerator.timer;
-        touchKnobAccelerator(KnobAcceleratorKind::QuickHotkey);
+        runner().touchKnobAccelerator(KXCellRunner::KnobAcceleratorKind::QuickHotkey);
         if (burstStart) {
             accelerator.repeatCount = 1;
             accelerator.burstLength = 1;
@@ -257,11 +257,11 @@ void KXActionCanvasLabel::knobSuperHotkey(KnobActionType type)
         }
     }
     KXDevice *device = currentDevice.data();
-    if (!device || !device->isHidDeviceOpen() || isKnobInputBusy())
+    if (!device || !device->isHidDeviceOpen() || runner().isKnobInputBusy())
         return;
     if (keys.isEmpty())
         return;
-    setKnobInputBusy(true);
+    runner().setKnobInputBusy(true);
     QList<HardwareKey> pairs;
     quint8 modifiers = 0;
     for (unsigned short key : keys) {
@@ -283,7 +283,7 @@ void KXActionCanvasLabel::knobSuperHotkey(KnobActionType type)
             return;
         if (sendDown)
             sendDown(self, pairs);
-        self->scheduleKnobHotkeyRelease(release);
+        self->runner().scheduleKnobHotkeyRelease(release);
     });
 }
 
@@ -317,11 +317,11 @@ void KXActionCanvasLabel::knobMultimedia(KnobActionType type)
     if (ModelGroups::isKnobVolumeCycleModel(modelKey)) {
         // Fast turning in one direction alternates a volume key with direct steps of 4, 8 and
         // 0 points, so that the volume keeps up with the knob.
-        KnobAccelerator &cycle = knobAccelerator(KnobAcceleratorKind::KnobMultimedia);
+        KXCellRunner::KnobAccelerator &cycle = runner().knobAccelerator(KXCellRunner::KnobAcceleratorKind::KnobMultimedia);
         if (cycle.burstDirection == -1)
             cycle.burstDirection = int(type);
         if (int(type) == cycle.burstDirection) {
-            touchKnobAccelerator(KnobAcceleratorKind::KnobMultimedia);
+            runner().touchKnobAccelerator(KXCellRunner::KnobAcceleratorKind::KnobMultimedia);
         } else {
             cycle.repeatCount = 1;
             cycle.burstDirection = -1;
@@ -492,7 +492,7 @@ void KXActionCanvasLabel::knobPlugin(KnobActionType type, bool releaseReported)
         dialDown();
         pluginDialHeld = releaseReported;
         if (!releaseReported)
-            scheduleSyntheticDialUp();
+            runner().scheduleSyntheticDialUp();
         return;
     }
     // "pressed" tells whether the knob is held down while it turns.
@@ -666,7 +666,7 @@ void KXActionCanvasLabel::sendRotationImage(KnobActionType type)
     if (marked && marked != this)
         emit marked->sigSendThisPixmap(); // its pending restore is taken over: restore it now
     marked = this;
-    scheduleKnobImageRestore();
+    runner().scheduleKnobImageRestore();
 
     static const char *const overlays[] = {":/images/knob_press2.png", ":/images/knob_dextro2.png",
                                            ":/images/knob_levo2.png"};

@@ -320,7 +320,7 @@ void KXActionCanvasLabel::clearThisPixmap()
         device->clearKeyImage(quint8(location));
         device->refreshScreen();
     } else if (DeviceFamilies::isBajem90(model)) {
-        scheduleLateKeyClear();
+        runner().scheduleLateKeyClear();
     } else {
         device->clearKeyImage(quint8(location));
     }

@@ -76,7 +76,7 @@ private slots:
         KXPlatformRecorder::stop();
         KXActionCanvasLabel::setItemActionRunner(nullptr);
         KXActionCanvasLabel::setKnobHotkeyKeys(nullptr);
-        KXActionCanvasLabel::resetTaskDelaysForTesting();
+        KXCellRunner::resetTaskDelaysForTesting();
         KXVirtualDevices::clear();
     }
 
@@ -305,7 +305,7 @@ private slots:
 
     void rotationMarkShowsAndGoesBack()
     {
-        KXActionCanvasLabel::setTaskDelayForTesting(KXActionCanvasLabel::Task::RestoreKnobImage, 150);
+        KXCellRunner::setTaskDelayForTesting(KXCellRunner::Task::RestoreKnobImage, 150);
         KXDevice device;
         const std::shared_ptr<KXVirtualDevice> pad = CellTest::openVirtualPad(device);
         QVERIFY(pad);

@@ -15,7 +15,7 @@
 
 #include <memory>
 
-using Kind = KXActionCanvasLabel::KnobAcceleratorKind;
+using Kind = KXCellRunner::KnobAcceleratorKind;
 
 namespace {
 
@@ -35,12 +35,12 @@ struct KeyRecorder
     KeyRecorder()
     {
         clock.start();
-        KXActionCanvasLabel::setKeyPoster([this](int code, bool downOnly) {
+        KXCellRunner::setKeyPoster([this](int code, bool downOnly) {
             QMutexLocker locker(&mutex);
             keys.append({code, downOnly, clock.elapsed()});
         });
     }
-    ~KeyRecorder() { KXActionCanvasLabel::setKeyPoster(KXActionCanvasLabel::KeyPoster()); }
+    ~KeyRecorder() { KXCellRunner::setKeyPoster(KXCellRunner::KeyPoster()); }
 
     QList<Key> snapshot()
     {
@@ -56,7 +56,7 @@ class TestCellLoops : public QObject
     Q_OBJECT
 private slots:
     void init() { KXTest::resetUserData(); }
-    void cleanup() { KXActionCanvasLabel::setVolumeHoldTimingForTesting(250, 10); }
+    void cleanup() { KXCellRunner::setVolumeHoldTimingForTesting(250, 10); }
 
     void animationPlaysFramesWithTheirDelays()
     {
@@ -144,55 +144,55 @@ private slots:
         QFETCH(int, sent);
         KeyRecorder recorder;
         KXActionCanvasLabel cell(nullptr);
-        cell.onHotkeyAutoRepeatTick(codes);
+        cell.runner().onHotkeyAutoRepeatTick(codes);
         const QList<KeyRecorder::Key> keys = recorder.snapshot();
         QCOMPARE(keys.size(), sent == -1 ? 0 : 1);
         if (sent != -1) {
             QCOMPARE(keys.first().code, sent);
             QVERIFY(keys.first().downOnly);
         }
-        QVERIFY(KXActionCanvasLabel::hotkeyTimer());
-        QCOMPARE(KXActionCanvasLabel::hotkeyTimer(), KXActionCanvasLabel::hotkeyTimer());
+        QVERIFY(KXCellRunner::hotkeyTimer());
+        QCOMPARE(KXCellRunner::hotkeyTimer(), KXCellRunner::hotkeyTimer());
     }
 
     void acceleratorsResetAfterARest()
     {
-        KXActionCanvasLabel::KnobAccelerator &group = KXActionCanvasLabel::knobAccelerator(Kind::GroupVolume);
+        KXCellRunner::KnobAccelerator &group = KXCellRunner::knobAccelerator(Kind::GroupVolume);
         group.repeatCount = 5;
         group.burstDirection = 1;
-        KXActionCanvasLabel::touchKnobAccelerator(Kind::GroupVolume);
+        KXCellRunner::touchKnobAccelerator(Kind::GroupVolume);
         QTRY_COMPARE(group.repeatCount, 1);
         QCOMPARE(group.burstDirection, -1);
 
-        KXActionCanvasLabel::KnobAccelerator &quick = KXActionCanvasLabel::knobAccelerator(Kind::QuickHotkey);
+        KXCellRunner::KnobAccelerator &quick = KXCellRunner::knobAccelerator(Kind::QuickHotkey);
         quick.idle = false;
         QElapsedTimer clock;
         clock.start();
-        KXActionCanvasLabel::touchKnobAccelerator(Kind::QuickHotkey);
+        KXCellRunner::touchKnobAccelerator(Kind::QuickHotkey);
         QTest::qWait(50);
-        KXActionCanvasLabel::touchKnobAccelerator(Kind::QuickHotkey); // still turning
+        KXCellRunner::touchKnobAccelerator(Kind::QuickHotkey); // still turning
         QTest::qWait(50);
         QVERIFY(!quick.idle);
         QTRY_VERIFY(quick.idle);
         QVERIFY(clock.elapsed() >= 140);
-        QCOMPARE(KXActionCanvasLabel::knobAcceleratorPeriod(Kind::KnobMultimedia), 30);
+        QCOMPARE(KXCellRunner::knobAcceleratorPeriod(Kind::KnobMultimedia), 30);
     }
 
     void volumeHoldRepeatsUntilRelease()
     {
-        KXActionCanvasLabel::setVolumeHoldTimingForTesting(250, 10);
+        KXCellRunner::setVolumeHoldTimingForTesting(250, 10);
         KeyRecorder recorder;
         auto cell = std::make_unique<KXActionCanvasLabel>(nullptr);
         QSignalSpy progress(cell.get(), &KXActionCanvasLabel::sigUpdateActionProgressDisplay);
-        cell->startVolumeHoldLoop(5);
+        cell->runner().startVolumeHoldLoop(5);
         QTest::qWait(150);
-        QVERIFY(cell->isKeyHeld());
+        QVERIFY(cell->runner().isKeyHeld());
         QVERIFY(recorder.snapshot().isEmpty()); // nothing before the first pause ends
         QTRY_VERIFY(recorder.snapshot().size() >= 4);
         // A second key-down while the loop runs ends at once.
-        cell->startVolumeHoldLoop(6);
+        cell->runner().startVolumeHoldLoop(6);
         QTest::qWait(30);
-        cell->setKeyHeld(false);
+        cell->runner().setKeyHeld(false);
         QTest::qWait(30);
         const QList<KeyRecorder::Key> keys = recorder.snapshot();
         for (const KeyRecorder::Key &key : keys) {
@@ -208,10 +208,10 @@ private slots:
 
     void cellWaitsForItsHoldLoop()
     {
-        KXActionCanvasLabel::setVolumeHoldTimingForTesting(0, 5);
+        KXCellRunner::setVolumeHoldTimingForTesting(0, 5);
         KeyRecorder recorder;
         auto *cell = new KXActionCanvasLabel(nullptr);
-        cell->startVolumeHoldLoop(6);
+        cell->runner().startVolumeHoldLoop(6);
         QTRY_VERIFY(!recorder.snapshot().isEmpty());
         delete cell; // ends the loop and waits for it
         const int count = recorder.snapshot().size();

@@ -9,7 +9,7 @@
 #include <QWebSocket>
 #include <QWebSocketServer>
 
-using Task = KXActionCanvasLabel::Task;
+using Task = KXCellRunner::Task;
 using HardwareKeys = QList<KXActionCanvasLabel::HardwareKey>;
 
 class TestCellTasks : public QObject
@@ -17,7 +17,7 @@ class TestCellTasks : public QObject
     Q_OBJECT
 private slots:
     void init() { KXTest::resetUserData(); }
-    void cleanup() { KXActionCanvasLabel::resetTaskDelaysForTesting(); }
+    void cleanup() { KXCellRunner::resetTaskDelaysForTesting(); }
 
     void delaysAsDesigned_data()
     {
@@ -40,7 +40,7 @@ private slots:
     {
         QFETCH(int, task);
         QFETCH(int, delay);
-        QCOMPARE(KXActionCanvasLabel::taskDelay(Task(task)), delay);
+        QCOMPARE(KXCellRunner::taskDelay(Task(task)), delay);
     }
 
     void hotkeyReleaseFollowsThePress()
@@ -50,7 +50,7 @@ private slots:
         const HardwareKeys keys{{0x08, true}, {0x04, false}};
         QElapsedTimer clock;
         clock.start();
-        cell.scheduleHotkeyRelease(keys);
+        cell.runner().scheduleHotkeyRelease(keys);
         QCOMPARE(releases.count(), 0);
         QTRY_COMPARE(releases.count(), 1);
         QVERIFY(clock.elapsed() >= 60);
@@ -59,24 +59,24 @@ private slots:
 
     void knobIsFreedAfterItsRelease()
     {
-        KXActionCanvasLabel::setTaskDelayForTesting(Task::ReleaseKnobHotkey, 30);
-        KXActionCanvasLabel::setTaskDelayForTesting(Task::FreeKnob, 300);
+        KXCellRunner::setTaskDelayForTesting(Task::ReleaseKnobHotkey, 30);
+        KXCellRunner::setTaskDelayForTesting(Task::FreeKnob, 300);
         KXActionCanvasLabel cell(nullptr);
         QSignalSpy releases(&cell, &KXActionCanvasLabel::sigSendKeyboardUpCommand);
-        cell.setKnobInputBusy(true);
-        cell.scheduleKnobHotkeyRelease({{0x04, false}});
+        cell.runner().setKnobInputBusy(true);
+        cell.runner().scheduleKnobHotkeyRelease({{0x04, false}});
         QTRY_COMPARE(releases.count(), 1);
-        QVERIFY(cell.isKnobInputBusy()); // a turn arriving now is still dropped
-        QTRY_VERIFY(!cell.isKnobInputBusy());
+        QVERIFY(cell.runner().isKnobInputBusy()); // a turn arriving now is still dropped
+        QTRY_VERIFY(!cell.runner().isKnobInputBusy());
     }
 
     void taskOfADestroyedCellIsDropped()
     {
-        KXActionCanvasLabel::setTaskDelayForTesting(Task::ReleaseHotkey, 20);
+        KXCellRunner::setTaskDelayForTesting(Task::ReleaseHotkey, 20);
         bool ran = false;
         auto *cell = new KXActionCanvasLabel(nullptr);
         connect(cell, &KXActionCanvasLabel::sigSendKeyboardUpCommand, this, [&] { ran = true; });
-        cell->scheduleHotkeyRelease({{1, false}});
+        cell->runner().scheduleHotkeyRelease({{1, false}});
         delete cell;
         QTest::qWait(80);
         QVERIFY(!ran);
@@ -84,14 +84,14 @@ private slots:
 
     void onlyTheLastTurnedKnobIsRestored()
     {
-        KXActionCanvasLabel::setTaskDelayForTesting(Task::RestoreKnobImage, 300);
+        KXCellRunner::setTaskDelayForTesting(Task::RestoreKnobImage, 300);
         KXActionCanvasLabel a(nullptr);
         KXActionCanvasLabel b(nullptr);
         QSignalSpy sendsA(&a, &KXActionCanvasLabel::sigSendThisPixmap);
         QSignalSpy sendsB(&b, &KXActionCanvasLabel::sigSendThisPixmap);
-        a.scheduleKnobImageRestore();
+        a.runner().scheduleKnobImageRestore();
         QTest::qWait(30);
-        b.scheduleKnobImageRestore();
+        b.runner().scheduleKnobImageRestore();
         QElapsedTimer clock;
         clock.start();
         QTRY_COMPARE(sendsB.count(), 1);
@@ -111,9 +111,9 @@ private slots:
         QSignalSpy atPage(&cell, qOverload<const QString &, const QString &, int, QString>(
                                      &KXActionCanvasLabel::sigSwitchProfile));
         QSignalSpy pages(&cell, &KXActionCanvasLabel::sigGotoPage);
-        cell.scheduleProfileSwitch("dev", "prev", "SN");
-        cell.scheduleProfileSwitchAtPage("dev", "SN");
-        cell.scheduleGotoPage();
+        cell.runner().scheduleProfileSwitch("dev", "prev", "SN");
+        cell.runner().scheduleProfileSwitchAtPage("dev", "SN");
+        cell.runner().scheduleGotoPage();
         record.Settings = QJsonObject{{"ProfileUUID", "second"}, {"PageIndex", 3}};
         QTRY_COMPARE(pages.count(), 1);
         QTRY_COMPARE(atPage.count(), 1);
@@ -125,13 +125,13 @@ private slots:
 
     void pluginKeyUpWaitsLongerForALongPress()
     {
-        KXActionCanvasLabel::setTaskDelayForTesting(Task::PluginKeyUpLongPress, 400);
+        KXCellRunner::setTaskDelayForTesting(Task::PluginKeyUpLongPress, 400);
         KXActionCanvasLabel cell(nullptr);
         QSignalSpy keyUps(&cell, &KXActionCanvasLabel::sigPluginKeyUp);
-        cell.schedulePluginKeyUp(10);
+        cell.runner().schedulePluginKeyUp(10);
         QTRY_COMPARE(keyUps.count(), 1);
         KXActionCanvasLabelTestAccess::mutableRecord(cell).Settings = QJsonObject{{"longpress", true}};
-        cell.schedulePluginKeyUp(10);
+        cell.runner().schedulePluginKeyUp(10);
         QTest::qWait(100);
         QCOMPARE(keyUps.count(), 1);
         QTRY_COMPARE(keyUps.count(), 2);
@@ -147,7 +147,7 @@ private slots:
                     receiver = QThread::currentThread();
                     text = pasted + (enter ? "+enter" : "");
                 }, Qt::DirectConnection);
-        std::unique_ptr<QThread> worker(QThread::create([&] { cell.scheduleCopyPasteText("hello", true); }));
+        std::unique_ptr<QThread> worker(QThread::create([&] { cell.runner().scheduleCopyPasteText("hello", true); }));
         worker->start();
         QVERIFY(worker->wait(2000));
         QTRY_COMPARE(text, QString("hello+enter"));
@@ -170,11 +170,11 @@ private slots:
         QVERIFY(connected.wait(3000));
 
         KXActionCanvasLabel cell(nullptr);
-        cell.schedulePluginMessage(socket, QJsonObject{{"event", "keyDown"}, {"context", "c1"}});
+        cell.runner().schedulePluginMessage(socket, QJsonObject{{"event", "keyDown"}, {"context", "c1"}});
         QTRY_COMPARE(received.size(), 1);
         QCOMPARE(received.first(), QString(R"({"context":"c1","event":"keyDown"})"));
 
-        cell.schedulePluginMessage(socket, QJsonObject{{"event", "keyUp"}});
+        cell.runner().schedulePluginMessage(socket, QJsonObject{{"event", "keyUp"}});
         delete socket; // the plugin went before the task ran
         QTest::qWait(100);
         QCOMPARE(received.size(), 1);
@@ -182,16 +182,16 @@ private slots:
 
     void deviceTasksReachAnOpenDevice()
     {
-        KXActionCanvasLabel::setTaskDelayForTesting(Task::LateKeyClear, 5);
+        KXCellRunner::setTaskDelayForTesting(Task::LateKeyClear, 5);
         KXDevice device;
         const std::shared_ptr<KXVirtualDevice> pad = CellTest::openVirtualPad(device);
         QVERIFY(pad);
         KXActionCanvasLabel cell(&device);
         cell.setLocation(3);
         const quint64 before = pad->recordCount();
-        cell.scheduleLateKeyClear();
-        cell.scheduleQueueSleepRecord({ImageStruct::command("sleep")});
-        cell.scheduleDeviceSleep();
+        cell.runner().scheduleLateKeyClear();
+        cell.runner().scheduleQueueSleepRecord({ImageStruct::command("sleep")});
+        cell.runner().scheduleDeviceSleep();
         QTRY_VERIFY(pad->screen().asleep);
         QTRY_VERIFY(pad->recordCount() >= before + 3);
         const QByteArray queued = ImageStruct::command("sleep").data;
@@ -204,15 +204,15 @@ private slots:
 
     void deviceTasksWithoutTheDeviceDoNothing()
     {
-        KXActionCanvasLabel::setTaskDelayForTesting(Task::LateKeyClear, 5);
+        KXCellRunner::setTaskDelayForTesting(Task::LateKeyClear, 5);
         auto *device = new KXDevice;
         const std::shared_ptr<KXVirtualDevice> pad = CellTest::openVirtualPad(*device);
         QVERIFY(pad);
         KXActionCanvasLabel cell(device);
         cell.setLocation(3);
-        cell.scheduleLateKeyClear();
-        cell.scheduleQueueSleepRecord({ImageStruct::command("sleep")});
-        cell.scheduleDeviceSleep();
+        cell.runner().scheduleLateKeyClear();
+        cell.runner().scheduleQueueSleepRecord({ImageStruct::command("sleep")});
+        cell.runner().scheduleDeviceSleep();
         const quint64 before = pad->recordCount();
         delete device; // gone before any task ran
         QTest::qWait(40);

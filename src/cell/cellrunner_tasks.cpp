@@ -1,4 +1,4 @@
-#include "cell/kxactioncanvaslabel.h"
+#include "cell/cellrunner.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -11,9 +11,9 @@
 
 namespace {
 
-int defaultTaskDelay(KXActionCanvasLabel::Task task)
+int defaultTaskDelay(KXCellRunner::Task task)
 {
-    using Task = KXActionCanvasLabel::Task;
+    using Task = KXCellRunner::Task;
     switch (task) {
     case Task::PasteText:
     case Task::PluginMessage:
@@ -60,40 +60,40 @@ QPointer<QTimer> &knobRestoreTimer()
 
 } // namespace
 
-int KXActionCanvasLabel::taskDelay(Task task)
+int KXCellRunner::taskDelay(Task task)
 {
     return taskDelayOverrides().value(int(task), defaultTaskDelay(task));
 }
 
-void KXActionCanvasLabel::setTaskDelayForTesting(Task task, int milliseconds)
+void KXCellRunner::setTaskDelayForTesting(Task task, int milliseconds)
 {
     taskDelayOverrides().insert(int(task), milliseconds);
 }
 
-void KXActionCanvasLabel::resetTaskDelaysForTesting()
+void KXCellRunner::resetTaskDelaysForTesting()
 {
     taskDelayOverrides().clear();
 }
 
-bool KXActionCanvasLabel::isKnobInputBusy() const
+bool KXCellRunner::isKnobInputBusy() const
 {
     return knobInputBusy;
 }
 
-void KXActionCanvasLabel::setKnobInputBusy(bool busy)
+void KXCellRunner::setKnobInputBusy(bool busy)
 {
     knobInputBusy = busy;
 }
 
 // From the multi-action thread; runs on the cell's thread.
-void KXActionCanvasLabel::scheduleCopyPasteText(const QString &text, bool sendEnter)
+void KXCellRunner::scheduleCopyPasteText(const QString &text, bool sendEnter)
 {
     QTimer::singleShot(taskDelay(Task::PasteText), this,
-                       [this, text, sendEnter] { emit sigCopyPasteTextData(text, sendEnter); });
+                       [this, text, sendEnter] { emit cell().sigCopyPasteTextData(text, sendEnter); });
 }
 
 // From the multi-action thread; sends nothing once the plugin's connection has gone.
-void KXActionCanvasLabel::schedulePluginMessage(QWebSocket *socket, const QJsonObject &message)
+void KXCellRunner::schedulePluginMessage(QWebSocket *socket, const QJsonObject &message)
 {
     const QPointer<QWebSocket> guarded(socket);
     QTimer::singleShot(taskDelay(Task::PluginMessage), this, [guarded, message] {
@@ -103,36 +103,36 @@ void KXActionCanvasLabel::schedulePluginMessage(QWebSocket *socket, const QJsonO
     });
 }
 
-void KXActionCanvasLabel::scheduleGroupHotkeyRelease(const QList<HardwareKey> &releaseList)
+void KXCellRunner::scheduleGroupHotkeyRelease(const QList<HardwareKey> &releaseList)
 {
     QTimer::singleShot(taskDelay(Task::ReleaseGroupHotkey), this,
-                       [this, releaseList] { emit sigSendKeyboardUpCommand(releaseList); });
+                       [this, releaseList] { emit cell().sigSendKeyboardUpCommand(releaseList); });
 }
 
-void KXActionCanvasLabel::scheduleHotkeyRelease(const QList<HardwareKey> &releaseList)
+void KXCellRunner::scheduleHotkeyRelease(const QList<HardwareKey> &releaseList)
 {
     QTimer::singleShot(taskDelay(Task::ReleaseHotkey), this,
-                       [this, releaseList] { emit sigSendKeyboardUpCommand(releaseList); });
+                       [this, releaseList] { emit cell().sigSendKeyboardUpCommand(releaseList); });
 }
 
 // The knob takes the next hardware hotkey turn only after its release went out.
-void KXActionCanvasLabel::scheduleKnobHotkeyRelease(const QList<HardwareKey> &releaseList)
+void KXCellRunner::scheduleKnobHotkeyRelease(const QList<HardwareKey> &releaseList)
 {
     QTimer::singleShot(taskDelay(Task::ReleaseKnobHotkey), this, [this, releaseList] {
-        emit sigSendKeyboardUpCommand(releaseList);
+        emit cell().sigSendKeyboardUpCommand(releaseList);
         QTimer::singleShot(taskDelay(Task::FreeKnob), this, [this] { knobInputBusy = false; });
     });
 }
 
-void KXActionCanvasLabel::scheduleLateKeyClear()
+void KXCellRunner::scheduleLateKeyClear()
 {
     QTimer::singleShot(taskDelay(Task::LateKeyClear), this, [this] {
-        if (currentDevice)
-            currentDevice->clearKeyImage(quint8(location));
+        if (cell().currentDevice)
+            cell().currentDevice->clearKeyImage(quint8(cell().location));
     });
 }
 
-void KXActionCanvasLabel::scheduleKnobImageRestore()
+void KXCellRunner::scheduleKnobImageRestore()
 {
     QPointer<QTimer> &timer = knobRestoreTimer();
     if (!timer) {
@@ -141,69 +141,69 @@ void KXActionCanvasLabel::scheduleKnobImageRestore()
     }
     timer->stop();
     QObject::disconnect(timer, &QTimer::timeout, nullptr, nullptr);
-    QObject::connect(timer, &QTimer::timeout, this, [this] { emit sigSendThisPixmap(); },
+    QObject::connect(timer, &QTimer::timeout, this, [this] { emit cell().sigSendThisPixmap(); },
                      Qt::DirectConnection);
     timer->start(taskDelay(Task::RestoreKnobImage));
 }
 
-void KXActionCanvasLabel::scheduleProfileSwitch(const QString &deviceUUID,
+void KXCellRunner::scheduleProfileSwitch(const QString &deviceUUID,
                                                 const QString &profileUUID,
                                                 const QString &serialNumber)
 {
     QTimer::singleShot(taskDelay(Task::SwitchProfile), this,
                        [this, deviceUUID, profileUUID, serialNumber] {
-                           emit sigSwitchProfile(deviceUUID, profileUUID, serialNumber);
+                           emit cell().sigSwitchProfile(deviceUUID, profileUUID, serialNumber);
                        });
 }
 
 // The target profile and page are read when the task runs.
-void KXActionCanvasLabel::scheduleProfileSwitchAtPage(const QString &deviceUUID,
+void KXCellRunner::scheduleProfileSwitchAtPage(const QString &deviceUUID,
                                                       const QString &serialNumber)
 {
     QTimer::singleShot(taskDelay(Task::SwitchProfileAtPage), this,
                        [this, deviceUUID, serialNumber] {
-                           emit sigSwitchProfile(deviceUUID, getActionProfileUUID(), getPageIndex(),
+                           emit cell().sigSwitchProfile(deviceUUID, cell().getActionProfileUUID(), cell().getPageIndex(),
                                                  serialNumber);
                        });
 }
 
-void KXActionCanvasLabel::scheduleGotoPage()
+void KXCellRunner::scheduleGotoPage()
 {
     QTimer::singleShot(taskDelay(Task::GotoPage), this,
-                       [this] { emit sigGotoPage(getPageIndex()); });
+                       [this] { emit cell().sigGotoPage(cell().getPageIndex()); });
 }
 
-void KXActionCanvasLabel::scheduleQueueSleepRecord(const QList<ImageStruct> &records)
+void KXCellRunner::scheduleQueueSleepRecord(const QList<ImageStruct> &records)
 {
     QTimer::singleShot(taskDelay(Task::QueueSleepRecord), this, [this, records] {
-        if (currentDevice)
-            currentDevice->queueRecords(records, 0);
+        if (cell().currentDevice)
+            cell().currentDevice->queueRecords(records, 0);
     });
 }
 
 // Bound to the device itself.
-void KXActionCanvasLabel::scheduleDeviceSleep()
+void KXCellRunner::scheduleDeviceSleep()
 {
-    KXDevice *device = currentDevice.data();
+    KXDevice *device = cell().currentDevice.data();
     if (!device)
         return;
     QTimer::singleShot(taskDelay(Task::SleepDevice), device, [device] { device->sleepDevice(); });
 }
 
-void KXActionCanvasLabel::scheduleConsumerKeyRelease()
+void KXCellRunner::scheduleConsumerKeyRelease()
 {
     QTimer::singleShot(taskDelay(Task::ReleaseConsumerKey), this,
-                       [this] { emit sigSendVolumeControlActionCommand(0); });
+                       [this] { emit cell().sigSendVolumeControlActionCommand(0); });
 }
 
-void KXActionCanvasLabel::schedulePluginKeyUp(int callerDelay)
+void KXCellRunner::schedulePluginKeyUp(int callerDelay)
 {
-    const bool longPress = actionData.Settings.value(QLatin1String("longpress")).toBool(false);
+    const bool longPress = cell().actionData.Settings.value(QLatin1String("longpress")).toBool(false);
     const int delay = longPress ? taskDelay(Task::PluginKeyUpLongPress) : callerDelay;
-    QTimer::singleShot(delay, this, [this] { emit sigPluginKeyUp(); });
+    QTimer::singleShot(delay, this, [this] { emit cell().sigPluginKeyUp(); });
 }
 
-void KXActionCanvasLabel::scheduleSyntheticDialUp()
+void KXCellRunner::scheduleSyntheticDialUp()
 {
-    QTimer::singleShot(taskDelay(Task::SyntheticDialUp), this, [this] { emit sigPluginDialUp(); });
+    QTimer::singleShot(taskDelay(Task::SyntheticDialUp), this, [this] { emit cell().sigPluginDialUp(); });
 }
