@@ -72,6 +72,7 @@ KXActionCanvasLabel::KXActionCanvasLabel(KXDevice *device, QWidget *parent)
     , pageGotoChecked(kxPersistedShowPageNumber())
     , firstSpanPixmap(std::make_unique<QPixmap>())
     , secondSpanPixmap(std::make_unique<QPixmap>())
+    , cellPicture(std::make_unique<KXCellPicture>(*this))
     , cellRunner(std::make_unique<KXCellRunner>(*this))
 {
     if (warnImg.isNull())
@@ -92,8 +93,8 @@ KXActionCanvasLabel::KXActionCanvasLabel(KXDevice *device, QWidget *parent)
             Qt::DirectConnection);
     connect(this, &KXActionCanvasLabel::sigUpdateThisPixmap, this,
             &KXActionCanvasLabel::updateThisPixmap, Qt::DirectConnection);
-    connect(this, &KXActionCanvasLabel::sigSendThisPixmap, this,
-            qOverload<>(&KXActionCanvasLabel::sendThisPixmap), Qt::DirectConnection);
+    connect(this, &KXActionCanvasLabel::sigSendThisPixmap, this, [this] { picture().sendThisPixmap(); },
+            Qt::DirectConnection);
 
     emit sigChangeStyles(false);
     onClickStyles = false;

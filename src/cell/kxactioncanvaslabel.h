@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cell/cellpicture.h"
 #include "profile/actiondata.h"
 #include "profile/fileinformation.h"
 #include "profile/plugindata.h"
@@ -170,6 +171,9 @@ public:
     explicit KXActionCanvasLabel(KXDevice *device, QWidget *parent = nullptr);
     ~KXActionCanvasLabel() override;
 
+    // The cell's picture: composition and output to the device.
+    KXCellPicture &picture() { return *cellPicture; }
+    const KXCellPicture &picture() const { return *cellPicture; }
     // What runs the cell's action (cellrunner.h).
     KXCellRunner &runner() { return *cellRunner; }
     const KXCellRunner &runner() const { return *cellRunner; }
@@ -554,49 +558,11 @@ private:
     QString processImageFor(const QString &image, const QString &uuid,
                             const QJsonObject &settings, const QString &controllerKind);
     QString changeDeviceImageFor(const QString &image, const QString &uuid) const;
-    // ---- Device image output (kxactioncanvaslabel_output.cpp) --------------------------------
+    // ---- Putting the picture on the window (kxactioncanvaslabel_image.cpp) -------------------
 public:
-    // Queues the cell's current picture (and the tail record) for its device while sending is
-    // on. Composition and encoding happen outside the cell send lock; only queuing holds it.
-    void sendThisPixmap();
-    // Queues a given picture (a wheel frame, a carousel step) the same way; a held cell sends
-    // nothing, not even to a device that would draw the picture by itself.
-    void sendThisPixmap(QImage &image);
     // Queues the cell's current picture for its device (as sendThisPixmap) and puts it on the
     // window (as updateThisPixmap). A still picture that is the same for both is composed once.
     void sendAndShowThisPixmap();
-    // The rounding of a picture for keypads whose keys have rounded corners.
-    void roundForKeypad(QImage &picture, const QString &model);
-    // The record of the cell's current picture: alert or OK overlay, carousel item, animation
-    // frame (composed and encoded once, then taken from the frame cache) or still picture.
-    ImageStruct getThisImageDataStruct() { return getThisImageDataStruct(Encoding::Now); }
-    ImageStruct getThisImageDataStruct(QImage &image) { return getThisImageDataStruct(image, Encoding::Now); }
-    // The record of the pressed key: the picture shrunk into the key (80 %, 60 % on the
-    // screen-behind-keys models), or the plugin's hold picture on the keyboards.
-    ImageStruct getThisScaledImageDataStruct() { return getThisScaledImageDataStruct(Encoding::Now); }
-    QImage changeDeviceScaledImage();
-    ImageStruct SendWarnOrOk(bool alert, bool scaled) { return SendWarnOrOk(alert, scaled, Encoding::Now); }
-    void clearThisPixmap();
-    void clearAllPixmap();
-    void setActionFullScreen(QString dataUri);
-    static void exchangeTmpDisplayData(KXActionCanvasLabel *first, KXActionCanvasLabel *second);
-private:
-    // Records for the keypad are encoded at once (for callers that read the bytes) or by the
-    // device's writer thread when it reaches them (what the cell sends), off the interface thread.
-    enum class Encoding { Now, OnWriter };
-    ImageStruct getThisImageDataStruct(Encoding encoding);
-    ImageStruct getThisImageDataStruct(QImage &image, Encoding encoding);
-    ImageStruct getThisScaledImageDataStruct(Encoding encoding);
-    ImageStruct SendWarnOrOk(bool alert, bool scaled, Encoding encoding);
-    // Fills the record's bytes with the picture encoded for the model, now or on the writer.
-    void encodeKeyPicture(ImageStruct &record, const QString &model, const QString &serial,
-                          const QImage &picture, int limit, Encoding encoding) const;
-    // The record's type, key index and target area for this cell on a device of `model`.
-    void fillKeyRecordAddress(ImageStruct &record, const QString &model) const;
-    // The carousel item on display: null and false when the carousel has not stepped yet.
-    QImage carouselItemImage(bool *onDisplay);
-    // Queues a built record with its tail under the cell send lock; false when nothing went.
-    bool queueKeyImageRecord(const ImageStruct &record, quint64 ticket);
 
     // ---- Motion-graph animation (kxactioncanvaslabel_motion.cpp) -----------------------------
 public:
@@ -1152,6 +1118,8 @@ signals:
 private:
     friend struct KXActionCanvasLabelTestAccess;
     friend class KXCellRunner;
+    // The picture reads the action and the address it draws straight from the cell.
+    friend class KXCellPicture;
 
     // Writes the whole action into the page's manifest.
     void storeAction();
@@ -1267,18 +1235,8 @@ private:
     QPointer<QTimer> motionPumpTick;
     QMetaObject::Connection motionPumpConnection;
     int motionPumpTickMs = 10;
-    // Pictures are composed outside the send lock, so two senders of one cell may finish out of
-    // order: each send takes a ticket first, and a picture older than the last one queued is
-    // dropped (lastQueuedTicket is guarded by sendMutex).
-    std::atomic<quint64> sendTicket{0};
-    quint64 lastQueuedTicket = 0;
-    // The ticket of the newest picture queued for the writer, shared with the queued records: a
-    // picture still waiting when a newer one of the cell is queued is never encoded nor written,
-    // so a burst of titles sends only the last picture.
-    std::shared_ptr<std::atomic<quint64>> newestQueuedPicture = std::make_shared<std::atomic<quint64>>(0);
-    // Held while a picture is drawn with another item selected or another controller kind, so
-    // that compositions on different threads do not mix their temporary changes.
-    QRecursiveMutex itemSelectionMutex;
+    // The cell's picture; made first, so that it is there for all the constructor does.
+    std::unique_ptr<KXCellPicture> cellPicture;
     // Last, so that it goes first: its runs and loops reach the rest of the cell.
     std::unique_ptr<KXCellRunner> cellRunner;
 };

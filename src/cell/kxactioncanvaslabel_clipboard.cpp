@@ -88,7 +88,7 @@ void KXActionCanvasLabel::placePastedAction(ActionData action)
     action.Controller = controllerName;
     setActionData(action, false);
     storeAction();
-    sendThisPixmap();
+    picture().sendThisPixmap();
 }
 
 void KXActionCanvasLabel::myCopy()

@@ -68,7 +68,7 @@ void KXActionCanvasLabel::deleteAction()
 
     removeCustomImages();
     resetActionData(false);
-    clearThisPixmap();
+    picture().clearThisPixmap();
     emit sigShowAddActionTipsWidget();
     if (triggerSlotIndex != -1)
         emit sigDelateAction();

@@ -409,7 +409,7 @@ KXActionCanvasLabel::DropOutcome KXActionCanvasLabel::dropCatalogueAction(const 
         && ModelGroups::isPageChangeFanOutModel(modelKey))
         storeOnEveryPage(actionData);
 
-    sendThisPixmap();
+    picture().sendThisPixmap();
     if (triggerSlotIndex != -1)
         emit sigActionTrigger(actionData);
     emit sigShowActionPropertyInspectorWidget(this);
@@ -453,8 +453,8 @@ void KXActionCanvasLabel::becomeEmpty()
 void KXActionCanvasLabel::sendPairImages(KXActionCanvasLabel *first, KXActionCanvasLabel *second)
 {
     QMutexLocker lock(&sendMutex);
-    const ImageStruct firstRecord = first->getThisImageDataStruct();
-    const ImageStruct secondRecord = second->getThisImageDataStruct();
+    const ImageStruct firstRecord = first->picture().getThisImageDataStruct();
+    const ImageStruct secondRecord = second->picture().getThisImageDataStruct();
     KXDevice *device = first->currentDevice.data();
     if (!device || !device->isHidDeviceOpen())
         return;
@@ -517,7 +517,7 @@ void KXActionCanvasLabel::dropCell(KXActionCanvasLabel *source)
     moved.States = adoptLegacyImages(moved.States, source->column, source->row);
     resident.States = adoptLegacyImages(resident.States, column, row);
 
-    exchangeTmpDisplayData(this, source);
+    picture().exchangeTmpDisplayData(this, source);
     setActionData(moved, false);
     source->setActionData(resident, false);
     startCarouselIfAny();
@@ -544,12 +544,12 @@ void KXActionCanvasLabel::dropCell(KXActionCanvasLabel *source)
         if (moved.UUID == kPageChange && knobFanOut) {
             movePageChangeOnEveryPage(this, source);
             sendPairImages(this, source);
-            source->clearThisPixmap();
+            source->picture().clearThisPixmap();
         } else {
             keep(this);
-            sendThisPixmap();
+            picture().sendThisPixmap();
             take(source);
-            source->clearThisPixmap();
+            source->picture().clearThisPixmap();
         }
     } else if (hasMoved && hasResident) {
         // A greyed action (a placeholder of another page) is not carried into the swap.
@@ -561,7 +561,7 @@ void KXActionCanvasLabel::dropCell(KXActionCanvasLabel *source)
         if (victim) {
             take(victim);
             victim->becomeEmpty();
-            victim->clearThisPixmap();
+            victim->picture().clearThisPixmap();
             victim->updateThisPixmap();
         }
 
@@ -586,7 +586,7 @@ void KXActionCanvasLabel::dropCell(KXActionCanvasLabel *source)
             emit sigAddMultiActionItem(this, plugin, moved, QPoint(0, 0));
             take(source);
             source->becomeEmpty();
-            source->clearThisPixmap();
+            source->picture().clearThisPixmap();
             updateThisPixmap();
             stored = true;
         }
@@ -600,9 +600,9 @@ void KXActionCanvasLabel::dropCell(KXActionCanvasLabel *source)
         }
     } else if (hasResident) {
         keep(source);
-        source->sendThisPixmap();
+        source->picture().sendThisPixmap();
         take(this);
-        clearThisPixmap();
+        picture().clearThisPixmap();
     }
 
     if (triggerSlotIndex != -1)
@@ -678,7 +678,7 @@ KXActionCanvasLabel::DropOutcome KXActionCanvasLabel::dropFile()
     setActionData(record, false);
     fileInformation = kept;
     storeAction();
-    sendThisPixmap();
+    picture().sendThisPixmap();
     if (triggerSlotIndex != -1)
         emit sigActionTrigger(actionData);
     emit sigShowActionPropertyInspectorWidget(this);

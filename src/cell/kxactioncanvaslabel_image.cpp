@@ -341,6 +341,17 @@ bool KXActionCanvasLabel::isReturnGrey()
 
 // ---- The replica's picture ----------------------------------------------------------------------
 
+void KXActionCanvasLabel::sendAndShowThisPixmap()
+{
+    CellSharedCompose::Share &share = CellSharedCompose::current();
+    share.cell = this;
+    share.picture = QImage();
+    emit sigSendThisPixmap();
+    emit sigUpdateThisPixmap();
+    share.cell = nullptr;
+    share.picture = QImage();
+}
+
 void KXActionCanvasLabel::updateThisPixmap()
 {
     CellSharedCompose::Share &share = CellSharedCompose::current();

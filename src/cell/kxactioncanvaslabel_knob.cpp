@@ -524,7 +524,7 @@ void KXActionCanvasLabel::knobOperatingGroup(KnobActionType type, bool releaseRe
     connect(this, &KXActionCanvasLabel::sigUpdateMultiActionThisSendImage, this,
             &KXActionCanvasLabel::updateMultiActionThisSendImage, Qt::UniqueConnection);
     emit sigUpdateMultiActionThisSendImage();
-    sendThisPixmap();
+    picture().sendThisPixmap();
 }
 
 void KXActionCanvasLabel::runItemAction(int item)
@@ -636,7 +636,7 @@ void KXActionCanvasLabel::stepCarousel()
     const int item = lunBoStep % count;
     QImage image;
     {
-        QMutexLocker selection(&itemSelectionMutex);
+        QMutexLocker selection(&picture().itemSelectionMutex);
         const int previous = multiActionItemIndex;
         multiActionItemIndex = item;
         image = getMultiActionItemImage_DontSet(item);
@@ -647,7 +647,7 @@ void KXActionCanvasLabel::stepCarousel()
         image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     lunBoStep = (lunBoStep + 1) % 1000;
     if (!image.isNull())
-        sendThisPixmap(image);
+        picture().sendThisPixmap(image);
 }
 
 void KXActionCanvasLabel::tryToStopDisplayLunbo()
@@ -685,13 +685,13 @@ void KXActionCanvasLabel::sendRotationImage(KnobActionType type)
         return;
     const QString model = device->getCurrentDeviceUUID();
     ImageStruct record;
-    fillKeyRecordAddress(record, model);
+    this->picture().fillKeyRecordAddress(record, model);
     bool animating = false;
     {
         QMutexLocker frameLock(&motionGraphMutex);
         animating = motionGraphFrameIndex != -1 || !tmpMotionGraphImage.isNull();
     }
-    encodeKeyPicture(record, model, device->getSerialNumber(), picture,
-                     animating ? CellOutput::kFrameByteLimit : CellOutput::kStillByteLimit, Encoding::OnWriter);
-    queueKeyImageRecord(record, ++sendTicket);
+    this->picture().encodeKeyPicture(record, model, device->getSerialNumber(), picture,
+                     animating ? CellOutput::kFrameByteLimit : CellOutput::kStillByteLimit, KXCellPicture::Encoding::OnWriter);
+    this->picture().queueKeyImageRecord(record, ++this->picture().sendTicket);
 }

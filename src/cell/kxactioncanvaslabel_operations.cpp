@@ -49,9 +49,9 @@ public:
     void sendToPlugin(KXActionCanvasLabel *cell, const QString &message) override { cell->sendToPlugin(message); }
     void setActionFullScreen(KXActionCanvasLabel *cell, const QString &image) override
     {
-        cell->setActionFullScreen(image);
+        cell->picture().setActionFullScreen(image);
     }
-    void clearAllPixmap(KXActionCanvasLabel *cell) override { cell->clearAllPixmap(); }
+    void clearAllPixmap(KXActionCanvasLabel *cell) override { cell->picture().clearAllPixmap(); }
 };
 
 } // namespace

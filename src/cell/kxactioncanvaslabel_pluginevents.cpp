@@ -214,7 +214,7 @@ void KXActionCanvasLabel::thePluginHaveBeenRemoved(bool removed, bool notify)
     }
     updateThisPixmap();
     tryToStartMotionGraphMovie();
-    sendThisPixmap();
+    picture().sendThisPixmap();
     emit tryToUpdateChoosingLabelPixmap(this);
 }
 

@@ -45,7 +45,7 @@ QImage KXActionCanvasLabel::wheelItemImage(int k)
 {
     // Items are drawn at key size whatever the cell is; the selection convention makes every
     // reader of the cell act on item k meanwhile.
-    QMutexLocker selection(&itemSelectionMutex);
+    QMutexLocker selection(&picture().itemSelectionMutex);
     const QString previousController = controller;
     const int previousIndex = multiActionItemIndex;
     controller = QStringLiteral("Keypad");
@@ -227,7 +227,7 @@ void KXActionCanvasLabel::paintImages()
 
     if (actionData.UUID == kActionWheel) {
         setPixmap(QPixmap::fromImage(canvas));
-        sendThisPixmap(canvas);
+        picture().sendThisPixmap(canvas);
     }
     animation.painting = false;
 }

@@ -125,7 +125,7 @@ void KXDeviceDisplayWidget::refreshDisplay()
             emit cell->sigTryToStartMotionGraphMovie();
             // The cell's own record unless another composer is installed.
             const ImageStruct record = services().keyImageRecord ? services().keyImageRecord(cell)
-                                                                 : cell->getThisImageDataStruct();
+                                                                 : cell->picture().getThisImageDataStruct();
             if (record.data.isNull() || !kxCurrentDevice)
                 continue;
             kxCurrentDevice->sendNow(record);

@@ -128,7 +128,7 @@ void KXDeviceDisplayWidget::updateYiflan8proWebMode(const ProfileInformation &pr
             for (KXActionCanvasLabel *cell : skinKeyCells()) {
                 cell->setSendImageState(KXActionCanvasLabel::SendImageOn);
                 const ImageStruct record = services().keyImageRecord ? services().keyImageRecord(cell)
-                                                                     : cell->getThisImageDataStruct();
+                                                                     : cell->picture().getThisImageDataStruct();
                 if (record.data.isNull())
                     continue;
                 kxCurrentDevice->sendNow(record);

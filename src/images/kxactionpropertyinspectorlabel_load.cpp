@@ -275,24 +275,24 @@ void KXActionPropertyInspectorLabel::tellCell(const QString &name, bool stillPic
             const int own = cell->getMultiActionItemIndex();
             cell->setMultiActionItemIndex(pending);
             cell->setImage(name);
-            cell->sendThisPixmap();
+            cell->picture().sendThisPixmap();
             cell->setMultiActionItemIndex(own);
         } else if (cell->getMultiActionItemIndex() == -1) {
             cell->setImage(name);
             cell->updateThisPixmap();
             setPixmap(cell->pixmap());
-            cell->sendThisPixmap();
+            cell->picture().sendThisPixmap();
         } else {
             cell->setImage(name);
             setPixmap(QPixmap::fromImage(cell->getThisImage(false)));
-            cell->sendThisPixmap();
+            cell->picture().sendThisPixmap();
         }
     } else {
         cell->setImage(name);
         cell->updateThisPixmap();
         setPixmap(cell->pixmap());
         if (stillPicture)
-            cell->sendThisPixmap();
+            cell->picture().sendThisPixmap();
     }
     emit sigCustomImageStored(name);
 }

@@ -379,7 +379,7 @@ void KXMultiActionListWidget::applyIndexAfterAdd()
                     MultiActionSteps::indexAfterAdd(kind, settings.value(QLatin1String("Index")).toInt(0)));
     m_cell->setThisSettings(settings);
     m_cell->tryToStopMotionGraphMovie();
-    m_cell->sendThisPixmap();
+    m_cell->picture().sendThisPixmap();
 }
 
 // ---- Storing -----------------------------------------------------------------------------------------

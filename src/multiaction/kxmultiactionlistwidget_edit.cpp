@@ -472,7 +472,7 @@ void KXMultiActionListWidget::onTriggeredDeleteItemAction()
         settings.insert(QStringLiteral("Index"), MultiActionSteps::indexAfterDelete(index, r));
         m_cell->setThisSettings(settings);
         m_cell->tryToStartMotionGraphMovie();
-        m_cell->sendThisPixmap();
+        m_cell->picture().sendThisPixmap();
     }
     UpDateDelay();
     if (count() > 0) {

@@ -273,7 +273,7 @@ void KXMultiActionTriggerWidget::actionTriggerQLabeled(KXMultiActionTriggerQLabe
         }
     }
     if (m_cell)
-        m_cell->sendThisPixmap();
+        m_cell->picture().sendThisPixmap();
 }
 
 bool KXMultiActionTriggerWidget::addToFirstEmptySlot(const ActionData &action)

@@ -125,14 +125,14 @@ private slots:
         emit cell.sigSendThisPixmap();
         QImage frame(72, 72, QImage::Format_ARGB32);
         frame.fill(kBlue);
-        cell.sendThisPixmap(frame);
+        cell.picture().sendThisPixmap(frame);
         QVERIFY(settle(device, *pad));
         QVERIFY(recordsSince(*pad, before).isEmpty());
         QCOMPARE(packetsNumber.load(), packets);
 
         // Sending again once the cell is released.
         cell.setSendImageState(KXActionCanvasLabel::SendImageOn);
-        cell.sendThisPixmap(frame);
+        cell.picture().sendThisPixmap(frame);
         QVERIFY(settle(device, *pad));
         QVERIFY(near(centre(pad->keyImage(2)), kBlue));
         device.closeHidDevice();
@@ -156,7 +156,7 @@ private slots:
         KXActionCanvasLabel orphan(nullptr);
         placeColouredAction(orphan, kRed);
         emit orphan.sigSendThisPixmap();
-        QVERIFY(orphan.getThisImageDataStruct().data.isEmpty());
+        QVERIFY(orphan.picture().getThisImageDataStruct().data.isEmpty());
     }
 
     void pressedKeyPicture_data()
@@ -250,12 +250,12 @@ private slots:
         device.setCurrentDeviceUUID(QStringLiteral("Xustor338V3"));
         KXActionCanvasLabel cell(&device);
         placeColouredAction(cell, kRed);
-        const QImage plain = QImage::fromData(cell.getThisImageDataStruct().data);
+        const QImage plain = QImage::fromData(cell.picture().getThisImageDataStruct().data);
         cell.showWarnMark = true;
-        const QImage warned = QImage::fromData(cell.getThisImageDataStruct().data);
+        const QImage warned = QImage::fromData(cell.picture().getThisImageDataStruct().data);
         cell.showWarnMark = false;
         cell.showOkMark = true;
-        const QImage okayed = QImage::fromData(cell.getThisImageDataStruct().data);
+        const QImage okayed = QImage::fromData(cell.picture().getThisImageDataStruct().data);
         QVERIFY(!plain.isNull() && !warned.isNull() && !okayed.isNull());
         QVERIFY(warned != plain);
         QVERIFY(okayed != plain);
@@ -292,7 +292,7 @@ private slots:
         }
         KXActionCanvasLabelTestAccess::mutableRecord(cell).Actions = items;
         KXActionCanvasLabelTestAccess::setCarouselStep(cell, step);
-        const QImage picture = QImage::fromData(cell.getThisImageDataStruct().data);
+        const QImage picture = QImage::fromData(cell.picture().getThisImageDataStruct().data);
         QVERIFY(near(centre(picture), shown));
         QCOMPARE(cell.getMultiActionItemIndex(), -1); // the selection is put back
     }
@@ -331,7 +331,7 @@ private slots:
                     list << entry.note;
             return list;
         };
-        cell.clearThisPixmap();
+        cell.picture().clearThisPixmap();
         QVERIFY(settle(device, *pad));
         QCOMPARE(notes(), atOnce);
         if (!later.isEmpty())
@@ -347,12 +347,12 @@ private slots:
         KXActionCanvasLabel cell(&device);
         QVERIFY(settle(device, *pad));
         quint64 before = pad->recordCount();
-        cell.setActionFullScreen(QStringLiteral("data:image/png;base64,AAAAAAAA"));
+        cell.picture().setActionFullScreen(QStringLiteral("data:image/png;base64,AAAAAAAA"));
         QVERIFY(settle(device, *pad));
         QVERIFY(recordsSince(*pad, before).isEmpty()); // undecodable: nothing at all
 
         before = pad->recordCount();
-        cell.setActionFullScreen(pngDataUri(kGreen, QSize(40, 20)));
+        cell.picture().setActionFullScreen(pngDataUri(kGreen, QSize(40, 20)));
         QVERIFY(settle(device, *pad));
         const QList<ImageStruct> records = recordsSince(*pad, before);
         QCOMPARE(records.size(), 2);
@@ -373,14 +373,14 @@ private slots:
         first.setTarget(1);
         second.setTmpDisplayString(QStringLiteral("two"));
         second.setTarget(2);
-        KXActionCanvasLabel::exchangeTmpDisplayData(&first, &second);
+        KXCellPicture::exchangeTmpDisplayData(&first, &second);
         QCOMPARE(first.getTmpDisplayString(), QStringLiteral("two"));
         QCOMPARE(second.getTmpDisplayString(), QStringLiteral("one"));
         QCOMPARE(first.getTmpDisplayImageData(), QByteArray());
         QCOMPARE(second.getTmpDisplayImageData(), QByteArray("first bytes"));
         QCOMPARE(first.getTarget(), 2);
         QCOMPARE(second.getTarget(), 1);
-        KXActionCanvasLabel::exchangeTmpDisplayData(&first, nullptr);
+        KXCellPicture::exchangeTmpDisplayData(&first, nullptr);
         QCOMPARE(first.getTmpDisplayString(), QStringLiteral("two"));
     }
 

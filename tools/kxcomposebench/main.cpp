@@ -126,7 +126,7 @@ std::vector<Measure> benchModel(const QString &model, int rounds, bool *ok)
     std::vector<FloorKey> floorKeys;
     for (auto &cell : cells) {
         const QImage composed = cell->getThisImage(true);
-        floorKeys.push_back(BenchFigures::floorKeyOf(composed, cell->getThisImageDataStruct().data,
+        floorKeys.push_back(BenchFigures::floorKeyOf(composed, cell->picture().getThisImageDataStruct().data,
                                                      QStringLiteral("键 %1").arg(floorKeys.size())));
     }
 
@@ -148,7 +148,7 @@ std::vector<Measure> benchModel(const QString &model, int rounds, bool *ok)
                 ActionData record = realActionFor(int(i), round, pictures.at(i));
                 clock.start();
                 cells.at(i)->setActionData(record, false);
-                bytes += cells.at(i)->getThisImageDataStruct().data.size();
+                bytes += cells.at(i)->picture().getThisImageDataStruct().data.size();
                 const double ms = double(clock.nsecsElapsed()) / 1e6;
                 keyMs.push_back(ms);
                 refresh += ms;
@@ -185,7 +185,7 @@ std::vector<Measure> benchModel(const QString &model, int rounds, bool *ok)
 
     // Kept rounds: the keys of the last real round, unchanged, composed again.
     for (auto &cell : cells)
-        cell->getThisImageDataStruct();
+        cell->picture().getThisImageDataStruct();
     {
         std::vector<double> keyMs, refreshMs, floorKeyMs, floorRefreshMs;
         qint64 bytes = 0;
@@ -194,7 +194,7 @@ std::vector<Measure> benchModel(const QString &model, int rounds, bool *ok)
             double refresh = 0;
             for (auto &cell : cells) {
                 clock.start();
-                bytes += cell->getThisImageDataStruct().data.size();
+                bytes += cell->picture().getThisImageDataStruct().data.size();
                 const double ms = double(clock.nsecsElapsed()) / 1e6;
                 keyMs.push_back(ms);
                 refresh += ms;

@@ -206,7 +206,7 @@ void KXTouchbarSettingForm::onTransparencyChanged(int value)
         return;
     m_item->setbackgroundTransparency(value);
     m_item->updateThisPixmap();
-    m_item->sendThisPixmap();
+    m_item->picture().sendThisPixmap();
 }
 
 void KXTouchbarSettingForm::onBorderStyleChanged(int index)

@@ -1,3 +1,5 @@
+#include "cell/cellpicture.h"
+
 #include "cell/kxactioncanvaslabel.h"
 
 #include "cell/celloutputrules.h"
@@ -26,34 +28,39 @@ constexpr double kFamily8CornerRadius = 10.0;
 
 } // namespace
 
-void KXActionCanvasLabel::fillKeyRecordAddress(ImageStruct &record, const QString &model) const
+KXCellPicture::KXCellPicture(KXActionCanvasLabel &cell)
+    : owner(cell)
 {
-    if (controller == kSecondaryScreen && ModelGroups::isSorzu9Family(model)) {
+}
+
+void KXCellPicture::fillKeyRecordAddress(ImageStruct &record, const QString &model) const
+{
+    if (cell().getController() == kSecondaryScreen && ModelGroups::isSorzu9Family(model)) {
         record.kind = ImageStruct::AreaKeyImage;
-        record.rect = tmpBackgroundImageRect;
+        record.rect = cell().getTmpBackgroundImageRect();
     } else {
         record.kind = ImageStruct::KeyImage;
     }
-    record.index = location;
+    record.index = cell().getLocation();
 }
 
-QImage KXActionCanvasLabel::carouselItemImage(bool *onDisplay)
+QImage KXCellPicture::carouselItemImage(bool *onDisplay)
 {
     *onDisplay = false;
-    const int count = int(actionData.Actions.size());
-    if (count == 0 || actionData.UUID != kCarouselKind || lunBoStep <= 0)
+    const int count = int(cell().actionData.Actions.size());
+    if (count == 0 || cell().actionData.UUID != kCarouselKind || cell().getCarouselStep() <= 0)
         return QImage();
     *onDisplay = true;
-    const int item = (lunBoStep - 1) % count;
+    const int item = (cell().getCarouselStep() - 1) % count;
     QMutexLocker selection(&itemSelectionMutex);
-    const int previous = multiActionItemIndex;
-    multiActionItemIndex = item;
-    const QImage image = getMultiActionItemImage_DontSet(item);
-    multiActionItemIndex = previous;
+    const int previous = cell().getMultiActionItemIndex();
+    cell().setMultiActionItemIndex(item);
+    const QImage image = cell().getMultiActionItemImage_DontSet(item);
+    cell().setMultiActionItemIndex(previous);
     return image;
 }
 
-void KXActionCanvasLabel::encodeKeyPicture(ImageStruct &record, const QString &model, const QString &serial,
+void KXCellPicture::encodeKeyPicture(ImageStruct &record, const QString &model, const QString &serial,
                                            const QImage &picture, int limit, Encoding encoding) const
 {
     if (encoding == Encoding::Now) {
@@ -68,9 +75,9 @@ void KXActionCanvasLabel::encodeKeyPicture(ImageStruct &record, const QString &m
     };
 }
 
-bool KXActionCanvasLabel::queueKeyImageRecord(const ImageStruct &built, quint64 ticket)
+bool KXCellPicture::queueKeyImageRecord(const ImageStruct &built, quint64 ticket)
 {
-    KXDevice *device = currentDevice.data();
+    KXDevice *device = cell().getCurrentDevice();
     if ((built.data.isEmpty() && !built.encodeData) || !device || !device->isHidDeviceOpen())
         return false;
     ImageStruct record = built;
@@ -82,12 +89,12 @@ bool KXActionCanvasLabel::queueKeyImageRecord(const ImageStruct &built, quint64 
         };
     }
     QList<ImageStruct> records{record};
-    if (controller != kSecondaryScreen)
+    if (cell().getController() != kSecondaryScreen)
         records.append(device->keyImageTailRecord());
 
-    QMutexLocker lock(&sendMutex);
+    QMutexLocker lock(&KXActionCanvasLabel::sendMutex);
     // The cell may have been held while its picture was being composed.
-    if (sendImageState != SendImageOn)
+    if (cell().getActionSendImageState() != KXActionCanvasLabel::SendImageOn)
         return false;
     if (ticket < lastQueuedTicket)
         return false; // a newer picture of this cell is already on its way
@@ -99,16 +106,16 @@ bool KXActionCanvasLabel::queueKeyImageRecord(const ImageStruct &built, quint64 
     return true;
 }
 
-void KXActionCanvasLabel::sendThisPixmap()
+void KXCellPicture::sendThisPixmap()
 {
-    if (sendImageState != SendImageOn)
+    if (cell().getActionSendImageState() != KXActionCanvasLabel::SendImageOn)
         return;
     const quint64 ticket = ++sendTicket;
-    KXDevice *device = currentDevice.data();
+    KXDevice *device = cell().getCurrentDevice();
     CellSharedCompose::Share &share = CellSharedCompose::current();
-    if (share.cell == this && device && composesAlikeForBoth()) {
+    if (share.cell == &cell() && device && cell().composesAlikeForBoth()) {
         // The still picture as getThisImageDataStruct composes it, kept for the window.
-        const QImage picture = getThisImage(true);
+        const QImage picture = cell().getThisImage(true);
         if (!picture.isNull()) {
             share.picture = picture;
             const QString model = device->getCurrentDeviceUUID();
@@ -123,54 +130,43 @@ void KXActionCanvasLabel::sendThisPixmap()
             return;
         }
     }
-    const ImageStruct record = isOnKeyDown ? getThisScaledImageDataStruct(Encoding::OnWriter)
+    const ImageStruct record = cell().GetIsOnKeyDown() ? getThisScaledImageDataStruct(Encoding::OnWriter)
                                            : getThisImageDataStruct(Encoding::OnWriter);
     if (queueKeyImageRecord(record, ticket))
         packetsNumber += 3;
 }
 
-void KXActionCanvasLabel::sendAndShowThisPixmap()
-{
-    CellSharedCompose::Share &share = CellSharedCompose::current();
-    share.cell = this;
-    share.picture = QImage();
-    emit sigSendThisPixmap();
-    emit sigUpdateThisPixmap();
-    share.cell = nullptr;
-    share.picture = QImage();
-}
-
-void KXActionCanvasLabel::roundForKeypad(QImage &picture, const QString &model)
+void KXCellPicture::roundForKeypad(QImage &picture, const QString &model)
 {
     if (!picture.isNull() && DeviceFamilies::isZatrek77Pro(model))
-        addRoundedCorners(picture, kFamily8CornerRadius, kFamily8CornerRadius);
+        cell().addRoundedCorners(picture, kFamily8CornerRadius, kFamily8CornerRadius);
 }
 
-void KXActionCanvasLabel::sendThisPixmap(QImage &image)
+void KXCellPicture::sendThisPixmap(QImage &image)
 {
     // A held cell leaves the device to whoever holds it (a screen saver, a plugin's full-screen
     // picture), also when the device would draw the picture by itself.
-    if (sendImageState != SendImageOn)
+    if (cell().getActionSendImageState() != KXActionCanvasLabel::SendImageOn)
         return;
-    KXDevice *device = currentDevice.data();
+    KXDevice *device = cell().getCurrentDevice();
     if (device && device->trySendImage(image))
         return;
     const quint64 ticket = ++sendTicket;
-    const ImageStruct record = isOnKeyDown ? getThisScaledImageDataStruct(Encoding::OnWriter)
+    const ImageStruct record = cell().GetIsOnKeyDown() ? getThisScaledImageDataStruct(Encoding::OnWriter)
                                            : getThisImageDataStruct(image, Encoding::OnWriter);
     queueKeyImageRecord(record, ticket);
 }
 
-ImageStruct KXActionCanvasLabel::getThisImageDataStruct(Encoding encoding)
+ImageStruct KXCellPicture::getThisImageDataStruct(Encoding encoding)
 {
-    if (showWarnMark)
+    if (cell().showWarnMark)
         return SendWarnOrOk(true, false, encoding);
-    if (showOkMark)
+    if (cell().showOkMark)
         return SendWarnOrOk(false, false, encoding);
 
-    QMutexLocker frameLock(&motionGraphMutex);
-    const int frame = motionGraphFrameIndex;
-    const bool frameValid = frame >= 0 && frame < motionFrameCache.frameImages.size();
+    QMutexLocker frameLock(&cell().motionGraphMutex);
+    const int frame = cell().motionGraphFrameIndex;
+    const bool frameValid = frame >= 0 && frame < cell().motionFrameCache.frameImages.size();
     QImage picture;
     bool freshFrame = false;
     bool carousel = false;
@@ -178,14 +174,14 @@ ImageStruct KXActionCanvasLabel::getThisImageDataStruct(Encoding encoding)
     if (carousel) {
         picture = carouselItem;
     } else if (!frameValid) {
-        picture = getThisImage(true);
-    } else if (motionFrameCache.frameImages.at(frame).isEmpty()) {
-        picture = getThisImage(true);
+        picture = cell().getThisImage(true);
+    } else if (cell().motionFrameCache.frameImages.at(frame).isEmpty()) {
+        picture = cell().getThisImage(true);
         freshFrame = true;
     }
     // Otherwise the frame is in the cache: nothing is composed.
 
-    KXDevice *device = currentDevice.data();
+    KXDevice *device = cell().getCurrentDevice();
     const QString model = device ? device->getCurrentDeviceUUID() : QString();
     roundForKeypad(picture, model);
 
@@ -195,52 +191,52 @@ ImageStruct KXActionCanvasLabel::getThisImageDataStruct(Encoding encoding)
     const QString serial = device->getSerialNumber();
     fillKeyRecordAddress(record, model);
     if (picture.isNull()) {
-        if (frameValid && !motionFrameCache.frameImages.at(frame).isEmpty()) {
-            record.data = motionFrameCache.frameImages.at(frame);
+        if (frameValid && !cell().motionFrameCache.frameImages.at(frame).isEmpty()) {
+            record.data = cell().motionFrameCache.frameImages.at(frame);
         } else {
-            const QImage again = getThisImage(true);
+            const QImage again = cell().getThisImage(true);
             if (!again.isNull())
                 record.data = Utilities::getImageByteArrayData(model, serial, again, CellOutput::kFrameByteLimit);
         }
     } else if (freshFrame) {
         record.data = Utilities::getImageByteArrayData(model, serial, picture, CellOutput::kFrameByteLimit);
-        motionFrameCache.frameImages[frame] = record.data;
+        cell().motionFrameCache.frameImages[frame] = record.data;
     } else {
         encodeKeyPicture(record, model, serial, picture, CellOutput::kStillByteLimit, encoding);
     }
     return record;
 }
 
-ImageStruct KXActionCanvasLabel::getThisImageDataStruct(QImage &image, Encoding encoding)
+ImageStruct KXCellPicture::getThisImageDataStruct(QImage &image, Encoding encoding)
 {
     ImageStruct record;
-    KXDevice *device = currentDevice.data();
+    KXDevice *device = cell().getCurrentDevice();
     if (image.isNull() || !device)
         return record;
     const QString model = device->getCurrentDeviceUUID();
     fillKeyRecordAddress(record, model);
     bool animating = false;
     {
-        QMutexLocker frameLock(&motionGraphMutex);
-        animating = motionGraphFrameIndex != -1 || !tmpMotionGraphImage.isNull();
+        QMutexLocker frameLock(&cell().motionGraphMutex);
+        animating = cell().motionGraphFrameIndex != -1 || !cell().tmpMotionGraphImage.isNull();
     }
     encodeKeyPicture(record, model, device->getSerialNumber(), image,
                      animating ? CellOutput::kFrameByteLimit : CellOutput::kStillByteLimit, encoding);
     return record;
 }
 
-ImageStruct KXActionCanvasLabel::getThisScaledImageDataStruct(Encoding encoding)
+ImageStruct KXCellPicture::getThisScaledImageDataStruct(Encoding encoding)
 {
-    if (showWarnMark)
+    if (cell().showWarnMark)
         return SendWarnOrOk(true, true, encoding);
-    if (showOkMark)
+    if (cell().showOkMark)
         return SendWarnOrOk(false, true, encoding);
 
     bool carousel = false;
     QImage picture = carouselItemImage(&carousel);
     if (!carousel)
-        picture = getThisImage(true);
-    KXDevice *device = currentDevice.data();
+        picture = cell().getThisImage(true);
+    KXDevice *device = cell().getCurrentDevice();
     const QString model = device ? device->getCurrentDeviceUUID() : QString();
     roundForKeypad(picture, model);
 
@@ -256,23 +252,23 @@ ImageStruct KXActionCanvasLabel::getThisScaledImageDataStruct(Encoding encoding)
     }
     bool animating = false;
     {
-        QMutexLocker frameLock(&motionGraphMutex);
-        animating = motionGraphFrameIndex != -1 || !tmpMotionGraphImage.isNull();
+        QMutexLocker frameLock(&cell().motionGraphMutex);
+        animating = cell().motionGraphFrameIndex != -1 || !cell().tmpMotionGraphImage.isNull();
     }
     encodeKeyPicture(record, model, device->getSerialNumber(), picture,
                      animating ? CellOutput::kFrameByteLimit : CellOutput::kStillByteLimit, encoding);
     return record;
 }
 
-QImage KXActionCanvasLabel::changeDeviceScaledImage()
+QImage KXCellPicture::changeDeviceScaledImage()
 {
     // A state index past the end reads as the first state; drawing never rewrites the action.
-    int state = getState();
-    if (state != 0 && state >= getStates().size())
+    int state = cell().getState();
+    if (state != 0 && state >= cell().getStates().size())
         state = 0;
-    const QString name = getImage(state, false);
-    const QString pluginFolder = pluginSystem().findPluginPathByUUID
-                                     ? pluginSystem().findPluginPathByUUID(getActionUUID())
+    const QString name = cell().getImage(state, false);
+    const QString pluginFolder = KXActionCanvasLabel::pluginSystem().findPluginPathByUUID
+                                     ? KXActionCanvasLabel::pluginSystem().findPluginPathByUUID(cell().getActionUUID())
                                      : QString();
     const QString path = CellOutput::holdPicturePath(pluginFolder, name);
     if (path.isEmpty())
@@ -286,53 +282,53 @@ QImage KXActionCanvasLabel::changeDeviceScaledImage()
                        Qt::SmoothTransformation);
 }
 
-ImageStruct KXActionCanvasLabel::SendWarnOrOk(bool alert, bool scaled, Encoding encoding)
+ImageStruct KXCellPicture::SendWarnOrOk(bool alert, bool scaled, Encoding encoding)
 {
     ImageStruct record;
-    QImage picture = getThisImage(true);
-    KXDevice *device = currentDevice.data();
+    QImage picture = cell().getThisImage(true);
+    KXDevice *device = cell().getCurrentDevice();
     if (picture.isNull() || !device)
         return record;
-    picture = CellOutput::markedImage(picture, alert ? warnImg : OKImg, scaled);
+    picture = CellOutput::markedImage(picture, alert ? KXActionCanvasLabel::warnImg : KXActionCanvasLabel::OKImg, scaled);
     const QString model = device->getCurrentDeviceUUID();
     fillKeyRecordAddress(record, model);
     int limit = CellOutput::kStillByteLimit;
     {
-        QMutexLocker frameLock(&motionGraphMutex);
-        if (motionGraphFrameIndex != -1 || !tmpMotionGraphImage.isNull())
+        QMutexLocker frameLock(&cell().motionGraphMutex);
+        if (cell().motionGraphFrameIndex != -1 || !cell().tmpMotionGraphImage.isNull())
             limit = CellOutput::kFrameByteLimit;
     }
     encodeKeyPicture(record, model, device->getSerialNumber(), picture, limit, encoding);
     return record;
 }
 
-void KXActionCanvasLabel::clearThisPixmap()
+void KXCellPicture::clearThisPixmap()
 {
-    if (controller == kSecondaryScreen) {
+    if (cell().getController() == kSecondaryScreen) {
         sendThisPixmap();
         return;
     }
-    KXDevice *device = currentDevice.data();
+    KXDevice *device = cell().getCurrentDevice();
     if (!device || !device->isHidDeviceOpen())
         return;
     const QString model = device->getCurrentDeviceUUID();
     if (ModelGroups::isYiflan8ProFamily(model)) {
-        device->clearKeyImage(quint8(location));
+        device->clearKeyImage(quint8(cell().getLocation()));
         device->refreshScreen();
     } else if (DeviceFamilies::isBajem90(model)) {
-        runner().scheduleLateKeyClear();
+        cell().runner().scheduleLateKeyClear();
     } else {
-        device->clearKeyImage(quint8(location));
+        device->clearKeyImage(quint8(cell().getLocation()));
     }
 }
 
-void KXActionCanvasLabel::clearAllPixmap()
+void KXCellPicture::clearAllPixmap()
 {
-    if (controller == kSecondaryScreen) {
+    if (cell().getController() == kSecondaryScreen) {
         sendThisPixmap();
         return;
     }
-    KXDevice *device = currentDevice.data();
+    KXDevice *device = cell().getCurrentDevice();
     if (!device || !device->isHidDeviceOpen())
         return;
     if (ModelGroups::isYiflan8ProFamily(device->getCurrentDeviceUUID())) {
@@ -343,9 +339,9 @@ void KXActionCanvasLabel::clearAllPixmap()
     }
 }
 
-void KXActionCanvasLabel::setActionFullScreen(QString dataUri)
+void KXCellPicture::setActionFullScreen(QString dataUri)
 {
-    KXDevice *device = currentDevice.data();
+    KXDevice *device = cell().getCurrentDevice();
     if (!device)
         return;
     ImageStruct record;
@@ -355,12 +351,12 @@ void KXActionCanvasLabel::setActionFullScreen(QString dataUri)
     if (record.data.isEmpty() || !device->isHidDeviceOpen())
         return;
     QList<ImageStruct> records{record};
-    if (controller != kSecondaryScreen)
+    if (cell().getController() != kSecondaryScreen)
         records.append(device->keyImageTailRecord());
     device->queueRecords(records, 0);
 }
 
-void KXActionCanvasLabel::exchangeTmpDisplayData(KXActionCanvasLabel *first, KXActionCanvasLabel *second)
+void KXCellPicture::exchangeTmpDisplayData(KXActionCanvasLabel *first, KXActionCanvasLabel *second)
 {
     if (!first || !second)
         return;
