@@ -51,11 +51,6 @@ void Kexora::wireSettings()
         connect(dialog->touchClickCheckBox(), &QCheckBox::toggled, canvas, &KXActionCanvasWidget::setTouchClickEnabled);
     }
     wireSettingsToCatalogue();
-    if (!services().calibrateDevice)
-        services().calibrateDevice = [dialog = QPointer<KXSetting>(dialog)](KXDevice *device) {
-            if (dialog)
-                dialog->calibrateFunction(device);
-        };
 
     auto *shortcut = new QShortcut(QKeySequence(QKeySequence::Preferences), this);
     if (shortcut->key().isEmpty())

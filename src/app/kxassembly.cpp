@@ -9,6 +9,7 @@
 #include "app/kxapplication.h"
 #include "app/kxcrashupload.h"
 #include "app/kxstartup.h"
+#include "app/windowneighbours.h"
 #include "background/kxriqualbackgroundstyle.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "cell/executionservices.h"
@@ -115,6 +116,34 @@ public:
 
 private:
     QPointer<Kexora> m_window;
+};
+
+// Follows the window that is made; without one, each service goes without the window's part.
+class FollowsWindow
+{
+public:
+    void follow(Kexora *window) { m_window = window; }
+
+protected:
+    QPointer<Kexora> m_window;
+};
+
+// The settings dialog calibrates a keypad.
+class SettingsCalibration final : public FollowsWindow, public DeviceCalibration
+{
+public:
+    void calibrate(KXDevice *device) override
+    {
+        if (KXSetting *settings = m_window ? m_window->settingsDialog() : nullptr)
+            settings->calibrateFunction(device);
+    }
+};
+
+// The key cells keep the clipboard of a copied cell.
+class CopiedCellClipboard final : public CellClipboard
+{
+public:
+    void clear() override { KXActionCanvasLabel::clearCopiedCell(); }
 };
 
 // The keyboard replica's skin keys show the chosen skin's pictures.
@@ -397,16 +426,6 @@ std::vector<Interface> declaredInterfaces()
              return window->purchasedContent() && set(window->purchasedContent()->hooks().deletePluginCache);
          },
          true},
-        // The window's own neighbours.
-        {"Kexora::Services::checkFirmwareInBackground",
-         [](const Kexora *) { return set(Kexora::services().checkFirmwareInBackground); }},
-        {"Kexora::Services::calibrateDevice", [](const Kexora *) { return set(Kexora::services().calibrateDevice); }, true},
-        {"Kexora::Services::importCurrentDefaultProfile",
-         [](const Kexora *) { return set(Kexora::services().importCurrentDefaultProfile); }},
-        {"Kexora::Services::importDefaultProfile",
-         [](const Kexora *) { return set(Kexora::services().importDefaultProfile); }},
-        {"Kexora::Services::clearCellClipboard",
-         [](const Kexora *) { return set(Kexora::services().clearCellClipboard); }},
     };
     return all;
 }
@@ -426,6 +445,11 @@ void provideWindowServices(Kexora *window)
     execution.follow(window);
     KXServices::provide<RoutineSafety>(&execution);
     KXServices::provide<KeyboardSystemChoice>(&execution);
+    static SettingsCalibration calibration;
+    calibration.follow(window);
+    KXServices::provide<DeviceCalibration>(&calibration);
+    static CopiedCellClipboard cellClipboard;
+    KXServices::provide<CellClipboard>(&cellClipboard);
     static CurrentSkinImages skinImages;
     KXServices::provide<KeyboardSkinImages>(&skinImages);
 }
@@ -467,8 +491,6 @@ void installProductionServices()
     };
     KXDeviceDisplayWidget::setServices(view);
 
-    // Another device became current: a cell copied from the last one is not pasted here.
-    Kexora::services().clearCellClipboard = &KXActionCanvasLabel::clearCopiedCell;
     // The signed-in user reaches the plugins, with an access token of the user-info service.
     KXUserButton::setPluginNotifier(&tellPluginsTheUser);
     KXPluginServer::setAccessTokenFetch(&fetchAccessToken);
