@@ -73,10 +73,6 @@ void Kexora::wireConnectionHelp()
         connect(dialog, &KXSetting::sigCheckFirmwareInBackground, this, [](const QString &model, const QString &version) {
             KXServices::get<BackgroundFirmwareCheck>().check(model, version);
         });
-        KXConnectHelpTipsWidget::setAutomaticDetectionFollower([dialog = QPointer<KXSetting>(dialog)] {
-            if (dialog)
-                dialog->updateAutomaticallyDetectState();
-        });
     }
 }
 

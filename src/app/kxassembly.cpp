@@ -38,7 +38,7 @@
 #include "store/kxstorecachehandler.h"
 #include "upload/kxgifdisplaylabel.h"
 #include "upload/kxgiforpicturelabel.h"
-#include "update/kxconnecthelptipswidget.h"
+#include "update/automaticdetectionfollower.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -144,6 +144,17 @@ class CopiedCellClipboard final : public CellClipboard
 {
 public:
     void clear() override { KXActionCanvasLabel::clearCopiedCell(); }
+};
+
+// The settings dialog's detection box follows the connection wizard's.
+class SettingsDetectionFollower final : public FollowsWindow, public AutomaticDetectionFollower
+{
+public:
+    void automaticDetectionChanged() override
+    {
+        if (KXSetting *settings = m_window ? m_window->settingsDialog() : nullptr)
+            settings->updateAutomaticallyDetectState();
+    }
 };
 
 // The keyboard replica's skin keys show the chosen skin's pictures.
@@ -402,8 +413,6 @@ std::vector<Interface> declaredInterfaces()
          [](const Kexora *) { return set(KeyboardWebBundle::transfer().fetchFile); }, true},
         {"KXActionPropertyInspectorLabel::setScreenshotBoxesProvider",
          [](const Kexora *) { return KXActionPropertyInspectorLabel::hasScreenshotBoxesProvider(); }, true},
-        {"KXConnectHelpTipsWidget::setAutomaticDetectionFollower",
-         [](const Kexora *) { return KXConnectHelpTipsWidget::hasAutomaticDetectionFollower(); }, true},
         {"KXDefaultProfileInstaller::setVideoApplier",
          [](const Kexora *) { return KXDefaultProfileInstaller::instance()->hasVideoApplier(); }},
         {"KXCrashUpload::setConsentCheck", [](const Kexora *) { return KXCrashUpload::hasConsentCheck(); }},
@@ -450,6 +459,9 @@ void provideWindowServices(Kexora *window)
     KXServices::provide<DeviceCalibration>(&calibration);
     static CopiedCellClipboard cellClipboard;
     KXServices::provide<CellClipboard>(&cellClipboard);
+    static SettingsDetectionFollower detectionFollower;
+    detectionFollower.follow(window);
+    KXServices::provide<AutomaticDetectionFollower>(&detectionFollower);
     static CurrentSkinImages skinImages;
     KXServices::provide<KeyboardSkinImages>(&skinImages);
 }
