@@ -34,7 +34,7 @@
 #include "plugin/kxpluginserver.h"
 #include "plugin/pluginneighbours.h"
 #include "settings/kxsetting.h"
-#include "provisioning/kxdefaultprofileinstaller.h"
+#include "provisioning/defaultbackgroundvideo.h"
 #include "store/kxstorecachehandler.h"
 #include "upload/kxgifdisplaylabel.h"
 #include "upload/kxgiforpicturelabel.h"
@@ -177,6 +177,16 @@ void applyDefaultBackgroundVideo(const QString &video, const QString &modelKey, 
     editor->onSetDefautFile(modelKey, serialNumber);
     editor->deleteLater();
 }
+
+// The default profiles' background video goes through the background editor.
+class EditorBackgroundVideo final : public DefaultBackgroundVideo
+{
+public:
+    void apply(const QString &videoPath, const QString &modelKey, const QString &serialNumber) override
+    {
+        applyDefaultBackgroundVideo(videoPath, modelKey, serialNumber);
+    }
+};
 
 // The signed-in account as plugins learn it; with `tellRunningPlugins` it goes to every running
 // plugin at once.
@@ -413,8 +423,6 @@ std::vector<Interface> declaredInterfaces()
          [](const Kexora *) { return set(KeyboardWebBundle::transfer().fetchFile); }, true},
         {"KXActionPropertyInspectorLabel::setScreenshotBoxesProvider",
          [](const Kexora *) { return KXActionPropertyInspectorLabel::hasScreenshotBoxesProvider(); }, true},
-        {"KXDefaultProfileInstaller::setVideoApplier",
-         [](const Kexora *) { return KXDefaultProfileInstaller::instance()->hasVideoApplier(); }},
         {"KXCrashUpload::setConsentCheck", [](const Kexora *) { return KXCrashUpload::hasConsentCheck(); }},
         {"KXUserButton::setPluginNotifier", [](const Kexora *) { return KXUserButton::hasPluginNotifier(); }},
         {"KXPluginServer::setAccessTokenFetch", [](const Kexora *) { return KXPluginServer::hasAccessTokenFetch(); }},
@@ -479,7 +487,8 @@ void installProductionServices()
     KXPluginManager::setApplicationMonitor(&applicationMonitor);
 
     // A device seen for the first time, or its default profiles, bring a background video.
-    KXDefaultProfileInstaller::instance()->setVideoApplier(&applyDefaultBackgroundVideo);
+    static EditorBackgroundVideo backgroundVideo;
+    KXServices::provide<DefaultBackgroundVideo>(&backgroundVideo);
     KXDeviceDisplayWidget::Services view = KXDeviceDisplayWidget::services();
     view.installDefaultBackgroundVideo = [](const QString &modelKey, const QString &serialNumber,
                                             const QString &video) {
