@@ -5,9 +5,9 @@
 #include "account/kxuser.h"
 #include "account/kxuserbutton.h"
 #include "account/kxuserinfoanddeviceinfoupload.h"
+#include "app/crashreportconsent.h"
 #include "app/kexora.h"
 #include "app/kxapplication.h"
-#include "app/kxcrashupload.h"
 #include "app/kxstartup.h"
 #include "app/windowneighbours.h"
 #include "background/kxriqualbackgroundstyle.h"
@@ -177,6 +177,13 @@ void applyDefaultBackgroundVideo(const QString &video, const QString &modelKey, 
     editor->onSetDefautFile(modelKey, serialNumber);
     editor->deleteLater();
 }
+
+// The answer to the usage-report question, as the account's upload keeps it.
+class StoredCrashReportConsent final : public CrashReportConsent
+{
+public:
+    bool agreed() const override { return KXUserInfoAndDeviceInfoUpload::storedConsent(); }
+};
 
 // The default profiles' background video goes through the background editor.
 class EditorBackgroundVideo final : public DefaultBackgroundVideo
@@ -423,7 +430,6 @@ std::vector<Interface> declaredInterfaces()
          [](const Kexora *) { return set(KeyboardWebBundle::transfer().fetchFile); }, true},
         {"KXActionPropertyInspectorLabel::setScreenshotBoxesProvider",
          [](const Kexora *) { return KXActionPropertyInspectorLabel::hasScreenshotBoxesProvider(); }, true},
-        {"KXCrashUpload::setConsentCheck", [](const Kexora *) { return KXCrashUpload::hasConsentCheck(); }},
         {"KXUserButton::setPluginNotifier", [](const Kexora *) { return KXUserButton::hasPluginNotifier(); }},
         {"KXPluginServer::setAccessTokenFetch", [](const Kexora *) { return KXPluginServer::hasAccessTokenFetch(); }},
         {"PackageGate::setWindow", [](const Kexora *) { return PackageGate::hasWindow(); }, true},
@@ -453,7 +459,8 @@ namespace KXAssembly {
 
 void installCrashReportConsent()
 {
-    KXCrashUpload::setConsentCheck(&KXUserInfoAndDeviceInfoUpload::storedConsent);
+    static StoredCrashReportConsent consent;
+    KXServices::provide<CrashReportConsent>(&consent);
 }
 
 void provideWindowServices(Kexora *window)
