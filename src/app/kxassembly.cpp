@@ -32,6 +32,7 @@
 #include "kxlibrary/volumecontroller.h"
 #include "plugin/kxpluginmanager.h"
 #include "plugin/kxpluginserver.h"
+#include "plugin/pluginaccesstokens.h"
 #include "plugin/pluginneighbours.h"
 #include "settings/kxsetting.h"
 #include "provisioning/defaultbackgroundvideo.h"
@@ -309,6 +310,16 @@ void fetchAccessToken(bool broadcast, QObject *context, std::function<void(const
     request->getHttpRequest_zdy(primary);
 }
 
+// Plugins' access tokens come from the user-info service.
+class UserInfoAccessTokens final : public PluginAccessTokens
+{
+public:
+    void fetch(bool broadcast, QObject *context, std::function<void(const QByteArray &)> done) override
+    {
+        fetchAccessToken(broadcast, context, std::move(done));
+    }
+};
+
 // One interface a lower layer declares, and whether production filled it.
 struct Interface
 {
@@ -431,7 +442,6 @@ std::vector<Interface> declaredInterfaces()
         {"KXActionPropertyInspectorLabel::setScreenshotBoxesProvider",
          [](const Kexora *) { return KXActionPropertyInspectorLabel::hasScreenshotBoxesProvider(); }, true},
         {"KXUserButton::setPluginNotifier", [](const Kexora *) { return KXUserButton::hasPluginNotifier(); }},
-        {"KXPluginServer::setAccessTokenFetch", [](const Kexora *) { return KXPluginServer::hasAccessTokenFetch(); }},
         {"PackageGate::setWindow", [](const Kexora *) { return PackageGate::hasWindow(); }, true},
         {"PackageGate::setPluginHost", [](const Kexora *) { return PackageGate::hasPluginHost(); }, true},
         {"KXPurchasedContent::Hooks::importScene",
@@ -521,7 +531,8 @@ void installProductionServices()
 
     // The signed-in user reaches the plugins, with an access token of the user-info service.
     KXUserButton::setPluginNotifier(&tellPluginsTheUser);
-    KXPluginServer::setAccessTokenFetch(&fetchAccessToken);
+    static UserInfoAccessTokens accessTokens;
+    KXServices::provide<PluginAccessTokens>(&accessTokens);
 }
 
 QStringList unfilledInterfaces(const Kexora *window)
