@@ -1,7 +1,7 @@
 #include "app/kxassembly.h"
 
 #include "account/kxhttprequest.h"
-#include "account/kxpurchasedcontent.h"
+#include "account/purchasedcontentlibraries.h"
 #include "account/kxuser.h"
 #include "account/kxuserbutton.h"
 #include "account/kxuserinfoanddeviceinfoupload.h"
@@ -34,6 +34,7 @@
 #include "plugin/kxpluginserver.h"
 #include "plugin/pluginaccesstokens.h"
 #include "plugin/pluginneighbours.h"
+#include "profile/kxprofilemanager.h"
 #include "settings/kxsetting.h"
 #include "provisioning/defaultbackgroundvideo.h"
 #include "store/kxstorecachehandler.h"
@@ -45,6 +46,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDebug>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QThreadPool>
@@ -156,6 +158,30 @@ public:
         if (KXSetting *settings = m_window ? m_window->settingsDialog() : nullptr)
             settings->updateAutomaticallyDetectState();
     }
+};
+
+// Content the account installed reaches its libraries: a scene the profile store, a plugin's
+// replacement stops the running plugin first, and the store forgets its record of a plugin.
+class ContentLibraries final : public PurchasedContentLibraries
+{
+public:
+    void importScene(const QString &packagePath) override
+    {
+        // The store copies the package and removes it once it is a profile.
+        if (!KXProfileManager::instance()->importProfile(packagePath, true))
+            QFile::remove(packagePath);
+    }
+    void stopPlugin(const QString &folderName, const QString &parentFolder) override
+    {
+        KXPluginManager *manager =
+            KXPluginManager::isInstancePointerRelease() ? nullptr : KXPluginManager::existingInstance();
+        if (manager)
+            manager->onUninstallPlugin(folderName, parentFolder);
+    }
+    // A plugin the account installs or reinstalls starts over in the store's records.
+    void forgetPluginRecord(const QString &pluginName) override { KXStoreCacheHandler::deletePluginCacheData(pluginName); }
+    // The background library lists its folder whenever it opens.
+    void backgroundInstalled(const QString &) override {}
 };
 
 // The keyboard replica's skin keys show the chosen skin's pictures.
@@ -444,21 +470,6 @@ std::vector<Interface> declaredInterfaces()
         {"KXUserButton::setPluginNotifier", [](const Kexora *) { return KXUserButton::hasPluginNotifier(); }},
         {"PackageGate::setWindow", [](const Kexora *) { return PackageGate::hasWindow(); }, true},
         {"PackageGate::setPluginHost", [](const Kexora *) { return PackageGate::hasPluginHost(); }, true},
-        {"KXPurchasedContent::Hooks::importScene",
-         [](const Kexora *window) {
-             return window->purchasedContent() && set(window->purchasedContent()->hooks().importScene);
-         },
-         true},
-        {"KXPurchasedContent::Hooks::stopPlugin",
-         [](const Kexora *window) {
-             return window->purchasedContent() && set(window->purchasedContent()->hooks().stopPlugin);
-         },
-         true},
-        {"KXPurchasedContent::Hooks::deletePluginCache",
-         [](const Kexora *window) {
-             return window->purchasedContent() && set(window->purchasedContent()->hooks().deletePluginCache);
-         },
-         true},
     };
     return all;
 }
@@ -487,6 +498,8 @@ void provideWindowServices(Kexora *window)
     static SettingsDetectionFollower detectionFollower;
     detectionFollower.follow(window);
     KXServices::provide<AutomaticDetectionFollower>(&detectionFollower);
+    static ContentLibraries contentLibraries;
+    KXServices::provide<PurchasedContentLibraries>(&contentLibraries);
     static CurrentSkinImages skinImages;
     KXServices::provide<KeyboardSkinImages>(&skinImages);
 }
