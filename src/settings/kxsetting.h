@@ -69,8 +69,6 @@ public:
     int keyboardLayout() const { return m_keyboardLayout; }
 
     // ---- Services installed by the main window; unset means "not available here" -------------
-    // How the application restarts (language switch, device reset). Default: sigRestartApplication.
-    void setRestartHook(std::function<void()> restart) { m_restartHook = std::move(restart); }
     // Installs a plugin package (".kxPlugin" zip) through the application's plugin installer.
     void setPluginInstaller(std::function<bool(const QString &packagePath)> installer)
     {
@@ -292,7 +290,6 @@ private:
     QPointer<KXDevice> m_device;
     QString m_shownSerial;
     QString m_shownFirmware;
-    std::function<void()> m_restartHook;
     std::function<bool(const QString &)> m_pluginInstaller;
     QString m_builtInPluginsFolder;
     bool m_pluginDropEnabled = false;
