@@ -12,6 +12,7 @@
 #include "app/windowneighbours.h"
 #include "background/kxriqualbackgroundstyle.h"
 #include "canvas/kxactioncanvaswidget.h"
+#include "catalogue/kxactiontreewidget.h"
 #include "cell/executionservices.h"
 #include "cell/kxactioncanvaslabel.h"
 #include "common/kxsecretstore.h"
@@ -36,6 +37,7 @@
 #include "plugin/pluginneighbours.h"
 #include "profile/kxprofilemanager.h"
 #include "settings/kxsetting.h"
+#include "settings/pluginpackageinstaller.h"
 #include "provisioning/defaultbackgroundvideo.h"
 #include "store/kxstorecachehandler.h"
 #include "upload/kxgifdisplaylabel.h"
@@ -157,6 +159,18 @@ public:
     {
         if (KXSetting *settings = m_window ? m_window->settingsDialog() : nullptr)
             settings->updateAutomaticallyDetectState();
+    }
+};
+
+// The action list installs the plugin packages of the settings' Plugins page.
+class CataloguePluginInstaller final : public FollowsWindow, public PluginPackageInstaller
+{
+public:
+    bool isReady() const override { return m_window && m_window->actionCatalogue(); }
+    bool install(const QString &packagePath) override
+    {
+        KXActionTreeWidget *tree = m_window ? m_window->actionCatalogue() : nullptr;
+        return tree && tree->importThirdPartyPlugins(packagePath);
     }
 };
 
@@ -498,6 +512,9 @@ void provideWindowServices(Kexora *window)
     static SettingsDetectionFollower detectionFollower;
     detectionFollower.follow(window);
     KXServices::provide<AutomaticDetectionFollower>(&detectionFollower);
+    static CataloguePluginInstaller pluginInstaller;
+    pluginInstaller.follow(window);
+    KXServices::provide<PluginPackageInstaller>(&pluginInstaller);
     static ContentLibraries contentLibraries;
     KXServices::provide<PurchasedContentLibraries>(&contentLibraries);
     static CurrentSkinImages skinImages;
