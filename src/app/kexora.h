@@ -291,6 +291,10 @@ public:
     void buildCatalogue(QVBoxLayout *column);
     KXActionTreeWidget *actionCatalogue() const { return kxActionTreeWidget; }
     KXSearchWidget *actionSearch() const { return kxSearchWidget; }
+    // A double-clicked action that finds no free key gets a new page right after the shown one
+    // (false when none was added); one the action did not go to is taken away again.
+    bool addPageAfterCurrent();
+    void removeAddedPage();
     // The catalogue's hidden-action marks of the current device over its default state.
     bool UpDateActionState(KXActionTreeWidget *tree, KXSearchWidget *search);
 

@@ -13,6 +13,7 @@
 #include "background/kxriqualbackgroundstyle.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "catalogue/kxactiontreewidget.h"
+#include "catalogue/shownviewpages.h"
 #include "cell/executionservices.h"
 #include "cell/kxactioncanvaslabel.h"
 #include "common/kxsecretstore.h"
@@ -171,6 +172,18 @@ public:
     {
         KXActionTreeWidget *tree = m_window ? m_window->actionCatalogue() : nullptr;
         return tree && tree->importThirdPartyPlugins(packagePath);
+    }
+};
+
+// The window's page bars take a page for an action that finds no free key.
+class WindowPageBars final : public FollowsWindow, public ShownViewPages
+{
+public:
+    bool addPageAfterCurrent() override { return m_window && m_window->addPageAfterCurrent(); }
+    void removeAddedPage() override
+    {
+        if (m_window)
+            m_window->removeAddedPage();
     }
 };
 
@@ -515,6 +528,9 @@ void provideWindowServices(Kexora *window)
     static CataloguePluginInstaller pluginInstaller;
     pluginInstaller.follow(window);
     KXServices::provide<PluginPackageInstaller>(&pluginInstaller);
+    static WindowPageBars pageBars;
+    pageBars.follow(window);
+    KXServices::provide<ShownViewPages>(&pageBars);
     static ContentLibraries contentLibraries;
     KXServices::provide<PurchasedContentLibraries>(&contentLibraries);
     static CurrentSkinImages skinImages;
