@@ -2,6 +2,8 @@
 
 #include "account/downloader.h"
 #include "account/kxuser.h"
+#include "account/purchasedcontentlibraries.h"
+#include "common/kxservices.h"
 #include "common/languageutilities.h"
 #include "common/packagegate.h"
 #include "common/uiprompts.h"
@@ -401,10 +403,7 @@ void KXPurchasedContent::onCompleted(const QString &productId, const QString &te
     if (isScenePackage(fileName)) {
         if (!moveReplacing(temporaryPath, finalName))
             return refuse(running, productId, QStringLiteral("could not place ") + fileName);
-        if (m_hooks.importScene)
-            m_hooks.importScene(finalName);
-        else
-            QFile::remove(finalName);
+        KXServices::get<PurchasedContentLibraries>().importScene(finalName);
         emit installed(productId, finalName);
         return;
     }
@@ -422,8 +421,8 @@ void KXPurchasedContent::onCompleted(const QString &productId, const QString &te
     if (fileName.toLower().endsWith(QLatin1String(".kxbundle"))) {
         if (running.user)
             emit running.user->sigInstallBundle(finalName);
-    } else if (isBackgroundTag(running.tag) && m_hooks.backgroundInstalled) {
-        m_hooks.backgroundInstalled(finalName);
+    } else if (isBackgroundTag(running.tag)) {
+        KXServices::get<PurchasedContentLibraries>().backgroundInstalled(finalName);
     }
     emit installed(productId, finalName);
 }
@@ -494,8 +493,8 @@ void KXPurchasedContent::placeUnpacked(const Running &running, const QString &pr
 
     // The older version goes only once the new one is in place, its plugin stopped first.
     const QFileInfo old(destination);
-    if ((old.exists() || old.isSymLink()) && itemFitsTag(QStringLiteral("getKexoraPlugin"), item) && m_hooks.stopPlugin)
-        m_hooks.stopPlugin(item, QDir::toNativeSeparators(kindPath));
+    if ((old.exists() || old.isSymLink()) && itemFitsTag(QStringLiteral("getKexoraPlugin"), item))
+        KXServices::get<PurchasedContentLibraries>().stopPlugin(item, QDir::toNativeSeparators(kindPath));
     const bool moved = PackageGate::replaceFolder(QDir(staging).filePath(unpacked), destination,
                                                   Utilities::packageKindOfFolder(QFileInfo(kindPath).fileName()));
     QDir(staging).removeRecursively();
@@ -613,6 +612,6 @@ QString KXPurchasedContent::expectedItem(const QString &tag, const QString &file
 
 void KXPurchasedContent::deletePluginCacheData(const QString &pluginName)
 {
-    if (!pluginName.isEmpty() && m_hooks.deletePluginCache)
-        m_hooks.deletePluginCache(pluginName);
+    if (!pluginName.isEmpty())
+        KXServices::get<PurchasedContentLibraries>().forgetPluginRecord(pluginName);
 }

@@ -9,8 +9,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 class Downloader;
 class ZipManager;
 
@@ -22,28 +20,13 @@ class ZipManager;
 // An archive is unpacked into a fresh folder beside the installed items first; only an archive
 // that holds exactly one item of the kind that was bought replaces the installed one, so a
 // broken or hostile download leaves what was there. What a library does with a new item (show a
-// plugin, take a scene in) is left to the hooks the window sets.
+// plugin, take a scene in) is left to the libraries (PurchasedContentLibraries).
 class KXPurchasedContent : public QObject, public KXContentInstaller
 {
     Q_OBJECT
 public:
-    struct Hooks
-    {
-        // Takes a scene package in; the hook owns the file from then on.
-        std::function<void(const QString &packagePath)> importScene;
-        // Stops the plugin running from parentFolder/folderName before that folder is replaced.
-        std::function<void(const QString &folderName, const QString &parentFolder)> stopPlugin;
-        // Forgets the store's cached record of a plugin.
-        std::function<void(const QString &pluginName)> deletePluginCache;
-        // An animated background arrived (the file in the user's background folder).
-        std::function<void(const QString &filePath)> backgroundInstalled;
-    };
-
     explicit KXPurchasedContent(QObject *parent = nullptr);
     ~KXPurchasedContent() override;
-
-    void setHooks(const Hooks &hooks) { m_hooks = hooks; }
-    const Hooks &hooks() const { return m_hooks; }
 
     // The folder of the application data a tag's products go to ("plugins", "icons", ...);
     // empty for a tag that names no product kind.
@@ -112,6 +95,5 @@ private:
     QString runningIdOf(const Downloader *downloader) const;
 
     QHash<QString, Running> m_running;
-    Hooks m_hooks;
     int m_rangeParts = 4;
 };

@@ -1,4 +1,6 @@
 #include "app/kexora.h"
+#include "app/windowneighbours.h"
+#include "common/kxservices.h"
 
 #include "common/packagegate.h"
 
@@ -74,12 +76,6 @@ Kexora::TestHooks &Kexora::testHooks()
 {
     static TestHooks hooks;
     return hooks;
-}
-
-Kexora::Services &Kexora::services()
-{
-    static Services installed;
-    return installed;
 }
 
 Kexora::Kexora(QWidget *parent)
@@ -197,11 +193,10 @@ Kexora::Kexora(QWidget *parent)
     // The error information names no profile while the default profiles are installed, so that
     // a crash there does not set aside an innocent profile.
     Utilities::updateLoadingErrorInfo(QString());
-    if (services().importDefaultProfile)
-        services().importDefaultProfile();
+    DefaultProfileProvisioning &provisioning = KXServices::get<DefaultProfileProvisioning>();
+    provisioning.installFirstStartProfiles();
     // Acts only while a reset of the current device's data is pending.
-    if (services().importCurrentDefaultProfile)
-        services().importCurrentDefaultProfile(QString(), QString(), false);
+    provisioning.installModelProfiles(QString(), QString(), false);
     Utilities::updateLoadingErrorInfo(QString());
     profiles->loadCurrentProfileData();
     Utilities::updateLoadingErrorInfo(QString());

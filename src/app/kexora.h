@@ -136,29 +136,10 @@ public:
         bool skipApplicationIconCache = false;
     };
 
-    // Work of subsystems that the window calls but that are not part of it. Each installs its
-    // function when it starts; an unset function means that subsystem is not there and the step
-    // is skipped. Tests install recorders.
-    struct Services {
-        // The silent firmware check of a newly connected device, asked by the settings dialog.
-        std::function<void(const QString &modelKey, const QString &firmwareVersion)> checkFirmwareInBackground;
-        // Sends the magnetic calibration command to the device (settings dialog).
-        std::function<void(KXDevice *device)> calibrateDevice;
-        // Installs the model's default profiles (default-profile provisioning); `force` installs
-        // them even when they were installed before.
-        std::function<void(const QString &modelKey, const QString &serialNumber, bool force)>
-            importCurrentDefaultProfile;
-        // The first-start install of the edition's default profiles (default-profile
-        // provisioning), called once per start after the stored profiles are read.
-        std::function<void()> importDefaultProfile;
-        // Empties the clipboard of copied key cells.
-        std::function<void()> clearCellClipboard;
-    };
-
-    // Default-profile provisioning: installs its services (the product's start does this
-    // before the window is made).
+    // Default-profile provisioning: provides its service (the product's start does this before
+    // the window is made).
     static void installProvisioningServices();
-    // Updates: the silent firmware check of every connected keypad.
+    // Updates: provides the silent firmware check of every connected keypad.
     static void installUpdateServices();
 
     explicit Kexora(QWidget *parent = nullptr);
@@ -220,7 +201,6 @@ public:
 
     static Timing &timing();
     static TestHooks &testHooks();
-    static Services &services();
 
     // The sub-windows built by initWidget; null before it ran.
     KXActionCanvasWidget *actionCanvas() const { return actionCanvasWidget; }
@@ -311,6 +291,10 @@ public:
     void buildCatalogue(QVBoxLayout *column);
     KXActionTreeWidget *actionCatalogue() const { return kxActionTreeWidget; }
     KXSearchWidget *actionSearch() const { return kxSearchWidget; }
+    // A double-clicked action that finds no free key gets a new page right after the shown one
+    // (false when none was added); one the action did not go to is taken away again.
+    bool addPageAfterCurrent();
+    void removeAddedPage();
     // The catalogue's hidden-action marks of the current device over its default state.
     bool UpDateActionState(KXActionTreeWidget *tree, KXSearchWidget *search);
 

@@ -24,6 +24,47 @@
 // list's plugin changes reach the canvas, a double-clicked action goes to the current page, and
 // the selected cell's controller picks the list's tab.
 
+namespace {
+
+// The page bar of the device view the canvas shows; null without one.
+KXPages *shownPageBar(KXActionCanvasWidget *canvas)
+{
+    const QPointer<KXDeviceDisplayWidget> view = canvas ? canvas->getCurrentDisplayWidget() : nullptr;
+    return view ? qobject_cast<KXPages *>(view->getPageBar()) : nullptr;
+}
+
+} // namespace
+
+bool Kexora::addPageAfterCurrent()
+{
+    KXPages *pages = shownPageBar(actionCanvasWidget);
+    if (!pages || !pages->addPageButton)
+        return false;
+    const int count = pages->pageCount;
+    const int current = pages->selectedPageIndex;
+    pages->addPageButton->click();
+    if (pages->pageCount <= count || !pages->lastAddedPageButton)
+        return false;
+    pages->lastAddedPageButton->click();
+    for (int i = pages->pageCount - 2; i >= current; --i)
+        pages->swapA_B(i + 1, i);
+    return true;
+}
+
+void Kexora::removeAddedPage()
+{
+    KXPages *pages = shownPageBar(actionCanvasWidget);
+    if (!pages || !pages->lastAddedPageButton)
+        return;
+    const int shown = pages->selectedPageIndex;
+    pages->deletePage(pages->lastAddedPageButton);
+    pages->lastAddedPageButton = nullptr;
+    const QList<DraggableButton *> buttons = pages->pageButtons();
+    const int back = qBound(1, shown - 1, int(buttons.size()));
+    if (!buttons.isEmpty())
+        buttons.at(back - 1)->click();
+}
+
 void Kexora::buildCatalogue(QVBoxLayout *column)
 {
     kxSearchWidget = new KXSearchWidget(this);
@@ -32,37 +73,6 @@ void Kexora::buildCatalogue(QVBoxLayout *column)
     kxActionTreeWidget = new KXActionTreeWidget(this, kxSearchWidget);
     kxActionTreeWidget->setCanvas(actionCanvasWidget);
     wireSettingsToCatalogue();
-    // A double-clicked action that finds no free key gets a new page right after the shown one.
-    kxActionTreeWidget->setAddPageAfterCurrent([this]() {
-        QPointer<KXDeviceDisplayWidget> view = actionCanvasWidget ? actionCanvasWidget->getCurrentDisplayWidget()
-                                                                  : QPointer<KXDeviceDisplayWidget>();
-        auto *pages = view ? qobject_cast<KXPages *>(view->getPageBar()) : nullptr;
-        if (!pages || !pages->addPageButton)
-            return false;
-        const int count = pages->pageCount;
-        const int current = pages->selectedPageIndex;
-        pages->addPageButton->click();
-        if (pages->pageCount <= count || !pages->lastAddedPageButton)
-            return false;
-        pages->lastAddedPageButton->click();
-        for (int i = pages->pageCount - 2; i >= current; --i)
-            pages->swapA_B(i + 1, i);
-        return true;
-    });
-    kxActionTreeWidget->setRemoveAddedPage([this]() {
-        QPointer<KXDeviceDisplayWidget> view = actionCanvasWidget ? actionCanvasWidget->getCurrentDisplayWidget()
-                                                                  : QPointer<KXDeviceDisplayWidget>();
-        auto *pages = view ? qobject_cast<KXPages *>(view->getPageBar()) : nullptr;
-        if (!pages || !pages->lastAddedPageButton)
-            return;
-        const int shown = pages->selectedPageIndex;
-        pages->deletePage(pages->lastAddedPageButton);
-        pages->lastAddedPageButton = nullptr;
-        const QList<DraggableButton *> buttons = pages->pageButtons();
-        const int back = qBound(1, shown - 1, int(buttons.size()));
-        if (!buttons.isEmpty())
-            buttons.at(back - 1)->click();
-    });
     column->addWidget(kxSearchWidget, 0);
     column->addWidget(kxActionTreeWidget, 1);
 

@@ -1,4 +1,6 @@
 #include "app/kexora.h"
+#include "app/windowneighbours.h"
+#include "common/kxservices.h"
 
 #include "account/kxuserinfoanddeviceinfoupload.h"
 
@@ -92,8 +94,8 @@ void Kexora::onDeviceConnected(KXDevice *tmpDevice)
                     QPushButton *calibrate = box->addButton(getTranslation("Calibrate", "Calibrate"), QMessageBox::AcceptRole);
                     box->addButton(getTranslation("Cancel", "Cancel"), QMessageBox::NoRole);
                     connect(box, &QMessageBox::buttonClicked, this, [box, calibrate, device](QAbstractButton *button) {
-                        if (button == calibrate && device && services().calibrateDevice)
-                            services().calibrateDevice(device.data());
+                        if (button == calibrate && device)
+                            KXServices::get<DeviceCalibration>().calibrate(device.data());
                     });
                     box->show();
                 });
@@ -226,8 +228,8 @@ void Kexora::showFirstConnectionCalibration(QPointer<KXDevice> device)
                              if (button != yes)
                                  return;
                              dialog.accept();
-                             if (device && services().calibrateDevice)
-                                 services().calibrateDevice(device.data());
+                             if (device)
+                                 KXServices::get<DeviceCalibration>().calibrate(device.data());
                          });
         confirm->show();
     });

@@ -1,4 +1,6 @@
 #include "app/kexora.h"
+#include "app/windowneighbours.h"
+#include "common/kxservices.h"
 
 #include "inspector/kxpropertyinspectorwidget.h"
 
@@ -211,8 +213,8 @@ void Kexora::showRegionPrompts()
 void Kexora::onUsbDeviceChanged(QString device, QString currentDeviceSerialNumber)
 {
     countChange(QStringLiteral("onUsbDeviceChanged"));
-    if (services().clearCellClipboard)
-        services().clearCellClipboard();
+    // A cell copied from the last device is not pasted on this one.
+    KXServices::get<CellClipboard>().clear();
     if (kxDeviceConnectListWidget)
         kxDeviceConnectListWidget->updateCurrentDeviceStyle(device);
 
@@ -231,9 +233,9 @@ void Kexora::onUsbDeviceChanged(QString device, QString currentDeviceSerialNumbe
     QString path;
     Utilities::getDeviceConfig(modelKey, name, path, serialNumber);
     // A device without a choice and without profiles gets the model's default ones first.
-    if ((name.isEmpty() || path.isEmpty()) && services().importCurrentDefaultProfile
+    if ((name.isEmpty() || path.isEmpty())
         && profiles->getDeviceSerialNumberProfileNameList(modelKey, serialNumber).isEmpty())
-        services().importCurrentDefaultProfile(modelKey, serialNumber, true);
+        KXServices::get<DefaultProfileProvisioning>().installModelProfiles(modelKey, serialNumber, true);
     const ProfileData chosen = profiles->selectProfile(modelKey, serialNumber, name, path);
     if (actionCanvasWidget) {
         if (chosen.isValid())
@@ -276,8 +278,7 @@ void Kexora::importDefaultProfiles(const QString &modelKey, const QString &seria
 {
     // A device that connects without profiles gets the model's default ones, even when they
     // were installed before.
-    if (services().importCurrentDefaultProfile)
-        services().importCurrentDefaultProfile(modelKey, serialNumber, true);
+    KXServices::get<DefaultProfileProvisioning>().installModelProfiles(modelKey, serialNumber, true);
 }
 
 void Kexora::Yiflan8ProChangeControl(KXDevice *device)

@@ -1,13 +1,26 @@
 #include "app/kexora.h"
 
+#include "app/windowneighbours.h"
+#include "common/kxservices.h"
 #include "provisioning/kxdefaultprofileinstaller.h"
+
+namespace {
+
+// The default-profile installer does the work.
+class InstallerProvisioning final : public DefaultProfileProvisioning
+{
+public:
+    void installFirstStartProfiles() override { KXDefaultProfileInstaller::instance()->importDefaultProfile(); }
+    void installModelProfiles(const QString &modelKey, const QString &serialNumber, bool force) override
+    {
+        KXDefaultProfileInstaller::instance()->importCurrentDefaultProfile(modelKey, serialNumber, force);
+    }
+};
+
+} // namespace
 
 void Kexora::installProvisioningServices()
 {
-    KXDefaultProfileInstaller *installer = KXDefaultProfileInstaller::instance();
-    services().importDefaultProfile = [installer] { installer->importDefaultProfile(); };
-    services().importCurrentDefaultProfile = [installer](const QString &modelKey, const QString &serialNumber,
-                                                         bool install) {
-        installer->importCurrentDefaultProfile(modelKey, serialNumber, install);
-    };
+    static InstallerProvisioning provisioning;
+    KXServices::provide<DefaultProfileProvisioning>(&provisioning);
 }

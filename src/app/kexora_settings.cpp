@@ -51,11 +51,6 @@ void Kexora::wireSettings()
         connect(dialog->touchClickCheckBox(), &QCheckBox::toggled, canvas, &KXActionCanvasWidget::setTouchClickEnabled);
     }
     wireSettingsToCatalogue();
-    if (!services().calibrateDevice)
-        services().calibrateDevice = [dialog = QPointer<KXSetting>(dialog)](KXDevice *device) {
-            if (dialog)
-                dialog->calibrateFunction(device);
-        };
 
     auto *shortcut = new QShortcut(QKeySequence(QKeySequence::Preferences), this);
     if (shortcut->key().isEmpty())
@@ -81,12 +76,12 @@ void Kexora::settingsFollowDevice(const QString &modelKey, const QString &serial
 void Kexora::wireSettingsToCatalogue()
 {
     // The dialog and the action list are made at different moments of the window's build; the
-    // second of them to exist joins them. The Plugins page installs through the list's installer.
+    // second of them to exist joins them. The Plugins page installs through the list's installer
+    // (PluginPackageInstaller).
     KXSetting *dialog = m_kxSetting;
-    QPointer<KXActionTreeWidget> tree = kxActionTreeWidget;
+    KXActionTreeWidget *tree = kxActionTreeWidget;
     if (!dialog || !tree)
         return;
-    dialog->setPluginInstaller([tree](const QString &package) { return tree && tree->importThirdPartyPlugins(package); });
     connect(dialog, &KXSetting::sigUpdateActionList, tree, &KXActionTreeWidget::onUpdateActionList);
 }
 

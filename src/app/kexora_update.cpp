@@ -1,6 +1,8 @@
 #include "app/kexora.h"
 
 #include "app/loghandler.h"
+#include "app/windowneighbours.h"
+#include "common/kxservices.h"
 #include "common/languageutilities.h"
 #include "common/uiprompts.h"
 #include "kxlibrary/kxdevice.h"
@@ -69,33 +71,41 @@ void Kexora::wireConnectionHelp()
         });
         // A connected keypad's firmware offer, once the dialog found its firmware updatable.
         connect(dialog, &KXSetting::sigCheckFirmwareInBackground, this, [](const QString &model, const QString &version) {
-            if (services().checkFirmwareInBackground)
-                services().checkFirmwareInBackground(model, version);
-        });
-        KXConnectHelpTipsWidget::setAutomaticDetectionFollower([dialog = QPointer<KXSetting>(dialog)] {
-            if (dialog)
-                dialog->updateAutomaticallyDetectState();
+            KXServices::get<BackgroundFirmwareCheck>().check(model, version);
         });
     }
 }
 
-void Kexora::installUpdateServices()
+namespace {
+
+// One firmware window and one tool launcher serve every keypad of the run.
+class FirmwareOffer final : public BackgroundFirmwareCheck
 {
-    services().checkFirmwareInBackground = [](const QString &modelKey, const QString &firmwareVersion) {
-        // One firmware window and one tool launcher serve every keypad of the run.
-        static UpdaterFirmware *window = nullptr;
-        static kxUpdateCheckVersion *launcher = nullptr;
-        if (!window) {
-            window = new UpdaterFirmware;
-            window->hide();
-            launcher = new kxUpdateCheckVersion(QCoreApplication::instance());
-            QObject::connect(window, &UpdaterFirmware::sigStartTheFirmwareUpgrade, launcher,
+public:
+    void check(const QString &modelKey, const QString &firmwareVersion) override
+    {
+        if (!m_window) {
+            m_window = new UpdaterFirmware;
+            m_window->hide();
+            auto *launcher = new kxUpdateCheckVersion(QCoreApplication::instance());
+            QObject::connect(m_window, &UpdaterFirmware::sigStartTheFirmwareUpgrade, launcher,
                              &kxUpdateCheckVersion::runUpgradeFirmware);
-            QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [] {
-                delete window;
-                window = nullptr;
+            QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [this] {
+                delete m_window;
+                m_window = nullptr;
             });
         }
-        window->checkForUpdates(true, 1, modelKey, firmwareVersion);
-    };
+        m_window->checkForUpdates(true, 1, modelKey, firmwareVersion);
+    }
+
+private:
+    UpdaterFirmware *m_window = nullptr;
+};
+
+} // namespace
+
+void Kexora::installUpdateServices()
+{
+    static FirmwareOffer offer;
+    KXServices::provide<BackgroundFirmwareCheck>(&offer);
 }

@@ -1,16 +1,19 @@
 #include "app/kxassembly.h"
 
 #include "account/kxhttprequest.h"
-#include "account/kxpurchasedcontent.h"
+#include "account/purchasedcontentlibraries.h"
 #include "account/kxuser.h"
 #include "account/kxuserbutton.h"
 #include "account/kxuserinfoanddeviceinfoupload.h"
+#include "app/crashreportconsent.h"
 #include "app/kexora.h"
 #include "app/kxapplication.h"
-#include "app/kxcrashupload.h"
 #include "app/kxstartup.h"
+#include "app/windowneighbours.h"
 #include "background/kxriqualbackgroundstyle.h"
 #include "canvas/kxactioncanvaswidget.h"
+#include "catalogue/kxactiontreewidget.h"
+#include "catalogue/shownviewpages.h"
 #include "cell/executionservices.h"
 #include "cell/kxactioncanvaslabel.h"
 #include "common/kxsecretstore.h"
@@ -31,18 +34,22 @@
 #include "kxlibrary/volumecontroller.h"
 #include "plugin/kxpluginmanager.h"
 #include "plugin/kxpluginserver.h"
+#include "plugin/pluginaccesstokens.h"
 #include "plugin/pluginneighbours.h"
+#include "profile/kxprofilemanager.h"
 #include "settings/kxsetting.h"
-#include "provisioning/kxdefaultprofileinstaller.h"
+#include "settings/pluginpackageinstaller.h"
+#include "provisioning/defaultbackgroundvideo.h"
 #include "store/kxstorecachehandler.h"
 #include "upload/kxgifdisplaylabel.h"
 #include "upload/kxgiforpicturelabel.h"
-#include "update/kxconnecthelptipswidget.h"
+#include "update/automaticdetectionfollower.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDebug>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QThreadPool>
@@ -117,6 +124,93 @@ private:
     QPointer<Kexora> m_window;
 };
 
+// Follows the window that is made; without one, each service goes without the window's part.
+class FollowsWindow
+{
+public:
+    void follow(Kexora *window) { m_window = window; }
+
+protected:
+    QPointer<Kexora> m_window;
+};
+
+// The settings dialog calibrates a keypad.
+class SettingsCalibration final : public FollowsWindow, public DeviceCalibration
+{
+public:
+    void calibrate(KXDevice *device) override
+    {
+        if (KXSetting *settings = m_window ? m_window->settingsDialog() : nullptr)
+            settings->calibrateFunction(device);
+    }
+};
+
+// The key cells keep the clipboard of a copied cell.
+class CopiedCellClipboard final : public CellClipboard
+{
+public:
+    void clear() override { KXActionCanvasLabel::clearCopiedCell(); }
+};
+
+// The settings dialog's detection box follows the connection wizard's.
+class SettingsDetectionFollower final : public FollowsWindow, public AutomaticDetectionFollower
+{
+public:
+    void automaticDetectionChanged() override
+    {
+        if (KXSetting *settings = m_window ? m_window->settingsDialog() : nullptr)
+            settings->updateAutomaticallyDetectState();
+    }
+};
+
+// The action list installs the plugin packages of the settings' Plugins page.
+class CataloguePluginInstaller final : public FollowsWindow, public PluginPackageInstaller
+{
+public:
+    bool isReady() const override { return m_window && m_window->actionCatalogue(); }
+    bool install(const QString &packagePath) override
+    {
+        KXActionTreeWidget *tree = m_window ? m_window->actionCatalogue() : nullptr;
+        return tree && tree->importThirdPartyPlugins(packagePath);
+    }
+};
+
+// The window's page bars take a page for an action that finds no free key.
+class WindowPageBars final : public FollowsWindow, public ShownViewPages
+{
+public:
+    bool addPageAfterCurrent() override { return m_window && m_window->addPageAfterCurrent(); }
+    void removeAddedPage() override
+    {
+        if (m_window)
+            m_window->removeAddedPage();
+    }
+};
+
+// Content the account installed reaches its libraries: a scene the profile store, a plugin's
+// replacement stops the running plugin first, and the store forgets its record of a plugin.
+class ContentLibraries final : public PurchasedContentLibraries
+{
+public:
+    void importScene(const QString &packagePath) override
+    {
+        // The store copies the package and removes it once it is a profile.
+        if (!KXProfileManager::instance()->importProfile(packagePath, true))
+            QFile::remove(packagePath);
+    }
+    void stopPlugin(const QString &folderName, const QString &parentFolder) override
+    {
+        KXPluginManager *manager =
+            KXPluginManager::isInstancePointerRelease() ? nullptr : KXPluginManager::existingInstance();
+        if (manager)
+            manager->onUninstallPlugin(folderName, parentFolder);
+    }
+    // A plugin the account installs or reinstalls starts over in the store's records.
+    void forgetPluginRecord(const QString &pluginName) override { KXStoreCacheHandler::deletePluginCacheData(pluginName); }
+    // The background library lists its folder whenever it opens.
+    void backgroundInstalled(const QString &) override {}
+};
+
 // The keyboard replica's skin keys show the chosen skin's pictures.
 class CurrentSkinImages final : public KeyboardSkinImages
 {
@@ -137,6 +231,23 @@ void applyDefaultBackgroundVideo(const QString &video, const QString &modelKey, 
     editor->onSetDefautFile(modelKey, serialNumber);
     editor->deleteLater();
 }
+
+// The answer to the usage-report question, as the account's upload keeps it.
+class StoredCrashReportConsent final : public CrashReportConsent
+{
+public:
+    bool agreed() const override { return KXUserInfoAndDeviceInfoUpload::storedConsent(); }
+};
+
+// The default profiles' background video goes through the background editor.
+class EditorBackgroundVideo final : public DefaultBackgroundVideo
+{
+public:
+    void apply(const QString &videoPath, const QString &modelKey, const QString &serialNumber) override
+    {
+        applyDefaultBackgroundVideo(videoPath, modelKey, serialNumber);
+    }
+};
 
 // The signed-in account as plugins learn it; with `tellRunningPlugins` it goes to every running
 // plugin at once.
@@ -251,6 +362,16 @@ void fetchAccessToken(bool broadcast, QObject *context, std::function<void(const
     }
     request->getHttpRequest_zdy(primary);
 }
+
+// Plugins' access tokens come from the user-info service.
+class UserInfoAccessTokens final : public PluginAccessTokens
+{
+public:
+    void fetch(bool broadcast, QObject *context, std::function<void(const QByteArray &)> done) override
+    {
+        fetchAccessToken(broadcast, context, std::move(done));
+    }
+};
 
 // One interface a lower layer declares, and whether production filled it.
 struct Interface
@@ -373,40 +494,9 @@ std::vector<Interface> declaredInterfaces()
          [](const Kexora *) { return set(KeyboardWebBundle::transfer().fetchFile); }, true},
         {"KXActionPropertyInspectorLabel::setScreenshotBoxesProvider",
          [](const Kexora *) { return KXActionPropertyInspectorLabel::hasScreenshotBoxesProvider(); }, true},
-        {"KXConnectHelpTipsWidget::setAutomaticDetectionFollower",
-         [](const Kexora *) { return KXConnectHelpTipsWidget::hasAutomaticDetectionFollower(); }, true},
-        {"KXDefaultProfileInstaller::setVideoApplier",
-         [](const Kexora *) { return KXDefaultProfileInstaller::instance()->hasVideoApplier(); }},
-        {"KXCrashUpload::setConsentCheck", [](const Kexora *) { return KXCrashUpload::hasConsentCheck(); }},
         {"KXUserButton::setPluginNotifier", [](const Kexora *) { return KXUserButton::hasPluginNotifier(); }},
-        {"KXPluginServer::setAccessTokenFetch", [](const Kexora *) { return KXPluginServer::hasAccessTokenFetch(); }},
         {"PackageGate::setWindow", [](const Kexora *) { return PackageGate::hasWindow(); }, true},
         {"PackageGate::setPluginHost", [](const Kexora *) { return PackageGate::hasPluginHost(); }, true},
-        {"KXPurchasedContent::Hooks::importScene",
-         [](const Kexora *window) {
-             return window->purchasedContent() && set(window->purchasedContent()->hooks().importScene);
-         },
-         true},
-        {"KXPurchasedContent::Hooks::stopPlugin",
-         [](const Kexora *window) {
-             return window->purchasedContent() && set(window->purchasedContent()->hooks().stopPlugin);
-         },
-         true},
-        {"KXPurchasedContent::Hooks::deletePluginCache",
-         [](const Kexora *window) {
-             return window->purchasedContent() && set(window->purchasedContent()->hooks().deletePluginCache);
-         },
-         true},
-        // The window's own neighbours.
-        {"Kexora::Services::checkFirmwareInBackground",
-         [](const Kexora *) { return set(Kexora::services().checkFirmwareInBackground); }},
-        {"Kexora::Services::calibrateDevice", [](const Kexora *) { return set(Kexora::services().calibrateDevice); }, true},
-        {"Kexora::Services::importCurrentDefaultProfile",
-         [](const Kexora *) { return set(Kexora::services().importCurrentDefaultProfile); }},
-        {"Kexora::Services::importDefaultProfile",
-         [](const Kexora *) { return set(Kexora::services().importDefaultProfile); }},
-        {"Kexora::Services::clearCellClipboard",
-         [](const Kexora *) { return set(Kexora::services().clearCellClipboard); }},
     };
     return all;
 }
@@ -417,7 +507,8 @@ namespace KXAssembly {
 
 void installCrashReportConsent()
 {
-    KXCrashUpload::setConsentCheck(&KXUserInfoAndDeviceInfoUpload::storedConsent);
+    static StoredCrashReportConsent consent;
+    KXServices::provide<CrashReportConsent>(&consent);
 }
 
 void provideWindowServices(Kexora *window)
@@ -426,6 +517,22 @@ void provideWindowServices(Kexora *window)
     execution.follow(window);
     KXServices::provide<RoutineSafety>(&execution);
     KXServices::provide<KeyboardSystemChoice>(&execution);
+    static SettingsCalibration calibration;
+    calibration.follow(window);
+    KXServices::provide<DeviceCalibration>(&calibration);
+    static CopiedCellClipboard cellClipboard;
+    KXServices::provide<CellClipboard>(&cellClipboard);
+    static SettingsDetectionFollower detectionFollower;
+    detectionFollower.follow(window);
+    KXServices::provide<AutomaticDetectionFollower>(&detectionFollower);
+    static CataloguePluginInstaller pluginInstaller;
+    pluginInstaller.follow(window);
+    KXServices::provide<PluginPackageInstaller>(&pluginInstaller);
+    static WindowPageBars pageBars;
+    pageBars.follow(window);
+    KXServices::provide<ShownViewPages>(&pageBars);
+    static ContentLibraries contentLibraries;
+    KXServices::provide<PurchasedContentLibraries>(&contentLibraries);
     static CurrentSkinImages skinImages;
     KXServices::provide<KeyboardSkinImages>(&skinImages);
 }
@@ -443,7 +550,8 @@ void installProductionServices()
     KXPluginManager::setApplicationMonitor(&applicationMonitor);
 
     // A device seen for the first time, or its default profiles, bring a background video.
-    KXDefaultProfileInstaller::instance()->setVideoApplier(&applyDefaultBackgroundVideo);
+    static EditorBackgroundVideo backgroundVideo;
+    KXServices::provide<DefaultBackgroundVideo>(&backgroundVideo);
     KXDeviceDisplayWidget::Services view = KXDeviceDisplayWidget::services();
     view.installDefaultBackgroundVideo = [](const QString &modelKey, const QString &serialNumber,
                                             const QString &video) {
@@ -467,11 +575,10 @@ void installProductionServices()
     };
     KXDeviceDisplayWidget::setServices(view);
 
-    // Another device became current: a cell copied from the last one is not pasted here.
-    Kexora::services().clearCellClipboard = &KXActionCanvasLabel::clearCopiedCell;
     // The signed-in user reaches the plugins, with an access token of the user-info service.
     KXUserButton::setPluginNotifier(&tellPluginsTheUser);
-    KXPluginServer::setAccessTokenFetch(&fetchAccessToken);
+    static UserInfoAccessTokens accessTokens;
+    KXServices::provide<PluginAccessTokens>(&accessTokens);
 }
 
 QStringList unfilledInterfaces(const Kexora *window)

@@ -1,6 +1,8 @@
 #include "app/kxcrashupload.h"
 
+#include "app/crashreportconsent.h"
 #include "app/kxcrashhttptransport.h"
+#include "common/kxservices.h"
 #include "app/loghandler.h"
 #include "common/utilities_settings.h"
 #include "common/utilities_startup.h"
@@ -10,16 +12,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonObject>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QRegularExpression>
 #include <QSysInfo>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace {
-
-QMutex consentMutex;
-std::function<bool()> consentCheck;
 
 // The platform segment of the object keys and the error record.
 QString platformName()
@@ -80,22 +77,9 @@ QString KXCrashUpload::editionSegment(QString editionId)
     return editionId;
 }
 
-void KXCrashUpload::setConsentCheck(std::function<bool()> check)
-{
-    QMutexLocker locker(&consentMutex);
-    consentCheck = std::move(check);
-}
-
-bool KXCrashUpload::hasConsentCheck()
-{
-    QMutexLocker locker(&consentMutex);
-    return bool(consentCheck);
-}
-
 bool KXCrashUpload::hasConsent()
 {
-    QMutexLocker locker(&consentMutex);
-    return consentCheck ? consentCheck() : false;
+    return KXServices::get<CrashReportConsent>().agreed();
 }
 
 void KXCrashUpload::upload(const Crash &crash, Transport &transport, const QString &editionId,

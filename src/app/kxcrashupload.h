@@ -4,7 +4,6 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
-#include <functional>
 
 // Sending the report of a crash. The crashed process only writes its report (see
 // QBreakpadHandler); the next start hands it here. With the user's consent and a configured
@@ -47,9 +46,7 @@ public:
     // The edition id as one key segment: blanks, "/" and "\" become "_".
     static QString editionSegment(QString editionId);
 
-    // Whether the user agreed to send crash reports. Until a check is set, nobody has.
-    static void setConsentCheck(std::function<bool()> check);
-    static bool hasConsentCheck();
+    // Whether the user agreed to send crash reports (CrashReportConsent).
     static bool hasConsent();
 
     // Uploads one crash in plan order (blocking), logging each outcome, then files the error

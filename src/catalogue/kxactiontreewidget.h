@@ -16,7 +16,6 @@
 #include <QStringList>
 #include <QTreeWidget>
 
-#include <functional>
 #include <memory>
 
 class KXActionCanvasLabel;
@@ -94,12 +93,6 @@ public:
     void showRightClickMenu(QTreeWidgetItem *item, const QPoint &globalPosition);
     // Where double-clicked actions go; the window sets it.
     void setCanvas(KXActionCanvasWidget *canvas);
-    // Adds a page right after the current one of the shown device view and shows it; false when
-    // none was added (ten pages already). Set by the window, which owns the page bars.
-    void setAddPageAfterCurrent(std::function<bool()> addPage) { addPageAfterCurrent = std::move(addPage); }
-    // Takes the page the last addPageAfterCurrent added away again and shows the page before it;
-    // an added page the action did not go to is not left behind.
-    void setRemoveAddedPage(std::function<void()> removePage) { removeAddedPage = std::move(removePage); }
 
     // The row kind helpers other parts and tests use.
     static bool isPluginFolderName(const QString &name);
@@ -214,6 +207,4 @@ private:
     QLabel *searchWarning = nullptr;
     QPointer<KXActionCanvasWidget> canvas;
     QList<InstallJob *> installJobs;
-    std::function<bool()> addPageAfterCurrent;
-    std::function<void()> removeAddedPage;
 };

@@ -2,9 +2,11 @@
 
 #include "canvas/kxactioncanvaswidget.h"
 #include "catalogue/kxsearchwidget.h"
+#include "catalogue/shownviewpages.h"
 #include "cell/actiondragdata.h"
 #include "cell/kxactioncanvaslabel.h"
 #include "common/actionkinds.h"
+#include "common/kxservices.h"
 #include "common/languageutilities.h"
 #include "common/uiprompts.h"
 #include "common/utilities_account.h"
@@ -161,10 +163,11 @@ void KXActionTreeWidget::AddAction(ActionData actionData)
     }
     // A full page of keys gets a new page right after it; one the action does not go to is
     // taken away again.
-    if (!addPageAfterCurrent || !addPageAfterCurrent())
+    ShownViewPages &pages = KXServices::get<ShownViewPages>();
+    if (!pages.addPageAfterCurrent())
         return;
-    if (placeOnFreeCell(actionData, controller) != Placement::Placed && removeAddedPage)
-        removeAddedPage();
+    if (placeOnFreeCell(actionData, controller) != Placement::Placed)
+        pages.removeAddedPage();
 }
 
 KXActionTreeWidget::Place KXActionTreeWidget::placeFor(const ActionData &action, const QString &tab) const

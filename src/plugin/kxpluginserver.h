@@ -15,7 +15,6 @@
 #include <QString>
 #include <QWebSocket>
 
-#include <functional>
 
 #include "plugin/kxplugincommandhandler.h"
 #include "plugin/kxpluginmanager.h"
@@ -203,16 +202,6 @@ public:
     // The service's answer to a token login: its "access_token" and "expires_in" (empty and 0
     // when the body is no such object).
     static void readTokenReply(const QByteArray &body, QString *accessToken, int *expiresIn);
-    // Asks the user-info service for an access token with the stored sign-in token, and hands
-    // its answer's body to `done` later, on this thread, unless `context` is gone (an empty body
-    // when neither address answered). `broadcast` tells the one request for every plugin from
-    // a plugin's own. Without a stored sign-in token a plugin's own request is not made and
-    // `done` is not called. Filled where the window is put together; unset, the user object
-    // goes out without a token.
-    using AccessTokenFetch = std::function<void(bool broadcast, QObject *context,
-                                                std::function<void(const QByteArray &body)> done)>;
-    static void setAccessTokenFetch(AccessTokenFetch fetch);
-    static bool hasAccessTokenFetch();
     void lockScreen(const QString &modelKey, const QString &serialNumber) override;
     void unLockScreen(const QString &modelKey, const QString &serialNumber) override;
     void unRegistrationScreenSaverEvent(const QString &device);

@@ -1,7 +1,9 @@
 #include "plugin/kxpluginserver.h"
 
+#include "common/kxservices.h"
 #include "devicemodel/utilities_devicedescription.h"
 #include "plugin/kxpluginmanager.h"
+#include "plugin/pluginaccesstokens.h"
 
 #include <QCryptographicHash>
 #include <QDebug>
@@ -18,12 +20,6 @@ namespace {
 KXPluginManager *liveManager()
 {
     return KXPluginManager::isInstancePointerRelease() ? nullptr : KXPluginManager::instance();
-}
-
-KXPluginServer::AccessTokenFetch &accessTokenFetch()
-{
-    static KXPluginServer::AccessTokenFetch fetch;
-    return fetch;
 }
 
 // A device description as plugins receive it: without its "id", which travels as "device".
@@ -251,16 +247,6 @@ void KXPluginServer::sendUserInfo(QWebSocket *socket, const QString &accessToken
                              {QStringLiteral("payload"), user}});
 }
 
-void KXPluginServer::setAccessTokenFetch(AccessTokenFetch fetch)
-{
-    accessTokenFetch() = std::move(fetch);
-}
-
-bool KXPluginServer::hasAccessTokenFetch()
-{
-    return bool(accessTokenFetch());
-}
-
 void KXPluginServer::readTokenReply(const QByteArray &body, QString *accessToken, int *expiresIn)
 {
     *accessToken = QString();
@@ -299,10 +285,7 @@ void KXPluginServer::sendUserInfo()
                 sendUserInfo(code.webSocket, token, expiresIn);
         }
     };
-    if (accessTokenFetch())
-        accessTokenFetch()(true, this, tellEveryPlugin);
-    else
-        tellEveryPlugin(QByteArray());
+    KXServices::get<PluginAccessTokens>().fetch(true, this, tellEveryPlugin);
 }
 
 void KXPluginServer::sendUserInfo(QWebSocket *requester)
@@ -315,10 +298,7 @@ void KXPluginServer::sendUserInfo(QWebSocket *requester)
         if (socket)
             sendUserInfo(socket.data(), token, expiresIn);
     };
-    if (accessTokenFetch())
-        accessTokenFetch()(false, this, answer);
-    else
-        answer(QByteArray());
+    KXServices::get<PluginAccessTokens>().fetch(false, this, answer);
 }
 
 void KXPluginServer::lockScreen(const QString &modelKey, const QString &serialNumber)

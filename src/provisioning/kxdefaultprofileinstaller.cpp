@@ -1,6 +1,7 @@
 #include "provisioning/kxdefaultprofileinstaller.h"
 
 #include "common/kxbundle.h"
+#include "common/kxservices.h"
 #include "common/languageutilities.h"
 #include "common/utilities_files.h"
 #include "common/utilities_language.h"
@@ -11,6 +12,7 @@
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/zipmanager.h"
 #include "profile/kxprofilemanager.h"
+#include "provisioning/defaultbackgroundvideo.h"
 #include "provisioning/defaultprofiletables.h"
 #include "common/kxsettings.h"
 
@@ -324,11 +326,11 @@ void KXDefaultProfileInstaller::importCurrentDefaultProfile(QString modelKey, co
     }
     Utilities::updateResetCurrentDataState(false);
 
-    if (DefaultProfileTables::hasDefaultBackgroundVideo(modelFolder) && m_videoApplier) {
+    if (DefaultProfileTables::hasDefaultBackgroundVideo(modelFolder)) {
         const QString video = QDir::toNativeSeparators(defaultProfileRoot() + modelFolder + QStringLiteral("/default.mp4"));
         // The device being provisioned gets the video, not whichever device is current.
         if (QFileInfo::exists(video))
-            m_videoApplier(video, modelKey, serialNumber);
+            KXServices::get<DefaultBackgroundVideo>().apply(video, modelKey, serialNumber);
     }
     m_running.remove(runKey);
 }

@@ -5,8 +5,6 @@
 #include <QSet>
 #include <QString>
 
-#include <functional>
-
 // Turns the default profile packages shipped in the resources folder into profiles of the
 // profile store: everything of the edition on a first start, and one model's set when a device
 // without profiles connects. Runs on the main thread; each package is unpacked while a nested
@@ -34,13 +32,6 @@ public:
     bool installPackage(const QFileInfo &package, Variant variant, const QString &serialNumber,
                         const QString &modelKey = QString());
 
-    // Applies a model's default background video to a device; set by the window, which owns the
-    // background editor. Unset: no video is applied.
-    using VideoApplier = std::function<void(const QString &videoPath, const QString &modelKey,
-                                            const QString &serialNumber)>;
-    void setVideoApplier(VideoApplier applier) { m_videoApplier = std::move(applier); }
-    bool hasVideoApplier() const { return bool(m_videoApplier); }
-
     // The longest wait for one package's unpacking. Not for the product: tests shorten it.
     static void setWaitLimitForTesting(int milliseconds);
 
@@ -58,7 +49,6 @@ private:
     bool registerUnpacked(const QString &destination, Variant variant, const QString &serialNumber,
                           const QString &modelKey);
 
-    VideoApplier m_videoApplier;
     // Devices whose install runs now: a second connection during the wait must not install again.
     QSet<QString> m_running;
 };

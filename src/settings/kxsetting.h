@@ -10,8 +10,6 @@
 #include "kxlibrary/imagestruct.h"
 #include "kxlibrary/profileinformation.h"
 
-#include <functional>
-
 class FontStyleGlobalWidget;
 class KXActionCanvasWidget;
 class KXProfileConfigurator;
@@ -68,14 +66,7 @@ public:
     void setPageContent(Page page, QWidget *content);
     int keyboardLayout() const { return m_keyboardLayout; }
 
-    // ---- Services installed by the main window; unset means "not available here" -------------
-    // How the application restarts (language switch, device reset). Default: sigRestartApplication.
-    void setRestartHook(std::function<void()> restart) { m_restartHook = std::move(restart); }
-    // Installs a plugin package (".kxPlugin" zip) through the application's plugin installer.
-    void setPluginInstaller(std::function<bool(const QString &packagePath)> installer)
-    {
-        m_pluginInstaller = std::move(installer);
-    }
+    // ---- Set by the main window ---------------------------------------------------------------
     // Folder of the plugins that come with the application.
     void setBuiltInPluginsFolder(const QString &folder) { m_builtInPluginsFolder = folder; }
 
@@ -292,8 +283,6 @@ private:
     QPointer<KXDevice> m_device;
     QString m_shownSerial;
     QString m_shownFirmware;
-    std::function<void()> m_restartHook;
-    std::function<bool(const QString &)> m_pluginInstaller;
     QString m_builtInPluginsFolder;
     bool m_pluginDropEnabled = false;
     QList<TextEntry> m_texts;

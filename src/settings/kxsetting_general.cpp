@@ -406,10 +406,7 @@ void KXSetting::resetApplicationData()
 
 void KXSetting::requestRestart()
 {
-    if (m_restartHook)
-        m_restartHook();
-    else
-        emit sigRestartApplication();
+    emit sigRestartApplication();
 }
 
 void KXSetting::updateAutomaticallyDetectState()

@@ -1,5 +1,6 @@
 #include "settings/kxsetting.h"
 
+#include "common/kxservices.h"
 #include "common/packagegate.h"
 #include "common/utilities_files.h"
 #include "common/utilities_paths.h"
@@ -7,6 +8,7 @@
 #include "common/utilities_settings.h"
 #include "edition/devicedatasheet.h"
 #include "kxlibrary/zipmanager.h"
+#include "settings/pluginpackageinstaller.h"
 #include "settings/settingrules.h"
 
 #include <QCheckBox>
@@ -85,7 +87,8 @@ bool KXSetting::importPlugin(const QString &path)
         return false;
     // The installer asks about the plugin itself (name, author, version, kind of code) and
     // refuses one no newer than the installed copy: no question of this tab's own.
-    if (!m_pluginInstaller) {
+    PluginPackageInstaller &installer = KXServices::get<PluginPackageInstaller>();
+    if (!installer.isReady()) {
         PackageGate::refuse(PackageGate::refusal(
             tr2(QStringLiteral("PluginInstallUnavailable"), QStringLiteral("插件“%1”无法安装：插件列表尚未就绪。")).arg(name),
             QStringLiteral("the plugin \"%1\" cannot be installed: no plugin installer").arg(name)));
@@ -101,7 +104,7 @@ bool KXSetting::importPlugin(const QString &path)
     if (archive) {
         if (!Utilities::copyFileToPath(path, package, true))
             return false;
-        return m_pluginInstaller(package);
+        return installer.install(package);
     }
     const QString staged = work->path() + QStringLiteral("/stage/") + name;
     if (!QDir().mkpath(staged) || !Utilities::copyDirectoryFiles(path, staged, true))
@@ -109,7 +112,7 @@ bool KXSetting::importPlugin(const QString &path)
     auto *zip = new ZipManager(ZipManager::PackLibrary, this);
     connect(zip, &ZipManager::packageFinish, this, [this, zip, work, package](const QString &) {
         zip->deleteLater();
-        if (!m_pluginInstaller(package))
+        if (!KXServices::get<PluginPackageInstaller>().install(package))
             emit sigPluginImportRefused(package, QStringLiteral("not installed"));
     });
     connect(zip, &ZipManager::packageError, this, [this, zip, work, path](const QString &message) {

@@ -1,5 +1,6 @@
 #include "update/kxconnecthelptipswidget.h"
 
+#include "common/kxservices.h"
 #include "common/languageutilities.h"
 #include "common/uiprompts.h"
 #include "common/utilities_files.h"
@@ -7,6 +8,7 @@
 #include "common/utilities_settings.h"
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/kxdevice.h"
+#include "update/automaticdetectionfollower.h"
 #include "update/inspectionreport.h"
 #include "common/kxsettings.h"
 
@@ -28,12 +30,6 @@ QString &runStamp()
 {
     static QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-hh-mm-ss"));
     return stamp;
-}
-
-std::function<void()> &detectionFollower()
-{
-    static std::function<void()> follower;
-    return follower;
 }
 
 QString setting(const QString &key)
@@ -62,16 +58,6 @@ void KXConnectHelpTipsWidget::setRunStamp(const QString &stamp)
 {
     if (!stamp.isEmpty())
         runStamp() = stamp;
-}
-
-void KXConnectHelpTipsWidget::setAutomaticDetectionFollower(std::function<void()> follower)
-{
-    detectionFollower() = std::move(follower);
-}
-
-bool KXConnectHelpTipsWidget::hasAutomaticDetectionFollower()
-{
-    return bool(detectionFollower());
 }
 
 KXConnectHelpTipsWidget::KXConnectHelpTipsWidget()
@@ -111,8 +97,7 @@ void KXConnectHelpTipsWidget::initWidget()
     m_detect->setChecked(Utilities::isAutomaticallyDetect());
     connect(m_detect, &QCheckBox::toggled, this, [](bool on) {
         Utilities::setAutomaticallyDetect(on);
-        if (detectionFollower())
-            detectionFollower()();
+        KXServices::get<AutomaticDetectionFollower>().automaticDetectionChanged();
     });
 
     struct ButtonEntry {

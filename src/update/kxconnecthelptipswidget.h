@@ -3,8 +3,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <functional>
-
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -26,9 +24,6 @@ public:
 
     // The run's stamp that names the report file; set by the window.
     static void setRunStamp(const QString &stamp);
-    // Called after the automatic-detection box changed, so that the settings dialog follows.
-    static void setAutomaticDetectionFollower(std::function<void()> follower);
-    static bool hasAutomaticDetectionFollower();
 
     void showWidget();
     void closeWidget();

@@ -2,6 +2,8 @@
 
 #include "account/kxaccountrequest.h"
 #include "account/kxpurchasedcontent.h"
+#include "account/purchasedcontentlibraries.h"
+#include "common/kxservices.h"
 #include "common/uiprompts.h"
 
 #include <QDir>
@@ -84,14 +86,26 @@ QStringList leftovers(const QString &kind, const QStringList &expected)
 
 Q_DECLARE_METATYPE(QList<Entry>)
 
-class TestPurchasedContent : public QObject
+class TestPurchasedContent : public QObject, public PurchasedContentLibraries
 {
     Q_OBJECT
 private:
     std::unique_ptr<KXServiceStandIn> m_server;
     std::unique_ptr<KXUser> m_user;
     std::unique_ptr<KXPurchasedContent> m_content;
+    // What reached the libraries, in order.
     QStringList m_hookCalls;
+
+    void importScene(const QString &path) override
+    {
+        m_hookCalls << "scene " + QFileInfo(path).fileName() + " " + KXTest::readFile(path);
+    }
+    void stopPlugin(const QString &name, const QString &parent) override
+    {
+        m_hookCalls << "stop " + name + " " + QString(QFileInfo::exists(parent + "/" + name) ? "present" : "gone");
+    }
+    void forgetPluginRecord(const QString &name) override { m_hookCalls << "cache " + name; }
+    void backgroundInstalled(const QString &path) override { m_hookCalls << "background " + path; }
 
     void serve(const QString &path, const QByteArray &content)
     {
@@ -119,16 +133,7 @@ private slots:
         m_content = std::make_unique<KXPurchasedContent>();
         m_content->setRangeParts(2);
         m_hookCalls.clear();
-        KXPurchasedContent::Hooks hooks;
-        hooks.importScene = [this](const QString &path) {
-            m_hookCalls << "scene " + QFileInfo(path).fileName() + " " + KXTest::readFile(path);
-        };
-        hooks.stopPlugin = [this](const QString &name, const QString &parent) {
-            m_hookCalls << "stop " + name + " " + QString(QFileInfo::exists(parent + "/" + name) ? "present" : "gone");
-        };
-        hooks.deletePluginCache = [this](const QString &name) { m_hookCalls << "cache " + name; };
-        hooks.backgroundInstalled = [this](const QString &path) { m_hookCalls << "background " + path; };
-        m_content->setHooks(hooks);
+        KXServices::provide<PurchasedContentLibraries>(this);
         m_user->setContentInstaller(m_content.get());
     }
 
@@ -137,6 +142,7 @@ private slots:
         m_user.reset();
         m_content.reset();
         m_server.reset();
+        KXServices::withdraw<PurchasedContentLibraries>(this);
     }
 
     // Each kind of archive lands as one folder in its own place and is announced to its library.

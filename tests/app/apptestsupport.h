@@ -2,6 +2,7 @@
 
 #include "kxgridcells.h"
 #include "kxtestenv.h"
+#include "kxwindowneighboursstandin.h"
 
 #include "app/kexora.h"
 #include "app/kexoradevicerules.h"
@@ -34,6 +35,14 @@
 
 namespace AppTest {
 
+// The neighbours of windows made here: no firmware check, no default profiles (a test that wants
+// them provides the real ones after resetSeams), every request recorded.
+inline KXWindowNeighboursStandIn &windowNeighbours()
+{
+    static KXWindowNeighboursStandIn standIn;
+    return standIn;
+}
+
 // Every test of the area runs with a hand-driven system event source (never the machine's
 // D-Bus), never really leaves an event loop or restarts, and starts from default timings. Each
 // window starts a plugin manager of its own, and its plugin server takes a free port, since
@@ -48,6 +57,7 @@ inline void resetSeams()
     Kexora::testHooks().startDetached = [](const QString &, const QStringList &, const QString &) { return true; };
     KXSystemEventSource::setFactoryForTesting([](QObject *parent) { return new KXFakeSystemEventSource(parent); });
     KXBundle::setResourcesPathForTesting(QString());
+    windowNeighbours().reset();
 }
 
 // Collects the messages of the process while it lives.

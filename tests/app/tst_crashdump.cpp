@@ -3,9 +3,11 @@
 #include "appchild.h"
 
 #include "account/kxhttprequest.h"
+#include "app/crashreportconsent.h"
 #include "app/kxcrashhttptransport.h"
 #include "app/kxcrashupload.h"
 #include "app/loghandler.h"
+#include "common/kxservices.h"
 #include "common/kxsecretstore.h"
 #include "common/utilities_paths.h"
 #include "crash/qbreakpadhandler.h"
@@ -112,9 +114,13 @@ void configureStorage(const QString &endpoint)
 
 } // namespace
 
-class TestCrashDump : public QObject
+class TestCrashDump : public QObject, public CrashReportConsent
 {
     Q_OBJECT
+
+    // The user's answer to the usage-report question; no until a test says yes.
+    bool consented = false;
+    bool agreed() const override { return consented; }
 
     QString dumps() const { return Utilities::getAppDataLocation() + QStringLiteral("/dumps"); }
 
@@ -136,13 +142,14 @@ private slots:
     void init()
     {
         KXTest::resetUserData();
-        KXCrashUpload::setConsentCheck({});
+        consented = false;
+        KXServices::provide<CrashReportConsent>(this);
     }
 
     void cleanup()
     {
         QThreadPool::globalInstance()->waitForDone(30000);
-        KXCrashUpload::setConsentCheck({});
+        KXServices::withdraw<CrashReportConsent>(this);
     }
 
     void crashingProcessLeavesAReport_data()
@@ -214,7 +221,7 @@ private slots:
         QCOMPARE(crash.run, crashedRun);
         QCOMPARE(crash.time, QDateTime::fromSecsSinceEpoch(1714555812));
 
-        KXCrashUpload::setConsentCheck([] { return true; });
+        consented = true;
         FakeTransport transport;
         KXCrashUpload::upload(crash, transport, edition, QStringLiteral("Product"), QStringLiteral("Model"),
                               QStringLiteral("3.10.200.0420"), KXLog::logFolder());
@@ -246,7 +253,7 @@ private slots:
         RecordingServer server;
         configureStorage(server.base() + QStringLiteral("/store/"));
         setSetting(KXCrashHttpTransport::telemetrySettingKey(), server.base() + QStringLiteral("/tele"));
-        KXCrashUpload::setConsentCheck([] { return true; });
+        consented = true;
         const QString path = leaveCrash(1);
 
         KXCrashUpload::handleDumpCallBack(path);   // returns at once; a worker sends
@@ -282,7 +289,7 @@ private slots:
         RecordingServer server;
         configureStorage(configured ? server.base() : QString());
         setSetting(KXCrashHttpTransport::telemetrySettingKey(), server.base());
-        KXCrashUpload::setConsentCheck([consent] { return consent; });
+        consented = consent;
         const QString path = leaveCrash(0);
 
         KXTest::MessageLog log({QtInfoMsg, QtCriticalMsg});

@@ -3,6 +3,8 @@
 #include "apptestsupport.h"
 #include "mainwindowtesthelpers.h"
 
+#include "app/windowneighbours.h"
+#include "common/kxservices.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "device/kxdeviceconnectlistwidget.h"
@@ -22,13 +24,16 @@ using namespace MainWindowTest;
 // What the window does when a device has been opened: start-up commands per model, the
 // calibration questions of magnetic-key devices (never inside the connection itself), the
 // switcher and the title.
-class TestDeviceConnected : public QObject
+class TestDeviceConnected : public QObject, public DeviceCalibration
 {
     Q_OBJECT
 
 private:
     std::unique_ptr<Kexora> window;
     QList<KXDevice *> calibrated;
+
+    // The calibration of the window's settings dialog, recorded.
+    void calibrate(KXDevice *device) override { calibrated << device; }
 
     static QSettings settings()
     {
@@ -66,15 +71,15 @@ private slots:
         Utilities::Dev_firmware_Ver.clear();
         Kexora::testHooks().skipApplicationIconCache = true;
         calibrated.clear();
-        Kexora::services().calibrateDevice = [this](KXDevice *device) { calibrated << device; };
         window = std::make_unique<Kexora>();
+        KXServices::provide<DeviceCalibration>(this);
     }
 
     void cleanup()
     {
         window.reset();
+        KXServices::withdraw<DeviceCalibration>(this);
         KXVirtualDevices::clear();
-        Kexora::services() = Kexora::Services();
         AppTest::resetSeams();
     }
 
@@ -231,16 +236,13 @@ private slots:
     {
         LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID());
         LanguageUtilities::instance()->setLanguageString("en");
-        QString checkedModel, checkedVersion;
-        Kexora::services().checkFirmwareInBackground = [&](const QString &model, const QString &version) {
-            checkedModel = model;
-            checkedVersion = version;
-        };
+        const QList<QStringList> &checks = AppTest::windowNeighbours().firmwareChecks;
         OpenPad other = openPad("Maqua67E", "OTHER1");
         connected(other.device.get());
         QVERIFY(!window->windowTitle().contains("Device connected"));
-        QCOMPARE(checkedModel, QString("Maqua67E"));
-        QCOMPARE(checkedVersion, other.device->getFirmwareVersion());
+        QVERIFY(!checks.isEmpty());
+        QCOMPARE(checks.last().value(0), QString("Maqua67E"));
+        QCOMPARE(checks.last().value(1), other.device->getFirmwareVersion());
 
         Utilities::saveCurrentDevice("Xamon49E");
         Utilities::saveCurrentSerialNumber("CUR001");

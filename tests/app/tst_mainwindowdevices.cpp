@@ -4,6 +4,8 @@
 #include "mainwindowtesthelpers.h"
 
 #include "app/kexoradevicerules.h"
+#include "app/windowneighbours.h"
+#include "common/kxservices.h"
 #include "common/languageutilities.h"
 #include "common/uiprompts.h"
 #include "common/utilities.h"
@@ -60,7 +62,6 @@ private slots:
     {
         window.reset();
         KXVirtualDevices::clear();
-        Kexora::services() = Kexora::Services();
         AppTest::resetSeams();
     }
 
@@ -225,8 +226,13 @@ private slots:
     // The text of the switcher names the model; the full serial number comes alongside.
     void currentDeviceChange()
     {
-        int clipboardClears = 0;
-        Kexora::services().clearCellClipboard = [&] { ++clipboardClears; };
+        struct CountingClipboard final : CellClipboard {
+            CountingClipboard() { KXServices::provide<CellClipboard>(this); }
+            ~CountingClipboard() override { KXServices::withdraw<CellClipboard>(this); }
+            void clear() override { ++clears; }
+            int clears = 0;
+        } clipboard;
+        const int &clipboardClears = clipboard.clears;
         const QString text = KexoraDeviceRules::displayText("Maqua67E", "SERIAL123456");
         QVERIFY(QMetaObject::invokeMethod(window.get(), "onUsbDeviceChanged", Q_ARG(QString, text),
                                           Q_ARG(QString, "SERIAL123456")));

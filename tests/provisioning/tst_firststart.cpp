@@ -99,7 +99,6 @@ private slots:
         window.reset();
         devices.clear();
         KXVirtualDevices::clear();
-        Kexora::services() = Kexora::Services();
         AppTest::resetSeams();
     }
 

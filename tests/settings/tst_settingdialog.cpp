@@ -290,14 +290,13 @@ private slots:
         const QString plugin = Utilities::getKexoraPluginsPath() + "/keep.kxPlugin";
         KXTest::writeFile(plugin + "/manifest.json", "{}");
 
-        int restarts = 0;
-        d->setRestartHook([&restarts] { ++restarts; });
+        QSignalSpy restarts(d.dialog.get(), &KXSetting::sigRestartApplication);
         UiPrompts::Script prompts;
         prompts.then(UiPrompts::Answer::press(answer));
         d->resetCurrentDeviceButton()->click();
         QCOMPARE(prompts.asked().size(), 1);
         QCOMPARE(prompts.asked().first().kind, UiPrompts::Kind::Warning);
-        QCOMPARE(restarts, reset ? 1 : 0);
+        QCOMPARE(restarts.count(), reset ? 1 : 0);
         QCOMPARE(Utilities::isResetCurrentData(), reset);
         QStringList listed = Utilities::getResetCurrentDataPluginName();
         listed.sort();
@@ -315,12 +314,11 @@ private slots:
     {
         Dialog d;
         writeProfile("some", manifestOf("Xustor338V3", "AAA1"));
-        int restarts = 0;
-        d->setRestartHook([&restarts] { ++restarts; });
+        QSignalSpy restarts(d.dialog.get(), &KXSetting::sigRestartApplication);
         UiPrompts::Script prompts;
         prompts.then(UiPrompts::Answer::press(QMessageBox::Ok));
         d->ResetCurrentDev();
-        QCOMPARE(restarts, 1);
+        QCOMPARE(restarts.count(), 1);
         QVERIFY(Utilities::isResetCurrentData());
         QVERIFY(Utilities::getResetCurrentDataPluginName().isEmpty());
     }

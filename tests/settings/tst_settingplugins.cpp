@@ -1,7 +1,9 @@
 #include "../catalogue/cataloguetestsupport.h"
 #include "settingstestsupport.h"
 
+#include "common/kxservices.h"
 #include "common/uiprompts.h"
+#include "settings/pluginpackageinstaller.h"
 
 #include <QCheckBox>
 #include <QDirIterator>
@@ -14,6 +16,28 @@ using namespace CatalogueTest;
 namespace {
 
 const QString folderName = QStringLiteral("org.example.clock.kxPlugin");
+
+// The window's plugin installer, the catalogue's list; each package handed over is counted.
+class ListInstaller final : public PluginPackageInstaller
+{
+public:
+    explicit ListInstaller(KXActionTreeWidget &tree) : m_tree(tree) { KXServices::provide<PluginPackageInstaller>(this); }
+    ~ListInstaller() override { KXServices::withdraw<PluginPackageInstaller>(this); }
+    ListInstaller(const ListInstaller &) = delete;
+    ListInstaller &operator=(const ListInstaller &) = delete;
+
+    bool isReady() const override { return true; }
+    bool install(const QString &packagePath) override
+    {
+        ++handed;
+        return m_tree.importThirdPartyPlugins(packagePath);
+    }
+
+    int handed = 0;
+
+private:
+    KXActionTreeWidget &m_tree;
+};
 
 using Entries = QList<QPair<QString, QByteArray>>;
 
@@ -127,7 +151,7 @@ private slots:
         KXActionTreeWidget &tree = *catalogue.tree;
         tree.setCurrentController("Keypad");
         KXSetting dialog;
-        dialog.setPluginInstaller([&tree](const QString &package) { return tree.importThirdPartyPlugins(package); });
+        ListInstaller installer(tree);
         const QStringList before = pluginsTree();
 
         QTemporaryDir outside;
@@ -170,11 +194,8 @@ private slots:
         Catalogue catalogue;
         KXActionTreeWidget &tree = *catalogue.tree;
         KXSetting dialog;
-        int handed = 0;
-        dialog.setPluginInstaller([&tree, &handed](const QString &package) {
-            ++handed;
-            return tree.importThirdPartyPlugins(package);
-        });
+        ListInstaller installer(tree);
+        const int &handed = installer.handed;
         QTemporaryDir outside;
         const QString path = outside.path() + "/" + folderName;
         for (const auto &entry : pluginEntries(QString()))

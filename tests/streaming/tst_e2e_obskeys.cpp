@@ -1,4 +1,5 @@
 #include "kxtestenv.h"
+#include "kxwindowneighboursstandin.h"
 
 #include "obstesthelpers.h"
 
@@ -99,6 +100,8 @@ class TestE2eObsKeys : public QObject
 {
     Q_OBJECT
 
+    // No firmware check and no default profiles for the window.
+    KXWindowNeighboursStandIn neighbours;
     std::unique_ptr<Kexora> window;
     std::shared_ptr<KXVirtualDevice> pad;
 
@@ -154,6 +157,7 @@ private slots:
         Kexora::testHooks().skipApplicationIconCache = true;
         KXSystemEventSource::setFactoryForTesting([](QObject *parent) { return new KXFakeSystemEventSource(parent); });
         KXBundle::setResourcesPathForTesting(QString());
+        neighbours.reset();
         QVERIFY(Utilities::copyDirectoryFiles(KXTest::fixture(QStringLiteral("pages")), Utilities::getKexoraProfilePath(), true));
         addRecordKey();
         Utilities::saveCurrentDevice(model);

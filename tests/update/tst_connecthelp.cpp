@@ -1,10 +1,12 @@
 #include "kxtestenv.h"
 
+#include "common/kxservices.h"
 #include "common/languageutilities.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
 #include "edition/kxcoreconfiguration.h"
 #include "system/platformlauncher.h"
+#include "update/automaticdetectionfollower.h"
 #include "update/inspectionreport.h"
 #include "update/kxconnecthelptipswidget.h"
 
@@ -108,13 +110,17 @@ private slots:
         wizard->button("SUPPORT_Likye12")->click();
         QTRY_VERIFY(openedNow().contains("mailto:help@example.org"));
 
-        int followed = 0;
-        KXConnectHelpTipsWidget::setAutomaticDetectionFollower([&followed] { ++followed; });
+        struct CountingFollower final : AutomaticDetectionFollower {
+            CountingFollower() { KXServices::provide<AutomaticDetectionFollower>(this); }
+            ~CountingFollower() override { KXServices::withdraw<AutomaticDetectionFollower>(this); }
+            void automaticDetectionChanged() override { ++followed; }
+            int followed = 0;
+        } follower;
+        const int &followed = follower.followed;
         const bool before = Utilities::isAutomaticallyDetect();
         wizard->automaticDetectionBox()->setChecked(!before);
         QCOMPARE(Utilities::isAutomaticallyDetect(), !before);
         QCOMPARE(followed, 1);
-        KXConnectHelpTipsWidget::setAutomaticDetectionFollower({});
         wizard->closeWidget();
     }
 };
