@@ -12,7 +12,6 @@
 #include "device/kxdevicedisplaywidget.h"
 #include "device/kxlightknolabel.h"
 #include "inspector/kxpropertyinspectorwidget.h"
-#include "profileui/kxpages.h"
 
 #include <QGuiApplication>
 #include <QDropEvent>
@@ -114,12 +113,6 @@ void Kexora::onConnectTouchbarWidgetSignal(KXActionTouchBarWidget *touchbar)
 
 void Kexora::installViewServices()
 {
-    // Every device view gets a page bar; the keypad's page keys and the strip's page buttons
-    // move through the pages with it.
-    KXDeviceDisplayWidget::Services view = KXDeviceDisplayWidget::services();
-    view.createPageBar = [](KXDeviceDisplayWidget *deviceView) -> PageBar * { return new KXPages(deviceView); };
-    KXDeviceDisplayWidget::setServices(view);
-
     // Clicking keys with Control held selects several of them.
     KXDeviceDisplayWidget::AnimationServices animations = KXDeviceDisplayWidget::animationServices();
     animations.commandKeyHeld = [] {
@@ -183,9 +176,6 @@ void Kexora::uninstallViewServices()
 {
     BuiltinActionExecutor::releaseAllHeldKeys();
     DeviceExecutionServices::uninstall();
-    KXDeviceDisplayWidget::Services view = KXDeviceDisplayWidget::services();
-    view.createPageBar = nullptr;
-    KXDeviceDisplayWidget::setServices(view);
     KXDeviceDisplayWidget::AnimationServices animations = KXDeviceDisplayWidget::animationServices();
     animations.commandKeyHeld = nullptr;
     animations.carousel = nullptr;

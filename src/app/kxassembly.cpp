@@ -22,6 +22,8 @@
 #include "device/kxactiontouchbarwidget.h"
 #include "device/kxdevicebackgrounddisplaywidget.h"
 #include "device/kxdevicedisplaywidget.h"
+#include "device/cellkeyimages.h"
+#include "device/viewservices.h"
 #include "images/kxactionpropertyinspectorlabel.h"
 #include "inspector/forms/kxprofileforms.h"
 #include "keyboard/kxreplacewidget.h"
@@ -32,6 +34,7 @@
 #include "plugin/kxpluginmanager.h"
 #include "plugin/kxpluginserver.h"
 #include "plugin/pluginneighbours.h"
+#include "profileui/kxpages.h"
 #include "settings/kxsetting.h"
 #include "provisioning/kxdefaultprofileinstaller.h"
 #include "store/kxstorecachehandler.h"
@@ -137,6 +140,56 @@ void applyDefaultBackgroundVideo(const QString &video, const QString &modelKey, 
     editor->onSetDefautFile(modelKey, serialNumber);
     editor->deleteLater();
 }
+
+// What the device views take from the subsystems above them: the background editor installs a
+// strip device's default video, the microphone's volume is the system's, the screen-mode
+// replicas play GIFs and keep screensaver slots, and a keyboard's F keys get their functions
+// from a row under its keys.
+class ViewSubsystems final : public DefaultBackgroundVideos,
+                             public MicrophoneLevel,
+                             public ScreenMediaPanels,
+                             public FunctionKeyRows
+{
+public:
+    void installDefaultVideo(const QString &modelKey, const QString &serialNumber, const QString &video) override
+    {
+        applyDefaultBackgroundVideo(video, modelKey, serialNumber);
+    }
+    int microphoneVolume() const override { return VolumeController().getMicrophoneVolume(); }
+    QLabel *createGifPlayer(QWidget *panel) override { return new KXGifDisplayLabel(panel); }
+    QLabel *createScreensaverSlots(QWidget *panel, KXDevice *device) override
+    {
+        return new KXGifOrPictureLabel(panel, device);
+    }
+    QWidget *createFunctionKeyRow(KXDeviceDisplayWidget *view) override
+    {
+        // The popup is a window of its own; it goes with the view.
+        auto *popup = new KXReplaceWidget(view->getCurrentDevice().data());
+        popup->hide();
+        QObject::connect(view, &QObject::destroyed, popup, [popup] { delete popup; });
+        QWidget *row = popup->genFButton(view);
+        row->setObjectName(QStringLiteral("functionKeyRow"));
+        return row;
+    }
+};
+
+// The window's parts of every device view: a page bar, through which the keypad's page keys and
+// the strip's page buttons move, and the troubleshooting wizard for a keypad that stays closed.
+class WindowViewParts final : public PageBars, public ConnectionHelp
+{
+public:
+    void follow(Kexora *window) { m_window = window; }
+
+    PageBar *createPageBar(KXDeviceDisplayWidget *view) override { return m_window ? new KXPages(view) : nullptr; }
+    void showConnectionHelp() override
+    {
+        if (m_window)
+            KXConnectHelpTipsWidget::instance()->showWidget();
+    }
+
+private:
+    QPointer<Kexora> m_window;
+};
 
 // The signed-in account as plugins learn it; with `tellRunningPlugins` it goes to every running
 // plugin at once.
@@ -274,20 +327,6 @@ std::vector<Interface> declaredInterfaces()
     using Canvas = KXActionCanvasWidget;
     std::vector<Interface> all = {
         // Device views.
-        {"KXDeviceDisplayWidget::Services::installDefaultBackgroundVideo",
-         [](const Kexora *) { return set(View::services().installDefaultBackgroundVideo); }},
-        {"KXDeviceDisplayWidget::Services::microphoneVolume",
-         [](const Kexora *) { return set(View::services().microphoneVolume); }},
-        {"KXDeviceDisplayWidget::Services::createGifPlayer",
-         [](const Kexora *) { return set(View::services().createGifPlayer); }},
-        {"KXDeviceDisplayWidget::Services::createScreensaverSlots",
-         [](const Kexora *) { return set(View::services().createScreensaverSlots); }},
-        {"KXDeviceDisplayWidget::Services::createFunctionKeyRow",
-         [](const Kexora *) { return set(View::services().createFunctionKeyRow); }},
-        {"KXDeviceDisplayWidget::Services::createPageBar",
-         [](const Kexora *) { return set(View::services().createPageBar); }, true},
-        {"KXDeviceDisplayWidget::Services::showConnectionHelp",
-         [](const Kexora *) { return set(View::services().showConnectionHelp); }, true},
         {"KXDeviceDisplayWidget::ReportServices::fullScreenKeyDown",
          [](const Kexora *) { return set(View::reportServices().fullScreenKeyDown); }, true},
         {"KXDeviceDisplayWidget::ReportServices::webCommands",
@@ -428,6 +467,10 @@ void provideWindowServices(Kexora *window)
     KXServices::provide<KeyboardSystemChoice>(&execution);
     static CurrentSkinImages skinImages;
     KXServices::provide<KeyboardSkinImages>(&skinImages);
+    static WindowViewParts viewParts;
+    viewParts.follow(window);
+    KXServices::provide<PageBars>(&viewParts);
+    KXServices::provide<ConnectionHelp>(&viewParts);
 }
 
 void installProductionServices()
@@ -444,28 +487,13 @@ void installProductionServices()
 
     // A device seen for the first time, or its default profiles, bring a background video.
     KXDefaultProfileInstaller::instance()->setVideoApplier(&applyDefaultBackgroundVideo);
-    KXDeviceDisplayWidget::Services view = KXDeviceDisplayWidget::services();
-    view.installDefaultBackgroundVideo = [](const QString &modelKey, const QString &serialNumber,
-                                            const QString &video) {
-        applyDefaultBackgroundVideo(video, modelKey, serialNumber);
-    };
-    view.microphoneVolume = [] { return VolumeController().getMicrophoneVolume(); };
-    // The screen-mode replicas play GIFs and keep screensaver slots; a keyboard's F keys get
-    // their functions from a row under its keys.
-    view.createGifPlayer = [](QWidget *panel) -> QLabel * { return new KXGifDisplayLabel(panel); };
-    view.createScreensaverSlots = [](QWidget *panel, KXDevice *device) -> QLabel * {
-        return new KXGifOrPictureLabel(panel, device);
-    };
-    view.createFunctionKeyRow = [](KXDeviceDisplayWidget *deviceView) -> QWidget * {
-        // The popup is a window of its own; it goes with the view.
-        auto *popup = new KXReplaceWidget(deviceView->getCurrentDevice().data());
-        popup->hide();
-        QObject::connect(deviceView, &QObject::destroyed, popup, [popup] { delete popup; });
-        QWidget *row = popup->genFButton(deviceView);
-        row->setObjectName(QStringLiteral("functionKeyRow"));
-        return row;
-    };
-    KXDeviceDisplayWidget::setServices(view);
+    static ViewSubsystems viewSubsystems;
+    KXServices::provide<DefaultBackgroundVideos>(&viewSubsystems);
+    KXServices::provide<MicrophoneLevel>(&viewSubsystems);
+    KXServices::provide<ScreenMediaPanels>(&viewSubsystems);
+    KXServices::provide<FunctionKeyRows>(&viewSubsystems);
+    static CellKeyImages keyImages;
+    KXServices::provide<KeyImageSource>(&keyImages);
 
     // Another device became current: a cell copied from the last one is not pasted here.
     Kexora::services().clearCellClipboard = &KXActionCanvasLabel::clearCopiedCell;

@@ -166,7 +166,6 @@ private slots:
         window.reset();
         pad.reset();
         KXVirtualDevices::clear();
-        KXDeviceDisplayWidget::setServices({});
         KXSystemEventSource::setFactoryForTesting(nullptr);
     }
 
