@@ -132,23 +132,6 @@ void Kexora::installViewServices()
     };
     KXDeviceDisplayWidget::setAnimationServices(animations);
 
-    // Touches of a full screen and the report prefixes of the web pages belong to the canvas.
-    const QPointer<KXActionCanvasWidget> canvas = actionCanvasWidget;
-    KXDeviceDisplayWidget::ReportServices reports = KXDeviceDisplayWidget::reportServices();
-    reports.fullScreenKeyDown = [canvas](KXDeviceDisplayWidget *, const QPoint &point, bool left) {
-        if (canvas)
-            canvas->AcKeyDown(point, left);
-    };
-    reports.webCommands = [canvas](KXDeviceDisplayWidget *) {
-        QStringList prefixes;
-        if (canvas) {
-            for (const QByteArray &prefix : canvas->getWebCommand())
-                prefixes.append(QString::fromUtf8(prefix));
-        }
-        return prefixes;
-    };
-    KXDeviceDisplayWidget::setReportServices(reports);
-
     // The strip's items are key cells: they compose, press, run, copy and take drops as cells
     // do. An action dropped onto the strip becomes its new item through the cell's own adding.
     KXActionTouchBarWidget::ItemServices items = KXActionTouchBarWidget::itemServices();
@@ -181,10 +164,6 @@ void Kexora::uninstallViewServices()
     animations.carousel = nullptr;
     animations.showSelectActionTips = nullptr;
     KXDeviceDisplayWidget::setAnimationServices(animations);
-    KXDeviceDisplayWidget::ReportServices reports = KXDeviceDisplayWidget::reportServices();
-    reports.fullScreenKeyDown = nullptr;
-    reports.webCommands = nullptr;
-    KXDeviceDisplayWidget::setReportServices(reports);
     KXActionTouchBarWidget::ItemServices items = KXActionTouchBarWidget::itemServices();
     items.composedImage = nullptr;
     items.setPressedLook = nullptr;

@@ -40,6 +40,7 @@
 #include "store/kxstorecachehandler.h"
 #include "upload/kxgifdisplaylabel.h"
 #include "upload/kxgiforpicturelabel.h"
+#include "upload/storedbackgrounds.h"
 #include "update/kxconnecthelptipswidget.h"
 
 #include <QApplication>
@@ -191,6 +192,50 @@ private:
     QPointer<Kexora> m_window;
 };
 
+// What the window does with its views' reports: touches of a full screen and the report prefixes
+// of the web pages belong to its canvas, a keyboard's reports for its settings page go to the
+// page through the plugin server, and the stored backgrounds and upload windows are its screen
+// media's.
+class WindowViewReports final : public CanvasReports, public WebPageReports, public ScreenMediaUpload
+{
+public:
+    void follow(Kexora *window) { m_window = window; }
+
+    void fullScreenKeyDown(KXDeviceDisplayWidget *, const QPoint &point, bool left) override
+    {
+        if (KXActionCanvasWidget *canvas = m_window ? m_window->actionCanvas() : nullptr)
+            canvas->AcKeyDown(point, left);
+    }
+    QStringList webCommands(KXDeviceDisplayWidget *) override
+    {
+        QStringList prefixes;
+        if (KXActionCanvasWidget *canvas = m_window ? m_window->actionCanvas() : nullptr) {
+            for (const QByteArray &prefix : canvas->getWebCommand())
+                prefixes.append(QString::fromUtf8(prefix));
+        }
+        return prefixes;
+    }
+    void sendToWebPages(const QByteArray &report) override
+    {
+        KXPluginServer *plugins = m_window ? KXPluginServer::existingInstance() : nullptr;
+        if (plugins)
+            plugins->onDeviceSendToWeb(report);
+    }
+    void reapplyBackground(KXDeviceDisplayWidget *view) override
+    {
+        if (m_window)
+            StoredBackgrounds::UpDateBackGroundUI_Send2Dev(view);
+    }
+    void openUploadWindow(KXDeviceDisplayWidget *view, bool screensaver) override
+    {
+        if (m_window)
+            m_window->openMediaUploadWindow(view, screensaver);
+    }
+
+private:
+    QPointer<Kexora> m_window;
+};
+
 // The signed-in account as plugins learn it; with `tellRunningPlugins` it goes to every running
 // plugin at once.
 void tellPluginsTheUser(bool tellRunningPlugins)
@@ -327,16 +372,6 @@ std::vector<Interface> declaredInterfaces()
     using Canvas = KXActionCanvasWidget;
     std::vector<Interface> all = {
         // Device views.
-        {"KXDeviceDisplayWidget::ReportServices::fullScreenKeyDown",
-         [](const Kexora *) { return set(View::reportServices().fullScreenKeyDown); }, true},
-        {"KXDeviceDisplayWidget::ReportServices::webCommands",
-         [](const Kexora *) { return set(View::reportServices().webCommands); }, true},
-        {"KXDeviceDisplayWidget::ReportServices::deviceSendToWeb",
-         [](const Kexora *) { return set(View::reportServices().deviceSendToWeb); }, true},
-        {"KXDeviceDisplayWidget::ReportServices::updateBackground",
-         [](const Kexora *) { return set(View::reportServices().updateBackground); }, true},
-        {"KXDeviceDisplayWidget::ReportServices::openMediaUploadWindow",
-         [](const Kexora *) { return set(View::reportServices().openMediaUploadWindow); }, true},
         {"KXDeviceDisplayWidget::PluginServices::appendBackgroundDeviceSocket",
          [](const Kexora *) { return set(View::pluginServices().appendBackgroundDeviceSocket); }, true},
         {"KXDeviceDisplayWidget::PluginServices::isPluginActionConnected",
@@ -471,6 +506,11 @@ void provideWindowServices(Kexora *window)
     viewParts.follow(window);
     KXServices::provide<PageBars>(&viewParts);
     KXServices::provide<ConnectionHelp>(&viewParts);
+    static WindowViewReports viewReports;
+    viewReports.follow(window);
+    KXServices::provide<CanvasReports>(&viewReports);
+    KXServices::provide<WebPageReports>(&viewReports);
+    KXServices::provide<ScreenMediaUpload>(&viewReports);
 }
 
 void installProductionServices()

@@ -251,24 +251,6 @@ public:
     bool isInside_Vipel107V3(const QByteArray &data) const;
     static bool hasHeader_Vipel107V3(const QByteArray &data, int maxBytes);
 
-    // Reached through services (the canvas and the plugin server install them).
-    struct ReportServices
-    {
-        // The canvas's key-down at a point of a full screen (point, left-hand orientation).
-        std::function<void(KXDeviceDisplayWidget *, const QPoint &, bool)> fullScreenKeyDown;
-        // The report prefixes that web pages registered with the canvas.
-        std::function<QStringList(KXDeviceDisplayWidget *)> webCommands;
-        // Hands a keyboard's report to the web pages (plugin server).
-        std::function<void(const QByteArray &)> deviceSendToWeb;
-        // Re-applies the stored background picture of a screen-behind-keys model.
-        std::function<void(KXDeviceDisplayWidget *)> updateBackground;
-        // Opens the window that uploads a boot logo (false) or a screensaver (true) to the
-        // view's device.
-        std::function<void(KXDeviceDisplayWidget *, bool screensaver)> openMediaUploadWindow;
-    };
-    static void setReportServices(const ReportServices &services);
-    static const ReportServices &reportServices();
-
 public slots:
     void onTurnOffTheScreen();
     // Every report the device sends besides key events.

@@ -195,8 +195,7 @@ void KXDeviceDisplayWidget::buildVipel107Replica()
     saver->layout()->addWidget(screensaverUploadButton);
     saver->layout()->addWidget(screensaverLabel);
     connect(screensaverUploadButton, &QPushButton::clicked, this, [this] {
-        if (reportServices().openMediaUploadWindow)
-            reportServices().openMediaUploadWindow(this, true);
+        KXServices::get<ScreenMediaUpload>().openUploadWindow(this, true);
     });
 
     QWidget *gifs = columnPanel(this, QString());
@@ -219,8 +218,7 @@ void KXDeviceDisplayWidget::buildVipel107Replica()
     gifs->layout()->addWidget(gifUploadButton);
     gifs->layout()->addWidget(gifLabel);
     connect(gifUploadButton, &QPushButton::clicked, this, [this] {
-        if (reportServices().openMediaUploadWindow)
-            reportServices().openMediaUploadWindow(this, false);
+        KXServices::get<ScreenMediaUpload>().openUploadWindow(this, false);
     });
 
     buildModePanel(true);
@@ -276,8 +274,7 @@ void KXDeviceDisplayWidget::buildType13Replica()
     saver->layout()->addWidget(screensaverUploadButton);
     saver->layout()->addWidget(screensaverLabel);
     connect(screensaverUploadButton, &QPushButton::clicked, this, [this] {
-        if (reportServices().openMediaUploadWindow)
-            reportServices().openMediaUploadWindow(this, true);
+        KXServices::get<ScreenMediaUpload>().openUploadWindow(this, true);
     });
 
     buildModePanel(false);

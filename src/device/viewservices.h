@@ -3,7 +3,9 @@
 #include "kxlibrary/imagestruct.h"
 
 #include <QByteArray>
+#include <QPoint>
 #include <QString>
+#include <QStringList>
 
 class KXActionCanvasLabel;
 class KXDevice;
@@ -84,3 +86,32 @@ public:
     virtual QWidget *createFunctionKeyRow(KXDeviceDisplayWidget *view) = 0;
 };
 
+
+// What the canvas does with a view's reports: a touch of a full screen becomes its key-down
+// there (point, left-hand orientation), and the report prefixes its web pages registered.
+class CanvasReports
+{
+public:
+    virtual ~CanvasReports() = default;
+    virtual void fullScreenKeyDown(KXDeviceDisplayWidget *view, const QPoint &point, bool left) = 0;
+    virtual QStringList webCommands(KXDeviceDisplayWidget *view) = 0;
+};
+
+// Hands a keyboard's report to the web pages (plugin server).
+class WebPageReports
+{
+public:
+    virtual ~WebPageReports() = default;
+    virtual void sendToWebPages(const QByteArray &report) = 0;
+};
+
+// The screen media of a view's device (media upload): re-applies the stored background picture of
+// a screen-behind-keys model, and opens the window that uploads a boot logo (false) or a
+// screensaver (true) to the device.
+class ScreenMediaUpload
+{
+public:
+    virtual ~ScreenMediaUpload() = default;
+    virtual void reapplyBackground(KXDeviceDisplayWidget *view) = 0;
+    virtual void openUploadWindow(KXDeviceDisplayWidget *view, bool screensaver) = 0;
+};
