@@ -166,14 +166,6 @@ void Kexora::installPluginServices(KXPluginServer *server)
         return manager ? manager->getPrivatePluginsData() : QHash<QString, QJsonObject>();
     };
     KXActionTouchBarWidget::setItemServices(items);
-
-    // A keyboard's reports for its settings page go to the page through the plugin server.
-    KXDeviceDisplayWidget::ReportServices reports = KXDeviceDisplayWidget::reportServices();
-    reports.deviceSendToWeb = [](const QByteArray &data) {
-        if (KXPluginServer *plugins = KXPluginServer::existingInstance())
-            plugins->onDeviceSendToWeb(data);
-    };
-    KXDeviceDisplayWidget::setReportServices(reports);
 }
 
 void Kexora::uninstallPluginServices()
@@ -193,7 +185,4 @@ void Kexora::uninstallPluginServices()
     items.sendSettingsToPlugin = nullptr;
     items.privatePluginsData = nullptr;
     KXActionTouchBarWidget::setItemServices(items);
-    KXDeviceDisplayWidget::ReportServices reports = KXDeviceDisplayWidget::reportServices();
-    reports.deviceSendToWeb = nullptr;
-    KXDeviceDisplayWidget::setReportServices(reports);
 }

@@ -56,9 +56,6 @@ QString Kexora::writeConnectionReport()
 void Kexora::wireConnectionHelp()
 {
     KXConnectHelpTipsWidget::setRunStamp(logFileName);
-    KXDeviceDisplayWidget::Services view = KXDeviceDisplayWidget::services();
-    view.showConnectionHelp = [] { KXConnectHelpTipsWidget::instance()->showWidget(); };
-    KXDeviceDisplayWidget::setServices(view);
 
     // The settings dialog's update and firmware buttons, and its copy of the detection switch.
     if (KXSetting *dialog = m_kxSetting) {

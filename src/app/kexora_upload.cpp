@@ -25,14 +25,6 @@ KXUploadDialog *Kexora::uploadDialog() const
 void Kexora::initUpload()
 {
     StoredBackgrounds::installStoreServices();
-    KXDeviceDisplayWidget::ReportServices reports = KXDeviceDisplayWidget::reportServices();
-    reports.updateBackground = [](KXDeviceDisplayWidget *view) { StoredBackgrounds::UpDateBackGroundUI_Send2Dev(view); };
-    const QPointer<Kexora> window = this;
-    reports.openMediaUploadWindow = [window](KXDeviceDisplayWidget *view, bool screensaver) {
-        if (window)
-            window->openMediaUploadWindow(view, screensaver);
-    };
-    KXDeviceDisplayWidget::setReportServices(reports);
     KXDeviceBackGroundDisplayWidget::setMenuHandler(&BackgroundAreaMenu::showMenu);
 
     m_uploadDialog = new KXUploadDialog(nullptr);
@@ -53,10 +45,6 @@ void Kexora::initUpload()
 
 void Kexora::releaseUpload()
 {
-    KXDeviceDisplayWidget::ReportServices reports = KXDeviceDisplayWidget::reportServices();
-    reports.updateBackground = nullptr;
-    reports.openMediaUploadWindow = nullptr;
-    KXDeviceDisplayWidget::setReportServices(reports);
     KXDeviceBackGroundDisplayWidget::setMenuHandler(nullptr);
     for (const QPointer<QWidget> &window : std::as_const(m_logoWindows))
         delete window.data();

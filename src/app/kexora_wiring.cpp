@@ -12,7 +12,6 @@
 #include "device/kxdevicedisplaywidget.h"
 #include "device/kxlightknolabel.h"
 #include "inspector/kxpropertyinspectorwidget.h"
-#include "profileui/kxpages.h"
 
 #include <QGuiApplication>
 #include <QDropEvent>
@@ -114,12 +113,6 @@ void Kexora::onConnectTouchbarWidgetSignal(KXActionTouchBarWidget *touchbar)
 
 void Kexora::installViewServices()
 {
-    // Every device view gets a page bar; the keypad's page keys and the strip's page buttons
-    // move through the pages with it.
-    KXDeviceDisplayWidget::Services view = KXDeviceDisplayWidget::services();
-    view.createPageBar = [](KXDeviceDisplayWidget *deviceView) -> PageBar * { return new KXPages(deviceView); };
-    KXDeviceDisplayWidget::setServices(view);
-
     // Clicking keys with Control held selects several of them.
     KXDeviceDisplayWidget::AnimationServices animations = KXDeviceDisplayWidget::animationServices();
     animations.commandKeyHeld = [] {
@@ -138,23 +131,6 @@ void Kexora::installViewServices()
             inspector->showSelectActionTipsWidget();
     };
     KXDeviceDisplayWidget::setAnimationServices(animations);
-
-    // Touches of a full screen and the report prefixes of the web pages belong to the canvas.
-    const QPointer<KXActionCanvasWidget> canvas = actionCanvasWidget;
-    KXDeviceDisplayWidget::ReportServices reports = KXDeviceDisplayWidget::reportServices();
-    reports.fullScreenKeyDown = [canvas](KXDeviceDisplayWidget *, const QPoint &point, bool left) {
-        if (canvas)
-            canvas->AcKeyDown(point, left);
-    };
-    reports.webCommands = [canvas](KXDeviceDisplayWidget *) {
-        QStringList prefixes;
-        if (canvas) {
-            for (const QByteArray &prefix : canvas->getWebCommand())
-                prefixes.append(QString::fromUtf8(prefix));
-        }
-        return prefixes;
-    };
-    KXDeviceDisplayWidget::setReportServices(reports);
 
     // The strip's items are key cells: they compose, press, run, copy and take drops as cells
     // do. An action dropped onto the strip becomes its new item through the cell's own adding.
@@ -183,18 +159,11 @@ void Kexora::uninstallViewServices()
 {
     BuiltinActionExecutor::releaseAllHeldKeys();
     DeviceExecutionServices::uninstall();
-    KXDeviceDisplayWidget::Services view = KXDeviceDisplayWidget::services();
-    view.createPageBar = nullptr;
-    KXDeviceDisplayWidget::setServices(view);
     KXDeviceDisplayWidget::AnimationServices animations = KXDeviceDisplayWidget::animationServices();
     animations.commandKeyHeld = nullptr;
     animations.carousel = nullptr;
     animations.showSelectActionTips = nullptr;
     KXDeviceDisplayWidget::setAnimationServices(animations);
-    KXDeviceDisplayWidget::ReportServices reports = KXDeviceDisplayWidget::reportServices();
-    reports.fullScreenKeyDown = nullptr;
-    reports.webCommands = nullptr;
-    KXDeviceDisplayWidget::setReportServices(reports);
     KXActionTouchBarWidget::ItemServices items = KXActionTouchBarWidget::itemServices();
     items.composedImage = nullptr;
     items.setPressedLook = nullptr;

@@ -25,6 +25,8 @@
 #include "device/kxactiontouchbarwidget.h"
 #include "device/kxdevicebackgrounddisplaywidget.h"
 #include "device/kxdevicedisplaywidget.h"
+#include "device/cellkeyimages.h"
+#include "device/viewservices.h"
 #include "images/kxactionpropertyinspectorlabel.h"
 #include "inspector/forms/kxprofileforms.h"
 #include "keyboard/kxreplacewidget.h"
@@ -37,13 +39,15 @@
 #include "plugin/pluginaccesstokens.h"
 #include "plugin/pluginneighbours.h"
 #include "profile/kxprofilemanager.h"
+#include "profileui/kxpages.h"
 #include "settings/kxsetting.h"
 #include "settings/pluginpackageinstaller.h"
-#include "provisioning/defaultbackgroundvideo.h"
 #include "store/kxstorecachehandler.h"
 #include "upload/kxgifdisplaylabel.h"
 #include "upload/kxgiforpicturelabel.h"
 #include "update/automaticdetectionfollower.h"
+#include "upload/storedbackgrounds.h"
+#include "update/kxconnecthelptipswidget.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -239,14 +243,98 @@ public:
     bool agreed() const override { return KXUserInfoAndDeviceInfoUpload::storedConsent(); }
 };
 
-// The default profiles' background video goes through the background editor.
-class EditorBackgroundVideo final : public DefaultBackgroundVideo
+// What the device views take from the subsystems above them: the background editor installs a
+// strip device's default video, the microphone's volume is the system's, the screen-mode
+// replicas play GIFs and keep screensaver slots, and a keyboard's F keys get their functions
+// from a row under its keys.
+class ViewSubsystems final : public DefaultBackgroundVideos,
+                             public MicrophoneLevel,
+                             public ScreenMediaPanels,
+                             public FunctionKeyRows
 {
 public:
-    void apply(const QString &videoPath, const QString &modelKey, const QString &serialNumber) override
+    void installDefaultVideo(const QString &modelKey, const QString &serialNumber, const QString &video) override
     {
-        applyDefaultBackgroundVideo(videoPath, modelKey, serialNumber);
+        applyDefaultBackgroundVideo(video, modelKey, serialNumber);
     }
+    int microphoneVolume() const override { return VolumeController().getMicrophoneVolume(); }
+    QLabel *createGifPlayer(QWidget *panel) override { return new KXGifDisplayLabel(panel); }
+    QLabel *createScreensaverSlots(QWidget *panel, KXDevice *device) override
+    {
+        return new KXGifOrPictureLabel(panel, device);
+    }
+    QWidget *createFunctionKeyRow(KXDeviceDisplayWidget *view) override
+    {
+        // The popup is a window of its own; it goes with the view.
+        auto *popup = new KXReplaceWidget(view->getCurrentDevice().data());
+        popup->hide();
+        QObject::connect(view, &QObject::destroyed, popup, [popup] { delete popup; });
+        QWidget *row = popup->genFButton(view);
+        row->setObjectName(QStringLiteral("functionKeyRow"));
+        return row;
+    }
+};
+
+// The window's parts of every device view: a page bar, through which the keypad's page keys and
+// the strip's page buttons move, and the troubleshooting wizard for a keypad that stays closed.
+class WindowViewParts final : public PageBars, public ConnectionHelp
+{
+public:
+    void follow(Kexora *window) { m_window = window; }
+
+    PageBar *createPageBar(KXDeviceDisplayWidget *view) override { return m_window ? new KXPages(view) : nullptr; }
+    void showConnectionHelp() override
+    {
+        if (m_window)
+            KXConnectHelpTipsWidget::instance()->showWidget();
+    }
+
+private:
+    QPointer<Kexora> m_window;
+};
+
+// What the window does with its views' reports: touches of a full screen and the report prefixes
+// of the web pages belong to its canvas, a keyboard's reports for its settings page go to the
+// page through the plugin server, and the stored backgrounds and upload windows are its screen
+// media's.
+class WindowViewReports final : public CanvasReports, public WebPageReports, public ScreenMediaUpload
+{
+public:
+    void follow(Kexora *window) { m_window = window; }
+
+    void fullScreenKeyDown(KXDeviceDisplayWidget *, const QPoint &point, bool left) override
+    {
+        if (KXActionCanvasWidget *canvas = m_window ? m_window->actionCanvas() : nullptr)
+            canvas->AcKeyDown(point, left);
+    }
+    QStringList webCommands(KXDeviceDisplayWidget *) override
+    {
+        QStringList prefixes;
+        if (KXActionCanvasWidget *canvas = m_window ? m_window->actionCanvas() : nullptr) {
+            for (const QByteArray &prefix : canvas->getWebCommand())
+                prefixes.append(QString::fromUtf8(prefix));
+        }
+        return prefixes;
+    }
+    void sendToWebPages(const QByteArray &report) override
+    {
+        KXPluginServer *plugins = m_window ? KXPluginServer::existingInstance() : nullptr;
+        if (plugins)
+            plugins->onDeviceSendToWeb(report);
+    }
+    void reapplyBackground(KXDeviceDisplayWidget *view) override
+    {
+        if (m_window)
+            StoredBackgrounds::UpDateBackGroundUI_Send2Dev(view);
+    }
+    void openUploadWindow(KXDeviceDisplayWidget *view, bool screensaver) override
+    {
+        if (m_window)
+            m_window->openMediaUploadWindow(view, screensaver);
+    }
+
+private:
+    QPointer<Kexora> m_window;
 };
 
 // The signed-in account as plugins learn it; with `tellRunningPlugins` it goes to every running
@@ -395,30 +483,6 @@ std::vector<Interface> declaredInterfaces()
     using Canvas = KXActionCanvasWidget;
     std::vector<Interface> all = {
         // Device views.
-        {"KXDeviceDisplayWidget::Services::installDefaultBackgroundVideo",
-         [](const Kexora *) { return set(View::services().installDefaultBackgroundVideo); }},
-        {"KXDeviceDisplayWidget::Services::microphoneVolume",
-         [](const Kexora *) { return set(View::services().microphoneVolume); }},
-        {"KXDeviceDisplayWidget::Services::createGifPlayer",
-         [](const Kexora *) { return set(View::services().createGifPlayer); }},
-        {"KXDeviceDisplayWidget::Services::createScreensaverSlots",
-         [](const Kexora *) { return set(View::services().createScreensaverSlots); }},
-        {"KXDeviceDisplayWidget::Services::createFunctionKeyRow",
-         [](const Kexora *) { return set(View::services().createFunctionKeyRow); }},
-        {"KXDeviceDisplayWidget::Services::createPageBar",
-         [](const Kexora *) { return set(View::services().createPageBar); }, true},
-        {"KXDeviceDisplayWidget::Services::showConnectionHelp",
-         [](const Kexora *) { return set(View::services().showConnectionHelp); }, true},
-        {"KXDeviceDisplayWidget::ReportServices::fullScreenKeyDown",
-         [](const Kexora *) { return set(View::reportServices().fullScreenKeyDown); }, true},
-        {"KXDeviceDisplayWidget::ReportServices::webCommands",
-         [](const Kexora *) { return set(View::reportServices().webCommands); }, true},
-        {"KXDeviceDisplayWidget::ReportServices::deviceSendToWeb",
-         [](const Kexora *) { return set(View::reportServices().deviceSendToWeb); }, true},
-        {"KXDeviceDisplayWidget::ReportServices::updateBackground",
-         [](const Kexora *) { return set(View::reportServices().updateBackground); }, true},
-        {"KXDeviceDisplayWidget::ReportServices::openMediaUploadWindow",
-         [](const Kexora *) { return set(View::reportServices().openMediaUploadWindow); }, true},
         {"KXDeviceDisplayWidget::PluginServices::appendBackgroundDeviceSocket",
          [](const Kexora *) { return set(View::pluginServices().appendBackgroundDeviceSocket); }, true},
         {"KXDeviceDisplayWidget::PluginServices::isPluginActionConnected",
@@ -535,6 +599,15 @@ void provideWindowServices(Kexora *window)
     KXServices::provide<PurchasedContentLibraries>(&contentLibraries);
     static CurrentSkinImages skinImages;
     KXServices::provide<KeyboardSkinImages>(&skinImages);
+    static WindowViewParts viewParts;
+    viewParts.follow(window);
+    KXServices::provide<PageBars>(&viewParts);
+    KXServices::provide<ConnectionHelp>(&viewParts);
+    static WindowViewReports viewReports;
+    viewReports.follow(window);
+    KXServices::provide<CanvasReports>(&viewReports);
+    KXServices::provide<WebPageReports>(&viewReports);
+    KXServices::provide<ScreenMediaUpload>(&viewReports);
 }
 
 void installProductionServices()
@@ -550,30 +623,13 @@ void installProductionServices()
     KXPluginManager::setApplicationMonitor(&applicationMonitor);
 
     // A device seen for the first time, or its default profiles, bring a background video.
-    static EditorBackgroundVideo backgroundVideo;
-    KXServices::provide<DefaultBackgroundVideo>(&backgroundVideo);
-    KXDeviceDisplayWidget::Services view = KXDeviceDisplayWidget::services();
-    view.installDefaultBackgroundVideo = [](const QString &modelKey, const QString &serialNumber,
-                                            const QString &video) {
-        applyDefaultBackgroundVideo(video, modelKey, serialNumber);
-    };
-    view.microphoneVolume = [] { return VolumeController().getMicrophoneVolume(); };
-    // The screen-mode replicas play GIFs and keep screensaver slots; a keyboard's F keys get
-    // their functions from a row under its keys.
-    view.createGifPlayer = [](QWidget *panel) -> QLabel * { return new KXGifDisplayLabel(panel); };
-    view.createScreensaverSlots = [](QWidget *panel, KXDevice *device) -> QLabel * {
-        return new KXGifOrPictureLabel(panel, device);
-    };
-    view.createFunctionKeyRow = [](KXDeviceDisplayWidget *deviceView) -> QWidget * {
-        // The popup is a window of its own; it goes with the view.
-        auto *popup = new KXReplaceWidget(deviceView->getCurrentDevice().data());
-        popup->hide();
-        QObject::connect(deviceView, &QObject::destroyed, popup, [popup] { delete popup; });
-        QWidget *row = popup->genFButton(deviceView);
-        row->setObjectName(QStringLiteral("functionKeyRow"));
-        return row;
-    };
-    KXDeviceDisplayWidget::setServices(view);
+    static ViewSubsystems viewSubsystems;
+    KXServices::provide<DefaultBackgroundVideos>(&viewSubsystems);
+    KXServices::provide<MicrophoneLevel>(&viewSubsystems);
+    KXServices::provide<ScreenMediaPanels>(&viewSubsystems);
+    KXServices::provide<FunctionKeyRows>(&viewSubsystems);
+    static CellKeyImages keyImages;
+    KXServices::provide<KeyImageSource>(&keyImages);
 
     // The signed-in user reaches the plugins, with an access token of the user-info service.
     KXUserButton::setPluginNotifier(&tellPluginsTheUser);

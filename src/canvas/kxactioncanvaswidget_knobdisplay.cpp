@@ -1,4 +1,6 @@
 #include "canvas/kxactioncanvaswidget.h"
+#include "device/viewservices.h"
+#include "common/kxservices.h"
 
 #include "canvas/knobvaluedisplay.h"
 #include "device/kxdevicedisplaywidget.h"
@@ -70,8 +72,7 @@ void KXActionCanvasWidget::onUpdateActionMicrophoneDisplay(KXDevice *device)
 {
     if (!device)
         return;
-    const auto &microphoneVolume = KXDeviceDisplayWidget::services().microphoneVolume;
-    const int value = microphoneVolume ? microphoneVolume() : -1;
+    const int value = KXServices::get<MicrophoneLevel>().microphoneVolume();
     showValueText(getDeviceActionCanvasLabel(device->getCurrentDeviceUUID(), device->serialNumber()),
                   QString::fromLatin1(KnobValueDisplay::microphoneAction), value);
 }

@@ -1,4 +1,6 @@
 #include "canvas/kxactioncanvaswidget.h"
+#include "device/viewservices.h"
+#include "common/kxservices.h"
 
 #include "canvas/devicememoryrecords.h"
 #include "common/languageutilities.h"
@@ -8,7 +10,6 @@
 #include "devicemodel/modelgroups.h"
 #include "devicemodel/utilities_keylayout.h"
 #include "common/custommessagebox.h"
-#include "kxlibrary/dataformatconversion.h"
 #include "profile/kxprofilemanager.h"
 
 #include <QDebug>
@@ -115,7 +116,7 @@ void KXActionCanvasWidget::sendSettingsToDevice()
     // The one-shot device commands wait while the keys are rendered and while the list is handed
     // over; no message box is shown while the lock is held.
     QMutexLocker lock(&commandMutex());
-    const KXDeviceDisplayWidget::Services &services = KXDeviceDisplayWidget::services();
+    KeyImageSource &images = KXServices::get<KeyImageSource>();
     auto *renderCell = new KXActionCanvasLabel(device.data());
     renderCell->setLocation(-10086);
     renderCell->hide();
@@ -127,12 +128,7 @@ void KXActionCanvasWidget::sendSettingsToDevice()
             key.action.Settings = DeviceMemoryRecords::withoutStoredText(key.action.Settings);
         renderCell->setActionData(key.action, false);
         const int location = Utilities::getLocationByCoordinates(modelKey, key.action.coordinates);
-        // The cell's own composition, stored as a JPEG at the writer's default quality, unless
-        // another composer is installed.
-        const QByteArray image = services.keyImageRecord
-            ? services.keyImageRecord(renderCell).data
-            : DataFormatConversion::QImageToQByteArray(renderCell->getThisPixmap().toImage(), "JPG", -1,
-                                                       false, 0, false, false);
+        const QByteArray image = images.storedKeyImage(renderCell);
         if (image.isEmpty()) {
             // A key without its image is not stored as if it were whole.
             emit sigPrintLog(LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法获取图标数据"),

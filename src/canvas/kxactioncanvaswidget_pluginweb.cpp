@@ -1,4 +1,6 @@
 #include "canvas/kxactioncanvaswidget.h"
+#include "device/viewservices.h"
+#include "common/kxservices.h"
 
 #include "canvas/canvaswindowservices.h"
 #include "cell/cellpluginoperations.h"
@@ -155,8 +157,7 @@ void KXActionCanvasWidget::onStopBackGround(const PluginCommand &command, const 
             return;
         if (windowServicesPointer)
             windowServicesPointer->restartBackgroundVideo(view.data());
-        if (KXDeviceDisplayWidget::reportServices().updateBackground)
-            KXDeviceDisplayWidget::reportServices().updateBackground(view.data());
+        KXServices::get<ScreenMediaUpload>().reapplyBackground(view.data());
         view->cleanPluginBackGroundDisplayWidget();
         if (clearIcon) {
             closeScreenSaverMode(view->getCurrentDeviceUUID(), view->getCurrentDeviceSerialNumber());

@@ -1,4 +1,6 @@
 #include "device/kxdevicedisplaywidget.h"
+#include "device/viewservices.h"
+#include "common/kxservices.h"
 
 #include "device/animationtick.h"
 
@@ -35,12 +37,6 @@ const int deviceMetaTypes = [] {
     return 0;
 }();
 
-KXDeviceDisplayWidget::Services &serviceTable()
-{
-    static KXDeviceDisplayWidget::Services table;
-    return table;
-}
-
 void setLayoutWidgetsVisible(QLayout *layout, bool visible)
 {
     if (!layout)
@@ -62,16 +58,6 @@ QRecursiveMutex &KXDeviceDisplayWidget::deviceSendMutex()
 {
     static QRecursiveMutex mutex;
     return mutex;
-}
-
-void KXDeviceDisplayWidget::setServices(const Services &services)
-{
-    serviceTable() = services;
-}
-
-const KXDeviceDisplayWidget::Services &KXDeviceDisplayWidget::services()
-{
-    return serviceTable();
 }
 
 KXDeviceDisplayWidget::KXDeviceDisplayWidget(QString modelKey, QString serialNumber, QWidget *parent)
@@ -222,8 +208,7 @@ void KXDeviceDisplayWidget::installDefaultBackgroundIfFirstSeen()
     // Not every edition ships a default video: without one the keypad keeps its own background.
     if (!QFileInfo::exists(file))
         return;
-    if (services().installDefaultBackgroundVideo)
-        services().installDefaultBackgroundVideo(modelKey, serialNumber, file);
+    KXServices::get<DefaultBackgroundVideos>().installDefaultVideo(modelKey, serialNumber, file);
 }
 
 QPointer<KXDevice> KXDeviceDisplayWidget::openDevice(qint32 vendorId, qint32 productId,

@@ -107,42 +107,6 @@ public:
     // picture a view sends goes out while it is held.
     static QRecursiveMutex &deviceSendMutex();
 
-    // Work of subsystems that are not part of the view. Each installs its function when it
-    // starts; until then the view goes without that work (nothing is sent or shown for it).
-    struct Services
-    {
-        // Installs the default background video of a touch-strip device seen for the first
-        // time (the background editor's job): model key, serial number, video file.
-        std::function<void(const QString &, const QString &, const QString &)> installDefaultBackgroundVideo;
-        // The record of a cell's composed key image; a record with empty data when the cell has
-        // nothing to show. Unset: the cell's own getThisImageDataStruct.
-        std::function<ImageStruct(KXActionCanvasLabel *)> keyImageRecord;
-        // The microphone input volume in percent; -1 when it cannot be read.
-        std::function<int()> microphoneVolume;
-        // The page bar of a view (profile and page management): a step to the previous (-1)
-        // or next (+1) page, wrapping around, and a move to a page counted from 1.
-        std::function<void(KXDeviceDisplayWidget *, int)> stepPage;
-        std::function<void(KXDeviceDisplayWidget *, int)> gotoPage;
-        // Makes the view's page bar (profile and page management), parented to the view. A view
-        // with a bar moves through pages with it; without one, stepPage and gotoPage do.
-        std::function<PageBar *(KXDeviceDisplayWidget *)> createPageBar;
-        // Opens the connection troubleshooting wizard (diagnostics) for a keypad that stays
-        // closed after the user asked to reopen it.
-        std::function<void()> showConnectionHelp;
-        // The GIF player of a screen-mode replica's GIF panel (media upload), a child of the
-        // panel. Unset: a plain label shows the notice.
-        std::function<QLabel *(QWidget *panel)> createGifPlayer;
-        // The list of screensaver slots of a type-13 replica (media upload) for the view's
-        // device, a child of the panel; kept hidden. Unset: an empty label holds its place.
-        std::function<QLabel *(QWidget *panel, KXDevice *device)> createScreensaverSlots;
-        // The row of F-key buttons of a keyboard whose F keys take functions (keyboard
-        // configuration), a child of the view; each button opens the remap popup of the view's
-        // device, which sends its table when it closes. Unset: the replica has no row.
-        std::function<QWidget *(KXDeviceDisplayWidget *view)> createFunctionKeyRow;
-    };
-    static void setServices(const Services &services);
-    static const Services &services();
-
 signals:
     void sigHandleKeyEvents(QPointer<KXDevice> tmpDevice, int actionLocation, int keyEvent);
     void sigClosedHidDeviceConnection(QPointer<KXDevice> tmpDevice);
@@ -286,24 +250,6 @@ public:
     bool isVipel107V3_left() const;
     bool isInside_Vipel107V3(const QByteArray &data) const;
     static bool hasHeader_Vipel107V3(const QByteArray &data, int maxBytes);
-
-    // Reached through services (the canvas and the plugin server install them).
-    struct ReportServices
-    {
-        // The canvas's key-down at a point of a full screen (point, left-hand orientation).
-        std::function<void(KXDeviceDisplayWidget *, const QPoint &, bool)> fullScreenKeyDown;
-        // The report prefixes that web pages registered with the canvas.
-        std::function<QStringList(KXDeviceDisplayWidget *)> webCommands;
-        // Hands a keyboard's report to the web pages (plugin server).
-        std::function<void(const QByteArray &)> deviceSendToWeb;
-        // Re-applies the stored background picture of a screen-behind-keys model.
-        std::function<void(KXDeviceDisplayWidget *)> updateBackground;
-        // Opens the window that uploads a boot logo (false) or a screensaver (true) to the
-        // view's device.
-        std::function<void(KXDeviceDisplayWidget *, bool screensaver)> openMediaUploadWindow;
-    };
-    static void setReportServices(const ReportServices &services);
-    static const ReportServices &reportServices();
 
 public slots:
     void onTurnOffTheScreen();

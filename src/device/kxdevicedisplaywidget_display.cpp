@@ -1,4 +1,6 @@
 #include "device/kxdevicedisplaywidget.h"
+#include "device/viewservices.h"
+#include "common/kxservices.h"
 
 #include "cell/kxactioncanvaslabel.h"
 #include "common/imagecoloradjuster.h"
@@ -123,9 +125,7 @@ void KXDeviceDisplayWidget::refreshDisplay()
             if (!cellHasAction(cell) || cell->getActionSendImageState() != KXActionCanvasLabel::SendImageOn)
                 continue;
             emit cell->sigTryToStartMotionGraphMovie();
-            // The cell's own record unless another composer is installed.
-            const ImageStruct record = services().keyImageRecord ? services().keyImageRecord(cell)
-                                                                 : cell->picture().getThisImageDataStruct();
+            const ImageStruct record = KXServices::get<KeyImageSource>().keyImage(cell);
             if (record.data.isNull() || !kxCurrentDevice)
                 continue;
             kxCurrentDevice->sendNow(record);

@@ -1,4 +1,5 @@
 #include "device/kxdevicedisplaywidget.h"
+#include "device/viewservices.h"
 
 #include "cell/executionservices.h"
 #include "cell/kxactioncanvaslabel.h"
@@ -127,8 +128,7 @@ void KXDeviceDisplayWidget::updateYiflan8proWebMode(const ProfileInformation &pr
             bool sent = false;
             for (KXActionCanvasLabel *cell : skinKeyCells()) {
                 cell->setSendImageState(KXActionCanvasLabel::SendImageOn);
-                const ImageStruct record = services().keyImageRecord ? services().keyImageRecord(cell)
-                                                                     : cell->picture().getThisImageDataStruct();
+                const ImageStruct record = KXServices::get<KeyImageSource>().keyImage(cell);
                 if (record.data.isNull())
                     continue;
                 kxCurrentDevice->sendNow(record);

@@ -2,6 +2,8 @@
 // connection help, and the view's own widget events.
 
 #include "device/kxdevicedisplaywidget.h"
+#include "device/viewservices.h"
+#include "common/kxservices.h"
 #include "device/kxdevicedisplaywidget_replicas_p.h"
 
 #include "common/languageutilities.h"
@@ -111,11 +113,9 @@ void KXDeviceDisplayWidget::initWidget(const QString &modelKey, DisplayDirection
     }
 
     // The page bar: it announces the page to show; showMainProfile fills it.
-    if (services().createPageBar) {
-        pageBar = services().createPageBar(this);
-        if (pageBar)
-            connect(pageBar.data(), &PageBar::sigPageChanged, this, &KXDeviceDisplayWidget::onPageChanged);
-    }
+    pageBar = KXServices::get<PageBars>().createPageBar(this);
+    if (pageBar)
+        connect(pageBar.data(), &PageBar::sigPageChanged, this, &KXDeviceDisplayWidget::onPageChanged);
 
     outerLayout = new QVBoxLayout;
     outerLayout->setContentsMargins(0, 0, 0, 0);
@@ -195,8 +195,7 @@ void KXDeviceDisplayWidget::reopenDevice()
                quint8(hid.reportId));
     if (kxCurrentDevice && !kxCurrentDevice->isHidDeviceOpen()) {
         // The button stays; the troubleshooting wizard takes over.
-        if (services().showConnectionHelp)
-            services().showConnectionHelp();
+        KXServices::get<ConnectionHelp>().showConnectionHelp();
         return;
     }
     noUseDeviceButton->hide();

@@ -104,34 +104,23 @@ void KXDeviceDisplayWidget::showMainProfile(const QString &name, const QString &
 
 void KXDeviceDisplayWidget::gotoPreviousPage()
 {
-    // Handed to the page bar, which wraps around and answers with onPageChanged.
-    if (pageBar) {
+    // Handed to the page bar, which wraps around and answers with onPageChanged; a view without
+    // one stays where it is.
+    if (pageBar)
         pageBar->previousPage();
-        return;
-    }
-    if (services().stepPage)
-        services().stepPage(this, -1);
 }
 
 void KXDeviceDisplayWidget::gotoNextPage()
 {
-    if (pageBar) {
+    if (pageBar)
         pageBar->nextPage();
-        return;
-    }
-    if (services().stepPage)
-        services().stepPage(this, 1);
 }
 
 void KXDeviceDisplayWidget::gotoPage(int page)
 {
     // Counted from 1; the page bar ignores numbers outside its pages.
-    if (pageBar) {
+    if (pageBar)
         pageBar->gotoPage(page);
-        return;
-    }
-    if (services().gotoPage)
-        services().gotoPage(this, page);
 }
 
 void KXDeviceDisplayWidget::onPageChanged(QString PageID)

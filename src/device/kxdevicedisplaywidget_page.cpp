@@ -1,4 +1,6 @@
 #include "device/kxdevicedisplaywidget.h"
+#include "device/viewservices.h"
+#include "common/kxservices.h"
 
 #include "cell/kxactioncanvaslabel.h"
 #include "cell/cellimagecompose.h"
@@ -46,7 +48,7 @@ void KXDeviceDisplayWidget::updateActionData(const ProfileData &profileData, boo
     const QList<KXActionCanvasLabel *> cells = viewCells();
     const QList<ActionData> records = readProfileActions(profileData);
     const int brightness = kxCurrentDevice ? kxCurrentDevice->getBrightness() : 0;
-    const int microphone = services().microphoneVolume ? services().microphoneVolume() : -1;
+    const int microphone = KXServices::get<MicrophoneLevel>().microphoneVolume();
 
     for (KXActionCanvasLabel *cell : cells) {
         if (!cell->isTouchbarItem)

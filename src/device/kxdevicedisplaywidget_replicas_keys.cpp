@@ -1,6 +1,8 @@
 // Replicas of plain key grids and of keys laid over one screen.
 
 #include "device/kxdevicedisplaywidget.h"
+#include "device/viewservices.h"
+#include "common/kxservices.h"
 #include "device/kxdevicedisplaywidget_replicas_p.h"
 
 #include "device/immediatetooltipbutton.h"
@@ -96,7 +98,7 @@ void KXDeviceDisplayWidget::buildKeyGridReplica()
     case Family::Vubril233: {
         // The keyboard's F keys take their functions from the row of F-key buttons under the
         // keys.
-        QWidget *functionKeys = services().createFunctionKeyRow ? services().createFunctionKeyRow(this) : nullptr;
+        QWidget *functionKeys = KXServices::get<FunctionKeyRows>().createFunctionKeyRow(this);
         if (!functionKeys) {
             mainRowLayout->addLayout(grid);
             break;

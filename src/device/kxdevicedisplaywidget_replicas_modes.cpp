@@ -1,6 +1,8 @@
 // Replicas of the devices whose screen also runs as a screen saver (and GIF player).
 
 #include "device/kxdevicedisplaywidget.h"
+#include "device/viewservices.h"
+#include "common/kxservices.h"
 #include "device/kxdevicedisplaywidget_replicas_p.h"
 
 #include "common/languageutilities.h"
@@ -193,8 +195,7 @@ void KXDeviceDisplayWidget::buildVipel107Replica()
     saver->layout()->addWidget(screensaverUploadButton);
     saver->layout()->addWidget(screensaverLabel);
     connect(screensaverUploadButton, &QPushButton::clicked, this, [this] {
-        if (reportServices().openMediaUploadWindow)
-            reportServices().openMediaUploadWindow(this, true);
+        KXServices::get<ScreenMediaUpload>().openUploadWindow(this, true);
     });
 
     QWidget *gifs = columnPanel(this, QString());
@@ -207,7 +208,7 @@ void KXDeviceDisplayWidget::buildVipel107Replica()
         "border: 1px solid rgb(122, 122, 122); border-radius: 5px 5px 0px 0px; padding: 5px;}"
         "QPushButton:hover { background-color: rgb(60, 60, 60); }QPushButton:focus { outline: none; }"));
     // The GIF player shows the notice until it has a GIF to play.
-    QLabel *player = services().createGifPlayer ? services().createGifPlayer(gifs) : nullptr;
+    QLabel *player = KXServices::get<ScreenMediaPanels>().createGifPlayer(gifs);
     gifLabel = noticeLabel(gifs, language()->getTranslation(QStringLiteral("GifToolTips"), joinedLines(
                                                   {QStringLiteral("动图上传注意事项："),
                                                    QStringLiteral("1.支持的动图分辨率：%1*%2；"),
@@ -217,8 +218,7 @@ void KXDeviceDisplayWidget::buildVipel107Replica()
     gifs->layout()->addWidget(gifUploadButton);
     gifs->layout()->addWidget(gifLabel);
     connect(gifUploadButton, &QPushButton::clicked, this, [this] {
-        if (reportServices().openMediaUploadWindow)
-            reportServices().openMediaUploadWindow(this, false);
+        KXServices::get<ScreenMediaUpload>().openUploadWindow(this, false);
     });
 
     buildModePanel(true);
@@ -259,9 +259,9 @@ void KXDeviceDisplayWidget::buildType13Replica()
     QWidget *saver = columnPanel(this, ReplicaStyle::transparent);
     screensaverPanel = saver;
     // The screensaver slots of the view's device start hidden.
-    gifOrPictureLabel = services().createScreensaverSlots
-                            ? services().createScreensaverSlots(saver, kxCurrentDevice.data())
-                            : new QLabel(saver);
+    gifOrPictureLabel = KXServices::get<ScreenMediaPanels>().createScreensaverSlots(saver, kxCurrentDevice.data());
+    if (!gifOrPictureLabel)
+        gifOrPictureLabel = new QLabel(saver);
     gifOrPictureLabel->hide();
     screensaverUploadButton = newScreensaverUploadButton(saver);
     screensaverLabel = noticeLabel(saver,
@@ -274,8 +274,7 @@ void KXDeviceDisplayWidget::buildType13Replica()
     saver->layout()->addWidget(screensaverUploadButton);
     saver->layout()->addWidget(screensaverLabel);
     connect(screensaverUploadButton, &QPushButton::clicked, this, [this] {
-        if (reportServices().openMediaUploadWindow)
-            reportServices().openMediaUploadWindow(this, true);
+        KXServices::get<ScreenMediaUpload>().openUploadWindow(this, true);
     });
 
     buildModePanel(false);

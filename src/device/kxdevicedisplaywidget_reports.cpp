@@ -1,4 +1,6 @@
 #include "device/kxdevicedisplaywidget.h"
+#include "device/viewservices.h"
+#include "common/kxservices.h"
 
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
@@ -31,11 +33,6 @@ constexpr int kScreenTouchLength = 14;
 // report of the device count as part of the answer.
 constexpr qint64 kMaxWebAnswerSize = 64 * 1024;
 
-KXDeviceDisplayWidget::ReportServices &reportServiceTable()
-{
-    static KXDeviceDisplayWidget::ReportServices table;
-    return table;
-}
 
 int word(const QByteArray &data, int offset)
 {
@@ -54,16 +51,6 @@ int findHead(const QByteArray &data, const QByteArray &head, int limit)
 }
 
 } // namespace
-
-void KXDeviceDisplayWidget::setReportServices(const ReportServices &services)
-{
-    reportServiceTable() = services;
-}
-
-const KXDeviceDisplayWidget::ReportServices &KXDeviceDisplayWidget::reportServices()
-{
-    return reportServiceTable();
-}
 
 bool KXDeviceDisplayWidget::isCurrentSendWakeSleep() const
 {
@@ -134,9 +121,7 @@ bool KXDeviceDisplayWidget::isSendWeb(const QByteArray &data)
     }
     if (data.startsWith("rc:") || data.startsWith(kConfigHead))
         return true;
-    if (!reportServices().webCommands)
-        return false;
-    const QStringList commands = reportServices().webCommands(this);
+    const QStringList commands = KXServices::get<CanvasReports>().webCommands(this);
     for (const QString &command : commands) {
         // An empty prefix would hand every report of the keyboard to the web pages.
         if (!command.isEmpty() && data.startsWith(command.toUtf8()))
@@ -208,8 +193,9 @@ void KXDeviceDisplayWidget::onDeviceReadData(QByteArray data)
     const QString deviceModel = kxCurrentDevice ? kxCurrentDevice->getCurrentDeviceUUID() : QString();
 
     if (ModelGroups::isVipel107ScreenModel(deviceModel) && data.size() >= kScreenTouchLength
-        && findHead(data, kScreenTouchHead, 11) >= 0 && reportServices().fullScreenKeyDown) {
-        reportServices().fullScreenKeyDown(this, QPoint(word(data, 10), word(data, 12)), isVipel107V3_left());
+        && findHead(data, kScreenTouchHead, 11) >= 0) {
+        KXServices::get<CanvasReports>().fullScreenKeyDown(this, QPoint(word(data, 10), word(data, 12)),
+                                                           isVipel107V3_left());
     }
 
     if (ModelGroups::isYiflan8ProFamily(deviceModel)) {
@@ -217,8 +203,8 @@ void KXDeviceDisplayWidget::onDeviceReadData(QByteArray data)
         if (kxCurrentDevice && kxCurrentDevice->parent() == this) {
             if (hasHeader(data, 7))
                 handleKeyboardConfiguration(data);
-            if (isSendWeb(data) && reportServices().deviceSendToWeb)
-                reportServices().deviceSendToWeb(data);
+            if (isSendWeb(data))
+                KXServices::get<WebPageReports>().sendToWebPages(data);
         }
     } else if (ModelGroups::isFeflev961Family(deviceModel) && data.size() >= kCalibrationDone.size()
                && data.startsWith(kCalibrationDone)) {
@@ -228,8 +214,7 @@ void KXDeviceDisplayWidget::onDeviceReadData(QByteArray data)
                 return;
             kxCurrentDevice->clearScreen();
             refreshDisplay();
-            if (reportServices().updateBackground)
-                reportServices().updateBackground(this);
+            KXServices::get<ScreenMediaUpload>().reapplyBackground(this);
             if (!kxCurrentDevice)
                 return;
             kxCurrentDevice->restartIdleTimer(-1);

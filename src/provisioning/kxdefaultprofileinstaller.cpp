@@ -12,7 +12,7 @@
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/zipmanager.h"
 #include "profile/kxprofilemanager.h"
-#include "provisioning/defaultbackgroundvideo.h"
+#include "device/viewservices.h"
 #include "provisioning/defaultprofiletables.h"
 #include "common/kxsettings.h"
 
@@ -330,7 +330,7 @@ void KXDefaultProfileInstaller::importCurrentDefaultProfile(QString modelKey, co
         const QString video = QDir::toNativeSeparators(defaultProfileRoot() + modelFolder + QStringLiteral("/default.mp4"));
         // The device being provisioned gets the video, not whichever device is current.
         if (QFileInfo::exists(video))
-            KXServices::get<DefaultBackgroundVideo>().apply(video, modelKey, serialNumber);
+            KXServices::get<DefaultBackgroundVideos>().installDefaultVideo(modelKey, serialNumber, video);
     }
     m_running.remove(runKey);
 }

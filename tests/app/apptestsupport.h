@@ -3,6 +3,7 @@
 #include "kxgridcells.h"
 #include "kxtestenv.h"
 #include "kxwindowneighboursstandin.h"
+#include "kxviewservicesstandin.h"
 
 #include "app/kexora.h"
 #include "app/kexoradevicerules.h"
@@ -116,11 +117,15 @@ inline QColor colourOf(const QString &title)
     return QColor::fromHsv(int(qHash(title) % 360), 255, 255);
 }
 
-// Each key's image on the keypad becomes a plain picture in its title's colour.
-inline void useTitleColourKeyImages()
+// The subsystems above the device views that the assembly provides, for windows made without it;
+// with titleColours each key's image on the keypad is a plain picture in its title's colour.
+class WindowViewServices final : public KXViewServicesStandIn
 {
-    KXDeviceDisplayWidget::Services services;
-    services.keyImageRecord = [](KXActionCanvasLabel *cell) {
+public:
+    ImageStruct keyImage(KXActionCanvasLabel *cell) override
+    {
+        if (!titleColours)
+            return KXViewServicesStandIn::keyImage(cell);
         QImage image(72, 72, QImage::Format_RGB32);
         image.fill(colourOf(cell->getTitle(-1)));
         QByteArray png;
@@ -128,8 +133,22 @@ inline void useTitleColourKeyImages()
         buffer.open(QIODevice::WriteOnly);
         image.save(&buffer, "PNG");
         return ImageStruct::keyImage(cell->getLocation(), png);
-    };
-    KXDeviceDisplayWidget::setServices(services);
+    }
+
+    bool titleColours = false;
+};
+
+// The window tests' view services, provided (again) for the window to come.
+inline WindowViewServices &windowViewServices()
+{
+    static WindowViewServices services;
+    services.provideAll();
+    return services;
+}
+
+inline void useTitleColourKeyImages()
+{
+    windowViewServices().titleColours = true;
 }
 
 // Clean user data and seams, no keypad yet, and the given one saved as the current device.
@@ -150,6 +169,7 @@ inline bool openWindow(std::unique_ptr<Kexora> &window, std::shared_ptr<KXVirtua
     pad = KXVirtualDevices::add(model, serial, nullptr, false);
     if (!pad)
         return false;
+    windowViewServices();
     window = std::make_unique<Kexora>();
     return true;
 }
@@ -228,7 +248,7 @@ inline void stopWindow(std::unique_ptr<Kexora> &window, std::shared_ptr<KXVirtua
     window.reset();
     pad.reset();
     KXVirtualDevices::clear();
-    KXDeviceDisplayWidget::setServices({});
+    windowViewServices().titleColours = false;
     resetSeams();
 }
 

@@ -1,4 +1,5 @@
 #include "kxtestenv.h"
+#include "kxviewservicesstandin.h"
 
 #include "../app/apptestsupport.h"
 #include "../device/deviceviewtesthelpers.h"
@@ -23,6 +24,35 @@ public:
     void adopt(KXDeviceDisplayWidget *view) { deviceWidgetList.append(view); }
 };
 
+// A page bar that writes down the moves asked of it: "<serial number> step <-1|1>" or
+// "<serial number> page <n>".
+class RecordingPageBar final : public PageBar
+{
+public:
+    RecordingPageBar(KXDeviceDisplayWidget *view, QStringList *moves) : PageBar(view), view(view), moves(moves) {}
+
+    void loadMainProfile(const QString &, const QString &, const QString &, const QString &, int) override {}
+    void setCurrentProfile(const QString &, const QString &) override {}
+    void previousPage() override { record(QStringLiteral("step -1")); }
+    void nextPage() override { record(QStringLiteral("step 1")); }
+    void gotoPage(int page) override { record(QStringLiteral("page %1").arg(page)); }
+    void setAddPageVisible(bool) override {}
+
+private:
+    void record(const QString &move) { moves->append(view->getCurrentDeviceSerialNumber() + QLatin1Char(' ') + move); }
+
+    KXDeviceDisplayWidget *view;
+    QStringList *moves;
+};
+
+class RecordingPageBars final : public KXViewServicesStandIn
+{
+public:
+    PageBar *createPageBar(KXDeviceDisplayWidget *view) override { return new RecordingPageBar(view, &moves); }
+
+    QStringList moves;
+};
+
 } // namespace
 
 // Page moves reach the view of the device that asked for them, and the main window's screen
@@ -31,19 +61,8 @@ class TestCanvasPages : public QObject
 {
     Q_OBJECT
 
-    QStringList moves;
-
-    void recordPageMoves()
-    {
-        KXDeviceDisplayWidget::Services services;
-        services.stepPage = [this](KXDeviceDisplayWidget *view, int step) {
-            moves << QStringLiteral("%1 step %2").arg(view->getCurrentDeviceSerialNumber()).arg(step);
-        };
-        services.gotoPage = [this](KXDeviceDisplayWidget *view, int page) {
-            moves << QStringLiteral("%1 page %2").arg(view->getCurrentDeviceSerialNumber()).arg(page);
-        };
-        KXDeviceDisplayWidget::setServices(services);
-    }
+    RecordingPageBars pageBars;
+    QStringList &moves = pageBars.moves;
 
 private slots:
     void init()
@@ -51,11 +70,9 @@ private slots:
         KXTest::resetUserData();
         KXVirtualDevices::clear();
         moves.clear();
-        recordPageMoves();
     }
     void cleanup()
     {
-        KXDeviceDisplayWidget::setServices({});
         CellRecorder::uninstall();
         KXVirtualDevices::clear();
     }
@@ -93,7 +110,8 @@ private slots:
         for (const QString &sn : {QStringLiteral("SN1"), QStringLiteral("SN2")}) {
             QVERIFY(KXVirtualDevices::add(model, sn, nullptr, false));
             auto *view = new TestView(model, sn, &canvas);
-            view->addCell(1);
+            // The replica as the canvas builds it, page bar included.
+            view->initWidget(model, 2);
             canvas.adopt(view);
             devices[sn] = openOnPad(*view, model, sn);
             QVERIFY(devices[sn] && devices[sn]->isHidDeviceOpen());
@@ -122,6 +140,7 @@ private slots:
         QVERIFY(KXVirtualDevices::add(model, QStringLiteral("SN2"), nullptr, false));
         TestCanvas canvas;
         auto *shown = new TestView(model, QStringLiteral("SN1"), &canvas);
+        shown->initWidget(model, 2);
         canvas.adopt(shown);
         QVERIFY(openOnPad(*shown, model, QStringLiteral("SN1")));
         TestView elsewhere(model, QStringLiteral("SN2"));

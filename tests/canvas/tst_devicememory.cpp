@@ -1,4 +1,5 @@
 #include "kxtestenv.h"
+#include "kxviewservicesstandin.h"
 
 #include "canvasmediatesthelpers.h"
 
@@ -46,6 +47,29 @@ int location(const QString &coordinates)
     return Utilities::getLocationByCoordinates(model, coordinates);
 }
 
+// Key images as the composition gives them: the key's position, except where told to fail; with
+// ownImages the cells' own.
+class PositionKeyImages final : public KXViewServicesStandIn
+{
+public:
+    ImageStruct keyImage(KXActionCanvasLabel *cell) override
+    {
+        if (ownImages)
+            return KXViewServicesStandIn::keyImage(cell);
+        ImageStruct record;
+        if (!failingKeys.contains(cell->getActionData().Name))
+            record.data = "IMG " + cell->getActionData().coordinates.toUtf8();
+        return record;
+    }
+    QByteArray storedKeyImage(KXActionCanvasLabel *cell) override
+    {
+        return ownImages ? KXViewServicesStandIn::storedKeyImage(cell) : keyImage(cell).data;
+    }
+
+    QStringList failingKeys;
+    bool ownImages = false;
+};
+
 } // namespace
 
 class TestDeviceMemory : public QObject
@@ -63,17 +87,8 @@ private slots:
             questions.append(request.text);
             return answer;
         });
-        // Key images as the composition gives them: the key's position, except where told to fail.
-        KXDeviceDisplayWidget::Services services;
-        services.keyImageRecord = [this](KXActionCanvasLabel *cell) {
-            const QString position = cell->getActionData().coordinates;
-            ImageStruct record;
-            if (!failingKeys.contains(cell->getActionData().Name))
-                record.data = "IMG " + position.toUtf8();
-            return record;
-        };
-        KXDeviceDisplayWidget::setServices(services);
-        failingKeys.clear();
+        keyImages.failingKeys.clear();
+        keyImages.ownImages = false;
 
         Utilities::saveCurrentDevice(model);
         Utilities::saveCurrentSerialNumber(serial);
@@ -83,7 +98,6 @@ private slots:
     void cleanup()
     {
         CustomMessageBox::clearAutoAnswer();
-        KXDeviceDisplayWidget::setServices({});
         KXVirtualDevices::clear();
     }
 
@@ -176,7 +190,7 @@ private slots:
     // Without another composer, the stored picture of a key is the cell's own composition.
     void storedImagesAreTheComposedKeys()
     {
-        KXDeviceDisplayWidget::setServices({});
+        keyImages.ownImages = true;
         cacheProfile(mainId, mainPath, QJsonObject{
             {"0,0", action("com.brenwick.kexora.system.hotkey", "K1")},
         });
@@ -209,7 +223,7 @@ private slots:
         QFETCH(int, answerButton);
         QFETCH(int, stored);
         answer = QMessageBox::StandardButton(answerButton);
-        failingKeys = {QStringLiteral("K1")};
+        keyImages.failingKeys = {QStringLiteral("K1")};
         cacheProfile(mainId, mainPath, QJsonObject{
             {"0,0", action("com.brenwick.kexora.system.hotkey", "K1")},
             {"1,0", action("com.brenwick.kexora.system.hotkey", "K2")},
@@ -310,7 +324,7 @@ private slots:
 private:
     QStringList questions;
     QMessageBox::StandardButton answer = QMessageBox::Yes;
-    QStringList failingKeys;
+    PositionKeyImages keyImages;
     QString mainPath;
 };
 

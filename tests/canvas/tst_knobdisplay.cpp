@@ -1,4 +1,5 @@
 #include "kxtestenv.h"
+#include "kxviewservicesstandin.h"
 
 #include "canvasmediatesthelpers.h"
 
@@ -20,17 +21,18 @@ class TestKnobDisplay : public QObject
 {
     Q_OBJECT
 
+    KXViewServicesStandIn viewServices;
+
 private slots:
     void init()
     {
         KXTest::resetUserData();
         KXVirtualDevices::clear();
-        KXDeviceDisplayWidget::setServices({});
+        viewServices.microphone = -1;
     }
     void cleanup()
     {
         KXVirtualDevices::clear();
-        KXDeviceDisplayWidget::setServices({});
     }
 
     void knobStripModelsAreTheListedOnes()
@@ -89,9 +91,7 @@ private slots:
 
     void microphoneKnobShowsTheSystemVolume()
     {
-        KXDeviceDisplayWidget::Services services;
-        services.microphoneVolume = [] { return 65; };
-        KXDeviceDisplayWidget::setServices(services);
+        viewServices.microphone = 65;
         QVERIFY(KXVirtualDevices::add(QStringLiteral("Kvasal-Krezek7"), QStringLiteral("SN8"), nullptr, false));
         TestCanvas canvas;
         KXDeviceDisplayWidget *view = canvas.createDeviceWidget(QStringLiteral("Kvasal-Krezek7"), QStringLiteral("SN8"));

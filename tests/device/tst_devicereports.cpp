@@ -1,4 +1,5 @@
 #include "kxtestenv.h"
+#include "kxviewservicesstandin.h"
 #include "kxkeyboardsettingsstandin.h"
 
 #include "deviceviewtesthelpers.h"
@@ -74,9 +75,10 @@ class TestDeviceReports : public QObject
     // Keyboard views read the settings' keyboard system; these tests keep none.
     KXKeyboardSettingsStandIn keyboardSettings;
 
-    QList<QPair<QPoint, bool>> touches;
-    QList<QByteArray> webReports;
-    QStringList webCommands;
+    KXViewServicesStandIn viewServices;
+    QList<QPair<QPoint, bool>> &touches = viewServices.touches;
+    QList<QByteArray> &webReports = viewServices.webReports;
+    QStringList &webCommands = viewServices.webCommandPrefixes;
 
 private slots:
     void init()
@@ -86,18 +88,10 @@ private slots:
         touches.clear();
         webReports.clear();
         webCommands.clear();
-        KXDeviceDisplayWidget::ReportServices services;
-        services.fullScreenKeyDown = [this](KXDeviceDisplayWidget *, const QPoint &point, bool left) {
-            touches.append({point, left});
-        };
-        services.deviceSendToWeb = [this](const QByteArray &report) { webReports.append(report); };
-        services.webCommands = [this](KXDeviceDisplayWidget *) { return webCommands; };
-        KXDeviceDisplayWidget::setReportServices(services);
     }
     void cleanup()
     {
         KXVirtualDevices::clear();
-        KXDeviceDisplayWidget::setReportServices({});
     }
 
     void reportTable_data()

@@ -1,4 +1,5 @@
 #include "kxtestenv.h"
+#include "kxviewservicesstandin.h"
 
 #include "deviceviewtesthelpers.h"
 
@@ -20,17 +21,19 @@ class TestDeviceViewConnection : public QObject
 {
     Q_OBJECT
 
+    KXViewServicesStandIn viewServices;
+
 private slots:
     void init()
     {
         KXTest::resetUserData();
         KXVirtualDevices::clear();
-        KXDeviceDisplayWidget::setServices({});
+        viewServices.defaultVideos.clear();
     }
     void cleanup()
     {
         KXVirtualDevices::clear();
-        KXDeviceDisplayWidget::setServices({});
+        viewServices.defaultVideos.clear();
         KXBundle::setResourcesPathForTesting(QString());
     }
 
@@ -208,14 +211,10 @@ private slots:
             QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
             settings.setValue(Utilities::perDeviceName(model, QStringLiteral("S8")) + QStringLiteral("/anything"), 1);
         }
-        QStringList calls;
-        KXDeviceDisplayWidget::Services services;
-        services.installDefaultBackgroundVideo = [&](const QString &m, const QString &s, const QString &file) {
-            calls.append(m + QLatin1Char('|') + s + QLatin1Char('|') + QDir::fromNativeSeparators(file));
-        };
-        KXDeviceDisplayWidget::setServices(services);
-
         TestView view(model, QStringLiteral("S8"));
+        QStringList calls;
+        for (const QString &call : std::as_const(viewServices.defaultVideos))
+            calls.append(QDir::fromNativeSeparators(call));
         QCOMPARE(calls.size(), installed ? 1 : 0);
         if (installed) {
             QVERIFY2(calls.first().startsWith(model + QStringLiteral("|S8|")), qPrintable(calls.first()));

@@ -1,4 +1,5 @@
 #include "kxtestenv.h"
+#include "kxviewservicesstandin.h"
 
 #include "deviceviewtesthelpers.h"
 
@@ -78,22 +79,19 @@ class TestDisplayRefresh : public QObject
 {
     Q_OBJECT
 
+    KXViewServicesStandIn viewServices;
+
 private slots:
     void init()
     {
         KXTest::resetUserData();
         KXVirtualDevices::clear();
-        KXDeviceDisplayWidget::Services services;
-        services.keyImageRecord = [](KXActionCanvasLabel *cell) {
-            return ImageStruct::keyImage(cell->getLocation(), png(Qt::red));
-        };
-        KXDeviceDisplayWidget::setServices(services);
+        viewServices.keyImageData = png(Qt::red);
         KXDeviceDisplayWidget::usbConnected = false;
         KXDeviceDisplayWidget::isWakeup = false;
     }
     void cleanup()
     {
-        KXDeviceDisplayWidget::setServices({});
         KXVirtualDevices::clear();
     }
 
@@ -164,7 +162,7 @@ private slots:
     // keypad then shows it at the cell's key.
     void refreshSendsTheCellsOwnPictures()
     {
-        KXDeviceDisplayWidget::setServices({});
+        viewServices.keyImageData.clear();
         const QString model = QStringLiteral("Xustor338V3");
         const auto pad = KXVirtualDevices::add(model, QStringLiteral("SN1"), nullptr, false);
         TestView view(model, QStringLiteral("SN1"));

@@ -1,4 +1,5 @@
 #include "kxtestenv.h"
+#include "kxviewservicesstandin.h"
 
 #include "deviceviewtesthelpers.h"
 
@@ -70,6 +71,8 @@ class TestPageDisplay : public QObject
 {
     Q_OBJECT
 
+    KXViewServicesStandIn viewServices;
+
     QStringList disappeared; // contexts told that they disappear
 
     // A view of the fixture keypad with its fifteen keys; the key at 2,2 is a knob.
@@ -104,12 +107,12 @@ private slots:
             disappeared.append(context);
         };
         KXActionCanvasLabel::setPluginSystem(plugins);
-        KXDeviceDisplayWidget::setServices({});
+        viewServices.keyImageData.clear();
     }
     void cleanup()
     {
         KXActionCanvasLabel::setPluginSystem({});
-        KXDeviceDisplayWidget::setServices({});
+        viewServices.keyImageData.clear();
         KXVirtualDevices::clear();
         KXProfileManager::release();
     }
@@ -192,11 +195,7 @@ private slots:
         auto view = makeView();
         QVERIFY(openOnPad(*view, kModel, kSerial)->isHidDeviceOpen());
         // The composed key image of every cell with an action.
-        KXDeviceDisplayWidget::Services services;
-        services.keyImageRecord = [](KXActionCanvasLabel *cell) {
-            return ImageStruct::keyImage(cell->getLocation(), QByteArray("image"));
-        };
-        KXDeviceDisplayWidget::setServices(services);
+        viewServices.keyImageData = "image";
         view->initPageWidget();
         // The first page's redraw comes once control returns: the keys cleared, then committed
         // (a cell may have sent its own picture before).

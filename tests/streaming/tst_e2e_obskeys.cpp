@@ -170,7 +170,6 @@ private slots:
         window.reset();
         pad.reset();
         KXVirtualDevices::clear();
-        KXDeviceDisplayWidget::setServices({});
         KXSystemEventSource::setFactoryForTesting(nullptr);
     }
 

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "common/kxservices.h"
+#include "device/cellkeyimages.h"
+#include "device/viewservices.h"
+#include "cell/kxactioncanvaslabel.h"
+
+#include <QLabel>
+#include <QList>
+#include <QPair>
+#include <QPoint>
+#include <QStringList>
+
+#include <type_traits>
+
+// The subsystems above the device views, for tests that build views or windows without the
+// assembly: keys show the cells' own images (or keyImageData at every key), the microphone
+// reads `microphone`, a view gets no page bar, GIF player, screensaver slots or F-key row, and
+// the web pages registered the prefixes of webCommandPrefixes. What the views ask of them is
+// recorded. Provided for as long as it lives; a test overrides what it needs.
+class KXViewServicesStandIn : public DefaultBackgroundVideos,
+                              public KeyImageSource,
+                              public MicrophoneLevel,
+                              public PageBars,
+                              public ConnectionHelp,
+                              public ScreenMediaPanels,
+                              public FunctionKeyRows,
+                              public CanvasReports,
+                              public WebPageReports,
+                              public ScreenMediaUpload
+{
+public:
+    KXViewServicesStandIn() { provideAll(); }
+    ~KXViewServicesStandIn() override
+    {
+        forEachService([](auto *service) { KXServices::withdraw(service); });
+    }
+    // Provides every one of them again (after another stand-in was withdrawn).
+    void provideAll()
+    {
+        forEachService([](auto *service) { KXServices::provide(service); });
+    }
+    // A quiet stand-in, kept for the run, for each of them that nobody provides: test programs
+    // start with it, so a test provides only what it looks at.
+    static void provideWhereMissing()
+    {
+        static KXViewServicesStandIn quiet(Quiet{});
+        quiet.forEachService([](auto *service) {
+            if (!KXServices::isProvided<std::remove_pointer_t<decltype(service)>>())
+                KXServices::provide(service);
+        });
+    }
+    KXViewServicesStandIn(const KXViewServicesStandIn &) = delete;
+    KXViewServicesStandIn &operator=(const KXViewServicesStandIn &) = delete;
+
+    void installDefaultVideo(const QString &modelKey, const QString &serialNumber, const QString &video) override
+    {
+        defaultVideos.append(modelKey + QLatin1Char('|') + serialNumber + QLatin1Char('|') + video);
+    }
+    ImageStruct keyImage(KXActionCanvasLabel *cell) override
+    {
+        return keyImageData.isEmpty() ? cellImages.keyImage(cell)
+                                      : ImageStruct::keyImage(cell->getLocation(), keyImageData);
+    }
+    QByteArray storedKeyImage(KXActionCanvasLabel *cell) override
+    {
+        return keyImageData.isEmpty() ? cellImages.storedKeyImage(cell) : keyImageData;
+    }
+    int microphoneVolume() const override { return microphone; }
+    PageBar *createPageBar(KXDeviceDisplayWidget *) override { return nullptr; }
+    void showConnectionHelp() override { ++connectionHelpShown; }
+    QLabel *createGifPlayer(QWidget *) override { return nullptr; }
+    QLabel *createScreensaverSlots(QWidget *, KXDevice *) override { return nullptr; }
+    QWidget *createFunctionKeyRow(KXDeviceDisplayWidget *) override { return nullptr; }
+    void fullScreenKeyDown(KXDeviceDisplayWidget *, const QPoint &point, bool left) override
+    {
+        touches.append({point, left});
+    }
+    QStringList webCommands(KXDeviceDisplayWidget *) override { return webCommandPrefixes; }
+    void sendToWebPages(const QByteArray &report) override { webReports.append(report); }
+    void reapplyBackground(KXDeviceDisplayWidget *) override { ++backgroundsReapplied; }
+    void openUploadWindow(KXDeviceDisplayWidget *, bool screensaver) override { uploadWindows.append(screensaver); }
+
+    QByteArray keyImageData;
+    int microphone = -1;
+    // "<model key>|<serial number>|<video>" per default video installed.
+    QStringList defaultVideos;
+    int connectionHelpShown = 0;
+    // Full-screen touches (point, left-hand orientation), the web pages' report prefixes and the
+    // reports handed to them.
+    QList<QPair<QPoint, bool>> touches;
+    QStringList webCommandPrefixes;
+    QList<QByteArray> webReports;
+    int backgroundsReapplied = 0;
+    // Upload windows opened: true for a screensaver, false for a boot logo.
+    QList<bool> uploadWindows;
+
+private:
+    struct Quiet {};
+    explicit KXViewServicesStandIn(Quiet) {}
+
+    template<typename Visit>
+    void forEachService(Visit visit)
+    {
+        visit(static_cast<DefaultBackgroundVideos *>(this));
+        visit(static_cast<KeyImageSource *>(this));
+        visit(static_cast<MicrophoneLevel *>(this));
+        visit(static_cast<PageBars *>(this));
+        visit(static_cast<ConnectionHelp *>(this));
+        visit(static_cast<ScreenMediaPanels *>(this));
+        visit(static_cast<FunctionKeyRows *>(this));
+        visit(static_cast<CanvasReports *>(this));
+        visit(static_cast<WebPageReports *>(this));
+        visit(static_cast<ScreenMediaUpload *>(this));
+    }
+
+    CellKeyImages cellImages;
+};
