@@ -145,7 +145,10 @@ void KXActionCanvasLabel::paintTitle(QImage &image, int itemIndex, bool outline)
     {
         QPainter painter(&image);
         // A page number (and the page indicator's title) keeps to the band under the picture.
-        const TitleStyle numberStyle = pageNumberStyle(style, painter.font(), image.height());
+        // Fitting the number's size tries font sizes one by one: only a number or the indicator needs it.
+        const TitleStyle numberStyle = !number.isEmpty() || indicator
+                                           ? pageNumberStyle(style, painter.font(), image.height())
+                                           : style;
         paintTitleText(painter, image.rect(), number, numberStyle, outline, false);
         paintTitleText(painter, image.rect(), title, indicator ? numberStyle : style, outline, false);
     }

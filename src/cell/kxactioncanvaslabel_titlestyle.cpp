@@ -14,7 +14,7 @@ namespace {
 // the global style editor shows at the next redraw.
 QVariant globalTitleStyle(const char *name, const QVariant &whenMissing)
 {
-    return Utilities::readSetting(QStringLiteral("titleStyle/") + QLatin1String(name), whenMissing);
+    return Utilities::readHeldSetting(QStringLiteral("titleStyle/") + QLatin1String(name), whenMissing);
 }
 
 QString alignmentText(int alignment)

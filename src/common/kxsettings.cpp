@@ -224,6 +224,25 @@ QVariant KXSettings::value(const QString &key, const QVariant &defaultValue) con
     return readCurrent([&](const QMap<QString, QVariant> &values) { return values.value(normal, defaultValue); });
 }
 
+QVariant KXSettings::heldValue(const QString &key, const QVariant &defaultValue) const
+{
+    const QString normal = normalizedKey(key);
+    const QString path = currentPath();
+    {
+        QReadLocker lock(&m_lock);
+        if (m_loaded && m_watch && m_watchedPath == path && m_path == path && !m_watch->changed())
+            return m_values.value(normal, defaultValue);
+    }
+    QWriteLocker lock(&m_lock);
+    if (!m_watch || m_watchedPath != path || m_watch->changed()) {
+        // The watch goes first: a change made while the file is looked at is told by it.
+        m_watch = std::make_unique<FileWatch>(path);
+        m_watchedPath = path;
+    }
+    refreshLocked(path);
+    return m_values.value(normal, defaultValue);
+}
+
 bool KXSettings::contains(const QString &key) const
 {
     const QString normal = normalizedKey(key);

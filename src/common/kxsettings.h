@@ -8,11 +8,14 @@
 #include <QVariant>
 
 #include "common/filestamp.h"
+#include "common/filewatch.h"
+
+#include <memory>
 
 // The program's settings, read from the settings file once and kept. Every thread reads the same
-// copy (the device writer reads the rotation for every key picture); a read costs a look at the
-// file's stamp and a lookup, and the file is parsed again only when it changed on disk (another
-// process, a test, a removed file). A write changes the kept copy and replaces the whole file in
+// copy; a read costs a look at the file's stamp and a lookup, and the file is parsed again only
+// when it changed on disk (another process, a test, a removed file). Values read for every key
+// picture are held reads, which trust a watch of the file instead of its stamp. A write changes the kept copy and replaces the whole file in
 // one step, so a crash in the middle leaves the old file. Keys are "Group/key" as the settings
 // file has them; the file stays in the settings reader's INI format, which older files share.
 class KXSettings
@@ -29,6 +32,10 @@ public:
     QString path() const;
 
     QVariant value(const QString &key, const QVariant &defaultValue = QVariant()) const;
+    // A value read for every key picture (the title style, the rotation): taken from the kept
+    // copy with no look at the file while a watch of the file says nothing changed. Our own
+    // writes show at once; another writer's as soon as the watch tells of it.
+    QVariant heldValue(const QString &key, const QVariant &defaultValue = QVariant()) const;
     bool contains(const QString &key) const;
     // The keys and the groups right below `group` ("" is the top), as the settings reader lists them.
     QStringList childKeys(const QString &group) const;
@@ -122,4 +129,8 @@ private:
     mutable FileStamp m_ownStamp;
     mutable QMap<QString, QVariant> m_values;
     mutable quint64 m_parses = 0;
+    // Placed before the kept copy is checked against the file for held reads; it stands for
+    // the file at m_watchedPath until it tells of a change.
+    mutable std::unique_ptr<FileWatch> m_watch;
+    mutable QString m_watchedPath;
 };

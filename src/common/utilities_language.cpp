@@ -5,6 +5,7 @@
 #include "common/utilities_account.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
+#include "common/filewatch.h"
 #include "common/kxsettings.h"
 
 #include <QDateTime>
@@ -19,6 +20,8 @@
 #include <QMutex>
 #include <QStringList>
 #include <QVector>
+
+#include <memory>
 
 namespace Utilities {
 
@@ -455,57 +458,91 @@ QString getActionTranslatedText(const QString &filePath, const QString &actionKe
 
 namespace {
 
-// The language files of a plugin folder (its JSON files but the manifest), listed again only when
-// the folder's own modification time says a file was added, removed or renamed.
-QFileInfoList languageFilesOf(const QString &pluginFolder)
+// The "Name" of each action in the language files of a plugin folder (its JSON files but the
+// manifest). Titles ask for them on every paint: they are read once and held while a watch of
+// the folder says no file in it was added, removed or written.
+struct KeptNames
 {
-    static QMutex lock;
-    static QHash<QString, QPair<QDateTime, QFileInfoList>> listed;
-    const QDateTime stamp = QFileInfo(pluginFolder).lastModified();
-    QMutexLocker locker(&lock);
-    auto found = listed.constFind(pluginFolder);
-    if (found != listed.constEnd() && found->first == stamp && stamp.isValid())
-        return found->second;
-    QFileInfoList files;
-    for (const QFileInfo &file : QDir(pluginFolder).entryInfoList({QStringLiteral("*.json")}, QDir::Files)) {
-        if (file.fileName() != QLatin1String("manifest.json"))
-            files.append(file);
-    }
-    listed.insert(pluginFolder, {stamp, files});
-    return files;
-}
+    std::shared_ptr<FileWatch> watch;
+    QStringList files;
+    QHash<QString, QString> names;            // by file and action
+    QHash<QString, QStringList> defaultNames; // by action
+};
 
-// The "Name" of one action in every language file of a plugin folder, read once per file version
-// since titles are asked for on every paint.
-QStringList defaultNamesOf(const QString &pluginFolder, const QString &actionKey)
+class PluginNames
 {
-    static QMutex lock;
-    static QHash<QString, QPair<QDateTime, QString>> kept;
-    QStringList names;
-    for (QFileInfo file : languageFilesOf(pluginFolder)) {
-        // A file rewritten in place keeps the listing; its own time tells.
-        file.refresh();
-        const QDateTime modified = file.lastModified();
-        const QString key = file.absoluteFilePath() + QLatin1Char('\n') + actionKey;
-        QMutexLocker locker(&lock);
-        auto found = kept.constFind(key);
-        if (found == kept.constEnd() || found->first != modified)
-            found = kept.insert(key, {modified, getActionTranslatedText(file.absoluteFilePath(), actionKey, QStringLiteral("Name"))});
-        if (!found->second.isEmpty())
-            names.append(found->second);
+public:
+    static PluginNames &instance()
+    {
+        static PluginNames names;
+        return names;
     }
-    return names;
-}
+
+    QStringList defaultNames(const QString &pluginFolder, const QString &actionKey)
+    {
+        QMutexLocker locker(&m_lock);
+        KeptNames &folder = current(pluginFolder);
+        auto found = folder.defaultNames.constFind(actionKey);
+        if (found == folder.defaultNames.constEnd()) {
+            QStringList names;
+            for (const QString &file : std::as_const(folder.files)) {
+                const QString name = nameIn(folder, file, actionKey);
+                if (!name.isEmpty())
+                    names.append(name);
+            }
+            found = folder.defaultNames.insert(actionKey, names);
+        }
+        return *found;
+    }
+
+    // The action's name in one language file of the folder.
+    QString name(const QString &pluginFolder, const QString &file, const QString &actionKey)
+    {
+        QMutexLocker locker(&m_lock);
+        return nameIn(current(pluginFolder), file, actionKey);
+    }
+
+private:
+    KeptNames &current(const QString &pluginFolder)
+    {
+        KeptNames &folder = m_kept[pluginFolder];
+        if (!folder.watch || folder.watch->changed()) {
+            // The watch goes first: a file written while the folder is read is told by it.
+            folder.watch = std::make_shared<FileWatch>(pluginFolder, FileWatch::Scope::Folder);
+            folder.files.clear();
+            folder.names.clear();
+            folder.defaultNames.clear();
+            for (const QFileInfo &file : QDir(pluginFolder).entryInfoList({QStringLiteral("*.json")}, QDir::Files)) {
+                if (file.fileName() != QLatin1String("manifest.json"))
+                    folder.files.append(file.absoluteFilePath());
+            }
+        }
+        return folder;
+    }
+
+    static QString nameIn(KeptNames &folder, const QString &file, const QString &actionKey)
+    {
+        const QString key = file + QLatin1Char('\n') + actionKey;
+        auto found = folder.names.constFind(key);
+        if (found == folder.names.constEnd())
+            found = folder.names.insert(key, getActionTranslatedText(file, actionKey, QStringLiteral("Name")));
+        return *found;
+    }
+
+    QMutex m_lock;
+    QHash<QString, KeptNames> m_kept;
+};
 
 } // namespace
 
 QString titleInInterfaceLanguage(const QString &pluginFolder, const QString &actionKey, const QString &title,
                                  const QString &editionId)
 {
-    if (title.isEmpty() || pluginFolder.isEmpty() || !defaultNamesOf(pluginFolder, actionKey).contains(title))
+    if (title.isEmpty() || pluginFolder.isEmpty()
+        || !PluginNames::instance().defaultNames(pluginFolder, actionKey).contains(title))
         return title;
-    const QString shown = getActionTranslatedText(getTranslatedFilePath(editionId, pluginFolder), actionKey,
-                                                  QStringLiteral("Name"));
+    const QString shown = PluginNames::instance().name(pluginFolder, getTranslatedFilePath(editionId, pluginFolder),
+                                                       actionKey);
     return shown.isEmpty() ? title : shown;
 }
 

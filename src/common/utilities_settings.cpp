@@ -30,6 +30,11 @@ QVariant readSetting(const QString &key, const QVariant &defaultValue)
     return readValue(key, defaultValue);
 }
 
+QVariant readHeldSetting(const QString &key, const QVariant &defaultValue)
+{
+    return KXSettings::instance().heldValue(key, defaultValue);
+}
+
 namespace {
 
 QString deviceKey(const QString &pattern, const QString &model, const QString &serial)

@@ -12,8 +12,12 @@
 // everywhere.
 namespace Utilities {
 
-// A value of the settings file by its "Group/key"; cheap enough for every key picture and press.
+// A value of the settings file by its "Group/key"; it sees a change another process made just
+// before it.
 QVariant readSetting(const QString &key, const QVariant &defaultValue = QVariant());
+// The same value held for reads made for every key picture: no look at the file while its watch
+// says nothing changed, so another process's change shows a moment later (KXSettings::heldValue).
+QVariant readHeldSetting(const QString &key, const QVariant &defaultValue = QVariant());
 
 // ---- Per-device key names ------------------------------------------------------------------
 // The name that stands for one physical device inside settings keys: the model key immediately

@@ -104,6 +104,11 @@ bool isFamily(const QString &model, DeviceOriginType family)
     return DeviceDatasheet::getOriginType(model) == family;
 }
 
+QString globalAngleKey()
+{
+    return QStringLiteral("RotationAngle/angle");
+}
+
 int readDirection()
 {
     return Utilities::readSetting(QStringLiteral("Direction"), 0).toInt();
@@ -115,7 +120,8 @@ BaseTurn baseTurnOf(const QString &model, const QString &serial)
     if (rotationGroupA().contains(model) || isFamily(model, DeviceOriginType::Bajem90Family)) {
         // These devices show their images mirrored both ways; the user's global angle comes first.
         BaseTurn turn;
-        const int global = Utilities::getRotationAngle();
+        // Read for every picture: held, as the device's own angle is.
+        const int global = Utilities::readHeldSetting(globalAngleKey(), 0).toInt();
         turn.rotate = global > 0;
         turn.angle = global;
         turn.mirror = true;
@@ -223,12 +229,12 @@ namespace Utilities {
 
 int getRotationAngle()
 {
-    return readSetting(QStringLiteral("RotationAngle/angle"), 0).toInt();
+    return readSetting(globalAngleKey(), 0).toInt();
 }
 
 qint64 getRotationAngleDevice(const QString &model, const QString &serial)
 {
-    return readSetting(QStringLiteral("RotationAngle/") + perDeviceName(model, serial), 0).toLongLong();
+    return readHeldSetting(QStringLiteral("RotationAngle/") + perDeviceName(model, serial), 0).toLongLong();
 }
 
 QByteArray getImageByteArrayData(const QString &model, const QString &serial, const QImage &image, int limit)

@@ -5,14 +5,18 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QJsonValue>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QUrl>
 
-// The edition configuration is read afresh on every call: it is small, compiled in, and a
-// cache would only hide which edition a test runs as.
+// The edition configuration is compiled in and never changes while the program runs: each
+// edition's file is read once and kept under its own path, so a test that runs as another
+// edition reads that edition's file.
 
 namespace {
 
@@ -24,10 +28,9 @@ struct EditionDocument {
     QJsonObject root;
 };
 
-EditionDocument readDocument()
+EditionDocument readDocumentAt(const QString &path)
 {
     EditionDocument document;
-    const QString path = KXCoreConfiguration::getCoreConfigurationFilePath();
     if (path.isEmpty() || !QFile::exists(path))
         return document;
     QFile file(path);
@@ -50,6 +53,19 @@ EditionDocument readDocument()
     document.result = ReadResult::Ok;
     document.root = json.object();
     return document;
+}
+
+// Titles ask for the edition on every paint: the file is parsed once per edition.
+EditionDocument readDocument()
+{
+    static QMutex lock;
+    static QHash<QString, EditionDocument> kept;
+    const QString path = KXCoreConfiguration::getCoreConfigurationFilePath();
+    QMutexLocker locker(&lock);
+    auto found = kept.constFind(path);
+    if (found == kept.constEnd())
+        found = kept.insert(path, readDocumentAt(path));
+    return *found;
 }
 
 // The edition's settings object: the member of "Software" named by "SoftwareUUID".

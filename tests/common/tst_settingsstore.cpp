@@ -91,6 +91,34 @@ private slots:
         QCOMPARE(settings.value(QStringLiteral("SkinCap/index"), 0).toInt(), 0);
     }
 
+    // A held value (read for every key picture) takes no look at the file, yet what another
+    // writer does to the file reaches it once the watch tells: the file coming where there was
+    // not even its folder, the file written in place, the file removed. Our own writes show at once.
+    void heldValuesFollowOtherWriters()
+    {
+        const QString key = QStringLiteral("titleStyle/FontSize");
+        KXSettings &settings = KXSettings::instance();
+        QVERIFY(!QFileInfo::exists(QFileInfo(settingsFile()).absolutePath()));
+        QCOMPARE(settings.heldValue(key, 0).toInt(), 0);
+
+        writeOutside(key, 14);
+        QTRY_COMPARE(settings.heldValue(key, 0).toInt(), 14);
+
+        {
+            QFile file(settingsFile());
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QVERIFY(file.write("[titleStyle]\nFontSize=22\n") > 0);
+        }
+        QTRY_COMPARE(settings.heldValue(key, 0).toInt(), 22);
+
+        QVERIFY(settings.setValue(key, 9));
+        QCOMPARE(settings.heldValue(key, 0).toInt(), 9);
+        QCOMPARE(settings.value(key, 0).toInt(), 9);
+
+        QVERIFY(QFile::remove(settingsFile()));
+        QTRY_COMPARE(settings.heldValue(key, 0).toInt(), 0);
+    }
+
     void valuesReadBackAsTheSettingsReaderKeepsThem_data()
     {
         QTest::addColumn<QString>("key");
