@@ -117,7 +117,7 @@ void KXActionCanvasWidget::sendSettingsToDevice()
     QMutexLocker lock(&commandMutex());
     const KXDeviceDisplayWidget::Services &services = KXDeviceDisplayWidget::services();
     auto *renderCell = new KXActionCanvasLabel(device.data());
-    renderCell->setLocation(-10086);
+    renderCell->record().setLocation(-10086);
     renderCell->hide();
 
     QList<ImageStruct> records;

@@ -55,7 +55,7 @@ void KXActionCanvasWidget::onShowAcTop(const PluginCommand &command, const QStri
     // Without a cell no device is named, so nothing goes full screen.
     if (!cell || !mayActOn(command, cell, "setAcImgTop"))
         return;
-    QPointer<KXDeviceDisplayWidget> view = getDeviceWidget(QPointer<KXDevice>(cell->getCurrentDevice()));
+    QPointer<KXDeviceDisplayWidget> view = getDeviceWidget(QPointer<KXDevice>(cell->record().getCurrentDevice()));
     if (!view)
         return;
     const QString model = view->getCurrentDeviceUUID();
@@ -78,7 +78,7 @@ void KXActionCanvasWidget::onExitAcTop(const PluginCommand &command)
     if (cell) {
         if (!mayActOn(command, cell, "exitFullScreen"))
             return;
-        QPointer<KXDeviceDisplayWidget> view = getDeviceWidget(QPointer<KXDevice>(cell->getCurrentDevice()));
+        QPointer<KXDeviceDisplayWidget> view = getDeviceWidget(QPointer<KXDevice>(cell->record().getCurrentDevice()));
         if (!view)
             return;
         cellPluginOperations().clearAllPixmap(cell);
@@ -108,7 +108,7 @@ void KXActionCanvasWidget::onSetBackGround(const PluginCommand &command, const Q
     if (!hasSender(command, "setBackground"))
         return;
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
-        QPointer<KXDeviceDisplayWidget> view = getDeviceWidget(QPointer<KXDevice>(cell->getCurrentDevice()));
+        QPointer<KXDeviceDisplayWidget> view = getDeviceWidget(QPointer<KXDevice>(cell->record().getCurrentDevice()));
         if (!view)
             return;
         const QString model = view->getCurrentDeviceUUID();
@@ -141,7 +141,7 @@ void KXActionCanvasWidget::onStopBackGround(const PluginCommand &command, const 
         return;
     QPointer<KXDeviceDisplayWidget> view;
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
-        QPointer<KXDeviceDisplayWidget> candidate = getDeviceWidget(QPointer<KXDevice>(cell->getCurrentDevice()));
+        QPointer<KXDeviceDisplayWidget> candidate = getDeviceWidget(QPointer<KXDevice>(cell->record().getCurrentDevice()));
         if (candidate && Utilities::deviceId(candidate->getCurrentDeviceUUID(),
                                              candidate->getCurrentDeviceSerialNumber()) == device) {
             view = candidate;

@@ -137,12 +137,12 @@ bool KXActionCanvasLabel::isMacModifier(long long keyCode)
 
 void KXActionCanvasLabel::performActionKnob(KnobActionType type, bool releaseReported, const QString &actionKind)
 {
-    KXDevice *device = currentDevice.data();
-    const QString modelKey = getCurrentDeviceUUID();
+    KXDevice *device = record().currentDevice.data();
+    const QString modelKey = record().getCurrentDeviceUUID();
     if (device && !ModelGroups::isYiflan8ProFamily(modelKey))
         device->setScreenOffTimeout(-1);
-    const QString kind = actionKind.isEmpty() ? actionData.UUID : actionKind;
-    if (controller != QLatin1String("Knob") || kind.isEmpty())
+    const QString kind = actionKind.isEmpty() ? record().actionData.UUID : actionKind;
+    if (record().controller != QLatin1String("Knob") || kind.isEmpty())
         return;
 
     if (kind == kBrightness)
@@ -188,8 +188,8 @@ void KXActionCanvasLabel::knobBrightness(KnobActionType type)
 {
     // The knob keeps the brightness between its limits on every model but the ones that step
     // freely.
-    KXDevice *device = currentDevice.data();
-    const bool free = ModelGroups::isFezud317Family(getCurrentDeviceUUID());
+    KXDevice *device = record().currentDevice.data();
+    const bool free = ModelGroups::isFezud317Family(record().getCurrentDeviceUUID());
     if (device && type == KnobTurnIncrease && (free || device->getBrightness() <= 69))
         device->raiseBrightness(5);
     else if (device && type == KnobTurnDecrease && (free || device->getBrightness() >= 16))
@@ -207,7 +207,7 @@ void KXActionCanvasLabel::knobHotkey(KnobActionType type, const QString &kind)
     }
     const int set = type == KnobPress ? 2 : type == KnobTurnIncrease ? 1 : 0;
     const QList<unsigned short> keys = keysOf ? keysOf(this, set) : QList<unsigned short>();
-    if (ModelGroups::isZatrek77Family(getCurrentDeviceUUID()))
+    if (ModelGroups::isZatrek77Family(record().getCurrentDeviceUUID()))
         sendRotationImage(type);
 
     int times = 1;
@@ -256,7 +256,7 @@ void KXActionCanvasLabel::knobSuperHotkey(KnobActionType type)
             return;
         }
     }
-    KXDevice *device = currentDevice.data();
+    KXDevice *device = record().currentDevice.data();
     if (!device || !device->isHidDeviceOpen() || isKnobInputBusy())
         return;
     if (keys.isEmpty())
@@ -296,7 +296,7 @@ void KXActionCanvasLabel::knobConsumerUsage(quint8 usage)
 
 void KXActionCanvasLabel::knobMultimedia(KnobActionType type)
 {
-    const QString modelKey = getCurrentDeviceUUID();
+    const QString modelKey = record().getCurrentDeviceUUID();
     const int index = getMultimediaActionIndex();
     const bool volume = index == 0 || index == 18;
     const bool tracks = index == 22;
@@ -359,7 +359,7 @@ void KXActionCanvasLabel::knobMultimedia(KnobActionType type)
             keyboard.sendKeyDown(key);
             keyboard.sendKeyUp(key);
         }
-        KXDevice *device = currentDevice.data();
+        KXDevice *device = record().currentDevice.data();
         emit sigUpdateActionProgressDisplay(device);
         emit sigUpdateKnobPressedDisplay(device);
     } else if (tracks) {
@@ -371,7 +371,7 @@ void KXActionCanvasLabel::knobMultimedia(KnobActionType type)
 
 void KXActionCanvasLabel::knobVolume(KnobActionType type)
 {
-    if (usesConsumerReports(getCurrentDeviceUUID())) {
+    if (usesConsumerReports(record().getCurrentDeviceUUID())) {
         static const quint8 usages[] = {0xE2, 0xE9, 0xEA};
         knobConsumerUsage(usages[type]);
         return;
@@ -389,7 +389,7 @@ void KXActionCanvasLabel::knobMicrophone(KnobActionType type)
         controller.increaseMicrophoneVolume(2);
     else
         controller.decreaseMicrophoneVolume(2);
-    KXDevice *device = currentDevice.data();
+    KXDevice *device = record().currentDevice.data();
     emit sigUpdateActionProgressDisplay(device);
     emit sigUpdateKnobPressedDisplay(device);
     emit sigUpdateActionMicrophoneDisplay(device);
@@ -426,8 +426,8 @@ void KXActionCanvasLabel::knobProfileRotate(KnobActionType type)
 {
     if (!takePageSwitchTurn())
         return;
-    const QString modelKey = getCurrentDeviceUUID();
-    const QString serial = getSerialNumber();
+    const QString modelKey = record().getCurrentDeviceUUID();
+    const QString serial = record().getSerialNumber();
     if (type == KnobPress)
         emit sigSwitchToDefaultProfile(modelKey, serial);
     else if (type == KnobTurnIncrease)
@@ -503,22 +503,22 @@ void KXActionCanvasLabel::knobPlugin(KnobActionType type, bool releaseReported)
 
 void KXActionCanvasLabel::knobOperatingGroup(KnobActionType type, bool releaseReported, const QString &kind)
 {
-    const int count = int(actionData.Actions.size());
-    const int index = actionData.Settings.value(kIndex).toInt(0);
+    const int count = int(record().actionData.Actions.size());
+    const int index = record().actionData.Settings.value(kIndex).toInt(0);
     if (index > count)
         return;
     if (type != KnobPress) {
-        const int previous = multiActionItemIndex;
-        multiActionItemIndex = index;
+        const int previous = record().multiActionItemIndex;
+        record().multiActionItemIndex = index;
         if (index >= 0 && index < count) {
-            const QString itemKind = actionData.Actions.at(index).toObject().value(QLatin1String("UUID")).toString();
+            const QString itemKind = record().actionData.Actions.at(index).toObject().value(QLatin1String("UUID")).toString();
             if (!itemKind.isEmpty() && itemKind != kind)
                 performActionKnob(type, releaseReported, itemKind);
         }
-        multiActionItemIndex = previous;
+        record().multiActionItemIndex = previous;
         return;
     }
-    QJsonObject settings = actionData.Settings;
+    QJsonObject settings = record().actionData.Settings;
     settings.insert(kIndex, count == 0 || index + 1 >= count ? 0 : index + 1);
     setThisSettings(settings);
     connect(this, &KXActionCanvasLabel::sigUpdateMultiActionThisSendImage, this,
@@ -529,14 +529,14 @@ void KXActionCanvasLabel::knobOperatingGroup(KnobActionType type, bool releaseRe
 
 void KXActionCanvasLabel::runItemAction(int item)
 {
-    const QString uuid = item >= 0 && item < actionData.Actions.size()
-                             ? actionData.Actions.at(item).toObject().value(QLatin1String("UUID")).toString()
+    const QString uuid = item >= 0 && item < record().actionData.Actions.size()
+                             ? record().actionData.Actions.at(item).toObject().value(QLatin1String("UUID")).toString()
                              : QString();
     // An empty wheel or an empty slot has nothing to run (it is not an action that failed).
     if (uuid.isEmpty())
         return;
-    const int previous = multiActionItemIndex;
-    multiActionItemIndex = item;
+    const int previous = record().multiActionItemIndex;
+    record().multiActionItemIndex = item;
     ItemActionRunner runner;
     {
         QMutexLocker locker(&hookMutex());
@@ -546,13 +546,13 @@ void KXActionCanvasLabel::runItemAction(int item)
         runner(this, uuid, item);
     else
         emit sigExecPerformAction(true, true, 10, uuid, item);
-    multiActionItemIndex = previous;
+    record().multiActionItemIndex = previous;
 }
 
 void KXActionCanvasLabel::knobActionWheel(KnobActionType type)
 {
-    const int count = int(actionData.Actions.size());
-    const int index = actionData.Settings.value(kIndex).toInt(0);
+    const int count = int(record().actionData.Actions.size());
+    const int index = record().actionData.Settings.value(kIndex).toInt(0);
     if (index > count)
         return;
     if (type == KnobPress)
@@ -589,7 +589,7 @@ void KXActionCanvasLabel::startWheelStep()
 {
     wheelIdle = false;
     QList<QImage> images;
-    for (int k = 0; k < actionData.Actions.size(); ++k)
+    for (int k = 0; k < record().actionData.Actions.size(); ++k)
         images.append(wheelItemImage(k));
     wheelAnimation.itemImages = images;
     const int direction = wheelDirections.takeFirst();
@@ -629,7 +629,7 @@ void KXActionCanvasLabel::updateMultiActionThisSendImage()
 
 void KXActionCanvasLabel::stepCarousel()
 {
-    const int count = int(actionData.Actions.size());
+    const int count = int(record().actionData.Actions.size());
     if (count == 0)
         return;
     tryToStopMotionGraphMovie();
@@ -637,12 +637,12 @@ void KXActionCanvasLabel::stepCarousel()
     QImage image;
     {
         QMutexLocker selection(&itemSelectionMutex);
-        const int previous = multiActionItemIndex;
-        multiActionItemIndex = item;
+        const int previous = record().multiActionItemIndex;
+        record().multiActionItemIndex = item;
         image = getMultiActionItemImage_DontSet(item);
-        multiActionItemIndex = previous;
+        record().multiActionItemIndex = previous;
     }
-    const QSize target = Utilities::getDeviceSize(getCurrentDeviceUUID(), controller, size(), 0);
+    const QSize target = Utilities::getDeviceSize(record().getCurrentDeviceUUID(), record().controller, size(), 0);
     if (!image.isNull() && target.isValid())
         image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     lunBoStep = (lunBoStep + 1) % 1000;
@@ -680,7 +680,7 @@ void KXActionCanvasLabel::sendRotationImage(KnobActionType type)
         QPainter painter(&picture);
         painter.drawImage(0, 0, overlay);
     }
-    KXDevice *device = currentDevice.data();
+    KXDevice *device = record().currentDevice.data();
     if (!device)
         return;
     const QString model = device->getCurrentDeviceUUID();

@@ -116,7 +116,7 @@ void KXActionCanvasLabel::onMotionGraphFrameTick()
         if (index < motionFrameCache.frameDelays.size())
             motionFrameCache.frameDelays[index] = motionGraphMovie->nextFrameDelay();
     }
-    if (currentDevice && currentDevice->isHidDeviceOpen()) {
+    if (record().currentDevice && record().currentDevice->isHidDeviceOpen()) {
         // The send takes the cell send lock first and this lock after it.
         locker.unlock();
         emit sigSendThisPixmap();
@@ -238,13 +238,13 @@ void KXActionCanvasLabel::startVolumeHoldLoop(int operationIndex)
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     volumeHoldThreads.removeAll(QPointer<QThread>());
     volumeHoldThreads.append(thread);
-    BuiltinActionExecutor::holdRepeat(this, currentDevice, [this] { keyHeld.store(false); });
+    BuiltinActionExecutor::holdRepeat(this, record().currentDevice, [this] { keyHeld.store(false); });
     thread->start(QThread::InheritPriority);
 }
 
 void KXActionCanvasLabel::onVolumeHoldStep()
 {
-    KXDevice *device = currentDevice.data();
+    KXDevice *device = record().currentDevice.data();
     emit sigUpdateActionProgressDisplay(device);
     emit sigUpdateKnobPressedDisplay(device);
 }

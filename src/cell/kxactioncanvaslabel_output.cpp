@@ -28,28 +28,28 @@ constexpr double kFamily8CornerRadius = 10.0;
 
 void KXActionCanvasLabel::fillKeyRecordAddress(ImageStruct &record, const QString &model) const
 {
-    if (controller == kSecondaryScreen && ModelGroups::isSorzu9Family(model)) {
+    if (this->record().controller == kSecondaryScreen && ModelGroups::isSorzu9Family(model)) {
         record.kind = ImageStruct::AreaKeyImage;
         record.rect = tmpBackgroundImageRect;
     } else {
         record.kind = ImageStruct::KeyImage;
     }
-    record.index = location;
+    record.index = this->record().location;
 }
 
 QImage KXActionCanvasLabel::carouselItemImage(bool *onDisplay)
 {
     *onDisplay = false;
-    const int count = int(actionData.Actions.size());
-    if (count == 0 || actionData.UUID != kCarouselKind || lunBoStep <= 0)
+    const int count = int(record().actionData.Actions.size());
+    if (count == 0 || record().actionData.UUID != kCarouselKind || lunBoStep <= 0)
         return QImage();
     *onDisplay = true;
     const int item = (lunBoStep - 1) % count;
     QMutexLocker selection(&itemSelectionMutex);
-    const int previous = multiActionItemIndex;
-    multiActionItemIndex = item;
+    const int previous = record().multiActionItemIndex;
+    record().multiActionItemIndex = item;
     const QImage image = getMultiActionItemImage_DontSet(item);
-    multiActionItemIndex = previous;
+    record().multiActionItemIndex = previous;
     return image;
 }
 
@@ -70,7 +70,7 @@ void KXActionCanvasLabel::encodeKeyPicture(ImageStruct &record, const QString &m
 
 bool KXActionCanvasLabel::queueKeyImageRecord(const ImageStruct &built, quint64 ticket)
 {
-    KXDevice *device = currentDevice.data();
+    KXDevice *device = record().currentDevice.data();
     if ((built.data.isEmpty() && !built.encodeData) || !device || !device->isHidDeviceOpen())
         return false;
     ImageStruct record = built;
@@ -82,7 +82,7 @@ bool KXActionCanvasLabel::queueKeyImageRecord(const ImageStruct &built, quint64 
         };
     }
     QList<ImageStruct> records{record};
-    if (controller != kSecondaryScreen)
+    if (this->record().controller != kSecondaryScreen)
         records.append(device->keyImageTailRecord());
 
     QMutexLocker lock(&sendMutex);
@@ -104,7 +104,7 @@ void KXActionCanvasLabel::sendThisPixmap()
     if (sendImageState != SendImageOn)
         return;
     const quint64 ticket = ++sendTicket;
-    KXDevice *device = currentDevice.data();
+    KXDevice *device = record().currentDevice.data();
     CellSharedCompose::Share &share = CellSharedCompose::current();
     if (share.cell == this && device && composesAlikeForBoth()) {
         // The still picture as getThisImageDataStruct composes it, kept for the window.
@@ -152,7 +152,7 @@ void KXActionCanvasLabel::sendThisPixmap(QImage &image)
     // picture), also when the device would draw the picture by itself.
     if (sendImageState != SendImageOn)
         return;
-    KXDevice *device = currentDevice.data();
+    KXDevice *device = record().currentDevice.data();
     if (device && device->trySendImage(image))
         return;
     const quint64 ticket = ++sendTicket;
@@ -185,7 +185,7 @@ ImageStruct KXActionCanvasLabel::getThisImageDataStruct(Encoding encoding)
     }
     // Otherwise the frame is in the cache: nothing is composed.
 
-    KXDevice *device = currentDevice.data();
+    KXDevice *device = record().currentDevice.data();
     const QString model = device ? device->getCurrentDeviceUUID() : QString();
     roundForKeypad(picture, model);
 
@@ -214,7 +214,7 @@ ImageStruct KXActionCanvasLabel::getThisImageDataStruct(Encoding encoding)
 ImageStruct KXActionCanvasLabel::getThisImageDataStruct(QImage &image, Encoding encoding)
 {
     ImageStruct record;
-    KXDevice *device = currentDevice.data();
+    KXDevice *device = this->record().currentDevice.data();
     if (image.isNull() || !device)
         return record;
     const QString model = device->getCurrentDeviceUUID();
@@ -240,7 +240,7 @@ ImageStruct KXActionCanvasLabel::getThisScaledImageDataStruct(Encoding encoding)
     QImage picture = carouselItemImage(&carousel);
     if (!carousel)
         picture = getThisImage(true);
-    KXDevice *device = currentDevice.data();
+    KXDevice *device = record().currentDevice.data();
     const QString model = device ? device->getCurrentDeviceUUID() : QString();
     roundForKeypad(picture, model);
 
@@ -267,8 +267,8 @@ ImageStruct KXActionCanvasLabel::getThisScaledImageDataStruct(Encoding encoding)
 QImage KXActionCanvasLabel::changeDeviceScaledImage()
 {
     // A state index past the end reads as the first state; drawing never rewrites the action.
-    int state = getState();
-    if (state != 0 && state >= getStates().size())
+    int state = record().getState();
+    if (state != 0 && state >= record().getStates().size())
         state = 0;
     const QString name = getImage(state, false);
     const QString pluginFolder = pluginSystem().findPluginPathByUUID
@@ -290,7 +290,7 @@ ImageStruct KXActionCanvasLabel::SendWarnOrOk(bool alert, bool scaled, Encoding 
 {
     ImageStruct record;
     QImage picture = getThisImage(true);
-    KXDevice *device = currentDevice.data();
+    KXDevice *device = this->record().currentDevice.data();
     if (picture.isNull() || !device)
         return record;
     picture = CellOutput::markedImage(picture, alert ? warnImg : OKImg, scaled);
@@ -308,31 +308,31 @@ ImageStruct KXActionCanvasLabel::SendWarnOrOk(bool alert, bool scaled, Encoding 
 
 void KXActionCanvasLabel::clearThisPixmap()
 {
-    if (controller == kSecondaryScreen) {
+    if (record().controller == kSecondaryScreen) {
         sendThisPixmap();
         return;
     }
-    KXDevice *device = currentDevice.data();
+    KXDevice *device = record().currentDevice.data();
     if (!device || !device->isHidDeviceOpen())
         return;
     const QString model = device->getCurrentDeviceUUID();
     if (ModelGroups::isYiflan8ProFamily(model)) {
-        device->clearKeyImage(quint8(location));
+        device->clearKeyImage(quint8(record().location));
         device->refreshScreen();
     } else if (DeviceFamilies::isBajem90(model)) {
         scheduleLateKeyClear();
     } else {
-        device->clearKeyImage(quint8(location));
+        device->clearKeyImage(quint8(record().location));
     }
 }
 
 void KXActionCanvasLabel::clearAllPixmap()
 {
-    if (controller == kSecondaryScreen) {
+    if (record().controller == kSecondaryScreen) {
         sendThisPixmap();
         return;
     }
-    KXDevice *device = currentDevice.data();
+    KXDevice *device = record().currentDevice.data();
     if (!device || !device->isHidDeviceOpen())
         return;
     if (ModelGroups::isYiflan8ProFamily(device->getCurrentDeviceUUID())) {
@@ -345,7 +345,7 @@ void KXActionCanvasLabel::clearAllPixmap()
 
 void KXActionCanvasLabel::setActionFullScreen(QString dataUri)
 {
-    KXDevice *device = currentDevice.data();
+    KXDevice *device = record().currentDevice.data();
     if (!device)
         return;
     ImageStruct record;
@@ -355,7 +355,7 @@ void KXActionCanvasLabel::setActionFullScreen(QString dataUri)
     if (record.data.isEmpty() || !device->isHidDeviceOpen())
         return;
     QList<ImageStruct> records{record};
-    if (controller != kSecondaryScreen)
+    if (this->record().controller != kSecondaryScreen)
         records.append(device->keyImageTailRecord());
     device->queueRecords(records, 0);
 }
@@ -371,5 +371,5 @@ void KXActionCanvasLabel::exchangeTmpDisplayData(KXActionCanvasLabel *first, KXA
     second->tmpDisplayString = firstText;
     second->tryToStartMotionGraphMovie();
     std::swap(first->tmpDisplayImageData, second->tmpDisplayImageData);
-    std::swap(first->target, second->target);
+    std::swap(first->record().target, second->record().target);
 }

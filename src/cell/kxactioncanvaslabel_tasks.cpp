@@ -127,8 +127,8 @@ void KXActionCanvasLabel::scheduleKnobHotkeyRelease(const QList<HardwareKey> &re
 void KXActionCanvasLabel::scheduleLateKeyClear()
 {
     QTimer::singleShot(taskDelay(Task::LateKeyClear), this, [this] {
-        if (currentDevice)
-            currentDevice->clearKeyImage(quint8(location));
+        if (record().currentDevice)
+            record().currentDevice->clearKeyImage(quint8(record().location));
     });
 }
 
@@ -176,15 +176,15 @@ void KXActionCanvasLabel::scheduleGotoPage()
 void KXActionCanvasLabel::scheduleQueueSleepRecord(const QList<ImageStruct> &records)
 {
     QTimer::singleShot(taskDelay(Task::QueueSleepRecord), this, [this, records] {
-        if (currentDevice)
-            currentDevice->queueRecords(records, 0);
+        if (record().currentDevice)
+            record().currentDevice->queueRecords(records, 0);
     });
 }
 
 // Bound to the device itself.
 void KXActionCanvasLabel::scheduleDeviceSleep()
 {
-    KXDevice *device = currentDevice.data();
+    KXDevice *device = record().currentDevice.data();
     if (!device)
         return;
     QTimer::singleShot(taskDelay(Task::SleepDevice), device, [device] { device->sleepDevice(); });
@@ -198,7 +198,7 @@ void KXActionCanvasLabel::scheduleConsumerKeyRelease()
 
 void KXActionCanvasLabel::schedulePluginKeyUp(int callerDelay)
 {
-    const bool longPress = actionData.Settings.value(QLatin1String("longpress")).toBool(false);
+    const bool longPress = record().actionData.Settings.value(QLatin1String("longpress")).toBool(false);
     const int delay = longPress ? taskDelay(Task::PluginKeyUpLongPress) : callerDelay;
     QTimer::singleShot(delay, this, [this] { emit sigPluginKeyUp(); });
 }

@@ -85,7 +85,7 @@ private slots:
         KXVirtualDevices::clear();
         KXDeviceDisplayWidget::Services services;
         services.keyImageRecord = [](KXActionCanvasLabel *cell) {
-            return ImageStruct::keyImage(cell->getLocation(), png(Qt::red));
+            return ImageStruct::keyImage(cell->record().getLocation(), png(Qt::red));
         };
         KXDeviceDisplayWidget::setServices(services);
         KXDeviceDisplayWidget::usbConnected = false;
