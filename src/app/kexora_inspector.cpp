@@ -106,7 +106,7 @@ void Kexora::wirePropertyInspector()
 void Kexora::wireCellBackgroundWindows(const QList<KXActionCanvasLabel *> &cells)
 {
     auto viewOf = [](KXActionCanvasLabel *cell) -> KXDeviceDisplayWidget * {
-        KXCellHost *host = cell ? KXCellHost::of(cell->getCurrentDevice()) : nullptr;
+        KXCellHost *host = cell ? KXCellHost::of(cell->record().getCurrentDevice()) : nullptr;
         return host ? qobject_cast<KXDeviceDisplayWidget *>(host->hostWidget()) : nullptr;
     };
     // The cell's area (0 keys, 1 knob) as the editor's keys-area flag (1 keys, 0 knob); the whole

@@ -64,9 +64,9 @@ void Kexora::leaveMultiActionEditor()
             cell->PlayPerformMultiActionLunBo();
             cell->tryToStartDisplayLunbo();
         }
-        if (!cell->getSrcController().isEmpty())
-            cell->setController(cell->getSrcController());
-        cell->setMultiActionItemIndex(-1);
+        if (!cell->record().getSrcController().isEmpty())
+            cell->record().setController(cell->record().getSrcController());
+        cell->record().setMultiActionItemIndex(-1);
     }
     const bool wasOpen = kxMultiActionConfigWidget->isVisible();
     kxMultiActionConfigWidget->setMultiActionPointer(nullptr);

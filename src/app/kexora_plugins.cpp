@@ -157,9 +157,9 @@ void Kexora::installPluginServices(KXPluginServer *server)
     items.sendSettingsToPlugin = [](KXActionCanvasLabel *item) {
         if (KXPluginServer *plugins = KXPluginServer::existingInstance())
             plugins->didReceiveSettings(QString(), item->getActionUUID(), item->getContext(),
-                                        item->getCurrentDeviceUUID(), item->getSettings(), item->getColumn(),
-                                        item->getRow(), item->getState(), item->isInMultiAction(),
-                                        item->getController(), item->getSerialNumber());
+                                        item->record().getCurrentDeviceUUID(), item->getSettings(), item->record().getColumn(),
+                                        item->record().getRow(), item->record().getState(), item->isInMultiAction(),
+                                        item->record().getController(), item->record().getSerialNumber());
     };
     items.privatePluginsData = [] {
         KXPluginManager *manager = runningManager();

@@ -126,10 +126,10 @@ void Kexora::profileChanged(ProfileInformation profileInformation, int page, boo
     // The cell the inspector edits gets its source controller back, and an action trigger its
     // item selection cleared.
     if (KXActionCanvasLabel *edited = m_propertyInspector ? m_propertyInspector->editedCell() : nullptr) {
-        if (!edited->getSrcController().isEmpty())
-            edited->setController(edited->getSrcController());
+        if (!edited->record().getSrcController().isEmpty())
+            edited->record().setController(edited->record().getSrcController());
         if (edited->getThisActionUUID() == QLatin1String("com.brenwick.kexora.multiactions.ActionTrigger"))
-            edited->setMultiActionItemIndex(-1);
+            edited->record().setMultiActionItemIndex(-1);
     }
 
     QPointer<KXDeviceDisplayWidget> deviceView =

@@ -52,19 +52,19 @@ void Kexora::takeStoredStepsOnScreen(const QStringList &manifestPaths)
     for (KXActionCanvasLabel *cell : actionCanvasWidget->getAllActionCanvasLabel()) {
         const QJsonArray steps = cell->getActionData().Actions;
         if (steps.isEmpty()
-            || !changed.contains(QDir::cleanPath(QDir::fromNativeSeparators(cell->getCurrentProfilePath())
+            || !changed.contains(QDir::cleanPath(QDir::fromNativeSeparators(cell->record().getCurrentProfilePath())
                                                  + QStringLiteral("/manifest.json"))))
             continue;
         // A key's steps live in the key while it is on screen, and the key writes them back
         // whole: it takes the renamed steps, or its next write would bring the old names back.
-        const QJsonArray stored = store->onGetAction(cell->getCurrentProfileName(), cell->getCurrentProfilePath(),
-                                                     cell->getColumn(), cell->getRow())
+        const QJsonArray stored = store->onGetAction(cell->record().getCurrentProfileName(), cell->record().getCurrentProfilePath(),
+                                                     cell->record().getColumn(), cell->record().getRow())
                                       .Actions;
         if (stored.size() != steps.size())
             continue;
         for (int i = 0; i < steps.size(); ++i) {
             if (stored.at(i) != steps.at(i))
-                cell->setMultiActionItemData(stored.at(i).toObject(), i);
+                cell->record().setMultiActionItemData(stored.at(i).toObject(), i);
         }
     }
 }

@@ -67,7 +67,7 @@ void PasteWidget::tick()
     m_markers.clear();
     for (const QPointer<KXActionCanvasLabel> &key : std::as_const(m_keys)) {
         // A key destroyed meanwhile (device gone, page switched) is not drawn from.
-        if (!key || key->getController() != QLatin1String("Keypad"))
+        if (!key || key->record().getController() != QLatin1String("Keypad"))
             continue;
         const QPoint corner = key->mapTo(window(), QPoint(0, 0)) - mapTo(window(), QPoint(0, 0));
         const int x = int(corner.x() + key->width() / 1.3);

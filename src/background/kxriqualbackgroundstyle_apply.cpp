@@ -287,7 +287,7 @@ void KXRiqualBackGroundStyle::updatePreviews(KXDeviceDisplayWidget *view, const 
                                                                     Qt::SmoothTransformation));
             bottomPixmap = QPixmap::fromImage(lower.scaled(415, 64, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
             for (KXActionCanvasLabel *cell : cells) {
-                if (cell->getController() != QLatin1String("Knob"))
+                if (cell->record().getController() != QLatin1String("Knob"))
                     store.setCellBackground(cell, topPixmap, true);
                 store.setCellBackground(cell, bottomPixmap, false);
                 cell->update();

@@ -169,7 +169,7 @@ void KXActionCanvasWidget::startPlaying(QString actionID)
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
         if (cell->getActionUUID() != soundboardActionUUID || cell->getActionData().ActionID != actionID)
             continue;
-        if (cell->getState() != 1)
+        if (cell->record().getState() != 1)
             showPlayingState(cell, 1);
         return;
     }
@@ -182,7 +182,7 @@ void KXActionCanvasWidget::stopPlaying(QString actionID)
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
         if (cell->getActionUUID() != soundboardActionUUID || cell->getActionData().ActionID != actionID)
             continue;
-        if (cell->getState() != 0)
+        if (cell->record().getState() != 0)
             showPlayingState(cell, 0);
         return;
     }

@@ -35,13 +35,13 @@ class ViewCells : public CanvasInput::CellSource
 public:
     ViewCells(const QList<KXActionCanvasLabel *> &cells, CellInputOperations &calls) : cells(cells), calls(calls) {}
     int count() const override { return int(cells.size()); }
-    int location(int index) const override { return cells.at(index)->getLocation(); }
+    int location(int index) const override { return cells.at(index)->record().getLocation(); }
     CanvasInput::CellFacts facts(int index) const override
     {
         KXActionCanvasLabel *cell = cells.at(index);
         CanvasInput::CellFacts fact;
-        fact.location = cell->getLocation();
-        fact.controller = cell->getController();
+        fact.location = cell->record().getLocation();
+        fact.controller = cell->record().getController();
         fact.actionUUID = cell->getActionUUID();
         fact.recordUUID = cell->getThisActionUUID();
         fact.hasAction = calls.haveAction(cell);

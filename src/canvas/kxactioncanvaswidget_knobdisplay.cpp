@@ -13,7 +13,7 @@ namespace {
 
 bool isKnobCell(const KXActionCanvasLabel *cell)
 {
-    return cell->getController() == QLatin1String("Knob");
+    return cell->record().getController() == QLatin1String("Knob");
 }
 
 void redrawAndSend(KXActionCanvasLabel *cell)
@@ -28,7 +28,7 @@ void showValueText(const QList<KXActionCanvasLabel *> &cells, const QString &act
     for (KXActionCanvasLabel *cell : cells) {
         if (!isKnobCell(cell) || cell->getActionUUID() != actionUUID)
             continue;
-        if (!KnobValueDisplay::isKnobStripModel(cell->getCurrentDeviceUUID()))
+        if (!KnobValueDisplay::isKnobStripModel(cell->record().getCurrentDeviceUUID()))
             cell->setTmpDisplayString(KnobValueDisplay::valueText(value));
         redrawAndSend(cell);
     }
@@ -92,7 +92,7 @@ void KXActionCanvasWidget::onUpdateDeviceBrightnessDisplay()
     for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
         if (!isKnobCell(cell) || cell->getActionUUID() != QLatin1String(KnobValueDisplay::brightnessAction))
             continue;
-        if (!KnobValueDisplay::isKnobStripModel(cell->getCurrentDeviceUUID()))
+        if (!KnobValueDisplay::isKnobStripModel(cell->record().getCurrentDeviceUUID()))
             cell->setTmpDisplayString(KnobValueDisplay::valueText(value));
         if (cell->getThisActionUUID() != QLatin1String(KnobValueDisplay::knobOperatingGroup))
             emit cell->sigUpdateThisPixmap();

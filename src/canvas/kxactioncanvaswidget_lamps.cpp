@@ -179,7 +179,7 @@ KXActionCanvasLabel *KXActionCanvasWidget::testClientCell(QTcpSocket *tmpTcpClie
     if (!view)
         return nullptr;
     for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
-        if (cell->getLocation() == actionLocation)
+        if (cell->record().getLocation() == actionLocation)
             return cell;
     }
     return nullptr;

@@ -118,7 +118,7 @@ void KXActionCanvasWidget::sendSettingsToDevice()
     QMutexLocker lock(&commandMutex());
     KeyImageSource &images = KXServices::get<KeyImageSource>();
     auto *renderCell = new KXActionCanvasLabel(device.data());
-    renderCell->setLocation(-10086);
+    renderCell->record().setLocation(-10086);
     renderCell->hide();
 
     QList<ImageStruct> records;

@@ -76,13 +76,13 @@ QString cellPluginFolder(const KXActionCanvasLabel *cell)
     const auto &plugins = KXActionCanvasLabel::pluginSystem();
     if (plugins.findPluginPathByUUID)
         return plugins.findPluginPathByUUID(cell->getThisActionUUID());
-    return cell->getPluginFilePath();
+    return cell->record().getPluginFilePath();
 }
 
 QJsonObject cellSettings(const KXActionCanvasLabel *cell)
 {
-    const int index = cell->getMultiActionItemIndex();
-    return index == -1 ? cell->getActionData().Settings : cell->getMultiActionItemSettingsData(index);
+    const int index = cell->record().getMultiActionItemIndex();
+    return index == -1 ? cell->getActionData().Settings : cell->record().getMultiActionItemSettingsData(index);
 }
 
 bool mayActOn(const PluginCommand &sent, const KXActionCanvasLabel *cell, const char *command, bool inApplication)
@@ -191,9 +191,9 @@ void KXActionCanvasWidget::onRegisterPropertyInspector(const PluginCommand &comm
     PluginCommandServices *server = pluginCommandServices();
     if (!server)
         return;
-    server->didReceiveSettings(context, cell->getActionUUID(), cell->getContext(), cell->getCurrentDeviceUUID(),
-                               cellSettings(cell), cell->getColumn(), cell->getRow(), cell->getState(),
-                               cell->isInMultiAction(), cell->getController(), cell->getSerialNumber());
+    server->didReceiveSettings(context, cell->getActionUUID(), cell->getContext(), cell->record().getCurrentDeviceUUID(),
+                               cellSettings(cell), cell->record().getColumn(), cell->record().getRow(), cell->record().getState(),
+                               cell->isInMultiAction(), cell->record().getController(), cell->record().getSerialNumber());
     for (const QString &application : server->applicationsToMonitor(cell->getActionUUID())) {
         if (!application.isEmpty() && server->applicationIsLaunched(application))
             server->applicationDidLaunch(context, application);
@@ -217,7 +217,7 @@ void KXActionCanvasWidget::privatePluginActionWillAppear()
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
         if (!hasAction(cell))
             continue;
-        if (plugins.isPluginRemoved && plugins.isPluginRemoved(cell->getCurrentDeviceUUID(), cell->getThisActionUUID()))
+        if (plugins.isPluginRemoved && plugins.isPluginRemoved(cell->record().getCurrentDeviceUUID(), cell->getThisActionUUID()))
             continue;
         emit cell->sigWillAppearForPrivatePluginAction(cell->getThisActionUUID(), cell->getContext(),
                                                        cell->getActionData().Settings);
@@ -230,7 +230,7 @@ namespace {
 
 bool stateInRange(const KXActionCanvasLabel *cell, int state)
 {
-    return state >= 0 && state < cell->getStates().size();
+    return state >= 0 && state < cell->record().getStates().size();
 }
 
 } // namespace
@@ -246,7 +246,7 @@ void KXActionCanvasWidget::onSetTitle(const PluginCommand &command, const QStrin
         if (!mayActOn(command, cell, "setTitle"))
             return;
         cell->setTmpDisplayString(title);
-        cell->setTarget(target);
+        cell->record().setTarget(target);
         // A state the action does not have would be stored as its current state.
         if (state != -1 && stateInRange(cell, state))
             cell->setState(state);
@@ -263,7 +263,7 @@ void KXActionCanvasWidget::onSetImage(const PluginCommand &command, const QStrin
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
         if (!hasAction(cell) || cell->getContext() != context)
             continue;
-        QPointer<KXDeviceDisplayWidget> view = getDeviceWidget(QPointer<KXDevice>(cell->getCurrentDevice()));
+        QPointer<KXDeviceDisplayWidget> view = getDeviceWidget(QPointer<KXDevice>(cell->record().getCurrentDevice()));
         if (view && isFullScreenActive(view->getCurrentDeviceUUID(), view->getCurrentDeviceSerialNumber()))
             return;
         if (!mayActOn(command, cell, "setImage"))
@@ -285,7 +285,7 @@ void KXActionCanvasWidget::onSetImage(const PluginCommand &command, const QStrin
             }
             cell->setTmpDisplayImageData(Utilities::getImageFromDataURIScheme(image));
         }
-        cell->setTarget(target);
+        cell->record().setTarget(target);
         if (state != -1 && stateInRange(cell, state))
             cell->setState(state);
         refreshAfterPluginChange(cell);
@@ -297,7 +297,7 @@ void KXActionCanvasWidget::onSetState(const PluginCommand &command, int state)
 {
     const QString &context = command.context;
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
-        if (!hasAction(cell) || cell->getContext() != context || cell->getState() == state
+        if (!hasAction(cell) || cell->getContext() != context || cell->record().getState() == state
             || !stateInRange(cell, state))
             continue;
         // The native property inspector sends without a sender.
@@ -317,10 +317,10 @@ void KXActionCanvasWidget::refreshAfterPluginChange(KXActionCanvasLabel *cell)
         return;
     // The keypad's picture first: the on-screen one takes the picture composed for it.
     // The cell's own device decides the send, not whichever device the settings call current.
-    const QString model = cell->getCurrentDeviceUUID();
+    const QString model = cell->record().getCurrentDeviceUUID();
     bool send = Utilities::isSoftwareSupportDevice(model);
     if (send && PluginCommandRules::isGuardedSendModel(model)) {
-        QPointer<KXDeviceDisplayWidget> view = getDeviceWidget(QPointer<KXDevice>(cell->getCurrentDevice()));
+        QPointer<KXDeviceDisplayWidget> view = getDeviceWidget(QPointer<KXDevice>(cell->record().getCurrentDevice()));
         send = view && view->canSendData();
     }
     // The window shows the very picture the keypad took, composed once.

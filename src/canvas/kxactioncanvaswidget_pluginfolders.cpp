@@ -225,7 +225,7 @@ void KXActionCanvasWidget::markPluginCells(const QList<KXActionCanvasLabel *> &c
         const bool privateApi = manifest.value(QLatin1String("PrivateAPI")).toBool(false);
         const QStringList storeDevices = server ? server->storeDeviceArray(pluginName) : QStringList();
         const bool removed = PluginCommandRules::isPluginRemovedForModel(hasActions, privateApi, pluginName,
-                                                                         cell->getCurrentDeviceUUID(), storeDevices);
+                                                                         cell->record().getCurrentDeviceUUID(), storeDevices);
         calls.pluginRemoved(cell, removed, true);
     }
 }
@@ -240,7 +240,7 @@ void KXActionCanvasWidget::onPluginLoaded(QString kxPluginName, QString kxPlugin
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
         if (!hasAction(cell) || !belongsTo(cell, pluginFolder) || !QFileInfo::exists(pluginFolder))
             continue;
-        if (plugins.isPluginRemoved && plugins.isPluginRemoved(cell->getCurrentDeviceUUID(), cell->getThisActionUUID()))
+        if (plugins.isPluginRemoved && plugins.isPluginRemoved(cell->record().getCurrentDeviceUUID(), cell->getThisActionUUID()))
             continue;
         calls.pluginRemoved(cell, false, false);
     }

@@ -19,7 +19,7 @@ namespace {
 // one packet are cut off.
 void sendCellLampControl(KXActionCanvasLabel *cell, const QByteArray &bytes)
 {
-    KXDevice *device = cell->getCurrentDevice();
+    KXDevice *device = cell->record().getCurrentDevice();
     if (!device || !device->isHidDeviceOpen())
         return;
     QMutexLocker lock(&KXActionCanvasLabel::sendMutex);
@@ -106,7 +106,7 @@ void KXActionCanvasWidget::onSendToDevice(const PluginCommand &command, const QS
     }
     if (!cell)
         return;
-    KXDevice *device = cell->getCurrentDevice();
+    KXDevice *device = cell->record().getCurrentDevice();
     if (!device || !device->isHidDeviceOpen())
         return;
     if (!file.isEmpty())

@@ -25,9 +25,9 @@ void sendSettings(const QString &recipient, KXActionCanvasLabel *cell)
     if (!server)
         return;
     server->didReceiveSettings(recipient, cell->getActionUUID(), cell->getContext(),
-                               cell->getCurrentDeviceUUID(), cellSettings(cell), cell->getColumn(),
-                               cell->getRow(), cell->getState(), cell->isInMultiAction(),
-                               cell->getController(), cell->getSerialNumber());
+                               cell->record().getCurrentDeviceUUID(), cellSettings(cell), cell->record().getColumn(),
+                               cell->record().getRow(), cell->record().getState(), cell->isInMultiAction(),
+                               cell->record().getController(), cell->record().getSerialNumber());
 }
 
 void sendGlobalSettings(const QString &recipient, const QJsonObject &settings)
@@ -196,7 +196,7 @@ void KXActionCanvasWidget::onSetGlobalSettings(const PluginCommand &command, con
     writeGlobalSettings(record.folderName, settings);
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
         if (hasAction(cell) && !cell->propertyInspectorContext.isEmpty()
-            && PluginCommandRules::samePluginFolder(cell->getPluginFilePath(), record.folderPath)) {
+            && PluginCommandRules::samePluginFolder(cell->record().getPluginFilePath(), record.folderPath)) {
             sendGlobalSettings(cell->propertyInspectorContext, settings);
             return;
         }

@@ -57,7 +57,7 @@ void KXActionCanvasWidget::onShowAcTop(const PluginCommand &command, const QStri
     // Without a cell no device is named, so nothing goes full screen.
     if (!cell || !mayActOn(command, cell, "setAcImgTop"))
         return;
-    QPointer<KXDeviceDisplayWidget> view = getDeviceWidget(QPointer<KXDevice>(cell->getCurrentDevice()));
+    QPointer<KXDeviceDisplayWidget> view = getDeviceWidget(QPointer<KXDevice>(cell->record().getCurrentDevice()));
     if (!view)
         return;
     const QString model = view->getCurrentDeviceUUID();
@@ -80,7 +80,7 @@ void KXActionCanvasWidget::onExitAcTop(const PluginCommand &command)
     if (cell) {
         if (!mayActOn(command, cell, "exitFullScreen"))
             return;
-        QPointer<KXDeviceDisplayWidget> view = getDeviceWidget(QPointer<KXDevice>(cell->getCurrentDevice()));
+        QPointer<KXDeviceDisplayWidget> view = getDeviceWidget(QPointer<KXDevice>(cell->record().getCurrentDevice()));
         if (!view)
             return;
         cellPluginOperations().clearAllPixmap(cell);
@@ -110,7 +110,7 @@ void KXActionCanvasWidget::onSetBackGround(const PluginCommand &command, const Q
     if (!hasSender(command, "setBackground"))
         return;
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
-        QPointer<KXDeviceDisplayWidget> view = getDeviceWidget(QPointer<KXDevice>(cell->getCurrentDevice()));
+        QPointer<KXDeviceDisplayWidget> view = getDeviceWidget(QPointer<KXDevice>(cell->record().getCurrentDevice()));
         if (!view)
             return;
         const QString model = view->getCurrentDeviceUUID();
@@ -143,7 +143,7 @@ void KXActionCanvasWidget::onStopBackGround(const PluginCommand &command, const 
         return;
     QPointer<KXDeviceDisplayWidget> view;
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
-        QPointer<KXDeviceDisplayWidget> candidate = getDeviceWidget(QPointer<KXDevice>(cell->getCurrentDevice()));
+        QPointer<KXDeviceDisplayWidget> candidate = getDeviceWidget(QPointer<KXDevice>(cell->record().getCurrentDevice()));
         if (candidate && Utilities::deviceId(candidate->getCurrentDeviceUUID(),
                                              candidate->getCurrentDeviceSerialNumber()) == device) {
             view = candidate;

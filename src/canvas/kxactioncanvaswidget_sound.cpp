@@ -81,7 +81,7 @@ void KXActionCanvasWidget::startAudioPlay(KXActionCanvasLabel *actionCanvasLabel
 
     Playback playback;
     if (ownUUID == QLatin1String(SoundboardRules::playAudioAction)) {
-        playback.actionID = actionCanvasLabel->getActionID();
+        playback.actionID = actionCanvasLabel->record().getActionID();
         playback.path = actionCanvasLabel->getSoundboardActionFileUrl();
         playback.volume = actionCanvasLabel->getSoundboardActionVolume();
         playback.outputName = actionCanvasLabel->getSoundboardActionOutputType();
@@ -201,11 +201,11 @@ void KXActionCanvasWidget::stopAudioPlay(QString actionID)
 void KXActionCanvasWidget::updateSomeActionStatus(KXActionCanvasLabel *actionCanvasLabel)
 {
     if (!actionCanvasLabel || actionCanvasLabel->getThisActionUUID() != QLatin1String(SoundboardRules::playAudioAction)
-        || actionCanvasLabel->getState() != 1)
+        || actionCanvasLabel->record().getState() != 1)
         return;
     const MediaPlayer *player = currentPlayer;
     const bool playing = player && player->currentPlaybackState() == QMediaPlayer::PlayingState
-        && (player->getActionID().isEmpty() || player->getActionID() == actionCanvasLabel->getActionID());
+        && (player->getActionID().isEmpty() || player->getActionID() == actionCanvasLabel->record().getActionID());
     actionCanvasLabel->setState(playing ? 1 : 0);
     emit actionCanvasLabel->sigUpdateThisPixmap();
 }

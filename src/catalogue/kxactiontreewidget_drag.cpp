@@ -143,7 +143,7 @@ void KXActionTreeWidget::AddAction(ActionData actionData)
     if (cells.isEmpty())
         return;
     // Keyboard-skin profiles take no actions from the list.
-    const QString mainProfile = cells.first()->getCurrentMainProfilePath();
+    const QString mainProfile = cells.first()->record().getCurrentMainProfilePath();
     if (!mainProfile.isEmpty() && Utilities::getManifestJsonData(mainProfile).contains(QLatin1String("IsKeyBoard")))
         return;
 
@@ -215,10 +215,10 @@ KXActionTreeWidget::Placement KXActionTreeWidget::placeOnFreeCell(const ActionDa
     const bool rotate = uuid == QLatin1String("com.brenwick.kexora.profile.rotate");
     KXProfileManager *store = KXProfileManager::instance();
     for (KXActionCanvasLabel *cell : cells) {
-        if (!cell->getThisActionUUID().isEmpty() || !cell->getCurrentDevice())
+        if (!cell->getThisActionUUID().isEmpty() || !cell->record().getCurrentDevice())
             continue;
         if ((pageMove || rotate) && store) {
-            const int pages = store->getProfilePages(cell->getCurrentMainProfileName(), cell->getCurrentMainProfilePath())
+            const int pages = store->getProfilePages(cell->record().getCurrentMainProfileName(), cell->record().getCurrentMainProfilePath())
                                   .value(QLatin1String("Pages")).toArray().size();
             if (pages <= 1 || (rotate && store->displayedProfileCount < 2)) {
                 LanguageUtilities *language = LanguageUtilities::instance();
@@ -229,7 +229,7 @@ KXActionTreeWidget::Placement KXActionTreeWidget::placeOnFreeCell(const ActionDa
                 return Placement::Refused;
             }
         }
-        const QString controller = cell->getController();
+        const QString controller = cell->record().getController();
         if (controller != wantedController)
             continue;
         if (!fitsController(actionData, controller))

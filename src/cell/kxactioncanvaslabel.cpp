@@ -68,7 +68,7 @@ const KXActionCanvasLabel::PluginSystem &KXActionCanvasLabel::pluginSystem()
 
 KXActionCanvasLabel::KXActionCanvasLabel(KXDevice *device, QWidget *parent)
     : QLabel(parent)
-    , currentDevice(device)
+    , cellRecord(std::make_unique<KXCellRecord>(device))
     , pageGotoChecked(kxPersistedShowPageNumber())
     , firstSpanPixmap(std::make_unique<QPixmap>())
     , secondSpanPixmap(std::make_unique<QPixmap>())
@@ -95,6 +95,9 @@ KXActionCanvasLabel::KXActionCanvasLabel(KXDevice *device, QWidget *parent)
             &KXActionCanvasLabel::updateThisPixmap, Qt::DirectConnection);
     connect(this, &KXActionCanvasLabel::sigSendThisPixmap, this, [this] { picture().sendThisPixmap(); },
             Qt::DirectConnection);
+
+    connect(cellRecord.get(), &KXCellRecord::controllerChanged, this,
+            [this] { emit sigChangeStyles(false); }, Qt::DirectConnection);
 
     emit sigChangeStyles(false);
     onClickStyles = false;
@@ -193,130 +196,6 @@ KXActionCanvasLabel::~KXActionCanvasLabel()
     }
 }
 
-void KXActionCanvasLabel::setCurrentDevice(KXDevice *device)
-{
-    currentDevice = device;
-}
-
-KXDevice *KXActionCanvasLabel::getCurrentDevice() const
-{
-    return currentDevice.data();
-}
-
-QString KXActionCanvasLabel::getSerialNumber() const
-{
-    const QString fromDevice = currentDevice ? currentDevice->getSerialNumber() : QString();
-    return fromDevice.isEmpty() ? thisSerialNumber : fromDevice;
-}
-
-void KXActionCanvasLabel::setSerialNumber(const QString &serialNumber)
-{
-    thisSerialNumber = serialNumber;
-}
-
-void KXActionCanvasLabel::setCurrentProfileName(const QString &name)
-{
-    currentProfileName = name;
-}
-
-QString KXActionCanvasLabel::getCurrentProfileName() const
-{
-    return currentProfileName;
-}
-
-void KXActionCanvasLabel::setCurrentProfilePath(const QString &path)
-{
-    currentProfilePath = path;
-}
-
-QString KXActionCanvasLabel::getCurrentProfilePath() const
-{
-    return currentProfilePath;
-}
-
-void KXActionCanvasLabel::setCurrentMainProfileName(const QString &name)
-{
-    currentMainProfileName = name;
-}
-
-QString KXActionCanvasLabel::getCurrentMainProfileName() const
-{
-    return currentMainProfileName;
-}
-
-void KXActionCanvasLabel::setCurrentMainProfilePath(const QString &path)
-{
-    currentMainProfilePath = path;
-}
-
-QString KXActionCanvasLabel::getCurrentMainProfilePath() const
-{
-    return currentMainProfilePath;
-}
-
-void KXActionCanvasLabel::setController(const QString &controllerKind)
-{
-    controller = controllerKind;
-    emit sigChangeStyles(false);
-}
-
-QString KXActionCanvasLabel::getController() const
-{
-    return controller;
-}
-
-void KXActionCanvasLabel::setSrcController(const QString &controllerKind)
-{
-    srcController = controllerKind;
-}
-
-QString KXActionCanvasLabel::getSrcController() const
-{
-    return srcController;
-}
-
-void KXActionCanvasLabel::setLocation(int value)
-{
-    location = value;
-}
-
-int KXActionCanvasLabel::getLocation() const
-{
-    return location;
-}
-
-void KXActionCanvasLabel::setColumn(int value)
-{
-    column = value;
-}
-
-int KXActionCanvasLabel::getColumn() const
-{
-    return column;
-}
-
-void KXActionCanvasLabel::setRow(int value)
-{
-    row = value;
-}
-
-int KXActionCanvasLabel::getRow() const
-{
-    return row;
-}
-
-void KXActionCanvasLabel::setTouchbarItemOrder(int order)
-{
-    touchbarItemOrder = order;
-    if (actionData.coordinates.contains(QLatin1String("touchbarSubitems")))
-        actionData.coordinates = QStringLiteral("touchbarSubitems,%1").arg(order);
-}
-
-int KXActionCanvasLabel::getTouchbarItemOrder() const
-{
-    return touchbarItemOrder;
-}
-
 void KXActionCanvasLabel::setTmpDisplayString(const QString &text)
 {
     tmpDisplayString = text;
@@ -326,16 +205,6 @@ void KXActionCanvasLabel::setTmpDisplayString(const QString &text)
 void KXActionCanvasLabel::setTmpDisplayImageData(const QByteArray &data)
 {
     tmpDisplayImageData = data;
-}
-
-void KXActionCanvasLabel::setTarget(int value)
-{
-    target = value;
-}
-
-QString KXActionCanvasLabel::getPluginFilePath() const
-{
-    return pluginFilePath;
 }
 
 void KXActionCanvasLabel::changeToReleaseStyles()
@@ -355,11 +224,6 @@ bool KXActionCanvasLabel::isOnClickStyles() const
     return onClickStyles;
 }
 
-QString KXActionCanvasLabel::getCurrentDeviceUUID() const
-{
-    return currentDevice ? currentDevice->getCurrentDeviceUUID() : QString();
-}
-
 QMovie *KXActionCanvasLabel::getBackgroundMotionGraphMovie() const
 {
     return backgroundMotionGraphMovie;
@@ -375,124 +239,9 @@ KXActionCanvasLabel::SendImageState KXActionCanvasLabel::getActionSendImageState
     return sendImageState;
 }
 
-int KXActionCanvasLabel::getMultiActionItemIndex() const
-{
-    return multiActionItemIndex;
-}
-
-void KXActionCanvasLabel::setMultiActionItemIndex(int index)
-{
-    multiActionItemIndex = index;
-}
-
 bool KXActionCanvasLabel::GetIsOnKeyDown() const
 {
     return isOnKeyDown;
-}
-
-QJsonObject KXActionCanvasLabel::selectedItem() const
-{
-    if (multiActionItemIndex < 0 || multiActionItemIndex >= actionData.Actions.size())
-        return QJsonObject();
-    return actionData.Actions.at(multiActionItemIndex).toObject();
-}
-
-int KXActionCanvasLabel::getState() const
-{
-    if (multiActionItemIndex == -1)
-        return actionData.State;
-    return selectedItem().value(QLatin1String("State")).toInt(0);
-}
-
-QJsonArray KXActionCanvasLabel::getStates() const
-{
-    if (multiActionItemIndex == -1)
-        return actionData.States;
-    return selectedItem().value(QLatin1String("States")).toArray();
-}
-
-QString KXActionCanvasLabel::imagesFilePath(const QString &profilePath, const QString &fileName)
-{
-    if (profilePath.isEmpty() || fileName.isEmpty() || fileName == QLatin1String(".")
-        || fileName == QLatin1String("..") || fileName.contains(QLatin1Char('/'))
-        || fileName.contains(QLatin1Char('\\')) || fileName.contains(QChar(0)))
-        return QString();
-    const QString folder = QDir(profilePath).filePath(QStringLiteral("Images"));
-    const QString path = QDir(folder).filePath(fileName);
-    const QFileInfo info(path);
-    if (info.exists() || info.isSymLink()) {
-        const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
-        const QString canonicalFile = info.canonicalFilePath();
-        if (canonicalFolder.isEmpty() || canonicalFile.isEmpty()
-            || QFileInfo(canonicalFile).absolutePath() != canonicalFolder)
-            return QString();
-    }
-    return QDir::toNativeSeparators(path);
-}
-
-// ---- Sub-action records ------------------------------------------------------------------------
-
-QString KXActionCanvasLabel::getActionID() const
-{
-    if (multiActionItemIndex == -1)
-        return actionData.ActionID;
-    return selectedItem().value(QLatin1String("ActionID")).toString();
-}
-
-void KXActionCanvasLabel::setActionID(const QString &id)
-{
-    if (multiActionItemIndex == -1) {
-        actionData.ActionID = id;
-        storeAction();
-        return;
-    }
-    if (multiActionItemIndex < 0 || multiActionItemIndex >= actionData.Actions.size())
-        return;
-    QJsonObject item = selectedItem();
-    item.insert(QStringLiteral("ActionID"), id);
-    setMultiActionItemData(item, multiActionItemIndex);
-}
-
-QJsonObject KXActionCanvasLabel::getMultiActionItemSettingsData(int index) const
-{
-    if (index < 0 || index >= actionData.Actions.size())
-        return QJsonObject();
-    return actionData.Actions.at(index).toObject().value(QLatin1String("Settings")).toObject();
-}
-
-void KXActionCanvasLabel::setMultiActionItemSettingsData(const QJsonObject &settings, int index)
-{
-    QJsonObject item;
-    if (index >= 0 && index < actionData.Actions.size())
-        item = actionData.Actions.at(index).toObject();
-    item.insert(QStringLiteral("Settings"), settings);
-    setMultiActionItemData(item, index);
-}
-
-void KXActionCanvasLabel::setMultiActionItemData(const QJsonObject &item, int index)
-{
-    if (index >= 0 && index < actionData.Actions.size())
-        actionData.Actions.replace(index, item);
-    else if (index == actionData.Actions.size())
-        actionData.Actions.append(item);
-    storeAction();
-}
-
-void KXActionCanvasLabel::storeAction()
-{
-    // A slot of the action trigger stands for a step of the trigger, which keeps it; the page has
-    // no key there.
-    if (triggerSlotIndex != -1)
-        return;
-    KXProfileManager::instance()->onInsertAction(currentProfileName, currentProfilePath,
-                                                 actionData);
-}
-
-void KXActionCanvasLabel::updateCoordinatesFromLocation()
-{
-    const QPoint position = Utilities::getCoordinatesByLocation(getCurrentDeviceUUID(), location);
-    column = position.x();
-    row = position.y();
 }
 
 // ---- Stopping the animated image ---------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cell/cellpicture.h"
+#include "cell/cellrecord.h"
 #include "profile/actiondata.h"
 #include "profile/fileinformation.h"
 #include "profile/plugindata.h"
@@ -171,6 +172,9 @@ public:
     explicit KXActionCanvasLabel(KXDevice *device, QWidget *parent = nullptr);
     ~KXActionCanvasLabel() override;
 
+    // The cell's action and address, kept and stored by the record.
+    KXCellRecord &record() { return *cellRecord; }
+    const KXCellRecord &record() const { return *cellRecord; }
     // The cell's picture: composition and output to the device.
     KXCellPicture &picture() { return *cellPicture; }
     const KXCellPicture &picture() const { return *cellPicture; }
@@ -178,37 +182,8 @@ public:
     KXCellRunner &runner() { return *cellRunner; }
     const KXCellRunner &runner() const { return *cellRunner; }
 
-    void setCurrentDevice(KXDevice *device);
-    KXDevice *getCurrentDevice() const;
-    // The serial number of the keypad the cell belongs to: its device's once the device has
-    // one, else the one the cell's view gave it (a view may learn its keypad's serial number only
-    // when the keypad connects). Plugins know the keypad by this and the model key.
-    QString getSerialNumber() const;
-    void setSerialNumber(const QString &serialNumber);
-    void setCurrentProfileName(const QString &name);
-    QString getCurrentProfileName() const;
-    void setCurrentProfilePath(const QString &path);
-    QString getCurrentProfilePath() const;
-    void setCurrentMainProfileName(const QString &name);
-    QString getCurrentMainProfileName() const;
-    void setCurrentMainProfilePath(const QString &path);
-    QString getCurrentMainProfilePath() const;
-    void setController(const QString &controllerKind);
-    QString getController() const;
-    void setSrcController(const QString &controllerKind);
-    QString getSrcController() const;
-    void setLocation(int location);
-    int getLocation() const;
-    void setColumn(int column);
-    int getColumn() const;
-    void setRow(int row);
-    int getRow() const;
-    void setTouchbarItemOrder(int order);
-    int getTouchbarItemOrder() const;
     void setTmpDisplayString(const QString &text);
     void setTmpDisplayImageData(const QByteArray &data);
-    void setTarget(int target);
-    QString getPluginFilePath() const;
     void changeToReleaseStyles();
     void changeToClickStyles();
     // ---- The cell look (kxactioncanvaslabel_styles.cpp) --------------------------------------
@@ -218,31 +193,10 @@ public:
     // keep painted slices inside the frame. The radius follows the size at the time of the call.
     void changeStyles(bool clicked);
     bool isOnClickStyles() const;
-    QString getCurrentDeviceUUID() const;
     QMovie *getBackgroundMotionGraphMovie() const;
     void setSendImageState(SendImageState state);
     SendImageState getActionSendImageState() const;
-    int getMultiActionItemIndex() const;
-    void setMultiActionItemIndex(int index);
     bool GetIsOnKeyDown() const;
-    // The state index and the state list of the subject: the cell's own action, or the
-    // sub-action selected by multiActionItemIndex (an index outside Actions reads as an empty
-    // sub-action).
-    int getState() const;
-    QJsonArray getStates() const;
-
-    // The path of an image file named by an action or a page: only a plain file name that lies
-    // in the profile's "Images" folder gives a path, anything else (empty, "..", separators, a
-    // link leading out) gives the empty text. Image files are read and deleted only through it.
-    static QString imagesFilePath(const QString &profilePath, const QString &fileName);
-
-    // Sub-action records. Every setter stores the whole action in the page's manifest.
-    QString getActionID() const;
-    void setActionID(const QString &id);
-    QJsonObject getMultiActionItemSettingsData(int index) const;
-    void setMultiActionItemSettingsData(const QJsonObject &settings, int index);
-    void setMultiActionItemData(const QJsonObject &item, int index);
-
     // ---- Placing, reading and clearing the action (kxactioncanvaslabel_placement.cpp) --------
     void setActionData(ActionData &actionData, bool flag);
     ActionData getActionData() const;
@@ -266,7 +220,6 @@ public:
     void setSettings(const QJsonObject &settings);
     bool isInMultiAction() const;
     static QList<StatesData> StatesJsonArrayToStatesData(const QJsonArray &states);
-    int getTarget() const;
 
     // ---- Title style (kxactioncanvaslabel_titlestyle.cpp) ------------------------------------
     // Every getter takes a state index; -1 is the current state.
@@ -1121,14 +1074,8 @@ private:
     // The picture reads the action and the address it draws straight from the cell.
     friend class KXCellPicture;
 
-    // Writes the whole action into the page's manifest.
-    void storeAction();
-    // The subject's sub-action object (an empty object for an index outside Actions).
-    QJsonObject selectedItem() const;
     // The settings the typed accessors read: the subject's.
     QJsonObject subjectSettings() const;
-    // Column and row of the cell's location for its device's model.
-    void updateCoordinatesFromLocation();
     // The state object of the action's own States at the resolved index; false when outside.
     bool ownStateIndex(int stateIndex, int *resolved) const;
     // Writes one key into every state of the action's own States.
@@ -1136,6 +1083,8 @@ private:
     void afterTitleChange();
 
     // ---- The record, in declaration order --------------------------------------------------
+    // Made first and gone last: everything below may read it.
+    std::unique_ptr<KXCellRecord> cellRecord;
 public:
     std::array<bool, 3> greyFlags{{false, false, false}}; // greyed look; set by the device view
     QStringList greyCoordinateList;
@@ -1153,12 +1102,9 @@ public:
     QString inspectorFirstText = QStringLiteral("xxx");
     QString inspectorSecondText = QStringLiteral("xxx");
 private:
-    QString thisSerialNumber;
     QMutex multiActionMutex; // guards runControls, the stop flags of the cell's running runs
-    int multiActionItemIndex = -1;
 public:
     int pendingImageItemIndex = -1;
-    int triggerSlotIndex = -1;
     bool stripItemDragging = false;
     bool isTouchbarItem = false;
 private:
@@ -1181,25 +1127,12 @@ private:
     bool hotkeyDown = false;
     QElapsedTimer pageSwitchTimer;
     int pageSwitchMinIntervalMs = 100;
-    QPointer<KXDevice> currentDevice;
-    QString currentProfileName;
-    QString currentProfilePath;
-    QString currentMainProfileName;
-    QString currentMainProfilePath;
-    QString controller = QStringLiteral("Keypad");
-    QString srcController;
     std::atomic<SendImageState> sendImageState{SendImageOn}; // read by worker threads too
     QRecursiveMutex motionStartMutex;
 public:
     QString propertyInspectorContext;
 private:
-    QString pluginFilePath;
-    int location = -1;
-    int touchbarItemOrder = -1;
-    int column = -1;
-    int row = -1;
     bool pageGotoChecked = true;
-    ActionData actionData;
     const QMimeData *dropMimeData = nullptr; // not owned
     bool dragIsFile = false;
     std::array<bool, 5> mousePressFlags{{false, false, false, false, false}};
@@ -1212,7 +1145,6 @@ private:
     QByteArray tmpTopPictureImage;
     QByteArray tmpTransparentBackgroundImage;
     QByteArray tmpDisplayImageData;
-    int target = 0;
     // Playback of the animated state image.
     QIODevice *motionGraphBuffer = nullptr; // feeds the movie its bytes; owned
     QPointer<QTimer> motionGraphTimer;

@@ -97,54 +97,54 @@ void KXActionCanvasLabel::prepareNewAction(ActionData &record)
 {
     applyNewActionDefaults(record);
     if (!record.States.isEmpty())
-        record.States = migrateNewActionStates(record.States, record.UUID, getCurrentDeviceUUID(), controller);
+        record.States = migrateNewActionStates(record.States, record.UUID, this->record().getCurrentDeviceUUID(), this->record().controller);
 }
 
 void KXActionCanvasLabel::AddAction(ActionData record)
 {
-    multiActionItemIndex = -1;
+    this->record().multiActionItemIndex = -1;
 
     applyNewActionDefaults(record);
 
-    const QString modelKey = getCurrentDeviceUUID();
+    const QString modelKey = this->record().getCurrentDeviceUUID();
     if (!record.States.isEmpty())
-        record.States = migrateNewActionStates(record.States, record.UUID, modelKey, controller);
+        record.States = migrateNewActionStates(record.States, record.UUID, modelKey, this->record().controller);
 
     setActionData(record, false);
 
     // The carousel's step time is read from the action on the cell, so its timer is prepared
     // once the new action is there rather than from whatever the cell held before.
-    if (actionData.UUID == kCarouselKind)
+    if (this->record().actionData.UUID == kCarouselKind)
         emit sigPlayPerformMultiActionLunBo();
 
     KXProfileManager *store = KXProfileManager::instance();
-    storeAction();
+    this->record().storeAction();
 
     // A knob's page change acts on every page, so every page of the cell's own profile gets it
     // at the same place. The cell's profile, not the current device's: the cell may belong to
     // another connected device.
-    if (actionData.UUID == kPageChangeKind && controller == QLatin1String("Knob") && triggerSlotIndex == -1
+    if (this->record().actionData.UUID == kPageChangeKind && this->record().controller == QLatin1String("Knob") && this->record().triggerSlotIndex == -1
         && ModelGroups::isPageChangeFanOutModel(modelKey)) {
-        const QJsonArray pages = store->getProfilePages(currentMainProfileName,
-                                                        currentMainProfilePath)
+        const QJsonArray pages = store->getProfilePages(this->record().currentMainProfileName,
+                                                        this->record().currentMainProfilePath)
                                      .value(QLatin1String("Pages"))
                                      .toArray();
         for (const QJsonValue &page : pages) {
             const QString pageId = page.toString();
             const QString pagePath = KXProfileManager::pageFolderPath(
-                currentMainProfileName, currentMainProfilePath, pageId);
+                this->record().currentMainProfileName, this->record().currentMainProfilePath, pageId);
             if (pagePath.isEmpty())
                 continue;
-            store->onInsertAction(pageId, pagePath, ActionData(actionData));
+            store->onInsertAction(pageId, pagePath, ActionData(this->record().actionData));
         }
     }
 
     emit sigSendThisPixmap();
 
-    if (triggerSlotIndex != -1)
-        emit sigActionTrigger(actionData);
+    if (this->record().triggerSlotIndex != -1)
+        emit sigActionTrigger(this->record().actionData);
 
-    if (currentDevice)
+    if (this->record().currentDevice)
         emit sigClearActionCanvasLabelClickState();
 
     emit sigShowActionPropertyInspectorWidget(this);

@@ -67,7 +67,7 @@ void KXActionCanvasLabel::ClearCapImage()
 void KXActionCanvasLabel::clearBackgroundAreas(AreaClearVariant variant)
 {
     const bool location = variant == AreaClearVariant::Location;
-    KXCellHost *host = KXCellHost::of(currentDevice.data());
+    KXCellHost *host = KXCellHost::of(record().currentDevice.data());
     if (!host) {
         if (location)
             showNoCaptureWindowMessage();
@@ -101,7 +101,7 @@ void KXActionCanvasLabel::clearBackgroundAreas(AreaClearVariant variant)
         QJsonObject manifest = profile.manifest.object();
         if (!manifest.isEmpty()) {
             for (const QString &entry : backgroundAreaEntryNames()) {
-                const QString path = imagesFilePath(profilePath, manifest.value(entry).toString());
+                const QString path = record().imagesFilePath(profilePath, manifest.value(entry).toString());
                 if (!path.isEmpty())
                     Utilities::deleteFile(path);
                 manifest.remove(entry);
@@ -112,7 +112,7 @@ void KXActionCanvasLabel::clearBackgroundAreas(AreaClearVariant variant)
     } else {
         const QString group = location
                                   ? Utilities::perDeviceName(model, host->getCurrentDeviceSerialNumber())
-                                  : Utilities::perDeviceName(getCurrentDeviceUUID(), getSerialNumber());
+                                  : Utilities::perDeviceName(record().getCurrentDeviceUUID(), record().getSerialNumber());
         KXSettings::Group settings = KXSettings::instance().group(group);
         for (const QString &entry : backgroundAreaEntryNames()) {
             Utilities::removeBackgroundRecordFile(settings.value(entry).toString());
@@ -134,7 +134,7 @@ void KXActionCanvasLabel::clearBackgroundAreas(AreaClearVariant variant)
 
 void KXActionCanvasLabel::onSelectBackgroundLib()
 {
-    KXCellHost *host = KXCellHost::of(currentDevice.data());
+    KXCellHost *host = KXCellHost::of(record().currentDevice.data());
     if (!host) {
         showNoCaptureWindowMessage();
         return;
@@ -144,43 +144,43 @@ void KXActionCanvasLabel::onSelectBackgroundLib()
 
 void KXActionCanvasLabel::ShowCapImage()
 {
-    if (!KXCellHost::of(currentDevice.data())) {
+    if (!KXCellHost::of(record().currentDevice.data())) {
         showNoCaptureWindowMessage();
         return;
     }
-    emit sigOpenBackgroundEditor(this, cellArea(controller));
+    emit sigOpenBackgroundEditor(this, cellArea(record().controller));
 }
 
 void KXActionCanvasLabel::ShowCapShotScreen()
 {
-    if (!currentDevice)
+    if (!record().currentDevice)
         return;
-    emit sigOpenScreenRegionSelector(this, false, cellArea(controller));
+    emit sigOpenScreenRegionSelector(this, false, cellArea(record().controller));
 }
 
 void KXActionCanvasLabel::ShowReCordVedio()
 {
-    if (!currentDevice)
+    if (!record().currentDevice)
         return;
-    emit sigOpenScreenRegionSelector(this, true, cellArea(controller));
+    emit sigOpenScreenRegionSelector(this, true, cellArea(record().controller));
 }
 
 QString KXActionCanvasLabel::getDeviceUUIDAndSerialNumber()
 {
-    if (!currentDevice)
+    if (!record().currentDevice)
         return QString();
-    return currentDevice->getCurrentDeviceUUID() + getSerialNumber();
+    return record().currentDevice->getCurrentDeviceUUID() + record().getSerialNumber();
 }
 
 int KXActionCanvasLabel::getCurrentPags()
 {
     const QJsonArray pages = KXProfileManager::instance()
-                                 ->getProfilePages(currentMainProfileName, currentMainProfilePath)
+                                 ->getProfilePages(record().currentMainProfileName, record().currentMainProfilePath)
                                  .value(QLatin1String("Pages"))
                                  .toArray();
     int position = -1;
     for (int i = 0; i < pages.size(); ++i) {
-        if (pages.at(i).toString() == currentProfileName)
+        if (pages.at(i).toString() == record().currentProfileName)
             position = i + 1;
     }
     return position;

@@ -45,7 +45,7 @@ QString KXActionCanvasLabel::changeDeviceImageFor(const QString &image, const QS
     if (image.isEmpty())
         return image;
     const QString folder = pluginFolderOf(uuid);
-    const QString modelKey = getCurrentDeviceUUID();
+    const QString modelKey = record().getCurrentDeviceUUID();
     const KeyArt::Context cell = KeyArt::context(modelKey, false, false);
     const QString suffix = KeyArt::familySuffix(modelKey, cell.family);
     if (folder.isEmpty() || suffix.isEmpty())
@@ -70,7 +70,7 @@ QString KXActionCanvasLabel::processImageFor(const QString &image, const QString
     const bool knob = controllerKind == QLatin1String("Knob");
     QString result = image;
     if (result.isEmpty()) {
-        const KeyArt::Context cell = KeyArt::context(getCurrentDeviceUUID(), knob, isReturnGrey());
+        const KeyArt::Context cell = KeyArt::context(record().getCurrentDeviceUUID(), knob, isReturnGrey());
         KeyArt::KindInputs inputs;
         inputs.mediaIndex = actionIndexOf(settings);
         inputs.brightnessIndex = inputs.mediaIndex;
@@ -78,58 +78,58 @@ QString KXActionCanvasLabel::processImageFor(const QString &image, const QString
         if (uuid == kPageChangeKind) {
             const QJsonArray pages =
                 KXProfileManager::instance()
-                    ->getProfilePages(currentMainProfileName, currentMainProfilePath)
+                    ->getProfilePages(record().currentMainProfileName, record().currentMainProfilePath)
                     .value(QLatin1String("Pages"))
                     .toArray();
-            inputs.pagePosition = KeyArt::pagePosition(pages, currentProfileName);
+            inputs.pagePosition = KeyArt::pagePosition(pages, record().currentProfileName);
         }
         result = KeyArt::kindImage(cell, uuid, inputs);
     }
-    const KeyArt::Context cell = KeyArt::context(getCurrentDeviceUUID(), knob, false);
+    const KeyArt::Context cell = KeyArt::context(record().getCurrentDeviceUUID(), knob, false);
     return KeyArt::knobImage(cell, uuid, result, microphoneMuted);
 }
 
 QString KXActionCanvasLabel::getProcessImage(QString &image, QString uuid)
 {
-    image = processImageFor(image, uuid, subjectSettings(), controller);
+    image = processImageFor(image, uuid, subjectSettings(), record().controller);
     return image;
 }
 
 QString KXActionCanvasLabel::getMultimediaActionImage(int mediaIndex)
 {
-    const KeyArt::Context cell = KeyArt::context(getCurrentDeviceUUID(),
-                                                 controller == QLatin1String("Knob"), isReturnGrey());
+    const KeyArt::Context cell = KeyArt::context(record().getCurrentDeviceUUID(),
+                                                 record().controller == QLatin1String("Knob"), isReturnGrey());
     return KeyArt::multimediaImage(cell, mediaIndex);
 }
 
 QString KXActionCanvasLabel::getDeviceBrightnessActionImage(int brightnessIndex)
 {
-    const KeyArt::Context cell = KeyArt::context(getCurrentDeviceUUID(),
-                                                 controller == QLatin1String("Knob"), isReturnGrey());
+    const KeyArt::Context cell = KeyArt::context(record().getCurrentDeviceUUID(),
+                                                 record().controller == QLatin1String("Knob"), isReturnGrey());
     return KeyArt::brightnessImage(cell, brightnessIndex);
 }
 
 QString KXActionCanvasLabel::getDevicePageChangeActionImage()
 {
-    const KeyArt::Context cell = KeyArt::context(getCurrentDeviceUUID(),
-                                                 controller == QLatin1String("Knob"), isReturnGrey());
+    const KeyArt::Context cell = KeyArt::context(record().getCurrentDeviceUUID(),
+                                                 record().controller == QLatin1String("Knob"), isReturnGrey());
     const QJsonArray pages = KXProfileManager::instance()
-                                 ->getProfilePages(currentMainProfileName, currentMainProfilePath)
+                                 ->getProfilePages(record().currentMainProfileName, record().currentMainProfilePath)
                                  .value(QLatin1String("Pages"))
                                  .toArray();
-    return KeyArt::pageChangeImage(cell, KeyArt::pagePosition(pages, currentProfileName));
+    return KeyArt::pageChangeImage(cell, KeyArt::pagePosition(pages, record().currentProfileName));
 }
 
 QString KXActionCanvasLabel::getSystemvolumeActionImage()
 {
-    const KeyArt::Context cell = KeyArt::context(getCurrentDeviceUUID(),
-                                                 controller == QLatin1String("Knob"), false);
+    const KeyArt::Context cell = KeyArt::context(record().getCurrentDeviceUUID(),
+                                                 record().controller == QLatin1String("Knob"), false);
     return KeyArt::systemVolumeImage(cell);
 }
 
 QString KXActionCanvasLabel::getSwitchProfileActionImage()
 {
-    const KeyArt::Context cell = KeyArt::context(getCurrentDeviceUUID(),
-                                                 controller == QLatin1String("Knob"), false);
+    const KeyArt::Context cell = KeyArt::context(record().getCurrentDeviceUUID(),
+                                                 record().controller == QLatin1String("Knob"), false);
     return KeyArt::switchProfileImage(cell, getActionProfileUUID());
 }

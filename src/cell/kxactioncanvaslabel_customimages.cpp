@@ -19,14 +19,14 @@ const QLatin1String kOlderStateImage("state0.png");
 
 QString KXActionCanvasLabel::getCustomImagesAbsolutePath(const QString &fileName)
 {
-    if (currentProfilePath.isEmpty())
+    if (record().currentProfilePath.isEmpty())
         return QString();
-    const QString folder = QDir::toNativeSeparators(currentProfilePath + QStringLiteral("/Images/"));
+    const QString folder = QDir::toNativeSeparators(record().currentProfilePath + QStringLiteral("/Images/"));
     if (!QFileInfo::exists(folder))
         QDir().mkpath(folder);
     if (fileName == kOlderStateImage)
         return moveOlderStateImage();
-    return imagesFilePath(currentProfilePath, fileName);
+    return record().imagesFilePath(record().currentProfilePath, fileName);
 }
 
 // The older layout kept a state's picture as "state0.png" in a folder of the cell's own; it
@@ -35,22 +35,22 @@ QString KXActionCanvasLabel::moveOlderStateImage()
 {
     const QString older = getOldCustomImagesAbsolutePath(kOlderStateImage);
     const QString name =
-        KXProfileManager::instance()->getCustomImagesName(currentProfilePath, QStringLiteral("png"));
-    const QString target = imagesFilePath(currentProfilePath, name);
+        KXProfileManager::instance()->getCustomImagesName(record().currentProfilePath, QStringLiteral("png"));
+    const QString target = record().imagesFilePath(record().currentProfilePath, name);
     // The state is renamed only once its picture is there, so that it never names a file that
     // does not exist.
     const QFileInfo olderInfo(older);
     const bool olderUsable = olderInfo.isFile() && !olderInfo.isSymLink()
-                             && Utilities::isPathInsideFolder(older, currentProfilePath);
+                             && Utilities::isPathInsideFolder(older, record().currentProfilePath);
     if (target.isEmpty() || !olderUsable || !Utilities::copyFileToPath(older, target, false)) {
         if (olderUsable)
             return older;
-        return imagesFilePath(currentProfilePath, kOlderStateImage);
+        return record().imagesFilePath(record().currentProfilePath, kOlderStateImage);
     }
     Utilities::deleteFile(older);
 
-    QJsonArray states = getStates();
-    const int state = getState();
+    QJsonArray states = record().getStates();
+    const int state = record().getState();
     if (state >= 0 && state < states.size()) {
         QJsonObject object = states.at(state).toObject();
         object.insert(QStringLiteral("Image"), name);
@@ -62,19 +62,19 @@ QString KXActionCanvasLabel::moveOlderStateImage()
 
 void KXActionCanvasLabel::removeStateImageFile(const char *key)
 {
-    const int state = actionData.State;
-    if (state < 0 || state >= actionData.States.size())
+    const int state = record().actionData.State;
+    if (state < 0 || state >= record().actionData.States.size())
         return;
     QJsonObject stateObject;
-    if (multiActionItemIndex == -1) {
-        stateObject = actionData.States.at(state).toObject();
+    if (record().multiActionItemIndex == -1) {
+        stateObject = record().actionData.States.at(state).toObject();
     } else {
-        const QJsonArray itemStates = selectedItem().value(QLatin1String("States")).toArray();
+        const QJsonArray itemStates = record().selectedItem().value(QLatin1String("States")).toArray();
         if (state < itemStates.size())
             stateObject = itemStates.at(state).toObject();
     }
     const QString path =
-        imagesFilePath(currentProfilePath, stateObject.value(QLatin1String(key)).toString());
+        record().imagesFilePath(record().currentProfilePath, stateObject.value(QLatin1String(key)).toString());
     if (!path.isEmpty())
         Utilities::deleteFile(path);
 }
@@ -94,8 +94,8 @@ void KXActionCanvasLabel::removeCustomImages()
     // The older per-cell folder loses its visible files; the folder itself stays.
     const QString olderFolder = getOldCustomImagesAbsolutePath(QString());
     const QString olderCanonical = QFileInfo(olderFolder).canonicalFilePath();
-    if (!currentProfilePath.isEmpty() && QFileInfo(olderFolder).isDir()
-        && Utilities::isPathInsideFolder(olderCanonical, currentProfilePath)) {
+    if (!record().currentProfilePath.isEmpty() && QFileInfo(olderFolder).isDir()
+        && Utilities::isPathInsideFolder(olderCanonical, record().currentProfilePath)) {
         const QFileInfoList files = QDir(olderFolder).entryInfoList(QDir::Files);
         for (const QFileInfo &file : files)
             QFile::remove(file.absoluteFilePath());
@@ -103,24 +103,24 @@ void KXActionCanvasLabel::removeCustomImages()
 
     // Names are resolved without moving anything: the files are about to go.
     auto removeNamed = [this](const QString &name) {
-        const QString path = imagesFilePath(currentProfilePath, name);
+        const QString path = record().imagesFilePath(record().currentProfilePath, name);
         if (!path.isEmpty() && QFileInfo(path).isFile())
             Utilities::deleteFile(path);
     };
-    for (const QJsonValue &state : std::as_const(actionData.States))
+    for (const QJsonValue &state : std::as_const(record().actionData.States))
         removeNamed(state.toObject().value(QLatin1String("Image")).toString());
-    for (const QJsonValue &item : std::as_const(actionData.Actions)) {
+    for (const QJsonValue &item : std::as_const(record().actionData.Actions)) {
         const QJsonArray states = item.toObject().value(QLatin1String("States")).toArray();
-        if (actionData.State >= 0 && actionData.State < states.size())
-            removeNamed(states.at(actionData.State).toObject().value(QLatin1String("Image")).toString());
+        if (record().actionData.State >= 0 && record().actionData.State < states.size())
+            removeNamed(states.at(record().actionData.State).toObject().value(QLatin1String("Image")).toString());
     }
 
-    if (ModelGroups::isFeflev961Family(getCurrentDeviceUUID())) {
+    if (ModelGroups::isFeflev961Family(record().getCurrentDeviceUUID())) {
         if (backgroundMotionGraphMovie) {
             backgroundMotionGraphMovie->stop();
             backgroundMotionGraphMovie->setFileName(QString());
         }
-        removeNamed(actionData.Settings.value(QLatin1String("motionEffects")).toString());
+        removeNamed(record().actionData.Settings.value(QLatin1String("motionEffects")).toString());
     }
 }
 
@@ -135,7 +135,7 @@ QString KXActionCanvasLabel::greyPictureName(const QString &imagePath)
 
 void KXActionCanvasLabel::generateGreyPicture(const QString &imagePath)
 {
-    const QString folder = pluginFilePath;
+    const QString folder = record().pluginFilePath;
     if (folder.isEmpty() || imagePath.isEmpty())
         return;
     const QString greyName = greyPictureName(imagePath);

@@ -119,21 +119,21 @@ QJsonObject KXActionCanvasLabel::openApplicationsSettings()
 
 QJsonObject KXActionCanvasLabel::openFolderSettings(const QJsonObject &settingsAsGiven)
 {
-    if (currentProfilePath.isEmpty() || !QFileInfo::exists(currentProfilePath)) {
+    if (record().currentProfilePath.isEmpty() || !QFileInfo::exists(record().currentProfilePath)) {
         qCritical().noquote() << QStringLiteral("Error, can not find current profile!");
         return settingsAsGiven;
     }
-    if (currentMainProfileName.isEmpty() || currentMainProfilePath.isEmpty())
+    if (record().currentMainProfileName.isEmpty() || record().currentMainProfilePath.isEmpty())
         return settingsAsGiven;
 
     KXProfileManager *store = KXProfileManager::instance();
-    const ProfileData page = store->getProfileData(currentProfileName, currentProfilePath);
-    QString modelKey = getCurrentDeviceUUID();
+    const ProfileData page = store->getProfileData(record().currentProfileName, record().currentProfilePath);
+    QString modelKey = record().getCurrentDeviceUUID();
     if (!page.deviceUUID.isEmpty()
         && KXCoreConfiguration::isSupportThisDevice(
             KXCoreConfiguration::getDeviceInfoName(page.deviceUUID)))
         modelKey = page.deviceUUID;
 
-    const ProfileData folder = store->createFolderActionProfile(modelKey, currentMainProfileName);
+    const ProfileData folder = store->createFolderActionProfile(modelKey, record().currentMainProfileName);
     return QJsonObject{{"ProfileUUID", folder.kxProfileName}};
 }

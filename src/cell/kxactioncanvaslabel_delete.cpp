@@ -37,10 +37,10 @@ void KXActionCanvasLabel::deleteAction()
 {
     // The key-cap skin guard stands on the user's roads (requestDeleteAction, the menu, the
     // Delete key): the device view's own clearing of skin keys must still work.
-    if (actionData.UUID.isEmpty())
+    if (record().actionData.UUID.isEmpty())
         return;
 
-    if (actionData.UUID == kCarousel && lunBoTimer) {
+    if (record().actionData.UUID == kCarousel && lunBoTimer) {
         lunBoTimer->stop();
         delete lunBoTimer;
         lunBoTimer = nullptr;
@@ -53,23 +53,23 @@ void KXActionCanvasLabel::deleteAction()
     closePropertyInspectorConnection();
 
     KXProfileManager *store = KXProfileManager::instance();
-    if (actionData.UUID == kOpenChild)
-        store->deleteFolderActionProfile(actionData.Settings.value(QLatin1String("ProfileUUID")).toString(),
-                                         currentMainProfileName);
-    if (triggerSlotIndex == -1)
-        store->onRemoveAction(currentProfileName, currentProfilePath, column, row);
+    if (record().actionData.UUID == kOpenChild)
+        store->deleteFolderActionProfile(record().actionData.Settings.value(QLatin1String("ProfileUUID")).toString(),
+                                         record().currentMainProfileName);
+    if (record().triggerSlotIndex == -1)
+        store->onRemoveAction(record().currentProfileName, record().currentProfilePath, record().column, record().row);
 
     // A knob's page change stands on every page of the profile, so it leaves every page.
-    if (actionData.UUID == kPageChange && controller == QLatin1String("Knob") && triggerSlotIndex == -1
-        && ModelGroups::isPageChangeFanOutModel(getCurrentDeviceUUID())) {
+    if (record().actionData.UUID == kPageChange && record().controller == QLatin1String("Knob") && record().triggerSlotIndex == -1
+        && ModelGroups::isPageChangeFanOutModel(record().getCurrentDeviceUUID())) {
         for (const auto &page : mainProfilePages())
-            store->onRemoveAction(page.first, page.second, column, row);
+            store->onRemoveAction(page.first, page.second, record().column, record().row);
     }
 
     removeCustomImages();
     resetActionData(false);
     picture().clearThisPixmap();
     emit sigShowAddActionTipsWidget();
-    if (triggerSlotIndex != -1)
+    if (record().triggerSlotIndex != -1)
         emit sigDelateAction();
 }

@@ -91,9 +91,9 @@ QJsonObject KXActionCanvasLabel::executionRecord(const QString &uuid) const
     QJsonObject record;
     record.insert(QStringLiteral("UUID"), uuid);
     record.insert(QStringLiteral("Settings"), subjectSettings());
-    record.insert(QStringLiteral("State"), getState());
-    record.insert(QStringLiteral("States"), getStates());
-    record.insert(QStringLiteral("Actions"), actionData.Actions);
+    record.insert(QStringLiteral("State"), this->record().getState());
+    record.insert(QStringLiteral("States"), this->record().getStates());
+    record.insert(QStringLiteral("Actions"), this->record().actionData.Actions);
     return record;
 }
 
@@ -102,7 +102,7 @@ namespace {
 bool isRemoved(const KXActionCanvasLabel *cell, const QString &uuid)
 {
     const auto &removed = KXActionCanvasLabel::pluginSystem().isPluginRemoved;
-    return removed && removed(cell->getCurrentDeviceUUID(), uuid);
+    return removed && removed(cell->record().getCurrentDeviceUUID(), uuid);
 }
 
 bool isSuspended(KXDevice *device)
@@ -119,10 +119,10 @@ void KXActionCanvasLabel::performActionKeyDown()
         return;
     emit sigPrintLog(QStringLiteral("KXActionCanvasLabel::performActionKeyDown() ") + uuid);
     bool forward = true;
-    if (!uuid.isEmpty() && !isSuspended(currentDevice)) {
+    if (!uuid.isEmpty() && !isSuspended(record().currentDevice)) {
         Executor::Context context;
         context.cell = this;
-        context.device = currentDevice;
+        context.device = record().currentDevice;
         const Executor::Result result = Executor::run(executionRecord(uuid), Executor::Phase::Down, context);
         forward = result.forwardPress;
         if (result.outcome == Executor::Outcome::HandedToPlugin) {
@@ -142,10 +142,10 @@ void KXActionCanvasLabel::performActionKeyUp()
     if (isRemoved(this, uuid))
         return;
     emit sigPrintLog(QStringLiteral("KXActionCanvasLabel::performActionKeyUp() ") + uuid);
-    if (!uuid.isEmpty() && !isSuspended(currentDevice)) {
+    if (!uuid.isEmpty() && !isSuspended(record().currentDevice)) {
         Executor::Context context;
         context.cell = this;
-        context.device = currentDevice;
+        context.device = record().currentDevice;
         const Executor::Result result = Executor::run(executionRecord(uuid), Executor::Phase::Up, context);
         if (result.outcome == Executor::Outcome::HandedToPlugin)
             keyUp();
@@ -170,7 +170,7 @@ void KXActionCanvasLabel::performAction(bool performKeyDown, bool performKeyUp, 
     Executor::Context context;
     context.origin = Executor::Origin::Perform;
     context.cell = this;
-    context.device = currentDevice;
+    context.device = record().currentDevice;
     context.count = performActionCount;
     const Executor::Result result = Executor::run(executionRecord(uuid), Executor::Phase::Down, context);
     if (result.outcome == Executor::Outcome::HandedToPlugin) {
@@ -219,12 +219,12 @@ void KXActionCanvasLabel::releaseHeldKeys()
 
 void KXActionCanvasLabel::sendKeyboardDownCommand(const QList<HardwareKey> &keys)
 {
-    sendCommand(currentDevice, KXServices::get<DeviceCommandPackets>().keyPress(keys));
+    sendCommand(record().currentDevice, KXServices::get<DeviceCommandPackets>().keyPress(keys));
 }
 
 void KXActionCanvasLabel::sendKeyboardUpCommand(const QList<HardwareKey> &keys)
 {
-    KXDevice *device = currentDevice.data();
+    KXDevice *device = record().currentDevice.data();
     if (!device)
         return;
     QMutexLocker locker(&sendMutex);
@@ -238,7 +238,7 @@ void KXActionCanvasLabel::sendKeyboardUpCommand(const QList<HardwareKey> &keys)
 
 void KXActionCanvasLabel::sendVolumeControlActionCommand(quint8 usage)
 {
-    sendCommand(currentDevice, KXServices::get<DeviceCommandPackets>().consumerKey(usage));
+    sendCommand(record().currentDevice, KXServices::get<DeviceCommandPackets>().consumerKey(usage));
 }
 
 // ---- Text --------------------------------------------------------------------------------------
@@ -302,17 +302,17 @@ QByteArray lightPacket(int which, int value)
 
 void KXActionCanvasLabel::SendLEDLight(int level)
 {
-    sendCommand(currentDevice, lightPacket(0, level));
+    sendCommand(record().currentDevice, lightPacket(0, level));
 }
 
 void KXActionCanvasLabel::SendLEDSpeed(int speed)
 {
-    sendCommand(currentDevice, lightPacket(2, speed));
+    sendCommand(record().currentDevice, lightPacket(2, speed));
 }
 
 void KXActionCanvasLabel::LEDLightADD()
 {
-    if (int *level = lightCopy(currentDevice, 0); level && *level <= 4) {
+    if (int *level = lightCopy(record().currentDevice, 0); level && *level <= 4) {
         SendLEDLight(*level + 1);
         ++*level;
     }
@@ -320,7 +320,7 @@ void KXActionCanvasLabel::LEDLightADD()
 
 void KXActionCanvasLabel::LEDLightSUB()
 {
-    if (int *level = lightCopy(currentDevice, 0); level && *level > 0) {
+    if (int *level = lightCopy(record().currentDevice, 0); level && *level > 0) {
         SendLEDLight(*level - 1);
         --*level;
     }
@@ -328,7 +328,7 @@ void KXActionCanvasLabel::LEDLightSUB()
 
 void KXActionCanvasLabel::SendLEDSpeedADD()
 {
-    if (int *speed = lightCopy(currentDevice, 2); speed && *speed <= 6) {
+    if (int *speed = lightCopy(record().currentDevice, 2); speed && *speed <= 6) {
         SendLEDSpeed(*speed + 1);
         ++*speed;
     }
@@ -336,7 +336,7 @@ void KXActionCanvasLabel::SendLEDSpeedADD()
 
 void KXActionCanvasLabel::SendLEDSpeedSUB()
 {
-    if (int *speed = lightCopy(currentDevice, 2); speed && *speed >= 2) {
+    if (int *speed = lightCopy(record().currentDevice, 2); speed && *speed >= 2) {
         SendLEDSpeed(*speed - 1);
         --*speed;
     }
@@ -344,15 +344,15 @@ void KXActionCanvasLabel::SendLEDSpeedSUB()
 
 void KXActionCanvasLabel::LEDModeChange()
 {
-    if (int *mode = lightCopy(currentDevice, 1)) {
+    if (int *mode = lightCopy(record().currentDevice, 1)) {
         *mode = (*mode + 1) % 10;
-        sendCommand(currentDevice, lightPacket(1, *mode));
+        sendCommand(record().currentDevice, lightPacket(1, *mode));
     }
 }
 
 void KXActionCanvasLabel::SendChangeWincMacMode(bool windows)
 {
-    sendCommand(currentDevice, KXServices::get<DeviceCommandPackets>().keyboardSystem(windows));
+    sendCommand(record().currentDevice, KXServices::get<DeviceCommandPackets>().keyboardSystem(windows));
 }
 
 void KXActionCanvasLabel::ChangeWincMac()
@@ -365,7 +365,7 @@ void KXActionCanvasLabel::ChangeWincMac()
         return;
     }
     // Without the settings' choice the key's own state says which layout is on.
-    const bool windows = getState() != 0;
+    const bool windows = record().getState() != 0;
     setState(windows ? 0 : 1);
     SendChangeWincMacMode(windows);
 }
@@ -374,7 +374,7 @@ void KXActionCanvasLabel::ChangeWincMac()
 
 void KXActionCanvasLabel::startBrightnessHoldLoop(int direction)
 {
-    const QPointer<KXDevice> device = currentDevice;
+    const QPointer<KXDevice> device = record().currentDevice;
     const auto step = [this, device](int way) {
         KXDevice *target = device.data();
         if (!target)
@@ -414,7 +414,7 @@ bool KXActionCanvasLabel::isShownPage(int pageIndex) const
     KXProfileManager *profiles = KXProfileManager::instance();
     if (!profiles)
         return false;
-    const QJsonObject pages = profiles->getProfileData(currentMainProfileName, currentMainProfilePath)
+    const QJsonObject pages = profiles->getProfileData(record().currentMainProfileName, record().currentMainProfilePath)
                                   .manifest.object()
                                   .value(QLatin1String("Pages"))
                                   .toObject();
@@ -427,7 +427,7 @@ bool KXActionCanvasLabel::isShownPage(int pageIndex) const
 void KXActionCanvasLabel::PlayPerformMultiActionLunBo()
 {
     auto *timer = new QTimer(this);
-    timer->setInterval(actionData.Settings.value(QLatin1String("StepTime")).toInt(1500));
+    timer->setInterval(record().actionData.Settings.value(QLatin1String("StepTime")).toInt(1500));
     connect(timer, &QTimer::timeout, this, &KXActionCanvasLabel::stepCarousel);
     if (lunBoTimer) {
         lunBoTimer->stop();

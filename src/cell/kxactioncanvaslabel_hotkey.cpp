@@ -41,14 +41,14 @@ bool KXActionCanvasLabel::AddActionFromJson(const QString &unused1, const QStrin
     const ActionData manifest(plugins.findActionDataFromPluginByUUID
                                   ? plugins.findActionDataFromPluginByUUID(kHotkeyKind)
                                   : QJsonObject());
-    if (controller != QLatin1String("Keypad") || manifest.OnlySupportedInMultiActions)
+    if (this->record().controller != QLatin1String("Keypad") || manifest.OnlySupportedInMultiActions)
         return false;
 
     emit sigClearMultiThreadControlList();
 
     setTmpDisplayString(QString());
     tmpDisplayImageData.clear();
-    target = 0;
+    this->record().target = 0;
 
     emit sigWillDisappearForPrivatePluginAction(getActionUUID(), getContext());
     willDisappear();
@@ -60,7 +60,7 @@ bool KXActionCanvasLabel::AddActionFromJson(const QString &unused1, const QStrin
         QJsonArray states;
         for (const QJsonValue &value : std::as_const(record.States)) {
             QJsonObject state = value.toObject();
-            const QString name = store->getCustomImagesName(currentProfilePath, customImage.suffix());
+            const QString name = store->getCustomImagesName(this->record().currentProfilePath, customImage.suffix());
             removeCustomImages();
             Utilities::copyFileToPath(customImagePath, getCustomImagesAbsolutePath(name), true);
             state.insert(QStringLiteral("Image"), name);
@@ -71,7 +71,7 @@ bool KXActionCanvasLabel::AddActionFromJson(const QString &unused1, const QStrin
 
     record.ActionID = store->getTheUniqueActionID();
     setActionData(record, false);
-    storeAction();
+    this->record().storeAction();
 
     emit sigSendThisPixmap();
 

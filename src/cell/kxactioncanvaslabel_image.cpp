@@ -64,28 +64,28 @@ QString launcherImage(const QJsonObject &settings)
 
 QSize KXActionCanvasLabel::deviceImageSize(const QString &controllerKind, bool withStripFlag) const
 {
-    return Utilities::getDeviceSize(getCurrentDeviceUUID(), controllerKind, size(),
+    return Utilities::getDeviceSize(record().getCurrentDeviceUUID(), controllerKind, size(),
                                     withStripFlag && isTouchbarItem ? 1 : 0);
 }
 
 int KXActionCanvasLabel::doubledTitleLocation() const
 {
-    return Utilities::getLocationByCoordinates(getCurrentDeviceUUID(), 3, 0);
+    return Utilities::getLocationByCoordinates(record().getCurrentDeviceUUID(), 3, 0);
 }
 
 QString KXActionCanvasLabel::pluginFolderOf(const QString &uuid) const
 {
     if (uuid.isEmpty())
         return QString();
-    if (uuid == actionData.UUID && !pluginFilePath.isEmpty())
-        return pluginFilePath;
+    if (uuid == record().actionData.UUID && !record().pluginFilePath.isEmpty())
+        return record().pluginFilePath;
     const PluginSystem &plugins = pluginSystem();
     return plugins.findPluginPathByUUID ? plugins.findPluginPathByUUID(uuid) : QString();
 }
 
 QStringList KXActionCanvasLabel::readableFolders(const QString &pluginFolder) const
 {
-    return {pluginFolder, currentProfilePath, Utilities::getAppDataLocation()};
+    return {pluginFolder, record().currentProfilePath, Utilities::getAppDataLocation()};
 }
 
 QImage KXActionCanvasLabel::loadStatePicture(const QString &reference, const QString &pluginFolder,
@@ -96,7 +96,7 @@ QImage KXActionCanvasLabel::loadStatePicture(const QString &reference, const QSt
     using namespace CellImageCompose;
     QImage picture;
     if (withCustomFolder) {
-        const QString custom = imagesFilePath(currentProfilePath, reference);
+        const QString custom = record().imagesFilePath(record().currentProfilePath, reference);
         if (!custom.isEmpty())
             picture = readPicture(custom);
     }
@@ -121,9 +121,9 @@ QImage KXActionCanvasLabel::loadStatePicture(const QString &reference, const QSt
 
 QImage KXActionCanvasLabel::withStripBorder(const QImage &image) const
 {
-    const QJsonObject settings = multiActionItemIndex == -1
-                                     ? actionData.Settings
-                                     : getMultiActionItemSettingsData(multiActionItemIndex);
+    const QJsonObject settings = record().multiActionItemIndex == -1
+                                     ? record().actionData.Settings
+                                     : record().getMultiActionItemSettingsData(record().multiActionItemIndex);
     const QJsonValue colourValue = settings.value(QLatin1String("borderColor"));
     const QColor colour(colourValue.isString() ? colourValue.toString() : QStringLiteral("#ffffff"));
     return CellImageCompose::addBorder(image, settings.value(QLatin1String("borderWidth")).toInt(0),
@@ -134,8 +134,8 @@ QImage KXActionCanvasLabel::withStripBorder(const QImage &image) const
 
 QImage KXActionCanvasLabel::getThisImage(bool device)
 {
-    const QString modelKey = getCurrentDeviceUUID();
-    const QString uuid = actionData.UUID;
+    const QString modelKey = record().getCurrentDeviceUUID();
+    const QString uuid = record().actionData.UUID;
     const PluginSystem &plugins = pluginSystem();
 
     if (plugins.isPluginRemoved && plugins.isPluginRemoved(modelKey, uuid))
@@ -155,13 +155,13 @@ QImage KXActionCanvasLabel::getThisImage(bool device)
         return getTmpDisplayImage(tmpDisplayImageData);
 
     // An index outside the states reads as state 0; it is stored so when the action is placed.
-    int state = getState();
-    const QJsonArray states = getStates();
+    int state = record().getState();
+    const QJsonArray states = record().getStates();
     if (state != 0 && state >= states.size())
         state = 0;
 
-    const int itemCount = int(actionData.Actions.size());
-    const int index = actionData.Settings.value(QLatin1String("Index")).toInt(0);
+    const int itemCount = int(record().actionData.Actions.size());
+    const int index = record().actionData.Settings.value(QLatin1String("Index")).toInt(0);
     if (device && uuid == kKnobGroupKind && index >= 0 && itemCount > 0) {
         const QImage item = getMultiActionSendItemImage(index);
         if (!item.isNull())
@@ -203,7 +203,7 @@ QImage KXActionCanvasLabel::getThisImage(bool device)
         if (CellImageCompose::isReadableLocation(reference, readableFolders(pluginFolder)))
             picture = CellImageCompose::readPicture(reference);
     } else if (uuid == kRoutineKind && device
-               && actionData.Settings.value(QLatin1String("Step")).toInt(0) == 1 && itemCount > 0) {
+               && record().actionData.Settings.value(QLatin1String("Step")).toInt(0) == 1 && itemCount > 0) {
         picture = getMultiActionItemImage(index % itemCount);
         routineStep = true;
     }
@@ -238,17 +238,17 @@ QImage KXActionCanvasLabel::getThisImage(bool device)
 
     if (!picture.isNull()) {
         const QSize target = CellImageCompose::keyImageSize(
-            modelKey, location, doubledTitleLocation(), deviceImageSize(controller));
+            modelKey, record().location, doubledTitleLocation(), deviceImageSize(record().controller));
         QImage background;
         if (isTouchbarItem) {
             QString backgroundReference;
-            if (actionData.State >= 0 && actionData.State < actionData.States.size()) {
-                const QJsonObject stateObject = actionData.States.at(actionData.State).toObject();
+            if (record().actionData.State >= 0 && record().actionData.State < record().actionData.States.size()) {
+                const QJsonObject stateObject = record().actionData.States.at(record().actionData.State).toObject();
                 if (stateObject.contains(kImage))
                     backgroundReference =
                         stateObject.value(QLatin1String("backGroundImage")).toString();
             }
-            const QString backgroundPath = imagesFilePath(currentProfilePath, backgroundReference);
+            const QString backgroundPath = record().imagesFilePath(record().currentProfilePath, backgroundReference);
             background = CellImageCompose::stripBackgroundLayer(
                 target, getbackgroundColor(-1), getbackgroundTransparency(-1),
                 backgroundPath.isEmpty() ? QImage() : CellImageCompose::readPicture(backgroundPath));
@@ -266,17 +266,17 @@ QImage KXActionCanvasLabel::getThisImage(bool device)
 
 QPixmap KXActionCanvasLabel::getThisPixmap()
 {
-    const QString uuid = actionData.UUID;
+    const QString uuid = record().actionData.UUID;
     const PluginSystem &plugins = pluginSystem();
-    if (plugins.isPluginRemoved && plugins.isPluginRemoved(getCurrentDeviceUUID(), uuid))
+    if (plugins.isPluginRemoved && plugins.isPluginRemoved(record().getCurrentDeviceUUID(), uuid))
         return getPluginRemovedPixmap();
     if (!tmpBackgroundImage.isEmpty())
         return getTmpDisplayPixmap(tmpBackgroundImage);
     if (!tmpDisplayImageData.isEmpty())
         return getTmpDisplayPixmap(tmpDisplayImageData);
 
-    int state = getState();
-    if (state != 0 && state >= getStates().size())
+    int state = record().getState();
+    if (state != 0 && state >= record().getStates().size())
         state = 0;
     QString reference = getImage(state, false);
     changeDeviceImage(reference, uuid);
@@ -294,7 +294,7 @@ QPixmap KXActionCanvasLabel::getThisPixmap()
         if (reference.isEmpty())
             reference = stateImageAt(defaults, state);
         picture = loadStatePicture(reference, pluginFolder, true, true);
-        if (picture.isNull() && state >= 0 && state < getStates().size())
+        if (picture.isNull() && state >= 0 && state < record().getStates().size())
             picture = loadStatePicture(stateImageAt(defaults, state), pluginFolder, false, false);
         if (picture.isNull() && !uuid.isEmpty())
             picture = CellImageCompose::defaultActionPicture();
@@ -302,7 +302,7 @@ QPixmap KXActionCanvasLabel::getThisPixmap()
     if (picture.isNull())
         return QPixmap();
     QPixmap pixmap = QPixmap::fromImage(picture);
-    const QSize target = deviceImageSize(controller);
+    const QSize target = deviceImageSize(record().controller);
     if (pixmap.size() != target)
         pixmap = pixmap.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     drawTextToPixmap(pixmap, true);
@@ -317,9 +317,9 @@ void KXActionCanvasLabel::getFixedProportionImage(QImage &image, QSize size, QIm
 QPixmap KXActionCanvasLabel::getPluginRemovedPixmap()
 {
     QPixmap pixmap = QPixmap::fromImage(CellImageCompose::missingPluginPicture());
-    const QSize target = CellImageCompose::keyImageSize(getCurrentDeviceUUID(), location,
+    const QSize target = CellImageCompose::keyImageSize(record().getCurrentDeviceUUID(), record().location,
                                                         doubledTitleLocation(),
-                                                        deviceImageSize(controller));
+                                                        deviceImageSize(record().controller));
     if (!pixmap.isNull() && pixmap.size() != target)
         pixmap = pixmap.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return pixmap;
@@ -327,12 +327,12 @@ QPixmap KXActionCanvasLabel::getPluginRemovedPixmap()
 
 bool KXActionCanvasLabel::isReturnGrey()
 {
-    if (currentProfileName == currentMainProfileName)
+    if (record().currentProfileName == record().currentMainProfileName)
         return false;
-    if (!greyCoordinateList.contains(actionData.coordinates))
+    if (!greyCoordinateList.contains(record().actionData.coordinates))
         return false;
-    const QJsonArray states = getStates();
-    const int state = getState();
+    const QJsonArray states = record().getStates();
+    const int state = record().getState();
     if (state < 0 || state >= states.size())
         return false;
     const QJsonValue grey = states.at(state).toObject().value(QLatin1String("isGrey"));
@@ -368,7 +368,7 @@ bool KXActionCanvasLabel::composesAlikeForBoth()
     if (showWarnMark || showOkMark || isOnKeyDown)
         return false;
     // The kinds getThisImage composes otherwise for the keypad, and the carousel's steps.
-    const QString &uuid = actionData.UUID;
+    const QString &uuid = record().actionData.UUID;
     if (uuid == kKnobGroupKind || uuid == kToggleKind || uuid == kWheelKind || uuid == kTriggerKind
         || uuid == kRoutineKind || uuid == QLatin1String("com.brenwick.kexora.multiactions.LunBo"))
         return false;
@@ -379,12 +379,12 @@ bool KXActionCanvasLabel::composesAlikeForBoth()
 
 void KXActionCanvasLabel::showComposedPicture(const QImage &picture)
 {
-    if (controller == QLatin1String("btn"))
+    if (record().controller == QLatin1String("btn"))
         return;
     // Rounded as a picture and turned into a pixmap once.
     QImage rounded = picture;
     const double radius = CellImageCompose::screenCornerRadius(
-        getCurrentDeviceUUID(), controller, location, rounded.width(), rounded.height());
+        record().getCurrentDeviceUUID(), record().controller, record().location, rounded.width(), rounded.height());
     addRoundedCorners(rounded, radius, radius);
     const QPixmap pixmap = QPixmap::fromImage(rounded);
     setPixmap(pixmap);
@@ -412,13 +412,13 @@ QImage KXActionCanvasLabel::addBorderToImage(QImage image, int width, QColor col
 
 void KXActionCanvasLabel::normaliseActionPictures()
 {
-    if (actionData.UUID.isEmpty())
+    if (record().actionData.UUID.isEmpty())
         return;
     bool changed = false;
     // Without states there is nothing to index; the index is left as the action brought it.
-    if (!actionData.States.isEmpty() && actionData.State != 0
-        && actionData.State >= actionData.States.size()) {
-        actionData.State = 0;
+    if (!record().actionData.States.isEmpty() && record().actionData.State != 0
+        && record().actionData.State >= record().actionData.States.size()) {
+        record().actionData.State = 0;
         changed = true;
     }
 
@@ -454,26 +454,26 @@ void KXActionCanvasLabel::normaliseActionPictures()
         return true;
     };
 
-    if (stateImageAt(actionData.States, actionData.State) == QLatin1String("state0.png")
-        && multiActionItemIndex == -1)
+    if (stateImageAt(record().actionData.States, record().actionData.State) == QLatin1String("state0.png")
+        && record().multiActionItemIndex == -1)
         getCustomImagesAbsolutePath(QStringLiteral("state0.png")); // moves the older picture in
 
     // Empty pictures stay empty: composition shows the kind's art or the plugin's default.
-    if (!stateImageAt(actionData.States, actionData.State).isEmpty())
-        changed |= repair(actionData.States, actionData.State, actionData.UUID, true);
+    if (!stateImageAt(record().actionData.States, record().actionData.State).isEmpty())
+        changed |= repair(record().actionData.States, record().actionData.State, record().actionData.UUID, true);
 
-    for (int i = 0; i < actionData.Actions.size(); ++i) {
-        QJsonObject item = actionData.Actions.at(i).toObject();
+    for (int i = 0; i < record().actionData.Actions.size(); ++i) {
+        QJsonObject item = record().actionData.Actions.at(i).toObject();
         QJsonArray itemStates = item.value(kStates).toArray();
         const int itemState = item.value(QLatin1String("State")).toInt(0);
         if (stateImageAt(itemStates, itemState).isEmpty())
             continue;
         if (repair(itemStates, itemState, item.value(QLatin1String("UUID")).toString(), true)) {
             item.insert(kStates, itemStates);
-            actionData.Actions.replace(i, item);
+            record().actionData.Actions.replace(i, item);
             changed = true;
         }
     }
-    if (changed && !currentProfilePath.isEmpty())
-        storeAction();
+    if (changed && !record().currentProfilePath.isEmpty())
+        record().storeAction();
 }

@@ -61,15 +61,15 @@ QJsonArray KXActionCanvasLabel::manifestDefaultStates(const QString &uuid)
 QString KXActionCanvasLabel::getImage(int stateIndex, bool follow) const
 {
     if (follow) {
-        const int index = actionData.Settings.value(QLatin1String("Index")).toInt(0);
-        const int count = int(actionData.Actions.size());
+        const int index = record().actionData.Settings.value(QLatin1String("Index")).toInt(0);
+        const int count = int(record().actionData.Actions.size());
         int item = -1;
-        if (actionData.UUID == kToggleKind && index >= 1 && index <= count)
+        if (record().actionData.UUID == kToggleKind && index >= 1 && index <= count)
             item = index - 1; // the toggle counts its items from 1
-        else if (actionData.UUID == kKnobGroupKind && index >= 0 && index < count)
+        else if (record().actionData.UUID == kKnobGroupKind && index >= 0 && index < count)
             item = index;
         if (item != -1) {
-            const QJsonObject candidate = actionData.Actions.at(item).toObject();
+            const QJsonObject candidate = record().actionData.Actions.at(item).toObject();
             QString image;
             if (stateImage(candidate.value(QLatin1String("States")).toArray(),
                            candidate.value(QLatin1String("State")).toInt(0), &image))
@@ -77,24 +77,24 @@ QString KXActionCanvasLabel::getImage(int stateIndex, bool follow) const
         }
     }
     QString image;
-    if (stateImage(getStates(), stateIndex, &image))
+    if (stateImage(record().getStates(), stateIndex, &image))
         return image;
     return QString();
 }
 
 bool KXActionCanvasLabel::canResetImage()
 {
-    const QString uuid = multiActionItemIndex == -1
-                             ? actionData.UUID
-                             : selectedItem().value(QLatin1String("UUID")).toString();
+    const QString uuid = record().multiActionItemIndex == -1
+                             ? record().actionData.UUID
+                             : record().selectedItem().value(QLatin1String("UUID")).toString();
     const QJsonArray defaults = manifestDefaultStates(uuid);
-    const int state = getState();
+    const int state = record().getState();
     if (state < 0 || state >= defaults.size())
         return true;
     QString defaultImage = defaults.at(state).toObject().value(kImage).toString();
-    if (actionData.UUID == kKnobGroupKind && multiActionItemIndex != -1)
-        defaultImage = knobGroupDefaultImage(getCurrentDeviceUUID());
-    return defaultImage != getImage(actionData.State, false);
+    if (record().actionData.UUID == kKnobGroupKind && record().multiActionItemIndex != -1)
+        defaultImage = knobGroupDefaultImage(record().getCurrentDeviceUUID());
+    return defaultImage != getImage(record().actionData.State, false);
 }
 
 void KXActionCanvasLabel::resetImage()
@@ -102,18 +102,18 @@ void KXActionCanvasLabel::resetImage()
     tryToRemoveOldImage();
     setTmpDisplayImageData(QByteArray());
 
-    if (actionData.State != 0 && actionData.State >= actionData.States.size())
+    if (record().actionData.State != 0 && record().actionData.State >= record().actionData.States.size())
         setState(0);
 
     const QJsonArray defaults = manifestDefaultStates(getActionUUID());
-    const bool knobGroupItem = actionData.UUID == kKnobGroupKind && multiActionItemIndex != -1;
+    const bool knobGroupItem = record().actionData.UUID == kKnobGroupKind && record().multiActionItemIndex != -1;
     if (!defaults.isEmpty()) {
         QJsonArray states;
-        for (int i = 0; i < actionData.States.size(); ++i) {
+        for (int i = 0; i < record().actionData.States.size(); ++i) {
             if (knobGroupItem) {
-                states.append(QJsonObject{{kImage, knobGroupDefaultImage(getCurrentDeviceUUID())}});
+                states.append(QJsonObject{{kImage, knobGroupDefaultImage(record().getCurrentDeviceUUID())}});
             } else {
-                QJsonObject state = actionData.States.at(i).toObject();
+                QJsonObject state = record().actionData.States.at(i).toObject();
                 state.insert(kImage, defaultImageAt(defaults, i));
                 states.append(state);
             }
@@ -121,7 +121,7 @@ void KXActionCanvasLabel::resetImage()
         setStates(states);
     }
 
-    if (multiActionItemIndex == -1) {
+    if (record().multiActionItemIndex == -1) {
         emit sigUpdateThisPixmap();
         emit sigTryToStartMotionGraphMovie();
         emit sigSendThisPixmap();
@@ -135,25 +135,25 @@ void KXActionCanvasLabel::resetImage()
         return;
     KXProfileManager *store = KXProfileManager::instance();
     const QJsonArray pages =
-        store->getProfilePages(currentMainProfileName, currentMainProfilePath)
+        store->getProfilePages(record().currentMainProfileName, record().currentMainProfilePath)
             .value(QLatin1String("Pages"))
             .toArray();
     for (int p = 1; p < pages.size(); ++p) {
         const QString pageId = pages.at(p).toString();
         const QString pagePath =
-            KXProfileManager::pageFolderPath(currentMainProfileName, currentMainProfilePath, pageId);
+            KXProfileManager::pageFolderPath(record().currentMainProfileName, record().currentMainProfilePath, pageId);
         if (pagePath.isEmpty())
             continue;
         const QList<ActionData> actions = readProfileActions(store->getProfileData(pageId, pagePath));
         for (ActionData copy : actions) {
-            if (copy.coordinates != actionData.coordinates)
+            if (copy.coordinates != record().actionData.coordinates)
                 continue;
             if (copy.State < 0 || copy.State >= copy.States.size()
                 || !isGreyState(copy.States.at(copy.State).toObject()))
                 continue;
             if (!copy.States.isEmpty()) {
                 const bool greyKnobGroupItem =
-                    copy.UUID == kKnobGroupKind && multiActionItemIndex != -1;
+                    copy.UUID == kKnobGroupKind && record().multiActionItemIndex != -1;
                 QJsonArray states;
                 for (int i = 0; i < copy.States.size(); ++i) {
                     if (greyKnobGroupItem) {

@@ -39,10 +39,10 @@ QImage scaledTo(const QImage &picture, QSize size)
 
 QImage KXActionCanvasLabel::itemImage(int i, ItemImageKind kind, const QString &controllerKind)
 {
-    const int count = int(actionData.Actions.size());
+    const int count = int(record().actionData.Actions.size());
     if (i >= count || (i < 0 && kind == ItemImageKind::Send))
         return QImage();
-    const QJsonObject item = i >= 0 ? actionData.Actions.at(i).toObject() : QJsonObject();
+    const QJsonObject item = i >= 0 ? record().actionData.Actions.at(i).toObject() : QJsonObject();
     const QJsonObject settings = item.value(QLatin1String("Settings")).toObject();
     const int state = item.value(QLatin1String("State")).toInt(0);
     const QString uuid = item.value(QLatin1String("UUID")).toString();
@@ -53,7 +53,7 @@ QImage KXActionCanvasLabel::itemImage(int i, ItemImageKind kind, const QString &
     QImage picture;
     bool finished = false;
     if (folder.isEmpty() || !QFileInfo::exists(folder)
-        || (plugins.isPluginRemoved && plugins.isPluginRemoved(getCurrentDeviceUUID(), uuid))) {
+        || (plugins.isPluginRemoved && plugins.isPluginRemoved(record().getCurrentDeviceUUID(), uuid))) {
         picture = CellImageCompose::missingPluginPicture();
         finished = true;
     }
@@ -64,14 +64,14 @@ QImage KXActionCanvasLabel::itemImage(int i, ItemImageKind kind, const QString &
         // The device picture of a knob group or toggle item without a picture of its own
         // follows the item its "Index" names.
         if (!present && kind == ItemImageKind::Send) {
-            const int index = actionData.Settings.value(QLatin1String("Index")).toInt(0);
+            const int index = record().actionData.Settings.value(QLatin1String("Index")).toInt(0);
             int followed = -1;
-            if (actionData.UUID == kToggleKind && index >= 1 && index <= count)
+            if (record().actionData.UUID == kToggleKind && index >= 1 && index <= count)
                 followed = index - 1;
-            else if (actionData.UUID == kKnobGroupKind && index >= 0 && index < count)
+            else if (record().actionData.UUID == kKnobGroupKind && index >= 0 && index < count)
                 followed = index;
             if (followed != -1) {
-                const QJsonObject other = actionData.Actions.at(followed).toObject();
+                const QJsonObject other = record().actionData.Actions.at(followed).toObject();
                 reference = itemStateImage(other, other.value(QLatin1String("State")).toInt(0), &present);
             }
         }
@@ -92,7 +92,7 @@ QImage KXActionCanvasLabel::itemImage(int i, ItemImageKind kind, const QString &
             if (picture.isNull())
                 picture = loadStatePicture(reference, folder, false, false);
             if (picture.isNull() && kind != ItemImageKind::OnScreen) {
-                const QString custom = imagesFilePath(currentProfilePath, reference);
+                const QString custom = record().imagesFilePath(record().currentProfilePath, reference);
                 if (!custom.isEmpty())
                     picture = CellImageCompose::readPicture(custom);
             }
@@ -130,7 +130,7 @@ QImage KXActionCanvasLabel::itemImage(int i, ItemImageKind kind, const QString &
         const int side = height();
         picture = scaledTo(picture, QSize(side, side));
         const int radius =
-            CellImageCompose::itemCornerRadius(getCurrentDeviceUUID(), controllerKind, picture.width());
+            CellImageCompose::itemCornerRadius(record().getCurrentDeviceUUID(), controllerKind, picture.width());
         CellImageCompose::roundCorners(picture, radius, radius);
         break;
     }
@@ -140,20 +140,20 @@ QImage KXActionCanvasLabel::itemImage(int i, ItemImageKind kind, const QString &
 
 QImage KXActionCanvasLabel::getMultiActionSendItemImage(int i)
 {
-    return itemImage(i, ItemImageKind::Send, controller);
+    return itemImage(i, ItemImageKind::Send, record().controller);
 }
 
 QImage KXActionCanvasLabel::getMultiActionItemImage_DontSet(int i)
 {
-    return itemImage(i, ItemImageKind::DontSet, controller);
+    return itemImage(i, ItemImageKind::DontSet, record().controller);
 }
 
 QImage KXActionCanvasLabel::getMultiActionItemImage(int i)
 {
-    return itemImage(i, ItemImageKind::OnScreen, controller);
+    return itemImage(i, ItemImageKind::OnScreen, record().controller);
 }
 
 QPixmap KXActionCanvasLabel::getMultiActionItemPixmap(int i)
 {
-    return QPixmap::fromImage(itemImage(i, ItemImageKind::Pixmap, controller));
+    return QPixmap::fromImage(itemImage(i, ItemImageKind::Pixmap, record().controller));
 }

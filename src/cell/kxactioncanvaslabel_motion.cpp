@@ -67,21 +67,21 @@ void KXActionCanvasLabel::applyMotionEffectFile(const QString &path)
 
     if (isMotionEffectFile(path)) {
         const QString name = KXProfileManager::instance()->getCustomImagesName(
-            currentProfilePath, QFileInfo(path).suffix());
+            record().currentProfilePath, QFileInfo(path).suffix());
         const QString imagesFolder =
-            QDir::toNativeSeparators(currentProfilePath + QStringLiteral("/Images"));
-        const QString target = imagesFilePath(currentProfilePath, name);
+            QDir::toNativeSeparators(record().currentProfilePath + QStringLiteral("/Images"));
+        const QString target = record().imagesFilePath(record().currentProfilePath, name);
         QDir().mkpath(imagesFolder);
         // The old effect goes only once the new one is in place: a failed copy leaves the key
         // with the effect it had.
-        if (currentProfilePath.isEmpty() || target.isEmpty()
+        if (record().currentProfilePath.isEmpty() || target.isEmpty()
             || !Utilities::copyFileToPath(path, target, true)) {
             qCritical().noquote() << QStringLiteral("onSelectMotionEffects: cannot copy") << path
                                   << QStringLiteral("to") << target;
         } else {
-            QJsonObject settings = actionData.Settings;
-            const QString oldPath = imagesFilePath(
-                currentProfilePath, settings.value(QLatin1String("motionEffects")).toString());
+            QJsonObject settings = record().actionData.Settings;
+            const QString oldPath = record().imagesFilePath(
+                record().currentProfilePath, settings.value(QLatin1String("motionEffects")).toString());
             if (!oldPath.isEmpty())
                 Utilities::deleteFile(oldPath);
             settings.insert(QStringLiteral("motionEffects"), name);
@@ -102,9 +102,9 @@ void KXActionCanvasLabel::onResetMotionEffectsAction()
         backgroundMotionGraphMovie->setFileName(QString());
     }
 
-    QJsonObject settings = actionData.Settings;
-    const QString keyEffect = imagesFilePath(
-        currentProfilePath, settings.value(QLatin1String("motionEffects")).toString());
+    QJsonObject settings = record().actionData.Settings;
+    const QString keyEffect = record().imagesFilePath(
+        record().currentProfilePath, settings.value(QLatin1String("motionEffects")).toString());
     if (!keyEffect.isEmpty())
         Utilities::deleteFile(keyEffect);
     settings.insert(QStringLiteral("motionEffects"), QString());
@@ -114,7 +114,7 @@ void KXActionCanvasLabel::onResetMotionEffectsAction()
     // The page keys of the page this cell shows: the current device's page may be another
     // device's.
     KXProfileManager *store = KXProfileManager::instance();
-    ProfileData page = store->getProfileData(currentProfileName, currentProfilePath);
+    ProfileData page = store->getProfileData(record().currentProfileName, record().currentProfilePath);
     if (!page.isValid() || page.manifest.isEmpty())
         return;
     QJsonObject pageObject = page.manifest.object();
@@ -126,18 +126,18 @@ void KXActionCanvasLabel::onResetMotionEffectsAction()
     page.manifest = QJsonDocument(pageObject);
     store->saveProfileData(page);
 
-    const QString sharedPath = imagesFilePath(currentProfilePath, sharedEffect);
+    const QString sharedPath = record().imagesFilePath(record().currentProfilePath, sharedEffect);
     if (!sharedPath.isEmpty())
         Utilities::deleteFile(sharedPath);
 }
 
 void KXActionCanvasLabel::XostolCapVedio()
 {
-    if (!currentDevice)
+    if (!record().currentDevice)
         return;
     // Every control but a knob records the area of a key.
-    RegionCaptureTool::open(qobject_cast<QWidget *>(currentDevice->parent()),
-                            controller != QLatin1String("Knob"));
+    RegionCaptureTool::open(qobject_cast<QWidget *>(record().currentDevice->parent()),
+                            record().controller != QLatin1String("Knob"));
 }
 
 // ---- Motion-graph animation --------------------------------------------------------------------
@@ -237,7 +237,7 @@ void KXActionCanvasLabel::connectMotionGraphPump()
 {
     if (motionPumpConnection)
         return;
-    KXCellHost *host = KXCellHost::of(currentDevice.data());
+    KXCellHost *host = KXCellHost::of(record().currentDevice.data());
     QTimer *tick = host ? host->animationTick() : nullptr;
     if (!tick)
         return;
@@ -262,17 +262,17 @@ void KXActionCanvasLabel::tryToStartMotionGraphMovie()
     QMutexLocker frameLock(&motionGraphMutex);
 
     QString uuid = getActionUUID();
-    if (actionData.UUID == kKnobOperatingGroup) {
-        const int index = actionData.Settings.value(QLatin1String("Index")).toInt(0);
-        const QJsonObject item = index >= 0 && index < actionData.Actions.size()
-                                     ? actionData.Actions.at(index).toObject()
+    if (record().actionData.UUID == kKnobOperatingGroup) {
+        const int index = record().actionData.Settings.value(QLatin1String("Index")).toInt(0);
+        const QJsonObject item = index >= 0 && index < record().actionData.Actions.size()
+                                     ? record().actionData.Actions.at(index).toObject()
                                      : QJsonObject();
         const QString itemUuid = item.value(QLatin1String("UUID")).toString();
         if (!itemUuid.isEmpty())
             uuid = itemUuid;
     }
 
-    KXDevice *device = currentDevice.data();
+    KXDevice *device = record().currentDevice.data();
     const QString model = device ? device->getCurrentDeviceUUID() : QString();
     const QString firmware = device ? device->getFirmwareVersion() : QString();
     if (!Utilities::isSupportMotionGraphDevices(model, firmware, device ? device->getSerialNumber() : QString()))
@@ -283,8 +283,8 @@ void KXActionCanvasLabel::tryToStartMotionGraphMovie()
         return;
 
     // A state index past the end reads as the first state; starting never rewrites the action.
-    int state = getState();
-    if (state != 0 && state >= getStates().size())
+    int state = record().getState();
+    if (state != 0 && state >= record().getStates().size())
         state = 0;
     QString name = getImage(state, true);
     name = changeDeviceImage(name, uuid);
@@ -309,10 +309,10 @@ void KXActionCanvasLabel::tryToStartMotionGraphMovie()
         bytes = QByteArray::fromBase64(name.mid(kGifDataPrefix.size()).toLatin1());
     } else {
         bytes = readablePictureInside(getCustomImagesAbsolutePath(name),
-                                      currentProfilePath + QStringLiteral("/Images"));
+                                      record().currentProfilePath + QStringLiteral("/Images"));
         if (bytes.isEmpty())
-            bytes = readablePictureInside(QDir::toNativeSeparators(pluginFilePath + QLatin1Char('/') + name),
-                                          pluginFilePath);
+            bytes = readablePictureInside(QDir::toNativeSeparators(record().pluginFilePath + QLatin1Char('/') + name),
+                                          record().pluginFilePath);
         if (bytes.isEmpty())
             return;
     }
@@ -339,7 +339,7 @@ void KXActionCanvasLabel::tryToStartMotionGraphMovie(QString image)
 {
     tryToStopMotionGraphMovie();
     QMutexLocker frameLock(&motionGraphMutex);
-    KXDevice *device = currentDevice.data();
+    KXDevice *device = record().currentDevice.data();
     const QString model = device ? device->getCurrentDeviceUUID() : QString();
     const QString firmware = device ? device->getFirmwareVersion() : QString();
     if (!Utilities::isSupportMotionGraphDevices(model, firmware, device ? device->getSerialNumber() : QString())
@@ -358,10 +358,10 @@ void KXActionCanvasLabel::tryToStartMotionGraphMovie(QString image)
         bytes = QByteArray::fromBase64(image.mid(prefix.size()).toLatin1());
     } else {
         bytes = readablePictureInside(getCustomImagesAbsolutePath(image),
-                                      currentProfilePath + QStringLiteral("/Images"));
+                                      record().currentProfilePath + QStringLiteral("/Images"));
         if (bytes.isEmpty())
-            bytes = readablePictureInside(QDir::toNativeSeparators(pluginFilePath + QLatin1Char('/') + image),
-                                          pluginFilePath);
+            bytes = readablePictureInside(QDir::toNativeSeparators(record().pluginFilePath + QLatin1Char('/') + image),
+                                          record().pluginFilePath);
         if (bytes.isEmpty())
             return;
     }
@@ -377,7 +377,7 @@ void KXActionCanvasLabel::pumpMotionGraphFrames(int tickMs)
     if (motionGraphCountdown == -2)
         return;
 
-    KXDevice *device = currentDevice.data();
+    KXDevice *device = record().currentDevice.data();
     const QString model = device ? device->getCurrentDeviceUUID() : QString();
     const bool paced = ModelGroups::isBajem90Family(model);
     KXCellHost *host = KXCellHost::of(device);

@@ -86,11 +86,11 @@ void KXActionCanvasLabel::mousePressEvent(QMouseEvent *event)
         mousePressFlags[LeftPressed] = true;
         if (!onClickStyles)
             changeToClickStyles();
-        if (actionData.UUID.isEmpty())
+        if (record().actionData.UUID.isEmpty())
             emit sigShowAddActionTipsWidget();
         else if (!isTouchbarItem)
             emit sigShowActionPropertyInspectorWidget(this);
-        emit sigControllerChanged(controller);
+        emit sigControllerChanged(record().controller);
         pressPosition = event->position().toPoint();
     }
     event->accept();
@@ -99,7 +99,7 @@ void KXActionCanvasLabel::mousePressEvent(QMouseEvent *event)
 void KXActionCanvasLabel::mouseMoveEvent(QMouseEvent *event)
 {
     event->accept();
-    if (actionData.UUID.isEmpty() || actionData.UUID == kBackToParent || greyFlags[0]
+    if (record().actionData.UUID.isEmpty() || record().actionData.UUID == kBackToParent || greyFlags[0]
         || !mousePressFlags[LeftPressed])
         return;
     if ((event->position().toPoint() - pressPosition).manhattanLength() < QApplication::startDragDistance())
@@ -109,7 +109,7 @@ void KXActionCanvasLabel::mouseMoveEvent(QMouseEvent *event)
 
     // The package is written here and now, with nothing else running meanwhile.
     auto package = std::make_unique<ActionPackage>();
-    if (!package->build(actionData, controller, currentProfilePath, currentMainProfilePath)) {
+    if (!package->build(record().actionData, record().controller, record().currentProfilePath, record().currentMainProfilePath)) {
         event->ignore();
         return;
     }
@@ -150,20 +150,20 @@ void KXActionCanvasLabel::mouseReleaseEvent(QMouseEvent *event)
     event->accept();
     if (mousePressFlags[LeftDoubleClick]) {
         mousePressFlags[LeftDoubleClick] = false;
-        const QJsonObject state = actionData.States.at(actionData.State).toObject();
+        const QJsonObject state = record().actionData.States.at(record().actionData.State).toObject();
         if (isGreyState(state)) {
-            emit sigGotoFirstPage(currentMainProfileName);
+            emit sigGotoFirstPage(record().currentMainProfileName);
             QMouseEvent press(QEvent::MouseButtonPress, event->position(), event->globalPosition(),
                               Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
             mousePressEvent(&press);
             return;
         }
-        const QString &uuid = actionData.UUID;
+        const QString &uuid = record().actionData.UUID;
         if (uuid == kBackToParent) {
-            emit doubleClickedReturnAction(actionData, false);
+            emit doubleClickedReturnAction(record().actionData, false);
             emit sigShowSelectActionTipsWidget();
         } else if (uuid == QLatin1String("com.brenwick.kexora.profile.openchild")) {
-            emit doubleClickedFolderAction(actionData, false);
+            emit doubleClickedFolderAction(record().actionData, false);
             emit sigShowSelectActionTipsWidget();
         } else if (uuid == QLatin1String("com.brenwick.kexora.multiactions.routine")
                    || uuid == QLatin1String("com.brenwick.kexora.multiactions.random")) {
@@ -192,16 +192,16 @@ void KXActionCanvasLabel::mouseReleaseEvent(QMouseEvent *event)
     if (!mousePressFlags[RightPressed])
         return;
     mousePressFlags[RightPressed] = false;
-    if (actionData.UUID == kBackToParent || greyFlags[1])
+    if (record().actionData.UUID == kBackToParent || greyFlags[1])
         return;
-    KXDevice *device = currentDevice.data();
-    if (device && triggerSlotIndex == -1) {
+    KXDevice *device = record().currentDevice.data();
+    if (device && record().triggerSlotIndex == -1) {
         if (KXCellEditHost *host = KXCellEditHost::of(device)) {
             host->releaseAllCellLooks();
             changeToClickStyles();
         }
     }
-    if (device && isKeyboardSkinLocked(getCurrentDeviceUUID()))
+    if (device && isKeyboardSkinLocked(record().getCurrentDeviceUUID()))
         return;
     showMenu();
 }
@@ -216,10 +216,10 @@ QMenu *KXActionCanvasLabel::buildMenu()
     menu->clear();
     menu->setStyleSheet(sheetText);
 
-    KXCellEditHost *host = KXCellEditHost::of(currentDevice.data());
+    KXCellEditHost *host = KXCellEditHost::of(record().currentDevice.data());
     const QList<QMimeData *> *records = host ? host->windowCopyRecords() : nullptr;
     const bool canPaste = (records && records->size() == 1) || havePasteData();
-    const bool holdsAction = !actionData.UUID.isEmpty();
+    const bool holdsAction = !record().actionData.UUID.isEmpty();
 
     const QString copyText = translated("Copy", "拷贝        Ctrl+C");
     const QString pasteText = translated("Paste", "粘贴        Ctrl+V");
@@ -241,8 +241,8 @@ QMenu *KXActionCanvasLabel::buildMenu()
         connect(remove, &QAction::triggered, this, &KXActionCanvasLabel::requestDeleteAction);
     }
 
-    const QString cellModel = currentDevice ? currentDevice->getCurrentDeviceUUID() : QString();
-    const bool inTriggerSlot = triggerSlotIndex != -1
+    const QString cellModel = record().currentDevice ? record().currentDevice->getCurrentDeviceUUID() : QString();
+    const bool inTriggerSlot = record().triggerSlotIndex != -1
                                || (parent() && parent()->inherits("KXMultiActionTriggerQLabel"));
     if (!inTriggerSlot && showsBackgroundEntries(Utilities::getCurrentDevice(), cellModel)) {
         menu->addSeparator();

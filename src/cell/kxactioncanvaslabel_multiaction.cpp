@@ -52,20 +52,20 @@ void KXActionCanvasLabel::setMultiActionStepExecutor(const MultiActionStepExecut
 
 QJsonArray KXActionCanvasLabel::getMultiActionData() const
 {
-    return actionData.Actions;
+    return record().actionData.Actions;
 }
 
 void KXActionCanvasLabel::setMultiActionData(const QJsonArray &items)
 {
-    actionData.Actions = items;
-    storeAction();
+    record().actionData.Actions = items;
+    record().storeAction();
 }
 
 QJsonObject KXActionCanvasLabel::getMultiActionItemData(int index) const
 {
-    if (index < 0 || index >= actionData.Actions.size())
+    if (index < 0 || index >= record().actionData.Actions.size())
         return QJsonObject();
-    return actionData.Actions.at(index).toObject();
+    return record().actionData.Actions.at(index).toObject();
 }
 
 QJsonObject KXActionCanvasLabel::getMultiActionItemDelaysData(int index) const
@@ -77,23 +77,23 @@ void KXActionCanvasLabel::setMultiActionItemDelaysData(const QJsonObject &delays
 {
     QJsonObject item = getMultiActionItemData(index);
     item.insert(QStringLiteral("MultiActionDelays"), delays);
-    setMultiActionItemData(item, index);
+    record().setMultiActionItemData(item, index);
 }
 
 QJsonObject KXActionCanvasLabel::getThisSettings() const
 {
-    return actionData.Settings;
+    return record().actionData.Settings;
 }
 
 // ---- Runs ------------------------------------------------------------------------------------------
 
 void KXActionCanvasLabel::startPerformMultiAction(int index)
 {
-    if (actionData.UUID == MultiAction::kRandom)
+    if (record().actionData.UUID == MultiAction::kRandom)
         return;
 
     // Every step gets its plugin context before the run copies the steps.
-    QJsonArray items = actionData.Actions;
+    QJsonArray items = record().actionData.Actions;
     bool gaveIds = false;
     for (int i = 0; i < items.size(); ++i) {
         QJsonObject item = items.at(i).toObject();
@@ -109,14 +109,14 @@ void KXActionCanvasLabel::startPerformMultiAction(int index)
 
     // A toggle runs one step per press and moves on to the next at once, so that presses in
     // quick succession each run their own step.
-    if (actionData.UUID == MultiAction::kToggle && index < 0) {
-        const MultiAction::ToggleTurn turn = MultiAction::toggleTurn(actionData.Settings, int(items.size()));
+    if (record().actionData.UUID == MultiAction::kToggle && index < 0) {
+        const MultiAction::ToggleTurn turn = MultiAction::toggleTurn(record().actionData.Settings, int(items.size()));
         if (items.isEmpty())
             return;
-        QJsonObject settings = actionData.Settings;
+        QJsonObject settings = record().actionData.Settings;
         settings.insert(QStringLiteral("Index"), turn.next);
-        actionData.Settings = settings;
-        storeAction();
+        record().actionData.Settings = settings;
+        record().storeAction();
         emit sigUpdatePropertyInspectorStep(turn.next);
         if (turn.step < 0)
             return;
@@ -129,9 +129,9 @@ void KXActionCanvasLabel::startPerformMultiAction(int index)
         index = turn.step;
     }
 
-    const MultiAction::Plan plan = MultiAction::planFor(actionData.UUID, items, actionData.Settings, index);
+    const MultiAction::Plan plan = MultiAction::planFor(record().actionData.UUID, items, record().actionData.Settings, index);
     auto control = std::make_shared<MultiAction::RunControl>();
-    const QString key = QString::number(location);
+    const QString key = QString::number(record().location);
     {
         QMutexLocker locker(&multiActionMutex);
         runControls[key].append(control);
@@ -175,7 +175,7 @@ void KXActionCanvasLabel::startPerformMultiAction(int index)
 bool KXActionCanvasLabel::stopMultiThreadControlList()
 {
     QMutexLocker locker(&multiActionMutex);
-    const auto it = runControls.constFind(QString::number(location));
+    const auto it = runControls.constFind(QString::number(record().location));
     if (it == runControls.constEnd() || it->isEmpty())
         return false;
     for (const std::shared_ptr<MultiAction::RunControl> &control : *it)
@@ -186,7 +186,7 @@ bool KXActionCanvasLabel::stopMultiThreadControlList()
 bool KXActionCanvasLabel::clearMultiThreadControlList()
 {
     QMutexLocker locker(&multiActionMutex);
-    const auto it = runControls.constFind(QString::number(location));
+    const auto it = runControls.constFind(QString::number(record().location));
     if (it == runControls.constEnd() || it->isEmpty())
         return false;
     for (const std::shared_ptr<MultiAction::RunControl> &control : *it)
@@ -230,9 +230,9 @@ void KXActionCanvasLabel::sendMultiActionPluginStep(const QJsonObject &step, boo
         return;
     const QString uuid = step.value(QLatin1String("UUID")).toString();
     const QString context = step.value(QLatin1String("ActionID")).toString().remove(QLatin1Char('-'));
-    const QString modelKey = getCurrentDeviceUUID();
-    const QPoint position = Utilities::getCoordinatesByLocation(modelKey, location);
+    const QString modelKey = record().getCurrentDeviceUUID();
+    const QPoint position = Utilities::getCoordinatesByLocation(modelKey, record().location);
     server->multiActionStepEvent(down ? QStringLiteral("keyDown") : QStringLiteral("keyUp"), uuid, context, modelKey,
                                  step.value(QLatin1String("Settings")).toObject(), position.x(), position.y(),
-                                 step.value(QLatin1String("State")).toInt(0), getSerialNumber());
+                                 step.value(QLatin1String("State")).toInt(0), record().getSerialNumber());
 }

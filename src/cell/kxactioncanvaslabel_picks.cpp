@@ -52,7 +52,7 @@ void KXActionCanvasLabel::selectMotionEffects(const QString &path, int playMode,
     if (path.endsWith(QLatin1String(".gif")) || path.endsWith(QLatin1String(".mbg"))
         || path.endsWith(QLatin1String(".webp"))) {
         KXProfileManager *store = KXProfileManager::instance();
-        const QString pagePath = currentProfilePath;
+        const QString pagePath = record().currentProfilePath;
         const QString name = store->getCustomImagesName(pagePath, QFileInfo(path).suffix());
         const QString imagesFolder = QDir::toNativeSeparators(pagePath + QStringLiteral("/Images"));
         const QString copyPath = QDir::toNativeSeparators(imagesFolder + QLatin1Char('/') + name);
@@ -63,10 +63,10 @@ void KXActionCanvasLabel::selectMotionEffects(const QString &path, int playMode,
             qCritical().noquote() << QStringLiteral("selectMotionEffects: cannot copy") << path
                                   << QStringLiteral("to") << copyPath;
         } else {
-            QJsonObject settings = actionData.Settings;
+            QJsonObject settings = record().actionData.Settings;
             // The page the cell shows takes the page keys, so that a cell of another device
             // never writes into the page that happens to be current.
-            ProfileData page = store->getProfileData(currentProfileName, currentProfilePath);
+            ProfileData page = store->getProfileData(record().currentProfileName, record().currentProfilePath);
             QJsonObject pageObject = page.manifest.object();
             pageObject.insert(QStringLiteral("useAllKey"), useAll);
             pageObject.insert(QStringLiteral("motionGraphModeRandom"), playMode);
@@ -83,9 +83,9 @@ void KXActionCanvasLabel::selectMotionEffects(const QString &path, int playMode,
                 store->saveProfileData(page);
             } else {
                 qCritical().noquote() << QStringLiteral("selectMotionEffects")
-                                      << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("配置文件数据为空的"), QStringLiteral("The profile data is empty")) << currentProfilePath;
+                                      << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("配置文件数据为空的"), QStringLiteral("The profile data is empty")) << record().currentProfilePath;
             }
-            const QString oldPath = imagesFilePath(pagePath, oldName);
+            const QString oldPath = record().imagesFilePath(pagePath, oldName);
             if (!oldPath.isEmpty())
                 Utilities::deleteFile(oldPath);
 
@@ -105,17 +105,17 @@ void KXActionCanvasLabel::selectMotionEffects(const QString &path, int playMode,
 
 void KXActionCanvasLabel::placeInteractiveBackgroundAction(const QJsonObject &manifestAction)
 {
-    setLocation(kInteractiveBackgroundLocation);
+    record().setLocation(kInteractiveBackgroundLocation);
     ActionData record(manifestAction);
     record.ActionID = KXProfileManager::instance()->getTheUniqueActionID();
     setActionData(record, false);
     // The profile keeps an interactive background at the place "10,10", where a page load finds
     // it and its removal looks for it; the hidden cell has no place of its own on the keys.
-    setColumn(10);
-    setRow(10);
-    actionData.coordinates = QStringLiteral("10,10");
-    KXProfileManager::instance()->onInsertAction(currentMainProfileName, currentMainProfilePath,
-                                                 actionData);
+    this->record().setColumn(10);
+    this->record().setRow(10);
+    this->record().actionData.coordinates = QStringLiteral("10,10");
+    KXProfileManager::instance()->onInsertAction(this->record().currentMainProfileName, this->record().currentMainProfilePath,
+                                                 this->record().actionData);
 }
 
 // ---- Deferred background clears ----------------------------------------------------------------
@@ -129,6 +129,6 @@ void KXActionCanvasLabel::scheduleLocationImageClear()
 void KXActionCanvasLabel::scheduleCapImageClear()
 {
     QTimer::singleShot(kCapClearDelayMs, this, [this] {
-        emit sigClearBackgroundArea(kBackgroundArea, false, currentDevice.data());
+        emit sigClearBackgroundArea(kBackgroundArea, false, record().currentDevice.data());
     });
 }

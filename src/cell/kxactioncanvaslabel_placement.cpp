@@ -56,9 +56,9 @@ QJsonObject KXActionCanvasLabel::defaultStateObject()
 
 QJsonObject KXActionCanvasLabel::subjectSettings() const
 {
-    if (multiActionItemIndex == -1)
-        return actionData.Settings;
-    return getMultiActionItemSettingsData(multiActionItemIndex);
+    if (record().multiActionItemIndex == -1)
+        return record().actionData.Settings;
+    return record().getMultiActionItemSettingsData(record().multiActionItemIndex);
 }
 
 void KXActionCanvasLabel::setActionData(ActionData &record, bool flag)
@@ -68,45 +68,45 @@ void KXActionCanvasLabel::setActionData(ActionData &record, bool flag)
     releaseHeldKeys();
     // The cell's own model decides, so that placing on one device never ends another device's
     // full-screen image.
-    if (currentDevice && ModelGroups::isVipel107ScreenModel(getCurrentDeviceUUID()))
-        emit sigExitFullScreenActionImage(currentDevice.data());
+    if (this->record().currentDevice && ModelGroups::isVipel107ScreenModel(this->record().getCurrentDeviceUUID()))
+        emit sigExitFullScreenActionImage(this->record().currentDevice.data());
 
-    actionData = record;
+    this->record().actionData = record;
     // A page's records leave out the kind of cell they sit on; it is this cell's, and every
     // later store of the action writes it. A strip item is a key cell only in its looks: its
     // record keeps what it came with, as the strip's own row stores its items.
-    if (actionData.Controller.isEmpty() && !isTouchbarItem)
-        actionData.Controller = controller;
+    if (this->record().actionData.Controller.isEmpty() && !isTouchbarItem)
+        this->record().actionData.Controller = this->record().controller;
 
-    if (location == kHiddenSettingsCellLocation)
+    if (this->record().location == kHiddenSettingsCellLocation)
         return;
 
-    updateCoordinatesFromLocation();
-    actionData.coordinates = QStringLiteral("%1,%2").arg(column).arg(row);
+    this->record().updateCoordinatesFromLocation();
+    this->record().actionData.coordinates = QStringLiteral("%1,%2").arg(this->record().column).arg(this->record().row);
 
     const PluginSystem &plugins = pluginSystem();
-    pluginFilePath = plugins.findPluginPathByUUID ? plugins.findPluginPathByUUID(actionData.UUID)
+    this->record().pluginFilePath = plugins.findPluginPathByUUID ? plugins.findPluginPathByUUID(this->record().actionData.UUID)
                                                   : QString();
-    if (!actionData.UUID.isEmpty() && !pluginFilePath.isEmpty() && QFileInfo::exists(pluginFilePath)) {
+    if (!this->record().actionData.UUID.isEmpty() && !this->record().pluginFilePath.isEmpty() && QFileInfo::exists(this->record().pluginFilePath)) {
         const QJsonObject manifest = plugins.findActionDataFromPluginByUUID
-                                         ? plugins.findActionDataFromPluginByUUID(actionData.UUID)
+                                         ? plugins.findActionDataFromPluginByUUID(this->record().actionData.UUID)
                                          : QJsonObject();
-        actionData.SupportedInMultiActions = manifestFlag(manifest, "SupportedInMultiActions", true);
-        actionData.DisableCaching = manifestFlag(manifest, "DisableCaching", false);
-        actionData.VisibleInActionsList = manifestFlag(manifest, "VisibleInActionsList", true);
-        actionData.UserTitleEnabled = manifestFlag(manifest, "UserTitleEnabled", true);
+        this->record().actionData.SupportedInMultiActions = manifestFlag(manifest, "SupportedInMultiActions", true);
+        this->record().actionData.DisableCaching = manifestFlag(manifest, "DisableCaching", false);
+        this->record().actionData.VisibleInActionsList = manifestFlag(manifest, "VisibleInActionsList", true);
+        this->record().actionData.UserTitleEnabled = manifestFlag(manifest, "UserTitleEnabled", true);
     }
 
-    if (location == -1)
+    if (this->record().location == -1)
         return;
 
     normaliseActionPictures();
     emit sigUpdateThisPixmap();
     emit sigTryToStartMotionGraphMovie();
 
-    if (plugins.isPluginRemoved && plugins.isPluginRemoved(getCurrentDeviceUUID(), actionData.UUID))
+    if (plugins.isPluginRemoved && plugins.isPluginRemoved(this->record().getCurrentDeviceUUID(), this->record().actionData.UUID))
         return;
-    if (actionData.UUID.isEmpty())
+    if (this->record().actionData.UUID.isEmpty())
         return;
 
     emit sigWillAppearForPrivatePluginAction(getActionUUID(), getContext(), subjectSettings());
@@ -118,30 +118,30 @@ void KXActionCanvasLabel::setActionData(ActionData &record, bool flag)
 
 ActionData KXActionCanvasLabel::getActionData() const
 {
-    return actionData;
+    return record().actionData;
 }
 
 void KXActionCanvasLabel::resetActionData(bool flag)
 {
     Q_UNUSED(flag)
-    if (controller == QLatin1String("btn"))
+    if (record().controller == QLatin1String("btn"))
         return;
     releaseHeldKeys();
 
-    multiActionItemIndex = -1;
+    record().multiActionItemIndex = -1;
     propertyInspectorContext.clear();
     tmpDisplayImageData.clear();
-    target = 0;
+    record().target = 0;
 
-    updateCoordinatesFromLocation();
-    actionData = ActionData(column, row);
+    record().updateCoordinatesFromLocation();
+    record().actionData = ActionData(record().column, record().row);
 
     tmpDisplayString.clear();
     emit sigTryToStartMotionGraphMovie();
 
-    actionData.States = QJsonArray{defaultStateObject()};
+    record().actionData.States = QJsonArray{defaultStateObject()};
 
-    pluginFilePath.clear();
+    record().pluginFilePath.clear();
     fileInformation = FileInformation();
 
     if (!pixmap().isNull())
@@ -178,26 +178,26 @@ void KXActionCanvasLabel::stopPerformMultiAction()
 
 QString KXActionCanvasLabel::getActionUUID() const
 {
-    if (multiActionItemIndex == -1)
-        return actionData.UUID;
-    return selectedItem().value(QLatin1String("UUID")).toString();
+    if (record().multiActionItemIndex == -1)
+        return record().actionData.UUID;
+    return record().selectedItem().value(QLatin1String("UUID")).toString();
 }
 
 QString KXActionCanvasLabel::getThisActionUUID() const
 {
-    return actionData.UUID;
+    return record().actionData.UUID;
 }
 
 QString KXActionCanvasLabel::getContext()
 {
-    if (actionData.UUID.isEmpty())
+    if (record().actionData.UUID.isEmpty())
         return QString();
-    if (multiActionItemIndex != -1
-        && (multiActionItemIndex < 0 || multiActionItemIndex >= actionData.Actions.size()))
+    if (record().multiActionItemIndex != -1
+        && (record().multiActionItemIndex < 0 || record().multiActionItemIndex >= record().actionData.Actions.size()))
         return QString();
-    if (getActionID().isEmpty())
-        setActionID(KXProfileManager::instance()->getTheUniqueActionID());
-    return getActionID().remove(QLatin1Char('-'));
+    if (record().getActionID().isEmpty())
+        record().setActionID(KXProfileManager::instance()->getTheUniqueActionID());
+    return record().getActionID().remove(QLatin1Char('-'));
 }
 
 void KXActionCanvasLabel::willDisappear()
@@ -207,27 +207,27 @@ void KXActionCanvasLabel::willDisappear()
         return;
     const QString uuid = getActionUUID();
     const QString context = getContext();
-    plugins.willDisappear(uuid, context, getCurrentDeviceUUID(), subjectSettings(), column, row,
-                          getState(), !actionData.Actions.isEmpty(), controller, getSerialNumber());
+    plugins.willDisappear(uuid, context, record().getCurrentDeviceUUID(), subjectSettings(), record().column, record().row,
+                          record().getState(), !record().actionData.Actions.isEmpty(), record().controller, record().getSerialNumber());
 }
 
 void KXActionCanvasLabel::willDisappearMultiActionItems(const QStringList &uuids)
 {
-    if (!uuids.isEmpty() && !isMultiStepStopKind(actionData.UUID))
+    if (!uuids.isEmpty() && !isMultiStepStopKind(record().actionData.UUID))
         return;
     const PluginSystem &plugins = pluginSystem();
     if (!plugins.willDisappear)
         return;
-    const QString modelKey = getCurrentDeviceUUID();
-    for (const QJsonValue &value : std::as_const(actionData.Actions)) {
+    const QString modelKey = record().getCurrentDeviceUUID();
+    for (const QJsonValue &value : std::as_const(record().actionData.Actions)) {
         const QJsonObject item = value.toObject();
         const QString uuid = item.value(QLatin1String("UUID")).toString();
         if (uuid.isEmpty() || (!uuids.isEmpty() && !uuids.contains(uuid)))
             continue;
         const QString context = item.value(QLatin1String("ActionID")).toString().remove(QLatin1Char('-'));
         plugins.willDisappear(uuid, context, modelKey,
-                              item.value(QLatin1String("Settings")).toObject(), column, row,
-                              item.value(QLatin1String("State")).toInt(0), true, controller,
-                              getSerialNumber());
+                              item.value(QLatin1String("Settings")).toObject(), record().column, record().row,
+                              item.value(QLatin1String("State")).toInt(0), true, record().controller,
+                              record().getSerialNumber());
     }
 }

@@ -93,18 +93,18 @@ QJsonObject KXActionCanvasLabel::getSettings() const
 
 bool KXActionCanvasLabel::haveAction() const
 {
-    return !actionData.UUID.isEmpty();
+    return !record().actionData.UUID.isEmpty();
 }
 
 bool KXActionCanvasLabel::isSupportGetWebIcon() const
 {
-    const QString &uuid = actionData.UUID;
+    const QString &uuid = record().actionData.UUID;
     return !(uuid.isEmpty() || uuid == kRoutine || uuid == kRandom || uuid == kKnobOperatingGroup);
 }
 
 void KXActionCanvasLabel::setPluginFilePath(const QString &path)
 {
-    pluginFilePath = path;
+    record().pluginFilePath = path;
 }
 
 // ---- Appearing, titles and the inspector -----------------------------------------------------------
@@ -116,8 +116,8 @@ void KXActionCanvasLabel::willAppear()
         return;
     const QString uuid = getActionUUID();
     const QString context = getContext();
-    server->willAppear(uuid, context, getCurrentDeviceUUID(), getSettings(), column, row, controller, getState(),
-                       !actionData.Actions.isEmpty(), getSerialNumber());
+    server->willAppear(uuid, context, record().getCurrentDeviceUUID(), getSettings(), record().column, record().row, record().controller, record().getState(),
+                       !record().actionData.Actions.isEmpty(), record().getSerialNumber());
 }
 
 void KXActionCanvasLabel::titleParametersDidChange()
@@ -127,41 +127,41 @@ void KXActionCanvasLabel::titleParametersDidChange()
         return;
     const QString uuid = getActionUUID();
     const QString context = getContext();
-    server->titleParametersDidChange(uuid, context, getCurrentDeviceUUID(), getSettings(), column, row, getState(),
+    server->titleParametersDidChange(uuid, context, record().getCurrentDeviceUUID(), getSettings(), record().column, record().row, record().getState(),
                                      getTitle(-1), getTitleFontFramily(-1), getTitleFontSize(-1),
                                      getTitleItalicState(-1), getTitleBoldState(-1), getTitleUnderlineState(-1),
                                      getShowTitleState(-1), getTitleAlignment(-1), getTitleColor(-1).name(),
-                                     controller, getSerialNumber());
+                                     record().controller, record().getSerialNumber());
 }
 
 void KXActionCanvasLabel::willAppearMultiActionItems(const QStringList &uuids)
 {
-    if (!uuids.isEmpty() && !holdsItems(actionData.UUID))
+    if (!uuids.isEmpty() && !holdsItems(record().actionData.UUID))
         return;
     KXPluginServer *server = KXPluginServer::existingInstance();
     if (!server)
         return;
-    const QString modelKey = getCurrentDeviceUUID();
-    for (const QJsonValue &value : std::as_const(actionData.Actions)) {
+    const QString modelKey = record().getCurrentDeviceUUID();
+    for (const QJsonValue &value : std::as_const(record().actionData.Actions)) {
         const QJsonObject item = value.toObject();
         const QString uuid = item.value(QLatin1String("UUID")).toString();
         if (uuid.isEmpty() || (!uuids.isEmpty() && !uuids.contains(uuid)))
             continue;
         server->willAppear(uuid, itemContext(item), modelKey, item.value(QLatin1String("Settings")).toObject(),
-                           column, row, controller, item.value(QLatin1String("State")).toInt(0), true,
-                           getSerialNumber());
+                           record().column, record().row, record().controller, item.value(QLatin1String("State")).toInt(0), true,
+                           record().getSerialNumber());
     }
 }
 
 void KXActionCanvasLabel::titleParametersDidChangeMultiActionItems(const QStringList &uuids)
 {
-    if (!uuids.isEmpty() && !holdsItems(actionData.UUID))
+    if (!uuids.isEmpty() && !holdsItems(record().actionData.UUID))
         return;
     KXPluginServer *server = KXPluginServer::existingInstance();
     if (!server)
         return;
-    const QString modelKey = getCurrentDeviceUUID();
-    for (const QJsonValue &value : std::as_const(actionData.Actions)) {
+    const QString modelKey = record().getCurrentDeviceUUID();
+    for (const QJsonValue &value : std::as_const(record().actionData.Actions)) {
         const QJsonObject item = value.toObject();
         const QString uuid = item.value(QLatin1String("UUID")).toString();
         if (uuid.isEmpty() || (!uuids.isEmpty() && !uuids.contains(uuid)))
@@ -174,11 +174,11 @@ void KXActionCanvasLabel::titleParametersDidChangeMultiActionItems(const QString
         if (alignment.isEmpty())
             alignment = QStringLiteral("bottom");
         server->titleParametersDidChange(
-            uuid, itemContext(item), modelKey, item.value(QLatin1String("Settings")).toObject(), column, row,
+            uuid, itemContext(item), modelKey, item.value(QLatin1String("Settings")).toObject(), record().column, record().row,
             item.value(QLatin1String("State")).toInt(0), item.value(QLatin1String("Title")).toString(), family,
             itemFontSize(item), style.contains(QLatin1String("Italic")), style.contains(QLatin1String("Bold")),
             item.value(QLatin1String("FontUnderline")).toBool(false), item.value(QLatin1String("ShowTitle")).toBool(true),
-            alignment, itemTitleColour(item), controller, getSerialNumber());
+            alignment, itemTitleColour(item), record().controller, record().getSerialNumber());
     }
 }
 
@@ -199,17 +199,17 @@ void KXActionCanvasLabel::thePluginHaveBeenRemoved(bool removed, bool notify)
             titleParametersDidChangeMultiActionItems(QStringList());
         }
     }
-    if (!removed && (pluginFilePath.isEmpty() || !QFileInfo::exists(pluginFilePath))) {
+    if (!removed && (record().pluginFilePath.isEmpty() || !QFileInfo::exists(record().pluginFilePath))) {
         const PluginSystem &plugins = pluginSystem();
-        pluginFilePath = plugins.findPluginPathByUUID ? plugins.findPluginPathByUUID(actionData.UUID) : QString();
-        if (!actionData.UUID.isEmpty() && !pluginFilePath.isEmpty() && QFileInfo::exists(pluginFilePath)) {
+        record().pluginFilePath = plugins.findPluginPathByUUID ? plugins.findPluginPathByUUID(record().actionData.UUID) : QString();
+        if (!record().actionData.UUID.isEmpty() && !record().pluginFilePath.isEmpty() && QFileInfo::exists(record().pluginFilePath)) {
             const QJsonObject manifest = plugins.findActionDataFromPluginByUUID
-                                             ? plugins.findActionDataFromPluginByUUID(actionData.UUID)
+                                             ? plugins.findActionDataFromPluginByUUID(record().actionData.UUID)
                                              : QJsonObject();
-            actionData.SupportedInMultiActions = manifest.value(QLatin1String("SupportedInMultiActions")).toBool(true);
-            actionData.DisableCaching = manifest.value(QLatin1String("DisableCaching")).toBool(false);
-            actionData.VisibleInActionsList = manifest.value(QLatin1String("VisibleInActionsList")).toBool(true);
-            actionData.UserTitleEnabled = manifest.value(QLatin1String("UserTitleEnabled")).toBool(true);
+            record().actionData.SupportedInMultiActions = manifest.value(QLatin1String("SupportedInMultiActions")).toBool(true);
+            record().actionData.DisableCaching = manifest.value(QLatin1String("DisableCaching")).toBool(false);
+            record().actionData.VisibleInActionsList = manifest.value(QLatin1String("VisibleInActionsList")).toBool(true);
+            record().actionData.UserTitleEnabled = manifest.value(QLatin1String("UserTitleEnabled")).toBool(true);
         }
     }
     updateThisPixmap();
@@ -234,15 +234,15 @@ void KXActionCanvasLabel::propertyInspectorDidDisappear()
 {
     const PluginSystem &plugins = pluginSystem();
     if (plugins.propertyInspectorDidDisappear)
-        plugins.propertyInspectorDidDisappear(getActionUUID(), getContext(), getCurrentDeviceUUID(),
-                                              getSerialNumber());
+        plugins.propertyInspectorDidDisappear(getActionUUID(), getContext(), record().getCurrentDeviceUUID(),
+                                              record().getSerialNumber());
 }
 
 void KXActionCanvasLabel::propertyInspectorDidAppear()
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
         const QString uuid = getActionUUID();
-        server->propertyInspectorDidAppear(uuid, getContext(), getCurrentDeviceUUID(), getSerialNumber());
+        server->propertyInspectorDidAppear(uuid, getContext(), record().getCurrentDeviceUUID(), record().getSerialNumber());
     }
 }
 
@@ -252,8 +252,8 @@ void KXActionCanvasLabel::keyDown()
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
         const QString uuid = getActionUUID();
-        server->keyDown(uuid, getContext(), getCurrentDeviceUUID(), controller, getSettings(), column, row,
-                        getState(), isInMultiAction(), getSerialNumber());
+        server->keyDown(uuid, getContext(), record().getCurrentDeviceUUID(), record().controller, getSettings(), record().column, record().row,
+                        record().getState(), isInMultiAction(), record().getSerialNumber());
     }
 }
 
@@ -261,8 +261,8 @@ void KXActionCanvasLabel::keyUp()
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
         const QString uuid = getActionUUID();
-        server->keyUp(uuid, getContext(), getCurrentDeviceUUID(), controller, getSettings(), column, row, getState(),
-                      isInMultiAction(), getSerialNumber());
+        server->keyUp(uuid, getContext(), record().getCurrentDeviceUUID(), record().controller, getSettings(), record().column, record().row, record().getState(),
+                      isInMultiAction(), record().getSerialNumber());
     }
 }
 
@@ -270,8 +270,8 @@ void KXActionCanvasLabel::keyDown(const QPoint &point, bool left)
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
         const QString uuid = getActionUUID();
-        server->keyDown(uuid, getContext(), getCurrentDeviceUUID(), controller, getSettings(), column, row,
-                        getState(), isInMultiAction(), getSerialNumber(), point, left);
+        server->keyDown(uuid, getContext(), record().getCurrentDeviceUUID(), record().controller, getSettings(), record().column, record().row,
+                        record().getState(), isInMultiAction(), record().getSerialNumber(), point, left);
     }
 }
 
@@ -279,8 +279,8 @@ void KXActionCanvasLabel::keyUp(const QPoint &point, bool left)
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
         const QString uuid = getActionUUID();
-        server->keyUp(uuid, getContext(), getCurrentDeviceUUID(), controller, getSettings(), column, row, getState(),
-                      isInMultiAction(), getSerialNumber(), point, left);
+        server->keyUp(uuid, getContext(), record().getCurrentDeviceUUID(), record().controller, getSettings(), record().column, record().row, record().getState(),
+                      isInMultiAction(), record().getSerialNumber(), point, left);
     }
 }
 
@@ -288,8 +288,8 @@ void KXActionCanvasLabel::sendDeviceCoordinates(const QPoint &point, bool left)
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
         const QString uuid = getActionUUID();
-        server->sendDeviceCoordinates(uuid, getContext(), getCurrentDeviceUUID(), controller, getSettings(), column,
-                                      row, getState(), isInMultiAction(), getSerialNumber(), point, left);
+        server->sendDeviceCoordinates(uuid, getContext(), record().getCurrentDeviceUUID(), record().controller, getSettings(), record().column,
+                                      record().row, record().getState(), isInMultiAction(), record().getSerialNumber(), point, left);
     }
 }
 
@@ -306,24 +306,24 @@ bool KXActionCanvasLabel::screenKeyPoint(const QString &modelKey, int location, 
 
 void KXActionCanvasLabel::keyDownCord()
 {
-    const QString modelKey = getCurrentDeviceUUID();
+    const QString modelKey = record().getCurrentDeviceUUID();
     QPoint point;
-    if (!screenKeyPoint(modelKey, location, Utilities::getDeviceSize(modelKey, controller, size(), 0), &point))
+    if (!screenKeyPoint(modelKey, record().location, Utilities::getDeviceSize(modelKey, record().controller, size(), 0), &point))
         return;
     if (KXPluginServer *server = KXPluginServer::existingInstance())
-        server->keyDownCord(modelKey, controller, getSettings(), point.x(), point.y(), kScreenSize, isInMultiAction(),
-                            getSerialNumber());
+        server->keyDownCord(modelKey, record().controller, getSettings(), point.x(), point.y(), kScreenSize, isInMultiAction(),
+                            record().getSerialNumber());
 }
 
 void KXActionCanvasLabel::keyUpCord()
 {
-    const QString modelKey = getCurrentDeviceUUID();
+    const QString modelKey = record().getCurrentDeviceUUID();
     QPoint point;
-    if (!screenKeyPoint(modelKey, location, Utilities::getDeviceSize(modelKey, controller, size(), 0), &point))
+    if (!screenKeyPoint(modelKey, record().location, Utilities::getDeviceSize(modelKey, record().controller, size(), 0), &point))
         return;
     if (KXPluginServer *server = KXPluginServer::existingInstance())
-        server->keyUpCord(modelKey, controller, getSettings(), point.x(), point.y(), kScreenSize, isInMultiAction(),
-                          getSerialNumber());
+        server->keyUpCord(modelKey, record().controller, getSettings(), point.x(), point.y(), kScreenSize, isInMultiAction(),
+                          record().getSerialNumber());
 }
 
 // ---- Dial events ------------------------------------------------------------------------------------
@@ -332,8 +332,8 @@ void KXActionCanvasLabel::dialDown()
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
         const QString uuid = getActionUUID();
-        server->dialDown(uuid, getContext(), getCurrentDeviceUUID(), controller, getSettings(), column, row,
-                         getSerialNumber());
+        server->dialDown(uuid, getContext(), record().getCurrentDeviceUUID(), record().controller, getSettings(), record().column, record().row,
+                         record().getSerialNumber());
     }
 }
 
@@ -342,8 +342,8 @@ void KXActionCanvasLabel::dialUp()
     pluginDialHeld = false;
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
         const QString uuid = getActionUUID();
-        server->dialUp(uuid, getContext(), getCurrentDeviceUUID(), controller, getSettings(), column, row,
-                       getSerialNumber());
+        server->dialUp(uuid, getContext(), record().getCurrentDeviceUUID(), record().controller, getSettings(), record().column, record().row,
+                       record().getSerialNumber());
     }
 }
 
@@ -351,8 +351,8 @@ void KXActionCanvasLabel::dialRotate(int ticks, bool pressed)
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
         const QString uuid = getActionUUID();
-        server->dialRotate(uuid, getContext(), getCurrentDeviceUUID(), getSettings(), column, row, ticks, pressed,
-                           getSerialNumber());
+        server->dialRotate(uuid, getContext(), record().getCurrentDeviceUUID(), getSettings(), record().column, record().row, ticks, pressed,
+                           record().getSerialNumber());
     }
 }
 
@@ -360,8 +360,8 @@ void KXActionCanvasLabel::pluginDeleteAction()
 {
     const PluginSystem &plugins = pluginSystem();
     if (plugins.deleteAction)
-        plugins.deleteAction(getActionUUID(), getContext(), getCurrentDeviceUUID(), getSettings(), column, row,
-                             getState(), isInMultiAction(), controller, getSerialNumber());
+        plugins.deleteAction(getActionUUID(), getContext(), record().getCurrentDeviceUUID(), getSettings(), record().column, record().row,
+                             record().getState(), isInMultiAction(), record().controller, record().getSerialNumber());
 }
 
 void KXActionCanvasLabel::sendToPlugin(const QString &payload)
@@ -382,14 +382,14 @@ void KXActionCanvasLabel::sendToPropertyInspector(const QString &payload)
 
 void KXActionCanvasLabel::sendToDevice(const QString &payload)
 {
-    KXDevice *device = currentDevice.data();
+    KXDevice *device = record().currentDevice.data();
     if (device && device->isHidDeviceOpen())
         device->sendPluginFile(payload, true);
 }
 
 void KXActionCanvasLabel::sendToDevice(const QList<quint8> &payload)
 {
-    KXDevice *device = currentDevice.data();
+    KXDevice *device = record().currentDevice.data();
     if (!device || !device->isHidDeviceOpen())
         return;
     QByteArray bytes;
@@ -413,7 +413,7 @@ QByteArray KXActionCanvasLabel::lampControlPacket(const QList<quint8> &payload)
 
 bool KXActionCanvasLabel::addLampControlCommand_SETLB(const QList<quint8> &payload)
 {
-    KXDevice *device = currentDevice.data();
+    KXDevice *device = record().currentDevice.data();
     if (!device || !device->isHidDeviceOpen())
         return false;
     const QByteArray packet = lampControlPacket(payload);

@@ -30,19 +30,19 @@ QStringList KXActionCanvasLabel::motionEffectLibraries(bool wholeScreen)
 QString KXActionCanvasLabel::chooseMotionEffectFile(quint32 random) const
 {
     const QJsonObject page =
-        KXProfileManager::instance()->getProfileData(currentProfileName, currentProfilePath).manifest.object();
+        KXProfileManager::instance()->getProfileData(record().currentProfileName, record().currentProfilePath).manifest.object();
     const int mode = page.value(QLatin1String("motionGraphModeAllorKey")).toInt(0);
     if (mode != 0 && mode != 1)
         return QString();
     const bool useProfile = mode == 1 || page.value(QLatin1String("useAllKey")).toBool(false);
-    const QJsonObject &source = useProfile ? page : actionData.Settings;
+    const QJsonObject &source = useProfile ? page : record().actionData.Settings;
     const bool pickRandom = source.value(QLatin1String("motionGraphModeRandom")).toInt(0) != 0;
 
     if (!pickRandom) {
         const QString name = useProfile ? page.value(QLatin1String("allMotionEffects")).toString()
-                                        : actionData.Settings.value(QLatin1String("motionEffects")).toString();
+                                        : record().actionData.Settings.value(QLatin1String("motionEffects")).toString();
         // Only a file of the page's Images folder is loaded.
-        return imagesFilePath(currentProfilePath, name);
+        return record().imagesFilePath(record().currentProfilePath, name);
     }
 
     QFileInfoList files;
@@ -61,7 +61,7 @@ QString KXActionCanvasLabel::chooseMotionEffectFile(quint32 random) const
 void KXActionCanvasLabel::onKeyDown(bool pressed)
 {
     isOnKeyDown = pressed;
-    KXDevice *device = currentDevice.data();
+    KXDevice *device = record().currentDevice.data();
     if (!device) {
         qWarning("KXActionCanvasLabel-  kxCurrentDevice is null!");
         return;
@@ -78,7 +78,7 @@ void KXActionCanvasLabel::onKeyDown(bool pressed)
     }
 
     const QJsonObject page =
-        KXProfileManager::instance()->getProfileData(currentProfileName, currentProfilePath).manifest.object();
+        KXProfileManager::instance()->getProfileData(record().currentProfileName, record().currentProfilePath).manifest.object();
     motionGraphModeAllOrKey = page.value(QLatin1String("motionGraphModeAllorKey")).toInt(0);
     const QString path = chooseMotionEffectFile(quint32(QRandomGenerator64::global()->generate()));
 

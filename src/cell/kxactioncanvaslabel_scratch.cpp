@@ -97,7 +97,7 @@ void KXActionCanvasLabel::updatePageGotoCheckedState()
 
 void KXActionCanvasLabel::clearPageGotoAtionImages()
 {
-    if (actionData.UUID != QLatin1String("com.brenwick.kexora.page.goto"))
+    if (record().actionData.UUID != QLatin1String("com.brenwick.kexora.page.goto"))
         return;
     QMutexLocker locker(&motionGraphMutex);
     for (QByteArray &image : motionFrameCache.frameImages)
@@ -106,7 +106,7 @@ void KXActionCanvasLabel::clearPageGotoAtionImages()
 
 void KXActionCanvasLabel::setYouTubeViewersCounts(const QString &count)
 {
-    if (actionData.UUID != QLatin1String("com.brenwick.kexora.youtube.viewers"))
+    if (record().actionData.UUID != QLatin1String("com.brenwick.kexora.youtube.viewers"))
         return;
     tmpDisplayString = count.isEmpty() ? QStringLiteral("0") : count;
     emit sigTryToStartMotionGraphMovie();
@@ -117,7 +117,7 @@ void KXActionCanvasLabel::setYouTubeViewersCounts(const QString &count)
 
 bool KXActionCanvasLabel::disableCaching() const
 {
-    return actionData.DisableCaching;
+    return record().actionData.DisableCaching;
 }
 
 void KXActionCanvasLabel::setFileInformation(const FileInformation &information)
@@ -147,7 +147,7 @@ FileInformation KXActionCanvasLabel::getFileInformation(const QString &path) con
 
 QString KXActionCanvasLabel::getOldCustomImagesAbsolutePath(const QString &fileName) const
 {
-    return QDir::toNativeSeparators(currentProfilePath + QLatin1Char('/')
-                                    + QStringLiteral("%1,%2").arg(column).arg(row)
+    return QDir::toNativeSeparators(record().currentProfilePath + QLatin1Char('/')
+                                    + QStringLiteral("%1,%2").arg(record().column).arg(record().row)
                                     + QStringLiteral("/CustomImages/") + fileName);
 }

@@ -107,27 +107,27 @@ bool KXActionCanvasLabel::getTextActionUseCopyAndPaste() const
 
 int KXActionCanvasLabel::getKnobOperatingGroupActionIndex() const
 {
-    return intSetting(actionData.Settings, "Index", 0);
+    return intSetting(record().actionData.Settings, "Index", 0);
 }
 
 int KXActionCanvasLabel::getmultiactionCycleIndex() const
 {
-    return intSetting(actionData.Settings, "enablingCycle", 0);
+    return intSetting(record().actionData.Settings, "enablingCycle", 0);
 }
 
 int KXActionCanvasLabel::getmultiactionCycleNumberIndex() const
 {
-    return intSetting(actionData.Settings, "cycleNumber", 0);
+    return intSetting(record().actionData.Settings, "cycleNumber", 0);
 }
 
 int KXActionCanvasLabel::getmultiactionCycleDelayIndex() const
 {
-    return intSetting(actionData.Settings, "cycleDelay", 0);
+    return intSetting(record().actionData.Settings, "cycleDelay", 0);
 }
 
 int KXActionCanvasLabel::getmultiactionCycleModeIndex() const
 {
-    return intSetting(actionData.Settings, "cycleMode", 0);
+    return intSetting(record().actionData.Settings, "cycleMode", 0);
 }
 
 int KXActionCanvasLabel::getMouseEventActionEventIndexKnob() const
@@ -221,7 +221,7 @@ void KXActionCanvasLabel::setActionProfileUUID(const QString &uuid)
 
 int KXActionCanvasLabel::getPageIndex() const
 {
-    const QJsonObject &settings = actionData.Settings;
+    const QJsonObject &settings = record().actionData.Settings;
     if (!settings.contains(QLatin1String("PageIndex")))
         return 1;
     return settings.value(QLatin1String("PageIndex")).toInt(0);
@@ -229,14 +229,14 @@ int KXActionCanvasLabel::getPageIndex() const
 
 void KXActionCanvasLabel::setPageIndex(int index)
 {
-    QJsonObject settings = actionData.Settings;
+    QJsonObject settings = record().actionData.Settings;
     settings.insert(QStringLiteral("PageIndex"), index);
     setSettings(settings);
 }
 
 int KXActionCanvasLabel::getHotkeyActionKeyModifiers() const
 {
-    const char *key = isMacKeyedHotkeyKind(actionData.UUID) ? "KeyModifiers_Mac" : "KeyModifiers";
+    const char *key = isMacKeyedHotkeyKind(record().actionData.UUID) ? "KeyModifiers_Mac" : "KeyModifiers";
     return intSetting(subjectSettings(), key, 65536);
 }
 
@@ -274,7 +274,7 @@ void KXActionCanvasLabel::resetHotkeyActionSettings(int entry)
     QJsonObject settings = subjectSettings();
     settings.insert(QStringLiteral("Coalesce"), true);
     QJsonArray entries{emptyHotkeyEntry(), emptyHotkeyEntry(), emptyHotkeyEntry()};
-    if (controller == QLatin1String("Knob")
+    if (record().controller == QLatin1String("Knob")
         || getActionUUID() == QLatin1String("com.brenwick.kexora.system.hotkeySwitch")) {
         const QJsonArray existing = settings.value(QLatin1String("Hotkeys")).toArray();
         for (int i = 0; i < 3 && i < existing.size(); ++i)
@@ -288,7 +288,7 @@ void KXActionCanvasLabel::resetHotkeyActionSettings(int entry)
 
 QStringList KXActionCanvasLabel::getHotkeyActionDisplayString(int entry) const
 {
-    const bool mac = isMacKeyedHotkeyKind(actionData.UUID);
+    const bool mac = isMacKeyedHotkeyKind(record().actionData.UUID);
     const QString suffix = mac ? QStringLiteral("_Mac") : QString();
     const int source = mac ? 0 : entry;
     QStringList parts;

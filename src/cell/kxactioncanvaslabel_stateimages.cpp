@@ -36,19 +36,19 @@ bool KXActionCanvasLabel::isPictureNamedElsewhere(const QString &name, const QSt
                                                   int state) const
 {
     const bool ownStates = item == -1;
-    if (namesPicture(actionData.States, key, name, ownStates ? state : -1))
+    if (namesPicture(record().actionData.States, key, name, ownStates ? state : -1))
         return true;
-    for (int i = 0; i < actionData.Actions.size(); ++i) {
-        const QJsonArray states = actionData.Actions.at(i).toObject().value(kStates).toArray();
+    for (int i = 0; i < record().actionData.Actions.size(); ++i) {
+        const QJsonArray states = record().actionData.Actions.at(i).toObject().value(kStates).toArray();
         if (namesPicture(states, key, name, i == item ? state : -1))
             return true;
     }
-    if (currentProfileName.isEmpty() || currentProfilePath.isEmpty())
+    if (record().currentProfileName.isEmpty() || record().currentProfilePath.isEmpty())
         return false;
     const QList<ActionData> actions = readProfileActions(
-        KXProfileManager::instance()->getProfileData(currentProfileName, currentProfilePath));
+        KXProfileManager::instance()->getProfileData(record().currentProfileName, record().currentProfilePath));
     for (const ActionData &other : actions) {
-        if (other.coordinates == actionData.coordinates)
+        if (other.coordinates == record().actionData.coordinates)
             continue;
         if (namesPicture(other.States, key, name, -1))
             return true;
@@ -64,28 +64,28 @@ void KXActionCanvasLabel::setImage(const QString &image)
 {
     tryToStopMotionGraphMovie();
 
-    const bool itemSelected = multiActionItemIndex != -1;
+    const bool itemSelected = record().multiActionItemIndex != -1;
     QJsonObject item;
     QJsonArray states;
     int state = 0;
     if (itemSelected) {
-        item = selectedItem();
+        item = record().selectedItem();
         states = item.value(kStates).toArray();
-        state = pictureStateIndex(getMultiActionItemSettingsData(multiActionItemIndex),
+        state = pictureStateIndex(record().getMultiActionItemSettingsData(record().multiActionItemIndex),
                                   item.value(QLatin1String("State")).toInt(0));
     } else {
-        states = actionData.States;
-        state = pictureStateIndex(actionData.Settings, actionData.State);
+        states = record().actionData.States;
+        state = pictureStateIndex(record().actionData.Settings, record().actionData.State);
     }
     const bool inside = state >= 0 && state < states.size();
 
     // Only a bare file name in the page's Images folder that no other state names is deleted.
     if (inside) {
         const QString old = states.at(state).toObject().value(QLatin1String("Image")).toString();
-        const QString path = imagesFilePath(currentProfilePath, old);
+        const QString path = record().imagesFilePath(record().currentProfilePath, old);
         if (!path.isEmpty() && old != image
             && !isPictureNamedElsewhere(old, QStringLiteral("Image"),
-                                        itemSelected ? multiActionItemIndex : -1, state))
+                                        itemSelected ? record().multiActionItemIndex : -1, state))
             Utilities::deleteFile(path);
     }
     tmpDisplayImageData.clear();
@@ -100,27 +100,27 @@ void KXActionCanvasLabel::setImage(const QString &image)
 
     if (itemSelected) {
         item.insert(kStates, states);
-        setMultiActionItemData(item, multiActionItemIndex);
+        record().setMultiActionItemData(item, record().multiActionItemIndex);
         tryToStartMotionGraphMovie();
         return;
     }
 
-    actionData.States = states;
+    record().actionData.States = states;
     KXProfileManager *store = KXProfileManager::instance();
-    storeAction();
+    record().storeAction();
     // A key's page change shows the same picture on every page of the cell's own profile (not
     // the current device's: the cell may belong to another connected device).
-    if (actionData.UUID == kPageChangeKind && controller != QLatin1String("Knob") && triggerSlotIndex == -1
-        && ModelGroups::isPageKeyModel(getCurrentDeviceUUID())) {
-        const QJsonArray pages = store->getProfilePages(currentMainProfileName, currentMainProfilePath)
+    if (record().actionData.UUID == kPageChangeKind && record().controller != QLatin1String("Knob") && record().triggerSlotIndex == -1
+        && ModelGroups::isPageKeyModel(record().getCurrentDeviceUUID())) {
+        const QJsonArray pages = store->getProfilePages(record().currentMainProfileName, record().currentMainProfilePath)
                                      .value(QLatin1String("Pages"))
                                      .toArray();
         for (const QJsonValue &page : pages) {
             const QString pageId = page.toString();
             const QString pagePath =
-                KXProfileManager::pageFolderPath(currentMainProfileName, currentMainProfilePath, pageId);
+                KXProfileManager::pageFolderPath(record().currentMainProfileName, record().currentMainProfilePath, pageId);
             if (!pagePath.isEmpty())
-                store->onInsertAction(pageId, pagePath, actionData);
+                store->onInsertAction(pageId, pagePath, record().actionData);
         }
     }
     tryToStartMotionGraphMovie();
@@ -128,15 +128,15 @@ void KXActionCanvasLabel::setImage(const QString &image)
 
 void KXActionCanvasLabel::setbackGroundImage(const QString &image)
 {
-    QJsonArray states = getStates();
-    const int state = getState();
+    QJsonArray states = record().getStates();
+    const int state = record().getState();
     if (state >= 0 && state < states.size()) {
         const QString old =
             states.at(state).toObject().value(QLatin1String("backGroundImage")).toString();
-        const QString path = imagesFilePath(currentProfilePath, old);
+        const QString path = record().imagesFilePath(record().currentProfilePath, old);
         if (!path.isEmpty() && old != image
             && !isPictureNamedElsewhere(old, QStringLiteral("backGroundImage"),
-                                        multiActionItemIndex, state))
+                                        record().multiActionItemIndex, state))
             Utilities::deleteFile(path);
         QJsonObject stateObject = states.at(state).toObject();
         stateObject.insert(QStringLiteral("backGroundImage"), image);

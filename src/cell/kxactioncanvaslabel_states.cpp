@@ -9,60 +9,60 @@ const QLatin1String kOpenFolderKind("com.brenwick.kexora.profile.openchild");
 
 void KXActionCanvasLabel::setState(int index, bool keepMovie)
 {
-    if (multiActionItemIndex == -1) {
-        actionData.State = index;
-        storeAction();
+    if (record().multiActionItemIndex == -1) {
+        record().actionData.State = index;
+        record().storeAction();
         if (!keepMovie)
             emit sigTryToStartMotionGraphMovie();
         return;
     }
-    QJsonObject item = selectedItem();
+    QJsonObject item = record().selectedItem();
     item.insert(QStringLiteral("State"), index);
-    setMultiActionItemData(item, multiActionItemIndex);
+    record().setMultiActionItemData(item, record().multiActionItemIndex);
 }
 
 void KXActionCanvasLabel::setStates(const QJsonArray &states)
 {
-    if (multiActionItemIndex == -1) {
-        actionData.States = states;
-        storeAction();
+    if (record().multiActionItemIndex == -1) {
+        record().actionData.States = states;
+        record().storeAction();
         emit sigTryToStartMotionGraphMovie();
         return;
     }
-    QJsonObject item = selectedItem();
+    QJsonObject item = record().selectedItem();
     item.insert(QStringLiteral("States"), states);
-    setMultiActionItemData(item, multiActionItemIndex);
+    record().setMultiActionItemData(item, record().multiActionItemIndex);
 }
 
 void KXActionCanvasLabel::setThisSettings(const QJsonObject &settings)
 {
-    actionData.Settings = settings;
-    storeAction();
+    record().actionData.Settings = settings;
+    record().storeAction();
 }
 
 void KXActionCanvasLabel::setSettings(const QJsonObject &settings)
 {
-    if (multiActionItemIndex == -1) {
+    if (record().multiActionItemIndex == -1) {
         QJsonObject replacement = settings;
         // A folder key without its "ProfileUUID" would lose its folder for good: the folder
         // stays on disk, but nothing could open, copy or delete it any more.
-        if (actionData.UUID == kOpenFolderKind && !replacement.contains(kProfileUUID)
-            && actionData.Settings.contains(kProfileUUID))
-            replacement.insert(kProfileUUID, actionData.Settings.value(kProfileUUID));
-        actionData.Settings = replacement;
-        storeAction();
+        if (record().actionData.UUID == kOpenFolderKind && !replacement.contains(kProfileUUID)
+            && record().actionData.Settings.contains(kProfileUUID))
+            replacement.insert(kProfileUUID, record().actionData.Settings.value(kProfileUUID));
+        record().actionData.Settings = replacement;
+        record().storeAction();
         return;
     }
     QJsonObject replacement = settings;
-    const QJsonObject current = getMultiActionItemSettingsData(multiActionItemIndex);
+    const QJsonObject current = record().getMultiActionItemSettingsData(record().multiActionItemIndex);
     if (!replacement.contains(kProfileUUID) && current.contains(kProfileUUID))
         replacement.insert(kProfileUUID, current.value(kProfileUUID));
-    setMultiActionItemSettingsData(replacement, multiActionItemIndex);
+    record().setMultiActionItemSettingsData(replacement, record().multiActionItemIndex);
 }
 
 bool KXActionCanvasLabel::isInMultiAction() const
 {
-    return !actionData.Actions.isEmpty();
+    return !record().actionData.Actions.isEmpty();
 }
 
 QList<StatesData> KXActionCanvasLabel::StatesJsonArrayToStatesData(const QJsonArray &states)
@@ -102,9 +102,4 @@ QList<StatesData> KXActionCanvasLabel::StatesJsonArrayToStatesData(const QJsonAr
         records.append(record);
     }
     return records;
-}
-
-int KXActionCanvasLabel::getTarget() const
-{
-    return target;
 }

@@ -62,12 +62,12 @@ QString rounded(const QString &look, int radius)
 
 void KXActionCanvasLabel::changeStyles(bool clicked)
 {
-    const QString modelKey = getCurrentDeviceUUID();
+    const QString modelKey = record().getCurrentDeviceUUID();
     const int w = width();
     const int h = height();
 
     // By controller kind.
-    if (controller == QLatin1String("Keypad") && !isTouchbarItem) {
+    if (record().controller == QLatin1String("Keypad") && !isTouchbarItem) {
         firstSpanGeometry.frameWidth = 3;
         firstSpanGeometry.cornerRadius = w / 4;
         if (ModelGroups::isFeflev961Family(modelKey)) {
@@ -84,37 +84,37 @@ void KXActionCanvasLabel::changeStyles(bool clicked)
             setStyleSheet(framed(kFrame3, clicked, w / 8));
         else if (ModelGroups::isYiflan8ProFamily(modelKey))
             setStyleSheet(framed(kFrame1, clicked, w / 4));
-    } else if (controller == QLatin1String("Information")) {
+    } else if (record().controller == QLatin1String("Information")) {
         setStyleSheet(clicked ? kFlatBlack : kFlatGrey);
-    } else if (controller == QLatin1String("Knob") || controller == QLatin1String("btn")) {
+    } else if (record().controller == QLatin1String("Knob") || record().controller == QLatin1String("btn")) {
         setStyleSheet(rounded(clicked ? kFlatBlackRounded : kFlatGreyRounded, w / 2));
-    } else if (controller == QLatin1String("SecondaryScreen")) {
+    } else if (record().controller == QLatin1String("SecondaryScreen")) {
         setStyleSheet(kClear);
-    } else if (controller == QLatin1String("Keypad")) {
+    } else if (record().controller == QLatin1String("Keypad")) {
         setStyleSheet(framed(kFrame2, clicked, h / 8)); // a touch-strip item
     }
     // Any other kind keeps the style sheet it has.
 
     // By model and location.
     if (ModelGroups::isMequal71Family(modelKey)) {
-        if (controller == QLatin1String("Keypad") && (location == 16 || location == 17))
+        if (record().controller == QLatin1String("Keypad") && (record().location == 16 || record().location == 17))
             setStyleSheet(clicked ? kFlatBlack : kFlatGrey);
     } else if (ModelGroups::isZatrek77Family(modelKey)) {
-        if (controller == QLatin1String("Knob")) {
+        if (record().controller == QLatin1String("Knob")) {
             setStyleSheet(rounded(clicked ? kFlatBlackRounded : kFlatGreyRounded, 10));
             secondSpanGeometry.frameWidth = 0;
             secondSpanGeometry.cornerRadius = 10;
         }
     } else if (ModelGroups::isKrezek7Family(modelKey)) {
-        if (controller == QLatin1String("Keypad") && location >= 10 && location <= 12)
+        if (record().controller == QLatin1String("Keypad") && record().location >= 10 && record().location <= 12)
             setStyleSheet(rounded(clicked ? kFlatBlackRoundedTight : kFlatGreyRoundedTight, w / 2));
     } else if (ModelGroups::isKvegev534Family(modelKey)) {
-        if (controller == QLatin1String("Keypad")) {
-            if (location == 16)
+        if (record().controller == QLatin1String("Keypad")) {
+            if (record().location == 16)
                 setStyleSheet(kScenePrevious);
-            else if (location == 17)
+            else if (record().location == 17)
                 setStyleSheet(kSceneDefault);
-            else if (location == 18)
+            else if (record().location == 18)
                 setStyleSheet(kSceneNext);
         }
     }

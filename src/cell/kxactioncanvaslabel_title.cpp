@@ -47,7 +47,7 @@ KXActionCanvasLabel::TitleStyle KXActionCanvasLabel::titleStyle(int itemIndex) c
     if (itemIndex == -1) {
         style.title = getTitle(-1);
     } else {
-        const QJsonObject item = actionData.Actions.at(itemIndex).toObject();
+        const QJsonObject item = record().actionData.Actions.at(itemIndex).toObject();
         state = item.value(QLatin1String("State")).toInt(0);
         const QJsonArray states = item.value(QLatin1String("States")).toArray();
         if (state >= 0 && state < states.size())
@@ -73,8 +73,8 @@ QPainterPath KXActionCanvasLabel::addPathText(QRect rect, QFont font, const QStr
 
 QFont KXActionCanvasLabel::outlineFont(QFont font) const
 {
-    const QString modelKey = getCurrentDeviceUUID();
-    if (ModelGroups::isDoubledTitleKeyModel(modelKey) && location == doubledTitleLocation())
+    const QString modelKey = record().getCurrentDeviceUUID();
+    if (ModelGroups::isDoubledTitleKeyModel(modelKey) && record().location == doubledTitleLocation())
         font.setPointSize(font.pointSize() * 2);
     return font;
 }
@@ -112,9 +112,9 @@ void KXActionCanvasLabel::paintTitle(QImage &image, int itemIndex, bool outline)
         return;
     const TitleStyle style = titleStyle(itemIndex);
     TitleLayout::TitleInputs inputs;
-    inputs.actionType = actionData.UUID;
+    inputs.actionType = record().actionData.UUID;
     inputs.showTitle = style.showTitle;
-    inputs.target = target;
+    inputs.target = record().target;
     inputs.userTitleEnabled = userTitleEnabled();
     inputs.stateTitle = style.title;
     inputs.pluginText = tmpDisplayString;
@@ -122,8 +122,8 @@ void KXActionCanvasLabel::paintTitle(QImage &image, int itemIndex, bool outline)
     inputs.pageIndex = getPageIndex();
     if (inputs.actionType == kPageIndicatorKind)
         inputs.pageIndicatorText = TitleLayout::pageIndicatorText(
-            KXProfileManager::instance()->getProfilePages(currentMainProfileName,
-                                                          currentMainProfilePath));
+            KXProfileManager::instance()->getProfilePages(record().currentMainProfileName,
+                                                          record().currentMainProfilePath));
     const QString number = TitleLayout::imagePageNumber(inputs);
     const QString title = TitleLayout::imageTitle(inputs);
     if (number.isEmpty() && title.isEmpty())
@@ -174,9 +174,9 @@ void KXActionCanvasLabel::drawTextToPixmap(QPixmap &pixmap, bool outline)
         return;
     const TitleStyle style = titleStyle(-1);
     TitleLayout::TitleInputs inputs;
-    inputs.actionType = actionData.UUID;
+    inputs.actionType = record().actionData.UUID;
     inputs.showTitle = style.showTitle;
-    inputs.target = target;
+    inputs.target = record().target;
     inputs.userTitleEnabled = userTitleEnabled();
     inputs.stateTitle = style.title;
     inputs.pluginText = tmpDisplayString;
@@ -184,8 +184,8 @@ void KXActionCanvasLabel::drawTextToPixmap(QPixmap &pixmap, bool outline)
     inputs.pageIndex = getPageIndex();
     if (inputs.actionType == kPageIndicatorKind)
         inputs.pageIndicatorText = TitleLayout::pageIndicatorText(
-            KXProfileManager::instance()->getProfilePages(currentMainProfileName,
-                                                          currentMainProfilePath));
+            KXProfileManager::instance()->getProfilePages(record().currentMainProfileName,
+                                                          record().currentMainProfilePath));
     const QString title = TitleLayout::pixmapTitle(inputs);
     if (title.isEmpty())
         return;
@@ -200,16 +200,16 @@ void KXActionCanvasLabel::drawTextToPixmap(QPixmap &pixmap, bool outline)
 
 void KXActionCanvasLabel::progressBar(QImage &image, QString itemUuid)
 {
-    paintProgress(image, itemUuid, controller, subjectSettings());
+    paintProgress(image, itemUuid, record().controller, subjectSettings());
 }
 
 void KXActionCanvasLabel::paintProgress(QImage &image, const QString &itemUuid,
                                         const QString &controllerKind, const QJsonObject &settings)
 {
-    const QString modelKey = getCurrentDeviceUUID();
+    const QString modelKey = record().getCurrentDeviceUUID();
     if (!ModelGroups::isZatrek77Family(modelKey) || controllerKind != QLatin1String("Knob"))
         return;
-    const QString own = actionData.UUID;
+    const QString own = record().actionData.UUID;
     const QString current = getActionUUID();
     auto either = [&](QLatin1String kind) { return own == kind || itemUuid == kind; };
     int value = 0;
@@ -221,7 +221,7 @@ void KXActionCanvasLabel::paintProgress(QImage &image, const QString &itemUuid,
         VolumeController volume;
         value = volume.getLoudspeakerVolume();
     } else if (either(kBrightnessKind) || current == kBrightnessKind) {
-        KXDevice *device = currentDevice.data();
+        KXDevice *device = record().currentDevice.data();
         value = Utilities::getDeviceBrightness(KXCoreConfiguration::getSoftwareUUID(), modelKey,
                                                device ? device->getSerialNumber() : QString());
     } else if (either(kMicrophoneKind)) {
@@ -239,10 +239,10 @@ void KXActionCanvasLabel::paintProgress(QImage &image, const QString &itemUuid,
 
 QImage KXActionCanvasLabel::getTmpDisplayImage(const QByteArray &bytes)
 {
-    const QString modelKey = getCurrentDeviceUUID();
+    const QString modelKey = record().getCurrentDeviceUUID();
     QImage picture = CellImageCompose::decodePicture(bytes);
-    const QSize target = CellImageCompose::tmpImageSize(modelKey, location, doubledTitleLocation(),
-                                                        deviceImageSize(controller));
+    const QSize target = CellImageCompose::tmpImageSize(modelKey, record().location, doubledTitleLocation(),
+                                                        deviceImageSize(record().controller));
     picture = CellImageCompose::fixedProportion(picture, target, QImage());
     if (picture.size() != target)
         picture = picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -257,7 +257,7 @@ QImage KXActionCanvasLabel::getTmpDisplayImage(const QByteArray &bytes)
 QImage KXActionCanvasLabel::getTmpDisplayImage(const QImage &frame)
 {
     QImage picture = frame;
-    const QSize target = deviceImageSize(controller);
+    const QSize target = deviceImageSize(record().controller);
     if (picture.size() != target) {
         picture = CellImageCompose::fixedProportion(picture, target, QImage());
         if (picture.size() != target)
@@ -266,7 +266,7 @@ QImage KXActionCanvasLabel::getTmpDisplayImage(const QImage &frame)
         picture = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     }
     drawTextToImage(picture, true);
-    if (DeviceFamilies::isZatrek77Pro(getCurrentDeviceUUID()))
+    if (DeviceFamilies::isZatrek77Pro(record().getCurrentDeviceUUID()))
         addRoundedCorners(picture, picture.height() / 9, picture.height() / 9);
     return picture;
 }
@@ -277,11 +277,11 @@ QPixmap KXActionCanvasLabel::getTmpDisplayPixmap(const QByteArray &bytes)
     if (decoded.isNull())
         return QPixmap();
     QPixmap pixmap = QPixmap::fromImage(decoded);
-    const QSize target = deviceImageSize(controller);
+    const QSize target = deviceImageSize(record().controller);
     if (pixmap.size() != target)
         pixmap = pixmap.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     drawTextToPixmap(pixmap, true);
-    if (DeviceFamilies::isZatrek77Pro(getCurrentDeviceUUID()))
+    if (DeviceFamilies::isZatrek77Pro(record().getCurrentDeviceUUID()))
         addRoundedCorners(pixmap, pixmap.height() / 9, pixmap.height() / 9);
     return pixmap;
 }

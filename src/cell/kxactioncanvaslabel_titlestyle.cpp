@@ -44,18 +44,18 @@ QString fontStyleText(bool bold, bool italic)
 
 bool KXActionCanvasLabel::ownStateIndex(int stateIndex, int *resolved) const
 {
-    const int index = stateIndex == -1 ? getState() : stateIndex;
+    const int index = stateIndex == -1 ? record().getState() : stateIndex;
     if (resolved)
         *resolved = index;
-    return index >= 0 && index < actionData.States.size();
+    return index >= 0 && index < record().actionData.States.size();
 }
 
 // ---- Getters -----------------------------------------------------------------------------------
 
 QString KXActionCanvasLabel::getName(int stateIndex) const
 {
-    const int index = stateIndex == -1 ? getState() : stateIndex;
-    const QJsonArray states = getStates();
+    const int index = stateIndex == -1 ? record().getState() : stateIndex;
+    const QJsonArray states = record().getStates();
     if (index < 0 || index >= states.size())
         return QString();
     return states.at(index).toObject().value(QLatin1String("Name")).toString();
@@ -63,11 +63,11 @@ QString KXActionCanvasLabel::getName(int stateIndex) const
 
 QString KXActionCanvasLabel::getTitle(int stateIndex) const
 {
-    const int index = stateIndex == -1 ? getState() : stateIndex;
-    const QJsonArray states = getStates();
+    const int index = stateIndex == -1 ? record().getState() : stateIndex;
+    const QJsonArray states = record().getStates();
     if (index < 0 || index >= states.size())
         return QString();
-    return shownTitle(actionData.UUID, states.at(index).toObject().value(QLatin1String("Title")).toString());
+    return shownTitle(record().actionData.UUID, states.at(index).toObject().value(QLatin1String("Title")).toString());
 }
 
 QString KXActionCanvasLabel::shownTitle(const QString &kind, const QString &stored)
@@ -85,7 +85,7 @@ QString KXActionCanvasLabel::shownTitle(const QString &kind, const QString &stor
 
 bool KXActionCanvasLabel::userTitleEnabled() const
 {
-    return actionData.UserTitleEnabled;
+    return record().actionData.UserTitleEnabled;
 }
 
 bool KXActionCanvasLabel::getShowTitleState(int stateIndex) const
@@ -93,7 +93,7 @@ bool KXActionCanvasLabel::getShowTitleState(int stateIndex) const
     int index = 0;
     if (!ownStateIndex(stateIndex, &index))
         return true;
-    const QJsonObject state = actionData.States.at(index).toObject();
+    const QJsonObject state = record().actionData.States.at(index).toObject();
     if (state.contains(QLatin1String("ShowTitle")))
         return state.value(QLatin1String("ShowTitle")).toBool(false);
     return globalTitleStyle("ShowTitle", true).toBool();
@@ -104,7 +104,7 @@ QColor KXActionCanvasLabel::getTitleColor(int stateIndex) const
     int index = 0;
     QColor color;
     if (ownStateIndex(stateIndex, &index)) {
-        const QJsonObject state = actionData.States.at(index).toObject();
+        const QJsonObject state = record().actionData.States.at(index).toObject();
         if (state.contains(QLatin1String("TitleColor")))
             color = QColor(state.value(QLatin1String("TitleColor")).toString());
         else
@@ -117,7 +117,7 @@ QColor KXActionCanvasLabel::getbackgroundColor(int stateIndex) const
 {
     int index = 0;
     if (ownStateIndex(stateIndex, &index)) {
-        const QColor color(actionData.States.at(index).toObject()
+        const QColor color(record().actionData.States.at(index).toObject()
                                .value(QLatin1String("backgroundColor")).toString());
         if (color.isValid())
             return color;
@@ -130,7 +130,7 @@ int KXActionCanvasLabel::getbackgroundTransparency(int stateIndex) const
     int index = 0;
     if (!ownStateIndex(stateIndex, &index))
         return 0;
-    return actionData.States.at(index).toObject().value(QLatin1String("transparency")).toInt(0);
+    return record().actionData.States.at(index).toObject().value(QLatin1String("transparency")).toInt(0);
 }
 
 QString KXActionCanvasLabel::getTitleAlignment(int stateIndex) const
@@ -139,7 +139,7 @@ QString KXActionCanvasLabel::getTitleAlignment(int stateIndex) const
     int index = 0;
     if (!ownStateIndex(stateIndex, &index))
         return fallback;
-    const QJsonObject state = actionData.States.at(index).toObject();
+    const QJsonObject state = record().actionData.States.at(index).toObject();
     if (state.contains(QLatin1String("TitleAlignment"))) {
         const QString text = state.value(QLatin1String("TitleAlignment")).toString();
         return text.isEmpty() ? fallback : text;
@@ -153,7 +153,7 @@ QString KXActionCanvasLabel::getTitleFontFramily(int stateIndex) const
     int index = 0;
     if (!ownStateIndex(stateIndex, &index))
         return Utilities::getSoftwareDefaultFontFamily();
-    const QJsonObject state = actionData.States.at(index).toObject();
+    const QJsonObject state = record().actionData.States.at(index).toObject();
     QString family;
     if (state.contains(QLatin1String("FontFamily")))
         family = state.value(QLatin1String("FontFamily")).toString();
@@ -167,7 +167,7 @@ bool KXActionCanvasLabel::getTitleBoldState(int stateIndex) const
     int index = 0;
     if (!ownStateIndex(stateIndex, &index))
         return false;
-    const QJsonObject state = actionData.States.at(index).toObject();
+    const QJsonObject state = record().actionData.States.at(index).toObject();
     const QString style = state.contains(QLatin1String("FontStyle"))
                               ? state.value(QLatin1String("FontStyle")).toString()
                               : globalTitleStyle("FontStyle", QString()).toString();
@@ -179,7 +179,7 @@ bool KXActionCanvasLabel::getTitleItalicState(int stateIndex) const
     int index = 0;
     if (!ownStateIndex(stateIndex, &index))
         return false;
-    const QJsonObject state = actionData.States.at(index).toObject();
+    const QJsonObject state = record().actionData.States.at(index).toObject();
     const QString style = state.contains(QLatin1String("FontStyle"))
                               ? state.value(QLatin1String("FontStyle")).toString()
                               : globalTitleStyle("FontStyle", QString()).toString();
@@ -188,11 +188,11 @@ bool KXActionCanvasLabel::getTitleItalicState(int stateIndex) const
 
 int KXActionCanvasLabel::getTitleFontSize(int stateIndex) const
 {
-    const QPair<int, int> defaults = ModelTitles::defaultFontSizes(getCurrentDeviceUUID());
+    const QPair<int, int> defaults = ModelTitles::defaultFontSizes(record().getCurrentDeviceUUID());
     int index = 0;
     if (!ownStateIndex(stateIndex, &index))
         return defaults.first;
-    const QJsonObject state = actionData.States.at(index).toObject();
+    const QJsonObject state = record().actionData.States.at(index).toObject();
     if (!state.contains(QLatin1String("FontSize"))) {
         bool ok = false;
         const int global = globalTitleStyle("FontSize", defaults.first).toInt(&ok);
@@ -216,7 +216,7 @@ bool KXActionCanvasLabel::getTitleUnderlineState(int stateIndex) const
     int index = 0;
     if (!ownStateIndex(stateIndex, &index))
         return false;
-    const QJsonObject state = actionData.States.at(index).toObject();
+    const QJsonObject state = record().actionData.States.at(index).toObject();
     if (state.contains(QLatin1String("FontUnderline")))
         return state.value(QLatin1String("FontUnderline")).toBool(false);
     return globalTitleStyle("FontUnderline", false).toBool();
@@ -226,38 +226,38 @@ bool KXActionCanvasLabel::getTitleUnderlineState(int stateIndex) const
 
 void KXActionCanvasLabel::writeIntoEveryState(const QString &key, const QJsonValue &value)
 {
-    for (int i = 0; i < actionData.States.size(); ++i) {
-        QJsonObject state = actionData.States.at(i).toObject();
+    for (int i = 0; i < record().actionData.States.size(); ++i) {
+        QJsonObject state = record().actionData.States.at(i).toObject();
         state.insert(key, value);
-        actionData.States.replace(i, state);
+        record().actionData.States.replace(i, state);
     }
 }
 
 void KXActionCanvasLabel::afterTitleChange()
 {
     emit sigTitleParametersDidChange();
-    storeAction();
+    record().storeAction();
     emit sigTryToStartMotionGraphMovie();
 }
 
 void KXActionCanvasLabel::setTitle(const QString &title)
 {
-    if (!actionData.UserTitleEnabled)
+    if (!record().actionData.UserTitleEnabled)
         return;
-    if (multiActionItemIndex == -1) {
+    if (record().multiActionItemIndex == -1) {
         writeIntoEveryState(QStringLiteral("Title"), title);
         afterTitleChange();
         return;
     }
-    QJsonArray states = getStates();
+    QJsonArray states = record().getStates();
     for (int i = 0; i < states.size(); ++i) {
         QJsonObject state = states.at(i).toObject();
         state.insert(QStringLiteral("Title"), title);
         states.replace(i, state);
     }
-    QJsonObject item = selectedItem();
+    QJsonObject item = record().selectedItem();
     item.insert(QStringLiteral("States"), states);
-    setMultiActionItemData(item, multiActionItemIndex);
+    record().setMultiActionItemData(item, record().multiActionItemIndex);
 }
 
 void KXActionCanvasLabel::setShowTitleState(bool show)
@@ -323,11 +323,11 @@ void KXActionCanvasLabel::setTitleFontSize(int size)
 {
     if (size < 6 || size > 42)
         return;
-    const int index = actionData.State;
-    if (index >= 0 && index < actionData.States.size()) {
-        QJsonObject state = actionData.States.at(index).toObject();
+    const int index = record().actionData.State;
+    if (index >= 0 && index < record().actionData.States.size()) {
+        QJsonObject state = record().actionData.States.at(index).toObject();
         state.insert(QStringLiteral("FontSize"), size);
-        actionData.States.replace(index, state);
+        record().actionData.States.replace(index, state);
     }
     afterTitleChange();
 }
@@ -338,8 +338,8 @@ void KXActionCanvasLabel::setTitleStyle(Qt::CheckState show, int alignment, cons
 {
     const QString alignmentValue = alignmentText(alignment);
     const QString styleValue = fontStyleText(bold, italic);
-    for (int i = 0; i < actionData.States.size(); ++i) {
-        QJsonObject state = actionData.States.at(i).toObject();
+    for (int i = 0; i < record().actionData.States.size(); ++i) {
+        QJsonObject state = record().actionData.States.at(i).toObject();
         state.insert(QStringLiteral("FontStyle"), styleValue);
         state.insert(QStringLiteral("TitleAlignment"), alignmentValue);
         state.insert(QStringLiteral("FontUnderline"), underline);
@@ -347,7 +347,7 @@ void KXActionCanvasLabel::setTitleStyle(Qt::CheckState show, int alignment, cons
         state.insert(QStringLiteral("FontSize"), size);
         state.insert(QStringLiteral("ShowTitle"), show != Qt::Checked);
         state.insert(QStringLiteral("TitleColor"), color.name());
-        actionData.States.replace(i, state);
+        record().actionData.States.replace(i, state);
     }
     afterTitleChange();
 }
@@ -360,33 +360,33 @@ void KXActionCanvasLabel::deleteTitleStyle()
         QStringLiteral("FontSize"),   QStringLiteral("ShowTitle"),
         QStringLiteral("TitleColor"),
     };
-    for (int i = 0; i < actionData.States.size(); ++i) {
-        QJsonObject state = actionData.States.at(i).toObject();
+    for (int i = 0; i < record().actionData.States.size(); ++i) {
+        QJsonObject state = record().actionData.States.at(i).toObject();
         for (const QString &key : keys)
             state.remove(key);
-        actionData.States.replace(i, state);
+        record().actionData.States.replace(i, state);
     }
     afterTitleChange();
 }
 
 void KXActionCanvasLabel::setbackgroundColor(const QColor &color)
 {
-    const int index = getState();
-    if (index >= 0 && index < actionData.States.size()) {
-        QJsonObject state = actionData.States.at(index).toObject();
+    const int index = record().getState();
+    if (index >= 0 && index < record().actionData.States.size()) {
+        QJsonObject state = record().actionData.States.at(index).toObject();
         state.insert(QStringLiteral("backgroundColor"), color.name());
-        actionData.States.replace(index, state);
+        record().actionData.States.replace(index, state);
     }
-    storeAction();
+    record().storeAction();
 }
 
 void KXActionCanvasLabel::setbackgroundTransparency(int transparency)
 {
-    const int index = getState();
-    if (index >= 0 && index < actionData.States.size()) {
-        QJsonObject state = actionData.States.at(index).toObject();
+    const int index = record().getState();
+    if (index >= 0 && index < record().actionData.States.size()) {
+        QJsonObject state = record().actionData.States.at(index).toObject();
         state.insert(QStringLiteral("transparency"), transparency);
-        actionData.States.replace(index, state);
+        record().actionData.States.replace(index, state);
     }
-    storeAction();
+    record().storeAction();
 }

@@ -58,7 +58,7 @@ void KXShowPageNumCheckBox::onToggled(bool checked)
     KXActionCanvasLabel *edited = m_propertyInspector ? m_propertyInspector->editedActionCanvasLabel() : nullptr;
     if (!edited)
         return;
-    KXDevice *device = edited->getCurrentDevice();
+    KXDevice *device = edited->record().getCurrentDevice();
     auto *view = device ? qobject_cast<KXDeviceDisplayWidget *>(device->parent()) : nullptr;
     if (!view)
         return;

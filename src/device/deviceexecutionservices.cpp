@@ -71,7 +71,7 @@ void DeviceExecutionServices::install()
             BuiltinActionExecutor::Context context;
             context.origin = BuiltinActionExecutor::Origin::Step;
             context.cell = cell;
-            context.device = cell ? cell->getCurrentDevice() : nullptr;
+            context.device = cell ? cell->record().getCurrentDevice() : nullptr;
             const BuiltinActionExecutor::Result result = BuiltinActionExecutor::run(
                 step, phase == 0 ? BuiltinActionExecutor::Phase::Down : BuiltinActionExecutor::Phase::Up, context);
             if (result.outcome == BuiltinActionExecutor::Outcome::Failed)

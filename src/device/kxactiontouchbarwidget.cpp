@@ -183,22 +183,22 @@ TouchStripGestures *KXActionTouchBarWidget::getGestureDecoder() const
 KXActionCanvasLabel *KXActionTouchBarWidget::createItemCell(int deviceWidth)
 {
     auto *cell = new KXActionCanvasLabel(device.data(), labelContainer);
-    cell->setController(QStringLiteral("Keypad"));
+    cell->record().setController(QStringLiteral("Keypad"));
     cell->isTouchbarItem = true;
     cell->setSendImageState(KXActionCanvasLabel::SendImageOff); // the strip image carries it
     cell->setFixedSize(deviceWidth / 2, TouchStripGeometry::ItemHeight);
     cell->setStyleSheet(QString());
     cell->installEventFilter(this);
-    cell->setLocation(kStripItemLocation);
+    cell->record().setLocation(kStripItemLocation);
     return cell;
 }
 
 void KXActionTouchBarWidget::putRecordUnchanged(KXActionCanvasLabel *cell, ActionData record)
 {
-    const int location = cell->getLocation();
-    cell->setLocation(kRecordAsGivenLocation);
+    const int location = cell->record().getLocation();
+    cell->record().setLocation(kRecordAsGivenLocation);
     cell->setActionData(record, false);
-    cell->setLocation(location);
+    cell->record().setLocation(location);
 }
 
 void KXActionTouchBarWidget::relayItemSignals(KXActionCanvasLabel *item)
@@ -318,7 +318,7 @@ void KXActionTouchBarWidget::showTouchBarWidget()
         // The return button of gathering is no row item: the items keep their stored numbers,
         // so that what they store goes to their own place in the stored row.
         if (item != gatheringReturnLabel)
-            item->setTouchbarItemOrder(order++);
+            item->record().setTouchbarItemOrder(order++);
         // An item the mouse is moving stays where it is, but keeps its slot in the row.
         if (!item->stripItemDragging)
             item->move(x, TouchStripGeometry::itemTop(labelContainer->height(), item->height()));
@@ -469,7 +469,7 @@ void KXActionTouchBarWidget::openTouchbarSecondaryMenu(QJsonArray actions, bool 
         KXActionCanvasLabel *cell = createItemCell(TouchStripGeometry::itemDeviceWidth(record.Settings));
         record.coordinates = QStringLiteral("touchbarSubitems---");
         putRecordUnchanged(cell, record);
-        cell->setTouchbarItemOrder(i);
+        cell->record().setTouchbarItemOrder(i);
         touchBarLabels.append(cell);
         connectSecondaryMenuItem(cell);
         cell->show();
@@ -508,13 +508,13 @@ void KXActionTouchBarWidget::openTouchbarGathering(KXActionCanvasLabel *item)
     sendGatheringSettings(item);
 
     auto *returnButton = new KXActionCanvasLabel(device.data(), labelContainer);
-    returnButton->setController(QStringLiteral("Keypad"));
+    returnButton->record().setController(QStringLiteral("Keypad"));
     returnButton->setSendImageState(KXActionCanvasLabel::SendImageOff);
     returnButton->isTouchbarItem = true;
     returnButton->installEventFilter(this);
     returnButton->setStyleSheet(QString());
     returnButton->setFixedSize(TouchStripGeometry::ReturnButtonSize, TouchStripGeometry::ReturnButtonSize);
-    returnButton->setLocation(kStripItemLocation);
+    returnButton->record().setLocation(kStripItemLocation);
     returnButton->setTmpBackgroundImage(QImage(QStringLiteral(":/images/return.png")));
     emit returnButton->sigUpdateThisPixmap();
     returnButton->show();
@@ -608,7 +608,7 @@ void KXActionTouchBarWidget::resetDefaultImage()
     if (state >= 0 && state < touchbarData.States.size()) {
         const QString name = touchbarData.States.at(state).toObject()
                                  .value(QLatin1String("touchbarBackgroundImageName")).toString();
-        const QString path = KXActionCanvasLabel::imagesFilePath(currentProfilePath, name);
+        const QString path = KXCellRecord::imagesFilePath(currentProfilePath, name);
         if (!path.isEmpty())
             Utilities::deleteFile(path);
     }

@@ -149,17 +149,17 @@ void KXActionTouchBarWidget::updateData()
             record.ActionID = store->getTheUniqueActionID();
 
         KXActionCanvasLabel *cell = createItemCell(TouchStripGeometry::itemDeviceWidth(record.Settings));
-        cell->setCurrentProfileName(currentProfileName);
-        cell->setCurrentProfilePath(currentProfilePath);
-        cell->setCurrentMainProfileName(currentMainProfileName);
-        cell->setCurrentMainProfilePath(currentMainProfilePath);
+        cell->record().setCurrentProfileName(currentProfileName);
+        cell->record().setCurrentProfilePath(currentProfilePath);
+        cell->record().setCurrentMainProfileName(currentMainProfileName);
+        cell->record().setCurrentMainProfilePath(currentMainProfilePath);
         // Applied like any record (the plugin hears that it appears), then given its place in
         // the stored row.
         cell->setActionData(record, false);
         ActionData placed = cell->getActionData();
         placed.coordinates = stripItemCoordinates;
         putRecordUnchanged(cell, placed);
-        cell->setTouchbarItemOrder(i);
+        cell->record().setTouchbarItemOrder(i);
         touchBarLabels.append(cell);
         cell->changeToReleaseStyles();
         connectItem(cell, false);
@@ -219,10 +219,10 @@ void KXActionTouchBarWidget::addTouchBarActionLabel(QDropEvent *event)
     }
 
     KXActionCanvasLabel *cell = createItemCell(TouchStripGeometry::DefaultItemWidth);
-    cell->setCurrentProfileName(currentProfileName);
-    cell->setCurrentProfilePath(currentProfilePath);
-    cell->setCurrentMainProfileName(currentMainProfileName);
-    cell->setCurrentMainProfilePath(currentMainProfilePath);
+    cell->record().setCurrentProfileName(currentProfileName);
+    cell->record().setCurrentProfilePath(currentProfilePath);
+    cell->record().setCurrentMainProfileName(currentMainProfileName);
+    cell->record().setCurrentMainProfilePath(currentMainProfilePath);
 
     // The cell stores what it builds at the grid place of its location, which names no key;
     // a strip item is stored only in the row, so such an entry is taken out again.
@@ -251,7 +251,7 @@ void KXActionTouchBarWidget::addTouchBarActionLabel(QDropEvent *event)
     emit sigTouchbarCurrentItemChanged(cell);
 
     putRecordUnchanged(cell, record);
-    cell->setTouchbarItemOrder(int(touchbarData.Actions.size()) - 1);
+    cell->record().setTouchbarItemOrder(int(touchbarData.Actions.size()) - 1);
 
     if (event->modifiers() & Qt::ControlModifier)
         addToSelection(cell);
@@ -264,10 +264,10 @@ bool KXActionTouchBarWidget::addActionItem(const ActionData &action)
     if (action.UUID.isEmpty() || isStripRefusedKind(action.UUID))
         return false;
     KXActionCanvasLabel *cell = createItemCell(TouchStripGeometry::DefaultItemWidth);
-    cell->setCurrentProfileName(currentProfileName);
-    cell->setCurrentProfilePath(currentProfilePath);
-    cell->setCurrentMainProfileName(currentMainProfileName);
-    cell->setCurrentMainProfilePath(currentMainProfilePath);
+    cell->record().setCurrentProfileName(currentProfileName);
+    cell->record().setCurrentProfilePath(currentProfilePath);
+    cell->record().setCurrentMainProfileName(currentMainProfileName);
+    cell->record().setCurrentMainProfilePath(currentMainProfilePath);
 
     // The strip's row is the item's only record: nothing goes to a key's place in the page.
     ActionData record = action;
@@ -279,7 +279,7 @@ bool KXActionTouchBarWidget::addActionItem(const ActionData &action)
     emit cell->sigUpdateThisPixmap();
     cell->show();
     addTouchBarLabel(cell);
-    cell->setTouchbarItemOrder(int(touchbarData.Actions.size()) - 1);
+    cell->record().setTouchbarItemOrder(int(touchbarData.Actions.size()) - 1);
     emit sigTouchbarCurrentItemChanged(cell);
     selectOnly(cell);
     showTouchBarWidget();
@@ -291,10 +291,10 @@ void KXActionTouchBarWidget::pasteAction()
     KXProfileManager *store = KXProfileManager::instance();
     KXActionCanvasLabel *cell =
         createItemCell(TouchStripGeometry::itemDeviceWidth(copiedActionData.Settings));
-    cell->setCurrentProfileName(currentProfileName);
-    cell->setCurrentProfilePath(currentProfilePath);
-    cell->setCurrentMainProfileName(currentMainProfileName);
-    cell->setCurrentMainProfilePath(currentMainProfilePath);
+    cell->record().setCurrentProfileName(currentProfileName);
+    cell->record().setCurrentProfilePath(currentProfilePath);
+    cell->record().setCurrentMainProfileName(currentMainProfileName);
+    cell->record().setCurrentMainProfilePath(currentMainProfilePath);
 
     ActionData record = copiedActionData;
 
@@ -323,8 +323,8 @@ void KXActionTouchBarWidget::pasteAction()
     putRecordUnchanged(cell, record);
 
     touchBarLabels.append(cell);
-    cell->setLocation(100);
-    cell->setTouchbarItemOrder(int(touchBarLabels.size()) - 1);
+    cell->record().setLocation(100);
+    cell->record().setTouchbarItemOrder(int(touchBarLabels.size()) - 1);
     const auto &plugins = KXActionCanvasLabel::pluginSystem();
     const QString pluginFolder =
         plugins.findPluginPathByUUID ? plugins.findPluginPathByUUID(record.UUID) : QString();

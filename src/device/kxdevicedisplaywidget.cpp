@@ -99,9 +99,9 @@ KXDeviceDisplayWidget::KXDeviceDisplayWidget(QString modelKey, QString serialNum
     if (ModelGroups::isFeflev961Family(modelKey)) {
         interactiveBackgroundLabel = new KXActionCanvasLabel(kxCurrentDevice.data(), this);
         interactiveBackgroundLabel->setSendImageState(KXActionCanvasLabel::SendImageOff);
-        interactiveBackgroundLabel->setController(QStringLiteral("Feflev961"));
+        interactiveBackgroundLabel->record().setController(QStringLiteral("Feflev961"));
         // Off the key grid: pages never place their actions on it.
-        interactiveBackgroundLabel->setLocation(100);
+        interactiveBackgroundLabel->record().setLocation(100);
         gridCells.append(interactiveBackgroundLabel.data());
         interactiveBackgroundLabel->hide();
     }
@@ -283,9 +283,9 @@ void KXDeviceDisplayWidget::setCurrentDeviceSerialNumber(const QString &serialNu
     // A view made before its keypad connected learns the serial number now; its cells, built
     // with none, belong to the same keypad.
     for (KXActionCanvasLabel *cell : viewCells())
-        cell->setSerialNumber(serialNumber);
+        cell->record().setSerialNumber(serialNumber);
     if (transferActionLabel)
-        transferActionLabel->setSerialNumber(serialNumber);
+        transferActionLabel->record().setSerialNumber(serialNumber);
 }
 
 KXActionTouchBarWidget *KXDeviceDisplayWidget::getTouchBarWidget() const

@@ -119,7 +119,7 @@ void KXDeviceDisplayWidget::capturePressEffectCells()
                 pageModes.insert(page.kxProfilePath,
                                  page.manifest.object().value(QLatin1String("motionGraphModeAllorKey")).toInt());
         }
-        return pageModes.value(QDir::toNativeSeparators(cell->getCurrentProfilePath()));
+        return pageModes.value(QDir::toNativeSeparators(cell->record().getCurrentProfilePath()));
     };
 
     QList<EffectCell> captured;
@@ -130,10 +130,10 @@ void KXDeviceDisplayWidget::capturePressEffectCells()
         QMovie *movie = cell->getBackgroundMotionGraphMovie();
         effect.movieFile = movie ? movie->fileName() : QString();
         if (effect.cell.hasAction && !effect.movieFile.isEmpty()) {
-            effect.cell.position = Utilities::mapToSoftwareLocation(modelKey, cell->getLocation());
+            effect.cell.position = Utilities::mapToSoftwareLocation(modelKey, cell->record().getLocation());
             effect.cell.held = cell->GetIsOnKeyDown();
             effect.cell.motionGraphMode = pageMode(cell);
-            effect.controller = cell->getController();
+            effect.controller = cell->record().getController();
         }
         captured.append(effect);
     }

@@ -46,7 +46,7 @@ QString osChoiceNow()
 // under the cell send lock.
 void sendSystemChoice(KXActionCanvasLabel *cell, bool windows)
 {
-    KXDevice *device = cell ? cell->getCurrentDevice() : nullptr;
+    KXDevice *device = cell ? cell->record().getCurrentDevice() : nullptr;
     if (!device)
         return;
     QMutexLocker lock(&KXActionCanvasLabel::sendMutex);
@@ -141,7 +141,7 @@ void KXDeviceDisplayWidget::updateYiflan8proWebMode(const ProfileInformation &pr
     }
 
     for (KXActionCanvasLabel *cell : getActionCanvasLabelList()) {
-        if (cell->getController() == QLatin1String("Keypad"))
+        if (cell->record().getController() == QLatin1String("Keypad"))
             cell->setSendImageState(KXActionCanvasLabel::SendImageOn);
     }
     {
@@ -262,7 +262,7 @@ QList<KXActionCanvasLabel *> KXDeviceDisplayWidget::skinKeyCells() const
         if (skinKeys.size() == KeyboardRules::SkinKeyCount)
             break;
         // The skin keys are the keyboard's key cells; its knobs are not "Keypad" cells.
-        if (cell->getController() == QLatin1String("Keypad"))
+        if (cell->record().getController() == QLatin1String("Keypad"))
             skinKeys.append(cell);
     }
     return skinKeys;

@@ -88,7 +88,7 @@ void KXDeviceDisplayWidget::initWidget(const QString &modelKey, DisplayDirection
     mainRowLayout->addStretch();
 
     for (KXActionCanvasLabel *cell : std::as_const(gridCells)) {
-        cell->setSerialNumber(serialNumber);
+        cell->record().setSerialNumber(serialNumber);
         connect(cell, &KXActionCanvasLabel::doubleClickedFolderAction, this,
                 [this](ActionData action, bool isPlugin) { displayChildWidget(action, isPlugin); });
         connect(cell, &KXActionCanvasLabel::doubleClickedReturnAction, this,
@@ -105,9 +105,9 @@ void KXDeviceDisplayWidget::initWidget(const QString &modelKey, DisplayDirection
                 });
         // Cells of the models with one picture behind the keys paint their slice of it.
         if (ModelGroups::isZatrek77ProModel(modelKey) || ModelGroups::isBajem90Family(modelKey)) {
-            if (cell->getController() == QLatin1String("Keypad"))
+            if (cell->record().getController() == QLatin1String("Keypad"))
                 cell->firstSpanGeometry.keyGap = 16;
-            else if (cell->getController() == QLatin1String("Knob"))
+            else if (cell->record().getController() == QLatin1String("Knob"))
                 cell->secondSpanGeometry.keyGap = 0;
         }
     }
@@ -228,10 +228,10 @@ void KXDeviceDisplayWidget::hideEvent(QHideEvent *event)
     for (KXActionCanvasLabel *cell : std::as_const(gridCells)) {
         if (!cell)
             continue;
-        if (!cell->getSrcController().isEmpty())
-            cell->setController(cell->getSrcController());
+        if (!cell->record().getSrcController().isEmpty())
+            cell->record().setController(cell->record().getSrcController());
         if (cell->getThisActionUUID() == actionTrigger)
-            cell->setMultiActionItemIndex(-1);
+            cell->record().setMultiActionItemIndex(-1);
     }
     if (deviceCheckTimer && deviceCheckTimer->isActive())
         deviceCheckTimer->stop();

@@ -142,10 +142,10 @@ void KXDeviceDisplayWidget::onPageChanged(QString PageID)
         cell->clearThisImgStatus();
     }
     for (KXActionCanvasLabel *cell : std::as_const(gridCells)) {
-        if (!cell->getSrcController().isEmpty())
-            cell->setController(cell->getSrcController());
+        if (!cell->record().getSrcController().isEmpty())
+            cell->record().setController(cell->record().getSrcController());
         if (cell->getThisActionUUID() == kActionTrigger)
-            cell->setMultiActionItemIndex(-1);
+            cell->record().setMultiActionItemIndex(-1);
     }
 
     qInfo() << Q_FUNC_INFO;
@@ -269,12 +269,12 @@ void KXDeviceDisplayWidget::updateProfileInfo(const QString &name, const QString
                                               const QString &mainPath)
 {
     for (KXActionCanvasLabel *cell : std::as_const(gridCells)) {
-        if (cell->getController() == QLatin1String("btn"))
+        if (cell->record().getController() == QLatin1String("btn"))
             continue;
-        cell->setCurrentProfileName(name);
-        cell->setCurrentProfilePath(path);
-        cell->setCurrentMainProfileName(mainName);
-        cell->setCurrentMainProfilePath(mainPath);
+        cell->record().setCurrentProfileName(name);
+        cell->record().setCurrentProfilePath(path);
+        cell->record().setCurrentMainProfileName(mainName);
+        cell->record().setCurrentMainProfilePath(mainPath);
     }
     // Pages of one main profile share the strip: it reloads only for another main profile.
     if (touchBarWidget && !mainPath.isEmpty() && touchBarWidget->getCurrentMainProfilePath() != mainPath) {

@@ -59,8 +59,8 @@ void KXDeviceDisplayWidget::updateActionData(const ProfileData &profileData, boo
     // The interactive background keeps the action of its main profile on every page; it is set
     // once per page, so its plugin hears of it once.
     if (KXActionCanvasLabel *background = interactiveBackgroundLabel.data()) {
-        const ProfileData mainProfile = store->getProfileData(background->getCurrentMainProfileName(),
-                                                              background->getCurrentMainProfilePath());
+        const ProfileData mainProfile = store->getProfileData(background->record().getCurrentMainProfileName(),
+                                                              background->record().getCurrentMainProfilePath());
         if (mainProfile.manifest.isEmpty())
             qCritical().noquote() << "updateActionData" << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("配置文件数据为空的"), QStringLiteral("The profile data is empty"));
         for (const ActionData &record : readProfileActions(mainProfile)) {
@@ -79,7 +79,7 @@ void KXDeviceDisplayWidget::updateActionData(const ProfileData &profileData, boo
                 continue;
             if (record.coordinates != coordinates)
                 continue;
-            if (cell->getLocation() != kOffGridLocation) {
+            if (cell->record().getLocation() != kOffGridLocation) {
                 ActionData copy = record;
                 cell->setActionData(copy, false);
                 cell->tryToStopMotionGraphMovie();
@@ -93,10 +93,10 @@ void KXDeviceDisplayWidget::updateActionData(const ProfileData &profileData, boo
             pluginServices().startCarousel(cell);
         emit sigUpdateActionStatus(cell);
 
-        if (cell->getController() == QLatin1String("Knob")) {
+        if (cell->record().getController() == QLatin1String("Knob")) {
             const QString uuid = cell->getActionUUID();
             // The knob screens of the Zatrek77 models show no value texts.
-            const QString cellModel = cell->getCurrentDeviceUUID();
+            const QString cellModel = cell->record().getCurrentDeviceUUID();
             if (uuid == kBrightnessKnob && !ModelGroups::isZatrek77Family(cellModel))
                 cell->setTmpDisplayString(CellImageCompose::knobValueText(brightness));
             else if (uuid == kMicrophoneKnob && !ModelGroups::isZatrek77Family(cellModel) && microphone >= 0)

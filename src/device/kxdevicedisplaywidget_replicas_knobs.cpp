@@ -296,8 +296,8 @@ void KXDeviceDisplayWidget::buildSceneButtonReplica()
         KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), *planned, this);
         ActionData action = sceneShiftAction(store->getTheUniqueActionID());
         cell->setActionData(action, false);
-        cell->setCurrentProfileName(buttonProfile.kxProfileName);
-        cell->setCurrentProfilePath(buttonProfile.kxProfilePath);
+        cell->record().setCurrentProfileName(buttonProfile.kxProfileName);
+        cell->record().setCurrentProfilePath(buttonProfile.kxProfilePath);
         addReplicaCell(cell);
         buttonRow->addWidget(cell);
     }

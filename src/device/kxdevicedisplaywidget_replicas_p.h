@@ -50,9 +50,9 @@ inline KXActionCanvasLabel *newCell(KXDevice *device, const ReplicaLayout::Plann
         cell->secondSpanGeometry.keyGap = planned.stripSliceGap;
     if (!planned.objectName.isEmpty())
         cell->setObjectName(planned.objectName);
-    cell->setLocation(planned.location);
+    cell->record().setLocation(planned.location);
     cell->setFixedSize(planned.size);
-    cell->setController(planned.controller);
+    cell->record().setController(planned.controller);
     if (planned.keySliceGap >= 0)
         cell->firstSpanGeometry.keyGap = planned.keySliceGap;
     if (!planned.sendsImage)

@@ -25,7 +25,7 @@ bool cellHasAction(KXActionCanvasLabel *cell)
 bool isRemoved(KXActionCanvasLabel *cell)
 {
     const auto &plugins = KXActionCanvasLabel::pluginSystem();
-    return plugins.isPluginRemoved && plugins.isPluginRemoved(cell->getCurrentDeviceUUID(), cell->getThisActionUUID());
+    return plugins.isPluginRemoved && plugins.isPluginRemoved(cell->record().getCurrentDeviceUUID(), cell->getThisActionUUID());
 }
 
 } // namespace
@@ -112,7 +112,7 @@ KXActionCanvasLabel *KXDeviceDisplayWidget::getInteractiveBackgroundLabel()
         return nullptr;
     // The layout rebuilds the cell list; the hidden cell goes back into it.
     if (!gridCells.contains(cell)) {
-        cell->setSerialNumber(serialNumber);
+        cell->record().setSerialNumber(serialNumber);
         gridCells.append(cell);
     }
     return cell;
@@ -184,9 +184,9 @@ void KXDeviceDisplayWidget::deleteActionInteractiveBackgroundLabel()
     KXActionCanvasLabel *cell = interactiveBackgroundLabel.data();
     if (!cell)
         return;
-    cell->setCurrentProfileName(cell->getCurrentMainProfileName());
-    cell->setCurrentProfilePath(cell->getCurrentMainProfilePath());
-    cell->setColumn(10);
-    cell->setRow(10);
+    cell->record().setCurrentProfileName(cell->record().getCurrentMainProfileName());
+    cell->record().setCurrentProfilePath(cell->record().getCurrentMainProfilePath());
+    cell->record().setColumn(10);
+    cell->record().setRow(10);
     emit cell->sigDeleteAction();
 }

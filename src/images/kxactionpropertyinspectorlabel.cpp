@@ -153,7 +153,7 @@ bool KXActionPropertyInspectorLabel::isOnClickStyles() const
 void KXActionPropertyInspectorLabel::bind(KXActionCanvasLabel *cell, int itemIndex)
 {
     if (cell)
-        cell->setMultiActionItemIndex(itemIndex);
+        cell->record().setMultiActionItemIndex(itemIndex);
     setActionCanvasLabel(cell);
 }
 
@@ -182,9 +182,9 @@ void KXActionPropertyInspectorLabel::setActionCanvasLabel(KXActionCanvasLabel *c
             &KXActionPropertyInspectorLabel::onUpdatePropertyInspectorStep);
     connect(cell, &KXActionCanvasLabel::sigHotkeySwitchRadio, this,
             &KXActionPropertyInspectorLabel::onHotkeySwitchRadio);
-    setThisLabelSize(cell->getController());
-    const bool wide = cell->getController() == QLatin1String("Knob")
-                      && ModelGroups::isWideKnobModel(cell->getCurrentDeviceUUID());
+    setThisLabelSize(cell->record().getController());
+    const bool wide = cell->record().getController() == QLatin1String("Knob")
+                      && ModelGroups::isWideKnobModel(cell->record().getCurrentDeviceUUID());
     setFixedSize(wide ? 119 : 76, 76);
     placeGear();
     setPixmap(cell->pixmap());
@@ -192,7 +192,7 @@ void KXActionPropertyInspectorLabel::setActionCanvasLabel(KXActionCanvasLabel *c
 
 void KXActionPropertyInspectorLabel::setThisLabelSize(const QString &controller)
 {
-    const QString model = boundCell ? boundCell->getCurrentDeviceUUID() : QString();
+    const QString model = boundCell ? boundCell->record().getCurrentDeviceUUID() : QString();
     const bool wide = controller == QLatin1String("Knob") && ModelGroups::isWideKnobModel(model)
                       && model != QLatin1String("Tazom828Zatrek77V25");
     setFixedSize(wide ? 119 : 76, 76);
@@ -299,7 +299,7 @@ void KXActionPropertyInspectorLabel::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     event->accept();
-    const bool editable = boundCell && boundCell->getController() != QLatin1String("SecondaryScreen");
+    const bool editable = boundCell && boundCell->record().getController() != QLatin1String("SecondaryScreen");
     if (doubleClickPending) {
         doubleClickPending = false;
         if (editable)

@@ -108,7 +108,7 @@ void KXActionPropertyInspectorLabel::webIconRequest(const QString &text, bool pa
     // A chain belongs to the cell it was started for.
     if (webIconCell != boundCell)
         return;
-    const int itemIndex = boundCell->getMultiActionItemIndex();
+    const int itemIndex = boundCell->record().getMultiActionItemIndex();
 
     delete webIconReply;
     const QUrl url(text, QUrl::TolerantMode);

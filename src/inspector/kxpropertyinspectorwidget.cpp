@@ -554,7 +554,7 @@ void KXPropertyInspectorWidget::showActionPropertyInspectorWidget(KXActionCanvas
     m_iconWellHolder->show();
     if (!cell)
         return;
-    if (isYiflan8ProModel(cell->getCurrentDeviceUUID()) && cell->CheckCurrentMainProfileHasKeyBoardField()) {
+    if (isYiflan8ProModel(cell->record().getCurrentDeviceUUID()) && cell->CheckCurrentMainProfileHasKeyBoardField()) {
         // Keys of a keyboard-skin profile have no editor; let the previous cell go so the forms
         // cannot edit it unseen.
         showSelectActionTipsWidget();
@@ -579,7 +579,7 @@ void KXPropertyInspectorWidget::showActionPropertyInspectorWidget(KXActionCanvas
     fillHeader(uuid, record.Name);
     m_deleteButton->show();
     m_titleStyleButton->show();
-    if (InspectorPlugins::isRemoved(cell->getCurrentDeviceUUID(), uuid)) {
+    if (InspectorPlugins::isRemoved(cell->record().getCurrentDeviceUUID(), uuid)) {
         m_categoryLabel->setText(text("Custom_", QStringLiteral("自定义：")));
         // The title field must not keep editing the previous action's title.
         fillTitleField(false);
@@ -591,7 +591,7 @@ void KXPropertyInspectorWidget::showActionPropertyInspectorWidget(KXActionCanvas
     }
 
     const InspectorRules::Dispatch dispatch = InspectorRules::dispatchForCell(
-        uuid, cell->getController(), [](const QString &kind) { return hasFormFor(kind); });
+        uuid, cell->record().getController(), [](const QString &kind) { return hasFormFor(kind); });
     m_deleteButton->setVisible(!dispatch.hideDelete);
     if (dispatch.touchBarCategory)
         m_categoryLabel->setText(text("Touchbar", QStringLiteral("Touchbar")) + text("LabelColon", QStringLiteral("：")));
@@ -611,7 +611,7 @@ void KXPropertyInspectorWidget::showActionPropertyInspectorWidget(KXActionCanvas
     fillTitleField(false);
     // A strip item's look (width, background, border) is edited where its action is, not only
     // from its context menu.
-    if (cell->isTouchbarItem && cell->getTouchbarItemOrder() >= 0)
+    if (cell->isTouchbarItem && cell->record().getTouchbarItemOrder() >= 0)
         showTouchbarSettingWidget(cell);
 }
 
@@ -656,7 +656,7 @@ void KXPropertyInspectorWidget::updatePropertyInspectorActionCanvasLabelPixmap(K
         return;
     showIconPixmap(cell->pixmap());
     if (m_multiActionMode)
-        showIconPixmap(cell->getMultiActionItemPixmap(cell->getMultiActionItemIndex()));
+        showIconPixmap(cell->getMultiActionItemPixmap(cell->record().getMultiActionItemIndex()));
 }
 
 void KXPropertyInspectorWidget::updateDeviceStyle(const QString &modelKey)

@@ -40,9 +40,9 @@ void KXPropertyInspectorWidget::onHideMultiActionConfigWidget()
     KXActionCanvasLabel *cell = m_cell.data();
     if (!cell)
         return;
-    if (cell->getMultiActionItemIndex() != -1 && !cell->getPropertyInspectorContext().isEmpty())
+    if (cell->record().getMultiActionItemIndex() != -1 && !cell->getPropertyInspectorContext().isEmpty())
         cell->setPropertyInspectorContext(QString());
-    cell->setMultiActionItemIndex(-1);
+    cell->record().setMultiActionItemIndex(-1);
     showActionPropertyInspectorWidget(cell);
 }
 
@@ -53,9 +53,9 @@ void KXPropertyInspectorWidget::onMultiActionCurrentItemChanged(int index, const
     KXActionCanvasLabel *cell = m_cell.data();
     if (cell) {
         // The page of the step that was selected goes away before another step is selected.
-        if (cell->getMultiActionItemIndex() != -1 && !cell->getPropertyInspectorContext().isEmpty())
+        if (cell->record().getMultiActionItemIndex() != -1 && !cell->getPropertyInspectorContext().isEmpty())
             cell->setPropertyInspectorContext(QString());
-        cell->setMultiActionItemIndex(index);
+        cell->record().setMultiActionItemIndex(index);
     }
     m_selectedItemIndex = index;
 
@@ -73,7 +73,7 @@ void KXPropertyInspectorWidget::onMultiActionCurrentItemChanged(int index, const
     if (is(uuid, "system.KnobOperatingGroup") || is(uuid, "multiactions.ActionTrigger")
         || is(uuid, "multiactions.ActionWheel")) {
         if (cell)
-            cell->setController(QStringLiteral("Knob"));
+            cell->record().setController(QStringLiteral("Knob"));
         setIconWellClickable(true);
         m_titleStyleButton->show();
         showMultiActionHead();
@@ -96,8 +96,8 @@ void KXPropertyInspectorWidget::onMultiActionCurrentItemChanged(int index, const
     if (is(head, "multiactions.ActionWheel") || is(head, "multiactions.ActionTrigger")) {
         // A wheel or trigger step is edited as a key action; closing the editor restores the
         // controller from the source controller.
-        cell->setSrcController(QStringLiteral("Knob"));
-        cell->setController(QStringLiteral("Keypad"));
+        cell->record().setSrcController(QStringLiteral("Knob"));
+        cell->record().setController(QStringLiteral("Keypad"));
     }
     setIconWellClickable(is(head, "multiactions.LunBo"));
     showMultiActionItemConfigWidget(index, uuid);
@@ -182,7 +182,7 @@ void KXPropertyInspectorWidget::showMultiActionItemConfigWidget(int index, const
     const ActionData item = Utilities::QJsonObjectToActionData(cell->getMultiActionItemData(index));
     fillHeader(uuid, item.Name);
     m_deleteButton->hide();
-    if (InspectorPlugins::isRemoved(cell->getCurrentDeviceUUID(), uuid)) {
+    if (InspectorPlugins::isRemoved(cell->record().getCurrentDeviceUUID(), uuid)) {
         m_categoryLabel->setText(LanguageUtilities::instance()->getTranslation(QStringLiteral("Custom_"),
                                                                               QStringLiteral("自定义：")));
         return;
@@ -190,7 +190,7 @@ void KXPropertyInspectorWidget::showMultiActionItemConfigWidget(int index, const
     if (uuid.isEmpty())
         return;
     const InspectorRules::Dispatch dispatch = InspectorRules::dispatchForItem(
-        uuid, cell->getController(), [](const QString &kind) { return hasFormFor(kind); });
+        uuid, cell->record().getController(), [](const QString &kind) { return hasFormFor(kind); });
     if (dispatch.touchBarCategory)
         m_categoryLabel->setText(QStringLiteral("Touchbar："));
     if (dispatch.route == InspectorRules::Route::Form)

@@ -86,13 +86,13 @@ void KXPropertyInspectorWidget::onPageLoadEnd(bool isMainFrame)
     const QString folder = InspectorPlugins::folderOf(uuid);
     const QString inspectorUUID = manager->issuePropertyInspectorUUID(folder);
     const QString editionId = KXCoreConfiguration::getSoftwareUUID();
-    const QString modelKey = cell->getCurrentDeviceUUID();
+    const QString modelKey = cell->record().getCurrentDeviceUUID();
     const QJsonObject registration = Utilities::prepareInfo(editionId, folder, KXPluginManager::connectedKeypads());
-    const QString deviceId = Utilities::deviceId(modelKey, cell->getSerialNumber());
-    const QPoint position = Utilities::getCoordinatesByLocation(Utilities::getCurrentDevice(), cell->getLocation());
+    const QString deviceId = Utilities::deviceId(modelKey, cell->record().getSerialNumber());
+    const QPoint position = Utilities::getCoordinatesByLocation(Utilities::getCurrentDevice(), cell->record().getLocation());
     const QJsonObject info = InspectorRules::actionInfo(
-        uuid, cell->getContext(), deviceId, cell->getController(), position.x(),
-        position.y(), cell->isInMultiAction(), cell->getSettings(), cell->getState());
+        uuid, cell->getContext(), deviceId, cell->record().getController(), position.x(),
+        position.y(), cell->isInMultiAction(), cell->getSettings(), cell->record().getState());
     const QString call = InspectorRules::connectCall(
         InspectorRules::connectFunction(Utilities::getManifestJsonData(folder), uuid), server->getServerPort(),
         inspectorUUID, registration, info);

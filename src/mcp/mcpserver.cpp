@@ -211,7 +211,7 @@ mcp::json use_kexora_handler(const mcp::json &arguments, const std::string &)
                     continue;
                 // The hidden transfer cell never appears on the keypad: the press goes to the
                 // plugin with no willAppear (and so no willDisappear) of a key at -1,-1.
-                cell->setLocation(-1);
+                cell->record().setLocation(-1);
                 cell->setActionData(record, false);
                 emit cell->sigExecPerformAction(true, true, 50, QString(), -1);
                 outcome = Outcome::Run;

@@ -156,7 +156,7 @@ void KXMultiActionListWidget::setMultiActionPointer(QObject *cell)
 {
     // The cell let go of addresses its own action again.
     if (m_cell && m_cell != cell)
-        m_cell->setMultiActionItemIndex(-1);
+        m_cell->record().setMultiActionItemIndex(-1);
     m_cell = qobject_cast<KXActionCanvasLabel *>(cell);
     clear();
     clearInlineEditors();
@@ -198,7 +198,7 @@ KXMultiActionListWidget::RowLook KXMultiActionListWidget::lookOfStoredStep(const
     look.text = Utilities::getActionCategory(uuid, pluginPath, KXCoreConfiguration::getCategory(),
                                              KXCoreConfiguration::getSoftwareUUID())
                 + colon() + name;
-    const QString modelKey = m_cell ? m_cell->getCurrentDeviceUUID() : QString();
+    const QString modelKey = m_cell ? m_cell->record().getCurrentDeviceUUID() : QString();
     if (plugins().isPluginRemoved && plugins().isPluginRemoved(modelKey, uuid)) {
         look.iconPath = QStringLiteral(":/images/question_icon.png");
         look.text = QStringLiteral("%1%2%3")
@@ -296,7 +296,7 @@ void KXMultiActionListWidget::addMultiActionItem(const PluginData &inPlugin, con
         action.Settings = MultiActionSteps::defaultStepSettings(action.UUID);
 
     if (m_cell && MultiActionSteps::isHotkeyKind(action.UUID) && cellKind() == QLatin1String(MultiActionSteps::kKnobGroup)) {
-        const QString picture = MultiActionSteps::knobHotkeyPicture(m_cell->getCurrentDeviceUUID());
+        const QString picture = MultiActionSteps::knobHotkeyPicture(m_cell->record().getCurrentDeviceUUID());
         if (!picture.isEmpty()) {
             const QJsonObject knobState{{"Image", picture}};
             if (action.States.isEmpty())
@@ -321,7 +321,7 @@ void KXMultiActionListWidget::addMultiActionItem(const PluginData &inPlugin, con
 
     if (m_cell) {
         const int newRow = row(item);
-        m_cell->setMultiActionItemIndex(newRow);
+        m_cell->record().setMultiActionItemIndex(newRow);
         m_cell->willAppear();
         m_cell->titleParametersDidChange();
         emit sigMultiActionCurrentItemChanged(newRow, action.UUID);
@@ -347,7 +347,7 @@ void KXMultiActionListWidget::addWholeMultiActionItem(const PluginData &inPlugin
 
     // The plugin events address the new step, and the inspector follows it.
     const int newRow = row(item);
-    m_cell->setMultiActionItemIndex(newRow);
+    m_cell->record().setMultiActionItemIndex(newRow);
     m_cell->willAppear();
     m_cell->titleParametersDidChange();
     applyIndexAfterAdd();
@@ -537,9 +537,9 @@ void KXMultiActionListWidget::WriteDelayJson(int row, int delay)
 {
     if (!m_cell || row < 0 || row >= m_cell->getMultiActionData().size())
         return;
-    QJsonObject settings = m_cell->getMultiActionItemSettingsData(row);
+    QJsonObject settings = m_cell->record().getMultiActionItemSettingsData(row);
     settings.insert(QStringLiteral("delay"), delay);
-    m_cell->setMultiActionItemSettingsData(settings, row);
+    m_cell->record().setMultiActionItemSettingsData(settings, row);
 }
 
 void KXMultiActionListWidget::updateEmptyHint()
@@ -562,7 +562,7 @@ void KXMultiActionListWidget::announceCurrentStep(int row)
 {
     if (!m_cell)
         return;
-    m_cell->setMultiActionItemIndex(row);
+    m_cell->record().setMultiActionItemIndex(row);
     emit sigMultiActionCurrentItemChanged(row, getItemActionUUID(row < 0 ? INT_MAX : row));
 }
 
@@ -571,7 +571,7 @@ void KXMultiActionListWidget::onItemPressed(QListWidgetItem *item)
     if (item) {
         const int r = row(item);
         if (m_cell)
-            m_cell->setMultiActionItemIndex(r);
+            m_cell->record().setMultiActionItemIndex(r);
         emit sigMultiActionCurrentItemChanged(r, getItemActionUUID(r));
     } else {
         announceCurrentStep(-1);

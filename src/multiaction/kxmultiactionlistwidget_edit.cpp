@@ -367,7 +367,7 @@ void KXMultiActionListWidget::onTriggeredCopyItemAction()
         return;
     QJsonObject step = m_cell->getMultiActionItemData(r);
     if (step.value(QLatin1String("Controller")).toString().isEmpty())
-        step.insert(QStringLiteral("Controller"), m_cell->getController());
+        step.insert(QStringLiteral("Controller"), m_cell->record().getController());
     auto *record = new QMimeData;
     record->setObjectName(QLatin1String(kCopyRecordName));
     record->setProperty("kxActionData", step);
@@ -382,7 +382,7 @@ bool KXMultiActionListWidget::havePasteData() const
     if (!record || record->objectName() != QLatin1String(kCopyRecordName) || !m_cell)
         return false;
     const ActionData copied = Utilities::QJsonObjectToActionData(record->property("kxActionData").toJsonObject());
-    if (m_cell->getController() != copied.Controller)
+    if (m_cell->record().getController() != copied.Controller)
         return false;
     const KXActionCanvasLabel::PluginSystem &plugins = KXActionCanvasLabel::pluginSystem();
     const ActionData entry(plugins.findActionDataFromPluginByUUID ? plugins.findActionDataFromPluginByUUID(copied.UUID)
@@ -431,15 +431,15 @@ void KXMultiActionListWidget::onTriggeredPasteItemAction()
         insertMultiActionItemData(r, step);
         setCurrentItem(current);
         // The step the inspector shows moved down by one; its edits must follow it.
-        if (m_cell && m_cell->getMultiActionItemIndex() >= r)
-            m_cell->setMultiActionItemIndex(m_cell->getMultiActionItemIndex() + 1);
+        if (m_cell && m_cell->record().getMultiActionItemIndex() >= r)
+            m_cell->record().setMultiActionItemIndex(m_cell->record().getMultiActionItemIndex() + 1);
     } else {
         QListWidgetItem *added = addCustomItemWidget(step, iconPath, text, subtitle);
         addMultiActionItemData(step);
         setCurrentItem(added);
         if (m_cell) {
             const int newRow = row(added);
-            m_cell->setMultiActionItemIndex(newRow);
+            m_cell->record().setMultiActionItemIndex(newRow);
             m_cell->willAppear();
             m_cell->titleParametersDidChange();
             emit sigMultiActionCurrentItemChanged(newRow, uuid);
@@ -457,7 +457,7 @@ void KXMultiActionListWidget::onTriggeredDeleteItemAction()
     const int r = row(current);
     if (m_cell) {
         // The plugin hears about the step that goes, whichever step the inspector showed.
-        m_cell->setMultiActionItemIndex(r);
+        m_cell->record().setMultiActionItemIndex(r);
         emit m_cell->sigWillDisappearForPrivatePluginAction(m_cell->getActionUUID(), m_cell->getContext());
         m_cell->willDisappear();
     }

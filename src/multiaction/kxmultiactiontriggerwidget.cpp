@@ -50,7 +50,7 @@ KXMultiActionTriggerQLabel::KXMultiActionTriggerQLabel(QWidget *parent)
     m_keyCell = new KXActionCanvasLabel(m_device, this);
     m_keyCell->setFixedSize(80, 80);
     m_keyCell->move(0, 0);
-    m_keyCell->setLocation(kKeyCellLocation);
+    m_keyCell->record().setLocation(kKeyCellLocation);
 
     connect(m_keyCell, &KXActionCanvasLabel::sigActionTrigger, this,
             &KXMultiActionTriggerQLabel::sigUpdateTriggerLabelListData);
@@ -77,7 +77,7 @@ KXMultiActionTriggerQLabel::~KXMultiActionTriggerQLabel()
 void KXMultiActionTriggerQLabel::setLocation(int location)
 {
     m_location = location;
-    m_keyCell->triggerSlotIndex = location;
+    m_keyCell->record().triggerSlotIndex = location;
 }
 
 void KXMultiActionTriggerQLabel::setMultiActionCell(KXActionCanvasLabel *cell)
@@ -126,8 +126,8 @@ void KXMultiActionTriggerQLabel::refreshFromWidget()
     m_multiActionCell = cell;
     if (!cell)
         return;
-    m_keyCell->setCurrentProfilePath(cell->getCurrentProfilePath());
-    m_keyCell->setCurrentProfileName(cell->getCurrentProfileName());
+    m_keyCell->record().setCurrentProfilePath(cell->record().getCurrentProfilePath());
+    m_keyCell->record().setCurrentProfileName(cell->record().getCurrentProfileName());
     reloadFromStep();
 }
 
@@ -152,10 +152,10 @@ void KXMultiActionTriggerQLabel::onTriggeredDeleteItemAction()
         return;
     // The key cell has already told the step's plugin that the action went; the inspector hears
     // it for this slot's step, not for whichever step it showed.
-    m_multiActionCell->setMultiActionItemIndex(m_location);
+    m_multiActionCell->record().setMultiActionItemIndex(m_location);
     emit m_multiActionCell->sigWillDisappearForPrivatePluginAction(m_multiActionCell->getActionUUID(),
                                                                    m_multiActionCell->getContext());
-    m_multiActionCell->setMultiActionItemIndex(-1);
+    m_multiActionCell->record().setMultiActionItemIndex(-1);
     m_keyCell->resetActionData(false);
     m_multiActionCell->setMultiActionData(withStep(m_multiActionCell->getMultiActionData(), m_location, QJsonObject()));
     setFocus(Qt::OtherFocusReason);
@@ -247,11 +247,11 @@ void KXMultiActionTriggerWidget::setMultiActionPointer(QObject *object)
     for (KXMultiActionTriggerQLabel *slot : std::as_const(m_slots)) {
         slot->setMultiActionCell(m_cell);
         KXActionCanvasLabel *key = slot->keyCell();
-        key->setCurrentProfilePath(m_cell->getCurrentProfilePath());
-        key->setCurrentProfileName(m_cell->getCurrentProfileName());
-        key->setCurrentMainProfilePath(m_cell->getCurrentMainProfilePath());
-        key->setCurrentMainProfileName(m_cell->getCurrentMainProfileName());
-        key->setCurrentDevice(m_cell->getCurrentDevice());
+        key->record().setCurrentProfilePath(m_cell->record().getCurrentProfilePath());
+        key->record().setCurrentProfileName(m_cell->record().getCurrentProfileName());
+        key->record().setCurrentMainProfilePath(m_cell->record().getCurrentMainProfilePath());
+        key->record().setCurrentMainProfileName(m_cell->record().getCurrentMainProfileName());
+        key->record().setCurrentDevice(m_cell->record().getCurrentDevice());
         slot->reloadFromStep();
         key->updateThisPixmap();
         // Each slot's cell is listed once, however often the trigger is opened.
@@ -266,7 +266,7 @@ void KXMultiActionTriggerWidget::actionTriggerQLabeled(KXMultiActionTriggerQLabe
     for (KXMultiActionTriggerQLabel *slot : std::as_const(m_slots)) {
         if (slot == pressed) {
             if (m_cell)
-                m_cell->setMultiActionItemIndex(slot->getLocation());
+                m_cell->record().setMultiActionItemIndex(slot->getLocation());
             emit slot->sigMultiActionCurrentItemChanged(slot->getLocation(), slot->getActionData().UUID);
         } else {
             slot->keyCell()->changeToReleaseStyles();
@@ -329,7 +329,7 @@ bool KXMultiActionTriggerWidget::eventFilter(QObject *watched, QEvent *event)
                 slot->keyCell()->changeToReleaseStyles();
             setFocus(Qt::OtherFocusReason);
             if (m_cell) {
-                m_cell->setMultiActionItemIndex(-1);
+                m_cell->record().setMultiActionItemIndex(-1);
                 emit sigMultiActionCurrentItemChanged(-1, m_cell->getActionData().UUID);
             }
         } else if (event->type() == QEvent::KeyPress

@@ -98,13 +98,13 @@ private slots:
         QList<KXActionCanvasLabel *> cells = window->actionCanvas()->getCurrentDisplayActionCanvasLabel();
         KXActionCanvasLabel *firstFree = nullptr;
         for (KXActionCanvasLabel *cell : cells) {
-            if (cell->getThisActionUUID().isEmpty() && cell->getController() == QLatin1String("Keypad")) {
+            if (cell->getThisActionUUID().isEmpty() && cell->record().getController() == QLatin1String("Keypad")) {
                 firstFree = cell;
                 break;
             }
         }
         QVERIFY(firstFree);
-        const QString place = QStringLiteral("%1,%2").arg(firstFree->getColumn()).arg(firstFree->getRow());
+        const QString place = QStringLiteral("%1,%2").arg(firstFree->record().getColumn()).arg(firstFree->record().getRow());
 
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -132,7 +132,7 @@ private slots:
                                      ->data(0, KXActionTreeWidget::DataRole).toJsonObject());
         int free = 0;
         for (KXActionCanvasLabel *cell : window->actionCanvas()->getCurrentDisplayActionCanvasLabel())
-            free += cell->getThisActionUUID().isEmpty() && cell->getController() == QLatin1String("Keypad");
+            free += cell->getThisActionUUID().isEmpty() && cell->record().getController() == QLatin1String("Keypad");
         QVERIFY(free > 0);
         for (int i = 0; i < free; ++i)
             tree->AddAction(website);

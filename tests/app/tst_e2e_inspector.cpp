@@ -52,7 +52,7 @@ class TestE2eInspector : public QObject
 
     bool keypadShows(KXActionCanvasLabel *cell, const QString &title) const
     {
-        return AppTest::keypadShowsTitle(*pad, cell->getLocation(), title);
+        return AppTest::keypadShowsTitle(*pad, cell->record().getLocation(), title);
     }
 
 private slots:
@@ -85,14 +85,14 @@ private slots:
         QCOMPARE(inspector->editedCell(), key);
         QCOMPARE(inspector->titleEdit()->toPlainText(), QString("One"));
 
-        const QImage before = pad->screen().keyImages.value(key->getLocation());
+        const QImage before = pad->screen().keyImages.value(key->record().getLocation());
         inspector->titleEdit()->setPlainText("Renamed");
         const QJsonObject stored = QJsonDocument::fromJson(KXTest::readFile(mainPath() + "/manifest.json"))
                                        .object().value("Actions").toObject().value("0,0").toObject();
         QCOMPARE(stored.value("States").toArray().at(0).toObject().value("Title").toString(), QString("Renamed"));
         // The key's own picture, now with the new title, reaches the keypad at once.
-        QTRY_VERIFY(!pad->screen().keyImages.value(key->getLocation()).isNull()
-                    && pad->screen().keyImages.value(key->getLocation()) != before);
+        QTRY_VERIFY(!pad->screen().keyImages.value(key->record().getLocation()).isNull()
+                    && pad->screen().keyImages.value(key->record().getLocation()) != before);
 
         // An empty key shows the add tip.
         KXActionCanvasLabel *empty = cellAt(3, 0);

@@ -64,11 +64,11 @@ class TestE2eKeyEditing : public QObject
 
     KXActionCanvasLabel *cellAt(int column, int row) const { return AppTest::keyCellAt(view(), column, row); }
 
-    QImage keypadImage(KXActionCanvasLabel *cell) const { return pad->screen().keyImages.value(cell->getLocation()); }
+    QImage keypadImage(KXActionCanvasLabel *cell) const { return pad->screen().keyImages.value(cell->record().getLocation()); }
 
     bool keypadShows(KXActionCanvasLabel *cell, const QString &title) const
     {
-        return AppTest::keypadShowsTitle(*pad, cell->getLocation(), title);
+        return AppTest::keypadShowsTitle(*pad, cell->record().getLocation(), title);
     }
 
     void select(KXActionCanvasLabel *cell, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -180,7 +180,7 @@ private slots:
         QList<KXActionCanvasLabel *> keys = window->actionCanvas()->getCurrentDisplayActionCanvasLabel();
         ActionData filler = Utilities::QJsonObjectToActionData(storedActions().value("0,0").toObject());
         for (KXActionCanvasLabel *key : keys) {
-            if (key->getController() == QLatin1String("Keypad") && !key->haveAction()) {
+            if (key->record().getController() == QLatin1String("Keypad") && !key->haveAction()) {
                 ActionData copy = filler;
                 key->AddAction(copy);
             }

@@ -87,7 +87,7 @@ private:
         QList<Run> runs;
         void performAction(KXActionCanvasLabel *cell, bool, bool, int, const QString &, int) override
         {
-            runs.append({cell->getCurrentDeviceUUID(), cell->getSerialNumber(), cell->getLocation(),
+            runs.append({cell->record().getCurrentDeviceUUID(), cell->record().getSerialNumber(), cell->record().getLocation(),
                          cell->getActionData().ActionID});
         }
         void onKeyDown(KXActionCanvasLabel *, bool) override {}
@@ -114,15 +114,15 @@ private:
     static bool placeAction(KXActionCanvasLabel *cell, const QString &actionId, const QString &title)
     {
         ActionData data;
-        data.coordinates = QStringLiteral("%1,%2").arg(cell->getColumn()).arg(cell->getRow());
+        data.coordinates = QStringLiteral("%1,%2").arg(cell->record().getColumn()).arg(cell->record().getRow());
         data.UUID = QStringLiteral("com.brenwick.kexora.system.website");
         data.ActionID = actionId;
         data.Name = QStringLiteral("website");
         data.Controller = QStringLiteral("Keypad");
         data.Settings = QJsonObject{{"path", "http://127.0.0.1/"}};
         data.States = QJsonArray{QJsonObject{{"Title", title}}};
-        return KXProfileManager::instance()->onInsertAction(cell->getCurrentProfileName(),
-                                                            cell->getCurrentProfilePath(), data);
+        return KXProfileManager::instance()->onInsertAction(cell->record().getCurrentProfileName(),
+                                                            cell->record().getCurrentProfilePath(), data);
     }
 
 private slots:
@@ -275,9 +275,9 @@ private slots:
         };
         QVERIFY(select(first));
         QVERIFY(placeAction(cell, QStringLiteral("action-first"), QStringLiteral("First")));
-        const QString firstPage = cell->getCurrentProfilePath();
+        const QString firstPage = cell->record().getCurrentProfilePath();
         QVERIFY(select(second));
-        QVERIFY(cell->getCurrentProfilePath() != firstPage);
+        QVERIFY(cell->record().getCurrentProfilePath() != firstPage);
         QVERIFY(placeAction(cell, QStringLiteral("action-second"), QStringLiteral("Second")));
 
         QVERIFY(select(first));

@@ -66,8 +66,8 @@ class TestE2ePages : public QObject
     KXActionCanvasLabel *cellAt(const QString &place) const
     {
         for (KXActionCanvasLabel *cell : view()->getGridCells()) {
-            if (QStringLiteral("%1,%2").arg(cell->getColumn()).arg(cell->getRow()) == place
-                && cell->getController() != QLatin1String("btn"))
+            if (QStringLiteral("%1,%2").arg(cell->record().getColumn()).arg(cell->record().getRow()) == place
+                && cell->record().getController() != QLatin1String("btn"))
                 return cell;
         }
         return nullptr;
@@ -78,8 +78,8 @@ class TestE2ePages : public QObject
     {
         QMap<QString, QString> titles;
         for (KXActionCanvasLabel *cell : view()->getGridCells()) {
-            if (!cell->getActionData().UUID.isEmpty() && cell->getController() != QLatin1String("btn"))
-                titles.insert(QStringLiteral("%1,%2").arg(cell->getColumn()).arg(cell->getRow()), cell->getTitle(-1));
+            if (!cell->getActionData().UUID.isEmpty() && cell->record().getController() != QLatin1String("btn"))
+                titles.insert(QStringLiteral("%1,%2").arg(cell->record().getColumn()).arg(cell->record().getRow()), cell->getTitle(-1));
         }
         return titles;
     }
@@ -101,7 +101,7 @@ class TestE2ePages : public QObject
     QMap<int, QRgb> imagesOfPage(int index) const
     {
         KXActionCanvasLabel *cell = cellAt(pagePlaces.at(index));
-        return cell ? QMap<int, QRgb>{{cell->getLocation(), colourOf(pageTitles.at(index)).rgb()}} : QMap<int, QRgb>();
+        return cell ? QMap<int, QRgb>{{cell->record().getLocation(), colourOf(pageTitles.at(index)).rgb()}} : QMap<int, QRgb>();
     }
     QString storedCurrentPage() const
     {

@@ -31,7 +31,7 @@ private slots:
         KXActionCanvasLabel key(nullptr, &canvas);
         key.setGeometry(26, 39, 65, 78);
         KXActionCanvasLabel knob(nullptr, &canvas);
-        knob.setController("Knob");
+        knob.record().setController("Knob");
         knob.setGeometry(200, 40, 60, 60);
 
         overlay.ShowPixmapInActionLabel({&key, &knob}, 5000);

@@ -200,7 +200,7 @@ inline int knobPressCode(const QString &model, const KXActionCanvasLabel *cell)
     using R = InputModels::Route;
     const R route = InputModels::routeFor(model);
     if (route == R::Mequal71)
-        return cell->getLocation() == 18 ? 35 : -1;
+        return cell->record().getLocation() == 18 ? 35 : -1;
     const QList<InputModels::Knob> &knobs = route == R::Feflev961                              ? InputModels::feflev961Knobs()
                                             : route == R::Krezek7 || route == R::OneShotKrezek7 ? InputModels::krezek7Knobs()
                                             : route == R::Drijom52                              ? InputModels::drijom52Knobs()
@@ -209,7 +209,7 @@ inline int knobPressCode(const QString &model, const KXActionCanvasLabel *cell)
     for (const InputModels::Knob &knob : knobs) {
         const int location =
             knob.location >= 0 ? knob.location : Utilities::getLocationByCoordinates(model, knob.column, knob.row);
-        if (location == cell->getLocation())
+        if (location == cell->record().getLocation())
             return knob.pressCode;
     }
     return -1;
@@ -220,18 +220,18 @@ inline int knobPressCode(const QString &model, const KXActionCanvasLabel *cell)
 inline QString press(KXDeviceDisplayWidget *view, const QString &serial, KXActionCanvasLabel *cell)
 {
     QList<QJsonObject> events;
-    if (cell->getController() == QLatin1String("Knob")) {
+    if (cell->record().getController() == QLatin1String("Knob")) {
         const int knob = knobPressCode(view->getCurrentDeviceUUID(), cell);
         if (knob < 0)
-            return QStringLiteral("no knob of the model stands at %1").arg(cell->getLocation());
+            return QStringLiteral("no knob of the model stands at %1").arg(cell->record().getLocation());
         // The knob by its press code ("knob" would be its number on the model).
         events = {{{"cmd", "turn"}, {"serial", serial}, {"code", knob}, {"steps", 1}},
                   {{"cmd", "turn"}, {"serial", serial}, {"code", knob}, {"steps", -1}},
                   {{"cmd", "press"}, {"serial", serial}, {"code", knob}},
                   {{"cmd", "release"}, {"serial", serial}, {"code", knob}}};
     } else {
-        events = {{{"cmd", "press"}, {"serial", serial}, {"location", cell->getLocation()}},
-                  {{"cmd", "release"}, {"serial", serial}, {"location", cell->getLocation()}}};
+        events = {{{"cmd", "press"}, {"serial", serial}, {"location", cell->record().getLocation()}},
+                  {{"cmd", "release"}, {"serial", serial}, {"location", cell->record().getLocation()}}};
     }
     for (const QJsonObject &event : events) {
         QJsonObject answer;
@@ -389,9 +389,9 @@ public:
                     continue;
                 }
                 const bool onStrip = strip && strip->getListLable().contains(placed);
-                if (onStrip != toStrip || (!onStrip && placed->getController() != controller)) {
+                if (onStrip != toStrip || (!onStrip && placed->record().getController() != controller)) {
                     failures << QStringLiteral("%1 (%2 tab) landed on %3").arg(
-                        uuid, controller, onStrip ? QStringLiteral("the strip") : placed->getController());
+                        uuid, controller, onStrip ? QStringLiteral("the strip") : placed->record().getController());
                     continue;
                 }
                 if (keysChosenByUser(uuid))

@@ -38,12 +38,12 @@ private slots:
                 key = cell;
         }
         QVERIFY(key);
-        QCOMPARE(key->getState(), 0);
+        QCOMPARE(key->record().getState(), 0);
 
         emit window->streamingActions()->sigSetState(kContext, 1);
-        QTRY_COMPARE_WITH_TIMEOUT(key->getState(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(key->record().getState(), 1, 10000);
         emit window->streamingActions()->sigSetState(kContext, 0);
-        QTRY_COMPARE_WITH_TIMEOUT(key->getState(), 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(key->record().getState(), 0, 10000);
     }
 };
 

@@ -67,7 +67,7 @@ class TestBuiltinMedia : public QObject
     static KXActionCanvasLabel *cellAt(KXDeviceDisplayWidget *view, int location)
     {
         for (KXActionCanvasLabel *cell : view->getGridCells()) {
-            if (cell->getLocation() == location)
+            if (cell->record().getLocation() == location)
                 return cell;
         }
         return nullptr;
@@ -198,12 +198,12 @@ private slots:
         // The key keeps a copy of the effect in its page and plays it when pressed.
         const QString copy = cell->getSettings().value(QStringLiteral("motionEffects")).toString();
         QVERIFY(!copy.isEmpty());
-        QVERIFY(QFileInfo::exists(cell->getCurrentProfilePath() + QStringLiteral("/Images/") + copy));
-        QTRY_VERIFY(!pads.first()->keyImage(cell->getLocation()).isNull());
-        const QImage resting = pads.first()->keyImage(cell->getLocation());
-        QVERIFY(Assembled::control({{"cmd", "press"}, {"serial", "FX000001"}, {"location", cell->getLocation()}}));
-        QTRY_VERIFY_WITH_TIMEOUT(pads.first()->keyImage(cell->getLocation()) != resting, 10000);
-        QVERIFY(Assembled::control({{"cmd", "release"}, {"serial", "FX000001"}, {"location", cell->getLocation()}}));
+        QVERIFY(QFileInfo::exists(cell->record().getCurrentProfilePath() + QStringLiteral("/Images/") + copy));
+        QTRY_VERIFY(!pads.first()->keyImage(cell->record().getLocation()).isNull());
+        const QImage resting = pads.first()->keyImage(cell->record().getLocation());
+        QVERIFY(Assembled::control({{"cmd", "press"}, {"serial", "FX000001"}, {"location", cell->record().getLocation()}}));
+        QTRY_VERIFY_WITH_TIMEOUT(pads.first()->keyImage(cell->record().getLocation()) != resting, 10000);
+        QVERIFY(Assembled::control({{"cmd", "release"}, {"serial", "FX000001"}, {"location", cell->record().getLocation()}}));
     }
 
     // The whole-screen effects sit in a section of their own; the one the user applies becomes
@@ -272,14 +272,14 @@ private slots:
             }
             return right - left;
         };
-        QVERIFY(Assembled::control({{"cmd", "press"}, {"serial", "FX000001"}, {"location", cell->getLocation()}}));
+        QVERIFY(Assembled::control({{"cmd", "press"}, {"serial", "FX000001"}, {"location", cell->record().getLocation()}}));
         QTRY_VERIFY2_WITH_TIMEOUT(changedWidth(screen()) > 163,
                                   qPrintable(QStringLiteral("changed across %1 of %2 pixels (resting picture %3)")
                                                  .arg(changedWidth(screen()))
                                                  .arg(screen().width())
                                                  .arg(resting.isNull() ? QStringLiteral("none") : QStringLiteral("sent"))),
                                   10000);
-        QVERIFY(Assembled::control({{"cmd", "release"}, {"serial", "FX000001"}, {"location", cell->getLocation()}}));
+        QVERIFY(Assembled::control({{"cmd", "release"}, {"serial", "FX000001"}, {"location", cell->record().getLocation()}}));
     }
 };
 

@@ -58,7 +58,7 @@ class TestCellBackgrounds : public QObject
     static KXActionCanvasLabel *firstCell(KXDeviceDisplayWidget *view, const QString &controller)
     {
         for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
-            if (cell->getController() == controller && cell->isVisible())
+            if (cell->record().getController() == controller && cell->isVisible())
                 return cell;
         }
         return nullptr;

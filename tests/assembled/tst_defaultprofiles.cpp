@@ -181,7 +181,7 @@ class TestDefaultProfiles : public QObject
     {
         const QString uuid = cell->getActionUUID();
         const QJsonObject settings = cell->getSettings();
-        const int location = cell->getLocation();
+        const int location = cell->record().getLocation();
         const QString where = QStringLiteral("%1 at %2 of page %3").arg(uuid).arg(location).arg(page);
         const bool consumerKeys = DeviceDatasheet::getOriginType(pad->modelKey()) == DeviceOriginType::Zatrek77ProFamily;
         const int mediaIndex = settings.value(QStringLiteral("actionIdx")).toInt();
@@ -191,7 +191,7 @@ class TestDefaultProfiles : public QObject
         pad->clearLog();
         const int ranBefore = desktop->ran().size();
 
-        if (cell->getController() == QLatin1String("Knob")) {
+        if (cell->record().getController() == QLatin1String("Knob")) {
             const int code = stripKnobCode(location);
             QVERIFY2(code > 0, qPrintable(where));
             const int brightness = pad->screen().brightness;
@@ -369,7 +369,7 @@ private slots:
                     KXActionCanvasLabel *cell = view->getActionCanvasLabelList().value(i);
                     if (!cell || cell->getActionUUID().isEmpty())
                         continue;
-                    placed << cell->getActionUUID() + QLatin1Char(' ') + cell->getController();
+                    placed << cell->getActionUUID() + QLatin1Char(' ') + cell->record().getController();
                     pressAndCheck(cell, page, log);
                     if (QTest::currentTestFailed())
                         return;
@@ -458,9 +458,9 @@ private slots:
                     return quiet;
                 }, 20000));
                 for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
-                    if (cell->getActionUUID().isEmpty() || cell->getController() != QLatin1String("Keypad"))
+                    if (cell->getActionUUID().isEmpty() || cell->record().getController() != QLatin1String("Keypad"))
                         continue;
-                    const int location = cell->getLocation();
+                    const int location = cell->record().getLocation();
                     const QString where = QStringLiteral("%1, page %2, key %3 (%4)")
                                               .arg(name).arg(page).arg(location).arg(cell->getActionUUID());
                     QVERIFY2(showsAPicture(pad->keyImage(location)), qPrintable(where));
@@ -516,7 +516,7 @@ private slots:
                 key = cell;
         }
         QVERIFY(key);
-        const int location = key->getLocation();
+        const int location = key->record().getLocation();
         // The picture the key settles on once the page is shown.
         QImage shown;
         QVERIFY(QTest::qWaitFor([&] {

@@ -136,7 +136,7 @@ private slots:
         }());
         QCOMPARE(window.shownView(), view);
         Assembled::Log log;
-        QVERIFY(Assembled::control({{"cmd", "press"}, {"serial", "OPN00002"}, {"location", site->getLocation()}}));
+        QVERIFY(Assembled::control({{"cmd", "press"}, {"serial", "OPN00002"}, {"location", site->record().getLocation()}}));
         if (alert) {
             QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("the desktop could not open the address")), 8000);
             QVERIFY(log.contains(QStringLiteral("Action not run:")));

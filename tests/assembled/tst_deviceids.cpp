@@ -71,7 +71,7 @@ KXActionCanvasLabel *targetKey(const KXDeviceDisplayWidget *view)
     for (int row = 0; row < 8; ++row) {
         for (int column = 0; column < 8; ++column) {
             KXActionCanvasLabel *cell = Assembled::keyAt(view, column, row);
-            if (cell && cell->getController() == QLatin1String("Keypad")
+            if (cell && cell->record().getController() == QLatin1String("Keypad")
                 && !cell->getActionUUID().contains(QLatin1String(".page.")))
                 target = cell;
         }

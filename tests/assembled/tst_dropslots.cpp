@@ -55,7 +55,7 @@ bool dropOn(QWidget *place, QMimeData *drag)
 KXActionCanvasLabel *cellAt(KXDeviceDisplayWidget *view, int location)
 {
     for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
-        if (cell->getLocation() == location)
+        if (cell->record().getLocation() == location)
             return cell;
     }
     return nullptr;
@@ -65,7 +65,7 @@ KXActionCanvasLabel *cellAt(KXDeviceDisplayWidget *view, int location)
 QJsonObject storedAt(KXActionCanvasLabel *cell, const QString &place)
 {
     return KXProfileManager::instance()
-        ->getProfileData(cell->getCurrentProfileName(), cell->getCurrentProfilePath())
+        ->getProfileData(cell->record().getCurrentProfileName(), cell->record().getCurrentProfilePath())
         .manifest.object().value(QStringLiteral("Actions")).toObject().value(place).toObject();
 }
 
@@ -89,7 +89,7 @@ private slots:
         QCOMPARE(knobs.size(), 4);
         KXActionCanvasLabel *secondScreen = cellAt(view, 2);
         QVERIFY(secondScreen);
-        QCOMPARE(secondScreen->getController(), QStringLiteral("Knob"));
+        QCOMPARE(secondScreen->record().getController(), QStringLiteral("Knob"));
         // The empty screen shows it is a place and says what it takes; so does the knob.
         QTRY_VERIFY(!secondScreen->toolTip().isEmpty());
         QVERIFY(!knobs.at(1)->toolTip().isEmpty());
@@ -118,7 +118,7 @@ private slots:
         QVERIFY(view);
         KXActionCanvasLabel *first = cellAt(view, 16);
         QVERIFY(first);
-        QCOMPARE(first->getController(), QStringLiteral("Information"));
+        QCOMPARE(first->record().getController(), QStringLiteral("Information"));
         QTRY_VERIFY(first->toolTip().contains(QStringLiteral("Info board")));
 
         auto figure = catalogueDrag(kCpu, {QStringLiteral("Keypad"), QStringLiteral("Information")});

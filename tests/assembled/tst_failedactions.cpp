@@ -65,8 +65,8 @@ private slots:
             }
             return cell != nullptr;
         }());
-        QCOMPARE(cell->getController(), controller);
-        const int location = cell->getLocation();
+        QCOMPARE(cell->record().getController(), controller);
+        const int location = cell->record().getLocation();
         QTRY_VERIFY(!pad->keyImage(location).isNull());
         QTest::qWait(500);
         const QImage shown = pad->keyImage(location);

@@ -197,7 +197,7 @@ private slots:
                     next = cell;
             }
             QVERIFY(next);
-            QVERIFY(Assembled::control({{"cmd", "press"}, {"serial", serial}, {"location", next->getLocation()}}));
+            QVERIFY(Assembled::control({{"cmd", "press"}, {"serial", serial}, {"location", next->record().getLocation()}}));
         } else if (change == QLatin1String("profile")) {
             QRadioButton *other = nullptr;
             QTRY_VERIFY([&] {

@@ -52,7 +52,7 @@ KXActionCanvasLabel *cellOf(KXDeviceDisplayWidget *view, const QString &actionId
 {
     const QString context = QString(actionId).remove(QLatin1Char('-'));
     for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
-        if (actionId.isEmpty() ? cell->getController() == controller : cell->getContext() == context)
+        if (actionId.isEmpty() ? cell->record().getController() == controller : cell->getContext() == context)
             return cell;
     }
     return nullptr;
@@ -236,11 +236,11 @@ private slots:
 
         QVERIFY(Assembled::control({{QStringLiteral("cmd"), QStringLiteral("press")},
                                     {QStringLiteral("serial"), serial},
-                                    {QStringLiteral("location"), key->getLocation()}}));
+                                    {QStringLiteral("location"), key->record().getLocation()}}));
         QTRY_VERIFY_WITH_TIMEOUT(hasRed(pad->screen().backgrounds.value(0)), 5000);
         QVERIFY(Assembled::control({{QStringLiteral("cmd"), QStringLiteral("release")},
                                     {QStringLiteral("serial"), serial},
-                                    {QStringLiteral("location"), key->getLocation()}}));
+                                    {QStringLiteral("location"), key->record().getLocation()}}));
     }
 
     // A stored background video that cannot play says why in the window's notice.
@@ -326,7 +326,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(heardEvent(heard, QStringLiteral("willDisappear")), 10000);
         const QString stored = QString::fromUtf8(
             QJsonDocument(KXProfileManager::instance()
-                              ->getProfileData(hidden->getCurrentMainProfileName(), hidden->getCurrentMainProfilePath())
+                              ->getProfileData(hidden->record().getCurrentMainProfileName(), hidden->record().getCurrentMainProfilePath())
                               .manifest)
                 .toJson());
         QVERIFY2(!stored.contains(QStringLiteral("com.example.interactive.scene")), qPrintable(stored));

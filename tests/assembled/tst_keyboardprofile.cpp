@@ -77,14 +77,14 @@ private slots:
         KXPlatformRecorder::start();
         QSet<quint32> typed;
         for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
-            if (cell->getController() != QLatin1String("Keypad") || cell->getThisActionUUID().isEmpty())
+            if (cell->record().getController() != QLatin1String("Keypad") || cell->getThisActionUUID().isEmpty())
                 continue;
             const QJsonObject settings = cell->getSettings();
             const int code = settings.value(QStringLiteral("Hotkeys")).toArray().at(0).toObject().value(QStringLiteral("VKeyCode")).toInt();
             const quint32 keysym = KXKeyTranslation::keysymForMacKey(quint16(code));
-            QVERIFY2(named.contains(keysym), qPrintable(QStringLiteral("key at %1 types %2").arg(cell->getLocation()).arg(code)));
+            QVERIFY2(named.contains(keysym), qPrintable(QStringLiteral("key at %1 types %2").arg(cell->record().getLocation()).arg(code)));
             KXPlatformRecorder::clear();
-            QVERIFY(pad->clickKey(pad->keyCodeForLocation(cell->getLocation())));
+            QVERIFY(pad->clickKey(pad->keyCodeForLocation(cell->record().getLocation())));
             QTRY_VERIFY2(!KXPlatformRecorder::calls()
                               .filter(QStringLiteral("SimulatedKeyboardEvent::sendKeyDown(%1)").arg(code))
                               .isEmpty(),

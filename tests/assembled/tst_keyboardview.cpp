@@ -24,7 +24,7 @@ class TestKeyboardView : public QObject
         QList<QRect> knobs;
         for (KXActionCanvasLabel *cell : cells) {
             const QRect rect(cell->mapTo(picture, QPoint(0, 0)), cell->size());
-            (cell->getController() == QLatin1String("Knob") ? knobs : keys).append(rect);
+            (cell->record().getController() == QLatin1String("Knob") ? knobs : keys).append(rect);
         }
         QCOMPARE(keys.size(), 6);
         QCOMPARE(knobs.size(), 3);

@@ -95,7 +95,7 @@ class TestKeyDragX11 : public QObject
         if (!view)
             return nullptr;
         for (KXActionCanvasLabel *cell : view->getGridCells()) {
-            if (cell->getColumn() == column && cell->getRow() == row && cell->getController() == QLatin1String("Keypad"))
+            if (cell->record().getColumn() == column && cell->record().getRow() == row && cell->record().getController() == QLatin1String("Keypad"))
                 return cell;
         }
         return nullptr;

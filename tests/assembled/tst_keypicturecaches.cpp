@@ -112,7 +112,7 @@ class TestKeyPictureCaches : public QObject
     KXActionCanvasLabel *cellAt(int column, int row) const
     {
         for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
-            if (cell->getColumn() == column && cell->getRow() == row)
+            if (cell->record().getColumn() == column && cell->record().getRow() == row)
                 return cell;
         }
         return nullptr;
@@ -174,7 +174,7 @@ private slots:
         open({{QStringLiteral("0,0"), AssembledPlugins::pluginAction(QStringLiteral("com.example.pictures.show"), kActionId)}});
         KXActionCanvasLabel *cell = cellAt(0, 0);
         QVERIFY(cell);
-        const int location = cell->getLocation();
+        const int location = cell->record().getLocation();
         QTRY_VERIFY_WITH_TIMEOUT(!heard->isEmpty(), 30000);
 
         QVERIFY(click(location));
@@ -202,7 +202,7 @@ private slots:
         open({{QStringLiteral("0,0"), titledHotkey(QStringLiteral("WWW"))}});
         KXActionCanvasLabel *cell = cellAt(0, 0);
         QVERIFY(cell);
-        const int location = cell->getLocation();
+        const int location = cell->record().getLocation();
         QTRY_VERIFY_WITH_TIMEOUT(!keyRecords(location).isEmpty(), 10000);
         QTest::qWait(200);
         const QImage plain = pad->keyImage(location);
@@ -239,7 +239,7 @@ private slots:
         open({{QStringLiteral("0,0"), titledStopSound(QStringLiteral("One"))}});
         KXActionCanvasLabel *cell = cellAt(0, 0);
         QVERIFY(cell);
-        const int location = cell->getLocation();
+        const int location = cell->record().getLocation();
         QTRY_VERIFY_WITH_TIMEOUT(!keyRecords(location).isEmpty(), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(pad->keyImage(location), expectedOnKeypad(cell, false), 10000);
         const QImage resting = pad->keyImage(location);
@@ -278,7 +278,7 @@ private slots:
         open({{QStringLiteral("0,0"), titledPluginAction()}});
         KXActionCanvasLabel *cell = cellAt(0, 0);
         QVERIFY(cell);
-        const int location = cell->getLocation();
+        const int location = cell->record().getLocation();
         QTRY_VERIFY_WITH_TIMEOUT(!heard->isEmpty(), 30000);
 
         QVERIFY(click(location));

@@ -110,7 +110,7 @@ private slots:
         QTRY_VERIFY([&] {
             for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
                 const int operation = cell->getSettings().value(QStringLiteral("actionIdx")).toVariant().toInt();
-                if (cell->getController() == QLatin1String("Knob")
+                if (cell->record().getController() == QLatin1String("Knob")
                     && cell->getActionUUID() == QLatin1String("com.brenwick.kexora.system.multimedia")
                     && (operation == 0 || operation == 18))
                     volume = cell;
@@ -120,9 +120,9 @@ private slots:
         QTRY_VERIFY(!volume->pixmap().isNull());
         // The replica and the keypad show the same: unknown, the mark right of the knob's
         // picture and no bar, since nothing is known to fill it with; known, the bar.
-        QTRY_VERIFY(!pads.first()->keyImage(volume->getLocation()).isNull());
+        QTRY_VERIFY(!pads.first()->keyImage(volume->record().getLocation()).isNull());
         // This keypad takes its pictures upside down.
-        const QImage onKeypad = pads.first()->keyImage(volume->getLocation()).transformed(QTransform().rotate(180));
+        const QImage onKeypad = pads.first()->keyImage(volume->record().getLocation()).transformed(QTransform().rotate(180));
         for (const QImage &shown : {volume->pixmap().toImage(), onKeypad}) {
             QCOMPARE(shown.size(), QSize(176, 112));
             // The value is written beside the picture, never over it.

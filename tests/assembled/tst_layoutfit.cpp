@@ -458,7 +458,7 @@ private slots:
         const auto firstShown = [&]() -> KXActionCanvasLabel * {
             for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
                 if (cell->isVisible() && !cell->getActionUUID().isEmpty()
-                    && cell->getController() == QLatin1String("Knob"))
+                    && cell->record().getController() == QLatin1String("Knob"))
                     return cell;
             }
             return nullptr;

@@ -58,7 +58,7 @@ class TestPluginPictures : public QObject
         QVERIFY(view);
         for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
             if (cell->getContext() == kContext)
-                location = cell->getLocation();
+                location = cell->record().getLocation();
         }
         QVERIFY(location >= 0);
         // The plugin runs and knows its key is on show.

@@ -90,7 +90,7 @@ private slots:
         int location = -1;
         for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
             if (cell->getContext() == QString(kActionId).remove(QLatin1Char('-')))
-                location = cell->getLocation();
+                location = cell->record().getLocation();
         }
         QVERIFY(location >= 0);
         QTRY_VERIFY_WITH_TIMEOUT(

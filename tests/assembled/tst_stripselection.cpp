@@ -40,7 +40,7 @@ class TestStripSelection : public QObject
     KXActionCanvasLabel *knobScreen() const
     {
         for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
-            if (cell->getController() == QLatin1String("Knob") && !cell->getActionUUID().isEmpty() && cell->isVisible())
+            if (cell->record().getController() == QLatin1String("Knob") && !cell->getActionUUID().isEmpty() && cell->isVisible())
                 return cell;
         }
         return nullptr;

@@ -41,13 +41,13 @@ private slots:
         // The user turns the page with the keypad's own Next Page key.
         KXActionCanvasLabel *next = cellOf(view, QStringLiteral("com.brenwick.kexora.page.next"));
         QVERIFY(next);
-        QVERIFY(Assembled::control({{"cmd", "click"}, {"serial", "ASMMON01"}, {"location", next->getLocation()}}));
+        QVERIFY(Assembled::control({{"cmd", "click"}, {"serial", "ASMMON01"}, {"location", next->record().getLocation()}}));
         KXActionCanvasLabel *cpu = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((cpu = cellOf(view, QStringLiteral("com.brenwick.stream.cpu"))) != nullptr, 10000);
 
         // The first figure is the average since the start: 100 of 400 ticks busy.
         QTRY_COMPARE_WITH_TIMEOUT(cpu->getTmpDisplayString(), QStringLiteral("25%"), 15000);
-        const int location = cpu->getLocation();
+        const int location = cpu->record().getLocation();
         QTRY_VERIFY_WITH_TIMEOUT(!pads.first()->keyImage(location).isNull(), 5000);
         const QImage quiet = pads.first()->keyImage(location);
 

@@ -13,14 +13,14 @@ namespace {
 // The key's action as the page's profile stores it.
 QJsonObject storedAction(const KXActionCanvasLabel *cell)
 {
-    QFile file(cell->getCurrentProfilePath() + QStringLiteral("/manifest.json"));
+    QFile file(cell->record().getCurrentProfilePath() + QStringLiteral("/manifest.json"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QJsonDocument::fromJson(file.readAll())
         .object()
         .value(QStringLiteral("Actions"))
         .toObject()
-        .value(QStringLiteral("%1,%2").arg(cell->getColumn()).arg(cell->getRow()))
+        .value(QStringLiteral("%1,%2").arg(cell->record().getColumn()).arg(cell->record().getRow()))
         .toObject();
 }
 
@@ -48,7 +48,7 @@ class TestTitleField : public QObject
     {
         return QTest::qWaitFor(
             [&] {
-                const QImage keypad = pad->keyImage(cell->getLocation());
+                const QImage keypad = pad->keyImage(cell->record().getLocation());
                 return !keypad.isNull() && keypad != keypadBefore && cell->pixmap().toImage() != replicaBefore;
             },
             5000);
@@ -93,11 +93,11 @@ private slots:
         const QString firstTitle = first->getTitle(-1);
         const QString secondTitle = second->getTitle(-1);
         QVERIFY(!firstTitle.isEmpty() && !secondTitle.isEmpty() && firstTitle != secondTitle);
-        QTRY_VERIFY(!pad->keyImage(first->getLocation()).isNull() && !pad->keyImage(second->getLocation()).isNull());
+        QTRY_VERIFY(!pad->keyImage(first->record().getLocation()).isNull() && !pad->keyImage(second->record().getLocation()).isNull());
 
         Assembled::selectKey(first);
         QCOMPARE(field()->toPlainText(), firstTitle);
-        QImage keypadBefore = pad->keyImage(first->getLocation());
+        QImage keypadBefore = pad->keyImage(first->record().getLocation());
         QImage replicaBefore = first->pixmap().toImage();
         field()->setFocus();
         QTest::keyClick(field(), Qt::Key_End, Qt::ControlModifier);
@@ -110,7 +110,7 @@ private slots:
         QCOMPARE(field()->toPlainText(), secondTitle);
         // The title's line is the one in view, not the empty space below it.
         QCOMPARE(field()->verticalScrollBar()->value(), 0);
-        keypadBefore = pad->keyImage(second->getLocation());
+        keypadBefore = pad->keyImage(second->record().getLocation());
         replicaBefore = second->pixmap().toImage();
         field()->setFocus();
         QTest::keyClick(field(), Qt::Key_Home, Qt::ControlModifier);

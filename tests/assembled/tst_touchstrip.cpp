@@ -159,7 +159,7 @@ private slots:
         QTRY_COMPARE(strip->getListLable().size(), 2);
         const KXActionCanvasLabel *item = strip->getListLable().last();
         const QJsonObject actions = KXProfileManager::instance()
-                                        ->getProfileData(item->getCurrentProfileName(), item->getCurrentProfilePath())
+                                        ->getProfileData(item->record().getCurrentProfileName(), item->record().getCurrentProfilePath())
                                         .manifest.object()
                                         .value(QStringLiteral("Actions"))
                                         .toObject();

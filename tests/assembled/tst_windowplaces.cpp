@@ -111,7 +111,7 @@ private slots:
         placeMainWindow(window);
         KXActionCanvasLabel *cell = nullptr;
         for (KXActionCanvasLabel *candidate : view->getGridCells()) {
-            if (candidate->getLocation() == 1)
+            if (candidate->record().getLocation() == 1)
                 cell = candidate;
         }
         QVERIFY(cell);

@@ -275,7 +275,7 @@ private slots:
         // Each press runs a step and moves on; the line names the step the toggle is at.
         for (int press = 0; press < 2; ++press) {
             const QString before = form->currentStepText();
-            QVERIFY(control(QStringLiteral("click"), serial, key->getLocation()));
+            QVERIFY(control(QStringLiteral("click"), serial, key->record().getLocation()));
             QTRY_VERIFY(form->currentStepText() != before);
             QCOMPARE(form->currentStepText(),
                      translated("CurrentStepBy").arg(key->getThisSettings().value(QStringLiteral("Index")).toInt()));
@@ -303,7 +303,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!connected.isEmpty(), 20000);
         QComboBox *system = window->settingsDialog()->osComboBox();
         const QString before = system->currentText();
-        QVERIFY(control(QStringLiteral("click"), serial, key->getLocation()));
+        QVERIFY(control(QStringLiteral("click"), serial, key->record().getLocation()));
         QTRY_VERIFY_WITH_TIMEOUT(system->currentText() != before, 15000);
         QCOMPARE(system->currentText(), before == QLatin1String("Windows") ? QStringLiteral("Mac") : QStringLiteral("Windows"));
     }

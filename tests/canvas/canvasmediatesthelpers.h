@@ -50,7 +50,7 @@ inline QList<KXActionCanvasLabel *> knobCells(KXDeviceDisplayWidget *view)
 {
     QList<KXActionCanvasLabel *> knobs;
     for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
-        if (cell->getController() == QLatin1String("Knob"))
+        if (cell->record().getController() == QLatin1String("Knob"))
             knobs.append(cell);
     }
     return knobs;

@@ -63,7 +63,7 @@ public:
 
     static QString where(KXActionCanvasLabel *cell)
     {
-        return QStringLiteral("%1/%2").arg(cell->getSerialNumber()).arg(cell->getLocation());
+        return QStringLiteral("%1/%2").arg(cell->record().getSerialNumber()).arg(cell->record().getLocation());
     }
 
     void reset()

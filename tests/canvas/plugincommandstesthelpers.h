@@ -233,7 +233,7 @@ inline QList<KXActionCanvasLabel *> keyCells(KXDeviceDisplayWidget *view, int co
 {
     QList<KXActionCanvasLabel *> cells;
     for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
-        if (cell->getLocation() >= 0 && cell->getController() == QLatin1String("Keypad"))
+        if (cell->record().getLocation() >= 0 && cell->record().getController() == QLatin1String("Keypad"))
             cells.append(cell);
         if (cells.size() == count)
             break;

@@ -149,8 +149,8 @@ private slots:
             action.UUID = QStringLiteral("com.example.act");
             view->getActionCanvasLabelList().at(2)->setActionData(action, false);
         }
-        const int third1 = view1->getActionCanvasLabelList().at(2)->getLocation();
-        const int third2 = view2->getActionCanvasLabelList().at(2)->getLocation();
+        const int third1 = view1->getActionCanvasLabelList().at(2)->record().getLocation();
+        const int third2 = view2->getActionCanvasLabelList().at(2)->record().getLocation();
 
         QVERIFY(pad1->pressKey(3));
         QVERIFY(pad2->pressKey(3));

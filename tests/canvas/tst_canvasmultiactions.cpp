@@ -38,7 +38,7 @@ private slots:
         QVERIFY(view);
         KXActionCanvasLabel *cell = nullptr;
         for (KXActionCanvasLabel *each : view->getActionCanvasLabelList()) {
-            if (each->getLocation() >= 0 && !cell)
+            if (each->record().getLocation() >= 0 && !cell)
                 cell = each;
         }
         QVERIFY(cell);

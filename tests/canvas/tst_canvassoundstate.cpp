@@ -52,15 +52,15 @@ private slots:
         QCOMPARE(sentFirst.count(), 0);
 
         canvas.startPlaying(QStringLiteral("S1"));
-        QCOMPARE(cellsA.at(1)->getState(), 1);
-        QCOMPARE(cellsB.at(0)->getState(), 0);
-        QCOMPARE(cellsA.at(0)->getState(), 0);
+        QCOMPARE(cellsA.at(1)->record().getState(), 1);
+        QCOMPARE(cellsB.at(0)->record().getState(), 0);
+        QCOMPARE(cellsA.at(0)->record().getState(), 0);
         QCOMPARE(sentFirst.count(), 1);
         canvas.startPlaying(QStringLiteral("S1"));
         QCOMPARE(sentFirst.count(), 1);
 
         canvas.stopPlaying(QStringLiteral("S1"));
-        QCOMPARE(cellsA.at(1)->getState(), 0);
+        QCOMPARE(cellsA.at(1)->record().getState(), 0);
         QCOMPARE(sentFirst.count(), 2);
         // Already stopped: nothing is sent, and the second holder is never reached.
         canvas.stopPlaying(QStringLiteral("S1"));

@@ -49,8 +49,8 @@ public:
 // The cell's requests, sent from a worker thread as a running multi-action does.
 void emitCellRequestsFromWorker(KXActionCanvasLabel *cell)
 {
-    const QString model = cell->getCurrentDeviceUUID();
-    const QString serial = cell->getSerialNumber();
+    const QString model = cell->record().getCurrentDeviceUUID();
+    const QString serial = cell->record().getSerialNumber();
     QThread *worker = QThread::create([cell, model, serial] {
         emit cell->sigSwitchToDefaultProfile(model, serial);
         emit cell->sigSwitchToPreviousProfile(model, serial);
@@ -252,7 +252,7 @@ private slots:
         emitCellRequestsFromWorker(cell);
         QCOMPARE(next.count(), 0);
         QTRY_COMPARE(next.count(), 1);
-        QCOMPARE(next.at(0), QVariantList({QStringLiteral("Xustor338V3"), cell->getSerialNumber()}));
+        QCOMPARE(next.at(0), QVariantList({QStringLiteral("Xustor338V3"), cell->record().getSerialNumber()}));
         QCOMPARE(controller.count(), 1);
         QCOMPARE(controller.at(0).at(0).toString(), QStringLiteral("Keypad"));
     }

@@ -120,7 +120,7 @@ private slots:
         QVERIFY(!knobs.isEmpty());
         const QJsonArray items{QJsonObject{{"UUID", brightness}, {"ActionID", "ITEM"}}};
         placeAction(knobs.at(0), QString::fromLatin1(KnobValueDisplay::knobOperatingGroup), {}, QStringLiteral("GROUP"), items);
-        knobs.at(0)->setMultiActionItemIndex(0);
+        knobs.at(0)->record().setMultiActionItemIndex(0);
         QCOMPARE(knobs.at(0)->getActionUUID(), brightness);
         QSignalSpy composed(knobs.at(0), &KXActionCanvasLabel::sigUpdateThisPixmap);
         QSignalSpy sent(knobs.at(0), &KXActionCanvasLabel::sigSendThisPixmap);

@@ -187,13 +187,13 @@ private slots:
         // Its key and dial events reach the view's cells.
         KXActionCanvasLabel *cell = nullptr;
         for (KXActionCanvasLabel *candidate : view->getActionCanvasLabelList()) {
-            if (candidate->getLocation() >= 0) {
+            if (candidate->record().getLocation() >= 0) {
                 cell = candidate;
                 break;
             }
         }
         QVERIFY(cell);
-        const int location = cell->getLocation();
+        const int location = cell->record().getLocation();
         QSignalSpy sent(cell, &KXActionCanvasLabel::sigSendThisPixmap);
         QSignalSpy wholePress(cell, &KXActionCanvasLabel::sigExecPerformAction);
         // Behind a locked screen a test device runs nothing, as a keypad on USB.
@@ -272,20 +272,20 @@ private:
         explicit TestDeviceCells(QStringList &events) : events(events) {}
         void onKeyDown(KXActionCanvasLabel *cell, bool down) override
         {
-            events << QStringLiteral("look %1 %2").arg(cell->getLocation()).arg(down);
+            events << QStringLiteral("look %1 %2").arg(cell->record().getLocation()).arg(down);
         }
         void performActionKeyDown(KXActionCanvasLabel *cell) override
         {
-            events << QStringLiteral("down %1").arg(cell->getLocation());
+            events << QStringLiteral("down %1").arg(cell->record().getLocation());
         }
         void performActionKeyUp(KXActionCanvasLabel *cell) override
         {
-            events << QStringLiteral("up %1").arg(cell->getLocation());
+            events << QStringLiteral("up %1").arg(cell->record().getLocation());
         }
         void performActionKnob(KXActionCanvasLabel *cell, KnobActionType type, bool pressed,
                                const QString &text) override
         {
-            events << QStringLiteral("knob %1 %2 %3 '%4'").arg(cell->getLocation()).arg(int(type)).arg(pressed).arg(text);
+            events << QStringLiteral("knob %1 %2 %3 '%4'").arg(cell->record().getLocation()).arg(int(type)).arg(pressed).arg(text);
         }
         QStringList &events;
     } testDeviceCells{cellEvents};

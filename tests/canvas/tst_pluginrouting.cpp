@@ -59,17 +59,17 @@ private slots:
         CellSpy firstSpy(first.at(0));
         canvas->onSetTitle(sent(QStringLiteral("ctx1")), QStringLiteral("Live"), 2, 1);
         // The first cell already shows it: the walk goes on to the next cell of the context.
-        QCOMPARE(first.at(0)->getState(), 0);
-        QCOMPARE(first.at(0)->getTarget(), 0);
+        QCOMPARE(first.at(0)->record().getState(), 0);
+        QCOMPARE(first.at(0)->record().getTarget(), 0);
         QCOMPARE(firstSpy.update.count(), 0);
         QCOMPARE(second.at(0)->getTmpDisplayString(), QStringLiteral("Live"));
-        QCOMPARE(second.at(0)->getState(), 1);
-        QCOMPARE(second.at(0)->getTarget(), 2);
+        QCOMPARE(second.at(0)->record().getState(), 1);
+        QCOMPARE(second.at(0)->record().getTarget(), 2);
 
         // Repeating it reaches no cell at all.
         CellSpy secondSpy(second.at(0));
         canvas->onSetTitle(sent(QStringLiteral("ctx1")), QStringLiteral("Live"), 0, 0);
-        QCOMPARE(second.at(0)->getState(), 1);
+        QCOMPARE(second.at(0)->record().getState(), 1);
         QCOMPARE(secondSpy.update.count(), 0);
     }
 
@@ -90,7 +90,7 @@ private slots:
         CellSpy spy(first.at(0));
         canvas->onSetTitle(sent(QStringLiteral("ctx1")), QStringLiteral("T"), 0, state);
         QCOMPARE(first.at(0)->getTmpDisplayString(), QStringLiteral("T"));
-        QCOMPARE(first.at(0)->getState(), expected);
+        QCOMPARE(first.at(0)->record().getState(), expected);
         QCOMPARE(spy.update.count(), 1);
         QCOMPARE(spy.send.count(), 1);
         QCOMPARE(spy.preview.count(), 1);
@@ -113,7 +113,7 @@ private slots:
         CellSpy spy(first.at(0));
         Sender sender(QStringLiteral("uuid-alpha"), alphaFolder());
         canvas->onSetState(sent(QStringLiteral("ctx1")), state);
-        QCOMPARE(first.at(0)->getState(), taken ? state : 0);
+        QCOMPARE(first.at(0)->record().getState(), taken ? state : 0);
         QCOMPARE(spy.send.count(), taken ? 1 : 0);
     }
 
@@ -124,7 +124,7 @@ private slots:
         first.at(0)->setState(1);
         Sender sender(QStringLiteral("uuid-alpha"), alphaFolder());
         canvas->onSetState(sent(QStringLiteral("ctx1")), 1);
-        QCOMPARE(first.at(1)->getState(), 1);
+        QCOMPARE(first.at(1)->record().getState(), 1);
     }
 
     void setImageForms()
@@ -137,7 +137,7 @@ private slots:
 
         canvas->onSetImage(sent(QStringLiteral("ctx1")), kPng, 1, -1);
         QCOMPARE(cell->getTmpDisplayImageData(), QByteArray::fromBase64("iVBORw0KGgo="));
-        QCOMPARE(cell->getTarget(), 1);
+        QCOMPARE(cell->record().getTarget(), 1);
         QCOMPARE(recorder.take(), QStringList());
 
         canvas->onSetImage(sent(QStringLiteral("ctx1")), QStringLiteral("data:image/GIF;base64,R0lGODlh"), 0, -1);
@@ -202,7 +202,7 @@ private slots:
 
         QCOMPARE(cell->getTmpDisplayString(), QString());
         QCOMPARE(cell->getTmpDisplayImageData(), QByteArray());
-        QCOMPARE(cell->getState(), 0);
+        QCOMPARE(cell->record().getState(), 0);
         QCOMPARE(cell->getActionData().Settings, QJsonObject());
         QVERIFY(!cell->showWarnMark);
         QCOMPARE(spy.send.count(), 0);
@@ -219,7 +219,7 @@ private slots:
     {
         place(first.at(0), kA, QStringLiteral("ctx1"));
         canvas->onSetState(sent(QStringLiteral("ctx1")), 1);
-        QCOMPARE(first.at(0)->getState(), 1);
+        QCOMPARE(first.at(0)->record().getState(), 1);
         canvas->onSetPrivatePluginActionSettings(QStringLiteral("ctx1"), QJsonObject{{QStringLiteral("k"), 1}});
         QCOMPARE(first.at(0)->getActionData().Settings, QJsonObject({{QStringLiteral("k"), 1}}));
     }
@@ -232,7 +232,7 @@ private slots:
         QVERIFY(!view->canSendData());
         QList<KXActionCanvasLabel *> cells;
         for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
-            if (cell->getLocation() >= 0) {
+            if (cell->record().getLocation() >= 0) {
                 cells.append(cell);
                 break;
             }

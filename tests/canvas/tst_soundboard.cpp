@@ -78,7 +78,7 @@ private slots:
 
         TestCanvas canvas;
         KXActionCanvasLabel cell(nullptr);
-        cell.setLocation(-10086);
+        cell.record().setLocation(-10086);
         placeAction(&cell, playAudio, soundSettings(mode));
         for (int i = 0; i < runs; ++i)
             canvas.startAudioPlay(&cell, -1);
@@ -98,7 +98,7 @@ private slots:
     {
         TestCanvas canvas;
         KXActionCanvasLabel cell(nullptr);
-        cell.setLocation(-10086);
+        cell.record().setLocation(-10086);
         placeAction(&cell, playAudio, soundSettings(1));
         for (int i = 0; i < 3; ++i)
             canvas.startAudioPlay(&cell, -1);
@@ -130,8 +130,8 @@ private slots:
     {
         TestCanvas canvas;
         KXActionCanvasLabel first(nullptr), second(nullptr);
-        first.setLocation(-10086);
-        second.setLocation(-10086);
+        first.record().setLocation(-10086);
+        second.record().setLocation(-10086);
         placeAction(&first, playAudio, soundSettings(1), QStringLiteral("A"));
         placeAction(&second, playAudio, soundSettings(0, QStringLiteral("/sounds/b.mp3")), QStringLiteral("B"));
         canvas.startAudioPlay(&first, -1);
@@ -156,7 +156,7 @@ private slots:
     {
         TestCanvas canvas;
         KXActionCanvasLabel cell(nullptr);
-        cell.setLocation(-10086);
+        cell.record().setLocation(-10086);
         placeAction(&cell, playAudio, soundSettings(1));
         canvas.startAudioPlay(&cell, -1);
         canvas.startAudioPlay(&cell, -1);
@@ -188,7 +188,7 @@ private slots:
         QFETCH(bool, plays);
         TestCanvas canvas;
         KXActionCanvasLabel cell(nullptr);
-        cell.setLocation(-10086);
+        cell.record().setLocation(-10086);
         const QJsonArray items{
             QJsonObject{{"UUID", "com.brenwick.kexora.system.hotkey"}, {"ActionID", "ITEM-0"}},
             // No volume: half the loudness.
@@ -211,7 +211,7 @@ private slots:
     {
         TestCanvas canvas;
         KXActionCanvasLabel cell(nullptr);
-        cell.setLocation(-10086);
+        cell.record().setLocation(-10086);
         placeAction(&cell, playAudio, soundSettings(0));
         canvas.startAudioPlay(&cell, -1);
         canvas.adjustAudioPlayVolume(&cell, QStringLiteral("OTHER"), 0.9);
@@ -225,7 +225,7 @@ private slots:
         QCOMPARE(findAudioOutputDeviceIndexByName(QStringLiteral("no such output 42")), -1);
         TestCanvas canvas;
         KXActionCanvasLabel cell(nullptr);
-        cell.setLocation(-10086);
+        cell.record().setLocation(-10086);
         QJsonObject settings = soundSettings(0);
         settings.insert("outputType", "no such output 42");
         placeAction(&cell, playAudio, settings);
@@ -253,12 +253,12 @@ private slots:
         TestCanvas canvas;
         if (sounding) {
             KXActionCanvasLabel player(nullptr);
-            player.setLocation(-10086);
+            player.record().setLocation(-10086);
             placeAction(&player, playAudio, soundSettings(0), playerAction);
             canvas.startAudioPlay(&player, -1);
         }
         KXActionCanvasLabel cell(nullptr);
-        cell.setLocation(-10086);
+        cell.record().setLocation(-10086);
         placeAction(&cell, playAudio, soundSettings(0));
         cell.setState(1);
         QSignalSpy composed(&cell, &KXActionCanvasLabel::sigUpdateThisPixmap);
@@ -266,7 +266,7 @@ private slots:
 
         QVERIFY(QMetaObject::invokeMethod(&canvas, "updateSomeActionStatus", Q_ARG(KXActionCanvasLabel *, &cell)));
 
-        QCOMPARE(cell.getState(), state);
+        QCOMPARE(cell.record().getState(), state);
         QCOMPARE(composed.count(), 1);
         QCOMPARE(sent.count(), 0);
     }

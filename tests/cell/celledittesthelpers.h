@@ -34,8 +34,8 @@ inline std::unique_ptr<KXActionCanvasLabel> cellAt(KXDevice *device, int column,
                                                    const QString &controller = QStringLiteral("Keypad"))
 {
     auto cell = std::make_unique<KXActionCanvasLabel>(device);
-    cell->setLocation(locationOf(column, row));
-    cell->setController(controller);
+    cell->record().setLocation(locationOf(column, row));
+    cell->record().setController(controller);
     showMainPage(*cell);
     ActionData stored = KXProfileManager::instance()->onGetAction(mainId, mainFolder(), column, row);
     if (!stored.UUID.isEmpty())

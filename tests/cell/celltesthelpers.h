@@ -28,9 +28,9 @@ struct KXActionCanvasLabelTestAccess
     static QMovie *movie(const KXActionCanvasLabel &cell) { return cell.motionGraphMovie.data(); }
     static bool lunBoTimerExists(const KXActionCanvasLabel &cell) { return cell.lunBoTimer != nullptr; }
     static void giveLunBoTimer(KXActionCanvasLabel &cell) { cell.lunBoTimer = new QTimer(&cell); }
-    static int target(const KXActionCanvasLabel &cell) { return cell.target; }
-    static const ActionData &record(const KXActionCanvasLabel &cell) { return cell.actionData; }
-    static ActionData &mutableRecord(KXActionCanvasLabel &cell) { return cell.actionData; }
+    static int target(const KXActionCanvasLabel &cell) { return cell.record().target; }
+    static const ActionData &record(const KXActionCanvasLabel &cell) { return cell.record().actionData; }
+    static ActionData &mutableRecord(KXActionCanvasLabel &cell) { return cell.record().actionData; }
     static void setKeyDown(KXActionCanvasLabel &cell, bool down) { cell.isOnKeyDown = down; }
     static void setCarouselStep(KXActionCanvasLabel &cell, int step) { cell.lunBoStep = step; }
     static QImage frameImage(const KXActionCanvasLabel &cell) { return cell.tmpMotionGraphImage; }
@@ -77,10 +77,10 @@ inline QJsonObject storedAction(const QString &folder, const QString &coordinate
 // A cell showing the fixture's main page.
 inline void showMainPage(KXActionCanvasLabel &cell)
 {
-    cell.setCurrentProfileName(mainId);
-    cell.setCurrentProfilePath(mainFolder());
-    cell.setCurrentMainProfileName(mainId);
-    cell.setCurrentMainProfilePath(mainFolder());
+    cell.record().setCurrentProfileName(mainId);
+    cell.record().setCurrentProfilePath(mainFolder());
+    cell.record().setCurrentMainProfileName(mainId);
+    cell.record().setCurrentMainProfilePath(mainFolder());
 }
 
 // A virtual keypad of a real model, opened through `device`. Empty when it cannot be opened.

@@ -56,8 +56,8 @@ class TestCellAdd : public QObject
     {
         device->setCurrentDeviceUUID(model);
         auto cell = std::make_unique<KXActionCanvasLabel>(device);
-        cell->setLocation(1);
-        cell->setController(kind);
+        cell->record().setLocation(1);
+        cell->record().setController(kind);
         showMainPage(*cell);
         return cell;
     }
@@ -178,11 +178,11 @@ private slots:
         QSignalSpy sent(cell.get(), &KXActionCanvasLabel::sigSendThisPixmap);
         QSignalSpy released(cell.get(), &KXActionCanvasLabel::sigClearActionCanvasLabelClickState);
         QSignalSpy trigger(cell.get(), &KXActionCanvasLabel::sigActionTrigger);
-        cell->setMultiActionItemIndex(3);
+        cell->record().setMultiActionItemIndex(3);
 
         cell->AddAction(newAction(kPluginKind));
 
-        QCOMPARE(cell->getMultiActionItemIndex(), -1);
+        QCOMPARE(cell->record().getMultiActionItemIndex(), -1);
         const ActionData placed = cell->getActionData();
         QVERIFY(placed.coordinates != "-1,-1");
         const QJsonObject stored = storedAction(mainFolder(), placed.coordinates);
@@ -207,7 +207,7 @@ private slots:
     void triggerEditorCellReportsTheAction()
     {
         auto cell = makeCell("Xustor338V3", "Keypad");
-        cell->triggerSlotIndex = 1;
+        cell->record().triggerSlotIndex = 1;
         QSignalSpy trigger(cell.get(), &KXActionCanvasLabel::sigActionTrigger);
         cell->AddAction(newAction(kPluginKind));
         QCOMPARE(trigger.count(), 1);
@@ -444,7 +444,7 @@ private slots:
     void openFolderOnAVanishedPageKeepsItsSettings()
     {
         auto cell = makeCell("Xustor338V3", "Keypad");
-        cell->setCurrentProfilePath(mainFolder() + "/profiles/GONE0000-AA11-BB22-CC33-DDDDDD444444.kxProfile");
+        cell->record().setCurrentProfilePath(mainFolder() + "/profiles/GONE0000-AA11-BB22-CC33-DDDDDD444444.kxProfile");
         const QStringList before = QDir(mainFolder() + "/profiles").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         KXTest::MessageLog log({QtCriticalMsg});
         cell->AddAction(newAction("com.brenwick.kexora.profile.openchild"));

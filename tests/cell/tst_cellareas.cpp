@@ -56,7 +56,7 @@ private slots:
         KXDevice device(nullptr, &host);
         device.setCurrentDeviceUUID(model);
         KXActionCanvasLabel cell(&device);
-        cell.setSerialNumber(QStringLiteral("SN1"));
+        cell.record().setSerialNumber(QStringLiteral("SN1"));
         KXActionCanvasLabel neighbour(&device);
         host.cells << &cell << &neighbour;
         *neighbour.firstSpanPixmap = somePixmap();
@@ -187,7 +187,7 @@ private slots:
         TestCellHost host;
         KXDevice device(nullptr, &host);
         KXActionCanvasLabel cell(&device);
-        cell.setController(controller);
+        cell.record().setController(controller);
         QSignalSpy editor(&cell, &KXActionCanvasLabel::sigOpenBackgroundEditor);
         QSignalSpy selector(&cell, &KXActionCanvasLabel::sigOpenScreenRegionSelector);
         cell.ShowCapImage();
@@ -205,7 +205,7 @@ private slots:
         device.setCurrentDeviceUUID(QStringLiteral("Feflev961"));
         KXActionCanvasLabel cell(&device);
         QCOMPARE(cell.getDeviceUUIDAndSerialNumber(), QStringLiteral("Feflev961"));
-        cell.setSerialNumber(QStringLiteral("ABC"));
+        cell.record().setSerialNumber(QStringLiteral("ABC"));
         QCOMPARE(cell.getDeviceUUIDAndSerialNumber(), QStringLiteral("Feflev961ABC"));
         KXActionCanvasLabel orphan(nullptr);
         QCOMPARE(orphan.getDeviceUUIDAndSerialNumber(), QString());
@@ -238,9 +238,9 @@ private slots:
         profile.manifest = QJsonDocument(manifest);
         QVERIFY(store->saveProfileData(profile));
         KXActionCanvasLabel cell(nullptr);
-        cell.setCurrentMainProfileName(mainId);
-        cell.setCurrentMainProfilePath(mainFolder());
-        cell.setCurrentProfileName(current);
+        cell.record().setCurrentMainProfileName(mainId);
+        cell.record().setCurrentMainProfilePath(mainFolder());
+        cell.record().setCurrentProfileName(current);
         QCOMPARE(cell.getCurrentPags(), position);
     }
 };

@@ -24,10 +24,10 @@ const QString kSubProfile = QStringLiteral("KKKK3333-LL44-MM55-NN66-OOOOOO777777
 
 void showSecondPage(KXActionCanvasLabel &cell)
 {
-    cell.setCurrentProfileName(pageId);
-    cell.setCurrentProfilePath(pageFolder());
-    cell.setCurrentMainProfileName(mainId);
-    cell.setCurrentMainProfilePath(mainFolder());
+    cell.record().setCurrentProfileName(pageId);
+    cell.record().setCurrentProfilePath(pageFolder());
+    cell.record().setCurrentMainProfileName(mainId);
+    cell.record().setCurrentMainProfilePath(mainFolder());
 }
 
 QStringList itemIds(const QJsonObject &action)
@@ -68,8 +68,8 @@ private slots:
     {
         auto source = cellAt(device, 0, 0);
         auto target = cellAt(device, 3, 0);
-        source->triggerSlotIndex = 0;
-        target->triggerSlotIndex = 1;
+        source->record().triggerSlotIndex = 0;
+        target->record().triggerSlotIndex = 1;
         QSignalSpy trigger(target.get(), &KXActionCanvasLabel::sigActionTrigger);
 
         // Only Control alone copies and pastes.
@@ -98,7 +98,7 @@ private slots:
     void recordNamesItsControllerAndOnlyFittingCellsTakeIt()
     {
         auto knob = cellAt(device, 3, 1, "Knob");
-        knob->triggerSlotIndex = 0;
+        knob->record().triggerSlotIndex = 0;
         ActionData record;
         record.UUID = kHotkey;
         record.States = QJsonArray{QJsonObject{{"Image", ""}}};
@@ -106,9 +106,9 @@ private slots:
         knob->myCopy();
 
         auto key = cellAt(device, 3, 0);
-        key->triggerSlotIndex = 0;
+        key->record().triggerSlotIndex = 0;
         auto otherKnob = cellAt(device, 4, 1, "Knob");
-        otherKnob->triggerSlotIndex = 0;
+        otherKnob->record().triggerSlotIndex = 0;
         QVERIFY(!key->havePasteData());
         QVERIFY(otherKnob->havePasteData());
         key->myPaste();
@@ -153,7 +153,7 @@ private slots:
         std::vector<std::unique_ptr<KXActionCanvasLabel>> targets;
         for (int i = 0; i < 3; ++i) {
             auto cell = std::make_unique<KXActionCanvasLabel>(device);
-            cell->setLocation(locationOf(i + 1, 1));
+            cell->record().setLocation(locationOf(i + 1, 1));
             showSecondPage(*cell);
             QVERIFY(cell->MultiMyPaste(records.at(i), false));
             targets.push_back(std::move(cell));

@@ -128,7 +128,7 @@ class TestCellCompose : public QObject
 
     QSize keySize(const KXActionCanvasLabel &cell) const
     {
-        return Utilities::getDeviceSize(device->getCurrentDeviceUUID(), cell.getController(), cell.size(), 0);
+        return Utilities::getDeviceSize(device->getCurrentDeviceUUID(), cell.record().getController(), cell.size(), 0);
     }
 
 private slots:
@@ -329,7 +329,7 @@ private slots:
         const QImage composed = cell.getThisImage(device);
         QVERIFY2(sameColour(centre(composed), expected), qPrintable(describe(centre(composed))));
         // Drawing an item neither selects it nor leaves it selected.
-        QCOMPARE(cell.getMultiActionItemIndex(), -1);
+        QCOMPARE(cell.record().getMultiActionItemIndex(), -1);
     }
 
     void itemPictures()
@@ -360,7 +360,7 @@ private slots:
     {
         KXActionCanvasLabel cell(device);
         showMainPage(cell);
-        cell.setLocation(0);
+        cell.record().setLocation(0);
         ActionData record;
         record.UUID = kKind;
         record.States = QJsonArray{state("Images/gone"), state("Images/red")};
@@ -397,7 +397,7 @@ private slots:
         device->setCurrentDeviceUUID(model);
         KXActionCanvasLabel cell(device);
         hold(cell, kKind, QJsonArray{state("Images/red")});
-        cell.setLocation(location == -1 ? Utilities::getLocationByCoordinates(model, 3, 0) : location);
+        cell.record().setLocation(location == -1 ? Utilities::getLocationByCoordinates(model, 3, 0) : location);
         const QSize deviceSize = keySize(cell);
         QCOMPARE(cell.getThisImage(true).size(), stateSize.isValid() ? stateSize : deviceSize);
         QCOMPARE(cell.getTmpDisplayImage(solidPng(kCyan)).size(), pushedSize.isValid() ? pushedSize : deviceSize);
@@ -477,7 +477,7 @@ private slots:
             QJsonObject titledState = state("Images/red", "TITLE");
             titledState.insert("ShowTitle", show);
             hold(cell, kKind, QJsonArray{titledState});
-            cell.setTarget(target);
+            cell.record().setTarget(target);
             return cell.getThisImage(true);
         };
         KXActionCanvasLabel plain(device);
@@ -518,7 +518,7 @@ private slots:
         fake.manifests.insert(kind, fake.manifests.value(kKind));
         device->setCurrentDeviceUUID("Kvasal-Zatrek77");
         KXActionCanvasLabel cell(device);
-        cell.setController("Knob");
+        cell.record().setController("Knob");
         // A custom picture: the knob art of these models replaces built-in pictures only.
         KXTest::writeFile(mainFolder() + "/Images/WIDEBLUE.png", solidPng(kBlue, QSize(176, 112)));
         hold(cell, kind, QJsonArray{state("WIDEBLUE.png")});
@@ -556,7 +556,7 @@ private slots:
             device->setCurrentDeviceUUID(model);
             KXActionCanvasLabel cell(device);
             if (QLatin1String(model) == QLatin1String("Xustor338V3"))
-                cell.setController("Knob");
+                cell.record().setController("Knob");
             hold(cell, kVolume, QJsonArray{state("Images/wideblue")});
             const QImage composed = cell.getThisImage(true);
             for (int x = 75; x < qMin(composed.width(), 165); x += 10)
@@ -588,7 +588,7 @@ private slots:
         QCOMPARE(stripSignal.count(), 1);
 
         KXActionCanvasLabel button(device);
-        button.setController("btn");
+        button.record().setController("btn");
         hold(button, kKind, QJsonArray{state("Images/red")});
         QSignalSpy buttonSpy(&button, &KXActionCanvasLabel::sigUpdatePropertyInspectorPixmap);
         button.updateThisPixmap();

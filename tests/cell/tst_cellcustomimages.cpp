@@ -90,7 +90,7 @@ private slots:
         QFETCH(bool, inImages);
 
         KXActionCanvasLabel cell(device);
-        cell.setCurrentProfilePath(pageFolder());
+        cell.record().setCurrentProfilePath(pageFolder());
         QVERIFY(!QFileInfo::exists(pageFolder() + "/Images"));
         const QString path = cell.getCustomImagesAbsolutePath(name);
         QVERIFY(QFileInfo(pageFolder() + "/Images").isDir());
@@ -105,8 +105,8 @@ private slots:
         // The fixture keeps the older picture of the cell at column 0, row 1 of the main page.
         KXActionCanvasLabel cell(device);
         showMainPage(cell);
-        cell.setColumn(0);
-        cell.setRow(1);
+        cell.record().setColumn(0);
+        cell.record().setRow(1);
         hold(cell, QJsonArray{image("state0.png"), image("second")});
         const QString older = mainFolder() + "/0,1/CustomImages/state0.png";
         const QByteArray bytes = KXTest::readFile(older);
@@ -129,8 +129,8 @@ private slots:
     {
         KXActionCanvasLabel cell(device);
         showMainPage(cell);
-        cell.setColumn(3);
-        cell.setRow(3);
+        cell.record().setColumn(3);
+        cell.record().setRow(3);
         hold(cell, QJsonArray{image("state0.png")});
         const QString path = cell.getCustomImagesAbsolutePath("state0.png");
         QCOMPARE(cell.getActionData().States.at(0).toObject().value("Image").toString(),
@@ -167,7 +167,7 @@ private slots:
         const QJsonArray states{image(item == -1 ? name : "other"), image("x")};
         const QJsonArray items{QJsonObject{{"States", QJsonArray{image(name)}}}};
         hold(cell, states, state, items);
-        cell.setMultiActionItemIndex(item);
+        cell.record().setMultiActionItemIndex(item);
         // The background image names the same file: only the picture's removal may delete it.
         cell.tryToRemoveOldBackGroundImage();
         QVERIFY(QFileInfo::exists(imagesFolder() + "/" + kFixtureImage));
@@ -191,8 +191,8 @@ private slots:
         device->setCurrentDeviceUUID("Feflev961");
         KXActionCanvasLabel cell(device);
         showMainPage(cell);
-        cell.setColumn(0);
-        cell.setRow(1);
+        cell.record().setColumn(0);
+        cell.record().setRow(1);
         const QString olderFolder = mainFolder() + "/0,1/CustomImages";
         KXTest::writeFile(olderFolder + "/.hidden", "h");
         KXTest::writeFile(olderFolder + "/extra.png", "e");
@@ -271,7 +271,7 @@ private slots:
         ActionData record;
         record.UUID = "com.example.plugin.action";
         cell.setActionData(record, false);
-        QCOMPARE(cell.getPluginFilePath(), plugin);
+        QCOMPARE(cell.record().getPluginFilePath(), plugin);
 
         cell.generateGreyPicture("Images/key");
         const QImage grey(plugin + "/Images/key_grey.png");
@@ -386,8 +386,8 @@ private slots:
         // The cell shows the second page; the current device's selection names nothing.
         KXActionCanvasLabel cell(device);
         showMainPage(cell);
-        cell.setCurrentProfileName(pageId);
-        cell.setCurrentProfilePath(pageFolder());
+        cell.record().setCurrentProfileName(pageId);
+        cell.record().setCurrentProfilePath(pageFolder());
         const QString images = pageFolder() + "/Images";
         QVERIFY(!makeImage(images + "/KEY.gif").isEmpty());
         QVERIFY(!makeImage(images + "/ALL.gif").isEmpty());

@@ -33,8 +33,8 @@ class TestCellHotkey : public QObject
     std::unique_ptr<KXActionCanvasLabel> makeCell(const QString &kind)
     {
         auto cell = std::make_unique<KXActionCanvasLabel>(device);
-        cell->setLocation(2);
-        cell->setController(kind);
+        cell->record().setLocation(2);
+        cell->record().setController(kind);
         showMainPage(*cell);
         return cell;
     }

@@ -164,7 +164,7 @@ private slots:
         group.Actions = QJsonArray{item(0, QJsonArray{imageState(pro)})};
         KXActionCanvasLabel cell(device);
         hold(cell, group);
-        cell.setMultiActionItemIndex(0);
+        cell.record().setMultiActionItemIndex(0);
         QVERIFY(!cell.canResetImage());
     }
 
@@ -205,7 +205,7 @@ private slots:
         group.States = QJsonArray{imageState("g0"), imageState("g1")};
         group.Actions = QJsonArray{item(0, QJsonArray{imageState("custom")})};
         hold(cell, group);
-        cell.setMultiActionItemIndex(0);
+        cell.record().setMultiActionItemIndex(0);
         QSignalSpy sent(&cell, &KXActionCanvasLabel::sigSendThisPixmap);
 
         cell.resetImage();
@@ -259,8 +259,8 @@ private slots:
         // The cell shows the third page; no current device is recorded anywhere.
         KXActionCanvasLabel cell(device);
         showMainPage(cell);
-        cell.setCurrentProfileName(third.kxProfileName);
-        cell.setCurrentProfilePath(third.kxProfilePath);
+        cell.record().setCurrentProfileName(third.kxProfileName);
+        cell.record().setCurrentProfilePath(third.kxProfilePath);
         hold(cell, twoStateAction("custom-0", "custom-1"));
         cell.resetImage();
 

@@ -40,7 +40,7 @@ QJsonObject item(const QString &uuid, const QJsonObject &settings = QJsonObject(
 void placeKnob(KXActionCanvasLabel &cell, const QString &kind, const QJsonArray &items = QJsonArray(),
                const QJsonObject &settings = QJsonObject())
 {
-    cell.setController(QStringLiteral("Knob"));
+    cell.record().setController(QStringLiteral("Knob"));
     ActionData record;
     record.UUID = kind;
     record.ActionID = QStringLiteral("knob-1");
@@ -84,7 +84,7 @@ private slots:
     {
         KXActionCanvasLabel cell(nullptr);
         placeKnob(cell, kPageChange);
-        cell.setController(QStringLiteral("Keypad"));
+        cell.record().setController(QStringLiteral("Keypad"));
         QSignalSpy next(&cell, &KXActionCanvasLabel::sigNextPage);
         cell.performActionKnob(KXActionCanvasLabel::KnobTurnIncrease, false);
         QCOMPARE(next.count(), 0);
@@ -116,7 +116,7 @@ private slots:
         QSignalSpy next(&cell, &KXActionCanvasLabel::sigNextPage);
         cell.performActionKnob(KXActionCanvasLabel::KnobTurnIncrease, false);
         QCOMPARE(next.count(), 1);
-        QCOMPARE(cell.getMultiActionItemIndex(), -1);
+        QCOMPARE(cell.record().getMultiActionItemIndex(), -1);
 
         cell.performActionKnob(KXActionCanvasLabel::KnobPress, false);
         QCOMPARE(indexOf(cell), 0);
@@ -139,7 +139,7 @@ private slots:
         QList<int> selected;
         KXActionCanvasLabel::setItemActionRunner([&](KXActionCanvasLabel *cell, const QString &uuid, int index) {
             runs.append({uuid, index});
-            selected.append(cell->getMultiActionItemIndex());
+            selected.append(cell->record().getMultiActionItemIndex());
         });
         KXActionCanvasLabel trigger(nullptr);
         placeKnob(trigger, kTrigger, {item(kMouse), item(kPageChange), item(kMultimedia)});
@@ -148,7 +148,7 @@ private slots:
         trigger.performActionKnob(KXActionCanvasLabel::KnobTurnDecrease, false);
         QCOMPARE(runs, (QList<QPair<QString, int>>{{kMouse, 0}, {kMultimedia, 2}, {kPageChange, 1}}));
         QCOMPARE(selected, (QList<int>{0, 2, 1}));
-        QCOMPARE(trigger.getMultiActionItemIndex(), -1);
+        QCOMPARE(trigger.record().getMultiActionItemIndex(), -1);
 
         runs.clear();
         KXActionCanvasLabel wheel(nullptr);
@@ -258,7 +258,7 @@ private slots:
         CellTest::FakePlugins plugins;
         knowHotkeyPlugin(plugins);
         KXActionCanvasLabel cell(&device);
-        cell.setLocation(2);
+        cell.record().setLocation(2);
         const QString hotkey = QStringLiteral("com.brenwick.kexora.system.hotkey");
         const QList<QColor> colours{QColor(220, 20, 20), QColor(20, 200, 20), QColor(20, 20, 220)};
         ActionData record;
@@ -310,8 +310,8 @@ private slots:
         const std::shared_ptr<KXVirtualDevice> pad = CellTest::openVirtualPad(device);
         QVERIFY(pad);
         KXActionCanvasLabel cell(&device);
-        cell.setLocation(3);
-        cell.setController(QStringLiteral("Knob"));
+        cell.record().setLocation(3);
+        cell.record().setController(QStringLiteral("Knob"));
         placeColouredAction(cell, QColor(20, 20, 220));
         QVERIFY(settle(device, *pad));
 

@@ -156,14 +156,14 @@ private slots:
         device.setCurrentDeviceUUID(model);
         KXActionCanvasLabel cell(model.isNull() ? nullptr : &device);
         cell.setFixedSize(size);
-        cell.setLocation(location);
+        cell.record().setLocation(location);
         cell.isTouchbarItem = strip;
         // Start from unset frame values, so that a row also shows which step wrote them.
         cell.firstSpanGeometry = KXActionCanvasLabel::SpanGeometry();
         cell.secondSpanGeometry = KXActionCanvasLabel::SpanGeometry();
         cell.setStyleSheet(kMarker);
 
-        cell.setController(controller);
+        cell.record().setController(controller);
         if (clicked)
             cell.changeToClickStyles();
 

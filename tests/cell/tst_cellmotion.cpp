@@ -152,7 +152,7 @@ private slots:
         QVERIFY(rig.pad);
         KXActionCanvasLabel cell(rig.device.get());
         rig.host.cells << &cell;
-        cell.setLocation(1);
+        cell.record().setLocation(1);
         placeAnimation(cell, gifDataUri(threeFrames(delay)));
         cell.tryToStartMotionGraphMovie();
         QVERIFY(cell.isMotionGraph());
@@ -181,7 +181,7 @@ private slots:
         QVERIFY(rig.pad);
         KXActionCanvasLabel cell(rig.device.get());
         rig.host.cells << &cell;
-        cell.setLocation(2);
+        cell.record().setLocation(2);
         placeAnimation(cell, gifDataUri(threeFrames(20)));
         cell.tryToStartMotionGraphMovie();
         QVERIFY(settle(*rig.device, *rig.pad));
@@ -281,7 +281,7 @@ private slots:
         for (int i = 0; i < 12; ++i) {
             cells.push_back(std::make_unique<KXActionCanvasLabel>(rig.device.get()));
             rig.host.cells << cells.back().get();
-            cells.back()->setLocation(i + 1);
+            cells.back()->record().setLocation(i + 1);
             placeAnimation(*cells.back(), gifDataUri(threeFrames(20)));
             cells.back()->tryToStartMotionGraphMovie();
         }

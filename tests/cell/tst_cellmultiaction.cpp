@@ -246,11 +246,11 @@ private slots:
         StepRecorder recorder;
         std::atomic<int> touched{0};
         recorder.alsoDo = [&touched](KXActionCanvasLabel *cell) {
-            if (cell->getLocation() == 4) // reads the cell from the run's thread
+            if (cell->record().getLocation() == 4) // reads the cell from the run's thread
                 ++touched;
         };
         auto *cell = new KXActionCanvasLabel(nullptr);
-        cell->setLocation(4);
+        cell->record().setLocation(4);
         showMainPage(*cell);
         placeMulti(*cell, MultiAction::kRoutine, {step("a", kHotkey, 30000), step("b")},
                    {{"enablingCycle", 1}, {"cycleNumber", 5}, {"cycleDelay", 10}});
@@ -281,10 +281,10 @@ private slots:
         QCOMPARE(cell.getMultiActionData().size(), 2);
         cell.setMultiActionItemDelaysData({{"Delay1", 3}}, 2); // at the end: a new item
         QCOMPARE(cell.getMultiActionItemData(2), (QJsonObject{{"MultiActionDelays", QJsonObject{{"Delay1", 3}}}}));
-        cell.setMultiActionItemIndex(0);
+        cell.record().setMultiActionItemIndex(0);
         QCOMPARE(cell.getThisSettings(), QJsonObject()); // the action's own, not the item's
         QCOMPARE(cell.getSettings(), QJsonObject());
-        cell.setMultiActionItemSettingsData({{"x", 1}}, 0);
+        cell.record().setMultiActionItemSettingsData({{"x", 1}}, 0);
         QCOMPARE(cell.getSettings(), (QJsonObject{{"x", 1}}));
         QCOMPARE(cell.getThisSettings(), QJsonObject());
     }

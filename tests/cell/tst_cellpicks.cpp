@@ -157,12 +157,12 @@ private slots:
     {
         KXTest::writeFile(KXTest::homeDir() + "/outside.png", "x");
         QVERIFY(QFile::link(KXTest::homeDir() + "/outside.png", imagesFolder() + "/link.png"));
-        QCOMPARE(KXActionCanvasLabel::imagesFilePath(mainFolder(), "OLDKEY.gif"),
+        QCOMPARE(KXCellRecord::imagesFilePath(mainFolder(), "OLDKEY.gif"),
                  QDir::toNativeSeparators(imagesFolder() + "/OLDKEY.gif"));
-        QVERIFY(KXActionCanvasLabel::imagesFilePath(mainFolder(), "link.png").isEmpty());
-        QVERIFY(KXActionCanvasLabel::imagesFilePath(mainFolder(), "..").isEmpty());
-        QVERIFY(KXActionCanvasLabel::imagesFilePath(mainFolder(), "").isEmpty());
-        QVERIFY(KXActionCanvasLabel::imagesFilePath(QString(), "a.png").isEmpty());
+        QVERIFY(KXCellRecord::imagesFilePath(mainFolder(), "link.png").isEmpty());
+        QVERIFY(KXCellRecord::imagesFilePath(mainFolder(), "..").isEmpty());
+        QVERIFY(KXCellRecord::imagesFilePath(mainFolder(), "").isEmpty());
+        QVERIFY(KXCellRecord::imagesFilePath(QString(), "a.png").isEmpty());
     }
 
     void interactiveBackgroundOnTheHiddenCell()
@@ -174,7 +174,7 @@ private slots:
         hidden.placeInteractiveBackgroundAction(QJsonObject{{"UUID", "com.example.bg"},
                                                             {"Name", "Waves"},
                                                             {"State", 3}});
-        QCOMPARE(hidden.getLocation(), 100);
+        QCOMPARE(hidden.record().getLocation(), 100);
         const ActionData placed = hidden.getActionData();
         QCOMPARE(placed.UUID, QString("com.example.bg"));
         QCOMPARE(placed.State, 0);
@@ -187,7 +187,7 @@ private slots:
     void deferredBackgroundClears()
     {
         auto *device = new KXDevice;
-        cell->setCurrentDevice(device);
+        cell->record().setCurrentDevice(device);
         QSignalSpy clears(cell, &KXActionCanvasLabel::sigClearBackgroundArea);
         QElapsedTimer clock;
         clock.start();

@@ -60,21 +60,21 @@ private slots:
     void placedActionTakesTheLocationsCoordinates()
     {
         KXActionCanvasLabel cell(device);
-        cell.setLocation(5);
+        cell.record().setLocation(5);
         ActionData record = pluginAction();
         cell.setActionData(record, false);
         const QPoint expected = Utilities::getCoordinatesByLocation(kModel, 5);
         QVERIFY(expected != QPoint(-1, -1));
         QCOMPARE(cell.getActionData().coordinates,
                  QStringLiteral("%1,%2").arg(expected.x()).arg(expected.y()));
-        QCOMPARE(cell.getColumn(), expected.x());
-        QCOMPARE(cell.getPluginFilePath(), KXTest::homeDir());
+        QCOMPARE(cell.record().getColumn(), expected.x());
+        QCOMPARE(cell.record().getPluginFilePath(), KXTest::homeDir());
     }
 
     void hiddenSettingsCellKeepsCoordinatesAndAnnouncesNothing()
     {
         KXActionCanvasLabel cell(device);
-        cell.setLocation(-10086);
+        cell.record().setLocation(-10086);
         QSignalSpy redraw(&cell, &KXActionCanvasLabel::sigUpdateThisPixmap);
         QSignalSpy appear(&cell, &KXActionCanvasLabel::sigWillAppearNow);
         ActionData record = pluginAction();
@@ -116,7 +116,7 @@ private slots:
     {
         KXActionCanvasLabel cell(device);
         showMainPage(cell);
-        cell.setLocation(1);
+        cell.record().setLocation(1);
         QStringList order;
         connect(&cell, &KXActionCanvasLabel::sigUpdateThisPixmap, this, [&] { order << "redraw"; });
         connect(&cell, &KXActionCanvasLabel::sigTryToStartMotionGraphMovie, this, [&] { order << "movie"; });
@@ -142,7 +142,7 @@ private slots:
     {
         plugins->removed << kPluginUUID;
         KXActionCanvasLabel cell(device);
-        cell.setLocation(1);
+        cell.record().setLocation(1);
         QSignalSpy redraw(&cell, &KXActionCanvasLabel::sigUpdateThisPixmap);
         QSignalSpy appear(&cell, &KXActionCanvasLabel::sigWillAppearNow);
         ActionData record = pluginAction();
@@ -177,12 +177,12 @@ private slots:
     void clearingLeavesOneDefaultState()
     {
         KXActionCanvasLabel cell(device);
-        cell.setLocation(2);
+        cell.record().setLocation(2);
         ActionData record = pluginAction();
         record.States = QJsonArray{QJsonObject{{"Title", "a"}}, QJsonObject{{"Title", "b"}}};
         cell.setActionData(record, false);
-        cell.setTarget(4);
-        cell.setMultiActionItemIndex(0);
+        cell.record().setTarget(4);
+        cell.record().setMultiActionItemIndex(0);
         cell.propertyInspectorContext = "ctx";
         cell.setTmpDisplayImageData("bytes");
         cell.setPixmap(QPixmap(8, 8));
@@ -199,20 +199,20 @@ private slots:
         QVERIFY(state.value("ShowTitle").toBool());
         const QPoint expected = Utilities::getCoordinatesByLocation(kModel, 2);
         QCOMPARE(cleared.coordinates, QStringLiteral("%1,%2").arg(expected.x()).arg(expected.y()));
-        QCOMPARE(cell.getTarget(), 0);
-        QCOMPARE(cell.getMultiActionItemIndex(), -1);
+        QCOMPARE(cell.record().getTarget(), 0);
+        QCOMPARE(cell.record().getMultiActionItemIndex(), -1);
         QVERIFY(cell.propertyInspectorContext.isEmpty());
         QVERIFY(cell.getTmpDisplayImageData().isEmpty());
         QVERIFY(cell.pixmap().isNull());
         QVERIFY(!KXActionCanvasLabelTestAccess::lunBoTimerExists(cell));
         QVERIFY(cell.getFileInformation().name.isEmpty());
-        QVERIFY(cell.getPluginFilePath().isEmpty());
+        QVERIFY(cell.record().getPluginFilePath().isEmpty());
     }
 
     void buttonCellKeepsItsAction()
     {
         KXActionCanvasLabel cell(device);
-        cell.setController(QStringLiteral("btn"));
+        cell.record().setController(QStringLiteral("btn"));
         ActionData record;
         record.UUID = "com.brenwick.kexora.profile.rotate";
         cell.setActionData(record, false);
@@ -254,7 +254,7 @@ private slots:
         record.Actions = QJsonArray{QJsonObject{{"UUID", "x"}}, QJsonObject{{"UUID", "y"}}};
         cell.setActionData(record, false);
         KXActionCanvasLabelTestAccess::mutableRecord(cell).coordinates = "3,0";
-        cell.setMultiActionItemIndex(1);
+        cell.record().setMultiActionItemIndex(1);
         const QString context = cell.getContext();
         QCOMPARE(context.size(), 32);
         const QJsonArray steps = storedAction(mainFolder(), "3,0").value("Actions").toArray();
@@ -266,8 +266,8 @@ private slots:
     void willDisappearCarriesTheSubjectsValues()
     {
         KXActionCanvasLabel cell(device);
-        cell.setSerialNumber("SN-9");
-        cell.setLocation(1);
+        cell.record().setSerialNumber("SN-9");
+        cell.record().setLocation(1);
         ActionData record = pluginAction();
         record.State = 1;
         cell.setActionData(record, false);

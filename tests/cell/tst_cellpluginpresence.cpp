@@ -24,7 +24,7 @@ private slots:
         record.UUID = uuid;
         record.ActionID = QStringLiteral("ctx-1");
         cell.setActionData(record, false);
-        QCOMPARE(cell.getPluginFilePath(), QString());
+        QCOMPARE(cell.record().getPluginFilePath(), QString());
 
         FakePlugins plugins;
         const QString folder = KXTest::homeDir() + QStringLiteral("/plugins/com.example.alpha.kxPlugin");
@@ -35,7 +35,7 @@ private slots:
 
         QSignalSpy redrawn(&cell, &KXActionCanvasLabel::tryToUpdateChoosingLabelPixmap);
         cell.thePluginHaveBeenRemoved(false, false);
-        QCOMPARE(cell.getPluginFilePath(), folder);
+        QCOMPARE(cell.record().getPluginFilePath(), folder);
         const ActionData after = cell.getActionData();
         QVERIFY(!after.SupportedInMultiActions);
         QVERIFY(!after.UserTitleEnabled);
@@ -62,12 +62,12 @@ private slots:
         record.Actions = QJsonArray{QJsonObject{{"UUID", "com.example.alpha.count"}, {"ActionID", "a-1"}}};
         cell.setActionData(record, false);
         QVERIFY(!cell.isSupportGetWebIcon());
-        cell.setMultiActionItemIndex(1); // at the item count: nothing is written
-        cell.setActionID(QStringLiteral("new"));
+        cell.record().setMultiActionItemIndex(1); // at the item count: nothing is written
+        cell.record().setActionID(QStringLiteral("new"));
         QCOMPARE(cell.getMultiActionData().size(), 1);
-        QCOMPARE(cell.getActionID(), QString());
-        cell.setMultiActionItemIndex(0);
-        QCOMPARE(cell.getActionID(), QStringLiteral("a-1"));
+        QCOMPARE(cell.record().getActionID(), QString());
+        cell.record().setMultiActionItemIndex(0);
+        QCOMPARE(cell.record().getActionID(), QStringLiteral("a-1"));
 
         record.UUID = QStringLiteral("com.brenwick.kexora.multiactions.toggle");
         cell.setActionData(record, false);

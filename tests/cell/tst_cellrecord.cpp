@@ -16,14 +16,14 @@ private slots:
     void newCellIsEmpty()
     {
         KXActionCanvasLabel cell(nullptr);
-        QCOMPARE(cell.getController(), QString("Keypad"));
-        QCOMPARE(cell.getLocation(), -1);
-        QCOMPARE(cell.getColumn(), -1);
-        QCOMPARE(cell.getRow(), -1);
-        QCOMPARE(cell.getMultiActionItemIndex(), -1);
-        QCOMPARE(cell.getTouchbarItemOrder(), -1);
+        QCOMPARE(cell.record().getController(), QString("Keypad"));
+        QCOMPARE(cell.record().getLocation(), -1);
+        QCOMPARE(cell.record().getColumn(), -1);
+        QCOMPARE(cell.record().getRow(), -1);
+        QCOMPARE(cell.record().getMultiActionItemIndex(), -1);
+        QCOMPARE(cell.record().getTouchbarItemOrder(), -1);
         QCOMPARE(cell.getActionSendImageState(), KXActionCanvasLabel::SendImageOn);
-        QCOMPARE(cell.getTarget(), 0);
+        QCOMPARE(cell.record().getTarget(), 0);
         QVERIFY(!cell.isOnClickStyles());
         const ActionData record = cell.getActionData();
         QCOMPARE(record.coordinates, QString("-1,-1"));
@@ -53,26 +53,26 @@ private slots:
         auto *device = new KXDevice;
         device->setCurrentDeviceUUID(QStringLiteral("Xustor338V3"));
         KXActionCanvasLabel cell(device);
-        QCOMPARE(cell.getCurrentDevice(), device);
-        QCOMPARE(cell.getCurrentDeviceUUID(), QString("Xustor338V3"));
+        QCOMPARE(cell.record().getCurrentDevice(), device);
+        QCOMPARE(cell.record().getCurrentDeviceUUID(), QString("Xustor338V3"));
         delete device;
-        QVERIFY(!cell.getCurrentDevice());
-        QVERIFY(cell.getCurrentDeviceUUID().isEmpty());
-        QVERIFY(cell.getSerialNumber().isEmpty());
+        QVERIFY(!cell.record().getCurrentDevice());
+        QVERIFY(cell.record().getCurrentDeviceUUID().isEmpty());
+        QVERIFY(cell.record().getSerialNumber().isEmpty());
     }
 
     void touchbarItemOrderRewritesOnlyStripCoordinates()
     {
         KXActionCanvasLabel strip(nullptr);
         KXActionCanvasLabelTestAccess::mutableRecord(strip).coordinates = "touchbarSubitems,0";
-        strip.setTouchbarItemOrder(3);
+        strip.record().setTouchbarItemOrder(3);
         QCOMPARE(strip.getActionData().coordinates, QString("touchbarSubitems,3"));
 
         KXActionCanvasLabel key(nullptr);
         KXActionCanvasLabelTestAccess::mutableRecord(key).coordinates = "2,1";
-        key.setTouchbarItemOrder(3);
+        key.record().setTouchbarItemOrder(3);
         QCOMPARE(key.getActionData().coordinates, QString("2,1"));
-        QCOMPARE(key.getTouchbarItemOrder(), 3);
+        QCOMPARE(key.record().getTouchbarItemOrder(), 3);
     }
 
     void controllerChangeRestylesReleasedAndKeepsSelection()
@@ -81,8 +81,8 @@ private slots:
         QSignalSpy styles(&cell, &KXActionCanvasLabel::sigChangeStyles);
         cell.changeToClickStyles();
         QVERIFY(cell.isOnClickStyles());
-        cell.setController(QStringLiteral("Knob"));
-        QCOMPARE(cell.getController(), QString("Knob"));
+        cell.record().setController(QStringLiteral("Knob"));
+        QCOMPARE(cell.record().getController(), QString("Knob"));
         QCOMPARE(styles.count(), 2);
         QCOMPARE(styles.at(0).at(0).toBool(), true);
         QCOMPARE(styles.at(1).at(0).toBool(), false);
@@ -99,16 +99,16 @@ private slots:
         record.State = 1;
         record.Actions = QJsonArray{QJsonObject{{"UUID", "a"}, {"State", 2},
                                                 {"States", QJsonArray{QJsonObject{}, QJsonObject{}}}}};
-        cell.setMultiActionItemIndex(0);
-        QCOMPARE(cell.getState(), 2);
-        QCOMPARE(cell.getStates().size(), 2);
-        cell.setMultiActionItemIndex(4);
-        QCOMPARE(cell.getState(), 0);
-        QVERIFY(cell.getStates().isEmpty());
+        cell.record().setMultiActionItemIndex(0);
+        QCOMPARE(cell.record().getState(), 2);
+        QCOMPARE(cell.record().getStates().size(), 2);
+        cell.record().setMultiActionItemIndex(4);
+        QCOMPARE(cell.record().getState(), 0);
+        QVERIFY(cell.record().getStates().isEmpty());
         QVERIFY(cell.getActionUUID().isEmpty());
         QVERIFY(cell.getContext().isEmpty());
-        cell.setMultiActionItemIndex(-1);
-        QCOMPARE(cell.getState(), 1);
+        cell.record().setMultiActionItemIndex(-1);
+        QCOMPARE(cell.record().getState(), 1);
     }
 
     void stopOnACellThatNeverAnimated()

@@ -102,9 +102,9 @@ private slots:
     void oldCustomImagePath()
     {
         KXActionCanvasLabel cell(nullptr);
-        cell.setCurrentProfilePath("/p/x");
-        cell.setColumn(2);
-        cell.setRow(1);
+        cell.record().setCurrentProfilePath("/p/x");
+        cell.record().setColumn(2);
+        cell.record().setRow(1);
         QCOMPARE(cell.getOldCustomImagesAbsolutePath("state0.png"),
                  QDir::toNativeSeparators("/p/x/2,1/CustomImages/state0.png"));
     }

@@ -82,10 +82,10 @@ private slots:
                    QJsonObject{{"enablingCycle", 1}, {"path", "host"}});
         KXActionCanvasLabelTestAccess::mutableRecord(cell).Actions = QJsonArray{
             QJsonObject{}, QJsonObject{{"Settings", QJsonObject{{"path", "https://step1"}, {"enablingCycle", 9}}}}};
-        cell.setMultiActionItemIndex(1);
+        cell.record().setMultiActionItemIndex(1);
         QCOMPARE(cell.getWebActionUrl(), QString("https://step1"));
         QCOMPARE(cell.getmultiactionCycleIndex(), 1);
-        cell.setMultiActionItemIndex(7);
+        cell.record().setMultiActionItemIndex(7);
         QVERIFY(cell.getWebActionUrl().isEmpty());
     }
 
@@ -141,7 +141,7 @@ private slots:
         QFETCH(QList<int>, codes);
         KXActionCanvasLabel cell(nullptr);
         showMainPage(cell);
-        cell.setController(controller);
+        cell.record().setController(controller);
         giveAction(cell, uuid, QJsonObject{{"Hotkeys", QJsonArray{entry({{"VKeyCode", 1}}),
                                                                   entry({{"VKeyCode", 2}}),
                                                                   entry({{"VKeyCode", 3}}),

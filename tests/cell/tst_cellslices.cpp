@@ -85,7 +85,7 @@ private slots:
         device.setCurrentDeviceUUID(QStringLiteral("Zatrek77Pro"));
         KXActionCanvasLabel cell(&device);
         cell.resize(80, 80);
-        cell.setLocation(12);
+        cell.record().setLocation(12);
         cell.changeStyles(false);
         cell.setStyleSheet(QStringLiteral("QLabel { border: none; background: transparent; }"));
         cell.firstSpanGeometry.keyGap = gap;
@@ -117,9 +117,9 @@ private slots:
         KXDevice device;
         device.setCurrentDeviceUUID(QStringLiteral("Zatrek77Pro"));
         KXActionCanvasLabel cell(&device);
-        cell.setController(QStringLiteral("Knob"));
+        cell.record().setController(QStringLiteral("Knob"));
         cell.resize(100, 60);
-        cell.setLocation(2);
+        cell.record().setLocation(2);
         cell.setStyleSheet(QStringLiteral("QLabel { border: none; background: transparent; }"));
         cell.secondSpanGeometry = {0, 10, 0};
         QImage bottom(400, 60, QImage::Format_RGB32);

@@ -136,7 +136,7 @@ private slots:
         hold(cell, QJsonArray{pictured("OWN")}, 0, {}, QJsonArray{item},
              "com.brenwick.kexora.multiactions.routine");
         KXProfileManager::instance()->onInsertAction(mainId, mainFolder(), cell.getActionData());
-        cell.setMultiActionItemIndex(0);
+        cell.record().setMultiActionItemIndex(0);
         cell.setImage("NEWITEM.png");
         QVERIFY(!QFileInfo::exists(imagesFile("ITEM1.png")));
         const QJsonObject stored = storedAction(mainFolder(), "2,0");
@@ -189,7 +189,7 @@ private slots:
         QFETCH(bool, everyPage);
         device->setCurrentDeviceUUID(model);
         KXActionCanvasLabel cell(device);
-        cell.setController(controller);
+        cell.record().setController(controller);
         hold(cell, QJsonArray{pictured("Images/changePage")}, 0, {}, {}, "com.brenwick.kexora.page.change");
         cell.setImage("PAGE.png");
         const QJsonObject onPage = storedAction(pageFolder(), "2,0");

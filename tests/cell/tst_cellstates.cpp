@@ -45,7 +45,7 @@ private slots:
         placeRoutine(cell);
         QSignalSpy movie(&cell, &KXActionCanvasLabel::sigTryToStartMotionGraphMovie);
         cell.setState(2, true);
-        QCOMPARE(cell.getState(), 2);
+        QCOMPARE(cell.record().getState(), 2);
         QCOMPARE(storedAction(mainFolder(), "2,0").value("State").toInt(), 2);
         QCOMPARE(movie.count(), 0);
         cell.setState(1);
@@ -58,12 +58,12 @@ private slots:
         KXActionCanvasLabel cell(nullptr);
         placeRoutine(cell);
         QSignalSpy movie(&cell, &KXActionCanvasLabel::sigTryToStartMotionGraphMovie);
-        cell.setMultiActionItemIndex(0);
+        cell.record().setMultiActionItemIndex(0);
         cell.setState(3, false);
         const QJsonObject stored = storedAction(mainFolder(), "2,0");
         QCOMPARE(stored.value("State").toInt(), 0);
         QCOMPARE(stored.value("Actions").toArray().at(0).toObject().value("State").toInt(), 3);
-        QCOMPARE(cell.getState(), 3);
+        QCOMPARE(cell.record().getState(), 3);
         QCOMPARE(movie.count(), 0);
         // The step keeps everything else it had.
         QCOMPARE(stored.value("Actions").toArray().at(0).toObject().value("UUID").toString(),
@@ -79,7 +79,7 @@ private slots:
         cell.setStates(two);
         QCOMPARE(storedAction(mainFolder(), "2,0").value("States").toArray(), two);
         QCOMPARE(movie.count(), 1);
-        cell.setMultiActionItemIndex(0);
+        cell.record().setMultiActionItemIndex(0);
         cell.setStates(QJsonArray{QJsonObject{{"Title", "step"}}});
         const QJsonObject stored = storedAction(mainFolder(), "2,0");
         QCOMPARE(stored.value("States").toArray(), two);
@@ -91,7 +91,7 @@ private slots:
     {
         KXActionCanvasLabel cell(nullptr);
         placeRoutine(cell);
-        cell.setMultiActionItemIndex(0);
+        cell.record().setMultiActionItemIndex(0);
         cell.setThisSettings(QJsonObject{{"cycleMode", 2}});
         const QJsonObject stored = storedAction(mainFolder(), "2,0");
         QCOMPARE(stored.value("Settings").toObject(), QJsonObject({{"cycleMode", 2}}));
@@ -102,13 +102,13 @@ private slots:
     {
         KXActionCanvasLabel cell(nullptr);
         placeRoutine(cell);
-        cell.setMultiActionItemIndex(0);
+        cell.record().setMultiActionItemIndex(0);
         cell.setSettings(QJsonObject{{"ProfileUUID", "P"}});
         cell.setSettings(QJsonObject{{"Coalesce", true}});
-        QCOMPARE(cell.getMultiActionItemSettingsData(0),
+        QCOMPARE(cell.record().getMultiActionItemSettingsData(0),
                  QJsonObject({{"Coalesce", true}, {"ProfileUUID", "P"}}));
         cell.setSettings(QJsonObject{{"ProfileUUID", "Q"}});
-        QCOMPARE(cell.getMultiActionItemSettingsData(0), QJsonObject({{"ProfileUUID", "Q"}}));
+        QCOMPARE(cell.record().getMultiActionItemSettingsData(0), QJsonObject({{"ProfileUUID", "Q"}}));
         QCOMPARE(storedAction(mainFolder(), "2,0").value("Actions").toArray().at(0).toObject()
                      .value("Settings").toObject(),
                  QJsonObject({{"ProfileUUID", "Q"}}));
@@ -142,9 +142,9 @@ private slots:
         KXActionCanvasLabel cell(nullptr);
         placeRoutine(cell);
         const int count = cell.getActionData().Actions.size();
-        cell.setMultiActionItemData(QJsonObject{{"UUID", "new"}}, count);
+        cell.record().setMultiActionItemData(QJsonObject{{"UUID", "new"}}, count);
         QCOMPARE(cell.getActionData().Actions.size(), count + 1);
-        cell.setMultiActionItemData(QJsonObject{{"UUID", "far"}}, count + 5);
+        cell.record().setMultiActionItemData(QJsonObject{{"UUID", "far"}}, count + 5);
         QCOMPARE(cell.getActionData().Actions.size(), count + 1);
         QCOMPARE(storedAction(mainFolder(), "2,0").value("Actions").toArray().size(), count + 1);
     }
@@ -189,11 +189,11 @@ private slots:
     void unknownPageKeepsTheValueInMemory()
     {
         KXActionCanvasLabel cell(nullptr);
-        cell.setCurrentProfileName("NOPE.kxProfile");
-        cell.setCurrentProfilePath(mainFolder() + "/nowhere");
+        cell.record().setCurrentProfileName("NOPE.kxProfile");
+        cell.record().setCurrentProfilePath(mainFolder() + "/nowhere");
         KXTest::MessageLog log({QtCriticalMsg});
         cell.setState(4, true);
-        QCOMPARE(cell.getState(), 4);
+        QCOMPARE(cell.record().getState(), 4);
         QVERIFY(!log.lines().isEmpty());
     }
 };

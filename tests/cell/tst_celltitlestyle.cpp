@@ -149,7 +149,7 @@ private slots:
             QJsonObject{}, QJsonObject{},
             QJsonObject{{"State", 1},
                         {"States", QJsonArray{QJsonObject{{"Title", "s0"}}, QJsonObject{{"Title", "s1"}, {"Name", "n1"}}}}}};
-        cell.setMultiActionItemIndex(2);
+        cell.record().setMultiActionItemIndex(2);
         QCOMPARE(cell.getTitle(-1), QString("s1"));
         QCOMPARE(cell.getName(-1), QString("n1"));
         QCOMPARE(cell.getTitleColor(-1), QColor("#000002"));
@@ -265,7 +265,7 @@ private slots:
 
         KXActionCanvasLabelTestAccess::mutableRecord(cell).Actions =
             QJsonArray{QJsonObject{{"States", QJsonArray{QJsonObject{}, QJsonObject{}}}}};
-        cell.setMultiActionItemIndex(0);
+        cell.record().setMultiActionItemIndex(0);
         QSignalSpy notify(&cell, &KXActionCanvasLabel::sigTitleParametersDidChange);
         cell.setTitle("step");
         QCOMPARE(cell.getTitle(1), QString("step"));

@@ -148,12 +148,12 @@ private slots:
         KXDevice device;
         device.setCurrentDeviceUUID(QStringLiteral("Zatrek77Pro"));
         KXActionCanvasLabel cell(&device);
-        cell.setController(QStringLiteral("Knob"));
+        cell.record().setController(QStringLiteral("Knob"));
         placeMultiAction(cell, kWheel, items, index);
         const QImage wheel = cell.getActionWheelImage(true);
         QCOMPARE(wheel.size(), QSize(176, 112));
-        QCOMPARE(cell.getController(), QStringLiteral("Knob"));
-        QCOMPARE(cell.getMultiActionItemIndex(), -1);
+        QCOMPARE(cell.record().getController(), QStringLiteral("Knob"));
+        QCOMPARE(cell.record().getMultiActionItemIndex(), -1);
         // Fitted pictures: 60 at (0, 20), 60 at (116, 20) at 0.6 opacity; 80 at (53, 10).
         auto faded = [](const QColor &colour) { return colour.alpha() > 120 && colour.alpha() < 170; };
         const QColor l = wheel.pixelColor(30, 40);

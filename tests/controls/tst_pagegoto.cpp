@@ -36,8 +36,8 @@ public:
     KXActionCanvasLabel *addCell(int location, const QString &uuid, const QJsonObject &settings = {})
     {
         auto *cell = new KXActionCanvasLabel(kxCurrentDevice.data(), this);
-        cell->setLocation(location);
-        cell->setController(QStringLiteral("Keypad"));
+        cell->record().setLocation(location);
+        cell->record().setController(QStringLiteral("Keypad"));
         cell->resetActionData(false);
         ActionData action = cell->getActionData();
         action.UUID = uuid;
@@ -136,7 +136,7 @@ private slots:
         ActionData data = inspector.cell->getActionData();
         data.Actions = QJsonArray{QJsonObject{{"UUID", pageGoto}, {"Settings", QJsonObject{{"PageIndex", 3}}}}};
         inspector.cell->setActionData(data, false);
-        inspector.cell->setMultiActionItemIndex(0);
+        inspector.cell->record().setMultiActionItemIndex(0);
         KXPageGotoActionSelectButton chooser(&inspector);
         chooser.grab();
         QCOMPARE(chooser.text(), QString("3"));

@@ -39,9 +39,9 @@ public:
     KXActionCanvasLabel *addCell(int location, const QString &controller = QStringLiteral("Keypad"))
     {
         auto *cell = new KXActionCanvasLabel(kxCurrentDevice.data(), this);
-        cell->setLocation(location);
-        cell->setController(controller);
-        cell->setSerialNumber(serialNumber);
+        cell->record().setLocation(location);
+        cell->record().setController(controller);
+        cell->record().setSerialNumber(serialNumber);
         cell->resetActionData(false);
         gridCells.append(cell);
         return cell;
@@ -77,7 +77,7 @@ public:
     KXActionCanvasLabel *cellAt(int column, int row) const
     {
         for (KXActionCanvasLabel *cell : gridCells) {
-            if (cell->getColumn() == column && cell->getRow() == row && cell->getLocation() != 100)
+            if (cell->record().getColumn() == column && cell->record().getRow() == row && cell->record().getLocation() != 100)
                 return cell;
         }
         return nullptr;

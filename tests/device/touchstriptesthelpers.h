@@ -119,8 +119,8 @@ struct FakeServices
             ActionData record(event->mimeData()->property("kxActionData").toJsonObject());
             record.ActionID = KXProfileManager::instance()->getTheUniqueActionID();
             item->setActionData(record, false);
-            KXProfileManager::instance()->onInsertAction(item->getCurrentProfileName(),
-                                                         item->getCurrentProfilePath(),
+            KXProfileManager::instance()->onInsertAction(item->record().getCurrentProfileName(),
+                                                         item->record().getCurrentProfilePath(),
                                                          item->getActionData());
             event->acceptProposedAction();
         };
@@ -131,8 +131,8 @@ struct FakeServices
             record->setProperty("kxActionData", Utilities::getActionDataObject(item->getActionData()));
             const QJsonArray states = item->getActionData().States;
             for (int i = 0; i < states.size(); ++i) {
-                const QString path = KXActionCanvasLabel::imagesFilePath(
-                    item->getCurrentProfilePath(), states.at(i).toObject().value("Image").toString());
+                const QString path = KXCellRecord::imagesFilePath(
+                    item->record().getCurrentProfilePath(), states.at(i).toObject().value("Image").toString());
                 if (!path.isEmpty() && QFileInfo(path).isFile())
                     record->setProperty(("kxActionCustomImageFilePath" + QString::number(i)).toUtf8(), path);
             }

@@ -236,7 +236,7 @@ private slots:
         TestView screen(QStringLiteral("Givram562E"), QStringLiteral("SN2"));
         KXActionCanvasLabel *background = screen.getInteractiveBackgroundLabel();
         QVERIFY(background);
-        QCOMPARE(background->getController(), QStringLiteral("Feflev961"));
+        QCOMPARE(background->record().getController(), QStringLiteral("Feflev961"));
         QCOMPARE(background->getActionSendImageState(), KXActionCanvasLabel::SendImageOff);
         QCOMPARE(screen.cells(), QList<KXActionCanvasLabel *>{background});
         QVERIFY(screen.backgroundThreadRunning());

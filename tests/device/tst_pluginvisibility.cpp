@@ -223,20 +223,20 @@ private slots:
         KXActionCanvasLabel *background = view.getInteractiveBackgroundLabel();
         // Taken out of the cell list by a new layout, it goes back in on the next request.
         view.clearCells();
-        background->setSerialNumber(QString());
+        background->record().setSerialNumber(QString());
         QCOMPARE(view.getInteractiveBackgroundLabel(), background);
         QCOMPARE(view.cells(), QList<KXActionCanvasLabel *>{background});
-        QCOMPARE(background->getSerialNumber(), QStringLiteral("SN1"));
+        QCOMPARE(background->record().getSerialNumber(), QStringLiteral("SN1"));
 
-        background->setCurrentMainProfileName(QStringLiteral("main"));
-        background->setCurrentMainProfilePath(QStringLiteral("/main"));
+        background->record().setCurrentMainProfileName(QStringLiteral("main"));
+        background->record().setCurrentMainProfilePath(QStringLiteral("/main"));
         QSignalSpy deleted(background, &KXActionCanvasLabel::sigDeleteAction);
         view.deleteActionInteractiveBackgroundLabel();
         QCOMPARE(deleted.count(), 1);
-        QCOMPARE(background->getCurrentProfileName(), QStringLiteral("main"));
-        QCOMPARE(background->getCurrentProfilePath(), QStringLiteral("/main"));
-        QCOMPARE(background->getColumn(), 10);
-        QCOMPARE(background->getRow(), 10);
+        QCOMPARE(background->record().getCurrentProfileName(), QStringLiteral("main"));
+        QCOMPARE(background->record().getCurrentProfilePath(), QStringLiteral("/main"));
+        QCOMPARE(background->record().getColumn(), 10);
+        QCOMPARE(background->record().getRow(), 10);
     }
 };
 

@@ -68,7 +68,7 @@ bool openOnPad(KXDeviceDisplayWidget &view, const QString &modelKey, const QStri
 QList<KXActionCanvasLabel *> replicaCells(const KXDeviceDisplayWidget &view)
 {
     QList<KXActionCanvasLabel *> cells = view.getGridCells();
-    if (!cells.isEmpty() && cells.first()->getController() == QLatin1String("Feflev961"))
+    if (!cells.isEmpty() && cells.first()->record().getController() == QLatin1String("Feflev961"))
         cells.removeFirst();
     return cells;
 }
@@ -161,12 +161,12 @@ private slots:
         for (int i = 0; i < cells.size(); ++i) {
             KXActionCanvasLabel *cell = cells.at(i);
             const ReplicaLayout::PlannedCell &planned = plan.cells.at(i);
-            QCOMPARE(cell->getLocation(), planned.location);
-            QCOMPARE(cell->getController(), planned.controller);
+            QCOMPARE(cell->record().getLocation(), planned.location);
+            QCOMPARE(cell->record().getController(), planned.controller);
             QCOMPARE(cell->minimumSize(), planned.size);
             QCOMPARE(cell->maximumSize(), planned.size);
-            QCOMPARE(cell->getCurrentDevice(), view.getCurrentDevice().data());
-            QCOMPARE(cell->getSerialNumber(), serial);
+            QCOMPARE(cell->record().getCurrentDevice(), view.getCurrentDevice().data());
+            QCOMPARE(cell->record().getSerialNumber(), serial);
             QVERIFY(view.isAncestorOf(cell));
             QCOMPARE(cell->getActionSendImageState() == KXActionCanvasLabel::SendImageOn, planned.sendsImage);
             if (planned.group == ReplicaLayout::Group::Knob)
@@ -194,9 +194,9 @@ private slots:
         view.updateActionData(page, false);
         int filled = 0;
         for (KXActionCanvasLabel *cell : cells) {
-            if (cell->getController() == QLatin1String("btn"))
+            if (cell->record().getController() == QLatin1String("btn"))
                 continue; // the scene buttons keep their own profile
-            const QString coordinates = coordinatesOf(modelKey, cell->getLocation());
+            const QString coordinates = coordinatesOf(modelKey, cell->record().getLocation());
             const ActionData action = cell->getActionData();
             if (records.contains(coordinates) && coordinates != QLatin1String("-1,-1")) {
                 QCOMPARE(action.ActionID, records.value(coordinates).ActionID);
@@ -269,8 +269,8 @@ private slots:
         QList<int> sent;
         QList<int> knobLocations;
         for (KXActionCanvasLabel *cell : view.knobScreenStrip->findChildren<KXActionCanvasLabel *>()) {
-            knobLocations << cell->getLocation();
-            connect(cell, &KXActionCanvasLabel::sigSendThisPixmap, this, [&sent, cell] { sent << cell->getLocation(); });
+            knobLocations << cell->record().getLocation();
+            connect(cell, &KXActionCanvasLabel::sigSendThisPixmap, this, [&sent, cell] { sent << cell->record().getLocation(); });
         }
         QCOMPARE(pad.packets("BGCLE").size(), 0);
         view.knobModeButton->click();
@@ -473,14 +473,14 @@ private slots:
         QStringList ids;
         QString profile;
         for (KXActionCanvasLabel *cell : view.getGridCells()) {
-            if (cell->getController() != QLatin1String("btn"))
+            if (cell->record().getController() != QLatin1String("btn"))
                 continue;
             const ActionData action = cell->getActionData();
             QCOMPARE(action.UUID, QStringLiteral("com.brenwick.kexora.profile.rotate"));
             QCOMPARE(action.Name, QStringLiteral("Scene Shift"));
             QVERIFY(!cell->acceptDrops());
             ids << action.ActionID;
-            profile = cell->getCurrentProfileName();
+            profile = cell->record().getCurrentProfileName();
         }
         QCOMPARE(ids.size(), 7);
         QCOMPARE(QSet<QString>(ids.begin(), ids.end()).size(), 7);
@@ -489,7 +489,7 @@ private slots:
         // A second view finds the button profile in place.
         ViewProbe again(model, QStringLiteral("B2"));
         again.initWidget(model, 2);
-        QCOMPARE(again.getGridCells().last()->getCurrentProfileName(), profile);
+        QCOMPARE(again.getGridCells().last()->record().getCurrentProfileName(), profile);
     }
 };
 

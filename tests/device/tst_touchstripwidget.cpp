@@ -103,7 +103,7 @@ private slots:
         QCOMPARE(items.at(1)->getActionData().State, 1);
         for (int i = 0; i < items.size(); ++i) {
             QVERIFY(items.at(i)->isTouchbarItem);
-            QCOMPARE(items.at(i)->getLocation(), 100);
+            QCOMPARE(items.at(i)->record().getLocation(), 100);
             QCOMPARE(items.at(i)->getActionSendImageState(), KXActionCanvasLabel::SendImageOff);
             QCOMPARE(items.at(i)->getActionData().coordinates, QStringLiteral("touchbarSubitems,%1").arg(i));
         }

@@ -23,7 +23,7 @@ struct CellOnPage
     {
         device.setCurrentDeviceUUID(model);
         cell = std::make_unique<KXActionCanvasLabel>(&device);
-        cell->setController(controller);
+        cell->record().setController(controller);
         CellTest::showMainPage(*cell);
         ActionData &record = KXActionCanvasLabelTestAccess::mutableRecord(*cell);
         record.UUID = uuid;

@@ -352,7 +352,7 @@ private slots:
     {
         CellOnPage page("Xustor338V3", "Keypad", "com.brenwick.kexora.multiactions.toggle",
                         QJsonArray{stepItem(), stepItem(), stepItem()});
-        page.cell->setMultiActionItemIndex(0);
+        page.cell->record().setMultiActionItemIndex(0);
         page.cell->pendingImageItemIndex = 2;
         KXActionPropertyInspectorLabel well;
         well.setActionCanvasLabel(page.cell.get());
@@ -361,7 +361,7 @@ private slots:
         QCOMPARE(stored.count(), 1);
         QCOMPARE(page.itemImage(2), stored.first().first().toString());
         QCOMPARE(page.itemImage(0), QString());
-        QCOMPARE(page.cell->getMultiActionItemIndex(), 0);
+        QCOMPARE(page.cell->record().getMultiActionItemIndex(), 0);
         QCOMPARE(page.cell->pendingImageItemIndex, -1);
     }
 

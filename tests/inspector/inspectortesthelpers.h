@@ -30,7 +30,7 @@ inline void place(KXActionCanvasLabel &cell, const QString &uuid, const QJsonObj
                   const QJsonArray &steps = QJsonArray())
 {
     CellTest::showMainPage(cell);
-    cell.setController(controller);
+    cell.record().setController(controller);
     ActionData &record = KXActionCanvasLabelTestAccess::mutableRecord(cell);
     record.UUID = uuid;
     record.Name = QStringLiteral("Fixture");

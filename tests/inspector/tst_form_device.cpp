@@ -54,7 +54,7 @@ private slots:
 
         KXActionCanvasLabel cell(nullptr);
         FormTest::placeAction(cell, brightness(), settings);
-        cell.setController(controller);
+        cell.record().setController(controller);
         form.fill(&cell, -1);
         QCOMPARE(form.hasContent(), shown);
         if (shown)
@@ -68,7 +68,7 @@ private slots:
     {
         KXActionCanvasLabel cell(nullptr);
         FormTest::placeAction(cell, brightness(), QJsonObject{{"other", "kept"}});
-        cell.setController("Keypad");
+        cell.record().setController("Keypad");
         KXDeviceBrightnessForm form;
         form.fill(&cell, -1);
         QSignalSpy edited(&form, &KXInspectorForm::settingsEdited);
@@ -108,7 +108,7 @@ private slots:
         QFETCH(bool, rotation);
         KXActionCanvasLabel cell(nullptr);
         FormTest::placeAction(cell, microphone(), QJsonObject());
-        cell.setController(controller);
+        cell.record().setController(controller);
         KXMicrophoneForm form;
         form.fill(&cell, -1);
         QCOMPARE(form.showsRotation(), rotation);

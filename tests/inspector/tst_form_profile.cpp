@@ -75,7 +75,7 @@ private slots:
 
         KXActionCanvasLabel cell(nullptr);
         FormTest::placeAction(cell, rotate(), settings);
-        cell.setController(controller);
+        cell.record().setController(controller);
         KXProfileSwitchForm form;
         QSignalSpy edited(&form, &KXInspectorForm::settingsEdited);
         form.fill(&cell, -1);
@@ -173,7 +173,7 @@ private slots:
         KXActionCanvasLabelTestAccess::mutableRecord(cell).Actions = QJsonArray{
             QJsonObject{{"UUID", "com.brenwick.kexora.system.text"}, {"Settings", QJsonObject()}},
             QJsonObject{{"UUID", "com.brenwick.kexora.page.goto"}, {"Settings", QJsonObject{{"PageIndex", 2}}}}};
-        cell.setMultiActionItemIndex(1);
+        cell.record().setMultiActionItemIndex(1);
         KXPageGotoForm form;
         form.fill(&cell, 1);
         QCOMPARE(form.pageSelect()->getItems(), (QStringList{"1", "2"}));

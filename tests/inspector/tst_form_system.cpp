@@ -56,7 +56,7 @@ private slots:
     {
         KXActionCanvasLabel cell(nullptr);
         FormTest::placeAction(cell, multimedia(), QJsonObject{{"actionIdx", 2}});
-        cell.setController("Keypad");
+        cell.record().setController("Keypad");
         KXMultimediaForm form;
         QSignalSpy edited(&form, &KXInspectorForm::settingsEdited);
         form.fill(&cell, -1);

@@ -25,13 +25,13 @@ class TestFormTouchStrip : public QObject
     {
         FormTest::placeAction(item, QStringLiteral("com.brenwick.kexora.system.website"), settings);
         KXActionCanvasLabelTestAccess::mutableRecord(item).States = QJsonArray{KXActionCanvasLabel::defaultStateObject()};
-        item.setController(QStringLiteral("TouchbarItem"));
+        item.record().setController(QStringLiteral("TouchbarItem"));
         item.resize(71, 50);
     }
 
     static QString stateValue(const KXActionCanvasLabel &item, const char *key)
     {
-        return item.getStates().at(0).toObject().value(QLatin1String(key)).toString();
+        return item.record().getStates().at(0).toObject().value(QLatin1String(key)).toString();
     }
 
     // A stand-in launcher of the screenshot program that picks a fixed rectangle (or cancels).

@@ -369,7 +369,7 @@ private slots:
         QCOMPARE(manifestBytes(), before);
         form.audioPlayTypeChanged(3);
         QCOMPARE(storedSettings().value("actionType").toInt(), 3);
-        QCOMPARE(stops.last().at(0).toString(), cell.getActionID());
+        QCOMPARE(stops.last().at(0).toString(), cell.record().getActionID());
         form.volumeSlider()->setValue(40);
         QCOMPARE(volumes.count(), 1);
         QCOMPARE(volumes.last().at(2).toDouble(), 0.4);

@@ -170,7 +170,7 @@ private slots:
 
         panel.hotkeySwitchRadio(1)->click();
         QCOMPARE(storedSettings().value("Index").toInt(), 1);
-        QCOMPARE(cell.getState(), 1);
+        QCOMPARE(cell.record().getState(), 1);
 
         const QByteArray before = manifestBytes();
         emit cell.sigHotkeySwitchRadio(&cell, 0);
@@ -273,7 +273,7 @@ private slots:
         QCOMPARE(ownShown.value("cycleDelay").toInt(), own.value("cycleDelay").toInt());
         panel.onMultiActionCurrentItemChanged(0, builtIn("system.text"));
         QCOMPARE(panel.selectedItemIndex(), 0);
-        QCOMPARE(cell.getMultiActionItemIndex(), 0);
+        QCOMPARE(cell.record().getMultiActionItemIndex(), 0);
         auto *text = qobject_cast<KXTextForm *>(panel.currentForm());
         QVERIFY(text);
         QCOMPARE(text->textEdit()->toPlainText(), QString("first"));
@@ -311,7 +311,7 @@ private slots:
 
         // Back to the multi-action itself; closing the editor lets the step go.
         panel.onMultiActionCurrentItemChanged(-1, builtIn("multiactions.routine"));
-        QCOMPARE(cell.getMultiActionItemIndex(), -1);
+        QCOMPARE(cell.record().getMultiActionItemIndex(), -1);
         panel.onHideMultiActionConfigWidget();
         QVERIFY(!panel.multiActionEditingMode());
         QCOMPARE(panel.titleEdit()->toPlainText(), QString("M"));
@@ -369,7 +369,7 @@ private slots:
         place(cell, builtIn("multiactions.routine"), {}, "Keypad", QJsonArray{stateWithTitle("M")}, steps());
         panel.showActionPropertyInspectorWidget(&cell);
         panel.onMultiActionCurrentItemChanged(0, builtIn("system.text"));
-        QCOMPARE(cell.getMultiActionItemIndex(), -1);
+        QCOMPARE(cell.record().getMultiActionItemIndex(), -1);
         QCOMPARE(panel.selectedItemIndex(), -1);
     }
 
@@ -382,10 +382,10 @@ private slots:
         panel.showActionPropertyInspectorWidget(&cell);
         panel.onShowMultiActionConfigWidget();
         panel.onMultiActionCurrentItemChanged(0, builtIn("system.text"));
-        QCOMPARE(cell.getController(), QString("Keypad"));
-        QCOMPARE(cell.getSrcController(), QString("Knob"));
+        QCOMPARE(cell.record().getController(), QString("Keypad"));
+        QCOMPARE(cell.record().getSrcController(), QString("Knob"));
         panel.onMultiActionCurrentItemChanged(-1, builtIn("multiactions.ActionWheel"));
-        QCOMPARE(cell.getController(), QString("Knob"));
+        QCOMPARE(cell.record().getController(), QString("Knob"));
     }
 
     // The delays of a step are shown for the kinds that run their steps one after the other,

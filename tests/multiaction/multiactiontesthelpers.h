@@ -40,8 +40,8 @@ inline std::unique_ptr<KXActionCanvasLabel> multiActionCell(KXDevice *device, co
                                                            const QString &controller = QStringLiteral("Keypad"))
 {
     auto cell = std::make_unique<KXActionCanvasLabel>(device);
-    cell->setLocation(locationOf(2, 0));
-    cell->setController(controller);
+    cell->record().setLocation(locationOf(2, 0));
+    cell->record().setController(controller);
     showMainPage(*cell);
     ActionData record;
     record.UUID = kind;

@@ -125,17 +125,17 @@ private slots:
         }
         QCOMPARE(steps->count(), 2);
         // The keys of each step, as the property inspector sets them.
-        key->setMultiActionItemSettingsData(oneKey(key->getMultiActionItemSettingsData(0), 11), 0);
-        key->setMultiActionItemSettingsData(oneKey(key->getMultiActionItemSettingsData(1), 45), 1);
+        key->record().setMultiActionItemSettingsData(oneKey(key->record().getMultiActionItemSettingsData(0), 11), 0);
+        key->record().setMultiActionItemSettingsData(oneKey(key->record().getMultiActionItemSettingsData(1), 45), 1);
 
         editor->returnButton()->click();
         QTRY_VERIFY(window->actionCanvas()->isVisible());
         QVERIFY(!editor->isVisible());
-        QCOMPARE(key->getMultiActionItemIndex(), -1);
+        QCOMPARE(key->record().getMultiActionItemIndex(), -1);
 
         // What the page keeps is what the key runs.
         const ActionData stored = KXProfileManager::instance()->onGetAction(
-            key->getCurrentProfileName(), key->getCurrentProfilePath(), key->getColumn(), key->getRow());
+            key->record().getCurrentProfileName(), key->record().getCurrentProfilePath(), key->record().getColumn(), key->record().getRow());
         QCOMPARE(stored.UUID, kRoutine);
         QCOMPARE(stored.Actions.size(), 2);
         QCOMPARE(stored.Actions.at(0).toObject().value("Name").toString(), QStringLiteral("First"));
@@ -168,8 +168,8 @@ private slots:
             QVERIFY(drop(steps->viewport(), hotkey.get(), QPoint(10, steps->viewport()->height() - 5)));
         }
         QCOMPARE(steps->count(), 2);
-        key->setMultiActionItemSettingsData(oneKey(key->getMultiActionItemSettingsData(0), 11), 0);
-        key->setMultiActionItemSettingsData(oneKey(key->getMultiActionItemSettingsData(1), 45), 1);
+        key->record().setMultiActionItemSettingsData(oneKey(key->record().getMultiActionItemSettingsData(0), 11), 0);
+        key->record().setMultiActionItemSettingsData(oneKey(key->record().getMultiActionItemSettingsData(1), 45), 1);
 
         KXPropertyInspectorWidget *panel = window->propertyInspector();
         KXMultiActionDelaysConfigWidget *delays = panel->multiActionDelaysWidget();
@@ -189,7 +189,7 @@ private slots:
         QTRY_VERIFY(window->actionCanvas()->isVisible());
         QVERIFY(!delays->isVisible());
         const ActionData stored = KXProfileManager::instance()->onGetAction(
-            key->getCurrentProfileName(), key->getCurrentProfilePath(), key->getColumn(), key->getRow());
+            key->record().getCurrentProfileName(), key->record().getCurrentProfilePath(), key->record().getColumn(), key->record().getRow());
         QCOMPARE(stored.Actions.size(), 2);
         QCOMPARE(stored.Actions.at(0).toObject().value("MultiActionDelays").toObject(),
                  (QJsonObject{{"Delay1", 1200}, {"Delay2", 100}}));

@@ -198,7 +198,7 @@ private slots:
                  QStringLiteral("/plugins/com.example.tool.kxPlugin/icon"));
         // The new step is current, and the cell's events address it.
         QCOMPARE(list->currentRow(), expectedRow);
-        QCOMPARE(cell->getMultiActionItemIndex(), expectedRow);
+        QCOMPARE(cell->record().getMultiActionItemIndex(), expectedRow);
         QVERIFY(!current.isEmpty());
         QCOMPARE(current.last().at(0).toInt(), expectedRow);
         QCOMPARE(current.last().at(1).toString(), uuid);
@@ -349,13 +349,13 @@ private slots:
 
         // The third step is the one the inspector shows; after the paste it still is.
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rowPoint(2));
-        QCOMPARE(cell->getMultiActionItemIndex(), 2);
+        QCOMPARE(cell->record().getMultiActionItemIndex(), 2);
         QTest::keyClick(list.get(), Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(storedNames(), (QStringList{"a", "b", "a", "c", "d"}));
         QCOMPARE(rowTexts(*list).size(), 5);
         QCOMPARE(list->currentRow(), 3);
-        QCOMPARE(cell->getMultiActionItemIndex(), 3);
-        QCOMPARE(cell->getMultiActionItemData(cell->getMultiActionItemIndex()).value("Name").toString(), QStringLiteral("c"));
+        QCOMPARE(cell->record().getMultiActionItemIndex(), 3);
+        QCOMPARE(cell->getMultiActionItemData(cell->record().getMultiActionItemIndex()).value("Name").toString(), QStringLiteral("c"));
 
         // Without a current row the step goes to the end and becomes current; every paste has an
         // id of its own.
@@ -455,7 +455,7 @@ private slots:
         plugins.install();
         open(kind, fourSteps(), QJsonObject{{"Index", indexBefore}});
         // The inspector shows the first step; the deleted one is another.
-        cell->setMultiActionItemIndex(0);
+        cell->record().setMultiActionItemIndex(0);
         list->setCurrentRow(row);
         Spy farewell(cell.get(), &KXActionCanvasLabel::sigWillDisappearForPrivatePluginAction);
         QTest::keyClick(list.get(), Qt::Key_Delete);

@@ -117,7 +117,7 @@ private slots:
         QTest::mouseClick(widget.get(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
         QCOMPARE(current.last().at(0).toInt(), -1);
         QCOMPARE(current.last().at(1).toString(), kTrigger);
-        QCOMPARE(cell->getMultiActionItemIndex(), -1);
+        QCOMPARE(cell->record().getMultiActionItemIndex(), -1);
     }
 
     void doubleClickOpensNothingFromASlot()
@@ -127,7 +127,7 @@ private slots:
         doubleClick(slotAt(2)->keyCell(), QPoint(40, 40));
         QCOMPARE(opened.size(), 0);
         // The press before it selected the slot's step as usual.
-        QCOMPARE(cell->getMultiActionItemIndex(), 2);
+        QCOMPARE(cell->record().getMultiActionItemIndex(), 2);
     }
 
     void dropOnASlotKeepsTheOtherSteps()
@@ -213,7 +213,7 @@ private slots:
         plugins.install();
         open(QJsonArray{step("press", kWebsite), step("down"), step("up")});
         // The inspector shows the press step; the deleted one is the left slot's.
-        cell->setMultiActionItemIndex(0);
+        cell->record().setMultiActionItemIndex(0);
         QSignalSpy current(widget.get(), &KXMultiActionTriggerWidget::sigMultiActionCurrentItemChanged);
         QSignalSpy farewell(cell.get(), &KXActionCanvasLabel::sigWillDisappearForPrivatePluginAction);
         slotAt(1)->keyCell()->setFocus();

@@ -60,12 +60,12 @@ private slots:
     void knobPressAndTurnsReachThePlugin()
     {
         KXActionCanvasLabel *knob = cells.at(0);
-        knob->setController(QStringLiteral("Knob"));
+        knob->record().setController(QStringLiteral("Knob"));
         const QJsonObject settings{{QStringLiteral("step"), 2}};
         place(knob, kCount, QStringLiteral("ctx-K"), 2, settings);
 
         const QString device = Utilities::deviceId(kModel, kSerial);
-        const QJsonObject coordinates{{QStringLiteral("column"), knob->getColumn()}, {QStringLiteral("row"), knob->getRow()}};
+        const QJsonObject coordinates{{QStringLiteral("column"), knob->record().getColumn()}, {QStringLiteral("row"), knob->record().getRow()}};
         auto dial = [&](const QString &event, const QJsonObject &extra) {
             QJsonObject payload{{QStringLiteral("settings"), settings}, {QStringLiteral("coordinates"), coordinates}};
             for (auto it = extra.begin(); it != extra.end(); ++it)
@@ -126,7 +126,7 @@ private slots:
                                                 {QStringLiteral("MultiActionDelays"),
                                                  QJsonObject{{QStringLiteral("Delay1"), 40}}}}};
         routine->setActionData(record, false);
-        const QPoint position = Utilities::getCoordinatesByLocation(kModel, routine->getLocation());
+        const QPoint position = Utilities::getCoordinatesByLocation(kModel, routine->record().getLocation());
         auto step = [&](const QString &event) {
             return expect({{QStringLiteral("event"), event}, {QStringLiteral("action"), kCount},
                            {QStringLiteral("context"), QStringLiteral("item1")},
@@ -161,9 +161,9 @@ private slots:
         const QJsonObject payload{
             {QStringLiteral("settings"), settings},
             {QStringLiteral("coordinates"),
-             QJsonObject{{QStringLiteral("column"), cell->getColumn()}, {QStringLiteral("row"), cell->getRow()}}},
-            {QStringLiteral("controller"), cell->getController()},
-            {QStringLiteral("state"), cell->getState()},
+             QJsonObject{{QStringLiteral("column"), cell->record().getColumn()}, {QStringLiteral("row"), cell->record().getRow()}}},
+            {QStringLiteral("controller"), cell->record().getController()},
+            {QStringLiteral("state"), cell->record().getState()},
             {QStringLiteral("isInMultiAction"), false}};
         auto told = [&](const QString &event) {
             return expect({{QStringLiteral("event"), event}, {QStringLiteral("action"), kCount},
@@ -273,7 +273,7 @@ private slots:
         QVERIFY(pad && pad->isOpen());
         KXActionCanvasLabel *knob = nullptr;
         for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
-            if (cell->getLocation() == 7 && cell->getController() == QLatin1String("Knob"))
+            if (cell->record().getLocation() == 7 && cell->record().getController() == QLatin1String("Knob"))
                 knob = cell;
         }
         QVERIFY(knob);

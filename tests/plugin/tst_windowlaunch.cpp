@@ -59,7 +59,7 @@ class TestWindowLaunch : public QObject
         if (!view)
             return nullptr;
         for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
-            if (cell->getColumn() == column && cell->getRow() == row)
+            if (cell->record().getColumn() == column && cell->record().getRow() == row)
                 return cell;
         }
         return nullptr;
@@ -109,17 +109,17 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(titled->getTmpDisplayString(), QStringLiteral("Node says hi"), 30000);
         QVERIFY(manager->getPluginCode(started.first().uuid).connected);
         // The keypad shows the title: the key is bright where the empty key beside it is not.
-        QTRY_VERIFY_WITH_TIMEOUT(brightPixels(pad->keyImage(titled->getLocation()))
-                                     > brightPixels(pad->keyImage(empty->getLocation())) + 20,
+        QTRY_VERIFY_WITH_TIMEOUT(brightPixels(pad->keyImage(titled->record().getLocation()))
+                                     > brightPixels(pad->keyImage(empty->record().getLocation())) + 20,
                                  10000);
 
         // A press on the keypad reaches the started plugin as keyDown, and its answer shows.
-        const QImage before = pad->keyImage(titled->getLocation());
+        const QImage before = pad->keyImage(titled->record().getLocation());
         QString error;
-        QVERIFY2(pad->pressKey(pad->keyCodeForLocation(titled->getLocation()), &error), qPrintable(error));
+        QVERIFY2(pad->pressKey(pad->keyCodeForLocation(titled->record().getLocation()), &error), qPrintable(error));
         QTRY_COMPARE_WITH_TIMEOUT(titled->getTmpDisplayString(), QStringLiteral("Pressed"), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(pad->keyImage(titled->getLocation()) != before, 10000);
-        QVERIFY2(pad->releaseKey(pad->keyCodeForLocation(titled->getLocation()), &error), qPrintable(error));
+        QTRY_VERIFY_WITH_TIMEOUT(pad->keyImage(titled->record().getLocation()) != before, 10000);
+        QVERIFY2(pad->releaseKey(pad->keyCodeForLocation(titled->record().getLocation()), &error), qPrintable(error));
     }
 
     // A plugin installed while the application runs starts at once; an update replaces the

@@ -234,7 +234,7 @@ private slots:
         KXActionCanvasLabel *own = cellWith(kCount);
         QVERIFY(own);
         QCOMPARE(own->getContext(), kOwnContext);
-        const int keyCode = pad->keyCodeForLocation(own->getLocation());
+        const int keyCode = pad->keyCodeForLocation(own->record().getLocation());
         QVERIFY(keyCode >= 0);
 
         const QString uuid = manager->issuePluginUUID(alphaFolder);
@@ -281,7 +281,7 @@ private slots:
         KXActionCanvasLabel *foreign = cellWith(kToggle);
         QVERIFY(foreign);
         KXTest::MessageLog log({QtWarningMsg});
-        QVERIFY(pad->clickKey(pad->keyCodeForLocation(foreign->getLocation())));
+        QVERIFY(pad->clickKey(pad->keyCodeForLocation(foreign->record().getLocation())));
         QTRY_VERIFY(foreign->showWarnMark);
         QVERIFY(log.has(QtWarningMsg, QStringLiteral("Action not run:")));
         QVERIFY(log.lines(QtWarningMsg).filter(QStringLiteral("not running")).size() >= 1);

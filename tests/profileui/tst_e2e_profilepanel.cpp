@@ -43,9 +43,9 @@ class TestE2eProfilePanel : public QObject
     int locationOf(const QString &place) const
     {
         for (KXActionCanvasLabel *cell : view()->getGridCells()) {
-            if (QStringLiteral("%1,%2").arg(cell->getColumn()).arg(cell->getRow()) == place
-                && cell->getController() != QLatin1String("btn"))
-                return cell->getLocation();
+            if (QStringLiteral("%1,%2").arg(cell->record().getColumn()).arg(cell->record().getRow()) == place
+                && cell->record().getController() != QLatin1String("btn"))
+                return cell->record().getLocation();
         }
         return -1;
     }

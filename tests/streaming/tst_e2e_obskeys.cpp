@@ -113,7 +113,7 @@ class TestE2eObsKeys : public QObject
         if (!view)
             return nullptr;
         for (KXActionCanvasLabel *cell : view->getGridCells()) {
-            if (cell->getColumn() == column && cell->getRow() == row && cell->getController() != QLatin1String("btn"))
+            if (cell->record().getColumn() == column && cell->record().getRow() == row && cell->record().getController() != QLatin1String("btn"))
                 return cell;
         }
         return nullptr;
@@ -184,29 +184,29 @@ private slots:
 
         // Recording in OBS: the key shows its first state.
         QTRY_VERIFY_WITH_TIMEOUT(standIn.identifiedCount() == 1, 10000);
-        QTRY_COMPARE(key->getState(), 0);
+        QTRY_COMPARE(key->record().getState(), 0);
 
         // A press on the keypad stops the recording; OBS's event brings the key to "stopped".
         standIn.clearReceived();
         QString error;
-        QVERIFY2(pad->pressKey(pad->keyCodeForLocation(key->getLocation()), &error), qPrintable(error));
-        pad->releaseKey(pad->keyCodeForLocation(key->getLocation()));
+        QVERIFY2(pad->pressKey(pad->keyCodeForLocation(key->record().getLocation()), &error), qPrintable(error));
+        pad->releaseKey(pad->keyCodeForLocation(key->record().getLocation()));
         QTRY_VERIFY(!standIn.model().recording);
         // The window's own queries of the scene may come in between; the press sent one toggle.
         QStringList sent;
         for (const QJsonObject &request : standIn.requests())
             sent << request.value("requestType").toString();
         QCOMPARE(sent.count(QStringLiteral("ToggleRecord")), 1);
-        QTRY_COMPARE(key->getState(), 1);
+        QTRY_COMPARE(key->record().getState(), 1);
 
         // Recording again, then OBS goes away: the key shows "stopped" until OBS is back.
-        QVERIFY(pad->pressKey(pad->keyCodeForLocation(key->getLocation())));
-        pad->releaseKey(pad->keyCodeForLocation(key->getLocation()));
-        QTRY_COMPARE(key->getState(), 0);
+        QVERIFY(pad->pressKey(pad->keyCodeForLocation(key->record().getLocation())));
+        pad->releaseKey(pad->keyCodeForLocation(key->record().getLocation()));
+        QTRY_COMPARE(key->record().getState(), 0);
         standIn.dropSessions();
-        QTRY_COMPARE(key->getState(), 1);
+        QTRY_COMPARE(key->record().getState(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(standIn.identifiedCount() == 1, 12000);
-        QTRY_COMPARE(key->getState(), 0);
+        QTRY_COMPARE(key->record().getState(), 0);
     }
 
     // OBS Studio goes away and comes back: both are logged in the interface language, and a
@@ -241,8 +241,8 @@ private slots:
         standIn.stop();
         QTRY_VERIFY(log.has(QtWarningMsg, lost + QString::number(port)));
         QVERIFY(!key->showWarnMark);
-        QVERIFY(pad->pressKey(pad->keyCodeForLocation(key->getLocation())));
-        pad->releaseKey(pad->keyCodeForLocation(key->getLocation()));
+        QVERIFY(pad->pressKey(pad->keyCodeForLocation(key->record().getLocation())));
+        pad->releaseKey(pad->keyCodeForLocation(key->record().getLocation()));
         QTRY_VERIFY(key->showWarnMark);
         QVERIFY(log.has(QtWarningMsg, QStringLiteral("Action not run: com.brenwick.kexora.obsstudio.record")));
         // One line for the loss, however many retries fail while OBS is away.

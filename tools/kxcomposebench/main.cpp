@@ -109,8 +109,8 @@ std::vector<Measure> benchModel(const QString &model, int rounds, bool *ok)
     std::vector<std::unique_ptr<KXActionCanvasLabel>> cells;
     for (const ReplicaLayout::PlannedCell &planned : plan.cells) {
         auto cell = std::make_unique<KXActionCanvasLabel>(&device);
-        cell->setController(planned.controller);
-        cell->setLocation(planned.location);
+        cell->record().setController(planned.controller);
+        cell->record().setLocation(planned.location);
         cell->resize(planned.size);
         ActionData record = actionFor(int(cells.size()));
         cell->setActionData(record, false);

@@ -34,7 +34,7 @@ void KXDelayForm::fill(KXActionCanvasLabel *cell, int itemIndex)
     bind(cell, itemIndex);
     if (!cell)
         return;
-    QJsonObject settings = cell->getMultiActionItemSettingsData(itemIndex);
+    QJsonObject settings = cell->record().getMultiActionItemSettingsData(itemIndex);
     int delay = defaultDelay;
     if (settings.contains(QLatin1String("delay"))) {
         const QJsonValue value = settings.value(QLatin1String("delay"));
@@ -42,7 +42,7 @@ void KXDelayForm::fill(KXActionCanvasLabel *cell, int itemIndex)
         delay = value.isDouble() && number == double(int(number)) ? int(number) : defaultDelay;
     } else if (itemIndex >= 0 && itemIndex < cell->getActionData().Actions.size()) {
         settings.insert(QStringLiteral("delay"), defaultDelay);
-        cell->setMultiActionItemSettingsData(settings, itemIndex);
+        cell->record().setMultiActionItemSettingsData(settings, itemIndex);
     }
     m_delay->setText(QString::number(delay));
 }
@@ -57,10 +57,10 @@ void KXDelayForm::onMultiActionsDelayValueChanged(const QString &text)
     int value = text.toInt(&ok);
     if (!ok)
         value = 0;
-    QJsonObject settings = cell->getMultiActionItemSettingsData(index);
+    QJsonObject settings = cell->record().getMultiActionItemSettingsData(index);
     if (settings.value(QLatin1String("delay")).toInt(0) == value && settings.contains(QLatin1String("delay")))
         return;
     settings.insert(QStringLiteral("delay"), value);
-    cell->setMultiActionItemSettingsData(settings, index);
+    cell->record().setMultiActionItemSettingsData(settings, index);
     emit settingsEdited();
 }

@@ -55,7 +55,7 @@ KXDeviceBrightnessForm::KXDeviceBrightnessForm(QWidget *parent)
 void KXDeviceBrightnessForm::fill(KXActionCanvasLabel *cell, int itemIndex)
 {
     bind(cell, itemIndex);
-    if (cell->getController() == kKnob) {
+    if (cell->record().getController() == kKnob) {
         m_row->hide();
         return;
     }
@@ -101,7 +101,7 @@ KXMicrophoneForm::KXMicrophoneForm(QWidget *parent)
 void KXMicrophoneForm::fill(KXActionCanvasLabel *cell, int itemIndex)
 {
     bind(cell, itemIndex);
-    const bool knob = cell->getController() == kKnob;
+    const bool knob = cell->record().getController() == kKnob;
     m_rotateCaption->setVisible(knob);
     m_rotateText->setVisible(knob);
 }

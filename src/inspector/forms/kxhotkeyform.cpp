@@ -88,7 +88,7 @@ QString KXHotkeyFormBase::shownCombination(const QStringList &names)
 
 bool KXHotkeyFormBase::isKnobCell() const
 {
-    return editedCell() && editedCell()->getController() == QLatin1String("Knob");
+    return editedCell() && editedCell()->record().getController() == QLatin1String("Knob");
 }
 
 bool KXHotkeyFormBase::refusesFunctionKeys() const

@@ -143,7 +143,7 @@ void KXMouseEventForm::fill(KXActionCanvasLabel *cell, int itemIndex)
     m_widget->setCaptureStatus(false);
     if (!cell)
         return;
-    const bool knob = cell->getController() == QLatin1String("Knob");
+    const bool knob = cell->record().getController() == QLatin1String("Knob");
     QJsonObject settings = cell->getSettings();
     bool defaults = false;
     auto read = [&](const char *key, int missing) {
@@ -156,7 +156,7 @@ void KXMouseEventForm::fill(KXActionCanvasLabel *cell, int itemIndex)
         return value;
     };
 
-    m_widget->setController(cell->getController());
+    m_widget->setController(cell->record().getController());
     m_widget->mouseEventShow();
     const QSignalBlocker blocker(m_widget);
     const int event = read("mouseEventIndex", -1);

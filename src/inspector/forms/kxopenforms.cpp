@@ -131,7 +131,7 @@ void KXPathForm::takePath()
     Utilities::saveOpenFilePath(information.folderPath);
     QString image = QStringLiteral("Images/btn_launch");
     if (!information.icon.isNull()) {
-        const QString name = KXProfileManager::instance()->getCustomImagesName(cell->getCurrentProfilePath(),
+        const QString name = KXProfileManager::instance()->getCustomImagesName(cell->record().getCurrentProfilePath(),
                                                                                QStringLiteral("png"));
         if (!name.isEmpty() && information.icon.save(cell->getCustomImagesAbsolutePath(name), "PNG", 100))
             image = name;

@@ -199,7 +199,7 @@ void KXProfileSwitchForm::fill(KXActionCanvasLabel *cell, int itemIndex)
     int pageIndex = cell->getPageIndex();
     if (itemIndex >= 0) {
         if (itemIndex < cell->getMultiActionData().size()) {
-            settings = cell->getMultiActionItemSettingsData(itemIndex);
+            settings = cell->record().getMultiActionItemSettingsData(itemIndex);
             const QJsonValue page = settings.value(QStringLiteral("PageIndex"));
             pageIndex = page.isDouble() ? page.toInt() : 1;
         } else {
@@ -256,7 +256,7 @@ void KXProfileSwitchForm::fill(KXActionCanvasLabel *cell, int itemIndex)
     else
         fillPages(chosen, qMax(pageIndex - 1, 0));
 
-    const bool knob = cell->getController() == QLatin1String("Knob");
+    const bool knob = cell->record().getController() == QLatin1String("Knob");
     m_knobHint->setVisible(knob);
     m_deviceRow->setVisible(!knob);
     m_profileRow->setVisible(!knob);
@@ -274,8 +274,8 @@ void KXProfileSwitchForm::onSwitchDeviceItemChanged(int index)
     settings.insert(QStringLiteral("serialNumber"), serial);
     cell->setSettings(settings);
     if (modelKey.isEmpty()) {
-        modelKey = cell->getCurrentDeviceUUID();
-        serial = cell->getSerialNumber();
+        modelKey = cell->record().getCurrentDeviceUUID();
+        serial = cell->record().getSerialNumber();
     }
     fillProfiles(storeProfiles(modelKey, serial), QString(), nullptr, nullptr);
     m_profile->setDefaultItem(1);

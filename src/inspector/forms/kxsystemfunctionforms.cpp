@@ -124,7 +124,7 @@ void KXMultimediaForm::fill(KXActionCanvasLabel *cell, int itemIndex)
     bind(cell, itemIndex);
     // The chooser announces what it is set to; showing the stored operation is no edit.
     m_filling = true;
-    m_operation->setController(cell->getController(), QString(), cell->getActionUUID());
+    m_operation->setController(cell->record().getController(), QString(), cell->getActionUUID());
     m_operation->setCurrentIndex(cell->getMultimediaActionIndex());
     m_filling = false;
 }

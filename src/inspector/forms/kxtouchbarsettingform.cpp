@@ -177,9 +177,9 @@ void KXTouchbarSettingForm::showTouchbarSettingWidget(KXActionCanvasLabel *item)
 void KXTouchbarSettingForm::announce(KXActionCanvasLabel *item)
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance())
-        server->didReceiveSettings(QString(), item->getActionUUID(), item->getContext(), item->getCurrentDeviceUUID(),
-                                   item->getSettings(), item->getColumn(), item->getRow(), item->getState(),
-                                   item->isInMultiAction(), item->getController(), item->getSerialNumber());
+        server->didReceiveSettings(QString(), item->getActionUUID(), item->getContext(), item->record().getCurrentDeviceUUID(),
+                                   item->getSettings(), item->record().getColumn(), item->record().getRow(), item->record().getState(),
+                                   item->isInMultiAction(), item->record().getController(), item->record().getSerialNumber());
     emit item->sigUpdateTouchbarWidget();
 }
 
@@ -280,7 +280,7 @@ void KXTouchbarSettingForm::storeBackground(QPointer<KXActionCanvasLabel> item, 
 {
     // The item may have gone while the editor was open: the picture is dropped then.
     if (item) {
-        const QString folder = item->getCurrentProfilePath();
+        const QString folder = item->record().getCurrentProfilePath();
         const QString name = KXProfileManager::instance()->getCustomImagesName(folder, QStringLiteral("png"));
         if (!name.isEmpty()) {
             QDir().mkpath(folder + QStringLiteral("/Images"));

@@ -1,0 +1,273 @@
+#include "cell/cellrecord.h"
+
+#include "devicemodel/utilities_keylayout.h"
+#include "profile/kxprofilemanager.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+KXCellRecord::KXCellRecord(KXDevice *device)
+    : currentDevice(device)
+{
+}
+
+KXCellRecord::~KXCellRecord() = default;
+
+void KXCellRecord::setCurrentDevice(KXDevice *device)
+{
+    currentDevice = device;
+}
+
+KXDevice *KXCellRecord::getCurrentDevice() const
+{
+    return currentDevice.data();
+}
+
+QString KXCellRecord::getSerialNumber() const
+{
+    const QString fromDevice = currentDevice ? currentDevice->getSerialNumber() : QString();
+    return fromDevice.isEmpty() ? thisSerialNumber : fromDevice;
+}
+
+void KXCellRecord::setSerialNumber(const QString &serialNumber)
+{
+    thisSerialNumber = serialNumber;
+}
+
+void KXCellRecord::setCurrentProfileName(const QString &name)
+{
+    currentProfileName = name;
+}
+
+QString KXCellRecord::getCurrentProfileName() const
+{
+    return currentProfileName;
+}
+
+void KXCellRecord::setCurrentProfilePath(const QString &path)
+{
+    currentProfilePath = path;
+}
+
+QString KXCellRecord::getCurrentProfilePath() const
+{
+    return currentProfilePath;
+}
+
+void KXCellRecord::setCurrentMainProfileName(const QString &name)
+{
+    currentMainProfileName = name;
+}
+
+QString KXCellRecord::getCurrentMainProfileName() const
+{
+    return currentMainProfileName;
+}
+
+void KXCellRecord::setCurrentMainProfilePath(const QString &path)
+{
+    currentMainProfilePath = path;
+}
+
+QString KXCellRecord::getCurrentMainProfilePath() const
+{
+    return currentMainProfilePath;
+}
+
+void KXCellRecord::setController(const QString &controllerKind)
+{
+    controller = controllerKind;
+    emit controllerChanged();
+}
+
+QString KXCellRecord::getController() const
+{
+    return controller;
+}
+
+void KXCellRecord::setSrcController(const QString &controllerKind)
+{
+    srcController = controllerKind;
+}
+
+QString KXCellRecord::getSrcController() const
+{
+    return srcController;
+}
+
+void KXCellRecord::setLocation(int value)
+{
+    location = value;
+}
+
+int KXCellRecord::getLocation() const
+{
+    return location;
+}
+
+void KXCellRecord::setColumn(int value)
+{
+    column = value;
+}
+
+int KXCellRecord::getColumn() const
+{
+    return column;
+}
+
+void KXCellRecord::setRow(int value)
+{
+    row = value;
+}
+
+int KXCellRecord::getRow() const
+{
+    return row;
+}
+
+void KXCellRecord::setTouchbarItemOrder(int order)
+{
+    touchbarItemOrder = order;
+    if (actionData.coordinates.contains(QLatin1String("touchbarSubitems")))
+        actionData.coordinates = QStringLiteral("touchbarSubitems,%1").arg(order);
+}
+
+int KXCellRecord::getTouchbarItemOrder() const
+{
+    return touchbarItemOrder;
+}
+
+void KXCellRecord::setTarget(int value)
+{
+    target = value;
+}
+
+int KXCellRecord::getTarget() const
+{
+    return target;
+}
+
+QString KXCellRecord::getPluginFilePath() const
+{
+    return pluginFilePath;
+}
+
+QString KXCellRecord::getCurrentDeviceUUID() const
+{
+    return currentDevice ? currentDevice->getCurrentDeviceUUID() : QString();
+}
+
+int KXCellRecord::getMultiActionItemIndex() const
+{
+    return multiActionItemIndex;
+}
+
+void KXCellRecord::setMultiActionItemIndex(int index)
+{
+    multiActionItemIndex = index;
+}
+
+QJsonObject KXCellRecord::selectedItem() const
+{
+    if (multiActionItemIndex < 0 || multiActionItemIndex >= actionData.Actions.size())
+        return QJsonObject();
+    return actionData.Actions.at(multiActionItemIndex).toObject();
+}
+
+int KXCellRecord::getState() const
+{
+    if (multiActionItemIndex == -1)
+        return actionData.State;
+    return selectedItem().value(QLatin1String("State")).toInt(0);
+}
+
+QJsonArray KXCellRecord::getStates() const
+{
+    if (multiActionItemIndex == -1)
+        return actionData.States;
+    return selectedItem().value(QLatin1String("States")).toArray();
+}
+
+QString KXCellRecord::imagesFilePath(const QString &profilePath, const QString &fileName)
+{
+    if (profilePath.isEmpty() || fileName.isEmpty() || fileName == QLatin1String(".")
+        || fileName == QLatin1String("..") || fileName.contains(QLatin1Char('/'))
+        || fileName.contains(QLatin1Char('\\')) || fileName.contains(QChar(0)))
+        return QString();
+    const QString folder = QDir(profilePath).filePath(QStringLiteral("Images"));
+    const QString path = QDir(folder).filePath(fileName);
+    const QFileInfo info(path);
+    if (info.exists() || info.isSymLink()) {
+        const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
+        const QString canonicalFile = info.canonicalFilePath();
+        if (canonicalFolder.isEmpty() || canonicalFile.isEmpty()
+            || QFileInfo(canonicalFile).absolutePath() != canonicalFolder)
+            return QString();
+    }
+    return QDir::toNativeSeparators(path);
+}
+
+// ---- Sub-action records ------------------------------------------------------------------------
+
+QString KXCellRecord::getActionID() const
+{
+    if (multiActionItemIndex == -1)
+        return actionData.ActionID;
+    return selectedItem().value(QLatin1String("ActionID")).toString();
+}
+
+void KXCellRecord::setActionID(const QString &id)
+{
+    if (multiActionItemIndex == -1) {
+        actionData.ActionID = id;
+        storeAction();
+        return;
+    }
+    if (multiActionItemIndex < 0 || multiActionItemIndex >= actionData.Actions.size())
+        return;
+    QJsonObject item = selectedItem();
+    item.insert(QStringLiteral("ActionID"), id);
+    setMultiActionItemData(item, multiActionItemIndex);
+}
+
+QJsonObject KXCellRecord::getMultiActionItemSettingsData(int index) const
+{
+    if (index < 0 || index >= actionData.Actions.size())
+        return QJsonObject();
+    return actionData.Actions.at(index).toObject().value(QLatin1String("Settings")).toObject();
+}
+
+void KXCellRecord::setMultiActionItemSettingsData(const QJsonObject &settings, int index)
+{
+    QJsonObject item;
+    if (index >= 0 && index < actionData.Actions.size())
+        item = actionData.Actions.at(index).toObject();
+    item.insert(QStringLiteral("Settings"), settings);
+    setMultiActionItemData(item, index);
+}
+
+void KXCellRecord::setMultiActionItemData(const QJsonObject &item, int index)
+{
+    if (index >= 0 && index < actionData.Actions.size())
+        actionData.Actions.replace(index, item);
+    else if (index == actionData.Actions.size())
+        actionData.Actions.append(item);
+    storeAction();
+}
+
+void KXCellRecord::storeAction()
+{
+    // A slot of the action trigger stands for a step of the trigger, which keeps it; the page has
+    // no key there.
+    if (triggerSlotIndex != -1)
+        return;
+    KXProfileManager::instance()->onInsertAction(currentProfileName, currentProfilePath,
+                                                 actionData);
+}
+
+void KXCellRecord::updateCoordinatesFromLocation()
+{
+    const QPoint position = Utilities::getCoordinatesByLocation(getCurrentDeviceUUID(), location);
+    column = position.x();
+    row = position.y();
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "profile/actiondata.h"
+#include "kxlibrary/kxdevice.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+// What a cell holds and keeps: its action (states, settings, title style, sub-actions), where it
+// sits (device, serial number, profile and page, controller kind, location, column and row,
+// strip order, target) and the writing of its action into the page's manifest. It knows no
+// widget: composing, running and the device writer read it from any thread, and tests use it
+// on its own. Changes that others show or announce are told with the signals below.
+class KXCellRecord : public QObject
+{
+    Q_OBJECT
+public:
+    explicit KXCellRecord(KXDevice *device);
+    ~KXCellRecord() override;
+
+    // ---- The cell's address (cellrecord.cpp) -------------------------------------------------
+    void setCurrentDevice(KXDevice *device);
+    KXDevice *getCurrentDevice() const;
+    // The serial number of the keypad the cell belongs to: its device's once the device has
+    // one, else the one the cell's view gave it (a view may learn its keypad's serial number only
+    // when the keypad connects). Plugins know the keypad by this and the model key.
+    QString getSerialNumber() const;
+    void setSerialNumber(const QString &serialNumber);
+    void setCurrentProfileName(const QString &name);
+    QString getCurrentProfileName() const;
+    void setCurrentProfilePath(const QString &path);
+    QString getCurrentProfilePath() const;
+    void setCurrentMainProfileName(const QString &name);
+    QString getCurrentMainProfileName() const;
+    void setCurrentMainProfilePath(const QString &path);
+    QString getCurrentMainProfilePath() const;
+    void setController(const QString &controllerKind);
+    QString getController() const;
+    void setSrcController(const QString &controllerKind);
+    QString getSrcController() const;
+    void setLocation(int location);
+    int getLocation() const;
+    void setColumn(int column);
+    int getColumn() const;
+    void setRow(int row);
+    int getRow() const;
+    void setTouchbarItemOrder(int order);
+    int getTouchbarItemOrder() const;
+    void setTarget(int target);
+    int getTarget() const;
+    QString getPluginFilePath() const;
+    QString getCurrentDeviceUUID() const;
+    int getMultiActionItemIndex() const;
+    void setMultiActionItemIndex(int index);
+    // The state index and the state list of the subject: the cell's own action, or the
+    // sub-action selected by multiActionItemIndex (an index outside Actions reads as an empty
+    // sub-action).
+    int getState() const;
+    QJsonArray getStates() const;
+
+    // The path of an image file named by an action or a page: only a plain file name that lies
+    // in the profile's "Images" folder gives a path, anything else (empty, "..", separators, a
+    // link leading out) gives the empty text. Image files are read and deleted only through it.
+    static QString imagesFilePath(const QString &profilePath, const QString &fileName);
+
+    // Sub-action records. Every setter stores the whole action in the page's manifest.
+    QString getActionID() const;
+    void setActionID(const QString &id);
+    QJsonObject getMultiActionItemSettingsData(int index) const;
+    void setMultiActionItemSettingsData(const QJsonObject &settings, int index);
+    void setMultiActionItemData(const QJsonObject &item, int index);
+
+    // Writes the whole action into the page's manifest.
+    void storeAction();
+    // The subject's sub-action object (an empty object for an index outside Actions).
+    QJsonObject selectedItem() const;
+    // Column and row of the cell's location for its device's model.
+    void updateCoordinatesFromLocation();
+
+signals:
+    // The controller kind changed: the cell takes the look of the new kind.
+    void controllerChanged();
+
+private:
+    friend class KXActionCanvasLabel;
+    friend class KXCellPicture;
+    friend class KXCellRunner;
+    friend struct KXActionCanvasLabelTestAccess;
+
+    // ---- The record's data -------------------------------------------------------------------
+public:
+    int triggerSlotIndex = -1;
+private:
+    QString thisSerialNumber;
+    int multiActionItemIndex = -1;
+    QPointer<KXDevice> currentDevice;
+    QString currentProfileName;
+    QString currentProfilePath;
+    QString currentMainProfileName;
+    QString currentMainProfilePath;
+    QString controller = QStringLiteral("Keypad");
+    QString srcController;
+    QString pluginFilePath;
+    int location = -1;
+    int touchbarItemOrder = -1;
+    int column = -1;
+    int row = -1;
+    ActionData actionData;
+    int target = 0;
+};
