@@ -41,10 +41,10 @@ QImage KXActionCanvasLabel::carouselItemImage(bool *onDisplay)
 {
     *onDisplay = false;
     const int count = int(actionData.Actions.size());
-    if (count == 0 || actionData.UUID != kCarouselKind || lunBoStep <= 0)
+    if (count == 0 || actionData.UUID != kCarouselKind || runner().lunBoStep <= 0)
         return QImage();
     *onDisplay = true;
-    const int item = (lunBoStep - 1) % count;
+    const int item = (runner().lunBoStep - 1) % count;
     QMutexLocker selection(&itemSelectionMutex);
     const int previous = multiActionItemIndex;
     multiActionItemIndex = item;
