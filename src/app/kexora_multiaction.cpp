@@ -61,7 +61,7 @@ void Kexora::leaveMultiActionEditor()
         return;
     if (auto *cell = qobject_cast<KXActionCanvasLabel *>(kxMultiActionConfigWidget->editedCell())) {
         if (cell->getThisActionUUID() == QLatin1String(MultiActionSteps::kCarousel)) {
-            cell->PlayPerformMultiActionLunBo();
+            cell->runner().PlayPerformMultiActionLunBo();
             cell->tryToStartDisplayLunbo();
         }
         if (!cell->record().getSrcController().isEmpty())
@@ -91,7 +91,7 @@ void Kexora::showMultiActionConfigWidgetLunBo(KXActionCanvasLabel *sigSender)
 {
     // The carousel holds still while its steps are edited.
     if (sigSender)
-        sigSender->tryToStopDisplayLunbo();
+        sigSender->runner().tryToStopDisplayLunbo();
     openMultiActionEditor(sigSender, 2);
 }
 

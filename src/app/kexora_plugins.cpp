@@ -147,7 +147,7 @@ void Kexora::installPluginServices(KXPluginServer *server)
             cell->propertyInspectorDidDisappear();
     };
     views.startCarousel = [](KXActionCanvasLabel *cell) {
-        cell->PlayPerformMultiActionLunBo();
+        cell->runner().PlayPerformMultiActionLunBo();
         cell->tryToStartDisplayLunbo();
     };
     KXDeviceDisplayWidget::setPluginServices(views);

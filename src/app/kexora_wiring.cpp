@@ -123,7 +123,7 @@ void Kexora::installViewServices()
         if (running)
             cell->tryToStartDisplayLunbo();
         else
-            cell->tryToStopDisplayLunbo();
+            cell->runner().tryToStopDisplayLunbo();
     };
     const QPointer<KXPropertyInspectorWidget> inspector = m_propertyInspector;
     animations.showSelectActionTips = [inspector](KXActionCanvasLabel *) {
@@ -137,8 +137,8 @@ void Kexora::installViewServices()
     KXActionTouchBarWidget::ItemServices items = KXActionTouchBarWidget::itemServices();
     items.composedImage = [](KXActionCanvasLabel *item) { return item->getThisImage(false); };
     items.setPressedLook = [](KXActionCanvasLabel *item, bool down) { item->onKeyDown(down); };
-    items.keyDown = [](KXActionCanvasLabel *item) { item->performActionKeyDown(); };
-    items.keyUp = [](KXActionCanvasLabel *item) { item->performActionKeyUp(); };
+    items.keyDown = [](KXActionCanvasLabel *item) { item->runner().performActionKeyDown(); };
+    items.keyUp = [](KXActionCanvasLabel *item) { item->runner().performActionKeyUp(); };
     items.setPluginFilePath = [](KXActionCanvasLabel *item, const QString &folder) { item->setPluginFilePath(folder); };
     items.copyRecords = [](KXActionCanvasLabel *item, QList<QMimeData *> *records) { item->MultiMyCopy(records); };
     items.dropOnItem = [](KXActionCanvasLabel *item, QDropEvent *event) {

@@ -531,9 +531,9 @@ std::vector<Interface> declaredInterfaces()
          [](const Kexora *) { return set(Cell::pluginSystem().closeInspectorConnection); }, true},
         {"KXActionCanvasLabel::setMultiActionStepExecutor",
          [](const Kexora *) { return Cell::hasMultiActionStepExecutor(); }, true},
-        {"KXActionCanvasLabel::setKnobHotkeyKeys", [](const Kexora *) { return Cell::hasKnobHotkeyKeys(); }, true},
-        {"KXActionCanvasLabel::setHardwareKeyDown", [](const Kexora *) { return Cell::hasHardwareKeyDown(); }, true},
-        {"KXActionCanvasLabel::setItemActionRunner", [](const Kexora *) { return Cell::hasItemActionRunner(); }, true},
+        {"KXActionCanvasLabel::setKnobHotkeyKeys", [](const Kexora *) { return KXCellRunner::hasKnobHotkeyKeys(); }, true},
+        {"KXActionCanvasLabel::setHardwareKeyDown", [](const Kexora *) { return KXCellRunner::hasHardwareKeyDown(); }, true},
+        {"KXActionCanvasLabel::setItemActionRunner", [](const Kexora *) { return KXCellRunner::hasItemActionRunner(); }, true},
         // The canvas and the plugin system.
         {"KXActionCanvasWidget::setPluginCommandServices",
          [](const Kexora *) { return Canvas::pluginCommandServices() != nullptr; }, true},

@@ -194,7 +194,7 @@ void releaseDeviceHold(const HeldStore::DeviceHold &hold)
 
 QList<unsigned short> hotkeyKeys(const QString &uuid, const QJsonObject &settings, int index)
 {
-    return KXActionCanvasLabel::getHotkeyActionValues(uuid, settings, index);
+    return KXCellRunner::getHotkeyActionValues(uuid, settings, index);
 }
 
 bool containsFunctionKey(const QList<unsigned short> &keys)
@@ -248,7 +248,7 @@ void startAutoRepeat(KXActionCanvasLabel *cell, int firstMs)
     QObject::connect(timer, &QTimer::timeout, cell, [cell, timer] {
         timer->setInterval(Executor::timing().repeatMs);
         QList<int> codes;
-        for (unsigned short key : cell->getHotkeyActionValues(0))
+        for (unsigned short key : cell->runner().getHotkeyActionValues(0))
             codes.append(key);
         const int repeat = KXCellRunner::autoRepeatKeyCode(codes);
         if (repeat != -1) {
@@ -401,7 +401,7 @@ Result hardwareHotkey(const QString &uuid, const QJsonObject &settings, Phase ph
     if (phase == Phase::Up) {
         if (cell) {
             if (deviceOpen(context))
-                cell->sendKeyboardUpCommand(hardwareKeys(keys, false));
+                cell->runner().sendKeyboardUpCommand(hardwareKeys(keys, false));
             Executor::forgetHardwareHold(cell);
         }
         return done();
@@ -413,13 +413,13 @@ Result hardwareHotkey(const QString &uuid, const QJsonObject &settings, Phase ph
 
     if (context.origin == Origin::Key) {
         const QList<HardwareKey> pairs = hardwareKeys(keys, false);
-        cell->sendKeyboardDownCommand(pairs);
+        cell->runner().sendKeyboardDownCommand(pairs);
         Executor::holdHardwareKeys(cell, context.device, pairs);
         return done();
     }
     // One whole press: the release follows after a short while; the last key goes up last.
     const QList<HardwareKey> press = hardwareKeys(keys, true);
-    cell->sendKeyboardDownCommand(press);
+    cell->runner().sendKeyboardDownCommand(press);
     Executor::holdHardwareKeys(cell, context.device, press);
     QList<HardwareKey> release;
     for (int i = press.size() - 2; i >= 0; --i)
@@ -441,7 +441,7 @@ Result website(const QJsonObject &settings, const Context &context)
         const QPointer<KXActionCanvasLabel> cell = context.cell;
         Utilities::openWebUrl(address, textOf(settings, "browser"), cell.data(), [cell](bool opened) {
             if (!opened && cell)
-                cell->showActionFailure(QStringLiteral("the desktop could not open the address"));
+                cell->runner().showActionFailure(QStringLiteral("the desktop could not open the address"));
         });
     } else {
         Utilities::sendHttpReqult(address, 2);
@@ -499,15 +499,15 @@ Result text(const QString &uuid, const QJsonObject &settings, const Context &con
     const bool secret = uuid.endsWith(QLatin1String(".password"));
     if (paste) {
         if (QThread::currentThread() == qApp->thread())
-            KXActionCanvasLabel::onCopyPasteTextData(value, enter, secret);
+            KXCellRunner::onCopyPasteTextData(value, enter, secret);
         else if (cell)
             QMetaObject::invokeMethod(cell, [value, enter, secret] {
-                KXActionCanvasLabel::onCopyPasteTextData(value, enter, secret);
+                KXCellRunner::onCopyPasteTextData(value, enter, secret);
             }, Qt::QueuedConnection);
         else
             return failed(QStringLiteral("the key is gone"));
     } else {
-        KXActionCanvasLabel::onSendString(value, enter);
+        KXCellRunner::onSendString(value, enter);
     }
     return done();
 }
@@ -544,7 +544,7 @@ Result media(const QJsonObject &settings, Phase phase, const Context &context)
         if (cell) {
             cell->runner().setKeyHeld(false);
             if (family8) {
-                cell->sendVolumeControlActionCommand(0);
+                cell->runner().sendVolumeControlActionCommand(0);
                 Executor::forgetConsumerHold(cell);
             }
         }
@@ -557,7 +557,7 @@ Result media(const QJsonObject &settings, Phase phase, const Context &context)
     }
     const MediaKey key = kMediaKeys[index];
     if (family8 && key.consumerUsage >= 0 && cell) {
-        cell->sendVolumeControlActionCommand(quint8(key.consumerUsage));
+        cell->runner().sendVolumeControlActionCommand(quint8(key.consumerUsage));
         if (context.origin == Origin::Key)
             Executor::holdConsumerKey(cell, device);
     } else {
@@ -614,7 +614,7 @@ Result brightness(const QJsonObject &settings, Phase phase, const Context &conte
             emit cell->sigUpdateActionProgressDisplay(context.device);
         return done();
     }
-    cell->startBrightnessHoldLoop(direction);
+    cell->runner().startBrightnessHoldLoop(direction);
     return done();
 }
 
@@ -828,7 +828,7 @@ Result carousel(const QJsonObject &action, const Context &context)
         return failed(QStringLiteral("the carousel has no actions"));
     if (!cell)
         return failed(QStringLiteral("the key is gone"));
-    const int counter = cell->getCarouselStep();
+    const int counter = cell->runner().getCarouselStep();
     const int index = counter <= 0 ? 0 : (counter - 1) % count;
     cell->startPerformMultiAction(index);
     return done();
@@ -854,7 +854,7 @@ Result profileRotate(const QJsonObject &settings, const Context &context)
     shown.remove(QStringLiteral(".kxProfile"));
 
     if (context.origin != Origin::Key) {
-        if (!cell->takePageSwitchTurn())
+        if (!cell->runner().takePageSwitchTurn())
             return done();
         if (special)
             emit cell->sigSwitchProfile(model, profile, serial);
@@ -867,7 +867,7 @@ Result profileRotate(const QJsonObject &settings, const Context &context)
     if (special) {
         cell->runner().scheduleProfileSwitch(model, profile, serial);
     } else if (profile == shown) {
-        if (cell->isShownPage(page))
+        if (cell->runner().isShownPage(page))
             emit cell->sigSendThisPixmap();
         else
             cell->runner().scheduleGotoPage();
@@ -906,17 +906,17 @@ Result lightCommand(const QString &uuid, const Context &context)
     if (!cell || !context.device)
         return failed(QStringLiteral("the keyboard is not connected"));
     if (uuid == kind("device.yiflan8proLED+"))
-        cell->LEDLightADD();
+        cell->runner().LEDLightADD();
     else if (uuid == kind("device.yiflan8proLED-"))
-        cell->LEDLightSUB();
+        cell->runner().LEDLightSUB();
     else if (uuid == kind("device.yiflan8proLEDSPEED+"))
-        cell->SendLEDSpeedADD();
+        cell->runner().SendLEDSpeedADD();
     else if (uuid == kind("device.yiflan8proLEDSPEED-"))
-        cell->SendLEDSpeedSUB();
+        cell->runner().SendLEDSpeedSUB();
     else if (uuid == kind("device.yiflan8proLEDMODECHANGE"))
-        cell->LEDModeChange();
+        cell->runner().LEDModeChange();
     else
-        cell->ChangeWincMac();
+        cell->runner().ChangeWincMac();
     return done();
 }
 
@@ -948,7 +948,7 @@ Result signalKind(const QString &uuid, const QJsonObject &settings, const Contex
         emit cell->doubleClickedFolderAction(record, false);
         emit cell->sigShowSelectActionTipsWidget();
     } else if (uuid == kind("page.previous") || uuid == kind("page.next")) {
-        if (context.origin == Origin::Key || cell->takePageSwitchTurn()) {
+        if (context.origin == Origin::Key || cell->runner().takePageSwitchTurn()) {
             if (uuid == kind("page.previous"))
                 emit cell->sigPreviousPage();
             else
@@ -1167,7 +1167,7 @@ BuiltinActionExecutor::Result BuiltinActionExecutor::run(const QJsonObject &acti
                     return;
                 const Result result = run(action, phase, context);
                 if (result.outcome == Outcome::Failed)
-                    guarded->showActionFailure(result.reason);
+                    guarded->runner().showActionFailure(result.reason);
             },
             Qt::QueuedConnection);
         return done();

@@ -54,7 +54,6 @@ QImage KXActionCanvasLabel::warnImg;
 QImage KXActionCanvasLabel::OKImg;
 QString KXActionCanvasLabel::CurrentCopyDevice;
 QRecursiveMutex KXActionCanvasLabel::sendMutex;
-QRecursiveMutex KXActionCanvasLabel::typingMutex;
 
 void KXActionCanvasLabel::setPluginSystem(const PluginSystem &system)
 {
@@ -145,23 +144,23 @@ KXActionCanvasLabel::KXActionCanvasLabel(KXDevice *device, QWidget *parent)
             Qt::DirectConnection);
     connect(this, &KXActionCanvasLabel::sigPluginDialUp, this, &KXActionCanvasLabel::dialUp,
             Qt::DirectConnection);
-    connect(this, &KXActionCanvasLabel::sigExecPerformAction, this, &KXActionCanvasLabel::performAction,
+    connect(this, &KXActionCanvasLabel::sigExecPerformAction, &runner(), &KXCellRunner::performAction,
             Qt::QueuedConnection);
-    connect(this, &KXActionCanvasLabel::sigPlayPerformMultiActionLunBo, this,
-            &KXActionCanvasLabel::PlayPerformMultiActionLunBo);
+    connect(this, &KXActionCanvasLabel::sigPlayPerformMultiActionLunBo, &runner(),
+            &KXCellRunner::PlayPerformMultiActionLunBo);
     // Deferred releases of the execution half.
     connect(this, &KXActionCanvasLabel::sigSendKeyboardUpCommand, this,
             [this](const QList<HardwareKey> &keys) {
-                sendKeyboardUpCommand(keys);
+                runner().sendKeyboardUpCommand(keys);
                 BuiltinActionExecutor::forgetHardwareHold(this);
             });
     connect(this, &KXActionCanvasLabel::sigSendVolumeControlActionCommand, this, [this](quint8 usage) {
-        sendVolumeControlActionCommand(usage);
+        runner().sendVolumeControlActionCommand(usage);
         if (usage == 0)
             BuiltinActionExecutor::forgetConsumerHold(this);
     });
     connect(this, &KXActionCanvasLabel::sigCopyPasteTextData, this,
-            [](const QString &text, bool sendEnter) { onCopyPasteTextData(text, sendEnter); });
+            [](const QString &text, bool sendEnter) { KXCellRunner::onCopyPasteTextData(text, sendEnter); });
 }
 
 KXActionCanvasLabel::~KXActionCanvasLabel()

@@ -357,59 +357,6 @@ public:
     static QImage OKImg;
     static QString CurrentCopyDevice;
     static QRecursiveMutex sendMutex;   // every image, key report and light command of a cell
-    static QRecursiveMutex typingMutex; // typing text
-
-    // ---- Running the action (kxactioncanvaslabel_exec.cpp) -----------------------------------
-    // Key presses and releases of the device, and whole presses asked for by the application.
-    // Built-in kinds run through BuiltinActionExecutor; any other kind goes to its plugin as
-    // keyDown and keyUp. A press whose action cannot run (no keys, no target, no plugin) shows
-    // the alert mark on the key and writes the reason to the log.
-    void performActionKeyDown();
-    void performActionKeyUp();
-    // The key codes of hotkey `index` of an action kind's settings, modifiers first.
-    static QList<unsigned short> getHotkeyActionValues(const QString &uuid, const QJsonObject &settings,
-                                                       int index);
-    QList<unsigned short> getHotkeyActionValues(int index) const;
-    // Device reports of hardware hotkeys and consumer keys (sent at once, under the send lock).
-    void sendKeyboardDownCommand(const QList<HardwareKey> &keys);
-    void sendKeyboardUpCommand(const QList<HardwareKey> &keys);
-    void sendVolumeControlActionCommand(quint8 usage);
-    // Typing text: key by key, or through the clipboard with the paste keys from a short-lived
-    // thread (a secret is taken off the clipboard again). Neither ever logs the text.
-    static void onSendString(const QString &text, bool sendEnter);
-    static void onCopyPasteTextData(const QString &text, bool sendEnter, bool secret = false);
-    // Keyboard light and layout commands; the light copy is the device view's.
-    void LEDLightADD();
-    void LEDLightSUB();
-    void SendLEDLight(int level);
-    void SendLEDSpeedADD();
-    void SendLEDSpeedSUB();
-    void SendLEDSpeed(int speed);
-    void LEDModeChange();
-    void SendChangeWincMacMode(bool windows);
-    void ChangeWincMac();
-    // The brightness hold loop of a held brightness key: direction 0 raises, 1 lowers.
-    void startBrightnessHoldLoop(int direction);
-    // The carousel's step counter, and whether page `pageIndex` (1-based) of the main profile
-    // is the one on show.
-    int getCarouselStep() const { return lunBoStep; }
-    bool hasCarouselTimer() const { return lunBoTimer != nullptr; }
-    bool isShownPage(int pageIndex) const;
-    // The page and profile keys of one cell switch at most once per 100 ms.
-    bool takePageSwitchTurn();
-    // The alert mark for a short while, and the reason in the log.
-    void showActionFailure(const QString &reason);
-    // A plugin action whose plugin is not connected shows its failure; true when it did.
-    bool reportPluginNotRunning(const QString &uuid);
-    // Releases every key this cell's action holds down.
-    void releaseHeldKeys();
-public slots:
-    void performAction(bool performKeyDown, bool performKeyUp, int delays, QString CustomActionUUID,
-                       int performActionCount);
-    void PlayPerformMultiActionLunBo();
-    // The action record the executor runs for the cell: the selected sub-action's settings,
-    // state and states when one is selected, and `uuid` as the kind.
-    QJsonObject executionRecord(const QString &uuid) const;
 
     // ---- Image composition (kxactioncanvaslabel_image.cpp) -----------------------------------
     // Composition reads the cell and the model and changes neither: no profile write, no
@@ -747,59 +694,6 @@ private:
     QMap<QString, QList<std::shared_ptr<MultiAction::RunControl>>> runControls; // by location
     QList<QPointer<QThread>> multiActionThreads;
 
-    // ---- Knob execution (kxactioncanvaslabel_knob.cpp) --------------------------------------
-public:
-    // A knob press or turn: releaseReported is true when the device reports the release
-    // itself; actionKind empty runs the cell's own action, else that kind.
-    void performActionKnob(KnobActionType type, bool releaseReported, const QString &actionKind = QString());
-    static bool isMacModifier(long long keyCode);
-    // The press, clockwise or anticlockwise mark over the knob's picture for 400 ms.
-    void sendRotationImage(KnobActionType type);
-    // One turn of the action wheel (finished false) or the end of one wheel animation (true).
-    void playImages(int direction, bool finished);
-    // One step of a carousel: the next item's picture on the device key.
-    void stepCarousel();
-    void tryToStopDisplayLunbo();
-    // The key codes of a hotkey for a knob: set 2 press, 1 turn increasing, 0 turn decreasing.
-    // The hotkey readers install it; without one, knob hotkeys send nothing.
-    using KnobHotkeyKeys = std::function<QList<unsigned short>(KXActionCanvasLabel *cell, int set)>;
-    static void setKnobHotkeyKeys(const KnobHotkeyKeys &keys);
-    static bool hasKnobHotkeyKeys();
-    // Sends a hardware hotkey's press report to the device (the key-report sender installs it).
-    using HardwareKeyDown = std::function<void(KXActionCanvasLabel *cell, const QList<HardwareKey> &keys)>;
-    static void setHardwareKeyDown(const HardwareKeyDown &send);
-    static bool hasHardwareKeyDown();
-    // Runs one item of an action wheel or trigger as a whole press while the cell has that item
-    // selected (the action dispatch installs it: performAction(true, true, 10, uuid, item)).
-    // Without one the press is requested through sigExecPerformAction.
-    using ItemActionRunner = std::function<void(KXActionCanvasLabel *cell, const QString &uuid, int item)>;
-    static void setItemActionRunner(const ItemActionRunner &runner);
-    static bool hasItemActionRunner();
-    // The duration of one wheel step animation (200 ms, 50 ms when turns queue up).
-    static int wheelStepDuration(int pendingTurns);
-public slots:
-    void updateMultiActionThisSendImage();
-private:
-    void knobBrightness(KnobActionType type);
-    void knobHotkey(KnobActionType type, const QString &kind);
-    void knobSuperHotkey(KnobActionType type);
-    void knobMultimedia(KnobActionType type);
-    void knobConsumerUsage(quint8 usage);
-    void knobVolume(KnobActionType type);
-    void knobMicrophone(KnobActionType type);
-    void knobPageChange(KnobActionType type);
-    void knobProfileRotate(KnobActionType type);
-    void knobMouse(KnobActionType type);
-    void knobOperatingGroup(KnobActionType type, bool releaseReported, const QString &kind);
-    void knobActionWheel(KnobActionType type);
-    void knobActionTrigger(KnobActionType type);
-    void knobPlugin(KnobActionType type, bool releaseReported);
-    void runItemAction(int item);
-    void startWheelStep();
-    int wheelPending = 0;
-    QList<int> wheelDirections;
-    bool pluginDialHeld = false;
-
     // ---- Plugin events of the cell (kxactioncanvaslabel_pluginevents.cpp) -------------------
 public:
     // The current settings: the selected item's when one is selected, else the action's own.
@@ -1096,8 +990,6 @@ private:
     QTimer *profileSwitchUnlockTimer = nullptr; // 100 ms, single shot
     int motionGraphModeAllOrKey = 0;
     QRecursiveMutex pressEffectMutex;
-    int lunBoStep = 0;
-    QTimer *lunBoTimer = nullptr; // carousel step timer; absent until a carousel needs it
 public:
     QString inspectorFirstText = QStringLiteral("xxx");
     QString inspectorSecondText = QStringLiteral("xxx");
@@ -1125,8 +1017,6 @@ public:
 private:
     QMovie *backgroundMotionGraphMovie = nullptr;
     bool hotkeyDown = false;
-    QElapsedTimer pageSwitchTimer;
-    int pageSwitchMinIntervalMs = 100;
     std::atomic<SendImageState> sendImageState{SendImageOn}; // read by worker threads too
     QRecursiveMutex motionStartMutex;
 public:

@@ -383,7 +383,7 @@ bool KXActionCanvasLabel::MultiMyPaste(QMimeData *record, bool showInspector)
 
     placePastedAction(action);
 
-    if (actionData.UUID == kCarousel && !lunBoTimer)
+    if (actionData.UUID == kCarousel && !runner().lunBoTimer)
         startCarouselIfAny();
     if (showInspector)
         emit sigShowActionPropertyInspectorWidget(this);

@@ -317,10 +317,10 @@ bool KXActionCanvasLabel::handleDrop(const QMimeData *mimeData, QObject *source)
 void KXActionCanvasLabel::takeDownForReplacement(bool tellPlugin, bool removeImages)
 {
     emit sigClearMultiThreadControlList();
-    if (lunBoTimer) {
-        lunBoTimer->stop();
-        delete lunBoTimer;
-        lunBoTimer = nullptr;
+    if (runner().lunBoTimer) {
+        runner().lunBoTimer->stop();
+        delete runner().lunBoTimer;
+        runner().lunBoTimer = nullptr;
     }
     tmpDisplayString.clear();
     tryToStartMotionGraphMovie();
@@ -492,17 +492,17 @@ void KXActionCanvasLabel::startCarouselIfAny()
     if (actionData.UUID != kCarousel)
         return;
     emit sigPlayPerformMultiActionLunBo();
-    if (lunBoTimer)
-        lunBoTimer->start();
+    if (runner().lunBoTimer)
+        runner().lunBoTimer->start();
 }
 
 void KXActionCanvasLabel::dropCell(KXActionCanvasLabel *source)
 {
     for (KXActionCanvasLabel *cell : {this, source}) {
-        if (cell->lunBoTimer && cell->actionData.UUID == kCarousel) {
-            cell->lunBoTimer->stop();
-            delete cell->lunBoTimer;
-            cell->lunBoTimer = nullptr;
+        if (cell->runner().lunBoTimer && cell->actionData.UUID == kCarousel) {
+            cell->runner().lunBoTimer->stop();
+            delete cell->runner().lunBoTimer;
+            cell->runner().lunBoTimer = nullptr;
         }
     }
 

@@ -417,8 +417,8 @@ void KXActionCanvasLabel::pumpMotionGraphFrames(int tickMs)
 
 void KXActionCanvasLabel::tryToStartDisplayLunbo()
 {
-    if (lunBoTimer)
-        lunBoTimer->start();
+    if (runner().lunBoTimer)
+        runner().lunBoTimer->start();
 }
 
 void KXActionCanvasLabel::showQueryMotionGraphTipsDialog()

@@ -123,8 +123,8 @@ void KXActionCanvasLabel::startPerformMultiAction(int index)
         if (items.at(turn.step).toObject().value(QLatin1String("UUID")).toString() == MultiAction::kDelayStep)
             return;
         // The key shows the step that runs.
-        connect(this, &KXActionCanvasLabel::sigUpdateMultiActionThisSendImage, this,
-                &KXActionCanvasLabel::updateMultiActionThisSendImage, Qt::UniqueConnection);
+        connect(this, &KXActionCanvasLabel::sigUpdateMultiActionThisSendImage, &runner(),
+                &KXCellRunner::updateMultiActionThisSendImage, Qt::UniqueConnection);
         emit sigUpdateMultiActionThisSendImage();
         index = turn.step;
     }

@@ -14,13 +14,13 @@ public:
     void performAction(KXActionCanvasLabel *cell, bool keyDown, bool keyUp, int delay,
                        const QString &customUUID, int count) override
     {
-        cell->performAction(keyDown, keyUp, delay, customUUID, count);
+        cell->runner().performAction(keyDown, keyUp, delay, customUUID, count);
     }
-    void performActionKeyDown(KXActionCanvasLabel *cell) override { cell->performActionKeyDown(); }
-    void performActionKeyUp(KXActionCanvasLabel *cell) override { cell->performActionKeyUp(); }
+    void performActionKeyDown(KXActionCanvasLabel *cell) override { cell->runner().performActionKeyDown(); }
+    void performActionKeyUp(KXActionCanvasLabel *cell) override { cell->runner().performActionKeyUp(); }
     void performActionKnob(KXActionCanvasLabel *cell, KnobActionType type, bool held, const QString &kind) override
     {
-        cell->performActionKnob(type, held, kind);
+        cell->runner().performActionKnob(type, held, kind);
     }
     void dialUp(KXActionCanvasLabel *cell) override { cell->dialUp(); }
     bool haveAction(KXActionCanvasLabel *cell) override { return !cell->getActionData().UUID.isEmpty(); }

@@ -65,7 +65,7 @@ void KXActionCanvasLabel::setActionData(ActionData &record, bool flag)
 {
     Q_UNUSED(flag)
     // A new action (a page or profile change) never inherits keys the old one held.
-    releaseHeldKeys();
+    runner().releaseHeldKeys();
     // The cell's own model decides, so that placing on one device never ends another device's
     // full-screen image.
     if (this->record().currentDevice && ModelGroups::isVipel107ScreenModel(this->record().getCurrentDeviceUUID()))
@@ -126,7 +126,7 @@ void KXActionCanvasLabel::resetActionData(bool flag)
     Q_UNUSED(flag)
     if (record().controller == QLatin1String("btn"))
         return;
-    releaseHeldKeys();
+    runner().releaseHeldKeys();
 
     record().multiActionItemIndex = -1;
     propertyInspectorContext.clear();
@@ -147,10 +147,10 @@ void KXActionCanvasLabel::resetActionData(bool flag)
     if (!pixmap().isNull())
         setPixmap(QPixmap());
 
-    if (lunBoTimer) {
-        lunBoTimer->stop();
-        delete lunBoTimer;
-        lunBoTimer = nullptr;
+    if (runner().lunBoTimer) {
+        runner().lunBoTimer->stop();
+        delete runner().lunBoTimer;
+        runner().lunBoTimer = nullptr;
     }
 }
 

@@ -339,7 +339,7 @@ void KXActionCanvasLabel::dialDown()
 
 void KXActionCanvasLabel::dialUp()
 {
-    pluginDialHeld = false;
+    runner().pluginDialHeld = false;
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
         const QString uuid = getActionUUID();
         server->dialUp(uuid, getContext(), record().getCurrentDeviceUUID(), record().controller, getSettings(), record().column, record().row,

@@ -77,21 +77,21 @@ void DeviceExecutionServices::install()
             if (result.outcome == BuiltinActionExecutor::Outcome::Failed)
                 qWarning().noquote() << "Multi-action step not run:" << result.reason;
         });
-    KXActionCanvasLabel::setKnobHotkeyKeys(
-        [](KXActionCanvasLabel *cell, int set) { return cell->getHotkeyActionValues(set); });
-    KXActionCanvasLabel::setHardwareKeyDown(
+    KXCellRunner::setKnobHotkeyKeys(
+        [](KXActionCanvasLabel *cell, int set) { return cell->runner().getHotkeyActionValues(set); });
+    KXCellRunner::setHardwareKeyDown(
         [](KXActionCanvasLabel *cell, const QList<KXActionCanvasLabel::HardwareKey> &keys) {
-            cell->sendKeyboardDownCommand(keys);
+            cell->runner().sendKeyboardDownCommand(keys);
         });
-    KXActionCanvasLabel::setItemActionRunner([](KXActionCanvasLabel *cell, const QString &uuid, int item) {
-        cell->performAction(true, true, 10, uuid, item);
+    KXCellRunner::setItemActionRunner([](KXActionCanvasLabel *cell, const QString &uuid, int item) {
+        cell->runner().performAction(true, true, 10, uuid, item);
     });
 }
 
 void DeviceExecutionServices::uninstall()
 {
     KXActionCanvasLabel::setMultiActionStepExecutor({});
-    KXActionCanvasLabel::setKnobHotkeyKeys({});
-    KXActionCanvasLabel::setHardwareKeyDown({});
-    KXActionCanvasLabel::setItemActionRunner({});
+    KXCellRunner::setKnobHotkeyKeys({});
+    KXCellRunner::setHardwareKeyDown({});
+    KXCellRunner::setItemActionRunner({});
 }

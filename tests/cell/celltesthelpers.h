@@ -26,13 +26,13 @@ struct KXActionCanvasLabelTestAccess
     static int countdown(const KXActionCanvasLabel &cell) { return cell.motionGraphCountdown; }
     static QTimer *frameTimer(const KXActionCanvasLabel &cell) { return cell.motionGraphTimer.data(); }
     static QMovie *movie(const KXActionCanvasLabel &cell) { return cell.motionGraphMovie.data(); }
-    static bool lunBoTimerExists(const KXActionCanvasLabel &cell) { return cell.lunBoTimer != nullptr; }
-    static void giveLunBoTimer(KXActionCanvasLabel &cell) { cell.lunBoTimer = new QTimer(&cell); }
+    static bool lunBoTimerExists(const KXActionCanvasLabel &cell) { return cell.runner().lunBoTimer != nullptr; }
+    static void giveLunBoTimer(KXActionCanvasLabel &cell) { cell.runner().lunBoTimer = new QTimer(&cell); }
     static int target(const KXActionCanvasLabel &cell) { return cell.record().target; }
     static const ActionData &record(const KXActionCanvasLabel &cell) { return cell.record().actionData; }
     static ActionData &mutableRecord(KXActionCanvasLabel &cell) { return cell.record().actionData; }
     static void setKeyDown(KXActionCanvasLabel &cell, bool down) { cell.isOnKeyDown = down; }
-    static void setCarouselStep(KXActionCanvasLabel &cell, int step) { cell.lunBoStep = step; }
+    static void setCarouselStep(KXActionCanvasLabel &cell, int step) { cell.runner().lunBoStep = step; }
     static QImage frameImage(const KXActionCanvasLabel &cell) { return cell.tmpMotionGraphImage; }
 };
 

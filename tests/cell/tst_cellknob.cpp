@@ -74,8 +74,8 @@ private slots:
     void cleanup()
     {
         KXPlatformRecorder::stop();
-        KXActionCanvasLabel::setItemActionRunner(nullptr);
-        KXActionCanvasLabel::setKnobHotkeyKeys(nullptr);
+        KXCellRunner::setItemActionRunner(nullptr);
+        KXCellRunner::setKnobHotkeyKeys(nullptr);
         KXCellRunner::resetTaskDelaysForTesting();
         KXVirtualDevices::clear();
     }
@@ -86,7 +86,7 @@ private slots:
         placeKnob(cell, kPageChange);
         cell.record().setController(QStringLiteral("Keypad"));
         QSignalSpy next(&cell, &KXActionCanvasLabel::sigNextPage);
-        cell.performActionKnob(KXActionCanvasLabel::KnobTurnIncrease, false);
+        cell.runner().performActionKnob(KXActionCanvasLabel::KnobTurnIncrease, false);
         QCOMPARE(next.count(), 0);
     }
 
@@ -96,11 +96,11 @@ private slots:
         placeKnob(cell, kPageChange);
         QSignalSpy next(&cell, &KXActionCanvasLabel::sigNextPage);
         QSignalSpy first(&cell, &KXActionCanvasLabel::sigGotoPage);
-        cell.performActionKnob(KXActionCanvasLabel::KnobTurnIncrease, false);
-        cell.performActionKnob(KXActionCanvasLabel::KnobTurnIncrease, false);
+        cell.runner().performActionKnob(KXActionCanvasLabel::KnobTurnIncrease, false);
+        cell.runner().performActionKnob(KXActionCanvasLabel::KnobTurnIncrease, false);
         QCOMPARE(next.count(), 1);
         QTest::qWait(120);
-        cell.performActionKnob(KXActionCanvasLabel::KnobPress, false);
+        cell.runner().performActionKnob(KXActionCanvasLabel::KnobPress, false);
         QCOMPARE(first.count(), 1);
         QCOMPARE(first.first().at(0).toInt(), 1);
     }
@@ -114,21 +114,21 @@ private slots:
                                 {"amountOfWheelMovementknob", 3}};
         placeKnob(cell, kGroup, {item(kMouse, wheel), item(kGroup), item(kPageChange)}, {{"Index", 2}});
         QSignalSpy next(&cell, &KXActionCanvasLabel::sigNextPage);
-        cell.performActionKnob(KXActionCanvasLabel::KnobTurnIncrease, false);
+        cell.runner().performActionKnob(KXActionCanvasLabel::KnobTurnIncrease, false);
         QCOMPARE(next.count(), 1);
         QCOMPARE(cell.record().getMultiActionItemIndex(), -1);
 
-        cell.performActionKnob(KXActionCanvasLabel::KnobPress, false);
+        cell.runner().performActionKnob(KXActionCanvasLabel::KnobPress, false);
         QCOMPARE(indexOf(cell), 0);
-        cell.performActionKnob(KXActionCanvasLabel::KnobTurnDecrease, false);
+        cell.runner().performActionKnob(KXActionCanvasLabel::KnobTurnDecrease, false);
         QCOMPARE(callsStartingWith("SimulatedMouseEvent::simulateMouseWheelMovement").size(), 1);
         QVERIFY(callsStartingWith("SimulatedMouseEvent::simulateMouseWheelMovement").first().contains("-3"));
 
         // An item that is itself a knob group is not run.
-        cell.performActionKnob(KXActionCanvasLabel::KnobPress, false);
+        cell.runner().performActionKnob(KXActionCanvasLabel::KnobPress, false);
         QCOMPARE(indexOf(cell), 1);
         KXPlatformRecorder::clear();
-        cell.performActionKnob(KXActionCanvasLabel::KnobTurnIncrease, false);
+        cell.runner().performActionKnob(KXActionCanvasLabel::KnobTurnIncrease, false);
         QCOMPARE(next.count(), 1);
         QVERIFY(KXPlatformRecorder::calls().isEmpty());
     }
@@ -137,15 +137,15 @@ private slots:
     {
         QList<QPair<QString, int>> runs;
         QList<int> selected;
-        KXActionCanvasLabel::setItemActionRunner([&](KXActionCanvasLabel *cell, const QString &uuid, int index) {
+        KXCellRunner::setItemActionRunner([&](KXActionCanvasLabel *cell, const QString &uuid, int index) {
             runs.append({uuid, index});
             selected.append(cell->record().getMultiActionItemIndex());
         });
         KXActionCanvasLabel trigger(nullptr);
         placeKnob(trigger, kTrigger, {item(kMouse), item(kPageChange), item(kMultimedia)});
-        trigger.performActionKnob(KXActionCanvasLabel::KnobPress, false);
-        trigger.performActionKnob(KXActionCanvasLabel::KnobTurnIncrease, false);
-        trigger.performActionKnob(KXActionCanvasLabel::KnobTurnDecrease, false);
+        trigger.runner().performActionKnob(KXActionCanvasLabel::KnobPress, false);
+        trigger.runner().performActionKnob(KXActionCanvasLabel::KnobTurnIncrease, false);
+        trigger.runner().performActionKnob(KXActionCanvasLabel::KnobTurnDecrease, false);
         QCOMPARE(runs, (QList<QPair<QString, int>>{{kMouse, 0}, {kMultimedia, 2}, {kPageChange, 1}}));
         QCOMPARE(selected, (QList<int>{0, 2, 1}));
         QCOMPARE(trigger.record().getMultiActionItemIndex(), -1);
@@ -153,7 +153,7 @@ private slots:
         runs.clear();
         KXActionCanvasLabel wheel(nullptr);
         placeKnob(wheel, kWheel, {item(kMouse), item(kPageChange), item(kMultimedia)}, {{"Index", 1}});
-        wheel.performActionKnob(KXActionCanvasLabel::KnobPress, false);
+        wheel.runner().performActionKnob(KXActionCanvasLabel::KnobPress, false);
         QCOMPARE(runs, (QList<QPair<QString, int>>{{kPageChange, 1}}));
     }
 
@@ -165,21 +165,21 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         for (int turn = 0; turn < 3; ++turn)
-            wheel.performActionKnob(KXActionCanvasLabel::KnobTurnIncrease, false);
+            wheel.runner().performActionKnob(KXActionCanvasLabel::KnobTurnIncrease, false);
         QTRY_COMPARE(indexOf(wheel), 0); // 1 -> 2 -> 3 -> 0
         // Three queued turns animate for 200, 50 and 200 ms.
         QVERIFY(clock.elapsed() >= 400);
         QTest::qWait(100);
         QCOMPARE(indexOf(wheel), 0);
-        wheel.performActionKnob(KXActionCanvasLabel::KnobTurnDecrease, false);
+        wheel.runner().performActionKnob(KXActionCanvasLabel::KnobTurnDecrease, false);
         QTRY_COMPARE(indexOf(wheel), 3);
-        QCOMPARE(KXActionCanvasLabel::wheelStepDuration(1), 200);
-        QCOMPARE(KXActionCanvasLabel::wheelStepDuration(3), 50);
+        QCOMPARE(KXCellRunner::wheelStepDuration(1), 200);
+        QCOMPARE(KXCellRunner::wheelStepDuration(3), 50);
     }
 
     void quickHotkeyTurnsRepeatMoreInABurst()
     {
-        KXActionCanvasLabel::setKnobHotkeyKeys([](KXActionCanvasLabel *, int set) {
+        KXCellRunner::setKnobHotkeyKeys([](KXActionCanvasLabel *, int set) {
             return QList<unsigned short>{static_cast<unsigned short>(set == 1 ? 0x7C : 0x7B)};
         });
         KXActionCanvasLabel cell(nullptr);
@@ -188,7 +188,7 @@ private slots:
         QList<int> sent;
         for (int turn = 0; turn < 6; ++turn) {
             KXPlatformRecorder::clear();
-            cell.performActionKnob(KXActionCanvasLabel::KnobTurnIncrease, false);
+            cell.runner().performActionKnob(KXActionCanvasLabel::KnobTurnIncrease, false);
             sent.append(int(callsStartingWith("SimulatedKeyboardEvent::sendKeysDown(124").size()));
         }
         QCOMPARE(sent, (QList<int>{1, 10, 10, 20, 20, 30}));
@@ -205,7 +205,7 @@ private slots:
         QStringList steps;
         for (int turn = 0; turn < 6; ++turn) {
             KXPlatformRecorder::clear();
-            cell.performActionKnob(KXActionCanvasLabel::KnobTurnIncrease, false);
+            cell.runner().performActionKnob(KXActionCanvasLabel::KnobTurnIncrease, false);
             const QStringList keys = callsStartingWith("SimulatedKeyboardEvent::sendKeyDown(175");
             const QStringList sets = callsStartingWith("VolumeController::setLoudspeakerVolume");
             steps.append(keys.isEmpty() ? sets.value(0) : QStringLiteral("key"));
@@ -245,7 +245,7 @@ private slots:
         KXActionCanvasLabel cell(&device);
         placeKnob(cell, QStringLiteral("com.brenwick.kexora.device.brightness"));
         QSignalSpy shown(&cell, &KXActionCanvasLabel::sigUpdateDeviceBrightnessDisplay);
-        cell.performActionKnob(KXActionCanvasLabel::KnobActionType(type), false);
+        cell.runner().performActionKnob(KXActionCanvasLabel::KnobActionType(type), false);
         QCOMPARE(device.getBrightness(), expected);
         QCOMPARE(shown.count(), 1);
     }
@@ -276,7 +276,7 @@ private slots:
         };
         QList<int> order;
         for (int step = 0; step < 4; ++step) {
-            cell.stepCarousel();
+            cell.runner().stepCarousel();
             const QColor colour = shown();
             int found = -1;
             for (int i = 0; i < colours.size(); ++i) {
@@ -289,15 +289,15 @@ private slots:
 
         // The step counter wraps at 1000: step 999 shows item 0 and so does the next.
         KXActionCanvasLabelTestAccess::setCarouselStep(cell, 999);
-        cell.stepCarousel();
+        cell.runner().stepCarousel();
         QVERIFY(near(shown(), colours.at(0)));
-        cell.stepCarousel();
+        cell.runner().stepCarousel();
         QVERIFY(near(shown(), colours.at(0)));
 
         // Without items the key keeps its picture.
         KXActionCanvasLabelTestAccess::mutableRecord(cell).Actions = QJsonArray();
         const quint64 before = pad->recordCount();
-        cell.stepCarousel();
+        cell.runner().stepCarousel();
         QVERIFY(settle(device, *pad));
         QVERIFY(recordsSince(*pad, before).isEmpty());
         device.closeHidDevice();
@@ -316,7 +316,7 @@ private slots:
         QVERIFY(settle(device, *pad));
 
         quint64 before = pad->recordCount();
-        cell.sendRotationImage(KXActionCanvasLabel::KnobTurnIncrease);
+        cell.runner().sendRotationImage(KXActionCanvasLabel::KnobTurnIncrease);
         QVERIFY(settle(device, *pad));
         const QList<ImageStruct> marked = recordsSince(*pad, before);
         QCOMPARE(marked.size(), 2); // the marked picture and its tail
@@ -335,7 +335,7 @@ private slots:
         // A held cell shows no mark and schedules no restore.
         cell.setSendImageState(KXActionCanvasLabel::SendImageOff);
         before = pad->recordCount();
-        cell.sendRotationImage(KXActionCanvasLabel::KnobPress);
+        cell.runner().sendRotationImage(KXActionCanvasLabel::KnobPress);
         QTest::qWait(300);
         QVERIFY(settle(device, *pad));
         QVERIFY(recordsSince(*pad, before).isEmpty());

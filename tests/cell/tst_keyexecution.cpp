@@ -161,10 +161,10 @@ private slots:
         KXActionCanvasLabel cell(nullptr);
         place(cell, uuid, settings);
 
-        cell.performActionKeyDown();
+        cell.runner().performActionKeyDown();
         QCOMPARE(KXPlatformRecorder::calls(), onDown);
         KXPlatformRecorder::clear();
-        cell.performActionKeyUp();
+        cell.runner().performActionKeyUp();
         QCOMPARE(KXPlatformRecorder::calls(), onUp);
         QVERIFY(!cell.showWarnMark);
         QVERIFY(BuiltinActionExecutor::heldKeys().isEmpty());
@@ -197,8 +197,8 @@ private slots:
         KXActionCanvasLabel cell(nullptr);
         place(cell, uuid, settings);
         KXTest::MessageLog log({QtWarningMsg});
-        cell.performActionKeyDown();
-        cell.performActionKeyUp();
+        cell.runner().performActionKeyDown();
+        cell.runner().performActionKeyUp();
         QVERIFY(cell.showWarnMark);
         QVERIFY(log.has(QtWarningMsg, QStringLiteral("Action not run:")));
         QCOMPARE(KXPlatformRecorder::calls(), QStringList());
@@ -214,8 +214,8 @@ private slots:
         KXTest::MessageLog log({QtDebugMsg, QtInfoMsg, QtWarningMsg, QtCriticalMsg});
         QStringList printed;
         connect(&cell, &KXActionCanvasLabel::sigPrintLog, this, [&printed](const QString &line) { printed << line; });
-        cell.performActionKeyDown();
-        cell.performActionKeyUp();
+        cell.runner().performActionKeyDown();
+        cell.runner().performActionKeyUp();
         QCOMPARE(KXPlatformRecorder::calls().filter(QStringLiteral("sendString(s3cr3t!)")).size(), 1);
         QVERIFY(log.lines().filter(QStringLiteral("s3cr3t")).isEmpty());
         QVERIFY(printed.filter(QStringLiteral("s3cr3t")).isEmpty());
@@ -228,20 +228,20 @@ private slots:
         const QString kb = QStringLiteral("SimulatedKeyboardEvent::");
         KXActionCanvasLabel cell(nullptr);
         place(cell, kHotkey, json(R"({"KeyCtrl":true,"VKeyCode":8,"hotkeyRadioButtonIndex":0,"executionTimes":3})"));
-        cell.performAction(true, true, 50, QString(), -1);
+        cell.runner().performAction(true, true, 50, QString(), -1);
         QCOMPARE(KXPlatformRecorder::calls(), QStringList(3, kb + "implementSimulateKeyboardInput(59,8,false)"));
 
         KXPlatformRecorder::clear();
         place(cell, kHotkey, json(R"({"KeyCtrl":true,"VKeyCode":8,"hotkeyRadioButtonIndex":0,"executionTimes":0})"));
-        cell.performAction(true, true, 50, QString(), -1);
+        cell.runner().performAction(true, true, 50, QString(), -1);
         QCOMPARE(KXPlatformRecorder::calls(), QStringList());
 
         place(cell, kHotkey, json(R"({"KeyCtrl":true,"VKeyCode":8,"hotkeyRadioButtonIndex":1})"));
-        cell.performAction(true, true, 50, QString(), -1);
+        cell.runner().performAction(true, true, 50, QString(), -1);
         QCOMPARE(KXPlatformRecorder::calls().mid(0, 2), (QStringList{kb + "sendKeyDown(59)", kb + "sendKeyDown(8)"}));
         QCOMPARE(BuiltinActionExecutor::heldKeys(&cell), (QList<unsigned short>{59, 8}));
         KXPlatformRecorder::clear();
-        cell.performAction(true, true, 50, QString(), -1);
+        cell.runner().performAction(true, true, 50, QString(), -1);
         QVERIFY(BuiltinActionExecutor::heldKeys().isEmpty());
         QCOMPARE(KXPlatformRecorder::calls(), (QStringList{kb + "sendKeyUp(8)", kb + "sendKeyUp(59)"}));
     }
@@ -253,9 +253,9 @@ private slots:
         const QString kb = QStringLiteral("SimulatedKeyboardEvent::");
         KXActionCanvasLabel cell(nullptr);
         place(cell, kHotkey, json(R"({"KeyCtrl":true,"VKeyCode":8,"hotkeyRadioButtonIndex":1})"));
-        cell.performActionKeyDown();
+        cell.runner().performActionKeyDown();
         QTRY_VERIFY(KXPlatformRecorder::calls().count(kb + "sendKeyDown(8)") >= 3);
-        cell.performActionKeyUp();
+        cell.runner().performActionKeyUp();
         QCOMPARE(KXPlatformRecorder::calls().mid(KXPlatformRecorder::calls().size() - 2),
                  (QStringList{kb + "sendKeyUp(8)", kb + "sendKeyUp(59)"}));
         const int after = KXPlatformRecorder::calls().size();
@@ -264,10 +264,10 @@ private slots:
 
         KXPlatformRecorder::clear();
         place(cell, kHotkey, json(R"({"KeyCtrl":true,"KeyShift":true,"hotkeyRadioButtonIndex":1})"));
-        cell.performActionKeyDown();
+        cell.runner().performActionKeyDown();
         QTest::qWait(80);
         QCOMPARE(KXPlatformRecorder::calls(), (QStringList{kb + "sendKeyDown(59)", kb + "sendKeyDown(56)"}));
-        cell.performActionKeyUp();
+        cell.runner().performActionKeyUp();
     }
 
     // Whatever a held hotkey pressed comes up on each of the events that end a hold, even when
@@ -292,12 +292,12 @@ private slots:
         device->setCurrentDeviceUUID(QStringLiteral("Xustor338V3"));
         auto cell = std::make_unique<KXActionCanvasLabel>(device.get());
         place(*cell, kHotkey, json(R"({"KeyCtrl":true,"KeyShift":true,"VKeyCode":40,"hotkeyRadioButtonIndex":2})"));
-        cell->performActionKeyDown();
+        cell->runner().performActionKeyDown();
         QCOMPARE(BuiltinActionExecutor::heldKeys(), (QList<unsigned short>{59, 56, 40}));
         KXPlatformRecorder::clear();
 
         if (event == QLatin1String("key-up")) {
-            cell->performActionKeyUp();
+            cell->runner().performActionKeyUp();
         } else if (event == QLatin1String("cell deleted")) {
             cell.reset();
         } else if (event == QLatin1String("action replaced")) {
@@ -328,14 +328,14 @@ private slots:
         pad->clearLog();
         KXActionCanvasLabel cell(&device);
         place(cell, kHardwareHotkey, json(R"({"KeyCtrl":true,"VKeyCode":8})")); // Control+C
-        cell.performActionKeyDown();
+        cell.runner().performActionKeyDown();
         QTRY_COMPARE(keyReports(*pad), (QList<QByteArray>{report(0x01, 0x06)}));
-        cell.performActionKeyUp();
+        cell.runner().performActionKeyUp();
         QTRY_COMPARE(keyReports(*pad), (QList<QByteArray>{report(0x01, 0x06), report(0x01, 0), report(0, 0)}));
         QVERIFY(!BuiltinActionExecutor::holdsDeviceKeys(&cell));
 
         pad->clearLog();
-        cell.performActionKeyDown();
+        cell.runner().performActionKeyDown();
         QVERIFY(BuiltinActionExecutor::holdsDeviceKeys(&cell));
         BuiltinActionExecutor::releaseHeldKeysOfDevice(&device);
         QTRY_COMPARE(keyReports(*pad), (QList<QByteArray>{report(0x01, 0x06), report(0x01, 0), report(0, 0)}));
@@ -359,24 +359,24 @@ private slots:
         };
         KXActionCanvasLabel cell(&device);
         place(cell, QStringLiteral("com.brenwick.kexora.system.multimedia"), json(R"({"actionIdx":5})"));
-        cell.performActionKeyDown();
+        cell.runner().performActionKeyDown();
         QTRY_COMPARE(keyReports(*pad), (QList<QByteArray>{consumer(0xE9)}));
         QVERIFY(BuiltinActionExecutor::holdsDeviceKeys(&cell));
-        cell.performActionKeyUp();
+        cell.runner().performActionKeyUp();
         QTRY_COMPARE(keyReports(*pad), (QList<QByteArray>{consumer(0xE9), consumer(0)}));
         QVERIFY(!BuiltinActionExecutor::holdsDeviceKeys(&cell));
         QCOMPARE(KXPlatformRecorder::calls(), QStringList());
 
         pad->clearLog();
         place(cell, QStringLiteral("com.brenwick.kexora.system.multimedia"), json(R"({"actionIdx":3})"));
-        cell.performAction(true, true, 50, QString(), -1);
+        cell.runner().performAction(true, true, 50, QString(), -1);
         QCOMPARE(KXPlatformRecorder::calls(), QStringList{QStringLiteral("SimulatedKeyboardEvent::sendKey(178,false)")});
         QTRY_COMPARE(keyReports(*pad), (QList<QByteArray>{consumer(0)}));
 
         // A key held when its keypad is unplugged needs no release afterwards.
         pad->clearLog();
         place(cell, QStringLiteral("com.brenwick.kexora.system.multimedia"), json(R"({"actionIdx":1})"));
-        cell.performActionKeyDown();
+        cell.runner().performActionKeyDown();
         QTRY_COMPARE(keyReports(*pad), (QList<QByteArray>{consumer(0xCD)}));
         pad->unplug();
         QTRY_VERIFY(!BuiltinActionExecutor::holdsDeviceKeys(&cell));
@@ -393,14 +393,14 @@ private slots:
         device.setBrightness(20);
         KXActionCanvasLabel cell(&device);
         place(cell, QStringLiteral("com.brenwick.kexora.device.brightness"), json(R"({"actionIdx":0})"));
-        cell.performActionKeyDown();
+        cell.runner().performActionKeyDown();
         QTRY_VERIFY(device.getBrightness() >= 35);
         place(cell, QStringLiteral("com.brenwick.kexora.device.brightness"), json(R"({"actionIdx":1})"));
         const int atTheChange = device.getBrightness();
         QTest::qWait(150);
         QVERIFY2(device.getBrightness() >= atTheChange,
                  qPrintable(QStringLiteral("%1 -> %2").arg(atTheChange).arg(device.getBrightness())));
-        cell.performActionKeyUp();
+        cell.runner().performActionKeyUp();
         device.closeHidDevice();
     }
 
@@ -410,7 +410,7 @@ private slots:
         auto cell = std::make_unique<KXActionCanvasLabel>(nullptr);
         const QString kb = QStringLiteral("SimulatedKeyboardEvent::");
         place(*cell, kHotkey, json(R"({"VKeyCode":8,"hotkeyRadioButtonIndex":1})"));
-        cell->performActionKeyDown();
+        cell->runner().performActionKeyDown();
         QTRY_VERIFY(KXPlatformRecorder::calls().count(kb + "sendKeyDown(8)") >= 2);
         cell.reset();
         const QStringList calls = KXPlatformRecorder::calls();
@@ -429,15 +429,15 @@ private slots:
         connect(&cell, &KXActionCanvasLabel::sigGotoPage, this, [&gotos](int page) { gotos << page; });
         connect(&cell, &KXActionCanvasLabel::sigNextPage, this, [&nexts] { ++nexts; });
         place(cell, QStringLiteral("com.brenwick.kexora.page.goto"), json(R"({"PageIndex":3})"));
-        cell.performActionKeyDown();
-        cell.performActionKeyDown();
+        cell.runner().performActionKeyDown();
+        cell.runner().performActionKeyDown();
         QCOMPARE(gotos, (QList<int>{3, 3}));
         place(cell, QStringLiteral("com.brenwick.kexora.page.next"), QJsonObject());
-        cell.performAction(true, true, 50, QString(), -1);
-        cell.performAction(true, true, 50, QString(), -1);
+        cell.runner().performAction(true, true, 50, QString(), -1);
+        cell.runner().performAction(true, true, 50, QString(), -1);
         QCOMPARE(nexts, 1);
         QTest::qWait(120);
-        cell.performAction(true, true, 50, QString(), -1);
+        cell.runner().performAction(true, true, 50, QString(), -1);
         QCOMPARE(nexts, 2);
     }
 };

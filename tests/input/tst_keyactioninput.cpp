@@ -93,8 +93,8 @@ private slots:
         KXActionCanvasLabel cell(nullptr);
         place(cell, QStringLiteral("com.brenwick.kexora.system.hotkey"),
               R"({"KeyCmd":true,"KeyShift":true,"VKeyCode":40,"hotkeyRadioButtonIndex":0})");
-        cell.performActionKeyDown();
-        cell.performActionKeyUp();
+        cell.runner().performActionKeyDown();
+        cell.runner().performActionKeyUp();
         QTRY_COMPARE(window->keys, (QStringList{"press Control", "press Shift", "press Ctrl+Shift+K",
                                                 "release Ctrl+Shift+K", "release Shift", "release Control"}));
     }
@@ -105,11 +105,11 @@ private slots:
         KXActionCanvasLabel cell(nullptr);
         place(cell, QStringLiteral("com.brenwick.kexora.system.hotkey"),
               R"({"KeyCtrl":true,"VKeyCode":11,"hotkeyRadioButtonIndex":2})");
-        cell.performActionKeyDown();
+        cell.runner().performActionKeyDown();
         QTRY_COMPARE(window->keys, (QStringList{"press Control", "press Ctrl+B"}));
         QTest::qWait(100);
         QCOMPARE(window->keys.size(), 2);
-        cell.performActionKeyUp();
+        cell.runner().performActionKeyUp();
         QTRY_COMPARE(window->keys.mid(2), (QStringList{"release Ctrl+B", "release Control"}));
     }
 
@@ -119,7 +119,7 @@ private slots:
         auto cell = std::make_unique<KXActionCanvasLabel>(nullptr);
         place(*cell, QStringLiteral("com.brenwick.kexora.system.hotkey"),
               R"({"KeyShift":true,"VKeyCode":0,"hotkeyRadioButtonIndex":2})");
-        cell->performActionKeyDown();
+        cell->runner().performActionKeyDown();
         QTRY_COMPARE(window->keys, (QStringList{"press Shift", "press Shift+A"}));
         cell.reset();
         QTRY_COMPARE(window->keys.mid(2), (QStringList{"release Shift+A", "release Shift"}));
@@ -131,7 +131,7 @@ private slots:
         KXActionCanvasLabel cell(nullptr);
         place(cell, QStringLiteral("com.brenwick.kexora.system.text"),
               R"({"pastedText":"Kexora 7!","useCopyAndPaste":false})");
-        cell.performActionKeyDown();
+        cell.runner().performActionKeyDown();
         QTRY_COMPARE(window->text, QStringLiteral("Kexora 7!"));
     }
 
@@ -148,14 +148,14 @@ private slots:
 
         KXActionCanvasLabel cell(nullptr);
         place(cell, QStringLiteral("com.brenwick.kexora.system.text"), R"({"pastedText":"plain words"})");
-        cell.performActionKeyDown();
+        cell.runner().performActionKeyDown();
         QTRY_COMPARE(field.text(), QStringLiteral("plain words"));
         QTest::qWait(BuiltinActionExecutor::timing().secretClipboardMs + 200);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("plain words"));
 
         field.clear();
         place(cell, QStringLiteral("com.brenwick.kexora.system.password"), R"({"pastedText":"p4ss-w0rd"})");
-        cell.performActionKeyDown();
+        cell.runner().performActionKeyDown();
         QTRY_COMPARE(field.text(), QStringLiteral("p4ss-w0rd"));
         QTRY_VERIFY(QGuiApplication::clipboard()->text().isEmpty());
         window->activateWindow();

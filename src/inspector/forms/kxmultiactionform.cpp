@@ -369,9 +369,9 @@ void KXMultiActionForm::restartCarousel()
     m_restart->stop();
     KXActionCanvasLabel *cell = editedCell();
     // A carousel whose editor is open has no timer and stays still.
-    if (!cell || !cell->hasCarouselTimer())
+    if (!cell || !cell->runner().hasCarouselTimer())
         return;
-    cell->PlayPerformMultiActionLunBo();
+    cell->runner().PlayPerformMultiActionLunBo();
     cell->tryToStartDisplayLunbo();
 }
 

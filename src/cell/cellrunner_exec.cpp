@@ -1,4 +1,4 @@
-#include "cell/kxactioncanvaslabel.h"
+#include "cell/cellrunner.h"
 
 #include "cell/builtinactionexecutor.h"
 #include "cell/executionservices.h"
@@ -66,7 +66,7 @@ void sendCommand(KXDevice *device, const QByteArray &packet)
 
 // ---- Hotkey lists ------------------------------------------------------------------------------
 
-QList<unsigned short> KXActionCanvasLabel::getHotkeyActionValues(const QString &uuid,
+QList<unsigned short> KXCellRunner::getHotkeyActionValues(const QString &uuid,
                                                                  const QJsonObject &settings, int index)
 {
     const bool mac = startsWithAny(uuid, {"com.brenwick.kexora.hotkey", "com.velmora.kexora.knob.hotkey",
@@ -74,26 +74,26 @@ QList<unsigned short> KXActionCanvasLabel::getHotkeyActionValues(const QString &
     return hotkeyList(settings, index, mac, mac);
 }
 
-QList<unsigned short> KXActionCanvasLabel::getHotkeyActionValues(int index) const
+QList<unsigned short> KXCellRunner::getHotkeyActionValues(int index) const
 {
-    const QString uuid = getActionUUID();
+    const QString uuid = cell().getActionUUID();
     // A quick knob hotkey keeps its modifiers in the macOS fields and its key in the plain one.
     const bool quick = uuid.startsWith(QLatin1String("com.velmora.kexora.knob.quick.hotkey"));
     const bool mac = quick || startsWithAny(uuid, {"com.brenwick.kexora.hotkey", "com.velmora.kexora.knob.hotkey",
                                                    "com.brenwick.kexora.super.hotkey"});
-    return hotkeyList(subjectSettings(), index, mac, mac && !quick);
+    return hotkeyList(cell().subjectSettings(), index, mac, mac && !quick);
 }
 
 // ---- Entries -----------------------------------------------------------------------------------
 
-QJsonObject KXActionCanvasLabel::executionRecord(const QString &uuid) const
+QJsonObject KXCellRunner::executionRecord(const QString &uuid) const
 {
     QJsonObject record;
     record.insert(QStringLiteral("UUID"), uuid);
-    record.insert(QStringLiteral("Settings"), subjectSettings());
-    record.insert(QStringLiteral("State"), this->record().getState());
-    record.insert(QStringLiteral("States"), this->record().getStates());
-    record.insert(QStringLiteral("Actions"), this->record().actionData.Actions);
+    record.insert(QStringLiteral("Settings"), cell().subjectSettings());
+    record.insert(QStringLiteral("State"), cell().getState());
+    record.insert(QStringLiteral("States"), cell().getStates());
+    record.insert(QStringLiteral("Actions"), cell().actionData.Actions);
     return record;
 }
 
@@ -102,7 +102,7 @@ namespace {
 bool isRemoved(const KXActionCanvasLabel *cell, const QString &uuid)
 {
     const auto &removed = KXActionCanvasLabel::pluginSystem().isPluginRemoved;
-    return removed && removed(cell->record().getCurrentDeviceUUID(), uuid);
+    return removed && removed(cell->getCurrentDeviceUUID(), uuid);
 }
 
 bool isSuspended(KXDevice *device)
@@ -112,122 +112,122 @@ bool isSuspended(KXDevice *device)
 
 } // namespace
 
-void KXActionCanvasLabel::performActionKeyDown()
+void KXCellRunner::performActionKeyDown()
 {
-    const QString uuid = getActionUUID();
-    if (isRemoved(this, uuid))
+    const QString uuid = cell().getActionUUID();
+    if (isRemoved(&cell(), uuid))
         return;
-    emit sigPrintLog(QStringLiteral("KXActionCanvasLabel::performActionKeyDown() ") + uuid);
+    emit cell().sigPrintLog(QStringLiteral("KXActionCanvasLabel::performActionKeyDown() ") + uuid);
     bool forward = true;
-    if (!uuid.isEmpty() && !isSuspended(record().currentDevice)) {
+    if (!uuid.isEmpty() && !isSuspended(cell().currentDevice)) {
         Executor::Context context;
-        context.cell = this;
-        context.device = record().currentDevice;
+        context.cell = &cell();
+        context.device = cell().currentDevice;
         const Executor::Result result = Executor::run(executionRecord(uuid), Executor::Phase::Down, context);
         forward = result.forwardPress;
         if (result.outcome == Executor::Outcome::HandedToPlugin) {
             reportPluginNotRunning(uuid);
-            keyDown();
+            cell().keyDown();
         } else if (result.outcome == Executor::Outcome::Failed) {
             showActionFailure(result.reason);
         }
     }
     if (forward)
-        keyDownCord();
+        cell().keyDownCord();
 }
 
-void KXActionCanvasLabel::performActionKeyUp()
+void KXCellRunner::performActionKeyUp()
 {
-    const QString uuid = getActionUUID();
-    if (isRemoved(this, uuid))
+    const QString uuid = cell().getActionUUID();
+    if (isRemoved(&cell(), uuid))
         return;
-    emit sigPrintLog(QStringLiteral("KXActionCanvasLabel::performActionKeyUp() ") + uuid);
-    if (!uuid.isEmpty() && !isSuspended(record().currentDevice)) {
+    emit cell().sigPrintLog(QStringLiteral("KXActionCanvasLabel::performActionKeyUp() ") + uuid);
+    if (!uuid.isEmpty() && !isSuspended(cell().currentDevice)) {
         Executor::Context context;
-        context.cell = this;
-        context.device = record().currentDevice;
+        context.cell = &cell();
+        context.device = cell().currentDevice;
         const Executor::Result result = Executor::run(executionRecord(uuid), Executor::Phase::Up, context);
         if (result.outcome == Executor::Outcome::HandedToPlugin)
-            keyUp();
+            cell().keyUp();
         else if (result.outcome == Executor::Outcome::Failed)
             showActionFailure(result.reason);
     }
-    keyUpCord();
+    cell().keyUpCord();
 }
 
-void KXActionCanvasLabel::performAction(bool performKeyDown, bool performKeyUp, int delays,
+void KXCellRunner::performAction(bool performKeyDown, bool performKeyUp, int delays,
                                         QString CustomActionUUID, int performActionCount)
 {
-    if (isRemoved(this, getActionUUID()))
+    if (isRemoved(&cell(), cell().getActionUUID()))
         return;
-    const QString uuid = CustomActionUUID.isEmpty() ? getActionUUID() : CustomActionUUID;
+    const QString uuid = CustomActionUUID.isEmpty() ? cell().getActionUUID() : CustomActionUUID;
     if (uuid.isEmpty())
         return;
     if (!performKeyDown && performKeyUp) {
-        keyUp();
+        cell().keyUp();
         return;
     }
     Executor::Context context;
     context.origin = Executor::Origin::Perform;
-    context.cell = this;
-    context.device = record().currentDevice;
+    context.cell = &cell();
+    context.device = cell().currentDevice;
     context.count = performActionCount;
     const Executor::Result result = Executor::run(executionRecord(uuid), Executor::Phase::Down, context);
     if (result.outcome == Executor::Outcome::HandedToPlugin) {
         reportPluginNotRunning(uuid);
-        keyDown();
+        cell().keyDown();
         if (performKeyUp)
-            runner().schedulePluginKeyUp(delays);
+            schedulePluginKeyUp(delays);
     } else if (result.outcome == Executor::Outcome::Failed) {
         showActionFailure(result.reason);
     }
 }
 
-bool KXActionCanvasLabel::reportPluginNotRunning(const QString &uuid)
+bool KXCellRunner::reportPluginNotRunning(const QString &uuid)
 {
-    const auto &connected = pluginSystem().isPluginActionConnected;
+    const auto &connected = cell().pluginSystem().isPluginActionConnected;
     if (connected && connected(uuid))
         return false;
     showActionFailure(QStringLiteral("the plugin of this action is not running"));
     return true;
 }
 
-void KXActionCanvasLabel::showActionFailure(const QString &reason)
+void KXCellRunner::showActionFailure(const QString &reason)
 {
-    const QString line = QStringLiteral("%1 (%2): %3").arg(getActionUUID(), getContext(), reason);
+    const QString line = QStringLiteral("%1 (%2): %3").arg(cell().getActionUUID(), cell().getContext(), reason);
     qWarning().noquote() << "Action not run:" << line;
-    emit sigPrintLog(QStringLiteral("Action not run: ") + line);
-    showWarnMark = true;
-    emit sigSendThisPixmap();
-    emit sigUpdateThisPixmap();
+    emit cell().sigPrintLog(QStringLiteral("Action not run: ") + line);
+    cell().showWarnMark = true;
+    emit cell().sigSendThisPixmap();
+    emit cell().sigUpdateThisPixmap();
     QTimer::singleShot(Executor::timing().failureMarkMs, this, [this] {
-        showWarnMark = false;
-        emit sigSendThisPixmap();
-        emit sigUpdateThisPixmap();
+        cell().showWarnMark = false;
+        emit cell().sigSendThisPixmap();
+        emit cell().sigUpdateThisPixmap();
     });
 }
 
-void KXActionCanvasLabel::releaseHeldKeys()
+void KXCellRunner::releaseHeldKeys()
 {
-    runner().keyHeld.store(false);
-    Executor::releaseHeldKeys(this);
+    keyHeld.store(false);
+    Executor::releaseHeldKeys(&cell());
 }
 
 // ---- Plugin events -----------------------------------------------------------------------------
 
 // ---- Device reports ----------------------------------------------------------------------------
 
-void KXActionCanvasLabel::sendKeyboardDownCommand(const QList<HardwareKey> &keys)
+void KXCellRunner::sendKeyboardDownCommand(const QList<HardwareKey> &keys)
 {
-    sendCommand(record().currentDevice, KXServices::get<DeviceCommandPackets>().keyPress(keys));
+    sendCommand(cell().currentDevice, KXServices::get<DeviceCommandPackets>().keyPress(keys));
 }
 
-void KXActionCanvasLabel::sendKeyboardUpCommand(const QList<HardwareKey> &keys)
+void KXCellRunner::sendKeyboardUpCommand(const QList<HardwareKey> &keys)
 {
-    KXDevice *device = record().currentDevice.data();
+    KXDevice *device = cell().currentDevice.data();
     if (!device)
         return;
-    QMutexLocker locker(&sendMutex);
+    QMutexLocker locker(&cell().sendMutex);
     const QList<QByteArray> reports = KXServices::get<DeviceCommandPackets>().keyRelease(keys);
     for (int i = 0; i < reports.size(); ++i) {
         if (i > 0)
@@ -236,14 +236,16 @@ void KXActionCanvasLabel::sendKeyboardUpCommand(const QList<HardwareKey> &keys)
     }
 }
 
-void KXActionCanvasLabel::sendVolumeControlActionCommand(quint8 usage)
+void KXCellRunner::sendVolumeControlActionCommand(quint8 usage)
 {
-    sendCommand(record().currentDevice, KXServices::get<DeviceCommandPackets>().consumerKey(usage));
+    sendCommand(cell().currentDevice, KXServices::get<DeviceCommandPackets>().consumerKey(usage));
 }
 
 // ---- Text --------------------------------------------------------------------------------------
 
-void KXActionCanvasLabel::onSendString(const QString &text, bool sendEnter)
+QRecursiveMutex KXCellRunner::typingMutex;
+
+void KXCellRunner::onSendString(const QString &text, bool sendEnter)
 {
     QMutexLocker locker(&typingMutex);
     SimulatedKeyboardEvent keyboard;
@@ -253,7 +255,7 @@ void KXActionCanvasLabel::onSendString(const QString &text, bool sendEnter)
         keyboard.sendKey(kEnterKey, true);
 }
 
-void KXActionCanvasLabel::onCopyPasteTextData(const QString &text, bool sendEnter, bool secret)
+void KXCellRunner::onCopyPasteTextData(const QString &text, bool sendEnter, bool secret)
 {
     QMutexLocker locker(&typingMutex);
     WinClipboard::copy(text);
@@ -300,81 +302,81 @@ QByteArray lightPacket(int which, int value)
 
 } // namespace
 
-void KXActionCanvasLabel::SendLEDLight(int level)
+void KXCellRunner::SendLEDLight(int level)
 {
-    sendCommand(record().currentDevice, lightPacket(0, level));
+    sendCommand(cell().currentDevice, lightPacket(0, level));
 }
 
-void KXActionCanvasLabel::SendLEDSpeed(int speed)
+void KXCellRunner::SendLEDSpeed(int speed)
 {
-    sendCommand(record().currentDevice, lightPacket(2, speed));
+    sendCommand(cell().currentDevice, lightPacket(2, speed));
 }
 
-void KXActionCanvasLabel::LEDLightADD()
+void KXCellRunner::LEDLightADD()
 {
-    if (int *level = lightCopy(record().currentDevice, 0); level && *level <= 4) {
+    if (int *level = lightCopy(cell().currentDevice, 0); level && *level <= 4) {
         SendLEDLight(*level + 1);
         ++*level;
     }
 }
 
-void KXActionCanvasLabel::LEDLightSUB()
+void KXCellRunner::LEDLightSUB()
 {
-    if (int *level = lightCopy(record().currentDevice, 0); level && *level > 0) {
+    if (int *level = lightCopy(cell().currentDevice, 0); level && *level > 0) {
         SendLEDLight(*level - 1);
         --*level;
     }
 }
 
-void KXActionCanvasLabel::SendLEDSpeedADD()
+void KXCellRunner::SendLEDSpeedADD()
 {
-    if (int *speed = lightCopy(record().currentDevice, 2); speed && *speed <= 6) {
+    if (int *speed = lightCopy(cell().currentDevice, 2); speed && *speed <= 6) {
         SendLEDSpeed(*speed + 1);
         ++*speed;
     }
 }
 
-void KXActionCanvasLabel::SendLEDSpeedSUB()
+void KXCellRunner::SendLEDSpeedSUB()
 {
-    if (int *speed = lightCopy(record().currentDevice, 2); speed && *speed >= 2) {
+    if (int *speed = lightCopy(cell().currentDevice, 2); speed && *speed >= 2) {
         SendLEDSpeed(*speed - 1);
         --*speed;
     }
 }
 
-void KXActionCanvasLabel::LEDModeChange()
+void KXCellRunner::LEDModeChange()
 {
-    if (int *mode = lightCopy(record().currentDevice, 1)) {
+    if (int *mode = lightCopy(cell().currentDevice, 1)) {
         *mode = (*mode + 1) % 10;
-        sendCommand(record().currentDevice, lightPacket(1, *mode));
+        sendCommand(cell().currentDevice, lightPacket(1, *mode));
     }
 }
 
-void KXActionCanvasLabel::SendChangeWincMacMode(bool windows)
+void KXCellRunner::SendChangeWincMacMode(bool windows)
 {
-    sendCommand(record().currentDevice, KXServices::get<DeviceCommandPackets>().keyboardSystem(windows));
+    sendCommand(cell().currentDevice, KXServices::get<DeviceCommandPackets>().keyboardSystem(windows));
 }
 
-void KXActionCanvasLabel::ChangeWincMac()
+void KXCellRunner::ChangeWincMac()
 {
     KeyboardSystemChoice &choice = KXServices::get<KeyboardSystemChoice>();
     if (const QString current = choice.current(); !current.isEmpty()) {
         const bool windows = current != QLatin1String("Windows");
         choice.choose(windows ? QStringLiteral("Windows") : QStringLiteral("Mac"));
-        setState(windows ? 0 : 1);
+        cell().setState(windows ? 0 : 1);
         return;
     }
     // Without the settings' choice the key's own state says which layout is on.
-    const bool windows = record().getState() != 0;
-    setState(windows ? 0 : 1);
+    const bool windows = cell().getState() != 0;
+    cell().setState(windows ? 0 : 1);
     SendChangeWincMacMode(windows);
 }
 
 // ---- Hold loops, pages, carousel ---------------------------------------------------------------
 
-void KXActionCanvasLabel::startBrightnessHoldLoop(int direction)
+void KXCellRunner::startBrightnessHoldLoop(int direction)
 {
-    const QPointer<KXDevice> device = record().currentDevice;
+    const QPointer<KXDevice> device = cell().currentDevice;
     const auto step = [this, device](int way) {
         KXDevice *target = device.data();
         if (!target)
@@ -387,34 +389,34 @@ void KXActionCanvasLabel::startBrightnessHoldLoop(int direction)
         else if (way == 1 && !(limited && now < 16) && now > 0)
             stepped = target->lowerBrightness(5);
         if (stepped)
-            emit sigUpdateActionProgressDisplay(target);
+            emit cell().sigUpdateActionProgressDisplay(target);
     };
     step(direction);
-    Executor::holdRepeat(this, device, [this] { runner().keyHeld.store(false); });
+    Executor::holdRepeat(&cell(), device, [this] { keyHeld.store(false); });
     // The hold keeps the way of its press: the thread reads nothing of the cell's action, which
     // the interface thread may change meanwhile.
     QThread *thread = QThread::create([this, step, direction] {
-        if (runner().keyHeld.exchange(true))
+        if (keyHeld.exchange(true))
             return;
         const Executor::Timing timing = Executor::timing();
         QThread::msleep(ulong(timing.holdFirstMs));
-        while (runner().keyHeld.load()) {
+        while (keyHeld.load()) {
             step(direction);
             QThread::msleep(ulong(timing.brightnessStepMs));
         }
     });
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    runner().volumeHoldThreads.removeAll(QPointer<QThread>());
-    runner().volumeHoldThreads.append(thread);
+    volumeHoldThreads.removeAll(QPointer<QThread>());
+    volumeHoldThreads.append(thread);
     thread->start(QThread::InheritPriority);
 }
 
-bool KXActionCanvasLabel::isShownPage(int pageIndex) const
+bool KXCellRunner::isShownPage(int pageIndex) const
 {
     KXProfileManager *profiles = KXProfileManager::instance();
     if (!profiles)
         return false;
-    const QJsonObject pages = profiles->getProfileData(record().currentMainProfileName, record().currentMainProfilePath)
+    const QJsonObject pages = profiles->getProfileData(cell().currentMainProfileName, cell().currentMainProfilePath)
                                   .manifest.object()
                                   .value(QLatin1String("Pages"))
                                   .toObject();
@@ -424,11 +426,11 @@ bool KXActionCanvasLabel::isShownPage(int pageIndex) const
     return ids.at(pageIndex - 1).toString() == pages.value(QLatin1String("Current")).toString();
 }
 
-void KXActionCanvasLabel::PlayPerformMultiActionLunBo()
+void KXCellRunner::PlayPerformMultiActionLunBo()
 {
     auto *timer = new QTimer(this);
-    timer->setInterval(record().actionData.Settings.value(QLatin1String("StepTime")).toInt(1500));
-    connect(timer, &QTimer::timeout, this, &KXActionCanvasLabel::stepCarousel);
+    timer->setInterval(cell().actionData.Settings.value(QLatin1String("StepTime")).toInt(1500));
+    connect(timer, &QTimer::timeout, this, &KXCellRunner::stepCarousel);
     if (lunBoTimer) {
         lunBoTimer->stop();
         lunBoTimer->deleteLater();

@@ -1,4 +1,4 @@
-#include "cell/kxactioncanvaslabel.h"
+#include "cell/cellrunner.h"
 
 #include "cell/celloutputrules.h"
 #include "common/utilities_settings.h"
@@ -53,21 +53,21 @@ QMutex &hookMutex()
     return mutex;
 }
 
-KXActionCanvasLabel::KnobHotkeyKeys &knobHotkeyKeysStore()
+KXCellRunner::KnobHotkeyKeys &knobHotkeyKeysStore()
 {
-    static KXActionCanvasLabel::KnobHotkeyKeys keys;
+    static KXCellRunner::KnobHotkeyKeys keys;
     return keys;
 }
 
-KXActionCanvasLabel::ItemActionRunner &itemActionRunnerStore()
+KXCellRunner::ItemActionRunner &itemActionRunnerStore()
 {
-    static KXActionCanvasLabel::ItemActionRunner runner;
+    static KXCellRunner::ItemActionRunner runner;
     return runner;
 }
 
-KXActionCanvasLabel::HardwareKeyDown &hardwareKeyDownStore()
+KXCellRunner::HardwareKeyDown &hardwareKeyDownStore()
 {
-    static KXActionCanvasLabel::HardwareKeyDown send;
+    static KXCellRunner::HardwareKeyDown send;
     return send;
 }
 
@@ -87,43 +87,43 @@ QPointer<KXActionCanvasLabel> &markedKnob()
 
 } // namespace
 
-void KXActionCanvasLabel::setKnobHotkeyKeys(const KnobHotkeyKeys &keys)
+void KXCellRunner::setKnobHotkeyKeys(const KnobHotkeyKeys &keys)
 {
     QMutexLocker locker(&hookMutex());
     knobHotkeyKeysStore() = keys;
 }
 
-void KXActionCanvasLabel::setItemActionRunner(const ItemActionRunner &runner)
+void KXCellRunner::setItemActionRunner(const ItemActionRunner &runner)
 {
     QMutexLocker locker(&hookMutex());
     itemActionRunnerStore() = runner;
 }
 
-bool KXActionCanvasLabel::hasKnobHotkeyKeys()
+bool KXCellRunner::hasKnobHotkeyKeys()
 {
     QMutexLocker locker(&hookMutex());
     return bool(knobHotkeyKeysStore());
 }
 
-bool KXActionCanvasLabel::hasItemActionRunner()
+bool KXCellRunner::hasItemActionRunner()
 {
     QMutexLocker locker(&hookMutex());
     return bool(itemActionRunnerStore());
 }
 
-bool KXActionCanvasLabel::hasHardwareKeyDown()
+bool KXCellRunner::hasHardwareKeyDown()
 {
     QMutexLocker locker(&hookMutex());
     return bool(hardwareKeyDownStore());
 }
 
-void KXActionCanvasLabel::setHardwareKeyDown(const HardwareKeyDown &send)
+void KXCellRunner::setHardwareKeyDown(const HardwareKeyDown &send)
 {
     QMutexLocker locker(&hookMutex());
     hardwareKeyDownStore() = send;
 }
 
-bool KXActionCanvasLabel::isMacModifier(long long keyCode)
+bool KXCellRunner::isMacModifier(long long keyCode)
 {
     switch (keyCode) {
     case 0x36: case 0x37: case 0x38: case 0x3A: case 0x3B: case 0x3C: case 0x3D: case 0x3E:
@@ -135,14 +135,14 @@ bool KXActionCanvasLabel::isMacModifier(long long keyCode)
 
 // ---- Entry -----------------------------------------------------------------------------------------
 
-void KXActionCanvasLabel::performActionKnob(KnobActionType type, bool releaseReported, const QString &actionKind)
+void KXCellRunner::performActionKnob(KnobActionType type, bool releaseReported, const QString &actionKind)
 {
-    KXDevice *device = currentDevice.data();
-    const QString modelKey = getCurrentDeviceUUID();
+    KXDevice *device = cell().currentDevice.data();
+    const QString modelKey = cell().getCurrentDeviceUUID();
     if (device && !ModelGroups::isYiflan8ProFamily(modelKey))
         device->setScreenOffTimeout(-1);
-    const QString kind = actionKind.isEmpty() ? actionData.UUID : actionKind;
-    if (controller != QLatin1String("Knob") || kind.isEmpty())
+    const QString kind = actionKind.isEmpty() ? cell().actionData.UUID : actionKind;
+    if (cell().controller != QLatin1String("Knob") || kind.isEmpty())
         return;
 
     if (kind == kBrightness)
@@ -169,12 +169,12 @@ void KXActionCanvasLabel::performActionKnob(KnobActionType type, bool releaseRep
         knobActionTrigger(type);
     else if (kind == kTouchbarVolume) {
         TouchBarControl control;
-        type == KnobPress ? control.mute() : type == KnobTurnIncrease ? control.volumeUp() : control.volumeDown();
+        type == KXActionCanvasLabel::KnobPress ? control.mute() : type == KXActionCanvasLabel::KnobTurnIncrease ? control.volumeUp() : control.volumeDown();
     } else if (kind == kTouchbarBrightness) {
         TouchBarControl control;
-        if (type == KnobTurnIncrease)
+        if (type == KXActionCanvasLabel::KnobTurnIncrease)
             control.increaseScreenBrightness();
-        else if (type == KnobTurnDecrease)
+        else if (type == KXActionCanvasLabel::KnobTurnDecrease)
             control.decreaseScreenBrightness();
     } else if (kind == kMouse)
         knobMouse(type);
@@ -184,39 +184,39 @@ void KXActionCanvasLabel::performActionKnob(KnobActionType type, bool releaseRep
 
 // ---- Built-in knob kinds -----------------------------------------------------------------------------
 
-void KXActionCanvasLabel::knobBrightness(KnobActionType type)
+void KXCellRunner::knobBrightness(KnobActionType type)
 {
     // The knob keeps the brightness between its limits on every model but the ones that step
     // freely.
-    KXDevice *device = currentDevice.data();
-    const bool free = ModelGroups::isFezud317Family(getCurrentDeviceUUID());
-    if (device && type == KnobTurnIncrease && (free || device->getBrightness() <= 69))
+    KXDevice *device = cell().currentDevice.data();
+    const bool free = ModelGroups::isFezud317Family(cell().getCurrentDeviceUUID());
+    if (device && type == KXActionCanvasLabel::KnobTurnIncrease && (free || device->getBrightness() <= 69))
         device->raiseBrightness(5);
-    else if (device && type == KnobTurnDecrease && (free || device->getBrightness() >= 16))
+    else if (device && type == KXActionCanvasLabel::KnobTurnDecrease && (free || device->getBrightness() >= 16))
         device->lowerBrightness(5);
-    emit sigUpdateDeviceBrightnessDisplay(device);
-    emit sigUpdateActionProgressDisplay(device);
+    emit cell().sigUpdateDeviceBrightnessDisplay(device);
+    emit cell().sigUpdateActionProgressDisplay(device);
 }
 
-void KXActionCanvasLabel::knobHotkey(KnobActionType type, const QString &kind)
+void KXCellRunner::knobHotkey(KnobActionType type, const QString &kind)
 {
     KnobHotkeyKeys keysOf;
     {
         QMutexLocker locker(&hookMutex());
         keysOf = knobHotkeyKeysStore();
     }
-    const int set = type == KnobPress ? 2 : type == KnobTurnIncrease ? 1 : 0;
-    const QList<unsigned short> keys = keysOf ? keysOf(this, set) : QList<unsigned short>();
-    if (ModelGroups::isZatrek77Family(getCurrentDeviceUUID()))
+    const int set = type == KXActionCanvasLabel::KnobPress ? 2 : type == KXActionCanvasLabel::KnobTurnIncrease ? 1 : 0;
+    const QList<unsigned short> keys = keysOf ? keysOf(&cell(), set) : QList<unsigned short>();
+    if (ModelGroups::isZatrek77Family(cell().getCurrentDeviceUUID()))
         sendRotationImage(type);
 
     int times = 1;
     if (kind.startsWith(kQuickHotkeyPrefix)) {
         // Turns closer than the accelerator's period form a burst that repeats the keys more
         // and more often; the very first turn starts a burst too.
-        KXCellRunner::KnobAccelerator &accelerator = runner().knobAccelerator(KXCellRunner::KnobAcceleratorKind::QuickHotkey);
+        KnobAccelerator &accelerator = knobAccelerator(KnobAcceleratorKind::QuickHotkey);
         const bool burstStart = accelerator.idle || !accelerator.timer;
-        runner().touchKnobAccelerator(KXCellRunner::KnobAcceleratorKind::QuickHotkey);
+        touchKnobAccelerator(KnobAcceleratorKind::QuickHotkey);
         if (burstStart) {
             accelerator.repeatCount = 1;
             accelerator.burstLength = 1;
@@ -238,7 +238,7 @@ void KXActionCanvasLabel::knobHotkey(KnobActionType type, const QString &kind)
     }
 }
 
-void KXActionCanvasLabel::knobSuperHotkey(KnobActionType type)
+void KXCellRunner::knobSuperHotkey(KnobActionType type)
 {
     KnobHotkeyKeys keysOf;
     HardwareKeyDown sendDown;
@@ -247,8 +247,8 @@ void KXActionCanvasLabel::knobSuperHotkey(KnobActionType type)
         keysOf = knobHotkeyKeysStore();
         sendDown = hardwareKeyDownStore();
     }
-    const int set = type == KnobPress ? 2 : type == KnobTurnIncrease ? 1 : 0;
-    const QList<unsigned short> keys = keysOf ? keysOf(this, set) : QList<unsigned short>();
+    const int set = type == KXActionCanvasLabel::KnobPress ? 2 : type == KXActionCanvasLabel::KnobTurnIncrease ? 1 : 0;
+    const QList<unsigned short> keys = keysOf ? keysOf(&cell(), set) : QList<unsigned short>();
     HotkeyKeyValueHandler *handler = HotkeyKeyValueHandler::instance();
     for (unsigned short key : keys) {
         if (handler->isFunctionsKey(key)) {
@@ -256,12 +256,12 @@ void KXActionCanvasLabel::knobSuperHotkey(KnobActionType type)
             return;
         }
     }
-    KXDevice *device = currentDevice.data();
-    if (!device || !device->isHidDeviceOpen() || runner().isKnobInputBusy())
+    KXDevice *device = cell().currentDevice.data();
+    if (!device || !device->isHidDeviceOpen() || isKnobInputBusy())
         return;
     if (keys.isEmpty())
         return;
-    runner().setKnobInputBusy(true);
+    setKnobInputBusy(true);
     QList<HardwareKey> pairs;
     quint8 modifiers = 0;
     for (unsigned short key : keys) {
@@ -277,7 +277,7 @@ void KXActionCanvasLabel::knobSuperHotkey(KnobActionType type)
     for (int i = int(pairs.size()) - 2; i >= 0; --i)
         release.append(pairs.at(i));
     release.append(pairs.last());
-    QPointer<KXActionCanvasLabel> self(this);
+    QPointer<KXActionCanvasLabel> self(&cell());
     QTimer::singleShot(0, this, [self, sendDown, pairs, release] {
         if (!self)
             return;
@@ -287,17 +287,17 @@ void KXActionCanvasLabel::knobSuperHotkey(KnobActionType type)
     });
 }
 
-void KXActionCanvasLabel::knobConsumerUsage(quint8 usage)
+void KXCellRunner::knobConsumerUsage(quint8 usage)
 {
-    emit sigSendVolumeControlActionCommand(usage);
+    emit cell().sigSendVolumeControlActionCommand(usage);
     QThread::msleep(10);
-    emit sigSendVolumeControlActionCommand(0);
+    emit cell().sigSendVolumeControlActionCommand(0);
 }
 
-void KXActionCanvasLabel::knobMultimedia(KnobActionType type)
+void KXCellRunner::knobMultimedia(KnobActionType type)
 {
-    const QString modelKey = getCurrentDeviceUUID();
-    const int index = getMultimediaActionIndex();
+    const QString modelKey = cell().getCurrentDeviceUUID();
+    const int index = cell().getMultimediaActionIndex();
     const bool volume = index == 0 || index == 18;
     const bool tracks = index == 22;
 
@@ -308,7 +308,7 @@ void KXActionCanvasLabel::knobMultimedia(KnobActionType type)
             knobConsumerUsage(volume ? volumeUsages[type] : trackUsages[type]);
         } else {
             QThread::msleep(10);
-            emit sigSendVolumeControlActionCommand(0);
+            emit cell().sigSendVolumeControlActionCommand(0);
         }
         return;
     }
@@ -317,11 +317,11 @@ void KXActionCanvasLabel::knobMultimedia(KnobActionType type)
     if (ModelGroups::isKnobVolumeCycleModel(modelKey)) {
         // Fast turning in one direction alternates a volume key with direct steps of 4, 8 and
         // 0 points, so that the volume keeps up with the knob.
-        KXCellRunner::KnobAccelerator &cycle = runner().knobAccelerator(KXCellRunner::KnobAcceleratorKind::KnobMultimedia);
+        KnobAccelerator &cycle = knobAccelerator(KnobAcceleratorKind::KnobMultimedia);
         if (cycle.burstDirection == -1)
             cycle.burstDirection = int(type);
         if (int(type) == cycle.burstDirection) {
-            runner().touchKnobAccelerator(KXCellRunner::KnobAcceleratorKind::KnobMultimedia);
+            touchKnobAccelerator(KnobAcceleratorKind::KnobMultimedia);
         } else {
             cycle.repeatCount = 1;
             cycle.burstDirection = -1;
@@ -330,11 +330,11 @@ void KXActionCanvasLabel::knobMultimedia(KnobActionType type)
         const int level = controller.getLoudspeakerVolume();
         if (volume) {
             const bool keyTurn = cycle.repeatCount % 2 == 1;
-            if (type == KnobPress) {
+            if (type == KXActionCanvasLabel::KnobPress) {
                 keyboard.sendKey(173, false);
             } else {
-                const unsigned short key = type == KnobTurnIncrease ? 175 : 174;
-                const int sign = type == KnobTurnIncrease ? 1 : -1;
+                const unsigned short key = type == KXActionCanvasLabel::KnobTurnIncrease ? 175 : 174;
+                const int sign = type == KXActionCanvasLabel::KnobTurnIncrease ? 1 : -1;
                 if (keyTurn) {
                     keyboard.sendKeyDown(key);
                     keyboard.sendKeyUp(key);
@@ -343,7 +343,7 @@ void KXActionCanvasLabel::knobMultimedia(KnobActionType type)
                 }
             }
         } else if (tracks) {
-            keyboard.sendKey(type == KnobPress ? 179 : type == KnobTurnIncrease ? 176 : 177, false);
+            keyboard.sendKey(type == KXActionCanvasLabel::KnobPress ? 179 : type == KXActionCanvasLabel::KnobTurnIncrease ? 176 : 177, false);
             if (ModelGroups::isZatrek77Family(modelKey) && modelKey != QLatin1String("Zatrek77V25"))
                 sendRotationImage(type);
         }
@@ -352,99 +352,99 @@ void KXActionCanvasLabel::knobMultimedia(KnobActionType type)
     }
 
     if (volume) {
-        if (type == KnobPress) {
+        if (type == KXActionCanvasLabel::KnobPress) {
             keyboard.sendKey(173, false);
         } else {
-            const unsigned short key = type == KnobTurnIncrease ? 175 : 174;
+            const unsigned short key = type == KXActionCanvasLabel::KnobTurnIncrease ? 175 : 174;
             keyboard.sendKeyDown(key);
             keyboard.sendKeyUp(key);
         }
-        KXDevice *device = currentDevice.data();
-        emit sigUpdateActionProgressDisplay(device);
-        emit sigUpdateKnobPressedDisplay(device);
+        KXDevice *device = cell().currentDevice.data();
+        emit cell().sigUpdateActionProgressDisplay(device);
+        emit cell().sigUpdateKnobPressedDisplay(device);
     } else if (tracks) {
-        keyboard.sendKey(type == KnobPress ? 179 : type == KnobTurnIncrease ? 176 : 177, false);
+        keyboard.sendKey(type == KXActionCanvasLabel::KnobPress ? 179 : type == KXActionCanvasLabel::KnobTurnIncrease ? 176 : 177, false);
         if (ModelGroups::isZatrek77Family(modelKey))
             sendRotationImage(type);
     }
 }
 
-void KXActionCanvasLabel::knobVolume(KnobActionType type)
+void KXCellRunner::knobVolume(KnobActionType type)
 {
-    if (usesConsumerReports(getCurrentDeviceUUID())) {
+    if (usesConsumerReports(cell().getCurrentDeviceUUID())) {
         static const quint8 usages[] = {0xE2, 0xE9, 0xEA};
         knobConsumerUsage(usages[type]);
         return;
     }
     TouchBarControl control;
-    type == KnobPress ? control.mute() : type == KnobTurnIncrease ? control.volumeUp() : control.volumeDown();
+    type == KXActionCanvasLabel::KnobPress ? control.mute() : type == KXActionCanvasLabel::KnobTurnIncrease ? control.volumeUp() : control.volumeDown();
 }
 
-void KXActionCanvasLabel::knobMicrophone(KnobActionType type)
+void KXCellRunner::knobMicrophone(KnobActionType type)
 {
     VolumeController controller;
-    if (type == KnobPress)
+    if (type == KXActionCanvasLabel::KnobPress)
         controller.toggleMicrophoneMute();
-    else if (type == KnobTurnIncrease)
+    else if (type == KXActionCanvasLabel::KnobTurnIncrease)
         controller.increaseMicrophoneVolume(2);
     else
         controller.decreaseMicrophoneVolume(2);
-    KXDevice *device = currentDevice.data();
-    emit sigUpdateActionProgressDisplay(device);
-    emit sigUpdateKnobPressedDisplay(device);
-    emit sigUpdateActionMicrophoneDisplay(device);
+    KXDevice *device = cell().currentDevice.data();
+    emit cell().sigUpdateActionProgressDisplay(device);
+    emit cell().sigUpdateKnobPressedDisplay(device);
+    emit cell().sigUpdateActionMicrophoneDisplay(device);
 }
 
-bool KXActionCanvasLabel::takePageSwitchTurn()
+bool KXCellRunner::takePageSwitchTurn()
 {
     if (pageSwitchTimer.isValid() && pageSwitchTimer.elapsed() < pageSwitchMinIntervalMs)
         return false;
     pageSwitchTimer.start();
     const bool keyboard = ModelGroups::isYiflan8ProFamily(Utilities::getCurrentDevice());
-    if (keyboard && profileSwitchLocked)
+    if (keyboard && cell().profileSwitchLocked)
         return false;
     if (keyboard) {
-        profileSwitchLocked = true;
-        profileSwitchUnlockTimer->start();
+        cell().profileSwitchLocked = true;
+        cell().profileSwitchUnlockTimer->start();
     }
     return true;
 }
 
-void KXActionCanvasLabel::knobPageChange(KnobActionType type)
+void KXCellRunner::knobPageChange(KnobActionType type)
 {
     if (!takePageSwitchTurn())
         return;
-    if (type == KnobPress)
-        emit sigGotoPage(1);
-    else if (type == KnobTurnIncrease)
-        emit sigNextPage();
+    if (type == KXActionCanvasLabel::KnobPress)
+        emit cell().sigGotoPage(1);
+    else if (type == KXActionCanvasLabel::KnobTurnIncrease)
+        emit cell().sigNextPage();
     else
-        emit sigPreviousPage();
+        emit cell().sigPreviousPage();
 }
 
-void KXActionCanvasLabel::knobProfileRotate(KnobActionType type)
+void KXCellRunner::knobProfileRotate(KnobActionType type)
 {
     if (!takePageSwitchTurn())
         return;
-    const QString modelKey = getCurrentDeviceUUID();
-    const QString serial = getSerialNumber();
-    if (type == KnobPress)
-        emit sigSwitchToDefaultProfile(modelKey, serial);
-    else if (type == KnobTurnIncrease)
-        emit sigSwitchToNextProfile(modelKey, serial);
+    const QString modelKey = cell().getCurrentDeviceUUID();
+    const QString serial = cell().getSerialNumber();
+    if (type == KXActionCanvasLabel::KnobPress)
+        emit cell().sigSwitchToDefaultProfile(modelKey, serial);
+    else if (type == KXActionCanvasLabel::KnobTurnIncrease)
+        emit cell().sigSwitchToNextProfile(modelKey, serial);
     else
-        emit sigSwitchToPreviousProfile(modelKey, serial);
+        emit cell().sigSwitchToPreviousProfile(modelKey, serial);
 }
 
-void KXActionCanvasLabel::knobMouse(KnobActionType type)
+void KXCellRunner::knobMouse(KnobActionType type)
 {
-    const QJsonObject settings = subjectSettings();
-    QPoint position(getMouseEventActionXCoordinate(), getMouseEventActionYCoordinate());
+    const QJsonObject settings = cell().subjectSettings();
+    QPoint position(cell().getMouseEventActionXCoordinate(), cell().getMouseEventActionYCoordinate());
     if (position == QPoint(-1, -1))
         position = QCursor::pos();
     SimulatedKeyboardEvent keyboard;
     QList<unsigned short> modifiers;
-    if (getMouseEventActionOpenModifier() != 0) {
+    if (cell().getMouseEventActionOpenModifier() != 0) {
         const QPair<const char *, unsigned short> keys[] = {
             {"Shift", 0x38}, {"Control", 0x3B}, {"Option", 0x3A}, {"Command", 0x37}};
         for (const auto &key : keys) {
@@ -456,9 +456,9 @@ void KXActionCanvasLabel::knobMouse(KnobActionType type)
         keyboard.sendKeyDown(key);
 
     SimulatedMouseEvent mouse;
-    if (type == KnobPress) {
-        const int event = getMouseEventActionEventIndex();
-        const int button = getMouseEventActionButtonIndex();
+    if (type == KXActionCanvasLabel::KnobPress) {
+        const int event = cell().getMouseEventActionEventIndex();
+        const int button = cell().getMouseEventActionButtonIndex();
         if ((event == 0 || event == 1) && button >= 0 && button <= 5) {
             const auto which = SimulatedMouseEvent::MouseButton(button);
             if (event == 0)
@@ -467,113 +467,113 @@ void KXActionCanvasLabel::knobMouse(KnobActionType type)
                 mouse.simulateMouseDoubleClick(which, position.x(), position.y(), false);
         }
     } else {
-        const int sign = type == KnobTurnIncrease ? 1 : -1;
-        const int event = getMouseEventActionEventIndexKnob();
+        const int sign = type == KXActionCanvasLabel::KnobTurnIncrease ? 1 : -1;
+        const int event = cell().getMouseEventActionEventIndexKnob();
         if (event == 1) {
             const QPoint cursor = QCursor::pos();
-            mouse.simulateMouseMove(cursor.x() + sign * getMouseEventActionXCoordinateKnob(),
-                                    cursor.y() + sign * getMouseEventActionYCoordinateKnob(), true);
+            mouse.simulateMouseMove(cursor.x() + sign * cell().getMouseEventActionXCoordinateKnob(),
+                                    cursor.y() + sign * cell().getMouseEventActionYCoordinateKnob(), true);
         } else if (event == 0) {
-            const int wheel = getMouseEventActionButtonIndexKnob();
+            const int wheel = cell().getMouseEventActionButtonIndexKnob();
             if (wheel == 0 || wheel == 1)
                 mouse.simulateMouseWheelMovement(wheel == 0 ? SimulatedMouseEvent::VerticalWheel
                                                             : SimulatedMouseEvent::HorizontalWheel,
-                                                 sign * getMouseEventActionAmountOfWheelMovementknob());
+                                                 sign * cell().getMouseEventActionAmountOfWheelMovementknob());
         }
     }
     for (unsigned short key : modifiers)
         keyboard.sendKeyUp(key);
 }
 
-void KXActionCanvasLabel::knobPlugin(KnobActionType type, bool releaseReported)
+void KXCellRunner::knobPlugin(KnobActionType type, bool releaseReported)
 {
-    reportPluginNotRunning(getActionUUID());
-    if (type == KnobPress) {
-        dialDown();
+    reportPluginNotRunning(cell().getActionUUID());
+    if (type == KXActionCanvasLabel::KnobPress) {
+        cell().dialDown();
         pluginDialHeld = releaseReported;
         if (!releaseReported)
-            runner().scheduleSyntheticDialUp();
+            scheduleSyntheticDialUp();
         return;
     }
     // "pressed" tells whether the knob is held down while it turns.
-    dialRotate(type == KnobTurnIncrease ? 1 : -1, pluginDialHeld);
+    cell().dialRotate(type == KXActionCanvasLabel::KnobTurnIncrease ? 1 : -1, pluginDialHeld);
 }
 
 // ---- Knob multi-actions ---------------------------------------------------------------------------------
 
-void KXActionCanvasLabel::knobOperatingGroup(KnobActionType type, bool releaseReported, const QString &kind)
+void KXCellRunner::knobOperatingGroup(KnobActionType type, bool releaseReported, const QString &kind)
 {
-    const int count = int(actionData.Actions.size());
-    const int index = actionData.Settings.value(kIndex).toInt(0);
+    const int count = int(cell().actionData.Actions.size());
+    const int index = cell().actionData.Settings.value(kIndex).toInt(0);
     if (index > count)
         return;
-    if (type != KnobPress) {
-        const int previous = multiActionItemIndex;
-        multiActionItemIndex = index;
+    if (type != KXActionCanvasLabel::KnobPress) {
+        const int previous = cell().multiActionItemIndex;
+        cell().multiActionItemIndex = index;
         if (index >= 0 && index < count) {
-            const QString itemKind = actionData.Actions.at(index).toObject().value(QLatin1String("UUID")).toString();
+            const QString itemKind = cell().actionData.Actions.at(index).toObject().value(QLatin1String("UUID")).toString();
             if (!itemKind.isEmpty() && itemKind != kind)
                 performActionKnob(type, releaseReported, itemKind);
         }
-        multiActionItemIndex = previous;
+        cell().multiActionItemIndex = previous;
         return;
     }
-    QJsonObject settings = actionData.Settings;
+    QJsonObject settings = cell().actionData.Settings;
     settings.insert(kIndex, count == 0 || index + 1 >= count ? 0 : index + 1);
-    setThisSettings(settings);
-    connect(this, &KXActionCanvasLabel::sigUpdateMultiActionThisSendImage, this,
-            &KXActionCanvasLabel::updateMultiActionThisSendImage, Qt::UniqueConnection);
-    emit sigUpdateMultiActionThisSendImage();
-    picture().sendThisPixmap();
+    cell().setThisSettings(settings);
+    connect(&cell(), &KXActionCanvasLabel::sigUpdateMultiActionThisSendImage, this,
+            &KXCellRunner::updateMultiActionThisSendImage, Qt::UniqueConnection);
+    emit cell().sigUpdateMultiActionThisSendImage();
+    cell().sendThisPixmap();
 }
 
-void KXActionCanvasLabel::runItemAction(int item)
+void KXCellRunner::runItemAction(int item)
 {
-    const QString uuid = item >= 0 && item < actionData.Actions.size()
-                             ? actionData.Actions.at(item).toObject().value(QLatin1String("UUID")).toString()
+    const QString uuid = item >= 0 && item < cell().actionData.Actions.size()
+                             ? cell().actionData.Actions.at(item).toObject().value(QLatin1String("UUID")).toString()
                              : QString();
     // An empty wheel or an empty slot has nothing to run (it is not an action that failed).
     if (uuid.isEmpty())
         return;
-    const int previous = multiActionItemIndex;
-    multiActionItemIndex = item;
+    const int previous = cell().multiActionItemIndex;
+    cell().multiActionItemIndex = item;
     ItemActionRunner runner;
     {
         QMutexLocker locker(&hookMutex());
         runner = itemActionRunnerStore();
     }
     if (runner)
-        runner(this, uuid, item);
+        runner(&cell(), uuid, item);
     else
-        emit sigExecPerformAction(true, true, 10, uuid, item);
-    multiActionItemIndex = previous;
+        emit cell().sigExecPerformAction(true, true, 10, uuid, item);
+    cell().multiActionItemIndex = previous;
 }
 
-void KXActionCanvasLabel::knobActionWheel(KnobActionType type)
+void KXCellRunner::knobActionWheel(KnobActionType type)
 {
-    const int count = int(actionData.Actions.size());
-    const int index = actionData.Settings.value(kIndex).toInt(0);
+    const int count = int(cell().actionData.Actions.size());
+    const int index = cell().actionData.Settings.value(kIndex).toInt(0);
     if (index > count)
         return;
-    if (type == KnobPress)
+    if (type == KXActionCanvasLabel::KnobPress)
         runItemAction(index);
     else
         playImages(int(type), false);
 }
 
-void KXActionCanvasLabel::knobActionTrigger(KnobActionType type)
+void KXCellRunner::knobActionTrigger(KnobActionType type)
 {
-    runItemAction(type == KnobPress ? 0 : type == KnobTurnIncrease ? 2 : 1);
+    runItemAction(type == KXActionCanvasLabel::KnobPress ? 0 : type == KXActionCanvasLabel::KnobTurnIncrease ? 2 : 1);
 }
 
 // ---- The wheel's step animation ----------------------------------------------------------------------
 
-int KXActionCanvasLabel::wheelStepDuration(int pendingTurns)
+int KXCellRunner::wheelStepDuration(int pendingTurns)
 {
     return pendingTurns > 1 ? 50 : 200;
 }
 
-void KXActionCanvasLabel::playImages(int direction, bool finished)
+void KXCellRunner::playImages(int direction, bool finished)
 {
     if (finished) {
         wheelPending = qMax(0, wheelPending - 1);
@@ -581,76 +581,76 @@ void KXActionCanvasLabel::playImages(int direction, bool finished)
         ++wheelPending;
         wheelDirections.append(direction);
     }
-    if (wheelIdle && wheelPending > 0 && !wheelDirections.isEmpty())
+    if (cell().wheelIdle && wheelPending > 0 && !wheelDirections.isEmpty())
         startWheelStep();
 }
 
-void KXActionCanvasLabel::startWheelStep()
+void KXCellRunner::startWheelStep()
 {
-    wheelIdle = false;
+    cell().wheelIdle = false;
     QList<QImage> images;
-    for (int k = 0; k < actionData.Actions.size(); ++k)
-        images.append(wheelItemImage(k));
-    wheelAnimation.itemImages = images;
+    for (int k = 0; k < cell().actionData.Actions.size(); ++k)
+        images.append(cell().wheelItemImage(k));
+    cell().wheelAnimation.itemImages = images;
     const int direction = wheelDirections.takeFirst();
     const int duration = wheelStepDuration(wheelPending);
 
     auto *group = new QParallelAnimationGroup(this);
     auto *offset = new QVariantAnimation(group);
     offset->setStartValue(0.0);
-    offset->setEndValue(direction == KnobTurnIncrease ? -1.0 : 1.0);
+    offset->setEndValue(direction == KXActionCanvasLabel::KnobTurnIncrease ? -1.0 : 1.0);
     offset->setDuration(duration);
     auto *fade = new QVariantAnimation(group);
     fade->setStartValue(1.0);
     fade->setEndValue(0.0);
     fade->setDuration(duration);
     connect(offset, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        wheelAnimation.progress = value.toDouble();
-        paintImages();
+        cell().wheelAnimation.progress = value.toDouble();
+        cell().paintImages();
     });
     connect(fade, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        wheelAnimation.fade = value.toDouble();
-        paintImages();
+        cell().wheelAnimation.fade = value.toDouble();
+        cell().paintImages();
     });
     connect(group, &QAbstractAnimation::finished, this, [this] {
-        wheelIdle = true;
-        wheelAnimation.itemImages.clear();
+        cell().wheelIdle = true;
+        cell().wheelAnimation.itemImages.clear();
         playImages(0, true);
     });
     group->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-void KXActionCanvasLabel::updateMultiActionThisSendImage()
+void KXCellRunner::updateMultiActionThisSendImage()
 {
-    tryToStartMotionGraphMovie();
+    cell().tryToStartMotionGraphMovie();
 }
 
 // ---- Carousel ------------------------------------------------------------------------------------------
 
-void KXActionCanvasLabel::stepCarousel()
+void KXCellRunner::stepCarousel()
 {
-    const int count = int(actionData.Actions.size());
+    const int count = int(cell().actionData.Actions.size());
     if (count == 0)
         return;
-    tryToStopMotionGraphMovie();
+    cell().tryToStopMotionGraphMovie();
     const int item = lunBoStep % count;
     QImage image;
     {
-        QMutexLocker selection(&picture().itemSelectionMutex);
-        const int previous = multiActionItemIndex;
-        multiActionItemIndex = item;
-        image = getMultiActionItemImage_DontSet(item);
-        multiActionItemIndex = previous;
+        QMutexLocker selection(&cell().itemSelectionMutex);
+        const int previous = cell().multiActionItemIndex;
+        cell().multiActionItemIndex = item;
+        image = cell().getMultiActionItemImage_DontSet(item);
+        cell().multiActionItemIndex = previous;
     }
-    const QSize target = Utilities::getDeviceSize(getCurrentDeviceUUID(), controller, size(), 0);
+    const QSize target = Utilities::getDeviceSize(cell().getCurrentDeviceUUID(), cell().controller, cell().size(), 0);
     if (!image.isNull() && target.isValid())
         image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     lunBoStep = (lunBoStep + 1) % 1000;
     if (!image.isNull())
-        picture().sendThisPixmap(image);
+        cell().sendThisPixmap(image);
 }
 
-void KXActionCanvasLabel::tryToStopDisplayLunbo()
+void KXCellRunner::tryToStopDisplayLunbo()
 {
     if (lunBoTimer)
         lunBoTimer->stop();
@@ -658,21 +658,21 @@ void KXActionCanvasLabel::tryToStopDisplayLunbo()
 
 // ---- Rotation mark ---------------------------------------------------------------------------------------
 
-void KXActionCanvasLabel::sendRotationImage(KnobActionType type)
+void KXCellRunner::sendRotationImage(KnobActionType type)
 {
-    if (sendImageState != SendImageOn)
+    if (cell().sendImageState != cell().SendImageOn)
         return;
     QPointer<KXActionCanvasLabel> &marked = markedKnob();
-    if (marked && marked != this)
+    if (marked && marked != &cell())
         emit marked->sigSendThisPixmap(); // its pending restore is taken over: restore it now
-    marked = this;
-    runner().scheduleKnobImageRestore();
+    marked = &cell();
+    scheduleKnobImageRestore();
 
     static const char *const overlays[] = {":/images/knob_press2.png", ":/images/knob_dextro2.png",
                                            ":/images/knob_levo2.png"};
     if (int(type) < 0 || int(type) > 2)
         return;
-    QImage picture = getThisImage(true);
+    QImage picture = cell().getThisImage(true);
     const QImage overlay(QString::fromLatin1(overlays[type]));
     if (overlay.isNull() || picture.isNull())
         return;
@@ -680,18 +680,18 @@ void KXActionCanvasLabel::sendRotationImage(KnobActionType type)
         QPainter painter(&picture);
         painter.drawImage(0, 0, overlay);
     }
-    KXDevice *device = currentDevice.data();
+    KXDevice *device = cell().currentDevice.data();
     if (!device)
         return;
     const QString model = device->getCurrentDeviceUUID();
     ImageStruct record;
-    this->picture().fillKeyRecordAddress(record, model);
+    cell().fillKeyRecordAddress(record, model);
     bool animating = false;
     {
-        QMutexLocker frameLock(&motionGraphMutex);
-        animating = motionGraphFrameIndex != -1 || !tmpMotionGraphImage.isNull();
+        QMutexLocker frameLock(&cell().motionGraphMutex);
+        animating = cell().motionGraphFrameIndex != -1 || !cell().tmpMotionGraphImage.isNull();
     }
-    this->picture().encodeKeyPicture(record, model, device->getSerialNumber(), picture,
-                     animating ? CellOutput::kFrameByteLimit : CellOutput::kStillByteLimit, KXCellPicture::Encoding::OnWriter);
-    this->picture().queueKeyImageRecord(record, ++this->picture().sendTicket);
+    cell().encodeKeyPicture(record, model, device->getSerialNumber(), picture,
+                     animating ? CellOutput::kFrameByteLimit : CellOutput::kStillByteLimit, KXActionCanvasLabel::Encoding::OnWriter);
+    cell().queueKeyImageRecord(record, ++cell().sendTicket);
 }
