@@ -131,7 +131,7 @@ void KXActionCanvasWidget::sendSettingsToDevice()
         // another composer is installed.
         const QByteArray image = services.keyImageRecord
             ? services.keyImageRecord(renderCell).data
-            : DataFormatConversion::QImageToQByteArray(renderCell->getThisPixmap().toImage(), "JPG", -1,
+            : DataFormatConversion::QImageToQByteArray(renderCell->picture().getThisPixmap().toImage(), "JPG", -1,
                                                        false, 0, false, false);
         if (image.isEmpty()) {
             // A key without its image is not stored as if it were whole.

@@ -297,7 +297,7 @@ void KXActionCanvasLabel::knobConsumerUsage(quint8 usage)
 void KXActionCanvasLabel::knobMultimedia(KnobActionType type)
 {
     const QString modelKey = getCurrentDeviceUUID();
-    const int index = getMultimediaActionIndex();
+    const int index = picture().getMultimediaActionIndex();
     const bool volume = index == 0 || index == 18;
     const bool tracks = index == 22;
 
@@ -639,7 +639,7 @@ void KXActionCanvasLabel::stepCarousel()
         QMutexLocker selection(&picture().itemSelectionMutex);
         const int previous = multiActionItemIndex;
         multiActionItemIndex = item;
-        image = getMultiActionItemImage_DontSet(item);
+        image = picture().getMultiActionItemImage_DontSet(item);
         multiActionItemIndex = previous;
     }
     const QSize target = Utilities::getDeviceSize(getCurrentDeviceUUID(), controller, size(), 0);
@@ -672,7 +672,7 @@ void KXActionCanvasLabel::sendRotationImage(KnobActionType type)
                                            ":/images/knob_levo2.png"};
     if (int(type) < 0 || int(type) > 2)
         return;
-    QImage picture = getThisImage(true);
+    QImage picture = this->picture().getThisImage(true);
     const QImage overlay(QString::fromLatin1(overlays[type]));
     if (overlay.isNull() || picture.isNull())
         return;
