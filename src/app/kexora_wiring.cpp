@@ -135,7 +135,7 @@ void Kexora::installViewServices()
     // The strip's items are key cells: they compose, press, run, copy and take drops as cells
     // do. An action dropped onto the strip becomes its new item through the cell's own adding.
     KXActionTouchBarWidget::ItemServices items = KXActionTouchBarWidget::itemServices();
-    items.composedImage = [](KXActionCanvasLabel *item) { return item->getThisImage(false); };
+    items.composedImage = [](KXActionCanvasLabel *item) { return item->picture().getThisImage(false); };
     items.setPressedLook = [](KXActionCanvasLabel *item, bool down) { item->onKeyDown(down); };
     items.keyDown = [](KXActionCanvasLabel *item) { item->runner().performActionKeyDown(); };
     items.keyUp = [](KXActionCanvasLabel *item) { item->runner().performActionKeyUp(); };

@@ -55,13 +55,13 @@ QImage KXCellPicture::carouselItemImage(bool *onDisplay)
     QMutexLocker selection(&itemSelectionMutex);
     const int previous = cell().getMultiActionItemIndex();
     cell().setMultiActionItemIndex(item);
-    const QImage image = cell().getMultiActionItemImage_DontSet(item);
+    const QImage image = cell().picture().getMultiActionItemImage_DontSet(item);
     cell().setMultiActionItemIndex(previous);
     return image;
 }
 
 void KXCellPicture::encodeKeyPicture(ImageStruct &record, const QString &model, const QString &serial,
-                                           const QImage &picture, int limit, Encoding encoding) const
+                                     const QImage &picture, int limit, Encoding encoding) const
 {
     if (encoding == Encoding::Now) {
         record.data = Utilities::getImageByteArrayData(model, serial, picture, limit);
@@ -113,9 +113,9 @@ void KXCellPicture::sendThisPixmap()
     const quint64 ticket = ++sendTicket;
     KXDevice *device = cell().getCurrentDevice();
     CellSharedCompose::Share &share = CellSharedCompose::current();
-    if (share.cell == &cell() && device && cell().composesAlikeForBoth()) {
+    if (share.cell == &cell() && device && cell().picture().composesAlikeForBoth()) {
         // The still picture as getThisImageDataStruct composes it, kept for the window.
-        const QImage picture = cell().getThisImage(true);
+        const QImage picture = cell().picture().getThisImage(true);
         if (!picture.isNull()) {
             share.picture = picture;
             const QString model = device->getCurrentDeviceUUID();
@@ -139,7 +139,7 @@ void KXCellPicture::sendThisPixmap()
 void KXCellPicture::roundForKeypad(QImage &picture, const QString &model)
 {
     if (!picture.isNull() && DeviceFamilies::isZatrek77Pro(model))
-        cell().addRoundedCorners(picture, kFamily8CornerRadius, kFamily8CornerRadius);
+        cell().picture().addRoundedCorners(picture, kFamily8CornerRadius, kFamily8CornerRadius);
 }
 
 void KXCellPicture::sendThisPixmap(QImage &image)
@@ -174,9 +174,9 @@ ImageStruct KXCellPicture::getThisImageDataStruct(Encoding encoding)
     if (carousel) {
         picture = carouselItem;
     } else if (!frameValid) {
-        picture = cell().getThisImage(true);
+        picture = cell().picture().getThisImage(true);
     } else if (cell().motionFrameCache.frameImages.at(frame).isEmpty()) {
-        picture = cell().getThisImage(true);
+        picture = cell().picture().getThisImage(true);
         freshFrame = true;
     }
     // Otherwise the frame is in the cache: nothing is composed.
@@ -194,7 +194,7 @@ ImageStruct KXCellPicture::getThisImageDataStruct(Encoding encoding)
         if (frameValid && !cell().motionFrameCache.frameImages.at(frame).isEmpty()) {
             record.data = cell().motionFrameCache.frameImages.at(frame);
         } else {
-            const QImage again = cell().getThisImage(true);
+            const QImage again = cell().picture().getThisImage(true);
             if (!again.isNull())
                 record.data = Utilities::getImageByteArrayData(model, serial, again, CellOutput::kFrameByteLimit);
         }
@@ -235,7 +235,7 @@ ImageStruct KXCellPicture::getThisScaledImageDataStruct(Encoding encoding)
     bool carousel = false;
     QImage picture = carouselItemImage(&carousel);
     if (!carousel)
-        picture = cell().getThisImage(true);
+        picture = cell().picture().getThisImage(true);
     KXDevice *device = cell().getCurrentDevice();
     const QString model = device ? device->getCurrentDeviceUUID() : QString();
     roundForKeypad(picture, model);
@@ -266,7 +266,7 @@ QImage KXCellPicture::changeDeviceScaledImage()
     int state = cell().getState();
     if (state != 0 && state >= cell().getStates().size())
         state = 0;
-    const QString name = cell().getImage(state, false);
+    const QString name = cell().picture().getImage(state, false);
     const QString pluginFolder = KXActionCanvasLabel::pluginSystem().findPluginPathByUUID
                                      ? KXActionCanvasLabel::pluginSystem().findPluginPathByUUID(cell().getActionUUID())
                                      : QString();
@@ -285,7 +285,7 @@ QImage KXCellPicture::changeDeviceScaledImage()
 ImageStruct KXCellPicture::SendWarnOrOk(bool alert, bool scaled, Encoding encoding)
 {
     ImageStruct record;
-    QImage picture = cell().getThisImage(true);
+    QImage picture = cell().picture().getThisImage(true);
     KXDevice *device = cell().getCurrentDevice();
     if (picture.isNull() || !device)
         return record;

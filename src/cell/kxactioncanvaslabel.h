@@ -99,22 +99,6 @@ public:
     enum SendImageState { SendImageOff = 0, SendImageOn = 1 };
     // What a knob did.
     enum KnobActionType { KnobPress = 0, KnobTurnIncrease = 1, KnobTurnDecrease = 2 };
-    // The border of a touch-strip item, as its "borderStyle" setting stores it; the property
-    // inspector offers 0 to 5 ("None", "solid", "dotted", "dashed", "double", "3d") and each
-    // value draws what its label says.
-    enum BorderStyle {
-        BorderNone = 0,
-        BorderSolid = 1,
-        BorderDots = 2,
-        BorderDash = 3,
-        BorderDouble = 4,
-        BorderRaised = 5,
-        BorderDotLine = 6,
-        BorderSunken = 7,
-        BorderRaisedAlt = 8,
-        BorderSunkenAlt = 9,
-    };
-
     // How a shared span picture is cut into this cell's slice.
     struct SpanGeometry
     {
@@ -358,111 +342,14 @@ public:
     static QString CurrentCopyDevice;
     static QRecursiveMutex sendMutex;   // every image, key report and light command of a cell
 
-    // ---- Image composition (kxactioncanvaslabel_image.cpp) -----------------------------------
-    // Composition reads the cell and the model and changes neither: no profile write, no
-    // change of the selected item. Out-of-range state indexes and missing pictures are put
-    // right once, when an action is placed (normaliseActionPictures).
-public:
-    // The cell's picture: with true the one its key or knob shows on the device, with false the
-    // one for the replica, the editors and the strip. Null when the cell has nothing to show.
-    QImage getThisImage(bool device);
-    // The state picture at the device size with the title, for storing a profile in a device.
-    QPixmap getThisPixmap();
-    // Fits image into size without distortion, centred on background or, without one, on
-    // transparency (image with alpha) or black.
-    void getFixedProportionImage(QImage &image, QSize size, QImage background);
-    QPixmap getPluginRemovedPixmap();
-    // Whether built-in art takes its grey form: a state marked "isGrey" at a greyed coordinate
-    // on a page that is not the main profile's.
-    bool isReturnGrey();
-    // Puts the on-screen picture on the widget, rounded to the shape of the control.
-    void updateThisPixmap();
-    void showComposedPicture(const QImage &picture);
-    // Whether the keypad's picture and the window's are composed alike now: no animation frame,
-    // no overlay, no pressed look and no kind that shows the keypad something of its own.
-    bool composesAlikeForBoth();
-    void addRoundedCorners(QPixmap &pixmap, double xRadius, double yRadius);
-    void addRoundedCorners(QImage &image, double xRadius, double yRadius);
-    QImage addBorderToImage(QImage image, int width, QColor colour, BorderStyle style);
-    // Puts right what composition will not write: a state index outside the states becomes 0
-    // and a state picture that cannot be found takes the plugin's default. Stores the action
-    // when anything changed. Runs on the main thread when an action is placed.
-    void normaliseActionPictures();
-
-    // ---- Titles and overlays (kxactioncanvaslabel_title.cpp) ---------------------------------
-    void drawTextToImage(QImage &image, bool outline);
-    void drawTextToPixmap(QPixmap &pixmap, bool outline);
-    void drawSpecifyTextToImage(QImage &image, QString text, bool outline);
-    QPainterPath addPathText(QRect rect, QFont font, const QString &text,
-                             const QString &alignment);
-    // The title font as outlines draw it: twice the size on the doubled-title key.
-    QFont outlineFont(QFont font) const;
-    // The value overlay of a volume, brightness or microphone knob; itemUuid is the kind of
-    // the item being drawn, empty for the cell's own action.
-    void progressBar(QImage &image, QString itemUuid);
-    // A finished key picture from a picture handed over whole.
-    QImage getTmpDisplayImage(const QByteArray &bytes);
-    QImage getTmpDisplayImage(const QImage &frame);
-    QPixmap getTmpDisplayPixmap(const QByteArray &bytes);
-
-    // ---- Multi-action item pictures (kxactioncanvaslabel_itemimages.cpp) ---------------------
-    // The pictures of item i; none of them changes the selected item or stores anything.
-    QImage getMultiActionSendItemImage(int i);
-    QImage getMultiActionItemImage_DontSet(int i);
-    QImage getMultiActionItemImage(int i);
-    QPixmap getMultiActionItemPixmap(int i);
-
-    // ---- Built-in art (kxactioncanvaslabel_art.cpp) -----------------------------------------
-    QString changeDeviceImage(QString &image, QString uuid);
-    QString getProcessImage(QString &image, QString uuid);
-    QString getMultimediaActionImage(int mediaIndex);
-    QString getDeviceBrightnessActionImage(int brightnessIndex);
-    int getDeviceBrightnessActionIndex() const;
-    int getMultimediaActionIndex() const;
-    QString getDevicePageChangeActionImage();
-    QString getSystemvolumeActionImage();
-    QString getSwitchProfileActionImage();
-
-    // ---- State and background pictures (kxactioncanvaslabel_stateimages.cpp) ---------------
-    void setImage(const QString &image);
-    void setbackGroundImage(const QString &image);
-
-private:
-    // Which picture of an item is made.
-    enum class ItemImageKind { Send, DontSet, OnScreen, Pixmap };
-    QImage itemImage(int i, ItemImageKind kind, const QString &controllerKind);
-    // The title of the cell's own state, or of item i's state.
-    struct TitleStyle;
-    TitleStyle titleStyle(int itemIndex) const;
-    // A stored title as the key shows it: a kind's default name reads in the interface language.
-    static QString shownTitle(const QString &kind, const QString &stored);
-    static TitleStyle pageNumberStyle(const TitleStyle &style, const QFont &base, int keyHeight);
-    void paintTitle(QImage &image, int itemIndex, bool outline);
-    void paintTitleText(QPainter &painter, const QRect &rect, const QString &text,
-                        const TitleStyle &style, bool outline, bool pixmapForm);
-    void paintProgress(QImage &image, const QString &itemUuid, const QString &controllerKind,
-                       const QJsonObject &settings);
-    // The device size of the cell's picture for a controller kind.
-    QSize deviceImageSize(const QString &controllerKind, bool withStripFlag = true) const;
-    int doubledTitleLocation() const;
-    // The border settings of a touch-strip item (of the selected item when one is selected).
-    QImage withStripBorder(const QImage &image) const;
-    // The plugin folder of an action kind, and the folders pictures may be read from.
-    QString pluginFolderOf(const QString &uuid) const;
-    QStringList readableFolders(const QString &pluginFolder) const;
-    // The picture of a state picture reference: custom file, existing file, plugin file.
-    QImage loadStatePicture(const QString &reference, const QString &pluginFolder,
-                            bool withCustomFolder, bool withDoubleDensity) const;
-    // Whether any state of the page other than (item, state) names the picture file.
-    bool isPictureNamedElsewhere(const QString &name, const QString &key, int item, int state) const;
-    QString processImageFor(const QString &image, const QString &uuid,
-                            const QJsonObject &settings, const QString &controllerKind);
-    QString changeDeviceImageFor(const QString &image, const QString &uuid) const;
     // ---- Putting the picture on the window (kxactioncanvaslabel_image.cpp) -------------------
 public:
     // Queues the cell's current picture for its device (as sendThisPixmap) and puts it on the
     // window (as updateThisPixmap). A still picture that is the same for both is composed once.
     void sendAndShowThisPixmap();
+    // Puts the on-screen picture on the widget, rounded to the shape of the control.
+    void updateThisPixmap();
+    void showComposedPicture(const QImage &picture);
 
     // ---- Motion-graph animation (kxactioncanvaslabel_motion.cpp) -----------------------------
 public:
@@ -814,24 +701,6 @@ signals:
     // choice (sigSelectMotionGraphSet) to the cell's selectMotionEffects.
     void sigOpenMotionEffectsLibrary(KXActionCanvasLabel *cell);
 
-    // ---- Cell images (kxactioncanvaslabel_images.cpp) ----------------------------------------
-public:
-    // The image text of a state. With the follow flag, toggle and knob operating group actions
-    // show the image of their current sub-action.
-    QString getImage(int stateIndex, bool follow) const;
-    // Whether the current image differs from the plugin's default one.
-    bool canResetImage();
-    // Puts the plugin's default images back, also into the greyed copies of the action on the
-    // other pages of the cell's profile.
-    void resetImage();
-    // Greyed state: its image names a "_grey" picture, or it has no image and "isGrey" is true.
-    static bool isGreyState(const QJsonObject &state);
-    // The picture of a knob operating group's sub-actions for a device model.
-    static QString knobGroupDefaultImage(const QString &modelKey);
-private:
-    // The "States" of the plugin manifest's entry for an action kind (empty when none).
-    static QJsonArray manifestDefaultStates(const QString &uuid);
-
     // ---- Custom image files and image conversions (kxactioncanvaslabel_customimages.cpp) -----
 public:
     // The absolute path of a custom image in the page's Images folder (made when missing). The
@@ -967,6 +836,9 @@ private:
     friend class KXCellRunner;
     // The picture reads the action and the address it draws straight from the cell.
     friend class KXCellPicture;
+
+    // A stored title as the key shows it: a kind's default name reads in the interface language.
+    static QString shownTitle(const QString &kind, const QString &stored);
 
     // The settings the typed accessors read: the subject's.
     QJsonObject subjectSettings() const;

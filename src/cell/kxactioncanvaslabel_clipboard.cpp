@@ -106,7 +106,7 @@ void KXActionCanvasLabel::myCopy()
     if (QFileInfo::exists(older)) {
         image = older;
     } else {
-        const QString name = getImage(0, false);
+        const QString name = picture().getImage(0, false);
         if (!name.isEmpty()) {
             const QString current = getCustomImagesAbsolutePath(name);
             if (!current.isEmpty() && QFileInfo::exists(current))
@@ -291,7 +291,7 @@ void KXActionCanvasLabel::MultiMyCopy(QList<QMimeData *> *records)
         if (olderExists) {
             path = older;
         } else {
-            const QString name = getImage(i, false);
+            const QString name = picture().getImage(i, false);
             const QString current = name.isEmpty() ? QString() : getCustomImagesAbsolutePath(name);
             if (!current.isEmpty() && QFileInfo::exists(current))
                 path = current;

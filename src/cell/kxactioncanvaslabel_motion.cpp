@@ -286,9 +286,9 @@ void KXActionCanvasLabel::tryToStartMotionGraphMovie()
     int state = record().getState();
     if (state != 0 && state >= record().getStates().size())
         state = 0;
-    QString name = getImage(state, true);
-    name = changeDeviceImage(name, uuid);
-    name = getProcessImage(name, uuid);
+    QString name = picture().getImage(state, true);
+    name = picture().changeDeviceImage(name, uuid);
+    name = picture().getProcessImage(name, uuid);
     if (name.isEmpty() && pluginSystem().findActionDataFromPluginByUUID) {
         const QJsonArray states = pluginSystem()
                                       .findActionDataFromPluginByUUID(uuid)

@@ -33,7 +33,7 @@ public:
 class CellPlugin final : public CellPluginOperations
 {
 public:
-    void setImage(KXActionCanvasLabel *cell, const QString &path) override { cell->setImage(path); }
+    void setImage(KXActionCanvasLabel *cell, const QString &path) override { cell->picture().setImage(path); }
     void startMotionGraph(KXActionCanvasLabel *cell, const QString &dataUri) override
     {
         cell->tryToStartMotionGraphMovie(dataUri);

@@ -100,7 +100,7 @@ void KXActionCanvasLabel::setActionData(ActionData &record, bool flag)
     if (this->record().location == -1)
         return;
 
-    normaliseActionPictures();
+    picture().normaliseActionPictures();
     emit sigUpdateThisPixmap();
     emit sigTryToStartMotionGraphMovie();
 

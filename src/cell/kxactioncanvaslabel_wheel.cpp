@@ -50,7 +50,7 @@ QImage KXActionCanvasLabel::wheelItemImage(int k)
     const int previousIndex = multiActionItemIndex;
     controller = QStringLiteral("Keypad");
     multiActionItemIndex = k;
-    const QImage image = getMultiActionSendItemImage(k);
+    const QImage image = picture().getMultiActionSendItemImage(k);
     controller = previousController;
     multiActionItemIndex = previousIndex;
     return image;

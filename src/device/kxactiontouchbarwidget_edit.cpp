@@ -606,7 +606,7 @@ void KXActionTouchBarWidget::copyItem(KXActionCanvasLabel *item)
     copyMimeData->setProperty("kxActionData", Utilities::getActionDataObject(copiedActionData));
     const int stateCount = int(copiedActionData.States.size());
     for (int i = 0; i < stateCount; ++i) {
-        const QString image = item->getImage(i, false);
+        const QString image = item->picture().getImage(i, false);
         if (image.isEmpty())
             continue;
         const QString path = item->getCustomImagesAbsolutePath(image);

@@ -257,7 +257,7 @@ void KXActionPropertyInspectorLabel::onHotkeySwitchRadio(KXActionCanvasLabel *ce
 void KXActionPropertyInspectorLabel::resetToDefaultIcon()
 {
     if (boundCell)
-        boundCell->resetImage();
+        boundCell->picture().resetImage();
 }
 
 void KXActionPropertyInspectorLabel::showKexoraIconLibrary()
@@ -393,7 +393,7 @@ void KXActionPropertyInspectorLabel::showMenu()
     connect(aiEntry, &QAction::triggered, this, &KXActionPropertyInspectorLabel::doubaoGenerateImageFeature);
     menu->addAction(aiEntry);
 
-    if (boundCell && boundCell->canResetImage()) {
+    if (boundCell && boundCell->picture().canResetImage()) {
         auto *resetEntry = new QAction(translated("ResetToDefault", "重置为默认"), menu);
         connect(resetEntry, &QAction::triggered, this, &KXActionPropertyInspectorLabel::resetToDefaultIcon);
         menu->addAction(resetEntry);

@@ -274,21 +274,21 @@ void KXActionPropertyInspectorLabel::tellCell(const QString &name, bool stillPic
         if (stillPicture && pending != -1) {
             const int own = cell->getMultiActionItemIndex();
             cell->setMultiActionItemIndex(pending);
-            cell->setImage(name);
+            cell->picture().setImage(name);
             cell->picture().sendThisPixmap();
             cell->setMultiActionItemIndex(own);
         } else if (cell->getMultiActionItemIndex() == -1) {
-            cell->setImage(name);
+            cell->picture().setImage(name);
             cell->updateThisPixmap();
             setPixmap(cell->pixmap());
             cell->picture().sendThisPixmap();
         } else {
-            cell->setImage(name);
-            setPixmap(QPixmap::fromImage(cell->getThisImage(false)));
+            cell->picture().setImage(name);
+            setPixmap(QPixmap::fromImage(cell->picture().getThisImage(false)));
             cell->picture().sendThisPixmap();
         }
     } else {
-        cell->setImage(name);
+        cell->picture().setImage(name);
         cell->updateThisPixmap();
         setPixmap(cell->pixmap());
         if (stillPicture)

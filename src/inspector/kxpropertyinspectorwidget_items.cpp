@@ -177,7 +177,7 @@ void KXPropertyInspectorWidget::showMultiActionItemConfigWidget(int index, const
     cell->setPropertyInspectorContext(QString());
     m_titleEdit->setEnabled(true);
     initAllActionsConfigWidgetDisplay();
-    showIconPixmap(cell->getMultiActionItemPixmap(index));
+    showIconPixmap(cell->picture().getMultiActionItemPixmap(index));
 
     const ActionData item = Utilities::QJsonObjectToActionData(cell->getMultiActionItemData(index));
     fillHeader(uuid, item.Name);

@@ -128,7 +128,7 @@ class TestKeyPictureCaches : public QObject
     // What the keypad shows for the cell's picture now, pressed or not.
     QImage expectedOnKeypad(KXActionCanvasLabel *cell, bool pressed) const
     {
-        QImage picture = cell->getThisImage(true);
+        QImage picture = cell->picture().getThisImage(true);
         if (pressed)
             picture = CellOutput::pressedKeyImage(picture, false);
         return QImage::fromData(Utilities::getImageByteArrayData(kModel, kSerial, picture, CellOutput::kStillByteLimit));
@@ -284,7 +284,7 @@ private slots:
         QVERIFY(click(location));
         QTRY_COMPARE_WITH_TIMEOUT(cell->getTmpDisplayString(), QStringLiteral("30"), 10000);
         // Once the keypad has caught up, its last record of the key is the last title's picture.
-        const QByteArray last = Utilities::getImageByteArrayData(kModel, kSerial, cell->getThisImage(true),
+        const QByteArray last = Utilities::getImageByteArrayData(kModel, kSerial, cell->picture().getThisImage(true),
                                                                  CellOutput::kStillByteLimit);
         QVERIFY(!last.isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(!keyRecords(location).isEmpty() && keyRecords(location).constLast() == last, 10000);

@@ -120,9 +120,9 @@ private slots:
             back = keyNamed(view, QStringLiteral("Back"));
             return volume && back;
         }, 5000));
-        QVERIFY(QTest::qWaitFor([&] { return !volume->getThisPixmap().isNull() && !back->getThisPixmap().isNull(); }, 5000));
-        const QImage a = volume->getThisPixmap().toImage();
-        const QImage b = back->getThisPixmap().toImage();
+        QVERIFY(QTest::qWaitFor([&] { return !volume->picture().getThisPixmap().isNull() && !back->picture().getThisPixmap().isNull(); }, 5000));
+        const QImage a = volume->picture().getThisPixmap().toImage();
+        const QImage b = back->picture().getThisPixmap().toImage();
         // A point of the background beside the glyph, clear of the title.
         const QPoint beside(a.width() / 10, a.height() / 3);
         const QColor left = a.pixelColor(beside);

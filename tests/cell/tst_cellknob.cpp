@@ -322,7 +322,7 @@ private slots:
         QCOMPARE(marked.size(), 2); // the marked picture and its tail
         QCOMPARE(marked.first().kind, int(ImageStruct::KeyImage));
         const QByteArray plain = Utilities::getImageByteArrayData(device.getCurrentDeviceUUID(), device.getSerialNumber(),
-                                                                  cell.getThisImage(true), 9000);
+                                                                  cell.picture().getThisImage(true), 9000);
         QVERIFY(marked.first().data != plain);
 
         before = pad->recordCount();

@@ -99,7 +99,7 @@ private slots:
         QCOMPARE(key.index, 3);
         QCOMPARE(key.rect, area ? QRect(10, 20, 30, 40) : QRect());
         // Exactly the composed picture, encoded for the model and this device.
-        QCOMPARE(key.data, Utilities::getImageByteArrayData(model, pad->serialNumber(), cell.getThisImage(true), 9000));
+        QCOMPARE(key.data, Utilities::getImageByteArrayData(model, pad->serialNumber(), cell.picture().getThisImage(true), 9000));
         const QImage shown = pad->keyImage(3);
         const QSize size = Utilities::getDeviceSize(model, controller, cell.size(), 0);
         QVERIFY2(shown.size() == size || shown.size() == size.transposed(),

@@ -125,7 +125,7 @@ std::vector<Measure> benchModel(const QString &model, int rounds, bool *ok)
     // take each cell's composed size, format and encoding.
     std::vector<FloorKey> floorKeys;
     for (auto &cell : cells) {
-        const QImage composed = cell->getThisImage(true);
+        const QImage composed = cell->picture().getThisImage(true);
         floorKeys.push_back(BenchFigures::floorKeyOf(composed, cell->picture().getThisImageDataStruct().data,
                                                      QStringLiteral("键 %1").arg(floorKeys.size())));
     }

@@ -589,7 +589,7 @@ int main(int argc, char **argv)
 
     // ---- The floors ---------------------------------------------------------------------------------
     const int location = cell->getLocation();
-    BenchFigures::FloorKey floorKey = BenchFigures::floorKeyOf(cell->getThisImage(true), cell->picture().getThisImageDataStruct().data,
+    BenchFigures::FloorKey floorKey = BenchFigures::floorKeyOf(cell->picture().getThisImage(true), cell->picture().getThisImageDataStruct().data,
                                                                QStringLiteral("42"));
     QElapsedTimer floorClock;
     const double composeFloorMs = BenchFigures::floorFigures(floorKey, std::max(100, rounds), floorClock).median;

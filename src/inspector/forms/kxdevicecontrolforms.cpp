@@ -60,14 +60,14 @@ void KXDeviceBrightnessForm::fill(KXActionCanvasLabel *cell, int itemIndex)
         return;
     }
     // An index past the entries leaves the chooser as it was.
-    m_operation->setDefaultItem(qMax(cell->getDeviceBrightnessActionIndex(), 0));
+    m_operation->setDefaultItem(qMax(cell->picture().getDeviceBrightnessActionIndex(), 0));
     m_row->show();
 }
 
 void KXDeviceBrightnessForm::onDeviceBrightnessActionChanged(int index)
 {
     KXActionCanvasLabel *cell = editedCell();
-    if (!cell || index == cell->getDeviceBrightnessActionIndex())
+    if (!cell || index == cell->picture().getDeviceBrightnessActionIndex())
         return;
     // A step's change stays inside its multi-action: no record of the cell's last edit.
     if (KXFormSupport::storeSetting(cell, QStringLiteral("actionIdx"), index, editedItemIndex() < 0))

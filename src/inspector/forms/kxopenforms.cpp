@@ -136,7 +136,7 @@ void KXPathForm::takePath()
         if (!name.isEmpty() && information.icon.save(cell->getCustomImagesAbsolutePath(name), "PNG", 100))
             image = name;
     }
-    cell->setImage(image);
+    cell->picture().setImage(image);
     cell->setTitle(information.name);
     InspectorForm::storeValue(cell, QStringLiteral("path"), path, false);
     emit settingsEdited();

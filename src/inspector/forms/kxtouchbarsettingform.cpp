@@ -287,7 +287,7 @@ void KXTouchbarSettingForm::storeBackground(QPointer<KXActionCanvasLabel> item, 
             const QString path = QDir::toNativeSeparators(folder + QStringLiteral("/Images/") + name);
             if (!QImage(image).save(path, "PNG", 100))
                 qWarning() << "The strip item's background picture could not be written:" << path;
-            item->setbackGroundImage(name);
+            item->picture().setbackGroundImage(name);
         }
     }
     if (editor)

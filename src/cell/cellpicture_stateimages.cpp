@@ -1,3 +1,5 @@
+#include "cell/cellpicture.h"
+
 #include "cell/kxactioncanvaslabel.h"
 
 #include "common/utilities_files.h"
@@ -32,23 +34,23 @@ bool namesPicture(const QJsonArray &states, const QString &key, const QString &n
 
 // Copies of an action (pasted keys, the page change shown on every page) share picture files;
 // a file goes only when nothing on the page names it any more.
-bool KXActionCanvasLabel::isPictureNamedElsewhere(const QString &name, const QString &key, int item,
-                                                  int state) const
+bool KXCellPicture::isPictureNamedElsewhere(const QString &name, const QString &key, int item,
+                                            int state) const
 {
     const bool ownStates = item == -1;
-    if (namesPicture(record().actionData.States, key, name, ownStates ? state : -1))
+    if (namesPicture(cell().actionData.States, key, name, ownStates ? state : -1))
         return true;
-    for (int i = 0; i < record().actionData.Actions.size(); ++i) {
-        const QJsonArray states = record().actionData.Actions.at(i).toObject().value(kStates).toArray();
+    for (int i = 0; i < cell().actionData.Actions.size(); ++i) {
+        const QJsonArray states = cell().actionData.Actions.at(i).toObject().value(kStates).toArray();
         if (namesPicture(states, key, name, i == item ? state : -1))
             return true;
     }
-    if (record().currentProfileName.isEmpty() || record().currentProfilePath.isEmpty())
+    if (cell().currentProfileName.isEmpty() || cell().currentProfilePath.isEmpty())
         return false;
     const QList<ActionData> actions = readProfileActions(
-        KXProfileManager::instance()->getProfileData(record().currentProfileName, record().currentProfilePath));
+        KXProfileManager::instance()->getProfileData(cell().currentProfileName, cell().currentProfilePath));
     for (const ActionData &other : actions) {
-        if (other.coordinates == record().actionData.coordinates)
+        if (other.coordinates == cell().actionData.coordinates)
             continue;
         if (namesPicture(other.States, key, name, -1))
             return true;
@@ -60,38 +62,38 @@ bool KXActionCanvasLabel::isPictureNamedElsewhere(const QString &name, const QSt
     return false;
 }
 
-void KXActionCanvasLabel::setImage(const QString &image)
+void KXCellPicture::setImage(const QString &image)
 {
-    tryToStopMotionGraphMovie();
+    cell().tryToStopMotionGraphMovie();
 
-    const bool itemSelected = record().multiActionItemIndex != -1;
+    const bool itemSelected = cell().multiActionItemIndex != -1;
     QJsonObject item;
     QJsonArray states;
     int state = 0;
     if (itemSelected) {
-        item = record().selectedItem();
+        item = cell().selectedItem();
         states = item.value(kStates).toArray();
-        state = pictureStateIndex(record().getMultiActionItemSettingsData(record().multiActionItemIndex),
+        state = pictureStateIndex(cell().getMultiActionItemSettingsData(cell().multiActionItemIndex),
                                   item.value(QLatin1String("State")).toInt(0));
     } else {
-        states = record().actionData.States;
-        state = pictureStateIndex(record().actionData.Settings, record().actionData.State);
+        states = cell().actionData.States;
+        state = pictureStateIndex(cell().actionData.Settings, cell().actionData.State);
     }
     const bool inside = state >= 0 && state < states.size();
 
     // Only a bare file name in the page's Images folder that no other state names is deleted.
     if (inside) {
         const QString old = states.at(state).toObject().value(QLatin1String("Image")).toString();
-        const QString path = record().imagesFilePath(record().currentProfilePath, old);
+        const QString path = KXActionCanvasLabel::imagesFilePath(cell().currentProfilePath, old);
         if (!path.isEmpty() && old != image
             && !isPictureNamedElsewhere(old, QStringLiteral("Image"),
-                                        itemSelected ? record().multiActionItemIndex : -1, state))
+                                        itemSelected ? cell().multiActionItemIndex : -1, state))
             Utilities::deleteFile(path);
     }
-    tmpDisplayImageData.clear();
+    cell().tmpDisplayImageData.clear();
 
     if (!inside) {
-        tryToStartMotionGraphMovie();
+        cell().tryToStartMotionGraphMovie();
         return;
     }
     QJsonObject stateObject = states.at(state).toObject();
@@ -100,49 +102,49 @@ void KXActionCanvasLabel::setImage(const QString &image)
 
     if (itemSelected) {
         item.insert(kStates, states);
-        record().setMultiActionItemData(item, record().multiActionItemIndex);
-        tryToStartMotionGraphMovie();
+        cell().setMultiActionItemData(item, cell().multiActionItemIndex);
+        cell().tryToStartMotionGraphMovie();
         return;
     }
 
-    record().actionData.States = states;
+    cell().actionData.States = states;
     KXProfileManager *store = KXProfileManager::instance();
-    record().storeAction();
+    cell().storeAction();
     // A key's page change shows the same picture on every page of the cell's own profile (not
     // the current device's: the cell may belong to another connected device).
-    if (record().actionData.UUID == kPageChangeKind && record().controller != QLatin1String("Knob") && record().triggerSlotIndex == -1
-        && ModelGroups::isPageKeyModel(record().getCurrentDeviceUUID())) {
-        const QJsonArray pages = store->getProfilePages(record().currentMainProfileName, record().currentMainProfilePath)
+    if (cell().actionData.UUID == kPageChangeKind && cell().controller != QLatin1String("Knob") && cell().triggerSlotIndex == -1
+        && ModelGroups::isPageKeyModel(cell().getCurrentDeviceUUID())) {
+        const QJsonArray pages = store->getProfilePages(cell().currentMainProfileName, cell().currentMainProfilePath)
                                      .value(QLatin1String("Pages"))
                                      .toArray();
         for (const QJsonValue &page : pages) {
             const QString pageId = page.toString();
             const QString pagePath =
-                KXProfileManager::pageFolderPath(record().currentMainProfileName, record().currentMainProfilePath, pageId);
+                KXProfileManager::pageFolderPath(cell().currentMainProfileName, cell().currentMainProfilePath, pageId);
             if (!pagePath.isEmpty())
-                store->onInsertAction(pageId, pagePath, record().actionData);
+                store->onInsertAction(pageId, pagePath, cell().actionData);
         }
     }
-    tryToStartMotionGraphMovie();
+    cell().tryToStartMotionGraphMovie();
 }
 
-void KXActionCanvasLabel::setbackGroundImage(const QString &image)
+void KXCellPicture::setbackGroundImage(const QString &image)
 {
-    QJsonArray states = record().getStates();
-    const int state = record().getState();
+    QJsonArray states = cell().getStates();
+    const int state = cell().getState();
     if (state >= 0 && state < states.size()) {
         const QString old =
             states.at(state).toObject().value(QLatin1String("backGroundImage")).toString();
-        const QString path = record().imagesFilePath(record().currentProfilePath, old);
+        const QString path = KXActionCanvasLabel::imagesFilePath(cell().currentProfilePath, old);
         if (!path.isEmpty() && old != image
             && !isPictureNamedElsewhere(old, QStringLiteral("backGroundImage"),
-                                        record().multiActionItemIndex, state))
+                                        cell().multiActionItemIndex, state))
             Utilities::deleteFile(path);
         QJsonObject stateObject = states.at(state).toObject();
         stateObject.insert(QStringLiteral("backGroundImage"), image);
         states.replace(state, stateObject);
     }
-    setStates(states);
-    updateThisPixmap();
-    emit sigUpdateTouchbarWidget();
+    cell().setStates(states);
+    cell().updateThisPixmap();
+    emit cell().sigUpdateTouchbarWidget();
 }

@@ -1,3 +1,5 @@
+#include "cell/cellpicture.h"
+
 #include "cell/kxactioncanvaslabel.h"
 
 #include "cell/cellimagecompose.h"
@@ -37,23 +39,23 @@ QImage scaledTo(const QImage &picture, QSize size)
 
 } // namespace
 
-QImage KXActionCanvasLabel::itemImage(int i, ItemImageKind kind, const QString &controllerKind)
+QImage KXCellPicture::itemImage(int i, ItemImageKind kind, const QString &controllerKind)
 {
-    const int count = int(record().actionData.Actions.size());
+    const int count = int(cell().actionData.Actions.size());
     if (i >= count || (i < 0 && kind == ItemImageKind::Send))
         return QImage();
-    const QJsonObject item = i >= 0 ? record().actionData.Actions.at(i).toObject() : QJsonObject();
+    const QJsonObject item = i >= 0 ? cell().actionData.Actions.at(i).toObject() : QJsonObject();
     const QJsonObject settings = item.value(QLatin1String("Settings")).toObject();
     const int state = item.value(QLatin1String("State")).toInt(0);
     const QString uuid = item.value(QLatin1String("UUID")).toString();
-    const PluginSystem &plugins = pluginSystem();
+    const KXActionCanvasLabel::PluginSystem &plugins = KXActionCanvasLabel::pluginSystem();
     const QString folder =
         uuid.isEmpty() || !plugins.findPluginPathByUUID ? QString() : plugins.findPluginPathByUUID(uuid);
 
     QImage picture;
     bool finished = false;
     if (folder.isEmpty() || !QFileInfo::exists(folder)
-        || (plugins.isPluginRemoved && plugins.isPluginRemoved(record().getCurrentDeviceUUID(), uuid))) {
+        || (plugins.isPluginRemoved && plugins.isPluginRemoved(cell().getCurrentDeviceUUID(), uuid))) {
         picture = CellImageCompose::missingPluginPicture();
         finished = true;
     }
@@ -64,14 +66,14 @@ QImage KXActionCanvasLabel::itemImage(int i, ItemImageKind kind, const QString &
         // The device picture of a knob group or toggle item without a picture of its own
         // follows the item its "Index" names.
         if (!present && kind == ItemImageKind::Send) {
-            const int index = record().actionData.Settings.value(QLatin1String("Index")).toInt(0);
+            const int index = cell().actionData.Settings.value(QLatin1String("Index")).toInt(0);
             int followed = -1;
-            if (record().actionData.UUID == kToggleKind && index >= 1 && index <= count)
+            if (cell().actionData.UUID == kToggleKind && index >= 1 && index <= count)
                 followed = index - 1;
-            else if (record().actionData.UUID == kKnobGroupKind && index >= 0 && index < count)
+            else if (cell().actionData.UUID == kKnobGroupKind && index >= 0 && index < count)
                 followed = index;
             if (followed != -1) {
-                const QJsonObject other = record().actionData.Actions.at(followed).toObject();
+                const QJsonObject other = cell().actionData.Actions.at(followed).toObject();
                 reference = itemStateImage(other, other.value(QLatin1String("State")).toInt(0), &present);
             }
         }
@@ -92,7 +94,7 @@ QImage KXActionCanvasLabel::itemImage(int i, ItemImageKind kind, const QString &
             if (picture.isNull())
                 picture = loadStatePicture(reference, folder, false, false);
             if (picture.isNull() && kind != ItemImageKind::OnScreen) {
-                const QString custom = record().imagesFilePath(record().currentProfilePath, reference);
+                const QString custom = KXActionCanvasLabel::imagesFilePath(cell().currentProfilePath, reference);
                 if (!custom.isEmpty())
                     picture = CellImageCompose::readPicture(custom);
             }
@@ -124,13 +126,13 @@ QImage KXActionCanvasLabel::itemImage(int i, ItemImageKind kind, const QString &
         break;
     }
     case ItemImageKind::OnScreen:
-        picture = scaledTo(picture, size());
+        picture = scaledTo(picture, cell().size());
         break;
     case ItemImageKind::Pixmap: {
-        const int side = height();
+        const int side = cell().height();
         picture = scaledTo(picture, QSize(side, side));
         const int radius =
-            CellImageCompose::itemCornerRadius(record().getCurrentDeviceUUID(), controllerKind, picture.width());
+            CellImageCompose::itemCornerRadius(cell().getCurrentDeviceUUID(), controllerKind, picture.width());
         CellImageCompose::roundCorners(picture, radius, radius);
         break;
     }
@@ -138,22 +140,22 @@ QImage KXActionCanvasLabel::itemImage(int i, ItemImageKind kind, const QString &
     return picture;
 }
 
-QImage KXActionCanvasLabel::getMultiActionSendItemImage(int i)
+QImage KXCellPicture::getMultiActionSendItemImage(int i)
 {
-    return itemImage(i, ItemImageKind::Send, record().controller);
+    return itemImage(i, ItemImageKind::Send, cell().controller);
 }
 
-QImage KXActionCanvasLabel::getMultiActionItemImage_DontSet(int i)
+QImage KXCellPicture::getMultiActionItemImage_DontSet(int i)
 {
-    return itemImage(i, ItemImageKind::DontSet, record().controller);
+    return itemImage(i, ItemImageKind::DontSet, cell().controller);
 }
 
-QImage KXActionCanvasLabel::getMultiActionItemImage(int i)
+QImage KXCellPicture::getMultiActionItemImage(int i)
 {
-    return itemImage(i, ItemImageKind::OnScreen, record().controller);
+    return itemImage(i, ItemImageKind::OnScreen, cell().controller);
 }
 
-QPixmap KXActionCanvasLabel::getMultiActionItemPixmap(int i)
+QPixmap KXCellPicture::getMultiActionItemPixmap(int i)
 {
-    return QPixmap::fromImage(itemImage(i, ItemImageKind::Pixmap, record().controller));
+    return QPixmap::fromImage(itemImage(i, ItemImageKind::Pixmap, cell().controller));
 }

@@ -1,3 +1,5 @@
+#include "cell/cellpicture.h"
+
 #include "cell/kxactioncanvaslabel.h"
 
 #include "cell/cellimagecompose.h"
@@ -27,7 +29,7 @@ void setTitleHints(QPainter &painter)
 
 } // namespace
 
-struct KXActionCanvasLabel::TitleStyle
+struct KXCellPicture::TitleStyle
 {
     QString title;
     bool showTitle = true;
@@ -40,55 +42,55 @@ struct KXActionCanvasLabel::TitleStyle
     int pointSize = 8;
 };
 
-KXActionCanvasLabel::TitleStyle KXActionCanvasLabel::titleStyle(int itemIndex) const
+KXCellPicture::TitleStyle KXCellPicture::titleStyle(int itemIndex) const
 {
     TitleStyle style;
     int state = -1;
     if (itemIndex == -1) {
-        style.title = getTitle(-1);
+        style.title = cell().getTitle(-1);
     } else {
-        const QJsonObject item = record().actionData.Actions.at(itemIndex).toObject();
+        const QJsonObject item = cell().actionData.Actions.at(itemIndex).toObject();
         state = item.value(QLatin1String("State")).toInt(0);
         const QJsonArray states = item.value(QLatin1String("States")).toArray();
         if (state >= 0 && state < states.size())
-            style.title = shownTitle(item.value(QLatin1String("UUID")).toString(),
+            style.title = KXActionCanvasLabel::shownTitle(item.value(QLatin1String("UUID")).toString(),
                                      states.at(state).toObject().value(QLatin1String("Title")).toString());
     }
-    style.showTitle = getShowTitleState(state);
-    style.colour = getTitleColor(state);
-    style.alignment = getTitleAlignment(state);
-    style.family = getTitleFontFramily(state);
-    style.bold = getTitleBoldState(state);
-    style.italic = getTitleItalicState(state);
-    style.underline = getTitleUnderlineState(state);
-    style.pointSize = getTitleFontSize(state);
+    style.showTitle = cell().getShowTitleState(state);
+    style.colour = cell().getTitleColor(state);
+    style.alignment = cell().getTitleAlignment(state);
+    style.family = cell().getTitleFontFramily(state);
+    style.bold = cell().getTitleBoldState(state);
+    style.italic = cell().getTitleItalicState(state);
+    style.underline = cell().getTitleUnderlineState(state);
+    style.pointSize = cell().getTitleFontSize(state);
     return style;
 }
 
-QPainterPath KXActionCanvasLabel::addPathText(QRect rect, QFont font, const QString &text,
-                                              const QString &alignment)
+QPainterPath KXCellPicture::addPathText(QRect rect, QFont font, const QString &text,
+                                        const QString &alignment)
 {
     return TitleLayout::titlePath(rect, outlineFont(font), text, alignment);
 }
 
-QFont KXActionCanvasLabel::outlineFont(QFont font) const
+QFont KXCellPicture::outlineFont(QFont font) const
 {
-    const QString modelKey = record().getCurrentDeviceUUID();
-    if (ModelGroups::isDoubledTitleKeyModel(modelKey) && record().location == doubledTitleLocation())
+    const QString modelKey = cell().getCurrentDeviceUUID();
+    if (ModelGroups::isDoubledTitleKeyModel(modelKey) && cell().location == doubledTitleLocation())
         font.setPointSize(font.pointSize() * 2);
     return font;
 }
 
-KXActionCanvasLabel::TitleStyle KXActionCanvasLabel::pageNumberStyle(const TitleStyle &style, const QFont &base,
-                                                                     int keyHeight)
+KXCellPicture::TitleStyle KXCellPicture::pageNumberStyle(const TitleStyle &style, const QFont &base,
+                                                         int keyHeight)
 {
     TitleStyle fitted = style;
     fitted.pointSize = TitleLayout::pageNumberPointSize(base, style.family, style.pointSize, style.bold, keyHeight);
     return fitted;
 }
 
-void KXActionCanvasLabel::paintTitleText(QPainter &painter, const QRect &rect, const QString &text,
-                                         const TitleStyle &style, bool outline, bool pixmapForm)
+void KXCellPicture::paintTitleText(QPainter &painter, const QRect &rect, const QString &text,
+                                   const TitleStyle &style, bool outline, bool pixmapForm)
 {
     if (text.isEmpty())
         return;
@@ -106,24 +108,24 @@ void KXActionCanvasLabel::paintTitleText(QPainter &painter, const QRect &rect, c
                               style.colour, stroke);
 }
 
-void KXActionCanvasLabel::paintTitle(QImage &image, int itemIndex, bool outline)
+void KXCellPicture::paintTitle(QImage &image, int itemIndex, bool outline)
 {
     if (image.isNull())
         return;
     const TitleStyle style = titleStyle(itemIndex);
     TitleLayout::TitleInputs inputs;
-    inputs.actionType = record().actionData.UUID;
+    inputs.actionType = cell().actionData.UUID;
     inputs.showTitle = style.showTitle;
-    inputs.target = record().target;
-    inputs.userTitleEnabled = userTitleEnabled();
+    inputs.target = cell().target;
+    inputs.userTitleEnabled = cell().userTitleEnabled();
     inputs.stateTitle = style.title;
-    inputs.pluginText = tmpDisplayString;
-    inputs.pageNumberShown = pageGotoChecked;
-    inputs.pageIndex = getPageIndex();
+    inputs.pluginText = cell().tmpDisplayString;
+    inputs.pageNumberShown = cell().pageGotoChecked;
+    inputs.pageIndex = cell().getPageIndex();
     if (inputs.actionType == kPageIndicatorKind)
         inputs.pageIndicatorText = TitleLayout::pageIndicatorText(
-            KXProfileManager::instance()->getProfilePages(record().currentMainProfileName,
-                                                          record().currentMainProfilePath));
+            KXProfileManager::instance()->getProfilePages(cell().currentMainProfileName,
+                                                          cell().currentMainProfilePath));
     const QString number = TitleLayout::imagePageNumber(inputs);
     const QString title = TitleLayout::imageTitle(inputs);
     if (number.isEmpty() && title.isEmpty())
@@ -155,12 +157,12 @@ void KXActionCanvasLabel::paintTitle(QImage &image, int itemIndex, bool outline)
     TitleLayout::keepTitledPicture(key, image);
 }
 
-void KXActionCanvasLabel::drawTextToImage(QImage &image, bool outline)
+void KXCellPicture::drawTextToImage(QImage &image, bool outline)
 {
     paintTitle(image, -1, outline);
 }
 
-void KXActionCanvasLabel::drawSpecifyTextToImage(QImage &image, QString text, bool outline)
+void KXCellPicture::drawSpecifyTextToImage(QImage &image, QString text, bool outline)
 {
     if (image.isNull() || text.isEmpty())
         return;
@@ -168,24 +170,24 @@ void KXActionCanvasLabel::drawSpecifyTextToImage(QImage &image, QString text, bo
     paintTitleText(painter, image.rect(), text, titleStyle(-1), outline, false);
 }
 
-void KXActionCanvasLabel::drawTextToPixmap(QPixmap &pixmap, bool outline)
+void KXCellPicture::drawTextToPixmap(QPixmap &pixmap, bool outline)
 {
     if (pixmap.isNull())
         return;
     const TitleStyle style = titleStyle(-1);
     TitleLayout::TitleInputs inputs;
-    inputs.actionType = record().actionData.UUID;
+    inputs.actionType = cell().actionData.UUID;
     inputs.showTitle = style.showTitle;
-    inputs.target = record().target;
-    inputs.userTitleEnabled = userTitleEnabled();
+    inputs.target = cell().target;
+    inputs.userTitleEnabled = cell().userTitleEnabled();
     inputs.stateTitle = style.title;
-    inputs.pluginText = tmpDisplayString;
-    inputs.pageNumberShown = pageGotoChecked;
-    inputs.pageIndex = getPageIndex();
+    inputs.pluginText = cell().tmpDisplayString;
+    inputs.pageNumberShown = cell().pageGotoChecked;
+    inputs.pageIndex = cell().getPageIndex();
     if (inputs.actionType == kPageIndicatorKind)
         inputs.pageIndicatorText = TitleLayout::pageIndicatorText(
-            KXProfileManager::instance()->getProfilePages(record().currentMainProfileName,
-                                                          record().currentMainProfilePath));
+            KXProfileManager::instance()->getProfilePages(cell().currentMainProfileName,
+                                                          cell().currentMainProfilePath));
     const QString title = TitleLayout::pixmapTitle(inputs);
     if (title.isEmpty())
         return;
@@ -198,19 +200,19 @@ void KXActionCanvasLabel::drawTextToPixmap(QPixmap &pixmap, bool outline)
 
 // ---- The value overlay of a knob ----------------------------------------------------------------
 
-void KXActionCanvasLabel::progressBar(QImage &image, QString itemUuid)
+void KXCellPicture::progressBar(QImage &image, QString itemUuid)
 {
-    paintProgress(image, itemUuid, record().controller, subjectSettings());
+    paintProgress(image, itemUuid, cell().controller, cell().subjectSettings());
 }
 
-void KXActionCanvasLabel::paintProgress(QImage &image, const QString &itemUuid,
-                                        const QString &controllerKind, const QJsonObject &settings)
+void KXCellPicture::paintProgress(QImage &image, const QString &itemUuid,
+                                  const QString &controllerKind, const QJsonObject &settings)
 {
-    const QString modelKey = record().getCurrentDeviceUUID();
+    const QString modelKey = cell().getCurrentDeviceUUID();
     if (!ModelGroups::isZatrek77Family(modelKey) || controllerKind != QLatin1String("Knob"))
         return;
-    const QString own = record().actionData.UUID;
-    const QString current = getActionUUID();
+    const QString own = cell().actionData.UUID;
+    const QString current = cell().getActionUUID();
     auto either = [&](QLatin1String kind) { return own == kind || itemUuid == kind; };
     int value = 0;
     if (either(kMultimediaKind) || either(kVolumeKind)) {
@@ -221,7 +223,7 @@ void KXActionCanvasLabel::paintProgress(QImage &image, const QString &itemUuid,
         VolumeController volume;
         value = volume.getLoudspeakerVolume();
     } else if (either(kBrightnessKind) || current == kBrightnessKind) {
-        KXDevice *device = record().currentDevice.data();
+        KXDevice *device = cell().currentDevice.data();
         value = Utilities::getDeviceBrightness(KXCoreConfiguration::getSoftwareUUID(), modelKey,
                                                device ? device->getSerialNumber() : QString());
     } else if (either(kMicrophoneKind)) {
@@ -237,16 +239,16 @@ void KXActionCanvasLabel::paintProgress(QImage &image, const QString &itemUuid,
 
 // ---- Pictures handed over whole -----------------------------------------------------------------
 
-QImage KXActionCanvasLabel::getTmpDisplayImage(const QByteArray &bytes)
+QImage KXCellPicture::getTmpDisplayImage(const QByteArray &bytes)
 {
-    const QString modelKey = record().getCurrentDeviceUUID();
+    const QString modelKey = cell().getCurrentDeviceUUID();
     QImage picture = CellImageCompose::decodePicture(bytes);
-    const QSize target = CellImageCompose::tmpImageSize(modelKey, record().location, doubledTitleLocation(),
-                                                        deviceImageSize(record().controller));
+    const QSize target = CellImageCompose::tmpImageSize(modelKey, cell().location, doubledTitleLocation(),
+                                                        deviceImageSize(cell().controller));
     picture = CellImageCompose::fixedProportion(picture, target, QImage());
     if (picture.size() != target)
         picture = picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    if (isTouchbarItem)
+    if (cell().isTouchbarItem)
         picture = withStripBorder(picture);
     drawTextToImage(picture, true);
     if (DeviceFamilies::isZatrek77Pro(modelKey))
@@ -254,10 +256,10 @@ QImage KXActionCanvasLabel::getTmpDisplayImage(const QByteArray &bytes)
     return picture;
 }
 
-QImage KXActionCanvasLabel::getTmpDisplayImage(const QImage &frame)
+QImage KXCellPicture::getTmpDisplayImage(const QImage &frame)
 {
     QImage picture = frame;
-    const QSize target = deviceImageSize(record().controller);
+    const QSize target = deviceImageSize(cell().controller);
     if (picture.size() != target) {
         picture = CellImageCompose::fixedProportion(picture, target, QImage());
         if (picture.size() != target)
@@ -266,22 +268,22 @@ QImage KXActionCanvasLabel::getTmpDisplayImage(const QImage &frame)
         picture = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     }
     drawTextToImage(picture, true);
-    if (DeviceFamilies::isZatrek77Pro(record().getCurrentDeviceUUID()))
+    if (DeviceFamilies::isZatrek77Pro(cell().getCurrentDeviceUUID()))
         addRoundedCorners(picture, picture.height() / 9, picture.height() / 9);
     return picture;
 }
 
-QPixmap KXActionCanvasLabel::getTmpDisplayPixmap(const QByteArray &bytes)
+QPixmap KXCellPicture::getTmpDisplayPixmap(const QByteArray &bytes)
 {
     const QImage decoded = CellImageCompose::decodePicture(bytes);
     if (decoded.isNull())
         return QPixmap();
     QPixmap pixmap = QPixmap::fromImage(decoded);
-    const QSize target = deviceImageSize(record().controller);
+    const QSize target = deviceImageSize(cell().controller);
     if (pixmap.size() != target)
         pixmap = pixmap.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     drawTextToPixmap(pixmap, true);
-    if (DeviceFamilies::isZatrek77Pro(record().getCurrentDeviceUUID()))
+    if (DeviceFamilies::isZatrek77Pro(cell().getCurrentDeviceUUID()))
         addRoundedCorners(pixmap, pixmap.height() / 9, pixmap.height() / 9);
     return pixmap;
 }

@@ -1,3 +1,5 @@
+#include "cell/cellpicture.h"
+
 #include "cell/kxactioncanvaslabel.h"
 
 #include "devicemodel/devicefamilies.h"
@@ -35,7 +37,7 @@ bool stateImage(const QJsonArray &states, int index, QString *image)
 
 } // namespace
 
-bool KXActionCanvasLabel::isGreyState(const QJsonObject &state)
+bool KXCellPicture::isGreyState(const QJsonObject &state)
 {
     const QString image = state.value(kImage).toString();
     if (!image.isEmpty())
@@ -43,33 +45,33 @@ bool KXActionCanvasLabel::isGreyState(const QJsonObject &state)
     return state.value(QLatin1String("isGrey")).toBool(false);
 }
 
-QString KXActionCanvasLabel::knobGroupDefaultImage(const QString &modelKey)
+QString KXCellPicture::knobGroupDefaultImage(const QString &modelKey)
 {
     if (DeviceFamilies::isFeflev961(modelKey) || DeviceFamilies::isZatrek77Pro(modelKey))
         return QStringLiteral("Images/Zatrek77pro_Knob_btn_custom_trigger_hotkey");
     return QStringLiteral("Images/Zatrek77_Knob_btn_custom_trigger_hotkey");
 }
 
-QJsonArray KXActionCanvasLabel::manifestDefaultStates(const QString &uuid)
+QJsonArray KXCellPicture::manifestDefaultStates(const QString &uuid)
 {
-    const PluginSystem &plugins = pluginSystem();
+    const KXActionCanvasLabel::PluginSystem &plugins = KXActionCanvasLabel::pluginSystem();
     if (!plugins.findActionDataFromPluginByUUID)
         return QJsonArray();
     return plugins.findActionDataFromPluginByUUID(uuid).value(QLatin1String("States")).toArray();
 }
 
-QString KXActionCanvasLabel::getImage(int stateIndex, bool follow) const
+QString KXCellPicture::getImage(int stateIndex, bool follow) const
 {
     if (follow) {
-        const int index = record().actionData.Settings.value(QLatin1String("Index")).toInt(0);
-        const int count = int(record().actionData.Actions.size());
+        const int index = cell().actionData.Settings.value(QLatin1String("Index")).toInt(0);
+        const int count = int(cell().actionData.Actions.size());
         int item = -1;
-        if (record().actionData.UUID == kToggleKind && index >= 1 && index <= count)
+        if (cell().actionData.UUID == kToggleKind && index >= 1 && index <= count)
             item = index - 1; // the toggle counts its items from 1
-        else if (record().actionData.UUID == kKnobGroupKind && index >= 0 && index < count)
+        else if (cell().actionData.UUID == kKnobGroupKind && index >= 0 && index < count)
             item = index;
         if (item != -1) {
-            const QJsonObject candidate = record().actionData.Actions.at(item).toObject();
+            const QJsonObject candidate = cell().actionData.Actions.at(item).toObject();
             QString image;
             if (stateImage(candidate.value(QLatin1String("States")).toArray(),
                            candidate.value(QLatin1String("State")).toInt(0), &image))
@@ -77,56 +79,56 @@ QString KXActionCanvasLabel::getImage(int stateIndex, bool follow) const
         }
     }
     QString image;
-    if (stateImage(record().getStates(), stateIndex, &image))
+    if (stateImage(cell().getStates(), stateIndex, &image))
         return image;
     return QString();
 }
 
-bool KXActionCanvasLabel::canResetImage()
+bool KXCellPicture::canResetImage()
 {
-    const QString uuid = record().multiActionItemIndex == -1
-                             ? record().actionData.UUID
-                             : record().selectedItem().value(QLatin1String("UUID")).toString();
+    const QString uuid = cell().multiActionItemIndex == -1
+                             ? cell().actionData.UUID
+                             : cell().selectedItem().value(QLatin1String("UUID")).toString();
     const QJsonArray defaults = manifestDefaultStates(uuid);
-    const int state = record().getState();
+    const int state = cell().getState();
     if (state < 0 || state >= defaults.size())
         return true;
     QString defaultImage = defaults.at(state).toObject().value(kImage).toString();
-    if (record().actionData.UUID == kKnobGroupKind && record().multiActionItemIndex != -1)
-        defaultImage = knobGroupDefaultImage(record().getCurrentDeviceUUID());
-    return defaultImage != getImage(record().actionData.State, false);
+    if (cell().actionData.UUID == kKnobGroupKind && cell().multiActionItemIndex != -1)
+        defaultImage = knobGroupDefaultImage(cell().getCurrentDeviceUUID());
+    return defaultImage != getImage(cell().actionData.State, false);
 }
 
-void KXActionCanvasLabel::resetImage()
+void KXCellPicture::resetImage()
 {
-    tryToRemoveOldImage();
-    setTmpDisplayImageData(QByteArray());
+    cell().tryToRemoveOldImage();
+    cell().setTmpDisplayImageData(QByteArray());
 
-    if (record().actionData.State != 0 && record().actionData.State >= record().actionData.States.size())
-        setState(0);
+    if (cell().actionData.State != 0 && cell().actionData.State >= cell().actionData.States.size())
+        cell().setState(0);
 
-    const QJsonArray defaults = manifestDefaultStates(getActionUUID());
-    const bool knobGroupItem = record().actionData.UUID == kKnobGroupKind && record().multiActionItemIndex != -1;
+    const QJsonArray defaults = manifestDefaultStates(cell().getActionUUID());
+    const bool knobGroupItem = cell().actionData.UUID == kKnobGroupKind && cell().multiActionItemIndex != -1;
     if (!defaults.isEmpty()) {
         QJsonArray states;
-        for (int i = 0; i < record().actionData.States.size(); ++i) {
+        for (int i = 0; i < cell().actionData.States.size(); ++i) {
             if (knobGroupItem) {
-                states.append(QJsonObject{{kImage, knobGroupDefaultImage(record().getCurrentDeviceUUID())}});
+                states.append(QJsonObject{{kImage, knobGroupDefaultImage(cell().getCurrentDeviceUUID())}});
             } else {
-                QJsonObject state = record().actionData.States.at(i).toObject();
+                QJsonObject state = cell().actionData.States.at(i).toObject();
                 state.insert(kImage, defaultImageAt(defaults, i));
                 states.append(state);
             }
         }
-        setStates(states);
+        cell().setStates(states);
     }
 
-    if (record().multiActionItemIndex == -1) {
-        emit sigUpdateThisPixmap();
-        emit sigTryToStartMotionGraphMovie();
-        emit sigSendThisPixmap();
+    if (cell().multiActionItemIndex == -1) {
+        emit cell().sigUpdateThisPixmap();
+        emit cell().sigTryToStartMotionGraphMovie();
+        emit cell().sigSendThisPixmap();
     }
-    emit tryToUpdateChoosingLabelPixmap(this);
+    emit cell().tryToUpdateChoosingLabelPixmap(&cell());
 
     // The greyed copies of this action on the other pages of the cell's own profile (the first
     // page is the main profile itself and holds no copy). Without plugin defaults there is
@@ -135,25 +137,25 @@ void KXActionCanvasLabel::resetImage()
         return;
     KXProfileManager *store = KXProfileManager::instance();
     const QJsonArray pages =
-        store->getProfilePages(record().currentMainProfileName, record().currentMainProfilePath)
+        store->getProfilePages(cell().currentMainProfileName, cell().currentMainProfilePath)
             .value(QLatin1String("Pages"))
             .toArray();
     for (int p = 1; p < pages.size(); ++p) {
         const QString pageId = pages.at(p).toString();
         const QString pagePath =
-            KXProfileManager::pageFolderPath(record().currentMainProfileName, record().currentMainProfilePath, pageId);
+            KXProfileManager::pageFolderPath(cell().currentMainProfileName, cell().currentMainProfilePath, pageId);
         if (pagePath.isEmpty())
             continue;
         const QList<ActionData> actions = readProfileActions(store->getProfileData(pageId, pagePath));
         for (ActionData copy : actions) {
-            if (copy.coordinates != record().actionData.coordinates)
+            if (copy.coordinates != cell().actionData.coordinates)
                 continue;
             if (copy.State < 0 || copy.State >= copy.States.size()
                 || !isGreyState(copy.States.at(copy.State).toObject()))
                 continue;
             if (!copy.States.isEmpty()) {
                 const bool greyKnobGroupItem =
-                    copy.UUID == kKnobGroupKind && record().multiActionItemIndex != -1;
+                    copy.UUID == kKnobGroupKind && cell().multiActionItemIndex != -1;
                 QJsonArray states;
                 for (int i = 0; i < copy.States.size(); ++i) {
                     if (greyKnobGroupItem) {

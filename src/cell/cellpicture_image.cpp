@@ -1,0 +1,441 @@
+#include "cell/cellpicture.h"
+
+#include "cell/kxactioncanvaslabel.h"
+
+#include "cell/cellimagecompose.h"
+#include "cell/cellsharedcompose.h"
+#include "common/utilities_json.h"
+#include "common/utilities_paths.h"
+#include "devicemodel/utilities_imagesize.h"
+#include "devicemodel/utilities_keylayout.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutexLocker>
+
+#include <utility>
+
+namespace {
+
+const QLatin1String kKnobGroupKind("com.brenwick.kexora.system.KnobOperatingGroup");
+const QLatin1String kToggleKind("com.brenwick.kexora.multiactions.toggle");
+const QLatin1String kWheelKind("com.brenwick.kexora.multiactions.ActionWheel");
+const QLatin1String kTriggerKind("com.brenwick.kexora.multiactions.ActionTrigger");
+const QLatin1String kRoutineKind("com.brenwick.kexora.multiactions.routine");
+const QLatin1String kOpenAppsKind("com.brenwick.kexora.system.openApps");
+const QLatin1String kImage("Image");
+const QLatin1String kStates("States");
+
+bool isDataUri(const QString &reference)
+{
+    return reference.startsWith(QLatin1String("data:image"), Qt::CaseInsensitive);
+}
+
+QByteArray missingPluginBytes()
+{
+    static const QByteArray bytes = [] {
+        QFile file(QStringLiteral(":/images/pluginRemoved.png"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    return bytes;
+}
+
+// The "Image" of element index of a manifest's or a record's state list ("" when none).
+QString stateImageAt(const QJsonArray &states, int index)
+{
+    if (index < 0 || index >= states.size())
+        return QString();
+    return states.at(index).toObject().value(kImage).toString();
+}
+
+// The icon of the application "appId" of an application launcher's settings.
+QString launcherImage(const QJsonObject &settings)
+{
+    const QJsonArray applications = settings.value(QLatin1String("applications")).toArray();
+    const int appId = settings.value(QLatin1String("appId")).toInt(0);
+    if (appId < 0 || appId >= applications.size())
+        return QString();
+    return QDir::toNativeSeparators(
+        applications.at(appId).toObject().value(QLatin1String("image")).toString());
+}
+
+} // namespace
+
+// ---- Helpers shared by the composing files ------------------------------------------------------
+
+QSize KXCellPicture::deviceImageSize(const QString &controllerKind, bool withStripFlag) const
+{
+    return Utilities::getDeviceSize(cell().getCurrentDeviceUUID(), controllerKind, cell().size(),
+                                    withStripFlag && cell().isTouchbarItem ? 1 : 0);
+}
+
+int KXCellPicture::doubledTitleLocation() const
+{
+    return Utilities::getLocationByCoordinates(cell().getCurrentDeviceUUID(), 3, 0);
+}
+
+QString KXCellPicture::pluginFolderOf(const QString &uuid) const
+{
+    if (uuid.isEmpty())
+        return QString();
+    if (uuid == cell().actionData.UUID && !cell().pluginFilePath.isEmpty())
+        return cell().pluginFilePath;
+    const KXActionCanvasLabel::PluginSystem &plugins = KXActionCanvasLabel::pluginSystem();
+    return plugins.findPluginPathByUUID ? plugins.findPluginPathByUUID(uuid) : QString();
+}
+
+QStringList KXCellPicture::readableFolders(const QString &pluginFolder) const
+{
+    return {pluginFolder, cell().currentProfilePath, Utilities::getAppDataLocation()};
+}
+
+QImage KXCellPicture::loadStatePicture(const QString &reference, const QString &pluginFolder,
+                                       bool withCustomFolder, bool withDoubleDensity) const
+{
+    if (reference.isEmpty())
+        return QImage();
+    using namespace CellImageCompose;
+    QImage picture;
+    if (withCustomFolder) {
+        const QString custom = KXActionCanvasLabel::imagesFilePath(cell().currentProfilePath, reference);
+        if (!custom.isEmpty())
+            picture = readPicture(custom);
+    }
+    const QStringList allowed = readableFolders(pluginFolder);
+    if (picture.isNull() && QFileInfo(reference).isFile() && isReadableLocation(reference, allowed))
+        picture = readPicture(reference);
+    if (picture.isNull() && !pluginFolder.isEmpty()) {
+        const QString inPlugin = QDir::toNativeSeparators(pluginFolder + QLatin1Char('/') + reference);
+        if (isReadableLocation(inPlugin, {pluginFolder})) {
+            picture = readPictureTryingExtensions(inPlugin);
+            if (picture.isNull() && withDoubleDensity) {
+                picture = readPictureTryingExtensions(inPlugin + QStringLiteral("@2x"));
+                const QFileInfo info(inPlugin);
+                if (picture.isNull() && !info.suffix().isEmpty())
+                    picture = readPicture(info.path() + QLatin1Char('/') + info.completeBaseName()
+                                          + QStringLiteral("@2x.") + info.suffix());
+            }
+        }
+    }
+    return picture;
+}
+
+QImage KXCellPicture::withStripBorder(const QImage &image) const
+{
+    const QJsonObject settings = cell().multiActionItemIndex == -1
+                                     ? cell().actionData.Settings
+                                     : cell().getMultiActionItemSettingsData(cell().multiActionItemIndex);
+    const QJsonValue colourValue = settings.value(QLatin1String("borderColor"));
+    const QColor colour(colourValue.isString() ? colourValue.toString() : QStringLiteral("#ffffff"));
+    return CellImageCompose::addBorder(image, settings.value(QLatin1String("borderWidth")).toInt(0),
+                                       colour, settings.value(QLatin1String("borderStyle")).toInt(0));
+}
+
+// ---- The composed picture -----------------------------------------------------------------------
+
+QImage KXCellPicture::getThisImage(bool device)
+{
+    const QString modelKey = cell().getCurrentDeviceUUID();
+    const QString uuid = cell().actionData.UUID;
+    const KXActionCanvasLabel::PluginSystem &plugins = KXActionCanvasLabel::pluginSystem();
+
+    if (plugins.isPluginRemoved && plugins.isPluginRemoved(modelKey, uuid))
+        return getTmpDisplayImage(missingPluginBytes());
+    if (!cell().tmpBackgroundImage.isEmpty())
+        return getTmpDisplayImage(cell().tmpBackgroundImage);
+    if (device) {
+        QImage frame;
+        {
+            QMutexLocker locker(&cell().motionGraphMutex);
+            frame = cell().tmpMotionGraphImage;
+        }
+        if (!frame.isNull())
+            return getTmpDisplayImage(frame);
+    }
+    if (!cell().tmpDisplayImageData.isEmpty())
+        return getTmpDisplayImage(cell().tmpDisplayImageData);
+
+    // An index outside the states reads as state 0; it is stored so when the action is placed.
+    int state = cell().getState();
+    const QJsonArray states = cell().getStates();
+    if (state != 0 && state >= states.size())
+        state = 0;
+
+    const int itemCount = int(cell().actionData.Actions.size());
+    const int index = cell().actionData.Settings.value(QLatin1String("Index")).toInt(0);
+    if (device && uuid == kKnobGroupKind && index >= 0 && itemCount > 0) {
+        const QImage item = getMultiActionSendItemImage(index);
+        if (!item.isNull())
+            return item;
+    }
+    if (device && uuid == kToggleKind && itemCount > 0) {
+        // The toggle shows the item it will run next: the one before "Index", wrapping round.
+        const QImage item = getMultiActionSendItemImage((index + itemCount - 1) % itemCount);
+        if (!item.isNull())
+            return item;
+    }
+
+    QImage picture;
+    if (uuid == kWheelKind) {
+        const QImage wheel = cell().getActionWheelImage(false);
+        if (!wheel.isNull())
+            return wheel;
+    } else if (uuid == kTriggerKind) {
+        if (device) {
+            const QImage trigger = cell().getActionTriggerImage(false);
+            if (!trigger.isNull())
+                return trigger;
+        } else {
+            for (const QPointer<KXActionCanvasLabel> &cell : std::as_const(cell().triggerTargets)) {
+                if (cell)
+                    emit cell->sigActionTriggerImage();
+            }
+        }
+    }
+
+    QString reference = getImage(state, false);
+    changeDeviceImage(reference, uuid);
+    getProcessImage(reference, uuid);
+    const QString pluginFolder = pluginFolderOf(uuid);
+
+    bool routineStep = false;
+    if (uuid == kOpenAppsKind && reference.isEmpty()) {
+        reference = launcherImage(cell().subjectSettings());
+        if (CellImageCompose::isReadableLocation(reference, readableFolders(pluginFolder)))
+            picture = CellImageCompose::readPicture(reference);
+    } else if (uuid == kRoutineKind && device
+               && cell().actionData.Settings.value(QLatin1String("Step")).toInt(0) == 1 && itemCount > 0) {
+        picture = getMultiActionItemImage(index % itemCount);
+        routineStep = true;
+    }
+
+    if (isDataUri(reference)) {
+        picture = CellImageCompose::decodePicture(Utilities::getImageFromDataURIScheme(reference));
+    } else if (!routineStep) {
+        // The plugin's manifest states are looked up only when the cell's own picture is missing.
+        QJsonArray manifestStates;
+        bool manifestRead = false;
+        auto defaults = [&]() -> const QJsonArray & {
+            if (!manifestRead) {
+                manifestRead = true;
+                if (plugins.findActionDataFromPluginByUUID)
+                    manifestStates = plugins.findActionDataFromPluginByUUID(uuid).value(kStates).toArray();
+            }
+            return manifestStates;
+        };
+        if (reference.isEmpty() && state >= 0 && state < defaults().size())
+            reference = stateImageAt(defaults(), state);
+        if (picture.isNull())
+            picture = loadStatePicture(reference, pluginFolder, true, true);
+        // The plugin's default for the state; normaliseActionPictures stores it.
+        if (picture.isNull() && !defaults().isEmpty() && state >= 0 && state < states.size()) {
+            const QString fallback = stateImageAt(defaults(), state);
+            if (!fallback.isEmpty())
+                picture = loadStatePicture(fallback, pluginFolder, false, false);
+        }
+        if (picture.isNull() && !uuid.isEmpty())
+            picture = CellImageCompose::defaultActionPicture();
+    }
+
+    if (!picture.isNull()) {
+        const QSize target = CellImageCompose::keyImageSize(
+            modelKey, cell().location, doubledTitleLocation(), deviceImageSize(cell().controller));
+        QImage background;
+        if (cell().isTouchbarItem) {
+            QString backgroundReference;
+            if (cell().actionData.State >= 0 && cell().actionData.State < cell().actionData.States.size()) {
+                const QJsonObject stateObject = cell().actionData.States.at(cell().actionData.State).toObject();
+                if (stateObject.contains(kImage))
+                    backgroundReference =
+                        stateObject.value(QLatin1String("backGroundImage")).toString();
+            }
+            const QString backgroundPath = KXActionCanvasLabel::imagesFilePath(cell().currentProfilePath, backgroundReference);
+            background = CellImageCompose::stripBackgroundLayer(
+                target, cell().getbackgroundColor(-1), cell().getbackgroundTransparency(-1),
+                backgroundPath.isEmpty() ? QImage() : CellImageCompose::readPicture(backgroundPath));
+        }
+        getFixedProportionImage(picture, target, background);
+        if (picture.size() != target)
+            picture = picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        drawTextToImage(picture, true);
+        progressBar(picture, QString());
+    }
+    if (cell().isTouchbarItem)
+        picture = withStripBorder(picture);
+    return picture;
+}
+
+QPixmap KXCellPicture::getThisPixmap()
+{
+    const QString uuid = cell().actionData.UUID;
+    const KXActionCanvasLabel::PluginSystem &plugins = KXActionCanvasLabel::pluginSystem();
+    if (plugins.isPluginRemoved && plugins.isPluginRemoved(cell().getCurrentDeviceUUID(), uuid))
+        return getPluginRemovedPixmap();
+    if (!cell().tmpBackgroundImage.isEmpty())
+        return getTmpDisplayPixmap(cell().tmpBackgroundImage);
+    if (!cell().tmpDisplayImageData.isEmpty())
+        return getTmpDisplayPixmap(cell().tmpDisplayImageData);
+
+    int state = cell().getState();
+    if (state != 0 && state >= cell().getStates().size())
+        state = 0;
+    QString reference = getImage(state, false);
+    changeDeviceImage(reference, uuid);
+    getProcessImage(reference, uuid);
+
+    QImage picture;
+    if (isDataUri(reference)) {
+        picture = CellImageCompose::decodePicture(Utilities::getImageFromDataURIScheme(reference));
+    } else {
+        const QString pluginFolder = pluginFolderOf(uuid);
+        const QJsonArray defaults = plugins.findActionDataFromPluginByUUID
+                                        ? plugins.findActionDataFromPluginByUUID(uuid)
+                                              .value(kStates).toArray()
+                                        : QJsonArray();
+        if (reference.isEmpty())
+            reference = stateImageAt(defaults, state);
+        picture = loadStatePicture(reference, pluginFolder, true, true);
+        if (picture.isNull() && state >= 0 && state < cell().getStates().size())
+            picture = loadStatePicture(stateImageAt(defaults, state), pluginFolder, false, false);
+        if (picture.isNull() && !uuid.isEmpty())
+            picture = CellImageCompose::defaultActionPicture();
+    }
+    if (picture.isNull())
+        return QPixmap();
+    QPixmap pixmap = QPixmap::fromImage(picture);
+    const QSize target = deviceImageSize(cell().controller);
+    if (pixmap.size() != target)
+        pixmap = pixmap.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    drawTextToPixmap(pixmap, true);
+    return pixmap;
+}
+
+void KXCellPicture::getFixedProportionImage(QImage &image, QSize size, QImage background)
+{
+    image = CellImageCompose::fixedProportion(image, size, background);
+}
+
+QPixmap KXCellPicture::getPluginRemovedPixmap()
+{
+    QPixmap pixmap = QPixmap::fromImage(CellImageCompose::missingPluginPicture());
+    const QSize target = CellImageCompose::keyImageSize(cell().getCurrentDeviceUUID(), cell().location,
+                                                        doubledTitleLocation(),
+                                                        deviceImageSize(cell().controller));
+    if (!pixmap.isNull() && pixmap.size() != target)
+        pixmap = pixmap.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return pixmap;
+}
+
+bool KXCellPicture::isReturnGrey()
+{
+    if (cell().currentProfileName == cell().currentMainProfileName)
+        return false;
+    if (!cell().greyCoordinateList.contains(cell().actionData.coordinates))
+        return false;
+    const QJsonArray states = cell().getStates();
+    const int state = cell().getState();
+    if (state < 0 || state >= states.size())
+        return false;
+    const QJsonValue grey = states.at(state).toObject().value(QLatin1String("isGrey"));
+    return grey.isBool() && grey.toBool();
+}
+
+bool KXCellPicture::composesAlikeForBoth()
+{
+    if (cell().showWarnMark || cell().showOkMark || cell().isOnKeyDown)
+        return false;
+    // The kinds getThisImage composes otherwise for the keypad, and the carousel's steps.
+    const QString &uuid = cell().actionData.UUID;
+    if (uuid == kKnobGroupKind || uuid == kToggleKind || uuid == kWheelKind || uuid == kTriggerKind
+        || uuid == kRoutineKind || uuid == QLatin1String("com.brenwick.kexora.multiactions.LunBo"))
+        return false;
+    QMutexLocker frameLock(&cell().motionGraphMutex);
+    const bool frameValid = cell().motionGraphFrameIndex >= 0 && cell().motionGraphFrameIndex < cell().motionFrameCache.frameImages.size();
+    return !frameValid && cell().tmpMotionGraphImage.isNull();
+}
+
+void KXCellPicture::addRoundedCorners(QPixmap &pixmap, double xRadius, double yRadius)
+{
+    CellImageCompose::roundCorners(pixmap, xRadius, yRadius);
+}
+
+void KXCellPicture::addRoundedCorners(QImage &image, double xRadius, double yRadius)
+{
+    CellImageCompose::roundCorners(image, xRadius, yRadius);
+}
+
+QImage KXCellPicture::addBorderToImage(QImage image, int width, QColor colour, BorderStyle style)
+{
+    return CellImageCompose::addBorder(image, width, colour, int(style));
+}
+
+// ---- Putting pictures right once ----------------------------------------------------------------
+
+void KXCellPicture::normaliseActionPictures()
+{
+    if (cell().actionData.UUID.isEmpty())
+        return;
+    bool changed = false;
+    // Without states there is nothing to index; the index is left as the action brought it.
+    if (!cell().actionData.States.isEmpty() && cell().actionData.State != 0
+        && cell().actionData.State >= cell().actionData.States.size()) {
+        cell().actionData.State = 0;
+        changed = true;
+    }
+
+    const KXActionCanvasLabel::PluginSystem &plugins = KXActionCanvasLabel::pluginSystem();
+    auto manifestStates = [&plugins](const QString &uuid) {
+        return plugins.findActionDataFromPluginByUUID
+                   ? plugins.findActionDataFromPluginByUUID(uuid).value(kStates).toArray()
+                   : QJsonArray();
+    };
+    // A state whose picture cannot be found anywhere takes the plugin's default for it.
+    auto repair = [&](QJsonArray &states, int state, const QString &uuid, bool withCustomFolder) {
+        if (state < 0 || state >= states.size())
+            return false;
+        QString reference = stateImageAt(states, state);
+        if (isDataUri(reference) || (uuid == kOpenAppsKind && reference.isEmpty()))
+            return false;
+        const QString folder = pluginFolderOf(uuid);
+        if (folder.isEmpty() || !QFileInfo(folder).isDir())
+            return false;
+        const QJsonArray defaults = manifestStates(uuid);
+        if (defaults.isEmpty())
+            return false;
+        const QString original = reference;
+        const QString processed = changeDeviceImageFor(reference, uuid);
+        if (!loadStatePicture(processed, folder, withCustomFolder, true).isNull())
+            return false;
+        const QString fallback = stateImageAt(defaults, state);
+        if (fallback == original)
+            return false;
+        QJsonObject object = states.at(state).toObject();
+        object.insert(kImage, fallback);
+        states.replace(state, object);
+        return true;
+    };
+
+    if (stateImageAt(cell().actionData.States, cell().actionData.State) == QLatin1String("state0.png")
+        && cell().multiActionItemIndex == -1)
+        cell().getCustomImagesAbsolutePath(QStringLiteral("state0.png")); // moves the older picture in
+
+    // Empty pictures stay empty: composition shows the kind's art or the plugin's default.
+    if (!stateImageAt(cell().actionData.States, cell().actionData.State).isEmpty())
+        changed |= repair(cell().actionData.States, cell().actionData.State, cell().actionData.UUID, true);
+
+    for (int i = 0; i < cell().actionData.Actions.size(); ++i) {
+        QJsonObject item = cell().actionData.Actions.at(i).toObject();
+        QJsonArray itemStates = item.value(kStates).toArray();
+        const int itemState = item.value(QLatin1String("State")).toInt(0);
+        if (stateImageAt(itemStates, itemState).isEmpty())
+            continue;
+        if (repair(itemStates, itemState, item.value(QLatin1String("UUID")).toString(), true)) {
+            item.insert(kStates, itemStates);
+            cell().actionData.Actions.replace(i, item);
+            changed = true;
+        }
+    }
+    if (changed && !cell().currentProfilePath.isEmpty())
+        cell().storeAction();
+}
