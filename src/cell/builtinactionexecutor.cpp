@@ -371,9 +371,9 @@ Result hotkeySwitch(const QString &uuid, const QJsonObject &settings, const Cont
     KXActionCanvasLabel *cell = context.cell.data();
     if (!cell)
         return keys.isEmpty() ? failed(QStringLiteral("the hotkey has no keys")) : done();
-    const int count = cell->getStates().size();
+    const int count = cell->record().getStates().size();
     if (count > 0) // no states: the state stays
-        cell->setState((cell->getState() + 1) % count);
+        cell->setState((cell->record().getState() + 1) % count);
     const int next = index == 0 ? 1 : 0;
     QJsonObject newSettings = settings;
     newSettings.insert(QStringLiteral("Index"), next);
@@ -850,7 +850,7 @@ Result profileRotate(const QJsonObject &settings, const Context &context)
     const QString profile = textOf(settings, "ProfileUUID");
     const int page = pageIndexOf(settings);
     const bool special = profile.isEmpty() || profile == QLatin1String("PreviousScene");
-    QString shown = cell->getCurrentMainProfileName();
+    QString shown = cell->record().getCurrentMainProfileName();
     shown.remove(QStringLiteral(".kxProfile"));
 
     if (context.origin != Origin::Key) {
@@ -1353,7 +1353,7 @@ void releaseOfDevice(const KXDevice *device, bool deviceAlive)
     // While the device is being destroyed the cells' guarded pointers to it already read null.
     const auto isOwnedBy = [device, deviceAlive](const QObject *owner) {
         const auto *cell = qobject_cast<const KXActionCanvasLabel *>(owner);
-        return cell && (cell->getCurrentDevice() == device || (!deviceAlive && !cell->getCurrentDevice()));
+        return cell && (cell->record().getCurrentDevice() == device || (!deviceAlive && !cell->record().getCurrentDevice()));
     };
     QList<HeldStore::DeviceHold> holds;
     QList<unsigned short> keys;
@@ -1385,7 +1385,7 @@ void releaseOfDevice(const KXDevice *device, bool deviceAlive)
             releaseDeviceHold(hold);
     }
     QPointer<KXActionCanvasLabel> repeating = KXCellRunner::hotkeyTimerOFF;
-    if (repeating && repeating->getCurrentDevice() == device)
+    if (repeating && repeating->record().getCurrentDevice() == device)
         stopAutoRepeat();
 }
 

@@ -38,19 +38,19 @@ bool KXCellPicture::isPictureNamedElsewhere(const QString &name, const QString &
                                             int state) const
 {
     const bool ownStates = item == -1;
-    if (namesPicture(cell().actionData.States, key, name, ownStates ? state : -1))
+    if (namesPicture(cell().record().actionData.States, key, name, ownStates ? state : -1))
         return true;
-    for (int i = 0; i < cell().actionData.Actions.size(); ++i) {
-        const QJsonArray states = cell().actionData.Actions.at(i).toObject().value(kStates).toArray();
+    for (int i = 0; i < cell().record().actionData.Actions.size(); ++i) {
+        const QJsonArray states = cell().record().actionData.Actions.at(i).toObject().value(kStates).toArray();
         if (namesPicture(states, key, name, i == item ? state : -1))
             return true;
     }
-    if (cell().currentProfileName.isEmpty() || cell().currentProfilePath.isEmpty())
+    if (cell().record().currentProfileName.isEmpty() || cell().record().currentProfilePath.isEmpty())
         return false;
     const QList<ActionData> actions = readProfileActions(
-        KXProfileManager::instance()->getProfileData(cell().currentProfileName, cell().currentProfilePath));
+        KXProfileManager::instance()->getProfileData(cell().record().currentProfileName, cell().record().currentProfilePath));
     for (const ActionData &other : actions) {
-        if (other.coordinates == cell().actionData.coordinates)
+        if (other.coordinates == cell().record().actionData.coordinates)
             continue;
         if (namesPicture(other.States, key, name, -1))
             return true;
@@ -66,28 +66,28 @@ void KXCellPicture::setImage(const QString &image)
 {
     cell().tryToStopMotionGraphMovie();
 
-    const bool itemSelected = cell().multiActionItemIndex != -1;
+    const bool itemSelected = cell().record().multiActionItemIndex != -1;
     QJsonObject item;
     QJsonArray states;
     int state = 0;
     if (itemSelected) {
-        item = cell().selectedItem();
+        item = cell().record().selectedItem();
         states = item.value(kStates).toArray();
-        state = pictureStateIndex(cell().getMultiActionItemSettingsData(cell().multiActionItemIndex),
+        state = pictureStateIndex(cell().record().getMultiActionItemSettingsData(cell().record().multiActionItemIndex),
                                   item.value(QLatin1String("State")).toInt(0));
     } else {
-        states = cell().actionData.States;
-        state = pictureStateIndex(cell().actionData.Settings, cell().actionData.State);
+        states = cell().record().actionData.States;
+        state = pictureStateIndex(cell().record().actionData.Settings, cell().record().actionData.State);
     }
     const bool inside = state >= 0 && state < states.size();
 
     // Only a bare file name in the page's Images folder that no other state names is deleted.
     if (inside) {
         const QString old = states.at(state).toObject().value(QLatin1String("Image")).toString();
-        const QString path = KXActionCanvasLabel::imagesFilePath(cell().currentProfilePath, old);
+        const QString path = KXCellRecord::imagesFilePath(cell().record().currentProfilePath, old);
         if (!path.isEmpty() && old != image
             && !isPictureNamedElsewhere(old, QStringLiteral("Image"),
-                                        itemSelected ? cell().multiActionItemIndex : -1, state))
+                                        itemSelected ? cell().record().multiActionItemIndex : -1, state))
             Utilities::deleteFile(path);
     }
     cell().tmpDisplayImageData.clear();
@@ -102,27 +102,27 @@ void KXCellPicture::setImage(const QString &image)
 
     if (itemSelected) {
         item.insert(kStates, states);
-        cell().setMultiActionItemData(item, cell().multiActionItemIndex);
+        cell().record().setMultiActionItemData(item, cell().record().multiActionItemIndex);
         cell().tryToStartMotionGraphMovie();
         return;
     }
 
-    cell().actionData.States = states;
+    cell().record().actionData.States = states;
     KXProfileManager *store = KXProfileManager::instance();
-    cell().storeAction();
+    cell().record().storeAction();
     // A key's page change shows the same picture on every page of the cell's own profile (not
     // the current device's: the cell may belong to another connected device).
-    if (cell().actionData.UUID == kPageChangeKind && cell().controller != QLatin1String("Knob") && cell().triggerSlotIndex == -1
-        && ModelGroups::isPageKeyModel(cell().getCurrentDeviceUUID())) {
-        const QJsonArray pages = store->getProfilePages(cell().currentMainProfileName, cell().currentMainProfilePath)
+    if (cell().record().actionData.UUID == kPageChangeKind && cell().record().controller != QLatin1String("Knob") && cell().record().triggerSlotIndex == -1
+        && ModelGroups::isPageKeyModel(cell().record().getCurrentDeviceUUID())) {
+        const QJsonArray pages = store->getProfilePages(cell().record().currentMainProfileName, cell().record().currentMainProfilePath)
                                      .value(QLatin1String("Pages"))
                                      .toArray();
         for (const QJsonValue &page : pages) {
             const QString pageId = page.toString();
             const QString pagePath =
-                KXProfileManager::pageFolderPath(cell().currentMainProfileName, cell().currentMainProfilePath, pageId);
+                KXProfileManager::pageFolderPath(cell().record().currentMainProfileName, cell().record().currentMainProfilePath, pageId);
             if (!pagePath.isEmpty())
-                store->onInsertAction(pageId, pagePath, cell().actionData);
+                store->onInsertAction(pageId, pagePath, cell().record().actionData);
         }
     }
     cell().tryToStartMotionGraphMovie();
@@ -130,15 +130,15 @@ void KXCellPicture::setImage(const QString &image)
 
 void KXCellPicture::setbackGroundImage(const QString &image)
 {
-    QJsonArray states = cell().getStates();
-    const int state = cell().getState();
+    QJsonArray states = cell().record().getStates();
+    const int state = cell().record().getState();
     if (state >= 0 && state < states.size()) {
         const QString old =
             states.at(state).toObject().value(QLatin1String("backGroundImage")).toString();
-        const QString path = KXActionCanvasLabel::imagesFilePath(cell().currentProfilePath, old);
+        const QString path = KXCellRecord::imagesFilePath(cell().record().currentProfilePath, old);
         if (!path.isEmpty() && old != image
             && !isPictureNamedElsewhere(old, QStringLiteral("backGroundImage"),
-                                        cell().multiActionItemIndex, state))
+                                        cell().record().multiActionItemIndex, state))
             Utilities::deleteFile(path);
         QJsonObject stateObject = states.at(state).toObject();
         stateObject.insert(QStringLiteral("backGroundImage"), image);

@@ -91,9 +91,9 @@ QJsonObject KXCellRunner::executionRecord(const QString &uuid) const
     QJsonObject record;
     record.insert(QStringLiteral("UUID"), uuid);
     record.insert(QStringLiteral("Settings"), cell().subjectSettings());
-    record.insert(QStringLiteral("State"), cell().getState());
-    record.insert(QStringLiteral("States"), cell().getStates());
-    record.insert(QStringLiteral("Actions"), cell().actionData.Actions);
+    record.insert(QStringLiteral("State"), cell().record().getState());
+    record.insert(QStringLiteral("States"), cell().record().getStates());
+    record.insert(QStringLiteral("Actions"), cell().record().actionData.Actions);
     return record;
 }
 
@@ -102,7 +102,7 @@ namespace {
 bool isRemoved(const KXActionCanvasLabel *cell, const QString &uuid)
 {
     const auto &removed = KXActionCanvasLabel::pluginSystem().isPluginRemoved;
-    return removed && removed(cell->getCurrentDeviceUUID(), uuid);
+    return removed && removed(cell->record().getCurrentDeviceUUID(), uuid);
 }
 
 bool isSuspended(KXDevice *device)
@@ -119,10 +119,10 @@ void KXCellRunner::performActionKeyDown()
         return;
     emit cell().sigPrintLog(QStringLiteral("KXActionCanvasLabel::performActionKeyDown() ") + uuid);
     bool forward = true;
-    if (!uuid.isEmpty() && !isSuspended(cell().currentDevice)) {
+    if (!uuid.isEmpty() && !isSuspended(cell().record().currentDevice)) {
         Executor::Context context;
         context.cell = &cell();
-        context.device = cell().currentDevice;
+        context.device = cell().record().currentDevice;
         const Executor::Result result = Executor::run(executionRecord(uuid), Executor::Phase::Down, context);
         forward = result.forwardPress;
         if (result.outcome == Executor::Outcome::HandedToPlugin) {
@@ -142,10 +142,10 @@ void KXCellRunner::performActionKeyUp()
     if (isRemoved(&cell(), uuid))
         return;
     emit cell().sigPrintLog(QStringLiteral("KXActionCanvasLabel::performActionKeyUp() ") + uuid);
-    if (!uuid.isEmpty() && !isSuspended(cell().currentDevice)) {
+    if (!uuid.isEmpty() && !isSuspended(cell().record().currentDevice)) {
         Executor::Context context;
         context.cell = &cell();
-        context.device = cell().currentDevice;
+        context.device = cell().record().currentDevice;
         const Executor::Result result = Executor::run(executionRecord(uuid), Executor::Phase::Up, context);
         if (result.outcome == Executor::Outcome::HandedToPlugin)
             cell().keyUp();
@@ -170,7 +170,7 @@ void KXCellRunner::performAction(bool performKeyDown, bool performKeyUp, int del
     Executor::Context context;
     context.origin = Executor::Origin::Perform;
     context.cell = &cell();
-    context.device = cell().currentDevice;
+    context.device = cell().record().currentDevice;
     context.count = performActionCount;
     const Executor::Result result = Executor::run(executionRecord(uuid), Executor::Phase::Down, context);
     if (result.outcome == Executor::Outcome::HandedToPlugin) {
@@ -219,12 +219,12 @@ void KXCellRunner::releaseHeldKeys()
 
 void KXCellRunner::sendKeyboardDownCommand(const QList<HardwareKey> &keys)
 {
-    sendCommand(cell().currentDevice, KXServices::get<DeviceCommandPackets>().keyPress(keys));
+    sendCommand(cell().record().currentDevice, KXServices::get<DeviceCommandPackets>().keyPress(keys));
 }
 
 void KXCellRunner::sendKeyboardUpCommand(const QList<HardwareKey> &keys)
 {
-    KXDevice *device = cell().currentDevice.data();
+    KXDevice *device = cell().record().currentDevice.data();
     if (!device)
         return;
     QMutexLocker locker(&cell().sendMutex);
@@ -238,7 +238,7 @@ void KXCellRunner::sendKeyboardUpCommand(const QList<HardwareKey> &keys)
 
 void KXCellRunner::sendVolumeControlActionCommand(quint8 usage)
 {
-    sendCommand(cell().currentDevice, KXServices::get<DeviceCommandPackets>().consumerKey(usage));
+    sendCommand(cell().record().currentDevice, KXServices::get<DeviceCommandPackets>().consumerKey(usage));
 }
 
 // ---- Text --------------------------------------------------------------------------------------
@@ -304,17 +304,17 @@ QByteArray lightPacket(int which, int value)
 
 void KXCellRunner::SendLEDLight(int level)
 {
-    sendCommand(cell().currentDevice, lightPacket(0, level));
+    sendCommand(cell().record().currentDevice, lightPacket(0, level));
 }
 
 void KXCellRunner::SendLEDSpeed(int speed)
 {
-    sendCommand(cell().currentDevice, lightPacket(2, speed));
+    sendCommand(cell().record().currentDevice, lightPacket(2, speed));
 }
 
 void KXCellRunner::LEDLightADD()
 {
-    if (int *level = lightCopy(cell().currentDevice, 0); level && *level <= 4) {
+    if (int *level = lightCopy(cell().record().currentDevice, 0); level && *level <= 4) {
         SendLEDLight(*level + 1);
         ++*level;
     }
@@ -322,7 +322,7 @@ void KXCellRunner::LEDLightADD()
 
 void KXCellRunner::LEDLightSUB()
 {
-    if (int *level = lightCopy(cell().currentDevice, 0); level && *level > 0) {
+    if (int *level = lightCopy(cell().record().currentDevice, 0); level && *level > 0) {
         SendLEDLight(*level - 1);
         --*level;
     }
@@ -330,7 +330,7 @@ void KXCellRunner::LEDLightSUB()
 
 void KXCellRunner::SendLEDSpeedADD()
 {
-    if (int *speed = lightCopy(cell().currentDevice, 2); speed && *speed <= 6) {
+    if (int *speed = lightCopy(cell().record().currentDevice, 2); speed && *speed <= 6) {
         SendLEDSpeed(*speed + 1);
         ++*speed;
     }
@@ -338,7 +338,7 @@ void KXCellRunner::SendLEDSpeedADD()
 
 void KXCellRunner::SendLEDSpeedSUB()
 {
-    if (int *speed = lightCopy(cell().currentDevice, 2); speed && *speed >= 2) {
+    if (int *speed = lightCopy(cell().record().currentDevice, 2); speed && *speed >= 2) {
         SendLEDSpeed(*speed - 1);
         --*speed;
     }
@@ -346,15 +346,15 @@ void KXCellRunner::SendLEDSpeedSUB()
 
 void KXCellRunner::LEDModeChange()
 {
-    if (int *mode = lightCopy(cell().currentDevice, 1)) {
+    if (int *mode = lightCopy(cell().record().currentDevice, 1)) {
         *mode = (*mode + 1) % 10;
-        sendCommand(cell().currentDevice, lightPacket(1, *mode));
+        sendCommand(cell().record().currentDevice, lightPacket(1, *mode));
     }
 }
 
 void KXCellRunner::SendChangeWincMacMode(bool windows)
 {
-    sendCommand(cell().currentDevice, KXServices::get<DeviceCommandPackets>().keyboardSystem(windows));
+    sendCommand(cell().record().currentDevice, KXServices::get<DeviceCommandPackets>().keyboardSystem(windows));
 }
 
 void KXCellRunner::ChangeWincMac()
@@ -367,7 +367,7 @@ void KXCellRunner::ChangeWincMac()
         return;
     }
     // Without the settings' choice the key's own state says which layout is on.
-    const bool windows = cell().getState() != 0;
+    const bool windows = cell().record().getState() != 0;
     cell().setState(windows ? 0 : 1);
     SendChangeWincMacMode(windows);
 }
@@ -376,7 +376,7 @@ void KXCellRunner::ChangeWincMac()
 
 void KXCellRunner::startBrightnessHoldLoop(int direction)
 {
-    const QPointer<KXDevice> device = cell().currentDevice;
+    const QPointer<KXDevice> device = cell().record().currentDevice;
     const auto step = [this, device](int way) {
         KXDevice *target = device.data();
         if (!target)
@@ -416,7 +416,7 @@ bool KXCellRunner::isShownPage(int pageIndex) const
     KXProfileManager *profiles = KXProfileManager::instance();
     if (!profiles)
         return false;
-    const QJsonObject pages = profiles->getProfileData(cell().currentMainProfileName, cell().currentMainProfilePath)
+    const QJsonObject pages = profiles->getProfileData(cell().record().currentMainProfileName, cell().record().currentMainProfilePath)
                                   .manifest.object()
                                   .value(QLatin1String("Pages"))
                                   .toObject();
@@ -429,7 +429,7 @@ bool KXCellRunner::isShownPage(int pageIndex) const
 void KXCellRunner::PlayPerformMultiActionLunBo()
 {
     auto *timer = new QTimer(this);
-    timer->setInterval(cell().actionData.Settings.value(QLatin1String("StepTime")).toInt(1500));
+    timer->setInterval(cell().record().actionData.Settings.value(QLatin1String("StepTime")).toInt(1500));
     connect(timer, &QTimer::timeout, this, &KXCellRunner::stepCarousel);
     if (lunBoTimer) {
         lunBoTimer->stop();

@@ -137,12 +137,12 @@ bool KXCellRunner::isMacModifier(long long keyCode)
 
 void KXCellRunner::performActionKnob(KnobActionType type, bool releaseReported, const QString &actionKind)
 {
-    KXDevice *device = cell().currentDevice.data();
-    const QString modelKey = cell().getCurrentDeviceUUID();
+    KXDevice *device = cell().record().currentDevice.data();
+    const QString modelKey = cell().record().getCurrentDeviceUUID();
     if (device && !ModelGroups::isYiflan8ProFamily(modelKey))
         device->setScreenOffTimeout(-1);
-    const QString kind = actionKind.isEmpty() ? cell().actionData.UUID : actionKind;
-    if (cell().controller != QLatin1String("Knob") || kind.isEmpty())
+    const QString kind = actionKind.isEmpty() ? cell().record().actionData.UUID : actionKind;
+    if (cell().record().controller != QLatin1String("Knob") || kind.isEmpty())
         return;
 
     if (kind == kBrightness)
@@ -188,8 +188,8 @@ void KXCellRunner::knobBrightness(KnobActionType type)
 {
     // The knob keeps the brightness between its limits on every model but the ones that step
     // freely.
-    KXDevice *device = cell().currentDevice.data();
-    const bool free = ModelGroups::isFezud317Family(cell().getCurrentDeviceUUID());
+    KXDevice *device = cell().record().currentDevice.data();
+    const bool free = ModelGroups::isFezud317Family(cell().record().getCurrentDeviceUUID());
     if (device && type == KXActionCanvasLabel::KnobTurnIncrease && (free || device->getBrightness() <= 69))
         device->raiseBrightness(5);
     else if (device && type == KXActionCanvasLabel::KnobTurnDecrease && (free || device->getBrightness() >= 16))
@@ -207,7 +207,7 @@ void KXCellRunner::knobHotkey(KnobActionType type, const QString &kind)
     }
     const int set = type == KXActionCanvasLabel::KnobPress ? 2 : type == KXActionCanvasLabel::KnobTurnIncrease ? 1 : 0;
     const QList<unsigned short> keys = keysOf ? keysOf(&cell(), set) : QList<unsigned short>();
-    if (ModelGroups::isZatrek77Family(cell().getCurrentDeviceUUID()))
+    if (ModelGroups::isZatrek77Family(cell().record().getCurrentDeviceUUID()))
         sendRotationImage(type);
 
     int times = 1;
@@ -256,7 +256,7 @@ void KXCellRunner::knobSuperHotkey(KnobActionType type)
             return;
         }
     }
-    KXDevice *device = cell().currentDevice.data();
+    KXDevice *device = cell().record().currentDevice.data();
     if (!device || !device->isHidDeviceOpen() || isKnobInputBusy())
         return;
     if (keys.isEmpty())
@@ -296,8 +296,8 @@ void KXCellRunner::knobConsumerUsage(quint8 usage)
 
 void KXCellRunner::knobMultimedia(KnobActionType type)
 {
-    const QString modelKey = cell().getCurrentDeviceUUID();
-    const int index = cell().getMultimediaActionIndex();
+    const QString modelKey = cell().record().getCurrentDeviceUUID();
+    const int index = cell().picture().getMultimediaActionIndex();
     const bool volume = index == 0 || index == 18;
     const bool tracks = index == 22;
 
@@ -359,7 +359,7 @@ void KXCellRunner::knobMultimedia(KnobActionType type)
             keyboard.sendKeyDown(key);
             keyboard.sendKeyUp(key);
         }
-        KXDevice *device = cell().currentDevice.data();
+        KXDevice *device = cell().record().currentDevice.data();
         emit cell().sigUpdateActionProgressDisplay(device);
         emit cell().sigUpdateKnobPressedDisplay(device);
     } else if (tracks) {
@@ -371,7 +371,7 @@ void KXCellRunner::knobMultimedia(KnobActionType type)
 
 void KXCellRunner::knobVolume(KnobActionType type)
 {
-    if (usesConsumerReports(cell().getCurrentDeviceUUID())) {
+    if (usesConsumerReports(cell().record().getCurrentDeviceUUID())) {
         static const quint8 usages[] = {0xE2, 0xE9, 0xEA};
         knobConsumerUsage(usages[type]);
         return;
@@ -389,7 +389,7 @@ void KXCellRunner::knobMicrophone(KnobActionType type)
         controller.increaseMicrophoneVolume(2);
     else
         controller.decreaseMicrophoneVolume(2);
-    KXDevice *device = cell().currentDevice.data();
+    KXDevice *device = cell().record().currentDevice.data();
     emit cell().sigUpdateActionProgressDisplay(device);
     emit cell().sigUpdateKnobPressedDisplay(device);
     emit cell().sigUpdateActionMicrophoneDisplay(device);
@@ -426,8 +426,8 @@ void KXCellRunner::knobProfileRotate(KnobActionType type)
 {
     if (!takePageSwitchTurn())
         return;
-    const QString modelKey = cell().getCurrentDeviceUUID();
-    const QString serial = cell().getSerialNumber();
+    const QString modelKey = cell().record().getCurrentDeviceUUID();
+    const QString serial = cell().record().getSerialNumber();
     if (type == KXActionCanvasLabel::KnobPress)
         emit cell().sigSwitchToDefaultProfile(modelKey, serial);
     else if (type == KXActionCanvasLabel::KnobTurnIncrease)
@@ -503,40 +503,40 @@ void KXCellRunner::knobPlugin(KnobActionType type, bool releaseReported)
 
 void KXCellRunner::knobOperatingGroup(KnobActionType type, bool releaseReported, const QString &kind)
 {
-    const int count = int(cell().actionData.Actions.size());
-    const int index = cell().actionData.Settings.value(kIndex).toInt(0);
+    const int count = int(cell().record().actionData.Actions.size());
+    const int index = cell().record().actionData.Settings.value(kIndex).toInt(0);
     if (index > count)
         return;
     if (type != KXActionCanvasLabel::KnobPress) {
-        const int previous = cell().multiActionItemIndex;
-        cell().multiActionItemIndex = index;
+        const int previous = cell().record().multiActionItemIndex;
+        cell().record().multiActionItemIndex = index;
         if (index >= 0 && index < count) {
-            const QString itemKind = cell().actionData.Actions.at(index).toObject().value(QLatin1String("UUID")).toString();
+            const QString itemKind = cell().record().actionData.Actions.at(index).toObject().value(QLatin1String("UUID")).toString();
             if (!itemKind.isEmpty() && itemKind != kind)
                 performActionKnob(type, releaseReported, itemKind);
         }
-        cell().multiActionItemIndex = previous;
+        cell().record().multiActionItemIndex = previous;
         return;
     }
-    QJsonObject settings = cell().actionData.Settings;
+    QJsonObject settings = cell().record().actionData.Settings;
     settings.insert(kIndex, count == 0 || index + 1 >= count ? 0 : index + 1);
     cell().setThisSettings(settings);
     connect(&cell(), &KXActionCanvasLabel::sigUpdateMultiActionThisSendImage, this,
             &KXCellRunner::updateMultiActionThisSendImage, Qt::UniqueConnection);
     emit cell().sigUpdateMultiActionThisSendImage();
-    cell().sendThisPixmap();
+    cell().picture().sendThisPixmap();
 }
 
 void KXCellRunner::runItemAction(int item)
 {
-    const QString uuid = item >= 0 && item < cell().actionData.Actions.size()
-                             ? cell().actionData.Actions.at(item).toObject().value(QLatin1String("UUID")).toString()
+    const QString uuid = item >= 0 && item < cell().record().actionData.Actions.size()
+                             ? cell().record().actionData.Actions.at(item).toObject().value(QLatin1String("UUID")).toString()
                              : QString();
     // An empty wheel or an empty slot has nothing to run (it is not an action that failed).
     if (uuid.isEmpty())
         return;
-    const int previous = cell().multiActionItemIndex;
-    cell().multiActionItemIndex = item;
+    const int previous = cell().record().multiActionItemIndex;
+    cell().record().multiActionItemIndex = item;
     ItemActionRunner runner;
     {
         QMutexLocker locker(&hookMutex());
@@ -546,13 +546,13 @@ void KXCellRunner::runItemAction(int item)
         runner(&cell(), uuid, item);
     else
         emit cell().sigExecPerformAction(true, true, 10, uuid, item);
-    cell().multiActionItemIndex = previous;
+    cell().record().multiActionItemIndex = previous;
 }
 
 void KXCellRunner::knobActionWheel(KnobActionType type)
 {
-    const int count = int(cell().actionData.Actions.size());
-    const int index = cell().actionData.Settings.value(kIndex).toInt(0);
+    const int count = int(cell().record().actionData.Actions.size());
+    const int index = cell().record().actionData.Settings.value(kIndex).toInt(0);
     if (index > count)
         return;
     if (type == KXActionCanvasLabel::KnobPress)
@@ -589,7 +589,7 @@ void KXCellRunner::startWheelStep()
 {
     cell().wheelIdle = false;
     QList<QImage> images;
-    for (int k = 0; k < cell().actionData.Actions.size(); ++k)
+    for (int k = 0; k < cell().record().actionData.Actions.size(); ++k)
         images.append(cell().wheelItemImage(k));
     cell().wheelAnimation.itemImages = images;
     const int direction = wheelDirections.takeFirst();
@@ -629,25 +629,25 @@ void KXCellRunner::updateMultiActionThisSendImage()
 
 void KXCellRunner::stepCarousel()
 {
-    const int count = int(cell().actionData.Actions.size());
+    const int count = int(cell().record().actionData.Actions.size());
     if (count == 0)
         return;
     cell().tryToStopMotionGraphMovie();
     const int item = lunBoStep % count;
     QImage image;
     {
-        QMutexLocker selection(&cell().itemSelectionMutex);
-        const int previous = cell().multiActionItemIndex;
-        cell().multiActionItemIndex = item;
-        image = cell().getMultiActionItemImage_DontSet(item);
-        cell().multiActionItemIndex = previous;
+        QMutexLocker selection(&cell().picture().itemSelectionMutex);
+        const int previous = cell().record().multiActionItemIndex;
+        cell().record().multiActionItemIndex = item;
+        image = cell().picture().getMultiActionItemImage_DontSet(item);
+        cell().record().multiActionItemIndex = previous;
     }
-    const QSize target = Utilities::getDeviceSize(cell().getCurrentDeviceUUID(), cell().controller, cell().size(), 0);
+    const QSize target = Utilities::getDeviceSize(cell().record().getCurrentDeviceUUID(), cell().record().controller, cell().size(), 0);
     if (!image.isNull() && target.isValid())
         image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     lunBoStep = (lunBoStep + 1) % 1000;
     if (!image.isNull())
-        cell().sendThisPixmap(image);
+        cell().picture().sendThisPixmap(image);
 }
 
 void KXCellRunner::tryToStopDisplayLunbo()
@@ -672,7 +672,7 @@ void KXCellRunner::sendRotationImage(KnobActionType type)
                                            ":/images/knob_levo2.png"};
     if (int(type) < 0 || int(type) > 2)
         return;
-    QImage picture = cell().getThisImage(true);
+    QImage picture = cell().picture().getThisImage(true);
     const QImage overlay(QString::fromLatin1(overlays[type]));
     if (overlay.isNull() || picture.isNull())
         return;
@@ -680,18 +680,18 @@ void KXCellRunner::sendRotationImage(KnobActionType type)
         QPainter painter(&picture);
         painter.drawImage(0, 0, overlay);
     }
-    KXDevice *device = cell().currentDevice.data();
+    KXDevice *device = cell().record().currentDevice.data();
     if (!device)
         return;
     const QString model = device->getCurrentDeviceUUID();
     ImageStruct record;
-    cell().fillKeyRecordAddress(record, model);
+    cell().picture().fillKeyRecordAddress(record, model);
     bool animating = false;
     {
         QMutexLocker frameLock(&cell().motionGraphMutex);
         animating = cell().motionGraphFrameIndex != -1 || !cell().tmpMotionGraphImage.isNull();
     }
-    cell().encodeKeyPicture(record, model, device->getSerialNumber(), picture,
-                     animating ? CellOutput::kFrameByteLimit : CellOutput::kStillByteLimit, KXActionCanvasLabel::Encoding::OnWriter);
-    cell().queueKeyImageRecord(record, ++cell().sendTicket);
+    cell().picture().encodeKeyPicture(record, model, device->getSerialNumber(), picture,
+                     animating ? CellOutput::kFrameByteLimit : CellOutput::kStillByteLimit, KXCellPicture::Encoding::OnWriter);
+    cell().picture().queueKeyImageRecord(record, ++cell().picture().sendTicket);
 }

@@ -127,8 +127,8 @@ void KXCellRunner::scheduleKnobHotkeyRelease(const QList<HardwareKey> &releaseLi
 void KXCellRunner::scheduleLateKeyClear()
 {
     QTimer::singleShot(taskDelay(Task::LateKeyClear), this, [this] {
-        if (cell().currentDevice)
-            cell().currentDevice->clearKeyImage(quint8(cell().location));
+        if (cell().record().currentDevice)
+            cell().record().currentDevice->clearKeyImage(quint8(cell().record().location));
     });
 }
 
@@ -176,15 +176,15 @@ void KXCellRunner::scheduleGotoPage()
 void KXCellRunner::scheduleQueueSleepRecord(const QList<ImageStruct> &records)
 {
     QTimer::singleShot(taskDelay(Task::QueueSleepRecord), this, [this, records] {
-        if (cell().currentDevice)
-            cell().currentDevice->queueRecords(records, 0);
+        if (cell().record().currentDevice)
+            cell().record().currentDevice->queueRecords(records, 0);
     });
 }
 
 // Bound to the device itself.
 void KXCellRunner::scheduleDeviceSleep()
 {
-    KXDevice *device = cell().currentDevice.data();
+    KXDevice *device = cell().record().currentDevice.data();
     if (!device)
         return;
     QTimer::singleShot(taskDelay(Task::SleepDevice), device, [device] { device->sleepDevice(); });
@@ -198,7 +198,7 @@ void KXCellRunner::scheduleConsumerKeyRelease()
 
 void KXCellRunner::schedulePluginKeyUp(int callerDelay)
 {
-    const bool longPress = cell().actionData.Settings.value(QLatin1String("longpress")).toBool(false);
+    const bool longPress = cell().record().actionData.Settings.value(QLatin1String("longpress")).toBool(false);
     const int delay = longPress ? taskDelay(Task::PluginKeyUpLongPress) : callerDelay;
     QTimer::singleShot(delay, this, [this] { emit cell().sigPluginKeyUp(); });
 }

@@ -60,8 +60,8 @@ QMimeData *clipboardRecord()
 
 void KXActionCanvasLabel::keyPressEvent(QKeyEvent *event)
 {
-    if (actionData.UUID != kBackToParent && event->modifiers() == Qt::ControlModifier
-        && triggerSlotIndex != -1) {
+    if (record().actionData.UUID != kBackToParent && event->modifiers() == Qt::ControlModifier
+        && record().triggerSlotIndex != -1) {
         if (event->key() == Qt::Key_V)
             myPaste();
         else if (event->key() == Qt::Key_C)
@@ -87,7 +87,7 @@ void KXActionCanvasLabel::placePastedAction(ActionData action)
     action = Utilities::QJsonObjectToActionData(entry);
     action.Controller = controllerName;
     setActionData(action, false);
-    storeAction();
+    record().storeAction();
     picture().sendThisPixmap();
 }
 
@@ -95,13 +95,13 @@ void KXActionCanvasLabel::myCopy()
 {
     auto *record = new QMimeData;
     record->setObjectName(kCopyRecord);
-    if (actionData.Controller.isEmpty())
-        actionData.Controller = controller;
-    record->setProperty("kxActionData", Utilities::getActionDataObject(actionData));
-    record->setProperty("kxActionMainKXProfilePath", currentMainProfilePath);
+    if (this->record().actionData.Controller.isEmpty())
+        this->record().actionData.Controller = this->record().controller;
+    record->setProperty("kxActionData", Utilities::getActionDataObject(this->record().actionData));
+    record->setProperty("kxActionMainKXProfilePath", this->record().currentMainProfilePath);
 
     const QString older = QDir::toNativeSeparators(
-        currentProfilePath + QStringLiteral("/%1,%2/CustomImages/state0.png").arg(column).arg(row));
+        this->record().currentProfilePath + QStringLiteral("/%1,%2/CustomImages/state0.png").arg(this->record().column).arg(this->record().row));
     QString image;
     if (QFileInfo::exists(older)) {
         image = older;
@@ -134,7 +134,7 @@ bool KXActionCanvasLabel::havePasteData()
     if (!record)
         return false;
     const ActionData action = Utilities::QJsonObjectToActionData(record->property("kxActionData").toJsonObject());
-    return action.Controller == controller && !manifestRecord(action.UUID).OnlySupportedInMultiActions;
+    return action.Controller == this->record().controller && !manifestRecord(action.UUID).OnlySupportedInMultiActions;
 }
 
 bool KXActionCanvasLabel::pasteFolderAction(ActionData &record, const QString &sourceMainPath, bool secondTry)
@@ -149,12 +149,12 @@ bool KXActionCanvasLabel::pasteFolderAction(ActionData &record, const QString &s
     if (manifest.object().isEmpty())
         return false;
 
-    const QString newId = store->getNewKXProfileName(currentMainProfileName);
+    const QString newId = store->getNewKXProfileName(this->record().currentMainProfileName);
     if (newId.isEmpty())
         return false;
-    if (!store->pasteFolderActionKXProfile(sourceMainPath, sourceId, currentMainProfilePath, newId)) {
+    if (!store->pasteFolderActionKXProfile(sourceMainPath, sourceId, this->record().currentMainProfilePath, newId)) {
         // Nothing half-made stays behind.
-        QDir(QDir::toNativeSeparators(currentMainProfilePath + QStringLiteral("/profiles/") + newId))
+        QDir(QDir::toNativeSeparators(this->record().currentMainProfilePath + QStringLiteral("/profiles/") + newId))
             .removeRecursively();
         return false;
     }
@@ -170,8 +170,8 @@ void KXActionCanvasLabel::retireForPaste()
     // folder and custom pictures removed), so a paste leaves nothing of it behind.
     setTmpDisplayString(QString());
     setTmpDisplayImageData(QByteArray());
-    setTarget(0);
-    if (actionData.UUID.isEmpty()) {
+    record().setTarget(0);
+    if (record().actionData.UUID.isEmpty()) {
         emit sigClearMultiThreadControlList();
         return;
     }
@@ -180,20 +180,20 @@ void KXActionCanvasLabel::retireForPaste()
 
 void KXActionCanvasLabel::myPaste()
 {
-    if (isKeyboardSkinLocked(getCurrentDeviceUUID()))
+    if (isKeyboardSkinLocked(record().getCurrentDeviceUUID()))
         return;
     const QMimeData *clip = clipboardRecord();
     if (!clip)
         return;
     ActionData action = Utilities::QJsonObjectToActionData(clip->property("kxActionData").toJsonObject());
-    if (action.Controller != controller || manifestRecord(action.UUID).OnlySupportedInMultiActions)
+    if (action.Controller != record().controller || manifestRecord(action.UUID).OnlySupportedInMultiActions)
         return;
     const QString sourceMain = clip->property("kxActionMainKXProfilePath").toString();
     const QString imageFile = clip->property("kxActionCustomImageFilePath").toString();
 
     if (action.UUID == kOpenChild) {
-        if (getCurrentDeviceUUID() == QLatin1String("Kexora[Beprav205]")
-            && currentProfileName != currentMainProfileName) {
+        if (record().getCurrentDeviceUUID() == QLatin1String("Kexora[Beprav205]")
+            && record().currentProfileName != record().currentMainProfileName) {
             showPasteError("CanNotAddDir", "无法在当前位置添加文件夹操作！");
             return;
         }
@@ -209,7 +209,7 @@ void KXActionCanvasLabel::myPaste()
     KXProfileManager *store = KXProfileManager::instance();
     QString copiedName;
     if (!imageFile.isEmpty() && QFileInfo::exists(imageFile)) {
-        const QString name = store->getCustomImagesName(currentProfilePath, QFileInfo(imageFile).suffix());
+        const QString name = store->getCustomImagesName(record().currentProfilePath, QFileInfo(imageFile).suffix());
         const QString target = getCustomImagesAbsolutePath(name);
         if (!target.isEmpty() && Utilities::copyFileToPath(imageFile, target, true))
             copiedName = name;
@@ -227,8 +227,8 @@ void KXActionCanvasLabel::myPaste()
     }
 
     placePastedAction(action);
-    if (triggerSlotIndex != -1)
-        emit sigActionTrigger(ActionData(actionData));
+    if (record().triggerSlotIndex != -1)
+        emit sigActionTrigger(ActionData(record().actionData));
     emit sigShowActionPropertyInspectorWidget(this);
 }
 
@@ -236,31 +236,31 @@ void KXActionCanvasLabel::myPaste()
 
 void KXActionCanvasLabel::copyAction()
 {
-    if (actionData.UUID.isEmpty() || actionData.UUID == kBackToParent)
+    if (record().actionData.UUID.isEmpty() || record().actionData.UUID == kBackToParent)
         return;
-    if (triggerSlotIndex != -1) {
+    if (record().triggerSlotIndex != -1) {
         myCopy();
         return;
     }
-    KXCellEditHost *host = KXCellEditHost::of(currentDevice.data());
+    KXCellEditHost *host = KXCellEditHost::of(record().currentDevice.data());
     QList<QMimeData *> *records = host ? host->windowCopyRecords() : nullptr;
     if (!records)
         return;
     qDeleteAll(*records);
     records->clear();
     MultiMyCopy(records);
-    CurrentCopyDevice = getCurrentDeviceUUID();
+    CurrentCopyDevice = record().getCurrentDeviceUUID();
 }
 
 void KXActionCanvasLabel::pasteAction()
 {
-    if (actionData.UUID == kBackToParent)
+    if (record().actionData.UUID == kBackToParent)
         return;
-    if (triggerSlotIndex != -1) {
+    if (record().triggerSlotIndex != -1) {
         myPaste();
         return;
     }
-    KXCellEditHost *host = KXCellEditHost::of(currentDevice.data());
+    KXCellEditHost *host = KXCellEditHost::of(record().currentDevice.data());
     QList<QMimeData *> *records = host ? host->windowCopyRecords() : nullptr;
     if (!records || records->isEmpty())
         return;
@@ -271,22 +271,22 @@ void KXActionCanvasLabel::pasteAction()
 
 void KXActionCanvasLabel::MultiMyCopy(QList<QMimeData *> *records)
 {
-    if (!records || actionData.UUID.isEmpty())
+    if (!records || record().actionData.UUID.isEmpty())
         return;
     auto *record = new QMimeData;
     records->append(record);
     record->setObjectName(kCopyRecord);
-    if (actionData.Controller.isEmpty())
-        actionData.Controller = controller;
-    record->setProperty("kxActionData", Utilities::getActionDataObject(actionData));
-    record->setProperty("kxActionMainKXProfilePath", currentMainProfilePath);
-    record->setProperty("kxCurrentProfilePath", currentProfilePath);
-    record->setProperty(kCopyDeviceProperty, getCurrentDeviceUUID());
+    if (this->record().actionData.Controller.isEmpty())
+        this->record().actionData.Controller = this->record().controller;
+    record->setProperty("kxActionData", Utilities::getActionDataObject(this->record().actionData));
+    record->setProperty("kxActionMainKXProfilePath", this->record().currentMainProfilePath);
+    record->setProperty("kxCurrentProfilePath", this->record().currentProfilePath);
+    record->setProperty(kCopyDeviceProperty, this->record().getCurrentDeviceUUID());
 
     const QString older = QDir::toNativeSeparators(
-        currentProfilePath + QStringLiteral("/%1,%2/CustomImages/state0.png").arg(column).arg(row));
+        this->record().currentProfilePath + QStringLiteral("/%1,%2/CustomImages/state0.png").arg(this->record().column).arg(this->record().row));
     const bool olderExists = QFileInfo::exists(older);
-    for (int i = 0; i < actionData.States.size(); ++i) {
+    for (int i = 0; i < this->record().actionData.States.size(); ++i) {
         QString path;
         if (olderExists) {
             path = older;
@@ -308,14 +308,14 @@ bool KXActionCanvasLabel::MultiMyPaste(QMimeData *record, bool showInspector)
     if (!record || record->objectName() != kCopyRecord)
         return false;
     ActionData action = Utilities::QJsonObjectToActionData(record->property("kxActionData").toJsonObject());
-    if (action.Controller != controller || manifestRecord(action.UUID).OnlySupportedInMultiActions)
+    if (action.Controller != this->record().controller || manifestRecord(action.UUID).OnlySupportedInMultiActions)
         return false;
     const QString sourceMain = record->property("kxActionMainKXProfilePath").toString();
 
     if (action.UUID == kOpenChild) {
-        const QString modelKey = getCurrentDeviceUUID();
+        const QString modelKey = this->record().getCurrentDeviceUUID();
         if (modelKey == QLatin1String("Kexora[Beprav205]")) {
-            if (currentProfileName != currentMainProfileName) {
+            if (this->record().currentProfileName != this->record().currentMainProfileName) {
                 showPasteError("CanNotAddDir", "无法在当前位置添加文件夹操作！");
                 return false;
             }
@@ -341,7 +341,7 @@ bool KXActionCanvasLabel::MultiMyPaste(QMimeData *record, bool showInspector)
             record->property(QByteArray("kxActionCustomImageFilePath") + QByteArray::number(i)).toString();
         if (file.isEmpty() || !QFileInfo::exists(file))
             continue;
-        const QString name = store->getCustomImagesName(currentProfilePath, QFileInfo(file).suffix());
+        const QString name = store->getCustomImagesName(this->record().currentProfilePath, QFileInfo(file).suffix());
         const QString target = getCustomImagesAbsolutePath(name);
         if (!target.isEmpty() && Utilities::copyFileToPath(file, target, true))
             stateImages.insert(i, name);
@@ -355,11 +355,11 @@ bool KXActionCanvasLabel::MultiMyPaste(QMimeData *record, bool showInspector)
         bool changed = false;
         for (int s = 0; s < itemStates.size(); ++s) {
             QJsonObject state = itemStates.at(s).toObject();
-            const QString source = imagesFilePath(sourcePage, state.value(QLatin1String("Image")).toString());
+            const QString source = this->record().imagesFilePath(sourcePage, state.value(QLatin1String("Image")).toString());
             // States without a picture file of their own keep what they name.
             if (source.isEmpty() || !QFileInfo(source).isFile())
                 continue;
-            const QString name = store->getCustomImagesName(currentProfilePath, QFileInfo(source).suffix());
+            const QString name = store->getCustomImagesName(this->record().currentProfilePath, QFileInfo(source).suffix());
             const QString target = getCustomImagesAbsolutePath(name);
             if (target.isEmpty() || !Utilities::copyFileToPath(source, target, true))
                 continue;
@@ -383,7 +383,7 @@ bool KXActionCanvasLabel::MultiMyPaste(QMimeData *record, bool showInspector)
 
     placePastedAction(action);
 
-    if (actionData.UUID == kCarousel && !runner().lunBoTimer)
+    if (this->record().actionData.UUID == kCarousel && !runner().lunBoTimer)
         startCarouselIfAny();
     if (showInspector)
         emit sigShowActionPropertyInspectorWidget(this);

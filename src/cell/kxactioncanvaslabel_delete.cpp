@@ -40,10 +40,10 @@ void KXActionCanvasLabel::deleteAction()
     if (record().actionData.UUID.isEmpty())
         return;
 
-    if (record().actionData.UUID == kCarousel && lunBoTimer) {
-        lunBoTimer->stop();
-        delete lunBoTimer;
-        lunBoTimer = nullptr;
+    if (record().actionData.UUID == kCarousel && runner().lunBoTimer) {
+        runner().lunBoTimer->stop();
+        delete runner().lunBoTimer;
+        runner().lunBoTimer = nullptr;
     }
 
     emit sigWillDisappearForPrivatePluginAction(getActionUUID(), getContext());

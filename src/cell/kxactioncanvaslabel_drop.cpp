@@ -97,7 +97,7 @@ bool isLargeTitleModel(const QString &modelKey)
 
 bool KXActionCanvasLabel::CheckCurrentMainProfileHasKeyBoardField()
 {
-    KXCellEditHost *host = KXCellEditHost::of(currentDevice.data());
+    KXCellEditHost *host = KXCellEditHost::of(record().currentDevice.data());
     if (!host)
         return false;
     const QString mainPath = host->editMainProfilePath();
@@ -181,7 +181,7 @@ bool KXActionCanvasLabel::judgeDragEntry(const QMimeData *mimeData, QObject *sou
         KXProfileManager *store = KXProfileManager::instance();
         bool pagesOk = true;
         if (needsSeveralPages(record.UUID))
-            pagesOk = store->getProfilePages(currentMainProfileName, currentMainProfilePath)
+            pagesOk = store->getProfilePages(this->record().currentMainProfileName, this->record().currentMainProfilePath)
                           .value(QLatin1String("Pages")).toArray().size() > 1;
         bool ruleOk = pagesOk;
         if (record.UUID == QLatin1String("com.brenwick.kexora.profile.rotate"))
@@ -199,8 +199,8 @@ bool KXActionCanvasLabel::judgeDragEntry(const QMimeData *mimeData, QObject *sou
             }
             return false;
         }
-        const bool fits = (controller == kKeypad && record.Controllers.isEmpty())
-                          || record.Controllers.contains(QJsonValue(controller));
+        const bool fits = (this->record().controller == kKeypad && record.Controllers.isEmpty())
+                          || record.Controllers.contains(QJsonValue(this->record().controller));
         if (!fits)
             return false;
         dropMimeData = mimeData;
@@ -222,7 +222,7 @@ bool KXActionCanvasLabel::judgeDragEntry(const QMimeData *mimeData, QObject *sou
             path = urls.first().toLocalFile();
         else
             path = decodeDroppedFilePath(text.section(QLatin1Char('\n'), 0, 0).trimmed());
-        if (controller != kKeypad)
+        if (record().controller != kKeypad)
             return false;
         const QFileInfo info(path);
         if (info.isFile() || info.isDir()) {
@@ -247,7 +247,7 @@ bool KXActionCanvasLabel::judgeDragEntry(const QMimeData *mimeData, QObject *sou
     }
 
     auto *sourceCell = qobject_cast<KXActionCanvasLabel *>(mimeData->parent());
-    if (!sourceCell || sourceCell->controller != controller)
+    if (!sourceCell || sourceCell->record().controller != record().controller)
         return false;
     if (text != kCellDrag && fileInformation.targetPath != text) {
         fileInformation.sourcePath = text;
@@ -255,7 +255,7 @@ bool KXActionCanvasLabel::judgeDragEntry(const QMimeData *mimeData, QObject *sou
     }
     dropMimeData = mimeData;
     const_cast<QMimeData *>(mimeData)->setObjectName(kCellDrag);
-    if (isTouchbarItem && isStripRefusedKind(sourceCell->actionData.UUID))
+    if (isTouchbarItem && isStripRefusedKind(sourceCell->record().actionData.UUID))
         return false;
     return true;
 }
@@ -284,14 +284,14 @@ bool KXActionCanvasLabel::handleDrop(const QMimeData *mimeData, QObject *source)
     const bool fromItself = source == this
                             || (mimeData && mimeData->parent() == this
                                 && mimeData->objectName() == kCellDrag);
-    if (fromItself || actionData.UUID == kBackToParent)
+    if (fromItself || record().actionData.UUID == kBackToParent)
         return false;
 
-    if (KXDevice *device = currentDevice.data(); device && device->isHidDeviceOpen())
+    if (KXDevice *device = record().currentDevice.data(); device && device->isHidDeviceOpen())
         device->restartScreenOffCountdown(-1);
 
     emit sigPrintLog(QStringLiteral(" --<this action dropEvent 1 "));
-    multiActionItemIndex = -1;
+    record().multiActionItemIndex = -1;
 
     DropOutcome outcome = DropOutcome::Placed;
     if (dragIsFile) {
@@ -325,7 +325,7 @@ void KXActionCanvasLabel::takeDownForReplacement(bool tellPlugin, bool removeIma
     tmpDisplayString.clear();
     tryToStartMotionGraphMovie();
     tmpDisplayImageData.clear();
-    target = 0;
+    record().target = 0;
 
     emit sigWillDisappearForPrivatePluginAction(getActionUUID(), getContext());
     if (tellPlugin)
@@ -333,11 +333,11 @@ void KXActionCanvasLabel::takeDownForReplacement(bool tellPlugin, bool removeIma
     willDisappear();
     willDisappearMultiActionItems(QStringList());
 
-    const ActionData old = actionData;
-    actionData.ActionID.clear();
+    const ActionData old = record().actionData;
+    record().actionData.ActionID.clear();
     if (old.UUID == kOpenChild)
         KXProfileManager::instance()->deleteFolderActionProfile(
-            old.Settings.value(QLatin1String("ProfileUUID")).toString(), currentMainProfileName);
+            old.Settings.value(QLatin1String("ProfileUUID")).toString(), record().currentMainProfileName);
     if (removeImages)
         removeCustomImages();
 }
@@ -353,12 +353,12 @@ QList<QPair<QString, QString>> KXActionCanvasLabel::mainProfilePages() const
 {
     QList<QPair<QString, QString>> result;
     const QJsonArray pages = KXProfileManager::instance()
-                                 ->getProfilePages(currentMainProfileName, currentMainProfilePath)
+                                 ->getProfilePages(record().currentMainProfileName, record().currentMainProfilePath)
                                  .value(QLatin1String("Pages")).toArray();
     for (const QJsonValue &page : pages) {
         const QString pageId = page.toString();
         const QString pagePath =
-            KXProfileManager::pageFolderPath(currentMainProfileName, currentMainProfilePath, pageId);
+            KXProfileManager::pageFolderPath(record().currentMainProfileName, record().currentMainProfilePath, pageId);
         if (!pagePath.isEmpty())
             result.append({pageId, pagePath});
     }
@@ -371,16 +371,16 @@ KXActionCanvasLabel::DropOutcome KXActionCanvasLabel::dropCatalogueAction(const 
     KXProfileManager *store = KXProfileManager::instance();
     ActionData record(mimeData->property("kxActionData").toJsonObject());
     record.ActionID = store->getTheUniqueActionID();
-    const QString modelKey = getCurrentDeviceUUID();
+    const QString modelKey = this->record().getCurrentDeviceUUID();
 
     if (record.UUID == kOpenChild && modelKey == QLatin1String("Kexora[Beprav205]")
-        && currentProfileName != currentMainProfileName) {
+        && this->record().currentProfileName != this->record().currentMainProfileName) {
         UiPrompts::error(nullptr, translated("Error", "错误"),
                          translated("CanNotAddDir", "无法在当前位置添加文件夹操作！"));
         return DropOutcome::Refused;
     }
 
-    if (!actionData.UUID.isEmpty()) {
+    if (!this->record().actionData.UUID.isEmpty()) {
         const bool ask = Utilities::getShowQueryReplaceActionDialogFlag() && !greyFlags[2];
         if (ask && !showQueryReplaceActionDialog()) {
             emit sigShowSelectActionTipsWidget();
@@ -392,26 +392,26 @@ KXActionCanvasLabel::DropOutcome KXActionCanvasLabel::dropCatalogueAction(const 
     emit sigPrintLog(record.UUID + QStringLiteral(" --<this action UUid 2 "));
     applyNewActionDefaults(record);
     if (!record.States.isEmpty())
-        record.States = migrateNewActionStates(record.States, record.UUID, modelKey, controller);
+        record.States = migrateNewActionStates(record.States, record.UUID, modelKey, this->record().controller);
 
     setActionData(record, false);
-    if (isTouchbarItem && touchbarItemOrder != -1) {
-        actionData.coordinates = QStringLiteral("touchbarSubitems");
-        setTouchbarItemOrder(touchbarItemOrder);
-        location = 100;
+    if (isTouchbarItem && this->record().touchbarItemOrder != -1) {
+        this->record().actionData.coordinates = QStringLiteral("touchbarSubitems");
+        this->record().setTouchbarItemOrder(this->record().touchbarItemOrder);
+        this->record().location = 100;
     }
     // The carousel reads its step time from the action on the cell.
-    if (actionData.UUID == kCarousel)
+    if (this->record().actionData.UUID == kCarousel)
         emit sigPlayPerformMultiActionLunBo();
 
-    storeAction();
-    if (actionData.UUID == kPageChange && controller == kKnob && triggerSlotIndex == -1
+    this->record().storeAction();
+    if (this->record().actionData.UUID == kPageChange && this->record().controller == kKnob && this->record().triggerSlotIndex == -1
         && ModelGroups::isPageChangeFanOutModel(modelKey))
-        storeOnEveryPage(actionData);
+        storeOnEveryPage(this->record().actionData);
 
     picture().sendThisPixmap();
-    if (triggerSlotIndex != -1)
-        emit sigActionTrigger(actionData);
+    if (this->record().triggerSlotIndex != -1)
+        emit sigActionTrigger(this->record().actionData);
     emit sigShowActionPropertyInspectorWidget(this);
     return DropOutcome::Placed;
 }
@@ -421,15 +421,15 @@ QJsonArray KXActionCanvasLabel::adoptLegacyImages(QJsonArray states, int holderC
     if (states.isEmpty())
         return states;
     KXProfileManager *store = KXProfileManager::instance();
-    const QString imagesFolder = QDir::toNativeSeparators(currentProfilePath + QStringLiteral("/Images"));
+    const QString imagesFolder = QDir::toNativeSeparators(record().currentProfilePath + QStringLiteral("/Images"));
     for (int i = 0; i < states.size(); ++i) {
         QJsonObject state = states.at(i).toObject();
         if (state.value(QLatin1String("Image")).toString() != QLatin1String("state0.png"))
             continue;
         QDir().mkpath(imagesFolder);
-        const QString name = store->getCustomImagesName(currentProfilePath, QStringLiteral("png"));
+        const QString name = store->getCustomImagesName(record().currentProfilePath, QStringLiteral("png"));
         const QString legacy = QDir::toNativeSeparators(
-            currentProfilePath + QStringLiteral("/%1,%2/CustomImages/state0.png").arg(holderColumn).arg(holderRow));
+            record().currentProfilePath + QStringLiteral("/%1,%2/CustomImages/state0.png").arg(holderColumn).arg(holderRow));
         // The old picture goes only once its copy is in place, so a failed copy loses nothing.
         if (!QFile::copy(legacy, imagesFolder + QLatin1Char('/') + name))
             continue;
@@ -455,7 +455,7 @@ void KXActionCanvasLabel::sendPairImages(KXActionCanvasLabel *first, KXActionCan
     QMutexLocker lock(&sendMutex);
     const ImageStruct firstRecord = first->picture().getThisImageDataStruct();
     const ImageStruct secondRecord = second->picture().getThisImageDataStruct();
-    KXDevice *device = first->currentDevice.data();
+    KXDevice *device = first->record().currentDevice.data();
     if (!device || !device->isHidDeviceOpen())
         return;
     QList<ImageStruct> records;
@@ -465,7 +465,7 @@ void KXActionCanvasLabel::sendPairImages(KXActionCanvasLabel *first, KXActionCan
         records.append(secondRecord);
     if (records.isEmpty())
         return;
-    if (first->controller != QLatin1String("SecondaryScreen"))
+    if (first->record().controller != QLatin1String("SecondaryScreen"))
         records.append(device->keyImageTailRecord());
     device->queueRecords(records, 0);
 }
@@ -476,20 +476,20 @@ void KXActionCanvasLabel::movePageChangeOnEveryPage(KXActionCanvasLabel *holder,
     for (const auto &page : mainProfilePages()) {
         const QString &pageId = page.first;
         const QString &pagePath = page.second;
-        ActionData displaced = store->onGetAction(pageId, pagePath, holder->column, holder->row);
+        ActionData displaced = store->onGetAction(pageId, pagePath, holder->record().column, holder->record().row);
         if (displaced.UUID.isEmpty()) {
-            store->onRemoveAction(pageId, pagePath, other->column, other->row);
+            store->onRemoveAction(pageId, pagePath, other->record().column, other->record().row);
         } else {
-            displaced.coordinates = QStringLiteral("%1,%2").arg(other->column).arg(other->row);
+            displaced.coordinates = QStringLiteral("%1,%2").arg(other->record().column).arg(other->record().row);
             store->onInsertAction(pageId, pagePath, displaced);
         }
-        store->onInsertAction(pageId, pagePath, ActionData(holder->actionData));
+        store->onInsertAction(pageId, pagePath, ActionData(holder->record().actionData));
     }
 }
 
 void KXActionCanvasLabel::startCarouselIfAny()
 {
-    if (actionData.UUID != kCarousel)
+    if (record().actionData.UUID != kCarousel)
         return;
     emit sigPlayPerformMultiActionLunBo();
     if (runner().lunBoTimer)
@@ -499,23 +499,23 @@ void KXActionCanvasLabel::startCarouselIfAny()
 void KXActionCanvasLabel::dropCell(KXActionCanvasLabel *source)
 {
     for (KXActionCanvasLabel *cell : {this, source}) {
-        if (cell->runner().lunBoTimer && cell->actionData.UUID == kCarousel) {
+        if (cell->runner().lunBoTimer && cell->record().actionData.UUID == kCarousel) {
             cell->runner().lunBoTimer->stop();
             delete cell->runner().lunBoTimer;
             cell->runner().lunBoTimer = nullptr;
         }
     }
 
-    ActionData moved = source->actionData;   // S
-    ActionData resident = actionData;        // T
+    ActionData moved = source->record().actionData;   // S
+    ActionData resident = record().actionData;        // T
     for (KXActionCanvasLabel *cell : {source, this}) {
         emit cell->sigWillDisappearForPrivatePluginAction(cell->getActionUUID(), cell->getContext());
         cell->willDisappear();
         cell->willDisappearMultiActionItems(QStringList());
     }
 
-    moved.States = adoptLegacyImages(moved.States, source->column, source->row);
-    resident.States = adoptLegacyImages(resident.States, column, row);
+    moved.States = adoptLegacyImages(moved.States, source->record().column, source->record().row);
+    resident.States = adoptLegacyImages(resident.States, record().column, record().row);
 
     picture().exchangeTmpDisplayData(this, source);
     setActionData(moved, false);
@@ -526,17 +526,17 @@ void KXActionCanvasLabel::dropCell(KXActionCanvasLabel *source)
     KXProfileManager *store = KXProfileManager::instance();
     // Slots of the action trigger keep their action in the trigger, never on the page.
     const auto keep = [this, store](KXActionCanvasLabel *cell) {
-        if (cell->triggerSlotIndex == -1)
-            store->onInsertAction(currentProfileName, currentProfilePath, cell->actionData);
+        if (cell->record().triggerSlotIndex == -1)
+            store->onInsertAction(record().currentProfileName, record().currentProfilePath, cell->record().actionData);
     };
     const auto take = [this, store](KXActionCanvasLabel *cell) {
-        if (cell->triggerSlotIndex == -1)
-            store->onRemoveAction(currentProfileName, currentProfilePath, cell->column, cell->row);
+        if (cell->record().triggerSlotIndex == -1)
+            store->onRemoveAction(record().currentProfileName, record().currentProfilePath, cell->record().column, cell->record().row);
     };
     const bool hasMoved = !moved.UUID.isEmpty();
     const bool hasResident = !resident.UUID.isEmpty();
-    const QString modelKey = getCurrentDeviceUUID();
-    const bool knobFanOut = controller == kKnob && ModelGroups::isPageChangeFanOutModel(modelKey);
+    const QString modelKey = record().getCurrentDeviceUUID();
+    const bool knobFanOut = record().controller == kKnob && ModelGroups::isPageChangeFanOutModel(modelKey);
 
     if (hasMoved && !hasResident) {
         if (!isGreyedAction(moved))
@@ -593,7 +593,7 @@ void KXActionCanvasLabel::dropCell(KXActionCanvasLabel *source)
         if (!stored) {
             // A cell left empty above has nothing to store.
             for (KXActionCanvasLabel *cell : {this, source}) {
-                if (!cell->actionData.UUID.isEmpty())
+                if (!cell->record().actionData.UUID.isEmpty())
                     keep(cell);
             }
             sendPairImages(this, source);
@@ -605,8 +605,8 @@ void KXActionCanvasLabel::dropCell(KXActionCanvasLabel *source)
         picture().clearThisPixmap();
     }
 
-    if (triggerSlotIndex != -1)
-        emit sigActionTrigger(actionData);
+    if (record().triggerSlotIndex != -1)
+        emit sigActionTrigger(record().actionData);
     emit sigShowActionPropertyInspectorWidget(this);
 }
 
@@ -617,7 +617,7 @@ KXActionCanvasLabel::DropOutcome KXActionCanvasLabel::dropFile()
         emit sigShowSelectActionTipsWidget();
         return DropOutcome::Declined;
     }
-    if (!actionData.UUID.isEmpty()) {
+    if (!record().actionData.UUID.isEmpty()) {
         if (Utilities::getShowQueryReplaceActionDialogFlag() && !showQueryReplaceActionDialog()) {
             emit sigShowSelectActionTipsWidget();
             return DropOutcome::Declined;
@@ -628,14 +628,14 @@ KXActionCanvasLabel::DropOutcome KXActionCanvasLabel::dropFile()
     }
 
     KXProfileManager *store = KXProfileManager::instance();
-    actionData.ActionID = store->getTheUniqueActionID();
+    record().actionData.ActionID = store->getTheUniqueActionID();
     const bool symLink = dragIsSymLink;
     fileInformation = getFileInformation(givenPath);
 
     auto savedIcon = [this, store](const QPixmap &icon) {
         if (icon.isNull())
             return QStringLiteral("Images/btn_launch");
-        const QString name = store->getCustomImagesName(currentProfilePath, QStringLiteral("png"));
+        const QString name = store->getCustomImagesName(record().currentProfilePath, QStringLiteral("png"));
         const QString target = getCustomImagesAbsolutePath(name);
         if (target.isEmpty() || !icon.save(target, "PNG", 100))
             return QStringLiteral("Images/btn_launch");
@@ -659,10 +659,10 @@ KXActionCanvasLabel::DropOutcome KXActionCanvasLabel::dropFile()
     state.insert(QStringLiteral("TitleAlignment"), QStringLiteral("bottom"));
     state.insert(QStringLiteral("FontFamily"), Utilities::getSoftwareDefaultFontFamily());
     state.insert(QStringLiteral("FontStyle"), QStringLiteral("Regular"));
-    state.insert(QStringLiteral("FontSize"), isLargeTitleModel(getCurrentDeviceUUID()) ? 13 : 8);
+    state.insert(QStringLiteral("FontSize"), isLargeTitleModel(record().getCurrentDeviceUUID()) ? 13 : 8);
     state.insert(QStringLiteral("FontUnderline"), false);
 
-    ActionData record = actionData;
+    ActionData record = this->record().actionData;
     record.Settings = settings;
     record.State = 0;
     record.States = QJsonArray{state};
@@ -677,10 +677,10 @@ KXActionCanvasLabel::DropOutcome KXActionCanvasLabel::dropFile()
     const FileInformation kept = fileInformation;
     setActionData(record, false);
     fileInformation = kept;
-    storeAction();
+    this->record().storeAction();
     picture().sendThisPixmap();
-    if (triggerSlotIndex != -1)
-        emit sigActionTrigger(actionData);
+    if (this->record().triggerSlotIndex != -1)
+        emit sigActionTrigger(this->record().actionData);
     emit sigShowActionPropertyInspectorWidget(this);
     return DropOutcome::Placed;
 }

@@ -31,12 +31,12 @@ void KXActionCanvasLabel::updateThisPixmap()
 
 void KXActionCanvasLabel::showComposedPicture(const QImage &picture)
 {
-    if (controller == QLatin1String("btn"))
+    if (record().controller == QLatin1String("btn"))
         return;
     // Rounded as a picture and turned into a pixmap once.
     QImage rounded = picture;
     const double radius = CellImageCompose::screenCornerRadius(
-        getCurrentDeviceUUID(), controller, location, rounded.width(), rounded.height());
+        record().getCurrentDeviceUUID(), record().controller, record().location, rounded.width(), rounded.height());
     this->picture().addRoundedCorners(rounded, radius, radius);
     const QPixmap pixmap = QPixmap::fromImage(rounded);
     setPixmap(pixmap);

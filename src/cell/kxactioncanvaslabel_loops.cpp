@@ -66,7 +66,7 @@ void KXActionCanvasLabel::onMotionGraphFrameTick()
         if (index < motionFrameCache.frameDelays.size())
             motionFrameCache.frameDelays[index] = motionGraphMovie->nextFrameDelay();
     }
-    if (currentDevice && currentDevice->isHidDeviceOpen()) {
+    if (record().currentDevice && record().currentDevice->isHidDeviceOpen()) {
         // The send takes the cell send lock first and this lock after it.
         locker.unlock();
         emit sigSendThisPixmap();

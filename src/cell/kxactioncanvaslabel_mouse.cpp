@@ -151,7 +151,7 @@ void KXActionCanvasLabel::mouseReleaseEvent(QMouseEvent *event)
     if (mousePressFlags[LeftDoubleClick]) {
         mousePressFlags[LeftDoubleClick] = false;
         const QJsonObject state = record().actionData.States.at(record().actionData.State).toObject();
-        if (isGreyState(state)) {
+        if (picture().isGreyState(state)) {
             emit sigGotoFirstPage(record().currentMainProfileName);
             QMouseEvent press(QEvent::MouseButtonPress, event->position(), event->globalPosition(),
                               Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);

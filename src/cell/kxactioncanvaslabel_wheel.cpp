@@ -46,25 +46,25 @@ QImage KXActionCanvasLabel::wheelItemImage(int k)
     // Items are drawn at key size whatever the cell is; the selection convention makes every
     // reader of the cell act on item k meanwhile.
     QMutexLocker selection(&picture().itemSelectionMutex);
-    const QString previousController = controller;
-    const int previousIndex = multiActionItemIndex;
-    controller = QStringLiteral("Keypad");
-    multiActionItemIndex = k;
+    const QString previousController = record().controller;
+    const int previousIndex = record().multiActionItemIndex;
+    record().controller = QStringLiteral("Keypad");
+    record().multiActionItemIndex = k;
     const QImage image = picture().getMultiActionSendItemImage(k);
-    controller = previousController;
-    multiActionItemIndex = previousIndex;
+    record().controller = previousController;
+    record().multiActionItemIndex = previousIndex;
     return image;
 }
 
 QImage KXActionCanvasLabel::getActionWheelImage(bool)
 {
-    const int count = int(actionData.Actions.size());
+    const int count = int(record().actionData.Actions.size());
     if (count == 0)
         return QImage();
     QImage canvas = wheelCanvas();
     QPainter painter(&canvas);
     painter.setRenderHint(QPainter::Antialiasing);
-    const int index = actionData.Settings.value(kIndex).toInt(0);
+    const int index = record().actionData.Settings.value(kIndex).toInt(0);
     // C++ remainders keep the dividend's sign: a negative index leaves its place empty.
     const QImage previous = wheelItemImage((count + index - 1) % count);
     const QImage next = wheelItemImage((index + 1) % count);
@@ -81,7 +81,7 @@ QImage KXActionCanvasLabel::getActionWheelImage(bool)
 
 QImage KXActionCanvasLabel::getActionTriggerImage(bool)
 {
-    if (actionData.Actions.isEmpty())
+    if (record().actionData.Actions.isEmpty())
         return QImage();
     QImage canvas = wheelCanvas();
     QPainter painter(&canvas);
@@ -200,11 +200,11 @@ void KXActionCanvasLabel::paintImages()
         animation.painting = false;
         return;
     }
-    animation.index = actionData.Settings.value(kIndex).toInt(0);
+    animation.index = record().actionData.Settings.value(kIndex).toInt(0);
     if (animation.progress == 1.0 || animation.progress == -1.0) {
         animation.index = ActionWheel::indexAfterStep(animation.index, count, animation.progress);
         animation.progress = 0.0;
-        QJsonObject settings = actionData.Settings;
+        QJsonObject settings = record().actionData.Settings;
         settings.insert(kIndex, animation.index);
         setThisSettings(settings);
     }
@@ -222,10 +222,10 @@ void KXActionCanvasLabel::paintImages()
         for (int slot : {1, 3, 2})
             paintStand(painter, base, slot);
     }
-    drawPositionDots(painter, int(actionData.Actions.size()), actionData.Settings.value(kIndex).toInt(0));
+    drawPositionDots(painter, int(record().actionData.Actions.size()), record().actionData.Settings.value(kIndex).toInt(0));
     painter.end();
 
-    if (actionData.UUID == kActionWheel) {
+    if (record().actionData.UUID == kActionWheel) {
         setPixmap(QPixmap::fromImage(canvas));
         picture().sendThisPixmap(canvas);
     }

@@ -5,11 +5,11 @@
 
 ImageStruct CellKeyImages::keyImage(KXActionCanvasLabel *cell)
 {
-    return cell->getThisImageDataStruct();
+    return cell->picture().getThisImageDataStruct();
 }
 
 QByteArray CellKeyImages::storedKeyImage(KXActionCanvasLabel *cell)
 {
-    return DataFormatConversion::QImageToQByteArray(cell->getThisPixmap().toImage(), "JPG", -1, false, 0, false,
+    return DataFormatConversion::QImageToQByteArray(cell->picture().getThisPixmap().toImage(), "JPG", -1, false, 0, false,
                                                     false);
 }

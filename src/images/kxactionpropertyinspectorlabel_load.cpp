@@ -74,8 +74,8 @@ QString imagesFolderOf(const QString &profileFolder)
 bool KXActionPropertyInspectorLabel::supportsMotionGraph() const
 {
     QString firmware;
-    if (boundCell && boundCell->getCurrentDevice())
-        firmware = boundCell->getCurrentDevice()->getFirmwareVersion();
+    if (boundCell && boundCell->record().getCurrentDevice())
+        firmware = boundCell->record().getCurrentDevice()->getFirmwareVersion();
     return Utilities::isSupportMotionGraphDevices(Utilities::getCurrentDevice(), firmware);
 }
 
@@ -194,7 +194,7 @@ void KXActionPropertyInspectorLabel::loadMotionGraph(const QString &path)
     }
     if (!boundCell)
         return;
-    const QString profile = boundCell->getCurrentProfilePath();
+    const QString profile = boundCell->record().getCurrentProfilePath();
     const QString name = KXProfileManager::instance()->getCustomImagesName(profile, QFileInfo(path).suffix());
     if (name.isEmpty())
         return;
@@ -218,15 +218,15 @@ void KXActionPropertyInspectorLabel::loadPixmap(const QPixmap &picture, const QS
     }
     if (!boundCell)
         return;
-    const QString profile = boundCell->getCurrentProfilePath();
+    const QString profile = boundCell->record().getCurrentProfilePath();
     const QString name = KXProfileManager::instance()->getCustomImagesName(profile, QStringLiteral("png"));
     if (name.isEmpty()) {
         boundCell->pendingImageItemIndex = -1;
         return;
     }
     const QByteArray encoder = format.toLatin1();
-    const QString model = boundCell->getCurrentDeviceUUID();
-    const QString controller = boundCell->getController();
+    const QString model = boundCell->record().getCurrentDeviceUUID();
+    const QString controller = boundCell->record().getController();
 
     QPixmap stored = picture;
     if (fitToKnob && controller == QLatin1String("Knob") && ModelGroups::isWideKnobModel(model)) {
@@ -272,12 +272,12 @@ void KXActionPropertyInspectorLabel::tellCell(const QString &name, bool stillPic
     cell->pendingImageItemIndex = -1;
     if (isMultiActionKind(uuid, stillPicture)) {
         if (stillPicture && pending != -1) {
-            const int own = cell->getMultiActionItemIndex();
-            cell->setMultiActionItemIndex(pending);
+            const int own = cell->record().getMultiActionItemIndex();
+            cell->record().setMultiActionItemIndex(pending);
             cell->picture().setImage(name);
             cell->picture().sendThisPixmap();
-            cell->setMultiActionItemIndex(own);
-        } else if (cell->getMultiActionItemIndex() == -1) {
+            cell->record().setMultiActionItemIndex(own);
+        } else if (cell->record().getMultiActionItemIndex() == -1) {
             cell->picture().setImage(name);
             cell->updateThisPixmap();
             setPixmap(cell->pixmap());

@@ -656,7 +656,7 @@ void KXPropertyInspectorWidget::updatePropertyInspectorActionCanvasLabelPixmap(K
         return;
     showIconPixmap(cell->pixmap());
     if (m_multiActionMode)
-        showIconPixmap(cell->getMultiActionItemPixmap(cell->record().getMultiActionItemIndex()));
+        showIconPixmap(cell->picture().getMultiActionItemPixmap(cell->record().getMultiActionItemIndex()));
 }
 
 void KXPropertyInspectorWidget::updateDeviceStyle(const QString &modelKey)
@@ -673,7 +673,7 @@ void KXPropertyInspectorWidget::redrawEditedCell()
     if (!cell)
         return;
     if (editingStep()) {
-        showIconPixmap(cell->getMultiActionItemPixmap(m_selectedItemIndex));
+        showIconPixmap(cell->picture().getMultiActionItemPixmap(m_selectedItemIndex));
         return;
     }
     // Through the cell's requests, so the device view composes and sends as it does for any change.

@@ -132,7 +132,7 @@ public:
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         image.save(&buffer, "PNG");
-        return ImageStruct::keyImage(cell->getLocation(), png);
+        return ImageStruct::keyImage(cell->record().getLocation(), png);
     }
 
     bool titleColours = false;
@@ -215,7 +215,7 @@ inline bool startPagesWindow(std::unique_ptr<Kexora> &window, std::shared_ptr<KX
 inline KXActionCanvasLabel *cellAtLocation(Kexora &window, const QString &model, const QString &serial, int location)
 {
     for (KXActionCanvasLabel *cell : window.actionCanvas()->getDeviceActionCanvasLabel(model, serial)) {
-        if (cell->getLocation() == location)
+        if (cell->record().getLocation() == location)
             return cell;
     }
     return nullptr;

@@ -252,7 +252,7 @@ private slots:
         const QByteArray manifestBefore = KXTest::readFile(mainFolder() + "/manifest.json");
 
         KXTest::MessageLog log({QtWarningMsg});
-        const QImage composed = cell.getThisImage(true);
+        const QImage composed = cell.picture().getThisImage(true);
         QCOMPARE(composed.size(), keySize(cell));
         if (source == Source::EveryFileMissing)
             expected = centre(CellImageCompose::defaultActionPicture().scaled(
@@ -265,14 +265,14 @@ private slots:
         QCOMPARE(KXActionCanvasLabelTestAccess::record(cell).State, before.State);
         QCOMPARE(KXTest::readFile(mainFolder() + "/manifest.json"), manifestBefore);
         // The replica's picture takes the same source.
-        QVERIFY(sameColour(centre(cell.getThisImage(false)), expected));
+        QVERIFY(sameColour(centre(cell.picture().getThisImage(false)), expected));
     }
 
     void emptyCellComposesToNothing()
     {
         KXActionCanvasLabel cell(device);
         hold(cell, QString(), QJsonArray{state(QString())});
-        QVERIFY(cell.getThisImage(true).isNull());
+        QVERIFY(cell.picture().getThisImage(true).isNull());
         cell.updateThisPixmap();
         QVERIFY(cell.pixmap().isNull());
     }
@@ -282,7 +282,7 @@ private slots:
         fake.removed.append(kKind);
         KXActionCanvasLabel cell(device);
         hold(cell, kKind, QJsonArray{state("Images/red")});
-        const QImage composed = cell.getThisImage(true);
+        const QImage composed = cell.picture().getThisImage(true);
         QCOMPARE(composed.size(), keySize(cell));
         QCOMPARE(composed.pixelColor(1, 1).alpha(), 0);
         // The question mark is white and lies in the middle third.
@@ -326,7 +326,7 @@ private slots:
         const QJsonArray items{item(kKind, "Images/item0"), item(kKind, "Images/item1"),
                                item(kKind, "Images/item2")};
         hold(cell, kind, QJsonArray{state("Images/red")}, QJsonObject{{"Index", index}, {"Step", step}}, items);
-        const QImage composed = cell.getThisImage(device);
+        const QImage composed = cell.picture().getThisImage(device);
         QVERIFY2(sameColour(centre(composed), expected), qPrintable(describe(centre(composed))));
         // Drawing an item neither selects it nor leaves it selected.
         QCOMPARE(cell.record().getMultiActionItemIndex(), -1);
@@ -339,16 +339,16 @@ private slots:
         hold(cell, kToggle, QJsonArray{state("Images/red")}, {}, items);
         const QByteArray manifestBefore = KXTest::readFile(mainFolder() + "/manifest.json");
 
-        QVERIFY(sameColour(centre(cell.getMultiActionSendItemImage(0)), kItem[0]));
-        QCOMPARE(cell.getMultiActionSendItemImage(0).size(), keySize(cell));
-        QCOMPARE(cell.getMultiActionItemImage(0).size(), QSize(72, 72));
+        QVERIFY(sameColour(centre(cell.picture().getMultiActionSendItemImage(0)), kItem[0]));
+        QCOMPARE(cell.picture().getMultiActionSendItemImage(0).size(), keySize(cell));
+        QCOMPARE(cell.picture().getMultiActionItemImage(0).size(), QSize(72, 72));
         // An empty slot shows the question mark; a missing picture the plugin's default.
-        QCOMPARE(cell.getMultiActionItemImage_DontSet(1).pixelColor(1, 1).alpha(), 0);
-        QVERIFY(sameColour(centre(cell.getMultiActionItemImage_DontSet(2)), kBlue));
-        QVERIFY(cell.getMultiActionSendItemImage(3).isNull());
-        QVERIFY(cell.getMultiActionSendItemImage(-1).isNull());
+        QCOMPARE(cell.picture().getMultiActionItemImage_DontSet(1).pixelColor(1, 1).alpha(), 0);
+        QVERIFY(sameColour(centre(cell.picture().getMultiActionItemImage_DontSet(2)), kBlue));
+        QVERIFY(cell.picture().getMultiActionSendItemImage(3).isNull());
+        QVERIFY(cell.picture().getMultiActionSendItemImage(-1).isNull());
         // The editor's item picture: a square with key corners (2 x 72 / 9 = 16).
-        const QPixmap pixmap = cell.getMultiActionItemPixmap(0);
+        const QPixmap pixmap = cell.picture().getMultiActionItemPixmap(0);
         QCOMPARE(pixmap.size(), QSize(72, 72));
         QCOMPARE(pixmap.toImage().pixelColor(0, 0).alpha(), 0);
         QVERIFY(sameColour(pixmap.toImage().pixelColor(36, 36), kItem[0]));
@@ -399,8 +399,8 @@ private slots:
         hold(cell, kKind, QJsonArray{state("Images/red")});
         cell.record().setLocation(location == -1 ? Utilities::getLocationByCoordinates(model, 3, 0) : location);
         const QSize deviceSize = keySize(cell);
-        QCOMPARE(cell.getThisImage(true).size(), stateSize.isValid() ? stateSize : deviceSize);
-        QCOMPARE(cell.getTmpDisplayImage(solidPng(kCyan)).size(), pushedSize.isValid() ? pushedSize : deviceSize);
+        QCOMPARE(cell.picture().getThisImage(true).size(), stateSize.isValid() ? stateSize : deviceSize);
+        QCOMPARE(cell.picture().getTmpDisplayImage(solidPng(kCyan)).size(), pushedSize.isValid() ? pushedSize : deviceSize);
     }
 
     // ---- Handed-over pictures --------------------------------------------------------------
@@ -417,22 +417,22 @@ private slots:
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         wide.save(&buffer, "PNG");
-        const QImage fitted = cell.getTmpDisplayImage(bytes);
+        const QImage fitted = cell.picture().getTmpDisplayImage(bytes);
         QCOMPARE(fitted.pixelColor(target.width() / 2, 1).alpha(), 0);
         QVERIFY(sameColour(centre(fitted), kGreen));
-        const QImage opaque = cell.getTmpDisplayImage(solidPng(kGreen, QSize(200, 100)));
+        const QImage opaque = cell.picture().getTmpDisplayImage(solidPng(kGreen, QSize(200, 100)));
         QVERIFY(sameColour(opaque.pixelColor(target.width() / 2, 1), Qt::black));
         // The pixmap form stretches.
-        const QPixmap stretched = cell.getTmpDisplayPixmap(bytes);
+        const QPixmap stretched = cell.picture().getTmpDisplayPixmap(bytes);
         QVERIFY(sameColour(stretched.toImage().pixelColor(target.width() / 2, 1), kGreen));
         // Bytes that are no picture: black, never a null picture to upload.
         KXTest::MessageLog log({QtWarningMsg});
-        const QImage garbage = cell.getTmpDisplayImage(QByteArray("not a picture"));
+        const QImage garbage = cell.picture().getTmpDisplayImage(QByteArray("not a picture"));
         QCOMPARE(garbage.size(), target);
         QVERIFY(sameColour(centre(garbage), Qt::black));
-        QVERIFY(cell.getTmpDisplayPixmap(QByteArray("not a picture")).isNull());
+        QVERIFY(cell.picture().getTmpDisplayPixmap(QByteArray("not a picture")).isNull());
         // A frame of the right size is only titled.
-        QVERIFY(sameColour(centre(cell.getTmpDisplayImage(solidImage(kOrange).scaled(target))), kOrange));
+        QVERIFY(sameColour(centre(cell.picture().getTmpDisplayImage(solidImage(kOrange).scaled(target))), kOrange));
     }
 
     // ---- Titles ---------------------------------------------------------------------------
@@ -453,7 +453,7 @@ private slots:
             titledState.insert("TitleAlignment", "middle");
             titledState.insert("TitleColor", "#ffffff");
             hold(cell, kKind, QJsonArray{titledState});
-            return cell.getThisImage(true);
+            return cell.picture().getThisImage(true);
         };
         const QImage none = titled(QString());
         const QImage ni = titled(QString(QChar(0x4F60)));
@@ -478,11 +478,11 @@ private slots:
             titledState.insert("ShowTitle", show);
             hold(cell, kKind, QJsonArray{titledState});
             cell.record().setTarget(target);
-            return cell.getThisImage(true);
+            return cell.picture().getThisImage(true);
         };
         KXActionCanvasLabel plain(device);
         hold(plain, kKind, QJsonArray{state("Images/red")});
-        const QImage untitled = plain.getThisImage(true);
+        const QImage untitled = plain.picture().getThisImage(true);
         QVERIFY(compose(true, 0) != untitled);
         QCOMPARE(compose(false, 0), untitled);
         QCOMPARE(compose(true, 2), untitled);
@@ -522,7 +522,7 @@ private slots:
         // A custom picture: the knob art of these models replaces built-in pictures only.
         KXTest::writeFile(mainFolder() + "/Images/WIDEBLUE.png", solidPng(kBlue, QSize(176, 112)));
         hold(cell, kind, QJsonArray{state("WIDEBLUE.png")});
-        const QImage composed = cell.getThisImage(true);
+        const QImage composed = cell.picture().getThisImage(true);
         fake.paths.remove(kind);
         fake.manifests.remove(kind);
         QVERIFY(composed.width() > 170);
@@ -558,7 +558,7 @@ private slots:
             if (QLatin1String(model) == QLatin1String("Xustor338V3"))
                 cell.record().setController("Knob");
             hold(cell, kVolume, QJsonArray{state("Images/wideblue")});
-            const QImage composed = cell.getThisImage(true);
+            const QImage composed = cell.picture().getThisImage(true);
             for (int x = 75; x < qMin(composed.width(), 165); x += 10)
                 QVERIFY2(sameColour(composed.pixelColor(x, qMin(85, composed.height() - 1)), kBlue), model);
         }
@@ -605,7 +605,7 @@ private slots:
         transparentIcon.insert("transparency", 0);
         hold(cell, kKind, QJsonArray{transparentIcon},
              QJsonObject{{"borderWidth", 4}, {"borderColor", "#0000ff"}, {"borderStyle", 1}});
-        const QImage composed = cell.getThisImage(false);
+        const QImage composed = cell.picture().getThisImage(false);
         // The solid border runs along the edge.
         QVERIFY2(sameColour(composed.pixelColor(2, composed.height() / 2), QColor(0, 0, 255), 40),
                  qPrintable(describe(composed.pixelColor(2, composed.height() / 2))));

@@ -117,7 +117,7 @@ private slots:
         };
         KXActionCanvasLabel cell(device);
         hold(cell, record);
-        QCOMPARE(cell.getImage(stateIndex, follow), expected);
+        QCOMPARE(cell.picture().getImage(stateIndex, follow), expected);
     }
 
     void resetIsOfferedOnlyForAChangedImage_data()
@@ -146,7 +146,7 @@ private slots:
         record.State = state;
         KXActionCanvasLabel cell(device);
         hold(cell, record);
-        QCOMPARE(cell.canResetImage(), expected);
+        QCOMPARE(cell.picture().canResetImage(), expected);
     }
 
     void knobGroupItemsCompareWithTheFamilyPicture()
@@ -154,8 +154,8 @@ private slots:
         QCOMPARE(DeviceDatasheet::getOriginType("Zatrek77Pro"), DeviceOriginType::Zatrek77ProFamily);
         device->setCurrentDeviceUUID("Zatrek77Pro");
         const QString pro = "Images/Zatrek77pro_Knob_btn_custom_trigger_hotkey";
-        QCOMPARE(KXActionCanvasLabel::knobGroupDefaultImage("Zatrek77Pro"), pro);
-        QCOMPARE(KXActionCanvasLabel::knobGroupDefaultImage(""),
+        QCOMPARE(KXCellPicture::knobGroupDefaultImage("Zatrek77Pro"), pro);
+        QCOMPARE(KXCellPicture::knobGroupDefaultImage(""),
                  QString("Images/Zatrek77_Knob_btn_custom_trigger_hotkey"));
 
         ActionData group;
@@ -165,7 +165,7 @@ private slots:
         KXActionCanvasLabel cell(device);
         hold(cell, group);
         cell.record().setMultiActionItemIndex(0);
-        QVERIFY(!cell.canResetImage());
+        QVERIFY(!cell.picture().canResetImage());
     }
 
     void resetPutsTheDefaultsBackAndKeepsTheRest()
@@ -180,7 +180,7 @@ private slots:
         QSignalSpy redraw(&cell, &KXActionCanvasLabel::sigUpdateThisPixmap);
         QSignalSpy sent(&cell, &KXActionCanvasLabel::sigSendThisPixmap);
         QSignalSpy preview(&cell, &KXActionCanvasLabel::tryToUpdateChoosingLabelPixmap);
-        cell.resetImage();
+        cell.picture().resetImage();
 
         QVERIFY(!QFileInfo::exists(customPath));
         const QJsonArray expected{
@@ -191,7 +191,7 @@ private slots:
         QCOMPARE(redraw.count(), 1);
         QCOMPARE(sent.count(), 1);
         QCOMPARE(preview.count(), 1);
-        QVERIFY(!cell.canResetImage());
+        QVERIFY(!cell.picture().canResetImage());
     }
 
     void resetOfAKnobGroupItemGivesItTheFamilyPicture()
@@ -208,7 +208,7 @@ private slots:
         cell.record().setMultiActionItemIndex(0);
         QSignalSpy sent(&cell, &KXActionCanvasLabel::sigSendThisPixmap);
 
-        cell.resetImage();
+        cell.picture().resetImage();
 
         const QJsonObject pro{{"Image", "Images/Zatrek77pro_Knob_btn_custom_trigger_hotkey"}};
         const QJsonObject stored = storedAction(mainFolder(), kPlace);
@@ -226,7 +226,7 @@ private slots:
         record.UUID = "com.example.unknown";
         hold(cell, record);
         QSignalSpy sent(&cell, &KXActionCanvasLabel::sigSendThisPixmap);
-        cell.resetImage();
+        cell.picture().resetImage();
         QCOMPARE(cell.getActionData().States, record.States);
         QCOMPARE(sent.count(), 1);
     }
@@ -262,7 +262,7 @@ private slots:
         cell.record().setCurrentProfileName(third.kxProfileName);
         cell.record().setCurrentProfilePath(third.kxProfilePath);
         hold(cell, twoStateAction("custom-0", "custom-1"));
-        cell.resetImage();
+        cell.picture().resetImage();
 
         auto states = [](const QString &folder) {
             return storedAction(folder, kPlace).value("States").toArray();

@@ -75,8 +75,8 @@ private slots:
         const std::shared_ptr<KXVirtualDevice> pad = CellTest::openVirtualPad(device, model);
         QVERIFY(pad);
         KXActionCanvasLabel cell(&device);
-        cell.setController(controller);
-        cell.setLocation(3);
+        cell.record().setController(controller);
+        cell.record().setLocation(3);
         cell.setTmpBackgroundImageRect(QRect(10, 20, 30, 40));
         placeColouredAction(cell, kRed);
 
@@ -115,7 +115,7 @@ private slots:
         const std::shared_ptr<KXVirtualDevice> pad = CellTest::openVirtualPad(device);
         QVERIFY(pad);
         KXActionCanvasLabel cell(&device);
-        cell.setLocation(2);
+        cell.record().setLocation(2);
         placeColouredAction(cell, kRed);
         cell.setSendImageState(KXActionCanvasLabel::SendImageOff);
         QVERIFY(settle(device, *pad));
@@ -145,7 +145,7 @@ private slots:
         const std::shared_ptr<KXVirtualDevice> pad = CellTest::openVirtualPad(device);
         QVERIFY(pad);
         KXActionCanvasLabel empty(&device);
-        empty.setLocation(1);
+        empty.record().setLocation(1);
         QVERIFY(settle(device, *pad));
         const quint64 before = pad->recordCount();
         emit empty.sigSendThisPixmap();
@@ -203,7 +203,7 @@ private slots:
         const std::shared_ptr<KXVirtualDevice> pad = CellTest::openVirtualPad(device);
         QVERIFY(pad);
         KXActionCanvasLabel cell(&device);
-        cell.setLocation(4);
+        cell.record().setLocation(4);
         placeColouredAction(cell, kRed);
         KXActionCanvasLabelTestAccess::setKeyDown(cell, true);
         emit cell.sigSendThisPixmap();
@@ -294,7 +294,7 @@ private slots:
         KXActionCanvasLabelTestAccess::setCarouselStep(cell, step);
         const QImage picture = QImage::fromData(cell.picture().getThisImageDataStruct().data);
         QVERIFY(near(centre(picture), shown));
-        QCOMPARE(cell.getMultiActionItemIndex(), -1); // the selection is put back
+        QCOMPARE(cell.record().getMultiActionItemIndex(), -1); // the selection is put back
     }
 
     void clearingKeys_data()
@@ -320,8 +320,8 @@ private slots:
         const std::shared_ptr<KXVirtualDevice> pad = CellTest::openVirtualPad(device, model);
         QVERIFY(pad);
         KXActionCanvasLabel cell(&device);
-        cell.setController(controller);
-        cell.setLocation(5);
+        cell.record().setController(controller);
+        cell.record().setLocation(5);
         QVERIFY(settle(device, *pad));
         const quint64 before = pad->recordCount();
         auto notes = [&] {
@@ -370,16 +370,16 @@ private slots:
         KXActionCanvasLabel second(nullptr);
         first.setTmpDisplayString(QStringLiteral("one"));
         first.setTmpDisplayImageData("first bytes");
-        first.setTarget(1);
+        first.record().setTarget(1);
         second.setTmpDisplayString(QStringLiteral("two"));
-        second.setTarget(2);
+        second.record().setTarget(2);
         KXCellPicture::exchangeTmpDisplayData(&first, &second);
         QCOMPARE(first.getTmpDisplayString(), QStringLiteral("two"));
         QCOMPARE(second.getTmpDisplayString(), QStringLiteral("one"));
         QCOMPARE(first.getTmpDisplayImageData(), QByteArray());
         QCOMPARE(second.getTmpDisplayImageData(), QByteArray("first bytes"));
-        QCOMPARE(first.getTarget(), 2);
-        QCOMPARE(second.getTarget(), 1);
+        QCOMPARE(first.record().getTarget(), 2);
+        QCOMPARE(second.record().getTarget(), 1);
         KXCellPicture::exchangeTmpDisplayData(&first, nullptr);
         QCOMPARE(first.getTmpDisplayString(), QStringLiteral("two"));
     }

@@ -62,7 +62,7 @@ private slots:
         KXActionCanvasLabel cell(device);
         hold(cell, QJsonArray{pictured("OLD0.png"), pictured("OLD1.png")}, 0, QJsonObject{{"State", 1}});
         cell.setTmpDisplayImageData("pushed");
-        cell.setImage("NEW1.png");
+        cell.picture().setImage("NEW1.png");
         QVERIFY(QFileInfo::exists(imagesFile("OLD0.png")));
         QVERIFY(!QFileInfo::exists(imagesFile("OLD1.png")));
         QVERIFY(cell.getTmpDisplayImageData().isEmpty());
@@ -92,7 +92,7 @@ private slots:
             KXTest::writeFile(path, "picture");
         KXActionCanvasLabel cell(device);
         hold(cell, QJsonArray{pictured(old)});
-        cell.setImage("NEW.png");
+        cell.picture().setImage("NEW.png");
         QCOMPARE(!QFileInfo::exists(path), deleted);
     }
 
@@ -103,8 +103,8 @@ private slots:
         KXTest::writeFile(victim, "keep");
         KXActionCanvasLabel cell(device);
         hold(cell, QJsonArray{pictured(victim, victim)});
-        cell.setImage("NEW.png");
-        cell.setbackGroundImage("NEWBACK.png");
+        cell.picture().setImage("NEW.png");
+        cell.picture().setbackGroundImage("NEWBACK.png");
         QVERIFY(QFileInfo::exists(victim));
     }
 
@@ -119,11 +119,11 @@ private slots:
 
         KXActionCanvasLabel cell(device);
         hold(cell, QJsonArray{pictured("SHARED.png")});
-        cell.setImage("NEW.png");
+        cell.picture().setImage("NEW.png");
         QVERIFY(QFileInfo::exists(imagesFile("SHARED.png")));
 
         // Once nothing names it, the next change removes it.
-        copy.setImage("OTHER.png");
+        copy.picture().setImage("OTHER.png");
         QVERIFY(!QFileInfo::exists(imagesFile("SHARED.png")));
     }
 
@@ -137,7 +137,7 @@ private slots:
              "com.brenwick.kexora.multiactions.routine");
         KXProfileManager::instance()->onInsertAction(mainId, mainFolder(), cell.getActionData());
         cell.record().setMultiActionItemIndex(0);
-        cell.setImage("NEWITEM.png");
+        cell.picture().setImage("NEWITEM.png");
         QVERIFY(!QFileInfo::exists(imagesFile("ITEM1.png")));
         const QJsonObject stored = storedAction(mainFolder(), "2,0");
         QCOMPARE(stored.value("States").toArray().at(0).toObject().value("Image").toString(), QString("OWN"));
@@ -151,7 +151,7 @@ private slots:
         KXActionCanvasLabel cell(device);
         hold(cell, QJsonArray{pictured("KEEP.png")}, 0, QJsonObject{{"State", 3}});
         const QJsonObject before = storedAction(mainFolder(), "2,0");
-        cell.setImage("NEW.png");
+        cell.picture().setImage("NEW.png");
         QVERIFY(QFileInfo::exists(imagesFile("KEEP.png")));
         QCOMPARE(storedAction(mainFolder(), "2,0"), before);
     }
@@ -163,7 +163,7 @@ private slots:
         KXActionCanvasLabel cell(device);
         hold(cell, QJsonArray{pictured("A", "BACK0.png"), pictured("B", "BACK1.png")}, 0, QJsonObject{{"State", 1}});
         QSignalSpy strip(&cell, &KXActionCanvasLabel::sigUpdateTouchbarWidget);
-        cell.setbackGroundImage("NEWBACK.png");
+        cell.picture().setbackGroundImage("NEWBACK.png");
         QVERIFY(!QFileInfo::exists(imagesFile("BACK0.png")));
         const QJsonArray stored = storedAction(mainFolder(), "2,0").value("States").toArray();
         QCOMPARE(stored.at(0).toObject().value("backGroundImage").toString(), QString("NEWBACK.png"));
@@ -191,7 +191,7 @@ private slots:
         KXActionCanvasLabel cell(device);
         cell.record().setController(controller);
         hold(cell, QJsonArray{pictured("Images/changePage")}, 0, {}, {}, "com.brenwick.kexora.page.change");
-        cell.setImage("PAGE.png");
+        cell.picture().setImage("PAGE.png");
         const QJsonObject onPage = storedAction(pageFolder(), "2,0");
         QCOMPARE(onPage.value("States").toArray().at(0).toObject().value("Image").toString() == "PAGE.png",
                  everyPage);

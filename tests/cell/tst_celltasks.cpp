@@ -187,7 +187,7 @@ private slots:
         const std::shared_ptr<KXVirtualDevice> pad = CellTest::openVirtualPad(device);
         QVERIFY(pad);
         KXActionCanvasLabel cell(&device);
-        cell.setLocation(3);
+        cell.record().setLocation(3);
         const quint64 before = pad->recordCount();
         cell.runner().scheduleLateKeyClear();
         cell.runner().scheduleQueueSleepRecord({ImageStruct::command("sleep")});
@@ -209,7 +209,7 @@ private slots:
         const std::shared_ptr<KXVirtualDevice> pad = CellTest::openVirtualPad(*device);
         QVERIFY(pad);
         KXActionCanvasLabel cell(device);
-        cell.setLocation(3);
+        cell.record().setLocation(3);
         cell.runner().scheduleLateKeyClear();
         cell.runner().scheduleQueueSleepRecord({ImageStruct::command("sleep")});
         cell.runner().scheduleDeviceSleep();

@@ -40,8 +40,8 @@ QMap<QString, QString> shown(const TestView &view)
     QMap<QString, QString> map;
     for (KXActionCanvasLabel *cell : view.cells()) {
         const ActionData record = cell->getActionData();
-        if (!record.UUID.isEmpty() && cell->getLocation() != 100)
-            map.insert(QStringLiteral("%1,%2").arg(cell->getColumn()).arg(cell->getRow()), record.UUID);
+        if (!record.UUID.isEmpty() && cell->record().getLocation() != 100)
+            map.insert(QStringLiteral("%1,%2").arg(cell->record().getColumn()).arg(cell->record().getRow()), record.UUID);
     }
     return map;
 }
@@ -82,7 +82,7 @@ class TestPageDisplay : public QObject
         for (int location = 1; location <= 15; ++location)
             view->addCell(location);
         if (KXActionCanvasLabel *knob = view->cellAt(2, 2))
-            knob->setController(QStringLiteral("Knob"));
+            knob->record().setController(QStringLiteral("Knob"));
         return view;
     }
 
@@ -133,8 +133,8 @@ private slots:
         QCOMPARE(shown(*view), mainPage());
         QCOMPARE(status.count(), 15);
         // Each cell stores into the page it shows.
-        QCOMPARE(view->cellAt(0, 0)->getCurrentProfileName(), kMainId);
-        QCOMPARE(view->cellAt(4, 2)->getCurrentMainProfilePath(), mainPath());
+        QCOMPARE(view->cellAt(0, 0)->record().getCurrentProfileName(), kMainId);
+        QCOMPARE(view->cellAt(4, 2)->record().getCurrentMainProfilePath(), mainPath());
         QCOMPARE(view->pagePosition().currentProfileName, kMainId);
 
         // Placeholders: locked, the inspector's page index + 1, the open-applications settings
@@ -176,7 +176,7 @@ private slots:
         TestView view(model, kSerial);
         KXActionCanvasLabel *knob = view.addCell(1, QStringLiteral("Knob"));
         view.getCurrentDevice()->setBrightness(55);
-        const QString place = QStringLiteral("%1,%2").arg(knob->getColumn()).arg(knob->getRow());
+        const QString place = QStringLiteral("%1,%2").arg(knob->record().getColumn()).arg(knob->record().getRow());
         ProfileData page;
         page.kxProfileName = QStringLiteral("x.kxProfile");
         page.kxProfilePath = QStringLiteral("/nowhere");
@@ -226,7 +226,7 @@ private slots:
         QCOMPARE(shown(*view), (QMap<QString, QString>{{QStringLiteral("0,0"), kWebsite}}));
         QCOMPARE(view->pagePosition().currentProfileName, kPageId);
         QCOMPARE(view->pagePosition().currentProfilePath, folderPath(kPageId));
-        QCOMPARE(view->cellAt(1, 1)->getCurrentProfilePath(), folderPath(kPageId));
+        QCOMPARE(view->cellAt(1, 1)->record().getCurrentProfilePath(), folderPath(kPageId));
         QVERIFY(log.contains(QVariantList{QStringLiteral("onPageChanged")}));
         // Every action of the old page disappears, then the new one appears.
         QStringList oldContexts{QStringLiteral("11111111000000000000000000000000"),
@@ -269,13 +269,13 @@ private slots:
         QCOMPARE(shown(*view), (QMap<QString, QString>{{QStringLiteral("0,2"), kBack}, {QStringLiteral("2,0"), kText}}));
         QCOMPARE(view->pagePosition().currentProfileName, kFolderId);
         QCOMPARE(view->pagePosition().mainProfileName, kMainId);
-        QCOMPARE(view->cellAt(0, 0)->getCurrentProfileName(), kFolderId);
-        QCOMPARE(view->cellAt(0, 0)->getCurrentMainProfileName(), kMainId);
+        QCOMPARE(view->cellAt(0, 0)->record().getCurrentProfileName(), kFolderId);
+        QCOMPARE(view->cellAt(0, 0)->record().getCurrentMainProfileName(), kMainId);
 
         view->displayParentWidget(view->cellAt(0, 2)->getActionData(), false);
         QCOMPARE(shown(*view), mainPage());
         QCOMPARE(view->pagePosition().currentProfileName, kMainId);
-        QCOMPARE(view->cellAt(0, 0)->getCurrentProfilePath(), mainPath());
+        QCOMPARE(view->cellAt(0, 0)->record().getCurrentProfilePath(), mainPath());
         QCOMPARE(canvas.count(), 2);
     }
 

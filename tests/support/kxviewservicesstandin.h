@@ -60,7 +60,7 @@ public:
     ImageStruct keyImage(KXActionCanvasLabel *cell) override
     {
         return keyImageData.isEmpty() ? cellImages.keyImage(cell)
-                                      : ImageStruct::keyImage(cell->getLocation(), keyImageData);
+                                      : ImageStruct::keyImage(cell->record().getLocation(), keyImageData);
     }
     QByteArray storedKeyImage(KXActionCanvasLabel *cell) override
     {

@@ -178,7 +178,7 @@ KXActionCanvasLabel *cellAt(Kexora &window, const QString &model, const QString 
     if (!view)
         return nullptr;
     for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
-        if (cell->getColumn() == column && cell->getRow() == row)
+        if (cell->record().getColumn() == column && cell->record().getRow() == row)
             return cell;
     }
     return nullptr;
@@ -360,7 +360,7 @@ void pressMeasures(KXVirtualDevice &pad, KXActionCanvasLabel *pluginCell, KXActi
     std::vector<double> keyDownMs;
     const QByteArray context = pluginCell ? pluginCell->getContext().toLatin1() : QByteArray();
     // The keypad reports a key by its own code, not by the place the application gives it.
-    const int pluginKeyCode = pluginCell ? pad.keyCodeForLocation(pluginCell->getLocation()) : -1;
+    const int pluginKeyCode = pluginCell ? pad.keyCodeForLocation(pluginCell->record().getLocation()) : -1;
     for (int i = 0; i < pressRounds && pluginKeyCode >= 0; ++i) {
         while (reports.hasPendingDatagrams())
             reports.receiveDatagram();
@@ -387,7 +387,7 @@ void pressMeasures(KXVirtualDevice &pad, KXActionCanvasLabel *pluginCell, KXActi
 
     std::vector<double> pressMs, pressSeenMs;
     if (builtIn && !builtIn->getThisActionUUID().isEmpty()) {
-        const int key = builtIn->getLocation();
+        const int key = builtIn->record().getLocation();
         const int code = pad.keyCodeForLocation(key);
         for (int i = 0; i < pressRounds && code >= 0; ++i) {
             const QImage resting = pad.keyImage(key);
@@ -565,7 +565,7 @@ int main(int argc, char **argv)
     const bool titled = waitFor([&] {
         cell = cellAt(*window, kModel, kSerial, 0, 0);
         return cell && cell->getTmpDisplayString() == QLatin1String("Node says hi") && pad->isOpen()
-               && !pad->keyImage(cell->getLocation()).isNull();
+               && !pad->keyImage(cell->record().getLocation()).isNull();
     }, 60000);
     const double coldStartMs = double(clock.nsecsElapsed()) / 1e6;
     if (!titled) {
@@ -588,7 +588,7 @@ int main(int argc, char **argv)
     }, 60000);
 
     // ---- The floors ---------------------------------------------------------------------------------
-    const int location = cell->getLocation();
+    const int location = cell->record().getLocation();
     BenchFigures::FloorKey floorKey = BenchFigures::floorKeyOf(cell->picture().getThisImage(true), cell->picture().getThisImageDataStruct().data,
                                                                QStringLiteral("42"));
     QElapsedTimer floorClock;

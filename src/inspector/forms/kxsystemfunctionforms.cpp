@@ -125,14 +125,14 @@ void KXMultimediaForm::fill(KXActionCanvasLabel *cell, int itemIndex)
     // The chooser announces what it is set to; showing the stored operation is no edit.
     m_filling = true;
     m_operation->setController(cell->record().getController(), QString(), cell->getActionUUID());
-    m_operation->setCurrentIndex(cell->getMultimediaActionIndex());
+    m_operation->setCurrentIndex(cell->picture().getMultimediaActionIndex());
     m_filling = false;
 }
 
 void KXMultimediaForm::multimediaActionChanged(int index)
 {
     KXActionCanvasLabel *cell = editedCell();
-    if (m_filling || !cell || index == cell->getMultimediaActionIndex())
+    if (m_filling || !cell || index == cell->picture().getMultimediaActionIndex())
         return;
     if (KXFormSupport::storeSetting(cell, QStringLiteral("actionIdx"), index, editedItemIndex() < 0))
         emit settingsEdited();
