@@ -41,6 +41,7 @@
 #include "settings/pluginpackageinstaller.h"
 #include "provisioning/defaultbackgroundvideo.h"
 #include "store/kxstorecachehandler.h"
+#include "upload/bootlogostages.h"
 #include "upload/kxgifdisplaylabel.h"
 #include "upload/kxgiforpicturelabel.h"
 #include "update/automaticdetectionfollower.h"
@@ -184,6 +185,17 @@ public:
     {
         if (m_window)
             m_window->removeAddedPage();
+    }
+};
+
+// The settings dialog runs the stages of a two-stage boot logo.
+class SettingsBootLogoStages final : public FollowsWindow, public BootLogoStages
+{
+public:
+    void startNextStage() override
+    {
+        if (KXSetting *settings = m_window ? m_window->settingsDialog() : nullptr)
+            settings->changedLogoPlezel513();
     }
 };
 
@@ -531,6 +543,9 @@ void provideWindowServices(Kexora *window)
     static WindowPageBars pageBars;
     pageBars.follow(window);
     KXServices::provide<ShownViewPages>(&pageBars);
+    static SettingsBootLogoStages bootLogoStages;
+    bootLogoStages.follow(window);
+    KXServices::provide<BootLogoStages>(&bootLogoStages);
     static ContentLibraries contentLibraries;
     KXServices::provide<PurchasedContentLibraries>(&contentLibraries);
     static CurrentSkinImages skinImages;
