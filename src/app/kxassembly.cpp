@@ -5,6 +5,7 @@
 #include "account/kxuser.h"
 #include "account/kxuserbutton.h"
 #include "account/kxuserinfoanddeviceinfoupload.h"
+#include "account/pluginaccountnotice.h"
 #include "app/crashreportconsent.h"
 #include "app/kexora.h"
 #include "app/kxapplication.h"
@@ -375,6 +376,13 @@ void fetchAccessToken(bool broadcast, QObject *context, std::function<void(const
     request->getHttpRequest_zdy(primary);
 }
 
+// The plugin server learns of the signed-in account.
+class PluginServerAccountNotice final : public PluginAccountNotice
+{
+public:
+    void accountChanged(bool tellRunningPlugins) override { tellPluginsTheUser(tellRunningPlugins); }
+};
+
 // Plugins' access tokens come from the user-info service.
 class UserInfoAccessTokens final : public PluginAccessTokens
 {
@@ -506,7 +514,6 @@ std::vector<Interface> declaredInterfaces()
          [](const Kexora *) { return set(KeyboardWebBundle::transfer().fetchFile); }, true},
         {"KXActionPropertyInspectorLabel::setScreenshotBoxesProvider",
          [](const Kexora *) { return KXActionPropertyInspectorLabel::hasScreenshotBoxesProvider(); }, true},
-        {"KXUserButton::setPluginNotifier", [](const Kexora *) { return KXUserButton::hasPluginNotifier(); }},
         {"PackageGate::setWindow", [](const Kexora *) { return PackageGate::hasWindow(); }, true},
         {"PackageGate::setPluginHost", [](const Kexora *) { return PackageGate::hasPluginHost(); }, true},
     };
@@ -550,6 +557,9 @@ void provideWindowServices(Kexora *window)
     KXServices::provide<PurchasedContentLibraries>(&contentLibraries);
     static CurrentSkinImages skinImages;
     KXServices::provide<KeyboardSkinImages>(&skinImages);
+    // The account button tells the plugins who is signed in.
+    static PluginServerAccountNotice accountNotice;
+    KXServices::provide<PluginAccountNotice>(&accountNotice);
 }
 
 void installProductionServices()
@@ -590,8 +600,7 @@ void installProductionServices()
     };
     KXDeviceDisplayWidget::setServices(view);
 
-    // The signed-in user reaches the plugins, with an access token of the user-info service.
-    KXUserButton::setPluginNotifier(&tellPluginsTheUser);
+    // The signed-in user reaches the plugins with an access token of the user-info service.
     static UserInfoAccessTokens accessTokens;
     KXServices::provide<PluginAccessTokens>(&accessTokens);
 }
