@@ -2,6 +2,8 @@
 
 #include "account/downloader.h"
 #include "account/kxuser.h"
+#include "account/pluginaccountnotice.h"
+#include "common/kxservices.h"
 #include "common/languageutilities.h"
 #include "common/uiprompts.h"
 #include "common/utilities.h"
@@ -18,26 +20,6 @@ bool KXUserButton::isLoginState = false;
 QString KXUserButton::loginImageUrl;
 QString KXUserButton::loginName;
 QString KXUserButton::loginID;
-
-namespace {
-
-std::function<void(bool)> &pluginNotifier()
-{
-    static std::function<void(bool)> notifier;
-    return notifier;
-}
-
-} // namespace
-
-void KXUserButton::setPluginNotifier(std::function<void(bool)> notifier)
-{
-    pluginNotifier() = std::move(notifier);
-}
-
-bool KXUserButton::hasPluginNotifier()
-{
-    return bool(pluginNotifier());
-}
 
 QPixmap KXUserButton::symbolPicture(int kind)
 {
@@ -173,8 +155,7 @@ void KXUserButton::updateLoginState(bool isLogin, const QJsonObject &accountInfo
     // Plugins that ask later learn the user too; those running hear of a sign-in at once.
     const bool fromWebPage = m_fromWebPage;
     m_fromWebPage = false;
-    if (pluginNotifier())
-        pluginNotifier()(fromWebPage);
+    KXServices::get<PluginAccountNotice>().accountChanged(fromWebPage);
     buildMenu(isLogin, loginName);
     if (!isLogin) {
         showPicture(symbolPicture(0));

@@ -3,7 +3,6 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
-#include <functional>
 
 class KXUser;
 class QMenu;
@@ -24,12 +23,6 @@ public:
 
     // The three symbol pictures: 0 signed out, 1 hover, 2 signed in (96 x 96).
     static QPixmap symbolPicture(int kind);
-
-    // Tells the plugin system about the account after every change of the sign-in state; with
-    // true the running plugins are told at once (a sign-in from the web page). Set by whoever
-    // owns the plugin server.
-    static void setPluginNotifier(std::function<void(bool tellRunningPlugins)> notifier);
-    static bool hasPluginNotifier();
 
     QMenu *menu() const { return m_menu; }
     // Sets the menu's width and returns where it opens (below the button, left edges aligned).

@@ -5,6 +5,7 @@
 #include "account/kxuser.h"
 #include "account/kxuserbutton.h"
 #include "account/kxuserinfoanddeviceinfoupload.h"
+#include "account/pluginaccountnotice.h"
 #include "app/crashreportconsent.h"
 #include "app/kexora.h"
 #include "app/kxapplication.h"
@@ -43,6 +44,7 @@
 #include "settings/kxsetting.h"
 #include "settings/pluginpackageinstaller.h"
 #include "store/kxstorecachehandler.h"
+#include "upload/bootlogostages.h"
 #include "upload/kxgifdisplaylabel.h"
 #include "upload/kxgiforpicturelabel.h"
 #include "update/automaticdetectionfollower.h"
@@ -188,6 +190,17 @@ public:
     {
         if (m_window)
             m_window->removeAddedPage();
+    }
+};
+
+// The settings dialog runs the stages of a two-stage boot logo.
+class SettingsBootLogoStages final : public FollowsWindow, public BootLogoStages
+{
+public:
+    void startNextStage() override
+    {
+        if (KXSetting *settings = m_window ? m_window->settingsDialog() : nullptr)
+            settings->changedLogoPlezel513();
     }
 };
 
@@ -451,6 +464,13 @@ void fetchAccessToken(bool broadcast, QObject *context, std::function<void(const
     request->getHttpRequest_zdy(primary);
 }
 
+// The plugin server learns of the signed-in account.
+class PluginServerAccountNotice final : public PluginAccountNotice
+{
+public:
+    void accountChanged(bool tellRunningPlugins) override { tellPluginsTheUser(tellRunningPlugins); }
+};
+
 // Plugins' access tokens come from the user-info service.
 class UserInfoAccessTokens final : public PluginAccessTokens
 {
@@ -558,7 +578,6 @@ std::vector<Interface> declaredInterfaces()
          [](const Kexora *) { return set(KeyboardWebBundle::transfer().fetchFile); }, true},
         {"KXActionPropertyInspectorLabel::setScreenshotBoxesProvider",
          [](const Kexora *) { return KXActionPropertyInspectorLabel::hasScreenshotBoxesProvider(); }, true},
-        {"KXUserButton::setPluginNotifier", [](const Kexora *) { return KXUserButton::hasPluginNotifier(); }},
         {"PackageGate::setWindow", [](const Kexora *) { return PackageGate::hasWindow(); }, true},
         {"PackageGate::setPluginHost", [](const Kexora *) { return PackageGate::hasPluginHost(); }, true},
     };
@@ -595,6 +614,9 @@ void provideWindowServices(Kexora *window)
     static WindowPageBars pageBars;
     pageBars.follow(window);
     KXServices::provide<ShownViewPages>(&pageBars);
+    static SettingsBootLogoStages bootLogoStages;
+    bootLogoStages.follow(window);
+    KXServices::provide<BootLogoStages>(&bootLogoStages);
     static ContentLibraries contentLibraries;
     KXServices::provide<PurchasedContentLibraries>(&contentLibraries);
     static CurrentSkinImages skinImages;
@@ -608,6 +630,9 @@ void provideWindowServices(Kexora *window)
     KXServices::provide<CanvasReports>(&viewReports);
     KXServices::provide<WebPageReports>(&viewReports);
     KXServices::provide<ScreenMediaUpload>(&viewReports);
+    // The account button tells the plugins who is signed in.
+    static PluginServerAccountNotice accountNotice;
+    KXServices::provide<PluginAccountNotice>(&accountNotice);
 }
 
 void installProductionServices()
@@ -631,8 +656,7 @@ void installProductionServices()
     static CellKeyImages keyImages;
     KXServices::provide<KeyImageSource>(&keyImages);
 
-    // The signed-in user reaches the plugins, with an access token of the user-info service.
-    KXUserButton::setPluginNotifier(&tellPluginsTheUser);
+    // The signed-in user reaches the plugins with an access token of the user-info service.
     static UserInfoAccessTokens accessTokens;
     KXServices::provide<PluginAccessTokens>(&accessTokens);
 }

@@ -7,7 +7,6 @@
 #include "kxlibrary/kxdevice.h"
 #include "profileui/kxprofileeditor.h"
 #include "settings/settingrules.h"
-#include "upload/kxuploaddialog.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -63,21 +62,14 @@ KXSetting::KXSetting(QWidget *parent)
     s_instance = this;
     m_editionId = KXCoreConfiguration::getSoftwareUUID();
     buildFrame();
-    // The upload dialog starts the second stage of a two-stage boot logo here.
-    KXUploadDialog::setTwoStageContinuation([] {
-        if (KXSetting *dialog = GetInstance())
-            dialog->changedLogoPlezel513();
-    });
 }
 
 KXSetting::~KXSetting()
 {
     // The busy box is a window of its own.
     delete m_firmwareBusy.data();
-    if (s_instance == this) {
+    if (s_instance == this)
         s_instance = nullptr;
-        KXUploadDialog::setTwoStageContinuation(nullptr);
-    }
 }
 
 KXDevice *KXSetting::currentDevice() const

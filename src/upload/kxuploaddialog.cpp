@@ -1,9 +1,11 @@
 #include "upload/kxuploaddialog.h"
 
+#include "common/kxservices.h"
 #include "common/languageutilities.h"
 #include "devicemodel/utilities_capabilities.h"
 
 #include "kxlibrary/kxdevice.h"
+#include "upload/bootlogostages.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -12,16 +14,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
-
-namespace {
-
-std::function<void()> &twoStageContinuation()
-{
-    static std::function<void()> next;
-    return next;
-}
-
-} // namespace
 
 KXUploadDialog::KXUploadDialog(QWidget *parent) : QDialog(parent)
 {
@@ -55,11 +47,6 @@ KXUploadDialog::KXUploadDialog(QWidget *parent) : QDialog(parent)
 QString KXUploadDialog::tr_(const char *key, const char *fallback) const
 {
     return LanguageUtilities::instance()->getTranslation(QString::fromUtf8(key), QString::fromUtf8(fallback));
-}
-
-void KXUploadDialog::setTwoStageContinuation(std::function<void()> next)
-{
-    twoStageContinuation() = std::move(next);
 }
 
 QString KXUploadDialog::statusText() const
@@ -161,10 +148,10 @@ void KXUploadDialog::uploadFinished()
     closeButton->setEnabled(true);
     closeButton->setVisible(true);
     QTimer::singleShot(0, this, &KXUploadDialog::sigUploadFinihed);
-    if (isPlezel513Upload && twoStageContinuation()) {
+    if (isPlezel513Upload) {
         isPlezel513Upload = false;
         hide();
-        twoStageContinuation()();
+        KXServices::get<BootLogoStages>().startNextStage();
     }
 }
 

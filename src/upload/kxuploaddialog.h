@@ -4,8 +4,6 @@
 #include <QMetaObject>
 #include <QPointer>
 
-#include <functional>
-
 class KXDevice;
 class QLabel;
 class QProgressBar;
@@ -29,12 +27,9 @@ public:
     // Set at shutdown: closing then touches no device.
     void setSoftwareRelease(bool release);
 
-    // True while the running upload is one stage of a two-stage boot logo; the next stage runs
-    // through the hook below once this one has finished.
+    // True while the running upload is one stage of a two-stage boot logo; the next stage
+    // starts (BootLogoStages) once this one has finished.
     bool isPlezel513Upload = false;
-    // What runs the next stage of a two-stage boot logo (the settings dialog installs it).
-    // Without it a finished stage behaves like any other upload and the flag stays set.
-    static void setTwoStageContinuation(std::function<void()> next);
 
     QString statusText() const;
     QProgressBar *progressBar() const { return bar; }

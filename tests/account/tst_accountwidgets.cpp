@@ -4,6 +4,8 @@
 #include "account/kxdownloaditem.h"
 #include "account/kxdownloadprogresswidget.h"
 #include "account/kxuserbutton.h"
+#include "account/pluginaccountnotice.h"
+#include "common/kxservices.h"
 #include "system/platformlauncher.h"
 
 #include <QBuffer>
@@ -16,11 +18,22 @@
 
 using namespace AccountFixture;
 
-class TestAccountWidgets : public QObject
+class TestAccountWidgets : public QObject, public PluginAccountNotice
 {
     Q_OBJECT
+
+    // What the plugin system was told of the account, in order.
+    QList<bool> told;
+    void accountChanged(bool tellRunningPlugins) override { told.append(tellRunningPlugins); }
+
 private slots:
-    void init() { fresh(); }
+    void init()
+    {
+        fresh();
+        told.clear();
+        KXServices::provide<PluginAccountNotice>(this);
+    }
+    void cleanup() { KXServices::withdraw<PluginAccountNotice>(this); }
 
     void downloadButtonGeometry()
     {
@@ -172,15 +185,12 @@ private slots:
     // from the web page goes to the running plugins at once.
     void webPageSignInTellsThePluginsOnce()
     {
-        QList<bool> told;
-        KXUserButton::setPluginNotifier([&](bool tellRunningPlugins) { told.append(tellRunningPlugins); });
         KXUser user;
         KXUserButton button(&user);
         button.setToken(QPointer<QWebSocket>(), "t");
         QVERIFY(button.webPageFlag());
         button.updateLoginState(false, QJsonObject());
         button.updateLoginState(false, QJsonObject());
-        KXUserButton::setPluginNotifier(nullptr);
         QCOMPARE(told, (QList<bool>{true, false}));
         QVERIFY(!button.webPageFlag());
     }

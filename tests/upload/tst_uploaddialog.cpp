@@ -1,6 +1,8 @@
 #include "uploadtestsupport.h"
 
+#include "common/kxservices.h"
 #include "common/languageutilities.h"
+#include "upload/bootlogostages.h"
 #include "upload/kxuploaddialog.h"
 #include "upload/uploadrecords.h"
 
@@ -159,13 +161,17 @@ private slots:
     {
         KXDevice device;
         KXUploadDialog dialog;
-        int stages = 0;
-        KXUploadDialog::setTwoStageContinuation([&] { ++stages; });
+        struct CountingStages final : BootLogoStages {
+            CountingStages() { KXServices::provide<BootLogoStages>(this); }
+            ~CountingStages() override { KXServices::withdraw<BootLogoStages>(this); }
+            void startNextStage() override { ++started; }
+            int started = 0;
+        } next;
+        const int &stages = next.started;
         dialog.setCurrentDevice(&device);
         dialog.isPlezel513Upload = true;
         dialog.show();
         dialog.uploadFinished();
-        KXUploadDialog::setTwoStageContinuation(nullptr);
         QCOMPARE(stages, 1);
         QVERIFY(!dialog.isPlezel513Upload);
         QVERIFY(dialog.isHidden());
