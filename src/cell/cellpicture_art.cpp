@@ -80,10 +80,10 @@ QString KXCellPicture::processImageFor(const QString &image, const QString &uuid
         if (uuid == kPageChangeKind) {
             const QJsonArray pages =
                 KXProfileManager::instance()
-                    ->getProfilePages(cell().currentMainProfileName, cell().currentMainProfilePath)
+                    ->getProfilePages(cell().getCurrentMainProfileName(), cell().getCurrentMainProfilePath())
                     .value(QLatin1String("Pages"))
                     .toArray();
-            inputs.pagePosition = KeyArt::pagePosition(pages, cell().currentProfileName);
+            inputs.pagePosition = KeyArt::pagePosition(pages, cell().getCurrentProfileName());
         }
         result = KeyArt::kindImage(keyArt, uuid, inputs);
     }
@@ -93,45 +93,45 @@ QString KXCellPicture::processImageFor(const QString &image, const QString &uuid
 
 QString KXCellPicture::getProcessImage(QString &image, QString uuid)
 {
-    image = processImageFor(image, uuid, cell().subjectSettings(), cell().controller);
+    image = processImageFor(image, uuid, cell().subjectSettings(), cell().getController());
     return image;
 }
 
 QString KXCellPicture::getMultimediaActionImage(int mediaIndex)
 {
     const KeyArt::Context keyArt = KeyArt::context(cell().getCurrentDeviceUUID(),
-                                                   cell().controller == QLatin1String("Knob"), isReturnGrey());
+                                                   cell().getController() == QLatin1String("Knob"), isReturnGrey());
     return KeyArt::multimediaImage(keyArt, mediaIndex);
 }
 
 QString KXCellPicture::getDeviceBrightnessActionImage(int brightnessIndex)
 {
     const KeyArt::Context keyArt = KeyArt::context(cell().getCurrentDeviceUUID(),
-                                                   cell().controller == QLatin1String("Knob"), isReturnGrey());
+                                                   cell().getController() == QLatin1String("Knob"), isReturnGrey());
     return KeyArt::brightnessImage(keyArt, brightnessIndex);
 }
 
 QString KXCellPicture::getDevicePageChangeActionImage()
 {
     const KeyArt::Context keyArt = KeyArt::context(cell().getCurrentDeviceUUID(),
-                                                   cell().controller == QLatin1String("Knob"), isReturnGrey());
+                                                   cell().getController() == QLatin1String("Knob"), isReturnGrey());
     const QJsonArray pages = KXProfileManager::instance()
-                                 ->getProfilePages(cell().currentMainProfileName, cell().currentMainProfilePath)
+                                 ->getProfilePages(cell().getCurrentMainProfileName(), cell().getCurrentMainProfilePath())
                                  .value(QLatin1String("Pages"))
                                  .toArray();
-    return KeyArt::pageChangeImage(keyArt, KeyArt::pagePosition(pages, cell().currentProfileName));
+    return KeyArt::pageChangeImage(keyArt, KeyArt::pagePosition(pages, cell().getCurrentProfileName()));
 }
 
 QString KXCellPicture::getSystemvolumeActionImage()
 {
     const KeyArt::Context keyArt = KeyArt::context(cell().getCurrentDeviceUUID(),
-                                                   cell().controller == QLatin1String("Knob"), false);
+                                                   cell().getController() == QLatin1String("Knob"), false);
     return KeyArt::systemVolumeImage(keyArt);
 }
 
 QString KXCellPicture::getSwitchProfileActionImage()
 {
     const KeyArt::Context keyArt = KeyArt::context(cell().getCurrentDeviceUUID(),
-                                                   cell().controller == QLatin1String("Knob"), false);
+                                                   cell().getController() == QLatin1String("Knob"), false);
     return KeyArt::switchProfileImage(keyArt, cell().getActionProfileUUID());
 }

@@ -79,15 +79,15 @@ QString KXCellPicture::pluginFolderOf(const QString &uuid) const
 {
     if (uuid.isEmpty())
         return QString();
-    if (uuid == cell().actionData.UUID && !cell().pluginFilePath.isEmpty())
-        return cell().pluginFilePath;
+    if (uuid == cell().actionData.UUID && !cell().getPluginFilePath().isEmpty())
+        return cell().getPluginFilePath();
     const KXActionCanvasLabel::PluginSystem &plugins = KXActionCanvasLabel::pluginSystem();
     return plugins.findPluginPathByUUID ? plugins.findPluginPathByUUID(uuid) : QString();
 }
 
 QStringList KXCellPicture::readableFolders(const QString &pluginFolder) const
 {
-    return {pluginFolder, cell().currentProfilePath, Utilities::getAppDataLocation()};
+    return {pluginFolder, cell().getCurrentProfilePath(), Utilities::getAppDataLocation()};
 }
 
 QImage KXCellPicture::loadStatePicture(const QString &reference, const QString &pluginFolder,
@@ -98,7 +98,7 @@ QImage KXCellPicture::loadStatePicture(const QString &reference, const QString &
     using namespace CellImageCompose;
     QImage picture;
     if (withCustomFolder) {
-        const QString custom = KXActionCanvasLabel::imagesFilePath(cell().currentProfilePath, reference);
+        const QString custom = KXActionCanvasLabel::imagesFilePath(cell().getCurrentProfilePath(), reference);
         if (!custom.isEmpty())
             picture = readPicture(custom);
     }
@@ -123,9 +123,9 @@ QImage KXCellPicture::loadStatePicture(const QString &reference, const QString &
 
 QImage KXCellPicture::withStripBorder(const QImage &image) const
 {
-    const QJsonObject settings = cell().multiActionItemIndex == -1
+    const QJsonObject settings = cell().getMultiActionItemIndex() == -1
                                      ? cell().actionData.Settings
-                                     : cell().getMultiActionItemSettingsData(cell().multiActionItemIndex);
+                                     : cell().getMultiActionItemSettingsData(cell().getMultiActionItemIndex());
     const QJsonValue colourValue = settings.value(QLatin1String("borderColor"));
     const QColor colour(colourValue.isString() ? colourValue.toString() : QStringLiteral("#ffffff"));
     return CellImageCompose::addBorder(image, settings.value(QLatin1String("borderWidth")).toInt(0),
@@ -142,19 +142,19 @@ QImage KXCellPicture::getThisImage(bool device)
 
     if (plugins.isPluginRemoved && plugins.isPluginRemoved(modelKey, uuid))
         return getTmpDisplayImage(missingPluginBytes());
-    if (!cell().tmpBackgroundImage.isEmpty())
-        return getTmpDisplayImage(cell().tmpBackgroundImage);
+    if (!cell().getTmpBackgroundImage().isEmpty())
+        return getTmpDisplayImage(cell().getTmpBackgroundImage());
     if (device) {
         QImage frame;
         {
-            QMutexLocker locker(&cell().motionGraphMutex);
-            frame = cell().tmpMotionGraphImage;
+            QMutexLocker locker(&motionGraphMutex);
+            frame = tmpMotionGraphImage;
         }
         if (!frame.isNull())
             return getTmpDisplayImage(frame);
     }
-    if (!cell().tmpDisplayImageData.isEmpty())
-        return getTmpDisplayImage(cell().tmpDisplayImageData);
+    if (!cell().getTmpDisplayImageData().isEmpty())
+        return getTmpDisplayImage(cell().getTmpDisplayImageData());
 
     // An index outside the states reads as state 0; it is stored so when the action is placed.
     int state = cell().getState();
@@ -178,12 +178,12 @@ QImage KXCellPicture::getThisImage(bool device)
 
     QImage picture;
     if (uuid == kWheelKind) {
-        const QImage wheel = cell().getActionWheelImage(false);
+        const QImage wheel = getActionWheelImage(false);
         if (!wheel.isNull())
             return wheel;
     } else if (uuid == kTriggerKind) {
         if (device) {
-            const QImage trigger = cell().getActionTriggerImage(false);
+            const QImage trigger = getActionTriggerImage(false);
             if (!trigger.isNull())
                 return trigger;
         } else {
@@ -240,7 +240,7 @@ QImage KXCellPicture::getThisImage(bool device)
 
     if (!picture.isNull()) {
         const QSize target = CellImageCompose::keyImageSize(
-            modelKey, cell().location, doubledTitleLocation(), deviceImageSize(cell().controller));
+            modelKey, cell().getLocation(), doubledTitleLocation(), deviceImageSize(cell().getController()));
         QImage background;
         if (cell().isTouchbarItem) {
             QString backgroundReference;
@@ -250,7 +250,7 @@ QImage KXCellPicture::getThisImage(bool device)
                     backgroundReference =
                         stateObject.value(QLatin1String("backGroundImage")).toString();
             }
-            const QString backgroundPath = KXActionCanvasLabel::imagesFilePath(cell().currentProfilePath, backgroundReference);
+            const QString backgroundPath = KXActionCanvasLabel::imagesFilePath(cell().getCurrentProfilePath(), backgroundReference);
             background = CellImageCompose::stripBackgroundLayer(
                 target, cell().getbackgroundColor(-1), cell().getbackgroundTransparency(-1),
                 backgroundPath.isEmpty() ? QImage() : CellImageCompose::readPicture(backgroundPath));
@@ -272,10 +272,10 @@ QPixmap KXCellPicture::getThisPixmap()
     const KXActionCanvasLabel::PluginSystem &plugins = KXActionCanvasLabel::pluginSystem();
     if (plugins.isPluginRemoved && plugins.isPluginRemoved(cell().getCurrentDeviceUUID(), uuid))
         return getPluginRemovedPixmap();
-    if (!cell().tmpBackgroundImage.isEmpty())
-        return getTmpDisplayPixmap(cell().tmpBackgroundImage);
-    if (!cell().tmpDisplayImageData.isEmpty())
-        return getTmpDisplayPixmap(cell().tmpDisplayImageData);
+    if (!cell().getTmpBackgroundImage().isEmpty())
+        return getTmpDisplayPixmap(cell().getTmpBackgroundImage());
+    if (!cell().getTmpDisplayImageData().isEmpty())
+        return getTmpDisplayPixmap(cell().getTmpDisplayImageData());
 
     int state = cell().getState();
     if (state != 0 && state >= cell().getStates().size())
@@ -304,7 +304,7 @@ QPixmap KXCellPicture::getThisPixmap()
     if (picture.isNull())
         return QPixmap();
     QPixmap pixmap = QPixmap::fromImage(picture);
-    const QSize target = deviceImageSize(cell().controller);
+    const QSize target = deviceImageSize(cell().getController());
     if (pixmap.size() != target)
         pixmap = pixmap.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     drawTextToPixmap(pixmap, true);
@@ -319,9 +319,9 @@ void KXCellPicture::getFixedProportionImage(QImage &image, QSize size, QImage ba
 QPixmap KXCellPicture::getPluginRemovedPixmap()
 {
     QPixmap pixmap = QPixmap::fromImage(CellImageCompose::missingPluginPicture());
-    const QSize target = CellImageCompose::keyImageSize(cell().getCurrentDeviceUUID(), cell().location,
+    const QSize target = CellImageCompose::keyImageSize(cell().getCurrentDeviceUUID(), cell().getLocation(),
                                                         doubledTitleLocation(),
-                                                        deviceImageSize(cell().controller));
+                                                        deviceImageSize(cell().getController()));
     if (!pixmap.isNull() && pixmap.size() != target)
         pixmap = pixmap.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return pixmap;
@@ -329,7 +329,7 @@ QPixmap KXCellPicture::getPluginRemovedPixmap()
 
 bool KXCellPicture::isReturnGrey()
 {
-    if (cell().currentProfileName == cell().currentMainProfileName)
+    if (cell().getCurrentProfileName() == cell().getCurrentMainProfileName())
         return false;
     if (!cell().greyCoordinateList.contains(cell().actionData.coordinates))
         return false;
@@ -343,16 +343,16 @@ bool KXCellPicture::isReturnGrey()
 
 bool KXCellPicture::composesAlikeForBoth()
 {
-    if (cell().showWarnMark || cell().showOkMark || cell().isOnKeyDown)
+    if (cell().showWarnMark || cell().showOkMark || cell().GetIsOnKeyDown())
         return false;
     // The kinds getThisImage composes otherwise for the keypad, and the carousel's steps.
     const QString &uuid = cell().actionData.UUID;
     if (uuid == kKnobGroupKind || uuid == kToggleKind || uuid == kWheelKind || uuid == kTriggerKind
         || uuid == kRoutineKind || uuid == QLatin1String("com.brenwick.kexora.multiactions.LunBo"))
         return false;
-    QMutexLocker frameLock(&cell().motionGraphMutex);
-    const bool frameValid = cell().motionGraphFrameIndex >= 0 && cell().motionGraphFrameIndex < cell().motionFrameCache.frameImages.size();
-    return !frameValid && cell().tmpMotionGraphImage.isNull();
+    QMutexLocker frameLock(&motionGraphMutex);
+    const bool frameValid = motionGraphFrameIndex >= 0 && motionGraphFrameIndex < motionFrameCache.frameImages.size();
+    return !frameValid && tmpMotionGraphImage.isNull();
 }
 
 void KXCellPicture::addRoundedCorners(QPixmap &pixmap, double xRadius, double yRadius)
@@ -417,7 +417,7 @@ void KXCellPicture::normaliseActionPictures()
     };
 
     if (stateImageAt(cell().actionData.States, cell().actionData.State) == QLatin1String("state0.png")
-        && cell().multiActionItemIndex == -1)
+        && cell().getMultiActionItemIndex() == -1)
         cell().getCustomImagesAbsolutePath(QStringLiteral("state0.png")); // moves the older picture in
 
     // Empty pictures stay empty: composition shows the kind's art or the plugin's default.
@@ -436,6 +436,6 @@ void KXCellPicture::normaliseActionPictures()
             changed = true;
         }
     }
-    if (changed && !cell().currentProfilePath.isEmpty())
+    if (changed && !cell().getCurrentProfilePath().isEmpty())
         cell().storeAction();
 }

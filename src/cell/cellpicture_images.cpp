@@ -86,7 +86,7 @@ QString KXCellPicture::getImage(int stateIndex, bool follow) const
 
 bool KXCellPicture::canResetImage()
 {
-    const QString uuid = cell().multiActionItemIndex == -1
+    const QString uuid = cell().getMultiActionItemIndex() == -1
                              ? cell().actionData.UUID
                              : cell().selectedItem().value(QLatin1String("UUID")).toString();
     const QJsonArray defaults = manifestDefaultStates(uuid);
@@ -94,7 +94,7 @@ bool KXCellPicture::canResetImage()
     if (state < 0 || state >= defaults.size())
         return true;
     QString defaultImage = defaults.at(state).toObject().value(kImage).toString();
-    if (cell().actionData.UUID == kKnobGroupKind && cell().multiActionItemIndex != -1)
+    if (cell().actionData.UUID == kKnobGroupKind && cell().getMultiActionItemIndex() != -1)
         defaultImage = knobGroupDefaultImage(cell().getCurrentDeviceUUID());
     return defaultImage != getImage(cell().actionData.State, false);
 }
@@ -108,7 +108,7 @@ void KXCellPicture::resetImage()
         cell().setState(0);
 
     const QJsonArray defaults = manifestDefaultStates(cell().getActionUUID());
-    const bool knobGroupItem = cell().actionData.UUID == kKnobGroupKind && cell().multiActionItemIndex != -1;
+    const bool knobGroupItem = cell().actionData.UUID == kKnobGroupKind && cell().getMultiActionItemIndex() != -1;
     if (!defaults.isEmpty()) {
         QJsonArray states;
         for (int i = 0; i < cell().actionData.States.size(); ++i) {
@@ -123,7 +123,7 @@ void KXCellPicture::resetImage()
         cell().setStates(states);
     }
 
-    if (cell().multiActionItemIndex == -1) {
+    if (cell().getMultiActionItemIndex() == -1) {
         emit cell().sigUpdateThisPixmap();
         emit cell().sigTryToStartMotionGraphMovie();
         emit cell().sigSendThisPixmap();
@@ -137,13 +137,13 @@ void KXCellPicture::resetImage()
         return;
     KXProfileManager *store = KXProfileManager::instance();
     const QJsonArray pages =
-        store->getProfilePages(cell().currentMainProfileName, cell().currentMainProfilePath)
+        store->getProfilePages(cell().getCurrentMainProfileName(), cell().getCurrentMainProfilePath())
             .value(QLatin1String("Pages"))
             .toArray();
     for (int p = 1; p < pages.size(); ++p) {
         const QString pageId = pages.at(p).toString();
         const QString pagePath =
-            KXProfileManager::pageFolderPath(cell().currentMainProfileName, cell().currentMainProfilePath, pageId);
+            KXProfileManager::pageFolderPath(cell().getCurrentMainProfileName(), cell().getCurrentMainProfilePath(), pageId);
         if (pagePath.isEmpty())
             continue;
         const QList<ActionData> actions = readProfileActions(store->getProfileData(pageId, pagePath));
@@ -155,7 +155,7 @@ void KXCellPicture::resetImage()
                 continue;
             if (!copy.States.isEmpty()) {
                 const bool greyKnobGroupItem =
-                    copy.UUID == kKnobGroupKind && cell().multiActionItemIndex != -1;
+                    copy.UUID == kKnobGroupKind && cell().getMultiActionItemIndex() != -1;
                 QJsonArray states;
                 for (int i = 0; i < copy.States.size(); ++i) {
                     if (greyKnobGroupItem) {

@@ -94,7 +94,7 @@ QImage KXCellPicture::itemImage(int i, ItemImageKind kind, const QString &contro
             if (picture.isNull())
                 picture = loadStatePicture(reference, folder, false, false);
             if (picture.isNull() && kind != ItemImageKind::OnScreen) {
-                const QString custom = KXActionCanvasLabel::imagesFilePath(cell().currentProfilePath, reference);
+                const QString custom = KXActionCanvasLabel::imagesFilePath(cell().getCurrentProfilePath(), reference);
                 if (!custom.isEmpty())
                     picture = CellImageCompose::readPicture(custom);
             }
@@ -142,20 +142,20 @@ QImage KXCellPicture::itemImage(int i, ItemImageKind kind, const QString &contro
 
 QImage KXCellPicture::getMultiActionSendItemImage(int i)
 {
-    return itemImage(i, ItemImageKind::Send, cell().controller);
+    return itemImage(i, ItemImageKind::Send, cell().getController());
 }
 
 QImage KXCellPicture::getMultiActionItemImage_DontSet(int i)
 {
-    return itemImage(i, ItemImageKind::DontSet, cell().controller);
+    return itemImage(i, ItemImageKind::DontSet, cell().getController());
 }
 
 QImage KXCellPicture::getMultiActionItemImage(int i)
 {
-    return itemImage(i, ItemImageKind::OnScreen, cell().controller);
+    return itemImage(i, ItemImageKind::OnScreen, cell().getController());
 }
 
 QPixmap KXCellPicture::getMultiActionItemPixmap(int i)
 {
-    return QPixmap::fromImage(itemImage(i, ItemImageKind::Pixmap, cell().controller));
+    return QPixmap::fromImage(itemImage(i, ItemImageKind::Pixmap, cell().getController()));
 }

@@ -55,7 +55,7 @@ QImage KXCellPicture::carouselItemImage(bool *onDisplay)
     QMutexLocker selection(&itemSelectionMutex);
     const int previous = cell().getMultiActionItemIndex();
     cell().setMultiActionItemIndex(item);
-    const QImage image = cell().picture().getMultiActionItemImage_DontSet(item);
+    const QImage image = getMultiActionItemImage_DontSet(item);
     cell().setMultiActionItemIndex(previous);
     return image;
 }
@@ -113,9 +113,9 @@ void KXCellPicture::sendThisPixmap()
     const quint64 ticket = ++sendTicket;
     KXDevice *device = cell().getCurrentDevice();
     CellSharedCompose::Share &share = CellSharedCompose::current();
-    if (share.cell == &cell() && device && cell().picture().composesAlikeForBoth()) {
+    if (share.cell == &cell() && device && composesAlikeForBoth()) {
         // The still picture as getThisImageDataStruct composes it, kept for the window.
-        const QImage picture = cell().picture().getThisImage(true);
+        const QImage picture = getThisImage(true);
         if (!picture.isNull()) {
             share.picture = picture;
             const QString model = device->getCurrentDeviceUUID();
@@ -139,7 +139,7 @@ void KXCellPicture::sendThisPixmap()
 void KXCellPicture::roundForKeypad(QImage &picture, const QString &model)
 {
     if (!picture.isNull() && DeviceFamilies::isZatrek77Pro(model))
-        cell().picture().addRoundedCorners(picture, kFamily8CornerRadius, kFamily8CornerRadius);
+        addRoundedCorners(picture, kFamily8CornerRadius, kFamily8CornerRadius);
 }
 
 void KXCellPicture::sendThisPixmap(QImage &image)
@@ -164,9 +164,9 @@ ImageStruct KXCellPicture::getThisImageDataStruct(Encoding encoding)
     if (cell().showOkMark)
         return SendWarnOrOk(false, false, encoding);
 
-    QMutexLocker frameLock(&cell().motionGraphMutex);
-    const int frame = cell().motionGraphFrameIndex;
-    const bool frameValid = frame >= 0 && frame < cell().motionFrameCache.frameImages.size();
+    QMutexLocker frameLock(&motionGraphMutex);
+    const int frame = motionGraphFrameIndex;
+    const bool frameValid = frame >= 0 && frame < motionFrameCache.frameImages.size();
     QImage picture;
     bool freshFrame = false;
     bool carousel = false;
@@ -174,9 +174,9 @@ ImageStruct KXCellPicture::getThisImageDataStruct(Encoding encoding)
     if (carousel) {
         picture = carouselItem;
     } else if (!frameValid) {
-        picture = cell().picture().getThisImage(true);
-    } else if (cell().motionFrameCache.frameImages.at(frame).isEmpty()) {
-        picture = cell().picture().getThisImage(true);
+        picture = getThisImage(true);
+    } else if (motionFrameCache.frameImages.at(frame).isEmpty()) {
+        picture = getThisImage(true);
         freshFrame = true;
     }
     // Otherwise the frame is in the cache: nothing is composed.
@@ -191,16 +191,16 @@ ImageStruct KXCellPicture::getThisImageDataStruct(Encoding encoding)
     const QString serial = device->getSerialNumber();
     fillKeyRecordAddress(record, model);
     if (picture.isNull()) {
-        if (frameValid && !cell().motionFrameCache.frameImages.at(frame).isEmpty()) {
-            record.data = cell().motionFrameCache.frameImages.at(frame);
+        if (frameValid && !motionFrameCache.frameImages.at(frame).isEmpty()) {
+            record.data = motionFrameCache.frameImages.at(frame);
         } else {
-            const QImage again = cell().picture().getThisImage(true);
+            const QImage again = getThisImage(true);
             if (!again.isNull())
                 record.data = Utilities::getImageByteArrayData(model, serial, again, CellOutput::kFrameByteLimit);
         }
     } else if (freshFrame) {
         record.data = Utilities::getImageByteArrayData(model, serial, picture, CellOutput::kFrameByteLimit);
-        cell().motionFrameCache.frameImages[frame] = record.data;
+        motionFrameCache.frameImages[frame] = record.data;
     } else {
         encodeKeyPicture(record, model, serial, picture, CellOutput::kStillByteLimit, encoding);
     }
@@ -217,8 +217,8 @@ ImageStruct KXCellPicture::getThisImageDataStruct(QImage &image, Encoding encodi
     fillKeyRecordAddress(record, model);
     bool animating = false;
     {
-        QMutexLocker frameLock(&cell().motionGraphMutex);
-        animating = cell().motionGraphFrameIndex != -1 || !cell().tmpMotionGraphImage.isNull();
+        QMutexLocker frameLock(&motionGraphMutex);
+        animating = motionGraphFrameIndex != -1 || !tmpMotionGraphImage.isNull();
     }
     encodeKeyPicture(record, model, device->getSerialNumber(), image,
                      animating ? CellOutput::kFrameByteLimit : CellOutput::kStillByteLimit, encoding);
@@ -235,7 +235,7 @@ ImageStruct KXCellPicture::getThisScaledImageDataStruct(Encoding encoding)
     bool carousel = false;
     QImage picture = carouselItemImage(&carousel);
     if (!carousel)
-        picture = cell().picture().getThisImage(true);
+        picture = getThisImage(true);
     KXDevice *device = cell().getCurrentDevice();
     const QString model = device ? device->getCurrentDeviceUUID() : QString();
     roundForKeypad(picture, model);
@@ -252,8 +252,8 @@ ImageStruct KXCellPicture::getThisScaledImageDataStruct(Encoding encoding)
     }
     bool animating = false;
     {
-        QMutexLocker frameLock(&cell().motionGraphMutex);
-        animating = cell().motionGraphFrameIndex != -1 || !cell().tmpMotionGraphImage.isNull();
+        QMutexLocker frameLock(&motionGraphMutex);
+        animating = motionGraphFrameIndex != -1 || !tmpMotionGraphImage.isNull();
     }
     encodeKeyPicture(record, model, device->getSerialNumber(), picture,
                      animating ? CellOutput::kFrameByteLimit : CellOutput::kStillByteLimit, encoding);
@@ -266,7 +266,7 @@ QImage KXCellPicture::changeDeviceScaledImage()
     int state = cell().getState();
     if (state != 0 && state >= cell().getStates().size())
         state = 0;
-    const QString name = cell().picture().getImage(state, false);
+    const QString name = getImage(state, false);
     const QString pluginFolder = KXActionCanvasLabel::pluginSystem().findPluginPathByUUID
                                      ? KXActionCanvasLabel::pluginSystem().findPluginPathByUUID(cell().getActionUUID())
                                      : QString();
@@ -285,7 +285,7 @@ QImage KXCellPicture::changeDeviceScaledImage()
 ImageStruct KXCellPicture::SendWarnOrOk(bool alert, bool scaled, Encoding encoding)
 {
     ImageStruct record;
-    QImage picture = cell().picture().getThisImage(true);
+    QImage picture = getThisImage(true);
     KXDevice *device = cell().getCurrentDevice();
     if (picture.isNull() || !device)
         return record;
@@ -294,8 +294,8 @@ ImageStruct KXCellPicture::SendWarnOrOk(bool alert, bool scaled, Encoding encodi
     fillKeyRecordAddress(record, model);
     int limit = CellOutput::kStillByteLimit;
     {
-        QMutexLocker frameLock(&cell().motionGraphMutex);
-        if (cell().motionGraphFrameIndex != -1 || !cell().tmpMotionGraphImage.isNull())
+        QMutexLocker frameLock(&motionGraphMutex);
+        if (motionGraphFrameIndex != -1 || !tmpMotionGraphImage.isNull())
             limit = CellOutput::kFrameByteLimit;
     }
     encodeKeyPicture(record, model, device->getSerialNumber(), picture, limit, encoding);
@@ -363,9 +363,9 @@ void KXCellPicture::exchangeTmpDisplayData(KXActionCanvasLabel *first, KXActionC
     const QString firstText = first->tmpDisplayString;
     const QString secondText = second->tmpDisplayString;
     first->tmpDisplayString = secondText;
-    first->tryToStartMotionGraphMovie();
+    first->picture().tryToStartMotionGraphMovie();
     second->tmpDisplayString = firstText;
-    second->tryToStartMotionGraphMovie();
+    second->picture().tryToStartMotionGraphMovie();
     std::swap(first->tmpDisplayImageData, second->tmpDisplayImageData);
     std::swap(first->target, second->target);
 }

@@ -45,10 +45,10 @@ bool KXCellPicture::isPictureNamedElsewhere(const QString &name, const QString &
         if (namesPicture(states, key, name, i == item ? state : -1))
             return true;
     }
-    if (cell().currentProfileName.isEmpty() || cell().currentProfilePath.isEmpty())
+    if (cell().getCurrentProfileName().isEmpty() || cell().getCurrentProfilePath().isEmpty())
         return false;
     const QList<ActionData> actions = readProfileActions(
-        KXProfileManager::instance()->getProfileData(cell().currentProfileName, cell().currentProfilePath));
+        KXProfileManager::instance()->getProfileData(cell().getCurrentProfileName(), cell().getCurrentProfilePath()));
     for (const ActionData &other : actions) {
         if (other.coordinates == cell().actionData.coordinates)
             continue;
@@ -66,14 +66,14 @@ void KXCellPicture::setImage(const QString &image)
 {
     cell().tryToStopMotionGraphMovie();
 
-    const bool itemSelected = cell().multiActionItemIndex != -1;
+    const bool itemSelected = cell().getMultiActionItemIndex() != -1;
     QJsonObject item;
     QJsonArray states;
     int state = 0;
     if (itemSelected) {
         item = cell().selectedItem();
         states = item.value(kStates).toArray();
-        state = pictureStateIndex(cell().getMultiActionItemSettingsData(cell().multiActionItemIndex),
+        state = pictureStateIndex(cell().getMultiActionItemSettingsData(cell().getMultiActionItemIndex()),
                                   item.value(QLatin1String("State")).toInt(0));
     } else {
         states = cell().actionData.States;
@@ -84,16 +84,16 @@ void KXCellPicture::setImage(const QString &image)
     // Only a bare file name in the page's Images folder that no other state names is deleted.
     if (inside) {
         const QString old = states.at(state).toObject().value(QLatin1String("Image")).toString();
-        const QString path = KXActionCanvasLabel::imagesFilePath(cell().currentProfilePath, old);
+        const QString path = KXActionCanvasLabel::imagesFilePath(cell().getCurrentProfilePath(), old);
         if (!path.isEmpty() && old != image
             && !isPictureNamedElsewhere(old, QStringLiteral("Image"),
-                                        itemSelected ? cell().multiActionItemIndex : -1, state))
+                                        itemSelected ? cell().getMultiActionItemIndex() : -1, state))
             Utilities::deleteFile(path);
     }
     cell().tmpDisplayImageData.clear();
 
     if (!inside) {
-        cell().tryToStartMotionGraphMovie();
+        tryToStartMotionGraphMovie();
         return;
     }
     QJsonObject stateObject = states.at(state).toObject();
@@ -102,8 +102,8 @@ void KXCellPicture::setImage(const QString &image)
 
     if (itemSelected) {
         item.insert(kStates, states);
-        cell().setMultiActionItemData(item, cell().multiActionItemIndex);
-        cell().tryToStartMotionGraphMovie();
+        cell().setMultiActionItemData(item, cell().getMultiActionItemIndex());
+        tryToStartMotionGraphMovie();
         return;
     }
 
@@ -112,20 +112,20 @@ void KXCellPicture::setImage(const QString &image)
     cell().storeAction();
     // A key's page change shows the same picture on every page of the cell's own profile (not
     // the current device's: the cell may belong to another connected device).
-    if (cell().actionData.UUID == kPageChangeKind && cell().controller != QLatin1String("Knob") && cell().triggerSlotIndex == -1
+    if (cell().actionData.UUID == kPageChangeKind && cell().getController() != QLatin1String("Knob") && cell().triggerSlotIndex == -1
         && ModelGroups::isPageKeyModel(cell().getCurrentDeviceUUID())) {
-        const QJsonArray pages = store->getProfilePages(cell().currentMainProfileName, cell().currentMainProfilePath)
+        const QJsonArray pages = store->getProfilePages(cell().getCurrentMainProfileName(), cell().getCurrentMainProfilePath())
                                      .value(QLatin1String("Pages"))
                                      .toArray();
         for (const QJsonValue &page : pages) {
             const QString pageId = page.toString();
             const QString pagePath =
-                KXProfileManager::pageFolderPath(cell().currentMainProfileName, cell().currentMainProfilePath, pageId);
+                KXProfileManager::pageFolderPath(cell().getCurrentMainProfileName(), cell().getCurrentMainProfilePath(), pageId);
             if (!pagePath.isEmpty())
                 store->onInsertAction(pageId, pagePath, cell().actionData);
         }
     }
-    cell().tryToStartMotionGraphMovie();
+    tryToStartMotionGraphMovie();
 }
 
 void KXCellPicture::setbackGroundImage(const QString &image)
@@ -135,10 +135,10 @@ void KXCellPicture::setbackGroundImage(const QString &image)
     if (state >= 0 && state < states.size()) {
         const QString old =
             states.at(state).toObject().value(QLatin1String("backGroundImage")).toString();
-        const QString path = KXActionCanvasLabel::imagesFilePath(cell().currentProfilePath, old);
+        const QString path = KXActionCanvasLabel::imagesFilePath(cell().getCurrentProfilePath(), old);
         if (!path.isEmpty() && old != image
             && !isPictureNamedElsewhere(old, QStringLiteral("backGroundImage"),
-                                        cell().multiActionItemIndex, state))
+                                        cell().getMultiActionItemIndex(), state))
             Utilities::deleteFile(path);
         QJsonObject stateObject = states.at(state).toObject();
         stateObject.insert(QStringLiteral("backGroundImage"), image);

@@ -76,7 +76,7 @@ QPainterPath KXCellPicture::addPathText(QRect rect, QFont font, const QString &t
 QFont KXCellPicture::outlineFont(QFont font) const
 {
     const QString modelKey = cell().getCurrentDeviceUUID();
-    if (ModelGroups::isDoubledTitleKeyModel(modelKey) && cell().location == doubledTitleLocation())
+    if (ModelGroups::isDoubledTitleKeyModel(modelKey) && cell().getLocation() == doubledTitleLocation())
         font.setPointSize(font.pointSize() * 2);
     return font;
 }
@@ -116,16 +116,16 @@ void KXCellPicture::paintTitle(QImage &image, int itemIndex, bool outline)
     TitleLayout::TitleInputs inputs;
     inputs.actionType = cell().actionData.UUID;
     inputs.showTitle = style.showTitle;
-    inputs.target = cell().target;
+    inputs.target = cell().getTarget();
     inputs.userTitleEnabled = cell().userTitleEnabled();
     inputs.stateTitle = style.title;
-    inputs.pluginText = cell().tmpDisplayString;
-    inputs.pageNumberShown = cell().pageGotoChecked;
+    inputs.pluginText = cell().getTmpDisplayString();
+    inputs.pageNumberShown = cell().isPageGotoChecked();
     inputs.pageIndex = cell().getPageIndex();
     if (inputs.actionType == kPageIndicatorKind)
         inputs.pageIndicatorText = TitleLayout::pageIndicatorText(
-            KXProfileManager::instance()->getProfilePages(cell().currentMainProfileName,
-                                                          cell().currentMainProfilePath));
+            KXProfileManager::instance()->getProfilePages(cell().getCurrentMainProfileName(),
+                                                          cell().getCurrentMainProfilePath()));
     const QString number = TitleLayout::imagePageNumber(inputs);
     const QString title = TitleLayout::imageTitle(inputs);
     if (number.isEmpty() && title.isEmpty())
@@ -175,16 +175,16 @@ void KXCellPicture::drawTextToPixmap(QPixmap &pixmap, bool outline)
     TitleLayout::TitleInputs inputs;
     inputs.actionType = cell().actionData.UUID;
     inputs.showTitle = style.showTitle;
-    inputs.target = cell().target;
+    inputs.target = cell().getTarget();
     inputs.userTitleEnabled = cell().userTitleEnabled();
     inputs.stateTitle = style.title;
-    inputs.pluginText = cell().tmpDisplayString;
-    inputs.pageNumberShown = cell().pageGotoChecked;
+    inputs.pluginText = cell().getTmpDisplayString();
+    inputs.pageNumberShown = cell().isPageGotoChecked();
     inputs.pageIndex = cell().getPageIndex();
     if (inputs.actionType == kPageIndicatorKind)
         inputs.pageIndicatorText = TitleLayout::pageIndicatorText(
-            KXProfileManager::instance()->getProfilePages(cell().currentMainProfileName,
-                                                          cell().currentMainProfilePath));
+            KXProfileManager::instance()->getProfilePages(cell().getCurrentMainProfileName(),
+                                                          cell().getCurrentMainProfilePath()));
     const QString title = TitleLayout::pixmapTitle(inputs);
     if (title.isEmpty())
         return;
@@ -199,7 +199,7 @@ void KXCellPicture::drawTextToPixmap(QPixmap &pixmap, bool outline)
 
 void KXCellPicture::progressBar(QImage &image, QString itemUuid)
 {
-    paintProgress(image, itemUuid, cell().controller, cell().subjectSettings());
+    paintProgress(image, itemUuid, cell().getController(), cell().subjectSettings());
 }
 
 void KXCellPicture::paintProgress(QImage &image, const QString &itemUuid,
@@ -220,7 +220,7 @@ void KXCellPicture::paintProgress(QImage &image, const QString &itemUuid,
         VolumeController volume;
         value = volume.getLoudspeakerVolume();
     } else if (either(kBrightnessKind) || current == kBrightnessKind) {
-        KXDevice *device = cell().currentDevice.data();
+        KXDevice *device = cell().getCurrentDevice();
         value = Utilities::getDeviceBrightness(KXCoreConfiguration::getSoftwareUUID(), modelKey,
                                                device ? device->getSerialNumber() : QString());
     } else if (either(kMicrophoneKind)) {
@@ -240,8 +240,8 @@ QImage KXCellPicture::getTmpDisplayImage(const QByteArray &bytes)
 {
     const QString modelKey = cell().getCurrentDeviceUUID();
     QImage picture = CellImageCompose::decodePicture(bytes);
-    const QSize target = CellImageCompose::tmpImageSize(modelKey, cell().location, doubledTitleLocation(),
-                                                        deviceImageSize(cell().controller));
+    const QSize target = CellImageCompose::tmpImageSize(modelKey, cell().getLocation(), doubledTitleLocation(),
+                                                        deviceImageSize(cell().getController()));
     picture = CellImageCompose::fixedProportion(picture, target, QImage());
     if (picture.size() != target)
         picture = picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -256,7 +256,7 @@ QImage KXCellPicture::getTmpDisplayImage(const QByteArray &bytes)
 QImage KXCellPicture::getTmpDisplayImage(const QImage &frame)
 {
     QImage picture = frame;
-    const QSize target = deviceImageSize(cell().controller);
+    const QSize target = deviceImageSize(cell().getController());
     if (picture.size() != target) {
         picture = CellImageCompose::fixedProportion(picture, target, QImage());
         if (picture.size() != target)
@@ -276,7 +276,7 @@ QPixmap KXCellPicture::getTmpDisplayPixmap(const QByteArray &bytes)
     if (decoded.isNull())
         return QPixmap();
     QPixmap pixmap = QPixmap::fromImage(decoded);
-    const QSize target = deviceImageSize(cell().controller);
+    const QSize target = deviceImageSize(cell().getController());
     if (pixmap.size() != target)
         pixmap = pixmap.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     drawTextToPixmap(pixmap, true);

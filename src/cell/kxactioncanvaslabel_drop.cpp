@@ -323,7 +323,7 @@ void KXActionCanvasLabel::takeDownForReplacement(bool tellPlugin, bool removeIma
         lunBoTimer = nullptr;
     }
     tmpDisplayString.clear();
-    tryToStartMotionGraphMovie();
+    picture().tryToStartMotionGraphMovie();
     tmpDisplayImageData.clear();
     target = 0;
 

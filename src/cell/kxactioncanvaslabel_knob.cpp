@@ -590,8 +590,8 @@ void KXActionCanvasLabel::startWheelStep()
     wheelIdle = false;
     QList<QImage> images;
     for (int k = 0; k < actionData.Actions.size(); ++k)
-        images.append(wheelItemImage(k));
-    wheelAnimation.itemImages = images;
+        images.append(picture().wheelItemImage(k));
+    picture().wheelAnimation.itemImages = images;
     const int direction = wheelDirections.takeFirst();
     const int duration = wheelStepDuration(wheelPending);
 
@@ -605,16 +605,16 @@ void KXActionCanvasLabel::startWheelStep()
     fade->setEndValue(0.0);
     fade->setDuration(duration);
     connect(offset, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        wheelAnimation.progress = value.toDouble();
-        paintImages();
+        picture().wheelAnimation.progress = value.toDouble();
+        picture().paintImages();
     });
     connect(fade, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        wheelAnimation.fade = value.toDouble();
-        paintImages();
+        picture().wheelAnimation.fade = value.toDouble();
+        picture().paintImages();
     });
     connect(group, &QAbstractAnimation::finished, this, [this] {
         wheelIdle = true;
-        wheelAnimation.itemImages.clear();
+        picture().wheelAnimation.itemImages.clear();
         playImages(0, true);
     });
     group->start(QAbstractAnimation::DeleteWhenStopped);
@@ -622,7 +622,7 @@ void KXActionCanvasLabel::startWheelStep()
 
 void KXActionCanvasLabel::updateMultiActionThisSendImage()
 {
-    tryToStartMotionGraphMovie();
+    picture().tryToStartMotionGraphMovie();
 }
 
 // ---- Carousel ------------------------------------------------------------------------------------------
@@ -688,8 +688,8 @@ void KXActionCanvasLabel::sendRotationImage(KnobActionType type)
     this->picture().fillKeyRecordAddress(record, model);
     bool animating = false;
     {
-        QMutexLocker frameLock(&motionGraphMutex);
-        animating = motionGraphFrameIndex != -1 || !tmpMotionGraphImage.isNull();
+        QMutexLocker frameLock(&this->picture().motionGraphMutex);
+        animating = this->picture().motionGraphFrameIndex != -1 || !this->picture().tmpMotionGraphImage.isNull();
     }
     this->picture().encodeKeyPicture(record, model, device->getSerialNumber(), picture,
                      animating ? CellOutput::kFrameByteLimit : CellOutput::kStillByteLimit, KXCellPicture::Encoding::OnWriter);
