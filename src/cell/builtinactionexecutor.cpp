@@ -379,7 +379,7 @@ Result hotkeySwitch(const QString &uuid, const QJsonObject &settings, const Cont
     newSettings.insert(QStringLiteral("Index"), next);
     cell->setSettings(newSettings);
     emit cell->sigHotkeySwitchRadio(cell, next);
-    cell->tryToStartMotionGraphMovie();
+    cell->picture().tryToStartMotionGraphMovie();
     emit cell->sigUpdateThisPixmap();
     emit cell->sigSendThisPixmap();
     return keys.isEmpty() ? failed(QStringLiteral("the hotkey has no keys")) : done();

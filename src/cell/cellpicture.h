@@ -9,7 +9,12 @@
 #include <QJsonObject>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QList>
+#include <QMetaObject>
+#include <QPointer>
 #include <QRect>
+#include <QRectF>
+#include <QSizeF>
 #include <QRecursiveMutex>
 #include <QSize>
 #include <QString>
@@ -20,7 +25,22 @@
 #include <memory>
 
 class KXActionCanvasLabel;
+class QIODevice;
+class QMovie;
 class QPainter;
+class QTimer;
+
+// The per-cell cache of an animated key image: one delay and one encoded device image per frame.
+// A new cache of n frames holds n zero delays and n empty images.
+struct MotionFrameCache
+{
+    MotionFrameCache() = default;
+    explicit MotionFrameCache(int count);
+
+    int frameCount = 0;
+    QList<int> frameDelays;        // milliseconds to the next frame
+    QList<QByteArray> frameImages; // encoded for the device; empty until first sent
+};
 
 // The picture of one cell: what its key, knob or strip item shows, composed from the cell's
 // action and the model's facts, and the records that carry it to the device. It needs no widget,
@@ -132,6 +152,70 @@ public:
     static bool isGreyState(const QJsonObject &state);
     // The picture of a knob operating group's sub-actions for a device model.
     static QString knobGroupDefaultImage(const QString &modelKey);
+
+    // ---- Motion-graph animation (cellpicture_motion.cpp) ---------------------------------------
+    // Animated state pictures step on the view's shared tick, never faster than
+    // minimumFrameTicks ticks a frame; a plugin's animated picture runs on the cell's own timer
+    // at its own delays. A picture with one frame or less is a still picture.
+    void tryToStartMotionGraphMovie(QString image);
+    void tryToStartMotionGraphMovie();
+    // One tick of the view's animation tick, tickMs long.
+    void pumpMotionGraphFrames(int tickMs);
+    // A picture name that can animate: a data URI, or a name ending in ".gif" or ".webp".
+    static bool isAnimatedImageName(const QString &name);
+    // Ticks to wait after a frame of delayMs: the delay in ticks rounded half up.
+    static int frameCountdownTicks(int delayMs, int tickMs);
+    // The least countdown on the 32-key models after a frame, from the one before and the
+    // device traffic of the last second.
+    static int adaptMinimumFrameTicks(int current, int packetsPerSecond);
+    static int minimumFrameTicks;
+    // Builds the movie of an animation from its bytes with a fresh frame cache; false (and
+    // nothing built) when the bytes hold fewer than two frames.
+    bool loadMotionGraphMovie(const QByteArray &imageBytes, const QString &origin);
+    void connectMotionGraphPump();
+    void disconnectMotionGraphPump();
+
+    // Playback of the animated state image; the cell's own frame timer and its stop read and
+    // write it too, under motionGraphMutex.
+    QIODevice *motionGraphBuffer = nullptr; // feeds the movie its bytes; owned
+    QPointer<QTimer> motionGraphTimer;
+    QPointer<QMovie> motionGraphMovie;
+    int motionGraphCountdown = 0;
+    int motionGraphFrameIndex = -1;
+    QImage tmpMotionGraphImage;
+    QRecursiveMutex motionGraphMutex;
+    MotionFrameCache motionFrameCache;
+    bool motionGraphFirstStart = true;
+    QRecursiveMutex motionStartMutex;
+    // The view tick the frame pump is connected to while the cell animates, and its length in
+    // milliseconds, read when connecting.
+    QPointer<QTimer> motionPumpTick;
+    QMetaObject::Connection motionPumpConnection;
+    int motionPumpTickMs = 10;
+
+    // ---- Action wheel and trigger (cellpicture_wheel.cpp) --------------------------------------
+    QImage getActionWheelImage(bool unused);
+    QImage getActionTriggerImage(bool unused);
+    // One frame of the wheel's step animation from wheelAnimation; a finished step stores the
+    // new "Index". Shown on the cell and sent to the device when the cell holds the wheel.
+    void paintImages();
+    QRectF paintStand(QPainter &painter, const QSizeF &base, int slot);
+    QRectF paintMoveRight(QPainter &painter, const QSizeF &base, int slot);
+    QRectF paintMoveLeft(QPainter &painter, const QSizeF &base, int slot);
+    // The step driver writes the item pictures, the progress (0 at rest, towards -1 for the
+    // next item, +1 for the previous) and the fade (1 to 0); the painter keeps the rest.
+    struct ActionWheelAnimation
+    {
+        QList<QImage> itemImages;
+        double progress = 0.0;
+        double fade = 1.0;
+        int index = 0;
+        bool painting = false;
+        QRectF incoming;
+    };
+    ActionWheelAnimation wheelAnimation;
+    // The device picture of item k at key size, drawn with k as the selected item.
+    QImage wheelItemImage(int k);
 
     // ---- Device image output (cellpicture_output.cpp) ------------------------------------------
     // Queues the cell's current picture (and the tail record) for its device while sending is

@@ -66,28 +66,28 @@ QString launcherImage(const QJsonObject &settings)
 
 QSize KXCellPicture::deviceImageSize(const QString &controllerKind, bool withStripFlag) const
 {
-    return Utilities::getDeviceSize(cell().record().getCurrentDeviceUUID(), controllerKind, cell().size(),
+    return Utilities::getDeviceSize(cell().getCurrentDeviceUUID(), controllerKind, cell().size(),
                                     withStripFlag && cell().isTouchbarItem ? 1 : 0);
 }
 
 int KXCellPicture::doubledTitleLocation() const
 {
-    return Utilities::getLocationByCoordinates(cell().record().getCurrentDeviceUUID(), 3, 0);
+    return Utilities::getLocationByCoordinates(cell().getCurrentDeviceUUID(), 3, 0);
 }
 
 QString KXCellPicture::pluginFolderOf(const QString &uuid) const
 {
     if (uuid.isEmpty())
         return QString();
-    if (uuid == cell().record().actionData.UUID && !cell().record().pluginFilePath.isEmpty())
-        return cell().record().pluginFilePath;
+    if (uuid == cell().actionData.UUID && !cell().getPluginFilePath().isEmpty())
+        return cell().getPluginFilePath();
     const KXActionCanvasLabel::PluginSystem &plugins = KXActionCanvasLabel::pluginSystem();
     return plugins.findPluginPathByUUID ? plugins.findPluginPathByUUID(uuid) : QString();
 }
 
 QStringList KXCellPicture::readableFolders(const QString &pluginFolder) const
 {
-    return {pluginFolder, cell().record().currentProfilePath, Utilities::getAppDataLocation()};
+    return {pluginFolder, cell().getCurrentProfilePath(), Utilities::getAppDataLocation()};
 }
 
 QImage KXCellPicture::loadStatePicture(const QString &reference, const QString &pluginFolder,
@@ -98,7 +98,7 @@ QImage KXCellPicture::loadStatePicture(const QString &reference, const QString &
     using namespace CellImageCompose;
     QImage picture;
     if (withCustomFolder) {
-        const QString custom = KXCellRecord::imagesFilePath(cell().record().currentProfilePath, reference);
+        const QString custom = KXActionCanvasLabel::imagesFilePath(cell().getCurrentProfilePath(), reference);
         if (!custom.isEmpty())
             picture = readPicture(custom);
     }
@@ -123,9 +123,9 @@ QImage KXCellPicture::loadStatePicture(const QString &reference, const QString &
 
 QImage KXCellPicture::withStripBorder(const QImage &image) const
 {
-    const QJsonObject settings = cell().record().multiActionItemIndex == -1
-                                     ? cell().record().actionData.Settings
-                                     : cell().record().getMultiActionItemSettingsData(cell().record().multiActionItemIndex);
+    const QJsonObject settings = cell().getMultiActionItemIndex() == -1
+                                     ? cell().actionData.Settings
+                                     : cell().getMultiActionItemSettingsData(cell().getMultiActionItemIndex());
     const QJsonValue colourValue = settings.value(QLatin1String("borderColor"));
     const QColor colour(colourValue.isString() ? colourValue.toString() : QStringLiteral("#ffffff"));
     return CellImageCompose::addBorder(image, settings.value(QLatin1String("borderWidth")).toInt(0),
@@ -136,34 +136,34 @@ QImage KXCellPicture::withStripBorder(const QImage &image) const
 
 QImage KXCellPicture::getThisImage(bool device)
 {
-    const QString modelKey = cell().record().getCurrentDeviceUUID();
-    const QString uuid = cell().record().actionData.UUID;
+    const QString modelKey = cell().getCurrentDeviceUUID();
+    const QString uuid = cell().actionData.UUID;
     const KXActionCanvasLabel::PluginSystem &plugins = KXActionCanvasLabel::pluginSystem();
 
     if (plugins.isPluginRemoved && plugins.isPluginRemoved(modelKey, uuid))
         return getTmpDisplayImage(missingPluginBytes());
-    if (!cell().tmpBackgroundImage.isEmpty())
-        return getTmpDisplayImage(cell().tmpBackgroundImage);
+    if (!cell().getTmpBackgroundImage().isEmpty())
+        return getTmpDisplayImage(cell().getTmpBackgroundImage());
     if (device) {
         QImage frame;
         {
-            QMutexLocker locker(&cell().motionGraphMutex);
-            frame = cell().tmpMotionGraphImage;
+            QMutexLocker locker(&motionGraphMutex);
+            frame = tmpMotionGraphImage;
         }
         if (!frame.isNull())
             return getTmpDisplayImage(frame);
     }
-    if (!cell().tmpDisplayImageData.isEmpty())
-        return getTmpDisplayImage(cell().tmpDisplayImageData);
+    if (!cell().getTmpDisplayImageData().isEmpty())
+        return getTmpDisplayImage(cell().getTmpDisplayImageData());
 
     // An index outside the states reads as state 0; it is stored so when the action is placed.
-    int state = cell().record().getState();
-    const QJsonArray states = cell().record().getStates();
+    int state = cell().getState();
+    const QJsonArray states = cell().getStates();
     if (state != 0 && state >= states.size())
         state = 0;
 
-    const int itemCount = int(cell().record().actionData.Actions.size());
-    const int index = cell().record().actionData.Settings.value(QLatin1String("Index")).toInt(0);
+    const int itemCount = int(cell().actionData.Actions.size());
+    const int index = cell().actionData.Settings.value(QLatin1String("Index")).toInt(0);
     if (device && uuid == kKnobGroupKind && index >= 0 && itemCount > 0) {
         const QImage item = getMultiActionSendItemImage(index);
         if (!item.isNull())
@@ -178,12 +178,12 @@ QImage KXCellPicture::getThisImage(bool device)
 
     QImage picture;
     if (uuid == kWheelKind) {
-        const QImage wheel = cell().getActionWheelImage(false);
+        const QImage wheel = getActionWheelImage(false);
         if (!wheel.isNull())
             return wheel;
     } else if (uuid == kTriggerKind) {
         if (device) {
-            const QImage trigger = cell().getActionTriggerImage(false);
+            const QImage trigger = getActionTriggerImage(false);
             if (!trigger.isNull())
                 return trigger;
         } else {
@@ -205,7 +205,7 @@ QImage KXCellPicture::getThisImage(bool device)
         if (CellImageCompose::isReadableLocation(reference, readableFolders(pluginFolder)))
             picture = CellImageCompose::readPicture(reference);
     } else if (uuid == kRoutineKind && device
-               && cell().record().actionData.Settings.value(QLatin1String("Step")).toInt(0) == 1 && itemCount > 0) {
+               && cell().actionData.Settings.value(QLatin1String("Step")).toInt(0) == 1 && itemCount > 0) {
         picture = getMultiActionItemImage(index % itemCount);
         routineStep = true;
     }
@@ -240,17 +240,17 @@ QImage KXCellPicture::getThisImage(bool device)
 
     if (!picture.isNull()) {
         const QSize target = CellImageCompose::keyImageSize(
-            modelKey, cell().record().location, doubledTitleLocation(), deviceImageSize(cell().record().controller));
+            modelKey, cell().getLocation(), doubledTitleLocation(), deviceImageSize(cell().getController()));
         QImage background;
         if (cell().isTouchbarItem) {
             QString backgroundReference;
-            if (cell().record().actionData.State >= 0 && cell().record().actionData.State < cell().record().actionData.States.size()) {
-                const QJsonObject stateObject = cell().record().actionData.States.at(cell().record().actionData.State).toObject();
+            if (cell().actionData.State >= 0 && cell().actionData.State < cell().actionData.States.size()) {
+                const QJsonObject stateObject = cell().actionData.States.at(cell().actionData.State).toObject();
                 if (stateObject.contains(kImage))
                     backgroundReference =
                         stateObject.value(QLatin1String("backGroundImage")).toString();
             }
-            const QString backgroundPath = KXCellRecord::imagesFilePath(cell().record().currentProfilePath, backgroundReference);
+            const QString backgroundPath = KXActionCanvasLabel::imagesFilePath(cell().getCurrentProfilePath(), backgroundReference);
             background = CellImageCompose::stripBackgroundLayer(
                 target, cell().getbackgroundColor(-1), cell().getbackgroundTransparency(-1),
                 backgroundPath.isEmpty() ? QImage() : CellImageCompose::readPicture(backgroundPath));
@@ -268,17 +268,17 @@ QImage KXCellPicture::getThisImage(bool device)
 
 QPixmap KXCellPicture::getThisPixmap()
 {
-    const QString uuid = cell().record().actionData.UUID;
+    const QString uuid = cell().actionData.UUID;
     const KXActionCanvasLabel::PluginSystem &plugins = KXActionCanvasLabel::pluginSystem();
-    if (plugins.isPluginRemoved && plugins.isPluginRemoved(cell().record().getCurrentDeviceUUID(), uuid))
+    if (plugins.isPluginRemoved && plugins.isPluginRemoved(cell().getCurrentDeviceUUID(), uuid))
         return getPluginRemovedPixmap();
-    if (!cell().tmpBackgroundImage.isEmpty())
-        return getTmpDisplayPixmap(cell().tmpBackgroundImage);
-    if (!cell().tmpDisplayImageData.isEmpty())
-        return getTmpDisplayPixmap(cell().tmpDisplayImageData);
+    if (!cell().getTmpBackgroundImage().isEmpty())
+        return getTmpDisplayPixmap(cell().getTmpBackgroundImage());
+    if (!cell().getTmpDisplayImageData().isEmpty())
+        return getTmpDisplayPixmap(cell().getTmpDisplayImageData());
 
-    int state = cell().record().getState();
-    if (state != 0 && state >= cell().record().getStates().size())
+    int state = cell().getState();
+    if (state != 0 && state >= cell().getStates().size())
         state = 0;
     QString reference = getImage(state, false);
     changeDeviceImage(reference, uuid);
@@ -296,7 +296,7 @@ QPixmap KXCellPicture::getThisPixmap()
         if (reference.isEmpty())
             reference = stateImageAt(defaults, state);
         picture = loadStatePicture(reference, pluginFolder, true, true);
-        if (picture.isNull() && state >= 0 && state < cell().record().getStates().size())
+        if (picture.isNull() && state >= 0 && state < cell().getStates().size())
             picture = loadStatePicture(stateImageAt(defaults, state), pluginFolder, false, false);
         if (picture.isNull() && !uuid.isEmpty())
             picture = CellImageCompose::defaultActionPicture();
@@ -304,7 +304,7 @@ QPixmap KXCellPicture::getThisPixmap()
     if (picture.isNull())
         return QPixmap();
     QPixmap pixmap = QPixmap::fromImage(picture);
-    const QSize target = deviceImageSize(cell().record().controller);
+    const QSize target = deviceImageSize(cell().getController());
     if (pixmap.size() != target)
         pixmap = pixmap.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     drawTextToPixmap(pixmap, true);
@@ -319,9 +319,9 @@ void KXCellPicture::getFixedProportionImage(QImage &image, QSize size, QImage ba
 QPixmap KXCellPicture::getPluginRemovedPixmap()
 {
     QPixmap pixmap = QPixmap::fromImage(CellImageCompose::missingPluginPicture());
-    const QSize target = CellImageCompose::keyImageSize(cell().record().getCurrentDeviceUUID(), cell().record().location,
+    const QSize target = CellImageCompose::keyImageSize(cell().getCurrentDeviceUUID(), cell().getLocation(),
                                                         doubledTitleLocation(),
-                                                        deviceImageSize(cell().record().controller));
+                                                        deviceImageSize(cell().getController()));
     if (!pixmap.isNull() && pixmap.size() != target)
         pixmap = pixmap.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return pixmap;
@@ -329,12 +329,12 @@ QPixmap KXCellPicture::getPluginRemovedPixmap()
 
 bool KXCellPicture::isReturnGrey()
 {
-    if (cell().record().currentProfileName == cell().record().currentMainProfileName)
+    if (cell().getCurrentProfileName() == cell().getCurrentMainProfileName())
         return false;
-    if (!cell().greyCoordinateList.contains(cell().record().actionData.coordinates))
+    if (!cell().greyCoordinateList.contains(cell().actionData.coordinates))
         return false;
-    const QJsonArray states = cell().record().getStates();
-    const int state = cell().record().getState();
+    const QJsonArray states = cell().getStates();
+    const int state = cell().getState();
     if (state < 0 || state >= states.size())
         return false;
     const QJsonValue grey = states.at(state).toObject().value(QLatin1String("isGrey"));
@@ -343,16 +343,16 @@ bool KXCellPicture::isReturnGrey()
 
 bool KXCellPicture::composesAlikeForBoth()
 {
-    if (cell().showWarnMark || cell().showOkMark || cell().isOnKeyDown)
+    if (cell().showWarnMark || cell().showOkMark || cell().GetIsOnKeyDown())
         return false;
     // The kinds getThisImage composes otherwise for the keypad, and the carousel's steps.
-    const QString &uuid = cell().record().actionData.UUID;
+    const QString &uuid = cell().actionData.UUID;
     if (uuid == kKnobGroupKind || uuid == kToggleKind || uuid == kWheelKind || uuid == kTriggerKind
         || uuid == kRoutineKind || uuid == QLatin1String("com.brenwick.kexora.multiactions.LunBo"))
         return false;
-    QMutexLocker frameLock(&cell().motionGraphMutex);
-    const bool frameValid = cell().motionGraphFrameIndex >= 0 && cell().motionGraphFrameIndex < cell().motionFrameCache.frameImages.size();
-    return !frameValid && cell().tmpMotionGraphImage.isNull();
+    QMutexLocker frameLock(&motionGraphMutex);
+    const bool frameValid = motionGraphFrameIndex >= 0 && motionGraphFrameIndex < motionFrameCache.frameImages.size();
+    return !frameValid && tmpMotionGraphImage.isNull();
 }
 
 void KXCellPicture::addRoundedCorners(QPixmap &pixmap, double xRadius, double yRadius)
@@ -374,13 +374,13 @@ QImage KXCellPicture::addBorderToImage(QImage image, int width, QColor colour, B
 
 void KXCellPicture::normaliseActionPictures()
 {
-    if (cell().record().actionData.UUID.isEmpty())
+    if (cell().actionData.UUID.isEmpty())
         return;
     bool changed = false;
     // Without states there is nothing to index; the index is left as the action brought it.
-    if (!cell().record().actionData.States.isEmpty() && cell().record().actionData.State != 0
-        && cell().record().actionData.State >= cell().record().actionData.States.size()) {
-        cell().record().actionData.State = 0;
+    if (!cell().actionData.States.isEmpty() && cell().actionData.State != 0
+        && cell().actionData.State >= cell().actionData.States.size()) {
+        cell().actionData.State = 0;
         changed = true;
     }
 
@@ -416,26 +416,26 @@ void KXCellPicture::normaliseActionPictures()
         return true;
     };
 
-    if (stateImageAt(cell().record().actionData.States, cell().record().actionData.State) == QLatin1String("state0.png")
-        && cell().record().multiActionItemIndex == -1)
+    if (stateImageAt(cell().actionData.States, cell().actionData.State) == QLatin1String("state0.png")
+        && cell().getMultiActionItemIndex() == -1)
         cell().getCustomImagesAbsolutePath(QStringLiteral("state0.png")); // moves the older picture in
 
     // Empty pictures stay empty: composition shows the kind's art or the plugin's default.
-    if (!stateImageAt(cell().record().actionData.States, cell().record().actionData.State).isEmpty())
-        changed |= repair(cell().record().actionData.States, cell().record().actionData.State, cell().record().actionData.UUID, true);
+    if (!stateImageAt(cell().actionData.States, cell().actionData.State).isEmpty())
+        changed |= repair(cell().actionData.States, cell().actionData.State, cell().actionData.UUID, true);
 
-    for (int i = 0; i < cell().record().actionData.Actions.size(); ++i) {
-        QJsonObject item = cell().record().actionData.Actions.at(i).toObject();
+    for (int i = 0; i < cell().actionData.Actions.size(); ++i) {
+        QJsonObject item = cell().actionData.Actions.at(i).toObject();
         QJsonArray itemStates = item.value(kStates).toArray();
         const int itemState = item.value(QLatin1String("State")).toInt(0);
         if (stateImageAt(itemStates, itemState).isEmpty())
             continue;
         if (repair(itemStates, itemState, item.value(QLatin1String("UUID")).toString(), true)) {
             item.insert(kStates, itemStates);
-            cell().record().actionData.Actions.replace(i, item);
+            cell().actionData.Actions.replace(i, item);
             changed = true;
         }
     }
-    if (changed && !cell().record().currentProfilePath.isEmpty())
-        cell().record().storeAction();
+    if (changed && !cell().getCurrentProfilePath().isEmpty())
+        cell().storeAction();
 }

@@ -35,28 +35,28 @@ KXCellPicture::KXCellPicture(KXActionCanvasLabel &cell)
 
 void KXCellPicture::fillKeyRecordAddress(ImageStruct &record, const QString &model) const
 {
-    if (cell().record().getController() == kSecondaryScreen && ModelGroups::isSorzu9Family(model)) {
+    if (cell().getController() == kSecondaryScreen && ModelGroups::isSorzu9Family(model)) {
         record.kind = ImageStruct::AreaKeyImage;
         record.rect = cell().getTmpBackgroundImageRect();
     } else {
         record.kind = ImageStruct::KeyImage;
     }
-    record.index = cell().record().getLocation();
+    record.index = cell().getLocation();
 }
 
 QImage KXCellPicture::carouselItemImage(bool *onDisplay)
 {
     *onDisplay = false;
-    const int count = int(cell().record().actionData.Actions.size());
-    if (count == 0 || cell().record().actionData.UUID != kCarouselKind || cell().runner().getCarouselStep() <= 0)
+    const int count = int(cell().actionData.Actions.size());
+    if (count == 0 || cell().actionData.UUID != kCarouselKind || cell().getCarouselStep() <= 0)
         return QImage();
     *onDisplay = true;
-    const int item = (cell().runner().getCarouselStep() - 1) % count;
+    const int item = (cell().getCarouselStep() - 1) % count;
     QMutexLocker selection(&itemSelectionMutex);
-    const int previous = cell().record().getMultiActionItemIndex();
-    cell().record().setMultiActionItemIndex(item);
-    const QImage image = cell().picture().getMultiActionItemImage_DontSet(item);
-    cell().record().setMultiActionItemIndex(previous);
+    const int previous = cell().getMultiActionItemIndex();
+    cell().setMultiActionItemIndex(item);
+    const QImage image = getMultiActionItemImage_DontSet(item);
+    cell().setMultiActionItemIndex(previous);
     return image;
 }
 
@@ -77,7 +77,7 @@ void KXCellPicture::encodeKeyPicture(ImageStruct &record, const QString &model, 
 
 bool KXCellPicture::queueKeyImageRecord(const ImageStruct &built, quint64 ticket)
 {
-    KXDevice *device = cell().record().getCurrentDevice();
+    KXDevice *device = cell().getCurrentDevice();
     if ((built.data.isEmpty() && !built.encodeData) || !device || !device->isHidDeviceOpen())
         return false;
     ImageStruct record = built;
@@ -89,7 +89,7 @@ bool KXCellPicture::queueKeyImageRecord(const ImageStruct &built, quint64 ticket
         };
     }
     QList<ImageStruct> records{record};
-    if (cell().record().getController() != kSecondaryScreen)
+    if (cell().getController() != kSecondaryScreen)
         records.append(device->keyImageTailRecord());
 
     QMutexLocker lock(&KXActionCanvasLabel::sendMutex);
@@ -111,11 +111,11 @@ void KXCellPicture::sendThisPixmap()
     if (cell().getActionSendImageState() != KXActionCanvasLabel::SendImageOn)
         return;
     const quint64 ticket = ++sendTicket;
-    KXDevice *device = cell().record().getCurrentDevice();
+    KXDevice *device = cell().getCurrentDevice();
     CellSharedCompose::Share &share = CellSharedCompose::current();
-    if (share.cell == &cell() && device && cell().picture().composesAlikeForBoth()) {
+    if (share.cell == &cell() && device && composesAlikeForBoth()) {
         // The still picture as getThisImageDataStruct composes it, kept for the window.
-        const QImage picture = cell().picture().getThisImage(true);
+        const QImage picture = getThisImage(true);
         if (!picture.isNull()) {
             share.picture = picture;
             const QString model = device->getCurrentDeviceUUID();
@@ -139,7 +139,7 @@ void KXCellPicture::sendThisPixmap()
 void KXCellPicture::roundForKeypad(QImage &picture, const QString &model)
 {
     if (!picture.isNull() && DeviceFamilies::isZatrek77Pro(model))
-        cell().picture().addRoundedCorners(picture, kFamily8CornerRadius, kFamily8CornerRadius);
+        addRoundedCorners(picture, kFamily8CornerRadius, kFamily8CornerRadius);
 }
 
 void KXCellPicture::sendThisPixmap(QImage &image)
@@ -148,7 +148,7 @@ void KXCellPicture::sendThisPixmap(QImage &image)
     // picture), also when the device would draw the picture by itself.
     if (cell().getActionSendImageState() != KXActionCanvasLabel::SendImageOn)
         return;
-    KXDevice *device = cell().record().getCurrentDevice();
+    KXDevice *device = cell().getCurrentDevice();
     if (device && device->trySendImage(image))
         return;
     const quint64 ticket = ++sendTicket;
@@ -164,9 +164,9 @@ ImageStruct KXCellPicture::getThisImageDataStruct(Encoding encoding)
     if (cell().showOkMark)
         return SendWarnOrOk(false, false, encoding);
 
-    QMutexLocker frameLock(&cell().motionGraphMutex);
-    const int frame = cell().motionGraphFrameIndex;
-    const bool frameValid = frame >= 0 && frame < cell().motionFrameCache.frameImages.size();
+    QMutexLocker frameLock(&motionGraphMutex);
+    const int frame = motionGraphFrameIndex;
+    const bool frameValid = frame >= 0 && frame < motionFrameCache.frameImages.size();
     QImage picture;
     bool freshFrame = false;
     bool carousel = false;
@@ -174,14 +174,14 @@ ImageStruct KXCellPicture::getThisImageDataStruct(Encoding encoding)
     if (carousel) {
         picture = carouselItem;
     } else if (!frameValid) {
-        picture = cell().picture().getThisImage(true);
-    } else if (cell().motionFrameCache.frameImages.at(frame).isEmpty()) {
-        picture = cell().picture().getThisImage(true);
+        picture = getThisImage(true);
+    } else if (motionFrameCache.frameImages.at(frame).isEmpty()) {
+        picture = getThisImage(true);
         freshFrame = true;
     }
     // Otherwise the frame is in the cache: nothing is composed.
 
-    KXDevice *device = cell().record().getCurrentDevice();
+    KXDevice *device = cell().getCurrentDevice();
     const QString model = device ? device->getCurrentDeviceUUID() : QString();
     roundForKeypad(picture, model);
 
@@ -191,16 +191,16 @@ ImageStruct KXCellPicture::getThisImageDataStruct(Encoding encoding)
     const QString serial = device->getSerialNumber();
     fillKeyRecordAddress(record, model);
     if (picture.isNull()) {
-        if (frameValid && !cell().motionFrameCache.frameImages.at(frame).isEmpty()) {
-            record.data = cell().motionFrameCache.frameImages.at(frame);
+        if (frameValid && !motionFrameCache.frameImages.at(frame).isEmpty()) {
+            record.data = motionFrameCache.frameImages.at(frame);
         } else {
-            const QImage again = cell().picture().getThisImage(true);
+            const QImage again = getThisImage(true);
             if (!again.isNull())
                 record.data = Utilities::getImageByteArrayData(model, serial, again, CellOutput::kFrameByteLimit);
         }
     } else if (freshFrame) {
         record.data = Utilities::getImageByteArrayData(model, serial, picture, CellOutput::kFrameByteLimit);
-        cell().motionFrameCache.frameImages[frame] = record.data;
+        motionFrameCache.frameImages[frame] = record.data;
     } else {
         encodeKeyPicture(record, model, serial, picture, CellOutput::kStillByteLimit, encoding);
     }
@@ -210,15 +210,15 @@ ImageStruct KXCellPicture::getThisImageDataStruct(Encoding encoding)
 ImageStruct KXCellPicture::getThisImageDataStruct(QImage &image, Encoding encoding)
 {
     ImageStruct record;
-    KXDevice *device = cell().record().getCurrentDevice();
+    KXDevice *device = cell().getCurrentDevice();
     if (image.isNull() || !device)
         return record;
     const QString model = device->getCurrentDeviceUUID();
     fillKeyRecordAddress(record, model);
     bool animating = false;
     {
-        QMutexLocker frameLock(&cell().motionGraphMutex);
-        animating = cell().motionGraphFrameIndex != -1 || !cell().tmpMotionGraphImage.isNull();
+        QMutexLocker frameLock(&motionGraphMutex);
+        animating = motionGraphFrameIndex != -1 || !tmpMotionGraphImage.isNull();
     }
     encodeKeyPicture(record, model, device->getSerialNumber(), image,
                      animating ? CellOutput::kFrameByteLimit : CellOutput::kStillByteLimit, encoding);
@@ -235,8 +235,8 @@ ImageStruct KXCellPicture::getThisScaledImageDataStruct(Encoding encoding)
     bool carousel = false;
     QImage picture = carouselItemImage(&carousel);
     if (!carousel)
-        picture = cell().picture().getThisImage(true);
-    KXDevice *device = cell().record().getCurrentDevice();
+        picture = getThisImage(true);
+    KXDevice *device = cell().getCurrentDevice();
     const QString model = device ? device->getCurrentDeviceUUID() : QString();
     roundForKeypad(picture, model);
 
@@ -252,8 +252,8 @@ ImageStruct KXCellPicture::getThisScaledImageDataStruct(Encoding encoding)
     }
     bool animating = false;
     {
-        QMutexLocker frameLock(&cell().motionGraphMutex);
-        animating = cell().motionGraphFrameIndex != -1 || !cell().tmpMotionGraphImage.isNull();
+        QMutexLocker frameLock(&motionGraphMutex);
+        animating = motionGraphFrameIndex != -1 || !tmpMotionGraphImage.isNull();
     }
     encodeKeyPicture(record, model, device->getSerialNumber(), picture,
                      animating ? CellOutput::kFrameByteLimit : CellOutput::kStillByteLimit, encoding);
@@ -263,10 +263,10 @@ ImageStruct KXCellPicture::getThisScaledImageDataStruct(Encoding encoding)
 QImage KXCellPicture::changeDeviceScaledImage()
 {
     // A state index past the end reads as the first state; drawing never rewrites the action.
-    int state = cell().record().getState();
-    if (state != 0 && state >= cell().record().getStates().size())
+    int state = cell().getState();
+    if (state != 0 && state >= cell().getStates().size())
         state = 0;
-    const QString name = cell().picture().getImage(state, false);
+    const QString name = getImage(state, false);
     const QString pluginFolder = KXActionCanvasLabel::pluginSystem().findPluginPathByUUID
                                      ? KXActionCanvasLabel::pluginSystem().findPluginPathByUUID(cell().getActionUUID())
                                      : QString();
@@ -285,8 +285,8 @@ QImage KXCellPicture::changeDeviceScaledImage()
 ImageStruct KXCellPicture::SendWarnOrOk(bool alert, bool scaled, Encoding encoding)
 {
     ImageStruct record;
-    QImage picture = cell().picture().getThisImage(true);
-    KXDevice *device = cell().record().getCurrentDevice();
+    QImage picture = getThisImage(true);
+    KXDevice *device = cell().getCurrentDevice();
     if (picture.isNull() || !device)
         return record;
     picture = CellOutput::markedImage(picture, alert ? KXActionCanvasLabel::warnImg : KXActionCanvasLabel::OKImg, scaled);
@@ -294,8 +294,8 @@ ImageStruct KXCellPicture::SendWarnOrOk(bool alert, bool scaled, Encoding encodi
     fillKeyRecordAddress(record, model);
     int limit = CellOutput::kStillByteLimit;
     {
-        QMutexLocker frameLock(&cell().motionGraphMutex);
-        if (cell().motionGraphFrameIndex != -1 || !cell().tmpMotionGraphImage.isNull())
+        QMutexLocker frameLock(&motionGraphMutex);
+        if (motionGraphFrameIndex != -1 || !tmpMotionGraphImage.isNull())
             limit = CellOutput::kFrameByteLimit;
     }
     encodeKeyPicture(record, model, device->getSerialNumber(), picture, limit, encoding);
@@ -304,31 +304,31 @@ ImageStruct KXCellPicture::SendWarnOrOk(bool alert, bool scaled, Encoding encodi
 
 void KXCellPicture::clearThisPixmap()
 {
-    if (cell().record().getController() == kSecondaryScreen) {
+    if (cell().getController() == kSecondaryScreen) {
         sendThisPixmap();
         return;
     }
-    KXDevice *device = cell().record().getCurrentDevice();
+    KXDevice *device = cell().getCurrentDevice();
     if (!device || !device->isHidDeviceOpen())
         return;
     const QString model = device->getCurrentDeviceUUID();
     if (ModelGroups::isYiflan8ProFamily(model)) {
-        device->clearKeyImage(quint8(cell().record().getLocation()));
+        device->clearKeyImage(quint8(cell().getLocation()));
         device->refreshScreen();
     } else if (DeviceFamilies::isBajem90(model)) {
-        cell().runner().scheduleLateKeyClear();
+        cell().scheduleLateKeyClear();
     } else {
-        device->clearKeyImage(quint8(cell().record().getLocation()));
+        device->clearKeyImage(quint8(cell().getLocation()));
     }
 }
 
 void KXCellPicture::clearAllPixmap()
 {
-    if (cell().record().getController() == kSecondaryScreen) {
+    if (cell().getController() == kSecondaryScreen) {
         sendThisPixmap();
         return;
     }
-    KXDevice *device = cell().record().getCurrentDevice();
+    KXDevice *device = cell().getCurrentDevice();
     if (!device || !device->isHidDeviceOpen())
         return;
     if (ModelGroups::isYiflan8ProFamily(device->getCurrentDeviceUUID())) {
@@ -341,7 +341,7 @@ void KXCellPicture::clearAllPixmap()
 
 void KXCellPicture::setActionFullScreen(QString dataUri)
 {
-    KXDevice *device = cell().record().getCurrentDevice();
+    KXDevice *device = cell().getCurrentDevice();
     if (!device)
         return;
     ImageStruct record;
@@ -351,7 +351,7 @@ void KXCellPicture::setActionFullScreen(QString dataUri)
     if (record.data.isEmpty() || !device->isHidDeviceOpen())
         return;
     QList<ImageStruct> records{record};
-    if (cell().record().getController() != kSecondaryScreen)
+    if (cell().getController() != kSecondaryScreen)
         records.append(device->keyImageTailRecord());
     device->queueRecords(records, 0);
 }
@@ -363,9 +363,9 @@ void KXCellPicture::exchangeTmpDisplayData(KXActionCanvasLabel *first, KXActionC
     const QString firstText = first->tmpDisplayString;
     const QString secondText = second->tmpDisplayString;
     first->tmpDisplayString = secondText;
-    first->tryToStartMotionGraphMovie();
+    first->picture().tryToStartMotionGraphMovie();
     second->tmpDisplayString = firstText;
-    second->tryToStartMotionGraphMovie();
+    second->picture().tryToStartMotionGraphMovie();
     std::swap(first->tmpDisplayImageData, second->tmpDisplayImageData);
-    std::swap(first->record().target, second->record().target);
+    std::swap(first->target, second->target);
 }

@@ -38,19 +38,19 @@ bool KXCellPicture::isPictureNamedElsewhere(const QString &name, const QString &
                                             int state) const
 {
     const bool ownStates = item == -1;
-    if (namesPicture(cell().record().actionData.States, key, name, ownStates ? state : -1))
+    if (namesPicture(cell().actionData.States, key, name, ownStates ? state : -1))
         return true;
-    for (int i = 0; i < cell().record().actionData.Actions.size(); ++i) {
-        const QJsonArray states = cell().record().actionData.Actions.at(i).toObject().value(kStates).toArray();
+    for (int i = 0; i < cell().actionData.Actions.size(); ++i) {
+        const QJsonArray states = cell().actionData.Actions.at(i).toObject().value(kStates).toArray();
         if (namesPicture(states, key, name, i == item ? state : -1))
             return true;
     }
-    if (cell().record().currentProfileName.isEmpty() || cell().record().currentProfilePath.isEmpty())
+    if (cell().getCurrentProfileName().isEmpty() || cell().getCurrentProfilePath().isEmpty())
         return false;
     const QList<ActionData> actions = readProfileActions(
-        KXProfileManager::instance()->getProfileData(cell().record().currentProfileName, cell().record().currentProfilePath));
+        KXProfileManager::instance()->getProfileData(cell().getCurrentProfileName(), cell().getCurrentProfilePath()));
     for (const ActionData &other : actions) {
-        if (other.coordinates == cell().record().actionData.coordinates)
+        if (other.coordinates == cell().actionData.coordinates)
             continue;
         if (namesPicture(other.States, key, name, -1))
             return true;
@@ -66,34 +66,34 @@ void KXCellPicture::setImage(const QString &image)
 {
     cell().tryToStopMotionGraphMovie();
 
-    const bool itemSelected = cell().record().multiActionItemIndex != -1;
+    const bool itemSelected = cell().getMultiActionItemIndex() != -1;
     QJsonObject item;
     QJsonArray states;
     int state = 0;
     if (itemSelected) {
-        item = cell().record().selectedItem();
+        item = cell().selectedItem();
         states = item.value(kStates).toArray();
-        state = pictureStateIndex(cell().record().getMultiActionItemSettingsData(cell().record().multiActionItemIndex),
+        state = pictureStateIndex(cell().getMultiActionItemSettingsData(cell().getMultiActionItemIndex()),
                                   item.value(QLatin1String("State")).toInt(0));
     } else {
-        states = cell().record().actionData.States;
-        state = pictureStateIndex(cell().record().actionData.Settings, cell().record().actionData.State);
+        states = cell().actionData.States;
+        state = pictureStateIndex(cell().actionData.Settings, cell().actionData.State);
     }
     const bool inside = state >= 0 && state < states.size();
 
     // Only a bare file name in the page's Images folder that no other state names is deleted.
     if (inside) {
         const QString old = states.at(state).toObject().value(QLatin1String("Image")).toString();
-        const QString path = KXCellRecord::imagesFilePath(cell().record().currentProfilePath, old);
+        const QString path = KXActionCanvasLabel::imagesFilePath(cell().getCurrentProfilePath(), old);
         if (!path.isEmpty() && old != image
             && !isPictureNamedElsewhere(old, QStringLiteral("Image"),
-                                        itemSelected ? cell().record().multiActionItemIndex : -1, state))
+                                        itemSelected ? cell().getMultiActionItemIndex() : -1, state))
             Utilities::deleteFile(path);
     }
     cell().tmpDisplayImageData.clear();
 
     if (!inside) {
-        cell().tryToStartMotionGraphMovie();
+        tryToStartMotionGraphMovie();
         return;
     }
     QJsonObject stateObject = states.at(state).toObject();
@@ -102,43 +102,43 @@ void KXCellPicture::setImage(const QString &image)
 
     if (itemSelected) {
         item.insert(kStates, states);
-        cell().record().setMultiActionItemData(item, cell().record().multiActionItemIndex);
-        cell().tryToStartMotionGraphMovie();
+        cell().setMultiActionItemData(item, cell().getMultiActionItemIndex());
+        tryToStartMotionGraphMovie();
         return;
     }
 
-    cell().record().actionData.States = states;
+    cell().actionData.States = states;
     KXProfileManager *store = KXProfileManager::instance();
-    cell().record().storeAction();
+    cell().storeAction();
     // A key's page change shows the same picture on every page of the cell's own profile (not
     // the current device's: the cell may belong to another connected device).
-    if (cell().record().actionData.UUID == kPageChangeKind && cell().record().controller != QLatin1String("Knob") && cell().record().triggerSlotIndex == -1
-        && ModelGroups::isPageKeyModel(cell().record().getCurrentDeviceUUID())) {
-        const QJsonArray pages = store->getProfilePages(cell().record().currentMainProfileName, cell().record().currentMainProfilePath)
+    if (cell().actionData.UUID == kPageChangeKind && cell().getController() != QLatin1String("Knob") && cell().triggerSlotIndex == -1
+        && ModelGroups::isPageKeyModel(cell().getCurrentDeviceUUID())) {
+        const QJsonArray pages = store->getProfilePages(cell().getCurrentMainProfileName(), cell().getCurrentMainProfilePath())
                                      .value(QLatin1String("Pages"))
                                      .toArray();
         for (const QJsonValue &page : pages) {
             const QString pageId = page.toString();
             const QString pagePath =
-                KXProfileManager::pageFolderPath(cell().record().currentMainProfileName, cell().record().currentMainProfilePath, pageId);
+                KXProfileManager::pageFolderPath(cell().getCurrentMainProfileName(), cell().getCurrentMainProfilePath(), pageId);
             if (!pagePath.isEmpty())
-                store->onInsertAction(pageId, pagePath, cell().record().actionData);
+                store->onInsertAction(pageId, pagePath, cell().actionData);
         }
     }
-    cell().tryToStartMotionGraphMovie();
+    tryToStartMotionGraphMovie();
 }
 
 void KXCellPicture::setbackGroundImage(const QString &image)
 {
-    QJsonArray states = cell().record().getStates();
-    const int state = cell().record().getState();
+    QJsonArray states = cell().getStates();
+    const int state = cell().getState();
     if (state >= 0 && state < states.size()) {
         const QString old =
             states.at(state).toObject().value(QLatin1String("backGroundImage")).toString();
-        const QString path = KXCellRecord::imagesFilePath(cell().record().currentProfilePath, old);
+        const QString path = KXActionCanvasLabel::imagesFilePath(cell().getCurrentProfilePath(), old);
         if (!path.isEmpty() && old != image
             && !isPictureNamedElsewhere(old, QStringLiteral("backGroundImage"),
-                                        cell().record().multiActionItemIndex, state))
+                                        cell().getMultiActionItemIndex(), state))
             Utilities::deleteFile(path);
         QJsonObject stateObject = states.at(state).toObject();
         stateObject.insert(QStringLiteral("backGroundImage"), image);

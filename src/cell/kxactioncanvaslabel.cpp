@@ -41,15 +41,6 @@ bool kxPersistedShowPageNumber()
     return !(text.isEmpty() || text == QLatin1String("0") || text == QLatin1String("false"));
 }
 
-MotionFrameCache::MotionFrameCache(int count)
-    : frameCount(count)
-{
-    if (count > 0) {
-        frameDelays = QList<int>(count, 0);
-        frameImages = QList<QByteArray>(count);
-    }
-}
-
 QImage KXActionCanvasLabel::warnImg;
 QImage KXActionCanvasLabel::OKImg;
 QString KXActionCanvasLabel::CurrentCopyDevice;
@@ -114,7 +105,7 @@ KXActionCanvasLabel::KXActionCanvasLabel(KXDevice *device, QWidget *parent)
     connect(this, &KXActionCanvasLabel::sigTryToStopMotionGraphMovie, this,
             &KXActionCanvasLabel::tryToStopMotionGraphMovie);
     connect(this, &KXActionCanvasLabel::sigTryToStartMotionGraphMovie, this,
-            qOverload<>(&KXActionCanvasLabel::tryToStartMotionGraphMovie));
+            [this] { picture().tryToStartMotionGraphMovie(); });
 
     profileSwitchLocked = false;
     profileSwitchUnlockTimer = new QTimer(this);
@@ -247,25 +238,25 @@ bool KXActionCanvasLabel::GetIsOnKeyDown() const
 
 void KXActionCanvasLabel::tryToStopMotionGraphMovie()
 {
-    QMutexLocker locker(&motionGraphMutex);
-    if (motionGraphTimer) {
-        motionGraphTimer->stop();
-        delete motionGraphTimer.data();
+    QMutexLocker locker(&picture().motionGraphMutex);
+    if (picture().motionGraphTimer) {
+        picture().motionGraphTimer->stop();
+        delete picture().motionGraphTimer.data();
     }
-    motionGraphTimer.clear();
-    if (motionGraphMovie) {
-        motionGraphMovie->stop();
-        delete motionGraphMovie.data();
+    picture().motionGraphTimer.clear();
+    if (picture().motionGraphMovie) {
+        picture().motionGraphMovie->stop();
+        delete picture().motionGraphMovie.data();
     }
-    motionGraphMovie.clear();
-    if (motionGraphBuffer) {
-        motionGraphBuffer->close();
-        delete motionGraphBuffer;
-        motionGraphBuffer = nullptr;
+    picture().motionGraphMovie.clear();
+    if (picture().motionGraphBuffer) {
+        picture().motionGraphBuffer->close();
+        delete picture().motionGraphBuffer;
+        picture().motionGraphBuffer = nullptr;
     }
-    motionGraphCountdown = -2;
-    motionGraphFrameIndex = -1;
-    tmpMotionGraphImage = QImage();
-    motionFrameCache = MotionFrameCache();
-    disconnectMotionGraphPump();
+    picture().motionGraphCountdown = -2;
+    picture().motionGraphFrameIndex = -1;
+    picture().tmpMotionGraphImage = QImage();
+    picture().motionFrameCache = MotionFrameCache();
+    picture().disconnectMotionGraphPump();
 }

@@ -61,18 +61,6 @@ class QThread;
 class QTimer;
 class QWebSocket;
 
-// The per-cell cache of an animated key image: one delay and one encoded device image per frame.
-// A new cache of n frames holds n zero delays and n empty images.
-struct MotionFrameCache
-{
-    MotionFrameCache() = default;
-    explicit MotionFrameCache(int count);
-
-    int frameCount = 0;
-    QList<int> frameDelays;        // milliseconds to the next frame
-    QList<QByteArray> frameImages; // encoded for the device; empty until first sent
-};
-
 // One key, knob, touch-strip item, secondary-screen area, information area or fixed hardware
 // button of a device replica. A cell holds at most one action, everything needed to show it, run
 // it and tell plugins about it, and writes every change of its action into its page's manifest at
@@ -353,57 +341,9 @@ public:
 
     // ---- Motion-graph animation (kxactioncanvaslabel_motion.cpp) -----------------------------
 public:
-    // Animated state pictures step on the view's shared tick, never faster than
-    // minimumFrameTicks ticks a frame; a plugin's animated picture runs on the cell's own timer
-    // at its own delays. A picture with one frame or less is a still picture.
-    void tryToStartMotionGraphMovie(QString image);
     // Restarts the carousel timer with its interval when the carousel has one.
     void tryToStartDisplayLunbo();
     static void showQueryMotionGraphTipsDialog();
-    // One tick of the view's animation tick, tickMs long.
-    void pumpMotionGraphFrames(int tickMs);
-    // A picture name that can animate: a data URI, or a name ending in ".gif" or ".webp".
-    static bool isAnimatedImageName(const QString &name);
-    // Ticks to wait after a frame of delayMs: the delay in ticks rounded half up.
-    static int frameCountdownTicks(int delayMs, int tickMs);
-    // The least countdown on the 32-key models after a frame, from the one before and the
-    // device traffic of the last second.
-    static int adaptMinimumFrameTicks(int current, int packetsPerSecond);
-    static int minimumFrameTicks;
-public slots:
-    void tryToStartMotionGraphMovie();
-private:
-    // Builds the movie of an animation from its bytes with a fresh frame cache; false (and
-    // nothing built) when the bytes hold fewer than two frames.
-    bool loadMotionGraphMovie(const QByteArray &imageBytes, const QString &origin);
-    void connectMotionGraphPump();
-    void disconnectMotionGraphPump();
-
-    // ---- Action wheel and trigger (kxactioncanvaslabel_wheel.cpp) ----------------------------
-public:
-    QImage getActionWheelImage(bool unused);
-    QImage getActionTriggerImage(bool unused);
-    // One frame of the wheel's step animation from wheelAnimation; a finished step stores the
-    // new "Index". Shown on the cell and sent to the device when the cell holds the wheel.
-    void paintImages();
-    QRectF paintStand(QPainter &painter, const QSizeF &base, int slot);
-    QRectF paintMoveRight(QPainter &painter, const QSizeF &base, int slot);
-    QRectF paintMoveLeft(QPainter &painter, const QSizeF &base, int slot);
-    // The step driver writes the item pictures, the progress (0 at rest, towards -1 for the
-    // next item, +1 for the previous) and the fade (1 to 0); the painter keeps the rest.
-    struct ActionWheelAnimation
-    {
-        QList<QImage> itemImages;
-        double progress = 0.0;
-        double fade = 1.0;
-        int index = 0;
-        bool painting = false;
-        QRectF incoming;
-    };
-    ActionWheelAnimation wheelAnimation;
-private:
-    // The device picture of item k at key size, drawn with k as the selected item.
-    QImage wheelItemImage(int k);
 
     // ---- Background slices (kxactioncanvaslabel_slices.cpp) ----------------------------------
 protected:
@@ -890,7 +830,6 @@ private:
     QMovie *backgroundMotionGraphMovie = nullptr;
     bool hotkeyDown = false;
     std::atomic<SendImageState> sendImageState{SendImageOn}; // read by worker threads too
-    QRecursiveMutex motionStartMutex;
 public:
     QString propertyInspectorContext;
 private:
@@ -907,16 +846,6 @@ private:
     QByteArray tmpTopPictureImage;
     QByteArray tmpTransparentBackgroundImage;
     QByteArray tmpDisplayImageData;
-    // Playback of the animated state image.
-    QIODevice *motionGraphBuffer = nullptr; // feeds the movie its bytes; owned
-    QPointer<QTimer> motionGraphTimer;
-    QPointer<QMovie> motionGraphMovie;
-    int motionGraphCountdown = 0;
-    int motionGraphFrameIndex = -1;
-    QImage tmpMotionGraphImage;
-    QRecursiveMutex motionGraphMutex;
-    MotionFrameCache motionFrameCache;
-    bool motionGraphFirstStart = true;
 public:
     std::unique_ptr<QPixmap> firstSpanPixmap;
     std::unique_ptr<QPixmap> secondSpanPixmap;
@@ -924,11 +853,6 @@ private:
     QString tmpDisplayImageFormat = QStringLiteral("JPG");
     bool dragIsSymLink = false;
 
-    // The view tick the frame pump is connected to while the cell animates, and its length in
-    // milliseconds, read when connecting.
-    QPointer<QTimer> motionPumpTick;
-    QMetaObject::Connection motionPumpConnection;
-    int motionPumpTickMs = 10;
     // The cell's picture; made first, so that it is there for all the constructor does.
     std::unique_ptr<KXCellPicture> cellPicture;
     // Last, so that it goes first: its runs and loops reach the rest of the cell.

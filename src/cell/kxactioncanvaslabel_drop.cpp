@@ -323,7 +323,7 @@ void KXActionCanvasLabel::takeDownForReplacement(bool tellPlugin, bool removeIma
         runner().lunBoTimer = nullptr;
     }
     tmpDisplayString.clear();
-    tryToStartMotionGraphMovie();
+    picture().tryToStartMotionGraphMovie();
     tmpDisplayImageData.clear();
     record().target = 0;
 

@@ -24,47 +24,47 @@ QPointer<QDialog> &tipsDialogStore()
 
 bool KXActionCanvasLabel::startMotionGraphPlayback(const QByteArray &imageBytes)
 {
-    QMutexLocker locker(&motionGraphMutex);
+    QMutexLocker locker(&picture().motionGraphMutex);
     tryToStopMotionGraphMovie();
     // The countdown stays stopped: the view's tick leaves this animation to the frame timer.
-    if (!loadMotionGraphMovie(imageBytes, QStringLiteral("plugin picture")))
+    if (!picture().loadMotionGraphMovie(imageBytes, QStringLiteral("plugin picture")))
         return false;
-    motionGraphFirstStart = false;
+    picture().motionGraphFirstStart = false;
 
     auto *timer = new QTimer(this);
     timer->setTimerType(Qt::PreciseTimer);
     timer->setSingleShot(true);
     connect(timer, &QTimer::timeout, this, &KXActionCanvasLabel::onMotionGraphFrameTick);
-    motionGraphTimer = timer;
+    picture().motionGraphTimer = timer;
     timer->start(1);
     return true;
 }
 
 bool KXActionCanvasLabel::isMotionGraph() const
 {
-    return !motionGraphMovie.isNull();
+    return !picture().motionGraphMovie.isNull();
 }
 
 void KXActionCanvasLabel::onMotionGraphFrameTick()
 {
-    QMutexLocker locker(&motionGraphMutex);
-    if (motionGraphTimer)
-        motionGraphTimer->stop();
+    QMutexLocker locker(&picture().motionGraphMutex);
+    if (picture().motionGraphTimer)
+        picture().motionGraphTimer->stop();
 
-    ++motionGraphFrameIndex;
-    if (motionGraphFrameIndex >= motionFrameCache.frameCount)
-        motionGraphFrameIndex = 0;
-    const int index = motionGraphFrameIndex;
-    if (!motionGraphMovie || index < 0 || index >= motionGraphMovie->frameCount())
+    ++picture().motionGraphFrameIndex;
+    if (picture().motionGraphFrameIndex >= picture().motionFrameCache.frameCount)
+        picture().motionGraphFrameIndex = 0;
+    const int index = picture().motionGraphFrameIndex;
+    if (!picture().motionGraphMovie || index < 0 || index >= picture().motionGraphMovie->frameCount())
         return; // the animation ends here
 
-    const bool encoded = index < motionFrameCache.frameImages.size()
-                         && !motionFrameCache.frameImages.at(index).isEmpty();
+    const bool encoded = index < picture().motionFrameCache.frameImages.size()
+                         && !picture().motionFrameCache.frameImages.at(index).isEmpty();
     if (!encoded) {
-        motionGraphMovie->jumpToFrame(index);
-        tmpMotionGraphImage = motionGraphMovie->currentImage();
-        if (index < motionFrameCache.frameDelays.size())
-            motionFrameCache.frameDelays[index] = motionGraphMovie->nextFrameDelay();
+        picture().motionGraphMovie->jumpToFrame(index);
+        picture().tmpMotionGraphImage = picture().motionGraphMovie->currentImage();
+        if (index < picture().motionFrameCache.frameDelays.size())
+            picture().motionFrameCache.frameDelays[index] = picture().motionGraphMovie->nextFrameDelay();
     }
     if (record().currentDevice && record().currentDevice->isHidDeviceOpen()) {
         // The send takes the cell send lock first and this lock after it.
@@ -72,8 +72,8 @@ void KXActionCanvasLabel::onMotionGraphFrameTick()
         emit sigSendThisPixmap();
         locker.relock();
     }
-    if (motionGraphTimer && index < motionFrameCache.frameDelays.size())
-        motionGraphTimer->start(motionFrameCache.frameDelays.at(index));
+    if (picture().motionGraphTimer && index < picture().motionFrameCache.frameDelays.size())
+        picture().motionGraphTimer->start(picture().motionFrameCache.frameDelays.at(index));
 }
 
 // ---- Motion-graph tips dialog ------------------------------------------------------------------

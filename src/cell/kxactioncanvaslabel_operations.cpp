@@ -36,7 +36,7 @@ public:
     void setImage(KXActionCanvasLabel *cell, const QString &path) override { cell->picture().setImage(path); }
     void startMotionGraph(KXActionCanvasLabel *cell, const QString &dataUri) override
     {
-        cell->tryToStartMotionGraphMovie(dataUri);
+        cell->picture().tryToStartMotionGraphMovie(dataUri);
     }
     void pluginRemoved(KXActionCanvasLabel *cell, bool removed, bool notify) override
     {

@@ -213,7 +213,7 @@ void KXActionCanvasLabel::thePluginHaveBeenRemoved(bool removed, bool notify)
         }
     }
     updateThisPixmap();
-    tryToStartMotionGraphMovie();
+    picture().tryToStartMotionGraphMovie();
     picture().sendThisPixmap();
     emit tryToUpdateChoosingLabelPixmap(this);
 }

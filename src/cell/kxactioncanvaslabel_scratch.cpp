@@ -68,13 +68,13 @@ QRect KXActionCanvasLabel::getTmpBackgroundImageRect() const
 
 void KXActionCanvasLabel::setTmpMotionGraphImage(const QImage &image)
 {
-    QMutexLocker locker(&motionGraphMutex);
-    tmpMotionGraphImage = image;
+    QMutexLocker locker(&picture().motionGraphMutex);
+    picture().tmpMotionGraphImage = image;
 }
 
 QImage KXActionCanvasLabel::getTmpMotionGraphImage() const
 {
-    return tmpMotionGraphImage;
+    return picture().tmpMotionGraphImage;
 }
 
 void KXActionCanvasLabel::setPageGotoChecked(bool checked)
@@ -99,8 +99,8 @@ void KXActionCanvasLabel::clearPageGotoAtionImages()
 {
     if (record().actionData.UUID != QLatin1String("com.brenwick.kexora.page.goto"))
         return;
-    QMutexLocker locker(&motionGraphMutex);
-    for (QByteArray &image : motionFrameCache.frameImages)
+    QMutexLocker locker(&picture().motionGraphMutex);
+    for (QByteArray &image : picture().motionFrameCache.frameImages)
         image.clear();
 }
 

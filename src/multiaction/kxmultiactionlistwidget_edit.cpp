@@ -471,7 +471,7 @@ void KXMultiActionListWidget::onTriggeredDeleteItemAction()
         const int index = settings.value(QLatin1String("Index")).toInt(0);
         settings.insert(QStringLiteral("Index"), MultiActionSteps::indexAfterDelete(index, r));
         m_cell->setThisSettings(settings);
-        m_cell->tryToStartMotionGraphMovie();
+        m_cell->picture().tryToStartMotionGraphMovie();
         m_cell->picture().sendThisPixmap();
     }
     UpDateDelay();

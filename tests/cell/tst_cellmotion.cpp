@@ -63,7 +63,7 @@ private slots:
     void init()
     {
         KXTest::resetUserData();
-        KXActionCanvasLabel::minimumFrameTicks = 3;
+        KXCellPicture::minimumFrameTicks = 3;
     }
     void cleanup()
     {
@@ -87,7 +87,7 @@ private slots:
     {
         QFETCH(int, delay);
         QFETCH(int, ticks);
-        QCOMPARE(KXActionCanvasLabel::frameCountdownTicks(delay, 10), ticks);
+        QCOMPARE(KXCellPicture::frameCountdownTicks(delay, 10), ticks);
     }
 
     void minimumAdaptsToTraffic_data()
@@ -112,7 +112,7 @@ private slots:
         QFETCH(int, before);
         QFETCH(int, packets);
         QFETCH(int, after);
-        QCOMPARE(KXActionCanvasLabel::adaptMinimumFrameTicks(before, packets), after);
+        QCOMPARE(KXCellPicture::adaptMinimumFrameTicks(before, packets), after);
     }
 
     void animatedNames_data()
@@ -130,7 +130,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(bool, animated);
-        QCOMPARE(KXActionCanvasLabel::isAnimatedImageName(name), animated);
+        QCOMPARE(KXCellPicture::isAnimatedImageName(name), animated);
     }
 
     // Frames follow the tick at their own delay, never faster than the minimum.
@@ -154,14 +154,14 @@ private slots:
         rig.host.cells << &cell;
         cell.record().setLocation(1);
         placeAnimation(cell, gifDataUri(threeFrames(delay)));
-        cell.tryToStartMotionGraphMovie();
+        cell.picture().tryToStartMotionGraphMovie();
         QVERIFY(cell.isMotionGraph());
         QCOMPARE(KXActionCanvasLabelTestAccess::frameIndex(cell), -1);
 
         QList<int> frameTicks;
         int last = -1;
         for (int tick = 1; tick <= 8 * ticksApart; ++tick) {
-            cell.pumpMotionGraphFrames(10);
+            cell.picture().pumpMotionGraphFrames(10);
             const int index = KXActionCanvasLabelTestAccess::frameIndex(cell);
             if (index != last) {
                 frameTicks << tick;
@@ -183,11 +183,11 @@ private slots:
         rig.host.cells << &cell;
         cell.record().setLocation(2);
         placeAnimation(cell, gifDataUri(threeFrames(20)));
-        cell.tryToStartMotionGraphMovie();
+        cell.picture().tryToStartMotionGraphMovie();
         QVERIFY(settle(*rig.device, *rig.pad));
         const quint64 before = rig.pad->recordCount();
         for (int tick = 0; tick < 6 * 4; ++tick)
-            cell.pumpMotionGraphFrames(10);
+            cell.picture().pumpMotionGraphFrames(10);
         QVERIFY(settle(*rig.device, *rig.pad));
 
         QList<QByteArray> sent;
@@ -225,9 +225,9 @@ private slots:
         QVERIFY(rig.pad);
         KXActionCanvasLabel cell(rig.device.get());
         placeAnimation(cell, image);
-        cell.tryToStartMotionGraphMovie();
+        cell.picture().tryToStartMotionGraphMovie();
         QVERIFY(!cell.isMotionGraph());
-        cell.pumpMotionGraphFrames(10);
+        cell.picture().pumpMotionGraphFrames(10);
         QCOMPARE(KXActionCanvasLabelTestAccess::frameIndex(cell), -1);
     }
 
@@ -252,11 +252,11 @@ private slots:
         Rig rig;
         QVERIFY(rig.pad);
         KXActionCanvasLabel cell(rig.device.get());
-        cell.tryToStartMotionGraphMovie(image);
+        cell.picture().tryToStartMotionGraphMovie(image);
         QCOMPARE(cell.isMotionGraph(), animates);
         if (!animates)
             return;
-        cell.pumpMotionGraphFrames(10);
+        cell.picture().pumpMotionGraphFrames(10);
         QCOMPARE(KXActionCanvasLabelTestAccess::countdown(cell), -2);
         QTRY_VERIFY_WITH_TIMEOUT(KXActionCanvasLabelTestAccess::frameIndex(cell) == 2, 3000);
     }
@@ -283,7 +283,7 @@ private slots:
             rig.host.cells << cells.back().get();
             cells.back()->record().setLocation(i + 1);
             placeAnimation(*cells.back(), gifDataUri(threeFrames(20)));
-            cells.back()->tryToStartMotionGraphMovie();
+            cells.back()->picture().tryToStartMotionGraphMovie();
         }
         for (int i = 0; i < 12; ++i)
             QCOMPARE(cells.at(size_t(i))->isMotionGraph(), i < 10);
@@ -300,12 +300,12 @@ private slots:
             cells.push_back(std::make_unique<KXActionCanvasLabel>(rig.device.get()));
             rig.host.cells << cells.back().get();
             placeAnimation(*cells.back(), gifDataUri(threeFrames(20)));
-            cells.back()->tryToStartMotionGraphMovie();
+            cells.back()->picture().tryToStartMotionGraphMovie();
             QVERIFY(cells.back()->isMotionGraph());
         }
         rig.host.fullScreenVideo = true;
         for (auto &cell : cells)
-            cell->pumpMotionGraphFrames(10);
+            cell->picture().pumpMotionGraphFrames(10);
         for (int i = 0; i < 11; ++i)
             QCOMPARE(KXActionCanvasLabelTestAccess::frameIndex(*cells.at(size_t(i))), i < 10 ? 0 : -1);
     }
@@ -320,9 +320,9 @@ private slots:
 
         auto *pumped = new KXActionCanvasLabel(rig.device.get());
         placeAnimation(*pumped, gifDataUri(threeFrames(20)));
-        pumped->tryToStartMotionGraphMovie();
+        pumped->picture().tryToStartMotionGraphMovie();
         auto *timed = new KXActionCanvasLabel(rig.device.get());
-        timed->tryToStartMotionGraphMovie(gifDataUri(threeFrames(20)));
+        timed->picture().tryToStartMotionGraphMovie(gifDataUri(threeFrames(20)));
         QVERIFY(pumped->isMotionGraph() && timed->isMotionGraph());
         QTRY_VERIFY_WITH_TIMEOUT(KXActionCanvasLabelTestAccess::frameIndex(*pumped) >= 1
                                      && KXActionCanvasLabelTestAccess::frameIndex(*timed) >= 1,
@@ -341,15 +341,15 @@ private slots:
         QVERIFY(rig.pad);
         KXActionCanvasLabel cell(rig.device.get());
         placeAnimation(cell, gifDataUri(threeFrames(20)));
-        cell.tryToStartMotionGraphMovie();
+        cell.picture().tryToStartMotionGraphMovie();
         for (int tick = 0; tick < 5; ++tick)
-            cell.pumpMotionGraphFrames(10);
+            cell.picture().pumpMotionGraphFrames(10);
         QCOMPARE(KXActionCanvasLabelTestAccess::frameIndex(cell), 1);
         cell.tryToStopMotionGraphMovie();
-        cell.pumpMotionGraphFrames(10);
+        cell.picture().pumpMotionGraphFrames(10);
         QCOMPARE(KXActionCanvasLabelTestAccess::frameIndex(cell), -1);
-        cell.tryToStartMotionGraphMovie();
-        cell.pumpMotionGraphFrames(10);
+        cell.picture().tryToStartMotionGraphMovie();
+        cell.picture().pumpMotionGraphFrames(10);
         QCOMPARE(KXActionCanvasLabelTestAccess::frameIndex(cell), 0);
     }
 };

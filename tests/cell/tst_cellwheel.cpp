@@ -150,7 +150,7 @@ private slots:
         KXActionCanvasLabel cell(&device);
         cell.record().setController(QStringLiteral("Knob"));
         placeMultiAction(cell, kWheel, items, index);
-        const QImage wheel = cell.getActionWheelImage(true);
+        const QImage wheel = cell.picture().getActionWheelImage(true);
         QCOMPARE(wheel.size(), QSize(176, 112));
         QCOMPARE(cell.record().getController(), QStringLiteral("Knob"));
         QCOMPARE(cell.record().getMultiActionItemIndex(), -1);
@@ -177,7 +177,7 @@ private slots:
         device.setCurrentDeviceUUID(QStringLiteral("Zatrek77Pro"));
         KXActionCanvasLabel cell(&device);
         placeMultiAction(cell, kTrigger, 3, 0);
-        const QImage trigger = cell.getActionTriggerImage(true);
+        const QImage trigger = cell.picture().getActionTriggerImage(true);
         QCOMPARE(trigger.size(), QSize(176, 112));
         // Items 1 and 2 at the sides (0.8), item 0 in the middle; no dots.
         QVERIFY(near(trigger.pixelColor(25, 55), itemColour(1), 10));
@@ -188,8 +188,8 @@ private slots:
 
         KXActionCanvasLabel empty(&device);
         placeMultiAction(empty, kTrigger, 0, 0);
-        QVERIFY(empty.getActionTriggerImage(true).isNull());
-        QVERIFY(empty.getActionWheelImage(true).isNull());
+        QVERIFY(empty.picture().getActionTriggerImage(true).isNull());
+        QVERIFY(empty.picture().getActionWheelImage(true).isNull());
     }
 
     // A finished step commits the new index into the action, stored in the page.
@@ -219,14 +219,14 @@ private slots:
         for (int i = 0; i < 5; ++i) {
             QImage item(72, 72, QImage::Format_ARGB32);
             item.fill(itemColour(i));
-            cell.wheelAnimation.itemImages << item;
+            cell.picture().wheelAnimation.itemImages << item;
         }
-        cell.wheelAnimation.progress = progress;
-        cell.wheelAnimation.fade = 0.5;
-        cell.paintImages();
+        cell.picture().wheelAnimation.progress = progress;
+        cell.picture().wheelAnimation.fade = 0.5;
+        cell.picture().paintImages();
         QCOMPARE(cell.getActionData().Settings.value(QStringLiteral("Index")).toInt(), after);
-        QCOMPARE(cell.wheelAnimation.progress, progress == -0.5 ? -0.5 : 0.0);
-        QVERIFY(!cell.wheelAnimation.painting);
+        QCOMPARE(cell.picture().wheelAnimation.progress, progress == -0.5 ? -0.5 : 0.0);
+        QVERIFY(!cell.picture().wheelAnimation.painting);
         // The frame is the cell's picture on screen.
         const QImage shown = cell.pixmap().toImage();
         QCOMPARE(shown.size(), QSize(176, 112));
@@ -247,17 +247,17 @@ private slots:
         for (int i = 0; i < 3; ++i) {
             QImage item(80, 80, QImage::Format_ARGB32);
             item.fill(itemColour(i));
-            cell.wheelAnimation.itemImages << item;
+            cell.picture().wheelAnimation.itemImages << item;
         }
-        cell.wheelAnimation.progress = -0.5;
-        cell.wheelAnimation.fade = 0.0;
+        cell.picture().wheelAnimation.progress = -0.5;
+        cell.picture().wheelAnimation.fade = 0.0;
         QImage canvas(176, 112, QImage::Format_ARGB32);
         canvas.fill(Qt::transparent);
         QPainter painter(&canvas);
-        const QRectF incoming = cell.paintMoveLeft(painter, QSizeF(80, 80), 3);
-        QCOMPARE(cell.wheelAnimation.incoming, incoming);
+        const QRectF incoming = cell.picture().paintMoveLeft(painter, QSizeF(80, 80), 3);
+        QCOMPARE(cell.picture().wheelAnimation.incoming, incoming);
         canvas.fill(Qt::transparent);
-        const QRectF leaving = cell.paintMoveLeft(painter, QSizeF(80, 80), 2);
+        const QRectF leaving = cell.picture().paintMoveLeft(painter, QSizeF(80, 80), 2);
         painter.end();
         const QRectF overlap = leaving.intersected(incoming);
         QVERIFY(overlap.width() > 4);

@@ -1,3 +1,5 @@
+#include "cell/cellpicture.h"
+
 #include "cell/kxactioncanvaslabel.h"
 
 #include "cell/actionwheelgeometry.h"
@@ -41,30 +43,30 @@ void drawFitted(QPainter &painter, const QImage &picture, int side, const QPoint
 
 } // namespace
 
-QImage KXActionCanvasLabel::wheelItemImage(int k)
+QImage KXCellPicture::wheelItemImage(int k)
 {
     // Items are drawn at key size whatever the cell is; the selection convention makes every
     // reader of the cell act on item k meanwhile.
-    QMutexLocker selection(&picture().itemSelectionMutex);
-    const QString previousController = record().controller;
-    const int previousIndex = record().multiActionItemIndex;
-    record().controller = QStringLiteral("Keypad");
-    record().multiActionItemIndex = k;
-    const QImage image = picture().getMultiActionSendItemImage(k);
-    record().controller = previousController;
-    record().multiActionItemIndex = previousIndex;
+    QMutexLocker selection(&itemSelectionMutex);
+    const QString previousController = cell().getController();
+    const int previousIndex = cell().getMultiActionItemIndex();
+    cell().controller = QStringLiteral("Keypad");
+    cell().setMultiActionItemIndex(k);
+    const QImage image = getMultiActionSendItemImage(k);
+    cell().controller = previousController;
+    cell().setMultiActionItemIndex(previousIndex);
     return image;
 }
 
-QImage KXActionCanvasLabel::getActionWheelImage(bool)
+QImage KXCellPicture::getActionWheelImage(bool)
 {
-    const int count = int(record().actionData.Actions.size());
+    const int count = int(cell().actionData.Actions.size());
     if (count == 0)
         return QImage();
     QImage canvas = wheelCanvas();
     QPainter painter(&canvas);
     painter.setRenderHint(QPainter::Antialiasing);
-    const int index = record().actionData.Settings.value(kIndex).toInt(0);
+    const int index = cell().actionData.Settings.value(kIndex).toInt(0);
     // C++ remainders keep the dividend's sign: a negative index leaves its place empty.
     const QImage previous = wheelItemImage((count + index - 1) % count);
     const QImage next = wheelItemImage((index + 1) % count);
@@ -79,9 +81,9 @@ QImage KXActionCanvasLabel::getActionWheelImage(bool)
     return canvas;
 }
 
-QImage KXActionCanvasLabel::getActionTriggerImage(bool)
+QImage KXCellPicture::getActionTriggerImage(bool)
 {
-    if (record().actionData.Actions.isEmpty())
+    if (cell().actionData.Actions.isEmpty())
         return QImage();
     QImage canvas = wheelCanvas();
     QPainter painter(&canvas);
@@ -97,7 +99,7 @@ QImage KXActionCanvasLabel::getActionTriggerImage(bool)
     return canvas;
 }
 
-QRectF KXActionCanvasLabel::paintStand(QPainter &painter, const QSizeF &base, int slot)
+QRectF KXCellPicture::paintStand(QPainter &painter, const QSizeF &base, int slot)
 {
     ActionWheelAnimation &animation = wheelAnimation;
     const int count = int(animation.itemImages.size());
@@ -145,7 +147,7 @@ void drawLeavingPicture(QPainter &painter, const QImage &picture, const QRectF &
 
 } // namespace
 
-QRectF KXActionCanvasLabel::paintMoveRight(QPainter &painter, const QSizeF &base, int slot)
+QRectF KXCellPicture::paintMoveRight(QPainter &painter, const QSizeF &base, int slot)
 {
     ActionWheelAnimation &animation = wheelAnimation;
     const double p = animation.progress;
@@ -167,7 +169,7 @@ QRectF KXActionCanvasLabel::paintMoveRight(QPainter &painter, const QSizeF &base
     return rect;
 }
 
-QRectF KXActionCanvasLabel::paintMoveLeft(QPainter &painter, const QSizeF &base, int slot)
+QRectF KXCellPicture::paintMoveLeft(QPainter &painter, const QSizeF &base, int slot)
 {
     ActionWheelAnimation &animation = wheelAnimation;
     const double p = std::fabs(animation.progress);
@@ -189,7 +191,7 @@ QRectF KXActionCanvasLabel::paintMoveLeft(QPainter &painter, const QSizeF &base,
     return rect;
 }
 
-void KXActionCanvasLabel::paintImages()
+void KXCellPicture::paintImages()
 {
     ActionWheelAnimation &animation = wheelAnimation;
     if (animation.painting)
@@ -200,13 +202,13 @@ void KXActionCanvasLabel::paintImages()
         animation.painting = false;
         return;
     }
-    animation.index = record().actionData.Settings.value(kIndex).toInt(0);
+    animation.index = cell().actionData.Settings.value(kIndex).toInt(0);
     if (animation.progress == 1.0 || animation.progress == -1.0) {
         animation.index = ActionWheel::indexAfterStep(animation.index, count, animation.progress);
         animation.progress = 0.0;
-        QJsonObject settings = record().actionData.Settings;
+        QJsonObject settings = cell().actionData.Settings;
         settings.insert(kIndex, animation.index);
-        setThisSettings(settings);
+        cell().setThisSettings(settings);
     }
 
     QImage canvas = wheelCanvas();
@@ -222,12 +224,12 @@ void KXActionCanvasLabel::paintImages()
         for (int slot : {1, 3, 2})
             paintStand(painter, base, slot);
     }
-    drawPositionDots(painter, int(record().actionData.Actions.size()), record().actionData.Settings.value(kIndex).toInt(0));
+    drawPositionDots(painter, int(cell().actionData.Actions.size()), cell().actionData.Settings.value(kIndex).toInt(0));
     painter.end();
 
-    if (record().actionData.UUID == kActionWheel) {
-        setPixmap(QPixmap::fromImage(canvas));
-        picture().sendThisPixmap(canvas);
+    if (cell().actionData.UUID == kActionWheel) {
+        cell().setPixmap(QPixmap::fromImage(canvas));
+        sendThisPixmap(canvas);
     }
     animation.painting = false;
 }
