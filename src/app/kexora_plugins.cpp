@@ -119,39 +119,6 @@ void Kexora::installPluginServices(KXPluginServer *server)
     };
     KXActionCanvasLabel::setPluginSystem(cells);
 
-    // Pressing a cell, its inspector's visibility and carousels belong to the cell's execution.
-    KXDeviceDisplayWidget::PluginServices views = KXDeviceDisplayWidget::pluginServices();
-    views.appendBackgroundDeviceSocket = [](const QString &action, const QString &modelKey,
-                                            const QString &serialNumber) {
-        if (KXPluginServer *plugins = KXPluginServer::existingInstance())
-            plugins->appendBackgroundDeviceSocket(action, modelKey, serialNumber);
-    };
-    views.isPluginActionConnected = [](const QString &action) {
-        KXPluginServer *plugins = KXPluginServer::existingInstance();
-        return plugins && plugins->getPluginActionUUIDIsConnected(action);
-    };
-    // An interactive background presses its own cell: the plugin hears the key and the touch.
-    views.pressCell = [](KXActionCanvasLabel *cell, bool down) {
-        if (down) {
-            cell->keyDown();
-            cell->keyDownCord();
-        } else {
-            cell->keyUp();
-            cell->keyUpCord();
-        }
-    };
-    views.propertyInspectorVisible = [](KXActionCanvasLabel *cell, bool shown) {
-        if (shown)
-            cell->propertyInspectorDidAppear();
-        else
-            cell->propertyInspectorDidDisappear();
-    };
-    views.startCarousel = [](KXActionCanvasLabel *cell) {
-        cell->runner().PlayPerformMultiActionLunBo();
-        cell->tryToStartDisplayLunbo();
-    };
-    KXDeviceDisplayWidget::setPluginServices(views);
-
     // A touch-strip item tells its plugin its settings; the built-in plugins are the manager's.
     KXActionTouchBarWidget::ItemServices items = KXActionTouchBarWidget::itemServices();
     items.sendSettingsToPlugin = [](KXActionCanvasLabel *item) {
@@ -174,13 +141,6 @@ void Kexora::uninstallPluginServices()
     KXActionCanvasWidget::setPluginConnectionServices(nullptr);
     KXActionCanvasWidget::setPluginLampServices(nullptr);
     KXActionCanvasLabel::setPluginSystem({});
-    KXDeviceDisplayWidget::PluginServices views = KXDeviceDisplayWidget::pluginServices();
-    views.appendBackgroundDeviceSocket = nullptr;
-    views.isPluginActionConnected = nullptr;
-    views.pressCell = nullptr;
-    views.propertyInspectorVisible = nullptr;
-    views.startCarousel = nullptr;
-    KXDeviceDisplayWidget::setPluginServices(views);
     KXActionTouchBarWidget::ItemServices items = KXActionTouchBarWidget::itemServices();
     items.sendSettingsToPlugin = nullptr;
     items.privatePluginsData = nullptr;

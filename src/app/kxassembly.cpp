@@ -350,6 +350,58 @@ private:
     QPointer<Kexora> m_window;
 };
 
+// What the window's views have the plugin server and their cells do: an interactive background
+// joins the server's device sockets once its plugin is connected and presses its own cell, so
+// the plugin hears the key and the touch; inspectors and carousels belong to the cells' execution.
+class WindowViewCells final : public BackgroundPlugins, public ViewCellActions
+{
+public:
+    void follow(Kexora *window) { m_window = window; }
+
+    void appendBackgroundDeviceSocket(const QString &action, const QString &modelKey,
+                                      const QString &serialNumber) override
+    {
+        if (KXPluginServer *plugins = m_window ? KXPluginServer::existingInstance() : nullptr)
+            plugins->appendBackgroundDeviceSocket(action, modelKey, serialNumber);
+    }
+    bool isPluginActionConnected(const QString &action) override
+    {
+        KXPluginServer *plugins = m_window ? KXPluginServer::existingInstance() : nullptr;
+        return plugins && plugins->getPluginActionUUIDIsConnected(action);
+    }
+    void pressCell(KXActionCanvasLabel *cell, bool down) override
+    {
+        if (!m_window)
+            return;
+        if (down) {
+            cell->keyDown();
+            cell->keyDownCord();
+        } else {
+            cell->keyUp();
+            cell->keyUpCord();
+        }
+    }
+    void propertyInspectorVisible(KXActionCanvasLabel *cell, bool shown) override
+    {
+        if (!m_window)
+            return;
+        if (shown)
+            cell->propertyInspectorDidAppear();
+        else
+            cell->propertyInspectorDidDisappear();
+    }
+    void startCarousel(KXActionCanvasLabel *cell) override
+    {
+        if (!m_window)
+            return;
+        cell->PlayPerformMultiActionLunBo();
+        cell->tryToStartDisplayLunbo();
+    }
+
+private:
+    QPointer<Kexora> m_window;
+};
+
 // The signed-in account as plugins learn it; with `tellRunningPlugins` it goes to every running
 // plugin at once.
 void tellPluginsTheUser(bool tellRunningPlugins)
@@ -503,16 +555,6 @@ std::vector<Interface> declaredInterfaces()
     using Canvas = KXActionCanvasWidget;
     std::vector<Interface> all = {
         // Device views.
-        {"KXDeviceDisplayWidget::PluginServices::appendBackgroundDeviceSocket",
-         [](const Kexora *) { return set(View::pluginServices().appendBackgroundDeviceSocket); }, true},
-        {"KXDeviceDisplayWidget::PluginServices::isPluginActionConnected",
-         [](const Kexora *) { return set(View::pluginServices().isPluginActionConnected); }, true},
-        {"KXDeviceDisplayWidget::PluginServices::pressCell",
-         [](const Kexora *) { return set(View::pluginServices().pressCell); }, true},
-        {"KXDeviceDisplayWidget::PluginServices::propertyInspectorVisible",
-         [](const Kexora *) { return set(View::pluginServices().propertyInspectorVisible); }, true},
-        {"KXDeviceDisplayWidget::PluginServices::startCarousel",
-         [](const Kexora *) { return set(View::pluginServices().startCarousel); }, true},
         {"KXDeviceDisplayWidget::AnimationServices::carousel",
          [](const Kexora *) { return set(View::animationServices().carousel); }, true},
         {"KXDeviceDisplayWidget::AnimationServices::commandKeyHeld",
@@ -633,6 +675,10 @@ void provideWindowServices(Kexora *window)
     // The account button tells the plugins who is signed in.
     static PluginServerAccountNotice accountNotice;
     KXServices::provide<PluginAccountNotice>(&accountNotice);
+    static WindowViewCells viewCells;
+    viewCells.follow(window);
+    KXServices::provide<BackgroundPlugins>(&viewCells);
+    KXServices::provide<ViewCellActions>(&viewCells);
 }
 
 void installProductionServices()

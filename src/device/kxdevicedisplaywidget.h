@@ -289,23 +289,6 @@ public:
     void cleanPluginBackGroundDisplayWidget();
     void deleteActionInteractiveBackgroundLabel() override;
 
-    // Work of the plugin system and of the cell's execution and editing halves.
-    struct PluginServices
-    {
-        // KXPluginServer::appendBackgroundDeviceSocket: action type, model key, serial number.
-        std::function<void(const QString &, const QString &, const QString &)> appendBackgroundDeviceSocket;
-        // KXPluginServer::getPluginActionUUIDIsConnected.
-        std::function<bool(const QString &)> isPluginActionConnected;
-        // A cell presses (true) or releases (false) itself: keyDown and keyDownCord, keyUp and
-        // keyUpCord of the execution half.
-        std::function<void(KXActionCanvasLabel *, bool)> pressCell;
-        // The cell tells its plugin that its inspector appeared (true) or disappeared (false).
-        std::function<void(KXActionCanvasLabel *, bool)> propertyInspectorVisible;
-        // Starts a carousel cell (PlayPerformMultiActionLunBo and its timer).
-        std::function<void(KXActionCanvasLabel *)> startCarousel;
-    };
-    static void setPluginServices(const PluginServices &services);
-    static const PluginServices &pluginServices();
     // Retry interval of the interactive background (milliseconds); tests shorten it.
     static void setInteractiveBackgroundRetryIntervalForTesting(int ms);
 

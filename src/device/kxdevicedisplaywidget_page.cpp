@@ -89,8 +89,8 @@ void KXDeviceDisplayWidget::updateActionData(const ProfileData &profileData, boo
 
         applyPlaceholderState(cell, pageIndexes, settingsTable);
 
-        if (cell->getActionUUID() == kCarousel && pluginServices().startCarousel)
-            pluginServices().startCarousel(cell);
+        if (cell->getActionUUID() == kCarousel)
+            KXServices::get<ViewCellActions>().startCarousel(cell);
         emit sigUpdateActionStatus(cell);
 
         if (cell->record().getController() == QLatin1String("Knob")) {

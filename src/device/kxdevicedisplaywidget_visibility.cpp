@@ -1,4 +1,6 @@
 #include "device/kxdevicedisplaywidget.h"
+#include "device/viewservices.h"
+#include "common/kxservices.h"
 
 #include "cell/kxactioncanvaslabel.h"
 #include "device/kxactiontouchbarwidget.h"
@@ -10,12 +12,6 @@ namespace {
 
 constexpr int kRetryLimit = 4;
 int retryIntervalMs = 3000;
-
-KXDeviceDisplayWidget::PluginServices &pluginServiceTable()
-{
-    static KXDeviceDisplayWidget::PluginServices table;
-    return table;
-}
 
 bool cellHasAction(KXActionCanvasLabel *cell)
 {
@@ -29,16 +25,6 @@ bool isRemoved(KXActionCanvasLabel *cell)
 }
 
 } // namespace
-
-void KXDeviceDisplayWidget::setPluginServices(const PluginServices &services)
-{
-    pluginServiceTable() = services;
-}
-
-const KXDeviceDisplayWidget::PluginServices &KXDeviceDisplayWidget::pluginServices()
-{
-    return pluginServiceTable();
-}
 
 void KXDeviceDisplayWidget::setInteractiveBackgroundRetryIntervalForTesting(int ms)
 {
@@ -87,8 +73,7 @@ void KXDeviceDisplayWidget::propertyInspectorDidAppear(const QString &context)
 {
     for (KXActionCanvasLabel *cell : viewCells()) {
         if (cellHasAction(cell) && cell->propertyInspectorContext == context) {
-            if (pluginServices().propertyInspectorVisible)
-                pluginServices().propertyInspectorVisible(cell, true);
+            KXServices::get<ViewCellActions>().propertyInspectorVisible(cell, true);
             return;
         }
     }
@@ -98,8 +83,7 @@ void KXDeviceDisplayWidget::propertyInspectorDidDisappear(const QString &context
 {
     for (KXActionCanvasLabel *cell : viewCells()) {
         if (cellHasAction(cell) && cell->propertyInspectorContext == context) {
-            if (pluginServices().propertyInspectorVisible)
-                pluginServices().propertyInspectorVisible(cell, false);
+            KXServices::get<ViewCellActions>().propertyInspectorVisible(cell, false);
             return;
         }
     }
@@ -130,15 +114,13 @@ void KXDeviceDisplayWidget::performActionInteractiveBackgroundLabel()
 void KXDeviceDisplayWidget::startInteractiveBackground(KXActionCanvasLabel *cell)
 {
     emit cell->sigWillAppearNow();
-    if (pluginServices().pressCell)
-        pluginServices().pressCell(cell, true);
+    KXServices::get<ViewCellActions>().pressCell(cell, true);
     QPointer<KXActionCanvasLabel> guarded(cell);
     QTimer::singleShot(50, this, [guarded] {
-        if (guarded && pluginServices().pressCell)
-            pluginServices().pressCell(guarded.data(), false);
+        if (guarded)
+            KXServices::get<ViewCellActions>().pressCell(guarded.data(), false);
     });
-    if (pluginServices().appendBackgroundDeviceSocket)
-        pluginServices().appendBackgroundDeviceSocket(cell->getThisActionUUID(), modelKey, serialNumber);
+    KXServices::get<BackgroundPlugins>().appendBackgroundDeviceSocket(cell->getThisActionUUID(), modelKey, serialNumber);
 }
 
 void KXDeviceDisplayWidget::performActionOneInteractiveBackgroundLabel()
@@ -155,7 +137,7 @@ void KXDeviceDisplayWidget::performActionOneInteractiveBackgroundLabel()
     const QString uuid = cell->getThisActionUUID();
     if (uuid.isEmpty())
         return;
-    if (pluginServices().isPluginActionConnected && pluginServices().isPluginActionConnected(uuid)) {
+    if (KXServices::get<BackgroundPlugins>().isPluginActionConnected(uuid)) {
         interactiveBackgroundRetryTimer->stop();
         interactiveBackgroundRetryCount = 0;
         startInteractiveBackground(cell);

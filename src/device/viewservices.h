@@ -115,3 +115,26 @@ public:
     virtual void reapplyBackground(KXDeviceDisplayWidget *view) = 0;
     virtual void openUploadWindow(KXDeviceDisplayWidget *view, bool screensaver) = 0;
 };
+
+// The plugin server's part in a view's interactive background: the background's action joins
+// the device's plugin sockets, and whether the action's plugin is connected yet.
+class BackgroundPlugins
+{
+public:
+    virtual ~BackgroundPlugins() = default;
+    virtual void appendBackgroundDeviceSocket(const QString &action, const QString &modelKey,
+                                              const QString &serialNumber) = 0;
+    virtual bool isPluginActionConnected(const QString &action) = 0;
+};
+
+// What a view has its cells do (their execution half): press (true) or release one as a key and
+// a touch, tell a cell's plugin that its inspector appeared (true) or disappeared (false), and
+// start a carousel.
+class ViewCellActions
+{
+public:
+    virtual ~ViewCellActions() = default;
+    virtual void pressCell(KXActionCanvasLabel *cell, bool down) = 0;
+    virtual void propertyInspectorVisible(KXActionCanvasLabel *cell, bool shown) = 0;
+    virtual void startCarousel(KXActionCanvasLabel *cell) = 0;
+};

@@ -1,4 +1,5 @@
 #include "kxtestenv.h"
+#include "kxviewservicesstandin.h"
 
 #include "plugincommandstesthelpers.h"
 
@@ -11,6 +12,20 @@ namespace {
 const QString kA = QStringLiteral("com.example.alpha.act");
 const QString kB = QStringLiteral("com.example.beta.act");
 } // namespace
+
+// The cells' inspectors shown and hidden, as "inspectorVisible <context> <1|0>" lines.
+class InspectorVisibility final : public KXViewServicesStandIn
+{
+public:
+    explicit InspectorVisibility(QStringList *calls) : calls(calls) {}
+    void propertyInspectorVisible(KXActionCanvasLabel *cell, bool visible) override
+    {
+        calls->append(QStringLiteral("inspectorVisible %1 %2").arg(cell->getContext()).arg(visible));
+    }
+
+private:
+    QStringList *calls;
+};
 
 class TestPluginSettings : public QObject
 {
@@ -48,17 +63,12 @@ private slots:
     {
         canvas.reset();
         uninstall();
-        KXDeviceDisplayWidget::setPluginServices({});
     }
 
     void inspectorRegistrationSendsItsCellsSettings()
     {
         cells.at(1)->propertyInspectorContext = QStringLiteral("pi2");
-        KXDeviceDisplayWidget::PluginServices services;
-        services.propertyInspectorVisible = [this](KXActionCanvasLabel *cell, bool visible) {
-            recorder.calls << QStringLiteral("inspectorVisible %1 %2").arg(cell->getContext()).arg(visible);
-        };
-        KXDeviceDisplayWidget::setPluginServices(services);
+        InspectorVisibility inspectorVisibility(&recorder.calls);
         recorder.watchedApplications = {QString(), QStringLiteral("app.running"), QStringLiteral("app.stopped")};
         recorder.launchedApplications = {QStringLiteral("app.running")};
 

@@ -1,4 +1,5 @@
 #include "kxtestenv.h"
+#include "kxviewservicesstandin.h"
 
 #include "deviceviewtesthelpers.h"
 
@@ -26,6 +27,24 @@ QJsonObject step(const QString &uuid)
     return QJsonObject{{QStringLiteral("UUID"), uuid}, {QStringLiteral("ActionID"), QStringLiteral("s-1")}};
 }
 
+// An interactive background's presses and its plugin's sockets, in the order the view asks for
+// them: "down", "up", "owner <action> <model key> <serial number>".
+class BackgroundRecorder final : public KXViewServicesStandIn
+{
+public:
+    void pressCell(KXActionCanvasLabel *cell, bool down) override
+    {
+        KXViewServicesStandIn::pressCell(cell, down);
+        calls.append(down ? QStringLiteral("down") : QStringLiteral("up"));
+    }
+    void appendBackgroundDeviceSocket(const QString &uuid, const QString &model, const QString &serial) override
+    {
+        calls.append(QStringList{QStringLiteral("owner"), uuid, model, serial}.join(QLatin1Char(' ')));
+    }
+
+    QStringList calls;
+};
+
 } // namespace
 
 class TestPluginVisibility : public QObject
@@ -50,13 +69,11 @@ private slots:
     {
         KXTest::resetUserData();
         events.clear();
-        KXDeviceDisplayWidget::setPluginServices({});
         KXActionCanvasLabel::setPluginSystem({});
         KXDeviceDisplayWidget::setInteractiveBackgroundRetryIntervalForTesting(60);
     }
     void cleanup()
     {
-        KXDeviceDisplayWidget::setPluginServices({});
         KXActionCanvasLabel::setPluginSystem({});
         KXDeviceDisplayWidget::setInteractiveBackgroundRetryIntervalForTesting(3000);
     }
@@ -133,15 +150,12 @@ private slots:
         placeAction(second, QStringLiteral("com.x.a"), QStringLiteral("2"));
         first->propertyInspectorContext = QStringLiteral("pi");
         second->propertyInspectorContext = QStringLiteral("pi");
-        QList<QPair<KXActionCanvasLabel *, bool>> told;
-        KXDeviceDisplayWidget::PluginServices services;
-        services.propertyInspectorVisible = [&told](KXActionCanvasLabel *cell, bool shown) { told.append({cell, shown}); };
-        KXDeviceDisplayWidget::setPluginServices(services);
+        KXViewServicesStandIn services;
 
         view.propertyInspectorDidAppear(QStringLiteral("pi"));
         view.propertyInspectorDidDisappear(QStringLiteral("pi"));
         view.propertyInspectorDidAppear(QStringLiteral("other"));
-        QCOMPARE(told, (QList<QPair<KXActionCanvasLabel *, bool>>{{first, true}, {first, false}}));
+        QCOMPARE(services.inspectorVisibility, (QList<QPair<KXActionCanvasLabel *, bool>>{{first, true}, {first, false}}));
     }
 
     void interactiveBackgroundStarts()
@@ -149,16 +163,8 @@ private slots:
         TestView view(QStringLiteral("Feflev961"), QStringLiteral("SN1"));
         KXActionCanvasLabel *background = view.getInteractiveBackgroundLabel();
         placeAction(background, QStringLiteral("com.x.live"), QStringLiteral("bg"));
-        QStringList calls;
-        KXDeviceDisplayWidget::PluginServices services;
-        services.pressCell = [&calls, background](KXActionCanvasLabel *cell, bool down) {
-            QCOMPARE(cell, background);
-            calls.append(down ? QStringLiteral("down") : QStringLiteral("up"));
-        };
-        services.appendBackgroundDeviceSocket = [&calls](const QString &uuid, const QString &model, const QString &serial) {
-            calls.append(QStringList{QStringLiteral("owner"), uuid, model, serial}.join(QLatin1Char(' ')));
-        };
-        KXDeviceDisplayWidget::setPluginServices(services);
+        BackgroundRecorder services;
+        const QStringList &calls = services.calls;
         QSignalSpy appear(background, &KXActionCanvasLabel::sigWillAppearNow);
         view.setPluginBackgroundApplied(true);
 
@@ -169,22 +175,19 @@ private slots:
         QCOMPARE(calls, (QStringList{QStringLiteral("down"), QStringLiteral("owner com.x.live Feflev961 SN1")}));
         QTRY_COMPARE(calls.size(), 3);
         QCOMPARE(calls.last(), QStringLiteral("up"));
+        for (const auto &press : std::as_const(services.presses))
+            QCOMPARE(press.first, background);
     }
 
     void interactiveBackgroundWaitsForItsPlugin()
     {
         TestView view(QStringLiteral("Feflev961"), QStringLiteral("SN1"));
         KXActionCanvasLabel *background = view.getInteractiveBackgroundLabel();
-        int presses = 0;
-        int asked = 0;
-        bool connected = false;
-        KXDeviceDisplayWidget::PluginServices services;
-        services.pressCell = [&presses](KXActionCanvasLabel *, bool down) { presses += down ? 1 : 0; };
-        services.isPluginActionConnected = [&](const QString &) {
-            ++asked;
-            return connected;
-        };
-        KXDeviceDisplayWidget::setPluginServices(services);
+        BackgroundRecorder services;
+        const QStringList &calls = services.calls;
+        const auto presses = [&calls] { return int(calls.count(QStringLiteral("down"))); };
+        int &asked = services.connectionQuestions;
+        bool &connected = services.pluginConnected;
 
         // Without an action nothing is pressed and nothing waits.
         view.performActionOneInteractiveBackgroundLabel();
@@ -197,7 +200,7 @@ private slots:
         // The plugin connects during the third wait: the next expiry starts the background.
         QTRY_COMPARE(view.retryCount(), 3);
         connected = true;
-        QTRY_COMPARE(presses, 1);
+        QTRY_COMPARE(presses(), 1);
         QCOMPARE(view.retryCount(), 0);
         QCOMPARE(asked, 4);
 
@@ -208,7 +211,7 @@ private slots:
         QTest::qWait(600);
         QCOMPARE(asked, 5);
         QCOMPARE(view.retryCount(), 0);
-        QCOMPARE(presses, 1);
+        QCOMPARE(presses(), 1);
     }
 
     void interactiveBackgroundCell()

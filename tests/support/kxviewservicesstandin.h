@@ -27,13 +27,18 @@ class KXViewServicesStandIn : public DefaultBackgroundVideos,
                               public FunctionKeyRows,
                               public CanvasReports,
                               public WebPageReports,
-                              public ScreenMediaUpload
+                              public ScreenMediaUpload,
+                              public BackgroundPlugins,
+                              public ViewCellActions
 {
 public:
     KXViewServicesStandIn() { provideAll(); }
+    // Withdrawn; the quiet stand-in takes over again.
     ~KXViewServicesStandIn() override
     {
         forEachService([](auto *service) { KXServices::withdraw(service); });
+        if (!m_quiet)
+            provideWhereMissing();
     }
     // Provides every one of them again (after another stand-in was withdrawn).
     void provideAll()
@@ -80,6 +85,22 @@ public:
     void sendToWebPages(const QByteArray &report) override { webReports.append(report); }
     void reapplyBackground(KXDeviceDisplayWidget *) override { ++backgroundsReapplied; }
     void openUploadWindow(KXDeviceDisplayWidget *, bool screensaver) override { uploadWindows.append(screensaver); }
+    void appendBackgroundDeviceSocket(const QString &action, const QString &modelKey,
+                                      const QString &serialNumber) override
+    {
+        backgroundSockets.append(action + QLatin1Char(' ') + modelKey + QLatin1Char(' ') + serialNumber);
+    }
+    bool isPluginActionConnected(const QString &) override
+    {
+        ++connectionQuestions;
+        return pluginConnected;
+    }
+    void pressCell(KXActionCanvasLabel *cell, bool down) override { presses.append({cell, down}); }
+    void propertyInspectorVisible(KXActionCanvasLabel *cell, bool shown) override
+    {
+        inspectorVisibility.append({cell, shown});
+    }
+    void startCarousel(KXActionCanvasLabel *cell) override { carouselsStarted.append(cell); }
 
     QByteArray keyImageData;
     int microphone = -1;
@@ -94,10 +115,19 @@ public:
     int backgroundsReapplied = 0;
     // Upload windows opened: true for a screensaver, false for a boot logo.
     QList<bool> uploadWindows;
+    // "<action> <model key> <serial number>" per interactive background that joined its device;
+    // whether its plugin counts as connected, and how often a view asked.
+    QStringList backgroundSockets;
+    bool pluginConnected = false;
+    int connectionQuestions = 0;
+    // Cells pressed (true) and released, inspectors shown (true) and hidden, carousels started.
+    QList<QPair<KXActionCanvasLabel *, bool>> presses;
+    QList<QPair<KXActionCanvasLabel *, bool>> inspectorVisibility;
+    QList<KXActionCanvasLabel *> carouselsStarted;
 
 private:
     struct Quiet {};
-    explicit KXViewServicesStandIn(Quiet) {}
+    explicit KXViewServicesStandIn(Quiet) : m_quiet(true) {}
 
     template<typename Visit>
     void forEachService(Visit visit)
@@ -112,7 +142,10 @@ private:
         visit(static_cast<CanvasReports *>(this));
         visit(static_cast<WebPageReports *>(this));
         visit(static_cast<ScreenMediaUpload *>(this));
+        visit(static_cast<BackgroundPlugins *>(this));
+        visit(static_cast<ViewCellActions *>(this));
     }
 
     CellKeyImages cellImages;
+    bool m_quiet = false;
 };
