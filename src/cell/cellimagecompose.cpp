@@ -11,6 +11,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFontMetrics>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMutex>
@@ -503,10 +504,8 @@ bool isReadableLocation(const QString &path, const QStringList &allowedFolders)
     const QFileInfo info(path);
     if (!info.isAbsolute())
         return false;
-    for (const QString &folder : allowedFolders) {
-        // The folders on the way are resolved there; what is left is the file itself.
-        if (folder.isEmpty() || !Utilities::isPathInsideFolder(path, folder))
-            continue;
+    // The folders on the way are resolved there; what is left is the file itself.
+    for (const QString &folder : Utilities::foldersHoldingPath(path, allowedFolders)) {
         // A link inside the folder must not lead out of it.
         if (info.isSymLink()) {
             const QString target = info.canonicalFilePath();
@@ -541,7 +540,21 @@ QImage readPicture(const QString &path)
     QImage image;
     if (DecodedPictures::instance().find(path, modified, size, &image))
         return image;
-    QImageReader reader(path);
+    // The file is read in one go: a reader on the file itself reads and seeks it again for
+    // every format it tries.
+    QFile file(path);
+    QBuffer bytes;
+    if (!resource && file.open(QIODevice::ReadOnly)) {
+        bytes.setData(file.readAll());
+        file.close();
+    }
+    QImageReader reader;
+    if (resource) {
+        reader.setFileName(path);
+    } else {
+        bytes.open(QIODevice::ReadOnly);
+        reader.setDevice(&bytes);
+    }
     reader.setDecideFormatFromContent(true);
     image = reader.read();
     if (image.isNull())

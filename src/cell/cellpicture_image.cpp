@@ -103,7 +103,8 @@ QImage KXCellPicture::loadStatePicture(const QString &reference, const QString &
             picture = readPicture(custom);
     }
     const QStringList allowed = readableFolders(pluginFolder);
-    if (picture.isNull() && QFileInfo(reference).isFile() && isReadableLocation(reference, allowed))
+    // readPicture takes regular files only: no look at the file before it.
+    if (picture.isNull() && isReadableLocation(reference, allowed))
         picture = readPicture(reference);
     if (picture.isNull() && !pluginFolder.isEmpty()) {
         const QString inPlugin = QDir::toNativeSeparators(pluginFolder + QLatin1Char('/') + reference);

@@ -296,6 +296,19 @@ bool isPathInsideFolder(const QString &path, const QString &folder)
     return isInside(resolvedParentPath(path), folder);
 }
 
+QStringList foldersHoldingPath(const QString &path, const QStringList &folders)
+{
+    QStringList holding;
+    const QString resolved = resolvedParentPath(path);
+    if (resolved.isEmpty())
+        return holding;
+    for (const QString &folder : folders) {
+        if (!folder.isEmpty() && isInside(resolved, folder))
+            holding.append(folder);
+    }
+    return holding;
+}
+
 bool deleteStoredPath(const QString &path, const QString &allowedFolder)
 {
     const QString folder = allowedFolder.isEmpty() ? getAppDataLocation() : allowedFolder;

@@ -209,7 +209,8 @@ void setKrohovAskNoMoreStatement(bool askNoMore) { writeValue(QStringLiteral("Kr
 bool isCopyDefaultProfile() { return readValue(QStringLiteral("DefaultProfileCopyState/copyState"), false).toBool(); }
 void alreadyCopyDefaultProfile() { writeValue(QStringLiteral("DefaultProfileCopyState/copyState"), true); }
 
-bool getBajem90ToggleSwitch() { return readValue(QStringLiteral("Bajem90ToggleSwitch"), false).toBool(); }
+// Read for every key event of the family: held.
+bool getBajem90ToggleSwitch() { return readHeldSetting(QStringLiteral("Bajem90ToggleSwitch"), false).toBool(); }
 void setBajem90ToggleSwitch(bool swapped) { writeValue(QStringLiteral("Bajem90ToggleSwitch"), swapped); }
 
 bool getShowQueryExitApplicationDialogFlag() { return readValue(QStringLiteral("ShowQueryDialog/queryExitApplication"), true).toBool(); }

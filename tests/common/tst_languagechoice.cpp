@@ -304,6 +304,26 @@ private slots:
         QCOMPARE(Utilities::getActionTranslatedText(missing, "com.example.act", "Name"), QString());
     }
 
+    // A key title that is still its kind's default name in one of the folder's languages reads in
+    // the interface language. The names are held between paints, yet a language file written
+    // again, or a new one, reaches the next title once the watch of the folder tells.
+    void defaultTitlesFollowThePluginLanguageFiles()
+    {
+        QTemporaryDir plugins;
+        const QString folder = plugins.path() + "/com.example.demo.kxPlugin";
+        const QString action = QStringLiteral("com.example.act");
+        KXTest::writeFile(folder + "/en.json", R"({"com.example.act": {"Name": "Action"}})");
+        KXTest::writeFile(folder + "/de.json", R"({"com.example.act": {"Name": "Aktion"}})");
+        storeIndex(5);
+        QCOMPARE(Utilities::titleInInterfaceLanguage(folder, action, "Action", plainEdition), QString("Aktion"));
+        QCOMPARE(Utilities::titleInInterfaceLanguage(folder, action, "My own", plainEdition), QString("My own"));
+
+        KXTest::writeFile(folder + "/de.json", R"({"com.example.act": {"Name": "Handlung"}})");
+        QTRY_COMPARE(Utilities::titleInInterfaceLanguage(folder, action, "Action", plainEdition), QString("Handlung"));
+        KXTest::writeFile(folder + "/fr.json", R"({"com.example.act": {"Name": "Acte"}})");
+        QTRY_COMPARE(Utilities::titleInInterfaceLanguage(folder, action, "Acte", plainEdition), QString("Handlung"));
+    }
+
     // ---- Catalogue categories -------------------------------------------------------------------
 
     void builtInCategories_data()
