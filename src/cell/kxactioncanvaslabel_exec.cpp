@@ -361,12 +361,12 @@ void KXActionCanvasLabel::ChangeWincMac()
     if (const QString current = choice.current(); !current.isEmpty()) {
         const bool windows = current != QLatin1String("Windows");
         choice.choose(windows ? QStringLiteral("Windows") : QStringLiteral("Mac"));
-        setState(windows ? 0 : 1);
+        record().setState(windows ? 0 : 1);
         return;
     }
     // Without the settings' choice the key's own state says which layout is on.
     const bool windows = record().getState() != 0;
-    setState(windows ? 0 : 1);
+    record().setState(windows ? 0 : 1);
     SendChangeWincMacMode(windows);
 }
 

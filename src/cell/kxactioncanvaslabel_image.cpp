@@ -250,7 +250,7 @@ QImage KXActionCanvasLabel::getThisImage(bool device)
             }
             const QString backgroundPath = record().imagesFilePath(record().currentProfilePath, backgroundReference);
             background = CellImageCompose::stripBackgroundLayer(
-                target, getbackgroundColor(-1), getbackgroundTransparency(-1),
+                target, record().getbackgroundColor(-1), record().getbackgroundTransparency(-1),
                 backgroundPath.isEmpty() ? QImage() : CellImageCompose::readPicture(backgroundPath));
         }
         getFixedProportionImage(picture, target, background);

@@ -103,7 +103,7 @@ void KXActionCanvasLabel::resetImage()
     setTmpDisplayImageData(QByteArray());
 
     if (record().actionData.State != 0 && record().actionData.State >= record().actionData.States.size())
-        setState(0);
+        record().setState(0);
 
     const QJsonArray defaults = manifestDefaultStates(getActionUUID());
     const bool knobGroupItem = record().actionData.UUID == kKnobGroupKind && record().multiActionItemIndex != -1;
@@ -118,7 +118,7 @@ void KXActionCanvasLabel::resetImage()
                 states.append(state);
             }
         }
-        setStates(states);
+        record().setStates(states);
     }
 
     if (record().multiActionItemIndex == -1) {

@@ -520,7 +520,7 @@ void KXActionCanvasLabel::knobOperatingGroup(KnobActionType type, bool releaseRe
     }
     QJsonObject settings = record().actionData.Settings;
     settings.insert(kIndex, count == 0 || index + 1 >= count ? 0 : index + 1);
-    setThisSettings(settings);
+    record().setThisSettings(settings);
     connect(this, &KXActionCanvasLabel::sigUpdateMultiActionThisSendImage, this,
             &KXActionCanvasLabel::updateMultiActionThisSendImage, Qt::UniqueConnection);
     emit sigUpdateMultiActionThisSendImage();

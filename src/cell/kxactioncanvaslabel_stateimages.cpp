@@ -142,7 +142,7 @@ void KXActionCanvasLabel::setbackGroundImage(const QString &image)
         stateObject.insert(QStringLiteral("backGroundImage"), image);
         states.replace(state, stateObject);
     }
-    setStates(states);
+    record().setStates(states);
     updateThisPixmap();
     emit sigUpdateTouchbarWidget();
 }

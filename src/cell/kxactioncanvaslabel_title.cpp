@@ -45,23 +45,23 @@ KXActionCanvasLabel::TitleStyle KXActionCanvasLabel::titleStyle(int itemIndex) c
     TitleStyle style;
     int state = -1;
     if (itemIndex == -1) {
-        style.title = getTitle(-1);
+        style.title = record().getTitle(-1);
     } else {
         const QJsonObject item = record().actionData.Actions.at(itemIndex).toObject();
         state = item.value(QLatin1String("State")).toInt(0);
         const QJsonArray states = item.value(QLatin1String("States")).toArray();
         if (state >= 0 && state < states.size())
-            style.title = shownTitle(item.value(QLatin1String("UUID")).toString(),
+            style.title = record().shownTitle(item.value(QLatin1String("UUID")).toString(),
                                      states.at(state).toObject().value(QLatin1String("Title")).toString());
     }
-    style.showTitle = getShowTitleState(state);
-    style.colour = getTitleColor(state);
-    style.alignment = getTitleAlignment(state);
-    style.family = getTitleFontFramily(state);
-    style.bold = getTitleBoldState(state);
-    style.italic = getTitleItalicState(state);
-    style.underline = getTitleUnderlineState(state);
-    style.pointSize = getTitleFontSize(state);
+    style.showTitle = record().getShowTitleState(state);
+    style.colour = record().getTitleColor(state);
+    style.alignment = record().getTitleAlignment(state);
+    style.family = record().getTitleFontFramily(state);
+    style.bold = record().getTitleBoldState(state);
+    style.italic = record().getTitleItalicState(state);
+    style.underline = record().getTitleUnderlineState(state);
+    style.pointSize = record().getTitleFontSize(state);
     return style;
 }
 
@@ -115,7 +115,7 @@ void KXActionCanvasLabel::paintTitle(QImage &image, int itemIndex, bool outline)
     inputs.actionType = record().actionData.UUID;
     inputs.showTitle = style.showTitle;
     inputs.target = record().target;
-    inputs.userTitleEnabled = userTitleEnabled();
+    inputs.userTitleEnabled = record().userTitleEnabled();
     inputs.stateTitle = style.title;
     inputs.pluginText = tmpDisplayString;
     inputs.pageNumberShown = pageGotoChecked;
@@ -174,7 +174,7 @@ void KXActionCanvasLabel::drawTextToPixmap(QPixmap &pixmap, bool outline)
     inputs.actionType = record().actionData.UUID;
     inputs.showTitle = style.showTitle;
     inputs.target = record().target;
-    inputs.userTitleEnabled = userTitleEnabled();
+    inputs.userTitleEnabled = record().userTitleEnabled();
     inputs.stateTitle = style.title;
     inputs.pluginText = tmpDisplayString;
     inputs.pageNumberShown = pageGotoChecked;

@@ -206,7 +206,7 @@ void KXActionCanvasLabel::paintImages()
         animation.progress = 0.0;
         QJsonObject settings = record().actionData.Settings;
         settings.insert(kIndex, animation.index);
-        setThisSettings(settings);
+        record().setThisSettings(settings);
     }
 
     QImage canvas = wheelCanvas();

@@ -470,7 +470,7 @@ void KXMultiActionListWidget::onTriggeredDeleteItemAction()
         QJsonObject settings = m_cell->getThisSettings();
         const int index = settings.value(QLatin1String("Index")).toInt(0);
         settings.insert(QStringLiteral("Index"), MultiActionSteps::indexAfterDelete(index, r));
-        m_cell->setThisSettings(settings);
+        m_cell->record().setThisSettings(settings);
         m_cell->tryToStartMotionGraphMovie();
         m_cell->sendThisPixmap();
     }

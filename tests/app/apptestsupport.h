@@ -112,7 +112,7 @@ inline void useTitleColourKeyImages()
     KXDeviceDisplayWidget::Services services;
     services.keyImageRecord = [](KXActionCanvasLabel *cell) {
         QImage image(72, 72, QImage::Format_RGB32);
-        image.fill(colourOf(cell->getTitle(-1)));
+        image.fill(colourOf(cell->record().getTitle(-1)));
         QByteArray png;
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
