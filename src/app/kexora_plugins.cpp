@@ -125,7 +125,7 @@ void Kexora::installPluginServices(KXPluginServer *server)
         if (KXPluginServer *plugins = KXPluginServer::existingInstance())
             plugins->didReceiveSettings(QString(), item->getActionUUID(), item->getContext(),
                                         item->record().getCurrentDeviceUUID(), item->getSettings(), item->record().getColumn(),
-                                        item->record().getRow(), item->record().getState(), item->isInMultiAction(),
+                                        item->record().getRow(), item->record().getState(), item->record().isInMultiAction(),
                                         item->record().getController(), item->record().getSerialNumber());
     };
     items.privatePluginsData = [] {

@@ -153,7 +153,7 @@ namespace {
 // Shows a soundboard cell's new playing state on the key, the replica and the inspector preview.
 void showPlayingState(KXActionCanvasLabel *cell, int state)
 {
-    cell->setState(state);
+    cell->record().setState(state);
     emit cell->sigUpdateThisPixmap();
     emit cell->sigTryToStartMotionGraphMovie();
     emit cell->sigSendThisPixmap();

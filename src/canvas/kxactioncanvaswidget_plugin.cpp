@@ -193,7 +193,7 @@ void KXActionCanvasWidget::onRegisterPropertyInspector(const PluginCommand &comm
         return;
     server->didReceiveSettings(context, cell->getActionUUID(), cell->getContext(), cell->record().getCurrentDeviceUUID(),
                                cellSettings(cell), cell->record().getColumn(), cell->record().getRow(), cell->record().getState(),
-                               cell->isInMultiAction(), cell->record().getController(), cell->record().getSerialNumber());
+                               cell->record().isInMultiAction(), cell->record().getController(), cell->record().getSerialNumber());
     for (const QString &application : server->applicationsToMonitor(cell->getActionUUID())) {
         if (!application.isEmpty() && server->applicationIsLaunched(application))
             server->applicationDidLaunch(context, application);
@@ -249,7 +249,7 @@ void KXActionCanvasWidget::onSetTitle(const PluginCommand &command, const QStrin
         cell->record().setTarget(target);
         // A state the action does not have would be stored as its current state.
         if (state != -1 && stateInRange(cell, state))
-            cell->setState(state);
+            cell->record().setState(state);
         refreshAfterPluginChange(cell);
         return;
     }
@@ -287,7 +287,7 @@ void KXActionCanvasWidget::onSetImage(const PluginCommand &command, const QStrin
         }
         cell->record().setTarget(target);
         if (state != -1 && stateInRange(cell, state))
-            cell->setState(state);
+            cell->record().setState(state);
         refreshAfterPluginChange(cell);
         return;
     }
@@ -303,7 +303,7 @@ void KXActionCanvasWidget::onSetState(const PluginCommand &command, int state)
         // The native property inspector sends without a sender.
         if (!mayActOn(command, cell, "setState", true))
             return;
-        cell->setState(state);
+        cell->record().setState(state);
         if (!PluginCommandRules::isMultiActionKind(cell->getThisActionUUID()))
             emit cell->sigTryToStartMotionGraphMovie();
         refreshAfterPluginChange(cell);

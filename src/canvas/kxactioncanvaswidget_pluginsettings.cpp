@@ -26,7 +26,7 @@ void sendSettings(const QString &recipient, KXActionCanvasLabel *cell)
         return;
     server->didReceiveSettings(recipient, cell->getActionUUID(), cell->getContext(),
                                cell->record().getCurrentDeviceUUID(), cellSettings(cell), cell->record().getColumn(),
-                               cell->record().getRow(), cell->record().getState(), cell->isInMultiAction(),
+                               cell->record().getRow(), cell->record().getState(), cell->record().isInMultiAction(),
                                cell->record().getController(), cell->record().getSerialNumber());
 }
 
@@ -116,7 +116,7 @@ void KXActionCanvasWidget::onSetSettings(const PluginCommand &command, const QJs
     KXActionCanvasLabel *cell = settingsCell(getAllActionCanvasLabel(), context, &byAction);
     if (!cell || !mayActOn(command, cell, "setSettings"))
         return;
-    cell->setSettings(payload);
+    cell->record().setSettings(payload);
     if (!byAction)
         sendSettings(QString(), cell);
     else if (!cell->propertyInspectorContext.isEmpty())
@@ -132,7 +132,7 @@ void KXActionCanvasWidget::onSetPrivatePluginActionSettings(QString context, QJs
             continue;
         // Fed by the native property inspector, which sends without a sender.
         if (mayActOn(PluginCommand::fromApplication(context), cell, "setSettings (native inspector)", true))
-            cell->setSettings(settings);
+            cell->record().setSettings(settings);
         return;
     }
 }

@@ -206,6 +206,6 @@ void KXActionCanvasWidget::updateSomeActionStatus(KXActionCanvasLabel *actionCan
     const MediaPlayer *player = currentPlayer;
     const bool playing = player && player->currentPlaybackState() == QMediaPlayer::PlayingState
         && (player->getActionID().isEmpty() || player->getActionID() == actionCanvasLabel->record().getActionID());
-    actionCanvasLabel->setState(playing ? 1 : 0);
+    actionCanvasLabel->record().setState(playing ? 1 : 0);
     emit actionCanvasLabel->sigUpdateThisPixmap();
 }

@@ -373,11 +373,11 @@ Result hotkeySwitch(const QString &uuid, const QJsonObject &settings, const Cont
         return keys.isEmpty() ? failed(QStringLiteral("the hotkey has no keys")) : done();
     const int count = cell->record().getStates().size();
     if (count > 0) // no states: the state stays
-        cell->setState((cell->record().getState() + 1) % count);
+        cell->record().setState((cell->record().getState() + 1) % count);
     const int next = index == 0 ? 1 : 0;
     QJsonObject newSettings = settings;
     newSettings.insert(QStringLiteral("Index"), next);
-    cell->setSettings(newSettings);
+    cell->record().setSettings(newSettings);
     emit cell->sigHotkeySwitchRadio(cell, next);
     cell->picture().tryToStartMotionGraphMovie();
     emit cell->sigUpdateThisPixmap();

@@ -3,7 +3,9 @@
 #include "profile/actiondata.h"
 #include "kxlibrary/kxdevice.h"
 
+#include <QColor>
 #include <QJsonArray>
+#include <QList>
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
@@ -73,6 +75,49 @@ public:
     void setMultiActionItemSettingsData(const QJsonObject &settings, int index);
     void setMultiActionItemData(const QJsonObject &item, int index);
 
+    // ---- States and settings (cellrecord_states.cpp) ----------------------------------------
+    void setState(int index, bool keepMovie);
+    void setState(int index) { setState(index, false); }
+    void setStates(const QJsonArray &states);
+    void setThisSettings(const QJsonObject &settings);
+    // Replaces the settings of the subject; a sub-action keeps its "ProfileUUID" when the new
+    // settings bring none.
+    void setSettings(const QJsonObject &settings);
+    bool isInMultiAction() const;
+    static QList<StatesData> StatesJsonArrayToStatesData(const QJsonArray &states);
+
+    // ---- Title style (cellrecord_titlestyle.cpp) --------------------------------------------
+    // Every getter takes a state index; -1 is the current state.
+    QString getName(int stateIndex) const;
+    QString getTitle(int stateIndex) const;
+    bool userTitleEnabled() const;
+    bool getShowTitleState(int stateIndex) const;
+    QColor getTitleColor(int stateIndex) const;
+    QColor getbackgroundColor(int stateIndex) const;
+    int getbackgroundTransparency(int stateIndex) const;
+    QString getTitleAlignment(int stateIndex) const;
+    QString getTitleFontFramily(int stateIndex) const;
+    bool getTitleBoldState(int stateIndex) const;
+    bool getTitleItalicState(int stateIndex) const;
+    int getTitleFontSize(int stateIndex) const;
+    bool getTitleUnderlineState(int stateIndex) const;
+    void setTitle(const QString &title);
+    void setShowTitleState(bool show);
+    void setShowTitleState(Qt::CheckState hideWhenChecked);
+    void setTitleColor(const QColor &color);
+    void setTitleStyle(Qt::CheckState show, int alignment, const QString &family, int size,
+                       bool bold, bool italic, bool underline, const QColor &color);
+    void deleteTitleStyle();
+    void setbackgroundColor(const QColor &color);
+    void setbackgroundTransparency(int transparency);
+    void setTitleAlignment(int alignment);
+    void setTitleAlignment(const QString &alignment);
+    void setTitleFontFramily(const QString &family);
+    void setTitleBoldState(bool bold);
+    void setTitleItalicState(bool italic);
+    void setTitleFontSize(int size);
+    void setTitleUnderlineState(bool underline);
+
     // Writes the whole action into the page's manifest.
     void storeAction();
     // The subject's sub-action object (an empty object for an index outside Actions).
@@ -80,11 +125,24 @@ public:
     // Column and row of the cell's location for its device's model.
     void updateCoordinatesFromLocation();
 
+    // A stored title as the key shows it: a kind's default name reads in the interface language.
+    static QString shownTitle(const QString &kind, const QString &stored);
+
 signals:
     // The controller kind changed: the cell takes the look of the new kind.
     void controllerChanged();
+    // A title parameter of the action changed, before it is stored: plugins learn of it.
+    void titleParametersChanged();
+    // The state, the states or a title changed after storing: the cell starts its picture anew.
+    void shownPictureChanged();
 
 private:
+    // The state object of the action's own States at the resolved index; false when outside.
+    bool ownStateIndex(int stateIndex, int *resolved) const;
+    // Writes one key into every state of the action's own States.
+    void writeIntoEveryState(const QString &key, const QJsonValue &value);
+    void afterTitleChange();
+
     friend class KXActionCanvasLabel;
     friend class KXCellPicture;
     friend class KXCellRunner;

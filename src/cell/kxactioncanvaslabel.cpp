@@ -88,6 +88,10 @@ KXActionCanvasLabel::KXActionCanvasLabel(KXDevice *device, QWidget *parent)
 
     connect(cellRecord.get(), &KXCellRecord::controllerChanged, this,
             [this] { emit sigChangeStyles(false); }, Qt::DirectConnection);
+    connect(cellRecord.get(), &KXCellRecord::titleParametersChanged, this,
+            [this] { emit sigTitleParametersDidChange(); }, Qt::DirectConnection);
+    connect(cellRecord.get(), &KXCellRecord::shownPictureChanged, this,
+            [this] { emit sigTryToStartMotionGraphMovie(); }, Qt::DirectConnection);
 
     emit sigChangeStyles(false);
     onClickStyles = false;

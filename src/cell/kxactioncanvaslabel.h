@@ -182,49 +182,6 @@ public:
     // The state object that clearing puts in place.
     static QJsonObject defaultStateObject();
 
-    // ---- States and settings (kxactioncanvaslabel_states.cpp) --------------------------------
-    void setState(int index, bool keepMovie);
-    void setState(int index) { setState(index, false); }
-    void setStates(const QJsonArray &states);
-    void setThisSettings(const QJsonObject &settings);
-    // Replaces the settings of the subject; a sub-action keeps its "ProfileUUID" when the new
-    // settings bring none.
-    void setSettings(const QJsonObject &settings);
-    bool isInMultiAction() const;
-    static QList<StatesData> StatesJsonArrayToStatesData(const QJsonArray &states);
-
-    // ---- Title style (kxactioncanvaslabel_titlestyle.cpp) ------------------------------------
-    // Every getter takes a state index; -1 is the current state.
-    QString getName(int stateIndex) const;
-    QString getTitle(int stateIndex) const;
-    bool userTitleEnabled() const;
-    bool getShowTitleState(int stateIndex) const;
-    QColor getTitleColor(int stateIndex) const;
-    QColor getbackgroundColor(int stateIndex) const;
-    int getbackgroundTransparency(int stateIndex) const;
-    QString getTitleAlignment(int stateIndex) const;
-    QString getTitleFontFramily(int stateIndex) const;
-    bool getTitleBoldState(int stateIndex) const;
-    bool getTitleItalicState(int stateIndex) const;
-    int getTitleFontSize(int stateIndex) const;
-    bool getTitleUnderlineState(int stateIndex) const;
-    void setTitle(const QString &title);
-    void setShowTitleState(bool show);
-    void setShowTitleState(Qt::CheckState hideWhenChecked);
-    void setTitleColor(const QColor &color);
-    void setTitleStyle(Qt::CheckState show, int alignment, const QString &family, int size,
-                       bool bold, bool italic, bool underline, const QColor &color);
-    void deleteTitleStyle();
-    void setbackgroundColor(const QColor &color);
-    void setbackgroundTransparency(int transparency);
-    void setTitleAlignment(int alignment);
-    void setTitleAlignment(const QString &alignment);
-    void setTitleFontFramily(const QString &family);
-    void setTitleBoldState(bool bold);
-    void setTitleItalicState(bool italic);
-    void setTitleFontSize(int size);
-    void setTitleUnderlineState(bool underline);
-
     // ---- Typed settings of the built-in kinds (kxactioncanvaslabel_settings.cpp) ------------
     QString getWebActionUrl() const;
     bool getWebActionIsOpenInBrowser() const;
@@ -782,11 +739,6 @@ private:
 
     // The settings the typed accessors read: the subject's.
     QJsonObject subjectSettings() const;
-    // The state object of the action's own States at the resolved index; false when outside.
-    bool ownStateIndex(int stateIndex, int *resolved) const;
-    // Writes one key into every state of the action's own States.
-    void writeIntoEveryState(const QString &key, const QJsonValue &value);
-    void afterTitleChange();
 
     // ---- The record, in declaration order --------------------------------------------------
     // Made first and gone last: everything below may read it.

@@ -55,7 +55,7 @@ QString KXActionCanvasLabel::moveOlderStateImage()
         QJsonObject object = states.at(state).toObject();
         object.insert(QStringLiteral("Image"), name);
         states.replace(state, object);
-        setStates(states);
+        record().setStates(states);
     }
     return target;
 }

@@ -85,7 +85,7 @@ void KXActionCanvasLabel::applyMotionEffectFile(const QString &path)
             if (!oldPath.isEmpty())
                 Utilities::deleteFile(oldPath);
             settings.insert(QStringLiteral("motionEffects"), name);
-            setSettings(settings);
+            record().setSettings(settings);
 
             if (!backgroundMotionGraphMovie)
                 backgroundMotionGraphMovie = new QMovie(this);
@@ -109,7 +109,7 @@ void KXActionCanvasLabel::onResetMotionEffectsAction()
         Utilities::deleteFile(keyEffect);
     settings.insert(QStringLiteral("motionEffects"), QString());
     settings.insert(QStringLiteral("motionGraphModeRandom"), 0);
-    setSettings(settings);
+    record().setSettings(settings);
 
     // The page keys of the page this cell shows: the current device's page may be another
     // device's.

@@ -91,7 +91,7 @@ void KXActionCanvasLabel::selectMotionEffects(const QString &path, int playMode,
 
             settings.insert(QStringLiteral("motionEffects"), name);
             settings.insert(QStringLiteral("motionGraphModeRandom"), playMode);
-            setSettings(settings);
+            record().setSettings(settings);
 
             if (!backgroundMotionGraphMovie)
                 backgroundMotionGraphMovie = new QMovie(this);

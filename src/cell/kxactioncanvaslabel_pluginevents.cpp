@@ -128,9 +128,9 @@ void KXActionCanvasLabel::titleParametersDidChange()
     const QString uuid = getActionUUID();
     const QString context = getContext();
     server->titleParametersDidChange(uuid, context, record().getCurrentDeviceUUID(), getSettings(), record().column, record().row, record().getState(),
-                                     getTitle(-1), getTitleFontFramily(-1), getTitleFontSize(-1),
-                                     getTitleItalicState(-1), getTitleBoldState(-1), getTitleUnderlineState(-1),
-                                     getShowTitleState(-1), getTitleAlignment(-1), getTitleColor(-1).name(),
+                                     record().getTitle(-1), record().getTitleFontFramily(-1), record().getTitleFontSize(-1),
+                                     record().getTitleItalicState(-1), record().getTitleBoldState(-1), record().getTitleUnderlineState(-1),
+                                     record().getShowTitleState(-1), record().getTitleAlignment(-1), record().getTitleColor(-1).name(),
                                      record().controller, record().getSerialNumber());
 }
 
@@ -253,7 +253,7 @@ void KXActionCanvasLabel::keyDown()
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
         const QString uuid = getActionUUID();
         server->keyDown(uuid, getContext(), record().getCurrentDeviceUUID(), record().controller, getSettings(), record().column, record().row,
-                        record().getState(), isInMultiAction(), record().getSerialNumber());
+                        record().getState(), record().isInMultiAction(), record().getSerialNumber());
     }
 }
 
@@ -262,7 +262,7 @@ void KXActionCanvasLabel::keyUp()
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
         const QString uuid = getActionUUID();
         server->keyUp(uuid, getContext(), record().getCurrentDeviceUUID(), record().controller, getSettings(), record().column, record().row, record().getState(),
-                      isInMultiAction(), record().getSerialNumber());
+                      record().isInMultiAction(), record().getSerialNumber());
     }
 }
 
@@ -271,7 +271,7 @@ void KXActionCanvasLabel::keyDown(const QPoint &point, bool left)
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
         const QString uuid = getActionUUID();
         server->keyDown(uuid, getContext(), record().getCurrentDeviceUUID(), record().controller, getSettings(), record().column, record().row,
-                        record().getState(), isInMultiAction(), record().getSerialNumber(), point, left);
+                        record().getState(), record().isInMultiAction(), record().getSerialNumber(), point, left);
     }
 }
 
@@ -280,7 +280,7 @@ void KXActionCanvasLabel::keyUp(const QPoint &point, bool left)
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
         const QString uuid = getActionUUID();
         server->keyUp(uuid, getContext(), record().getCurrentDeviceUUID(), record().controller, getSettings(), record().column, record().row, record().getState(),
-                      isInMultiAction(), record().getSerialNumber(), point, left);
+                      record().isInMultiAction(), record().getSerialNumber(), point, left);
     }
 }
 
@@ -289,7 +289,7 @@ void KXActionCanvasLabel::sendDeviceCoordinates(const QPoint &point, bool left)
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
         const QString uuid = getActionUUID();
         server->sendDeviceCoordinates(uuid, getContext(), record().getCurrentDeviceUUID(), record().controller, getSettings(), record().column,
-                                      record().row, record().getState(), isInMultiAction(), record().getSerialNumber(), point, left);
+                                      record().row, record().getState(), record().isInMultiAction(), record().getSerialNumber(), point, left);
     }
 }
 
@@ -311,7 +311,7 @@ void KXActionCanvasLabel::keyDownCord()
     if (!screenKeyPoint(modelKey, record().location, Utilities::getDeviceSize(modelKey, record().controller, size(), 0), &point))
         return;
     if (KXPluginServer *server = KXPluginServer::existingInstance())
-        server->keyDownCord(modelKey, record().controller, getSettings(), point.x(), point.y(), kScreenSize, isInMultiAction(),
+        server->keyDownCord(modelKey, record().controller, getSettings(), point.x(), point.y(), kScreenSize, record().isInMultiAction(),
                             record().getSerialNumber());
 }
 
@@ -322,7 +322,7 @@ void KXActionCanvasLabel::keyUpCord()
     if (!screenKeyPoint(modelKey, record().location, Utilities::getDeviceSize(modelKey, record().controller, size(), 0), &point))
         return;
     if (KXPluginServer *server = KXPluginServer::existingInstance())
-        server->keyUpCord(modelKey, record().controller, getSettings(), point.x(), point.y(), kScreenSize, isInMultiAction(),
+        server->keyUpCord(modelKey, record().controller, getSettings(), point.x(), point.y(), kScreenSize, record().isInMultiAction(),
                           record().getSerialNumber());
 }
 
@@ -361,7 +361,7 @@ void KXActionCanvasLabel::pluginDeleteAction()
     const PluginSystem &plugins = pluginSystem();
     if (plugins.deleteAction)
         plugins.deleteAction(getActionUUID(), getContext(), record().getCurrentDeviceUUID(), getSettings(), record().column, record().row,
-                             record().getState(), isInMultiAction(), record().controller, record().getSerialNumber());
+                             record().getState(), record().isInMultiAction(), record().controller, record().getSerialNumber());
 }
 
 void KXActionCanvasLabel::sendToPlugin(const QString &payload)

@@ -216,7 +216,7 @@ void KXActionCanvasLabel::setActionProfileUUID(const QString &uuid)
     if (settings.value(QLatin1String("ProfileUUID")).toString() == uuid)
         return;
     settings.insert(QStringLiteral("ProfileUUID"), uuid);
-    setSettings(settings);
+    record().setSettings(settings);
 }
 
 int KXActionCanvasLabel::getPageIndex() const
@@ -231,7 +231,7 @@ void KXActionCanvasLabel::setPageIndex(int index)
 {
     QJsonObject settings = record().actionData.Settings;
     settings.insert(QStringLiteral("PageIndex"), index);
-    setSettings(settings);
+    record().setSettings(settings);
 }
 
 int KXActionCanvasLabel::getHotkeyActionKeyModifiers() const
@@ -283,7 +283,7 @@ void KXActionCanvasLabel::resetHotkeyActionSettings(int entry)
             entries.replace(entry, emptyHotkeyEntry());
     }
     settings.insert(QStringLiteral("Hotkeys"), entries);
-    setSettings(settings);
+    record().setSettings(settings);
 }
 
 QStringList KXActionCanvasLabel::getHotkeyActionDisplayString(int entry) const

@@ -395,7 +395,7 @@ void KXActionTouchBarWidget::setCoreX(int x)
         return;
     QJsonObject settings = gatheringLabel->getActionData().Settings;
     settings.insert(QStringLiteral("touchbarX"), TouchStripGeometry::gatheringTouchValue(x));
-    gatheringLabel->setSettings(settings);
+    gatheringLabel->record().setSettings(settings);
     sendGatheringSettings(gatheringLabel);
 }
 
@@ -502,7 +502,7 @@ void KXActionTouchBarWidget::openTouchbarGathering(KXActionCanvasLabel *item)
 
     QJsonObject settings = item->getActionData().Settings;
     settings.insert(QStringLiteral("tmpTouchbarWidth"), TouchStripGeometry::GatheringWidth);
-    item->setSettings(settings);
+    item->record().setSettings(settings);
     item->setFixedSize(TouchStripGeometry::GatheringWidth / 2, TouchStripGeometry::ItemHeight);
     emit item->sigUpdateThisPixmap();
     sendGatheringSettings(item);

@@ -201,7 +201,7 @@ void KXDeviceDisplayWidget::ControlqWincMac(bool windows)
             continue;
         anyCell = true;
         choice.choose(text);
-        cell->setState(windows ? 0 : 1);
+        cell->record().setState(windows ? 0 : 1);
         emit cell->sigUpdateThisPixmap();
     }
     if (!anyCell)
@@ -220,7 +220,7 @@ void KXDeviceDisplayWidget::UpDateWincMac(bool noFallback)
         if (choice == KeyboardRules::OsChoice::None)
             continue;
         const bool windows = choice == KeyboardRules::OsChoice::Windows;
-        cell->setState(windows ? 0 : 1);
+        cell->record().setState(windows ? 0 : 1);
         emit cell->sigUpdateThisPixmap();
         sendSystemChoice(cell, windows);
     }

@@ -144,12 +144,12 @@ void KXDeviceDisplayWidget::applyPlaceholderState(KXActionCanvasLabel *cell, con
             settings.insert(QStringLiteral("appId"), entry.value(QLatin1String("appId")));
         else
             settings.remove(QStringLiteral("appId"));
-        cell->setSettings(settings);
+        cell->record().setSettings(settings);
     } else if (pageIndexes.contains(coordinates) || settingsTable.contains(coordinates)) {
         if (record.UUID == kPageGoto)
             cell->setPageIndex(pageIndexes.value(coordinates, 0) + 1);
         else
-            cell->setSettings(settingsTable.value(coordinates));
+            cell->record().setSettings(settingsTable.value(coordinates));
     }
     emit cell->sigUpdateThisPixmap();
 }

@@ -24,7 +24,7 @@ void KXDeviceDisplayWidget::onOSComboxIndexChanged(int index)
     for (KXActionCanvasLabel *cell : getActionCanvasLabelList()) {
         if (!cell || cell->getActionUUID() != KeyboardRules::winMacActionUUID())
             continue;
-        cell->setState(index);
+        cell->record().setState(index);
         emit cell->sigUpdateThisPixmap();
         emit cell->sigSendThisPixmap();
     }

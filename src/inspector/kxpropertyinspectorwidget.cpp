@@ -571,7 +571,7 @@ void KXPropertyInspectorWidget::showActionPropertyInspectorWidget(KXActionCanvas
     cell->setFocus(Qt::OtherFocusReason);
     bindCell(cell);
     setIconWellClickable(true);
-    m_titleEdit->setEnabled(cell->userTitleEnabled());
+    m_titleEdit->setEnabled(cell->record().userTitleEnabled());
     initAllActionsConfigWidgetDisplay();
     showIconPixmap(cell->pixmap());
 
@@ -700,10 +700,10 @@ void KXPropertyInspectorWidget::switchHotkeyState(int index)
     KXActionCanvasLabel *cell = m_cell.data();
     if (!cell)
         return;
-    cell->setState(index);
+    cell->record().setState(index);
     QJsonObject settings = cell->getSettings();
     settings.insert(QStringLiteral("Index"), index);
-    cell->setSettings(settings);
+    cell->record().setSettings(settings);
     // Through the cell's requests, so the device view composes and sends as it does for any change.
     emit cell->sigUpdateThisPixmap();
     emit cell->sigSendThisPixmap();

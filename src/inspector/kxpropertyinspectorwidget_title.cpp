@@ -36,9 +36,9 @@ void KXPropertyInspectorWidget::fillTitleField(bool forItem)
         return;
     }
     QString text;
-    if (forItem || cell->userTitleEnabled()) {
+    if (forItem || cell->record().userTitleEnabled()) {
         m_titleEdit->setEnabled(true);
-        text = cell->getTitle(-1);
+        text = cell->record().getTitle(-1);
     } else {
         m_titleEdit->setEnabled(false);
         text = LanguageUtilities::instance()->getTranslation(QStringLiteral("Disabled"), QStringLiteral("已禁用"));
@@ -78,12 +78,12 @@ void KXPropertyInspectorWidget::titleChanged()
     KXActionCanvasLabel *cell = m_cell.data();
     if (!cell || !m_titleEdit->isEnabled())
         return;
-    if (!editingStep() && !cell->userTitleEnabled())
+    if (!editingStep() && !cell->record().userTitleEnabled())
         return;
     const QString text = m_titleEdit->toPlainText();
-    if (text == cell->getTitle(-1))
+    if (text == cell->record().getTitle(-1))
         return;
-    cell->setTitle(text);
+    cell->record().setTitle(text);
     if (editingStep()) {
         emit sigMultiActionItemTitleChanged(text, m_selectedItemIndex);
         return;
@@ -97,11 +97,11 @@ void KXPropertyInspectorWidget::titleChanged()
 void KXPropertyInspectorWidget::showTitleStyleDialog()
 {
     if (KXActionCanvasLabel *cell = m_cell.data()) {
-        m_fontStyleWidget->initControlState(cell->getShowTitleState(-1) ? Qt::Unchecked : Qt::Checked,
-                                            positionValue(cell->getTitleAlignment(-1)),
-                                            cell->getTitleFontFramily(-1), cell->getTitleFontSize(-1),
-                                            cell->getTitleBoldState(-1), cell->getTitleItalicState(-1),
-                                            cell->getTitleUnderlineState(-1), cell->getTitleColor(-1));
+        m_fontStyleWidget->initControlState(cell->record().getShowTitleState(-1) ? Qt::Unchecked : Qt::Checked,
+                                            positionValue(cell->record().getTitleAlignment(-1)),
+                                            cell->record().getTitleFontFramily(-1), cell->record().getTitleFontSize(-1),
+                                            cell->record().getTitleBoldState(-1), cell->record().getTitleItalicState(-1),
+                                            cell->record().getTitleUnderlineState(-1), cell->record().getTitleColor(-1));
     }
     // Beside the style button, over the middle of the form column.
     const QWidget *anchor = m_titleStyleButton->parentWidget() ? m_titleStyleButton->parentWidget()->parentWidget()
@@ -127,14 +127,14 @@ void KXPropertyInspectorWidget::showTitleStyleDialog()
         redrawEditedCell();                                                                                        \
     }
 
-KX_TITLE_STYLE_SLOT(clickedNoShowTitle, const Qt::CheckState &, setShowTitleState)
-KX_TITLE_STYLE_SLOT(clickedFontPositionButton, int, setTitleAlignment)
-KX_TITLE_STYLE_SLOT(changedFontFamily, const QString &, setTitleFontFramily)
-KX_TITLE_STYLE_SLOT(changedFontSize, int, setTitleFontSize)
-KX_TITLE_STYLE_SLOT(clickedBoldButton, bool, setTitleBoldState)
-KX_TITLE_STYLE_SLOT(clickedItalicButton, bool, setTitleItalicState)
-KX_TITLE_STYLE_SLOT(clickedUnderLineButton, bool, setTitleUnderlineState)
-KX_TITLE_STYLE_SLOT(changedFontColor, const QColor &, setTitleColor)
+KX_TITLE_STYLE_SLOT(clickedNoShowTitle, const Qt::CheckState &, record().setShowTitleState)
+KX_TITLE_STYLE_SLOT(clickedFontPositionButton, int, record().setTitleAlignment)
+KX_TITLE_STYLE_SLOT(changedFontFamily, const QString &, record().setTitleFontFramily)
+KX_TITLE_STYLE_SLOT(changedFontSize, int, record().setTitleFontSize)
+KX_TITLE_STYLE_SLOT(clickedBoldButton, bool, record().setTitleBoldState)
+KX_TITLE_STYLE_SLOT(clickedItalicButton, bool, record().setTitleItalicState)
+KX_TITLE_STYLE_SLOT(clickedUnderLineButton, bool, record().setTitleUnderlineState)
+KX_TITLE_STYLE_SLOT(changedFontColor, const QColor &, record().setTitleColor)
 
 #undef KX_TITLE_STYLE_SLOT
 
@@ -144,7 +144,7 @@ void KXPropertyInspectorWidget::changeTitleStyle(const Qt::CheckState &state, in
     KXActionCanvasLabel *cell = m_cell.data();
     if (!cell)
         return;
-    cell->setTitleStyle(state, position, family, size, bold, italic, underline, color);
+    cell->record().setTitleStyle(state, position, family, size, bold, italic, underline, color);
     redrawEditedCell();
 }
 
@@ -153,11 +153,11 @@ void KXPropertyInspectorWidget::restoreDefaultTitleStyle()
     KXActionCanvasLabel *cell = m_cell.data();
     if (!cell)
         return;
-    cell->deleteTitleStyle();
-    m_fontStyleWidget->initControlState(cell->getShowTitleState(-1) ? Qt::Unchecked : Qt::Checked,
-                                        positionValue(cell->getTitleAlignment(-1)), cell->getTitleFontFramily(-1),
-                                        cell->getTitleFontSize(-1), cell->getTitleBoldState(-1),
-                                        cell->getTitleItalicState(-1), cell->getTitleUnderlineState(-1),
-                                        cell->getTitleColor(-1));
+    cell->record().deleteTitleStyle();
+    m_fontStyleWidget->initControlState(cell->record().getShowTitleState(-1) ? Qt::Unchecked : Qt::Checked,
+                                        positionValue(cell->record().getTitleAlignment(-1)), cell->record().getTitleFontFramily(-1),
+                                        cell->record().getTitleFontSize(-1), cell->record().getTitleBoldState(-1),
+                                        cell->record().getTitleItalicState(-1), cell->record().getTitleUnderlineState(-1),
+                                        cell->record().getTitleColor(-1));
     redrawEditedCell();
 }

@@ -92,7 +92,7 @@ void KXPropertyInspectorWidget::onPageLoadEnd(bool isMainFrame)
     const QPoint position = Utilities::getCoordinatesByLocation(Utilities::getCurrentDevice(), cell->record().getLocation());
     const QJsonObject info = InspectorRules::actionInfo(
         uuid, cell->getContext(), deviceId, cell->record().getController(), position.x(),
-        position.y(), cell->isInMultiAction(), cell->getSettings(), cell->record().getState());
+        position.y(), cell->record().isInMultiAction(), cell->getSettings(), cell->record().getState());
     const QString call = InspectorRules::connectCall(
         InspectorRules::connectFunction(Utilities::getManifestJsonData(folder), uuid), server->getServerPort(),
         inspectorUUID, registration, info);

@@ -377,7 +377,7 @@ void KXMultiActionListWidget::applyIndexAfterAdd()
     QJsonObject settings = m_cell->getThisSettings();
     settings.insert(QStringLiteral("Index"),
                     MultiActionSteps::indexAfterAdd(kind, settings.value(QLatin1String("Index")).toInt(0)));
-    m_cell->setThisSettings(settings);
+    m_cell->record().setThisSettings(settings);
     m_cell->tryToStopMotionGraphMovie();
     m_cell->picture().sendThisPixmap();
 }

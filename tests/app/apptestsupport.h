@@ -127,7 +127,7 @@ public:
         if (!titleColours)
             return KXViewServicesStandIn::keyImage(cell);
         QImage image(72, 72, QImage::Format_RGB32);
-        image.fill(colourOf(cell->getTitle(-1)));
+        image.fill(colourOf(cell->record().getTitle(-1)));
         QByteArray png;
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);

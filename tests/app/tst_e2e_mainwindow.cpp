@@ -281,9 +281,9 @@ private slots:
         QVERIFY(placeAction(cell, QStringLiteral("action-second"), QStringLiteral("Second")));
 
         QVERIFY(select(first));
-        QCOMPARE(cell->getTitle(-1), QStringLiteral("First"));
+        QCOMPARE(cell->record().getTitle(-1), QStringLiteral("First"));
         QVERIFY(select(second));
-        QCOMPARE(cell->getTitle(-1), QStringLiteral("Second"));
+        QCOMPARE(cell->record().getTitle(-1), QStringLiteral("Second"));
         QCOMPARE(cellAt(location), cell);
 
         QVERIFY(pad->pressKey(location));
@@ -291,7 +291,7 @@ private slots:
         QCOMPARE(runs.first().actionId, QStringLiteral("action-second"));
 
         QVERIFY(select(first));
-        QCOMPARE(cell->getTitle(-1), QStringLiteral("First"));
+        QCOMPARE(cell->record().getTitle(-1), QStringLiteral("First"));
         QVERIFY(pad->pressKey(location));
         QTRY_COMPARE(runs.size(), 2);
         QCOMPARE(runs.last().actionId, QStringLiteral("action-first"));

@@ -191,7 +191,7 @@ inline void chooseKey(KXActionCanvasLabel *cell)
     QJsonObject settings = cell->getActionData().Settings;
     settings.insert(QStringLiteral("Coalesce"), true);
     settings.insert(QStringLiteral("Hotkeys"), QJsonArray{key, key, key});
-    cell->setSettings(settings);
+    cell->record().setSettings(settings);
 }
 
 // The code a knob cell's knob reports its press with (its turns follow from it); -1 for none.

@@ -159,7 +159,7 @@ private slots:
             KXDeviceDisplayWidget *view = window.waitForKeypad(QStringLiteral("Golval80EPro"), QStringLiteral("WORDS004"));
             QVERIFY(view);
             QTRY_VERIFY_WITH_TIMEOUT(Assembled::keyAt(view, 4, 1), 10000);
-            QTRY_COMPARE_WITH_TIMEOUT(Assembled::keyAt(view, 4, 1)->getTitle(-1), QStringLiteral("Next Page"), 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(Assembled::keyAt(view, 4, 1)->record().getTitle(-1), QStringLiteral("Next Page"), 10000);
         }
         LanguageUtilities::instance()->setLanguageString(QStringLiteral("zh_CN"));
         Utilities::saveLanguageStringName(QStringLiteral("zh_CN"));
@@ -171,10 +171,10 @@ private slots:
         QVERIFY(view);
         QTRY_VERIFY_WITH_TIMEOUT(Assembled::keyAt(view, 4, 1), 10000);
         KXActionCanvasLabel *key = Assembled::keyAt(view, 4, 1);
-        QTRY_COMPARE_WITH_TIMEOUT(key->getTitle(-1), QString::fromUtf8("下一页"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(key->record().getTitle(-1), QString::fromUtf8("下一页"), 10000);
 
-        key->setTitle(QStringLiteral("Next Page soon"));
-        QCOMPARE(key->getTitle(-1), QStringLiteral("Next Page soon"));
+        key->record().setTitle(QStringLiteral("Next Page soon"));
+        QCOMPARE(key->record().getTitle(-1), QStringLiteral("Next Page soon"));
     }
 
     // The debug window the user opens from the settings' version line comes to the front, even

@@ -257,7 +257,7 @@ private slots:
         field->setFocus();
         QTest::keyClick(field, Qt::Key_End, Qt::ControlModifier);
         QTest::keyClicks(field, QStringLiteral("Two"));
-        QCOMPARE(cell->getTitle(-1), QStringLiteral("OneTwo"));
+        QCOMPARE(cell->record().getTitle(-1), QStringLiteral("OneTwo"));
         QTRY_COMPARE_WITH_TIMEOUT(pad->keyImage(location), expectedOnKeypad(cell, false), 5000);
         const QImage pressedTwo = expectedOnKeypad(cell, true);
         QVERIFY(pressedTwo != pressedOne);

@@ -90,8 +90,8 @@ private slots:
         KXActionCanvasLabel *first = Assembled::keyAt(view, 0, 0);
         KXActionCanvasLabel *second = Assembled::keyAt(view, 1, 0);
         QVERIFY(first && second);
-        const QString firstTitle = first->getTitle(-1);
-        const QString secondTitle = second->getTitle(-1);
+        const QString firstTitle = first->record().getTitle(-1);
+        const QString secondTitle = second->record().getTitle(-1);
         QVERIFY(!firstTitle.isEmpty() && !secondTitle.isEmpty() && firstTitle != secondTitle);
         QTRY_VERIFY(!pad->keyImage(first->record().getLocation()).isNull() && !pad->keyImage(second->record().getLocation()).isNull());
 
@@ -116,7 +116,7 @@ private slots:
         QTest::keyClick(field(), Qt::Key_Home, Qt::ControlModifier);
         QTest::keyClicks(field(), QStringLiteral("A"));
         QCOMPARE(storedTitle(second), QStringLiteral("A") + secondTitle);
-        QCOMPARE(second->getTitle(-1), QStringLiteral("A") + secondTitle);
+        QCOMPARE(second->record().getTitle(-1), QStringLiteral("A") + secondTitle);
         QVERIFY(redrawn(second, keypadBefore, replicaBefore));
 
         // Back on the first key, its two lines are what the field holds.
@@ -133,7 +133,7 @@ private slots:
         KXActionCanvasLabel *second = Assembled::keyAt(view, 1, 0);
         QVERIFY(first && second);
         Assembled::selectKey(second);
-        QTRY_COMPARE(field()->toPlainText(), second->getTitle(-1));
+        QTRY_COMPARE(field()->toPlainText(), second->record().getTitle(-1));
         const int oneLine = field()->height();
 
         Assembled::selectKey(first);
@@ -148,7 +148,7 @@ private slots:
         QVERIFY(field()->height() > oneLine);
 
         Assembled::selectKey(second);
-        QTRY_COMPARE(field()->toPlainText(), second->getTitle(-1));
+        QTRY_COMPARE(field()->toPlainText(), second->record().getTitle(-1));
         QTRY_COMPARE(field()->height(), oneLine);
 
         // A stored title of several lines shows whole when its key is selected.

@@ -28,7 +28,7 @@ QRadioButton *radio(QWidget *view, const QString &text)
 KXActionCanvasLabel *keyNamed(KXDeviceDisplayWidget *view, const QString &name)
 {
     for (KXActionCanvasLabel *cell : view->findChildren<KXActionCanvasLabel *>()) {
-        if (cell->getTitle(0) == name)
+        if (cell->record().getTitle(0) == name)
             return cell;
     }
     return nullptr;

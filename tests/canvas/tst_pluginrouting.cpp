@@ -121,7 +121,7 @@ private slots:
     {
         place(first.at(0), kA, QStringLiteral("ctx1"));
         place(first.at(1), kA, QStringLiteral("ctx1"));
-        first.at(0)->setState(1);
+        first.at(0)->record().setState(1);
         Sender sender(QStringLiteral("uuid-alpha"), alphaFolder());
         canvas->onSetState(sent(QStringLiteral("ctx1")), 1);
         QCOMPARE(first.at(1)->record().getState(), 1);

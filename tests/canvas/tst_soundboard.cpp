@@ -260,7 +260,7 @@ private slots:
         KXActionCanvasLabel cell(nullptr);
         cell.record().setLocation(-10086);
         placeAction(&cell, playAudio, soundSettings(0));
-        cell.setState(1);
+        cell.record().setState(1);
         QSignalSpy composed(&cell, &KXActionCanvasLabel::sigUpdateThisPixmap);
         QSignalSpy sent(&cell, &KXActionCanvasLabel::sigSendThisPixmap);
 

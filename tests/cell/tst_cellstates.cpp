@@ -44,11 +44,11 @@ private slots:
         KXActionCanvasLabel cell(nullptr);
         placeRoutine(cell);
         QSignalSpy movie(&cell, &KXActionCanvasLabel::sigTryToStartMotionGraphMovie);
-        cell.setState(2, true);
+        cell.record().setState(2, true);
         QCOMPARE(cell.record().getState(), 2);
         QCOMPARE(storedAction(mainFolder(), "2,0").value("State").toInt(), 2);
         QCOMPARE(movie.count(), 0);
-        cell.setState(1);
+        cell.record().setState(1);
         QCOMPARE(storedAction(mainFolder(), "2,0").value("State").toInt(), 1);
         QCOMPARE(movie.count(), 1);
     }
@@ -59,7 +59,7 @@ private slots:
         placeRoutine(cell);
         QSignalSpy movie(&cell, &KXActionCanvasLabel::sigTryToStartMotionGraphMovie);
         cell.record().setMultiActionItemIndex(0);
-        cell.setState(3, false);
+        cell.record().setState(3, false);
         const QJsonObject stored = storedAction(mainFolder(), "2,0");
         QCOMPARE(stored.value("State").toInt(), 0);
         QCOMPARE(stored.value("Actions").toArray().at(0).toObject().value("State").toInt(), 3);
@@ -76,11 +76,11 @@ private slots:
         placeRoutine(cell);
         const QJsonArray two{QJsonObject{{"Title", "on"}, {"isGrey", true}}, QJsonObject{{"Title", "off"}}};
         QSignalSpy movie(&cell, &KXActionCanvasLabel::sigTryToStartMotionGraphMovie);
-        cell.setStates(two);
+        cell.record().setStates(two);
         QCOMPARE(storedAction(mainFolder(), "2,0").value("States").toArray(), two);
         QCOMPARE(movie.count(), 1);
         cell.record().setMultiActionItemIndex(0);
-        cell.setStates(QJsonArray{QJsonObject{{"Title", "step"}}});
+        cell.record().setStates(QJsonArray{QJsonObject{{"Title", "step"}}});
         const QJsonObject stored = storedAction(mainFolder(), "2,0");
         QCOMPARE(stored.value("States").toArray(), two);
         QCOMPARE(stored.value("Actions").toArray().at(0).toObject().value("States").toArray(),
@@ -92,7 +92,7 @@ private slots:
         KXActionCanvasLabel cell(nullptr);
         placeRoutine(cell);
         cell.record().setMultiActionItemIndex(0);
-        cell.setThisSettings(QJsonObject{{"cycleMode", 2}});
+        cell.record().setThisSettings(QJsonObject{{"cycleMode", 2}});
         const QJsonObject stored = storedAction(mainFolder(), "2,0");
         QCOMPARE(stored.value("Settings").toObject(), QJsonObject({{"cycleMode", 2}}));
         QVERIFY(stored.value("Actions").toArray().at(0).toObject().value("Settings").toObject().isEmpty());
@@ -103,11 +103,11 @@ private slots:
         KXActionCanvasLabel cell(nullptr);
         placeRoutine(cell);
         cell.record().setMultiActionItemIndex(0);
-        cell.setSettings(QJsonObject{{"ProfileUUID", "P"}});
-        cell.setSettings(QJsonObject{{"Coalesce", true}});
+        cell.record().setSettings(QJsonObject{{"ProfileUUID", "P"}});
+        cell.record().setSettings(QJsonObject{{"Coalesce", true}});
         QCOMPARE(cell.record().getMultiActionItemSettingsData(0),
                  QJsonObject({{"Coalesce", true}, {"ProfileUUID", "P"}}));
-        cell.setSettings(QJsonObject{{"ProfileUUID", "Q"}});
+        cell.record().setSettings(QJsonObject{{"ProfileUUID", "Q"}});
         QCOMPARE(cell.record().getMultiActionItemSettingsData(0), QJsonObject({{"ProfileUUID", "Q"}}));
         QCOMPARE(storedAction(mainFolder(), "2,0").value("Actions").toArray().at(0).toObject()
                      .value("Settings").toObject(),
@@ -124,7 +124,7 @@ private slots:
         folder.Settings = QJsonObject{{"ProfileUUID", "F.kxProfile"}, {"x", 1}};
         cell.setActionData(folder, false);
         KXActionCanvasLabelTestAccess::mutableRecord(cell).coordinates = "1,0";
-        cell.setSettings(QJsonObject{{"y", 2}});
+        cell.record().setSettings(QJsonObject{{"y", 2}});
         QCOMPARE(storedAction(mainFolder(), "1,0").value("Settings").toObject(),
                  QJsonObject({{"ProfileUUID", "F.kxProfile"}, {"y", 2}}));
 
@@ -133,7 +133,7 @@ private slots:
         website.Settings = QJsonObject{{"ProfileUUID", "F"}};
         cell.setActionData(website, false);
         KXActionCanvasLabelTestAccess::mutableRecord(cell).coordinates = "1,0";
-        cell.setSettings(QJsonObject());
+        cell.record().setSettings(QJsonObject());
         QVERIFY(storedAction(mainFolder(), "1,0").value("Settings").toObject().isEmpty());
     }
 
@@ -152,9 +152,9 @@ private slots:
     void inMultiActionLooksAtTheOwnSteps()
     {
         KXActionCanvasLabel cell(nullptr);
-        QVERIFY(!cell.isInMultiAction());
+        QVERIFY(!cell.record().isInMultiAction());
         placeRoutine(cell);
-        QVERIFY(cell.isInMultiAction());
+        QVERIFY(cell.record().isInMultiAction());
     }
 
     void statesToRecords_data()
@@ -177,13 +177,13 @@ private slots:
         QFETCH(QString, fontSize);
         QFETCH(QString, title);
         const QList<StatesData> records =
-            KXActionCanvasLabel::StatesJsonArrayToStatesData(QJsonDocument::fromJson(json).array());
+            KXCellRecord::StatesJsonArrayToStatesData(QJsonDocument::fromJson(json).array());
         QCOMPARE(records.size(), 1);
         QCOMPARE(records.first().ShowTitle, showTitle);
         QCOMPARE(records.first().FontSize, fontSize);
         QCOMPARE(records.first().Title, title);
         QVERIFY(!records.first().FontUnderline);
-        QVERIFY(KXActionCanvasLabel::StatesJsonArrayToStatesData(QJsonArray()).isEmpty());
+        QVERIFY(KXCellRecord::StatesJsonArrayToStatesData(QJsonArray()).isEmpty());
     }
 
     void unknownPageKeepsTheValueInMemory()
@@ -192,7 +192,7 @@ private slots:
         cell.record().setCurrentProfileName("NOPE.kxProfile");
         cell.record().setCurrentProfilePath(mainFolder() + "/nowhere");
         KXTest::MessageLog log({QtCriticalMsg});
-        cell.setState(4, true);
+        cell.record().setState(4, true);
         QCOMPARE(cell.record().getState(), 4);
         QVERIFY(!log.lines().isEmpty());
     }

@@ -81,7 +81,7 @@ private slots:
         device->setCurrentDeviceUUID(model);
         KXActionCanvasLabel cell(device);
         giveStates(cell, QJsonArray{QJsonDocument::fromJson(state).object()});
-        QCOMPARE(cell.getTitleFontSize(index), expected);
+        QCOMPARE(cell.record().getTitleFontSize(index), expected);
     }
 
     void goneDeviceReadsTheDefaultsOfNoModel()
@@ -89,10 +89,10 @@ private slots:
         device->setCurrentDeviceUUID("JITEMPRO");
         KXActionCanvasLabel cell(device);
         giveStates(cell, QJsonArray{QJsonObject{}});
-        QCOMPARE(cell.getTitleFontSize(-1), 13);
+        QCOMPARE(cell.record().getTitleFontSize(-1), 13);
         delete device;
         device = nullptr;
-        QCOMPARE(cell.getTitleFontSize(-1), 8);
+        QCOMPARE(cell.record().getTitleFontSize(-1), 8);
     }
 
     void threeTiers()
@@ -112,32 +112,32 @@ private slots:
                         {"transparency", 40}},
             QJsonObject{{"FontStyle", "Bold Italic"}, {"TitleColor", "#abcdef"}}});
         // State 0: the global style.
-        QCOMPARE(cell.getTitleAlignment(0), QString("top"));
-        QCOMPARE(cell.getTitleFontFramily(0), QString("GlobalFamily"));
-        QVERIFY(cell.getTitleBoldState(0) && !cell.getTitleItalicState(0));
-        QVERIFY(!cell.getShowTitleState(0));
-        QCOMPARE(cell.getTitleColor(0), QColor("#102030"));
-        QVERIFY(cell.getTitleUnderlineState(0));
-        QCOMPARE(cell.getbackgroundColor(0), QColor("#aa00ff"));
-        QCOMPARE(cell.getbackgroundTransparency(0), 0);
+        QCOMPARE(cell.record().getTitleAlignment(0), QString("top"));
+        QCOMPARE(cell.record().getTitleFontFramily(0), QString("GlobalFamily"));
+        QVERIFY(cell.record().getTitleBoldState(0) && !cell.record().getTitleItalicState(0));
+        QVERIFY(!cell.record().getShowTitleState(0));
+        QCOMPARE(cell.record().getTitleColor(0), QColor("#102030"));
+        QVERIFY(cell.record().getTitleUnderlineState(0));
+        QCOMPARE(cell.record().getbackgroundColor(0), QColor("#aa00ff"));
+        QCOMPARE(cell.record().getbackgroundTransparency(0), 0);
         // State 1: present values, empty ones fall to the built-in value.
-        QCOMPARE(cell.getTitleAlignment(1), QString("bottom"));
-        QCOMPARE(cell.getTitleFontFramily(1), Utilities::getSoftwareDefaultFontFamily());
-        QVERIFY(!cell.getTitleBoldState(1) && !cell.getTitleItalicState(1));
-        QVERIFY(!cell.getShowTitleState(1));
-        QCOMPARE(cell.getTitleColor(1), QColor("#ffffff"));
-        QVERIFY(!cell.getTitleUnderlineState(1));
-        QCOMPARE(cell.getbackgroundColor(1), QColor("#010203"));
-        QCOMPARE(cell.getbackgroundTransparency(1), 40);
+        QCOMPARE(cell.record().getTitleAlignment(1), QString("bottom"));
+        QCOMPARE(cell.record().getTitleFontFramily(1), Utilities::getSoftwareDefaultFontFamily());
+        QVERIFY(!cell.record().getTitleBoldState(1) && !cell.record().getTitleItalicState(1));
+        QVERIFY(!cell.record().getShowTitleState(1));
+        QCOMPARE(cell.record().getTitleColor(1), QColor("#ffffff"));
+        QVERIFY(!cell.record().getTitleUnderlineState(1));
+        QCOMPARE(cell.record().getbackgroundColor(1), QColor("#010203"));
+        QCOMPARE(cell.record().getbackgroundTransparency(1), 40);
         // State 2: both style words.
-        QVERIFY(cell.getTitleBoldState(2) && cell.getTitleItalicState(2));
-        QCOMPARE(cell.getTitleColor(2), QColor("#abcdef"));
+        QVERIFY(cell.record().getTitleBoldState(2) && cell.record().getTitleItalicState(2));
+        QCOMPARE(cell.record().getTitleColor(2), QColor("#abcdef"));
         // Out of range: built-in values without the settings file.
-        QVERIFY(cell.getShowTitleState(5));
-        QCOMPARE(cell.getTitleAlignment(5), QString("bottom"));
-        QCOMPARE(cell.getTitleColor(5), QColor("#ffffff"));
-        QVERIFY(!cell.getTitleBoldState(5) && !cell.getTitleUnderlineState(5));
-        QCOMPARE(cell.getbackgroundTransparency(5), 0);
+        QVERIFY(cell.record().getShowTitleState(5));
+        QCOMPARE(cell.record().getTitleAlignment(5), QString("bottom"));
+        QCOMPARE(cell.record().getTitleColor(5), QColor("#ffffff"));
+        QVERIFY(!cell.record().getTitleBoldState(5) && !cell.record().getTitleUnderlineState(5));
+        QCOMPARE(cell.record().getbackgroundTransparency(5), 0);
     }
 
     void selectedStepReadsItsTitleButTheHostsStyle()
@@ -150,9 +150,9 @@ private slots:
             QJsonObject{{"State", 1},
                         {"States", QJsonArray{QJsonObject{{"Title", "s0"}}, QJsonObject{{"Title", "s1"}, {"Name", "n1"}}}}}};
         cell.record().setMultiActionItemIndex(2);
-        QCOMPARE(cell.getTitle(-1), QString("s1"));
-        QCOMPARE(cell.getName(-1), QString("n1"));
-        QCOMPARE(cell.getTitleColor(-1), QColor("#000002"));
+        QCOMPARE(cell.record().getTitle(-1), QString("s1"));
+        QCOMPARE(cell.record().getName(-1), QString("n1"));
+        QCOMPARE(cell.record().getTitleColor(-1), QColor("#000002"));
     }
 
     void settersWriteEveryOrOneState()
@@ -162,8 +162,8 @@ private slots:
         giveStates(cell, QJsonArray{QJsonObject{}, QJsonObject{}}, 1);
         QSignalSpy notify(&cell, &KXActionCanvasLabel::sigTitleParametersDidChange);
         QSignalSpy restart(&cell, &KXActionCanvasLabel::sigTryToStartMotionGraphMovie);
-        cell.setTitleColor(QColor(255, 0, 16));
-        cell.setbackgroundColor(QColor("#123456"));
+        cell.record().setTitleColor(QColor(255, 0, 16));
+        cell.record().setbackgroundColor(QColor("#123456"));
         const QJsonArray states = storedAction(mainFolder(), "0,0").value("States").toArray();
         QCOMPARE(states.at(0).toObject().value("TitleColor").toString(), QString("#ff0010"));
         QCOMPARE(states.at(1).toObject().value("TitleColor").toString(), QString("#ff0010"));
@@ -191,7 +191,7 @@ private slots:
         showMainPage(cell);
         giveStates(cell, QJsonArray{QJsonObject{}, QJsonObject{}}, 1);
         QSignalSpy notify(&cell, &KXActionCanvasLabel::sigTitleParametersDidChange);
-        cell.setTitleFontSize(size);
+        cell.record().setTitleFontSize(size);
         QCOMPARE(notify.count(), taken ? 1 : 0);
         const QJsonArray states = cell.getActionData().States;
         QCOMPARE(states.at(1).toObject().contains("FontSize"), taken);
@@ -204,20 +204,20 @@ private slots:
     {
         KXActionCanvasLabel cell(device);
         giveStates(cell, QJsonArray{QJsonObject{}});
-        cell.setTitleBoldState(true);
-        cell.setTitleItalicState(true);
+        cell.record().setTitleBoldState(true);
+        cell.record().setTitleItalicState(true);
         QCOMPARE(cell.getActionData().States.at(0).toObject().value("FontStyle").toString(), QString("Bold Italic"));
-        cell.setTitleBoldState(false);
+        cell.record().setTitleBoldState(false);
         QCOMPARE(cell.getActionData().States.at(0).toObject().value("FontStyle").toString(), QString("Italic"));
-        cell.setTitleAlignment(int(Qt::AlignTop | Qt::AlignHCenter));
-        QCOMPARE(cell.getTitleAlignment(0), QString("top"));
-        cell.setTitleAlignment(int(Qt::AlignLeft));
-        QCOMPARE(cell.getTitleAlignment(0), QString("middle"));
-        cell.setTitleAlignment(QString("Bottom")); // not one of the three words
-        QCOMPARE(cell.getTitleAlignment(0), QString("middle"));
-        cell.setTitleAlignment(QString("bottom"));
-        QCOMPARE(cell.getTitleAlignment(0), QString("bottom"));
-        cell.setTitleFontFramily(QString());
+        cell.record().setTitleAlignment(int(Qt::AlignTop | Qt::AlignHCenter));
+        QCOMPARE(cell.record().getTitleAlignment(0), QString("top"));
+        cell.record().setTitleAlignment(int(Qt::AlignLeft));
+        QCOMPARE(cell.record().getTitleAlignment(0), QString("middle"));
+        cell.record().setTitleAlignment(QString("Bottom")); // not one of the three words
+        QCOMPARE(cell.record().getTitleAlignment(0), QString("middle"));
+        cell.record().setTitleAlignment(QString("bottom"));
+        QCOMPARE(cell.record().getTitleAlignment(0), QString("bottom"));
+        cell.record().setTitleFontFramily(QString());
         QVERIFY(!cell.getActionData().States.at(0).toObject().contains("FontFamily"));
     }
 
@@ -225,10 +225,10 @@ private slots:
     {
         KXActionCanvasLabel cell(device);
         giveStates(cell, QJsonArray{QJsonObject{}});
-        cell.setShowTitleState(Qt::Checked);
-        QVERIFY(!cell.getShowTitleState(0));
-        cell.setShowTitleState(Qt::PartiallyChecked);
-        QVERIFY(cell.getShowTitleState(0));
+        cell.record().setShowTitleState(Qt::Checked);
+        QVERIFY(!cell.record().getShowTitleState(0));
+        cell.record().setShowTitleState(Qt::PartiallyChecked);
+        QVERIFY(cell.record().getShowTitleState(0));
     }
 
     void styleAtOnceAndRemoved()
@@ -236,18 +236,18 @@ private slots:
         setGlobal("FontStyle", "Bold");
         KXActionCanvasLabel cell(device);
         giveStates(cell, QJsonArray{QJsonObject{{"Title", "keep"}}, QJsonObject{}});
-        cell.setTitleStyle(Qt::Unchecked, int(Qt::AlignCenter), QString(), 99, false, false, true,
+        cell.record().setTitleStyle(Qt::Unchecked, int(Qt::AlignCenter), QString(), 99, false, false, true,
                            QColor("#00ff00"));
         const QJsonObject first = cell.getActionData().States.at(0).toObject();
         QCOMPARE(first.value("FontStyle").toString(), QString());
-        QVERIFY(!cell.getTitleBoldState(0)); // the stored empty style wins over the global one
+        QVERIFY(!cell.record().getTitleBoldState(0)); // the stored empty style wins over the global one
         QCOMPARE(first.value("FontSize"), QJsonValue(99));
         QCOMPARE(first.value("TitleAlignment").toString(), QString("middle"));
         QVERIFY(first.value("ShowTitle").toBool());
-        cell.deleteTitleStyle();
+        cell.record().deleteTitleStyle();
         const QJsonObject cleared = cell.getActionData().States.at(0).toObject();
         QCOMPARE(cleared, QJsonObject({{"Title", "keep"}}));
-        QVERIFY(cell.getTitleBoldState(0));
+        QVERIFY(cell.record().getTitleBoldState(0));
     }
 
     void titleFollowsUserTitleAndTheSelectedStep()
@@ -256,19 +256,19 @@ private slots:
         showMainPage(cell);
         giveStates(cell, QJsonArray{QJsonObject{}, QJsonObject{}});
         KXActionCanvasLabelTestAccess::mutableRecord(cell).UserTitleEnabled = false;
-        cell.setTitle("no");
+        cell.record().setTitle("no");
         QVERIFY(!cell.getActionData().States.at(0).toObject().contains("Title"));
 
         KXActionCanvasLabelTestAccess::mutableRecord(cell).UserTitleEnabled = true;
-        cell.setTitle("yes");
-        QCOMPARE(cell.getTitle(1), QString("yes"));
+        cell.record().setTitle("yes");
+        QCOMPARE(cell.record().getTitle(1), QString("yes"));
 
         KXActionCanvasLabelTestAccess::mutableRecord(cell).Actions =
             QJsonArray{QJsonObject{{"States", QJsonArray{QJsonObject{}, QJsonObject{}}}}};
         cell.record().setMultiActionItemIndex(0);
         QSignalSpy notify(&cell, &KXActionCanvasLabel::sigTitleParametersDidChange);
-        cell.setTitle("step");
-        QCOMPARE(cell.getTitle(1), QString("step"));
+        cell.record().setTitle("step");
+        QCOMPARE(cell.record().getTitle(1), QString("step"));
         QCOMPARE(notify.count(), 0);
         const QJsonObject stored = storedAction(mainFolder(), "0,0");
         QCOMPARE(stored.value("States").toArray().at(0).toObject().value("Title").toString(), QString("yes"));

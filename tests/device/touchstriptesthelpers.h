@@ -99,7 +99,7 @@ struct FakeServices
         // Every item shows one solid colour, taken from its first state's title.
         services.composedImage = [](KXActionCanvasLabel *item) {
             QImage image(item->size() * 2, QImage::Format_ARGB32);
-            const QString title = item->getTitle(0);
+            const QString title = item->record().getTitle(0);
             image.fill(title.isEmpty() ? QColor(Qt::gray) : QColor::fromHsv(qHash(title) % 360, 255, 255));
             return image;
         };

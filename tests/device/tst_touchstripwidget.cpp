@@ -139,7 +139,7 @@ private slots:
         showProfile(strip);
         strip.updateData();
         KXActionCanvasLabel *item = strip.getListLable().at(2);
-        item->setSettings(QJsonObject{{"touchbarWidth", 66}});
+        item->record().setSettings(QJsonObject{{"touchbarWidth", 66}});
         const QJsonArray stored = storedItems();
         QCOMPARE(stored.size(), 3);
         QCOMPARE(stored.at(2).toObject().value("Settings").toObject(), QJsonObject({{"touchbarWidth", 66}}));
@@ -576,7 +576,7 @@ private slots:
         QJsonObject state = states.at(1).toObject();
         state.insert("Image", "MISSINGFILE.png");
         states.replace(1, state);
-        item->setStates(states);
+        item->record().setStates(states);
 
         chooseMenuEntry(1);
         QTest::mousePress(strip.getListLable().at(0), Qt::RightButton, Qt::NoModifier, QPoint(5, 5));

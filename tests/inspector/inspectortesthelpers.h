@@ -42,7 +42,7 @@ inline void place(KXActionCanvasLabel &cell, const QString &uuid, const QJsonObj
     record.Actions = steps;
     record.Controller = controller;
     record.UserTitleEnabled = true;
-    cell.setSettings(settings);
+    cell.record().setSettings(settings);
 }
 
 inline QJsonObject stored()

@@ -129,20 +129,20 @@ private slots:
         QCOMPARE(stored.value("borderColor").toString(), QStringLiteral("#00ff00"));
 
         form.transparencySlider()->setValue(40);
-        QCOMPARE(item.getbackgroundTransparency(-1), 40);
+        QCOMPARE(item.record().getbackgroundTransparency(-1), 40);
         {
             UiPrompts::Script script;
             script.then(UiPrompts::Answer::pickColor(QColor(1, 2, 3)));
             form.backgroundSwatch()->click();
         }
-        QCOMPARE(item.getbackgroundColor(-1), QColor(1, 2, 3));
+        QCOMPARE(item.record().getbackgroundColor(-1), QColor(1, 2, 3));
         // A cancelled dialog changes nothing.
         {
             UiPrompts::Script script;
             script.then(UiPrompts::Answer::dismiss());
             form.backgroundSwatch()->click();
         }
-        QCOMPARE(item.getbackgroundColor(-1), QColor(1, 2, 3));
+        QCOMPARE(item.record().getbackgroundColor(-1), QColor(1, 2, 3));
     }
 
     void pictureFromTheEditorIsStoredInTheProfile()

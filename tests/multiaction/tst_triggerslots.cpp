@@ -183,9 +183,9 @@ private slots:
             QApplication::sendEvent(key, &drop);
             QCOMPARE(key->getActionData().UUID, QStringLiteral("com.brenwick.kexora.system.open"));
         } else if (change == "state") {
-            key->setState(0);
+            key->record().setState(0);
         } else if (change == "settings") {
-            key->setSettings(QJsonObject{{"changed", true}});
+            key->record().setSettings(QJsonObject{{"changed", true}});
         } else {
             key->deleteAction();
         }

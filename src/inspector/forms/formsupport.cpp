@@ -33,7 +33,7 @@ void store(KXActionCanvasLabel *cell, const QJsonObject &settings, bool replaceR
 {
     if (!cell)
         return;
-    cell->setSettings(settings);
+    cell->record().setSettings(settings);
     if (replaceRecord) {
         if (KXProfileManager *profiles = KXProfileManager::instance())
             profiles->tmpActionSettings = {{cell->getActionData().coordinates, cell->getSettings()}};

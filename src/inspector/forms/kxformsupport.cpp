@@ -42,7 +42,7 @@ bool storeSetting(KXActionCanvasLabel *cell, const QString &key, const QJsonValu
     if (stored == value || (value.isString() && stored.isUndefined() && value.toString().isEmpty()))
         return false;
     settings.insert(key, value);
-    cell->setSettings(settings);
+    cell->record().setSettings(settings);
     if (remember)
         rememberEditedSettings(cell, settings);
     return true;

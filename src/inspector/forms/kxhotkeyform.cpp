@@ -198,7 +198,7 @@ void KXHotkeyFormBase::pickFromMenu(int row, const QList<QString> &names)
     settings.insert(QStringLiteral("Coalesce"), true);
     settings.insert(QStringLiteral("Hotkeys"), entries);
     InspectorForm::store(cell, settings, true);
-    cell->setTitle(combination);
+    cell->record().setTitle(combination);
     if (editedItemIndex() >= 0)
         emit itemTitleChanged(combination, editedItemIndex());
     emit settingsEdited();

@@ -216,7 +216,7 @@ void KXMultiActionForm::writeInt(const char *key, int value)
         return;
     QJsonObject settings = cell->getSettings();
     settings.insert(QString::fromLatin1(key), value);
-    cell->setSettings(settings);
+    cell->record().setSettings(settings);
     emit settingsEdited();
 }
 
@@ -330,7 +330,7 @@ void KXMultiActionForm::onLoopChanged(int index)
             QJsonObject settings = cell->getSettings();
             settings.insert(QStringLiteral("enablingCycle"), 1);
             settings.insert(QStringLiteral("Step"), 0);
-            cell->setSettings(settings);
+            cell->record().setSettings(settings);
             emit settingsEdited();
         }
         m_currentStep->hide();
@@ -360,7 +360,7 @@ void KXMultiActionForm::onStepTimeChanged()
     if (settings.value(QStringLiteral("StepTime")) == QJsonValue(value))
         return;
     settings.insert(QStringLiteral("StepTime"), value);
-    cell->setThisSettings(settings);
+    cell->record().setThisSettings(settings);
     emit settingsEdited();
 }
 

@@ -272,7 +272,7 @@ void KXProfileSwitchForm::onSwitchDeviceItemChanged(int index)
     QJsonObject settings = cell->getSettings();
     settings.insert(QStringLiteral("deviceUUID"), modelKey);
     settings.insert(QStringLiteral("serialNumber"), serial);
-    cell->setSettings(settings);
+    cell->record().setSettings(settings);
     if (modelKey.isEmpty()) {
         modelKey = cell->record().getCurrentDeviceUUID();
         serial = cell->record().getSerialNumber();
@@ -324,7 +324,7 @@ void KXProfileSwitchForm::onPageIndexChanged(int index)
     if (editedItemIndex() >= 0) {
         QJsonObject settings = cell->getSettings();
         settings.insert(QStringLiteral("PageIndex"), index + 1);
-        cell->setSettings(settings);
+        cell->record().setSettings(settings);
         return;
     }
     cell->setPageIndex(index + 1);
@@ -373,7 +373,7 @@ void KXPageGotoForm::onPageIndexChanged(int index)
     if (editedItemIndex() >= 0) {
         QJsonObject settings = cell->getSettings();
         settings.insert(QStringLiteral("PageIndex"), index + 1);
-        cell->setSettings(settings);
+        cell->record().setSettings(settings);
         return;
     }
     cell->setPageIndex(index + 1);

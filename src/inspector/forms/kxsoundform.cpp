@@ -114,7 +114,7 @@ void KXSoundForm::selectAudioFile()
     const FileInformation information = cell->getFileInformation(file);
     cell->setFileInformation(information);
     Utilities::saveSelectAudioFilePath(information.folderPath);
-    cell->setTitle(information.name);
+    cell->record().setTitle(information.name);
     {
         m_typingPause->stop();
         const QSignalBlocker blocker(m_file);
@@ -137,7 +137,7 @@ void KXSoundForm::takePath()
     const FileInformation information = cell->getFileInformation(path);
     cell->setFileInformation(information);
     Utilities::saveOpenFilePath(information.folderPath);
-    cell->setTitle(information.name);
+    cell->record().setTitle(information.name);
     InspectorForm::storeValue(cell, QStringLiteral("path"), path, false);
     emit settingsEdited();
 }

@@ -163,8 +163,8 @@ void KXTouchbarSettingForm::showTouchbarSettingWidget(KXActionCanvasLabel *item)
     // Filling runs the handlers of controls that move, as a change of the user would.
     const QJsonObject settings = item->getSettings();
     m_width->setValue(int(widths().indexOf(settings.value(QStringLiteral("touchbarWidth")).toInt(widths().at(kDefaultWidthIndex)))));
-    m_transparency->setValue(item->getbackgroundTransparency(-1));
-    m_backgroundColour = item->getbackgroundColor(-1);
+    m_transparency->setValue(item->record().getbackgroundTransparency(-1));
+    m_backgroundColour = item->record().getbackgroundColor(-1);
     paint(m_backgroundSwatch, m_backgroundColour);
     m_borderStyle->setCurrentIndex(settings.value(QStringLiteral("borderStyle")).toInt(0));
     m_borderColour = QColor(settings.value(QStringLiteral("borderColor")).toString(QStringLiteral("#ffffff")));
@@ -179,7 +179,7 @@ void KXTouchbarSettingForm::announce(KXActionCanvasLabel *item)
     if (KXPluginServer *server = KXPluginServer::existingInstance())
         server->didReceiveSettings(QString(), item->getActionUUID(), item->getContext(), item->record().getCurrentDeviceUUID(),
                                    item->getSettings(), item->record().getColumn(), item->record().getRow(), item->record().getState(),
-                                   item->isInMultiAction(), item->record().getController(), item->record().getSerialNumber());
+                                   item->record().isInMultiAction(), item->record().getController(), item->record().getSerialNumber());
     emit item->sigUpdateTouchbarWidget();
 }
 
@@ -187,7 +187,7 @@ void KXTouchbarSettingForm::writeSetting(const QString &key, const QJsonValue &v
 {
     QJsonObject settings = m_item->getSettings();
     settings.insert(key, value);
-    m_item->setSettings(settings);
+    m_item->record().setSettings(settings);
 }
 
 void KXTouchbarSettingForm::onWidthChanged(int index)
@@ -204,7 +204,7 @@ void KXTouchbarSettingForm::onTransparencyChanged(int value)
 {
     if (!m_item)
         return;
-    m_item->setbackgroundTransparency(value);
+    m_item->record().setbackgroundTransparency(value);
     m_item->updateThisPixmap();
     m_item->picture().sendThisPixmap();
 }
@@ -251,7 +251,7 @@ void KXTouchbarSettingForm::pickBackgroundColour()
     m_backgroundColour = colour;
     paint(m_backgroundSwatch, colour);
     m_item->tryToRemoveOldBackGroundImage();
-    m_item->setbackgroundColor(colour);
+    m_item->record().setbackgroundColor(colour);
     m_item->updateThisPixmap();
 }
 

@@ -90,7 +90,7 @@ void KXWebsiteForm::webUrlChanged(const QString &text)
         return;
     QJsonObject settings = cell->getSettings();
     settings.insert(QStringLiteral("path"), text);
-    cell->setSettings(settings);
+    cell->record().setSettings(settings);
     emit settingsEdited();
     const QUrl url(text, QUrl::TolerantMode);
     if (!url.isValid())
@@ -108,7 +108,7 @@ void KXWebsiteForm::webCheckStateChanged(int state)
         return;
     QJsonObject settings = cell->getSettings();
     settings.insert(QStringLiteral("openInBrowser"), openInBrowser);
-    cell->setSettings(settings);
+    cell->record().setSettings(settings);
     KXFormSupport::rememberEditedSettings(cell, settings);
     emit settingsEdited();
 }
@@ -120,6 +120,6 @@ void KXWebsiteForm::browserChosen(int index)
         return;
     QJsonObject settings = cell->getSettings();
     settings.insert(kBrowser, m_browsers->itemData(index).toString());
-    cell->setSettings(settings);
+    cell->record().setSettings(settings);
     emit settingsEdited();
 }

@@ -1,4 +1,4 @@
-#include "cell/kxactioncanvaslabel.h"
+#include "cell/cellrecord.h"
 
 #include "common/utilities_language.h"
 #include "common/utilities_paths.h"
@@ -42,35 +42,35 @@ QString fontStyleText(bool bold, bool italic)
 
 } // namespace
 
-bool KXActionCanvasLabel::ownStateIndex(int stateIndex, int *resolved) const
+bool KXCellRecord::ownStateIndex(int stateIndex, int *resolved) const
 {
-    const int index = stateIndex == -1 ? record().getState() : stateIndex;
+    const int index = stateIndex == -1 ? getState() : stateIndex;
     if (resolved)
         *resolved = index;
-    return index >= 0 && index < record().actionData.States.size();
+    return index >= 0 && index < actionData.States.size();
 }
 
 // ---- Getters -----------------------------------------------------------------------------------
 
-QString KXActionCanvasLabel::getName(int stateIndex) const
+QString KXCellRecord::getName(int stateIndex) const
 {
-    const int index = stateIndex == -1 ? record().getState() : stateIndex;
-    const QJsonArray states = record().getStates();
+    const int index = stateIndex == -1 ? getState() : stateIndex;
+    const QJsonArray states = getStates();
     if (index < 0 || index >= states.size())
         return QString();
     return states.at(index).toObject().value(QLatin1String("Name")).toString();
 }
 
-QString KXActionCanvasLabel::getTitle(int stateIndex) const
+QString KXCellRecord::getTitle(int stateIndex) const
 {
-    const int index = stateIndex == -1 ? record().getState() : stateIndex;
-    const QJsonArray states = record().getStates();
+    const int index = stateIndex == -1 ? getState() : stateIndex;
+    const QJsonArray states = getStates();
     if (index < 0 || index >= states.size())
         return QString();
-    return shownTitle(record().actionData.UUID, states.at(index).toObject().value(QLatin1String("Title")).toString());
+    return shownTitle(actionData.UUID, states.at(index).toObject().value(QLatin1String("Title")).toString());
 }
 
-QString KXActionCanvasLabel::shownTitle(const QString &kind, const QString &stored)
+QString KXCellRecord::shownTitle(const QString &kind, const QString &stored)
 {
     if (stored.isEmpty())
         return stored;
@@ -83,28 +83,28 @@ QString KXActionCanvasLabel::shownTitle(const QString &kind, const QString &stor
     return Utilities::titleInInterfaceLanguage(folder, kind, stored, KXCoreConfiguration::getSoftwareUUID());
 }
 
-bool KXActionCanvasLabel::userTitleEnabled() const
+bool KXCellRecord::userTitleEnabled() const
 {
-    return record().actionData.UserTitleEnabled;
+    return actionData.UserTitleEnabled;
 }
 
-bool KXActionCanvasLabel::getShowTitleState(int stateIndex) const
+bool KXCellRecord::getShowTitleState(int stateIndex) const
 {
     int index = 0;
     if (!ownStateIndex(stateIndex, &index))
         return true;
-    const QJsonObject state = record().actionData.States.at(index).toObject();
+    const QJsonObject state = actionData.States.at(index).toObject();
     if (state.contains(QLatin1String("ShowTitle")))
         return state.value(QLatin1String("ShowTitle")).toBool(false);
     return globalTitleStyle("ShowTitle", true).toBool();
 }
 
-QColor KXActionCanvasLabel::getTitleColor(int stateIndex) const
+QColor KXCellRecord::getTitleColor(int stateIndex) const
 {
     int index = 0;
     QColor color;
     if (ownStateIndex(stateIndex, &index)) {
-        const QJsonObject state = record().actionData.States.at(index).toObject();
+        const QJsonObject state = actionData.States.at(index).toObject();
         if (state.contains(QLatin1String("TitleColor")))
             color = QColor(state.value(QLatin1String("TitleColor")).toString());
         else
@@ -113,11 +113,11 @@ QColor KXActionCanvasLabel::getTitleColor(int stateIndex) const
     return color.isValid() ? color : QColor(QStringLiteral("#ffffff"));
 }
 
-QColor KXActionCanvasLabel::getbackgroundColor(int stateIndex) const
+QColor KXCellRecord::getbackgroundColor(int stateIndex) const
 {
     int index = 0;
     if (ownStateIndex(stateIndex, &index)) {
-        const QColor color(record().actionData.States.at(index).toObject()
+        const QColor color(actionData.States.at(index).toObject()
                                .value(QLatin1String("backgroundColor")).toString());
         if (color.isValid())
             return color;
@@ -125,21 +125,21 @@ QColor KXActionCanvasLabel::getbackgroundColor(int stateIndex) const
     return QColor(QStringLiteral("#aa00ff"));
 }
 
-int KXActionCanvasLabel::getbackgroundTransparency(int stateIndex) const
+int KXCellRecord::getbackgroundTransparency(int stateIndex) const
 {
     int index = 0;
     if (!ownStateIndex(stateIndex, &index))
         return 0;
-    return record().actionData.States.at(index).toObject().value(QLatin1String("transparency")).toInt(0);
+    return actionData.States.at(index).toObject().value(QLatin1String("transparency")).toInt(0);
 }
 
-QString KXActionCanvasLabel::getTitleAlignment(int stateIndex) const
+QString KXCellRecord::getTitleAlignment(int stateIndex) const
 {
     const QString fallback = QStringLiteral("bottom");
     int index = 0;
     if (!ownStateIndex(stateIndex, &index))
         return fallback;
-    const QJsonObject state = record().actionData.States.at(index).toObject();
+    const QJsonObject state = actionData.States.at(index).toObject();
     if (state.contains(QLatin1String("TitleAlignment"))) {
         const QString text = state.value(QLatin1String("TitleAlignment")).toString();
         return text.isEmpty() ? fallback : text;
@@ -148,12 +148,12 @@ QString KXActionCanvasLabel::getTitleAlignment(int stateIndex) const
     return global.isEmpty() ? fallback : global;
 }
 
-QString KXActionCanvasLabel::getTitleFontFramily(int stateIndex) const
+QString KXCellRecord::getTitleFontFramily(int stateIndex) const
 {
     int index = 0;
     if (!ownStateIndex(stateIndex, &index))
         return Utilities::getSoftwareDefaultFontFamily();
-    const QJsonObject state = record().actionData.States.at(index).toObject();
+    const QJsonObject state = actionData.States.at(index).toObject();
     QString family;
     if (state.contains(QLatin1String("FontFamily")))
         family = state.value(QLatin1String("FontFamily")).toString();
@@ -162,37 +162,37 @@ QString KXActionCanvasLabel::getTitleFontFramily(int stateIndex) const
     return family.isEmpty() ? Utilities::getSoftwareDefaultFontFamily() : family;
 }
 
-bool KXActionCanvasLabel::getTitleBoldState(int stateIndex) const
+bool KXCellRecord::getTitleBoldState(int stateIndex) const
 {
     int index = 0;
     if (!ownStateIndex(stateIndex, &index))
         return false;
-    const QJsonObject state = record().actionData.States.at(index).toObject();
+    const QJsonObject state = actionData.States.at(index).toObject();
     const QString style = state.contains(QLatin1String("FontStyle"))
                               ? state.value(QLatin1String("FontStyle")).toString()
                               : globalTitleStyle("FontStyle", QString()).toString();
     return style.contains(QLatin1String("Bold"));
 }
 
-bool KXActionCanvasLabel::getTitleItalicState(int stateIndex) const
+bool KXCellRecord::getTitleItalicState(int stateIndex) const
 {
     int index = 0;
     if (!ownStateIndex(stateIndex, &index))
         return false;
-    const QJsonObject state = record().actionData.States.at(index).toObject();
+    const QJsonObject state = actionData.States.at(index).toObject();
     const QString style = state.contains(QLatin1String("FontStyle"))
                               ? state.value(QLatin1String("FontStyle")).toString()
                               : globalTitleStyle("FontStyle", QString()).toString();
     return style.contains(QLatin1String("Italic"));
 }
 
-int KXActionCanvasLabel::getTitleFontSize(int stateIndex) const
+int KXCellRecord::getTitleFontSize(int stateIndex) const
 {
-    const QPair<int, int> defaults = ModelTitles::defaultFontSizes(record().getCurrentDeviceUUID());
+    const QPair<int, int> defaults = ModelTitles::defaultFontSizes(getCurrentDeviceUUID());
     int index = 0;
     if (!ownStateIndex(stateIndex, &index))
         return defaults.first;
-    const QJsonObject state = record().actionData.States.at(index).toObject();
+    const QJsonObject state = actionData.States.at(index).toObject();
     if (!state.contains(QLatin1String("FontSize"))) {
         bool ok = false;
         const int global = globalTitleStyle("FontSize", defaults.first).toInt(&ok);
@@ -211,12 +211,12 @@ int KXActionCanvasLabel::getTitleFontSize(int stateIndex) const
     return size != 0 ? size : defaults.second;
 }
 
-bool KXActionCanvasLabel::getTitleUnderlineState(int stateIndex) const
+bool KXCellRecord::getTitleUnderlineState(int stateIndex) const
 {
     int index = 0;
     if (!ownStateIndex(stateIndex, &index))
         return false;
-    const QJsonObject state = record().actionData.States.at(index).toObject();
+    const QJsonObject state = actionData.States.at(index).toObject();
     if (state.contains(QLatin1String("FontUnderline")))
         return state.value(QLatin1String("FontUnderline")).toBool(false);
     return globalTitleStyle("FontUnderline", false).toBool();
@@ -224,67 +224,67 @@ bool KXActionCanvasLabel::getTitleUnderlineState(int stateIndex) const
 
 // ---- Setters -----------------------------------------------------------------------------------
 
-void KXActionCanvasLabel::writeIntoEveryState(const QString &key, const QJsonValue &value)
+void KXCellRecord::writeIntoEveryState(const QString &key, const QJsonValue &value)
 {
-    for (int i = 0; i < record().actionData.States.size(); ++i) {
-        QJsonObject state = record().actionData.States.at(i).toObject();
+    for (int i = 0; i < actionData.States.size(); ++i) {
+        QJsonObject state = actionData.States.at(i).toObject();
         state.insert(key, value);
-        record().actionData.States.replace(i, state);
+        actionData.States.replace(i, state);
     }
 }
 
-void KXActionCanvasLabel::afterTitleChange()
+void KXCellRecord::afterTitleChange()
 {
-    emit sigTitleParametersDidChange();
-    record().storeAction();
-    emit sigTryToStartMotionGraphMovie();
+    emit titleParametersChanged();
+    storeAction();
+    emit shownPictureChanged();
 }
 
-void KXActionCanvasLabel::setTitle(const QString &title)
+void KXCellRecord::setTitle(const QString &title)
 {
-    if (!record().actionData.UserTitleEnabled)
+    if (!actionData.UserTitleEnabled)
         return;
-    if (record().multiActionItemIndex == -1) {
+    if (multiActionItemIndex == -1) {
         writeIntoEveryState(QStringLiteral("Title"), title);
         afterTitleChange();
         return;
     }
-    QJsonArray states = record().getStates();
+    QJsonArray states = getStates();
     for (int i = 0; i < states.size(); ++i) {
         QJsonObject state = states.at(i).toObject();
         state.insert(QStringLiteral("Title"), title);
         states.replace(i, state);
     }
-    QJsonObject item = record().selectedItem();
+    QJsonObject item = selectedItem();
     item.insert(QStringLiteral("States"), states);
-    record().setMultiActionItemData(item, record().multiActionItemIndex);
+    setMultiActionItemData(item, multiActionItemIndex);
 }
 
-void KXActionCanvasLabel::setShowTitleState(bool show)
+void KXCellRecord::setShowTitleState(bool show)
 {
     writeIntoEveryState(QStringLiteral("ShowTitle"), show);
     afterTitleChange();
 }
 
-void KXActionCanvasLabel::setShowTitleState(Qt::CheckState hideWhenChecked)
+void KXCellRecord::setShowTitleState(Qt::CheckState hideWhenChecked)
 {
     // The check box of the title form says "hide the title".
     setShowTitleState(hideWhenChecked != Qt::Checked);
 }
 
-void KXActionCanvasLabel::setTitleColor(const QColor &color)
+void KXCellRecord::setTitleColor(const QColor &color)
 {
     writeIntoEveryState(QStringLiteral("TitleColor"), color.name());
     afterTitleChange();
 }
 
-void KXActionCanvasLabel::setTitleAlignment(int alignment)
+void KXCellRecord::setTitleAlignment(int alignment)
 {
     writeIntoEveryState(QStringLiteral("TitleAlignment"), alignmentText(alignment));
     afterTitleChange();
 }
 
-void KXActionCanvasLabel::setTitleAlignment(const QString &alignment)
+void KXCellRecord::setTitleAlignment(const QString &alignment)
 {
     if (alignment != QLatin1String("top") && alignment != QLatin1String("bottom")
         && alignment != QLatin1String("middle"))
@@ -293,7 +293,7 @@ void KXActionCanvasLabel::setTitleAlignment(const QString &alignment)
     afterTitleChange();
 }
 
-void KXActionCanvasLabel::setTitleFontFramily(const QString &family)
+void KXCellRecord::setTitleFontFramily(const QString &family)
 {
     if (family.isEmpty())
         return;
@@ -301,45 +301,45 @@ void KXActionCanvasLabel::setTitleFontFramily(const QString &family)
     afterTitleChange();
 }
 
-void KXActionCanvasLabel::setTitleBoldState(bool bold)
+void KXCellRecord::setTitleBoldState(bool bold)
 {
     writeIntoEveryState(QStringLiteral("FontStyle"), fontStyleText(bold, getTitleItalicState(-1)));
     afterTitleChange();
 }
 
-void KXActionCanvasLabel::setTitleItalicState(bool italic)
+void KXCellRecord::setTitleItalicState(bool italic)
 {
     writeIntoEveryState(QStringLiteral("FontStyle"), fontStyleText(getTitleBoldState(-1), italic));
     afterTitleChange();
 }
 
-void KXActionCanvasLabel::setTitleUnderlineState(bool underline)
+void KXCellRecord::setTitleUnderlineState(bool underline)
 {
     writeIntoEveryState(QStringLiteral("FontUnderline"), underline);
     afterTitleChange();
 }
 
-void KXActionCanvasLabel::setTitleFontSize(int size)
+void KXCellRecord::setTitleFontSize(int size)
 {
     if (size < 6 || size > 42)
         return;
-    const int index = record().actionData.State;
-    if (index >= 0 && index < record().actionData.States.size()) {
-        QJsonObject state = record().actionData.States.at(index).toObject();
+    const int index = actionData.State;
+    if (index >= 0 && index < actionData.States.size()) {
+        QJsonObject state = actionData.States.at(index).toObject();
         state.insert(QStringLiteral("FontSize"), size);
-        record().actionData.States.replace(index, state);
+        actionData.States.replace(index, state);
     }
     afterTitleChange();
 }
 
-void KXActionCanvasLabel::setTitleStyle(Qt::CheckState show, int alignment, const QString &family,
+void KXCellRecord::setTitleStyle(Qt::CheckState show, int alignment, const QString &family,
                                         int size, bool bold, bool italic, bool underline,
                                         const QColor &color)
 {
     const QString alignmentValue = alignmentText(alignment);
     const QString styleValue = fontStyleText(bold, italic);
-    for (int i = 0; i < record().actionData.States.size(); ++i) {
-        QJsonObject state = record().actionData.States.at(i).toObject();
+    for (int i = 0; i < actionData.States.size(); ++i) {
+        QJsonObject state = actionData.States.at(i).toObject();
         state.insert(QStringLiteral("FontStyle"), styleValue);
         state.insert(QStringLiteral("TitleAlignment"), alignmentValue);
         state.insert(QStringLiteral("FontUnderline"), underline);
@@ -347,12 +347,12 @@ void KXActionCanvasLabel::setTitleStyle(Qt::CheckState show, int alignment, cons
         state.insert(QStringLiteral("FontSize"), size);
         state.insert(QStringLiteral("ShowTitle"), show != Qt::Checked);
         state.insert(QStringLiteral("TitleColor"), color.name());
-        record().actionData.States.replace(i, state);
+        actionData.States.replace(i, state);
     }
     afterTitleChange();
 }
 
-void KXActionCanvasLabel::deleteTitleStyle()
+void KXCellRecord::deleteTitleStyle()
 {
     static const QStringList keys = {
         QStringLiteral("FontStyle"),  QStringLiteral("TitleAlignment"),
@@ -360,33 +360,33 @@ void KXActionCanvasLabel::deleteTitleStyle()
         QStringLiteral("FontSize"),   QStringLiteral("ShowTitle"),
         QStringLiteral("TitleColor"),
     };
-    for (int i = 0; i < record().actionData.States.size(); ++i) {
-        QJsonObject state = record().actionData.States.at(i).toObject();
+    for (int i = 0; i < actionData.States.size(); ++i) {
+        QJsonObject state = actionData.States.at(i).toObject();
         for (const QString &key : keys)
             state.remove(key);
-        record().actionData.States.replace(i, state);
+        actionData.States.replace(i, state);
     }
     afterTitleChange();
 }
 
-void KXActionCanvasLabel::setbackgroundColor(const QColor &color)
+void KXCellRecord::setbackgroundColor(const QColor &color)
 {
-    const int index = record().getState();
-    if (index >= 0 && index < record().actionData.States.size()) {
-        QJsonObject state = record().actionData.States.at(index).toObject();
+    const int index = getState();
+    if (index >= 0 && index < actionData.States.size()) {
+        QJsonObject state = actionData.States.at(index).toObject();
         state.insert(QStringLiteral("backgroundColor"), color.name());
-        record().actionData.States.replace(index, state);
+        actionData.States.replace(index, state);
     }
-    record().storeAction();
+    storeAction();
 }
 
-void KXActionCanvasLabel::setbackgroundTransparency(int transparency)
+void KXCellRecord::setbackgroundTransparency(int transparency)
 {
-    const int index = record().getState();
-    if (index >= 0 && index < record().actionData.States.size()) {
-        QJsonObject state = record().actionData.States.at(index).toObject();
+    const int index = getState();
+    if (index >= 0 && index < actionData.States.size()) {
+        QJsonObject state = actionData.States.at(index).toObject();
         state.insert(QStringLiteral("transparency"), transparency);
-        record().actionData.States.replace(index, state);
+        actionData.States.replace(index, state);
     }
-    record().storeAction();
+    storeAction();
 }

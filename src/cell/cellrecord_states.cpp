@@ -1,4 +1,4 @@
-#include "cell/kxactioncanvaslabel.h"
+#include "cell/cellrecord.h"
 
 namespace {
 
@@ -7,65 +7,65 @@ const QLatin1String kOpenFolderKind("com.brenwick.kexora.profile.openchild");
 
 } // namespace
 
-void KXActionCanvasLabel::setState(int index, bool keepMovie)
+void KXCellRecord::setState(int index, bool keepMovie)
 {
-    if (record().multiActionItemIndex == -1) {
-        record().actionData.State = index;
-        record().storeAction();
+    if (multiActionItemIndex == -1) {
+        actionData.State = index;
+        storeAction();
         if (!keepMovie)
-            emit sigTryToStartMotionGraphMovie();
+            emit shownPictureChanged();
         return;
     }
-    QJsonObject item = record().selectedItem();
+    QJsonObject item = selectedItem();
     item.insert(QStringLiteral("State"), index);
-    record().setMultiActionItemData(item, record().multiActionItemIndex);
+    setMultiActionItemData(item, multiActionItemIndex);
 }
 
-void KXActionCanvasLabel::setStates(const QJsonArray &states)
+void KXCellRecord::setStates(const QJsonArray &states)
 {
-    if (record().multiActionItemIndex == -1) {
-        record().actionData.States = states;
-        record().storeAction();
-        emit sigTryToStartMotionGraphMovie();
+    if (multiActionItemIndex == -1) {
+        actionData.States = states;
+        storeAction();
+        emit shownPictureChanged();
         return;
     }
-    QJsonObject item = record().selectedItem();
+    QJsonObject item = selectedItem();
     item.insert(QStringLiteral("States"), states);
-    record().setMultiActionItemData(item, record().multiActionItemIndex);
+    setMultiActionItemData(item, multiActionItemIndex);
 }
 
-void KXActionCanvasLabel::setThisSettings(const QJsonObject &settings)
+void KXCellRecord::setThisSettings(const QJsonObject &settings)
 {
-    record().actionData.Settings = settings;
-    record().storeAction();
+    actionData.Settings = settings;
+    storeAction();
 }
 
-void KXActionCanvasLabel::setSettings(const QJsonObject &settings)
+void KXCellRecord::setSettings(const QJsonObject &settings)
 {
-    if (record().multiActionItemIndex == -1) {
+    if (multiActionItemIndex == -1) {
         QJsonObject replacement = settings;
         // A folder key without its "ProfileUUID" would lose its folder for good: the folder
         // stays on disk, but nothing could open, copy or delete it any more.
-        if (record().actionData.UUID == kOpenFolderKind && !replacement.contains(kProfileUUID)
-            && record().actionData.Settings.contains(kProfileUUID))
-            replacement.insert(kProfileUUID, record().actionData.Settings.value(kProfileUUID));
-        record().actionData.Settings = replacement;
-        record().storeAction();
+        if (actionData.UUID == kOpenFolderKind && !replacement.contains(kProfileUUID)
+            && actionData.Settings.contains(kProfileUUID))
+            replacement.insert(kProfileUUID, actionData.Settings.value(kProfileUUID));
+        actionData.Settings = replacement;
+        storeAction();
         return;
     }
     QJsonObject replacement = settings;
-    const QJsonObject current = record().getMultiActionItemSettingsData(record().multiActionItemIndex);
+    const QJsonObject current = getMultiActionItemSettingsData(multiActionItemIndex);
     if (!replacement.contains(kProfileUUID) && current.contains(kProfileUUID))
         replacement.insert(kProfileUUID, current.value(kProfileUUID));
-    record().setMultiActionItemSettingsData(replacement, record().multiActionItemIndex);
+    setMultiActionItemSettingsData(replacement, multiActionItemIndex);
 }
 
-bool KXActionCanvasLabel::isInMultiAction() const
+bool KXCellRecord::isInMultiAction() const
 {
-    return !record().actionData.Actions.isEmpty();
+    return !actionData.Actions.isEmpty();
 }
 
-QList<StatesData> KXActionCanvasLabel::StatesJsonArrayToStatesData(const QJsonArray &states)
+QList<StatesData> KXCellRecord::StatesJsonArrayToStatesData(const QJsonArray &states)
 {
     QList<StatesData> records;
     records.reserve(states.size());
