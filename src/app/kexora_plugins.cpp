@@ -133,18 +133,18 @@ void Kexora::installPluginServices(KXPluginServer *server)
     // An interactive background presses its own cell: the plugin hears the key and the touch.
     views.pressCell = [](KXActionCanvasLabel *cell, bool down) {
         if (down) {
-            cell->keyDown();
-            cell->keyDownCord();
+            cell->runner().keyDown();
+            cell->runner().keyDownCord();
         } else {
-            cell->keyUp();
-            cell->keyUpCord();
+            cell->runner().keyUp();
+            cell->runner().keyUpCord();
         }
     };
     views.propertyInspectorVisible = [](KXActionCanvasLabel *cell, bool shown) {
         if (shown)
-            cell->propertyInspectorDidAppear();
+            cell->runner().propertyInspectorDidAppear();
         else
-            cell->propertyInspectorDidDisappear();
+            cell->runner().propertyInspectorDidDisappear();
     };
     views.startCarousel = [](KXActionCanvasLabel *cell) {
         cell->runner().PlayPerformMultiActionLunBo();

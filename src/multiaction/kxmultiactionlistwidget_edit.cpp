@@ -440,8 +440,8 @@ void KXMultiActionListWidget::onTriggeredPasteItemAction()
         if (m_cell) {
             const int newRow = row(added);
             m_cell->setMultiActionItemIndex(newRow);
-            m_cell->willAppear();
-            m_cell->titleParametersDidChange();
+            m_cell->runner().willAppear();
+            m_cell->runner().titleParametersDidChange();
             emit sigMultiActionCurrentItemChanged(newRow, uuid);
         }
     }
