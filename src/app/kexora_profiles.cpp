@@ -80,7 +80,7 @@ void Kexora::profileChanged(ProfileInformation profileInformation, int page, boo
     if (actionCanvasWidget) {
         for (KXDeviceDisplayWidget *view : actionCanvasWidget->getDeviceWidgetList()) {
             for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList())
-                cell->stopMultiThreadControlList();
+                cell->runner().stopMultiThreadControlList();
         }
     }
 

@@ -592,7 +592,7 @@ std::vector<Interface> declaredInterfaces()
         {"KXActionCanvasLabel::PluginSystem::closeInspectorConnection",
          [](const Kexora *) { return set(Cell::pluginSystem().closeInspectorConnection); }, true},
         {"KXActionCanvasLabel::setMultiActionStepExecutor",
-         [](const Kexora *) { return Cell::hasMultiActionStepExecutor(); }, true},
+         [](const Kexora *) { return KXCellRunner::hasMultiActionStepExecutor(); }, true},
         {"KXActionCanvasLabel::setKnobHotkeyKeys", [](const Kexora *) { return KXCellRunner::hasKnobHotkeyKeys(); }, true},
         {"KXActionCanvasLabel::setHardwareKeyDown", [](const Kexora *) { return KXCellRunner::hasHardwareKeyDown(); }, true},
         {"KXActionCanvasLabel::setItemActionRunner", [](const Kexora *) { return KXCellRunner::hasItemActionRunner(); }, true},

@@ -344,7 +344,7 @@ void KXActionCanvasWidget::onUsbDeviceDisconnected(QPointer<KXDevice> tmpDevice)
         for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
             cell->tryToStopMotionGraphMovie();
             // Steps of a keypad that left do not go on.
-            cell->stopMultiThreadControlList();
+            cell->runner().stopMultiThreadControlList();
         }
     }
     // Web pages must not reach a keyboard that left: the next ready keyboard serves them.

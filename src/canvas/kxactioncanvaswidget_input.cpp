@@ -72,7 +72,7 @@ void KXActionCanvasWidget::setCellInputOperations(CellInputOperations *operation
 
 CellInputOperations &KXActionCanvasWidget::cellInputOperations()
 {
-    return installedInputOperations ? *installedInputOperations : KXActionCanvasLabel::inputOperations();
+    return installedInputOperations ? *installedInputOperations : KXCellRunner::inputOperations();
 }
 
 void KXActionCanvasWidget::setWindowServices(CanvasWindowServices *services)

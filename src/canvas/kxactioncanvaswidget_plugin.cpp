@@ -52,7 +52,7 @@ void KXActionCanvasWidget::setCellPluginOperations(CellPluginOperations *operati
 
 CellPluginOperations &KXActionCanvasWidget::cellPluginOperations()
 {
-    return installedCellOperations ? *installedCellOperations : KXActionCanvasLabel::pluginOperations();
+    return installedCellOperations ? *installedCellOperations : KXCellRunner::pluginOperations();
 }
 
 void KXActionCanvasWidget::setOverlayTimingForTesting(int alertSleep, int okSleep, int hold)

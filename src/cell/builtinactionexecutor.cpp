@@ -813,9 +813,9 @@ Result multiActionDown(const QJsonObject &settings, const Context &context)
         result.forwardPress = false;
         return result;
     }
-    if (intOf(settings, "enablingCycle", 0) == 1 && cell->stopMultiThreadControlList())
+    if (intOf(settings, "enablingCycle", 0) == 1 && cell->runner().stopMultiThreadControlList())
         return done(); // the press ends the cycling run
-    cell->startPerformMultiAction(-1);
+    cell->runner().startPerformMultiAction(-1);
     return done();
 }
 
@@ -830,7 +830,7 @@ Result carousel(const QJsonObject &action, const Context &context)
         return failed(QStringLiteral("the key is gone"));
     const int counter = cell->runner().getCarouselStep();
     const int index = counter <= 0 ? 0 : (counter - 1) % count;
-    cell->startPerformMultiAction(index);
+    cell->runner().startPerformMultiAction(index);
     return done();
 }
 
@@ -1021,7 +1021,7 @@ Result started(const Call &c) { return multiActionDown(c.settings, c.context); }
 Result routineUp(const Call &c)
 {
     if (c.context.cell && intOf(c.settings, "enablingCycle", 0) == 1 && intOf(c.settings, "cycleMode", 0) == 1)
-        c.context.cell->stopMultiThreadControlList();
+        c.context.cell->runner().stopMultiThreadControlList();
     return done();
 }
 

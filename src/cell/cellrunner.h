@@ -5,6 +5,8 @@
 #include <QElapsedTimer>
 #include <QJsonObject>
 #include <QList>
+#include <QMap>
+#include <QMutex>
 #include <QObject>
 #include <QPointer>
 #include <QRecursiveMutex>
@@ -12,7 +14,11 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
+class CellInputOperations;
+class CellPluginOperations;
+namespace MultiAction { class RunControl; }
 class QThread;
 class QTimer;
 class QWebSocket;
@@ -33,6 +39,13 @@ public:
 
     KXActionCanvasLabel &cell() { return owner; }
     const KXActionCanvasLabel &cell() const { return owner; }
+
+    // ---- What the canvas asks of a cell (cellrunner_operations.cpp) -------------------------
+    // The cell's answers to device input and to plugin commands. Work done outside the cell is
+    // asked for with a request signal (sigSendThisPixmap, sigUpdateThisPixmap,
+    // sigExecPerformAction, sigPluginDialUp).
+    static CellInputOperations &inputOperations();
+    static CellPluginOperations &pluginOperations();
 
     // ---- One-shot deferred tasks (cellrunner_tasks.cpp) -----------------------------
     enum class Task {
@@ -219,6 +232,78 @@ private:
     int wheelPending = 0;
     QList<int> wheelDirections;
     bool pluginDialHeld = false;
+
+    // ---- Multi-action runs (cellrunner_multiaction.cpp) -------------------------------------
+public:
+    // Starts a run of the cell's steps on a thread of its own: -1 all steps (a toggle: its next
+    // one), 0 or more that one step. Steps without an "ActionID" get one first. The run works
+    // on a copy of the steps; the cell stops it and waits for it before it goes.
+    void startPerformMultiAction(int index);
+    // Tells every registered run of the cell to stop after its current step; true when there
+    // was one. clear also forgets them.
+    bool stopMultiThreadControlList();
+    bool clearMultiThreadControlList();
+    // Whether a run of the cell has not ended yet.
+    bool isMultiActionRunning() const;
+
+    // Runs one phase of one built-in step of a run, on the run's thread (the built-in action
+    // executor installs it). It must not wait for the main thread: the cell waits for its runs
+    // when it is destroyed. Without one, built-in steps do nothing.
+    using MultiActionPhase = int; // 0 press, 1 release
+    using MultiActionStepExecutor = std::function<void(KXActionCanvasLabel *cell, const QJsonObject &step,
+                                                       int position, MultiActionPhase phase)>;
+    static void setMultiActionStepExecutor(const MultiActionStepExecutor &executor);
+    static bool hasMultiActionStepExecutor();
+private:
+    // A plugin step of a run: keyDown and keyUp to the step's plugin, sent from the main thread.
+    void sendMultiActionPluginStep(const QJsonObject &step, bool down);
+    void stopAndJoinMultiActions();
+    QMutex multiActionMutex; // guards runControls, the stop flags of the cell's running runs
+    QMap<QString, QList<std::shared_ptr<MultiAction::RunControl>>> runControls; // by location
+    QList<QPointer<QThread>> multiActionThreads;
+
+    // ---- Plugin events of the cell (cellrunner_pluginevents.cpp) ----------------------------
+public:
+    void willAppear();
+    void titleParametersDidChange();
+    void willAppearMultiActionItems(const QStringList &uuids);
+    void titleParametersDidChangeMultiActionItems(const QStringList &uuids);
+    // The plugin of the cell's action went (removed true) or came back; notify tells plugins.
+    void thePluginHaveBeenRemoved(bool removed, bool notify);
+    void propertyInspectorDidDisappear();
+    void propertyInspectorDidAppear();
+    void keyDown();
+    void keyUp();
+    void keyDown(const QPoint &point, bool left);
+    void keyUp(const QPoint &point, bool left);
+    void sendDeviceCoordinates(const QPoint &point, bool left);
+    void keyDownCord();
+    void keyUpCord();
+    void dialDown();
+    void dialUp();
+    void dialRotate(int ticks, bool pressed);
+    void pluginDeleteAction();
+    void sendToPlugin(const QString &payload);
+    void sendToPropertyInspector(const QString &payload);
+    void sendToDevice(const QString &payload);
+    void sendToDevice(const QList<quint8> &payload);
+    // The light-strip frame "SETLB": 128 bytes with at most 118 payload bytes; a longer
+    // payload is refused (false, nothing sent).
+    bool addLampControlCommand_SETLB(const QList<quint8> &payload);
+    static QByteArray lampControlPacket(const QList<quint8> &payload);
+    // The touch point of a key of the screen models (5 columns, 163 pixels apart); false for
+    // other models.
+    static bool screenKeyPoint(const QString &modelKey, int location, QSize keySize, QPoint *point);
+
+    // ---- Press feedback (cellrunner_press.cpp) -----------------------------------------------
+public:
+    // Records the pressed state; on a press of the screen-behind-keys models it loads the press
+    // effect the page or the key chose into the press-effect movie, which the device view plays.
+    void onKeyDown(bool pressed);
+    // The press-effect file that a press chooses; empty for none. random is one 32-bit value.
+    QString chooseMotionEffectFile(quint32 random) const;
+    // The effect libraries: application data first, then the application's own resources.
+    static QStringList motionEffectLibraries(bool wholeScreen);
 
 signals:
     // Internal: one step of the volume hold loop, sent from its thread.

@@ -127,13 +127,13 @@ void KXCellRunner::performActionKeyDown()
         forward = result.forwardPress;
         if (result.outcome == Executor::Outcome::HandedToPlugin) {
             reportPluginNotRunning(uuid);
-            cell().keyDown();
+            cell().runner().keyDown();
         } else if (result.outcome == Executor::Outcome::Failed) {
             showActionFailure(result.reason);
         }
     }
     if (forward)
-        cell().keyDownCord();
+        cell().runner().keyDownCord();
 }
 
 void KXCellRunner::performActionKeyUp()
@@ -148,11 +148,11 @@ void KXCellRunner::performActionKeyUp()
         context.device = cell().record().currentDevice;
         const Executor::Result result = Executor::run(executionRecord(uuid), Executor::Phase::Up, context);
         if (result.outcome == Executor::Outcome::HandedToPlugin)
-            cell().keyUp();
+            cell().runner().keyUp();
         else if (result.outcome == Executor::Outcome::Failed)
             showActionFailure(result.reason);
     }
-    cell().keyUpCord();
+    cell().runner().keyUpCord();
 }
 
 void KXCellRunner::performAction(bool performKeyDown, bool performKeyUp, int delays,
@@ -164,7 +164,7 @@ void KXCellRunner::performAction(bool performKeyDown, bool performKeyUp, int del
     if (uuid.isEmpty())
         return;
     if (!performKeyDown && performKeyUp) {
-        cell().keyUp();
+        cell().runner().keyUp();
         return;
     }
     Executor::Context context;
@@ -175,7 +175,7 @@ void KXCellRunner::performAction(bool performKeyDown, bool performKeyUp, int del
     const Executor::Result result = Executor::run(executionRecord(uuid), Executor::Phase::Down, context);
     if (result.outcome == Executor::Outcome::HandedToPlugin) {
         reportPluginNotRunning(uuid);
-        cell().keyDown();
+        cell().runner().keyDown();
         if (performKeyUp)
             schedulePluginKeyUp(delays);
     } else if (result.outcome == Executor::Outcome::Failed) {

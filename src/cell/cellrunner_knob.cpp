@@ -489,14 +489,14 @@ void KXCellRunner::knobPlugin(KnobActionType type, bool releaseReported)
 {
     reportPluginNotRunning(cell().getActionUUID());
     if (type == KXActionCanvasLabel::KnobPress) {
-        cell().dialDown();
+        cell().runner().dialDown();
         pluginDialHeld = releaseReported;
         if (!releaseReported)
             scheduleSyntheticDialUp();
         return;
     }
     // "pressed" tells whether the knob is held down while it turns.
-    cell().dialRotate(type == KXActionCanvasLabel::KnobTurnIncrease ? 1 : -1, pluginDialHeld);
+    cell().runner().dialRotate(type == KXActionCanvasLabel::KnobTurnIncrease ? 1 : -1, pluginDialHeld);
 }
 
 // ---- Knob multi-actions ---------------------------------------------------------------------------------

@@ -122,22 +122,22 @@ KXActionCanvasLabel::KXActionCanvasLabel(KXDevice *device, QWidget *parent)
 
     // Queued: sigExecPerformAction to performAction and sigWillAppear to willAppear, both of the
     // execution half, so that any thread can ask the cell to run or announce its action.
-    connect(this, &KXActionCanvasLabel::sigWillAppear, this, &KXActionCanvasLabel::willAppear,
+    connect(this, &KXActionCanvasLabel::sigWillAppear, &runner(), &KXCellRunner::willAppear,
             Qt::QueuedConnection);
     // The plugin events and the multi-action control of the execution half.
-    connect(this, &KXActionCanvasLabel::sigWillAppearNow, this, &KXActionCanvasLabel::willAppear,
+    connect(this, &KXActionCanvasLabel::sigWillAppearNow, &runner(), &KXCellRunner::willAppear,
             Qt::DirectConnection);
-    connect(this, &KXActionCanvasLabel::sigTitleParametersDidChange, this,
-            &KXActionCanvasLabel::titleParametersDidChange, Qt::DirectConnection);
-    connect(this, &KXActionCanvasLabel::sigWillAppearMultiActionItems, this,
-            &KXActionCanvasLabel::willAppearMultiActionItems, Qt::DirectConnection);
-    connect(this, &KXActionCanvasLabel::sigTitleParametersDidChangeMultiActionItems, this,
-            &KXActionCanvasLabel::titleParametersDidChangeMultiActionItems, Qt::DirectConnection);
-    connect(this, &KXActionCanvasLabel::sigClearMultiThreadControlList, this,
-            &KXActionCanvasLabel::clearMultiThreadControlList, Qt::DirectConnection);
-    connect(this, &KXActionCanvasLabel::sigPluginKeyUp, this, qOverload<>(&KXActionCanvasLabel::keyUp),
+    connect(this, &KXActionCanvasLabel::sigTitleParametersDidChange, &runner(),
+            &KXCellRunner::titleParametersDidChange, Qt::DirectConnection);
+    connect(this, &KXActionCanvasLabel::sigWillAppearMultiActionItems, &runner(),
+            &KXCellRunner::willAppearMultiActionItems, Qt::DirectConnection);
+    connect(this, &KXActionCanvasLabel::sigTitleParametersDidChangeMultiActionItems, &runner(),
+            &KXCellRunner::titleParametersDidChangeMultiActionItems, Qt::DirectConnection);
+    connect(this, &KXActionCanvasLabel::sigClearMultiThreadControlList, &runner(),
+            &KXCellRunner::clearMultiThreadControlList, Qt::DirectConnection);
+    connect(this, &KXActionCanvasLabel::sigPluginKeyUp, &runner(), qOverload<>(&KXCellRunner::keyUp),
             Qt::DirectConnection);
-    connect(this, &KXActionCanvasLabel::sigPluginDialUp, this, &KXActionCanvasLabel::dialUp,
+    connect(this, &KXActionCanvasLabel::sigPluginDialUp, &runner(), &KXCellRunner::dialUp,
             Qt::DirectConnection);
     connect(this, &KXActionCanvasLabel::sigExecPerformAction, &runner(), &KXCellRunner::performAction,
             Qt::QueuedConnection);
@@ -164,7 +164,7 @@ KXActionCanvasLabel::~KXActionCanvasLabel()
     ActionDragData::cellGoing(this);
     // Runs of multi-actions stop after their current step and are waited for, so that none of
     // them outlives the cell.
-    stopAndJoinMultiActions();
+    runner().stopAndJoinMultiActions();
     // Nothing this key pressed stays pressed once it is gone.
     BuiltinActionExecutor::releaseHeldKeys(this);
     runner().keyHeld.store(false);

@@ -25,7 +25,7 @@ void KXActionCanvasLabel::closePropertyInspectorConnection()
 {
     if (propertyInspectorContext.isEmpty())
         return;
-    propertyInspectorDidDisappear();
+    runner().propertyInspectorDidDisappear();
     const QString oldContext = propertyInspectorContext;
     propertyInspectorContext.clear();
     const PluginSystem &plugins = pluginSystem();
@@ -47,7 +47,7 @@ void KXActionCanvasLabel::deleteAction()
     }
 
     emit sigWillDisappearForPrivatePluginAction(getActionUUID(), getContext());
-    pluginDeleteAction();
+    runner().pluginDeleteAction();
     willDisappear();
     willDisappearMultiActionItems(QStringList());
     closePropertyInspectorConnection();

@@ -329,7 +329,7 @@ void KXActionCanvasLabel::takeDownForReplacement(bool tellPlugin, bool removeIma
 
     emit sigWillDisappearForPrivatePluginAction(getActionUUID(), getContext());
     if (tellPlugin)
-        pluginDeleteAction();
+        runner().pluginDeleteAction();
     willDisappear();
     willDisappearMultiActionItems(QStringList());
 

@@ -66,8 +66,8 @@ void DeviceExecutionServices::install()
 
     // The multi-action runs and the knobs run their built-in steps, hotkeys and item presses
     // through the same executor and readers as the keys.
-    KXActionCanvasLabel::setMultiActionStepExecutor(
-        [](KXActionCanvasLabel *cell, const QJsonObject &step, int, KXActionCanvasLabel::MultiActionPhase phase) {
+    KXCellRunner::setMultiActionStepExecutor(
+        [](KXActionCanvasLabel *cell, const QJsonObject &step, int, KXCellRunner::MultiActionPhase phase) {
             BuiltinActionExecutor::Context context;
             context.origin = BuiltinActionExecutor::Origin::Step;
             context.cell = cell;
@@ -90,7 +90,7 @@ void DeviceExecutionServices::install()
 
 void DeviceExecutionServices::uninstall()
 {
-    KXActionCanvasLabel::setMultiActionStepExecutor({});
+    KXCellRunner::setMultiActionStepExecutor({});
     KXCellRunner::setKnobHotkeyKeys({});
     KXCellRunner::setHardwareKeyDown({});
     KXCellRunner::setItemActionRunner({});

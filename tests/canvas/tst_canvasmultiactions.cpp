@@ -21,14 +21,14 @@ private slots:
     }
     void cleanup()
     {
-        KXActionCanvasLabel::setMultiActionStepExecutor(nullptr);
+        KXCellRunner::setMultiActionStepExecutor(nullptr);
         KXVirtualDevices::clear();
     }
 
     void runsOfAKeypadThatLeavesStop()
     {
         QAtomicInt steps;
-        KXActionCanvasLabel::setMultiActionStepExecutor(
+        KXCellRunner::setMultiActionStepExecutor(
             [&steps](KXActionCanvasLabel *, const QJsonObject &, int, int phase) {
                 if (phase == 0)
                     steps.ref();
@@ -49,11 +49,11 @@ private slots:
                                                 {"MultiActionDelays", QJsonObject{{"Delay1", 5}}}}};
         record.Settings = QJsonObject{{"enablingCycle", 1}, {"cycleNumber", 100000}, {"cycleDelay", 5}};
         cell->setActionData(record, false);
-        cell->startPerformMultiAction(-1);
+        cell->runner().startPerformMultiAction(-1);
         QTRY_VERIFY(steps.loadRelaxed() >= 3);
 
         canvas.onUsbDeviceDisconnected(view->getCurrentDevice());
-        QTRY_VERIFY(!cell->isMultiActionRunning());
+        QTRY_VERIFY(!cell->runner().isMultiActionRunning());
         const int after = steps.loadRelaxed();
         QTest::qWait(50);
         QCOMPARE(steps.loadRelaxed(), after);

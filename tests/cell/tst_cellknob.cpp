@@ -344,13 +344,13 @@ private slots:
 
     void lightStripFrameHoldsAtMost118Bytes()
     {
-        const QByteArray packet = KXActionCanvasLabel::lampControlPacket({0x11, 0x22, 0x33});
+        const QByteArray packet = KXCellRunner::lampControlPacket({0x11, 0x22, 0x33});
         QCOMPARE(packet.size(), 128);
         QCOMPARE(packet.left(10), QByteArray("CRT\0\0SETLB", 10));
         QCOMPARE(packet.mid(10, 3), QByteArray("\x11\x22\x33"));
         QCOMPARE(packet.mid(13), QByteArray(115, '\0'));
-        QVERIFY(!KXActionCanvasLabel::lampControlPacket(QList<quint8>(118, 1)).isEmpty());
-        QVERIFY(KXActionCanvasLabel::lampControlPacket(QList<quint8>(119, 1)).isEmpty());
+        QVERIFY(!KXCellRunner::lampControlPacket(QList<quint8>(118, 1)).isEmpty());
+        QVERIFY(KXCellRunner::lampControlPacket(QList<quint8>(119, 1)).isEmpty());
     }
 
     void screenModelsTouchPointOfAKey_data()
@@ -376,7 +376,7 @@ private slots:
         }
         QVERIFY(location >= 0);
         QPoint found(-1, -1);
-        const bool sends = KXActionCanvasLabel::screenKeyPoint(model, location, QSize(96, 96), &found);
+        const bool sends = KXCellRunner::screenKeyPoint(model, location, QSize(96, 96), &found);
         QCOMPARE(sends, point != QPoint(-1, -1));
         QCOMPARE(found, point);
     }

@@ -40,7 +40,7 @@ struct StepRecorder
     StepRecorder()
     {
         clock.start();
-        KXActionCanvasLabel::setMultiActionStepExecutor(
+        KXCellRunner::setMultiActionStepExecutor(
             [this](KXActionCanvasLabel *cell, const QJsonObject &step, int position, int phase) {
                 if (alsoDo)
                     alsoDo(cell);
@@ -48,7 +48,7 @@ struct StepRecorder
                 calls.append({step.value("Name").toString(), position, phase, clock.elapsed()});
             });
     }
-    ~StepRecorder() { KXActionCanvasLabel::setMultiActionStepExecutor(nullptr); }
+    ~StepRecorder() { KXCellRunner::setMultiActionStepExecutor(nullptr); }
 
     QStringList trace()
     {
@@ -116,8 +116,8 @@ private slots:
         showMainPage(cell);
         placeMulti(cell, MultiAction::kRoutine,
                    {step("a"), step("b", kWebsite, 60), delayStep(80), step("c", kText, 1, 40)});
-        cell.startPerformMultiAction(-1);
-        QTRY_VERIFY(!cell.isMultiActionRunning());
+        cell.runner().startPerformMultiAction(-1);
+        QTRY_VERIFY(!cell.runner().isMultiActionRunning());
 
         QCOMPARE(recorder.trace(), (QStringList{"a+", "a-", "b+", "b-", "c+", "c-"}));
         QCOMPARE(recorder.at(4).position, 3); // the step's place in the list, the delay counted
@@ -133,8 +133,8 @@ private slots:
         showMainPage(cell);
         placeMulti(cell, MultiAction::kRoutine, {step("a"), step("b")},
                    {{"enablingCycle", 1}, {"cycleNumber", 3}, {"cycleDelay", 0}});
-        cell.startPerformMultiAction(-1);
-        QTRY_VERIFY(!cell.isMultiActionRunning());
+        cell.runner().startPerformMultiAction(-1);
+        QTRY_VERIFY(!cell.runner().isMultiActionRunning());
         QCOMPARE(recorder.trace(), (QStringList{"a+", "a-", "b+", "b-", "a+", "a-", "b+", "b-", "a+", "a-", "b+", "b-"}));
         // A cycle delay below 1 means 100 ms between passes.
         QVERIFY(recorder.at(4).at - recorder.at(3).at >= 95);
@@ -147,17 +147,17 @@ private slots:
         showMainPage(cell);
         placeMulti(cell, MultiAction::kRoutine, {step("a", kHotkey, 20), step("b", kHotkey, 20)},
                    {{"enablingCycle", 1}, {"cycleNumber", 100000}, {"cycleDelay", 5}});
-        QVERIFY(!cell.stopMultiThreadControlList()); // nothing runs yet
-        cell.startPerformMultiAction(-1);
+        QVERIFY(!cell.runner().stopMultiThreadControlList()); // nothing runs yet
+        cell.runner().startPerformMultiAction(-1);
         QTRY_VERIFY(recorder.count() >= 6);
-        QVERIFY(cell.stopMultiThreadControlList());
-        QTRY_VERIFY(!cell.isMultiActionRunning());
+        QVERIFY(cell.runner().stopMultiThreadControlList());
+        QTRY_VERIFY(!cell.runner().isMultiActionRunning());
         const QStringList trace = recorder.trace();
         QVERIFY(trace.last().endsWith('-')); // the step it was in was released
         QTest::qWait(60);
         QCOMPARE(recorder.trace(), trace);
-        QVERIFY(!cell.stopMultiThreadControlList()); // the ended run left the table
-        QVERIFY(!cell.clearMultiThreadControlList());
+        QVERIFY(!cell.runner().stopMultiThreadControlList()); // the ended run left the table
+        QVERIFY(!cell.runner().clearMultiThreadControlList());
     }
 
     void twoRunsOfOneCellAreBothStopped()
@@ -167,11 +167,11 @@ private slots:
         showMainPage(cell);
         placeMulti(cell, MultiAction::kRoutine, {step("a", kHotkey, 10)},
                    {{"enablingCycle", 1}, {"cycleNumber", 100000}, {"cycleDelay", 5}});
-        cell.startPerformMultiAction(-1);
-        cell.startPerformMultiAction(-1);
+        cell.runner().startPerformMultiAction(-1);
+        cell.runner().startPerformMultiAction(-1);
         QTRY_VERIFY(recorder.count() >= 8);
-        QVERIFY(cell.clearMultiThreadControlList());
-        QTRY_VERIFY(!cell.isMultiActionRunning());
+        QVERIFY(cell.runner().clearMultiThreadControlList());
+        QTRY_VERIFY(!cell.runner().isMultiActionRunning());
     }
 
     void toggleRunsOneStepPerPressAndKeepsItsPlace()
@@ -183,8 +183,8 @@ private slots:
         placeMulti(cell, MultiAction::kToggle, {step("a"), step("b"), delayStep(5000), step("d")});
         QList<int> saved;
         for (int press = 0; press < 5; ++press) {
-            cell.startPerformMultiAction(-1);
-            QTRY_VERIFY(!cell.isMultiActionRunning());
+            cell.runner().startPerformMultiAction(-1);
+            QTRY_VERIFY(!cell.runner().isMultiActionRunning());
             saved.append(storedAction(mainFolder(), "2,0").value("Settings").toObject().value("Index").toInt());
         }
         // The delay step's press runs nothing but still moves on.
@@ -202,12 +202,12 @@ private slots:
         placeMulti(cell, MultiAction::kCarousel, {step("a"), step("b"), delayStep(60)});
         QElapsedTimer clock;
         clock.start();
-        cell.startPerformMultiAction(2);
-        QTRY_VERIFY(!cell.isMultiActionRunning());
+        cell.runner().startPerformMultiAction(2);
+        QTRY_VERIFY(!cell.runner().isMultiActionRunning());
         QVERIFY(clock.elapsed() >= 55);
         QCOMPARE(recorder.count(), 0);
-        cell.startPerformMultiAction(1);
-        QTRY_VERIFY(!cell.isMultiActionRunning());
+        cell.runner().startPerformMultiAction(1);
+        QTRY_VERIFY(!cell.runner().isMultiActionRunning());
         QCOMPARE(recorder.trace(), (QStringList{"b+", "b-"}));
     }
 
@@ -217,8 +217,8 @@ private slots:
         KXActionCanvasLabel cell(nullptr);
         showMainPage(cell);
         placeMulti(cell, MultiAction::kRandom, {step("a")});
-        cell.startPerformMultiAction(-1);
-        QVERIFY(!cell.isMultiActionRunning());
+        cell.runner().startPerformMultiAction(-1);
+        QVERIFY(!cell.runner().isMultiActionRunning());
         QTest::qWait(30);
         QCOMPARE(recorder.count(), 0);
     }
@@ -231,8 +231,8 @@ private slots:
         QJsonObject plugin = step("p", QStringLiteral("com.example.alpha.count"));
         plugin.remove("ActionID");
         placeMulti(cell, MultiAction::kRoutine, {plugin, step("a")});
-        cell.startPerformMultiAction(-1);
-        QTRY_VERIFY(!cell.isMultiActionRunning());
+        cell.runner().startPerformMultiAction(-1);
+        QTRY_VERIFY(!cell.runner().isMultiActionRunning());
         const QString id = cell.getMultiActionItemData(0).value("ActionID").toString();
         QVERIFY(!id.isEmpty());
         QCOMPARE(storedAction(mainFolder(), "2,0").value("Actions").toArray().at(0).toObject().value("ActionID").toString(), id);
@@ -254,7 +254,7 @@ private slots:
         showMainPage(*cell);
         placeMulti(*cell, MultiAction::kRoutine, {step("a", kHotkey, 30000), step("b")},
                    {{"enablingCycle", 1}, {"cycleNumber", 5}, {"cycleDelay", 10}});
-        cell->startPerformMultiAction(-1);
+        cell->runner().startPerformMultiAction(-1);
         QTRY_COMPARE(recorder.count(), 1);
         QElapsedTimer clock;
         clock.start();

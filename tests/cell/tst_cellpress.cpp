@@ -87,11 +87,11 @@ private slots:
         KXActionCanvasLabelTestAccess::mutableRecord(*cell).Settings =
             QJsonObject{{"motionEffects", "key.gif"}, {"motionGraphModeRandom", 0}};
 
-        cell->onKeyDown(true);
+        cell->runner().onKeyDown(true);
         QVERIFY(cell->GetIsOnKeyDown());
         QCOMPARE(cell->getMotionGraphModeAllOrKey(), mode);
         QCOMPARE(QFileInfo(movieFile()).fileName(), expected);
-        cell->onKeyDown(false);
+        cell->runner().onKeyDown(false);
         QVERIFY(!cell->GetIsOnKeyDown());
         QCOMPARE(QFileInfo(movieFile()).fileName(), expected); // the view lets it run out
     }
@@ -100,13 +100,13 @@ private slots:
     {
         setPage({{"motionGraphModeAllorKey", 0}, {"useAllKey", true}, {"allMotionEffects", "page.gif"}});
         makeCell(QStringLiteral("Xustor338V3"));
-        cell->onKeyDown(true);
+        cell->runner().onKeyDown(true);
         QVERIFY(cell->GetIsOnKeyDown());
         QCOMPARE(movieFile(), QString());
 
         makeCell(QStringLiteral("Givram562E"));
         cell->setSendImageState(KXActionCanvasLabel::SendImageOff);
-        cell->onKeyDown(true);
+        cell->runner().onKeyDown(true);
         QVERIFY(cell->GetIsOnKeyDown());
         QCOMPARE(movieFile(), QString());
     }
@@ -118,7 +118,7 @@ private slots:
         setPage({{"motionGraphModeAllorKey", 1}, {"motionGraphModeRandom", 0},
                  {"allMotionEffects", "../../../outside.gif"}});
         makeCell(QStringLiteral("Feflev961"));
-        cell->onKeyDown(true);
+        cell->runner().onKeyDown(true);
         QCOMPARE(movieFile(), QString());
     }
 
@@ -126,7 +126,7 @@ private slots:
     // application data's first, oldest first, then the ones the application ships.
     void randomEffectsComeFromTheLibraries()
     {
-        const QStringList libraries = KXActionCanvasLabel::motionEffectLibraries(true);
+        const QStringList libraries = KXCellRunner::motionEffectLibraries(true);
         const QString library = libraries.first();
         QStringList names{"one.gif", "two.gif", "three.gif"};
         QDateTime stamp = QDateTime::currentDateTime().addSecs(-100);
@@ -145,14 +145,14 @@ private slots:
         makeCell(QStringLiteral("Feflev961"));
         // The smallest r whose ((r x 1000) >> 32) is `step`.
         auto randomFor = [](int step) { return quint32((quint64(step) << 32) / 1000 + 1); };
-        QCOMPARE(QFileInfo(cell->chooseMotionEffectFile(0)).fileName(), QStringLiteral("one.gif"));
-        QCOMPARE(QFileInfo(cell->chooseMotionEffectFile(randomFor(1))).fileName(), QStringLiteral("two.gif"));
-        QCOMPARE(QFileInfo(cell->chooseMotionEffectFile(randomFor(2))).fileName(), QStringLiteral("three.gif"));
+        QCOMPARE(QFileInfo(cell->runner().chooseMotionEffectFile(0)).fileName(), QStringLiteral("one.gif"));
+        QCOMPARE(QFileInfo(cell->runner().chooseMotionEffectFile(randomFor(1))).fileName(), QStringLiteral("two.gif"));
+        QCOMPARE(QFileInfo(cell->runner().chooseMotionEffectFile(randomFor(2))).fileName(), QStringLiteral("three.gif"));
         // The count wraps: n steps on is the first entry again.
-        QCOMPARE(QFileInfo(cell->chooseMotionEffectFile(randomFor(n))).fileName(), QStringLiteral("one.gif"));
+        QCOMPARE(QFileInfo(cell->runner().chooseMotionEffectFile(randomFor(n))).fileName(), QStringLiteral("one.gif"));
         // Past the user's effects come the shipped ones.
         if (shipped > 0)
-            QCOMPARE(QFileInfo(cell->chooseMotionEffectFile(randomFor(3))).absolutePath(),
+            QCOMPARE(QFileInfo(cell->runner().chooseMotionEffectFile(randomFor(3))).absolutePath(),
                      QFileInfo(libraries.at(1)).absoluteFilePath());
     }
 };

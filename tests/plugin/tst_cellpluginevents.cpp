@@ -76,7 +76,7 @@ private slots:
                           true, event);
         };
         const QJsonObject knobController{{QStringLiteral("controller"), QStringLiteral("Knob")}};
-        CellInputOperations &input = KXActionCanvasLabel::inputOperations();
+        CellInputOperations &input = KXCellRunner::inputOperations();
 
         const PeerRun run = runPeer(stage.server->getServerPort(), script({
             registerPlugin(alpha),
@@ -147,7 +147,7 @@ private slots:
             mark(QStringLiteral("run")),
             step(QStringLiteral("keyDown")),
             step(QStringLiteral("keyUp")),
-        }), {{QStringLiteral("run"), [&] { routine->startPerformMultiAction(-1); }}});
+        }), {{QStringLiteral("run"), [&] { routine->runner().startPerformMultiAction(-1); }}});
         QVERIFY2(run.passed(), qPrintable(run.transcript()));
     }
 
@@ -252,9 +252,9 @@ private slots:
             greeting(),
             greetingAnswered(),
         }), {{QStringLiteral("items"), [&] {
-                 plain->willAppearMultiActionItems({kCount}); // not a container: nothing
-                 routine->willAppearMultiActionItems({kCount});
-                 routine->titleParametersDidChangeMultiActionItems(QStringList());
+                 plain->runner().willAppearMultiActionItems({kCount}); // not a container: nothing
+                 routine->runner().willAppearMultiActionItems({kCount});
+                 routine->runner().titleParametersDidChangeMultiActionItems(QStringList());
                  plain->setPropertyInspectorContext(QStringLiteral("inspector-1"));
                  plain->setPropertyInspectorContext(QStringLiteral("inspector-2"));
              }}});

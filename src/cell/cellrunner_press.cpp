@@ -1,4 +1,4 @@
-#include "cell/kxactioncanvaslabel.h"
+#include "cell/cellrunner.h"
 
 #include "devicemodel/modelgroups.h"
 #include "cell/kxcellhost.h"
@@ -16,7 +16,7 @@
 // effect into the cell's press-effect movie; the device view reads the pressed state and the
 // movie and plays the effect over the key or the whole screen.
 
-QStringList KXActionCanvasLabel::motionEffectLibraries(bool wholeScreen)
+QStringList KXCellRunner::motionEffectLibraries(bool wholeScreen)
 {
     const QString library = wholeScreen ? QStringLiteral("fullMotionLib") : QStringLiteral("motionGraphLib");
     return {
@@ -27,22 +27,22 @@ QStringList KXActionCanvasLabel::motionEffectLibraries(bool wholeScreen)
     };
 }
 
-QString KXActionCanvasLabel::chooseMotionEffectFile(quint32 random) const
+QString KXCellRunner::chooseMotionEffectFile(quint32 random) const
 {
     const QJsonObject page =
-        KXProfileManager::instance()->getProfileData(record().currentProfileName, record().currentProfilePath).manifest.object();
+        KXProfileManager::instance()->getProfileData(cell().currentProfileName, cell().currentProfilePath).manifest.object();
     const int mode = page.value(QLatin1String("motionGraphModeAllorKey")).toInt(0);
     if (mode != 0 && mode != 1)
         return QString();
     const bool useProfile = mode == 1 || page.value(QLatin1String("useAllKey")).toBool(false);
-    const QJsonObject &source = useProfile ? page : record().actionData.Settings;
+    const QJsonObject &source = useProfile ? page : cell().actionData.Settings;
     const bool pickRandom = source.value(QLatin1String("motionGraphModeRandom")).toInt(0) != 0;
 
     if (!pickRandom) {
         const QString name = useProfile ? page.value(QLatin1String("allMotionEffects")).toString()
-                                        : record().actionData.Settings.value(QLatin1String("motionEffects")).toString();
+                                        : cell().actionData.Settings.value(QLatin1String("motionEffects")).toString();
         // Only a file of the page's Images folder is loaded.
-        return record().imagesFilePath(record().currentProfilePath, name);
+        return cell().imagesFilePath(cell().currentProfilePath, name);
     }
 
     QFileInfoList files;
@@ -58,16 +58,16 @@ QString KXActionCanvasLabel::chooseMotionEffectFile(quint32 random) const
     return files.at(index).absoluteFilePath();
 }
 
-void KXActionCanvasLabel::onKeyDown(bool pressed)
+void KXCellRunner::onKeyDown(bool pressed)
 {
-    isOnKeyDown = pressed;
-    KXDevice *device = record().currentDevice.data();
+    cell().isOnKeyDown = pressed;
+    KXDevice *device = cell().currentDevice.data();
     if (!device) {
         qWarning("KXActionCanvasLabel-  kxCurrentDevice is null!");
         return;
     }
     KXCellHost *host = KXCellHost::of(device);
-    if (sendImageState != SendImageOn || !host)
+    if (cell().sendImageState != cell().SendImageOn || !host)
         return;
     if (!ModelGroups::isFeflev961Family(device->getCurrentDeviceUUID()))
         return;
@@ -78,18 +78,18 @@ void KXActionCanvasLabel::onKeyDown(bool pressed)
     }
 
     const QJsonObject page =
-        KXProfileManager::instance()->getProfileData(record().currentProfileName, record().currentProfilePath).manifest.object();
-    motionGraphModeAllOrKey = page.value(QLatin1String("motionGraphModeAllorKey")).toInt(0);
+        KXProfileManager::instance()->getProfileData(cell().currentProfileName, cell().currentProfilePath).manifest.object();
+    cell().motionGraphModeAllOrKey = page.value(QLatin1String("motionGraphModeAllorKey")).toInt(0);
     const QString path = chooseMotionEffectFile(quint32(QRandomGenerator64::global()->generate()));
 
-    if (!backgroundMotionGraphMovie)
-        backgroundMotionGraphMovie = new QMovie(this);
-    QMutexLocker locker(&pressEffectMutex);
-    backgroundMotionGraphMovie->stop();
-    backgroundMotionGraphMovie->setFileName(path);
-    backgroundMotionGraphMovie->start();
-    backgroundMotionGraphMovie->setCacheMode(QMovie::CacheAll);
-    backgroundMotionGraphMovie->stop();
+    if (!cell().backgroundMotionGraphMovie)
+        cell().backgroundMotionGraphMovie = new QMovie(&cell());
+    QMutexLocker locker(&cell().pressEffectMutex);
+    cell().backgroundMotionGraphMovie->stop();
+    cell().backgroundMotionGraphMovie->setFileName(path);
+    cell().backgroundMotionGraphMovie->start();
+    cell().backgroundMotionGraphMovie->setCacheMode(QMovie::CacheAll);
+    cell().backgroundMotionGraphMovie->stop();
     locker.unlock();
     // The frame sender may be asleep over a still background: the effect needs it awake.
     host->setKeysReleased(false);

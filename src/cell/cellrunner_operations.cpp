@@ -1,4 +1,4 @@
-#include "cell/kxactioncanvaslabel.h"
+#include "cell/cellrunner.h"
 
 #include "cell/cellinputoperations.h"
 #include "cell/cellpluginoperations.h"
@@ -8,7 +8,7 @@ namespace {
 class CellInput final : public CellInputOperations
 {
 public:
-    void onKeyDown(KXActionCanvasLabel *cell, bool down) override { cell->onKeyDown(down); }
+    void onKeyDown(KXActionCanvasLabel *cell, bool down) override { cell->runner().onKeyDown(down); }
     void sendThisPixmap(KXActionCanvasLabel *cell) override { emit cell->sigSendThisPixmap(); }
     void updateThisPixmap(KXActionCanvasLabel *cell) override { emit cell->sigUpdateThisPixmap(); }
     void performAction(KXActionCanvasLabel *cell, bool keyDown, bool keyUp, int delay,
@@ -22,11 +22,11 @@ public:
     {
         cell->runner().performActionKnob(type, held, kind);
     }
-    void dialUp(KXActionCanvasLabel *cell) override { cell->dialUp(); }
+    void dialUp(KXActionCanvasLabel *cell) override { cell->runner().dialUp(); }
     bool haveAction(KXActionCanvasLabel *cell) override { return !cell->getActionData().UUID.isEmpty(); }
     void sendDeviceCoordinates(KXActionCanvasLabel *cell, const QPoint &point, bool left) override
     {
-        cell->sendDeviceCoordinates(point, left);
+        cell->runner().sendDeviceCoordinates(point, left);
     }
 };
 
@@ -40,13 +40,13 @@ public:
     }
     void pluginRemoved(KXActionCanvasLabel *cell, bool removed, bool notify) override
     {
-        cell->thePluginHaveBeenRemoved(removed, notify);
+        cell->runner().thePluginHaveBeenRemoved(removed, notify);
     }
     void sendToPropertyInspector(KXActionCanvasLabel *cell, const QString &message) override
     {
-        cell->sendToPropertyInspector(message);
+        cell->runner().sendToPropertyInspector(message);
     }
-    void sendToPlugin(KXActionCanvasLabel *cell, const QString &message) override { cell->sendToPlugin(message); }
+    void sendToPlugin(KXActionCanvasLabel *cell, const QString &message) override { cell->runner().sendToPlugin(message); }
     void setActionFullScreen(KXActionCanvasLabel *cell, const QString &image) override
     {
         cell->picture().setActionFullScreen(image);
@@ -56,13 +56,13 @@ public:
 
 } // namespace
 
-CellInputOperations &KXActionCanvasLabel::inputOperations()
+CellInputOperations &KXCellRunner::inputOperations()
 {
     static CellInput operations;
     return operations;
 }
 
-CellPluginOperations &KXActionCanvasLabel::pluginOperations()
+CellPluginOperations &KXCellRunner::pluginOperations()
 {
     static CellPlugin operations;
     return operations;

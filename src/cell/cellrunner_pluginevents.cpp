@@ -1,0 +1,364 @@
+#include "cell/cellrunner.h"
+
+#include "common/utilities_language.h"
+#include "devicemodel/utilities_imagesize.h"
+#include "devicemodel/utilities_keylayout.h"
+#include "plugin/kxpluginserver.h"
+
+#include <QFileInfo>
+
+// What a cell tells the plugin of its action, and what a plugin sends to the device through the
+// cell. The server builds the messages and drops those of plugins that are not connected; a cell
+// without a device still sends, with an empty model key.
+
+namespace {
+
+const QString kKnobOperatingGroup = QStringLiteral("com.brenwick.kexora.system.KnobOperatingGroup");
+const QString kToggle = QStringLiteral("com.brenwick.kexora.multiactions.toggle");
+const QString kTrigger = QStringLiteral("com.brenwick.kexora.multiactions.ActionTrigger");
+const QString kWheel = QStringLiteral("com.brenwick.kexora.multiactions.ActionWheel");
+const QString kRoutine = QStringLiteral("com.brenwick.kexora.multiactions.routine");
+const QString kRandom = QStringLiteral("com.brenwick.kexora.multiactions.random");
+
+bool holdsItems(const QString &uuid)
+{
+    return uuid == kKnobOperatingGroup || uuid == kToggle || uuid == kTrigger || uuid == kWheel
+           || uuid == kRoutine || uuid == kRandom;
+}
+
+QString itemContext(const QJsonObject &item)
+{
+    return item.value(QLatin1String("ActionID")).toString().remove(QLatin1Char('-'));
+}
+
+// A title font size as an item stores it: a number or a numeric text; 0 and unreadable give 8.
+int itemFontSize(const QJsonObject &item)
+{
+    const auto it = item.constFind(QLatin1String("FontSize"));
+    if (it == item.constEnd())
+        return 8;
+    int size = 0;
+    if (it->isString()) {
+        bool ok = false;
+        size = it->toString().toInt(&ok);
+        if (!ok)
+            size = 0;
+    } else {
+        size = it->toInt(0);
+    }
+    return size == 0 ? 8 : size;
+}
+
+QString itemTitleColour(const QJsonObject &item)
+{
+    const QColor colour = QColor::fromString(item.value(QLatin1String("TitleColor")).toString());
+    return colour.isValid() ? colour.name() : QStringLiteral("#ffffff");
+}
+
+bool isScreenModel(const QString &modelKey)
+{
+    return modelKey == QLatin1String("Feflev961") || modelKey == QLatin1String("Givram562E")
+           || modelKey == QLatin1String("ZETOLGivram562");
+}
+
+const QSize kScreenSize(854, 480);
+
+} // namespace
+
+void KXCellRunner::willAppear()
+{
+    KXPluginServer *server = KXPluginServer::existingInstance();
+    if (!server)
+        return;
+    const QString uuid = cell().getActionUUID();
+    const QString context = cell().getContext();
+    server->willAppear(uuid, context, cell().getCurrentDeviceUUID(), cell().getSettings(), cell().column, cell().row, cell().controller, cell().getState(),
+                       !cell().actionData.Actions.isEmpty(), cell().getSerialNumber());
+}
+
+void KXCellRunner::titleParametersDidChange()
+{
+    KXPluginServer *server = KXPluginServer::existingInstance();
+    if (!server)
+        return;
+    const QString uuid = cell().getActionUUID();
+    const QString context = cell().getContext();
+    server->titleParametersDidChange(uuid, context, cell().getCurrentDeviceUUID(), cell().getSettings(), cell().column, cell().row, cell().getState(),
+                                     cell().getTitle(-1), cell().getTitleFontFramily(-1), cell().getTitleFontSize(-1),
+                                     cell().getTitleItalicState(-1), cell().getTitleBoldState(-1), cell().getTitleUnderlineState(-1),
+                                     cell().getShowTitleState(-1), cell().getTitleAlignment(-1), cell().getTitleColor(-1).name(),
+                                     cell().controller, cell().getSerialNumber());
+}
+
+void KXCellRunner::willAppearMultiActionItems(const QStringList &uuids)
+{
+    if (!uuids.isEmpty() && !holdsItems(cell().actionData.UUID))
+        return;
+    KXPluginServer *server = KXPluginServer::existingInstance();
+    if (!server)
+        return;
+    const QString modelKey = cell().getCurrentDeviceUUID();
+    for (const QJsonValue &value : std::as_const(cell().actionData.Actions)) {
+        const QJsonObject item = value.toObject();
+        const QString uuid = item.value(QLatin1String("UUID")).toString();
+        if (uuid.isEmpty() || (!uuids.isEmpty() && !uuids.contains(uuid)))
+            continue;
+        server->willAppear(uuid, itemContext(item), modelKey, item.value(QLatin1String("Settings")).toObject(),
+                           cell().column, cell().row, cell().controller, item.value(QLatin1String("State")).toInt(0), true,
+                           cell().getSerialNumber());
+    }
+}
+
+void KXCellRunner::titleParametersDidChangeMultiActionItems(const QStringList &uuids)
+{
+    if (!uuids.isEmpty() && !holdsItems(cell().actionData.UUID))
+        return;
+    KXPluginServer *server = KXPluginServer::existingInstance();
+    if (!server)
+        return;
+    const QString modelKey = cell().getCurrentDeviceUUID();
+    for (const QJsonValue &value : std::as_const(cell().actionData.Actions)) {
+        const QJsonObject item = value.toObject();
+        const QString uuid = item.value(QLatin1String("UUID")).toString();
+        if (uuid.isEmpty() || (!uuids.isEmpty() && !uuids.contains(uuid)))
+            continue;
+        QString family = item.value(QLatin1String("FontFamily")).toString();
+        if (family.isEmpty())
+            family = Utilities::getSoftwareDefaultFontFamily();
+        const QString style = item.value(QLatin1String("FontStyle")).toString();
+        QString alignment = item.value(QLatin1String("TitleAlignment")).toString();
+        if (alignment.isEmpty())
+            alignment = QStringLiteral("bottom");
+        server->titleParametersDidChange(
+            uuid, itemContext(item), modelKey, item.value(QLatin1String("Settings")).toObject(), cell().column, cell().row,
+            item.value(QLatin1String("State")).toInt(0), item.value(QLatin1String("Title")).toString(), family,
+            itemFontSize(item), style.contains(QLatin1String("Italic")), style.contains(QLatin1String("Bold")),
+            item.value(QLatin1String("FontUnderline")).toBool(false), item.value(QLatin1String("ShowTitle")).toBool(true),
+            alignment, itemTitleColour(item), cell().controller, cell().getSerialNumber());
+    }
+}
+
+void KXCellRunner::thePluginHaveBeenRemoved(bool removed, bool notify)
+{
+    if (notify) {
+        const QString uuid = cell().getActionUUID();
+        const QString context = cell().getContext();
+        if (removed) {
+            emit cell().sigWillDisappearForPrivatePluginAction(uuid, context);
+            cell().willDisappear();
+            cell().willDisappearMultiActionItems(QStringList());
+        } else {
+            emit cell().sigWillAppearForPrivatePluginAction(uuid, context, cell().getSettings());
+            willAppear();
+            titleParametersDidChange();
+            willAppearMultiActionItems(QStringList());
+            titleParametersDidChangeMultiActionItems(QStringList());
+        }
+    }
+    if (!removed && (cell().pluginFilePath.isEmpty() || !QFileInfo::exists(cell().pluginFilePath))) {
+        const KXActionCanvasLabel::PluginSystem &plugins = cell().pluginSystem();
+        cell().pluginFilePath = plugins.findPluginPathByUUID ? plugins.findPluginPathByUUID(cell().actionData.UUID) : QString();
+        if (!cell().actionData.UUID.isEmpty() && !cell().pluginFilePath.isEmpty() && QFileInfo::exists(cell().pluginFilePath)) {
+            const QJsonObject manifest = plugins.findActionDataFromPluginByUUID
+                                             ? plugins.findActionDataFromPluginByUUID(cell().actionData.UUID)
+                                             : QJsonObject();
+            cell().actionData.SupportedInMultiActions = manifest.value(QLatin1String("SupportedInMultiActions")).toBool(true);
+            cell().actionData.DisableCaching = manifest.value(QLatin1String("DisableCaching")).toBool(false);
+            cell().actionData.VisibleInActionsList = manifest.value(QLatin1String("VisibleInActionsList")).toBool(true);
+            cell().actionData.UserTitleEnabled = manifest.value(QLatin1String("UserTitleEnabled")).toBool(true);
+        }
+    }
+    cell().updateThisPixmap();
+    cell().tryToStartMotionGraphMovie();
+    cell().sendThisPixmap();
+    emit cell().tryToUpdateChoosingLabelPixmap(&cell());
+}
+
+void KXCellRunner::propertyInspectorDidDisappear()
+{
+    const KXActionCanvasLabel::PluginSystem &plugins = cell().pluginSystem();
+    if (plugins.propertyInspectorDidDisappear)
+        plugins.propertyInspectorDidDisappear(cell().getActionUUID(), cell().getContext(), cell().getCurrentDeviceUUID(),
+                                              cell().getSerialNumber());
+}
+
+void KXCellRunner::propertyInspectorDidAppear()
+{
+    if (KXPluginServer *server = KXPluginServer::existingInstance()) {
+        const QString uuid = cell().getActionUUID();
+        server->propertyInspectorDidAppear(uuid, cell().getContext(), cell().getCurrentDeviceUUID(), cell().getSerialNumber());
+    }
+}
+
+void KXCellRunner::keyDown()
+{
+    if (KXPluginServer *server = KXPluginServer::existingInstance()) {
+        const QString uuid = cell().getActionUUID();
+        server->keyDown(uuid, cell().getContext(), cell().getCurrentDeviceUUID(), cell().controller, cell().getSettings(), cell().column, cell().row,
+                        cell().getState(), cell().isInMultiAction(), cell().getSerialNumber());
+    }
+}
+
+void KXCellRunner::keyUp()
+{
+    if (KXPluginServer *server = KXPluginServer::existingInstance()) {
+        const QString uuid = cell().getActionUUID();
+        server->keyUp(uuid, cell().getContext(), cell().getCurrentDeviceUUID(), cell().controller, cell().getSettings(), cell().column, cell().row, cell().getState(),
+                      cell().isInMultiAction(), cell().getSerialNumber());
+    }
+}
+
+void KXCellRunner::keyDown(const QPoint &point, bool left)
+{
+    if (KXPluginServer *server = KXPluginServer::existingInstance()) {
+        const QString uuid = cell().getActionUUID();
+        server->keyDown(uuid, cell().getContext(), cell().getCurrentDeviceUUID(), cell().controller, cell().getSettings(), cell().column, cell().row,
+                        cell().getState(), cell().isInMultiAction(), cell().getSerialNumber(), point, left);
+    }
+}
+
+void KXCellRunner::keyUp(const QPoint &point, bool left)
+{
+    if (KXPluginServer *server = KXPluginServer::existingInstance()) {
+        const QString uuid = cell().getActionUUID();
+        server->keyUp(uuid, cell().getContext(), cell().getCurrentDeviceUUID(), cell().controller, cell().getSettings(), cell().column, cell().row, cell().getState(),
+                      cell().isInMultiAction(), cell().getSerialNumber(), point, left);
+    }
+}
+
+void KXCellRunner::sendDeviceCoordinates(const QPoint &point, bool left)
+{
+    if (KXPluginServer *server = KXPluginServer::existingInstance()) {
+        const QString uuid = cell().getActionUUID();
+        server->sendDeviceCoordinates(uuid, cell().getContext(), cell().getCurrentDeviceUUID(), cell().controller, cell().getSettings(), cell().column,
+                                      cell().row, cell().getState(), cell().isInMultiAction(), cell().getSerialNumber(), point, left);
+    }
+}
+
+bool KXCellRunner::screenKeyPoint(const QString &modelKey, int location, QSize keySize, QPoint *point)
+{
+    if (!isScreenModel(modelKey))
+        return false;
+    const int i = Utilities::mapToSoftwareLocation(QStringLiteral("Feflev961"), location) - 1;
+    const int keyColumn = i % 5;
+    const int keyRow = i / 5;
+    *point = QPoint(55 + 163 * keyColumn + keySize.width() / 2, 29 + 163 * keyRow + keySize.height() / 2);
+    return true;
+}
+
+void KXCellRunner::keyDownCord()
+{
+    const QString modelKey = cell().getCurrentDeviceUUID();
+    QPoint point;
+    if (!screenKeyPoint(modelKey, cell().location, Utilities::getDeviceSize(modelKey, cell().controller, cell().size(), 0), &point))
+        return;
+    if (KXPluginServer *server = KXPluginServer::existingInstance())
+        server->keyDownCord(modelKey, cell().controller, cell().getSettings(), point.x(), point.y(), kScreenSize, cell().isInMultiAction(),
+                            cell().getSerialNumber());
+}
+
+void KXCellRunner::keyUpCord()
+{
+    const QString modelKey = cell().getCurrentDeviceUUID();
+    QPoint point;
+    if (!screenKeyPoint(modelKey, cell().location, Utilities::getDeviceSize(modelKey, cell().controller, cell().size(), 0), &point))
+        return;
+    if (KXPluginServer *server = KXPluginServer::existingInstance())
+        server->keyUpCord(modelKey, cell().controller, cell().getSettings(), point.x(), point.y(), kScreenSize, cell().isInMultiAction(),
+                          cell().getSerialNumber());
+}
+
+void KXCellRunner::dialDown()
+{
+    if (KXPluginServer *server = KXPluginServer::existingInstance()) {
+        const QString uuid = cell().getActionUUID();
+        server->dialDown(uuid, cell().getContext(), cell().getCurrentDeviceUUID(), cell().controller, cell().getSettings(), cell().column, cell().row,
+                         cell().getSerialNumber());
+    }
+}
+
+void KXCellRunner::dialUp()
+{
+    pluginDialHeld = false;
+    if (KXPluginServer *server = KXPluginServer::existingInstance()) {
+        const QString uuid = cell().getActionUUID();
+        server->dialUp(uuid, cell().getContext(), cell().getCurrentDeviceUUID(), cell().controller, cell().getSettings(), cell().column, cell().row,
+                       cell().getSerialNumber());
+    }
+}
+
+void KXCellRunner::dialRotate(int ticks, bool pressed)
+{
+    if (KXPluginServer *server = KXPluginServer::existingInstance()) {
+        const QString uuid = cell().getActionUUID();
+        server->dialRotate(uuid, cell().getContext(), cell().getCurrentDeviceUUID(), cell().getSettings(), cell().column, cell().row, ticks, pressed,
+                           cell().getSerialNumber());
+    }
+}
+
+void KXCellRunner::pluginDeleteAction()
+{
+    const KXActionCanvasLabel::PluginSystem &plugins = cell().pluginSystem();
+    if (plugins.deleteAction)
+        plugins.deleteAction(cell().getActionUUID(), cell().getContext(), cell().getCurrentDeviceUUID(), cell().getSettings(), cell().column, cell().row,
+                             cell().getState(), cell().isInMultiAction(), cell().controller, cell().getSerialNumber());
+}
+
+void KXCellRunner::sendToPlugin(const QString &payload)
+{
+    if (KXPluginServer *server = KXPluginServer::existingInstance()) {
+        const QString uuid = cell().getActionUUID();
+        server->sendToPlugin(uuid, cell().getContext(), payload);
+    }
+}
+
+void KXCellRunner::sendToPropertyInspector(const QString &payload)
+{
+    if (KXPluginServer *server = KXPluginServer::existingInstance())
+        server->sendToPropertyInspector(cell().propertyInspectorContext, cell().getContext(), payload);
+}
+
+void KXCellRunner::sendToDevice(const QString &payload)
+{
+    KXDevice *device = cell().currentDevice.data();
+    if (device && device->isHidDeviceOpen())
+        device->sendPluginFile(payload, true);
+}
+
+void KXCellRunner::sendToDevice(const QList<quint8> &payload)
+{
+    KXDevice *device = cell().currentDevice.data();
+    if (!device || !device->isHidDeviceOpen())
+        return;
+    QByteArray bytes;
+    bytes.reserve(payload.size());
+    for (quint8 byte : payload)
+        bytes.append(char(byte));
+    device->sendPluginBytes(bytes, true);
+}
+
+QByteArray KXCellRunner::lampControlPacket(const QList<quint8> &payload)
+{
+    if (payload.size() > 118)
+        return QByteArray();
+    QByteArray packet(128, '\0');
+    packet.replace(0, 3, "CRT");
+    packet.replace(5, 5, "SETLB");
+    for (int i = 0; i < payload.size(); ++i)
+        packet[10 + i] = char(payload.at(i));
+    return packet;
+}
+
+bool KXCellRunner::addLampControlCommand_SETLB(const QList<quint8> &payload)
+{
+    KXDevice *device = cell().currentDevice.data();
+    if (!device || !device->isHidDeviceOpen())
+        return false;
+    const QByteArray packet = lampControlPacket(payload);
+    if (packet.isEmpty()) {
+        qWarning("A light-strip frame of %d bytes is longer than 118 and was not sent", int(payload.size()));
+        return false;
+    }
+    QMutexLocker lock(&cell().sendMutex);
+    return device->sendRecordNow(ImageStruct::command(packet), false);
+}
