@@ -136,7 +136,7 @@ void Kexora::installViewServices()
     // do. An action dropped onto the strip becomes its new item through the cell's own adding.
     KXActionTouchBarWidget::ItemServices items = KXActionTouchBarWidget::itemServices();
     items.composedImage = [](KXActionCanvasLabel *item) { return item->picture().getThisImage(false); };
-    items.setPressedLook = [](KXActionCanvasLabel *item, bool down) { item->onKeyDown(down); };
+    items.setPressedLook = [](KXActionCanvasLabel *item, bool down) { item->runner().onKeyDown(down); };
     items.keyDown = [](KXActionCanvasLabel *item) { item->runner().performActionKeyDown(); };
     items.keyUp = [](KXActionCanvasLabel *item) { item->runner().performActionKeyUp(); };
     items.setPluginFilePath = [](KXActionCanvasLabel *item, const QString &folder) { item->setPluginFilePath(folder); };

@@ -374,11 +374,11 @@ public:
         if (!m_window)
             return;
         if (down) {
-            cell->keyDown();
-            cell->keyDownCord();
+            cell->runner().keyDown();
+            cell->runner().keyDownCord();
         } else {
-            cell->keyUp();
-            cell->keyUpCord();
+            cell->runner().keyUp();
+            cell->runner().keyUpCord();
         }
     }
     void propertyInspectorVisible(KXActionCanvasLabel *cell, bool shown) override
@@ -386,15 +386,15 @@ public:
         if (!m_window)
             return;
         if (shown)
-            cell->propertyInspectorDidAppear();
+            cell->runner().propertyInspectorDidAppear();
         else
-            cell->propertyInspectorDidDisappear();
+            cell->runner().propertyInspectorDidDisappear();
     }
     void startCarousel(KXActionCanvasLabel *cell) override
     {
         if (!m_window)
             return;
-        cell->PlayPerformMultiActionLunBo();
+        cell->runner().PlayPerformMultiActionLunBo();
         cell->tryToStartDisplayLunbo();
     }
 

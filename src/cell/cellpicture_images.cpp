@@ -63,15 +63,15 @@ QJsonArray KXCellPicture::manifestDefaultStates(const QString &uuid)
 QString KXCellPicture::getImage(int stateIndex, bool follow) const
 {
     if (follow) {
-        const int index = cell().actionData.Settings.value(QLatin1String("Index")).toInt(0);
-        const int count = int(cell().actionData.Actions.size());
+        const int index = cell().record().actionData.Settings.value(QLatin1String("Index")).toInt(0);
+        const int count = int(cell().record().actionData.Actions.size());
         int item = -1;
-        if (cell().actionData.UUID == kToggleKind && index >= 1 && index <= count)
+        if (cell().record().actionData.UUID == kToggleKind && index >= 1 && index <= count)
             item = index - 1; // the toggle counts its items from 1
-        else if (cell().actionData.UUID == kKnobGroupKind && index >= 0 && index < count)
+        else if (cell().record().actionData.UUID == kKnobGroupKind && index >= 0 && index < count)
             item = index;
         if (item != -1) {
-            const QJsonObject candidate = cell().actionData.Actions.at(item).toObject();
+            const QJsonObject candidate = cell().record().actionData.Actions.at(item).toObject();
             QString image;
             if (stateImage(candidate.value(QLatin1String("States")).toArray(),
                            candidate.value(QLatin1String("State")).toInt(0), &image))
@@ -79,24 +79,24 @@ QString KXCellPicture::getImage(int stateIndex, bool follow) const
         }
     }
     QString image;
-    if (stateImage(cell().getStates(), stateIndex, &image))
+    if (stateImage(cell().record().getStates(), stateIndex, &image))
         return image;
     return QString();
 }
 
 bool KXCellPicture::canResetImage()
 {
-    const QString uuid = cell().getMultiActionItemIndex() == -1
-                             ? cell().actionData.UUID
-                             : cell().selectedItem().value(QLatin1String("UUID")).toString();
+    const QString uuid = cell().record().getMultiActionItemIndex() == -1
+                             ? cell().record().actionData.UUID
+                             : cell().record().selectedItem().value(QLatin1String("UUID")).toString();
     const QJsonArray defaults = manifestDefaultStates(uuid);
-    const int state = cell().getState();
+    const int state = cell().record().getState();
     if (state < 0 || state >= defaults.size())
         return true;
     QString defaultImage = defaults.at(state).toObject().value(kImage).toString();
-    if (cell().actionData.UUID == kKnobGroupKind && cell().getMultiActionItemIndex() != -1)
-        defaultImage = knobGroupDefaultImage(cell().getCurrentDeviceUUID());
-    return defaultImage != getImage(cell().actionData.State, false);
+    if (cell().record().actionData.UUID == kKnobGroupKind && cell().record().getMultiActionItemIndex() != -1)
+        defaultImage = knobGroupDefaultImage(cell().record().getCurrentDeviceUUID());
+    return defaultImage != getImage(cell().record().actionData.State, false);
 }
 
 void KXCellPicture::resetImage()
@@ -104,26 +104,26 @@ void KXCellPicture::resetImage()
     cell().tryToRemoveOldImage();
     cell().setTmpDisplayImageData(QByteArray());
 
-    if (cell().actionData.State != 0 && cell().actionData.State >= cell().actionData.States.size())
-        cell().setState(0);
+    if (cell().record().actionData.State != 0 && cell().record().actionData.State >= cell().record().actionData.States.size())
+        cell().record().setState(0);
 
     const QJsonArray defaults = manifestDefaultStates(cell().getActionUUID());
-    const bool knobGroupItem = cell().actionData.UUID == kKnobGroupKind && cell().getMultiActionItemIndex() != -1;
+    const bool knobGroupItem = cell().record().actionData.UUID == kKnobGroupKind && cell().record().getMultiActionItemIndex() != -1;
     if (!defaults.isEmpty()) {
         QJsonArray states;
-        for (int i = 0; i < cell().actionData.States.size(); ++i) {
+        for (int i = 0; i < cell().record().actionData.States.size(); ++i) {
             if (knobGroupItem) {
-                states.append(QJsonObject{{kImage, knobGroupDefaultImage(cell().getCurrentDeviceUUID())}});
+                states.append(QJsonObject{{kImage, knobGroupDefaultImage(cell().record().getCurrentDeviceUUID())}});
             } else {
-                QJsonObject state = cell().actionData.States.at(i).toObject();
+                QJsonObject state = cell().record().actionData.States.at(i).toObject();
                 state.insert(kImage, defaultImageAt(defaults, i));
                 states.append(state);
             }
         }
-        cell().setStates(states);
+        cell().record().setStates(states);
     }
 
-    if (cell().getMultiActionItemIndex() == -1) {
+    if (cell().record().getMultiActionItemIndex() == -1) {
         emit cell().sigUpdateThisPixmap();
         emit cell().sigTryToStartMotionGraphMovie();
         emit cell().sigSendThisPixmap();
@@ -137,25 +137,25 @@ void KXCellPicture::resetImage()
         return;
     KXProfileManager *store = KXProfileManager::instance();
     const QJsonArray pages =
-        store->getProfilePages(cell().getCurrentMainProfileName(), cell().getCurrentMainProfilePath())
+        store->getProfilePages(cell().record().getCurrentMainProfileName(), cell().record().getCurrentMainProfilePath())
             .value(QLatin1String("Pages"))
             .toArray();
     for (int p = 1; p < pages.size(); ++p) {
         const QString pageId = pages.at(p).toString();
         const QString pagePath =
-            KXProfileManager::pageFolderPath(cell().getCurrentMainProfileName(), cell().getCurrentMainProfilePath(), pageId);
+            KXProfileManager::pageFolderPath(cell().record().getCurrentMainProfileName(), cell().record().getCurrentMainProfilePath(), pageId);
         if (pagePath.isEmpty())
             continue;
         const QList<ActionData> actions = readProfileActions(store->getProfileData(pageId, pagePath));
         for (ActionData copy : actions) {
-            if (copy.coordinates != cell().actionData.coordinates)
+            if (copy.coordinates != cell().record().actionData.coordinates)
                 continue;
             if (copy.State < 0 || copy.State >= copy.States.size()
                 || !isGreyState(copy.States.at(copy.State).toObject()))
                 continue;
             if (!copy.States.isEmpty()) {
                 const bool greyKnobGroupItem =
-                    copy.UUID == kKnobGroupKind && cell().getMultiActionItemIndex() != -1;
+                    copy.UUID == kKnobGroupKind && cell().record().getMultiActionItemIndex() != -1;
                 QJsonArray states;
                 for (int i = 0; i < copy.States.size(); ++i) {
                     if (greyKnobGroupItem) {

@@ -35,28 +35,28 @@ KXCellPicture::KXCellPicture(KXActionCanvasLabel &cell)
 
 void KXCellPicture::fillKeyRecordAddress(ImageStruct &record, const QString &model) const
 {
-    if (cell().getController() == kSecondaryScreen && ModelGroups::isSorzu9Family(model)) {
+    if (cell().record().getController() == kSecondaryScreen && ModelGroups::isSorzu9Family(model)) {
         record.kind = ImageStruct::AreaKeyImage;
         record.rect = cell().getTmpBackgroundImageRect();
     } else {
         record.kind = ImageStruct::KeyImage;
     }
-    record.index = cell().getLocation();
+    record.index = cell().record().getLocation();
 }
 
 QImage KXCellPicture::carouselItemImage(bool *onDisplay)
 {
     *onDisplay = false;
-    const int count = int(cell().actionData.Actions.size());
-    if (count == 0 || cell().actionData.UUID != kCarouselKind || cell().getCarouselStep() <= 0)
+    const int count = int(cell().record().actionData.Actions.size());
+    if (count == 0 || cell().record().actionData.UUID != kCarouselKind || cell().runner().getCarouselStep() <= 0)
         return QImage();
     *onDisplay = true;
-    const int item = (cell().getCarouselStep() - 1) % count;
+    const int item = (cell().runner().getCarouselStep() - 1) % count;
     QMutexLocker selection(&itemSelectionMutex);
-    const int previous = cell().getMultiActionItemIndex();
-    cell().setMultiActionItemIndex(item);
+    const int previous = cell().record().getMultiActionItemIndex();
+    cell().record().setMultiActionItemIndex(item);
     const QImage image = getMultiActionItemImage_DontSet(item);
-    cell().setMultiActionItemIndex(previous);
+    cell().record().setMultiActionItemIndex(previous);
     return image;
 }
 
@@ -77,7 +77,7 @@ void KXCellPicture::encodeKeyPicture(ImageStruct &record, const QString &model, 
 
 bool KXCellPicture::queueKeyImageRecord(const ImageStruct &built, quint64 ticket)
 {
-    KXDevice *device = cell().getCurrentDevice();
+    KXDevice *device = cell().record().getCurrentDevice();
     if ((built.data.isEmpty() && !built.encodeData) || !device || !device->isHidDeviceOpen())
         return false;
     ImageStruct record = built;
@@ -89,7 +89,7 @@ bool KXCellPicture::queueKeyImageRecord(const ImageStruct &built, quint64 ticket
         };
     }
     QList<ImageStruct> records{record};
-    if (cell().getController() != kSecondaryScreen)
+    if (cell().record().getController() != kSecondaryScreen)
         records.append(device->keyImageTailRecord());
 
     QMutexLocker lock(&KXActionCanvasLabel::sendMutex);
@@ -111,7 +111,7 @@ void KXCellPicture::sendThisPixmap()
     if (cell().getActionSendImageState() != KXActionCanvasLabel::SendImageOn)
         return;
     const quint64 ticket = ++sendTicket;
-    KXDevice *device = cell().getCurrentDevice();
+    KXDevice *device = cell().record().getCurrentDevice();
     CellSharedCompose::Share &share = CellSharedCompose::current();
     if (share.cell == &cell() && device && composesAlikeForBoth()) {
         // The still picture as getThisImageDataStruct composes it, kept for the window.
@@ -148,7 +148,7 @@ void KXCellPicture::sendThisPixmap(QImage &image)
     // picture), also when the device would draw the picture by itself.
     if (cell().getActionSendImageState() != KXActionCanvasLabel::SendImageOn)
         return;
-    KXDevice *device = cell().getCurrentDevice();
+    KXDevice *device = cell().record().getCurrentDevice();
     if (device && device->trySendImage(image))
         return;
     const quint64 ticket = ++sendTicket;
@@ -181,7 +181,7 @@ ImageStruct KXCellPicture::getThisImageDataStruct(Encoding encoding)
     }
     // Otherwise the frame is in the cache: nothing is composed.
 
-    KXDevice *device = cell().getCurrentDevice();
+    KXDevice *device = cell().record().getCurrentDevice();
     const QString model = device ? device->getCurrentDeviceUUID() : QString();
     roundForKeypad(picture, model);
 
@@ -210,7 +210,7 @@ ImageStruct KXCellPicture::getThisImageDataStruct(Encoding encoding)
 ImageStruct KXCellPicture::getThisImageDataStruct(QImage &image, Encoding encoding)
 {
     ImageStruct record;
-    KXDevice *device = cell().getCurrentDevice();
+    KXDevice *device = cell().record().getCurrentDevice();
     if (image.isNull() || !device)
         return record;
     const QString model = device->getCurrentDeviceUUID();
@@ -236,7 +236,7 @@ ImageStruct KXCellPicture::getThisScaledImageDataStruct(Encoding encoding)
     QImage picture = carouselItemImage(&carousel);
     if (!carousel)
         picture = getThisImage(true);
-    KXDevice *device = cell().getCurrentDevice();
+    KXDevice *device = cell().record().getCurrentDevice();
     const QString model = device ? device->getCurrentDeviceUUID() : QString();
     roundForKeypad(picture, model);
 
@@ -263,8 +263,8 @@ ImageStruct KXCellPicture::getThisScaledImageDataStruct(Encoding encoding)
 QImage KXCellPicture::changeDeviceScaledImage()
 {
     // A state index past the end reads as the first state; drawing never rewrites the action.
-    int state = cell().getState();
-    if (state != 0 && state >= cell().getStates().size())
+    int state = cell().record().getState();
+    if (state != 0 && state >= cell().record().getStates().size())
         state = 0;
     const QString name = getImage(state, false);
     const QString pluginFolder = KXActionCanvasLabel::pluginSystem().findPluginPathByUUID
@@ -286,7 +286,7 @@ ImageStruct KXCellPicture::SendWarnOrOk(bool alert, bool scaled, Encoding encodi
 {
     ImageStruct record;
     QImage picture = getThisImage(true);
-    KXDevice *device = cell().getCurrentDevice();
+    KXDevice *device = cell().record().getCurrentDevice();
     if (picture.isNull() || !device)
         return record;
     picture = CellOutput::markedImage(picture, alert ? KXActionCanvasLabel::warnImg : KXActionCanvasLabel::OKImg, scaled);
@@ -304,31 +304,31 @@ ImageStruct KXCellPicture::SendWarnOrOk(bool alert, bool scaled, Encoding encodi
 
 void KXCellPicture::clearThisPixmap()
 {
-    if (cell().getController() == kSecondaryScreen) {
+    if (cell().record().getController() == kSecondaryScreen) {
         sendThisPixmap();
         return;
     }
-    KXDevice *device = cell().getCurrentDevice();
+    KXDevice *device = cell().record().getCurrentDevice();
     if (!device || !device->isHidDeviceOpen())
         return;
     const QString model = device->getCurrentDeviceUUID();
     if (ModelGroups::isYiflan8ProFamily(model)) {
-        device->clearKeyImage(quint8(cell().getLocation()));
+        device->clearKeyImage(quint8(cell().record().getLocation()));
         device->refreshScreen();
     } else if (DeviceFamilies::isBajem90(model)) {
-        cell().scheduleLateKeyClear();
+        cell().runner().scheduleLateKeyClear();
     } else {
-        device->clearKeyImage(quint8(cell().getLocation()));
+        device->clearKeyImage(quint8(cell().record().getLocation()));
     }
 }
 
 void KXCellPicture::clearAllPixmap()
 {
-    if (cell().getController() == kSecondaryScreen) {
+    if (cell().record().getController() == kSecondaryScreen) {
         sendThisPixmap();
         return;
     }
-    KXDevice *device = cell().getCurrentDevice();
+    KXDevice *device = cell().record().getCurrentDevice();
     if (!device || !device->isHidDeviceOpen())
         return;
     if (ModelGroups::isYiflan8ProFamily(device->getCurrentDeviceUUID())) {
@@ -341,7 +341,7 @@ void KXCellPicture::clearAllPixmap()
 
 void KXCellPicture::setActionFullScreen(QString dataUri)
 {
-    KXDevice *device = cell().getCurrentDevice();
+    KXDevice *device = cell().record().getCurrentDevice();
     if (!device)
         return;
     ImageStruct record;
@@ -351,7 +351,7 @@ void KXCellPicture::setActionFullScreen(QString dataUri)
     if (record.data.isEmpty() || !device->isHidDeviceOpen())
         return;
     QList<ImageStruct> records{record};
-    if (cell().getController() != kSecondaryScreen)
+    if (cell().record().getController() != kSecondaryScreen)
         records.append(device->keyImageTailRecord());
     device->queueRecords(records, 0);
 }
@@ -367,5 +367,5 @@ void KXCellPicture::exchangeTmpDisplayData(KXActionCanvasLabel *first, KXActionC
     second->tmpDisplayString = firstText;
     second->picture().tryToStartMotionGraphMovie();
     std::swap(first->tmpDisplayImageData, second->tmpDisplayImageData);
-    std::swap(first->target, second->target);
+    std::swap(first->record().target, second->record().target);
 }

@@ -38,19 +38,19 @@ bool KXCellPicture::isPictureNamedElsewhere(const QString &name, const QString &
                                             int state) const
 {
     const bool ownStates = item == -1;
-    if (namesPicture(cell().actionData.States, key, name, ownStates ? state : -1))
+    if (namesPicture(cell().record().actionData.States, key, name, ownStates ? state : -1))
         return true;
-    for (int i = 0; i < cell().actionData.Actions.size(); ++i) {
-        const QJsonArray states = cell().actionData.Actions.at(i).toObject().value(kStates).toArray();
+    for (int i = 0; i < cell().record().actionData.Actions.size(); ++i) {
+        const QJsonArray states = cell().record().actionData.Actions.at(i).toObject().value(kStates).toArray();
         if (namesPicture(states, key, name, i == item ? state : -1))
             return true;
     }
-    if (cell().getCurrentProfileName().isEmpty() || cell().getCurrentProfilePath().isEmpty())
+    if (cell().record().getCurrentProfileName().isEmpty() || cell().record().getCurrentProfilePath().isEmpty())
         return false;
     const QList<ActionData> actions = readProfileActions(
-        KXProfileManager::instance()->getProfileData(cell().getCurrentProfileName(), cell().getCurrentProfilePath()));
+        KXProfileManager::instance()->getProfileData(cell().record().getCurrentProfileName(), cell().record().getCurrentProfilePath()));
     for (const ActionData &other : actions) {
-        if (other.coordinates == cell().actionData.coordinates)
+        if (other.coordinates == cell().record().actionData.coordinates)
             continue;
         if (namesPicture(other.States, key, name, -1))
             return true;
@@ -66,28 +66,28 @@ void KXCellPicture::setImage(const QString &image)
 {
     cell().tryToStopMotionGraphMovie();
 
-    const bool itemSelected = cell().getMultiActionItemIndex() != -1;
+    const bool itemSelected = cell().record().getMultiActionItemIndex() != -1;
     QJsonObject item;
     QJsonArray states;
     int state = 0;
     if (itemSelected) {
-        item = cell().selectedItem();
+        item = cell().record().selectedItem();
         states = item.value(kStates).toArray();
-        state = pictureStateIndex(cell().getMultiActionItemSettingsData(cell().getMultiActionItemIndex()),
+        state = pictureStateIndex(cell().record().getMultiActionItemSettingsData(cell().record().getMultiActionItemIndex()),
                                   item.value(QLatin1String("State")).toInt(0));
     } else {
-        states = cell().actionData.States;
-        state = pictureStateIndex(cell().actionData.Settings, cell().actionData.State);
+        states = cell().record().actionData.States;
+        state = pictureStateIndex(cell().record().actionData.Settings, cell().record().actionData.State);
     }
     const bool inside = state >= 0 && state < states.size();
 
     // Only a bare file name in the page's Images folder that no other state names is deleted.
     if (inside) {
         const QString old = states.at(state).toObject().value(QLatin1String("Image")).toString();
-        const QString path = KXActionCanvasLabel::imagesFilePath(cell().getCurrentProfilePath(), old);
+        const QString path = KXCellRecord::imagesFilePath(cell().record().getCurrentProfilePath(), old);
         if (!path.isEmpty() && old != image
             && !isPictureNamedElsewhere(old, QStringLiteral("Image"),
-                                        itemSelected ? cell().getMultiActionItemIndex() : -1, state))
+                                        itemSelected ? cell().record().getMultiActionItemIndex() : -1, state))
             Utilities::deleteFile(path);
     }
     cell().tmpDisplayImageData.clear();
@@ -102,27 +102,27 @@ void KXCellPicture::setImage(const QString &image)
 
     if (itemSelected) {
         item.insert(kStates, states);
-        cell().setMultiActionItemData(item, cell().getMultiActionItemIndex());
+        cell().record().setMultiActionItemData(item, cell().record().getMultiActionItemIndex());
         tryToStartMotionGraphMovie();
         return;
     }
 
-    cell().actionData.States = states;
+    cell().record().actionData.States = states;
     KXProfileManager *store = KXProfileManager::instance();
-    cell().storeAction();
+    cell().record().storeAction();
     // A key's page change shows the same picture on every page of the cell's own profile (not
     // the current device's: the cell may belong to another connected device).
-    if (cell().actionData.UUID == kPageChangeKind && cell().getController() != QLatin1String("Knob") && cell().triggerSlotIndex == -1
-        && ModelGroups::isPageKeyModel(cell().getCurrentDeviceUUID())) {
-        const QJsonArray pages = store->getProfilePages(cell().getCurrentMainProfileName(), cell().getCurrentMainProfilePath())
+    if (cell().record().actionData.UUID == kPageChangeKind && cell().record().getController() != QLatin1String("Knob") && cell().record().triggerSlotIndex == -1
+        && ModelGroups::isPageKeyModel(cell().record().getCurrentDeviceUUID())) {
+        const QJsonArray pages = store->getProfilePages(cell().record().getCurrentMainProfileName(), cell().record().getCurrentMainProfilePath())
                                      .value(QLatin1String("Pages"))
                                      .toArray();
         for (const QJsonValue &page : pages) {
             const QString pageId = page.toString();
             const QString pagePath =
-                KXProfileManager::pageFolderPath(cell().getCurrentMainProfileName(), cell().getCurrentMainProfilePath(), pageId);
+                KXProfileManager::pageFolderPath(cell().record().getCurrentMainProfileName(), cell().record().getCurrentMainProfilePath(), pageId);
             if (!pagePath.isEmpty())
-                store->onInsertAction(pageId, pagePath, cell().actionData);
+                store->onInsertAction(pageId, pagePath, cell().record().actionData);
         }
     }
     tryToStartMotionGraphMovie();
@@ -130,21 +130,21 @@ void KXCellPicture::setImage(const QString &image)
 
 void KXCellPicture::setbackGroundImage(const QString &image)
 {
-    QJsonArray states = cell().getStates();
-    const int state = cell().getState();
+    QJsonArray states = cell().record().getStates();
+    const int state = cell().record().getState();
     if (state >= 0 && state < states.size()) {
         const QString old =
             states.at(state).toObject().value(QLatin1String("backGroundImage")).toString();
-        const QString path = KXActionCanvasLabel::imagesFilePath(cell().getCurrentProfilePath(), old);
+        const QString path = KXCellRecord::imagesFilePath(cell().record().getCurrentProfilePath(), old);
         if (!path.isEmpty() && old != image
             && !isPictureNamedElsewhere(old, QStringLiteral("backGroundImage"),
-                                        cell().getMultiActionItemIndex(), state))
+                                        cell().record().getMultiActionItemIndex(), state))
             Utilities::deleteFile(path);
         QJsonObject stateObject = states.at(state).toObject();
         stateObject.insert(QStringLiteral("backGroundImage"), image);
         states.replace(state, stateObject);
     }
-    cell().setStates(states);
+    cell().record().setStates(states);
     cell().updateThisPixmap();
     emit cell().sigUpdateTouchbarWidget();
 }

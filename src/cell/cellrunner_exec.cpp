@@ -363,12 +363,12 @@ void KXCellRunner::ChangeWincMac()
     if (const QString current = choice.current(); !current.isEmpty()) {
         const bool windows = current != QLatin1String("Windows");
         choice.choose(windows ? QStringLiteral("Windows") : QStringLiteral("Mac"));
-        cell().setState(windows ? 0 : 1);
+        cell().record().setState(windows ? 0 : 1);
         return;
     }
     // Without the settings' choice the key's own state says which layout is on.
     const bool windows = cell().record().getState() != 0;
-    cell().setState(windows ? 0 : 1);
+    cell().record().setState(windows ? 0 : 1);
     SendChangeWincMacMode(windows);
 }
 

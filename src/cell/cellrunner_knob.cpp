@@ -520,7 +520,7 @@ void KXCellRunner::knobOperatingGroup(KnobActionType type, bool releaseReported,
     }
     QJsonObject settings = cell().record().actionData.Settings;
     settings.insert(kIndex, count == 0 || index + 1 >= count ? 0 : index + 1);
-    cell().setThisSettings(settings);
+    cell().record().setThisSettings(settings);
     connect(&cell(), &KXActionCanvasLabel::sigUpdateMultiActionThisSendImage, this,
             &KXCellRunner::updateMultiActionThisSendImage, Qt::UniqueConnection);
     emit cell().sigUpdateMultiActionThisSendImage();
@@ -590,8 +590,8 @@ void KXCellRunner::startWheelStep()
     cell().wheelIdle = false;
     QList<QImage> images;
     for (int k = 0; k < cell().record().actionData.Actions.size(); ++k)
-        images.append(cell().wheelItemImage(k));
-    cell().wheelAnimation.itemImages = images;
+        images.append(cell().picture().wheelItemImage(k));
+    cell().picture().wheelAnimation.itemImages = images;
     const int direction = wheelDirections.takeFirst();
     const int duration = wheelStepDuration(wheelPending);
 
@@ -605,16 +605,16 @@ void KXCellRunner::startWheelStep()
     fade->setEndValue(0.0);
     fade->setDuration(duration);
     connect(offset, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        cell().wheelAnimation.progress = value.toDouble();
-        cell().paintImages();
+        cell().picture().wheelAnimation.progress = value.toDouble();
+        cell().picture().paintImages();
     });
     connect(fade, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        cell().wheelAnimation.fade = value.toDouble();
-        cell().paintImages();
+        cell().picture().wheelAnimation.fade = value.toDouble();
+        cell().picture().paintImages();
     });
     connect(group, &QAbstractAnimation::finished, this, [this] {
         cell().wheelIdle = true;
-        cell().wheelAnimation.itemImages.clear();
+        cell().picture().wheelAnimation.itemImages.clear();
         playImages(0, true);
     });
     group->start(QAbstractAnimation::DeleteWhenStopped);
@@ -622,7 +622,7 @@ void KXCellRunner::startWheelStep()
 
 void KXCellRunner::updateMultiActionThisSendImage()
 {
-    cell().tryToStartMotionGraphMovie();
+    cell().picture().tryToStartMotionGraphMovie();
 }
 
 // ---- Carousel ------------------------------------------------------------------------------------------
@@ -688,8 +688,8 @@ void KXCellRunner::sendRotationImage(KnobActionType type)
     cell().picture().fillKeyRecordAddress(record, model);
     bool animating = false;
     {
-        QMutexLocker frameLock(&cell().motionGraphMutex);
-        animating = cell().motionGraphFrameIndex != -1 || !cell().tmpMotionGraphImage.isNull();
+        QMutexLocker frameLock(&cell().picture().motionGraphMutex);
+        animating = cell().picture().motionGraphFrameIndex != -1 || !cell().picture().tmpMotionGraphImage.isNull();
     }
     cell().picture().encodeKeyPicture(record, model, device->getSerialNumber(), picture,
                      animating ? CellOutput::kFrameByteLimit : CellOutput::kStillByteLimit, KXCellPicture::Encoding::OnWriter);

@@ -72,8 +72,8 @@ void KXCellRunner::willAppear()
         return;
     const QString uuid = cell().getActionUUID();
     const QString context = cell().getContext();
-    server->willAppear(uuid, context, cell().getCurrentDeviceUUID(), cell().getSettings(), cell().column, cell().row, cell().controller, cell().getState(),
-                       !cell().actionData.Actions.isEmpty(), cell().getSerialNumber());
+    server->willAppear(uuid, context, cell().record().getCurrentDeviceUUID(), cell().getSettings(), cell().record().column, cell().record().row, cell().record().controller, cell().record().getState(),
+                       !cell().record().actionData.Actions.isEmpty(), cell().record().getSerialNumber());
 }
 
 void KXCellRunner::titleParametersDidChange()
@@ -83,41 +83,41 @@ void KXCellRunner::titleParametersDidChange()
         return;
     const QString uuid = cell().getActionUUID();
     const QString context = cell().getContext();
-    server->titleParametersDidChange(uuid, context, cell().getCurrentDeviceUUID(), cell().getSettings(), cell().column, cell().row, cell().getState(),
-                                     cell().getTitle(-1), cell().getTitleFontFramily(-1), cell().getTitleFontSize(-1),
-                                     cell().getTitleItalicState(-1), cell().getTitleBoldState(-1), cell().getTitleUnderlineState(-1),
-                                     cell().getShowTitleState(-1), cell().getTitleAlignment(-1), cell().getTitleColor(-1).name(),
-                                     cell().controller, cell().getSerialNumber());
+    server->titleParametersDidChange(uuid, context, cell().record().getCurrentDeviceUUID(), cell().getSettings(), cell().record().column, cell().record().row, cell().record().getState(),
+                                     cell().record().getTitle(-1), cell().record().getTitleFontFramily(-1), cell().record().getTitleFontSize(-1),
+                                     cell().record().getTitleItalicState(-1), cell().record().getTitleBoldState(-1), cell().record().getTitleUnderlineState(-1),
+                                     cell().record().getShowTitleState(-1), cell().record().getTitleAlignment(-1), cell().record().getTitleColor(-1).name(),
+                                     cell().record().controller, cell().record().getSerialNumber());
 }
 
 void KXCellRunner::willAppearMultiActionItems(const QStringList &uuids)
 {
-    if (!uuids.isEmpty() && !holdsItems(cell().actionData.UUID))
+    if (!uuids.isEmpty() && !holdsItems(cell().record().actionData.UUID))
         return;
     KXPluginServer *server = KXPluginServer::existingInstance();
     if (!server)
         return;
-    const QString modelKey = cell().getCurrentDeviceUUID();
-    for (const QJsonValue &value : std::as_const(cell().actionData.Actions)) {
+    const QString modelKey = cell().record().getCurrentDeviceUUID();
+    for (const QJsonValue &value : std::as_const(cell().record().actionData.Actions)) {
         const QJsonObject item = value.toObject();
         const QString uuid = item.value(QLatin1String("UUID")).toString();
         if (uuid.isEmpty() || (!uuids.isEmpty() && !uuids.contains(uuid)))
             continue;
         server->willAppear(uuid, itemContext(item), modelKey, item.value(QLatin1String("Settings")).toObject(),
-                           cell().column, cell().row, cell().controller, item.value(QLatin1String("State")).toInt(0), true,
-                           cell().getSerialNumber());
+                           cell().record().column, cell().record().row, cell().record().controller, item.value(QLatin1String("State")).toInt(0), true,
+                           cell().record().getSerialNumber());
     }
 }
 
 void KXCellRunner::titleParametersDidChangeMultiActionItems(const QStringList &uuids)
 {
-    if (!uuids.isEmpty() && !holdsItems(cell().actionData.UUID))
+    if (!uuids.isEmpty() && !holdsItems(cell().record().actionData.UUID))
         return;
     KXPluginServer *server = KXPluginServer::existingInstance();
     if (!server)
         return;
-    const QString modelKey = cell().getCurrentDeviceUUID();
-    for (const QJsonValue &value : std::as_const(cell().actionData.Actions)) {
+    const QString modelKey = cell().record().getCurrentDeviceUUID();
+    for (const QJsonValue &value : std::as_const(cell().record().actionData.Actions)) {
         const QJsonObject item = value.toObject();
         const QString uuid = item.value(QLatin1String("UUID")).toString();
         if (uuid.isEmpty() || (!uuids.isEmpty() && !uuids.contains(uuid)))
@@ -130,11 +130,11 @@ void KXCellRunner::titleParametersDidChangeMultiActionItems(const QStringList &u
         if (alignment.isEmpty())
             alignment = QStringLiteral("bottom");
         server->titleParametersDidChange(
-            uuid, itemContext(item), modelKey, item.value(QLatin1String("Settings")).toObject(), cell().column, cell().row,
+            uuid, itemContext(item), modelKey, item.value(QLatin1String("Settings")).toObject(), cell().record().column, cell().record().row,
             item.value(QLatin1String("State")).toInt(0), item.value(QLatin1String("Title")).toString(), family,
             itemFontSize(item), style.contains(QLatin1String("Italic")), style.contains(QLatin1String("Bold")),
             item.value(QLatin1String("FontUnderline")).toBool(false), item.value(QLatin1String("ShowTitle")).toBool(true),
-            alignment, itemTitleColour(item), cell().controller, cell().getSerialNumber());
+            alignment, itemTitleColour(item), cell().record().controller, cell().record().getSerialNumber());
     }
 }
 
@@ -155,22 +155,22 @@ void KXCellRunner::thePluginHaveBeenRemoved(bool removed, bool notify)
             titleParametersDidChangeMultiActionItems(QStringList());
         }
     }
-    if (!removed && (cell().pluginFilePath.isEmpty() || !QFileInfo::exists(cell().pluginFilePath))) {
+    if (!removed && (cell().record().pluginFilePath.isEmpty() || !QFileInfo::exists(cell().record().pluginFilePath))) {
         const KXActionCanvasLabel::PluginSystem &plugins = cell().pluginSystem();
-        cell().pluginFilePath = plugins.findPluginPathByUUID ? plugins.findPluginPathByUUID(cell().actionData.UUID) : QString();
-        if (!cell().actionData.UUID.isEmpty() && !cell().pluginFilePath.isEmpty() && QFileInfo::exists(cell().pluginFilePath)) {
+        cell().record().pluginFilePath = plugins.findPluginPathByUUID ? plugins.findPluginPathByUUID(cell().record().actionData.UUID) : QString();
+        if (!cell().record().actionData.UUID.isEmpty() && !cell().record().pluginFilePath.isEmpty() && QFileInfo::exists(cell().record().pluginFilePath)) {
             const QJsonObject manifest = plugins.findActionDataFromPluginByUUID
-                                             ? plugins.findActionDataFromPluginByUUID(cell().actionData.UUID)
+                                             ? plugins.findActionDataFromPluginByUUID(cell().record().actionData.UUID)
                                              : QJsonObject();
-            cell().actionData.SupportedInMultiActions = manifest.value(QLatin1String("SupportedInMultiActions")).toBool(true);
-            cell().actionData.DisableCaching = manifest.value(QLatin1String("DisableCaching")).toBool(false);
-            cell().actionData.VisibleInActionsList = manifest.value(QLatin1String("VisibleInActionsList")).toBool(true);
-            cell().actionData.UserTitleEnabled = manifest.value(QLatin1String("UserTitleEnabled")).toBool(true);
+            cell().record().actionData.SupportedInMultiActions = manifest.value(QLatin1String("SupportedInMultiActions")).toBool(true);
+            cell().record().actionData.DisableCaching = manifest.value(QLatin1String("DisableCaching")).toBool(false);
+            cell().record().actionData.VisibleInActionsList = manifest.value(QLatin1String("VisibleInActionsList")).toBool(true);
+            cell().record().actionData.UserTitleEnabled = manifest.value(QLatin1String("UserTitleEnabled")).toBool(true);
         }
     }
     cell().updateThisPixmap();
-    cell().tryToStartMotionGraphMovie();
-    cell().sendThisPixmap();
+    cell().picture().tryToStartMotionGraphMovie();
+    cell().picture().sendThisPixmap();
     emit cell().tryToUpdateChoosingLabelPixmap(&cell());
 }
 
@@ -178,15 +178,15 @@ void KXCellRunner::propertyInspectorDidDisappear()
 {
     const KXActionCanvasLabel::PluginSystem &plugins = cell().pluginSystem();
     if (plugins.propertyInspectorDidDisappear)
-        plugins.propertyInspectorDidDisappear(cell().getActionUUID(), cell().getContext(), cell().getCurrentDeviceUUID(),
-                                              cell().getSerialNumber());
+        plugins.propertyInspectorDidDisappear(cell().getActionUUID(), cell().getContext(), cell().record().getCurrentDeviceUUID(),
+                                              cell().record().getSerialNumber());
 }
 
 void KXCellRunner::propertyInspectorDidAppear()
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
         const QString uuid = cell().getActionUUID();
-        server->propertyInspectorDidAppear(uuid, cell().getContext(), cell().getCurrentDeviceUUID(), cell().getSerialNumber());
+        server->propertyInspectorDidAppear(uuid, cell().getContext(), cell().record().getCurrentDeviceUUID(), cell().record().getSerialNumber());
     }
 }
 
@@ -194,8 +194,8 @@ void KXCellRunner::keyDown()
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
         const QString uuid = cell().getActionUUID();
-        server->keyDown(uuid, cell().getContext(), cell().getCurrentDeviceUUID(), cell().controller, cell().getSettings(), cell().column, cell().row,
-                        cell().getState(), cell().isInMultiAction(), cell().getSerialNumber());
+        server->keyDown(uuid, cell().getContext(), cell().record().getCurrentDeviceUUID(), cell().record().controller, cell().getSettings(), cell().record().column, cell().record().row,
+                        cell().record().getState(), cell().record().isInMultiAction(), cell().record().getSerialNumber());
     }
 }
 
@@ -203,8 +203,8 @@ void KXCellRunner::keyUp()
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
         const QString uuid = cell().getActionUUID();
-        server->keyUp(uuid, cell().getContext(), cell().getCurrentDeviceUUID(), cell().controller, cell().getSettings(), cell().column, cell().row, cell().getState(),
-                      cell().isInMultiAction(), cell().getSerialNumber());
+        server->keyUp(uuid, cell().getContext(), cell().record().getCurrentDeviceUUID(), cell().record().controller, cell().getSettings(), cell().record().column, cell().record().row, cell().record().getState(),
+                      cell().record().isInMultiAction(), cell().record().getSerialNumber());
     }
 }
 
@@ -212,8 +212,8 @@ void KXCellRunner::keyDown(const QPoint &point, bool left)
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
         const QString uuid = cell().getActionUUID();
-        server->keyDown(uuid, cell().getContext(), cell().getCurrentDeviceUUID(), cell().controller, cell().getSettings(), cell().column, cell().row,
-                        cell().getState(), cell().isInMultiAction(), cell().getSerialNumber(), point, left);
+        server->keyDown(uuid, cell().getContext(), cell().record().getCurrentDeviceUUID(), cell().record().controller, cell().getSettings(), cell().record().column, cell().record().row,
+                        cell().record().getState(), cell().record().isInMultiAction(), cell().record().getSerialNumber(), point, left);
     }
 }
 
@@ -221,8 +221,8 @@ void KXCellRunner::keyUp(const QPoint &point, bool left)
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
         const QString uuid = cell().getActionUUID();
-        server->keyUp(uuid, cell().getContext(), cell().getCurrentDeviceUUID(), cell().controller, cell().getSettings(), cell().column, cell().row, cell().getState(),
-                      cell().isInMultiAction(), cell().getSerialNumber(), point, left);
+        server->keyUp(uuid, cell().getContext(), cell().record().getCurrentDeviceUUID(), cell().record().controller, cell().getSettings(), cell().record().column, cell().record().row, cell().record().getState(),
+                      cell().record().isInMultiAction(), cell().record().getSerialNumber(), point, left);
     }
 }
 
@@ -230,8 +230,8 @@ void KXCellRunner::sendDeviceCoordinates(const QPoint &point, bool left)
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
         const QString uuid = cell().getActionUUID();
-        server->sendDeviceCoordinates(uuid, cell().getContext(), cell().getCurrentDeviceUUID(), cell().controller, cell().getSettings(), cell().column,
-                                      cell().row, cell().getState(), cell().isInMultiAction(), cell().getSerialNumber(), point, left);
+        server->sendDeviceCoordinates(uuid, cell().getContext(), cell().record().getCurrentDeviceUUID(), cell().record().controller, cell().getSettings(), cell().record().column,
+                                      cell().record().row, cell().record().getState(), cell().record().isInMultiAction(), cell().record().getSerialNumber(), point, left);
     }
 }
 
@@ -248,32 +248,32 @@ bool KXCellRunner::screenKeyPoint(const QString &modelKey, int location, QSize k
 
 void KXCellRunner::keyDownCord()
 {
-    const QString modelKey = cell().getCurrentDeviceUUID();
+    const QString modelKey = cell().record().getCurrentDeviceUUID();
     QPoint point;
-    if (!screenKeyPoint(modelKey, cell().location, Utilities::getDeviceSize(modelKey, cell().controller, cell().size(), 0), &point))
+    if (!screenKeyPoint(modelKey, cell().record().location, Utilities::getDeviceSize(modelKey, cell().record().controller, cell().size(), 0), &point))
         return;
     if (KXPluginServer *server = KXPluginServer::existingInstance())
-        server->keyDownCord(modelKey, cell().controller, cell().getSettings(), point.x(), point.y(), kScreenSize, cell().isInMultiAction(),
-                            cell().getSerialNumber());
+        server->keyDownCord(modelKey, cell().record().controller, cell().getSettings(), point.x(), point.y(), kScreenSize, cell().record().isInMultiAction(),
+                            cell().record().getSerialNumber());
 }
 
 void KXCellRunner::keyUpCord()
 {
-    const QString modelKey = cell().getCurrentDeviceUUID();
+    const QString modelKey = cell().record().getCurrentDeviceUUID();
     QPoint point;
-    if (!screenKeyPoint(modelKey, cell().location, Utilities::getDeviceSize(modelKey, cell().controller, cell().size(), 0), &point))
+    if (!screenKeyPoint(modelKey, cell().record().location, Utilities::getDeviceSize(modelKey, cell().record().controller, cell().size(), 0), &point))
         return;
     if (KXPluginServer *server = KXPluginServer::existingInstance())
-        server->keyUpCord(modelKey, cell().controller, cell().getSettings(), point.x(), point.y(), kScreenSize, cell().isInMultiAction(),
-                          cell().getSerialNumber());
+        server->keyUpCord(modelKey, cell().record().controller, cell().getSettings(), point.x(), point.y(), kScreenSize, cell().record().isInMultiAction(),
+                          cell().record().getSerialNumber());
 }
 
 void KXCellRunner::dialDown()
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
         const QString uuid = cell().getActionUUID();
-        server->dialDown(uuid, cell().getContext(), cell().getCurrentDeviceUUID(), cell().controller, cell().getSettings(), cell().column, cell().row,
-                         cell().getSerialNumber());
+        server->dialDown(uuid, cell().getContext(), cell().record().getCurrentDeviceUUID(), cell().record().controller, cell().getSettings(), cell().record().column, cell().record().row,
+                         cell().record().getSerialNumber());
     }
 }
 
@@ -282,8 +282,8 @@ void KXCellRunner::dialUp()
     pluginDialHeld = false;
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
         const QString uuid = cell().getActionUUID();
-        server->dialUp(uuid, cell().getContext(), cell().getCurrentDeviceUUID(), cell().controller, cell().getSettings(), cell().column, cell().row,
-                       cell().getSerialNumber());
+        server->dialUp(uuid, cell().getContext(), cell().record().getCurrentDeviceUUID(), cell().record().controller, cell().getSettings(), cell().record().column, cell().record().row,
+                       cell().record().getSerialNumber());
     }
 }
 
@@ -291,8 +291,8 @@ void KXCellRunner::dialRotate(int ticks, bool pressed)
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
         const QString uuid = cell().getActionUUID();
-        server->dialRotate(uuid, cell().getContext(), cell().getCurrentDeviceUUID(), cell().getSettings(), cell().column, cell().row, ticks, pressed,
-                           cell().getSerialNumber());
+        server->dialRotate(uuid, cell().getContext(), cell().record().getCurrentDeviceUUID(), cell().getSettings(), cell().record().column, cell().record().row, ticks, pressed,
+                           cell().record().getSerialNumber());
     }
 }
 
@@ -300,8 +300,8 @@ void KXCellRunner::pluginDeleteAction()
 {
     const KXActionCanvasLabel::PluginSystem &plugins = cell().pluginSystem();
     if (plugins.deleteAction)
-        plugins.deleteAction(cell().getActionUUID(), cell().getContext(), cell().getCurrentDeviceUUID(), cell().getSettings(), cell().column, cell().row,
-                             cell().getState(), cell().isInMultiAction(), cell().controller, cell().getSerialNumber());
+        plugins.deleteAction(cell().getActionUUID(), cell().getContext(), cell().record().getCurrentDeviceUUID(), cell().getSettings(), cell().record().column, cell().record().row,
+                             cell().record().getState(), cell().record().isInMultiAction(), cell().record().controller, cell().record().getSerialNumber());
 }
 
 void KXCellRunner::sendToPlugin(const QString &payload)
@@ -320,14 +320,14 @@ void KXCellRunner::sendToPropertyInspector(const QString &payload)
 
 void KXCellRunner::sendToDevice(const QString &payload)
 {
-    KXDevice *device = cell().currentDevice.data();
+    KXDevice *device = cell().record().currentDevice.data();
     if (device && device->isHidDeviceOpen())
         device->sendPluginFile(payload, true);
 }
 
 void KXCellRunner::sendToDevice(const QList<quint8> &payload)
 {
-    KXDevice *device = cell().currentDevice.data();
+    KXDevice *device = cell().record().currentDevice.data();
     if (!device || !device->isHidDeviceOpen())
         return;
     QByteArray bytes;
@@ -351,7 +351,7 @@ QByteArray KXCellRunner::lampControlPacket(const QList<quint8> &payload)
 
 bool KXCellRunner::addLampControlCommand_SETLB(const QList<quint8> &payload)
 {
-    KXDevice *device = cell().currentDevice.data();
+    KXDevice *device = cell().record().currentDevice.data();
     if (!device || !device->isHidDeviceOpen())
         return false;
     const QByteArray packet = lampControlPacket(payload);

@@ -67,21 +67,21 @@ void KXActionCanvasLabel::applyMotionEffectFile(const QString &path)
 
     if (isMotionEffectFile(path)) {
         const QString name = KXProfileManager::instance()->getCustomImagesName(
-            currentProfilePath, QFileInfo(path).suffix());
+            record().currentProfilePath, QFileInfo(path).suffix());
         const QString imagesFolder =
-            QDir::toNativeSeparators(currentProfilePath + QStringLiteral("/Images"));
-        const QString target = imagesFilePath(currentProfilePath, name);
+            QDir::toNativeSeparators(record().currentProfilePath + QStringLiteral("/Images"));
+        const QString target = record().imagesFilePath(record().currentProfilePath, name);
         QDir().mkpath(imagesFolder);
         // The old effect goes only once the new one is in place: a failed copy leaves the key
         // with the effect it had.
-        if (currentProfilePath.isEmpty() || target.isEmpty()
+        if (record().currentProfilePath.isEmpty() || target.isEmpty()
             || !Utilities::copyFileToPath(path, target, true)) {
             qCritical().noquote() << QStringLiteral("onSelectMotionEffects: cannot copy") << path
                                   << QStringLiteral("to") << target;
         } else {
-            QJsonObject settings = actionData.Settings;
-            const QString oldPath = imagesFilePath(
-                currentProfilePath, settings.value(QLatin1String("motionEffects")).toString());
+            QJsonObject settings = record().actionData.Settings;
+            const QString oldPath = record().imagesFilePath(
+                record().currentProfilePath, settings.value(QLatin1String("motionEffects")).toString());
             if (!oldPath.isEmpty())
                 Utilities::deleteFile(oldPath);
             settings.insert(QStringLiteral("motionEffects"), name);
@@ -102,9 +102,9 @@ void KXActionCanvasLabel::onResetMotionEffectsAction()
         backgroundMotionGraphMovie->setFileName(QString());
     }
 
-    QJsonObject settings = actionData.Settings;
-    const QString keyEffect = imagesFilePath(
-        currentProfilePath, settings.value(QLatin1String("motionEffects")).toString());
+    QJsonObject settings = record().actionData.Settings;
+    const QString keyEffect = record().imagesFilePath(
+        record().currentProfilePath, settings.value(QLatin1String("motionEffects")).toString());
     if (!keyEffect.isEmpty())
         Utilities::deleteFile(keyEffect);
     settings.insert(QStringLiteral("motionEffects"), QString());
@@ -114,7 +114,7 @@ void KXActionCanvasLabel::onResetMotionEffectsAction()
     // The page keys of the page this cell shows: the current device's page may be another
     // device's.
     KXProfileManager *store = KXProfileManager::instance();
-    ProfileData page = store->getProfileData(currentProfileName, currentProfilePath);
+    ProfileData page = store->getProfileData(record().currentProfileName, record().currentProfilePath);
     if (!page.isValid() || page.manifest.isEmpty())
         return;
     QJsonObject pageObject = page.manifest.object();
@@ -126,24 +126,24 @@ void KXActionCanvasLabel::onResetMotionEffectsAction()
     page.manifest = QJsonDocument(pageObject);
     store->saveProfileData(page);
 
-    const QString sharedPath = imagesFilePath(currentProfilePath, sharedEffect);
+    const QString sharedPath = record().imagesFilePath(record().currentProfilePath, sharedEffect);
     if (!sharedPath.isEmpty())
         Utilities::deleteFile(sharedPath);
 }
 
 void KXActionCanvasLabel::XostolCapVedio()
 {
-    if (!currentDevice)
+    if (!record().currentDevice)
         return;
     // Every control but a knob records the area of a key.
-    RegionCaptureTool::open(qobject_cast<QWidget *>(currentDevice->parent()),
-                            controller != QLatin1String("Knob"));
+    RegionCaptureTool::open(qobject_cast<QWidget *>(record().currentDevice->parent()),
+                            record().controller != QLatin1String("Knob"));
 }
 
 void KXActionCanvasLabel::tryToStartDisplayLunbo()
 {
-    if (lunBoTimer)
-        lunBoTimer->start();
+    if (runner().lunBoTimer)
+        runner().lunBoTimer->start();
 }
 
 void KXActionCanvasLabel::showQueryMotionGraphTipsDialog()

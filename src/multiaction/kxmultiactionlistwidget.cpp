@@ -322,8 +322,8 @@ void KXMultiActionListWidget::addMultiActionItem(const PluginData &inPlugin, con
     if (m_cell) {
         const int newRow = row(item);
         m_cell->record().setMultiActionItemIndex(newRow);
-        m_cell->willAppear();
-        m_cell->titleParametersDidChange();
+        m_cell->runner().willAppear();
+        m_cell->runner().titleParametersDidChange();
         emit sigMultiActionCurrentItemChanged(newRow, action.UUID);
         applyIndexAfterAdd();
     }
@@ -348,8 +348,8 @@ void KXMultiActionListWidget::addWholeMultiActionItem(const PluginData &inPlugin
     // The plugin events address the new step, and the inspector follows it.
     const int newRow = row(item);
     m_cell->record().setMultiActionItemIndex(newRow);
-    m_cell->willAppear();
-    m_cell->titleParametersDidChange();
+    m_cell->runner().willAppear();
+    m_cell->runner().titleParametersDidChange();
     applyIndexAfterAdd();
     if (isRoutine())
         UpDateDelay();

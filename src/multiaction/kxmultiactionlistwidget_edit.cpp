@@ -440,8 +440,8 @@ void KXMultiActionListWidget::onTriggeredPasteItemAction()
         if (m_cell) {
             const int newRow = row(added);
             m_cell->record().setMultiActionItemIndex(newRow);
-            m_cell->willAppear();
-            m_cell->titleParametersDidChange();
+            m_cell->runner().willAppear();
+            m_cell->runner().titleParametersDidChange();
             emit sigMultiActionCurrentItemChanged(newRow, uuid);
         }
     }
@@ -470,7 +470,7 @@ void KXMultiActionListWidget::onTriggeredDeleteItemAction()
         QJsonObject settings = m_cell->getThisSettings();
         const int index = settings.value(QLatin1String("Index")).toInt(0);
         settings.insert(QStringLiteral("Index"), MultiActionSteps::indexAfterDelete(index, r));
-        m_cell->setThisSettings(settings);
+        m_cell->record().setThisSettings(settings);
         m_cell->picture().tryToStartMotionGraphMovie();
         m_cell->picture().sendThisPixmap();
     }

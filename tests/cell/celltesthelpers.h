@@ -21,11 +21,11 @@
 // Reaches the members of a cell that only its own halves touch.
 struct KXActionCanvasLabelTestAccess
 {
-    static MotionFrameCache &cache(KXActionCanvasLabel &cell) { return cell.motionFrameCache; }
-    static int frameIndex(const KXActionCanvasLabel &cell) { return cell.motionGraphFrameIndex; }
-    static int countdown(const KXActionCanvasLabel &cell) { return cell.motionGraphCountdown; }
-    static QTimer *frameTimer(const KXActionCanvasLabel &cell) { return cell.motionGraphTimer.data(); }
-    static QMovie *movie(const KXActionCanvasLabel &cell) { return cell.motionGraphMovie.data(); }
+    static MotionFrameCache &cache(KXActionCanvasLabel &cell) { return cell.picture().motionFrameCache; }
+    static int frameIndex(const KXActionCanvasLabel &cell) { return cell.picture().motionGraphFrameIndex; }
+    static int countdown(const KXActionCanvasLabel &cell) { return cell.picture().motionGraphCountdown; }
+    static QTimer *frameTimer(const KXActionCanvasLabel &cell) { return cell.picture().motionGraphTimer.data(); }
+    static QMovie *movie(const KXActionCanvasLabel &cell) { return cell.picture().motionGraphMovie.data(); }
     static bool lunBoTimerExists(const KXActionCanvasLabel &cell) { return cell.runner().lunBoTimer != nullptr; }
     static void giveLunBoTimer(KXActionCanvasLabel &cell) { cell.runner().lunBoTimer = new QTimer(&cell); }
     static int target(const KXActionCanvasLabel &cell) { return cell.record().target; }
@@ -33,7 +33,7 @@ struct KXActionCanvasLabelTestAccess
     static ActionData &mutableRecord(KXActionCanvasLabel &cell) { return cell.record().actionData; }
     static void setKeyDown(KXActionCanvasLabel &cell, bool down) { cell.isOnKeyDown = down; }
     static void setCarouselStep(KXActionCanvasLabel &cell, int step) { cell.runner().lunBoStep = step; }
-    static QImage frameImage(const KXActionCanvasLabel &cell) { return cell.tmpMotionGraphImage; }
+    static QImage frameImage(const KXActionCanvasLabel &cell) { return cell.picture().tmpMotionGraphImage; }
 };
 
 namespace CellTest {

@@ -34,7 +34,7 @@ private slots:
         plugins.install();
 
         QSignalSpy redrawn(&cell, &KXActionCanvasLabel::tryToUpdateChoosingLabelPixmap);
-        cell.thePluginHaveBeenRemoved(false, false);
+        cell.runner().thePluginHaveBeenRemoved(false, false);
         QCOMPARE(cell.record().getPluginFilePath(), folder);
         const ActionData after = cell.getActionData();
         QVERIFY(!after.SupportedInMultiActions);
@@ -43,12 +43,12 @@ private slots:
         QCOMPARE(redrawn.count(), 1);
 
         // Gone, without telling plugins: no message, but the pictures are redrawn.
-        cell.thePluginHaveBeenRemoved(true, false);
+        cell.runner().thePluginHaveBeenRemoved(true, false);
         QVERIFY(plugins.disappeared.isEmpty());
         QCOMPARE(redrawn.count(), 2);
         // Gone, telling plugins: the action and its items disappear.
         QSignalSpy privateGone(&cell, &KXActionCanvasLabel::sigWillDisappearForPrivatePluginAction);
-        cell.thePluginHaveBeenRemoved(true, true);
+        cell.runner().thePluginHaveBeenRemoved(true, true);
         QCOMPARE(privateGone.count(), 1);
         QCOMPARE(plugins.disappeared.size(), 1);
         QCOMPARE(plugins.disappeared.first().context, QStringLiteral("ctx1"));

@@ -137,7 +137,7 @@ void KXPathForm::takePath()
             image = name;
     }
     cell->picture().setImage(image);
-    cell->setTitle(information.name);
+    cell->record().setTitle(information.name);
     InspectorForm::storeValue(cell, QStringLiteral("path"), path, false);
     emit settingsEdited();
 }
