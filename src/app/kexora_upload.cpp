@@ -25,7 +25,6 @@ KXUploadDialog *Kexora::uploadDialog() const
 void Kexora::initUpload()
 {
     StoredBackgrounds::installStoreServices();
-    KXDeviceBackGroundDisplayWidget::setMenuHandler(&BackgroundAreaMenu::showMenu);
 
     m_uploadDialog = new KXUploadDialog(nullptr);
     m_uploadDialog->hide();
@@ -45,7 +44,6 @@ void Kexora::initUpload()
 
 void Kexora::releaseUpload()
 {
-    KXDeviceBackGroundDisplayWidget::setMenuHandler(nullptr);
     for (const QPointer<QWidget> &window : std::as_const(m_logoWindows))
         delete window.data();
     for (const QPointer<QWidget> &window : std::as_const(m_screensaverWindows))

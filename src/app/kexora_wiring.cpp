@@ -113,25 +113,6 @@ void Kexora::onConnectTouchbarWidgetSignal(KXActionTouchBarWidget *touchbar)
 
 void Kexora::installViewServices()
 {
-    // Clicking keys with Control held selects several of them.
-    KXDeviceDisplayWidget::AnimationServices animations = KXDeviceDisplayWidget::animationServices();
-    animations.commandKeyHeld = [] {
-        return QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
-    };
-    // Carousels rest while their view is away and go on when it comes back.
-    animations.carousel = [](KXActionCanvasLabel *cell, bool running) {
-        if (running)
-            cell->tryToStartDisplayLunbo();
-        else
-            cell->runner().tryToStopDisplayLunbo();
-    };
-    const QPointer<KXPropertyInspectorWidget> inspector = m_propertyInspector;
-    animations.showSelectActionTips = [inspector](KXActionCanvasLabel *) {
-        if (inspector)
-            inspector->showSelectActionTipsWidget();
-    };
-    KXDeviceDisplayWidget::setAnimationServices(animations);
-
     // The strip's items are key cells: they compose, press, run, copy and take drops as cells
     // do. An action dropped onto the strip becomes its new item through the cell's own adding.
     KXActionTouchBarWidget::ItemServices items = KXActionTouchBarWidget::itemServices();
@@ -159,11 +140,6 @@ void Kexora::uninstallViewServices()
 {
     BuiltinActionExecutor::releaseAllHeldKeys();
     DeviceExecutionServices::uninstall();
-    KXDeviceDisplayWidget::AnimationServices animations = KXDeviceDisplayWidget::animationServices();
-    animations.commandKeyHeld = nullptr;
-    animations.carousel = nullptr;
-    animations.showSelectActionTips = nullptr;
-    KXDeviceDisplayWidget::setAnimationServices(animations);
     KXActionTouchBarWidget::ItemServices items = KXActionTouchBarWidget::itemServices();
     items.composedImage = nullptr;
     items.setPressedLook = nullptr;

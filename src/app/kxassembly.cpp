@@ -29,6 +29,7 @@
 #include "device/cellkeyimages.h"
 #include "device/viewservices.h"
 #include "images/kxactionpropertyinspectorlabel.h"
+#include "inspector/kxpropertyinspectorwidget.h"
 #include "inspector/forms/kxprofileforms.h"
 #include "keyboard/kxreplacewidget.h"
 #include "keyboard/yiflan8prokeycapskinwidget.h"
@@ -46,6 +47,7 @@
 #include "store/kxstorecachehandler.h"
 #include "upload/bootlogostages.h"
 #include "upload/kxgifdisplaylabel.h"
+#include "upload/backgroundareamenu.h"
 #include "upload/kxgiforpicturelabel.h"
 #include "update/automaticdetectionfollower.h"
 #include "upload/storedbackgrounds.h"
@@ -310,7 +312,10 @@ private:
 // of the web pages belong to its canvas, a keyboard's reports for its settings page go to the
 // page through the plugin server, and the stored backgrounds and upload windows are its screen
 // media's.
-class WindowViewReports final : public CanvasReports, public WebPageReports, public ScreenMediaUpload
+class WindowViewReports final : public CanvasReports,
+                                public WebPageReports,
+                                public ScreenMediaUpload,
+                                public BackgroundAreaMenus
 {
 public:
     void follow(Kexora *window) { m_window = window; }
@@ -345,6 +350,11 @@ public:
         if (m_window)
             m_window->openMediaUploadWindow(view, screensaver);
     }
+    void showBackgroundMenu(KXDeviceBackGroundDisplayWidget *area) override
+    {
+        if (m_window)
+            BackgroundAreaMenu::showMenu(area);
+    }
 
 private:
     QPointer<Kexora> m_window;
@@ -353,7 +363,7 @@ private:
 // What the window's views have the plugin server and their cells do: an interactive background
 // joins the server's device sockets once its plugin is connected and presses its own cell, so
 // the plugin hears the key and the touch; inspectors and carousels belong to the cells' execution.
-class WindowViewCells final : public BackgroundPlugins, public ViewCellActions
+class WindowViewCells final : public BackgroundPlugins, public ViewCellActions, public CellSelection
 {
 public:
     void follow(Kexora *window) { m_window = window; }
@@ -396,6 +406,25 @@ public:
             return;
         cell->runner().PlayPerformMultiActionLunBo();
         cell->tryToStartDisplayLunbo();
+    }
+    void setCarouselRunning(KXActionCanvasLabel *cell, bool running) override
+    {
+        if (!m_window)
+            return;
+        if (running)
+            cell->tryToStartDisplayLunbo();
+        else
+            cell->tryToStopDisplayLunbo();
+    }
+    // Clicking keys with Control held selects several of them.
+    bool commandKeyHeld() const override
+    {
+        return m_window && QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
+    }
+    void showSelectActionTips(KXActionCanvasLabel *) override
+    {
+        if (KXPropertyInspectorWidget *inspector = m_window ? m_window->propertyInspector() : nullptr)
+            inspector->showSelectActionTipsWidget();
     }
 
 private:
@@ -549,20 +578,11 @@ bool set(const Function &function)
 
 std::vector<Interface> declaredInterfaces()
 {
-    using View = KXDeviceDisplayWidget;
     using Strip = KXActionTouchBarWidget;
     using Cell = KXActionCanvasLabel;
     using Canvas = KXActionCanvasWidget;
     std::vector<Interface> all = {
         // Device views.
-        {"KXDeviceDisplayWidget::AnimationServices::carousel",
-         [](const Kexora *) { return set(View::animationServices().carousel); }, true},
-        {"KXDeviceDisplayWidget::AnimationServices::commandKeyHeld",
-         [](const Kexora *) { return set(View::animationServices().commandKeyHeld); }, true},
-        {"KXDeviceDisplayWidget::AnimationServices::showSelectActionTips",
-         [](const Kexora *) { return set(View::animationServices().showSelectActionTips); }, true},
-        {"KXDeviceBackGroundDisplayWidget::setMenuHandler",
-         [](const Kexora *) { return KXDeviceBackGroundDisplayWidget::hasMenuHandler(); }, true},
         // Touch strips.
         {"KXActionTouchBarWidget::ItemServices::composedImage",
          [](const Kexora *) { return set(Strip::itemServices().composedImage); }, true},
@@ -675,10 +695,12 @@ void provideWindowServices(Kexora *window)
     // The account button tells the plugins who is signed in.
     static PluginServerAccountNotice accountNotice;
     KXServices::provide<PluginAccountNotice>(&accountNotice);
+    KXServices::provide<BackgroundAreaMenus>(&viewReports);
     static WindowViewCells viewCells;
     viewCells.follow(window);
     KXServices::provide<BackgroundPlugins>(&viewCells);
     KXServices::provide<ViewCellActions>(&viewCells);
+    KXServices::provide<CellSelection>(&viewCells);
 }
 
 void installProductionServices()

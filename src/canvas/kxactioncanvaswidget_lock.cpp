@@ -1,4 +1,6 @@
 #include "canvas/kxactioncanvaswidget.h"
+#include "device/viewservices.h"
+#include "common/kxservices.h"
 
 #include "device/kxdevicedisplaywidget.h"
 #include "devicemodel/devicefamilies.h"
@@ -53,10 +55,9 @@ void KXActionCanvasWidget::onLockScreen()
         }
         if (ModelGroups::isFeflev961Family(modelKey)) {
             // The screen stays on: the plugins show their own screen saver.
-            const auto &carousel = KXDeviceDisplayWidget::animationServices().carousel;
             for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
-                if (cell->getActionUUID() == carouselActionUUID && carousel)
-                    carousel(cell, false);
+                if (cell->getActionUUID() == carouselActionUUID)
+                    KXServices::get<ViewCellActions>().setCarouselRunning(cell, false);
             }
             view->SendClear_BackGround(2, device);
             device->stopScreenOffCountdown();

@@ -1,4 +1,6 @@
 #include "canvas/kxactioncanvaswidget.h"
+#include "device/viewservices.h"
+#include "common/kxservices.h"
 
 #include "cell/cellpluginoperations.h"
 #include "plugin/pluginserverservices.h"
@@ -240,12 +242,10 @@ void KXActionCanvasWidget::onSendToPlugin(const PluginCommand &command, const QS
 
 void KXActionCanvasWidget::ClearActionCanvasLabelClickState_coercive()
 {
-    const auto &animation = KXDeviceDisplayWidget::animationServices();
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
         if (!cell->isOnClickStyles())
             continue;
         cell->changeToReleaseStyles();
-        if (animation.showSelectActionTips)
-            animation.showSelectActionTips(cell);
+        KXServices::get<CellSelection>().showSelectActionTips(cell);
     }
 }

@@ -1,4 +1,6 @@
 #include "device/kxdevicebackgrounddisplaywidget.h"
+#include "device/viewservices.h"
+#include "common/kxservices.h"
 
 #include "device/kxdevicedisplaywidget.h"
 
@@ -8,28 +10,13 @@
 
 namespace {
 
-std::function<void(KXDeviceBackGroundDisplayWidget *)> &menuHandler()
-{
-    static std::function<void(KXDeviceBackGroundDisplayWidget *)> handler;
-    return handler;
-}
 
 } // namespace
 
-void KXDeviceBackGroundDisplayWidget::setMenuHandler(std::function<void(KXDeviceBackGroundDisplayWidget *)> handler)
-{
-    menuHandler() = std::move(handler);
-}
-
-bool KXDeviceBackGroundDisplayWidget::hasMenuHandler()
-{
-    return bool(menuHandler());
-}
-
 void KXDeviceBackGroundDisplayWidget::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::RightButton && menuHandler()) {
-        menuHandler()(this);
+    if (event->button() == Qt::RightButton) {
+        KXServices::get<BackgroundAreaMenus>().showBackgroundMenu(this);
         event->accept();
         return;
     }

@@ -4,8 +4,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <functional>
-
 class KXDeviceDisplayWidget;
 
 // The area of a replica whose device has its keys on one screen: it paints one picture behind
@@ -41,10 +39,6 @@ public:
 
     QImage getBackgroundImage() const { return m_image; }
     bool isPluginImage() const { return m_pluginImage; }
-
-    // What a right click on the area opens (the background menu, installed by the window).
-    static void setMenuHandler(std::function<void(KXDeviceBackGroundDisplayWidget *)> handler);
-    static bool hasMenuHandler();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

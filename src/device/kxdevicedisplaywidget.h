@@ -620,17 +620,6 @@ public:
     // Paints the key-press effects into a full-screen frame; the frame sender thread calls it.
     QImage specialEffectFunction(QImage frame);
 
-    struct AnimationServices
-    {
-        // Starts or stops a carousel cell's timer (execution half of the cell).
-        std::function<void(KXActionCanvasLabel *, bool)> carousel;
-        // Whether the Command key is held (the main window tracks it).
-        std::function<bool()> commandKeyHeld;
-        // The cell asks for the select-an-action tip of the property inspector.
-        std::function<void(KXActionCanvasLabel *)> showSelectActionTips;
-    };
-    static void setAnimationServices(const AnimationServices &services);
-    static const AnimationServices &animationServices();
     // Takes the state of the key cells that the press effects read, on the GUI thread; once the
     // sender thread paints, a timer does it every 30 ms, so the sender never reads a cell.
     void capturePressEffectCells();

@@ -1,4 +1,6 @@
 #include "device/kxdevicedisplaywidget.h"
+#include "device/viewservices.h"
+#include "common/kxservices.h"
 
 #include "cell/kxactioncanvaslabel.h"
 #include "device/keyboardrules.h"
@@ -18,12 +20,6 @@
 
 namespace {
 
-KXDeviceDisplayWidget::AnimationServices &animationServiceTable()
-{
-    static KXDeviceDisplayWidget::AnimationServices table;
-    return table;
-}
-
 const QString carouselKind = QStringLiteral("com.brenwick.kexora.multiactions.LunBo");
 
 // How often the GUI thread takes the cells' state for the press effects; the sender thread
@@ -34,31 +30,19 @@ constexpr qint64 pressEffectIdleMs = 1000;
 
 } // namespace
 
-void KXDeviceDisplayWidget::setAnimationServices(const AnimationServices &services)
-{
-    animationServiceTable() = services;
-}
-
-const KXDeviceDisplayWidget::AnimationServices &KXDeviceDisplayWidget::animationServices()
-{
-    return animationServiceTable();
-}
-
 void KXDeviceDisplayWidget::StopActionCanvasLabelLB()
 {
-    const auto &carousel = animationServiceTable().carousel;
     for (KXActionCanvasLabel *cell : std::as_const(gridCells)) {
-        if (carousel && cell->getActionUUID() == carouselKind)
-            carousel(cell, false);
+        if (cell->getActionUUID() == carouselKind)
+            KXServices::get<ViewCellActions>().setCarouselRunning(cell, false);
     }
 }
 
 void KXDeviceDisplayWidget::StartActionCanvasLabelLB()
 {
-    const auto &carousel = animationServiceTable().carousel;
     for (KXActionCanvasLabel *cell : std::as_const(gridCells)) {
-        if (carousel && cell->getActionUUID() == carouselKind)
-            carousel(cell, true);
+        if (cell->getActionUUID() == carouselKind)
+            KXServices::get<ViewCellActions>().setCarouselRunning(cell, true);
     }
 }
 
@@ -76,16 +60,15 @@ void KXDeviceDisplayWidget::StartPlayActionCanvasLabelDT()
 
 void KXDeviceDisplayWidget::resetActionCanvasLabelClickState()
 {
-    const AnimationServices &services = animationServiceTable();
-    const bool commandHeld = services.commandKeyHeld && services.commandKeyHeld();
+    CellSelection &selection = KXServices::get<CellSelection>();
+    const bool commandHeld = selection.commandKeyHeld();
     for (KXActionCanvasLabel *cell : getActionCanvasLabelList()) {
         if (!cell->isOnClickStyles())
             continue;
         // With the Command key held the user is selecting several cells: they stay pressed.
         if (!commandHeld)
             cell->changeToReleaseStyles();
-        if (services.showSelectActionTips)
-            services.showSelectActionTips(cell);
+        selection.showSelectActionTips(cell);
     }
 }
 

@@ -1,4 +1,6 @@
 #include "device/kxdevicedisplaywidget.h"
+#include "device/viewservices.h"
+#include "common/kxservices.h"
 
 #include "cell/kxactioncanvaslabel.h"
 #include "device/keyboardrules.h"
@@ -86,13 +88,11 @@ void KXDeviceDisplayWidget::clearBackgroundAreaPicture(QWidget *cellParent)
 
 void KXDeviceDisplayWidget::ClearActionCanvasLabelClickState()
 {
-    const AnimationServices &services = animationServices();
     for (KXActionCanvasLabel *cell : gridCells) {
         if (!cell || !cell->isOnClickStyles())
             continue;
         cell->changeToReleaseStyles();
-        if (services.showSelectActionTips)
-            services.showSelectActionTips(cell);
+        KXServices::get<CellSelection>().showSelectActionTips(cell);
     }
 }
 

@@ -9,6 +9,7 @@
 
 class KXActionCanvasLabel;
 class KXDevice;
+class KXDeviceBackGroundDisplayWidget;
 class KXDeviceDisplayWidget;
 class PageBar;
 class QLabel;
@@ -137,4 +138,25 @@ public:
     virtual void pressCell(KXActionCanvasLabel *cell, bool down) = 0;
     virtual void propertyInspectorVisible(KXActionCanvasLabel *cell, bool shown) = 0;
     virtual void startCarousel(KXActionCanvasLabel *cell) = 0;
+    // Starts (true) or stops a carousel cell's timer: carousels rest while their view is away.
+    virtual void setCarouselRunning(KXActionCanvasLabel *cell, bool running) = 0;
+};
+
+// What the clicks on a view's cells need from the window: whether the Command key is held (the
+// user is selecting several cells), and the property inspector's select-an-action tip shown for
+// a cell that is released.
+class CellSelection
+{
+public:
+    virtual ~CellSelection() = default;
+    virtual bool commandKeyHeld() const = 0;
+    virtual void showSelectActionTips(KXActionCanvasLabel *cell) = 0;
+};
+
+// What a right click on a replica's background area opens: the background menu (media upload).
+class BackgroundAreaMenus
+{
+public:
+    virtual ~BackgroundAreaMenus() = default;
+    virtual void showBackgroundMenu(KXDeviceBackGroundDisplayWidget *area) = 0;
 };

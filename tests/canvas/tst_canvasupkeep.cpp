@@ -1,4 +1,5 @@
 #include "kxtestenv.h"
+#include "kxviewservicesstandin.h"
 
 #include "../device/deviceviewtesthelpers.h"
 #include "canvascoretesthelpers.h"
@@ -63,7 +64,6 @@ private slots:
     }
     void cleanup()
     {
-        KXDeviceDisplayWidget::setAnimationServices({});
         KXActionCanvasWidget::setPluginConnectionServices(nullptr);
         KXActionCanvasWidget::setKeyboardStartupDelayForTesting(100);
         KXVirtualDevices::clear();
@@ -98,10 +98,8 @@ private slots:
         QFETCH(int, button);
         QFETCH(bool, releases);
 
-        int tips = 0;
-        KXDeviceDisplayWidget::AnimationServices services;
-        services.showSelectActionTips = [&tips](KXActionCanvasLabel *) { ++tips; };
-        KXDeviceDisplayWidget::setAnimationServices(services);
+        KXViewServicesStandIn services;
+        const int &tips = services.selectActionTips;
 
         TestCanvas canvas;
         auto *view = new TestView(QStringLiteral("Xustor338V3"), QStringLiteral("SN1"), &canvas);

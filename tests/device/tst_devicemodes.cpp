@@ -1,4 +1,5 @@
 #include "kxtestenv.h"
+#include "kxviewservicesstandin.h"
 
 #include "devicefunctionstesthelpers.h"
 
@@ -49,7 +50,8 @@ class TestDeviceModes : public QObject
     Q_OBJECT
 
     std::shared_ptr<KXVirtualDevice> pad;
-    QList<QPair<KXActionCanvasLabel *, bool>> carouselCalls;
+    KXViewServicesStandIn viewServices;
+    QList<QPair<KXActionCanvasLabel *, bool>> &carouselCalls = viewServices.carousels;
 
     // A screen-mode view open on its pad, keys mode shown, nothing received yet.
     std::unique_ptr<FunctionView> openScreenView(const QString &model = kScreenModel)
@@ -72,16 +74,12 @@ private slots:
         KXVirtualDevices::clear();
         Utilities::Dev_firmware_Ver.clear();
         carouselCalls.clear();
-        KXDeviceDisplayWidget::AnimationServices services;
-        services.carousel = [this](KXActionCanvasLabel *cell, bool start) { carouselCalls.append({cell, start}); };
-        KXDeviceDisplayWidget::setAnimationServices(services);
         KXDeviceDisplayWidget::usbConnected = false;
     }
     void cleanup()
     {
         pad.reset();
         KXVirtualDevices::clear();
-        KXDeviceDisplayWidget::setAnimationServices({});
         Utilities::Dev_firmware_Ver.clear();
         KXDeviceDisplayWidget::usbConnected = false;
     }

@@ -29,7 +29,9 @@ class KXViewServicesStandIn : public DefaultBackgroundVideos,
                               public WebPageReports,
                               public ScreenMediaUpload,
                               public BackgroundPlugins,
-                              public ViewCellActions
+                              public ViewCellActions,
+                              public CellSelection,
+                              public BackgroundAreaMenus
 {
 public:
     KXViewServicesStandIn() { provideAll(); }
@@ -101,6 +103,10 @@ public:
         inspectorVisibility.append({cell, shown});
     }
     void startCarousel(KXActionCanvasLabel *cell) override { carouselsStarted.append(cell); }
+    void setCarouselRunning(KXActionCanvasLabel *cell, bool running) override { carousels.append({cell, running}); }
+    bool commandKeyHeld() const override { return commandHeld; }
+    void showSelectActionTips(KXActionCanvasLabel *) override { ++selectActionTips; }
+    void showBackgroundMenu(KXDeviceBackGroundDisplayWidget *) override { ++backgroundMenus; }
 
     QByteArray keyImageData;
     int microphone = -1;
@@ -124,6 +130,13 @@ public:
     QList<QPair<KXActionCanvasLabel *, bool>> presses;
     QList<QPair<KXActionCanvasLabel *, bool>> inspectorVisibility;
     QList<KXActionCanvasLabel *> carouselsStarted;
+    // Carousel timers started (true) and stopped; whether the Command key counts as held, and
+    // the select-an-action tips shown.
+    QList<QPair<KXActionCanvasLabel *, bool>> carousels;
+    bool commandHeld = false;
+    int selectActionTips = 0;
+    // Background menus shown.
+    int backgroundMenus = 0;
 
 private:
     struct Quiet {};
@@ -144,6 +157,8 @@ private:
         visit(static_cast<ScreenMediaUpload *>(this));
         visit(static_cast<BackgroundPlugins *>(this));
         visit(static_cast<ViewCellActions *>(this));
+        visit(static_cast<CellSelection *>(this));
+        visit(static_cast<BackgroundAreaMenus *>(this));
     }
 
     CellKeyImages cellImages;
