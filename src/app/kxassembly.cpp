@@ -414,7 +414,7 @@ public:
         if (running)
             cell->tryToStartDisplayLunbo();
         else
-            cell->tryToStopDisplayLunbo();
+            cell->runner().tryToStopDisplayLunbo();
     }
     // Clicking keys with Control held selects several of them.
     bool commandKeyHeld() const override
