@@ -664,8 +664,6 @@ private:
     // The picture reads the action and the address it draws straight from the cell.
     friend class KXCellPicture;
 
-    // A stored title as the key shows it: a kind's default name reads in the interface language.
-    static QString shownTitle(const QString &kind, const QString &stored);
 
     // The settings the typed accessors read: the subject's.
     QJsonObject subjectSettings() const;
