@@ -55,7 +55,7 @@ void KXActionCanvasWidget::onLockScreen()
             // The screen stays on: the plugins show their own screen saver.
             const auto &carousel = KXDeviceDisplayWidget::animationServices().carousel;
             for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
-                if (cell->getActionUUID() == carouselActionUUID && carousel)
+                if (cell->record().getActionUUID() == carouselActionUUID && carousel)
                     carousel(cell, false);
             }
             view->SendClear_BackGround(2, device);

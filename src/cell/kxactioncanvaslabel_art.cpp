@@ -32,12 +32,12 @@ bool microphoneMuted()
 
 int KXActionCanvasLabel::getMultimediaActionIndex() const
 {
-    return actionIndexOf(subjectSettings());
+    return actionIndexOf(record().subjectSettings());
 }
 
 int KXActionCanvasLabel::getDeviceBrightnessActionIndex() const
 {
-    return actionIndexOf(subjectSettings());
+    return actionIndexOf(record().subjectSettings());
 }
 
 QString KXActionCanvasLabel::changeDeviceImageFor(const QString &image, const QString &uuid) const
@@ -91,7 +91,7 @@ QString KXActionCanvasLabel::processImageFor(const QString &image, const QString
 
 QString KXActionCanvasLabel::getProcessImage(QString &image, QString uuid)
 {
-    image = processImageFor(image, uuid, subjectSettings(), record().controller);
+    image = processImageFor(image, uuid, record().subjectSettings(), record().controller);
     return image;
 }
 
@@ -131,5 +131,5 @@ QString KXActionCanvasLabel::getSwitchProfileActionImage()
 {
     const KeyArt::Context cell = KeyArt::context(record().getCurrentDeviceUUID(),
                                                  record().controller == QLatin1String("Knob"), false);
-    return KeyArt::switchProfileImage(cell, getActionProfileUUID());
+    return KeyArt::switchProfileImage(cell, record().getActionProfileUUID());
 }

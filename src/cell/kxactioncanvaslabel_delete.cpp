@@ -46,7 +46,7 @@ void KXActionCanvasLabel::deleteAction()
         lunBoTimer = nullptr;
     }
 
-    emit sigWillDisappearForPrivatePluginAction(getActionUUID(), getContext());
+    emit sigWillDisappearForPrivatePluginAction(record().getActionUUID(), getContext());
     pluginDeleteAction();
     willDisappear();
     willDisappearMultiActionItems(QStringList());

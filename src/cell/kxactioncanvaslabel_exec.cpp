@@ -42,11 +42,11 @@ QList<unsigned short> hotkeyList(const QJsonObject &settings, int index, bool ma
     const QString flagSuffix = macFlags ? QStringLiteral("_Mac") : QString();
     const HotkeyKeyValueHandler *handler = HotkeyKeyValueHandler::instance();
     for (int i = 0; i < 8; ++i) {
-        if (KXActionCanvasLabel::getMultiactionItemHotkeyActionModifierKey(
+        if (KXCellRecord::getMultiactionItemHotkeyActionModifierKey(
                 settings, QLatin1String(kModifierFlags[i]) + flagSuffix, index))
             keys.append(handler->getValue_Show(QString::fromUtf8(kModifierSymbols[i])));
     }
-    const int code = KXActionCanvasLabel::getMultiactionItemHotkeyActionCode(
+    const int code = KXCellRecord::getMultiactionItemHotkeyActionCode(
         settings, macCode ? QStringLiteral("VKeyCode_Mac") : QStringLiteral("VKeyCode"), index);
     if (code != -1)
         keys.append(ushort(code));
@@ -76,12 +76,12 @@ QList<unsigned short> KXActionCanvasLabel::getHotkeyActionValues(const QString &
 
 QList<unsigned short> KXActionCanvasLabel::getHotkeyActionValues(int index) const
 {
-    const QString uuid = getActionUUID();
+    const QString uuid = record().getActionUUID();
     // A quick knob hotkey keeps its modifiers in the macOS fields and its key in the plain one.
     const bool quick = uuid.startsWith(QLatin1String("com.velmora.kexora.knob.quick.hotkey"));
     const bool mac = quick || startsWithAny(uuid, {"com.brenwick.kexora.hotkey", "com.velmora.kexora.knob.hotkey",
                                                    "com.brenwick.kexora.super.hotkey"});
-    return hotkeyList(subjectSettings(), index, mac, mac && !quick);
+    return hotkeyList(record().subjectSettings(), index, mac, mac && !quick);
 }
 
 // ---- Entries -----------------------------------------------------------------------------------
@@ -90,7 +90,7 @@ QJsonObject KXActionCanvasLabel::executionRecord(const QString &uuid) const
 {
     QJsonObject record;
     record.insert(QStringLiteral("UUID"), uuid);
-    record.insert(QStringLiteral("Settings"), subjectSettings());
+    record.insert(QStringLiteral("Settings"), this->record().subjectSettings());
     record.insert(QStringLiteral("State"), this->record().getState());
     record.insert(QStringLiteral("States"), this->record().getStates());
     record.insert(QStringLiteral("Actions"), this->record().actionData.Actions);
@@ -114,7 +114,7 @@ bool isSuspended(KXDevice *device)
 
 void KXActionCanvasLabel::performActionKeyDown()
 {
-    const QString uuid = getActionUUID();
+    const QString uuid = record().getActionUUID();
     if (isRemoved(this, uuid))
         return;
     emit sigPrintLog(QStringLiteral("KXActionCanvasLabel::performActionKeyDown() ") + uuid);
@@ -138,7 +138,7 @@ void KXActionCanvasLabel::performActionKeyDown()
 
 void KXActionCanvasLabel::performActionKeyUp()
 {
-    const QString uuid = getActionUUID();
+    const QString uuid = record().getActionUUID();
     if (isRemoved(this, uuid))
         return;
     emit sigPrintLog(QStringLiteral("KXActionCanvasLabel::performActionKeyUp() ") + uuid);
@@ -158,9 +158,9 @@ void KXActionCanvasLabel::performActionKeyUp()
 void KXActionCanvasLabel::performAction(bool performKeyDown, bool performKeyUp, int delays,
                                         QString CustomActionUUID, int performActionCount)
 {
-    if (isRemoved(this, getActionUUID()))
+    if (isRemoved(this, record().getActionUUID()))
         return;
-    const QString uuid = CustomActionUUID.isEmpty() ? getActionUUID() : CustomActionUUID;
+    const QString uuid = CustomActionUUID.isEmpty() ? record().getActionUUID() : CustomActionUUID;
     if (uuid.isEmpty())
         return;
     if (!performKeyDown && performKeyUp) {
@@ -194,7 +194,7 @@ bool KXActionCanvasLabel::reportPluginNotRunning(const QString &uuid)
 
 void KXActionCanvasLabel::showActionFailure(const QString &reason)
 {
-    const QString line = QStringLiteral("%1 (%2): %3").arg(getActionUUID(), getContext(), reason);
+    const QString line = QStringLiteral("%1 (%2): %3").arg(record().getActionUUID(), getContext(), reason);
     qWarning().noquote() << "Action not run:" << line;
     emit sigPrintLog(QStringLiteral("Action not run: ") + line);
     showWarnMark = true;

@@ -140,8 +140,8 @@ QImage KXActionCanvasLabel::getThisImage(bool device)
 
     if (plugins.isPluginRemoved && plugins.isPluginRemoved(modelKey, uuid))
         return getTmpDisplayImage(missingPluginBytes());
-    if (!tmpBackgroundImage.isEmpty())
-        return getTmpDisplayImage(tmpBackgroundImage);
+    if (!record().tmpBackgroundImage.isEmpty())
+        return getTmpDisplayImage(record().tmpBackgroundImage);
     if (device) {
         QImage frame;
         {
@@ -151,8 +151,8 @@ QImage KXActionCanvasLabel::getThisImage(bool device)
         if (!frame.isNull())
             return getTmpDisplayImage(frame);
     }
-    if (!tmpDisplayImageData.isEmpty())
-        return getTmpDisplayImage(tmpDisplayImageData);
+    if (!record().tmpDisplayImageData.isEmpty())
+        return getTmpDisplayImage(record().tmpDisplayImageData);
 
     // An index outside the states reads as state 0; it is stored so when the action is placed.
     int state = record().getState();
@@ -199,7 +199,7 @@ QImage KXActionCanvasLabel::getThisImage(bool device)
 
     bool routineStep = false;
     if (uuid == kOpenAppsKind && reference.isEmpty()) {
-        reference = launcherImage(subjectSettings());
+        reference = launcherImage(record().subjectSettings());
         if (CellImageCompose::isReadableLocation(reference, readableFolders(pluginFolder)))
             picture = CellImageCompose::readPicture(reference);
     } else if (uuid == kRoutineKind && device
@@ -270,10 +270,10 @@ QPixmap KXActionCanvasLabel::getThisPixmap()
     const PluginSystem &plugins = pluginSystem();
     if (plugins.isPluginRemoved && plugins.isPluginRemoved(record().getCurrentDeviceUUID(), uuid))
         return getPluginRemovedPixmap();
-    if (!tmpBackgroundImage.isEmpty())
-        return getTmpDisplayPixmap(tmpBackgroundImage);
-    if (!tmpDisplayImageData.isEmpty())
-        return getTmpDisplayPixmap(tmpDisplayImageData);
+    if (!record().tmpBackgroundImage.isEmpty())
+        return getTmpDisplayPixmap(record().tmpBackgroundImage);
+    if (!record().tmpDisplayImageData.isEmpty())
+        return getTmpDisplayPixmap(record().tmpDisplayImageData);
 
     int state = record().getState();
     if (state != 0 && state >= record().getStates().size())

@@ -100,12 +100,12 @@ bool KXActionCanvasLabel::canResetImage()
 void KXActionCanvasLabel::resetImage()
 {
     tryToRemoveOldImage();
-    setTmpDisplayImageData(QByteArray());
+    record().setTmpDisplayImageData(QByteArray());
 
     if (record().actionData.State != 0 && record().actionData.State >= record().actionData.States.size())
         record().setState(0);
 
-    const QJsonArray defaults = manifestDefaultStates(getActionUUID());
+    const QJsonArray defaults = manifestDefaultStates(record().getActionUUID());
     const bool knobGroupItem = record().actionData.UUID == kKnobGroupKind && record().multiActionItemIndex != -1;
     if (!defaults.isEmpty()) {
         QJsonArray states;

@@ -438,13 +438,13 @@ void KXActionCanvasLabel::knobProfileRotate(KnobActionType type)
 
 void KXActionCanvasLabel::knobMouse(KnobActionType type)
 {
-    const QJsonObject settings = subjectSettings();
+    const QJsonObject settings = record().subjectSettings();
     QPoint position(getMouseEventActionXCoordinate(), getMouseEventActionYCoordinate());
     if (position == QPoint(-1, -1))
         position = QCursor::pos();
     SimulatedKeyboardEvent keyboard;
     QList<unsigned short> modifiers;
-    if (getMouseEventActionOpenModifier() != 0) {
+    if (record().getMouseEventActionOpenModifier() != 0) {
         const QPair<const char *, unsigned short> keys[] = {
             {"Shift", 0x38}, {"Control", 0x3B}, {"Option", 0x3A}, {"Command", 0x37}};
         for (const auto &key : keys) {
@@ -468,17 +468,17 @@ void KXActionCanvasLabel::knobMouse(KnobActionType type)
         }
     } else {
         const int sign = type == KnobTurnIncrease ? 1 : -1;
-        const int event = getMouseEventActionEventIndexKnob();
+        const int event = record().getMouseEventActionEventIndexKnob();
         if (event == 1) {
             const QPoint cursor = QCursor::pos();
-            mouse.simulateMouseMove(cursor.x() + sign * getMouseEventActionXCoordinateKnob(),
-                                    cursor.y() + sign * getMouseEventActionYCoordinateKnob(), true);
+            mouse.simulateMouseMove(cursor.x() + sign * record().getMouseEventActionXCoordinateKnob(),
+                                    cursor.y() + sign * record().getMouseEventActionYCoordinateKnob(), true);
         } else if (event == 0) {
-            const int wheel = getMouseEventActionButtonIndexKnob();
+            const int wheel = record().getMouseEventActionButtonIndexKnob();
             if (wheel == 0 || wheel == 1)
                 mouse.simulateMouseWheelMovement(wheel == 0 ? SimulatedMouseEvent::VerticalWheel
                                                             : SimulatedMouseEvent::HorizontalWheel,
-                                                 sign * getMouseEventActionAmountOfWheelMovementknob());
+                                                 sign * record().getMouseEventActionAmountOfWheelMovementknob());
         }
     }
     for (unsigned short key : modifiers)
@@ -487,7 +487,7 @@ void KXActionCanvasLabel::knobMouse(KnobActionType type)
 
 void KXActionCanvasLabel::knobPlugin(KnobActionType type, bool releaseReported)
 {
-    reportPluginNotRunning(getActionUUID());
+    reportPluginNotRunning(record().getActionUUID());
     if (type == KnobPress) {
         dialDown();
         pluginDialHeld = releaseReported;

@@ -261,7 +261,7 @@ void KXActionCanvasLabel::tryToStartMotionGraphMovie()
     tryToStopMotionGraphMovie();
     QMutexLocker frameLock(&motionGraphMutex);
 
-    QString uuid = getActionUUID();
+    QString uuid = record().getActionUUID();
     if (record().actionData.UUID == kKnobOperatingGroup) {
         const int index = record().actionData.Settings.value(QLatin1String("Index")).toInt(0);
         const QJsonObject item = index >= 0 && index < record().actionData.Actions.size()

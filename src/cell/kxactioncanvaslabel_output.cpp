@@ -30,7 +30,7 @@ void KXActionCanvasLabel::fillKeyRecordAddress(ImageStruct &record, const QStrin
 {
     if (this->record().controller == kSecondaryScreen && ModelGroups::isSorzu9Family(model)) {
         record.kind = ImageStruct::AreaKeyImage;
-        record.rect = tmpBackgroundImageRect;
+        record.rect = this->record().tmpBackgroundImageRect;
     } else {
         record.kind = ImageStruct::KeyImage;
     }
@@ -272,7 +272,7 @@ QImage KXActionCanvasLabel::changeDeviceScaledImage()
         state = 0;
     const QString name = getImage(state, false);
     const QString pluginFolder = pluginSystem().findPluginPathByUUID
-                                     ? pluginSystem().findPluginPathByUUID(getActionUUID())
+                                     ? pluginSystem().findPluginPathByUUID(record().getActionUUID())
                                      : QString();
     const QString path = CellOutput::holdPicturePath(pluginFolder, name);
     if (path.isEmpty())
@@ -364,12 +364,12 @@ void KXActionCanvasLabel::exchangeTmpDisplayData(KXActionCanvasLabel *first, KXA
 {
     if (!first || !second)
         return;
-    const QString firstText = first->tmpDisplayString;
-    const QString secondText = second->tmpDisplayString;
-    first->tmpDisplayString = secondText;
+    const QString firstText = first->record().tmpDisplayString;
+    const QString secondText = second->record().tmpDisplayString;
+    first->record().tmpDisplayString = secondText;
     first->tryToStartMotionGraphMovie();
-    second->tmpDisplayString = firstText;
+    second->record().tmpDisplayString = firstText;
     second->tryToStartMotionGraphMovie();
-    std::swap(first->tmpDisplayImageData, second->tmpDisplayImageData);
+    std::swap(first->record().tmpDisplayImageData, second->record().tmpDisplayImageData);
     std::swap(first->record().target, second->record().target);
 }

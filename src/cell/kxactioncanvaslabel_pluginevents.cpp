@@ -88,7 +88,7 @@ KXActionCanvasLabel::PluginSystem::PluginSystem()
 
 QJsonObject KXActionCanvasLabel::getSettings() const
 {
-    return subjectSettings();
+    return record().subjectSettings();
 }
 
 bool KXActionCanvasLabel::haveAction() const
@@ -114,7 +114,7 @@ void KXActionCanvasLabel::willAppear()
     KXPluginServer *server = KXPluginServer::existingInstance();
     if (!server)
         return;
-    const QString uuid = getActionUUID();
+    const QString uuid = record().getActionUUID();
     const QString context = getContext();
     server->willAppear(uuid, context, record().getCurrentDeviceUUID(), getSettings(), record().column, record().row, record().controller, record().getState(),
                        !record().actionData.Actions.isEmpty(), record().getSerialNumber());
@@ -125,7 +125,7 @@ void KXActionCanvasLabel::titleParametersDidChange()
     KXPluginServer *server = KXPluginServer::existingInstance();
     if (!server)
         return;
-    const QString uuid = getActionUUID();
+    const QString uuid = record().getActionUUID();
     const QString context = getContext();
     server->titleParametersDidChange(uuid, context, record().getCurrentDeviceUUID(), getSettings(), record().column, record().row, record().getState(),
                                      record().getTitle(-1), record().getTitleFontFramily(-1), record().getTitleFontSize(-1),
@@ -185,7 +185,7 @@ void KXActionCanvasLabel::titleParametersDidChangeMultiActionItems(const QString
 void KXActionCanvasLabel::thePluginHaveBeenRemoved(bool removed, bool notify)
 {
     if (notify) {
-        const QString uuid = getActionUUID();
+        const QString uuid = record().getActionUUID();
         const QString context = getContext();
         if (removed) {
             emit sigWillDisappearForPrivatePluginAction(uuid, context);
@@ -234,14 +234,14 @@ void KXActionCanvasLabel::propertyInspectorDidDisappear()
 {
     const PluginSystem &plugins = pluginSystem();
     if (plugins.propertyInspectorDidDisappear)
-        plugins.propertyInspectorDidDisappear(getActionUUID(), getContext(), record().getCurrentDeviceUUID(),
+        plugins.propertyInspectorDidDisappear(record().getActionUUID(), getContext(), record().getCurrentDeviceUUID(),
                                               record().getSerialNumber());
 }
 
 void KXActionCanvasLabel::propertyInspectorDidAppear()
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
-        const QString uuid = getActionUUID();
+        const QString uuid = record().getActionUUID();
         server->propertyInspectorDidAppear(uuid, getContext(), record().getCurrentDeviceUUID(), record().getSerialNumber());
     }
 }
@@ -251,7 +251,7 @@ void KXActionCanvasLabel::propertyInspectorDidAppear()
 void KXActionCanvasLabel::keyDown()
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
-        const QString uuid = getActionUUID();
+        const QString uuid = record().getActionUUID();
         server->keyDown(uuid, getContext(), record().getCurrentDeviceUUID(), record().controller, getSettings(), record().column, record().row,
                         record().getState(), record().isInMultiAction(), record().getSerialNumber());
     }
@@ -260,7 +260,7 @@ void KXActionCanvasLabel::keyDown()
 void KXActionCanvasLabel::keyUp()
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
-        const QString uuid = getActionUUID();
+        const QString uuid = record().getActionUUID();
         server->keyUp(uuid, getContext(), record().getCurrentDeviceUUID(), record().controller, getSettings(), record().column, record().row, record().getState(),
                       record().isInMultiAction(), record().getSerialNumber());
     }
@@ -269,7 +269,7 @@ void KXActionCanvasLabel::keyUp()
 void KXActionCanvasLabel::keyDown(const QPoint &point, bool left)
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
-        const QString uuid = getActionUUID();
+        const QString uuid = record().getActionUUID();
         server->keyDown(uuid, getContext(), record().getCurrentDeviceUUID(), record().controller, getSettings(), record().column, record().row,
                         record().getState(), record().isInMultiAction(), record().getSerialNumber(), point, left);
     }
@@ -278,7 +278,7 @@ void KXActionCanvasLabel::keyDown(const QPoint &point, bool left)
 void KXActionCanvasLabel::keyUp(const QPoint &point, bool left)
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
-        const QString uuid = getActionUUID();
+        const QString uuid = record().getActionUUID();
         server->keyUp(uuid, getContext(), record().getCurrentDeviceUUID(), record().controller, getSettings(), record().column, record().row, record().getState(),
                       record().isInMultiAction(), record().getSerialNumber(), point, left);
     }
@@ -287,7 +287,7 @@ void KXActionCanvasLabel::keyUp(const QPoint &point, bool left)
 void KXActionCanvasLabel::sendDeviceCoordinates(const QPoint &point, bool left)
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
-        const QString uuid = getActionUUID();
+        const QString uuid = record().getActionUUID();
         server->sendDeviceCoordinates(uuid, getContext(), record().getCurrentDeviceUUID(), record().controller, getSettings(), record().column,
                                       record().row, record().getState(), record().isInMultiAction(), record().getSerialNumber(), point, left);
     }
@@ -331,7 +331,7 @@ void KXActionCanvasLabel::keyUpCord()
 void KXActionCanvasLabel::dialDown()
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
-        const QString uuid = getActionUUID();
+        const QString uuid = record().getActionUUID();
         server->dialDown(uuid, getContext(), record().getCurrentDeviceUUID(), record().controller, getSettings(), record().column, record().row,
                          record().getSerialNumber());
     }
@@ -341,7 +341,7 @@ void KXActionCanvasLabel::dialUp()
 {
     pluginDialHeld = false;
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
-        const QString uuid = getActionUUID();
+        const QString uuid = record().getActionUUID();
         server->dialUp(uuid, getContext(), record().getCurrentDeviceUUID(), record().controller, getSettings(), record().column, record().row,
                        record().getSerialNumber());
     }
@@ -350,7 +350,7 @@ void KXActionCanvasLabel::dialUp()
 void KXActionCanvasLabel::dialRotate(int ticks, bool pressed)
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
-        const QString uuid = getActionUUID();
+        const QString uuid = record().getActionUUID();
         server->dialRotate(uuid, getContext(), record().getCurrentDeviceUUID(), getSettings(), record().column, record().row, ticks, pressed,
                            record().getSerialNumber());
     }
@@ -360,14 +360,14 @@ void KXActionCanvasLabel::pluginDeleteAction()
 {
     const PluginSystem &plugins = pluginSystem();
     if (plugins.deleteAction)
-        plugins.deleteAction(getActionUUID(), getContext(), record().getCurrentDeviceUUID(), getSettings(), record().column, record().row,
+        plugins.deleteAction(record().getActionUUID(), getContext(), record().getCurrentDeviceUUID(), getSettings(), record().column, record().row,
                              record().getState(), record().isInMultiAction(), record().controller, record().getSerialNumber());
 }
 
 void KXActionCanvasLabel::sendToPlugin(const QString &payload)
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
-        const QString uuid = getActionUUID();
+        const QString uuid = record().getActionUUID();
         server->sendToPlugin(uuid, getContext(), payload);
     }
 }
@@ -429,40 +429,40 @@ bool KXActionCanvasLabel::addLampControlCommand_SETLB(const QList<quint8> &paylo
 
 int KXActionCanvasLabel::getMouseEventActionEventIndex() const
 {
-    return subjectSettings().value(QLatin1String("mouseEventIndex")).toInt(-1);
+    return record().subjectSettings().value(QLatin1String("mouseEventIndex")).toInt(-1);
 }
 
 int KXActionCanvasLabel::getMouseEventActionButtonIndex() const
 {
-    return subjectSettings().value(QLatin1String("mouseButtonIndex")).toInt(-1);
+    return record().subjectSettings().value(QLatin1String("mouseButtonIndex")).toInt(-1);
 }
 
 int KXActionCanvasLabel::getMouseRadioButtonIndex() const
 {
-    return subjectSettings().value(QLatin1String("mouseRadioButtonIndex")).toInt(-1);
+    return record().subjectSettings().value(QLatin1String("mouseRadioButtonIndex")).toInt(-1);
 }
 
 int KXActionCanvasLabel::getMouseEventActionXCoordinate() const
 {
-    return subjectSettings().value(QLatin1String("xCoordinate")).toInt(-1);
+    return record().subjectSettings().value(QLatin1String("xCoordinate")).toInt(-1);
 }
 
 int KXActionCanvasLabel::getMouseEventActionYCoordinate() const
 {
-    return subjectSettings().value(QLatin1String("yCoordinate")).toInt(-1);
+    return record().subjectSettings().value(QLatin1String("yCoordinate")).toInt(-1);
 }
 
 int KXActionCanvasLabel::getMouseEventActionDestXCoordinate() const
 {
-    return subjectSettings().value(QLatin1String("xCoordinateDest")).toInt(-1);
+    return record().subjectSettings().value(QLatin1String("xCoordinateDest")).toInt(-1);
 }
 
 int KXActionCanvasLabel::getMouseEventActionDestYCoordinate() const
 {
-    return subjectSettings().value(QLatin1String("yCoordinateDest")).toInt(-1);
+    return record().subjectSettings().value(QLatin1String("yCoordinateDest")).toInt(-1);
 }
 
 int KXActionCanvasLabel::getMouseEventActionAmountOfWheelMovement() const
 {
-    return subjectSettings().value(QLatin1String("amountOfWheelMovement")).toInt(0);
+    return record().subjectSettings().value(QLatin1String("amountOfWheelMovement")).toInt(0);
 }

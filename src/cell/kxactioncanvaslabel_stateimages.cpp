@@ -88,7 +88,7 @@ void KXActionCanvasLabel::setImage(const QString &image)
                                         itemSelected ? record().multiActionItemIndex : -1, state))
             Utilities::deleteFile(path);
     }
-    tmpDisplayImageData.clear();
+    record().tmpDisplayImageData.clear();
 
     if (!inside) {
         tryToStartMotionGraphMovie();

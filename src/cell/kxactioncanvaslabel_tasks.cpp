@@ -162,7 +162,7 @@ void KXActionCanvasLabel::scheduleProfileSwitchAtPage(const QString &deviceUUID,
 {
     QTimer::singleShot(taskDelay(Task::SwitchProfileAtPage), this,
                        [this, deviceUUID, serialNumber] {
-                           emit sigSwitchProfile(deviceUUID, getActionProfileUUID(), getPageIndex(),
+                           emit sigSwitchProfile(deviceUUID, record().getActionProfileUUID(), record().getPageIndex(),
                                                  serialNumber);
                        });
 }
@@ -170,7 +170,7 @@ void KXActionCanvasLabel::scheduleProfileSwitchAtPage(const QString &deviceUUID,
 void KXActionCanvasLabel::scheduleGotoPage()
 {
     QTimer::singleShot(taskDelay(Task::GotoPage), this,
-                       [this] { emit sigGotoPage(getPageIndex()); });
+                       [this] { emit sigGotoPage(record().getPageIndex()); });
 }
 
 void KXActionCanvasLabel::scheduleQueueSleepRecord(const QList<ImageStruct> &records)

@@ -117,9 +117,9 @@ void KXActionCanvasLabel::paintTitle(QImage &image, int itemIndex, bool outline)
     inputs.target = record().target;
     inputs.userTitleEnabled = record().userTitleEnabled();
     inputs.stateTitle = style.title;
-    inputs.pluginText = tmpDisplayString;
-    inputs.pageNumberShown = pageGotoChecked;
-    inputs.pageIndex = getPageIndex();
+    inputs.pluginText = record().tmpDisplayString;
+    inputs.pageNumberShown = record().pageGotoChecked;
+    inputs.pageIndex = record().getPageIndex();
     if (inputs.actionType == kPageIndicatorKind)
         inputs.pageIndicatorText = TitleLayout::pageIndicatorText(
             KXProfileManager::instance()->getProfilePages(record().currentMainProfileName,
@@ -176,9 +176,9 @@ void KXActionCanvasLabel::drawTextToPixmap(QPixmap &pixmap, bool outline)
     inputs.target = record().target;
     inputs.userTitleEnabled = record().userTitleEnabled();
     inputs.stateTitle = style.title;
-    inputs.pluginText = tmpDisplayString;
-    inputs.pageNumberShown = pageGotoChecked;
-    inputs.pageIndex = getPageIndex();
+    inputs.pluginText = record().tmpDisplayString;
+    inputs.pageNumberShown = record().pageGotoChecked;
+    inputs.pageIndex = record().getPageIndex();
     if (inputs.actionType == kPageIndicatorKind)
         inputs.pageIndicatorText = TitleLayout::pageIndicatorText(
             KXProfileManager::instance()->getProfilePages(record().currentMainProfileName,
@@ -197,7 +197,7 @@ void KXActionCanvasLabel::drawTextToPixmap(QPixmap &pixmap, bool outline)
 
 void KXActionCanvasLabel::progressBar(QImage &image, QString itemUuid)
 {
-    paintProgress(image, itemUuid, record().controller, subjectSettings());
+    paintProgress(image, itemUuid, record().controller, record().subjectSettings());
 }
 
 void KXActionCanvasLabel::paintProgress(QImage &image, const QString &itemUuid,
@@ -207,7 +207,7 @@ void KXActionCanvasLabel::paintProgress(QImage &image, const QString &itemUuid,
     if (!ModelGroups::isZatrek77Family(modelKey) || controllerKind != QLatin1String("Knob"))
         return;
     const QString own = record().actionData.UUID;
-    const QString current = getActionUUID();
+    const QString current = record().getActionUUID();
     auto either = [&](QLatin1String kind) { return own == kind || itemUuid == kind; };
     int value = 0;
     if (either(kMultimediaKind) || either(kVolumeKind)) {

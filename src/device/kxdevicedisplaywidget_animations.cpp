@@ -48,7 +48,7 @@ void KXDeviceDisplayWidget::StopActionCanvasLabelLB()
 {
     const auto &carousel = animationServiceTable().carousel;
     for (KXActionCanvasLabel *cell : std::as_const(gridCells)) {
-        if (carousel && cell->getActionUUID() == carouselKind)
+        if (carousel && cell->record().getActionUUID() == carouselKind)
             carousel(cell, false);
     }
 }
@@ -57,7 +57,7 @@ void KXDeviceDisplayWidget::StartActionCanvasLabelLB()
 {
     const auto &carousel = animationServiceTable().carousel;
     for (KXActionCanvasLabel *cell : std::as_const(gridCells)) {
-        if (carousel && cell->getActionUUID() == carouselKind)
+        if (carousel && cell->record().getActionUUID() == carouselKind)
             carousel(cell, true);
     }
 }
@@ -126,7 +126,7 @@ void KXDeviceDisplayWidget::capturePressEffectCells()
     captured.reserve(gridCells.size());
     for (KXActionCanvasLabel *cell : std::as_const(gridCells)) {
         EffectCell effect;
-        effect.cell.hasAction = !cell->getThisActionUUID().isEmpty();
+        effect.cell.hasAction = !cell->record().getThisActionUUID().isEmpty();
         QMovie *movie = cell->getBackgroundMotionGraphMovie();
         effect.movieFile = movie ? movie->fileName() : QString();
         if (effect.cell.hasAction && !effect.movieFile.isEmpty()) {

@@ -19,13 +19,13 @@ KXDeviceDisplayWidget::PluginServices &pluginServiceTable()
 
 bool cellHasAction(KXActionCanvasLabel *cell)
 {
-    return cell && !cell->getThisActionUUID().isEmpty();
+    return cell && !cell->record().getThisActionUUID().isEmpty();
 }
 
 bool isRemoved(KXActionCanvasLabel *cell)
 {
     const auto &plugins = KXActionCanvasLabel::pluginSystem();
-    return plugins.isPluginRemoved && plugins.isPluginRemoved(cell->record().getCurrentDeviceUUID(), cell->getThisActionUUID());
+    return plugins.isPluginRemoved && plugins.isPluginRemoved(cell->record().getCurrentDeviceUUID(), cell->record().getThisActionUUID());
 }
 
 } // namespace
@@ -58,8 +58,8 @@ void KXDeviceDisplayWidget::willAppear(const QStringList &uuids)
     for (KXActionCanvasLabel *cell : viewCells()) {
         if (!cellHasAction(cell) || isRemoved(cell))
             continue;
-        const QString uuid = cell->getThisActionUUID();
-        emit cell->sigWillAppearForPrivatePluginAction(uuid, cell->getContext(), cell->getActionData().Settings);
+        const QString uuid = cell->record().getThisActionUUID();
+        emit cell->sigWillAppearForPrivatePluginAction(uuid, cell->getContext(), cell->record().getActionData().Settings);
         if (uuids.contains(uuid)) {
             emit cell->sigWillAppearNow();
             emit cell->sigTitleParametersDidChange();
@@ -138,7 +138,7 @@ void KXDeviceDisplayWidget::startInteractiveBackground(KXActionCanvasLabel *cell
             pluginServices().pressCell(guarded.data(), false);
     });
     if (pluginServices().appendBackgroundDeviceSocket)
-        pluginServices().appendBackgroundDeviceSocket(cell->getThisActionUUID(), modelKey, serialNumber);
+        pluginServices().appendBackgroundDeviceSocket(cell->record().getThisActionUUID(), modelKey, serialNumber);
 }
 
 void KXDeviceDisplayWidget::performActionOneInteractiveBackgroundLabel()
@@ -152,7 +152,7 @@ void KXDeviceDisplayWidget::performActionOneInteractiveBackgroundLabel()
         connect(interactiveBackgroundRetryTimer, &QTimer::timeout, this,
                 &KXDeviceDisplayWidget::performActionOneInteractiveBackgroundLabel);
     }
-    const QString uuid = cell->getThisActionUUID();
+    const QString uuid = cell->record().getThisActionUUID();
     if (uuid.isEmpty())
         return;
     if (pluginServices().isPluginActionConnected && pluginServices().isPluginActionConnected(uuid)) {

@@ -66,9 +66,9 @@ private slots:
         // Key images as the composition gives them: the key's position, except where told to fail.
         KXDeviceDisplayWidget::Services services;
         services.keyImageRecord = [this](KXActionCanvasLabel *cell) {
-            const QString position = cell->getActionData().coordinates;
+            const QString position = cell->record().getActionData().coordinates;
             ImageStruct record;
-            if (!failingKeys.contains(cell->getActionData().Name))
+            if (!failingKeys.contains(cell->record().getActionData().Name))
                 record.data = "IMG " + position.toUtf8();
             return record;
         };

@@ -224,7 +224,7 @@ private slots:
         cell.wheelAnimation.progress = progress;
         cell.wheelAnimation.fade = 0.5;
         cell.paintImages();
-        QCOMPARE(cell.getActionData().Settings.value(QStringLiteral("Index")).toInt(), after);
+        QCOMPARE(cell.record().getActionData().Settings.value(QStringLiteral("Index")).toInt(), after);
         QCOMPARE(cell.wheelAnimation.progress, progress == -0.5 ? -0.5 : 0.0);
         QVERIFY(!cell.wheelAnimation.painting);
         // The frame is the cell's picture on screen.
