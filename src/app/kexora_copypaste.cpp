@@ -60,7 +60,7 @@ void Kexora::keyPressEvent(QKeyEvent *event)
 void Kexora::deleteSelectedKeys()
 {
     for (KXActionCanvasLabel *key : selectedKeys(actionCanvasWidget->getCurrentDisplayActionCanvasLabel())) {
-        if (key->isTouchbarItem || key->getThisActionUUID() == kBackToParent)
+        if (key->isTouchbarItem || key->record().getThisActionUUID() == kBackToParent)
             continue;
         key->requestDeleteAction();
     }

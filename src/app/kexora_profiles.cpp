@@ -128,7 +128,7 @@ void Kexora::profileChanged(ProfileInformation profileInformation, int page, boo
     if (KXActionCanvasLabel *edited = m_propertyInspector ? m_propertyInspector->editedCell() : nullptr) {
         if (!edited->record().getSrcController().isEmpty())
             edited->record().setController(edited->record().getSrcController());
-        if (edited->getThisActionUUID() == QLatin1String("com.brenwick.kexora.multiactions.ActionTrigger"))
+        if (edited->record().getThisActionUUID() == QLatin1String("com.brenwick.kexora.multiactions.ActionTrigger"))
             edited->record().setMultiActionItemIndex(-1);
     }
 

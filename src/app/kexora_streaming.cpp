@@ -50,7 +50,7 @@ void Kexora::takeStoredStepsOnScreen(const QStringList &manifestPaths)
         changed.insert(QDir::cleanPath(QDir::fromNativeSeparators(path)));
     KXProfileManager *store = KXProfileManager::instance();
     for (KXActionCanvasLabel *cell : actionCanvasWidget->getAllActionCanvasLabel()) {
-        const QJsonArray steps = cell->getActionData().Actions;
+        const QJsonArray steps = cell->record().getActionData().Actions;
         if (steps.isEmpty()
             || !changed.contains(QDir::cleanPath(QDir::fromNativeSeparators(cell->record().getCurrentProfilePath())
                                                  + QStringLiteral("/manifest.json"))))

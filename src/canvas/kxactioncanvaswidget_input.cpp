@@ -42,11 +42,11 @@ public:
         CanvasInput::CellFacts fact;
         fact.location = cell->record().getLocation();
         fact.controller = cell->record().getController();
-        fact.actionUUID = cell->getActionUUID();
-        fact.recordUUID = cell->getThisActionUUID();
+        fact.actionUUID = cell->record().getActionUUID();
+        fact.recordUUID = cell->record().getThisActionUUID();
         fact.hasAction = calls.haveAction(cell);
         if (fact.actionUUID == kRoutine)
-            fact.cycleMode = cell->getmultiactionCycleModeIndex();
+            fact.cycleMode = cell->record().getmultiactionCycleModeIndex();
         return fact;
     }
 

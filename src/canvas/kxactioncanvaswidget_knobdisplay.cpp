@@ -26,10 +26,10 @@ void redrawAndSend(KXActionCanvasLabel *cell)
 void showValueText(const QList<KXActionCanvasLabel *> &cells, const QString &actionUUID, int value)
 {
     for (KXActionCanvasLabel *cell : cells) {
-        if (!isKnobCell(cell) || cell->getActionUUID() != actionUUID)
+        if (!isKnobCell(cell) || cell->record().getActionUUID() != actionUUID)
             continue;
         if (!KnobValueDisplay::isKnobStripModel(cell->record().getCurrentDeviceUUID()))
-            cell->setTmpDisplayString(KnobValueDisplay::valueText(value));
+            cell->record().setTmpDisplayString(KnobValueDisplay::valueText(value));
         redrawAndSend(cell);
     }
 }
@@ -41,12 +41,12 @@ void refreshStripValues(const QList<KXActionCanvasLabel *> &cells, const QString
     for (KXActionCanvasLabel *cell : cells) {
         if (!isKnobCell(cell))
             continue;
-        const QString own = cell->getThisActionUUID();
+        const QString own = cell->record().getThisActionUUID();
         if (own == first || own == second)
             redrawAndSend(cell);
-        if (KnobValueDisplay::isKnobItemContainer(cell->getActionUUID())) {
-            const QJsonArray items = cell->getActionData().Actions;
-            const int index = cell->getKnobOperatingGroupActionIndex();
+        if (KnobValueDisplay::isKnobItemContainer(cell->record().getActionUUID())) {
+            const QJsonArray items = cell->record().getActionData().Actions;
+            const int index = cell->record().getKnobOperatingGroupActionIndex();
             const QJsonObject item = index >= 0 && index < items.size() ? items.at(index).toObject() : QJsonObject();
             const QString itemUUID = item.value(QLatin1String("UUID")).toString();
             if (itemUUID == first || itemUUID == second)
@@ -90,11 +90,11 @@ void KXActionCanvasWidget::onUpdateDeviceBrightnessDisplay()
     const QPointer<KXDevice> device = view->getCurrentDevice();
     const int value = device ? device->getBrightness() : -1;
     for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
-        if (!isKnobCell(cell) || cell->getActionUUID() != QLatin1String(KnobValueDisplay::brightnessAction))
+        if (!isKnobCell(cell) || cell->record().getActionUUID() != QLatin1String(KnobValueDisplay::brightnessAction))
             continue;
         if (!KnobValueDisplay::isKnobStripModel(cell->record().getCurrentDeviceUUID()))
-            cell->setTmpDisplayString(KnobValueDisplay::valueText(value));
-        if (cell->getThisActionUUID() != QLatin1String(KnobValueDisplay::knobOperatingGroup))
+            cell->record().setTmpDisplayString(KnobValueDisplay::valueText(value));
+        if (cell->record().getThisActionUUID() != QLatin1String(KnobValueDisplay::knobOperatingGroup))
             emit cell->sigUpdateThisPixmap();
         emit cell->sigSendThisPixmap();
     }

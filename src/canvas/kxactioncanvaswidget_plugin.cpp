@@ -66,7 +66,7 @@ namespace CanvasPluginCommands {
 
 bool hasAction(const KXActionCanvasLabel *cell)
 {
-    return cell && !cell->getThisActionUUID().isEmpty();
+    return cell && !cell->record().getThisActionUUID().isEmpty();
 }
 
 QString cellPluginFolder(const KXActionCanvasLabel *cell)
@@ -75,14 +75,14 @@ QString cellPluginFolder(const KXActionCanvasLabel *cell)
         return QString();
     const auto &plugins = KXActionCanvasLabel::pluginSystem();
     if (plugins.findPluginPathByUUID)
-        return plugins.findPluginPathByUUID(cell->getThisActionUUID());
+        return plugins.findPluginPathByUUID(cell->record().getThisActionUUID());
     return cell->record().getPluginFilePath();
 }
 
 QJsonObject cellSettings(const KXActionCanvasLabel *cell)
 {
     const int index = cell->record().getMultiActionItemIndex();
-    return index == -1 ? cell->getActionData().Settings : cell->record().getMultiActionItemSettingsData(index);
+    return index == -1 ? cell->record().getActionData().Settings : cell->record().getMultiActionItemSettingsData(index);
 }
 
 bool mayActOn(const PluginCommand &sent, const KXActionCanvasLabel *cell, const char *command, bool inApplication)
@@ -191,10 +191,10 @@ void KXActionCanvasWidget::onRegisterPropertyInspector(const PluginCommand &comm
     PluginCommandServices *server = pluginCommandServices();
     if (!server)
         return;
-    server->didReceiveSettings(context, cell->getActionUUID(), cell->getContext(), cell->record().getCurrentDeviceUUID(),
+    server->didReceiveSettings(context, cell->record().getActionUUID(), cell->getContext(), cell->record().getCurrentDeviceUUID(),
                                cellSettings(cell), cell->record().getColumn(), cell->record().getRow(), cell->record().getState(),
                                cell->record().isInMultiAction(), cell->record().getController(), cell->record().getSerialNumber());
-    for (const QString &application : server->applicationsToMonitor(cell->getActionUUID())) {
+    for (const QString &application : server->applicationsToMonitor(cell->record().getActionUUID())) {
         if (!application.isEmpty() && server->applicationIsLaunched(application))
             server->applicationDidLaunch(context, application);
     }
@@ -217,10 +217,10 @@ void KXActionCanvasWidget::privatePluginActionWillAppear()
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
         if (!hasAction(cell))
             continue;
-        if (plugins.isPluginRemoved && plugins.isPluginRemoved(cell->record().getCurrentDeviceUUID(), cell->getThisActionUUID()))
+        if (plugins.isPluginRemoved && plugins.isPluginRemoved(cell->record().getCurrentDeviceUUID(), cell->record().getThisActionUUID()))
             continue;
-        emit cell->sigWillAppearForPrivatePluginAction(cell->getThisActionUUID(), cell->getContext(),
-                                                       cell->getActionData().Settings);
+        emit cell->sigWillAppearForPrivatePluginAction(cell->record().getThisActionUUID(), cell->getContext(),
+                                                       cell->record().getActionData().Settings);
     }
 }
 
@@ -241,11 +241,11 @@ void KXActionCanvasWidget::onSetTitle(const PluginCommand &command, const QStrin
     if (!hasSender(command, "setTitle"))
         return;
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
-        if (!hasAction(cell) || cell->getContext() != context || cell->getTmpDisplayString() == title)
+        if (!hasAction(cell) || cell->getContext() != context || cell->record().getTmpDisplayString() == title)
             continue;
         if (!mayActOn(command, cell, "setTitle"))
             return;
-        cell->setTmpDisplayString(title);
+        cell->record().setTmpDisplayString(title);
         cell->record().setTarget(target);
         // A state the action does not have would be stored as its current state.
         if (state != -1 && stateInRange(cell, state))
@@ -283,7 +283,7 @@ void KXActionCanvasWidget::onSetImage(const PluginCommand &command, const QStrin
             } else {
                 cell->tryToStopMotionGraphMovie();
             }
-            cell->setTmpDisplayImageData(Utilities::getImageFromDataURIScheme(image));
+            cell->record().setTmpDisplayImageData(Utilities::getImageFromDataURIScheme(image));
         }
         cell->record().setTarget(target);
         if (state != -1 && stateInRange(cell, state))
@@ -304,7 +304,7 @@ void KXActionCanvasWidget::onSetState(const PluginCommand &command, int state)
         if (!mayActOn(command, cell, "setState", true))
             return;
         cell->record().setState(state);
-        if (!PluginCommandRules::isMultiActionKind(cell->getThisActionUUID()))
+        if (!PluginCommandRules::isMultiActionKind(cell->record().getThisActionUUID()))
             emit cell->sigTryToStartMotionGraphMovie();
         refreshAfterPluginChange(cell);
         return;
@@ -313,7 +313,7 @@ void KXActionCanvasWidget::onSetState(const PluginCommand &command, int state)
 
 void KXActionCanvasWidget::refreshAfterPluginChange(KXActionCanvasLabel *cell)
 {
-    if (PluginCommandRules::isMultiActionKind(cell->getThisActionUUID()))
+    if (PluginCommandRules::isMultiActionKind(cell->record().getThisActionUUID()))
         return;
     // The keypad's picture first: the on-screen one takes the picture composed for it.
     // The cell's own device decides the send, not whichever device the settings call current.

@@ -87,7 +87,7 @@ void KXActionCanvasWidget::onSwitchFolderProfile(const PluginCommand &command, c
         qWarning().noquote() << "onSwitchToFolderProfile refused: the action belongs to another plugin";
         return;
     }
-    const QString folderId = cell->getActionData().Settings.value(QLatin1String("ProfileUUID")).toVariant().toString();
+    const QString folderId = cell->record().getActionData().Settings.value(QLatin1String("ProfileUUID")).toVariant().toString();
     if (folderId.isEmpty() || pluginFolder.isEmpty()) {
         qInfo().noquote() << "onSwitchFolderProfile" << "profileName is empty ";
         return;
@@ -110,7 +110,7 @@ void KXActionCanvasWidget::onSwitchFolderProfile(const PluginCommand &command, c
             return;
     }
     KXProfileManager::instance()->loadPluginFolderActionProfile(folderId, folderPath);
-    emit cell->doubleClickedFolderAction(cell->getActionData(), true);
+    emit cell->doubleClickedFolderAction(cell->record().getActionData(), true);
 }
 
 void KXActionCanvasWidget::onSwitchFromFolderProfile(const PluginCommand &command, const QString &action, const QString &device)
@@ -122,7 +122,7 @@ void KXActionCanvasWidget::onSwitchFromFolderProfile(const PluginCommand &comman
         return;
     KXActionCanvasLabel *cell = firstCellWithContext(getAllActionCanvasLabel(), context);
     if (cell && mayActOn(command, cell, "onSwitchFromFolderProfile"))
-        emit cell->doubleClickedReturnAction(cell->getActionData(), true);
+        emit cell->doubleClickedReturnAction(cell->record().getActionData(), true);
 }
 
 void KXActionCanvasWidget::onTouchbarFolderProfile(const PluginCommand &command, const QString &action,
@@ -147,7 +147,7 @@ void KXActionCanvasWidget::onTouchbarFromFolderProfile(const PluginCommand &comm
         return;
     KXActionCanvasLabel *cell = firstCellWithContext(getAllActionCanvasLabel(), context);
     if (cell && mayActOn(command, cell, "exitTouchbarSecondaryMenu"))
-        emit cell->doubleClickedReturnTouchbarAction(cell->getActionData(), true);
+        emit cell->doubleClickedReturnTouchbarAction(cell->record().getActionData(), true);
 }
 
 void KXActionCanvasWidget::onTouchbarEnterGatheringEvent(const PluginCommand &command, const QString &action, const QString &device)
@@ -157,7 +157,7 @@ void KXActionCanvasWidget::onTouchbarEnterGatheringEvent(const PluginCommand &co
     if (!hasSender(command, "enterGatheringEvent"))
         return;
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
-        if (!hasAction(cell) || cell->getActionUUID() != action || cell->getContext() != context)
+        if (!hasAction(cell) || cell->record().getActionUUID() != action || cell->getContext() != context)
             continue;
         if (mayActOn(command, cell, "enterGatheringEvent"))
             emit cell->sigTouchbarEnterGatheringEvent(cell);
@@ -240,7 +240,7 @@ void KXActionCanvasWidget::onPluginLoaded(QString kxPluginName, QString kxPlugin
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
         if (!hasAction(cell) || !belongsTo(cell, pluginFolder) || !QFileInfo::exists(pluginFolder))
             continue;
-        if (plugins.isPluginRemoved && plugins.isPluginRemoved(cell->record().getCurrentDeviceUUID(), cell->getThisActionUUID()))
+        if (plugins.isPluginRemoved && plugins.isPluginRemoved(cell->record().getCurrentDeviceUUID(), cell->record().getThisActionUUID()))
             continue;
         calls.pluginRemoved(cell, false, false);
     }

@@ -48,7 +48,7 @@ void KXActionCanvasWidget::onSendToDevice(const PluginCommand &command, const QS
     KXActionCanvasLabel *cell = nullptr;
     if (!byDevice) {
         for (KXActionCanvasLabel *candidate : getAllActionCanvasLabel()) {
-            if (hasAction(candidate) && candidate->getActionUUID() == action && candidate->getContext() == context) {
+            if (hasAction(candidate) && candidate->record().getActionUUID() == action && candidate->getContext() == context) {
                 cell = candidate;
                 break;
             }

@@ -26,7 +26,7 @@ void sendSettings(const QString &recipient, KXActionCanvasLabel *cell)
     PluginCommandServices *server = KXActionCanvasWidget::pluginCommandServices();
     if (!server)
         return;
-    server->didReceiveSettings(recipient, cell->getActionUUID(), cell->getContext(),
+    server->didReceiveSettings(recipient, cell->record().getActionUUID(), cell->getContext(),
                                cell->record().getCurrentDeviceUUID(), cellSettings(cell), cell->record().getColumn(),
                                cell->record().getRow(), cell->record().getState(), cell->record().isInMultiAction(),
                                cell->record().getController(), cell->record().getSerialNumber());
@@ -71,7 +71,7 @@ QString folderName(const QString &folderPath)
 QString stampedMessage(const QString &message, KXActionCanvasLabel *cell)
 {
     QJsonObject object = QJsonDocument::fromJson(message.toUtf8()).object();
-    object.insert(QStringLiteral("action"), cell->getActionUUID());
+    object.insert(QStringLiteral("action"), cell->record().getActionUUID());
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 

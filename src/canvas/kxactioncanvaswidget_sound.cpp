@@ -73,7 +73,7 @@ void KXActionCanvasWidget::startAudioPlay(KXActionCanvasLabel *actionCanvasLabel
         logLine(__LINE__);
         return;
     }
-    const QString ownUUID = actionCanvasLabel->getThisActionUUID();
+    const QString ownUUID = actionCanvasLabel->record().getThisActionUUID();
     if (!SoundboardRules::isSoundboardHost(ownUUID)) {
         logLine(__LINE__);
         return;
@@ -82,12 +82,12 @@ void KXActionCanvasWidget::startAudioPlay(KXActionCanvasLabel *actionCanvasLabel
     Playback playback;
     if (ownUUID == QLatin1String(SoundboardRules::playAudioAction)) {
         playback.actionID = actionCanvasLabel->record().getActionID();
-        playback.path = actionCanvasLabel->getSoundboardActionFileUrl();
-        playback.volume = actionCanvasLabel->getSoundboardActionVolume();
-        playback.outputName = actionCanvasLabel->getSoundboardActionOutputType();
-        playback.mode = actionCanvasLabel->getSoundboardActionType();
+        playback.path = actionCanvasLabel->record().getSoundboardActionFileUrl();
+        playback.volume = actionCanvasLabel->record().getSoundboardActionVolume();
+        playback.outputName = actionCanvasLabel->record().getSoundboardActionOutputType();
+        playback.mode = actionCanvasLabel->record().getSoundboardActionType();
     } else {
-        const QJsonArray items = actionCanvasLabel->getActionData().Actions;
+        const QJsonArray items = actionCanvasLabel->record().getActionData().Actions;
         if (index >= 0 && index < items.size()) {
             const QJsonObject item = items.at(index).toObject();
             if (item.value(QLatin1String("UUID")).toString() == QLatin1String(SoundboardRules::playAudioAction)) {
@@ -200,7 +200,7 @@ void KXActionCanvasWidget::stopAudioPlay(QString actionID)
 
 void KXActionCanvasWidget::updateSomeActionStatus(KXActionCanvasLabel *actionCanvasLabel)
 {
-    if (!actionCanvasLabel || actionCanvasLabel->getThisActionUUID() != QLatin1String(SoundboardRules::playAudioAction)
+    if (!actionCanvasLabel || actionCanvasLabel->record().getThisActionUUID() != QLatin1String(SoundboardRules::playAudioAction)
         || actionCanvasLabel->record().getState() != 1)
         return;
     const MediaPlayer *player = currentPlayer;

@@ -215,7 +215,7 @@ KXActionTreeWidget::Placement KXActionTreeWidget::placeOnFreeCell(const ActionDa
     const bool rotate = uuid == QLatin1String("com.brenwick.kexora.profile.rotate");
     KXProfileManager *store = KXProfileManager::instance();
     for (KXActionCanvasLabel *cell : cells) {
-        if (!cell->getThisActionUUID().isEmpty() || !cell->record().getCurrentDevice())
+        if (!cell->record().getThisActionUUID().isEmpty() || !cell->record().getCurrentDevice())
             continue;
         if ((pageMove || rotate) && store) {
             const int pages = store->getProfilePages(cell->record().getCurrentMainProfileName(), cell->record().getCurrentMainProfilePath())

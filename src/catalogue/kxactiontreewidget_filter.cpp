@@ -174,7 +174,7 @@ void KXActionTreeWidget::onMulticationsSetup(KXActionCanvasLabel *cell)
             QStringLiteral("com.brenwick.kexora.multiactions.routine"),
             QStringLiteral("com.brenwick.kexora.multiactions.LunBo"),
             QStringLiteral("com.brenwick.kexora.multiactions.toggle")};
-        const QString uuid = cell->getThisActionUUID();
+        const QString uuid = cell->record().getThisActionUUID();
         if (keypadKinds.contains(uuid))
             multiActionController = QStringLiteral("Keypad");
         else if (uuid == QLatin1String("com.brenwick.kexora.system.KnobOperatingGroup"))

@@ -940,7 +940,7 @@ Result signalKind(const QString &uuid, const QJsonObject &settings, const Contex
     KXActionCanvasLabel *cell = context.cell.data();
     if (!cell)
         return failed(QStringLiteral("the key is gone"));
-    const ActionData record = cell->getActionData();
+    const ActionData record = cell->record().getActionData();
     if (uuid == kind("profile.backtoparent")) {
         emit cell->doubleClickedReturnAction(record, false);
         emit cell->sigShowSelectActionTipsWidget();

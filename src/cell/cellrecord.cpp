@@ -271,3 +271,64 @@ void KXCellRecord::updateCoordinatesFromLocation()
     column = position.x();
     row = position.y();
 }
+
+QJsonObject KXCellRecord::subjectSettings() const
+{
+    if (multiActionItemIndex == -1)
+        return actionData.Settings;
+    return getMultiActionItemSettingsData(multiActionItemIndex);
+}
+
+ActionData KXCellRecord::getActionData() const
+{
+    return actionData;
+}
+
+QString KXCellRecord::getActionUUID() const
+{
+    if (multiActionItemIndex == -1)
+        return actionData.UUID;
+    return selectedItem().value(QLatin1String("UUID")).toString();
+}
+
+QString KXCellRecord::getThisActionUUID() const
+{
+    return actionData.UUID;
+}
+
+// ---- Item records ----------------------------------------------------------------------------------
+
+QJsonArray KXCellRecord::getMultiActionData() const
+{
+    return actionData.Actions;
+}
+
+void KXCellRecord::setMultiActionData(const QJsonArray &items)
+{
+    actionData.Actions = items;
+    storeAction();
+}
+
+QJsonObject KXCellRecord::getMultiActionItemData(int index) const
+{
+    if (index < 0 || index >= actionData.Actions.size())
+        return QJsonObject();
+    return actionData.Actions.at(index).toObject();
+}
+
+QJsonObject KXCellRecord::getMultiActionItemDelaysData(int index) const
+{
+    return getMultiActionItemData(index).value(QLatin1String("MultiActionDelays")).toObject();
+}
+
+void KXCellRecord::setMultiActionItemDelaysData(const QJsonObject &delays, int index)
+{
+    QJsonObject item = getMultiActionItemData(index);
+    item.insert(QStringLiteral("MultiActionDelays"), delays);
+    setMultiActionItemData(item, index);
+}
+
+QJsonObject KXCellRecord::getThisSettings() const
+{
+    return actionData.Settings;
+}

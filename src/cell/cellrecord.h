@@ -1,14 +1,19 @@
 #pragma once
 
 #include "profile/actiondata.h"
+#include "profile/fileinformation.h"
 #include "kxlibrary/kxdevice.h"
 
+#include <QByteArray>
 #include <QColor>
+#include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
-#include <QList>
 #include <QJsonObject>
+#include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 
 // What a cell holds and keeps: its action (states, settings, title style, sub-actions), where it
@@ -118,10 +123,97 @@ public:
     void setTitleFontSize(int size);
     void setTitleUnderlineState(bool underline);
 
+    // ---- Typed settings of the built-in kinds (cellrecord_settings.cpp) ----------------------
+    QString getWebActionUrl() const;
+    bool getWebActionIsOpenInBrowser() const;
+    QString getOpenActionUrl() const;
+    QString getOpenActionArguments() const;
+    QString getCloseActionUrl() const;
+    QString getTextActionText() const;
+    bool getTextActionIsSendingEnter() const;
+    bool getTextActionUseCopyAndPaste() const;
+    int getKnobOperatingGroupActionIndex() const;
+    int getmultiactionCycleIndex() const;
+    int getmultiactionCycleNumberIndex() const;
+    int getmultiactionCycleDelayIndex() const;
+    int getmultiactionCycleModeIndex() const;
+    int getMouseEventActionEventIndexKnob() const;
+    int getMouseEventActionButtonIndexKnob() const;
+    int getMouseEventActionXCoordinateKnob() const;
+    int getMouseEventActionYCoordinateKnob() const;
+    int getMouseEventActionAmountOfWheelMovementknob() const;
+    int getMouseEventActionOpenModifier() const;
+    int getSoundboardActionType() const;
+    QString getSoundboardActionOutputType() const;
+    QString getSoundboardActionFileUrl() const;
+    int getSoundboardActionVolume() const;
+    int getvMixShortcutActionIndex() const;
+    QString getYouTubeChatMessage() const;
+    QString getNetworkIPAddress() const;
+    QString getNetworkPort() const;
+    QString getNetworkPacket() const;
+    QString getActionProfileUUID() const;
+    void setActionProfileUUID(const QString &uuid);
+    int getPageIndex() const;
+    void setPageIndex(int index);
+    int getHotkeyActionKeyModifiers() const;
+    bool getHotkeyActionModifierKey(const QString &field, int entry) const;
+    int getHotkeyActionCode(const QString &field, int entry) const;
+    static bool getMultiactionItemHotkeyActionModifierKey(const QJsonObject &settings,
+                                                          const QString &field, int entry);
+    static int getMultiactionItemHotkeyActionCode(const QJsonObject &settings,
+                                                  const QString &field, int entry);
+    void resetHotkeyActionSettings(int entry);
+    QStringList getHotkeyActionDisplayString(int entry) const;
+    // The kinds whose hotkey fields carry the suffix "_Mac".
+    static bool isMacKeyedHotkeyKind(const QString &uuid);
+    // An empty hotkey entry.
+    static QJsonObject emptyHotkeyEntry();
+
+    // ---- Run-time display data, page number, file information (cellrecord_scratch.cpp)
+    void setTmpDisplayString(const QString &text);
+    void setTmpDisplayImageData(const QByteArray &data);
+    QString getTmpDisplayString() const;
+    QByteArray getTmpDisplayImageData() const;
+    void setTmpBackgroundImage(const QImage &image);
+    QByteArray getTmpBackgroundImage() const;
+    void setTmpTopPictureImage(const QImage &image);
+    QByteArray getTmpTopPictureImage() const;
+    void setTmpTransparentBackgroundImage(const QImage &image);
+    QByteArray getTmpTransparentBackgroundImage() const;
+    void setTmpBackgroundImageRect(const QRect &rect);
+    QRect getTmpBackgroundImageRect() const;
+    void setPageGotoChecked(bool checked);
+    bool isPageGotoChecked() const;
+    bool disableCaching() const;
+    void setFileInformation(const FileInformation &information);
+    void setFileInformation(const QFileInfo &fileInfo);
+    FileInformation getFileInformation() const;
+    FileInformation getFileInformation(const QString &path) const;
+    QString getOldCustomImagesAbsolutePath(const QString &fileName) const;
+
+    // ---- Item records of a container action (cellrecord.cpp) ----------------------------------
+    // The item array of a container action and its items. Every setter stores the whole action
+    // in the page's manifest; an item index equal to the item count appends, any other index
+    // outside the array changes nothing (the store still runs).
+    QJsonArray getMultiActionData() const;
+    void setMultiActionData(const QJsonArray &items);
+    QJsonObject getMultiActionItemData(int index) const;
+    QJsonObject getMultiActionItemDelaysData(int index) const;
+    void setMultiActionItemDelaysData(const QJsonObject &delays, int index);
+    // The cell action's own settings, never a selected item's.
+    QJsonObject getThisSettings() const;
+
+    ActionData getActionData() const;
+    QString getActionUUID() const;
+    QString getThisActionUUID() const;
+
     // Writes the whole action into the page's manifest.
     void storeAction();
     // The subject's sub-action object (an empty object for an index outside Actions).
     QJsonObject selectedItem() const;
+    // The settings the typed accessors read: the subject's.
+    QJsonObject subjectSettings() const;
     // Column and row of the cell's location for its device's model.
     void updateCoordinatesFromLocation();
 
@@ -133,7 +225,8 @@ signals:
     void controllerChanged();
     // A title parameter of the action changed, before it is stored: plugins learn of it.
     void titleParametersChanged();
-    // The state, the states or a title changed after storing: the cell starts its picture anew.
+    // What the cell shows changed (its state, states, a title, its display text): the cell starts
+    // its picture anew.
     void shownPictureChanged();
 
 private:
@@ -143,6 +236,7 @@ private:
     void writeIntoEveryState(const QString &key, const QJsonValue &value);
     void afterTitleChange();
 
+    // The cell, its picture and its runner work on the fields below directly.
     friend class KXActionCanvasLabel;
     friend class KXCellPicture;
     friend class KXCellRunner;
@@ -168,4 +262,12 @@ private:
     int row = -1;
     ActionData actionData;
     int target = 0;
+    bool pageGotoChecked = true;
+    FileInformation fileInformation;
+    QString tmpDisplayString;
+    QRect tmpBackgroundImageRect;
+    QByteArray tmpBackgroundImage;
+    QByteArray tmpTopPictureImage;
+    QByteArray tmpTransparentBackgroundImage;
+    QByteArray tmpDisplayImageData;
 };

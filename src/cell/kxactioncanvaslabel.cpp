@@ -59,12 +59,12 @@ const KXActionCanvasLabel::PluginSystem &KXActionCanvasLabel::pluginSystem()
 KXActionCanvasLabel::KXActionCanvasLabel(KXDevice *device, QWidget *parent)
     : QLabel(parent)
     , cellRecord(std::make_unique<KXCellRecord>(device))
-    , pageGotoChecked(kxPersistedShowPageNumber())
     , firstSpanPixmap(std::make_unique<QPixmap>())
     , secondSpanPixmap(std::make_unique<QPixmap>())
     , cellPicture(std::make_unique<KXCellPicture>(*this))
     , cellRunner(std::make_unique<KXCellRunner>(*this))
 {
+    cellRecord->setPageGotoChecked(kxPersistedShowPageNumber());
     if (warnImg.isNull())
         warnImg.load(QStringLiteral(":/images/568_1.png"));
     if (OKImg.isNull())
@@ -188,17 +188,6 @@ KXActionCanvasLabel::~KXActionCanvasLabel()
         delete backgroundMotionGraphMovie;
         backgroundMotionGraphMovie = nullptr;
     }
-}
-
-void KXActionCanvasLabel::setTmpDisplayString(const QString &text)
-{
-    tmpDisplayString = text;
-    emit sigTryToStartMotionGraphMovie();
-}
-
-void KXActionCanvasLabel::setTmpDisplayImageData(const QByteArray &data)
-{
-    tmpDisplayImageData = data;
 }
 
 void KXActionCanvasLabel::changeToReleaseStyles()

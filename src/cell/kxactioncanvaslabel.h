@@ -147,8 +147,6 @@ public:
     KXCellRunner &runner() { return *cellRunner; }
     const KXCellRunner &runner() const { return *cellRunner; }
 
-    void setTmpDisplayString(const QString &text);
-    void setTmpDisplayImageData(const QByteArray &data);
     void changeToReleaseStyles();
     void changeToClickStyles();
     // ---- The cell look (kxactioncanvaslabel_styles.cpp) --------------------------------------
@@ -164,87 +162,19 @@ public:
     bool GetIsOnKeyDown() const;
     // ---- Placing, reading and clearing the action (kxactioncanvaslabel_placement.cpp) --------
     void setActionData(ActionData &actionData, bool flag);
-    ActionData getActionData() const;
     void resetActionData(bool flag);
     void stopPerformMultiAction();
-    QString getActionUUID() const;
-    QString getThisActionUUID() const;
     QString getContext();
     void willDisappear();
     void willDisappearMultiActionItems(const QStringList &uuids);
     // The state object that clearing puts in place.
     static QJsonObject defaultStateObject();
 
-    // ---- Typed settings of the built-in kinds (kxactioncanvaslabel_settings.cpp) ------------
-    QString getWebActionUrl() const;
-    bool getWebActionIsOpenInBrowser() const;
-    QString getOpenActionUrl() const;
-    QString getOpenActionArguments() const;
-    QString getCloseActionUrl() const;
-    QString getTextActionText() const;
-    bool getTextActionIsSendingEnter() const;
-    bool getTextActionUseCopyAndPaste() const;
-    int getKnobOperatingGroupActionIndex() const;
-    int getmultiactionCycleIndex() const;
-    int getmultiactionCycleNumberIndex() const;
-    int getmultiactionCycleDelayIndex() const;
-    int getmultiactionCycleModeIndex() const;
-    int getMouseEventActionEventIndexKnob() const;
-    int getMouseEventActionButtonIndexKnob() const;
-    int getMouseEventActionXCoordinateKnob() const;
-    int getMouseEventActionYCoordinateKnob() const;
-    int getMouseEventActionAmountOfWheelMovementknob() const;
-    int getMouseEventActionOpenModifier() const;
-    int getSoundboardActionType() const;
-    QString getSoundboardActionOutputType() const;
-    QString getSoundboardActionFileUrl() const;
-    int getSoundboardActionVolume() const;
-    int getvMixShortcutActionIndex() const;
-    QString getYouTubeChatMessage() const;
-    QString getNetworkIPAddress() const;
-    QString getNetworkPort() const;
-    QString getNetworkPacket() const;
-    QString getActionProfileUUID() const;
-    void setActionProfileUUID(const QString &uuid);
-    int getPageIndex() const;
-    void setPageIndex(int index);
-    int getHotkeyActionKeyModifiers() const;
-    bool getHotkeyActionModifierKey(const QString &field, int entry) const;
-    int getHotkeyActionCode(const QString &field, int entry) const;
-    static bool getMultiactionItemHotkeyActionModifierKey(const QJsonObject &settings,
-                                                          const QString &field, int entry);
-    static int getMultiactionItemHotkeyActionCode(const QJsonObject &settings,
-                                                  const QString &field, int entry);
-    void resetHotkeyActionSettings(int entry);
-    QStringList getHotkeyActionDisplayString(int entry) const;
-    // The kinds whose hotkey fields carry the suffix "_Mac".
-    static bool isMacKeyedHotkeyKind(const QString &uuid);
-    // An empty hotkey entry.
-    static QJsonObject emptyHotkeyEntry();
-
-    // ---- Run-time display data, page number, file information (kxactioncanvaslabel_scratch.cpp)
-    QString getTmpDisplayString() const;
-    QByteArray getTmpDisplayImageData() const;
-    void setTmpBackgroundImage(const QImage &image);
-    QByteArray getTmpBackgroundImage() const;
-    void setTmpTopPictureImage(const QImage &image);
-    QByteArray getTmpTopPictureImage() const;
-    void setTmpTransparentBackgroundImage(const QImage &image);
-    QByteArray getTmpTransparentBackgroundImage() const;
-    void setTmpBackgroundImageRect(const QRect &rect);
-    QRect getTmpBackgroundImageRect() const;
+    // ---- The animated frame and the page number on show (kxactioncanvaslabel_scratch.cpp) ----
     void setTmpMotionGraphImage(const QImage &image);
     QImage getTmpMotionGraphImage() const;
-    void setPageGotoChecked(bool checked);
-    bool isPageGotoChecked() const;
     void updatePageGotoCheckedState();
     void clearPageGotoAtionImages();
-    bool disableCaching() const;
-    void setFileInformation(const FileInformation &information);
-    void setFileInformation(const QFileInfo &fileInfo);
-    FileInformation getFileInformation() const;
-    FileInformation getFileInformation(const QString &path) const;
-    QString getOldCustomImagesAbsolutePath(const QString &fileName) const;
 
     // ---- Picks, knob switch guard, capture windows (kxactioncanvaslabel_picks.cpp) ----------
     // Models on which a knob switches at most one page or profile per guard period.
@@ -434,18 +364,6 @@ private:
 
     // ---- Multi-actions (kxactioncanvaslabel_multiaction.cpp) ---------------------------------
 public:
-    // The item array of a container action and its items. Every setter stores the whole action
-    // in the page's manifest; an item index equal to the item count appends, any other index
-    // outside the array changes nothing (the store still runs).
-    QJsonArray getMultiActionData() const;
-    void setMultiActionData(const QJsonArray &items);
-    QJsonObject getMultiActionItemData(int index) const;
-    QJsonObject getMultiActionItemDelaysData(int index) const;
-    void setMultiActionItemDelaysData(const QJsonObject &delays, int index);
-    // The cell action's own settings, never a selected item's.
-    QJsonObject getThisSettings() const;
-
-    // ---- What the plugin events carry (kxactioncanvaslabel_pluginevents.cpp) ----------------
 public:
     // The current settings: the selected item's when one is selected, else the action's own.
     QJsonObject getSettings() const;
@@ -665,8 +583,6 @@ private:
     friend class KXCellPicture;
 
 
-    // The settings the typed accessors read: the subject's.
-    QJsonObject subjectSettings() const;
 
     // ---- The record, in declaration order --------------------------------------------------
     // Made first and gone last: everything below may read it.
@@ -712,19 +628,11 @@ private:
 public:
     QString propertyInspectorContext;
 private:
-    bool pageGotoChecked = true;
     const QMimeData *dropMimeData = nullptr; // not owned
     bool dragIsFile = false;
     std::array<bool, 5> mousePressFlags{{false, false, false, false, false}};
     bool onClickStyles = false;
     bool isOnKeyDown = false;
-    FileInformation fileInformation;
-    QString tmpDisplayString;
-    QRect tmpBackgroundImageRect;
-    QByteArray tmpBackgroundImage;
-    QByteArray tmpTopPictureImage;
-    QByteArray tmpTransparentBackgroundImage;
-    QByteArray tmpDisplayImageData;
 public:
     std::unique_ptr<QPixmap> firstSpanPixmap;
     std::unique_ptr<QPixmap> secondSpanPixmap;

@@ -168,8 +168,8 @@ void KXActionCanvasLabel::retireForPaste()
 {
     // Only a held action is retired; it goes as a replacing drop takes it (its plugin told, its
     // folder and custom pictures removed), so a paste leaves nothing of it behind.
-    setTmpDisplayString(QString());
-    setTmpDisplayImageData(QByteArray());
+    record().setTmpDisplayString(QString());
+    record().setTmpDisplayImageData(QByteArray());
     record().setTarget(0);
     if (record().actionData.UUID.isEmpty()) {
         emit sigClearMultiThreadControlList();

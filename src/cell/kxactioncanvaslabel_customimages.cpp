@@ -33,7 +33,7 @@ QString KXActionCanvasLabel::getCustomImagesAbsolutePath(const QString &fileName
 // moves into the page's Images folder under a new name that the current state then names.
 QString KXActionCanvasLabel::moveOlderStateImage()
 {
-    const QString older = getOldCustomImagesAbsolutePath(kOlderStateImage);
+    const QString older = record().getOldCustomImagesAbsolutePath(kOlderStateImage);
     const QString name =
         KXProfileManager::instance()->getCustomImagesName(record().currentProfilePath, QStringLiteral("png"));
     const QString target = record().imagesFilePath(record().currentProfilePath, name);
@@ -92,7 +92,7 @@ void KXActionCanvasLabel::tryToRemoveOldBackGroundImage()
 void KXActionCanvasLabel::removeCustomImages()
 {
     // The older per-cell folder loses its visible files; the folder itself stays.
-    const QString olderFolder = getOldCustomImagesAbsolutePath(QString());
+    const QString olderFolder = record().getOldCustomImagesAbsolutePath(QString());
     const QString olderCanonical = QFileInfo(olderFolder).canonicalFilePath();
     if (!record().currentProfilePath.isEmpty() && QFileInfo(olderFolder).isDir()
         && Utilities::isPathInsideFolder(olderCanonical, record().currentProfilePath)) {

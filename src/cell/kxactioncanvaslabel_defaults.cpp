@@ -23,7 +23,7 @@ bool tableSettings(const QString &uuid, QJsonObject *settings)
     const ActionKinds::Kind *kind = ActionKinds::find(uuid);
     if (!kind || kind->uuid != uuid || !kind->defaults)
         return false;
-    *settings = kind->defaults(KXActionCanvasLabel::emptyHotkeyEntry());
+    *settings = kind->defaults(KXCellRecord::emptyHotkeyEntry());
     return true;
 }
 

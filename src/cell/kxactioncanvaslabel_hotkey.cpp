@@ -13,7 +13,7 @@ const QLatin1String kHotkeyKind("com.brenwick.kexora.system.hotkey");
 
 QJsonObject KXActionCanvasLabel::hotkeyItem(int keyCode)
 {
-    QJsonObject item = emptyHotkeyEntry();
+    QJsonObject item = KXCellRecord::emptyHotkeyEntry();
     item.insert(QStringLiteral("VKeyCode"), keyCode);
     return item;
 }
@@ -46,11 +46,11 @@ bool KXActionCanvasLabel::AddActionFromJson(const QString &unused1, const QStrin
 
     emit sigClearMultiThreadControlList();
 
-    setTmpDisplayString(QString());
-    tmpDisplayImageData.clear();
+    this->record().setTmpDisplayString(QString());
+    this->record().tmpDisplayImageData.clear();
     this->record().target = 0;
 
-    emit sigWillDisappearForPrivatePluginAction(getActionUUID(), getContext());
+    emit sigWillDisappearForPrivatePluginAction(this->record().getActionUUID(), getContext());
     willDisappear();
     willDisappearMultiActionItems(QStringList());
 

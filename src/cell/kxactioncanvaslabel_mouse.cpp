@@ -118,7 +118,7 @@ void KXActionCanvasLabel::mouseMoveEvent(QMouseEvent *event)
     // of it, and the key's destructor ends the drag (ActionDragData::cellGoing).
     const QPointer<QDrag> drag = new QDrag(this);
     drag->setParent(nullptr);
-    QMimeData *mimeData = ActionDragData::createCellMimeData(this, fileInformation.targetPath,
+    QMimeData *mimeData = ActionDragData::createCellMimeData(this, record().fileInformation.targetPath,
                                                              package->packagePath());
     drag->setMimeData(mimeData);
     drag->setHotSpot(pressPosition);

@@ -54,13 +54,6 @@ QJsonObject KXActionCanvasLabel::defaultStateObject()
     return state;
 }
 
-QJsonObject KXActionCanvasLabel::subjectSettings() const
-{
-    if (record().multiActionItemIndex == -1)
-        return record().actionData.Settings;
-    return record().getMultiActionItemSettingsData(record().multiActionItemIndex);
-}
-
 void KXActionCanvasLabel::setActionData(ActionData &record, bool flag)
 {
     Q_UNUSED(flag)
@@ -109,16 +102,11 @@ void KXActionCanvasLabel::setActionData(ActionData &record, bool flag)
     if (this->record().actionData.UUID.isEmpty())
         return;
 
-    emit sigWillAppearForPrivatePluginAction(getActionUUID(), getContext(), subjectSettings());
+    emit sigWillAppearForPrivatePluginAction(this->record().getActionUUID(), getContext(), this->record().subjectSettings());
     emit sigWillAppearNow();
     emit sigTitleParametersDidChange();
     emit sigWillAppearMultiActionItems(QStringList());
     emit sigTitleParametersDidChangeMultiActionItems(QStringList());
-}
-
-ActionData KXActionCanvasLabel::getActionData() const
-{
-    return record().actionData;
 }
 
 void KXActionCanvasLabel::resetActionData(bool flag)
@@ -130,19 +118,19 @@ void KXActionCanvasLabel::resetActionData(bool flag)
 
     record().multiActionItemIndex = -1;
     propertyInspectorContext.clear();
-    tmpDisplayImageData.clear();
+    record().tmpDisplayImageData.clear();
     record().target = 0;
 
     record().updateCoordinatesFromLocation();
     record().actionData = ActionData(record().column, record().row);
 
-    tmpDisplayString.clear();
+    record().tmpDisplayString.clear();
     emit sigTryToStartMotionGraphMovie();
 
     record().actionData.States = QJsonArray{defaultStateObject()};
 
     record().pluginFilePath.clear();
-    fileInformation = FileInformation();
+    record().fileInformation = FileInformation();
 
     if (!pixmap().isNull())
         setPixmap(QPixmap());
@@ -176,18 +164,6 @@ void KXActionCanvasLabel::stopPerformMultiAction()
     emit sigClearMultiThreadControlList();
 }
 
-QString KXActionCanvasLabel::getActionUUID() const
-{
-    if (record().multiActionItemIndex == -1)
-        return record().actionData.UUID;
-    return record().selectedItem().value(QLatin1String("UUID")).toString();
-}
-
-QString KXActionCanvasLabel::getThisActionUUID() const
-{
-    return record().actionData.UUID;
-}
-
 QString KXActionCanvasLabel::getContext()
 {
     if (record().actionData.UUID.isEmpty())
@@ -205,9 +181,9 @@ void KXActionCanvasLabel::willDisappear()
     const PluginSystem &plugins = pluginSystem();
     if (!plugins.willDisappear)
         return;
-    const QString uuid = getActionUUID();
+    const QString uuid = record().getActionUUID();
     const QString context = getContext();
-    plugins.willDisappear(uuid, context, record().getCurrentDeviceUUID(), subjectSettings(), record().column, record().row,
+    plugins.willDisappear(uuid, context, record().getCurrentDeviceUUID(), record().subjectSettings(), record().column, record().row,
                           record().getState(), !record().actionData.Actions.isEmpty(), record().controller, record().getSerialNumber());
 }
 

@@ -120,7 +120,7 @@ bool HotKeyChecker::shouldShow(KXActionCanvasLabel *cell)
 {
     if (!cell)
         return false;
-    const ActionData action = cell->getActionData();
+    const ActionData action = cell->record().getActionData();
     if (action.UUID != routineKind || action.Actions.isEmpty())
         return false;
     return leavesKeysPressed(action.Actions);
@@ -187,7 +187,7 @@ void HotKeyChecker::showEvent(QShowEvent *event)
         hide();
         return;
     }
-    d->actionId_ = cell->getActionData().ActionID;
+    d->actionId_ = cell->record().getActionData().ActionID;
     {
         const QSignalBlocker blocker(d->checkBox_);
         d->checkBox_->setChecked(getPersistedCheckState(d->actionId_));

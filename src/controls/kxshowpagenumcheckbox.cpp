@@ -64,8 +64,8 @@ void KXShowPageNumCheckBox::onToggled(bool checked)
         return;
     const QList<KXActionCanvasLabel *> cells = view->getActionCanvasLabelList();
     for (KXActionCanvasLabel *cell : cells) {
-        cell->setPageGotoChecked(checked);
-        if (cell->getActionUUID().isEmpty() || cell->getActionUUID() != pageGotoKind)
+        cell->record().setPageGotoChecked(checked);
+        if (cell->record().getActionUUID().isEmpty() || cell->record().getActionUUID() != pageGotoKind)
             continue;
         cell->clearPageGotoAtionImages();
         // The cell's own requests: recompose on screen, then send to the device.

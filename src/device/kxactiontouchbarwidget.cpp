@@ -393,7 +393,7 @@ void KXActionTouchBarWidget::setCoreX(int x)
     }
     if (!gatheringLabel)
         return;
-    QJsonObject settings = gatheringLabel->getActionData().Settings;
+    QJsonObject settings = gatheringLabel->record().getActionData().Settings;
     settings.insert(QStringLiteral("touchbarX"), TouchStripGeometry::gatheringTouchValue(x));
     gatheringLabel->record().setSettings(settings);
     sendGatheringSettings(gatheringLabel);
@@ -500,7 +500,7 @@ void KXActionTouchBarWidget::openTouchbarGathering(KXActionCanvasLabel *item)
     savedGatheringWidth = 2 * item->width();
     gatheringLabel = item;
 
-    QJsonObject settings = item->getActionData().Settings;
+    QJsonObject settings = item->record().getActionData().Settings;
     settings.insert(QStringLiteral("tmpTouchbarWidth"), TouchStripGeometry::GatheringWidth);
     item->record().setSettings(settings);
     item->setFixedSize(TouchStripGeometry::GatheringWidth / 2, TouchStripGeometry::ItemHeight);
@@ -515,7 +515,7 @@ void KXActionTouchBarWidget::openTouchbarGathering(KXActionCanvasLabel *item)
     returnButton->setStyleSheet(QString());
     returnButton->setFixedSize(TouchStripGeometry::ReturnButtonSize, TouchStripGeometry::ReturnButtonSize);
     returnButton->record().setLocation(kStripItemLocation);
-    returnButton->setTmpBackgroundImage(QImage(QStringLiteral(":/images/return.png")));
+    returnButton->record().setTmpBackgroundImage(QImage(QStringLiteral(":/images/return.png")));
     emit returnButton->sigUpdateThisPixmap();
     returnButton->show();
     gatheringReturnLabel = returnButton;

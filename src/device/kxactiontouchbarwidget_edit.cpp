@@ -156,7 +156,7 @@ void KXActionTouchBarWidget::updateData()
         // Applied like any record (the plugin hears that it appears), then given its place in
         // the stored row.
         cell->setActionData(record, false);
-        ActionData placed = cell->getActionData();
+        ActionData placed = cell->record().getActionData();
         placed.coordinates = stripItemCoordinates;
         putRecordUnchanged(cell, placed);
         cell->record().setTouchbarItemOrder(i);
@@ -178,7 +178,7 @@ void KXActionTouchBarWidget::saveTouchbarData()
     QJsonArray actions;
     const QList<KXActionCanvasLabel *> items = storedItems();
     for (KXActionCanvasLabel *item : items)
-        actions.append(itemObject(item->getActionData()));
+        actions.append(itemObject(item->record().getActionData()));
     touchbarData.Actions = actions;
     touchbarData.coordinates = stripKey;
     touchbarData.UUID = stripKey;
@@ -200,7 +200,7 @@ void KXActionTouchBarWidget::addTouchBarLabel(KXActionCanvasLabel *label)
                                    .value(QLatin1String("Actions")).toArray();
     }
     touchbarData.coordinates = stripKey;
-    touchbarData.Actions.append(itemObject(label->getActionData()));
+    touchbarData.Actions.append(itemObject(label->record().getActionData()));
     touchbarData.UUID = stripKey;
     touchbarData.Settings.insert(scrollSettingKey(), storedScrollOffset());
     KXProfileManager::instance()->onInsertAction(currentProfileName, currentProfilePath, touchbarData);
@@ -230,7 +230,7 @@ void KXActionTouchBarWidget::addTouchBarActionLabel(QDropEvent *event)
     const QJsonObject before = store->getProfileData(currentProfileName, currentProfilePath)
                                    .manifest.object().value(QLatin1String("Actions")).toObject();
     services.dropOnItem(cell, event);
-    const QString placedAt = cell->getActionData().coordinates;
+    const QString placedAt = cell->record().getActionData().coordinates;
     int column = 0;
     int row = 0;
     if (!before.contains(placedAt) && parseCoordinates(placedAt, &column, &row)) {
@@ -240,7 +240,7 @@ void KXActionTouchBarWidget::addTouchBarActionLabel(QDropEvent *event)
             store->onRemoveAction(currentProfileName, currentProfilePath, column, row);
     }
 
-    ActionData record = cell->getActionData();
+    ActionData record = cell->record().getActionData();
     record.coordinates = stripItemCoordinates;
 
     touchBarLabels.append(cell);
@@ -465,7 +465,7 @@ bool KXActionTouchBarWidget::eventFilter(QObject *watched, QEvent *event)
         case QEvent::MouseButtonPress: {
             auto *mouse = static_cast<QMouseEvent *>(event);
             if (mouse->button() == Qt::RightButton) {
-                if (!isGathering && !item->getActionData().UUID.isEmpty())
+                if (!isGathering && !item->record().getActionData().UUID.isEmpty())
                     openItemMenu(item);
                 return true;
             }
@@ -599,7 +599,7 @@ void KXActionTouchBarWidget::openStripMenu()
 
 void KXActionTouchBarWidget::copyItem(KXActionCanvasLabel *item)
 {
-    copiedActionData = item->getActionData();
+    copiedActionData = item->record().getActionData();
     // A fresh record: nothing of an earlier copy remains.
     copyMimeData = std::make_unique<QMimeData>();
     copyMimeData->setObjectName(copyRecordName);

@@ -56,7 +56,7 @@ QImage loadBackground(const QString &path)
 bool cellHasAction(KXActionCanvasLabel *cell)
 {
     // A cell holds an action when its record names an action type.
-    return cell && !cell->getThisActionUUID().isEmpty();
+    return cell && !cell->record().getThisActionUUID().isEmpty();
 }
 
 // The picture paths of a profile: its still background and its full-screen video.

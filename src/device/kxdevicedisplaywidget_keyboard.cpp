@@ -55,7 +55,7 @@ void sendSystemChoice(KXActionCanvasLabel *cell, bool windows)
 
 bool isWinMacCell(KXActionCanvasLabel *cell)
 {
-    return cell && cell->getActionUUID() == KeyboardRules::winMacActionUUID();
+    return cell && cell->record().getActionUUID() == KeyboardRules::winMacActionUUID();
 }
 
 } // namespace
@@ -284,7 +284,7 @@ void KXDeviceDisplayWidget::UpDateLabelShowTipToolTitle()
     const auto &findPluginPath = KXActionCanvasLabel::pluginSystem().findPluginPathByUUID;
     const QString edition = KXCoreConfiguration::getSoftwareUUID();
     for (KXActionCanvasLabel *cell : getActionCanvasLabelList()) {
-        const QString uuid = cell->getActionUUID();
+        const QString uuid = cell->record().getActionUUID();
         const QString folder = findPluginPath && !uuid.isEmpty() ? findPluginPath(uuid) : QString();
         const QString file = folder.isEmpty() ? QString() : Utilities::getTranslatedFilePath(edition, folder);
         cell->setToolTip(findTooltip(file, uuid));

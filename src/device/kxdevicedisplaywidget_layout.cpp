@@ -230,7 +230,7 @@ void KXDeviceDisplayWidget::hideEvent(QHideEvent *event)
             continue;
         if (!cell->record().getSrcController().isEmpty())
             cell->record().setController(cell->record().getSrcController());
-        if (cell->getThisActionUUID() == actionTrigger)
+        if (cell->record().getThisActionUUID() == actionTrigger)
             cell->record().setMultiActionItemIndex(-1);
     }
     if (deviceCheckTimer && deviceCheckTimer->isActive())

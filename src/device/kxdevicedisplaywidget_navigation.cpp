@@ -136,7 +136,7 @@ void KXDeviceDisplayWidget::onPageChanged(QString PageID)
     }
 
     for (KXActionCanvasLabel *cell : getActionCanvasLabelList()) {
-        if (cell->getThisActionUUID() == kRoutine && cell->getmultiactionCycleIndex() == 1)
+        if (cell->record().getThisActionUUID() == kRoutine && cell->record().getmultiactionCycleIndex() == 1)
             emit cell->sigClearMultiThreadControlList();
         // An alert or OK mark of the page that goes is not shown on the next one.
         cell->clearThisImgStatus();
@@ -144,7 +144,7 @@ void KXDeviceDisplayWidget::onPageChanged(QString PageID)
     for (KXActionCanvasLabel *cell : std::as_const(gridCells)) {
         if (!cell->record().getSrcController().isEmpty())
             cell->record().setController(cell->record().getSrcController());
-        if (cell->getThisActionUUID() == kActionTrigger)
+        if (cell->record().getThisActionUUID() == kActionTrigger)
             cell->record().setMultiActionItemIndex(-1);
     }
 

@@ -24,7 +24,7 @@ void KXDeviceDisplayWidget::onOSComboxIndexChanged(int index)
 {
     osComboIndex = index;
     for (KXActionCanvasLabel *cell : getActionCanvasLabelList()) {
-        if (!cell || cell->getActionUUID() != KeyboardRules::winMacActionUUID())
+        if (!cell || cell->record().getActionUUID() != KeyboardRules::winMacActionUUID())
             continue;
         cell->record().setState(index);
         emit cell->sigUpdateThisPixmap();

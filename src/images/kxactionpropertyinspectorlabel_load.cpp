@@ -250,7 +250,7 @@ void KXActionPropertyInspectorLabel::loadPixmap(const QPixmap &picture, const QS
         return;
     }
 
-    if (boundCell->getActionData().UUID == kPageChange && controller == QLatin1String("Knob")
+    if (boundCell->record().getActionData().UUID == kPageChange && controller == QLatin1String("Knob")
         && ModelGroups::isPageKnobModel(model)) {
         // Every page shows the same picture the cell's own page got.
         const QList<QString> pages = KXProfileManager::instance()->getAllPageKXProfilePaths();
@@ -267,7 +267,7 @@ void KXActionPropertyInspectorLabel::loadPixmap(const QPixmap &picture, const QS
 void KXActionPropertyInspectorLabel::tellCell(const QString &name, bool stillPicture)
 {
     KXActionCanvasLabel *cell = boundCell.data();
-    const QString uuid = cell->getThisActionUUID();
+    const QString uuid = cell->record().getThisActionUUID();
     const int pending = cell->pendingImageItemIndex;
     cell->pendingImageItemIndex = -1;
     if (isMultiActionKind(uuid, stillPicture)) {

@@ -560,7 +560,7 @@ void KXPropertyInspectorWidget::showActionPropertyInspectorWidget(KXActionCanvas
         showSelectActionTipsWidget();
         return;
     }
-    const ActionData record = cell->getActionData();
+    const ActionData record = cell->record().getActionData();
     if (InspectorRules::isGreyState(record.States, record.State)) {
         showSelectActionTipsWidget();
         setView(View::GreyTip);
@@ -575,7 +575,7 @@ void KXPropertyInspectorWidget::showActionPropertyInspectorWidget(KXActionCanvas
     initAllActionsConfigWidgetDisplay();
     showIconPixmap(cell->pixmap());
 
-    const QString uuid = cell->getActionUUID();
+    const QString uuid = cell->record().getActionUUID();
     fillHeader(uuid, record.Name);
     m_deleteButton->show();
     m_titleStyleButton->show();
@@ -709,7 +709,7 @@ void KXPropertyInspectorWidget::switchHotkeyState(int index)
     emit cell->sigSendThisPixmap();
     showIconPixmap(cell->pixmap());
     if (KXProfileManager *store = KXProfileManager::instance())
-        store->tmpActionSettings = {{cell->getActionData().coordinates, settings}};
+        store->tmpActionSettings = {{cell->record().getActionData().coordinates, settings}};
 }
 
 void KXPropertyInspectorWidget::onHotkeySwitchRadio(int index)
@@ -731,7 +731,7 @@ void KXPropertyInspectorWidget::keyPressEvent(QKeyEvent *event)
     KXActionCanvasLabel *cell = m_cell.data();
     const bool deleteKey = event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace;
     if (m_multiActionMode && m_selectedItemIndex >= 0 && cell
-        && cell->getActionUUID() != InspectorRules::builtIn("profile.backtoparent") && cell->isOnClickStyles()
+        && cell->record().getActionUUID() != InspectorRules::builtIn("profile.backtoparent") && cell->isOnClickStyles()
         && event->modifiers() == Qt::NoModifier && deleteKey)
         emit sigDeleteMultiActionItemData();
     QWidget::keyPressEvent(event);

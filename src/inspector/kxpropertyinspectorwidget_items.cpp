@@ -92,7 +92,7 @@ void KXPropertyInspectorWidget::onMultiActionCurrentItemChanged(int index, const
         showMultiActionItemConfigWidget(index, uuid);
         return;
     }
-    const QString head = cell->getThisActionUUID();
+    const QString head = cell->record().getThisActionUUID();
     if (is(head, "multiactions.ActionWheel") || is(head, "multiactions.ActionTrigger")) {
         // A wheel or trigger step is edited as a key action; closing the editor restores the
         // controller from the source controller.
@@ -115,12 +115,12 @@ bool KXPropertyInspectorWidget::stepsHaveDelays(const QString &headUUID)
 void KXPropertyInspectorWidget::onShowMultiActionDelaysConfigWidget()
 {
     KXActionCanvasLabel *cell = m_cell.data();
-    if (!editingStep() || !cell || m_selectedItemIndex >= cell->getMultiActionData().size()
-        || !stepsHaveDelays(cell->getThisActionUUID())) {
+    if (!editingStep() || !cell || m_selectedItemIndex >= cell->record().getMultiActionData().size()
+        || !stepsHaveDelays(cell->record().getThisActionUUID())) {
         m_delaysWidget->hide();
         return;
     }
-    const QJsonObject delays = cell->getMultiActionItemDelaysData(m_selectedItemIndex);
+    const QJsonObject delays = cell->record().getMultiActionItemDelaysData(m_selectedItemIndex);
     m_delaysWidget->setMultiActionDelays(delays.value(QLatin1String("Delay1")).toInt(1),
                                          delays.value(QLatin1String("Delay2")).toInt(100));
     m_delaysWidget->show();
@@ -139,15 +139,15 @@ void KXPropertyInspectorWidget::onMultiActionDelaysChanged(int delay1, int delay
 {
     KXActionCanvasLabel *cell = m_cell.data();
     // Only an existing step is written: writing one past the end would add a step.
-    if (!editingStep() || !cell || m_selectedItemIndex >= cell->getMultiActionData().size())
+    if (!editingStep() || !cell || m_selectedItemIndex >= cell->record().getMultiActionData().size())
         return;
-    QJsonObject delays = cell->getMultiActionItemDelaysData(m_selectedItemIndex);
+    QJsonObject delays = cell->record().getMultiActionItemDelaysData(m_selectedItemIndex);
     if (delays.value(QLatin1String("Delay1")).toInt(1) == delay1
         && delays.value(QLatin1String("Delay2")).toInt(100) == delay2)
         return;
     delays.insert(QStringLiteral("Delay1"), delay1);
     delays.insert(QStringLiteral("Delay2"), delay2);
-    cell->setMultiActionItemDelaysData(delays, m_selectedItemIndex);
+    cell->record().setMultiActionItemDelaysData(delays, m_selectedItemIndex);
 }
 
 void KXPropertyInspectorWidget::showMultiActionHead()
@@ -157,8 +157,8 @@ void KXPropertyInspectorWidget::showMultiActionHead()
     if (!cell)
         return;
     initAllActionsConfigWidgetDisplay();
-    const QString uuid = cell->getActionUUID();
-    fillHeader(uuid, cell->getActionData().Name);
+    const QString uuid = cell->record().getActionUUID();
+    fillHeader(uuid, cell->record().getActionData().Name);
     m_deleteButton->hide();
     showIconPixmap(cell->pixmap());
     if (is(uuid, "system.KnobOperatingGroup"))
@@ -179,7 +179,7 @@ void KXPropertyInspectorWidget::showMultiActionItemConfigWidget(int index, const
     initAllActionsConfigWidgetDisplay();
     showIconPixmap(cell->picture().getMultiActionItemPixmap(index));
 
-    const ActionData item = Utilities::QJsonObjectToActionData(cell->getMultiActionItemData(index));
+    const ActionData item = Utilities::QJsonObjectToActionData(cell->record().getMultiActionItemData(index));
     fillHeader(uuid, item.Name);
     m_deleteButton->hide();
     if (InspectorPlugins::isRemoved(cell->record().getCurrentDeviceUUID(), uuid)) {

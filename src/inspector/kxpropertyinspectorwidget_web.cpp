@@ -82,7 +82,7 @@ void KXPropertyInspectorWidget::onPageLoadEnd(bool isMainFrame)
     if (!view || !cell || !server || !manager)
         return;
 
-    const QString uuid = cell->getActionUUID();
+    const QString uuid = cell->record().getActionUUID();
     const QString folder = InspectorPlugins::folderOf(uuid);
     const QString inspectorUUID = manager->issuePropertyInspectorUUID(folder);
     const QString editionId = KXCoreConfiguration::getSoftwareUUID();

@@ -142,7 +142,7 @@ KXActionCanvasLabel *KXMultiActionListWidget::editedCell() const
 
 QString KXMultiActionListWidget::cellKind() const
 {
-    return m_cell ? m_cell->getThisActionUUID() : QString();
+    return m_cell ? m_cell->record().getThisActionUUID() : QString();
 }
 
 bool KXMultiActionListWidget::isRoutine() const
@@ -163,7 +163,7 @@ void KXMultiActionListWidget::setMultiActionPointer(QObject *cell)
     if (!m_cell)
         return;
 
-    const QJsonArray steps = m_cell->getMultiActionData();
+    const QJsonArray steps = m_cell->record().getMultiActionData();
     for (const QJsonValue &value : steps) {
         const RowLook look = lookOfStoredStep(value.toObject());
         addCustomItemWidget(value.toObject(), look.iconPath, look.text, look.subtitle);
@@ -374,7 +374,7 @@ void KXMultiActionListWidget::applyIndexAfterAdd()
     const QString kind = cellKind();
     if (!m_cell || !MultiActionSteps::keepsIndexInRange(kind))
         return;
-    QJsonObject settings = m_cell->getThisSettings();
+    QJsonObject settings = m_cell->record().getThisSettings();
     settings.insert(QStringLiteral("Index"),
                     MultiActionSteps::indexAfterAdd(kind, settings.value(QLatin1String("Index")).toInt(0)));
     m_cell->record().setThisSettings(settings);
@@ -388,45 +388,45 @@ void KXMultiActionListWidget::addMultiActionItemData(const QJsonObject &step)
 {
     if (!m_cell)
         return;
-    QJsonArray steps = m_cell->getMultiActionData();
+    QJsonArray steps = m_cell->record().getMultiActionData();
     steps.append(step);
-    m_cell->setMultiActionData(steps);
+    m_cell->record().setMultiActionData(steps);
 }
 
 void KXMultiActionListWidget::insertMultiActionItemData(int index, const QJsonObject &step)
 {
     if (!m_cell)
         return;
-    QJsonArray steps = m_cell->getMultiActionData();
+    QJsonArray steps = m_cell->record().getMultiActionData();
     steps.insert(qBound(0, index, int(steps.size())), step);
-    m_cell->setMultiActionData(steps);
+    m_cell->record().setMultiActionData(steps);
 }
 
 void KXMultiActionListWidget::removeMultiActionItemData(int index)
 {
     if (!m_cell)
         return;
-    QJsonArray steps = m_cell->getMultiActionData();
+    QJsonArray steps = m_cell->record().getMultiActionData();
     if (index >= 0 && index < steps.size())
         steps.removeAt(index);
-    m_cell->setMultiActionData(steps);
+    m_cell->record().setMultiActionData(steps);
 }
 
 void KXMultiActionListWidget::swapMultiActionItemData(int from, int to)
 {
     if (!m_cell || from == to)
         return;
-    m_cell->setMultiActionData(MultiActionSteps::movedStep(m_cell->getMultiActionData(), from, to));
+    m_cell->record().setMultiActionData(MultiActionSteps::movedStep(m_cell->record().getMultiActionData(), from, to));
 }
 
 QString KXMultiActionListWidget::getItemActionUUID(int row) const
 {
     if (!m_cell)
         return QString();
-    const QJsonArray steps = m_cell->getMultiActionData();
+    const QJsonArray steps = m_cell->record().getMultiActionData();
     if (row >= 0 && row < steps.size())
         return steps.at(row).toObject().value(QLatin1String("UUID")).toString();
-    return m_cell->getActionData().UUID;
+    return m_cell->record().getActionData().UUID;
 }
 
 // ---- Delays ----------------------------------------------------------------------------------------
@@ -528,14 +528,14 @@ void KXMultiActionListWidget::UpDateDelay()
     if (!m_cell)
         return;
     // A step without a delay shows the 1000 ms its run waits; it is stored only when edited.
-    const QJsonArray steps = m_cell->getMultiActionData();
+    const QJsonArray steps = m_cell->record().getMultiActionData();
     for (int i = 0; i < steps.size() && i < m_delayEditors.size(); ++i)
         m_delayEditors.at(i)->setText(QString::number(MultiActionSteps::stepDelay(steps.at(i).toObject())));
 }
 
 void KXMultiActionListWidget::WriteDelayJson(int row, int delay)
 {
-    if (!m_cell || row < 0 || row >= m_cell->getMultiActionData().size())
+    if (!m_cell || row < 0 || row >= m_cell->record().getMultiActionData().size())
         return;
     QJsonObject settings = m_cell->record().getMultiActionItemSettingsData(row);
     settings.insert(QStringLiteral("delay"), delay);

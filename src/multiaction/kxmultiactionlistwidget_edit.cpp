@@ -178,8 +178,8 @@ void KXMultiActionListWidget::moveCurrentItem(int delta)
     QListWidgetItem *moving = takeItem(from);
     insertItem(to, moving);
     if (m_cell) {
-        const QJsonArray steps = m_cell->getMultiActionData();
-        m_cell->setMultiActionData(delta != 0 && from < steps.size() && to < steps.size()
+        const QJsonArray steps = m_cell->record().getMultiActionData();
+        m_cell->record().setMultiActionData(delta != 0 && from < steps.size() && to < steps.size()
                                        ? MultiActionSteps::movedStep(steps, from, to)
                                        : steps);
     }
@@ -365,7 +365,7 @@ void KXMultiActionListWidget::onTriggeredCopyItemAction()
     const int r = currentRow();
     if (!currentItem() || !m_cell)
         return;
-    QJsonObject step = m_cell->getMultiActionItemData(r);
+    QJsonObject step = m_cell->record().getMultiActionItemData(r);
     if (step.value(QLatin1String("Controller")).toString().isEmpty())
         step.insert(QStringLiteral("Controller"), m_cell->record().getController());
     auto *record = new QMimeData;
@@ -458,7 +458,7 @@ void KXMultiActionListWidget::onTriggeredDeleteItemAction()
     if (m_cell) {
         // The plugin hears about the step that goes, whichever step the inspector showed.
         m_cell->record().setMultiActionItemIndex(r);
-        emit m_cell->sigWillDisappearForPrivatePluginAction(m_cell->getActionUUID(), m_cell->getContext());
+        emit m_cell->sigWillDisappearForPrivatePluginAction(m_cell->record().getActionUUID(), m_cell->getContext());
         m_cell->willDisappear();
     }
     const int next = r <= 1 ? 0 : r - 1;
@@ -467,7 +467,7 @@ void KXMultiActionListWidget::onTriggeredDeleteItemAction()
 
     const QString kind = cellKind();
     if (m_cell && MultiActionSteps::keepsIndexInRange(kind)) {
-        QJsonObject settings = m_cell->getThisSettings();
+        QJsonObject settings = m_cell->record().getThisSettings();
         const int index = settings.value(QLatin1String("Index")).toInt(0);
         settings.insert(QStringLiteral("Index"), MultiActionSteps::indexAfterDelete(index, r));
         m_cell->record().setThisSettings(settings);

@@ -24,7 +24,7 @@ QJsonObject stepAt(const KXActionCanvasLabel *cell, int location)
 {
     if (!cell || location < 0)
         return QJsonObject();
-    return cell->getMultiActionData().at(location).toObject();
+    return cell->record().getMultiActionData().at(location).toObject();
 }
 
 // The three steps with `step` at `location`; a short array is filled with empty steps first.
@@ -98,7 +98,7 @@ void KXMultiActionTriggerQLabel::setActionData(ActionData action)
 
 ActionData KXMultiActionTriggerQLabel::getActionData() const
 {
-    return m_keyCell->getActionData();
+    return m_keyCell->record().getActionData();
 }
 
 bool KXMultiActionTriggerQLabel::haveAction() const
@@ -143,7 +143,7 @@ void KXMultiActionTriggerQLabel::addMultiActionItem(const PluginData &plugin, co
             copy.ActionID = KXProfileManager::instance()->getTheUniqueActionID();
         step = Utilities::getActionDataObject(copy);
     }
-    m_multiActionCell->setMultiActionData(withStep(m_multiActionCell->getMultiActionData(), m_location, step));
+    m_multiActionCell->record().setMultiActionData(withStep(m_multiActionCell->record().getMultiActionData(), m_location, step));
 }
 
 void KXMultiActionTriggerQLabel::onTriggeredDeleteItemAction()
@@ -153,13 +153,13 @@ void KXMultiActionTriggerQLabel::onTriggeredDeleteItemAction()
     // The key cell has already told the step's plugin that the action went; the inspector hears
     // it for this slot's step, not for whichever step it showed.
     m_multiActionCell->record().setMultiActionItemIndex(m_location);
-    emit m_multiActionCell->sigWillDisappearForPrivatePluginAction(m_multiActionCell->getActionUUID(),
+    emit m_multiActionCell->sigWillDisappearForPrivatePluginAction(m_multiActionCell->record().getActionUUID(),
                                                                    m_multiActionCell->getContext());
     m_multiActionCell->record().setMultiActionItemIndex(-1);
     m_keyCell->resetActionData(false);
-    m_multiActionCell->setMultiActionData(withStep(m_multiActionCell->getMultiActionData(), m_location, QJsonObject()));
+    m_multiActionCell->record().setMultiActionData(withStep(m_multiActionCell->record().getMultiActionData(), m_location, QJsonObject()));
     setFocus(Qt::OtherFocusReason);
-    emit sigMultiActionCurrentItemChanged(-1, m_multiActionCell->getActionData().UUID);
+    emit sigMultiActionCurrentItemChanged(-1, m_multiActionCell->record().getActionData().UUID);
 }
 
 bool KXMultiActionTriggerQLabel::eventFilter(QObject *watched, QEvent *event)
@@ -306,7 +306,7 @@ void KXMultiActionTriggerWidget::updateTriggerLabelListData(ActionData action)
     if (!m_cell)
         return;
     // All three places at once, in one store; a slot whose record did not change keeps its id.
-    QJsonArray steps = m_cell->getMultiActionData();
+    QJsonArray steps = m_cell->record().getMultiActionData();
     for (KXMultiActionTriggerQLabel *slot : std::as_const(m_slots)) {
         const ActionData onKey = slot->getActionData();
         QJsonObject step;
@@ -318,7 +318,7 @@ void KXMultiActionTriggerWidget::updateTriggerLabelListData(ActionData action)
         }
         steps = withStep(steps, slot->getLocation(), step);
     }
-    m_cell->setMultiActionData(steps);
+    m_cell->record().setMultiActionData(steps);
 }
 
 bool KXMultiActionTriggerWidget::eventFilter(QObject *watched, QEvent *event)
@@ -330,7 +330,7 @@ bool KXMultiActionTriggerWidget::eventFilter(QObject *watched, QEvent *event)
             setFocus(Qt::OtherFocusReason);
             if (m_cell) {
                 m_cell->record().setMultiActionItemIndex(-1);
-                emit sigMultiActionCurrentItemChanged(-1, m_cell->getActionData().UUID);
+                emit sigMultiActionCurrentItemChanged(-1, m_cell->record().getActionData().UUID);
             }
         } else if (event->type() == QEvent::KeyPress
                    && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {

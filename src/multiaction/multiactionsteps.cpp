@@ -45,7 +45,7 @@ QJsonObject defaultStepSettings(const QString &uuid)
     const ActionKinds::Kind *kind = ActionKinds::find(uuid);
     if (!kind || kind->uuid != uuid || !kind->stepDefaults)
         return QJsonObject();
-    return kind->stepDefaults(KXActionCanvasLabel::emptyHotkeyEntry());
+    return kind->stepDefaults(KXCellRecord::emptyHotkeyEntry());
 }
 
 QString knobHotkeyPicture(const QString &modelKey)

@@ -98,7 +98,7 @@ private slots:
         QList<KXActionCanvasLabel *> cells = window->actionCanvas()->getCurrentDisplayActionCanvasLabel();
         KXActionCanvasLabel *firstFree = nullptr;
         for (KXActionCanvasLabel *cell : cells) {
-            if (cell->getThisActionUUID().isEmpty() && cell->record().getController() == QLatin1String("Keypad")) {
+            if (cell->record().getThisActionUUID().isEmpty() && cell->record().getController() == QLatin1String("Keypad")) {
                 firstFree = cell;
                 break;
             }
@@ -115,7 +115,7 @@ private slots:
         tree->scrollToItem(row);
         QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(row).center());
 
-        QTRY_COMPARE(firstFree->getThisActionUUID(), QString("com.brenwick.kexora.system.website"));
+        QTRY_COMPARE(firstFree->record().getThisActionUUID(), QString("com.brenwick.kexora.system.website"));
         const QJsonObject page = KXProfileManager::instance()->getProfilePages(mainId, mainPath());
         const QString current = page.value("Current").toString();
         const QString folder = current == mainId ? mainPath() : mainPath() + "/profiles/" + current;
@@ -132,7 +132,7 @@ private slots:
                                      ->data(0, KXActionTreeWidget::DataRole).toJsonObject());
         int free = 0;
         for (KXActionCanvasLabel *cell : window->actionCanvas()->getCurrentDisplayActionCanvasLabel())
-            free += cell->getThisActionUUID().isEmpty() && cell->record().getController() == QLatin1String("Keypad");
+            free += cell->record().getThisActionUUID().isEmpty() && cell->record().getController() == QLatin1String("Keypad");
         QVERIFY(free > 0);
         for (int i = 0; i < free; ++i)
             tree->AddAction(website);

@@ -138,7 +138,7 @@ private slots:
         QTest::keyClick(window.get(), Qt::Key_Delete);
         QCOMPARE(script.asked().size(), 2);
         QVERIFY(!storedActions().contains("4,0"));
-        QVERIFY(pasteTarget->getActionData().UUID.isEmpty());
+        QVERIFY(pasteTarget->record().getActionData().UUID.isEmpty());
         QTRY_VERIFY(keypadImage(pasteTarget) != pastedKey);
         // Nothing stays selected after a deletion.
         for (KXActionCanvasLabel *cell : view()->getGridCells())

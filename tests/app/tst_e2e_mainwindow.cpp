@@ -88,7 +88,7 @@ private:
         void performAction(KXActionCanvasLabel *cell, bool, bool, int, const QString &, int) override
         {
             runs.append({cell->record().getCurrentDeviceUUID(), cell->record().getSerialNumber(), cell->record().getLocation(),
-                         cell->getActionData().ActionID});
+                         cell->record().getActionData().ActionID});
         }
         void onKeyDown(KXActionCanvasLabel *, bool) override {}
         void sendThisPixmap(KXActionCanvasLabel *) override {}
@@ -97,7 +97,7 @@ private:
         void performActionKeyUp(KXActionCanvasLabel *) override {}
         void performActionKnob(KXActionCanvasLabel *, KnobActionType, bool, const QString &) override {}
         void dialUp(KXActionCanvasLabel *) override {}
-        bool haveAction(KXActionCanvasLabel *cell) override { return !cell->getActionData().UUID.isEmpty(); }
+        bool haveAction(KXActionCanvasLabel *cell) override { return !cell->record().getActionData().UUID.isEmpty(); }
         void sendDeviceCoordinates(KXActionCanvasLabel *, const QPoint &, bool) override {}
     } recorder;
     QList<Run> &runs = recorder.runs;

@@ -78,7 +78,7 @@ class TestE2ePages : public QObject
     {
         QMap<QString, QString> titles;
         for (KXActionCanvasLabel *cell : view()->getGridCells()) {
-            if (!cell->getActionData().UUID.isEmpty() && cell->record().getController() != QLatin1String("btn"))
+            if (!cell->record().getActionData().UUID.isEmpty() && cell->record().getController() != QLatin1String("btn"))
                 titles.insert(QStringLiteral("%1,%2").arg(cell->record().getColumn()).arg(cell->record().getRow()), cell->record().getTitle(-1));
         }
         return titles;

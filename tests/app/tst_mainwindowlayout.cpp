@@ -154,8 +154,8 @@ private slots:
         QCOMPARE(inspector.editedCell(), &second);
 
         emit relays.viewersCountsChanged("12");
-        QCOMPARE(first.getTmpDisplayString(), QString("12"));
-        QCOMPARE(second.getTmpDisplayString(), QString("12"));
+        QCOMPARE(first.record().getTmpDisplayString(), QString("12"));
+        QCOMPARE(second.record().getTmpDisplayString(), QString("12"));
 
         // A second view's cells join; the first view's are not wired again.
         KXActionCanvasLabel third(nullptr);

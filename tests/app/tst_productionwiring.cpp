@@ -82,12 +82,12 @@ private slots:
             dropOnto(strip);
             QCOMPARE(strip.getListLable().size(), 4);
             KXActionCanvasLabel *added = strip.getListLable().last();
-            QCOMPARE(added->getActionData().UUID, QStringLiteral("com.brenwick.kexora.system.website"));
-            QCOMPARE(added->getActionData().coordinates, QStringLiteral("touchbarSubitems,3"));
-            QVERIFY(!added->getActionData().ActionID.isEmpty());
-            QVERIFY(!before.contains(added->getActionData().ActionID));
+            QCOMPARE(added->record().getActionData().UUID, QStringLiteral("com.brenwick.kexora.system.website"));
+            QCOMPARE(added->record().getActionData().coordinates, QStringLiteral("touchbarSubitems,3"));
+            QVERIFY(!added->record().getActionData().ActionID.isEmpty());
+            QVERIFY(!before.contains(added->record().getActionData().ActionID));
             QVERIFY(added->isOnClickStyles());
-            QCOMPARE(storedItemIds(), before + QStringList{added->getActionData().ActionID});
+            QCOMPARE(storedItemIds(), before + QStringList{added->record().getActionData().ActionID});
             QVERIFY(!manifestOnDisk().value("Actions").toObject().contains("-1,-1"));
         }
 

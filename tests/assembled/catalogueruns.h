@@ -188,7 +188,7 @@ inline void chooseKey(KXActionCanvasLabel *cell)
 {
     QJsonObject key = KXActionCanvasLabel::hotkeyItem(0);
     key.insert(QStringLiteral("VKeyCode_Mac"), 0);
-    QJsonObject settings = cell->getActionData().Settings;
+    QJsonObject settings = cell->record().getActionData().Settings;
     settings.insert(QStringLiteral("Coalesce"), true);
     settings.insert(QStringLiteral("Hotkeys"), QJsonArray{key, key, key});
     cell->record().setSettings(settings);
@@ -360,7 +360,7 @@ public:
                 QVERIFY2(row, qPrintable(uuid));
                 QSet<QString> before;
                 for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList())
-                    before.insert(cell->getActionData().ActionID);
+                    before.insert(cell->record().getActionData().ActionID);
                 const KXDeviceDisplayWidget::PagePosition position = view->pagePosition();
                 asked.clear();
                 row->parent()->setExpanded(true);
@@ -375,7 +375,7 @@ public:
                 KXActionCanvasLabel *placed = nullptr;
                 (void)QTest::qWaitFor([&] {
                     for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
-                        if (cell->getThisActionUUID() == uuid && !before.contains(cell->getActionData().ActionID))
+                        if (cell->record().getThisActionUUID() == uuid && !before.contains(cell->record().getActionData().ActionID))
                             placed = cell;
                     }
                     if (strip && strip->getListLable().size() > stripItems)
@@ -408,7 +408,7 @@ public:
                     QTRY_VERIFY(!item || !strip->getListLable().contains(item));
                 } else {
                     placed->requestDeleteAction();
-                    QTRY_VERIFY(placed->getThisActionUUID().isEmpty());
+                    QTRY_VERIFY(placed->record().getThisActionUUID().isEmpty());
                 }
                 for (const QString &line : log->lines()) {
                     if (line.contains(QLatin1String("not running")) || line.contains(QLatin1String("has no keys"))

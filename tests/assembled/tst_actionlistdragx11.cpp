@@ -19,7 +19,7 @@ class TestActionListDragX11 : public QObject
     {
         int count = 0;
         for (KXActionCanvasLabel *cell : view->getGridCells())
-            count += cell->getThisActionUUID().isEmpty() ? 0 : 1;
+            count += cell->record().getThisActionUUID().isEmpty() ? 0 : 1;
         return count;
     }
 
@@ -76,7 +76,7 @@ private slots:
         QTimer::singleShot(dropAt, [] { KXX11Input::sendButton(1, false); });
         KXX11Input::movePointer(from.x(), from.y() + 10);
         QTRY_COMPARE_WITH_TIMEOUT(keysWithActions(view), 1, 10000);
-        QVERIFY(!target->getThisActionUUID().isEmpty());
+        QVERIFY(!target->record().getThisActionUUID().isEmpty());
         QTRY_VERIFY(list->findChildren<QDrag *>().isEmpty());
 
         // Back over the list with no button held, then a click on another key.
@@ -89,7 +89,7 @@ private slots:
         QTest::qWait(500);
         QVERIFY(list->findChildren<QDrag *>().isEmpty());
         QCOMPARE(keysWithActions(view), 1);
-        QVERIFY(other->getThisActionUUID().isEmpty());
+        QVERIFY(other->record().getThisActionUUID().isEmpty());
     }
 };
 

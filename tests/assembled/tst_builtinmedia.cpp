@@ -46,7 +46,7 @@ class TestBuiltinMedia : public QObject
     static KXActionCanvasLabel *placedCell(KXDeviceDisplayWidget *view)
     {
         for (KXActionCanvasLabel *candidate : view->getGridCells()) {
-            if (!candidate->getThisActionUUID().isEmpty())
+            if (!candidate->record().getThisActionUUID().isEmpty())
                 return candidate;
         }
         return nullptr;

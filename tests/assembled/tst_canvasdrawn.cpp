@@ -18,7 +18,7 @@ QList<QPointer<KXActionCanvasLabel>> placedKeys(KXDeviceDisplayWidget *view)
 {
     QList<QPointer<KXActionCanvasLabel>> keys;
     for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
-        if (!cell->getActionUUID().isEmpty() && cell->record().getController() == QLatin1String("Keypad"))
+        if (!cell->record().getActionUUID().isEmpty() && cell->record().getController() == QLatin1String("Keypad"))
             keys << cell;
     }
     return keys;
@@ -34,7 +34,7 @@ QStringList undrawnKeys(Kexora *window, const QList<QPointer<KXActionCanvasLabel
     for (const QPointer<KXActionCanvasLabel> &cell : keys) {
         if (!cell)
             continue;
-        const QString name = QStringLiteral("key %1 (%2)").arg(cell->record().getLocation()).arg(cell->getActionUUID());
+        const QString name = QStringLiteral("key %1 (%2)").arg(cell->record().getLocation()).arg(cell->record().getActionUUID());
         if (!cell->isVisibleTo(canvas)) {
             undrawn << name + QStringLiteral(" hidden");
             continue;

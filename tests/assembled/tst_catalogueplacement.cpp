@@ -46,7 +46,7 @@ QList<int> locationsOf(KXDeviceDisplayWidget *view, const QString &uuid)
 {
     QList<int> locations;
     for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
-        if (cell->getActionUUID() == uuid && !cell->isTouchbarItem)
+        if (cell->record().getActionUUID() == uuid && !cell->isTouchbarItem)
             locations.append(cell->record().getLocation());
     }
     return locations;

@@ -141,7 +141,7 @@ private slots:
         heard.clear();
         apply->click();
 
-        QTRY_COMPARE(view->getInteractiveBackgroundLabel()->getActionData().UUID, QStringLiteral("com.example.pictures.show"));
+        QTRY_COMPARE(view->getInteractiveBackgroundLabel()->record().getActionData().UUID, QStringLiteral("com.example.pictures.show"));
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {
                 for (const QList<QVariant> &line : heard) {

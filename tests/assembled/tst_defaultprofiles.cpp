@@ -179,7 +179,7 @@ class TestDefaultProfiles : public QObject
     // Presses the cell the way its user does and checks what the press did outside.
     void pressAndCheck(KXActionCanvasLabel *cell, int page, Assembled::Log &log)
     {
-        const QString uuid = cell->getActionUUID();
+        const QString uuid = cell->record().getActionUUID();
         const QJsonObject settings = cell->getSettings();
         const int location = cell->record().getLocation();
         const QString where = QStringLiteral("%1 at %2 of page %3").arg(uuid).arg(location).arg(page);
@@ -367,9 +367,9 @@ private slots:
                     // The last press may have turned the page.
                     showPage(page);
                     KXActionCanvasLabel *cell = view->getActionCanvasLabelList().value(i);
-                    if (!cell || cell->getActionUUID().isEmpty())
+                    if (!cell || cell->record().getActionUUID().isEmpty())
                         continue;
-                    placed << cell->getActionUUID() + QLatin1Char(' ') + cell->record().getController();
+                    placed << cell->record().getActionUUID() + QLatin1Char(' ') + cell->record().getController();
                     pressAndCheck(cell, page, log);
                     if (QTest::currentTestFailed())
                         return;
@@ -458,11 +458,11 @@ private slots:
                     return quiet;
                 }, 20000));
                 for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
-                    if (cell->getActionUUID().isEmpty() || cell->record().getController() != QLatin1String("Keypad"))
+                    if (cell->record().getActionUUID().isEmpty() || cell->record().getController() != QLatin1String("Keypad"))
                         continue;
                     const int location = cell->record().getLocation();
                     const QString where = QStringLiteral("%1, page %2, key %3 (%4)")
-                                              .arg(name).arg(page).arg(location).arg(cell->getActionUUID());
+                                              .arg(name).arg(page).arg(location).arg(cell->record().getActionUUID());
                     QVERIFY2(showsAPicture(pad->keyImage(location)), qPrintable(where));
                     ++keys;
                 }
@@ -483,7 +483,7 @@ private slots:
         QTRY_COMPARE(profileButtons().size(), 1);
         QTRY_VERIFY(pageBar() && pageBar()->pageButtons().size() == 1);
         for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList())
-            QVERIFY2(cell->getActionUUID().isEmpty(), qPrintable(cell->getActionUUID()));
+            QVERIFY2(cell->record().getActionUUID().isEmpty(), qPrintable(cell->record().getActionUUID()));
         QCOMPARE(unlistedProfiles(), QStringList());
         const QList<ProfileInformation> profiles = (*window)->profilePanel()->getProfileInformationList();
         QCOMPARE(profiles.size(), 1);
@@ -512,7 +512,7 @@ private slots:
             return;
         KXActionCanvasLabel *key = nullptr;
         for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
-            if (cell->getActionUUID() == kBrenwick + kind)
+            if (cell->record().getActionUUID() == kBrenwick + kind)
                 key = cell;
         }
         QVERIFY(key);

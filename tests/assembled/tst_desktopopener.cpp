@@ -129,7 +129,7 @@ private slots:
         KXActionCanvasLabel *site = nullptr;
         QTRY_VERIFY([&] {
             for (KXActionCanvasLabel *cell : window.shownView()->getGridCells()) {
-                if (cell->getThisActionUUID() == QLatin1String("com.brenwick.kexora.system.website"))
+                if (cell->record().getThisActionUUID() == QLatin1String("com.brenwick.kexora.system.website"))
                     site = cell;
             }
             return site != nullptr;

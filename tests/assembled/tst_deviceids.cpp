@@ -72,7 +72,7 @@ KXActionCanvasLabel *targetKey(const KXDeviceDisplayWidget *view)
         for (int column = 0; column < 8; ++column) {
             KXActionCanvasLabel *cell = Assembled::keyAt(view, column, row);
             if (cell && cell->record().getController() == QLatin1String("Keypad")
-                && !cell->getActionUUID().contains(QLatin1String(".page.")))
+                && !cell->record().getActionUUID().contains(QLatin1String(".page.")))
                 target = cell;
         }
     }
@@ -82,7 +82,7 @@ KXActionCanvasLabel *targetKey(const KXDeviceDisplayWidget *view)
 KXActionCanvasLabel *pluginKey(const KXDeviceDisplayWidget *view)
 {
     for (KXActionCanvasLabel *cell : view->getGridCells()) {
-        if (cell->getActionUUID() == kAction)
+        if (cell->record().getActionUUID() == kAction)
             return cell;
     }
     return nullptr;
@@ -200,13 +200,13 @@ class TestDeviceIds : public QObject
 
             // The key's settings page stores what it was told in the key's settings, with a new
             // stamp each time it connects.
-            const QString stamp = key->getActionData().Settings.value(QLatin1String("inspectorStamp")).toString();
+            const QString stamp = key->record().getActionData().Settings.value(QLatin1String("inspectorStamp")).toString();
             Assembled::selectKey(key);
             QTRY_COMPARE_WITH_TIMEOUT(window->propertyInspector()->editedCell(), key, 10000);
             QTRY_VERIFY_WITH_TIMEOUT(
-                key->getActionData().Settings.value(QLatin1String("inspectorStamp")).toString() != stamp, 60000);
+                key->record().getActionData().Settings.value(QLatin1String("inspectorStamp")).toString() != stamp, 60000);
             QTRY_VERIFY_WITH_TIMEOUT(heard(QStringLiteral("propertyInspectorDidAppear")), 20000);
-            const QJsonObject settings = key->getActionData().Settings;
+            const QJsonObject settings = key->record().getActionData().Settings;
             result.ids[keypad.serial][settings.value(QLatin1String("inspectorDevice")).toString()]
                 << QStringLiteral("settings page");
             for (const QJsonValue &id : settings.value(QLatin1String("inspectorDevices")).toArray())

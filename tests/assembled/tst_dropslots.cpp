@@ -97,17 +97,17 @@ private slots:
         // An action for keys only is refused by the knob.
         auto keysOnly = catalogueDrag(kWebsite, {QStringLiteral("Keypad")});
         QVERIFY(!dropOn(knobs.at(1), keysOnly.get()));
-        QVERIFY(secondScreen->getActionUUID().isEmpty());
+        QVERIFY(secondScreen->record().getActionUUID().isEmpty());
 
         auto knobAction = catalogueDrag(kBrightness, {QStringLiteral("Keypad"), QStringLiteral("Knob")});
         QVERIFY(dropOn(knobs.at(1), knobAction.get()));
-        QTRY_COMPARE(secondScreen->getActionUUID(), kBrightness);
+        QTRY_COMPARE(secondScreen->record().getActionUUID(), kBrightness);
         const QJsonObject stored = storedAt(secondScreen, QStringLiteral("1,0"));
         QCOMPARE(stored.value(QStringLiteral("UUID")).toString(), kBrightness);
         QTRY_VERIFY(secondScreen->toolTip().isEmpty());
         // The other knobs' screens are untouched.
         for (int location : {1, 3, 4})
-            QVERIFY(cellAt(view, location)->getActionUUID().isEmpty());
+            QVERIFY(cellAt(view, location)->record().getActionUUID().isEmpty());
     }
 
     void theSideScreenShowsItsPlacesAndTakesADrop()
@@ -123,7 +123,7 @@ private slots:
 
         auto figure = catalogueDrag(kCpu, {QStringLiteral("Keypad"), QStringLiteral("Information")});
         QVERIFY(dropOn(first, figure.get()));
-        QTRY_COMPARE(first->getActionUUID(), kCpu);
+        QTRY_COMPARE(first->record().getActionUUID(), kCpu);
         QCOMPARE(storedAt(first, QStringLiteral("5,0")).value(QStringLiteral("UUID")).toString(), kCpu);
         QTRY_VERIFY(first->toolTip().isEmpty());
         QVERIFY(!cellAt(view, 17)->toolTip().isEmpty());

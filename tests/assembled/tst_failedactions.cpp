@@ -60,7 +60,7 @@ private slots:
         KXActionCanvasLabel *cell = nullptr;
         QTRY_VERIFY([&] {
             for (KXActionCanvasLabel *candidate : view->getActionCanvasLabelList()) {
-                if (candidate->getActionUUID() == kAbsent)
+                if (candidate->record().getActionUUID() == kAbsent)
                     cell = candidate;
             }
             return cell != nullptr;

@@ -127,7 +127,7 @@ private slots:
         KXActionCanvasLabel *key = nullptr;
         QTRY_VERIFY(pages()->getCurrentPageID() != pages()->getCurrentMainProfileName());
         for (KXActionCanvasLabel *cell : view->getGridCells()) {
-            if (!key && cell->getThisActionUUID().isEmpty())
+            if (!key && cell->record().getThisActionUUID().isEmpty())
                 key = cell;
         }
         QVERIFY(key);
@@ -193,7 +193,7 @@ private slots:
         } else if (change == QLatin1String("keypadKey")) {
             KXActionCanvasLabel *next = nullptr;
             for (KXActionCanvasLabel *cell : view->getGridCells()) {
-                if (cell->getThisActionUUID() == QLatin1String("com.brenwick.kexora.page.next"))
+                if (cell->record().getThisActionUUID() == QLatin1String("com.brenwick.kexora.page.next"))
                     next = cell;
             }
             QVERIFY(next);
@@ -226,7 +226,7 @@ private slots:
             QVERIFY(target && target != selected);
             Assembled::selectKey(target);
             QTest::keyClick(window->get(), Qt::Key_V, Qt::ControlModifier);
-            QTRY_COMPARE(target->getThisActionUUID(), selected->getThisActionUUID());
+            QTRY_COMPARE(target->record().getThisActionUUID(), selected->record().getThisActionUUID());
         }
         QTest::qWait(300);
         QString why;

@@ -311,7 +311,7 @@ private slots:
 
         KXActionCanvasLabel *hidden = view->getInteractiveBackgroundLabel();
         QVERIFY(hidden);
-        QTRY_COMPARE(hidden->getThisActionUUID(), QStringLiteral("com.example.interactive.scene"));
+        QTRY_COMPARE(hidden->record().getThisActionUUID(), QStringLiteral("com.example.interactive.scene"));
         QTRY_VERIFY_WITH_TIMEOUT(heardEvent(heard, QStringLiteral("keyDown")), 30000);
 
         // The screen's own menu: a right click beside the keys.
@@ -322,7 +322,7 @@ private slots:
         user.then(UiPrompts::Answer::choose(translated("ResetBackground")));
         QTest::mouseClick(screen, Qt::RightButton, Qt::NoModifier, QPoint(3, 3));
         QCOMPARE(user.asked().size(), 1);
-        QTRY_VERIFY(hidden->getThisActionUUID().isEmpty());
+        QTRY_VERIFY(hidden->record().getThisActionUUID().isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(heardEvent(heard, QStringLiteral("willDisappear")), 10000);
         const QString stored = QString::fromUtf8(
             QJsonDocument(KXProfileManager::instance()

@@ -77,7 +77,7 @@ private slots:
         KXPlatformRecorder::start();
         QSet<quint32> typed;
         for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
-            if (cell->record().getController() != QLatin1String("Keypad") || cell->getThisActionUUID().isEmpty())
+            if (cell->record().getController() != QLatin1String("Keypad") || cell->record().getThisActionUUID().isEmpty())
                 continue;
             const QJsonObject settings = cell->getSettings();
             const int code = settings.value(QStringLiteral("Hotkeys")).toArray().at(0).toObject().value(QStringLiteral("VKeyCode")).toInt();

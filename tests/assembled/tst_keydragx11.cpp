@@ -111,7 +111,7 @@ class TestKeyDragX11 : public QObject
         (*window)->move(0, 0);
         QVERIFY(window->waitForKeypad(kModel, kSerial));
         QVERIFY(QTest::qWaitForWindowExposed(window->get()));
-        QTRY_VERIFY(key(0, 0) && key(0, 0)->getActionData().ActionID == kActionId);
+        QTRY_VERIFY(key(0, 0) && key(0, 0)->record().getActionData().ActionID == kActionId);
         QTest::qWait(300);
     }
 
@@ -164,12 +164,12 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(copied.count(), 1, 10000);
 
         KXActionCanvasLabel *empty = key(1, 0);
-        QVERIFY(empty && empty->getActionData().UUID.isEmpty());
+        QVERIFY(empty && empty->record().getActionData().UUID.isEmpty());
         QTest::mouseClick(empty, Qt::LeftButton, Qt::NoModifier, empty->rect().center());
         QTest::keyClick(window->get(), Qt::Key_V, Qt::ControlModifier);
-        QTRY_COMPARE(empty->getActionData().Name, QStringLiteral("Three looks"));
+        QTRY_COMPARE(empty->record().getActionData().Name, QStringLiteral("Three looks"));
 
-        const QJsonArray states = empty->getActionData().States;
+        const QJsonArray states = empty->record().getActionData().States;
         QCOMPARE(states.size(), 3);
         const QString first = states.at(0).toObject().value(QStringLiteral("Image")).toString();
         const QString third = states.at(2).toObject().value(QStringLiteral("Image")).toString();

@@ -282,7 +282,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!heard->isEmpty(), 30000);
 
         QVERIFY(click(location));
-        QTRY_COMPARE_WITH_TIMEOUT(cell->getTmpDisplayString(), QStringLiteral("30"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(cell->record().getTmpDisplayString(), QStringLiteral("30"), 10000);
         // Once the keypad has caught up, its last record of the key is the last title's picture.
         const QByteArray last = Utilities::getImageByteArrayData(kModel, kSerial, cell->picture().getThisImage(true),
                                                                  CellOutput::kStillByteLimit);

@@ -50,7 +50,7 @@ class TestKeyPictures : public QObject
         KXDeviceDisplayWidget *view = window->waitForKeypad(kModel, kSerial);
         QVERIFY(view);
         for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
-            if (cell->getActionData().ActionID == kActionId)
+            if (cell->record().getActionData().ActionID == kActionId)
                 key = cell;
         }
         QVERIFY(key);
@@ -79,7 +79,7 @@ private slots:
         QTRY_COMPARE(key->getSettings().value(QStringLiteral("path")).toString(), QStringLiteral("http://127.0.0.1/"));
         QTest::qWait(2500);
         QVERIFY(QFileInfo::exists(profileFolder + QStringLiteral("/Images/mine.png")));
-        QCOMPARE(key->getActionData().States.at(0).toObject().value(QStringLiteral("Image")).toString(),
+        QCOMPARE(key->record().getActionData().States.at(0).toObject().value(QStringLiteral("Image")).toString(),
                  QStringLiteral("mine.png"));
     }
 

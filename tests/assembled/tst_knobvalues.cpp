@@ -111,7 +111,7 @@ private slots:
             for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
                 const int operation = cell->getSettings().value(QStringLiteral("actionIdx")).toVariant().toInt();
                 if (cell->record().getController() == QLatin1String("Knob")
-                    && cell->getActionUUID() == QLatin1String("com.brenwick.kexora.system.multimedia")
+                    && cell->record().getActionUUID() == QLatin1String("com.brenwick.kexora.system.multimedia")
                     && (operation == 0 || operation == 18))
                     volume = cell;
             }

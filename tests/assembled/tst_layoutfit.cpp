@@ -457,7 +457,7 @@ private slots:
         };
         const auto firstShown = [&]() -> KXActionCanvasLabel * {
             for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
-                if (cell->isVisible() && !cell->getActionUUID().isEmpty()
+                if (cell->isVisible() && !cell->record().getActionUUID().isEmpty()
                     && cell->record().getController() == QLatin1String("Knob"))
                     return cell;
             }

@@ -75,7 +75,7 @@ private slots:
         KXActionCanvasLabel *key = nullptr;
         QTRY_VERIFY([&] {
             for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
-                if (cell->getThisActionUUID() == kRoutine)
+                if (cell->record().getThisActionUUID() == kRoutine)
                     key = cell;
             }
             return key != nullptr;
@@ -113,9 +113,9 @@ private slots:
         QCOMPARE(stored.size(), 1);
         QCOMPARE(stored.first().toObject().value(QStringLiteral("UUID")).toString(), kWebsite);
         // The key keeps its routine; nothing went to a key of the page.
-        QCOMPARE(key->getThisActionUUID(), kRoutine);
+        QCOMPARE(key->record().getThisActionUUID(), kRoutine);
         for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList())
-            QVERIFY(cell->getThisActionUUID() != kWebsite);
+            QVERIFY(cell->record().getThisActionUUID() != kWebsite);
     }
 
     // The action trigger's slots fill from the list too: each double-clicked action goes to the
@@ -141,7 +141,7 @@ private slots:
         KXActionCanvasLabel *knob = nullptr;
         QTRY_VERIFY([&] {
             for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
-                if (cell->getThisActionUUID() == kTrigger)
+                if (cell->record().getThisActionUUID() == kTrigger)
                     knob = cell;
             }
             return knob != nullptr;
@@ -193,9 +193,9 @@ private slots:
                  QStringLiteral("Every slot of this action trigger holds an action: clear one first."));
         QCOMPARE(storedSteps(folder, QStringLiteral("0,0")), full);
         // The knob keeps its trigger; nothing went to a key or knob of the page.
-        QCOMPARE(knob->getThisActionUUID(), kTrigger);
+        QCOMPARE(knob->record().getThisActionUUID(), kTrigger);
         for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList())
-            QVERIFY(cell->getThisActionUUID() != kMouse);
+            QVERIFY(cell->record().getThisActionUUID() != kMouse);
     }
 };
 

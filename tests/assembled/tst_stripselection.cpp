@@ -40,7 +40,7 @@ class TestStripSelection : public QObject
     KXActionCanvasLabel *knobScreen() const
     {
         for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
-            if (cell->record().getController() == QLatin1String("Knob") && !cell->getActionUUID().isEmpty() && cell->isVisible())
+            if (cell->record().getController() == QLatin1String("Knob") && !cell->record().getActionUUID().isEmpty() && cell->isVisible())
                 return cell;
         }
         return nullptr;
@@ -82,7 +82,7 @@ private slots:
     {
         // A key first, so that nothing of it may stay behind.
         KXActionCanvasLabel *key = Assembled::keyAt(view, 0, 0);
-        QVERIFY(key && !key->getActionUUID().isEmpty());
+        QVERIFY(key && !key->record().getActionUUID().isEmpty());
         Assembled::selectKey(key);
         QTRY_COMPARE(inspector()->editedCell(), key);
 

@@ -16,7 +16,7 @@ class TestSystemMonitor : public QObject
     static KXActionCanvasLabel *cellOf(KXDeviceDisplayWidget *view, const QString &actionUuid)
     {
         for (KXActionCanvasLabel *cell : view->getGridCells()) {
-            if (cell->getActionUUID() == actionUuid)
+            if (cell->record().getActionUUID() == actionUuid)
                 return cell;
         }
         return nullptr;
@@ -46,14 +46,14 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT((cpu = cellOf(view, QStringLiteral("com.brenwick.stream.cpu"))) != nullptr, 10000);
 
         // The first figure is the average since the start: 100 of 400 ticks busy.
-        QTRY_COMPARE_WITH_TIMEOUT(cpu->getTmpDisplayString(), QStringLiteral("25%"), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(cpu->record().getTmpDisplayString(), QStringLiteral("25%"), 15000);
         const int location = cpu->record().getLocation();
         QTRY_VERIFY_WITH_TIMEOUT(!pads.first()->keyImage(location).isNull(), 5000);
         const QImage quiet = pads.first()->keyImage(location);
 
         // The machine gets busy: 300 of the next 400 ticks. The key follows within its refresh.
         KXTest::writeFile(machine.path() + "/proc/stat", stat(400, 400));
-        QTRY_COMPARE_WITH_TIMEOUT(cpu->getTmpDisplayString(), QStringLiteral("75%"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(cpu->record().getTmpDisplayString(), QStringLiteral("75%"), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(pads.first()->keyImage(location) != quiet, 5000);
     }
 };

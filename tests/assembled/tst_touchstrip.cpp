@@ -124,10 +124,10 @@ private slots:
         QTest::keyClick(strip, Qt::Key_C, Qt::ControlModifier);
         QTest::keyClick(strip, Qt::Key_V, Qt::ControlModifier);
         QTRY_COMPARE(strip->getListLable().size(), 2);
-        const ActionData copy = strip->getListLable().last()->getActionData();
+        const ActionData copy = strip->getListLable().last()->record().getActionData();
         QCOMPARE(copy.UUID, QStringLiteral("com.brenwick.kexora.system.website"));
         QVERIFY(!copy.ActionID.isEmpty());
-        QVERIFY(copy.ActionID != item->getActionData().ActionID);
+        QVERIFY(copy.ActionID != item->record().getActionData().ActionID);
     }
 
     // An item holds one action: the multi-step kinds are not taken.

@@ -278,7 +278,7 @@ private slots:
             QVERIFY(control(QStringLiteral("click"), serial, key->record().getLocation()));
             QTRY_VERIFY(form->currentStepText() != before);
             QCOMPARE(form->currentStepText(),
-                     translated("CurrentStepBy").arg(key->getThisSettings().value(QStringLiteral("Index")).toInt()));
+                     translated("CurrentStepBy").arg(key->record().getThisSettings().value(QStringLiteral("Index")).toInt()));
         }
     }
 
@@ -388,7 +388,7 @@ private slots:
         QVERIFY(view);
         KXActionCanvasLabel *cell = nullptr;
         QTRY_VERIFY((cell = cellHolding(view, id)));
-        QTRY_COMPARE(cell->getTmpDisplayString(), QStringLiteral("37%"));
+        QTRY_COMPARE(cell->record().getTmpDisplayString(), QStringLiteral("37%"));
     }
 };
 

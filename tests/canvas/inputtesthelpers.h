@@ -26,7 +26,7 @@ public:
     void performActionKeyUp(KXActionCanvasLabel *) override {}
     void performActionKnob(KXActionCanvasLabel *, KnobActionType, bool, const QString &) override {}
     void dialUp(KXActionCanvasLabel *) override {}
-    bool haveAction(KXActionCanvasLabel *cell) override { return !cell->getActionData().UUID.isEmpty(); }
+    bool haveAction(KXActionCanvasLabel *cell) override { return !cell->record().getActionData().UUID.isEmpty(); }
     void sendDeviceCoordinates(KXActionCanvasLabel *, const QPoint &, bool) override {}
 };
 
@@ -95,7 +95,7 @@ public:
         calls << QStringLiteral("knob(%1,%2)@%3").arg(int(type)).arg(held).arg(where(cell));
     }
     void dialUp(KXActionCanvasLabel *cell) override { calls << QStringLiteral("dial@") + where(cell); }
-    bool haveAction(KXActionCanvasLabel *cell) override { return !cell->getActionData().UUID.isEmpty(); }
+    bool haveAction(KXActionCanvasLabel *cell) override { return !cell->record().getActionData().UUID.isEmpty(); }
     void sendDeviceCoordinates(KXActionCanvasLabel *cell, const QPoint &p, bool left) override
     {
         calls << QStringLiteral("coords(%1,%2,%3)@%4").arg(p.x()).arg(p.y()).arg(left).arg(where(cell));

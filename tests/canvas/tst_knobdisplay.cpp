@@ -82,11 +82,11 @@ private slots:
         // As a brightness knob announces it, through the canvas wiring of the cell.
         emit knobs.at(0)->sigUpdateDeviceBrightnessDisplay(device.data());
 
-        QCOMPARE(knobs.at(0)->getTmpDisplayString(), text);
+        QCOMPARE(knobs.at(0)->record().getTmpDisplayString(), text);
         QCOMPARE(composed.count(), 1);
         QCOMPARE(sent.count(), 1);
         QCOMPARE(otherSent.count(), 0);
-        QCOMPARE(knobs.at(1)->getTmpDisplayString(), QString());
+        QCOMPARE(knobs.at(1)->record().getTmpDisplayString(), QString());
     }
 
     void microphoneKnobShowsTheSystemVolume()
@@ -102,7 +102,7 @@ private slots:
         placeAction(knobs.at(0), microphone);
 
         emit knobs.at(0)->sigUpdateActionMicrophoneDisplay(device.data());
-        QCOMPARE(knobs.at(0)->getTmpDisplayString(), QStringLiteral("65%"));
+        QCOMPARE(knobs.at(0)->record().getTmpDisplayString(), QStringLiteral("65%"));
     }
 
     // The settings dialog's brightness reaches a knob group whose current item is the brightness
@@ -121,13 +121,13 @@ private slots:
         const QJsonArray items{QJsonObject{{"UUID", brightness}, {"ActionID", "ITEM"}}};
         placeAction(knobs.at(0), QString::fromLatin1(KnobValueDisplay::knobOperatingGroup), {}, QStringLiteral("GROUP"), items);
         knobs.at(0)->record().setMultiActionItemIndex(0);
-        QCOMPARE(knobs.at(0)->getActionUUID(), brightness);
+        QCOMPARE(knobs.at(0)->record().getActionUUID(), brightness);
         QSignalSpy composed(knobs.at(0), &KXActionCanvasLabel::sigUpdateThisPixmap);
         QSignalSpy sent(knobs.at(0), &KXActionCanvasLabel::sigSendThisPixmap);
 
         canvas.onUpdateDeviceBrightnessDisplay();
 
-        QCOMPARE(knobs.at(0)->getTmpDisplayString(), QStringLiteral("70%"));
+        QCOMPARE(knobs.at(0)->record().getTmpDisplayString(), QStringLiteral("70%"));
         QCOMPARE(composed.count(), 0);
         QCOMPARE(sent.count(), 1);
     }
@@ -162,7 +162,7 @@ private slots:
 
         QCOMPARE(composed.count(), composedCount);
         QCOMPARE(sent.count(), 1);
-        QCOMPARE(knobs.at(0)->getTmpDisplayString(), QString());
+        QCOMPARE(knobs.at(0)->record().getTmpDisplayString(), QString());
     }
 };
 

@@ -53,7 +53,7 @@ private slots:
     {
         place(first.at(0), kA, QStringLiteral("ctx1"));
         place(second.at(0), kA, QStringLiteral("ctx1"));
-        first.at(0)->setTmpDisplayString(QStringLiteral("Live"));
+        first.at(0)->record().setTmpDisplayString(QStringLiteral("Live"));
         Sender sender(QStringLiteral("uuid-alpha"), alphaFolder());
 
         CellSpy firstSpy(first.at(0));
@@ -62,7 +62,7 @@ private slots:
         QCOMPARE(first.at(0)->record().getState(), 0);
         QCOMPARE(first.at(0)->record().getTarget(), 0);
         QCOMPARE(firstSpy.update.count(), 0);
-        QCOMPARE(second.at(0)->getTmpDisplayString(), QStringLiteral("Live"));
+        QCOMPARE(second.at(0)->record().getTmpDisplayString(), QStringLiteral("Live"));
         QCOMPARE(second.at(0)->record().getState(), 1);
         QCOMPARE(second.at(0)->record().getTarget(), 2);
 
@@ -89,7 +89,7 @@ private slots:
         Sender sender(QStringLiteral("uuid-alpha"), alphaFolder());
         CellSpy spy(first.at(0));
         canvas->onSetTitle(sent(QStringLiteral("ctx1")), QStringLiteral("T"), 0, state);
-        QCOMPARE(first.at(0)->getTmpDisplayString(), QStringLiteral("T"));
+        QCOMPARE(first.at(0)->record().getTmpDisplayString(), QStringLiteral("T"));
         QCOMPARE(first.at(0)->record().getState(), expected);
         QCOMPARE(spy.update.count(), 1);
         QCOMPARE(spy.send.count(), 1);
@@ -136,7 +136,7 @@ private slots:
         Sender sender(QStringLiteral("uuid-alpha"), alphaFolder());
 
         canvas->onSetImage(sent(QStringLiteral("ctx1")), kPng, 1, -1);
-        QCOMPARE(cell->getTmpDisplayImageData(), QByteArray::fromBase64("iVBORw0KGgo="));
+        QCOMPARE(cell->record().getTmpDisplayImageData(), QByteArray::fromBase64("iVBORw0KGgo="));
         QCOMPARE(cell->record().getTarget(), 1);
         QCOMPARE(recorder.take(), QStringList());
 
@@ -147,7 +147,7 @@ private slots:
         canvas->onSetImage(sent(QStringLiteral("ctx1")), QStringLiteral("images/on.png"), 0, -1);
         const QString onPng = QFileInfo(alphaFolder() + QStringLiteral("/images/on.png")).canonicalFilePath();
         QCOMPARE(recorder.take(), QStringList{QStringLiteral("setImage ctx1 ") + onPng});
-        QVERIFY(!cell->getTmpDisplayImageData().isEmpty());
+        QVERIFY(!cell->record().getTmpDisplayImageData().isEmpty());
 
         // A data URI with a capital prefix is a path, and no file of the folder.
         KXTest::MessageLog log({QtWarningMsg});
@@ -159,7 +159,7 @@ private slots:
 
         // An empty image clears the plugin image.
         canvas->onSetImage(sent(QStringLiteral("ctx1")), QString(), 0, -1);
-        QCOMPARE(cell->getTmpDisplayImageData(), QByteArray());
+        QCOMPARE(cell->record().getTmpDisplayImageData(), QByteArray());
     }
 
     void multiActionsStoreWithoutRedraw()
@@ -171,7 +171,7 @@ private slots:
         CellSpy spy(first.at(0));
         Sender sender(QStringLiteral("uuid-alpha"), alphaFolder());
         canvas->onSetTitle(sent(QStringLiteral("ctx1")), QStringLiteral("T"), 0, -1);
-        QCOMPARE(first.at(0)->getTmpDisplayString(), QStringLiteral("T"));
+        QCOMPARE(first.at(0)->record().getTmpDisplayString(), QStringLiteral("T"));
         QCOMPARE(spy.update.count(), 0);
         QCOMPARE(spy.send.count(), 0);
         QCOMPARE(spy.preview.count(), 0);
@@ -200,10 +200,10 @@ private slots:
         // Without any sender a plugin command is refused too.
         canvas->onSetTitle(sent(QStringLiteral("ctxB")), QStringLiteral("pwned"), 0, -1);
 
-        QCOMPARE(cell->getTmpDisplayString(), QString());
-        QCOMPARE(cell->getTmpDisplayImageData(), QByteArray());
+        QCOMPARE(cell->record().getTmpDisplayString(), QString());
+        QCOMPARE(cell->record().getTmpDisplayImageData(), QByteArray());
         QCOMPARE(cell->record().getState(), 0);
-        QCOMPARE(cell->getActionData().Settings, QJsonObject());
+        QCOMPARE(cell->record().getActionData().Settings, QJsonObject());
         QVERIFY(!cell->showWarnMark);
         QCOMPARE(spy.send.count(), 0);
         QCOMPARE(recorder.take(), QStringList());
@@ -212,7 +212,7 @@ private slots:
         // The owner may.
         Sender owner(QStringLiteral("uuid-beta"), plugins.folder(QStringLiteral("beta")));
         canvas->onSetTitle(sent(QStringLiteral("ctxB")), QStringLiteral("mine"), 0, -1);
-        QCOMPARE(cell->getTmpDisplayString(), QStringLiteral("mine"));
+        QCOMPARE(cell->record().getTmpDisplayString(), QStringLiteral("mine"));
     }
 
     void theNativeInspectorSetsStatesWithoutSender()
@@ -221,7 +221,7 @@ private slots:
         canvas->onSetState(sent(QStringLiteral("ctx1")), 1);
         QCOMPARE(first.at(0)->record().getState(), 1);
         canvas->onSetPrivatePluginActionSettings(QStringLiteral("ctx1"), QJsonObject{{QStringLiteral("k"), 1}});
-        QCOMPARE(first.at(0)->getActionData().Settings, QJsonObject({{QStringLiteral("k"), 1}}));
+        QCOMPARE(first.at(0)->record().getActionData().Settings, QJsonObject({{QStringLiteral("k"), 1}}));
     }
 
     void guardedModelSendsOnlyWhenItsViewMay()

@@ -107,7 +107,7 @@ private slots:
             Sender sender(QStringLiteral("uuid-alpha"), alpha(), fromInspector ? inspector : QString());
             canvas->onSetSettings(sent(fromInspector ? inspector : QStringLiteral("ctx1")), settings);
         }
-        QCOMPARE(cells.at(0)->getActionData().Settings, settings);
+        QCOMPARE(cells.at(0)->record().getActionData().Settings, settings);
         const QStringList calls = recorder.take();
         if (expected == QLatin1String("-")) {
             QCOMPARE(calls, QStringList());

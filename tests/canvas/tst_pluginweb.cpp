@@ -133,8 +133,8 @@ private slots:
         // setImage is held back on that device only.
         canvas->onSetImage(sent(QStringLiteral("ctx2")), kPng, 0, -1);
         canvas->onSetImage(sent(QStringLiteral("ctx3")), kPng, 0, -1);
-        QCOMPARE(first.at(1)->getTmpDisplayImageData(), QByteArray());
-        QVERIFY(!second.at(0)->getTmpDisplayImageData().isEmpty());
+        QCOMPARE(first.at(1)->record().getTmpDisplayImageData(), QByteArray());
+        QVERIFY(!second.at(0)->record().getTmpDisplayImageData().isEmpty());
 
         CellSpy spy(first.at(1));
         canvas->onExitAcTop(sent(QStringLiteral("ctx1")));

@@ -139,7 +139,7 @@ private slots:
         auto cell = makeCell("Xustor338V3", "Keypad");
         cell->AddAction(newAction(uuid));
 
-        const ActionData placed = cell->getActionData();
+        const ActionData placed = cell->record().getActionData();
         QCOMPARE(placed.UUID, uuid);
         QCOMPARE(placed.Settings, settings);
         const QJsonArray steps = stepsKept ? newAction(uuid).Actions
@@ -158,8 +158,8 @@ private slots:
         carousel.Settings = QJsonObject{{"StepTime", 700}};
         QStringList seen;
         connect(cell.get(), &KXActionCanvasLabel::sigPlayPerformMultiActionLunBo, this, [&] {
-            seen << cell->getActionData().UUID
-                        + QString::number(cell->getActionData().Settings.value("StepTime").toInt());
+            seen << cell->record().getActionData().UUID
+                        + QString::number(cell->record().getActionData().Settings.value("StepTime").toInt());
         });
         cell->AddAction(carousel);
         QCOMPARE(seen, QStringList{"com.brenwick.kexora.multiactions.LunBo700"});
@@ -183,7 +183,7 @@ private slots:
         cell->AddAction(newAction(kPluginKind));
 
         QCOMPARE(cell->record().getMultiActionItemIndex(), -1);
-        const ActionData placed = cell->getActionData();
+        const ActionData placed = cell->record().getActionData();
         QVERIFY(placed.coordinates != "-1,-1");
         const QJsonObject stored = storedAction(mainFolder(), placed.coordinates);
         QCOMPARE(stored.value("UUID").toString(), kPluginKind);
@@ -221,7 +221,7 @@ private slots:
         QSignalSpy released(&cell, &KXActionCanvasLabel::sigClearActionCanvasLabelClickState);
         QSignalSpy inspector(&cell, &KXActionCanvasLabel::sigShowActionPropertyInspectorWidget);
         cell.AddAction(newAction("com.brenwick.kexora.system.open"));
-        QCOMPARE(cell.getActionData().Settings, QJsonObject({{"path", ""}}));
+        QCOMPARE(cell.record().getActionData().Settings, QJsonObject({{"path", ""}}));
         QCOMPARE(released.count(), 0);
         QCOMPARE(inspector.count(), 1);
     }
@@ -265,7 +265,7 @@ private slots:
                                    QJsonObject{{"Title", "second"}}};
         cell->AddAction(record);
 
-        const QJsonArray stored = storedAction(mainFolder(), cell->getActionData().coordinates)
+        const QJsonArray stored = storedAction(mainFolder(), cell->record().getActionData().coordinates)
                                       .value("States").toArray();
         QCOMPARE(stored.size(), 2);
         QCOMPARE(stored.at(0).toObject(), expected);
@@ -278,7 +278,7 @@ private slots:
         ActionData record = newAction("com.brenwick.kexora.quickcontrol.microphone");
         record.States = QJsonArray();
         cell->AddAction(record);
-        QVERIFY(cell->getActionData().States.isEmpty());
+        QVERIFY(cell->record().getActionData().States.isEmpty());
     }
 
     void knobImageRule_data()
@@ -311,7 +311,7 @@ private slots:
         ActionData record = newAction(uuid);
         record.States.append(QJsonObject{{"Image", "Images/a.png"}});
         cell->AddAction(record);
-        const QJsonArray states = cell->getActionData().States;
+        const QJsonArray states = cell->record().getActionData().States;
         QCOMPARE(states.size(), 2);
         for (const QJsonValue &state : states)
             QCOMPARE(state.toObject().value("Image").toString(), image);
@@ -338,7 +338,7 @@ private slots:
         // No current device is recorded at all: the copies follow the cell's own profile.
         auto cell = makeCell(model, controllerKind);
         cell->AddAction(newAction("com.brenwick.kexora.page.change"));
-        const QString place = cell->getActionData().coordinates;
+        const QString place = cell->record().getActionData().coordinates;
         QVERIFY(place != "-1,-1");
 
         const QJsonObject onMain = storedAction(mainFolder(), place);
@@ -382,7 +382,7 @@ private slots:
         cell->AddAction(newAction("com.brenwick.kexora.system.openApps"));
 
         const QString folder = KXActionCanvasLabel::appsImageFolder();
-        const QJsonObject settings = cell->getActionData().Settings;
+        const QJsonObject settings = cell->record().getActionData().Settings;
         QCOMPARE(settings.value("appId").toInt(-1), 0);
         const QJsonArray apps = settings.value("applications").toArray();
         QCOMPARE(apps.size(), 3);
@@ -419,7 +419,7 @@ private slots:
         QVERIFY(QFile::remove(firstColour));
         auto second = makeCell("Xustor338V3", "Keypad");
         second->AddAction(newAction("com.brenwick.kexora.system.openApps"));
-        QCOMPARE(second->getActionData().Settings.value("applications").toArray(), apps);
+        QCOMPARE(second->record().getActionData().Settings.value("applications").toArray(), apps);
         QVERIFY(QFileInfo::exists(firstColour));
         for (const QJsonValue &value : grey)
             QVERIFY(!QFileInfo::exists(value.toObject().value("image").toString()));
@@ -431,12 +431,12 @@ private slots:
     {
         auto cell = makeCell("Xustor338V3", "Keypad");
         cell->AddAction(newAction("com.brenwick.kexora.profile.openchild"));
-        const QJsonObject settings = cell->getActionData().Settings;
+        const QJsonObject settings = cell->record().getActionData().Settings;
         QCOMPARE(settings.keys(), QStringList{"ProfileUUID"});
         const QString folderId = settings.value("ProfileUUID").toString();
         QVERIFY(KXProfileManager::isValidProfileId(folderId));
         QVERIFY(QFileInfo::exists(mainFolder() + "/profiles/" + folderId + "/manifest.json"));
-        QCOMPARE(storedAction(mainFolder(), cell->getActionData().coordinates)
+        QCOMPARE(storedAction(mainFolder(), cell->record().getActionData().coordinates)
                      .value("Settings").toObject(),
                  settings);
     }
@@ -449,7 +449,7 @@ private slots:
         KXTest::MessageLog log({QtCriticalMsg});
         cell->AddAction(newAction("com.brenwick.kexora.profile.openchild"));
         QVERIFY(log.has(QtCriticalMsg, "Error, can not find current profile!"));
-        QCOMPARE(cell->getActionData().Settings, QJsonObject({{"fromManifest", 1}}));
+        QCOMPARE(cell->record().getActionData().Settings, QJsonObject({{"fromManifest", 1}}));
         QCOMPARE(QDir(mainFolder() + "/profiles").entryList(QDir::Dirs | QDir::NoDotAndDotDot), before);
     }
 };

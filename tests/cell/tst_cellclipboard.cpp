@@ -82,10 +82,10 @@ private slots:
         QTest::keyClick(target.get(), Qt::Key_V, Qt::ControlModifier);
 
         // The slot's cell holds the action and tells the trigger; the page keeps no key there.
-        const QJsonObject pasted = Utilities::getActionDataObject(target->getActionData());
+        const QJsonObject pasted = Utilities::getActionDataObject(target->record().getActionData());
         QCOMPARE(pasted.value("UUID").toString(), kHotkey);
         QVERIFY(!storedAt(3, 0));
-        QVERIFY(pasted.value("ActionID").toString() != source->getActionData().ActionID);
+        QVERIFY(pasted.value("ActionID").toString() != source->record().getActionData().ActionID);
         const QString image = pasted.value("States").toArray().at(0).toObject().value("Image").toString();
         QVERIFY(image != kFixtureImage);
         QVERIFY(QFileInfo(mainFolder() + "/Images/" + image).isFile());
@@ -112,10 +112,10 @@ private slots:
         QVERIFY(!key->havePasteData());
         QVERIFY(otherKnob->havePasteData());
         key->myPaste();
-        QVERIFY(key->getActionData().UUID.isEmpty());
+        QVERIFY(key->record().getActionData().UUID.isEmpty());
         QVERIFY(!storedAt(3, 0));
         otherKnob->myPaste();
-        QCOMPARE(otherKnob->getActionData().UUID, kHotkey);
+        QCOMPARE(otherKnob->record().getActionData().UUID, kHotkey);
     }
 
     void multiActionOnlyRecordsAreNeverPasted()
@@ -225,7 +225,7 @@ private slots:
         emit cell->sigDeleteThisAction();
         QCOMPARE(script.asked().size(), 1);
         QCOMPARE(storedAt(0, 0), !deleted);
-        QCOMPARE(cell->getActionData().UUID.isEmpty(), deleted);
+        QCOMPARE(cell->record().getActionData().UUID.isEmpty(), deleted);
         QCOMPARE(QFileInfo(mainFolder() + "/Images/" + kFixtureImage).isFile(), !deleted);
         QCOMPARE(Utilities::getShowQueryDeleteActionDialogFlag(), askLater);
     }

@@ -245,9 +245,9 @@ private slots:
         }
         hold(cell, uuid, QJsonArray{state(image), state("Images/blue")}, {}, {}, stateIndex);
         if (source == Source::PluginPushed)
-            cell.setTmpDisplayImageData(solidPng(kCyan));
+            cell.record().setTmpDisplayImageData(solidPng(kCyan));
         if (source == Source::StripReturn)
-            cell.setTmpBackgroundImage(solidImage(kOrange));
+            cell.record().setTmpBackgroundImage(solidImage(kOrange));
         const ActionData before = KXActionCanvasLabelTestAccess::record(cell);
         const QByteArray manifestBefore = KXTest::readFile(mainFolder() + "/manifest.json");
 
@@ -367,7 +367,7 @@ private slots:
         record.State = 7;
         record.ActionID = "1A2B3C4D-0000-0000-0000-000000000001";
         cell.setActionData(record, false);
-        const QJsonObject stored = storedAction(mainFolder(), cell.getActionData().coordinates);
+        const QJsonObject stored = storedAction(mainFolder(), cell.record().getActionData().coordinates);
         QCOMPARE(stored.value("State").toInt(), 0);
         QCOMPARE(stored.value("States").toArray().at(0).toObject().value("Image").toString(), QString("Images/blue"));
         QCOMPARE(stored.value("States").toArray().at(1).toObject().value("Image").toString(), QString("Images/red"));

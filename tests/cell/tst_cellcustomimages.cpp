@@ -114,7 +114,7 @@ private slots:
 
         const QString path = cell.getCustomImagesAbsolutePath("state0.png");
 
-        const QString newName = cell.getActionData().States.at(0).toObject().value("Image").toString();
+        const QString newName = cell.record().getActionData().States.at(0).toObject().value("Image").toString();
         QVERIFY(newName != "state0.png");
         QVERIFY(newName.endsWith(".png"));
         QCOMPARE(path, QDir::toNativeSeparators(imagesFolder() + "/" + newName));
@@ -133,7 +133,7 @@ private slots:
         cell.record().setRow(3);
         hold(cell, QJsonArray{image("state0.png")});
         const QString path = cell.getCustomImagesAbsolutePath("state0.png");
-        QCOMPARE(cell.getActionData().States.at(0).toObject().value("Image").toString(),
+        QCOMPARE(cell.record().getActionData().States.at(0).toObject().value("Image").toString(),
                  QString("state0.png"));
         QCOMPARE(path, QDir::toNativeSeparators(imagesFolder() + "/state0.png"));
         QVERIFY(storedAction(mainFolder(), kPlace).isEmpty());
@@ -221,7 +221,7 @@ private slots:
         QVERIFY(QFileInfo::exists(imagesFolder() + "/KEEP.png"));
         QVERIFY(QFileInfo::exists(victim));
         QVERIFY(QFileInfo::exists(mainFolder() + "/manifest.json"));
-        QCOMPARE(cell.getActionData().States, states);
+        QCOMPARE(cell.record().getActionData().States, states);
     }
 
     void motionEffectFileStaysOnOtherModels()
@@ -327,11 +327,11 @@ private slots:
         QVERIFY(QFile::copy(":/anim3.gif", source));
 
         cell.applyMotionEffectFile(source);
-        const QString first = cell.getActionData().Settings.value("motionEffects").toString();
+        const QString first = cell.record().getActionData().Settings.value("motionEffects").toString();
         QVERIFY(first.endsWith(".gif"));
         QVERIFY(QFileInfo::exists(imagesFolder() + "/" + first));
         cell.applyMotionEffectFile(source);
-        const QString second = cell.getActionData().Settings.value("motionEffects").toString();
+        const QString second = cell.record().getActionData().Settings.value("motionEffects").toString();
 
         QVERIFY(second != first);
         QVERIFY(!QFileInfo::exists(imagesFolder() + "/" + first));
@@ -356,7 +356,7 @@ private slots:
         const QStringList before = QDir(imagesFolder()).entryList(QDir::Files);
         cell.applyMotionEffectFile(source);
         QCOMPARE(QDir(imagesFolder()).entryList(QDir::Files), before);
-        QCOMPARE(cell.getActionData().Settings.value("motionEffects").toString(), QString("OLD.gif"));
+        QCOMPARE(cell.record().getActionData().Settings.value("motionEffects").toString(), QString("OLD.gif"));
         QCOMPARE(QDir(Utilities::getOpenFilePath()).absolutePath(), KXTest::homeDir() + "/caps");
     }
 

@@ -69,9 +69,9 @@ private slots:
         QTimer::singleShot(60 * steps + 300, [] { KXX11Input::sendButton(1, false); });
         KXX11Input::movePointer(from.x() + 10, from.y());
 
-        QTRY_COMPARE_WITH_TIMEOUT(target->getActionData().UUID, QStringLiteral("com.brenwick.kexora.system.hotkey"),
+        QTRY_COMPARE_WITH_TIMEOUT(target->record().getActionData().UUID, QStringLiteral("com.brenwick.kexora.system.hotkey"),
                                   10000);
-        QVERIFY(source->getActionData().UUID.isEmpty());
+        QVERIFY(source->record().getActionData().UUID.isEmpty());
         QCOMPARE(storedUuid(3, 0), QStringLiteral("com.brenwick.kexora.system.hotkey"));
         QVERIFY(!storedAt(0, 0));
     }

@@ -174,7 +174,7 @@ private slots:
         QFETCH(bool, askLater);
         Utilities::setShowQueryReplaceActionDialogFlag(true);
         auto cell = cellAt(device, 0, 0);
-        const QString oldId = cell->getActionData().ActionID;
+        const QString oldId = cell->record().getActionData().ActionID;
         QSignalSpy hint(cell.get(), &KXActionCanvasLabel::sigShowSelectActionTipsWidget);
         UiPrompts::Script script;
         script.then(UiPrompts::Answer::press(QMessageBox::StandardButton(answer)));
@@ -184,7 +184,7 @@ private slots:
         QCOMPARE(script.asked().size(), 1);
         QCOMPARE(storedUuid(0, 0), replaced ? QStringLiteral("com.brenwick.kexora.system.website")
                                             : QStringLiteral("com.brenwick.kexora.system.hotkey"));
-        QCOMPARE(cell->getActionData().ActionID == oldId, !replaced);
+        QCOMPARE(cell->record().getActionData().ActionID == oldId, !replaced);
         QCOMPARE(hint.count(), replaced ? 0 : 1);
         QCOMPARE(Utilities::getShowQueryReplaceActionDialogFlag(), askLater);
     }
@@ -230,7 +230,7 @@ private slots:
         cell->setActionData(back, false);
         auto data = catalogueDrag("com.brenwick.kexora.system.website");
         QVERIFY(!dragAndDrop(*cell, data.get()));
-        QCOMPARE(cell->getActionData().UUID, back.UUID);
+        QCOMPARE(cell->record().getActionData().UUID, back.UUID);
         QVERIFY(storedUuid(3, 0) != QStringLiteral("com.brenwick.kexora.system.website"));
     }
 
@@ -263,8 +263,8 @@ private slots:
         QCOMPARE(storedAt(from.x(), from.y()), !atFrom.isEmpty());
         QCOMPARE(storedUuid(to.x(), to.y()), atTo);
         QCOMPARE(storedAt(to.x(), to.y()), !atTo.isEmpty());
-        QCOMPARE(source->getActionData().UUID, atFrom);
-        QCOMPARE(target->getActionData().UUID, atTo);
+        QCOMPARE(source->record().getActionData().UUID, atFrom);
+        QCOMPARE(target->record().getActionData().UUID, atTo);
     }
 
     void keyDroppedOnRoutineBecomesAStep()
@@ -283,19 +283,19 @@ private slots:
         QCOMPARE(added, QStringList{"com.brenwick.kexora.system.hotkey"});
         QCOMPARE(storedUuid(2, 0), QStringLiteral("com.brenwick.kexora.multiactions.routine"));
         QVERIFY(!storedAt(0, 0));
-        QVERIFY(hotkey->getActionData().UUID.isEmpty());
+        QVERIFY(hotkey->record().getActionData().UUID.isEmpty());
     }
 
     void greyedActionLeavesInASwap()
     {
         auto greyed = cellAt(device, 0, 0);
-        ActionData record = greyed->getActionData();
+        ActionData record = greyed->record().getActionData();
         record.States = QJsonArray{QJsonObject{{"Image", "Images/page_grey.png"}}};
         greyed->setActionData(record, false);
         auto folder = cellAt(device, 1, 0);
         QVERIFY(dragAndDrop(*folder, cellDrag(greyed.get())));
         // The greyed action landed on the folder's key and was removed there.
-        QVERIFY(folder->getActionData().UUID.isEmpty());
+        QVERIFY(folder->record().getActionData().UUID.isEmpty());
         QVERIFY(!storedAt(1, 0));
         QCOMPARE(storedUuid(0, 0), QStringLiteral("com.brenwick.kexora.profile.openchild"));
     }
@@ -323,7 +323,7 @@ private slots:
         auto data = fileDrag(file);
         QVERIFY(dragAndDrop(*cell, data.get()));
 
-        const ActionData placed = cell->getActionData();
+        const ActionData placed = cell->record().getActionData();
         QCOMPARE(placed.UUID, QStringLiteral("com.brenwick.kexora.system.open"));
         QCOMPARE(placed.Name, QStringLiteral("Open"));
         QCOMPARE(QFileInfo(placed.Settings.value("path").toString()).canonicalFilePath(),

@@ -77,7 +77,7 @@ private slots:
 
         QVERIFY(cell->AddActionFromJson(QString(), QString(), QString(), "Images/key114.png", 114, true));
 
-        const ActionData placed = cell->getActionData();
+        const ActionData placed = cell->record().getActionData();
         QVERIFY(placed.coordinates != "-1,-1");
         QVERIFY(QRegularExpression("^[0-9a-z]{8}(-[0-9a-z]{4}){3}-[0-9a-z]{12}$")
                     .match(placed.ActionID).hasMatch());
@@ -99,7 +99,7 @@ private slots:
 
         QVERIFY(cell->AddActionFromJson(QString(), QString(), QString(), "x", 7, false));
         QCOMPARE(inspector.count(), 1);
-        QCOMPARE(cell->getActionData().Settings.value("Hotkeys").toArray().at(0).toObject()
+        QCOMPARE(cell->record().getActionData().Settings.value("Hotkeys").toArray().at(0).toObject()
                      .value("VKeyCode").toInt(), 7);
     }
 
@@ -121,7 +121,7 @@ private slots:
 
         auto cell = makeCell(kind);
         holdOldAction(*cell);
-        const ActionData before = cell->getActionData();
+        const ActionData before = cell->record().getActionData();
         const QJsonObject manifestBefore = manifestOnDisk(mainFolder());
         QSignalSpy stop(cell.get(), &KXActionCanvasLabel::sigClearMultiThreadControlList);
         QSignalSpy gone(cell.get(), &KXActionCanvasLabel::sigWillDisappearForPrivatePluginAction);
@@ -129,8 +129,8 @@ private slots:
 
         QVERIFY(!cell->AddActionFromJson(QString(), QString(), QString(), "Images/k.png", 114, true));
 
-        QCOMPARE(cell->getActionData().UUID, before.UUID);
-        QCOMPARE(cell->getActionData().States, before.States);
+        QCOMPARE(cell->record().getActionData().UUID, before.UUID);
+        QCOMPARE(cell->record().getActionData().States, before.States);
         QCOMPARE(manifestOnDisk(mainFolder()), manifestBefore);
         QCOMPARE(stop.count(), 0);
         QCOMPARE(gone.count(), 0);
@@ -159,10 +159,10 @@ private slots:
         QCOMPARE(plugins->disappeared.at(0).uuid, kOldKind);
 
         QVERIFY(!QFileInfo::exists(mainFolder() + "/Images/QWERTYUIOPASDFGHJKLZXCVBNM1.png"));
-        const QString name = cell->getActionData().States.at(0).toObject().value("Image").toString();
+        const QString name = cell->record().getActionData().States.at(0).toObject().value("Image").toString();
         QVERIFY(QRegularExpression("^[A-Z0-9]{27}\\.jpg$").match(name).hasMatch());
         QCOMPARE(KXTest::readFile(mainFolder() + "/Images/" + name), KXTest::readFile(skin));
-        QCOMPARE(storedAction(mainFolder(), cell->getActionData().coordinates).value("States").toArray()
+        QCOMPARE(storedAction(mainFolder(), cell->record().getActionData().coordinates).value("States").toArray()
                      .at(0).toObject().value("Image").toString(),
                  name);
     }
@@ -172,7 +172,7 @@ private slots:
         auto cell = makeCell("Keypad");
         QVERIFY(cell->AddActionFromJson(QString(), QString(), KXTest::homeDir() + "/none.png",
                                         "Images/key114.png", 114, false));
-        QCOMPARE(cell->getActionData().States,
+        QCOMPARE(cell->record().getActionData().States,
                  QJsonArray({QJsonObject{{"Image", "Images/key114.png"}}}));
     }
 };

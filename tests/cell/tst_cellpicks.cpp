@@ -118,7 +118,7 @@ private slots:
         const QString path = source("SPIN.GIF");
         cell->selectMotionEffects(path, 2, 0, false);
         QCOMPARE(KXTest::readFile(mainFolder() + "/manifest.json"), before);
-        QCOMPARE(cell->getActionData().Settings.value("motionEffects").toString(), QString("OLDKEY.gif"));
+        QCOMPARE(cell->record().getActionData().Settings.value("motionEffects").toString(), QString("OLDKEY.gif"));
         QCOMPARE(QDir(imagesFolder()).entryList(QDir::Files).size(), 3); // fixture image + two old
         QCOMPARE(QDir::cleanPath(Utilities::getOpenFilePath()), QFileInfo(path).absolutePath());
     }
@@ -128,7 +128,7 @@ private slots:
         KXTest::MessageLog log({QtCriticalMsg});
         cell->selectMotionEffects(KXTest::homeDir() + "/missing.gif", 2, 0, false);
         QVERIFY(QFile::exists(imagesFolder() + "/OLDKEY.gif"));
-        QCOMPARE(cell->getActionData().Settings.value("motionEffects").toString(), QString("OLDKEY.gif"));
+        QCOMPARE(cell->record().getActionData().Settings.value("motionEffects").toString(), QString("OLDKEY.gif"));
         QVERIFY(log.has(QtCriticalMsg, "selectMotionEffects"));
     }
 
@@ -175,7 +175,7 @@ private slots:
                                                             {"Name", "Waves"},
                                                             {"State", 3}});
         QCOMPARE(hidden.record().getLocation(), 100);
-        const ActionData placed = hidden.getActionData();
+        const ActionData placed = hidden.record().getActionData();
         QCOMPARE(placed.UUID, QString("com.example.bg"));
         QCOMPARE(placed.State, 0);
         QVERIFY(QRegularExpression("^[a-z0-9]{8}-[a-z0-9]{4}-[a-z0-9]{4}-[a-z0-9]{4}-[a-z0-9]{12}$")

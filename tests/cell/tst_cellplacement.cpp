@@ -65,7 +65,7 @@ private slots:
         cell.setActionData(record, false);
         const QPoint expected = Utilities::getCoordinatesByLocation(kModel, 5);
         QVERIFY(expected != QPoint(-1, -1));
-        QCOMPARE(cell.getActionData().coordinates,
+        QCOMPARE(cell.record().getActionData().coordinates,
                  QStringLiteral("%1,%2").arg(expected.x()).arg(expected.y()));
         QCOMPARE(cell.record().getColumn(), expected.x());
         QCOMPARE(cell.record().getPluginFilePath(), KXTest::homeDir());
@@ -80,7 +80,7 @@ private slots:
         ActionData record = pluginAction();
         record.coordinates = "7,7";
         cell.setActionData(record, false);
-        QCOMPARE(cell.getActionData().coordinates, QString("7,7"));
+        QCOMPARE(cell.record().getActionData().coordinates, QString("7,7"));
         QCOMPARE(redraw.count(), 0);
         QCOMPARE(appear.count(), 0);
     }
@@ -95,9 +95,9 @@ private slots:
         ActionData record = pluginAction();
         record.DisableCaching = true;
         cell.setActionData(record, false);
-        QVERIFY(!cell.getActionData().UserTitleEnabled);
-        QVERIFY(!cell.disableCaching()); // present but not a boolean
-        QVERIFY(cell.getActionData().SupportedInMultiActions); // missing: true
+        QVERIFY(!cell.record().getActionData().UserTitleEnabled);
+        QVERIFY(!cell.record().disableCaching()); // present but not a boolean
+        QVERIFY(cell.record().getActionData().SupportedInMultiActions); // missing: true
         QCOMPARE(redraw.count(), 0);
         QCOMPARE(appear.count(), 0);
     }
@@ -109,7 +109,7 @@ private slots:
         KXActionCanvasLabel cell(device);
         ActionData record = pluginAction();
         cell.setActionData(record, false);
-        QVERIFY(cell.getActionData().UserTitleEnabled);
+        QVERIFY(cell.record().getActionData().UserTitleEnabled);
     }
 
     void placedActionIsAnnouncedInOrder()
@@ -184,13 +184,13 @@ private slots:
         cell.record().setTarget(4);
         cell.record().setMultiActionItemIndex(0);
         cell.propertyInspectorContext = "ctx";
-        cell.setTmpDisplayImageData("bytes");
+        cell.record().setTmpDisplayImageData("bytes");
         cell.setPixmap(QPixmap(8, 8));
         KXActionCanvasLabelTestAccess::giveLunBoTimer(cell);
-        cell.setFileInformation(FileInformation("n", "f", "p", "s", "t", "d", QPixmap()));
+        cell.record().setFileInformation(FileInformation("n", "f", "p", "s", "t", "d", QPixmap()));
 
         cell.resetActionData(false);
-        const ActionData cleared = cell.getActionData();
+        const ActionData cleared = cell.record().getActionData();
         QVERIFY(cleared.UUID.isEmpty());
         QCOMPARE(cleared.States.size(), 1);
         const QJsonObject state = cleared.States.at(0).toObject();
@@ -202,10 +202,10 @@ private slots:
         QCOMPARE(cell.record().getTarget(), 0);
         QCOMPARE(cell.record().getMultiActionItemIndex(), -1);
         QVERIFY(cell.propertyInspectorContext.isEmpty());
-        QVERIFY(cell.getTmpDisplayImageData().isEmpty());
+        QVERIFY(cell.record().getTmpDisplayImageData().isEmpty());
         QVERIFY(cell.pixmap().isNull());
         QVERIFY(!KXActionCanvasLabelTestAccess::lunBoTimerExists(cell));
-        QVERIFY(cell.getFileInformation().name.isEmpty());
+        QVERIFY(cell.record().getFileInformation().name.isEmpty());
         QVERIFY(cell.record().getPluginFilePath().isEmpty());
     }
 
@@ -217,7 +217,7 @@ private slots:
         record.UUID = "com.brenwick.kexora.profile.rotate";
         cell.setActionData(record, false);
         cell.resetActionData(false);
-        QCOMPARE(cell.getActionData().UUID, QString("com.brenwick.kexora.profile.rotate"));
+        QCOMPARE(cell.record().getActionData().UUID, QString("com.brenwick.kexora.profile.rotate"));
     }
 
     void contextOfAStoredId()
@@ -260,7 +260,7 @@ private slots:
         const QJsonArray steps = storedAction(mainFolder(), "3,0").value("Actions").toArray();
         QCOMPARE(steps.at(1).toObject().value("ActionID").toString().remove('-'), context);
         QVERIFY(!steps.at(0).toObject().contains("ActionID"));
-        QCOMPARE(cell.getActionData().ActionID, record.ActionID);
+        QCOMPARE(cell.record().getActionData().ActionID, record.ActionID);
     }
 
     void willDisappearCarriesTheSubjectsValues()

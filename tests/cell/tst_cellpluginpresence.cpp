@@ -36,7 +36,7 @@ private slots:
         QSignalSpy redrawn(&cell, &KXActionCanvasLabel::tryToUpdateChoosingLabelPixmap);
         cell.runner().thePluginHaveBeenRemoved(false, false);
         QCOMPARE(cell.record().getPluginFilePath(), folder);
-        const ActionData after = cell.getActionData();
+        const ActionData after = cell.record().getActionData();
         QVERIFY(!after.SupportedInMultiActions);
         QVERIFY(!after.UserTitleEnabled);
         QVERIFY(after.VisibleInActionsList); // absent from the manifest: the default
@@ -64,7 +64,7 @@ private slots:
         QVERIFY(!cell.isSupportGetWebIcon());
         cell.record().setMultiActionItemIndex(1); // at the item count: nothing is written
         cell.record().setActionID(QStringLiteral("new"));
-        QCOMPARE(cell.getMultiActionData().size(), 1);
+        QCOMPARE(cell.record().getMultiActionData().size(), 1);
         QCOMPARE(cell.record().getActionID(), QString());
         cell.record().setMultiActionItemIndex(0);
         QCOMPARE(cell.record().getActionID(), QStringLiteral("a-1"));

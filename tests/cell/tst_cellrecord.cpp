@@ -25,7 +25,7 @@ private slots:
         QCOMPARE(cell.getActionSendImageState(), KXActionCanvasLabel::SendImageOn);
         QCOMPARE(cell.record().getTarget(), 0);
         QVERIFY(!cell.isOnClickStyles());
-        const ActionData record = cell.getActionData();
+        const ActionData record = cell.record().getActionData();
         QCOMPARE(record.coordinates, QString("-1,-1"));
         QVERIFY(record.UUID.isEmpty());
         QCOMPARE(record.States.size(), 1);
@@ -33,7 +33,7 @@ private slots:
         QVERIFY(cell.getBackgroundMotionGraphMovie());
         QVERIFY(cell.firstSpanPixmap && cell.firstSpanPixmap->isNull());
         // The show-page-number option is on when nothing is stored.
-        QVERIFY(cell.isPageGotoChecked());
+        QVERIFY(cell.record().isPageGotoChecked());
     }
 
     void overlayImagesAreSharedAndLoadedOnce()
@@ -66,12 +66,12 @@ private slots:
         KXActionCanvasLabel strip(nullptr);
         KXActionCanvasLabelTestAccess::mutableRecord(strip).coordinates = "touchbarSubitems,0";
         strip.record().setTouchbarItemOrder(3);
-        QCOMPARE(strip.getActionData().coordinates, QString("touchbarSubitems,3"));
+        QCOMPARE(strip.record().getActionData().coordinates, QString("touchbarSubitems,3"));
 
         KXActionCanvasLabel key(nullptr);
         KXActionCanvasLabelTestAccess::mutableRecord(key).coordinates = "2,1";
         key.record().setTouchbarItemOrder(3);
-        QCOMPARE(key.getActionData().coordinates, QString("2,1"));
+        QCOMPARE(key.record().getActionData().coordinates, QString("2,1"));
         QCOMPARE(key.record().getTouchbarItemOrder(), 3);
     }
 
@@ -105,7 +105,7 @@ private slots:
         cell.record().setMultiActionItemIndex(4);
         QCOMPARE(cell.record().getState(), 0);
         QVERIFY(cell.record().getStates().isEmpty());
-        QVERIFY(cell.getActionUUID().isEmpty());
+        QVERIFY(cell.record().getActionUUID().isEmpty());
         QVERIFY(cell.getContext().isEmpty());
         cell.record().setMultiActionItemIndex(-1);
         QCOMPARE(cell.record().getState(), 1);

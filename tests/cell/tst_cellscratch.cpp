@@ -23,18 +23,18 @@ private slots:
         KXActionCanvasLabel cell(nullptr);
         QImage image(6, 4, QImage::Format_ARGB32);
         image.fill(QColor(10, 20, 30, 128));
-        cell.setTmpBackgroundImage(image);
-        cell.setTmpTopPictureImage(image);
-        cell.setTmpTransparentBackgroundImage(image);
-        for (const QByteArray &bytes : {cell.getTmpBackgroundImage(), cell.getTmpTopPictureImage(),
-                                        cell.getTmpTransparentBackgroundImage()}) {
+        cell.record().setTmpBackgroundImage(image);
+        cell.record().setTmpTopPictureImage(image);
+        cell.record().setTmpTransparentBackgroundImage(image);
+        for (const QByteArray &bytes : {cell.record().getTmpBackgroundImage(), cell.record().getTmpTopPictureImage(),
+                                        cell.record().getTmpTransparentBackgroundImage()}) {
             QVERIFY(bytes.startsWith("\x89PNG"));
             const QImage back = QImage::fromData(bytes, "PNG");
             QCOMPARE(back.size(), QSize(6, 4));
             QCOMPARE(back.pixelColor(0, 0).alpha(), 128);
         }
-        cell.setTmpBackgroundImageRect(QRect(1, 2, 3, 4));
-        QCOMPARE(cell.getTmpBackgroundImageRect(), QRect(1, 2, 3, 4));
+        cell.record().setTmpBackgroundImageRect(QRect(1, 2, 3, 4));
+        QCOMPARE(cell.record().getTmpBackgroundImageRect(), QRect(1, 2, 3, 4));
     }
 
     void viewersCount_data()
@@ -56,11 +56,11 @@ private slots:
         QFETCH(int, sends);
         KXActionCanvasLabel cell(nullptr);
         KXActionCanvasLabelTestAccess::mutableRecord(cell).UUID = uuid;
-        cell.setTmpDisplayString("before");
+        cell.record().setTmpDisplayString("before");
         QSignalSpy send(&cell, &KXActionCanvasLabel::sigSendThisPixmap);
         QSignalSpy preview(&cell, &KXActionCanvasLabel::tryToUpdateChoosingLabelPixmap);
         cell.setYouTubeViewersCounts(count);
-        QCOMPARE(cell.getTmpDisplayString(), shown);
+        QCOMPARE(cell.record().getTmpDisplayString(), shown);
         QCOMPARE(send.count(), sends);
         QCOMPARE(preview.count(), sends);
     }
@@ -88,15 +88,15 @@ private slots:
         settings.setValue("ShowPageNum/Xustor338V3SN1", 0);
         settings.sync();
         KXActionCanvasLabel cell(nullptr);
-        QVERIFY(!cell.isPageGotoChecked());
+        QVERIFY(!cell.record().isPageGotoChecked());
         settings.setValue("ShowPageNum/Xustor338V3SN1", 2);
         settings.sync();
         QSignalSpy send(&cell, &KXActionCanvasLabel::sigSendThisPixmap);
         cell.updatePageGotoCheckedState();
-        QVERIFY(cell.isPageGotoChecked());
+        QVERIFY(cell.record().isPageGotoChecked());
         QCOMPARE(send.count(), 1);
-        cell.setPageGotoChecked(false);
-        QVERIFY(!cell.isPageGotoChecked());
+        cell.record().setPageGotoChecked(false);
+        QVERIFY(!cell.record().isPageGotoChecked());
     }
 
     void oldCustomImagePath()
@@ -105,7 +105,7 @@ private slots:
         cell.record().setCurrentProfilePath("/p/x");
         cell.record().setColumn(2);
         cell.record().setRow(1);
-        QCOMPARE(cell.getOldCustomImagesAbsolutePath("state0.png"),
+        QCOMPARE(cell.record().getOldCustomImagesAbsolutePath("state0.png"),
                  QDir::toNativeSeparators("/p/x/2,1/CustomImages/state0.png"));
     }
 
@@ -113,8 +113,8 @@ private slots:
     {
         KXActionCanvasLabel cell(nullptr);
         const QString missing = KXTest::homeDir() + "/gone/report.final.pdf";
-        cell.setFileInformation(QFileInfo(missing));
-        FileInformation info = cell.getFileInformation();
+        cell.record().setFileInformation(QFileInfo(missing));
+        FileInformation info = cell.record().getFileInformation();
         QCOMPARE(info.name, QString("report"));
         QCOMPARE(info.fileName, QString("report.final.pdf"));
         QCOMPARE(info.filePath, missing);
@@ -122,9 +122,9 @@ private slots:
         QVERIFY(info.icon.isNull());
 
         // The record built from a path gives the path itself as the target of a missing file.
-        const FileInformation built = cell.getFileInformation(missing);
+        const FileInformation built = cell.record().getFileInformation(missing);
         QCOMPARE(built.targetPath, missing);
-        QCOMPARE(cell.getFileInformation().targetPath, QString()); // the cell is untouched
+        QCOMPARE(cell.record().getFileInformation().targetPath, QString()); // the cell is untouched
     }
 };
 

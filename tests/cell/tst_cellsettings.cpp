@@ -21,7 +21,7 @@ void giveAction(KXActionCanvasLabel &cell, const QString &uuid, const QJsonObjec
 
 QJsonObject entry(const QJsonObject &fields)
 {
-    QJsonObject result = KXActionCanvasLabel::emptyHotkeyEntry();
+    QJsonObject result = KXCellRecord::emptyHotkeyEntry();
     for (auto it = fields.begin(); it != fields.end(); ++it)
         result.insert(it.key(), it.value());
     return result;
@@ -46,15 +46,15 @@ private slots:
         KXActionCanvasLabel cell(nullptr);
         giveAction(cell, "com.brenwick.kexora.system.text",
                    QJsonObject{{"volume", "loud"}, {"path", 7}, {"networkPort", "8080"}});
-        QVERIFY(cell.getWebActionIsOpenInBrowser());
-        QVERIFY(cell.getTextActionUseCopyAndPaste());
-        QVERIFY(!cell.getTextActionIsSendingEnter());
-        QCOMPARE(cell.getSoundboardActionVolume(), 50);
-        QCOMPARE(cell.getMouseEventActionEventIndexKnob(), -1);
-        QCOMPARE(cell.getMouseEventActionButtonIndexKnob(), -1);
-        QVERIFY(cell.getWebActionUrl().isEmpty());
-        QCOMPARE(cell.getNetworkPort(), QString("8080"));
-        QCOMPARE(cell.getHotkeyActionKeyModifiers(), 65536);
+        QVERIFY(cell.record().getWebActionIsOpenInBrowser());
+        QVERIFY(cell.record().getTextActionUseCopyAndPaste());
+        QVERIFY(!cell.record().getTextActionIsSendingEnter());
+        QCOMPARE(cell.record().getSoundboardActionVolume(), 50);
+        QCOMPARE(cell.record().getMouseEventActionEventIndexKnob(), -1);
+        QCOMPARE(cell.record().getMouseEventActionButtonIndexKnob(), -1);
+        QVERIFY(cell.record().getWebActionUrl().isEmpty());
+        QCOMPARE(cell.record().getNetworkPort(), QString("8080"));
+        QCOMPARE(cell.record().getHotkeyActionKeyModifiers(), 65536);
     }
 
     void pageIndex_data()
@@ -72,7 +72,7 @@ private slots:
         QFETCH(int, expected);
         KXActionCanvasLabel cell(nullptr);
         giveAction(cell, "com.brenwick.kexora.page.goto", settings);
-        QCOMPARE(cell.getPageIndex(), expected);
+        QCOMPARE(cell.record().getPageIndex(), expected);
     }
 
     void selectedStepIsReadButCycleOptionsStayTheHosts()
@@ -83,10 +83,10 @@ private slots:
         KXActionCanvasLabelTestAccess::mutableRecord(cell).Actions = QJsonArray{
             QJsonObject{}, QJsonObject{{"Settings", QJsonObject{{"path", "https://step1"}, {"enablingCycle", 9}}}}};
         cell.record().setMultiActionItemIndex(1);
-        QCOMPARE(cell.getWebActionUrl(), QString("https://step1"));
-        QCOMPARE(cell.getmultiactionCycleIndex(), 1);
+        QCOMPARE(cell.record().getWebActionUrl(), QString("https://step1"));
+        QCOMPARE(cell.record().getmultiactionCycleIndex(), 1);
         cell.record().setMultiActionItemIndex(7);
-        QVERIFY(cell.getWebActionUrl().isEmpty());
+        QVERIFY(cell.record().getWebActionUrl().isEmpty());
     }
 
     void profileUUIDUnchangedStoresNothing()
@@ -95,12 +95,12 @@ private slots:
         showMainPage(cell);
         giveAction(cell, "com.brenwick.kexora.profile.rotate", QJsonObject{{"ProfileUUID", "P1"}});
         const QByteArray before = KXTest::readFile(mainFolder() + "/manifest.json");
-        cell.setActionProfileUUID("P1");
+        cell.record().setActionProfileUUID("P1");
         QCOMPARE(KXTest::readFile(mainFolder() + "/manifest.json"), before);
-        cell.setActionProfileUUID("P2");
+        cell.record().setActionProfileUUID("P2");
         QCOMPARE(storedAction(mainFolder(), "1,2").value("Settings").toObject().value("ProfileUUID").toString(),
                  QString("P2"));
-        cell.setPageIndex(3);
+        cell.record().setPageIndex(3);
         QCOMPARE(storedAction(mainFolder(), "1,2").value("Settings").toObject(),
                  QJsonObject({{"ProfileUUID", "P2"}, {"PageIndex", 3}}));
     }
@@ -110,15 +110,15 @@ private slots:
         const QJsonObject combined{{"Coalesce", true},
                                    {"Hotkeys", QJsonArray{entry({{"KeyCmd", true}, {"VKeyCode", 0}}),
                                                           entry({{"VKeyCode", 12}})}}};
-        QVERIFY(KXActionCanvasLabel::getMultiactionItemHotkeyActionModifierKey(combined, "KeyCmd", 0));
-        QCOMPARE(KXActionCanvasLabel::getMultiactionItemHotkeyActionCode(combined, "VKeyCode", 1), 12);
-        QCOMPARE(KXActionCanvasLabel::getMultiactionItemHotkeyActionCode(combined, "VKeyCode", 2), -1);
-        QVERIFY(!KXActionCanvasLabel::getMultiactionItemHotkeyActionModifierKey(combined, "KeyCmd", 2));
+        QVERIFY(KXCellRecord::getMultiactionItemHotkeyActionModifierKey(combined, "KeyCmd", 0));
+        QCOMPARE(KXCellRecord::getMultiactionItemHotkeyActionCode(combined, "VKeyCode", 1), 12);
+        QCOMPARE(KXCellRecord::getMultiactionItemHotkeyActionCode(combined, "VKeyCode", 2), -1);
+        QVERIFY(!KXCellRecord::getMultiactionItemHotkeyActionModifierKey(combined, "KeyCmd", 2));
 
         const QJsonObject flat{{"KeyShift", true}, {"VKeyCode", 36}, {"Coalesce", "true"}};
-        QVERIFY(KXActionCanvasLabel::getMultiactionItemHotkeyActionModifierKey(flat, "KeyShift", 2));
-        QCOMPARE(KXActionCanvasLabel::getMultiactionItemHotkeyActionCode(flat, "VKeyCode", 9), 36);
-        QCOMPARE(KXActionCanvasLabel::getMultiactionItemHotkeyActionCode(flat, "NativeCode", 0), -1);
+        QVERIFY(KXCellRecord::getMultiactionItemHotkeyActionModifierKey(flat, "KeyShift", 2));
+        QCOMPARE(KXCellRecord::getMultiactionItemHotkeyActionCode(flat, "VKeyCode", 9), 36);
+        QCOMPARE(KXCellRecord::getMultiactionItemHotkeyActionCode(flat, "NativeCode", 0), -1);
     }
 
     void resetHotkey_data()
@@ -147,7 +147,7 @@ private slots:
                                                                   entry({{"VKeyCode", 3}}),
                                                                   entry({{"VKeyCode", 4}})}},
                                            {"other", 5}});
-        cell.resetHotkeyActionSettings(entryNumber);
+        cell.record().resetHotkeyActionSettings(entryNumber);
         const QJsonObject settings = storedAction(mainFolder(), "1,2").value("Settings").toObject();
         QVERIFY(settings.value("Coalesce").toBool());
         QCOMPARE(settings.value("other").toInt(), 5);
@@ -166,19 +166,19 @@ private slots:
                    QJsonObject{{"Coalesce", true},
                                {"Hotkeys", QJsonArray{entry({{"KeyCmd", true}, {"KeyShift", true}, {"VKeyCode", 0}}),
                                                       entry({{"RKeyCtrl", true}})}}});
-        QCOMPARE(cell.getHotkeyActionDisplayString(0), QStringList({"L-Command", "L-Shift", "A"}));
-        QCOMPARE(cell.getHotkeyActionDisplayString(1), QStringList({"R-Control"}));
-        QVERIFY(cell.getHotkeyActionDisplayString(2).isEmpty());
+        QCOMPARE(cell.record().getHotkeyActionDisplayString(0), QStringList({"L-Command", "L-Shift", "A"}));
+        QCOMPARE(cell.record().getHotkeyActionDisplayString(1), QStringList({"R-Control"}));
+        QVERIFY(cell.record().getHotkeyActionDisplayString(2).isEmpty());
 
         // The older kinds read the "_Mac" fields of entry 0, whatever entry is asked for.
         giveAction(cell, "com.brenwick.kexora.hotkey.old",
                    QJsonObject{{"KeyOption_Mac", true}, {"VKeyCode_Mac", 256 + 36}, {"KeyModifiers_Mac", 3},
                                {"KeyCmd", true}});
-        QCOMPARE(cell.getHotkeyActionDisplayString(1), QStringList({"L-Option", "Return"}));
-        QCOMPARE(cell.getHotkeyActionKeyModifiers(), 3);
+        QCOMPARE(cell.record().getHotkeyActionDisplayString(1), QStringList({"L-Option", "Return"}));
+        QCOMPARE(cell.record().getHotkeyActionKeyModifiers(), 3);
         // A code without a name adds nothing.
         giveAction(cell, "com.brenwick.kexora.system.hotkey", QJsonObject{{"VKeyCode", 52}});
-        QVERIFY(cell.getHotkeyActionDisplayString(0).isEmpty());
+        QVERIFY(cell.record().getHotkeyActionDisplayString(0).isEmpty());
     }
 };
 

@@ -112,7 +112,7 @@ private slots:
         QCOMPARE(storedAction(mainFolder(), "2,0").value("Actions").toArray().at(0).toObject()
                      .value("Settings").toObject(),
                  QJsonObject({{"ProfileUUID", "Q"}}));
-        QVERIFY(!cell.getActionData().Settings.contains("ProfileUUID"));
+        QVERIFY(!cell.record().getActionData().Settings.contains("ProfileUUID"));
     }
 
     void ownSettingsReplaceAllButAFolderKeysLink()
@@ -141,11 +141,11 @@ private slots:
     {
         KXActionCanvasLabel cell(nullptr);
         placeRoutine(cell);
-        const int count = cell.getActionData().Actions.size();
+        const int count = cell.record().getActionData().Actions.size();
         cell.record().setMultiActionItemData(QJsonObject{{"UUID", "new"}}, count);
-        QCOMPARE(cell.getActionData().Actions.size(), count + 1);
+        QCOMPARE(cell.record().getActionData().Actions.size(), count + 1);
         cell.record().setMultiActionItemData(QJsonObject{{"UUID", "far"}}, count + 5);
-        QCOMPARE(cell.getActionData().Actions.size(), count + 1);
+        QCOMPARE(cell.record().getActionData().Actions.size(), count + 1);
         QCOMPARE(storedAction(mainFolder(), "2,0").value("Actions").toArray().size(), count + 1);
     }
 

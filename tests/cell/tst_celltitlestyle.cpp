@@ -193,7 +193,7 @@ private slots:
         QSignalSpy notify(&cell, &KXActionCanvasLabel::sigTitleParametersDidChange);
         cell.record().setTitleFontSize(size);
         QCOMPARE(notify.count(), taken ? 1 : 0);
-        const QJsonArray states = cell.getActionData().States;
+        const QJsonArray states = cell.record().getActionData().States;
         QCOMPARE(states.at(1).toObject().contains("FontSize"), taken);
         if (taken)
             QCOMPARE(states.at(1).toObject().value("FontSize"), QJsonValue(size));
@@ -206,9 +206,9 @@ private slots:
         giveStates(cell, QJsonArray{QJsonObject{}});
         cell.record().setTitleBoldState(true);
         cell.record().setTitleItalicState(true);
-        QCOMPARE(cell.getActionData().States.at(0).toObject().value("FontStyle").toString(), QString("Bold Italic"));
+        QCOMPARE(cell.record().getActionData().States.at(0).toObject().value("FontStyle").toString(), QString("Bold Italic"));
         cell.record().setTitleBoldState(false);
-        QCOMPARE(cell.getActionData().States.at(0).toObject().value("FontStyle").toString(), QString("Italic"));
+        QCOMPARE(cell.record().getActionData().States.at(0).toObject().value("FontStyle").toString(), QString("Italic"));
         cell.record().setTitleAlignment(int(Qt::AlignTop | Qt::AlignHCenter));
         QCOMPARE(cell.record().getTitleAlignment(0), QString("top"));
         cell.record().setTitleAlignment(int(Qt::AlignLeft));
@@ -218,7 +218,7 @@ private slots:
         cell.record().setTitleAlignment(QString("bottom"));
         QCOMPARE(cell.record().getTitleAlignment(0), QString("bottom"));
         cell.record().setTitleFontFramily(QString());
-        QVERIFY(!cell.getActionData().States.at(0).toObject().contains("FontFamily"));
+        QVERIFY(!cell.record().getActionData().States.at(0).toObject().contains("FontFamily"));
     }
 
     void showTitleCheckStates()
@@ -238,14 +238,14 @@ private slots:
         giveStates(cell, QJsonArray{QJsonObject{{"Title", "keep"}}, QJsonObject{}});
         cell.record().setTitleStyle(Qt::Unchecked, int(Qt::AlignCenter), QString(), 99, false, false, true,
                            QColor("#00ff00"));
-        const QJsonObject first = cell.getActionData().States.at(0).toObject();
+        const QJsonObject first = cell.record().getActionData().States.at(0).toObject();
         QCOMPARE(first.value("FontStyle").toString(), QString());
         QVERIFY(!cell.record().getTitleBoldState(0)); // the stored empty style wins over the global one
         QCOMPARE(first.value("FontSize"), QJsonValue(99));
         QCOMPARE(first.value("TitleAlignment").toString(), QString("middle"));
         QVERIFY(first.value("ShowTitle").toBool());
         cell.record().deleteTitleStyle();
-        const QJsonObject cleared = cell.getActionData().States.at(0).toObject();
+        const QJsonObject cleared = cell.record().getActionData().States.at(0).toObject();
         QCOMPARE(cleared, QJsonObject({{"Title", "keep"}}));
         QVERIFY(cell.record().getTitleBoldState(0));
     }
@@ -257,7 +257,7 @@ private slots:
         giveStates(cell, QJsonArray{QJsonObject{}, QJsonObject{}});
         KXActionCanvasLabelTestAccess::mutableRecord(cell).UserTitleEnabled = false;
         cell.record().setTitle("no");
-        QVERIFY(!cell.getActionData().States.at(0).toObject().contains("Title"));
+        QVERIFY(!cell.record().getActionData().States.at(0).toObject().contains("Title"));
 
         KXActionCanvasLabelTestAccess::mutableRecord(cell).UserTitleEnabled = true;
         cell.record().setTitle("yes");

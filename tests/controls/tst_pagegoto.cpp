@@ -39,7 +39,7 @@ public:
         cell->record().setLocation(location);
         cell->record().setController(QStringLiteral("Keypad"));
         cell->resetActionData(false);
-        ActionData action = cell->getActionData();
+        ActionData action = cell->record().getActionData();
         action.UUID = uuid;
         action.ActionID = QStringLiteral("action-%1").arg(location);
         action.Settings = settings;
@@ -133,7 +133,7 @@ private slots:
         View view("SER1");
         Inspector inspector;
         inspector.cell = view.addCell(1, "com.brenwick.kexora.multiactions.routine", {{"PageIndex", 1}});
-        ActionData data = inspector.cell->getActionData();
+        ActionData data = inspector.cell->record().getActionData();
         data.Actions = QJsonArray{QJsonObject{{"UUID", pageGoto}, {"Settings", QJsonObject{{"PageIndex", 3}}}}};
         inspector.cell->setActionData(data, false);
         inspector.cell->record().setMultiActionItemIndex(0);
@@ -189,7 +189,7 @@ private slots:
         QVERIFY(box.isChecked());          // nothing stored: shown
         box.setChecked(false);
         for (KXActionCanvasLabel *cell : view.getActionCanvasLabelList())
-            QVERIFY(!cell->isPageGotoChecked());
+            QVERIFY(!cell->record().isPageGotoChecked());
         for (int i = 0; i < gotoCells.size(); ++i)
             QCOMPARE(pageCalls(*updates[i], *sends[i]), QStringList({"1", "1"}));
         QCOMPARE(otherUpdates.size(), 0);
@@ -201,7 +201,7 @@ private slots:
         box.setChecked(false);
         QVERIFY(!KXShowPageNumCheckBox::GetPersistedCheckState());
         // The key cells read the option the box stores.
-        QVERIFY(!KXActionCanvasLabel(nullptr).isPageGotoChecked());
+        QVERIFY(!KXActionCanvasLabel(nullptr).record().isPageGotoChecked());
 
         // Another device of the model keeps its own option; painting shows the current one.
         Utilities::saveCurrentSerialNumber("SER2");
@@ -272,13 +272,13 @@ private slots:
 
         View view("SER1");
         KXActionCanvasLabel *routine = view.addCell(1, "com.brenwick.kexora.multiactions.routine");
-        ActionData data = routine->getActionData();
+        ActionData data = routine->record().getActionData();
         data.Actions = actions;
         routine->setActionData(data, false);
         QCOMPARE(HotKeyChecker::shouldShow(routine), pending);
         QVERIFY(HotKeyChecker::safe(routine));
         KXActionCanvasLabel *toggle = view.addCell(2, "com.brenwick.kexora.multiactions.toggle");
-        data = toggle->getActionData();
+        data = toggle->record().getActionData();
         data.Actions = actions;
         toggle->setActionData(data, false);
         QVERIFY(!HotKeyChecker::shouldShow(toggle));
@@ -289,7 +289,7 @@ private slots:
     {
         View view("SER1");
         KXActionCanvasLabel *routine = view.addCell(1, "com.brenwick.kexora.multiactions.routine");
-        ActionData data = routine->getActionData();
+        ActionData data = routine->record().getActionData();
         data.Actions = QJsonArray{QJsonObject{
             {"UUID", "com.brenwick.kexora.system.hotkey"},
             {"Settings", QJsonObject{{"hotkeyRadioButtonIndex", 2}, {"Hotkeys", QJsonArray{QJsonObject{{"VKeyCode", 8}}}}}}}};

@@ -109,7 +109,7 @@ struct FakeServices
         services.keyDown = [this](KXActionCanvasLabel *item) { keyDowns.append(item); };
         services.keyUp = [this](KXActionCanvasLabel *item) { keyUps.append(item); };
         services.sendSettingsToPlugin = [this](KXActionCanvasLabel *item) {
-            settingsSent.append({item, item->getActionData().Settings});
+            settingsSent.append({item, item->record().getActionData().Settings});
         };
         services.privatePluginsData = [this] { return builtInPlugins; };
         services.currentDeviceProfileCount = [this] { return profileCount; };
@@ -121,15 +121,15 @@ struct FakeServices
             item->setActionData(record, false);
             KXProfileManager::instance()->onInsertAction(item->record().getCurrentProfileName(),
                                                          item->record().getCurrentProfilePath(),
-                                                         item->getActionData());
+                                                         item->record().getActionData());
             event->acceptProposedAction();
         };
         // The cell's keyboard copy, in the clipboard format of actions.
         services.copyRecords = [](KXActionCanvasLabel *item, QList<QMimeData *> *records) {
             auto *record = new QMimeData;
             record->setObjectName(QStringLiteral("kxCopyAction"));
-            record->setProperty("kxActionData", Utilities::getActionDataObject(item->getActionData()));
-            const QJsonArray states = item->getActionData().States;
+            record->setProperty("kxActionData", Utilities::getActionDataObject(item->record().getActionData()));
+            const QJsonArray states = item->record().getActionData().States;
             for (int i = 0; i < states.size(); ++i) {
                 const QString path = KXCellRecord::imagesFilePath(
                     item->record().getCurrentProfilePath(), states.at(i).toObject().value("Image").toString());

@@ -226,9 +226,9 @@ private slots:
         place(view->cells().at(1), kWinMac);
         view->ControlqWincMac(false);
         QCOMPARE(osChoicesSet, QStringList{"Mac"});
-        QCOMPARE(view->cells().at(1)->getActionData().State, 1);
+        QCOMPARE(view->cells().at(1)->record().getActionData().State, 1);
         view->ControlqWincMac(true);
-        QCOMPARE(view->cells().at(1)->getActionData().State, 0);
+        QCOMPARE(view->cells().at(1)->record().getActionData().State, 0);
         QCOMPARE(osChoice, QString("Windows"));
         QTest::qWait(50);
         QVERIFY(packetsNamed(*pad, "CPOS").isEmpty());
@@ -246,7 +246,7 @@ private slots:
         place(view->cells().at(2), kWinMac);
         osChoice = QStringLiteral("Mac");
         view->UpDateWincMac(true);
-        QCOMPARE(view->cells().at(2)->getActionData().State, 1);
+        QCOMPARE(view->cells().at(2)->record().getActionData().State, 1);
         QTRY_COMPARE(packetsNamed(*pad, "CPOS"), QList<QByteArray>{DevicePacket::keyboardSystem(false)});
 
         // No Windows/Mac cell: a page change sends nothing, a changed choice still goes out.
@@ -271,7 +271,7 @@ private slots:
         view->UpDateKeyBoardSkinLabel();
         const QList<int> codes{114, 115, -1, 116, 117, 119, 121, -1};
         for (int i = 0; i < 8; ++i) {
-            const ActionData record = view->cells().at(i)->getActionData();
+            const ActionData record = view->cells().at(i)->record().getActionData();
             if (codes.at(i) < 0) {
                 QVERIFY2(record.UUID != QLatin1String("com.brenwick.kexora.system.hotkey")
                              || record.Settings.value("Hotkeys").toArray().at(0).toObject().value("VKeyCode").toInt() < 114,
@@ -289,7 +289,7 @@ private slots:
         place(view->cells().at(0), QStringLiteral("com.x.z"));
         setKeyboardMark(profile, false);
         view->UpDateKeyBoardSkinLabel();
-        QCOMPARE(view->cells().at(0)->getActionData().UUID, QString("com.x.z"));
+        QCOMPARE(view->cells().at(0)->record().getActionData().UUID, QString("com.x.z"));
     }
 
     void toolTipsComeFromThePluginsLanguageFile()

@@ -39,7 +39,7 @@ QMap<QString, QString> shown(const TestView &view)
 {
     QMap<QString, QString> map;
     for (KXActionCanvasLabel *cell : view.cells()) {
-        const ActionData record = cell->getActionData();
+        const ActionData record = cell->record().getActionData();
         if (!record.UUID.isEmpty() && cell->record().getLocation() != 100)
             map.insert(QStringLiteral("%1,%2").arg(cell->record().getColumn()).arg(cell->record().getRow()), record.UUID);
     }
@@ -141,14 +141,14 @@ private slots:
         // of the store without an "appId" of their own coordinates.
         KXActionCanvasLabel *pageGoto = view->cellAt(3, 0);
         QCOMPARE(pageGoto->greyFlags, (std::array<bool, 3>{{true, true, true}}));
-        QCOMPARE(pageGoto->getPageIndex(), 3);
-        const QJsonObject appSettings = view->cellAt(4, 0)->getActionData().Settings;
+        QCOMPARE(pageGoto->record().getPageIndex(), 3);
+        const QJsonObject appSettings = view->cellAt(4, 0)->record().getActionData().Settings;
         QVERIFY(!appSettings.contains(QStringLiteral("appId")));
         QCOMPARE(appSettings.value(QStringLiteral("path")).toString(), QStringLiteral("/Applications"));
         QCOMPARE(view->cellAt(0, 0)->greyFlags, (std::array<bool, 3>{{false, false, false}}));
 
         // The knob shows the device brightness.
-        QCOMPARE(view->cellAt(2, 2)->getTmpDisplayString(), QStringLiteral("80%"));
+        QCOMPARE(view->cellAt(2, 2)->record().getTmpDisplayString(), QStringLiteral("80%"));
     }
 
     void openApplicationsPlaceholderTakesItsOwnAppId()
@@ -158,7 +158,7 @@ private slots:
         store->openAppsGreySettings = QJsonObject{{QStringLiteral("path"), QStringLiteral("/x")}};
         store->tmpActionSettings.insert(QStringLiteral("4,0"), QJsonObject{{QStringLiteral("appId"), QStringLiteral("org.mine")}});
         view->initPageWidget();
-        QCOMPARE(view->cellAt(4, 0)->getActionData().Settings.value(QStringLiteral("appId")).toString(),
+        QCOMPARE(view->cellAt(4, 0)->record().getActionData().Settings.value(QStringLiteral("appId")).toString(),
                  QStringLiteral("org.mine"));
     }
 
@@ -185,8 +185,8 @@ private slots:
              QJsonObject{{place, QJsonObject{{QStringLiteral("UUID"), kBrightness},
                                              {QStringLiteral("States"), QJsonArray{QJsonObject()}}}}}}});
         view.updateActionData(page, false);
-        QCOMPARE(knob->getThisActionUUID(), kBrightness);
-        QCOMPARE(knob->getTmpDisplayString(), text);
+        QCOMPARE(knob->record().getThisActionUUID(), kBrightness);
+        QCOMPARE(knob->record().getTmpDisplayString(), text);
     }
 
     void pageChangesTellPluginsAndRedraw()
@@ -265,14 +265,14 @@ private slots:
         view->initPageWidget();
         QSignalSpy canvas(view.get(), &KXDeviceDisplayWidget::sigShowActionCanvasWidget);
 
-        view->displayChildWidget(view->cellAt(1, 0)->getActionData(), false);
+        view->displayChildWidget(view->cellAt(1, 0)->record().getActionData(), false);
         QCOMPARE(shown(*view), (QMap<QString, QString>{{QStringLiteral("0,2"), kBack}, {QStringLiteral("2,0"), kText}}));
         QCOMPARE(view->pagePosition().currentProfileName, kFolderId);
         QCOMPARE(view->pagePosition().mainProfileName, kMainId);
         QCOMPARE(view->cellAt(0, 0)->record().getCurrentProfileName(), kFolderId);
         QCOMPARE(view->cellAt(0, 0)->record().getCurrentMainProfileName(), kMainId);
 
-        view->displayParentWidget(view->cellAt(0, 2)->getActionData(), false);
+        view->displayParentWidget(view->cellAt(0, 2)->record().getActionData(), false);
         QCOMPARE(shown(*view), mainPage());
         QCOMPARE(view->pagePosition().currentProfileName, kMainId);
         QCOMPARE(view->cellAt(0, 0)->record().getCurrentProfilePath(), mainPath());
@@ -292,7 +292,7 @@ private slots:
         QFETCH(QString, folderId);
         auto view = makeView();
         view->initPageWidget();
-        ActionData open = view->cellAt(1, 0)->getActionData();
+        ActionData open = view->cellAt(1, 0)->record().getActionData();
         open.Settings.insert(QStringLiteral("ProfileUUID"), folderId);
         disappeared.clear();
         view->displayChildWidget(open, false);
@@ -307,8 +307,8 @@ private slots:
         auto view = makeView();
         view->initPageWidget();
         disappeared.clear();
-        view->displayChildWidget(view->cellAt(0, 0)->getActionData(), false);
-        view->displayParentWidget(view->cellAt(0, 0)->getActionData(), false);
+        view->displayChildWidget(view->cellAt(0, 0)->record().getActionData(), false);
+        view->displayParentWidget(view->cellAt(0, 0)->record().getActionData(), false);
         QVERIFY(disappeared.isEmpty());
         QCOMPARE(shown(*view), mainPage());
     }
@@ -340,7 +340,7 @@ private slots:
         appearances.clear();
         view.updateActionData(page, false);
         KXActionCanvasLabel *background = view.getInteractiveBackgroundLabel();
-        QCOMPARE(background->getThisActionUUID(), QStringLiteral("com.example.background.live"));
+        QCOMPARE(background->record().getThisActionUUID(), QStringLiteral("com.example.background.live"));
         // Its plugin hears of it once per page.
         QCOMPARE(appearances.count(), 1);
     }

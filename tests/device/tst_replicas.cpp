@@ -197,7 +197,7 @@ private slots:
             if (cell->record().getController() == QLatin1String("btn"))
                 continue; // the scene buttons keep their own profile
             const QString coordinates = coordinatesOf(modelKey, cell->record().getLocation());
-            const ActionData action = cell->getActionData();
+            const ActionData action = cell->record().getActionData();
             if (records.contains(coordinates) && coordinates != QLatin1String("-1,-1")) {
                 QCOMPARE(action.ActionID, records.value(coordinates).ActionID);
                 QCOMPARE(action.coordinates, coordinates);
@@ -475,7 +475,7 @@ private slots:
         for (KXActionCanvasLabel *cell : view.getGridCells()) {
             if (cell->record().getController() != QLatin1String("btn"))
                 continue;
-            const ActionData action = cell->getActionData();
+            const ActionData action = cell->record().getActionData();
             QCOMPARE(action.UUID, QStringLiteral("com.brenwick.kexora.profile.rotate"));
             QCOMPARE(action.Name, QStringLiteral("Scene Shift"));
             QVERIFY(!cell->acceptDrops());

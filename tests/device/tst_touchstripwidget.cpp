@@ -28,7 +28,7 @@ QStringList idsOf(const QList<KXActionCanvasLabel *> &items)
 {
     QStringList ids;
     for (const KXActionCanvasLabel *item : items)
-        ids.append(item->getActionData().ActionID);
+        ids.append(item->record().getActionData().ActionID);
     return ids;
 }
 
@@ -100,12 +100,12 @@ private slots:
         // 142, 116 and the default 142 device pixels, 5 apart, from the stored offset.
         QCOMPARE(items.at(1)->width(), 58);
         QCOMPARE(positionsOf(items), (QList<int>{-20, 56, 119}));
-        QCOMPARE(items.at(1)->getActionData().State, 1);
+        QCOMPARE(items.at(1)->record().getActionData().State, 1);
         for (int i = 0; i < items.size(); ++i) {
             QVERIFY(items.at(i)->isTouchbarItem);
             QCOMPARE(items.at(i)->record().getLocation(), 100);
             QCOMPARE(items.at(i)->getActionSendImageState(), KXActionCanvasLabel::SendImageOff);
-            QCOMPARE(items.at(i)->getActionData().coordinates, QStringLiteral("touchbarSubitems,%1").arg(i));
+            QCOMPARE(items.at(i)->record().getActionData().coordinates, QStringLiteral("touchbarSubitems,%1").arg(i));
         }
         QCOMPARE(tips.size(), 1);
     }
@@ -130,7 +130,7 @@ private slots:
         showProfile(again);
         again.updateData();
         QCOMPARE(idsOf(again.getListLable()), (QStringList{item0, item1, item2}));
-        QCOMPARE(again.getListLable().at(1)->getActionData().State, 1);
+        QCOMPARE(again.getListLable().at(1)->record().getActionData().State, 1);
     }
 
     void anItemStoresItsOwnChangeAtItsPlace()
@@ -320,7 +320,7 @@ private slots:
         emit opener->doubleClickedFolderTouchbarAction(actions, true);
         QVERIFY(strip.isSecondaryMenuShown());
         QCOMPARE(strip.getListLable().size(), 20);
-        QCOMPARE(strip.getListLable().at(19)->getActionData().ActionID, QString("menu-19"));
+        QCOMPARE(strip.getListLable().at(19)->record().getActionData().ActionID, QString("menu-19"));
         QCOMPARE(strip.getListLable().at(0)->width(), 33);
 
         strip.changeCurrx(-50);
@@ -329,7 +329,7 @@ private slots:
         QCOMPARE(KXTest::readFile(profileFolder() + "/manifest.json"), manifestBefore);
 
         KXActionCanvasLabel *menuItem = strip.getListLable().at(3);
-        emit menuItem->doubleClickedReturnTouchbarAction(menuItem->getActionData(), true);
+        emit menuItem->doubleClickedReturnTouchbarAction(menuItem->record().getActionData(), true);
         QVERIFY(!strip.isSecondaryMenuShown());
         QCOMPARE(idsOf(strip.getListLable()), (QStringList{item0, item1, item2}));
         QCOMPARE(strip.getWidgetCurrX(), -20);
@@ -473,7 +473,7 @@ private slots:
         QCOMPARE(strip.getListLable().size(), 4);
         KXActionCanvasLabel *added = strip.getListLable().last();
         QCOMPARE(added->width(), 71);
-        QCOMPARE(added->getActionData().coordinates, QString("touchbarSubitems,3"));
+        QCOMPARE(added->record().getActionData().coordinates, QString("touchbarSubitems,3"));
         QVERIFY(added->isOnClickStyles());
         QVERIFY(!strip.getListLable().first()->isOnClickStyles());
         QCOMPARE(current.size(), 1);
@@ -482,7 +482,7 @@ private slots:
         const QStringList ids = storedItemIds();
         QCOMPARE(ids.mid(0, 3), (QStringList{item0, item1, item2}));
         QCOMPARE(ids.size(), 4);
-        QCOMPARE(ids.at(3), added->getActionData().ActionID);
+        QCOMPARE(ids.at(3), added->record().getActionData().ActionID);
         // The cell's own store at the grid place of its location was taken out again.
         QVERIFY(!manifestOnDisk().value("Actions").toObject().contains("-1,-1"));
         QVERIFY(manifestOnDisk().value("Actions").toObject().contains("0,0"));
@@ -545,8 +545,8 @@ private slots:
 
         const QList<KXActionCanvasLabel *> items = strip.getListLable();
         QCOMPARE(items.size(), 5);
-        const ActionData first = items.at(3)->getActionData();
-        const ActionData second = items.at(4)->getActionData();
+        const ActionData first = items.at(3)->record().getActionData();
+        const ActionData second = items.at(4)->record().getActionData();
         QCOMPARE(first.UUID, QString("com.brenwick.kexora.system.website"));
         QCOMPARE(second.UUID, QString("com.brenwick.kexora.system.multimedia"));
         QVERIFY(first.ActionID != item0 && !first.ActionID.isEmpty());
@@ -572,7 +572,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&strip));
         // Item 1 gets an image file in its second state only... which does not exist.
         KXActionCanvasLabel *item = strip.getListLable().at(1);
-        QJsonArray states = item->getActionData().States;
+        QJsonArray states = item->record().getActionData().States;
         QJsonObject state = states.at(1).toObject();
         state.insert("Image", "MISSINGFILE.png");
         states.replace(1, state);
@@ -595,7 +595,7 @@ private slots:
         chooseMenuEntry(2);
         QTest::mousePress(strip.getListLable().at(2), Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
         QCOMPARE(strip.getListLable().size(), 4);
-        const ActionData pasted = strip.getListLable().at(3)->getActionData();
+        const ActionData pasted = strip.getListLable().at(3)->record().getActionData();
         QCOMPARE(pasted.States.at(1).toObject().value("Image").toString(), QString("MISSINGFILE.png"));
         QCOMPARE(strip.getListLable().at(3)->width(), 58);
 

@@ -113,11 +113,11 @@ private slots:
 
         form.stepTimeField()->clear();
         QTest::keyClicks(form.stepTimeField(), "2500");
-        QCOMPARE(cell.getThisSettings().value("StepTime").toInt(), 2500);
+        QCOMPARE(cell.record().getThisSettings().value("StepTime").toInt(), 2500);
         QCOMPARE(FormTest::storedSettings().value("StepTime").toInt(), 2500);
         // A cleared field keeps the last value.
         form.stepTimeField()->clear();
-        QCOMPARE(cell.getThisSettings().value("StepTime").toInt(), 2500);
+        QCOMPARE(cell.record().getThisSettings().value("StepTime").toInt(), 2500);
     }
 
     void toggleShowsItsCurrentStep_data()

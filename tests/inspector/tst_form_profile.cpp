@@ -103,19 +103,19 @@ private slots:
         form.fill(&cell, -1);
 
         emit form.profileSelect()->sigIndexChanged(3);
-        QCOMPARE(cell.getActionProfileUUID(), mainIdWithoutSuffix());
+        QCOMPARE(cell.record().getActionProfileUUID(), mainIdWithoutSuffix());
         QVERIFY(form.showsPageRow());
         QCOMPARE(form.pageSelect()->text(), QStringLiteral("1"));
         // Showing the pages does not change the stored page.
-        QCOMPARE(cell.getPageIndex(), 2);
+        QCOMPARE(cell.record().getPageIndex(), 2);
 
         emit form.pageSelect()->sigIndexChanged(0);
-        QCOMPARE(cell.getPageIndex(), 1);
+        QCOMPARE(cell.record().getPageIndex(), 1);
         QCOMPARE(KXProfileManager::instance()->tmpPageIndexes, (QMap<QString, int>{{"1,2", 0}}));
         QCOMPARE(FormTest::storedSettings().value("PageIndex").toInt(), 1);
 
         emit form.profileSelect()->sigIndexChanged(0);
-        QCOMPARE(cell.getActionProfileUUID(), QStringLiteral("PreviousScene"));
+        QCOMPARE(cell.record().getActionProfileUUID(), QStringLiteral("PreviousScene"));
         QVERIFY(!form.showsPageRow());
         QCOMPARE(FormTest::storedSettings().value("ProfileUUID").toString(), QStringLiteral("PreviousScene"));
     }
@@ -159,7 +159,7 @@ private slots:
         QCOMPARE(form.pageSelect()->text(), QStringLiteral("2"));
         QSignalSpy edited(&form, &KXInspectorForm::settingsEdited);
         emit form.pageSelect()->sigIndexChanged(0);
-        QCOMPARE(cell.getPageIndex(), 1);
+        QCOMPARE(cell.record().getPageIndex(), 1);
         QCOMPARE(FormTest::storedSettings().value("PageIndex").toInt(), 1);
         QCOMPARE(KXProfileManager::instance()->tmpPageIndexes, (QMap<QString, int>{{"1,2", 0}}));
         QCOMPARE(edited.size(), 1);

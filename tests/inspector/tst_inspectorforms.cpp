@@ -45,7 +45,7 @@ QJsonObject entryOf(int index)
 
 QJsonObject hotkeyEntry(int code, const QStringList &fields = {})
 {
-    QJsonObject entry = KXActionCanvasLabel::emptyHotkeyEntry();
+    QJsonObject entry = KXCellRecord::emptyHotkeyEntry();
     entry.insert("VKeyCode", code);
     for (const QString &field : fields)
         entry.insert(field, true);

@@ -79,8 +79,8 @@ private slots:
         panel.showActionPropertyInspectorWidget(cell);
         QVERIFY(panel.webView());
         // The page's own reply, sent back over its own connection, lands in the key's settings.
-        QTRY_VERIFY_WITH_TIMEOUT(cell->getActionData().Settings.contains("reply"), 60000);
-        const QJsonObject settings = cell->getActionData().Settings;
+        QTRY_VERIFY_WITH_TIMEOUT(cell->record().getActionData().Settings.contains("reply"), 60000);
+        const QJsonObject settings = cell->record().getActionData().Settings;
         QCOMPARE(settings.value("greeting").toString(), QString("it's \"here\" \\o/"));
         QCOMPARE(settings.value("reply").toString(), QString("it's \"here\" \\o/ back"));
         QCOMPARE(settings.value("sawAction").toString(), kGreet);

@@ -51,7 +51,7 @@ inline std::unique_ptr<KXActionCanvasLabel> multiActionCell(KXDevice *device, co
     record.Controller = controller;
     record.States = QJsonArray{QJsonObject{{"Image", ""}}};
     cell->setActionData(record, false);
-    cell->setMultiActionData(steps);
+    cell->record().setMultiActionData(steps);
     return cell;
 }
 

@@ -106,7 +106,7 @@ private slots:
         KXActionCanvasLabel *key = cellAt(3);
         auto routine = catalogueDrag(QJsonObject{{"UUID", kRoutine}, {"Name", "Multi Action"}});
         QVERIFY(drop(key, routine.get(), QPoint(5, 5)));
-        QCOMPARE(key->getThisActionUUID(), kRoutine);
+        QCOMPARE(key->record().getThisActionUUID(), kRoutine);
 
         // A double click opens the editor in the canvas's place.
         KXMultiActionConfigWidget *editor = window->multiActionEditor();

@@ -263,7 +263,7 @@ private slots:
             QJsonObject{{"UUID", kHotkey}, {"Name", "Hotkey"},
                         {"States", QJsonArray{QJsonObject{{"Image", "hotkey"}, {"Name", "Hotkey"}}}}}));
         dropOn(list->viewport(), drag.get(), QPoint(10, 350));
-        const QJsonArray steps = cell->getMultiActionData();
+        const QJsonArray steps = cell->record().getMultiActionData();
         QCOMPARE(steps.size(), 1);
         QCOMPARE(steps.at(0).toObject().value("States").toArray().at(0).toObject(), firstState);
     }
@@ -355,7 +355,7 @@ private slots:
         QCOMPARE(rowTexts(*list).size(), 5);
         QCOMPARE(list->currentRow(), 3);
         QCOMPARE(cell->record().getMultiActionItemIndex(), 3);
-        QCOMPARE(cell->getMultiActionItemData(cell->record().getMultiActionItemIndex()).value("Name").toString(), QStringLiteral("c"));
+        QCOMPARE(cell->record().getMultiActionItemData(cell->record().getMultiActionItemIndex()).value("Name").toString(), QStringLiteral("c"));
 
         // Without a current row the step goes to the end and becomes current; every paste has an
         // id of its own.

@@ -181,7 +181,7 @@ private slots:
             QVERIFY(enter.isAccepted());
             QDropEvent drop(QPointF(40, 40), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(key, &drop);
-            QCOMPARE(key->getActionData().UUID, QStringLiteral("com.brenwick.kexora.system.open"));
+            QCOMPARE(key->record().getActionData().UUID, QStringLiteral("com.brenwick.kexora.system.open"));
         } else if (change == "state") {
             key->record().setState(0);
         } else if (change == "settings") {

@@ -181,7 +181,7 @@ private slots:
             told(QStringLiteral("willDisappear")),
         }), {{QStringLiteral("delete"), [&] { cell->deleteAction(); }}});
         QVERIFY2(run.passed(), qPrintable(run.transcript()));
-        QVERIFY(cell->getActionData().UUID.isEmpty());
+        QVERIFY(cell->record().getActionData().UUID.isEmpty());
     }
 
     // The items of a multi-action appear to their plugin with their own contexts and titles;

@@ -137,10 +137,10 @@ private slots:
         }));
         QVERIFY2(run.passed(), qPrintable(run.transcript()));
         waitForClose(closed);
-        QCOMPARE(cells.at(0)->getTmpDisplayString(), QStringLiteral("Hello"));
-        QCOMPARE(cells.at(0)->getActionData().Settings, (QJsonObject{{QStringLiteral("volume"), 7}}));
-        QCOMPARE(cells.at(1)->getTmpDisplayString(), QString());
-        QCOMPARE(cells.at(1)->getActionData().Settings, QJsonObject());
+        QCOMPARE(cells.at(0)->record().getTmpDisplayString(), QStringLiteral("Hello"));
+        QCOMPARE(cells.at(0)->record().getActionData().Settings, (QJsonObject{{QStringLiteral("volume"), 7}}));
+        QCOMPARE(cells.at(1)->record().getTmpDisplayString(), QString());
+        QCOMPARE(cells.at(1)->record().getActionData().Settings, QJsonObject());
         QCOMPARE(log.lines(QtWarningMsg).filter(QStringLiteral("names an action of another plugin")).size(), 3);
         // The plugin whose connection closed is stopped, to be started again under a new UUID.
         QTRY_COMPARE(stage.manager->getPluginCode(alpha).folderName, QString());
@@ -295,7 +295,7 @@ private slots:
         }));
         QVERIFY2(run.passed(), qPrintable(run.transcript()));
         QCOMPARE(registered.count(), 0);
-        QCOMPARE(cells.at(0)->getTmpDisplayString(), QString());
+        QCOMPARE(cells.at(0)->record().getTmpDisplayString(), QString());
         QVERIFY2(!log.lines(QtWarningMsg).filter(logged).isEmpty(), qPrintable(log.lines().join('\n')));
     }
 
@@ -338,7 +338,7 @@ private slots:
                     {QStringLiteral("payload"), QJsonObject{{QStringLiteral("settings"), QJsonObject()}}}}),
         }));
         QVERIFY2(run.passed(), qPrintable(run.transcript()));
-        QCOMPARE(cells.at(0)->getTmpDisplayString(), QString());
+        QCOMPARE(cells.at(0)->record().getTmpDisplayString(), QString());
         QCOMPARE(log.lines(QtWarningMsg).filter(QStringLiteral("unregistered connection")).size(), 1);
     }
 
@@ -365,9 +365,9 @@ private slots:
         waitForClose(closed);
         QTRY_COMPARE_WITH_TIMEOUT(relay.passedOn, int(relay.heard.size()), 30000);
         QCOMPARE(relay.argumentsOf(QStringLiteral("setTitle")).size(), 2);
-        QCOMPARE(cells.at(0)->getTmpDisplayString(), QStringLiteral("Mine"));
-        QCOMPARE(cells.at(1)->getTmpDisplayString(), QString());
-        QCOMPARE(cells.at(1)->getActionData().Settings, QJsonObject());
+        QCOMPARE(cells.at(0)->record().getTmpDisplayString(), QStringLiteral("Mine"));
+        QCOMPARE(cells.at(1)->record().getTmpDisplayString(), QString());
+        QCOMPARE(cells.at(1)->record().getActionData().Settings, QJsonObject());
         QCOMPARE(log.lines(QtWarningMsg).filter(QStringLiteral("names an action of another plugin")).size(), 2);
     }
 
@@ -662,7 +662,7 @@ private slots:
         QVERIFY2(run.passed(), qPrintable(run.transcript()));
         waitForClose(closed);
         QCOMPARE(registered.count(), 1);
-        QCOMPARE(cells.at(2)->getActionData().Settings, QJsonObject());
+        QCOMPARE(cells.at(2)->record().getActionData().Settings, QJsonObject());
         QCOMPARE(log.lines(QtWarningMsg).filter(QStringLiteral("an inspector names a cell it is not bound to")).size(), 1);
         // A closed inspector leaves the registry at once.
         QCOMPARE(stage.manager->getPluginCode(inspector).uuid, QString());

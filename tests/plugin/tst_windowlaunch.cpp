@@ -104,9 +104,9 @@ private slots:
         KXActionCanvasLabel *titled = cellAt(0, 0);
         KXActionCanvasLabel *empty = cellAt(1, 0);
         QVERIFY(titled && empty);
-        QCOMPARE(titled->getThisActionUUID(), kTitleAction);
+        QCOMPARE(titled->record().getThisActionUUID(), kTitleAction);
 
-        QTRY_COMPARE_WITH_TIMEOUT(titled->getTmpDisplayString(), QStringLiteral("Node says hi"), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(titled->record().getTmpDisplayString(), QStringLiteral("Node says hi"), 30000);
         QVERIFY(manager->getPluginCode(started.first().uuid).connected);
         // The keypad shows the title: the key is bright where the empty key beside it is not.
         QTRY_VERIFY_WITH_TIMEOUT(brightPixels(pad->keyImage(titled->record().getLocation()))
@@ -117,7 +117,7 @@ private slots:
         const QImage before = pad->keyImage(titled->record().getLocation());
         QString error;
         QVERIFY2(pad->pressKey(pad->keyCodeForLocation(titled->record().getLocation()), &error), qPrintable(error));
-        QTRY_COMPARE_WITH_TIMEOUT(titled->getTmpDisplayString(), QStringLiteral("Pressed"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(titled->record().getTmpDisplayString(), QStringLiteral("Pressed"), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(pad->keyImage(titled->record().getLocation()) != before, 10000);
         QVERIFY2(pad->releaseKey(pad->keyCodeForLocation(titled->record().getLocation()), &error), qPrintable(error));
     }

@@ -63,7 +63,7 @@ class TestWindowPlugins : public QObject
         if (!view)
             return nullptr;
         for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
-            if (cell->getThisActionUUID() == actionUUID)
+            if (cell->record().getThisActionUUID() == actionUUID)
                 return cell;
         }
         return nullptr;
@@ -179,11 +179,11 @@ private slots:
         QVERIFY2(run.passed(), qPrintable(run.transcript()));
         QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 30000);
 
-        QCOMPARE(own->getTmpDisplayString(), QStringLiteral("Hello"));
-        QCOMPARE(own->getActionData().Settings, ownSettings);
+        QCOMPARE(own->record().getTmpDisplayString(), QStringLiteral("Hello"));
+        QCOMPARE(own->record().getActionData().Settings, ownSettings);
         QCOMPARE(storedAction(QStringLiteral("0,0")).value(QStringLiteral("Settings")).toObject(), ownSettings);
-        QCOMPARE(foreign->getTmpDisplayString(), QString());
-        QCOMPARE(foreign->getActionData().Settings, (QJsonObject{{QStringLiteral("mine"), true}}));
+        QCOMPARE(foreign->record().getTmpDisplayString(), QString());
+        QCOMPARE(foreign->record().getActionData().Settings, (QJsonObject{{QStringLiteral("mine"), true}}));
         QCOMPARE(storedAction(QStringLiteral("1,0")).value(QStringLiteral("Settings")).toObject(),
                  (QJsonObject{{QStringLiteral("mine"), true}}));
         QCOMPARE(log.lines(QtWarningMsg).filter(QStringLiteral("names an action of another plugin")).size(), 3);
@@ -205,7 +205,7 @@ private slots:
         // The window's own built-in plugins may register meanwhile; the unissued UUID never does.
         for (const QList<QVariant> &registration : registered)
             QVERIFY(registration.first().toString() != QLatin1String("0123456789ABCDEF0123456789ABCDEF"));
-        QCOMPARE(cellWith(kCount)->getTmpDisplayString(), QString());
+        QCOMPARE(cellWith(kCount)->record().getTmpDisplayString(), QString());
     }
 
     // The window's end takes the plugin system with it, and nothing is left pointing at it.

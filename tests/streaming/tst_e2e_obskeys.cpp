@@ -280,7 +280,7 @@ private slots:
         QTRY_COMPARE(storedScene(secondPage), QStringLiteral("Guests"));
         QTRY_COMPARE(storedScene(mainPath()), QStringLiteral("Guests"));
         // The step of the multi-action on screen changes in the key and stays changed on disk.
-        QTRY_COMPARE(stepScene(QJsonObject{{"Actions", cellAt(0, 1)->getActionData().Actions}}), QStringLiteral("Guests"));
+        QTRY_COMPARE(stepScene(QJsonObject{{"Actions", cellAt(0, 1)->record().getActionData().Actions}}), QStringLiteral("Guests"));
         QCOMPARE(stepScene(QJsonDocument::fromJson(KXTest::readFile(mainPath() + "/manifest.json"))
                                .object().value("Actions").toObject().value("0,1").toObject()),
                  QStringLiteral("Guests"));

@@ -386,7 +386,7 @@ void pressMeasures(KXVirtualDevice &pad, KXActionCanvasLabel *pluginCell, KXActi
                                     QStringLiteral("n/a (no keyDown reached the plugin)")));
 
     std::vector<double> pressMs, pressSeenMs;
-    if (builtIn && !builtIn->getThisActionUUID().isEmpty()) {
+    if (builtIn && !builtIn->record().getThisActionUUID().isEmpty()) {
         const int key = builtIn->record().getLocation();
         const int code = pad.keyCodeForLocation(key);
         for (int i = 0; i < pressRounds && code >= 0; ++i) {
@@ -564,7 +564,7 @@ int main(int argc, char **argv)
     KXActionCanvasLabel *cell = nullptr;
     const bool titled = waitFor([&] {
         cell = cellAt(*window, kModel, kSerial, 0, 0);
-        return cell && cell->getTmpDisplayString() == QLatin1String("Node says hi") && pad->isOpen()
+        return cell && cell->record().getTmpDisplayString() == QLatin1String("Node says hi") && pad->isOpen()
                && !pad->keyImage(cell->record().getLocation()).isNull();
     }, 60000);
     const double coldStartMs = double(clock.nsecsElapsed()) / 1e6;
@@ -659,11 +659,11 @@ int main(int argc, char **argv)
         KXActionCanvasLabel *pluginCell = nullptr;
         waitFor([&] {
             pluginCell = cellAt(*window, entry.model, entry.serial, pluginPlace.at(0).toInt(), pluginPlace.at(1).toInt());
-            return other && other->isOpen() && pluginCell && !pluginCell->getThisActionUUID().isEmpty();
+            return other && other->isOpen() && pluginCell && !pluginCell->record().getThisActionUUID().isEmpty();
         }, 20000);
         KXActionCanvasLabel *builtInCell =
             cellAt(*window, entry.model, entry.serial, builtInPlace.at(0).toInt(), builtInPlace.at(1).toInt());
-        if (!other || !pluginCell || pluginCell->getThisActionUUID().isEmpty()) {
+        if (!other || !pluginCell || pluginCell->record().getThisActionUUID().isEmpty()) {
             measures.push_back(timeMeasure(QStringLiteral("key press to keyDown, %1").arg(entry.model), {}, 0,
                                            QStringLiteral("n/a (the keypad or its page did not open)")));
             continue;

@@ -36,7 +36,7 @@ void store(KXActionCanvasLabel *cell, const QJsonObject &settings, bool replaceR
     cell->record().setSettings(settings);
     if (replaceRecord) {
         if (KXProfileManager *profiles = KXProfileManager::instance())
-            profiles->tmpActionSettings = {{cell->getActionData().coordinates, cell->getSettings()}};
+            profiles->tmpActionSettings = {{cell->record().getActionData().coordinates, cell->getSettings()}};
     }
 }
 

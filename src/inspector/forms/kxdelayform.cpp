@@ -40,7 +40,7 @@ void KXDelayForm::fill(KXActionCanvasLabel *cell, int itemIndex)
         const QJsonValue value = settings.value(QLatin1String("delay"));
         const double number = value.toDouble(-1);
         delay = value.isDouble() && number == double(int(number)) ? int(number) : defaultDelay;
-    } else if (itemIndex >= 0 && itemIndex < cell->getActionData().Actions.size()) {
+    } else if (itemIndex >= 0 && itemIndex < cell->record().getActionData().Actions.size()) {
         settings.insert(QStringLiteral("delay"), defaultDelay);
         cell->record().setMultiActionItemSettingsData(settings, itemIndex);
     }

@@ -53,7 +53,7 @@ void rememberEditedSettings(KXActionCanvasLabel *cell, const QJsonObject &settin
     if (!cell)
         return;
     QMap<QString, QJsonObject> record;
-    record.insert(cell->getActionData().coordinates, settings);
+    record.insert(cell->record().getActionData().coordinates, settings);
     KXProfileManager::instance()->tmpActionSettings = record;
 }
 

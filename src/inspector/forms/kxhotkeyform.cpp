@@ -36,8 +36,8 @@ const QString plainHotkey = QStringLiteral("com.brenwick.kexora.system.hotkey");
 // The hotkey record with three entries, stored ones in place of blanks.
 QJsonArray workingEntries(const QJsonObject &settings)
 {
-    QJsonArray entries{KXActionCanvasLabel::emptyHotkeyEntry(), KXActionCanvasLabel::emptyHotkeyEntry(),
-                       KXActionCanvasLabel::emptyHotkeyEntry()};
+    QJsonArray entries{KXCellRecord::emptyHotkeyEntry(), KXCellRecord::emptyHotkeyEntry(),
+                       KXCellRecord::emptyHotkeyEntry()};
     const QJsonArray stored = settings.value(QLatin1String("Hotkeys")).toArray();
     for (int i = 0; i < 3 && i < stored.size(); ++i) {
         if (stored.at(i).isObject())
@@ -93,7 +93,7 @@ bool KXHotkeyFormBase::isKnobCell() const
 
 bool KXHotkeyFormBase::refusesFunctionKeys() const
 {
-    return editedCell() && editedCell()->getActionUUID() == superHotkey;
+    return editedCell() && editedCell()->record().getActionUUID() == superHotkey;
 }
 
 int KXHotkeyFormBase::entryIndexOf(int row) const
@@ -125,7 +125,7 @@ void KXHotkeyFormBase::addRow(int row, ListenHotKeyInputButton *captureButton, H
 void KXHotkeyFormBase::showEntry(ListenHotKeyInputButton *button, int entry) const
 {
     KXActionCanvasLabel *cell = editedCell();
-    button->setDisplayText(shownCombination(cell ? cell->getHotkeyActionDisplayString(entry) : QStringList()));
+    button->setDisplayText(shownCombination(cell ? cell->record().getHotkeyActionDisplayString(entry) : QStringList()));
 }
 
 void KXHotkeyFormBase::startCapture(int row)
@@ -139,7 +139,7 @@ void KXHotkeyFormBase::startCapture(int row)
     m_captureCell = cell;
     m_captureEntry = entryIndexOf(row);
     if (cell)
-        cell->resetHotkeyActionSettings(m_captureEntry);
+        cell->record().resetHotkeyActionSettings(m_captureEntry);
 }
 
 void KXHotkeyFormBase::storeCaptured(const QStringList &modifierNames, int keyCode)
@@ -180,10 +180,10 @@ void KXHotkeyFormBase::pickFromMenu(int row, const QList<QString> &names)
     const Row *shown = rowOf(isKnobCell() ? row : (qobject_cast<KXHotkeySwitchForm *>(this) ? row : 2));
     if (shown)
         shown->captureButton->setDisplayText(HotkeySelectButton::shownKeyNames(names).join(QLatin1Char('+')));
-    if (cell->getHotkeyActionCode(QStringLiteral("VKeyCode"), entryIndex) == code)
+    if (cell->record().getHotkeyActionCode(QStringLiteral("VKeyCode"), entryIndex) == code)
         return;
 
-    QJsonObject entry = KXActionCanvasLabel::emptyHotkeyEntry();
+    QJsonObject entry = KXCellRecord::emptyHotkeyEntry();
     if (names.size() >= 2) {
         for (const QString &name : names) {
             const QString field = modifierFieldOfName(name);
@@ -362,7 +362,7 @@ void KXHotkeyForm::fill(KXActionCanvasLabel *cell, int itemIndex)
 
 void KXHotkeyForm::fillCell(KXActionCanvasLabel *cell)
 {
-    const QString uuid = cell->getActionUUID();
+    const QString uuid = cell->record().getActionUUID();
     QJsonObject settings = cell->getSettings();
     const QSignalBlocker groupBlocker(m_clickModeGroup);
     if (!isKnobCell()) {
@@ -400,7 +400,7 @@ void KXHotkeyForm::fillCell(KXActionCanvasLabel *cell)
 void KXHotkeyForm::fillItem(KXActionCanvasLabel *cell, int itemIndex)
 {
     Q_UNUSED(itemIndex)
-    const QString uuid = cell->getActionUUID();
+    const QString uuid = cell->record().getActionUUID();
     const QSignalBlocker groupBlocker(m_clickModeGroup);
     const QSignalBlocker countBlocker(m_executionCount);
     m_captureButtons[2]->show();
@@ -440,7 +440,7 @@ void KXHotkeyForm::fillItem(KXActionCanvasLabel *cell, int itemIndex)
         remark->show();
     m_captions[2]->setText(text("Press_", QStringLiteral("按下：")));
     fillRemarks(cell->getSettings());
-    if (cell->getThisActionUUID() == InspectorRules::builtIn("system.KnobOperatingGroup")) {
+    if (cell->record().getThisActionUUID() == InspectorRules::builtIn("system.KnobOperatingGroup")) {
         // A press of a knob operating group moves to its next step; it has no hotkey of its own.
         m_knobGroupTip->show();
         m_captureButtons[2]->hide();

@@ -222,12 +222,12 @@ void KXMultiActionForm::writeInt(const char *key, int value)
 
 void KXMultiActionForm::showCount(KXActionCanvasLabel *cell)
 {
-    m_count->setText(KXFormSupport::text("ActionCount", "%1 个项目").arg(cell->getMultiActionData().size()));
+    m_count->setText(KXFormSupport::text("ActionCount", "%1 个项目").arg(cell->record().getMultiActionData().size()));
 }
 
 void KXMultiActionForm::fillLoop(KXActionCanvasLabel *cell, bool showSelector)
 {
-    int loop = cell->getmultiactionCycleIndex();
+    int loop = cell->record().getmultiactionCycleIndex();
     if (loop < 0) {
         writeInt("enablingCycle", 0);
         loop = 0;
@@ -241,7 +241,7 @@ void KXMultiActionForm::fillLoop(KXActionCanvasLabel *cell, bool showSelector)
         m_loopRow->show();
     }
 
-    const int mode = cell->getmultiactionCycleModeIndex();
+    const int mode = cell->record().getmultiactionCycleModeIndex();
     if (mode < 0) {
         writeInt("cycleMode", 0);
         m_modePress->setChecked(true);
@@ -251,14 +251,14 @@ void KXMultiActionForm::fillLoop(KXActionCanvasLabel *cell, bool showSelector)
         m_modeRelease->setChecked(true);
     }
 
-    int number = cell->getmultiactionCycleNumberIndex();
+    int number = cell->record().getmultiactionCycleNumberIndex();
     if (number < 0) {
         writeInt("cycleNumber", 1);
         number = 1;
     }
     m_cycleNumber->setText(QString::number(number));
 
-    int delay = cell->getmultiactionCycleDelayIndex();
+    int delay = cell->record().getmultiactionCycleDelayIndex();
     if (delay < 0) {
         writeInt("cycleDelay", 0);
         delay = 0;
@@ -269,7 +269,7 @@ void KXMultiActionForm::fillLoop(KXActionCanvasLabel *cell, bool showSelector)
 void KXMultiActionForm::fill(KXActionCanvasLabel *cell, int itemIndex)
 {
     bind(cell, itemIndex);
-    const QString uuid = cell->getActionUUID();
+    const QString uuid = cell->record().getActionUUID();
     m_loopGroup->hide();
     m_contents->hide();
     m_triggerTip->hide();
@@ -283,12 +283,12 @@ void KXMultiActionForm::fill(KXActionCanvasLabel *cell, int itemIndex)
         m_loopGroup->show();
         m_currentStep->hide();
     } else if (uuid == kCarousel) {
-        m_stepTime->setText(QString::number(cell->getThisSettings().value(QStringLiteral("StepTime")).toInt(1500)));
+        m_stepTime->setText(QString::number(cell->record().getThisSettings().value(QStringLiteral("StepTime")).toInt(1500)));
         m_contents->show();
     } else if (uuid == kToggle) {
         emit m_loop->sigIndexChanged(0);
         m_loopRow->hide();
-        const int step = cell->getThisSettings().value(QStringLiteral("Index")).toInt(0);
+        const int step = cell->record().getThisSettings().value(QStringLiteral("Index")).toInt(0);
         m_currentStep->setText(KXFormSupport::text("CurrentStepBy", "当前执行：%1步").arg(qMax(step, 0)));
         m_currentStep->show();
         m_loopGroup->show();
@@ -315,7 +315,7 @@ void KXMultiActionForm::showMultiActionConfigWidget(KXActionCanvasLabel *cell)
     showCount(cell);
     fillLoop(cell, false);
     m_contents->show();
-    m_loopGroup->setVisible(cell->getActionUUID() == kRandom);
+    m_loopGroup->setVisible(cell->record().getActionUUID() == kRandom);
 }
 
 void KXMultiActionForm::onLoopChanged(int index)
@@ -356,7 +356,7 @@ void KXMultiActionForm::onStepTimeChanged()
     if (!ok || value < 1)
         return;
     // The carousel's own settings, never an item's.
-    QJsonObject settings = cell->getThisSettings();
+    QJsonObject settings = cell->record().getThisSettings();
     if (settings.value(QStringLiteral("StepTime")) == QJsonValue(value))
         return;
     settings.insert(QStringLiteral("StepTime"), value);
@@ -380,9 +380,9 @@ void KXMultiActionForm::showDirWidget()
     KXActionCanvasLabel *cell = editedCell();
     if (!cell)
         return;
-    const QString uuid = cell->getThisActionUUID();
+    const QString uuid = cell->record().getThisActionUUID();
     if (uuid == kFolder) {
-        emit cell->doubleClickedFolderAction(cell->getActionData(), false);
+        emit cell->doubleClickedFolderAction(cell->record().getActionData(), false);
         emit cell->sigShowSelectActionTipsWidget();
     } else if (uuid == kRoutine || uuid == kRandom) {
         emit cell->doubleClickedMultiAction(cell);

@@ -70,10 +70,10 @@ KXNetworkActionForm::KXNetworkActionForm(QWidget *parent)
 void KXNetworkActionForm::fill(KXActionCanvasLabel *cell, int itemIndex)
 {
     bind(cell, itemIndex);
-    m_address->setText(cell->getNetworkIPAddress());
-    m_port->setText(cell->getNetworkPort());
+    m_address->setText(cell->record().getNetworkIPAddress());
+    m_port->setText(cell->record().getNetworkPort());
     // Setting the data runs the change handler, which stores a packet cut to the limit.
-    m_data->setPlainText(cell->getNetworkPacket());
+    m_data->setPlainText(cell->record().getNetworkPacket());
     m_counter->setText(QStringLiteral("%1 / %2").arg(m_data->toPlainText().size()).arg(kMaxDataLength));
 }
 

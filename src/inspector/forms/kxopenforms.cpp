@@ -124,10 +124,10 @@ void KXPathForm::takePath()
     if (!cell)
         return;
     const QString path = m_path->toPlainText();
-    if (path == cell->getOpenActionUrl())
+    if (path == cell->record().getOpenActionUrl())
         return;
-    const FileInformation information = cell->getFileInformation(path);
-    cell->setFileInformation(information);
+    const FileInformation information = cell->record().getFileInformation(path);
+    cell->record().setFileInformation(information);
     Utilities::saveOpenFilePath(information.folderPath);
     QString image = QStringLiteral("Images/btn_launch");
     if (!information.icon.isNull()) {
@@ -185,7 +185,7 @@ KXOpenForm::KXOpenForm(QWidget *parent)
     });
     connect(m_arguments, &QLineEdit::textEdited, this, [this](const QString &value) {
         KXActionCanvasLabel *cell = editedCell();
-        if (cell && value != cell->getOpenActionArguments()
+        if (cell && value != cell->record().getOpenActionArguments()
             && InspectorForm::storeValue(cell, QStringLiteral("appArguments"), value, true))
             emit settingsEdited();
     });
@@ -201,8 +201,8 @@ void KXOpenForm::fill(KXActionCanvasLabel *cell, int itemIndex)
     if (!cell)
         return;
     const QJsonObject settings = cell->getSettings();
-    fillPath(cell->getOpenActionUrl());
-    m_arguments->setText(cell->getOpenActionArguments());
+    fillPath(cell->record().getOpenActionUrl());
+    m_arguments->setText(cell->record().getOpenActionArguments());
     const QSignalBlocker blocker(m_openOrShow);
     m_openOrShow->setChecked(settings.value(QLatin1String("openShowState")).toBool(false));
 }
@@ -247,7 +247,7 @@ void KXCloseForm::fill(KXActionCanvasLabel *cell, int itemIndex)
     bind(cell, itemIndex);
     if (!cell)
         return;
-    fillPath(cell->getCloseActionUrl());
+    fillPath(cell->record().getCloseActionUrl());
     const QSignalBlocker blocker(m_forceQuit);
     m_forceQuit->setChecked(cell->getSettings().value(QLatin1String("forceOut")).toBool(false));
 }

@@ -196,9 +196,9 @@ void KXProfileSwitchForm::fill(KXActionCanvasLabel *cell, int itemIndex)
     bind(cell, itemIndex);
     // The stored values: the cell's own, or the selected step's.
     QJsonObject settings = cell->getSettings();
-    int pageIndex = cell->getPageIndex();
+    int pageIndex = cell->record().getPageIndex();
     if (itemIndex >= 0) {
-        if (itemIndex < cell->getMultiActionData().size()) {
+        if (itemIndex < cell->record().getMultiActionData().size()) {
             settings = cell->record().getMultiActionItemSettingsData(itemIndex);
             const QJsonValue page = settings.value(QStringLiteral("PageIndex"));
             pageIndex = page.isDouble() ? page.toInt() : 1;
@@ -209,7 +209,7 @@ void KXProfileSwitchForm::fill(KXActionCanvasLabel *cell, int itemIndex)
     }
     const QString storedDevice = settings.value(QStringLiteral("deviceUUID")).toString();
     const QString storedSerial = settings.value(QStringLiteral("serialNumber")).toString();
-    const QString profileId = cell->getActionProfileUUID();
+    const QString profileId = cell->record().getActionProfileUUID();
 
     m_device->clearItems();
     m_device->addItem(QStringLiteral("default"), QString());
@@ -289,13 +289,13 @@ void KXProfileSwitchForm::onSwitchProfileItemChanged(int index)
         return;
     QString id = m_profile->getItemIndexUUID().value(index);
     id.remove(kSuffix);
-    cell->setActionProfileUUID(id);
+    cell->record().setActionProfileUUID(id);
     emit settingsEdited();
     if (index <= 1) {
         setPageRowVisible(false);
         return;
     }
-    const QString stored = cell->getActionProfileUUID();
+    const QString stored = cell->record().getActionProfileUUID();
     const int deviceIndex = m_device->getDefaultItemIndex();
     const QList<ProfileInformation> profiles =
         panelProfiles(m_device->getItemIndexUUID().value(deviceIndex), m_device->getHIddenItem(deviceIndex));
@@ -327,8 +327,8 @@ void KXProfileSwitchForm::onPageIndexChanged(int index)
         cell->record().setSettings(settings);
         return;
     }
-    cell->setPageIndex(index + 1);
-    KXProfileManager::instance()->tmpPageIndexes = QMap<QString, int>{{cell->getActionData().coordinates, index}};
+    cell->record().setPageIndex(index + 1);
+    KXProfileManager::instance()->tmpPageIndexes = QMap<QString, int>{{cell->record().getActionData().coordinates, index}};
     emit settingsEdited();
 }
 
@@ -376,10 +376,10 @@ void KXPageGotoForm::onPageIndexChanged(int index)
         cell->record().setSettings(settings);
         return;
     }
-    cell->setPageIndex(index + 1);
+    cell->record().setPageIndex(index + 1);
     // The key shows its target page: the cached pictures are stale.
     cell->clearPageGotoAtionImages();
-    KXProfileManager::instance()->tmpPageIndexes = QMap<QString, int>{{cell->getActionData().coordinates, index}};
+    KXProfileManager::instance()->tmpPageIndexes = QMap<QString, int>{{cell->record().getActionData().coordinates, index}};
     emit settingsEdited();
 }
 
@@ -406,7 +406,7 @@ KXFolderForm::KXFolderForm(QWidget *parent)
         KXActionCanvasLabel *cell = editedCell();
         if (!cell)
             return;
-        emit cell->doubleClickedFolderAction(cell->getActionData(), false);
+        emit cell->doubleClickedFolderAction(cell->record().getActionData(), false);
         emit cell->sigShowSelectActionTipsWidget();
     });
 }
@@ -429,7 +429,7 @@ int KXFolderForm::actionCount(const QString &childProfileUUID)
 void KXFolderForm::fill(KXActionCanvasLabel *cell, int itemIndex)
 {
     bind(cell, itemIndex);
-    m_count->setText(KXFormSupport::text("ActionCount", "%1 个项目").arg(actionCount(cell->getActionProfileUUID())));
+    m_count->setText(KXFormSupport::text("ActionCount", "%1 个项目").arg(actionCount(cell->record().getActionProfileUUID())));
 }
 
 QString KXFolderForm::countText() const

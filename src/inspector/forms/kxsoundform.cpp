@@ -111,8 +111,8 @@ void KXSoundForm::selectAudioFile()
     if (file.isEmpty() || !cell)
         return;
     stopSound();
-    const FileInformation information = cell->getFileInformation(file);
-    cell->setFileInformation(information);
+    const FileInformation information = cell->record().getFileInformation(file);
+    cell->record().setFileInformation(information);
     Utilities::saveSelectAudioFilePath(information.folderPath);
     cell->record().setTitle(information.name);
     {
@@ -131,11 +131,11 @@ void KXSoundForm::takePath()
     if (!cell)
         return;
     const QString path = m_file->toPlainText();
-    if (path == cell->getSoundboardActionFileUrl())
+    if (path == cell->record().getSoundboardActionFileUrl())
         return;
     stopSound();
-    const FileInformation information = cell->getFileInformation(path);
-    cell->setFileInformation(information);
+    const FileInformation information = cell->record().getFileInformation(path);
+    cell->record().setFileInformation(information);
     Utilities::saveOpenFilePath(information.folderPath);
     cell->record().setTitle(information.name);
     InspectorForm::storeValue(cell, QStringLiteral("path"), path, false);
@@ -148,7 +148,7 @@ void KXSoundForm::audioPlayTypeChanged(int actionType)
     if (!cell)
         return;
     stopSound();
-    if (actionType != cell->getSoundboardActionType()
+    if (actionType != cell->record().getSoundboardActionType()
         && InspectorForm::storeValue(cell, QStringLiteral("actionType"), actionType, true))
         emit settingsEdited();
 }
@@ -159,7 +159,7 @@ void KXSoundForm::volumeChanged(int value)
     if (!cell)
         return;
     emit cell->sigAdjustAudioPlayVolume(cell, cell->record().getActionID(), double(value) / m_volume->maximum());
-    if (value != cell->getSoundboardActionVolume())
+    if (value != cell->record().getSoundboardActionVolume())
         InspectorForm::storeValue(cell, QStringLiteral("volume"), value, true);
 }
 
@@ -169,7 +169,7 @@ void KXSoundForm::audioOutputDeviceChanged(const QAudioDevice &device)
     if (!cell)
         return;
     stopSound();
-    if (device.description() != cell->getSoundboardActionOutputType())
+    if (device.description() != cell->record().getSoundboardActionOutputType())
         InspectorForm::storeValue(cell, QStringLiteral("outputType"), device.description(), true);
 }
 
@@ -194,8 +194,8 @@ void KXSoundForm::fill(KXActionCanvasLabel *cell, int itemIndex)
     const QSignalBlocker typeBlocker(m_playType);
     const QSignalBlocker volumeBlocker(m_volume);
     const QSignalBlocker outputBlocker(m_output);
-    m_file->setPlainText(cell->getSoundboardActionFileUrl());
-    m_playType->setCurrentIndex(cell->getSoundboardActionType());
-    m_volume->setValue(cell->getSoundboardActionVolume());
-    m_output->setCurrentDevice(cell->getSoundboardActionOutputType());
+    m_file->setPlainText(cell->record().getSoundboardActionFileUrl());
+    m_playType->setCurrentIndex(cell->record().getSoundboardActionType());
+    m_volume->setValue(cell->record().getSoundboardActionVolume());
+    m_output->setCurrentDevice(cell->record().getSoundboardActionOutputType());
 }

@@ -35,14 +35,14 @@ void connectOptions(KXInspectorForm *form, QCheckBox *enter, QCheckBox *copyAndP
     QObject::connect(enter, &QCheckBox::stateChanged, form, [form](int state) {
         KXActionCanvasLabel *cell = form->editedCell();
         const bool value = state != Qt::Unchecked;
-        if (cell && value != cell->getTextActionIsSendingEnter()
+        if (cell && value != cell->record().getTextActionIsSendingEnter()
             && InspectorForm::storeValue(cell, QStringLiteral("isSendingEnter"), value, true))
             emit form->settingsEdited();
     });
     QObject::connect(copyAndPaste, &QCheckBox::stateChanged, form, [form](int state) {
         KXActionCanvasLabel *cell = form->editedCell();
         const bool value = state != Qt::Unchecked;
-        if (cell && value != cell->getTextActionUseCopyAndPaste()
+        if (cell && value != cell->record().getTextActionUseCopyAndPaste()
             && InspectorForm::storeValue(cell, QStringLiteral("useCopyAndPaste"), value, true))
             emit form->settingsEdited();
     });
@@ -52,8 +52,8 @@ void fillOptions(KXActionCanvasLabel *cell, QCheckBox *enter, QCheckBox *copyAnd
 {
     const QSignalBlocker enterBlocker(enter);
     const QSignalBlocker pasteBlocker(copyAndPaste);
-    enter->setChecked(cell->getTextActionIsSendingEnter());
-    copyAndPaste->setChecked(cell->getTextActionUseCopyAndPaste());
+    enter->setChecked(cell->record().getTextActionIsSendingEnter());
+    copyAndPaste->setChecked(cell->record().getTextActionUseCopyAndPaste());
 }
 
 } // namespace
@@ -127,7 +127,7 @@ void KXTextForm::textEdited()
         return;
     const QString kept = limitedText(m_text->toPlainText());
     showCount(kept.size());
-    if (kept != cell->getTextActionText()
+    if (kept != cell->record().getTextActionText()
         && InspectorForm::storeValue(cell, QStringLiteral("pastedText"), kept, true))
         emit settingsEdited();
 }
@@ -140,7 +140,7 @@ void KXTextForm::fill(KXActionCanvasLabel *cell, int itemIndex)
     // Showing a text never shortens what is stored; only an edit does.
     {
         const QSignalBlocker blocker(m_text);
-        m_text->setPlainText(cell->getTextActionText());
+        m_text->setPlainText(cell->record().getTextActionText());
     }
     showCount(m_text->toPlainText().size());
     fillOptions(cell, m_enter, m_copyAndPaste);
@@ -194,7 +194,7 @@ KXPasswordForm::KXPasswordForm(QWidget *parent)
     // Only what the user types is stored, never what filling puts in.
     connect(m_password, &QLineEdit::textEdited, this, [this](const QString &value) {
         KXActionCanvasLabel *cell = editedCell();
-        if (cell && value != cell->getTextActionText()
+        if (cell && value != cell->record().getTextActionText()
             && InspectorForm::storeValue(cell, QStringLiteral("pastedText"), value, true))
             emit settingsEdited();
     });
@@ -207,7 +207,7 @@ void KXPasswordForm::fill(KXActionCanvasLabel *cell, int itemIndex)
     m_password->setEchoMode(QLineEdit::Password);
     if (!cell)
         return;
-    m_password->setText(cell->getTextActionText());
+    m_password->setText(cell->record().getTextActionText());
     fillOptions(cell, m_enter, m_copyAndPaste);
 }
 

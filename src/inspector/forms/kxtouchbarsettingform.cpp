@@ -177,7 +177,7 @@ void KXTouchbarSettingForm::showTouchbarSettingWidget(KXActionCanvasLabel *item)
 void KXTouchbarSettingForm::announce(KXActionCanvasLabel *item)
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance())
-        server->didReceiveSettings(QString(), item->getActionUUID(), item->getContext(), item->record().getCurrentDeviceUUID(),
+        server->didReceiveSettings(QString(), item->record().getActionUUID(), item->getContext(), item->record().getCurrentDeviceUUID(),
                                    item->getSettings(), item->record().getColumn(), item->record().getRow(), item->record().getState(),
                                    item->record().isInMultiAction(), item->record().getController(), item->record().getSerialNumber());
     emit item->sigUpdateTouchbarWidget();

@@ -57,8 +57,8 @@ KXWebsiteForm::KXWebsiteForm(QWidget *parent)
 void KXWebsiteForm::fill(KXActionCanvasLabel *cell, int itemIndex)
 {
     bind(cell, itemIndex);
-    m_request->setChecked(!cell->getWebActionIsOpenInBrowser());
-    m_address->setText(cell->getWebActionUrl());
+    m_request->setChecked(!cell->record().getWebActionIsOpenInBrowser());
+    m_address->setText(cell->record().getWebActionUrl());
     const QString stored = cell->getSettings().value(kBrowser).toString();
 
     int chosen = 0;
@@ -86,7 +86,7 @@ void KXWebsiteForm::fill(KXActionCanvasLabel *cell, int itemIndex)
 void KXWebsiteForm::webUrlChanged(const QString &text)
 {
     KXActionCanvasLabel *cell = editedCell();
-    if (!cell || text == cell->getWebActionUrl())
+    if (!cell || text == cell->record().getWebActionUrl())
         return;
     QJsonObject settings = cell->getSettings();
     settings.insert(QStringLiteral("path"), text);
@@ -104,7 +104,7 @@ void KXWebsiteForm::webCheckStateChanged(int state)
 {
     KXActionCanvasLabel *cell = editedCell();
     const bool openInBrowser = state == Qt::Unchecked;
-    if (!cell || openInBrowser == cell->getWebActionIsOpenInBrowser())
+    if (!cell || openInBrowser == cell->record().getWebActionIsOpenInBrowser())
         return;
     QJsonObject settings = cell->getSettings();
     settings.insert(QStringLiteral("openInBrowser"), openInBrowser);

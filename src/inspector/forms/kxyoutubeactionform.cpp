@@ -41,13 +41,13 @@ void KXYouTubeActionForm::fill(KXActionCanvasLabel *cell, int itemIndex)
     if (m_panel->parentWidget() != this)
         m_layout->addWidget(m_panel);
     m_panel->doOAuth();
-    if (cell->getActionUUID() == kViewersAction) {
+    if (cell->record().getActionUUID() == kViewersAction) {
         m_panel->showViewersCountsWidget();
     } else {
         // Connected first: a stored message longer than YouTube takes is stored cut on showing.
         m_chatConnection = connect(m_panel.data(), &YouTubePluginWidget::chatMessageChanged, this,
                                    &KXYouTubeActionForm::youtubeChatMessageChanged);
-        const QString message = cell->getYouTubeChatMessage();
+        const QString message = cell->record().getYouTubeChatMessage();
         m_panel->setChatMessage(message, message.size());
         m_panel->showChatMessageWidget();
     }

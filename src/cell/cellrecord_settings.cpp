@@ -1,4 +1,4 @@
-#include "cell/kxactioncanvaslabel.h"
+#include "cell/cellrecord.h"
 
 #include "kxlibrary/hotkeykeyvaluehandler.h"
 
@@ -46,7 +46,7 @@ const char *const kModifierFields[][2] = {
 
 } // namespace
 
-QJsonObject KXActionCanvasLabel::emptyHotkeyEntry()
+QJsonObject KXCellRecord::emptyHotkeyEntry()
 {
     QJsonObject entry;
     entry.insert(QStringLiteral("KeyModifiers"), 65536);
@@ -58,189 +58,189 @@ QJsonObject KXActionCanvasLabel::emptyHotkeyEntry()
     return entry;
 }
 
-bool KXActionCanvasLabel::isMacKeyedHotkeyKind(const QString &uuid)
+bool KXCellRecord::isMacKeyedHotkeyKind(const QString &uuid)
 {
     return uuid.startsWith(QLatin1String("com.brenwick.kexora.hotkey"))
            || uuid.startsWith(QLatin1String("com.velmora.kexora.knob.hotkey"))
            || uuid.startsWith(QLatin1String("com.brenwick.kexora.super.hotkey"));
 }
 
-QString KXActionCanvasLabel::getWebActionUrl() const
+QString KXCellRecord::getWebActionUrl() const
 {
     return textSetting(subjectSettings(), "path");
 }
 
-bool KXActionCanvasLabel::getWebActionIsOpenInBrowser() const
+bool KXCellRecord::getWebActionIsOpenInBrowser() const
 {
     return boolSetting(subjectSettings(), "openInBrowser", true);
 }
 
-QString KXActionCanvasLabel::getOpenActionUrl() const
+QString KXCellRecord::getOpenActionUrl() const
 {
     return textSetting(subjectSettings(), "path");
 }
 
-QString KXActionCanvasLabel::getOpenActionArguments() const
+QString KXCellRecord::getOpenActionArguments() const
 {
     return textSetting(subjectSettings(), "appArguments");
 }
 
-QString KXActionCanvasLabel::getCloseActionUrl() const
+QString KXCellRecord::getCloseActionUrl() const
 {
     return textSetting(subjectSettings(), "path");
 }
 
-QString KXActionCanvasLabel::getTextActionText() const
+QString KXCellRecord::getTextActionText() const
 {
     return textSetting(subjectSettings(), "pastedText");
 }
 
-bool KXActionCanvasLabel::getTextActionIsSendingEnter() const
+bool KXCellRecord::getTextActionIsSendingEnter() const
 {
     return boolSetting(subjectSettings(), "isSendingEnter", false);
 }
 
-bool KXActionCanvasLabel::getTextActionUseCopyAndPaste() const
+bool KXCellRecord::getTextActionUseCopyAndPaste() const
 {
     return boolSetting(subjectSettings(), "useCopyAndPaste", true);
 }
 
-int KXActionCanvasLabel::getKnobOperatingGroupActionIndex() const
+int KXCellRecord::getKnobOperatingGroupActionIndex() const
 {
-    return intSetting(record().actionData.Settings, "Index", 0);
+    return intSetting(actionData.Settings, "Index", 0);
 }
 
-int KXActionCanvasLabel::getmultiactionCycleIndex() const
+int KXCellRecord::getmultiactionCycleIndex() const
 {
-    return intSetting(record().actionData.Settings, "enablingCycle", 0);
+    return intSetting(actionData.Settings, "enablingCycle", 0);
 }
 
-int KXActionCanvasLabel::getmultiactionCycleNumberIndex() const
+int KXCellRecord::getmultiactionCycleNumberIndex() const
 {
-    return intSetting(record().actionData.Settings, "cycleNumber", 0);
+    return intSetting(actionData.Settings, "cycleNumber", 0);
 }
 
-int KXActionCanvasLabel::getmultiactionCycleDelayIndex() const
+int KXCellRecord::getmultiactionCycleDelayIndex() const
 {
-    return intSetting(record().actionData.Settings, "cycleDelay", 0);
+    return intSetting(actionData.Settings, "cycleDelay", 0);
 }
 
-int KXActionCanvasLabel::getmultiactionCycleModeIndex() const
+int KXCellRecord::getmultiactionCycleModeIndex() const
 {
-    return intSetting(record().actionData.Settings, "cycleMode", 0);
+    return intSetting(actionData.Settings, "cycleMode", 0);
 }
 
-int KXActionCanvasLabel::getMouseEventActionEventIndexKnob() const
+int KXCellRecord::getMouseEventActionEventIndexKnob() const
 {
     return intSetting(subjectSettings(), "mouseEventIndexKnob", -1);
 }
 
-int KXActionCanvasLabel::getMouseEventActionButtonIndexKnob() const
+int KXCellRecord::getMouseEventActionButtonIndexKnob() const
 {
     return intSetting(subjectSettings(), "mouseButtonIndexKnob", -1);
 }
 
-int KXActionCanvasLabel::getMouseEventActionXCoordinateKnob() const
+int KXCellRecord::getMouseEventActionXCoordinateKnob() const
 {
     return intSetting(subjectSettings(), "xCoordinateKnob", 0);
 }
 
-int KXActionCanvasLabel::getMouseEventActionYCoordinateKnob() const
+int KXCellRecord::getMouseEventActionYCoordinateKnob() const
 {
     return intSetting(subjectSettings(), "yCoordinateKnob", 0);
 }
 
-int KXActionCanvasLabel::getMouseEventActionAmountOfWheelMovementknob() const
+int KXCellRecord::getMouseEventActionAmountOfWheelMovementknob() const
 {
     return intSetting(subjectSettings(), "amountOfWheelMovementknob", 0);
 }
 
-int KXActionCanvasLabel::getMouseEventActionOpenModifier() const
+int KXCellRecord::getMouseEventActionOpenModifier() const
 {
     return intSetting(subjectSettings(), "openModifier", 0);
 }
 
-int KXActionCanvasLabel::getSoundboardActionType() const
+int KXCellRecord::getSoundboardActionType() const
 {
     return intSetting(subjectSettings(), "actionType", 0);
 }
 
-QString KXActionCanvasLabel::getSoundboardActionOutputType() const
+QString KXCellRecord::getSoundboardActionOutputType() const
 {
     return textSetting(subjectSettings(), "outputType");
 }
 
-QString KXActionCanvasLabel::getSoundboardActionFileUrl() const
+QString KXCellRecord::getSoundboardActionFileUrl() const
 {
     return textSetting(subjectSettings(), "path");
 }
 
-int KXActionCanvasLabel::getSoundboardActionVolume() const
+int KXCellRecord::getSoundboardActionVolume() const
 {
     return intSetting(subjectSettings(), "volume", 50);
 }
 
-int KXActionCanvasLabel::getvMixShortcutActionIndex() const
+int KXCellRecord::getvMixShortcutActionIndex() const
 {
     return intSetting(subjectSettings(), "shortcutIdx", 0);
 }
 
-QString KXActionCanvasLabel::getYouTubeChatMessage() const
+QString KXCellRecord::getYouTubeChatMessage() const
 {
     return textSetting(subjectSettings(), "chatmessage");
 }
 
-QString KXActionCanvasLabel::getNetworkIPAddress() const
+QString KXCellRecord::getNetworkIPAddress() const
 {
     return textSetting(subjectSettings(), "networkIP");
 }
 
-QString KXActionCanvasLabel::getNetworkPort() const
+QString KXCellRecord::getNetworkPort() const
 {
     return textSetting(subjectSettings(), "networkPort");
 }
 
-QString KXActionCanvasLabel::getNetworkPacket() const
+QString KXCellRecord::getNetworkPacket() const
 {
     return textSetting(subjectSettings(), "networkPacket");
 }
 
-QString KXActionCanvasLabel::getActionProfileUUID() const
+QString KXCellRecord::getActionProfileUUID() const
 {
     return textSetting(subjectSettings(), "ProfileUUID");
 }
 
-void KXActionCanvasLabel::setActionProfileUUID(const QString &uuid)
+void KXCellRecord::setActionProfileUUID(const QString &uuid)
 {
     QJsonObject settings = subjectSettings();
     if (settings.value(QLatin1String("ProfileUUID")).toString() == uuid)
         return;
     settings.insert(QStringLiteral("ProfileUUID"), uuid);
-    record().setSettings(settings);
+    setSettings(settings);
 }
 
-int KXActionCanvasLabel::getPageIndex() const
+int KXCellRecord::getPageIndex() const
 {
-    const QJsonObject &settings = record().actionData.Settings;
+    const QJsonObject &settings = actionData.Settings;
     if (!settings.contains(QLatin1String("PageIndex")))
         return 1;
     return settings.value(QLatin1String("PageIndex")).toInt(0);
 }
 
-void KXActionCanvasLabel::setPageIndex(int index)
+void KXCellRecord::setPageIndex(int index)
 {
-    QJsonObject settings = record().actionData.Settings;
+    QJsonObject settings = actionData.Settings;
     settings.insert(QStringLiteral("PageIndex"), index);
-    record().setSettings(settings);
+    setSettings(settings);
 }
 
-int KXActionCanvasLabel::getHotkeyActionKeyModifiers() const
+int KXCellRecord::getHotkeyActionKeyModifiers() const
 {
-    const char *key = isMacKeyedHotkeyKind(record().actionData.UUID) ? "KeyModifiers_Mac" : "KeyModifiers";
+    const char *key = isMacKeyedHotkeyKind(actionData.UUID) ? "KeyModifiers_Mac" : "KeyModifiers";
     return intSetting(subjectSettings(), key, 65536);
 }
 
-bool KXActionCanvasLabel::getMultiactionItemHotkeyActionModifierKey(const QJsonObject &settings,
+bool KXCellRecord::getMultiactionItemHotkeyActionModifierKey(const QJsonObject &settings,
                                                                     const QString &field, int entry)
 {
     QJsonObject source;
@@ -249,7 +249,7 @@ bool KXActionCanvasLabel::getMultiactionItemHotkeyActionModifierKey(const QJsonO
     return source.value(field).toBool(false);
 }
 
-int KXActionCanvasLabel::getMultiactionItemHotkeyActionCode(const QJsonObject &settings,
+int KXCellRecord::getMultiactionItemHotkeyActionCode(const QJsonObject &settings,
                                                             const QString &field, int entry)
 {
     QJsonObject source;
@@ -259,22 +259,22 @@ int KXActionCanvasLabel::getMultiactionItemHotkeyActionCode(const QJsonObject &s
     return value.isDouble() ? value.toInt(-1) : -1;
 }
 
-bool KXActionCanvasLabel::getHotkeyActionModifierKey(const QString &field, int entry) const
+bool KXCellRecord::getHotkeyActionModifierKey(const QString &field, int entry) const
 {
     return getMultiactionItemHotkeyActionModifierKey(subjectSettings(), field, entry);
 }
 
-int KXActionCanvasLabel::getHotkeyActionCode(const QString &field, int entry) const
+int KXCellRecord::getHotkeyActionCode(const QString &field, int entry) const
 {
     return getMultiactionItemHotkeyActionCode(subjectSettings(), field, entry);
 }
 
-void KXActionCanvasLabel::resetHotkeyActionSettings(int entry)
+void KXCellRecord::resetHotkeyActionSettings(int entry)
 {
     QJsonObject settings = subjectSettings();
     settings.insert(QStringLiteral("Coalesce"), true);
     QJsonArray entries{emptyHotkeyEntry(), emptyHotkeyEntry(), emptyHotkeyEntry()};
-    if (record().controller == QLatin1String("Knob")
+    if (controller == QLatin1String("Knob")
         || getActionUUID() == QLatin1String("com.brenwick.kexora.system.hotkeySwitch")) {
         const QJsonArray existing = settings.value(QLatin1String("Hotkeys")).toArray();
         for (int i = 0; i < 3 && i < existing.size(); ++i)
@@ -283,12 +283,12 @@ void KXActionCanvasLabel::resetHotkeyActionSettings(int entry)
             entries.replace(entry, emptyHotkeyEntry());
     }
     settings.insert(QStringLiteral("Hotkeys"), entries);
-    record().setSettings(settings);
+    setSettings(settings);
 }
 
-QStringList KXActionCanvasLabel::getHotkeyActionDisplayString(int entry) const
+QStringList KXCellRecord::getHotkeyActionDisplayString(int entry) const
 {
-    const bool mac = isMacKeyedHotkeyKind(record().actionData.UUID);
+    const bool mac = isMacKeyedHotkeyKind(actionData.UUID);
     const QString suffix = mac ? QStringLiteral("_Mac") : QString();
     const int source = mac ? 0 : entry;
     QStringList parts;
