@@ -1,7 +1,0 @@
-#include "cell/kxactioncanvaslabel.h"
-
-#include "profile/kxprofilemanager.h"
-
-#include <QMutexLocker>
-
-}
