@@ -27,7 +27,7 @@ void Kexora::createMultiActionEditor()
                     if (!cell || !kxMultiActionConfigWidget)
                         return;
                     const bool closed = kxMultiActionConfigWidget->isHidden();
-                    const int kind = MultiActionSteps::kindIndex(cell->getThisActionUUID());
+                    const int kind = MultiActionSteps::kindIndex(cell->record().getThisActionUUID());
                     // The editor follows the cell's kind, so the step goes to this cell's list.
                     if (kind >= 0 && closed)
                         kxMultiActionConfigWidget->setTextIndex(kind);
@@ -60,7 +60,7 @@ void Kexora::leaveMultiActionEditor()
     if (!kxMultiActionConfigWidget)
         return;
     if (auto *cell = qobject_cast<KXActionCanvasLabel *>(kxMultiActionConfigWidget->editedCell())) {
-        if (cell->getThisActionUUID() == QLatin1String(MultiActionSteps::kCarousel)) {
+        if (cell->record().getThisActionUUID() == QLatin1String(MultiActionSteps::kCarousel)) {
             cell->runner().PlayPerformMultiActionLunBo();
             cell->tryToStartDisplayLunbo();
         }

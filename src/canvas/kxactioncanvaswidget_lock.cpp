@@ -56,7 +56,7 @@ void KXActionCanvasWidget::onLockScreen()
         if (ModelGroups::isFeflev961Family(modelKey)) {
             // The screen stays on: the plugins show their own screen saver.
             for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
-                if (cell->getActionUUID() == carouselActionUUID)
+                if (cell->record().getActionUUID() == carouselActionUUID)
                     KXServices::get<ViewCellActions>().setCarouselRunning(cell, false);
             }
             view->SendClear_BackGround(2, device);

@@ -34,12 +34,12 @@ bool microphoneMuted()
 
 int KXCellPicture::getMultimediaActionIndex() const
 {
-    return actionIndexOf(cell().subjectSettings());
+    return actionIndexOf(cell().record().subjectSettings());
 }
 
 int KXCellPicture::getDeviceBrightnessActionIndex() const
 {
-    return actionIndexOf(cell().subjectSettings());
+    return actionIndexOf(cell().record().subjectSettings());
 }
 
 QString KXCellPicture::changeDeviceImageFor(const QString &image, const QString &uuid) const
@@ -93,7 +93,7 @@ QString KXCellPicture::processImageFor(const QString &image, const QString &uuid
 
 QString KXCellPicture::getProcessImage(QString &image, QString uuid)
 {
-    image = processImageFor(image, uuid, cell().subjectSettings(), cell().record().getController());
+    image = processImageFor(image, uuid, cell().record().subjectSettings(), cell().record().getController());
     return image;
 }
 
@@ -133,5 +133,5 @@ QString KXCellPicture::getSwitchProfileActionImage()
 {
     const KeyArt::Context keyArt = KeyArt::context(cell().record().getCurrentDeviceUUID(),
                                                    cell().record().getController() == QLatin1String("Knob"), false);
-    return KeyArt::switchProfileImage(keyArt, cell().getActionProfileUUID());
+    return KeyArt::switchProfileImage(keyArt, cell().record().getActionProfileUUID());
 }

@@ -143,8 +143,8 @@ QImage KXCellPicture::getThisImage(bool device)
 
     if (plugins.isPluginRemoved && plugins.isPluginRemoved(modelKey, uuid))
         return getTmpDisplayImage(missingPluginBytes());
-    if (!cell().getTmpBackgroundImage().isEmpty())
-        return getTmpDisplayImage(cell().getTmpBackgroundImage());
+    if (!cell().record().getTmpBackgroundImage().isEmpty())
+        return getTmpDisplayImage(cell().record().getTmpBackgroundImage());
     if (device) {
         QImage frame;
         {
@@ -154,8 +154,8 @@ QImage KXCellPicture::getThisImage(bool device)
         if (!frame.isNull())
             return getTmpDisplayImage(frame);
     }
-    if (!cell().getTmpDisplayImageData().isEmpty())
-        return getTmpDisplayImage(cell().getTmpDisplayImageData());
+    if (!cell().record().getTmpDisplayImageData().isEmpty())
+        return getTmpDisplayImage(cell().record().getTmpDisplayImageData());
 
     // An index outside the states reads as state 0; it is stored so when the action is placed.
     int state = cell().record().getState();
@@ -202,7 +202,7 @@ QImage KXCellPicture::getThisImage(bool device)
 
     bool routineStep = false;
     if (uuid == kOpenAppsKind && reference.isEmpty()) {
-        reference = launcherImage(cell().subjectSettings());
+        reference = launcherImage(cell().record().subjectSettings());
         if (CellImageCompose::isReadableLocation(reference, readableFolders(pluginFolder)))
             picture = CellImageCompose::readPicture(reference);
     } else if (uuid == kRoutineKind && device
@@ -273,10 +273,10 @@ QPixmap KXCellPicture::getThisPixmap()
     const KXActionCanvasLabel::PluginSystem &plugins = KXActionCanvasLabel::pluginSystem();
     if (plugins.isPluginRemoved && plugins.isPluginRemoved(cell().record().getCurrentDeviceUUID(), uuid))
         return getPluginRemovedPixmap();
-    if (!cell().getTmpBackgroundImage().isEmpty())
-        return getTmpDisplayPixmap(cell().getTmpBackgroundImage());
-    if (!cell().getTmpDisplayImageData().isEmpty())
-        return getTmpDisplayPixmap(cell().getTmpDisplayImageData());
+    if (!cell().record().getTmpBackgroundImage().isEmpty())
+        return getTmpDisplayPixmap(cell().record().getTmpBackgroundImage());
+    if (!cell().record().getTmpDisplayImageData().isEmpty())
+        return getTmpDisplayPixmap(cell().record().getTmpDisplayImageData());
 
     int state = cell().record().getState();
     if (state != 0 && state >= cell().record().getStates().size())

@@ -102,12 +102,12 @@ bool KXCellPicture::canResetImage()
 void KXCellPicture::resetImage()
 {
     cell().tryToRemoveOldImage();
-    cell().setTmpDisplayImageData(QByteArray());
+    cell().record().setTmpDisplayImageData(QByteArray());
 
     if (cell().record().actionData.State != 0 && cell().record().actionData.State >= cell().record().actionData.States.size())
         cell().record().setState(0);
 
-    const QJsonArray defaults = manifestDefaultStates(cell().getActionUUID());
+    const QJsonArray defaults = manifestDefaultStates(cell().record().getActionUUID());
     const bool knobGroupItem = cell().record().actionData.UUID == kKnobGroupKind && cell().record().getMultiActionItemIndex() != -1;
     if (!defaults.isEmpty()) {
         QJsonArray states;

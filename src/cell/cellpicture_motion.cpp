@@ -148,7 +148,7 @@ void KXCellPicture::tryToStartMotionGraphMovie()
     cell().tryToStopMotionGraphMovie();
     QMutexLocker frameLock(&motionGraphMutex);
 
-    QString uuid = cell().getActionUUID();
+    QString uuid = cell().record().getActionUUID();
     if (cell().record().actionData.UUID == kKnobOperatingGroup) {
         const int index = cell().record().actionData.Settings.value(QLatin1String("Index")).toInt(0);
         const QJsonObject item = index >= 0 && index < cell().record().actionData.Actions.size()

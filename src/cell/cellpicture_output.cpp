@@ -37,7 +37,7 @@ void KXCellPicture::fillKeyRecordAddress(ImageStruct &record, const QString &mod
 {
     if (cell().record().getController() == kSecondaryScreen && ModelGroups::isSorzu9Family(model)) {
         record.kind = ImageStruct::AreaKeyImage;
-        record.rect = cell().getTmpBackgroundImageRect();
+        record.rect = cell().record().getTmpBackgroundImageRect();
     } else {
         record.kind = ImageStruct::KeyImage;
     }
@@ -268,7 +268,7 @@ QImage KXCellPicture::changeDeviceScaledImage()
         state = 0;
     const QString name = getImage(state, false);
     const QString pluginFolder = KXActionCanvasLabel::pluginSystem().findPluginPathByUUID
-                                     ? KXActionCanvasLabel::pluginSystem().findPluginPathByUUID(cell().getActionUUID())
+                                     ? KXActionCanvasLabel::pluginSystem().findPluginPathByUUID(cell().record().getActionUUID())
                                      : QString();
     const QString path = CellOutput::holdPicturePath(pluginFolder, name);
     if (path.isEmpty())
@@ -360,12 +360,12 @@ void KXCellPicture::exchangeTmpDisplayData(KXActionCanvasLabel *first, KXActionC
 {
     if (!first || !second)
         return;
-    const QString firstText = first->tmpDisplayString;
-    const QString secondText = second->tmpDisplayString;
-    first->tmpDisplayString = secondText;
+    const QString firstText = first->record().tmpDisplayString;
+    const QString secondText = second->record().tmpDisplayString;
+    first->record().tmpDisplayString = secondText;
     first->picture().tryToStartMotionGraphMovie();
-    second->tmpDisplayString = firstText;
+    second->record().tmpDisplayString = firstText;
     second->picture().tryToStartMotionGraphMovie();
-    std::swap(first->tmpDisplayImageData, second->tmpDisplayImageData);
+    std::swap(first->record().tmpDisplayImageData, second->record().tmpDisplayImageData);
     std::swap(first->record().target, second->record().target);
 }

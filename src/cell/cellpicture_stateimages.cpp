@@ -90,7 +90,7 @@ void KXCellPicture::setImage(const QString &image)
                                         itemSelected ? cell().record().getMultiActionItemIndex() : -1, state))
             Utilities::deleteFile(path);
     }
-    cell().tmpDisplayImageData.clear();
+    cell().record().tmpDisplayImageData.clear();
 
     if (!inside) {
         tryToStartMotionGraphMovie();

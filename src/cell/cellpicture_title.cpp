@@ -53,7 +53,7 @@ KXCellPicture::TitleStyle KXCellPicture::titleStyle(int itemIndex) const
         state = item.value(QLatin1String("State")).toInt(0);
         const QJsonArray states = item.value(QLatin1String("States")).toArray();
         if (state >= 0 && state < states.size())
-            style.title = KXActionCanvasLabel::shownTitle(item.value(QLatin1String("UUID")).toString(),
+            style.title = KXCellRecord::shownTitle(item.value(QLatin1String("UUID")).toString(),
                                      states.at(state).toObject().value(QLatin1String("Title")).toString());
     }
     style.showTitle = cell().record().getShowTitleState(state);
@@ -119,9 +119,9 @@ void KXCellPicture::paintTitle(QImage &image, int itemIndex, bool outline)
     inputs.target = cell().record().getTarget();
     inputs.userTitleEnabled = cell().record().userTitleEnabled();
     inputs.stateTitle = style.title;
-    inputs.pluginText = cell().getTmpDisplayString();
-    inputs.pageNumberShown = cell().isPageGotoChecked();
-    inputs.pageIndex = cell().getPageIndex();
+    inputs.pluginText = cell().record().getTmpDisplayString();
+    inputs.pageNumberShown = cell().record().isPageGotoChecked();
+    inputs.pageIndex = cell().record().getPageIndex();
     if (inputs.actionType == kPageIndicatorKind)
         inputs.pageIndicatorText = TitleLayout::pageIndicatorText(
             KXProfileManager::instance()->getProfilePages(cell().record().getCurrentMainProfileName(),
@@ -181,9 +181,9 @@ void KXCellPicture::drawTextToPixmap(QPixmap &pixmap, bool outline)
     inputs.target = cell().record().getTarget();
     inputs.userTitleEnabled = cell().record().userTitleEnabled();
     inputs.stateTitle = style.title;
-    inputs.pluginText = cell().getTmpDisplayString();
-    inputs.pageNumberShown = cell().isPageGotoChecked();
-    inputs.pageIndex = cell().getPageIndex();
+    inputs.pluginText = cell().record().getTmpDisplayString();
+    inputs.pageNumberShown = cell().record().isPageGotoChecked();
+    inputs.pageIndex = cell().record().getPageIndex();
     if (inputs.actionType == kPageIndicatorKind)
         inputs.pageIndicatorText = TitleLayout::pageIndicatorText(
             KXProfileManager::instance()->getProfilePages(cell().record().getCurrentMainProfileName(),
@@ -202,7 +202,7 @@ void KXCellPicture::drawTextToPixmap(QPixmap &pixmap, bool outline)
 
 void KXCellPicture::progressBar(QImage &image, QString itemUuid)
 {
-    paintProgress(image, itemUuid, cell().record().getController(), cell().subjectSettings());
+    paintProgress(image, itemUuid, cell().record().getController(), cell().record().subjectSettings());
 }
 
 void KXCellPicture::paintProgress(QImage &image, const QString &itemUuid,
@@ -212,7 +212,7 @@ void KXCellPicture::paintProgress(QImage &image, const QString &itemUuid,
     if (!ModelGroups::isZatrek77Family(modelKey) || controllerKind != QLatin1String("Knob"))
         return;
     const QString own = cell().record().actionData.UUID;
-    const QString current = cell().getActionUUID();
+    const QString current = cell().record().getActionUUID();
     auto either = [&](QLatin1String kind) { return own == kind || itemUuid == kind; };
     int value = 0;
     if (either(kMultimediaKind) || either(kVolumeKind)) {

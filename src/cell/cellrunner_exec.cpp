@@ -42,11 +42,11 @@ QList<unsigned short> hotkeyList(const QJsonObject &settings, int index, bool ma
     const QString flagSuffix = macFlags ? QStringLiteral("_Mac") : QString();
     const HotkeyKeyValueHandler *handler = HotkeyKeyValueHandler::instance();
     for (int i = 0; i < 8; ++i) {
-        if (KXActionCanvasLabel::getMultiactionItemHotkeyActionModifierKey(
+        if (KXCellRecord::getMultiactionItemHotkeyActionModifierKey(
                 settings, QLatin1String(kModifierFlags[i]) + flagSuffix, index))
             keys.append(handler->getValue_Show(QString::fromUtf8(kModifierSymbols[i])));
     }
-    const int code = KXActionCanvasLabel::getMultiactionItemHotkeyActionCode(
+    const int code = KXCellRecord::getMultiactionItemHotkeyActionCode(
         settings, macCode ? QStringLiteral("VKeyCode_Mac") : QStringLiteral("VKeyCode"), index);
     if (code != -1)
         keys.append(ushort(code));
@@ -76,12 +76,12 @@ QList<unsigned short> KXCellRunner::getHotkeyActionValues(const QString &uuid,
 
 QList<unsigned short> KXCellRunner::getHotkeyActionValues(int index) const
 {
-    const QString uuid = cell().getActionUUID();
+    const QString uuid = cell().record().getActionUUID();
     // A quick knob hotkey keeps its modifiers in the macOS fields and its key in the plain one.
     const bool quick = uuid.startsWith(QLatin1String("com.velmora.kexora.knob.quick.hotkey"));
     const bool mac = quick || startsWithAny(uuid, {"com.brenwick.kexora.hotkey", "com.velmora.kexora.knob.hotkey",
                                                    "com.brenwick.kexora.super.hotkey"});
-    return hotkeyList(cell().subjectSettings(), index, mac, mac && !quick);
+    return hotkeyList(cell().record().subjectSettings(), index, mac, mac && !quick);
 }
 
 // ---- Entries -----------------------------------------------------------------------------------
@@ -90,7 +90,7 @@ QJsonObject KXCellRunner::executionRecord(const QString &uuid) const
 {
     QJsonObject record;
     record.insert(QStringLiteral("UUID"), uuid);
-    record.insert(QStringLiteral("Settings"), cell().subjectSettings());
+    record.insert(QStringLiteral("Settings"), cell().record().subjectSettings());
     record.insert(QStringLiteral("State"), cell().record().getState());
     record.insert(QStringLiteral("States"), cell().record().getStates());
     record.insert(QStringLiteral("Actions"), cell().record().actionData.Actions);
@@ -114,7 +114,7 @@ bool isSuspended(KXDevice *device)
 
 void KXCellRunner::performActionKeyDown()
 {
-    const QString uuid = cell().getActionUUID();
+    const QString uuid = cell().record().getActionUUID();
     if (isRemoved(&cell(), uuid))
         return;
     emit cell().sigPrintLog(QStringLiteral("KXActionCanvasLabel::performActionKeyDown() ") + uuid);
@@ -138,7 +138,7 @@ void KXCellRunner::performActionKeyDown()
 
 void KXCellRunner::performActionKeyUp()
 {
-    const QString uuid = cell().getActionUUID();
+    const QString uuid = cell().record().getActionUUID();
     if (isRemoved(&cell(), uuid))
         return;
     emit cell().sigPrintLog(QStringLiteral("KXActionCanvasLabel::performActionKeyUp() ") + uuid);
@@ -158,9 +158,9 @@ void KXCellRunner::performActionKeyUp()
 void KXCellRunner::performAction(bool performKeyDown, bool performKeyUp, int delays,
                                         QString CustomActionUUID, int performActionCount)
 {
-    if (isRemoved(&cell(), cell().getActionUUID()))
+    if (isRemoved(&cell(), cell().record().getActionUUID()))
         return;
-    const QString uuid = CustomActionUUID.isEmpty() ? cell().getActionUUID() : CustomActionUUID;
+    const QString uuid = CustomActionUUID.isEmpty() ? cell().record().getActionUUID() : CustomActionUUID;
     if (uuid.isEmpty())
         return;
     if (!performKeyDown && performKeyUp) {
@@ -194,7 +194,7 @@ bool KXCellRunner::reportPluginNotRunning(const QString &uuid)
 
 void KXCellRunner::showActionFailure(const QString &reason)
 {
-    const QString line = QStringLiteral("%1 (%2): %3").arg(cell().getActionUUID(), cell().getContext(), reason);
+    const QString line = QStringLiteral("%1 (%2): %3").arg(cell().record().getActionUUID(), cell().getContext(), reason);
     qWarning().noquote() << "Action not run:" << line;
     emit cell().sigPrintLog(QStringLiteral("Action not run: ") + line);
     cell().showWarnMark = true;

@@ -438,13 +438,13 @@ void KXCellRunner::knobProfileRotate(KnobActionType type)
 
 void KXCellRunner::knobMouse(KnobActionType type)
 {
-    const QJsonObject settings = cell().subjectSettings();
+    const QJsonObject settings = cell().record().subjectSettings();
     QPoint position(cell().getMouseEventActionXCoordinate(), cell().getMouseEventActionYCoordinate());
     if (position == QPoint(-1, -1))
         position = QCursor::pos();
     SimulatedKeyboardEvent keyboard;
     QList<unsigned short> modifiers;
-    if (cell().getMouseEventActionOpenModifier() != 0) {
+    if (cell().record().getMouseEventActionOpenModifier() != 0) {
         const QPair<const char *, unsigned short> keys[] = {
             {"Shift", 0x38}, {"Control", 0x3B}, {"Option", 0x3A}, {"Command", 0x37}};
         for (const auto &key : keys) {
@@ -468,17 +468,17 @@ void KXCellRunner::knobMouse(KnobActionType type)
         }
     } else {
         const int sign = type == KXActionCanvasLabel::KnobTurnIncrease ? 1 : -1;
-        const int event = cell().getMouseEventActionEventIndexKnob();
+        const int event = cell().record().getMouseEventActionEventIndexKnob();
         if (event == 1) {
             const QPoint cursor = QCursor::pos();
-            mouse.simulateMouseMove(cursor.x() + sign * cell().getMouseEventActionXCoordinateKnob(),
-                                    cursor.y() + sign * cell().getMouseEventActionYCoordinateKnob(), true);
+            mouse.simulateMouseMove(cursor.x() + sign * cell().record().getMouseEventActionXCoordinateKnob(),
+                                    cursor.y() + sign * cell().record().getMouseEventActionYCoordinateKnob(), true);
         } else if (event == 0) {
-            const int wheel = cell().getMouseEventActionButtonIndexKnob();
+            const int wheel = cell().record().getMouseEventActionButtonIndexKnob();
             if (wheel == 0 || wheel == 1)
                 mouse.simulateMouseWheelMovement(wheel == 0 ? SimulatedMouseEvent::VerticalWheel
                                                             : SimulatedMouseEvent::HorizontalWheel,
-                                                 sign * cell().getMouseEventActionAmountOfWheelMovementknob());
+                                                 sign * cell().record().getMouseEventActionAmountOfWheelMovementknob());
         }
     }
     for (unsigned short key : modifiers)
@@ -487,7 +487,7 @@ void KXCellRunner::knobMouse(KnobActionType type)
 
 void KXCellRunner::knobPlugin(KnobActionType type, bool releaseReported)
 {
-    reportPluginNotRunning(cell().getActionUUID());
+    reportPluginNotRunning(cell().record().getActionUUID());
     if (type == KXActionCanvasLabel::KnobPress) {
         cell().runner().dialDown();
         pluginDialHeld = releaseReported;

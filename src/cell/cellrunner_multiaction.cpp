@@ -66,7 +66,7 @@ void KXCellRunner::startPerformMultiAction(int index)
         }
     }
     if (gaveIds)
-        cell().setMultiActionData(items);
+        cell().record().setMultiActionData(items);
 
     // A toggle runs one step per press and moves on to the next at once, so that presses in
     // quick succession each run their own step.

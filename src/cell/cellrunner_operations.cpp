@@ -23,7 +23,7 @@ public:
         cell->runner().performActionKnob(type, held, kind);
     }
     void dialUp(KXActionCanvasLabel *cell) override { cell->runner().dialUp(); }
-    bool haveAction(KXActionCanvasLabel *cell) override { return !cell->getActionData().UUID.isEmpty(); }
+    bool haveAction(KXActionCanvasLabel *cell) override { return !cell->record().getActionData().UUID.isEmpty(); }
     void sendDeviceCoordinates(KXActionCanvasLabel *cell, const QPoint &point, bool left) override
     {
         cell->runner().sendDeviceCoordinates(point, left);

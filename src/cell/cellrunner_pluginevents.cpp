@@ -70,7 +70,7 @@ void KXCellRunner::willAppear()
     KXPluginServer *server = KXPluginServer::existingInstance();
     if (!server)
         return;
-    const QString uuid = cell().getActionUUID();
+    const QString uuid = cell().record().getActionUUID();
     const QString context = cell().getContext();
     server->willAppear(uuid, context, cell().record().getCurrentDeviceUUID(), cell().getSettings(), cell().record().column, cell().record().row, cell().record().controller, cell().record().getState(),
                        !cell().record().actionData.Actions.isEmpty(), cell().record().getSerialNumber());
@@ -81,7 +81,7 @@ void KXCellRunner::titleParametersDidChange()
     KXPluginServer *server = KXPluginServer::existingInstance();
     if (!server)
         return;
-    const QString uuid = cell().getActionUUID();
+    const QString uuid = cell().record().getActionUUID();
     const QString context = cell().getContext();
     server->titleParametersDidChange(uuid, context, cell().record().getCurrentDeviceUUID(), cell().getSettings(), cell().record().column, cell().record().row, cell().record().getState(),
                                      cell().record().getTitle(-1), cell().record().getTitleFontFramily(-1), cell().record().getTitleFontSize(-1),
@@ -141,7 +141,7 @@ void KXCellRunner::titleParametersDidChangeMultiActionItems(const QStringList &u
 void KXCellRunner::thePluginHaveBeenRemoved(bool removed, bool notify)
 {
     if (notify) {
-        const QString uuid = cell().getActionUUID();
+        const QString uuid = cell().record().getActionUUID();
         const QString context = cell().getContext();
         if (removed) {
             emit cell().sigWillDisappearForPrivatePluginAction(uuid, context);
@@ -178,14 +178,14 @@ void KXCellRunner::propertyInspectorDidDisappear()
 {
     const KXActionCanvasLabel::PluginSystem &plugins = cell().pluginSystem();
     if (plugins.propertyInspectorDidDisappear)
-        plugins.propertyInspectorDidDisappear(cell().getActionUUID(), cell().getContext(), cell().record().getCurrentDeviceUUID(),
+        plugins.propertyInspectorDidDisappear(cell().record().getActionUUID(), cell().getContext(), cell().record().getCurrentDeviceUUID(),
                                               cell().record().getSerialNumber());
 }
 
 void KXCellRunner::propertyInspectorDidAppear()
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
-        const QString uuid = cell().getActionUUID();
+        const QString uuid = cell().record().getActionUUID();
         server->propertyInspectorDidAppear(uuid, cell().getContext(), cell().record().getCurrentDeviceUUID(), cell().record().getSerialNumber());
     }
 }
@@ -193,7 +193,7 @@ void KXCellRunner::propertyInspectorDidAppear()
 void KXCellRunner::keyDown()
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
-        const QString uuid = cell().getActionUUID();
+        const QString uuid = cell().record().getActionUUID();
         server->keyDown(uuid, cell().getContext(), cell().record().getCurrentDeviceUUID(), cell().record().controller, cell().getSettings(), cell().record().column, cell().record().row,
                         cell().record().getState(), cell().record().isInMultiAction(), cell().record().getSerialNumber());
     }
@@ -202,7 +202,7 @@ void KXCellRunner::keyDown()
 void KXCellRunner::keyUp()
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
-        const QString uuid = cell().getActionUUID();
+        const QString uuid = cell().record().getActionUUID();
         server->keyUp(uuid, cell().getContext(), cell().record().getCurrentDeviceUUID(), cell().record().controller, cell().getSettings(), cell().record().column, cell().record().row, cell().record().getState(),
                       cell().record().isInMultiAction(), cell().record().getSerialNumber());
     }
@@ -211,7 +211,7 @@ void KXCellRunner::keyUp()
 void KXCellRunner::keyDown(const QPoint &point, bool left)
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
-        const QString uuid = cell().getActionUUID();
+        const QString uuid = cell().record().getActionUUID();
         server->keyDown(uuid, cell().getContext(), cell().record().getCurrentDeviceUUID(), cell().record().controller, cell().getSettings(), cell().record().column, cell().record().row,
                         cell().record().getState(), cell().record().isInMultiAction(), cell().record().getSerialNumber(), point, left);
     }
@@ -220,7 +220,7 @@ void KXCellRunner::keyDown(const QPoint &point, bool left)
 void KXCellRunner::keyUp(const QPoint &point, bool left)
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
-        const QString uuid = cell().getActionUUID();
+        const QString uuid = cell().record().getActionUUID();
         server->keyUp(uuid, cell().getContext(), cell().record().getCurrentDeviceUUID(), cell().record().controller, cell().getSettings(), cell().record().column, cell().record().row, cell().record().getState(),
                       cell().record().isInMultiAction(), cell().record().getSerialNumber(), point, left);
     }
@@ -229,7 +229,7 @@ void KXCellRunner::keyUp(const QPoint &point, bool left)
 void KXCellRunner::sendDeviceCoordinates(const QPoint &point, bool left)
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
-        const QString uuid = cell().getActionUUID();
+        const QString uuid = cell().record().getActionUUID();
         server->sendDeviceCoordinates(uuid, cell().getContext(), cell().record().getCurrentDeviceUUID(), cell().record().controller, cell().getSettings(), cell().record().column,
                                       cell().record().row, cell().record().getState(), cell().record().isInMultiAction(), cell().record().getSerialNumber(), point, left);
     }
@@ -271,7 +271,7 @@ void KXCellRunner::keyUpCord()
 void KXCellRunner::dialDown()
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
-        const QString uuid = cell().getActionUUID();
+        const QString uuid = cell().record().getActionUUID();
         server->dialDown(uuid, cell().getContext(), cell().record().getCurrentDeviceUUID(), cell().record().controller, cell().getSettings(), cell().record().column, cell().record().row,
                          cell().record().getSerialNumber());
     }
@@ -281,7 +281,7 @@ void KXCellRunner::dialUp()
 {
     pluginDialHeld = false;
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
-        const QString uuid = cell().getActionUUID();
+        const QString uuid = cell().record().getActionUUID();
         server->dialUp(uuid, cell().getContext(), cell().record().getCurrentDeviceUUID(), cell().record().controller, cell().getSettings(), cell().record().column, cell().record().row,
                        cell().record().getSerialNumber());
     }
@@ -290,7 +290,7 @@ void KXCellRunner::dialUp()
 void KXCellRunner::dialRotate(int ticks, bool pressed)
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
-        const QString uuid = cell().getActionUUID();
+        const QString uuid = cell().record().getActionUUID();
         server->dialRotate(uuid, cell().getContext(), cell().record().getCurrentDeviceUUID(), cell().getSettings(), cell().record().column, cell().record().row, ticks, pressed,
                            cell().record().getSerialNumber());
     }
@@ -300,14 +300,14 @@ void KXCellRunner::pluginDeleteAction()
 {
     const KXActionCanvasLabel::PluginSystem &plugins = cell().pluginSystem();
     if (plugins.deleteAction)
-        plugins.deleteAction(cell().getActionUUID(), cell().getContext(), cell().record().getCurrentDeviceUUID(), cell().getSettings(), cell().record().column, cell().record().row,
+        plugins.deleteAction(cell().record().getActionUUID(), cell().getContext(), cell().record().getCurrentDeviceUUID(), cell().getSettings(), cell().record().column, cell().record().row,
                              cell().record().getState(), cell().record().isInMultiAction(), cell().record().controller, cell().record().getSerialNumber());
 }
 
 void KXCellRunner::sendToPlugin(const QString &payload)
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
-        const QString uuid = cell().getActionUUID();
+        const QString uuid = cell().record().getActionUUID();
         server->sendToPlugin(uuid, cell().getContext(), payload);
     }
 }

@@ -162,7 +162,7 @@ void KXCellRunner::scheduleProfileSwitchAtPage(const QString &deviceUUID,
 {
     QTimer::singleShot(taskDelay(Task::SwitchProfileAtPage), this,
                        [this, deviceUUID, serialNumber] {
-                           emit cell().sigSwitchProfile(deviceUUID, cell().getActionProfileUUID(), cell().getPageIndex(),
+                           emit cell().sigSwitchProfile(deviceUUID, cell().record().getActionProfileUUID(), cell().record().getPageIndex(),
                                                  serialNumber);
                        });
 }
@@ -170,7 +170,7 @@ void KXCellRunner::scheduleProfileSwitchAtPage(const QString &deviceUUID,
 void KXCellRunner::scheduleGotoPage()
 {
     QTimer::singleShot(taskDelay(Task::GotoPage), this,
-                       [this] { emit cell().sigGotoPage(cell().getPageIndex()); });
+                       [this] { emit cell().sigGotoPage(cell().record().getPageIndex()); });
 }
 
 void KXCellRunner::scheduleQueueSleepRecord(const QList<ImageStruct> &records)

@@ -46,7 +46,7 @@ void KXActionCanvasLabel::deleteAction()
         runner().lunBoTimer = nullptr;
     }
 
-    emit sigWillDisappearForPrivatePluginAction(getActionUUID(), getContext());
+    emit sigWillDisappearForPrivatePluginAction(record().getActionUUID(), getContext());
     runner().pluginDeleteAction();
     willDisappear();
     willDisappearMultiActionItems(QStringList());

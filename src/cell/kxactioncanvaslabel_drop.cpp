@@ -227,18 +227,18 @@ bool KXActionCanvasLabel::judgeDragEntry(const QMimeData *mimeData, QObject *sou
         const QFileInfo info(path);
         if (info.isFile() || info.isDir()) {
             dragIsFile = true;
-            if (fileInformation.targetPath != path) {
-                fileInformation.sourcePath = path;
-                fileInformation.filePath = path;
+            if (record().fileInformation.targetPath != path) {
+                record().fileInformation.sourcePath = path;
+                record().fileInformation.filePath = path;
             }
             dragIsSymLink = false;
             return true;
         }
         if (info.isSymLink()) {
             dragIsFile = true;
-            fileInformation.sourcePath = path;
-            fileInformation.filePath = path;
-            fileInformation.targetPath = path;
+            record().fileInformation.sourcePath = path;
+            record().fileInformation.filePath = path;
+            record().fileInformation.targetPath = path;
             dragIsSymLink = true;
             return true;
         }
@@ -249,9 +249,9 @@ bool KXActionCanvasLabel::judgeDragEntry(const QMimeData *mimeData, QObject *sou
     auto *sourceCell = qobject_cast<KXActionCanvasLabel *>(mimeData->parent());
     if (!sourceCell || sourceCell->record().controller != record().controller)
         return false;
-    if (text != kCellDrag && fileInformation.targetPath != text) {
-        fileInformation.sourcePath = text;
-        fileInformation.filePath = text;
+    if (text != kCellDrag && record().fileInformation.targetPath != text) {
+        record().fileInformation.sourcePath = text;
+        record().fileInformation.filePath = text;
     }
     dropMimeData = mimeData;
     const_cast<QMimeData *>(mimeData)->setObjectName(kCellDrag);
@@ -322,12 +322,12 @@ void KXActionCanvasLabel::takeDownForReplacement(bool tellPlugin, bool removeIma
         delete runner().lunBoTimer;
         runner().lunBoTimer = nullptr;
     }
-    tmpDisplayString.clear();
+    record().tmpDisplayString.clear();
     picture().tryToStartMotionGraphMovie();
-    tmpDisplayImageData.clear();
+    record().tmpDisplayImageData.clear();
     record().target = 0;
 
-    emit sigWillDisappearForPrivatePluginAction(getActionUUID(), getContext());
+    emit sigWillDisappearForPrivatePluginAction(record().getActionUUID(), getContext());
     if (tellPlugin)
         runner().pluginDeleteAction();
     willDisappear();
@@ -509,7 +509,7 @@ void KXActionCanvasLabel::dropCell(KXActionCanvasLabel *source)
     ActionData moved = source->record().actionData;   // S
     ActionData resident = record().actionData;        // T
     for (KXActionCanvasLabel *cell : {source, this}) {
-        emit cell->sigWillDisappearForPrivatePluginAction(cell->getActionUUID(), cell->getContext());
+        emit cell->sigWillDisappearForPrivatePluginAction(cell->record().getActionUUID(), cell->getContext());
         cell->willDisappear();
         cell->willDisappearMultiActionItems(QStringList());
     }
@@ -612,7 +612,7 @@ void KXActionCanvasLabel::dropCell(KXActionCanvasLabel *source)
 
 KXActionCanvasLabel::DropOutcome KXActionCanvasLabel::dropFile()
 {
-    const QString givenPath = fileInformation.sourcePath;
+    const QString givenPath = record().fileInformation.sourcePath;
     if (givenPath.isEmpty()) {
         emit sigShowSelectActionTipsWidget();
         return DropOutcome::Declined;
@@ -630,7 +630,7 @@ KXActionCanvasLabel::DropOutcome KXActionCanvasLabel::dropFile()
     KXProfileManager *store = KXProfileManager::instance();
     record().actionData.ActionID = store->getTheUniqueActionID();
     const bool symLink = dragIsSymLink;
-    fileInformation = getFileInformation(givenPath);
+    record().fileInformation = record().getFileInformation(givenPath);
 
     auto savedIcon = [this, store](const QPixmap &icon) {
         if (icon.isNull())
@@ -641,8 +641,8 @@ KXActionCanvasLabel::DropOutcome KXActionCanvasLabel::dropFile()
             return QStringLiteral("Images/btn_launch");
         return name;
     };
-    QString image = savedIcon(fileInformation.icon);
-    QJsonObject settings{{"path", fileInformation.targetPath}};
+    QString image = savedIcon(record().fileInformation.icon);
+    QJsonObject settings{{"path", record().fileInformation.targetPath}};
     if (symLink) {
         settings.insert(QStringLiteral("path"), givenPath);
         image = savedIcon(Utilities::getApplicationIcon(givenPath));
@@ -653,7 +653,7 @@ KXActionCanvasLabel::DropOutcome KXActionCanvasLabel::dropFile()
     state.insert(QStringLiteral("Image"), image);
     state.insert(QStringLiteral("MultiActionImage"), QString());
     state.insert(QStringLiteral("Name"), QString());
-    state.insert(QStringLiteral("Title"), fileInformation.name);
+    state.insert(QStringLiteral("Title"), record().fileInformation.name);
     state.insert(QStringLiteral("ShowTitle"), true);
     state.insert(QStringLiteral("TitleColor"), QStringLiteral("#ffffff"));
     state.insert(QStringLiteral("TitleAlignment"), QStringLiteral("bottom"));
@@ -674,9 +674,9 @@ KXActionCanvasLabel::DropOutcome KXActionCanvasLabel::dropFile()
     record.SupportedInMultiActions = true;
     record.DisableCaching = false;
 
-    const FileInformation kept = fileInformation;
+    const FileInformation kept = this->record().fileInformation;
     setActionData(record, false);
-    fileInformation = kept;
+    this->record().fileInformation = kept;
     this->record().storeAction();
     picture().sendThisPixmap();
     if (this->record().triggerSlotIndex != -1)

@@ -41,7 +41,7 @@ KXActionCanvasLabel::PluginSystem::PluginSystem()
 
 QJsonObject KXActionCanvasLabel::getSettings() const
 {
-    return subjectSettings();
+    return record().subjectSettings();
 }
 
 bool KXActionCanvasLabel::haveAction() const
@@ -84,40 +84,40 @@ QString KXActionCanvasLabel::getPropertyInspectorContext() const
 
 int KXActionCanvasLabel::getMouseEventActionEventIndex() const
 {
-    return subjectSettings().value(QLatin1String("mouseEventIndex")).toInt(-1);
+    return record().subjectSettings().value(QLatin1String("mouseEventIndex")).toInt(-1);
 }
 
 int KXActionCanvasLabel::getMouseEventActionButtonIndex() const
 {
-    return subjectSettings().value(QLatin1String("mouseButtonIndex")).toInt(-1);
+    return record().subjectSettings().value(QLatin1String("mouseButtonIndex")).toInt(-1);
 }
 
 int KXActionCanvasLabel::getMouseRadioButtonIndex() const
 {
-    return subjectSettings().value(QLatin1String("mouseRadioButtonIndex")).toInt(-1);
+    return record().subjectSettings().value(QLatin1String("mouseRadioButtonIndex")).toInt(-1);
 }
 
 int KXActionCanvasLabel::getMouseEventActionXCoordinate() const
 {
-    return subjectSettings().value(QLatin1String("xCoordinate")).toInt(-1);
+    return record().subjectSettings().value(QLatin1String("xCoordinate")).toInt(-1);
 }
 
 int KXActionCanvasLabel::getMouseEventActionYCoordinate() const
 {
-    return subjectSettings().value(QLatin1String("yCoordinate")).toInt(-1);
+    return record().subjectSettings().value(QLatin1String("yCoordinate")).toInt(-1);
 }
 
 int KXActionCanvasLabel::getMouseEventActionDestXCoordinate() const
 {
-    return subjectSettings().value(QLatin1String("xCoordinateDest")).toInt(-1);
+    return record().subjectSettings().value(QLatin1String("xCoordinateDest")).toInt(-1);
 }
 
 int KXActionCanvasLabel::getMouseEventActionDestYCoordinate() const
 {
-    return subjectSettings().value(QLatin1String("yCoordinateDest")).toInt(-1);
+    return record().subjectSettings().value(QLatin1String("yCoordinateDest")).toInt(-1);
 }
 
 int KXActionCanvasLabel::getMouseEventActionAmountOfWheelMovement() const
 {
-    return subjectSettings().value(QLatin1String("amountOfWheelMovement")).toInt(0);
+    return record().subjectSettings().value(QLatin1String("amountOfWheelMovement")).toInt(0);
 }

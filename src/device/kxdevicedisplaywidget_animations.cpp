@@ -33,7 +33,7 @@ constexpr qint64 pressEffectIdleMs = 1000;
 void KXDeviceDisplayWidget::StopActionCanvasLabelLB()
 {
     for (KXActionCanvasLabel *cell : std::as_const(gridCells)) {
-        if (cell->getActionUUID() == carouselKind)
+        if (cell->record().getActionUUID() == carouselKind)
             KXServices::get<ViewCellActions>().setCarouselRunning(cell, false);
     }
 }
@@ -41,7 +41,7 @@ void KXDeviceDisplayWidget::StopActionCanvasLabelLB()
 void KXDeviceDisplayWidget::StartActionCanvasLabelLB()
 {
     for (KXActionCanvasLabel *cell : std::as_const(gridCells)) {
-        if (cell->getActionUUID() == carouselKind)
+        if (cell->record().getActionUUID() == carouselKind)
             KXServices::get<ViewCellActions>().setCarouselRunning(cell, true);
     }
 }
@@ -109,7 +109,7 @@ void KXDeviceDisplayWidget::capturePressEffectCells()
     captured.reserve(gridCells.size());
     for (KXActionCanvasLabel *cell : std::as_const(gridCells)) {
         EffectCell effect;
-        effect.cell.hasAction = !cell->getThisActionUUID().isEmpty();
+        effect.cell.hasAction = !cell->record().getThisActionUUID().isEmpty();
         QMovie *movie = cell->getBackgroundMotionGraphMovie();
         effect.movieFile = movie ? movie->fileName() : QString();
         if (effect.cell.hasAction && !effect.movieFile.isEmpty()) {

@@ -73,7 +73,7 @@ void KXDeviceDisplayWidget::updateActionData(const ProfileData &profileData, boo
     }
 
     for (KXActionCanvasLabel *cell : cells) {
-        const QString coordinates = cell->getActionData().coordinates;
+        const QString coordinates = cell->record().getActionData().coordinates;
         for (const ActionData &record : records) {
             if (record.coordinates == kUnplaced)
                 continue;
@@ -89,18 +89,18 @@ void KXDeviceDisplayWidget::updateActionData(const ProfileData &profileData, boo
 
         applyPlaceholderState(cell, pageIndexes, settingsTable);
 
-        if (cell->getActionUUID() == kCarousel)
+        if (cell->record().getActionUUID() == kCarousel)
             KXServices::get<ViewCellActions>().startCarousel(cell);
         emit sigUpdateActionStatus(cell);
 
         if (cell->record().getController() == QLatin1String("Knob")) {
-            const QString uuid = cell->getActionUUID();
+            const QString uuid = cell->record().getActionUUID();
             // The knob screens of the Zatrek77 models show no value texts.
             const QString cellModel = cell->record().getCurrentDeviceUUID();
             if (uuid == kBrightnessKnob && !ModelGroups::isZatrek77Family(cellModel))
-                cell->setTmpDisplayString(CellImageCompose::knobValueText(brightness));
+                cell->record().setTmpDisplayString(CellImageCompose::knobValueText(brightness));
             else if (uuid == kMicrophoneKnob && !ModelGroups::isZatrek77Family(cellModel) && microphone >= 0)
-                cell->setTmpDisplayString(CellImageCompose::knobValueText(microphone));
+                cell->record().setTmpDisplayString(CellImageCompose::knobValueText(microphone));
         }
     }
 
@@ -120,7 +120,7 @@ void KXDeviceDisplayWidget::updateActionData(const ProfileData &profileData, boo
 void KXDeviceDisplayWidget::applyPlaceholderState(KXActionCanvasLabel *cell, const QMap<QString, int> &pageIndexes,
                                                   const QMap<QString, QJsonObject> &settingsTable)
 {
-    const ActionData record = cell->getActionData();
+    const ActionData record = cell->record().getActionData();
     if (record.States.isEmpty())
         return;
     const QJsonObject state = (record.State >= 0 && record.State < record.States.size())
@@ -147,7 +147,7 @@ void KXDeviceDisplayWidget::applyPlaceholderState(KXActionCanvasLabel *cell, con
         cell->record().setSettings(settings);
     } else if (pageIndexes.contains(coordinates) || settingsTable.contains(coordinates)) {
         if (record.UUID == kPageGoto)
-            cell->setPageIndex(pageIndexes.value(coordinates, 0) + 1);
+            cell->record().setPageIndex(pageIndexes.value(coordinates, 0) + 1);
         else
             cell->record().setSettings(settingsTable.value(coordinates));
     }

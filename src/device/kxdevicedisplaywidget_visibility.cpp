@@ -15,13 +15,13 @@ int retryIntervalMs = 3000;
 
 bool cellHasAction(KXActionCanvasLabel *cell)
 {
-    return cell && !cell->getThisActionUUID().isEmpty();
+    return cell && !cell->record().getThisActionUUID().isEmpty();
 }
 
 bool isRemoved(KXActionCanvasLabel *cell)
 {
     const auto &plugins = KXActionCanvasLabel::pluginSystem();
-    return plugins.isPluginRemoved && plugins.isPluginRemoved(cell->record().getCurrentDeviceUUID(), cell->getThisActionUUID());
+    return plugins.isPluginRemoved && plugins.isPluginRemoved(cell->record().getCurrentDeviceUUID(), cell->record().getThisActionUUID());
 }
 
 } // namespace
@@ -44,8 +44,8 @@ void KXDeviceDisplayWidget::willAppear(const QStringList &uuids)
     for (KXActionCanvasLabel *cell : viewCells()) {
         if (!cellHasAction(cell) || isRemoved(cell))
             continue;
-        const QString uuid = cell->getThisActionUUID();
-        emit cell->sigWillAppearForPrivatePluginAction(uuid, cell->getContext(), cell->getActionData().Settings);
+        const QString uuid = cell->record().getThisActionUUID();
+        emit cell->sigWillAppearForPrivatePluginAction(uuid, cell->getContext(), cell->record().getActionData().Settings);
         if (uuids.contains(uuid)) {
             emit cell->sigWillAppearNow();
             emit cell->sigTitleParametersDidChange();
@@ -120,7 +120,7 @@ void KXDeviceDisplayWidget::startInteractiveBackground(KXActionCanvasLabel *cell
         if (guarded)
             KXServices::get<ViewCellActions>().pressCell(guarded.data(), false);
     });
-    KXServices::get<BackgroundPlugins>().appendBackgroundDeviceSocket(cell->getThisActionUUID(), modelKey, serialNumber);
+    KXServices::get<BackgroundPlugins>().appendBackgroundDeviceSocket(cell->record().getThisActionUUID(), modelKey, serialNumber);
 }
 
 void KXDeviceDisplayWidget::performActionOneInteractiveBackgroundLabel()
@@ -134,7 +134,7 @@ void KXDeviceDisplayWidget::performActionOneInteractiveBackgroundLabel()
         connect(interactiveBackgroundRetryTimer, &QTimer::timeout, this,
                 &KXDeviceDisplayWidget::performActionOneInteractiveBackgroundLabel);
     }
-    const QString uuid = cell->getThisActionUUID();
+    const QString uuid = cell->record().getThisActionUUID();
     if (uuid.isEmpty())
         return;
     if (KXServices::get<BackgroundPlugins>().isPluginActionConnected(uuid)) {

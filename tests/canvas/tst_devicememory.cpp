@@ -57,8 +57,8 @@ public:
         if (ownImages)
             return KXViewServicesStandIn::keyImage(cell);
         ImageStruct record;
-        if (!failingKeys.contains(cell->getActionData().Name))
-            record.data = "IMG " + cell->getActionData().coordinates.toUtf8();
+        if (!failingKeys.contains(cell->record().getActionData().Name))
+            record.data = "IMG " + cell->record().getActionData().coordinates.toUtf8();
         return record;
     }
     QByteArray storedKeyImage(KXActionCanvasLabel *cell) override

@@ -186,7 +186,7 @@ private slots:
         const QJsonArray expected{
             QJsonObject{{"Image", "Images/stateA"}, {"Title", "one"}, {"FontSize", 11}},
             QJsonObject{{"Image", "Images/stateB"}, {"Title", "two"}}};
-        QCOMPARE(cell.getActionData().States, expected);
+        QCOMPARE(cell.record().getActionData().States, expected);
         QCOMPARE(storedAction(mainFolder(), kPlace).value("States").toArray(), expected);
         QCOMPARE(redraw.count(), 1);
         QCOMPARE(sent.count(), 1);
@@ -227,7 +227,7 @@ private slots:
         hold(cell, record);
         QSignalSpy sent(&cell, &KXActionCanvasLabel::sigSendThisPixmap);
         cell.picture().resetImage();
-        QCOMPARE(cell.getActionData().States, record.States);
+        QCOMPARE(cell.record().getActionData().States, record.States);
         QCOMPARE(sent.count(), 1);
     }
 

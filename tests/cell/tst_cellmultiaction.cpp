@@ -233,7 +233,7 @@ private slots:
         placeMulti(cell, MultiAction::kRoutine, {plugin, step("a")});
         cell.runner().startPerformMultiAction(-1);
         QTRY_VERIFY(!cell.runner().isMultiActionRunning());
-        const QString id = cell.getMultiActionItemData(0).value("ActionID").toString();
+        const QString id = cell.record().getMultiActionItemData(0).value("ActionID").toString();
         QVERIFY(!id.isEmpty());
         QCOMPARE(storedAction(mainFolder(), "2,0").value("Actions").toArray().at(0).toObject().value("ActionID").toString(), id);
         QCOMPARE(recorder.trace(), (QStringList{"a+", "a-"})); // plugin steps go to their plugin
@@ -271,22 +271,22 @@ private slots:
         KXActionCanvasLabel cell(nullptr);
         showMainPage(cell);
         placeMulti(cell, MultiAction::kRoutine, {step("a"), step("b")});
-        QCOMPARE(cell.getMultiActionItemData(-1), QJsonObject());
-        QCOMPARE(cell.getMultiActionItemData(2), QJsonObject());
-        cell.setMultiActionItemDelaysData({{"Delay1", 7}}, 1);
+        QCOMPARE(cell.record().getMultiActionItemData(-1), QJsonObject());
+        QCOMPARE(cell.record().getMultiActionItemData(2), QJsonObject());
+        cell.record().setMultiActionItemDelaysData({{"Delay1", 7}}, 1);
         const QJsonObject b = storedAction(mainFolder(), "2,0").value("Actions").toArray().at(1).toObject();
         QCOMPARE(b.value("MultiActionDelays").toObject(), (QJsonObject{{"Delay1", 7}}));
         QCOMPARE(b.value("Name").toString(), QStringLiteral("b")); // the rest of the item stays
-        cell.setMultiActionItemDelaysData({{"Delay1", 9}}, 5); // outside: nothing changes
-        QCOMPARE(cell.getMultiActionData().size(), 2);
-        cell.setMultiActionItemDelaysData({{"Delay1", 3}}, 2); // at the end: a new item
-        QCOMPARE(cell.getMultiActionItemData(2), (QJsonObject{{"MultiActionDelays", QJsonObject{{"Delay1", 3}}}}));
+        cell.record().setMultiActionItemDelaysData({{"Delay1", 9}}, 5); // outside: nothing changes
+        QCOMPARE(cell.record().getMultiActionData().size(), 2);
+        cell.record().setMultiActionItemDelaysData({{"Delay1", 3}}, 2); // at the end: a new item
+        QCOMPARE(cell.record().getMultiActionItemData(2), (QJsonObject{{"MultiActionDelays", QJsonObject{{"Delay1", 3}}}}));
         cell.record().setMultiActionItemIndex(0);
-        QCOMPARE(cell.getThisSettings(), QJsonObject()); // the action's own, not the item's
+        QCOMPARE(cell.record().getThisSettings(), QJsonObject()); // the action's own, not the item's
         QCOMPARE(cell.getSettings(), QJsonObject());
         cell.record().setMultiActionItemSettingsData({{"x", 1}}, 0);
         QCOMPARE(cell.getSettings(), (QJsonObject{{"x", 1}}));
-        QCOMPARE(cell.getThisSettings(), QJsonObject());
+        QCOMPARE(cell.record().getThisSettings(), QJsonObject());
     }
 };
 

@@ -77,7 +77,7 @@ private slots:
         KXActionCanvasLabel cell(&device);
         cell.record().setController(controller);
         cell.record().setLocation(3);
-        cell.setTmpBackgroundImageRect(QRect(10, 20, 30, 40));
+        cell.record().setTmpBackgroundImageRect(QRect(10, 20, 30, 40));
         placeColouredAction(cell, kRed);
 
         QVERIFY(settle(device, *pad));
@@ -368,20 +368,20 @@ private slots:
     {
         KXActionCanvasLabel first(nullptr);
         KXActionCanvasLabel second(nullptr);
-        first.setTmpDisplayString(QStringLiteral("one"));
-        first.setTmpDisplayImageData("first bytes");
+        first.record().setTmpDisplayString(QStringLiteral("one"));
+        first.record().setTmpDisplayImageData("first bytes");
         first.record().setTarget(1);
-        second.setTmpDisplayString(QStringLiteral("two"));
+        second.record().setTmpDisplayString(QStringLiteral("two"));
         second.record().setTarget(2);
         KXCellPicture::exchangeTmpDisplayData(&first, &second);
-        QCOMPARE(first.getTmpDisplayString(), QStringLiteral("two"));
-        QCOMPARE(second.getTmpDisplayString(), QStringLiteral("one"));
-        QCOMPARE(first.getTmpDisplayImageData(), QByteArray());
-        QCOMPARE(second.getTmpDisplayImageData(), QByteArray("first bytes"));
+        QCOMPARE(first.record().getTmpDisplayString(), QStringLiteral("two"));
+        QCOMPARE(second.record().getTmpDisplayString(), QStringLiteral("one"));
+        QCOMPARE(first.record().getTmpDisplayImageData(), QByteArray());
+        QCOMPARE(second.record().getTmpDisplayImageData(), QByteArray("first bytes"));
         QCOMPARE(first.record().getTarget(), 2);
         QCOMPARE(second.record().getTarget(), 1);
         KXCellPicture::exchangeTmpDisplayData(&first, nullptr);
-        QCOMPARE(first.getTmpDisplayString(), QStringLiteral("two"));
+        QCOMPARE(first.record().getTmpDisplayString(), QStringLiteral("two"));
     }
 
     // The keyboards' hold picture: a file beside the state picture, never one outside the

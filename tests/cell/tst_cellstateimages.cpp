@@ -61,11 +61,11 @@ private slots:
         KXTest::writeFile(imagesFile("OLD1.png"), "1");
         KXActionCanvasLabel cell(device);
         hold(cell, QJsonArray{pictured("OLD0.png"), pictured("OLD1.png")}, 0, QJsonObject{{"State", 1}});
-        cell.setTmpDisplayImageData("pushed");
+        cell.record().setTmpDisplayImageData("pushed");
         cell.picture().setImage("NEW1.png");
         QVERIFY(QFileInfo::exists(imagesFile("OLD0.png")));
         QVERIFY(!QFileInfo::exists(imagesFile("OLD1.png")));
-        QVERIFY(cell.getTmpDisplayImageData().isEmpty());
+        QVERIFY(cell.record().getTmpDisplayImageData().isEmpty());
         const QJsonArray stored = storedAction(mainFolder(), "2,0").value("States").toArray();
         QCOMPARE(stored.at(0).toObject().value("Image").toString(), QString("OLD0.png"));
         QCOMPARE(stored.at(1).toObject().value("Image").toString(), QString("NEW1.png"));
@@ -115,7 +115,7 @@ private slots:
         KXActionCanvasLabel copy(device);
         hold(copy, QJsonArray{pictured("SHARED.png")});
         KXActionCanvasLabelTestAccess::mutableRecord(copy).coordinates = "4,1";
-        KXProfileManager::instance()->onInsertAction(mainId, mainFolder(), copy.getActionData());
+        KXProfileManager::instance()->onInsertAction(mainId, mainFolder(), copy.record().getActionData());
 
         KXActionCanvasLabel cell(device);
         hold(cell, QJsonArray{pictured("SHARED.png")});
@@ -135,7 +135,7 @@ private slots:
         KXActionCanvasLabel cell(device);
         hold(cell, QJsonArray{pictured("OWN")}, 0, {}, QJsonArray{item},
              "com.brenwick.kexora.multiactions.routine");
-        KXProfileManager::instance()->onInsertAction(mainId, mainFolder(), cell.getActionData());
+        KXProfileManager::instance()->onInsertAction(mainId, mainFolder(), cell.record().getActionData());
         cell.record().setMultiActionItemIndex(0);
         cell.picture().setImage("NEWITEM.png");
         QVERIFY(!QFileInfo::exists(imagesFile("ITEM1.png")));

@@ -224,7 +224,7 @@ private slots:
         cell.picture().wheelAnimation.progress = progress;
         cell.picture().wheelAnimation.fade = 0.5;
         cell.picture().paintImages();
-        QCOMPARE(cell.getActionData().Settings.value(QStringLiteral("Index")).toInt(), after);
+        QCOMPARE(cell.record().getActionData().Settings.value(QStringLiteral("Index")).toInt(), after);
         QCOMPARE(cell.picture().wheelAnimation.progress, progress == -0.5 ? -0.5 : 0.0);
         QVERIFY(!cell.picture().wheelAnimation.painting);
         // The frame is the cell's picture on screen.

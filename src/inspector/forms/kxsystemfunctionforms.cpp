@@ -94,7 +94,7 @@ QString KXTouchbarShortcutForm::shortcutText(const QString &actionUUID)
 void KXTouchbarShortcutForm::fill(KXActionCanvasLabel *cell, int itemIndex)
 {
     bind(cell, itemIndex);
-    const QString shortcut = shortcutText(cell->getActionUUID());
+    const QString shortcut = shortcutText(cell->record().getActionUUID());
     m_shortcut->setText(shortcut);
     m_content->setVisible(!shortcut.isEmpty() && systemHasShortcuts());
 }
@@ -124,7 +124,7 @@ void KXMultimediaForm::fill(KXActionCanvasLabel *cell, int itemIndex)
     bind(cell, itemIndex);
     // The chooser announces what it is set to; showing the stored operation is no edit.
     m_filling = true;
-    m_operation->setController(cell->record().getController(), QString(), cell->getActionUUID());
+    m_operation->setController(cell->record().getController(), QString(), cell->record().getActionUUID());
     m_operation->setCurrentIndex(cell->picture().getMultimediaActionIndex());
     m_filling = false;
 }
@@ -141,7 +141,7 @@ void KXMultimediaForm::multimediaActionChanged(int index)
 void KXMultimediaForm::vMixShortcutChanged(int index)
 {
     KXActionCanvasLabel *cell = editedCell();
-    if (!cell || index == cell->getvMixShortcutActionIndex())
+    if (!cell || index == cell->record().getvMixShortcutActionIndex())
         return;
     if (KXFormSupport::storeSetting(cell, QStringLiteral("shortcutIdx"), index))
         emit settingsEdited();
