@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cell/cellrecord.h"
 #include "kxlibrary/imagestruct.h"
 
 #include <QByteArray>
@@ -49,11 +50,14 @@ struct MotionFrameCache
 class KXCellPicture
 {
 public:
-    explicit KXCellPicture(KXActionCanvasLabel &cell);
+    KXCellPicture(KXActionCanvasLabel &cell, KXCellRecord &record);
     KXCellPicture(const KXCellPicture &) = delete;
     KXCellPicture &operator=(const KXCellPicture &) = delete;
 
-    // The cell the picture belongs to, for the action and the address it reads.
+    // The record the picture is composed from: the action and the address.
+    KXCellRecord &record() { return cellRecord; }
+    const KXCellRecord &record() const { return cellRecord; }
+    // The cell the picture belongs to, for what only the widget knows (its size on the replica).
     KXActionCanvasLabel &cell() { return owner; }
     const KXActionCanvasLabel &cell() const { return owner; }
 
@@ -300,6 +304,7 @@ private:
     QImage carouselItemImage(bool *onDisplay);
 
     KXActionCanvasLabel &owner;
+    KXCellRecord &cellRecord;
     quint64 lastQueuedTicket = 0;
     // The ticket of the newest picture queued for the writer, shared with the queued records: a
     // picture still waiting when a newer one of the cell is queued is never encoded nor written,

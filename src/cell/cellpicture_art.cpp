@@ -34,12 +34,12 @@ bool microphoneMuted()
 
 int KXCellPicture::getMultimediaActionIndex() const
 {
-    return actionIndexOf(cell().record().subjectSettings());
+    return actionIndexOf(record().subjectSettings());
 }
 
 int KXCellPicture::getDeviceBrightnessActionIndex() const
 {
-    return actionIndexOf(cell().record().subjectSettings());
+    return actionIndexOf(record().subjectSettings());
 }
 
 QString KXCellPicture::changeDeviceImageFor(const QString &image, const QString &uuid) const
@@ -47,7 +47,7 @@ QString KXCellPicture::changeDeviceImageFor(const QString &image, const QString 
     if (image.isEmpty())
         return image;
     const QString folder = pluginFolderOf(uuid);
-    const QString modelKey = cell().record().getCurrentDeviceUUID();
+    const QString modelKey = record().getCurrentDeviceUUID();
     const KeyArt::Context keyArt = KeyArt::context(modelKey, false, false);
     const QString suffix = KeyArt::familySuffix(modelKey, keyArt.family);
     if (folder.isEmpty() || suffix.isEmpty())
@@ -72,7 +72,7 @@ QString KXCellPicture::processImageFor(const QString &image, const QString &uuid
     const bool knob = controllerKind == QLatin1String("Knob");
     QString result = image;
     if (result.isEmpty()) {
-        const KeyArt::Context keyArt = KeyArt::context(cell().record().getCurrentDeviceUUID(), knob, isReturnGrey());
+        const KeyArt::Context keyArt = KeyArt::context(record().getCurrentDeviceUUID(), knob, isReturnGrey());
         KeyArt::KindInputs inputs;
         inputs.mediaIndex = actionIndexOf(settings);
         inputs.brightnessIndex = inputs.mediaIndex;
@@ -80,58 +80,58 @@ QString KXCellPicture::processImageFor(const QString &image, const QString &uuid
         if (uuid == kPageChangeKind) {
             const QJsonArray pages =
                 KXProfileManager::instance()
-                    ->getProfilePages(cell().record().getCurrentMainProfileName(), cell().record().getCurrentMainProfilePath())
+                    ->getProfilePages(record().getCurrentMainProfileName(), record().getCurrentMainProfilePath())
                     .value(QLatin1String("Pages"))
                     .toArray();
-            inputs.pagePosition = KeyArt::pagePosition(pages, cell().record().getCurrentProfileName());
+            inputs.pagePosition = KeyArt::pagePosition(pages, record().getCurrentProfileName());
         }
         result = KeyArt::kindImage(keyArt, uuid, inputs);
     }
-    const KeyArt::Context keyArt = KeyArt::context(cell().record().getCurrentDeviceUUID(), knob, false);
+    const KeyArt::Context keyArt = KeyArt::context(record().getCurrentDeviceUUID(), knob, false);
     return KeyArt::knobImage(keyArt, uuid, result, microphoneMuted);
 }
 
 QString KXCellPicture::getProcessImage(QString &image, QString uuid)
 {
-    image = processImageFor(image, uuid, cell().record().subjectSettings(), cell().record().getController());
+    image = processImageFor(image, uuid, record().subjectSettings(), record().getController());
     return image;
 }
 
 QString KXCellPicture::getMultimediaActionImage(int mediaIndex)
 {
-    const KeyArt::Context keyArt = KeyArt::context(cell().record().getCurrentDeviceUUID(),
-                                                   cell().record().getController() == QLatin1String("Knob"), isReturnGrey());
+    const KeyArt::Context keyArt = KeyArt::context(record().getCurrentDeviceUUID(),
+                                                   record().getController() == QLatin1String("Knob"), isReturnGrey());
     return KeyArt::multimediaImage(keyArt, mediaIndex);
 }
 
 QString KXCellPicture::getDeviceBrightnessActionImage(int brightnessIndex)
 {
-    const KeyArt::Context keyArt = KeyArt::context(cell().record().getCurrentDeviceUUID(),
-                                                   cell().record().getController() == QLatin1String("Knob"), isReturnGrey());
+    const KeyArt::Context keyArt = KeyArt::context(record().getCurrentDeviceUUID(),
+                                                   record().getController() == QLatin1String("Knob"), isReturnGrey());
     return KeyArt::brightnessImage(keyArt, brightnessIndex);
 }
 
 QString KXCellPicture::getDevicePageChangeActionImage()
 {
-    const KeyArt::Context keyArt = KeyArt::context(cell().record().getCurrentDeviceUUID(),
-                                                   cell().record().getController() == QLatin1String("Knob"), isReturnGrey());
+    const KeyArt::Context keyArt = KeyArt::context(record().getCurrentDeviceUUID(),
+                                                   record().getController() == QLatin1String("Knob"), isReturnGrey());
     const QJsonArray pages = KXProfileManager::instance()
-                                 ->getProfilePages(cell().record().getCurrentMainProfileName(), cell().record().getCurrentMainProfilePath())
+                                 ->getProfilePages(record().getCurrentMainProfileName(), record().getCurrentMainProfilePath())
                                  .value(QLatin1String("Pages"))
                                  .toArray();
-    return KeyArt::pageChangeImage(keyArt, KeyArt::pagePosition(pages, cell().record().getCurrentProfileName()));
+    return KeyArt::pageChangeImage(keyArt, KeyArt::pagePosition(pages, record().getCurrentProfileName()));
 }
 
 QString KXCellPicture::getSystemvolumeActionImage()
 {
-    const KeyArt::Context keyArt = KeyArt::context(cell().record().getCurrentDeviceUUID(),
-                                                   cell().record().getController() == QLatin1String("Knob"), false);
+    const KeyArt::Context keyArt = KeyArt::context(record().getCurrentDeviceUUID(),
+                                                   record().getController() == QLatin1String("Knob"), false);
     return KeyArt::systemVolumeImage(keyArt);
 }
 
 QString KXCellPicture::getSwitchProfileActionImage()
 {
-    const KeyArt::Context keyArt = KeyArt::context(cell().record().getCurrentDeviceUUID(),
-                                                   cell().record().getController() == QLatin1String("Knob"), false);
-    return KeyArt::switchProfileImage(keyArt, cell().record().getActionProfileUUID());
+    const KeyArt::Context keyArt = KeyArt::context(record().getCurrentDeviceUUID(),
+                                                   record().getController() == QLatin1String("Knob"), false);
+    return KeyArt::switchProfileImage(keyArt, record().getActionProfileUUID());
 }

@@ -66,28 +66,28 @@ QString launcherImage(const QJsonObject &settings)
 
 QSize KXCellPicture::deviceImageSize(const QString &controllerKind, bool withStripFlag) const
 {
-    return Utilities::getDeviceSize(cell().record().getCurrentDeviceUUID(), controllerKind, cell().size(),
+    return Utilities::getDeviceSize(record().getCurrentDeviceUUID(), controllerKind, cell().size(),
                                     withStripFlag && cell().isTouchbarItem ? 1 : 0);
 }
 
 int KXCellPicture::doubledTitleLocation() const
 {
-    return Utilities::getLocationByCoordinates(cell().record().getCurrentDeviceUUID(), 3, 0);
+    return Utilities::getLocationByCoordinates(record().getCurrentDeviceUUID(), 3, 0);
 }
 
 QString KXCellPicture::pluginFolderOf(const QString &uuid) const
 {
     if (uuid.isEmpty())
         return QString();
-    if (uuid == cell().record().actionData.UUID && !cell().record().getPluginFilePath().isEmpty())
-        return cell().record().getPluginFilePath();
+    if (uuid == record().actionData.UUID && !record().getPluginFilePath().isEmpty())
+        return record().getPluginFilePath();
     const KXActionCanvasLabel::PluginSystem &plugins = KXActionCanvasLabel::pluginSystem();
     return plugins.findPluginPathByUUID ? plugins.findPluginPathByUUID(uuid) : QString();
 }
 
 QStringList KXCellPicture::readableFolders(const QString &pluginFolder) const
 {
-    return {pluginFolder, cell().record().getCurrentProfilePath(), Utilities::getAppDataLocation()};
+    return {pluginFolder, record().getCurrentProfilePath(), Utilities::getAppDataLocation()};
 }
 
 QImage KXCellPicture::loadStatePicture(const QString &reference, const QString &pluginFolder,
@@ -98,7 +98,7 @@ QImage KXCellPicture::loadStatePicture(const QString &reference, const QString &
     using namespace CellImageCompose;
     QImage picture;
     if (withCustomFolder) {
-        const QString custom = KXCellRecord::imagesFilePath(cell().record().getCurrentProfilePath(), reference);
+        const QString custom = KXCellRecord::imagesFilePath(record().getCurrentProfilePath(), reference);
         if (!custom.isEmpty())
             picture = readPicture(custom);
     }
@@ -124,9 +124,9 @@ QImage KXCellPicture::loadStatePicture(const QString &reference, const QString &
 
 QImage KXCellPicture::withStripBorder(const QImage &image) const
 {
-    const QJsonObject settings = cell().record().getMultiActionItemIndex() == -1
-                                     ? cell().record().actionData.Settings
-                                     : cell().record().getMultiActionItemSettingsData(cell().record().getMultiActionItemIndex());
+    const QJsonObject settings = record().getMultiActionItemIndex() == -1
+                                     ? record().actionData.Settings
+                                     : record().getMultiActionItemSettingsData(record().getMultiActionItemIndex());
     const QJsonValue colourValue = settings.value(QLatin1String("borderColor"));
     const QColor colour(colourValue.isString() ? colourValue.toString() : QStringLiteral("#ffffff"));
     return CellImageCompose::addBorder(image, settings.value(QLatin1String("borderWidth")).toInt(0),
@@ -137,14 +137,14 @@ QImage KXCellPicture::withStripBorder(const QImage &image) const
 
 QImage KXCellPicture::getThisImage(bool device)
 {
-    const QString modelKey = cell().record().getCurrentDeviceUUID();
-    const QString uuid = cell().record().actionData.UUID;
+    const QString modelKey = record().getCurrentDeviceUUID();
+    const QString uuid = record().actionData.UUID;
     const KXActionCanvasLabel::PluginSystem &plugins = KXActionCanvasLabel::pluginSystem();
 
     if (plugins.isPluginRemoved && plugins.isPluginRemoved(modelKey, uuid))
         return getTmpDisplayImage(missingPluginBytes());
-    if (!cell().record().getTmpBackgroundImage().isEmpty())
-        return getTmpDisplayImage(cell().record().getTmpBackgroundImage());
+    if (!record().getTmpBackgroundImage().isEmpty())
+        return getTmpDisplayImage(record().getTmpBackgroundImage());
     if (device) {
         QImage frame;
         {
@@ -154,17 +154,17 @@ QImage KXCellPicture::getThisImage(bool device)
         if (!frame.isNull())
             return getTmpDisplayImage(frame);
     }
-    if (!cell().record().getTmpDisplayImageData().isEmpty())
-        return getTmpDisplayImage(cell().record().getTmpDisplayImageData());
+    if (!record().getTmpDisplayImageData().isEmpty())
+        return getTmpDisplayImage(record().getTmpDisplayImageData());
 
     // An index outside the states reads as state 0; it is stored so when the action is placed.
-    int state = cell().record().getState();
-    const QJsonArray states = cell().record().getStates();
+    int state = record().getState();
+    const QJsonArray states = record().getStates();
     if (state != 0 && state >= states.size())
         state = 0;
 
-    const int itemCount = int(cell().record().actionData.Actions.size());
-    const int index = cell().record().actionData.Settings.value(QLatin1String("Index")).toInt(0);
+    const int itemCount = int(record().actionData.Actions.size());
+    const int index = record().actionData.Settings.value(QLatin1String("Index")).toInt(0);
     if (device && uuid == kKnobGroupKind && index >= 0 && itemCount > 0) {
         const QImage item = getMultiActionSendItemImage(index);
         if (!item.isNull())
@@ -202,11 +202,11 @@ QImage KXCellPicture::getThisImage(bool device)
 
     bool routineStep = false;
     if (uuid == kOpenAppsKind && reference.isEmpty()) {
-        reference = launcherImage(cell().record().subjectSettings());
+        reference = launcherImage(record().subjectSettings());
         if (CellImageCompose::isReadableLocation(reference, readableFolders(pluginFolder)))
             picture = CellImageCompose::readPicture(reference);
     } else if (uuid == kRoutineKind && device
-               && cell().record().actionData.Settings.value(QLatin1String("Step")).toInt(0) == 1 && itemCount > 0) {
+               && record().actionData.Settings.value(QLatin1String("Step")).toInt(0) == 1 && itemCount > 0) {
         picture = getMultiActionItemImage(index % itemCount);
         routineStep = true;
     }
@@ -241,19 +241,19 @@ QImage KXCellPicture::getThisImage(bool device)
 
     if (!picture.isNull()) {
         const QSize target = CellImageCompose::keyImageSize(
-            modelKey, cell().record().getLocation(), doubledTitleLocation(), deviceImageSize(cell().record().getController()));
+            modelKey, record().getLocation(), doubledTitleLocation(), deviceImageSize(record().getController()));
         QImage background;
         if (cell().isTouchbarItem) {
             QString backgroundReference;
-            if (cell().record().actionData.State >= 0 && cell().record().actionData.State < cell().record().actionData.States.size()) {
-                const QJsonObject stateObject = cell().record().actionData.States.at(cell().record().actionData.State).toObject();
+            if (record().actionData.State >= 0 && record().actionData.State < record().actionData.States.size()) {
+                const QJsonObject stateObject = record().actionData.States.at(record().actionData.State).toObject();
                 if (stateObject.contains(kImage))
                     backgroundReference =
                         stateObject.value(QLatin1String("backGroundImage")).toString();
             }
-            const QString backgroundPath = KXCellRecord::imagesFilePath(cell().record().getCurrentProfilePath(), backgroundReference);
+            const QString backgroundPath = KXCellRecord::imagesFilePath(record().getCurrentProfilePath(), backgroundReference);
             background = CellImageCompose::stripBackgroundLayer(
-                target, cell().record().getbackgroundColor(-1), cell().record().getbackgroundTransparency(-1),
+                target, record().getbackgroundColor(-1), record().getbackgroundTransparency(-1),
                 backgroundPath.isEmpty() ? QImage() : CellImageCompose::readPicture(backgroundPath));
         }
         getFixedProportionImage(picture, target, background);
@@ -269,17 +269,17 @@ QImage KXCellPicture::getThisImage(bool device)
 
 QPixmap KXCellPicture::getThisPixmap()
 {
-    const QString uuid = cell().record().actionData.UUID;
+    const QString uuid = record().actionData.UUID;
     const KXActionCanvasLabel::PluginSystem &plugins = KXActionCanvasLabel::pluginSystem();
-    if (plugins.isPluginRemoved && plugins.isPluginRemoved(cell().record().getCurrentDeviceUUID(), uuid))
+    if (plugins.isPluginRemoved && plugins.isPluginRemoved(record().getCurrentDeviceUUID(), uuid))
         return getPluginRemovedPixmap();
-    if (!cell().record().getTmpBackgroundImage().isEmpty())
-        return getTmpDisplayPixmap(cell().record().getTmpBackgroundImage());
-    if (!cell().record().getTmpDisplayImageData().isEmpty())
-        return getTmpDisplayPixmap(cell().record().getTmpDisplayImageData());
+    if (!record().getTmpBackgroundImage().isEmpty())
+        return getTmpDisplayPixmap(record().getTmpBackgroundImage());
+    if (!record().getTmpDisplayImageData().isEmpty())
+        return getTmpDisplayPixmap(record().getTmpDisplayImageData());
 
-    int state = cell().record().getState();
-    if (state != 0 && state >= cell().record().getStates().size())
+    int state = record().getState();
+    if (state != 0 && state >= record().getStates().size())
         state = 0;
     QString reference = getImage(state, false);
     changeDeviceImage(reference, uuid);
@@ -297,7 +297,7 @@ QPixmap KXCellPicture::getThisPixmap()
         if (reference.isEmpty())
             reference = stateImageAt(defaults, state);
         picture = loadStatePicture(reference, pluginFolder, true, true);
-        if (picture.isNull() && state >= 0 && state < cell().record().getStates().size())
+        if (picture.isNull() && state >= 0 && state < record().getStates().size())
             picture = loadStatePicture(stateImageAt(defaults, state), pluginFolder, false, false);
         if (picture.isNull() && !uuid.isEmpty())
             picture = CellImageCompose::defaultActionPicture();
@@ -305,7 +305,7 @@ QPixmap KXCellPicture::getThisPixmap()
     if (picture.isNull())
         return QPixmap();
     QPixmap pixmap = QPixmap::fromImage(picture);
-    const QSize target = deviceImageSize(cell().record().getController());
+    const QSize target = deviceImageSize(record().getController());
     if (pixmap.size() != target)
         pixmap = pixmap.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     drawTextToPixmap(pixmap, true);
@@ -320,9 +320,9 @@ void KXCellPicture::getFixedProportionImage(QImage &image, QSize size, QImage ba
 QPixmap KXCellPicture::getPluginRemovedPixmap()
 {
     QPixmap pixmap = QPixmap::fromImage(CellImageCompose::missingPluginPicture());
-    const QSize target = CellImageCompose::keyImageSize(cell().record().getCurrentDeviceUUID(), cell().record().getLocation(),
+    const QSize target = CellImageCompose::keyImageSize(record().getCurrentDeviceUUID(), record().getLocation(),
                                                         doubledTitleLocation(),
-                                                        deviceImageSize(cell().record().getController()));
+                                                        deviceImageSize(record().getController()));
     if (!pixmap.isNull() && pixmap.size() != target)
         pixmap = pixmap.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return pixmap;
@@ -330,12 +330,12 @@ QPixmap KXCellPicture::getPluginRemovedPixmap()
 
 bool KXCellPicture::isReturnGrey()
 {
-    if (cell().record().getCurrentProfileName() == cell().record().getCurrentMainProfileName())
+    if (record().getCurrentProfileName() == record().getCurrentMainProfileName())
         return false;
-    if (!cell().greyCoordinateList.contains(cell().record().actionData.coordinates))
+    if (!cell().greyCoordinateList.contains(record().actionData.coordinates))
         return false;
-    const QJsonArray states = cell().record().getStates();
-    const int state = cell().record().getState();
+    const QJsonArray states = record().getStates();
+    const int state = record().getState();
     if (state < 0 || state >= states.size())
         return false;
     const QJsonValue grey = states.at(state).toObject().value(QLatin1String("isGrey"));
@@ -347,7 +347,7 @@ bool KXCellPicture::composesAlikeForBoth()
     if (cell().showWarnMark || cell().showOkMark || cell().GetIsOnKeyDown())
         return false;
     // The kinds getThisImage composes otherwise for the keypad, and the carousel's steps.
-    const QString &uuid = cell().record().actionData.UUID;
+    const QString &uuid = record().actionData.UUID;
     if (uuid == kKnobGroupKind || uuid == kToggleKind || uuid == kWheelKind || uuid == kTriggerKind
         || uuid == kRoutineKind || uuid == QLatin1String("com.brenwick.kexora.multiactions.LunBo"))
         return false;
@@ -375,13 +375,13 @@ QImage KXCellPicture::addBorderToImage(QImage image, int width, QColor colour, B
 
 void KXCellPicture::normaliseActionPictures()
 {
-    if (cell().record().actionData.UUID.isEmpty())
+    if (record().actionData.UUID.isEmpty())
         return;
     bool changed = false;
     // Without states there is nothing to index; the index is left as the action brought it.
-    if (!cell().record().actionData.States.isEmpty() && cell().record().actionData.State != 0
-        && cell().record().actionData.State >= cell().record().actionData.States.size()) {
-        cell().record().actionData.State = 0;
+    if (!record().actionData.States.isEmpty() && record().actionData.State != 0
+        && record().actionData.State >= record().actionData.States.size()) {
+        record().actionData.State = 0;
         changed = true;
     }
 
@@ -417,26 +417,26 @@ void KXCellPicture::normaliseActionPictures()
         return true;
     };
 
-    if (stateImageAt(cell().record().actionData.States, cell().record().actionData.State) == QLatin1String("state0.png")
-        && cell().record().getMultiActionItemIndex() == -1)
+    if (stateImageAt(record().actionData.States, record().actionData.State) == QLatin1String("state0.png")
+        && record().getMultiActionItemIndex() == -1)
         cell().getCustomImagesAbsolutePath(QStringLiteral("state0.png")); // moves the older picture in
 
     // Empty pictures stay empty: composition shows the kind's art or the plugin's default.
-    if (!stateImageAt(cell().record().actionData.States, cell().record().actionData.State).isEmpty())
-        changed |= repair(cell().record().actionData.States, cell().record().actionData.State, cell().record().actionData.UUID, true);
+    if (!stateImageAt(record().actionData.States, record().actionData.State).isEmpty())
+        changed |= repair(record().actionData.States, record().actionData.State, record().actionData.UUID, true);
 
-    for (int i = 0; i < cell().record().actionData.Actions.size(); ++i) {
-        QJsonObject item = cell().record().actionData.Actions.at(i).toObject();
+    for (int i = 0; i < record().actionData.Actions.size(); ++i) {
+        QJsonObject item = record().actionData.Actions.at(i).toObject();
         QJsonArray itemStates = item.value(kStates).toArray();
         const int itemState = item.value(QLatin1String("State")).toInt(0);
         if (stateImageAt(itemStates, itemState).isEmpty())
             continue;
         if (repair(itemStates, itemState, item.value(QLatin1String("UUID")).toString(), true)) {
             item.insert(kStates, itemStates);
-            cell().record().actionData.Actions.replace(i, item);
+            record().actionData.Actions.replace(i, item);
             changed = true;
         }
     }
-    if (changed && !cell().record().getCurrentProfilePath().isEmpty())
-        cell().record().storeAction();
+    if (changed && !record().getCurrentProfilePath().isEmpty())
+        record().storeAction();
 }

@@ -63,15 +63,15 @@ QJsonArray KXCellPicture::manifestDefaultStates(const QString &uuid)
 QString KXCellPicture::getImage(int stateIndex, bool follow) const
 {
     if (follow) {
-        const int index = cell().record().actionData.Settings.value(QLatin1String("Index")).toInt(0);
-        const int count = int(cell().record().actionData.Actions.size());
+        const int index = record().actionData.Settings.value(QLatin1String("Index")).toInt(0);
+        const int count = int(record().actionData.Actions.size());
         int item = -1;
-        if (cell().record().actionData.UUID == kToggleKind && index >= 1 && index <= count)
+        if (record().actionData.UUID == kToggleKind && index >= 1 && index <= count)
             item = index - 1; // the toggle counts its items from 1
-        else if (cell().record().actionData.UUID == kKnobGroupKind && index >= 0 && index < count)
+        else if (record().actionData.UUID == kKnobGroupKind && index >= 0 && index < count)
             item = index;
         if (item != -1) {
-            const QJsonObject candidate = cell().record().actionData.Actions.at(item).toObject();
+            const QJsonObject candidate = record().actionData.Actions.at(item).toObject();
             QString image;
             if (stateImage(candidate.value(QLatin1String("States")).toArray(),
                            candidate.value(QLatin1String("State")).toInt(0), &image))
@@ -79,51 +79,51 @@ QString KXCellPicture::getImage(int stateIndex, bool follow) const
         }
     }
     QString image;
-    if (stateImage(cell().record().getStates(), stateIndex, &image))
+    if (stateImage(record().getStates(), stateIndex, &image))
         return image;
     return QString();
 }
 
 bool KXCellPicture::canResetImage()
 {
-    const QString uuid = cell().record().getMultiActionItemIndex() == -1
-                             ? cell().record().actionData.UUID
-                             : cell().record().selectedItem().value(QLatin1String("UUID")).toString();
+    const QString uuid = record().getMultiActionItemIndex() == -1
+                             ? record().actionData.UUID
+                             : record().selectedItem().value(QLatin1String("UUID")).toString();
     const QJsonArray defaults = manifestDefaultStates(uuid);
-    const int state = cell().record().getState();
+    const int state = record().getState();
     if (state < 0 || state >= defaults.size())
         return true;
     QString defaultImage = defaults.at(state).toObject().value(kImage).toString();
-    if (cell().record().actionData.UUID == kKnobGroupKind && cell().record().getMultiActionItemIndex() != -1)
-        defaultImage = knobGroupDefaultImage(cell().record().getCurrentDeviceUUID());
-    return defaultImage != getImage(cell().record().actionData.State, false);
+    if (record().actionData.UUID == kKnobGroupKind && record().getMultiActionItemIndex() != -1)
+        defaultImage = knobGroupDefaultImage(record().getCurrentDeviceUUID());
+    return defaultImage != getImage(record().actionData.State, false);
 }
 
 void KXCellPicture::resetImage()
 {
     cell().tryToRemoveOldImage();
-    cell().record().setTmpDisplayImageData(QByteArray());
+    record().setTmpDisplayImageData(QByteArray());
 
-    if (cell().record().actionData.State != 0 && cell().record().actionData.State >= cell().record().actionData.States.size())
-        cell().record().setState(0);
+    if (record().actionData.State != 0 && record().actionData.State >= record().actionData.States.size())
+        record().setState(0);
 
-    const QJsonArray defaults = manifestDefaultStates(cell().record().getActionUUID());
-    const bool knobGroupItem = cell().record().actionData.UUID == kKnobGroupKind && cell().record().getMultiActionItemIndex() != -1;
+    const QJsonArray defaults = manifestDefaultStates(record().getActionUUID());
+    const bool knobGroupItem = record().actionData.UUID == kKnobGroupKind && record().getMultiActionItemIndex() != -1;
     if (!defaults.isEmpty()) {
         QJsonArray states;
-        for (int i = 0; i < cell().record().actionData.States.size(); ++i) {
+        for (int i = 0; i < record().actionData.States.size(); ++i) {
             if (knobGroupItem) {
-                states.append(QJsonObject{{kImage, knobGroupDefaultImage(cell().record().getCurrentDeviceUUID())}});
+                states.append(QJsonObject{{kImage, knobGroupDefaultImage(record().getCurrentDeviceUUID())}});
             } else {
-                QJsonObject state = cell().record().actionData.States.at(i).toObject();
+                QJsonObject state = record().actionData.States.at(i).toObject();
                 state.insert(kImage, defaultImageAt(defaults, i));
                 states.append(state);
             }
         }
-        cell().record().setStates(states);
+        record().setStates(states);
     }
 
-    if (cell().record().getMultiActionItemIndex() == -1) {
+    if (record().getMultiActionItemIndex() == -1) {
         emit cell().sigUpdateThisPixmap();
         emit cell().sigTryToStartMotionGraphMovie();
         emit cell().sigSendThisPixmap();
@@ -137,25 +137,25 @@ void KXCellPicture::resetImage()
         return;
     KXProfileManager *store = KXProfileManager::instance();
     const QJsonArray pages =
-        store->getProfilePages(cell().record().getCurrentMainProfileName(), cell().record().getCurrentMainProfilePath())
+        store->getProfilePages(record().getCurrentMainProfileName(), record().getCurrentMainProfilePath())
             .value(QLatin1String("Pages"))
             .toArray();
     for (int p = 1; p < pages.size(); ++p) {
         const QString pageId = pages.at(p).toString();
         const QString pagePath =
-            KXProfileManager::pageFolderPath(cell().record().getCurrentMainProfileName(), cell().record().getCurrentMainProfilePath(), pageId);
+            KXProfileManager::pageFolderPath(record().getCurrentMainProfileName(), record().getCurrentMainProfilePath(), pageId);
         if (pagePath.isEmpty())
             continue;
         const QList<ActionData> actions = readProfileActions(store->getProfileData(pageId, pagePath));
         for (ActionData copy : actions) {
-            if (copy.coordinates != cell().record().actionData.coordinates)
+            if (copy.coordinates != record().actionData.coordinates)
                 continue;
             if (copy.State < 0 || copy.State >= copy.States.size()
                 || !isGreyState(copy.States.at(copy.State).toObject()))
                 continue;
             if (!copy.States.isEmpty()) {
                 const bool greyKnobGroupItem =
-                    copy.UUID == kKnobGroupKind && cell().record().getMultiActionItemIndex() != -1;
+                    copy.UUID == kKnobGroupKind && record().getMultiActionItemIndex() != -1;
                 QJsonArray states;
                 for (int i = 0; i < copy.States.size(); ++i) {
                     if (greyKnobGroupItem) {

@@ -41,10 +41,10 @@ QImage scaledTo(const QImage &picture, QSize size)
 
 QImage KXCellPicture::itemImage(int i, ItemImageKind kind, const QString &controllerKind)
 {
-    const int count = int(cell().record().actionData.Actions.size());
+    const int count = int(record().actionData.Actions.size());
     if (i >= count || (i < 0 && kind == ItemImageKind::Send))
         return QImage();
-    const QJsonObject item = i >= 0 ? cell().record().actionData.Actions.at(i).toObject() : QJsonObject();
+    const QJsonObject item = i >= 0 ? record().actionData.Actions.at(i).toObject() : QJsonObject();
     const QJsonObject settings = item.value(QLatin1String("Settings")).toObject();
     const int state = item.value(QLatin1String("State")).toInt(0);
     const QString uuid = item.value(QLatin1String("UUID")).toString();
@@ -55,7 +55,7 @@ QImage KXCellPicture::itemImage(int i, ItemImageKind kind, const QString &contro
     QImage picture;
     bool finished = false;
     if (folder.isEmpty() || !QFileInfo::exists(folder)
-        || (plugins.isPluginRemoved && plugins.isPluginRemoved(cell().record().getCurrentDeviceUUID(), uuid))) {
+        || (plugins.isPluginRemoved && plugins.isPluginRemoved(record().getCurrentDeviceUUID(), uuid))) {
         picture = CellImageCompose::missingPluginPicture();
         finished = true;
     }
@@ -66,14 +66,14 @@ QImage KXCellPicture::itemImage(int i, ItemImageKind kind, const QString &contro
         // The device picture of a knob group or toggle item without a picture of its own
         // follows the item its "Index" names.
         if (!present && kind == ItemImageKind::Send) {
-            const int index = cell().record().actionData.Settings.value(QLatin1String("Index")).toInt(0);
+            const int index = record().actionData.Settings.value(QLatin1String("Index")).toInt(0);
             int followed = -1;
-            if (cell().record().actionData.UUID == kToggleKind && index >= 1 && index <= count)
+            if (record().actionData.UUID == kToggleKind && index >= 1 && index <= count)
                 followed = index - 1;
-            else if (cell().record().actionData.UUID == kKnobGroupKind && index >= 0 && index < count)
+            else if (record().actionData.UUID == kKnobGroupKind && index >= 0 && index < count)
                 followed = index;
             if (followed != -1) {
-                const QJsonObject other = cell().record().actionData.Actions.at(followed).toObject();
+                const QJsonObject other = record().actionData.Actions.at(followed).toObject();
                 reference = itemStateImage(other, other.value(QLatin1String("State")).toInt(0), &present);
             }
         }
@@ -94,7 +94,7 @@ QImage KXCellPicture::itemImage(int i, ItemImageKind kind, const QString &contro
             if (picture.isNull())
                 picture = loadStatePicture(reference, folder, false, false);
             if (picture.isNull() && kind != ItemImageKind::OnScreen) {
-                const QString custom = KXCellRecord::imagesFilePath(cell().record().getCurrentProfilePath(), reference);
+                const QString custom = KXCellRecord::imagesFilePath(record().getCurrentProfilePath(), reference);
                 if (!custom.isEmpty())
                     picture = CellImageCompose::readPicture(custom);
             }
@@ -132,7 +132,7 @@ QImage KXCellPicture::itemImage(int i, ItemImageKind kind, const QString &contro
         const int side = cell().height();
         picture = scaledTo(picture, QSize(side, side));
         const int radius =
-            CellImageCompose::itemCornerRadius(cell().record().getCurrentDeviceUUID(), controllerKind, picture.width());
+            CellImageCompose::itemCornerRadius(record().getCurrentDeviceUUID(), controllerKind, picture.width());
         CellImageCompose::roundCorners(picture, radius, radius);
         break;
     }
@@ -142,20 +142,20 @@ QImage KXCellPicture::itemImage(int i, ItemImageKind kind, const QString &contro
 
 QImage KXCellPicture::getMultiActionSendItemImage(int i)
 {
-    return itemImage(i, ItemImageKind::Send, cell().record().getController());
+    return itemImage(i, ItemImageKind::Send, record().getController());
 }
 
 QImage KXCellPicture::getMultiActionItemImage_DontSet(int i)
 {
-    return itemImage(i, ItemImageKind::DontSet, cell().record().getController());
+    return itemImage(i, ItemImageKind::DontSet, record().getController());
 }
 
 QImage KXCellPicture::getMultiActionItemImage(int i)
 {
-    return itemImage(i, ItemImageKind::OnScreen, cell().record().getController());
+    return itemImage(i, ItemImageKind::OnScreen, record().getController());
 }
 
 QPixmap KXCellPicture::getMultiActionItemPixmap(int i)
 {
-    return QPixmap::fromImage(itemImage(i, ItemImageKind::Pixmap, cell().record().getController()));
+    return QPixmap::fromImage(itemImage(i, ItemImageKind::Pixmap, record().getController()));
 }

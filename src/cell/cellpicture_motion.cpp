@@ -124,7 +124,7 @@ void KXCellPicture::connectMotionGraphPump()
 {
     if (motionPumpConnection)
         return;
-    KXCellHost *host = KXCellHost::of(cell().record().getCurrentDevice());
+    KXCellHost *host = KXCellHost::of(record().getCurrentDevice());
     QTimer *tick = host ? host->animationTick() : nullptr;
     if (!tick)
         return;
@@ -148,18 +148,18 @@ void KXCellPicture::tryToStartMotionGraphMovie()
     cell().tryToStopMotionGraphMovie();
     QMutexLocker frameLock(&motionGraphMutex);
 
-    QString uuid = cell().record().getActionUUID();
-    if (cell().record().actionData.UUID == kKnobOperatingGroup) {
-        const int index = cell().record().actionData.Settings.value(QLatin1String("Index")).toInt(0);
-        const QJsonObject item = index >= 0 && index < cell().record().actionData.Actions.size()
-                                     ? cell().record().actionData.Actions.at(index).toObject()
+    QString uuid = record().getActionUUID();
+    if (record().actionData.UUID == kKnobOperatingGroup) {
+        const int index = record().actionData.Settings.value(QLatin1String("Index")).toInt(0);
+        const QJsonObject item = index >= 0 && index < record().actionData.Actions.size()
+                                     ? record().actionData.Actions.at(index).toObject()
                                      : QJsonObject();
         const QString itemUuid = item.value(QLatin1String("UUID")).toString();
         if (!itemUuid.isEmpty())
             uuid = itemUuid;
     }
 
-    KXDevice *device = cell().record().getCurrentDevice();
+    KXDevice *device = record().getCurrentDevice();
     const QString model = device ? device->getCurrentDeviceUUID() : QString();
     const QString firmware = device ? device->getFirmwareVersion() : QString();
     if (!Utilities::isSupportMotionGraphDevices(model, firmware, device ? device->getSerialNumber() : QString()))
@@ -170,8 +170,8 @@ void KXCellPicture::tryToStartMotionGraphMovie()
         return;
 
     // A state index past the end reads as the first state; starting never rewrites the action.
-    int state = cell().record().getState();
-    if (state != 0 && state >= cell().record().getStates().size())
+    int state = record().getState();
+    if (state != 0 && state >= record().getStates().size())
         state = 0;
     QString name = getImage(state, true);
     name = changeDeviceImage(name, uuid);
@@ -196,10 +196,10 @@ void KXCellPicture::tryToStartMotionGraphMovie()
         bytes = QByteArray::fromBase64(name.mid(kGifDataPrefix.size()).toLatin1());
     } else {
         bytes = readablePictureInside(cell().getCustomImagesAbsolutePath(name),
-                                      cell().record().getCurrentProfilePath() + QStringLiteral("/Images"));
+                                      record().getCurrentProfilePath() + QStringLiteral("/Images"));
         if (bytes.isEmpty())
-            bytes = readablePictureInside(QDir::toNativeSeparators(cell().record().getPluginFilePath() + QLatin1Char('/') + name),
-                                          cell().record().getPluginFilePath());
+            bytes = readablePictureInside(QDir::toNativeSeparators(record().getPluginFilePath() + QLatin1Char('/') + name),
+                                          record().getPluginFilePath());
         if (bytes.isEmpty())
             return;
     }
@@ -226,7 +226,7 @@ void KXCellPicture::tryToStartMotionGraphMovie(QString image)
 {
     cell().tryToStopMotionGraphMovie();
     QMutexLocker frameLock(&motionGraphMutex);
-    KXDevice *device = cell().record().getCurrentDevice();
+    KXDevice *device = record().getCurrentDevice();
     const QString model = device ? device->getCurrentDeviceUUID() : QString();
     const QString firmware = device ? device->getFirmwareVersion() : QString();
     if (!Utilities::isSupportMotionGraphDevices(model, firmware, device ? device->getSerialNumber() : QString())
@@ -245,10 +245,10 @@ void KXCellPicture::tryToStartMotionGraphMovie(QString image)
         bytes = QByteArray::fromBase64(image.mid(prefix.size()).toLatin1());
     } else {
         bytes = readablePictureInside(cell().getCustomImagesAbsolutePath(image),
-                                      cell().record().getCurrentProfilePath() + QStringLiteral("/Images"));
+                                      record().getCurrentProfilePath() + QStringLiteral("/Images"));
         if (bytes.isEmpty())
-            bytes = readablePictureInside(QDir::toNativeSeparators(cell().record().getPluginFilePath() + QLatin1Char('/') + image),
-                                          cell().record().getPluginFilePath());
+            bytes = readablePictureInside(QDir::toNativeSeparators(record().getPluginFilePath() + QLatin1Char('/') + image),
+                                          record().getPluginFilePath());
         if (bytes.isEmpty())
             return;
     }
@@ -264,7 +264,7 @@ void KXCellPicture::pumpMotionGraphFrames(int tickMs)
     if (motionGraphCountdown == -2)
         return;
 
-    KXDevice *device = cell().record().getCurrentDevice();
+    KXDevice *device = record().getCurrentDevice();
     const QString model = device ? device->getCurrentDeviceUUID() : QString();
     const bool paced = ModelGroups::isBajem90Family(model);
     KXCellHost *host = KXCellHost::of(device);

@@ -28,35 +28,36 @@ constexpr double kFamily8CornerRadius = 10.0;
 
 } // namespace
 
-KXCellPicture::KXCellPicture(KXActionCanvasLabel &cell)
+KXCellPicture::KXCellPicture(KXActionCanvasLabel &cell, KXCellRecord &record)
     : owner(cell)
+    , cellRecord(record)
 {
 }
 
 void KXCellPicture::fillKeyRecordAddress(ImageStruct &record, const QString &model) const
 {
-    if (cell().record().getController() == kSecondaryScreen && ModelGroups::isSorzu9Family(model)) {
+    if (this->record().getController() == kSecondaryScreen && ModelGroups::isSorzu9Family(model)) {
         record.kind = ImageStruct::AreaKeyImage;
-        record.rect = cell().record().getTmpBackgroundImageRect();
+        record.rect = this->record().getTmpBackgroundImageRect();
     } else {
         record.kind = ImageStruct::KeyImage;
     }
-    record.index = cell().record().getLocation();
+    record.index = this->record().getLocation();
 }
 
 QImage KXCellPicture::carouselItemImage(bool *onDisplay)
 {
     *onDisplay = false;
-    const int count = int(cell().record().actionData.Actions.size());
-    if (count == 0 || cell().record().actionData.UUID != kCarouselKind || cell().runner().getCarouselStep() <= 0)
+    const int count = int(record().actionData.Actions.size());
+    if (count == 0 || record().actionData.UUID != kCarouselKind || cell().runner().getCarouselStep() <= 0)
         return QImage();
     *onDisplay = true;
     const int item = (cell().runner().getCarouselStep() - 1) % count;
     QMutexLocker selection(&itemSelectionMutex);
-    const int previous = cell().record().getMultiActionItemIndex();
-    cell().record().setMultiActionItemIndex(item);
+    const int previous = record().getMultiActionItemIndex();
+    record().setMultiActionItemIndex(item);
     const QImage image = getMultiActionItemImage_DontSet(item);
-    cell().record().setMultiActionItemIndex(previous);
+    record().setMultiActionItemIndex(previous);
     return image;
 }
 
@@ -77,7 +78,7 @@ void KXCellPicture::encodeKeyPicture(ImageStruct &record, const QString &model, 
 
 bool KXCellPicture::queueKeyImageRecord(const ImageStruct &built, quint64 ticket)
 {
-    KXDevice *device = cell().record().getCurrentDevice();
+    KXDevice *device = record().getCurrentDevice();
     if ((built.data.isEmpty() && !built.encodeData) || !device || !device->isHidDeviceOpen())
         return false;
     ImageStruct record = built;
@@ -89,7 +90,7 @@ bool KXCellPicture::queueKeyImageRecord(const ImageStruct &built, quint64 ticket
         };
     }
     QList<ImageStruct> records{record};
-    if (cell().record().getController() != kSecondaryScreen)
+    if (this->record().getController() != kSecondaryScreen)
         records.append(device->keyImageTailRecord());
 
     QMutexLocker lock(&KXActionCanvasLabel::sendMutex);
@@ -111,7 +112,7 @@ void KXCellPicture::sendThisPixmap()
     if (cell().getActionSendImageState() != KXActionCanvasLabel::SendImageOn)
         return;
     const quint64 ticket = ++sendTicket;
-    KXDevice *device = cell().record().getCurrentDevice();
+    KXDevice *device = record().getCurrentDevice();
     CellSharedCompose::Share &share = CellSharedCompose::current();
     if (share.cell == &cell() && device && composesAlikeForBoth()) {
         // The still picture as getThisImageDataStruct composes it, kept for the window.
@@ -148,7 +149,7 @@ void KXCellPicture::sendThisPixmap(QImage &image)
     // picture), also when the device would draw the picture by itself.
     if (cell().getActionSendImageState() != KXActionCanvasLabel::SendImageOn)
         return;
-    KXDevice *device = cell().record().getCurrentDevice();
+    KXDevice *device = record().getCurrentDevice();
     if (device && device->trySendImage(image))
         return;
     const quint64 ticket = ++sendTicket;
@@ -181,7 +182,7 @@ ImageStruct KXCellPicture::getThisImageDataStruct(Encoding encoding)
     }
     // Otherwise the frame is in the cache: nothing is composed.
 
-    KXDevice *device = cell().record().getCurrentDevice();
+    KXDevice *device = record().getCurrentDevice();
     const QString model = device ? device->getCurrentDeviceUUID() : QString();
     roundForKeypad(picture, model);
 
@@ -210,7 +211,7 @@ ImageStruct KXCellPicture::getThisImageDataStruct(Encoding encoding)
 ImageStruct KXCellPicture::getThisImageDataStruct(QImage &image, Encoding encoding)
 {
     ImageStruct record;
-    KXDevice *device = cell().record().getCurrentDevice();
+    KXDevice *device = this->record().getCurrentDevice();
     if (image.isNull() || !device)
         return record;
     const QString model = device->getCurrentDeviceUUID();
@@ -236,7 +237,7 @@ ImageStruct KXCellPicture::getThisScaledImageDataStruct(Encoding encoding)
     QImage picture = carouselItemImage(&carousel);
     if (!carousel)
         picture = getThisImage(true);
-    KXDevice *device = cell().record().getCurrentDevice();
+    KXDevice *device = record().getCurrentDevice();
     const QString model = device ? device->getCurrentDeviceUUID() : QString();
     roundForKeypad(picture, model);
 
@@ -263,12 +264,12 @@ ImageStruct KXCellPicture::getThisScaledImageDataStruct(Encoding encoding)
 QImage KXCellPicture::changeDeviceScaledImage()
 {
     // A state index past the end reads as the first state; drawing never rewrites the action.
-    int state = cell().record().getState();
-    if (state != 0 && state >= cell().record().getStates().size())
+    int state = record().getState();
+    if (state != 0 && state >= record().getStates().size())
         state = 0;
     const QString name = getImage(state, false);
     const QString pluginFolder = KXActionCanvasLabel::pluginSystem().findPluginPathByUUID
-                                     ? KXActionCanvasLabel::pluginSystem().findPluginPathByUUID(cell().record().getActionUUID())
+                                     ? KXActionCanvasLabel::pluginSystem().findPluginPathByUUID(record().getActionUUID())
                                      : QString();
     const QString path = CellOutput::holdPicturePath(pluginFolder, name);
     if (path.isEmpty())
@@ -286,7 +287,7 @@ ImageStruct KXCellPicture::SendWarnOrOk(bool alert, bool scaled, Encoding encodi
 {
     ImageStruct record;
     QImage picture = getThisImage(true);
-    KXDevice *device = cell().record().getCurrentDevice();
+    KXDevice *device = this->record().getCurrentDevice();
     if (picture.isNull() || !device)
         return record;
     picture = CellOutput::markedImage(picture, alert ? KXActionCanvasLabel::warnImg : KXActionCanvasLabel::OKImg, scaled);
@@ -304,31 +305,31 @@ ImageStruct KXCellPicture::SendWarnOrOk(bool alert, bool scaled, Encoding encodi
 
 void KXCellPicture::clearThisPixmap()
 {
-    if (cell().record().getController() == kSecondaryScreen) {
+    if (record().getController() == kSecondaryScreen) {
         sendThisPixmap();
         return;
     }
-    KXDevice *device = cell().record().getCurrentDevice();
+    KXDevice *device = record().getCurrentDevice();
     if (!device || !device->isHidDeviceOpen())
         return;
     const QString model = device->getCurrentDeviceUUID();
     if (ModelGroups::isYiflan8ProFamily(model)) {
-        device->clearKeyImage(quint8(cell().record().getLocation()));
+        device->clearKeyImage(quint8(record().getLocation()));
         device->refreshScreen();
     } else if (DeviceFamilies::isBajem90(model)) {
         cell().runner().scheduleLateKeyClear();
     } else {
-        device->clearKeyImage(quint8(cell().record().getLocation()));
+        device->clearKeyImage(quint8(record().getLocation()));
     }
 }
 
 void KXCellPicture::clearAllPixmap()
 {
-    if (cell().record().getController() == kSecondaryScreen) {
+    if (record().getController() == kSecondaryScreen) {
         sendThisPixmap();
         return;
     }
-    KXDevice *device = cell().record().getCurrentDevice();
+    KXDevice *device = record().getCurrentDevice();
     if (!device || !device->isHidDeviceOpen())
         return;
     if (ModelGroups::isYiflan8ProFamily(device->getCurrentDeviceUUID())) {
@@ -341,7 +342,7 @@ void KXCellPicture::clearAllPixmap()
 
 void KXCellPicture::setActionFullScreen(QString dataUri)
 {
-    KXDevice *device = cell().record().getCurrentDevice();
+    KXDevice *device = record().getCurrentDevice();
     if (!device)
         return;
     ImageStruct record;
@@ -351,7 +352,7 @@ void KXCellPicture::setActionFullScreen(QString dataUri)
     if (record.data.isEmpty() || !device->isHidDeviceOpen())
         return;
     QList<ImageStruct> records{record};
-    if (cell().record().getController() != kSecondaryScreen)
+    if (this->record().getController() != kSecondaryScreen)
         records.append(device->keyImageTailRecord());
     device->queueRecords(records, 0);
 }

@@ -38,19 +38,19 @@ bool KXCellPicture::isPictureNamedElsewhere(const QString &name, const QString &
                                             int state) const
 {
     const bool ownStates = item == -1;
-    if (namesPicture(cell().record().actionData.States, key, name, ownStates ? state : -1))
+    if (namesPicture(record().actionData.States, key, name, ownStates ? state : -1))
         return true;
-    for (int i = 0; i < cell().record().actionData.Actions.size(); ++i) {
-        const QJsonArray states = cell().record().actionData.Actions.at(i).toObject().value(kStates).toArray();
+    for (int i = 0; i < record().actionData.Actions.size(); ++i) {
+        const QJsonArray states = record().actionData.Actions.at(i).toObject().value(kStates).toArray();
         if (namesPicture(states, key, name, i == item ? state : -1))
             return true;
     }
-    if (cell().record().getCurrentProfileName().isEmpty() || cell().record().getCurrentProfilePath().isEmpty())
+    if (record().getCurrentProfileName().isEmpty() || record().getCurrentProfilePath().isEmpty())
         return false;
     const QList<ActionData> actions = readProfileActions(
-        KXProfileManager::instance()->getProfileData(cell().record().getCurrentProfileName(), cell().record().getCurrentProfilePath()));
+        KXProfileManager::instance()->getProfileData(record().getCurrentProfileName(), record().getCurrentProfilePath()));
     for (const ActionData &other : actions) {
-        if (other.coordinates == cell().record().actionData.coordinates)
+        if (other.coordinates == record().actionData.coordinates)
             continue;
         if (namesPicture(other.States, key, name, -1))
             return true;
@@ -66,31 +66,31 @@ void KXCellPicture::setImage(const QString &image)
 {
     cell().tryToStopMotionGraphMovie();
 
-    const bool itemSelected = cell().record().getMultiActionItemIndex() != -1;
+    const bool itemSelected = record().getMultiActionItemIndex() != -1;
     QJsonObject item;
     QJsonArray states;
     int state = 0;
     if (itemSelected) {
-        item = cell().record().selectedItem();
+        item = record().selectedItem();
         states = item.value(kStates).toArray();
-        state = pictureStateIndex(cell().record().getMultiActionItemSettingsData(cell().record().getMultiActionItemIndex()),
+        state = pictureStateIndex(record().getMultiActionItemSettingsData(record().getMultiActionItemIndex()),
                                   item.value(QLatin1String("State")).toInt(0));
     } else {
-        states = cell().record().actionData.States;
-        state = pictureStateIndex(cell().record().actionData.Settings, cell().record().actionData.State);
+        states = record().actionData.States;
+        state = pictureStateIndex(record().actionData.Settings, record().actionData.State);
     }
     const bool inside = state >= 0 && state < states.size();
 
     // Only a bare file name in the page's Images folder that no other state names is deleted.
     if (inside) {
         const QString old = states.at(state).toObject().value(QLatin1String("Image")).toString();
-        const QString path = KXCellRecord::imagesFilePath(cell().record().getCurrentProfilePath(), old);
+        const QString path = KXCellRecord::imagesFilePath(record().getCurrentProfilePath(), old);
         if (!path.isEmpty() && old != image
             && !isPictureNamedElsewhere(old, QStringLiteral("Image"),
-                                        itemSelected ? cell().record().getMultiActionItemIndex() : -1, state))
+                                        itemSelected ? record().getMultiActionItemIndex() : -1, state))
             Utilities::deleteFile(path);
     }
-    cell().record().tmpDisplayImageData.clear();
+    record().tmpDisplayImageData.clear();
 
     if (!inside) {
         tryToStartMotionGraphMovie();
@@ -102,27 +102,27 @@ void KXCellPicture::setImage(const QString &image)
 
     if (itemSelected) {
         item.insert(kStates, states);
-        cell().record().setMultiActionItemData(item, cell().record().getMultiActionItemIndex());
+        record().setMultiActionItemData(item, record().getMultiActionItemIndex());
         tryToStartMotionGraphMovie();
         return;
     }
 
-    cell().record().actionData.States = states;
+    record().actionData.States = states;
     KXProfileManager *store = KXProfileManager::instance();
-    cell().record().storeAction();
+    record().storeAction();
     // A key's page change shows the same picture on every page of the cell's own profile (not
     // the current device's: the cell may belong to another connected device).
-    if (cell().record().actionData.UUID == kPageChangeKind && cell().record().getController() != QLatin1String("Knob") && cell().record().triggerSlotIndex == -1
-        && ModelGroups::isPageKeyModel(cell().record().getCurrentDeviceUUID())) {
-        const QJsonArray pages = store->getProfilePages(cell().record().getCurrentMainProfileName(), cell().record().getCurrentMainProfilePath())
+    if (record().actionData.UUID == kPageChangeKind && record().getController() != QLatin1String("Knob") && record().triggerSlotIndex == -1
+        && ModelGroups::isPageKeyModel(record().getCurrentDeviceUUID())) {
+        const QJsonArray pages = store->getProfilePages(record().getCurrentMainProfileName(), record().getCurrentMainProfilePath())
                                      .value(QLatin1String("Pages"))
                                      .toArray();
         for (const QJsonValue &page : pages) {
             const QString pageId = page.toString();
             const QString pagePath =
-                KXProfileManager::pageFolderPath(cell().record().getCurrentMainProfileName(), cell().record().getCurrentMainProfilePath(), pageId);
+                KXProfileManager::pageFolderPath(record().getCurrentMainProfileName(), record().getCurrentMainProfilePath(), pageId);
             if (!pagePath.isEmpty())
-                store->onInsertAction(pageId, pagePath, cell().record().actionData);
+                store->onInsertAction(pageId, pagePath, record().actionData);
         }
     }
     tryToStartMotionGraphMovie();
@@ -130,21 +130,21 @@ void KXCellPicture::setImage(const QString &image)
 
 void KXCellPicture::setbackGroundImage(const QString &image)
 {
-    QJsonArray states = cell().record().getStates();
-    const int state = cell().record().getState();
+    QJsonArray states = record().getStates();
+    const int state = record().getState();
     if (state >= 0 && state < states.size()) {
         const QString old =
             states.at(state).toObject().value(QLatin1String("backGroundImage")).toString();
-        const QString path = KXCellRecord::imagesFilePath(cell().record().getCurrentProfilePath(), old);
+        const QString path = KXCellRecord::imagesFilePath(record().getCurrentProfilePath(), old);
         if (!path.isEmpty() && old != image
             && !isPictureNamedElsewhere(old, QStringLiteral("backGroundImage"),
-                                        cell().record().getMultiActionItemIndex(), state))
+                                        record().getMultiActionItemIndex(), state))
             Utilities::deleteFile(path);
         QJsonObject stateObject = states.at(state).toObject();
         stateObject.insert(QStringLiteral("backGroundImage"), image);
         states.replace(state, stateObject);
     }
-    cell().record().setStates(states);
+    record().setStates(states);
     cell().updateThisPixmap();
     emit cell().sigUpdateTouchbarWidget();
 }

@@ -47,23 +47,23 @@ KXCellPicture::TitleStyle KXCellPicture::titleStyle(int itemIndex) const
     TitleStyle style;
     int state = -1;
     if (itemIndex == -1) {
-        style.title = cell().record().getTitle(-1);
+        style.title = record().getTitle(-1);
     } else {
-        const QJsonObject item = cell().record().actionData.Actions.at(itemIndex).toObject();
+        const QJsonObject item = record().actionData.Actions.at(itemIndex).toObject();
         state = item.value(QLatin1String("State")).toInt(0);
         const QJsonArray states = item.value(QLatin1String("States")).toArray();
         if (state >= 0 && state < states.size())
             style.title = KXCellRecord::shownTitle(item.value(QLatin1String("UUID")).toString(),
                                      states.at(state).toObject().value(QLatin1String("Title")).toString());
     }
-    style.showTitle = cell().record().getShowTitleState(state);
-    style.colour = cell().record().getTitleColor(state);
-    style.alignment = cell().record().getTitleAlignment(state);
-    style.family = cell().record().getTitleFontFramily(state);
-    style.bold = cell().record().getTitleBoldState(state);
-    style.italic = cell().record().getTitleItalicState(state);
-    style.underline = cell().record().getTitleUnderlineState(state);
-    style.pointSize = cell().record().getTitleFontSize(state);
+    style.showTitle = record().getShowTitleState(state);
+    style.colour = record().getTitleColor(state);
+    style.alignment = record().getTitleAlignment(state);
+    style.family = record().getTitleFontFramily(state);
+    style.bold = record().getTitleBoldState(state);
+    style.italic = record().getTitleItalicState(state);
+    style.underline = record().getTitleUnderlineState(state);
+    style.pointSize = record().getTitleFontSize(state);
     return style;
 }
 
@@ -75,8 +75,8 @@ QPainterPath KXCellPicture::addPathText(QRect rect, QFont font, const QString &t
 
 QFont KXCellPicture::outlineFont(QFont font) const
 {
-    const QString modelKey = cell().record().getCurrentDeviceUUID();
-    if (ModelGroups::isDoubledTitleKeyModel(modelKey) && cell().record().getLocation() == doubledTitleLocation())
+    const QString modelKey = record().getCurrentDeviceUUID();
+    if (ModelGroups::isDoubledTitleKeyModel(modelKey) && record().getLocation() == doubledTitleLocation())
         font.setPointSize(font.pointSize() * 2);
     return font;
 }
@@ -114,18 +114,18 @@ void KXCellPicture::paintTitle(QImage &image, int itemIndex, bool outline)
         return;
     const TitleStyle style = titleStyle(itemIndex);
     TitleLayout::TitleInputs inputs;
-    inputs.actionType = cell().record().actionData.UUID;
+    inputs.actionType = record().actionData.UUID;
     inputs.showTitle = style.showTitle;
-    inputs.target = cell().record().getTarget();
-    inputs.userTitleEnabled = cell().record().userTitleEnabled();
+    inputs.target = record().getTarget();
+    inputs.userTitleEnabled = record().userTitleEnabled();
     inputs.stateTitle = style.title;
-    inputs.pluginText = cell().record().getTmpDisplayString();
-    inputs.pageNumberShown = cell().record().isPageGotoChecked();
-    inputs.pageIndex = cell().record().getPageIndex();
+    inputs.pluginText = record().getTmpDisplayString();
+    inputs.pageNumberShown = record().isPageGotoChecked();
+    inputs.pageIndex = record().getPageIndex();
     if (inputs.actionType == kPageIndicatorKind)
         inputs.pageIndicatorText = TitleLayout::pageIndicatorText(
-            KXProfileManager::instance()->getProfilePages(cell().record().getCurrentMainProfileName(),
-                                                          cell().record().getCurrentMainProfilePath()));
+            KXProfileManager::instance()->getProfilePages(record().getCurrentMainProfileName(),
+                                                          record().getCurrentMainProfilePath()));
     const QString number = TitleLayout::imagePageNumber(inputs);
     const QString title = TitleLayout::imageTitle(inputs);
     if (number.isEmpty() && title.isEmpty())
@@ -176,18 +176,18 @@ void KXCellPicture::drawTextToPixmap(QPixmap &pixmap, bool outline)
         return;
     const TitleStyle style = titleStyle(-1);
     TitleLayout::TitleInputs inputs;
-    inputs.actionType = cell().record().actionData.UUID;
+    inputs.actionType = record().actionData.UUID;
     inputs.showTitle = style.showTitle;
-    inputs.target = cell().record().getTarget();
-    inputs.userTitleEnabled = cell().record().userTitleEnabled();
+    inputs.target = record().getTarget();
+    inputs.userTitleEnabled = record().userTitleEnabled();
     inputs.stateTitle = style.title;
-    inputs.pluginText = cell().record().getTmpDisplayString();
-    inputs.pageNumberShown = cell().record().isPageGotoChecked();
-    inputs.pageIndex = cell().record().getPageIndex();
+    inputs.pluginText = record().getTmpDisplayString();
+    inputs.pageNumberShown = record().isPageGotoChecked();
+    inputs.pageIndex = record().getPageIndex();
     if (inputs.actionType == kPageIndicatorKind)
         inputs.pageIndicatorText = TitleLayout::pageIndicatorText(
-            KXProfileManager::instance()->getProfilePages(cell().record().getCurrentMainProfileName(),
-                                                          cell().record().getCurrentMainProfilePath()));
+            KXProfileManager::instance()->getProfilePages(record().getCurrentMainProfileName(),
+                                                          record().getCurrentMainProfilePath()));
     const QString title = TitleLayout::pixmapTitle(inputs);
     if (title.isEmpty())
         return;
@@ -202,17 +202,17 @@ void KXCellPicture::drawTextToPixmap(QPixmap &pixmap, bool outline)
 
 void KXCellPicture::progressBar(QImage &image, QString itemUuid)
 {
-    paintProgress(image, itemUuid, cell().record().getController(), cell().record().subjectSettings());
+    paintProgress(image, itemUuid, record().getController(), record().subjectSettings());
 }
 
 void KXCellPicture::paintProgress(QImage &image, const QString &itemUuid,
                                   const QString &controllerKind, const QJsonObject &settings)
 {
-    const QString modelKey = cell().record().getCurrentDeviceUUID();
+    const QString modelKey = record().getCurrentDeviceUUID();
     if (!ModelGroups::isZatrek77Family(modelKey) || controllerKind != QLatin1String("Knob"))
         return;
-    const QString own = cell().record().actionData.UUID;
-    const QString current = cell().record().getActionUUID();
+    const QString own = record().actionData.UUID;
+    const QString current = record().getActionUUID();
     auto either = [&](QLatin1String kind) { return own == kind || itemUuid == kind; };
     int value = 0;
     if (either(kMultimediaKind) || either(kVolumeKind)) {
@@ -223,7 +223,7 @@ void KXCellPicture::paintProgress(QImage &image, const QString &itemUuid,
         VolumeController volume;
         value = volume.getLoudspeakerVolume();
     } else if (either(kBrightnessKind) || current == kBrightnessKind) {
-        KXDevice *device = cell().record().getCurrentDevice();
+        KXDevice *device = record().getCurrentDevice();
         value = Utilities::getDeviceBrightness(KXCoreConfiguration::getSoftwareUUID(), modelKey,
                                                device ? device->getSerialNumber() : QString());
     } else if (either(kMicrophoneKind)) {
@@ -241,10 +241,10 @@ void KXCellPicture::paintProgress(QImage &image, const QString &itemUuid,
 
 QImage KXCellPicture::getTmpDisplayImage(const QByteArray &bytes)
 {
-    const QString modelKey = cell().record().getCurrentDeviceUUID();
+    const QString modelKey = record().getCurrentDeviceUUID();
     QImage picture = CellImageCompose::decodePicture(bytes);
-    const QSize target = CellImageCompose::tmpImageSize(modelKey, cell().record().getLocation(), doubledTitleLocation(),
-                                                        deviceImageSize(cell().record().getController()));
+    const QSize target = CellImageCompose::tmpImageSize(modelKey, record().getLocation(), doubledTitleLocation(),
+                                                        deviceImageSize(record().getController()));
     picture = CellImageCompose::fixedProportion(picture, target, QImage());
     if (picture.size() != target)
         picture = picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -259,7 +259,7 @@ QImage KXCellPicture::getTmpDisplayImage(const QByteArray &bytes)
 QImage KXCellPicture::getTmpDisplayImage(const QImage &frame)
 {
     QImage picture = frame;
-    const QSize target = deviceImageSize(cell().record().getController());
+    const QSize target = deviceImageSize(record().getController());
     if (picture.size() != target) {
         picture = CellImageCompose::fixedProportion(picture, target, QImage());
         if (picture.size() != target)
@@ -268,7 +268,7 @@ QImage KXCellPicture::getTmpDisplayImage(const QImage &frame)
         picture = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     }
     drawTextToImage(picture, true);
-    if (DeviceFamilies::isZatrek77Pro(cell().record().getCurrentDeviceUUID()))
+    if (DeviceFamilies::isZatrek77Pro(record().getCurrentDeviceUUID()))
         addRoundedCorners(picture, picture.height() / 9, picture.height() / 9);
     return picture;
 }
@@ -279,11 +279,11 @@ QPixmap KXCellPicture::getTmpDisplayPixmap(const QByteArray &bytes)
     if (decoded.isNull())
         return QPixmap();
     QPixmap pixmap = QPixmap::fromImage(decoded);
-    const QSize target = deviceImageSize(cell().record().getController());
+    const QSize target = deviceImageSize(record().getController());
     if (pixmap.size() != target)
         pixmap = pixmap.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     drawTextToPixmap(pixmap, true);
-    if (DeviceFamilies::isZatrek77Pro(cell().record().getCurrentDeviceUUID()))
+    if (DeviceFamilies::isZatrek77Pro(record().getCurrentDeviceUUID()))
         addRoundedCorners(pixmap, pixmap.height() / 9, pixmap.height() / 9);
     return pixmap;
 }

@@ -48,25 +48,25 @@ QImage KXCellPicture::wheelItemImage(int k)
     // Items are drawn at key size whatever the cell is; the selection convention makes every
     // reader of the cell act on item k meanwhile.
     QMutexLocker selection(&itemSelectionMutex);
-    const QString previousController = cell().record().getController();
-    const int previousIndex = cell().record().getMultiActionItemIndex();
-    cell().record().controller = QStringLiteral("Keypad");
-    cell().record().setMultiActionItemIndex(k);
+    const QString previousController = record().getController();
+    const int previousIndex = record().getMultiActionItemIndex();
+    record().controller = QStringLiteral("Keypad");
+    record().setMultiActionItemIndex(k);
     const QImage image = getMultiActionSendItemImage(k);
-    cell().record().controller = previousController;
-    cell().record().setMultiActionItemIndex(previousIndex);
+    record().controller = previousController;
+    record().setMultiActionItemIndex(previousIndex);
     return image;
 }
 
 QImage KXCellPicture::getActionWheelImage(bool)
 {
-    const int count = int(cell().record().actionData.Actions.size());
+    const int count = int(record().actionData.Actions.size());
     if (count == 0)
         return QImage();
     QImage canvas = wheelCanvas();
     QPainter painter(&canvas);
     painter.setRenderHint(QPainter::Antialiasing);
-    const int index = cell().record().actionData.Settings.value(kIndex).toInt(0);
+    const int index = record().actionData.Settings.value(kIndex).toInt(0);
     // C++ remainders keep the dividend's sign: a negative index leaves its place empty.
     const QImage previous = wheelItemImage((count + index - 1) % count);
     const QImage next = wheelItemImage((index + 1) % count);
@@ -83,7 +83,7 @@ QImage KXCellPicture::getActionWheelImage(bool)
 
 QImage KXCellPicture::getActionTriggerImage(bool)
 {
-    if (cell().record().actionData.Actions.isEmpty())
+    if (record().actionData.Actions.isEmpty())
         return QImage();
     QImage canvas = wheelCanvas();
     QPainter painter(&canvas);
@@ -202,13 +202,13 @@ void KXCellPicture::paintImages()
         animation.painting = false;
         return;
     }
-    animation.index = cell().record().actionData.Settings.value(kIndex).toInt(0);
+    animation.index = record().actionData.Settings.value(kIndex).toInt(0);
     if (animation.progress == 1.0 || animation.progress == -1.0) {
         animation.index = ActionWheel::indexAfterStep(animation.index, count, animation.progress);
         animation.progress = 0.0;
-        QJsonObject settings = cell().record().actionData.Settings;
+        QJsonObject settings = record().actionData.Settings;
         settings.insert(kIndex, animation.index);
-        cell().record().setThisSettings(settings);
+        record().setThisSettings(settings);
     }
 
     QImage canvas = wheelCanvas();
@@ -224,10 +224,10 @@ void KXCellPicture::paintImages()
         for (int slot : {1, 3, 2})
             paintStand(painter, base, slot);
     }
-    drawPositionDots(painter, int(cell().record().actionData.Actions.size()), cell().record().actionData.Settings.value(kIndex).toInt(0));
+    drawPositionDots(painter, int(record().actionData.Actions.size()), record().actionData.Settings.value(kIndex).toInt(0));
     painter.end();
 
-    if (cell().record().actionData.UUID == kActionWheel) {
+    if (record().actionData.UUID == kActionWheel) {
         cell().setPixmap(QPixmap::fromImage(canvas));
         sendThisPixmap(canvas);
     }

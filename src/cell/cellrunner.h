@@ -39,6 +39,11 @@ public:
 
     KXActionCanvasLabel &cell() { return owner; }
     const KXActionCanvasLabel &cell() const { return owner; }
+    // The cell's record and picture, which the runs read and send.
+    KXCellRecord &record() { return owner.record(); }
+    const KXCellRecord &record() const { return owner.record(); }
+    KXCellPicture &picture() { return owner.picture(); }
+    const KXCellPicture &picture() const { return owner.picture(); }
 
     // ---- What the canvas asks of a cell (cellrunner_operations.cpp) -------------------------
     // The cell's answers to device input and to plugin commands. Work done outside the cell is

@@ -76,12 +76,12 @@ QList<unsigned short> KXCellRunner::getHotkeyActionValues(const QString &uuid,
 
 QList<unsigned short> KXCellRunner::getHotkeyActionValues(int index) const
 {
-    const QString uuid = cell().record().getActionUUID();
+    const QString uuid = record().getActionUUID();
     // A quick knob hotkey keeps its modifiers in the macOS fields and its key in the plain one.
     const bool quick = uuid.startsWith(QLatin1String("com.velmora.kexora.knob.quick.hotkey"));
     const bool mac = quick || startsWithAny(uuid, {"com.brenwick.kexora.hotkey", "com.velmora.kexora.knob.hotkey",
                                                    "com.brenwick.kexora.super.hotkey"});
-    return hotkeyList(cell().record().subjectSettings(), index, mac, mac && !quick);
+    return hotkeyList(record().subjectSettings(), index, mac, mac && !quick);
 }
 
 // ---- Entries -----------------------------------------------------------------------------------
@@ -90,10 +90,10 @@ QJsonObject KXCellRunner::executionRecord(const QString &uuid) const
 {
     QJsonObject record;
     record.insert(QStringLiteral("UUID"), uuid);
-    record.insert(QStringLiteral("Settings"), cell().record().subjectSettings());
-    record.insert(QStringLiteral("State"), cell().record().getState());
-    record.insert(QStringLiteral("States"), cell().record().getStates());
-    record.insert(QStringLiteral("Actions"), cell().record().actionData.Actions);
+    record.insert(QStringLiteral("Settings"), this->record().subjectSettings());
+    record.insert(QStringLiteral("State"), this->record().getState());
+    record.insert(QStringLiteral("States"), this->record().getStates());
+    record.insert(QStringLiteral("Actions"), this->record().actionData.Actions);
     return record;
 }
 
@@ -114,15 +114,15 @@ bool isSuspended(KXDevice *device)
 
 void KXCellRunner::performActionKeyDown()
 {
-    const QString uuid = cell().record().getActionUUID();
+    const QString uuid = record().getActionUUID();
     if (isRemoved(&cell(), uuid))
         return;
     emit cell().sigPrintLog(QStringLiteral("KXActionCanvasLabel::performActionKeyDown() ") + uuid);
     bool forward = true;
-    if (!uuid.isEmpty() && !isSuspended(cell().record().currentDevice)) {
+    if (!uuid.isEmpty() && !isSuspended(record().currentDevice)) {
         Executor::Context context;
         context.cell = &cell();
-        context.device = cell().record().currentDevice;
+        context.device = record().currentDevice;
         const Executor::Result result = Executor::run(executionRecord(uuid), Executor::Phase::Down, context);
         forward = result.forwardPress;
         if (result.outcome == Executor::Outcome::HandedToPlugin) {
@@ -138,14 +138,14 @@ void KXCellRunner::performActionKeyDown()
 
 void KXCellRunner::performActionKeyUp()
 {
-    const QString uuid = cell().record().getActionUUID();
+    const QString uuid = record().getActionUUID();
     if (isRemoved(&cell(), uuid))
         return;
     emit cell().sigPrintLog(QStringLiteral("KXActionCanvasLabel::performActionKeyUp() ") + uuid);
-    if (!uuid.isEmpty() && !isSuspended(cell().record().currentDevice)) {
+    if (!uuid.isEmpty() && !isSuspended(record().currentDevice)) {
         Executor::Context context;
         context.cell = &cell();
-        context.device = cell().record().currentDevice;
+        context.device = record().currentDevice;
         const Executor::Result result = Executor::run(executionRecord(uuid), Executor::Phase::Up, context);
         if (result.outcome == Executor::Outcome::HandedToPlugin)
             cell().runner().keyUp();
@@ -158,9 +158,9 @@ void KXCellRunner::performActionKeyUp()
 void KXCellRunner::performAction(bool performKeyDown, bool performKeyUp, int delays,
                                         QString CustomActionUUID, int performActionCount)
 {
-    if (isRemoved(&cell(), cell().record().getActionUUID()))
+    if (isRemoved(&cell(), record().getActionUUID()))
         return;
-    const QString uuid = CustomActionUUID.isEmpty() ? cell().record().getActionUUID() : CustomActionUUID;
+    const QString uuid = CustomActionUUID.isEmpty() ? record().getActionUUID() : CustomActionUUID;
     if (uuid.isEmpty())
         return;
     if (!performKeyDown && performKeyUp) {
@@ -170,7 +170,7 @@ void KXCellRunner::performAction(bool performKeyDown, bool performKeyUp, int del
     Executor::Context context;
     context.origin = Executor::Origin::Perform;
     context.cell = &cell();
-    context.device = cell().record().currentDevice;
+    context.device = record().currentDevice;
     context.count = performActionCount;
     const Executor::Result result = Executor::run(executionRecord(uuid), Executor::Phase::Down, context);
     if (result.outcome == Executor::Outcome::HandedToPlugin) {
@@ -194,7 +194,7 @@ bool KXCellRunner::reportPluginNotRunning(const QString &uuid)
 
 void KXCellRunner::showActionFailure(const QString &reason)
 {
-    const QString line = QStringLiteral("%1 (%2): %3").arg(cell().record().getActionUUID(), cell().getContext(), reason);
+    const QString line = QStringLiteral("%1 (%2): %3").arg(record().getActionUUID(), cell().getContext(), reason);
     qWarning().noquote() << "Action not run:" << line;
     emit cell().sigPrintLog(QStringLiteral("Action not run: ") + line);
     cell().showWarnMark = true;
@@ -219,12 +219,12 @@ void KXCellRunner::releaseHeldKeys()
 
 void KXCellRunner::sendKeyboardDownCommand(const QList<HardwareKey> &keys)
 {
-    sendCommand(cell().record().currentDevice, KXServices::get<DeviceCommandPackets>().keyPress(keys));
+    sendCommand(record().currentDevice, KXServices::get<DeviceCommandPackets>().keyPress(keys));
 }
 
 void KXCellRunner::sendKeyboardUpCommand(const QList<HardwareKey> &keys)
 {
-    KXDevice *device = cell().record().currentDevice.data();
+    KXDevice *device = record().currentDevice.data();
     if (!device)
         return;
     QMutexLocker locker(&cell().sendMutex);
@@ -238,7 +238,7 @@ void KXCellRunner::sendKeyboardUpCommand(const QList<HardwareKey> &keys)
 
 void KXCellRunner::sendVolumeControlActionCommand(quint8 usage)
 {
-    sendCommand(cell().record().currentDevice, KXServices::get<DeviceCommandPackets>().consumerKey(usage));
+    sendCommand(record().currentDevice, KXServices::get<DeviceCommandPackets>().consumerKey(usage));
 }
 
 // ---- Text --------------------------------------------------------------------------------------
@@ -304,17 +304,17 @@ QByteArray lightPacket(int which, int value)
 
 void KXCellRunner::SendLEDLight(int level)
 {
-    sendCommand(cell().record().currentDevice, lightPacket(0, level));
+    sendCommand(record().currentDevice, lightPacket(0, level));
 }
 
 void KXCellRunner::SendLEDSpeed(int speed)
 {
-    sendCommand(cell().record().currentDevice, lightPacket(2, speed));
+    sendCommand(record().currentDevice, lightPacket(2, speed));
 }
 
 void KXCellRunner::LEDLightADD()
 {
-    if (int *level = lightCopy(cell().record().currentDevice, 0); level && *level <= 4) {
+    if (int *level = lightCopy(record().currentDevice, 0); level && *level <= 4) {
         SendLEDLight(*level + 1);
         ++*level;
     }
@@ -322,7 +322,7 @@ void KXCellRunner::LEDLightADD()
 
 void KXCellRunner::LEDLightSUB()
 {
-    if (int *level = lightCopy(cell().record().currentDevice, 0); level && *level > 0) {
+    if (int *level = lightCopy(record().currentDevice, 0); level && *level > 0) {
         SendLEDLight(*level - 1);
         --*level;
     }
@@ -330,7 +330,7 @@ void KXCellRunner::LEDLightSUB()
 
 void KXCellRunner::SendLEDSpeedADD()
 {
-    if (int *speed = lightCopy(cell().record().currentDevice, 2); speed && *speed <= 6) {
+    if (int *speed = lightCopy(record().currentDevice, 2); speed && *speed <= 6) {
         SendLEDSpeed(*speed + 1);
         ++*speed;
     }
@@ -338,7 +338,7 @@ void KXCellRunner::SendLEDSpeedADD()
 
 void KXCellRunner::SendLEDSpeedSUB()
 {
-    if (int *speed = lightCopy(cell().record().currentDevice, 2); speed && *speed >= 2) {
+    if (int *speed = lightCopy(record().currentDevice, 2); speed && *speed >= 2) {
         SendLEDSpeed(*speed - 1);
         --*speed;
     }
@@ -346,15 +346,15 @@ void KXCellRunner::SendLEDSpeedSUB()
 
 void KXCellRunner::LEDModeChange()
 {
-    if (int *mode = lightCopy(cell().record().currentDevice, 1)) {
+    if (int *mode = lightCopy(record().currentDevice, 1)) {
         *mode = (*mode + 1) % 10;
-        sendCommand(cell().record().currentDevice, lightPacket(1, *mode));
+        sendCommand(record().currentDevice, lightPacket(1, *mode));
     }
 }
 
 void KXCellRunner::SendChangeWincMacMode(bool windows)
 {
-    sendCommand(cell().record().currentDevice, KXServices::get<DeviceCommandPackets>().keyboardSystem(windows));
+    sendCommand(record().currentDevice, KXServices::get<DeviceCommandPackets>().keyboardSystem(windows));
 }
 
 void KXCellRunner::ChangeWincMac()
@@ -363,12 +363,12 @@ void KXCellRunner::ChangeWincMac()
     if (const QString current = choice.current(); !current.isEmpty()) {
         const bool windows = current != QLatin1String("Windows");
         choice.choose(windows ? QStringLiteral("Windows") : QStringLiteral("Mac"));
-        cell().record().setState(windows ? 0 : 1);
+        record().setState(windows ? 0 : 1);
         return;
     }
     // Without the settings' choice the key's own state says which layout is on.
-    const bool windows = cell().record().getState() != 0;
-    cell().record().setState(windows ? 0 : 1);
+    const bool windows = record().getState() != 0;
+    record().setState(windows ? 0 : 1);
     SendChangeWincMacMode(windows);
 }
 
@@ -376,7 +376,7 @@ void KXCellRunner::ChangeWincMac()
 
 void KXCellRunner::startBrightnessHoldLoop(int direction)
 {
-    const QPointer<KXDevice> device = cell().record().currentDevice;
+    const QPointer<KXDevice> device = record().currentDevice;
     const auto step = [this, device](int way) {
         KXDevice *target = device.data();
         if (!target)
@@ -416,7 +416,7 @@ bool KXCellRunner::isShownPage(int pageIndex) const
     KXProfileManager *profiles = KXProfileManager::instance();
     if (!profiles)
         return false;
-    const QJsonObject pages = profiles->getProfileData(cell().record().currentMainProfileName, cell().record().currentMainProfilePath)
+    const QJsonObject pages = profiles->getProfileData(record().currentMainProfileName, record().currentMainProfilePath)
                                   .manifest.object()
                                   .value(QLatin1String("Pages"))
                                   .toObject();
@@ -429,7 +429,7 @@ bool KXCellRunner::isShownPage(int pageIndex) const
 void KXCellRunner::PlayPerformMultiActionLunBo()
 {
     auto *timer = new QTimer(this);
-    timer->setInterval(cell().record().actionData.Settings.value(QLatin1String("StepTime")).toInt(1500));
+    timer->setInterval(record().actionData.Settings.value(QLatin1String("StepTime")).toInt(1500));
     connect(timer, &QTimer::timeout, this, &KXCellRunner::stepCarousel);
     if (lunBoTimer) {
         lunBoTimer->stop();

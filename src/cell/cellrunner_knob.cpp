@@ -137,12 +137,12 @@ bool KXCellRunner::isMacModifier(long long keyCode)
 
 void KXCellRunner::performActionKnob(KnobActionType type, bool releaseReported, const QString &actionKind)
 {
-    KXDevice *device = cell().record().currentDevice.data();
-    const QString modelKey = cell().record().getCurrentDeviceUUID();
+    KXDevice *device = record().currentDevice.data();
+    const QString modelKey = record().getCurrentDeviceUUID();
     if (device && !ModelGroups::isYiflan8ProFamily(modelKey))
         device->setScreenOffTimeout(-1);
-    const QString kind = actionKind.isEmpty() ? cell().record().actionData.UUID : actionKind;
-    if (cell().record().controller != QLatin1String("Knob") || kind.isEmpty())
+    const QString kind = actionKind.isEmpty() ? record().actionData.UUID : actionKind;
+    if (record().controller != QLatin1String("Knob") || kind.isEmpty())
         return;
 
     if (kind == kBrightness)
@@ -188,8 +188,8 @@ void KXCellRunner::knobBrightness(KnobActionType type)
 {
     // The knob keeps the brightness between its limits on every model but the ones that step
     // freely.
-    KXDevice *device = cell().record().currentDevice.data();
-    const bool free = ModelGroups::isFezud317Family(cell().record().getCurrentDeviceUUID());
+    KXDevice *device = record().currentDevice.data();
+    const bool free = ModelGroups::isFezud317Family(record().getCurrentDeviceUUID());
     if (device && type == KXActionCanvasLabel::KnobTurnIncrease && (free || device->getBrightness() <= 69))
         device->raiseBrightness(5);
     else if (device && type == KXActionCanvasLabel::KnobTurnDecrease && (free || device->getBrightness() >= 16))
@@ -207,7 +207,7 @@ void KXCellRunner::knobHotkey(KnobActionType type, const QString &kind)
     }
     const int set = type == KXActionCanvasLabel::KnobPress ? 2 : type == KXActionCanvasLabel::KnobTurnIncrease ? 1 : 0;
     const QList<unsigned short> keys = keysOf ? keysOf(&cell(), set) : QList<unsigned short>();
-    if (ModelGroups::isZatrek77Family(cell().record().getCurrentDeviceUUID()))
+    if (ModelGroups::isZatrek77Family(record().getCurrentDeviceUUID()))
         sendRotationImage(type);
 
     int times = 1;
@@ -256,7 +256,7 @@ void KXCellRunner::knobSuperHotkey(KnobActionType type)
             return;
         }
     }
-    KXDevice *device = cell().record().currentDevice.data();
+    KXDevice *device = record().currentDevice.data();
     if (!device || !device->isHidDeviceOpen() || isKnobInputBusy())
         return;
     if (keys.isEmpty())
@@ -296,8 +296,8 @@ void KXCellRunner::knobConsumerUsage(quint8 usage)
 
 void KXCellRunner::knobMultimedia(KnobActionType type)
 {
-    const QString modelKey = cell().record().getCurrentDeviceUUID();
-    const int index = cell().picture().getMultimediaActionIndex();
+    const QString modelKey = record().getCurrentDeviceUUID();
+    const int index = picture().getMultimediaActionIndex();
     const bool volume = index == 0 || index == 18;
     const bool tracks = index == 22;
 
@@ -359,7 +359,7 @@ void KXCellRunner::knobMultimedia(KnobActionType type)
             keyboard.sendKeyDown(key);
             keyboard.sendKeyUp(key);
         }
-        KXDevice *device = cell().record().currentDevice.data();
+        KXDevice *device = record().currentDevice.data();
         emit cell().sigUpdateActionProgressDisplay(device);
         emit cell().sigUpdateKnobPressedDisplay(device);
     } else if (tracks) {
@@ -371,7 +371,7 @@ void KXCellRunner::knobMultimedia(KnobActionType type)
 
 void KXCellRunner::knobVolume(KnobActionType type)
 {
-    if (usesConsumerReports(cell().record().getCurrentDeviceUUID())) {
+    if (usesConsumerReports(record().getCurrentDeviceUUID())) {
         static const quint8 usages[] = {0xE2, 0xE9, 0xEA};
         knobConsumerUsage(usages[type]);
         return;
@@ -389,7 +389,7 @@ void KXCellRunner::knobMicrophone(KnobActionType type)
         controller.increaseMicrophoneVolume(2);
     else
         controller.decreaseMicrophoneVolume(2);
-    KXDevice *device = cell().record().currentDevice.data();
+    KXDevice *device = record().currentDevice.data();
     emit cell().sigUpdateActionProgressDisplay(device);
     emit cell().sigUpdateKnobPressedDisplay(device);
     emit cell().sigUpdateActionMicrophoneDisplay(device);
@@ -426,8 +426,8 @@ void KXCellRunner::knobProfileRotate(KnobActionType type)
 {
     if (!takePageSwitchTurn())
         return;
-    const QString modelKey = cell().record().getCurrentDeviceUUID();
-    const QString serial = cell().record().getSerialNumber();
+    const QString modelKey = record().getCurrentDeviceUUID();
+    const QString serial = record().getSerialNumber();
     if (type == KXActionCanvasLabel::KnobPress)
         emit cell().sigSwitchToDefaultProfile(modelKey, serial);
     else if (type == KXActionCanvasLabel::KnobTurnIncrease)
@@ -438,13 +438,13 @@ void KXCellRunner::knobProfileRotate(KnobActionType type)
 
 void KXCellRunner::knobMouse(KnobActionType type)
 {
-    const QJsonObject settings = cell().record().subjectSettings();
+    const QJsonObject settings = record().subjectSettings();
     QPoint position(cell().getMouseEventActionXCoordinate(), cell().getMouseEventActionYCoordinate());
     if (position == QPoint(-1, -1))
         position = QCursor::pos();
     SimulatedKeyboardEvent keyboard;
     QList<unsigned short> modifiers;
-    if (cell().record().getMouseEventActionOpenModifier() != 0) {
+    if (record().getMouseEventActionOpenModifier() != 0) {
         const QPair<const char *, unsigned short> keys[] = {
             {"Shift", 0x38}, {"Control", 0x3B}, {"Option", 0x3A}, {"Command", 0x37}};
         for (const auto &key : keys) {
@@ -468,17 +468,17 @@ void KXCellRunner::knobMouse(KnobActionType type)
         }
     } else {
         const int sign = type == KXActionCanvasLabel::KnobTurnIncrease ? 1 : -1;
-        const int event = cell().record().getMouseEventActionEventIndexKnob();
+        const int event = record().getMouseEventActionEventIndexKnob();
         if (event == 1) {
             const QPoint cursor = QCursor::pos();
-            mouse.simulateMouseMove(cursor.x() + sign * cell().record().getMouseEventActionXCoordinateKnob(),
-                                    cursor.y() + sign * cell().record().getMouseEventActionYCoordinateKnob(), true);
+            mouse.simulateMouseMove(cursor.x() + sign * record().getMouseEventActionXCoordinateKnob(),
+                                    cursor.y() + sign * record().getMouseEventActionYCoordinateKnob(), true);
         } else if (event == 0) {
-            const int wheel = cell().record().getMouseEventActionButtonIndexKnob();
+            const int wheel = record().getMouseEventActionButtonIndexKnob();
             if (wheel == 0 || wheel == 1)
                 mouse.simulateMouseWheelMovement(wheel == 0 ? SimulatedMouseEvent::VerticalWheel
                                                             : SimulatedMouseEvent::HorizontalWheel,
-                                                 sign * cell().record().getMouseEventActionAmountOfWheelMovementknob());
+                                                 sign * record().getMouseEventActionAmountOfWheelMovementknob());
         }
     }
     for (unsigned short key : modifiers)
@@ -487,7 +487,7 @@ void KXCellRunner::knobMouse(KnobActionType type)
 
 void KXCellRunner::knobPlugin(KnobActionType type, bool releaseReported)
 {
-    reportPluginNotRunning(cell().record().getActionUUID());
+    reportPluginNotRunning(record().getActionUUID());
     if (type == KXActionCanvasLabel::KnobPress) {
         cell().runner().dialDown();
         pluginDialHeld = releaseReported;
@@ -503,40 +503,40 @@ void KXCellRunner::knobPlugin(KnobActionType type, bool releaseReported)
 
 void KXCellRunner::knobOperatingGroup(KnobActionType type, bool releaseReported, const QString &kind)
 {
-    const int count = int(cell().record().actionData.Actions.size());
-    const int index = cell().record().actionData.Settings.value(kIndex).toInt(0);
+    const int count = int(record().actionData.Actions.size());
+    const int index = record().actionData.Settings.value(kIndex).toInt(0);
     if (index > count)
         return;
     if (type != KXActionCanvasLabel::KnobPress) {
-        const int previous = cell().record().multiActionItemIndex;
-        cell().record().multiActionItemIndex = index;
+        const int previous = record().multiActionItemIndex;
+        record().multiActionItemIndex = index;
         if (index >= 0 && index < count) {
-            const QString itemKind = cell().record().actionData.Actions.at(index).toObject().value(QLatin1String("UUID")).toString();
+            const QString itemKind = record().actionData.Actions.at(index).toObject().value(QLatin1String("UUID")).toString();
             if (!itemKind.isEmpty() && itemKind != kind)
                 performActionKnob(type, releaseReported, itemKind);
         }
-        cell().record().multiActionItemIndex = previous;
+        record().multiActionItemIndex = previous;
         return;
     }
-    QJsonObject settings = cell().record().actionData.Settings;
+    QJsonObject settings = record().actionData.Settings;
     settings.insert(kIndex, count == 0 || index + 1 >= count ? 0 : index + 1);
-    cell().record().setThisSettings(settings);
+    record().setThisSettings(settings);
     connect(&cell(), &KXActionCanvasLabel::sigUpdateMultiActionThisSendImage, this,
             &KXCellRunner::updateMultiActionThisSendImage, Qt::UniqueConnection);
     emit cell().sigUpdateMultiActionThisSendImage();
-    cell().picture().sendThisPixmap();
+    picture().sendThisPixmap();
 }
 
 void KXCellRunner::runItemAction(int item)
 {
-    const QString uuid = item >= 0 && item < cell().record().actionData.Actions.size()
-                             ? cell().record().actionData.Actions.at(item).toObject().value(QLatin1String("UUID")).toString()
+    const QString uuid = item >= 0 && item < record().actionData.Actions.size()
+                             ? record().actionData.Actions.at(item).toObject().value(QLatin1String("UUID")).toString()
                              : QString();
     // An empty wheel or an empty slot has nothing to run (it is not an action that failed).
     if (uuid.isEmpty())
         return;
-    const int previous = cell().record().multiActionItemIndex;
-    cell().record().multiActionItemIndex = item;
+    const int previous = record().multiActionItemIndex;
+    record().multiActionItemIndex = item;
     ItemActionRunner runner;
     {
         QMutexLocker locker(&hookMutex());
@@ -546,13 +546,13 @@ void KXCellRunner::runItemAction(int item)
         runner(&cell(), uuid, item);
     else
         emit cell().sigExecPerformAction(true, true, 10, uuid, item);
-    cell().record().multiActionItemIndex = previous;
+    record().multiActionItemIndex = previous;
 }
 
 void KXCellRunner::knobActionWheel(KnobActionType type)
 {
-    const int count = int(cell().record().actionData.Actions.size());
-    const int index = cell().record().actionData.Settings.value(kIndex).toInt(0);
+    const int count = int(record().actionData.Actions.size());
+    const int index = record().actionData.Settings.value(kIndex).toInt(0);
     if (index > count)
         return;
     if (type == KXActionCanvasLabel::KnobPress)
@@ -589,9 +589,9 @@ void KXCellRunner::startWheelStep()
 {
     cell().wheelIdle = false;
     QList<QImage> images;
-    for (int k = 0; k < cell().record().actionData.Actions.size(); ++k)
-        images.append(cell().picture().wheelItemImage(k));
-    cell().picture().wheelAnimation.itemImages = images;
+    for (int k = 0; k < record().actionData.Actions.size(); ++k)
+        images.append(picture().wheelItemImage(k));
+    picture().wheelAnimation.itemImages = images;
     const int direction = wheelDirections.takeFirst();
     const int duration = wheelStepDuration(wheelPending);
 
@@ -605,16 +605,16 @@ void KXCellRunner::startWheelStep()
     fade->setEndValue(0.0);
     fade->setDuration(duration);
     connect(offset, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        cell().picture().wheelAnimation.progress = value.toDouble();
-        cell().picture().paintImages();
+        picture().wheelAnimation.progress = value.toDouble();
+        picture().paintImages();
     });
     connect(fade, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        cell().picture().wheelAnimation.fade = value.toDouble();
-        cell().picture().paintImages();
+        picture().wheelAnimation.fade = value.toDouble();
+        picture().paintImages();
     });
     connect(group, &QAbstractAnimation::finished, this, [this] {
         cell().wheelIdle = true;
-        cell().picture().wheelAnimation.itemImages.clear();
+        picture().wheelAnimation.itemImages.clear();
         playImages(0, true);
     });
     group->start(QAbstractAnimation::DeleteWhenStopped);
@@ -622,32 +622,32 @@ void KXCellRunner::startWheelStep()
 
 void KXCellRunner::updateMultiActionThisSendImage()
 {
-    cell().picture().tryToStartMotionGraphMovie();
+    picture().tryToStartMotionGraphMovie();
 }
 
 // ---- Carousel ------------------------------------------------------------------------------------------
 
 void KXCellRunner::stepCarousel()
 {
-    const int count = int(cell().record().actionData.Actions.size());
+    const int count = int(record().actionData.Actions.size());
     if (count == 0)
         return;
     cell().tryToStopMotionGraphMovie();
     const int item = lunBoStep % count;
     QImage image;
     {
-        QMutexLocker selection(&cell().picture().itemSelectionMutex);
-        const int previous = cell().record().multiActionItemIndex;
-        cell().record().multiActionItemIndex = item;
-        image = cell().picture().getMultiActionItemImage_DontSet(item);
-        cell().record().multiActionItemIndex = previous;
+        QMutexLocker selection(&picture().itemSelectionMutex);
+        const int previous = record().multiActionItemIndex;
+        record().multiActionItemIndex = item;
+        image = picture().getMultiActionItemImage_DontSet(item);
+        record().multiActionItemIndex = previous;
     }
-    const QSize target = Utilities::getDeviceSize(cell().record().getCurrentDeviceUUID(), cell().record().controller, cell().size(), 0);
+    const QSize target = Utilities::getDeviceSize(record().getCurrentDeviceUUID(), record().controller, cell().size(), 0);
     if (!image.isNull() && target.isValid())
         image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     lunBoStep = (lunBoStep + 1) % 1000;
     if (!image.isNull())
-        cell().picture().sendThisPixmap(image);
+        picture().sendThisPixmap(image);
 }
 
 void KXCellRunner::tryToStopDisplayLunbo()
@@ -672,7 +672,7 @@ void KXCellRunner::sendRotationImage(KnobActionType type)
                                            ":/images/knob_levo2.png"};
     if (int(type) < 0 || int(type) > 2)
         return;
-    QImage picture = cell().picture().getThisImage(true);
+    QImage picture = this->picture().getThisImage(true);
     const QImage overlay(QString::fromLatin1(overlays[type]));
     if (overlay.isNull() || picture.isNull())
         return;
@@ -680,18 +680,18 @@ void KXCellRunner::sendRotationImage(KnobActionType type)
         QPainter painter(&picture);
         painter.drawImage(0, 0, overlay);
     }
-    KXDevice *device = cell().record().currentDevice.data();
+    KXDevice *device = record().currentDevice.data();
     if (!device)
         return;
     const QString model = device->getCurrentDeviceUUID();
     ImageStruct record;
-    cell().picture().fillKeyRecordAddress(record, model);
+    this->picture().fillKeyRecordAddress(record, model);
     bool animating = false;
     {
-        QMutexLocker frameLock(&cell().picture().motionGraphMutex);
-        animating = cell().picture().motionGraphFrameIndex != -1 || !cell().picture().tmpMotionGraphImage.isNull();
+        QMutexLocker frameLock(&this->picture().motionGraphMutex);
+        animating = this->picture().motionGraphFrameIndex != -1 || !this->picture().tmpMotionGraphImage.isNull();
     }
-    cell().picture().encodeKeyPicture(record, model, device->getSerialNumber(), picture,
+    this->picture().encodeKeyPicture(record, model, device->getSerialNumber(), picture,
                      animating ? CellOutput::kFrameByteLimit : CellOutput::kStillByteLimit, KXCellPicture::Encoding::OnWriter);
-    cell().picture().queueKeyImageRecord(record, ++cell().picture().sendTicket);
+    this->picture().queueKeyImageRecord(record, ++this->picture().sendTicket);
 }

@@ -173,13 +173,13 @@ void KXCellRunner::startVolumeHoldLoop(int operationIndex)
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     volumeHoldThreads.removeAll(QPointer<QThread>());
     volumeHoldThreads.append(thread);
-    BuiltinActionExecutor::holdRepeat(&cell(), cell().record().currentDevice, [this] { keyHeld.store(false); });
+    BuiltinActionExecutor::holdRepeat(&cell(), record().currentDevice, [this] { keyHeld.store(false); });
     thread->start(QThread::InheritPriority);
 }
 
 void KXCellRunner::onVolumeHoldStep()
 {
-    KXDevice *device = cell().record().currentDevice.data();
+    KXDevice *device = record().currentDevice.data();
     emit cell().sigUpdateActionProgressDisplay(device);
     emit cell().sigUpdateKnobPressedDisplay(device);
 }

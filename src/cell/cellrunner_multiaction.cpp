@@ -50,11 +50,11 @@ void KXCellRunner::setMultiActionStepExecutor(const MultiActionStepExecutor &exe
 
 void KXCellRunner::startPerformMultiAction(int index)
 {
-    if (cell().record().actionData.UUID == MultiAction::kRandom)
+    if (record().actionData.UUID == MultiAction::kRandom)
         return;
 
     // Every step gets its plugin context before the run copies the steps.
-    QJsonArray items = cell().record().actionData.Actions;
+    QJsonArray items = record().actionData.Actions;
     bool gaveIds = false;
     for (int i = 0; i < items.size(); ++i) {
         QJsonObject item = items.at(i).toObject();
@@ -66,18 +66,18 @@ void KXCellRunner::startPerformMultiAction(int index)
         }
     }
     if (gaveIds)
-        cell().record().setMultiActionData(items);
+        record().setMultiActionData(items);
 
     // A toggle runs one step per press and moves on to the next at once, so that presses in
     // quick succession each run their own step.
-    if (cell().record().actionData.UUID == MultiAction::kToggle && index < 0) {
-        const MultiAction::ToggleTurn turn = MultiAction::toggleTurn(cell().record().actionData.Settings, int(items.size()));
+    if (record().actionData.UUID == MultiAction::kToggle && index < 0) {
+        const MultiAction::ToggleTurn turn = MultiAction::toggleTurn(record().actionData.Settings, int(items.size()));
         if (items.isEmpty())
             return;
-        QJsonObject settings = cell().record().actionData.Settings;
+        QJsonObject settings = record().actionData.Settings;
         settings.insert(QStringLiteral("Index"), turn.next);
-        cell().record().actionData.Settings = settings;
-        cell().record().storeAction();
+        record().actionData.Settings = settings;
+        record().storeAction();
         emit cell().sigUpdatePropertyInspectorStep(turn.next);
         if (turn.step < 0)
             return;
@@ -90,9 +90,9 @@ void KXCellRunner::startPerformMultiAction(int index)
         index = turn.step;
     }
 
-    const MultiAction::Plan plan = MultiAction::planFor(cell().record().actionData.UUID, items, cell().record().actionData.Settings, index);
+    const MultiAction::Plan plan = MultiAction::planFor(record().actionData.UUID, items, record().actionData.Settings, index);
     auto control = std::make_shared<MultiAction::RunControl>();
-    const QString key = QString::number(cell().record().location);
+    const QString key = QString::number(record().location);
     {
         QMutexLocker locker(&multiActionMutex);
         runControls[key].append(control);
@@ -136,7 +136,7 @@ void KXCellRunner::startPerformMultiAction(int index)
 bool KXCellRunner::stopMultiThreadControlList()
 {
     QMutexLocker locker(&multiActionMutex);
-    const auto it = runControls.constFind(QString::number(cell().record().location));
+    const auto it = runControls.constFind(QString::number(record().location));
     if (it == runControls.constEnd() || it->isEmpty())
         return false;
     for (const std::shared_ptr<MultiAction::RunControl> &control : *it)
@@ -147,7 +147,7 @@ bool KXCellRunner::stopMultiThreadControlList()
 bool KXCellRunner::clearMultiThreadControlList()
 {
     QMutexLocker locker(&multiActionMutex);
-    const auto it = runControls.constFind(QString::number(cell().record().location));
+    const auto it = runControls.constFind(QString::number(record().location));
     if (it == runControls.constEnd() || it->isEmpty())
         return false;
     for (const std::shared_ptr<MultiAction::RunControl> &control : *it)
@@ -191,9 +191,9 @@ void KXCellRunner::sendMultiActionPluginStep(const QJsonObject &step, bool down)
         return;
     const QString uuid = step.value(QLatin1String("UUID")).toString();
     const QString context = step.value(QLatin1String("ActionID")).toString().remove(QLatin1Char('-'));
-    const QString modelKey = cell().record().getCurrentDeviceUUID();
-    const QPoint position = Utilities::getCoordinatesByLocation(modelKey, cell().record().location);
+    const QString modelKey = record().getCurrentDeviceUUID();
+    const QPoint position = Utilities::getCoordinatesByLocation(modelKey, record().location);
     server->multiActionStepEvent(down ? QStringLiteral("keyDown") : QStringLiteral("keyUp"), uuid, context, modelKey,
                                  step.value(QLatin1String("Settings")).toObject(), position.x(), position.y(),
-                                 step.value(QLatin1String("State")).toInt(0), cell().record().getSerialNumber());
+                                 step.value(QLatin1String("State")).toInt(0), record().getSerialNumber());
 }

@@ -70,10 +70,10 @@ void KXCellRunner::willAppear()
     KXPluginServer *server = KXPluginServer::existingInstance();
     if (!server)
         return;
-    const QString uuid = cell().record().getActionUUID();
+    const QString uuid = record().getActionUUID();
     const QString context = cell().getContext();
-    server->willAppear(uuid, context, cell().record().getCurrentDeviceUUID(), cell().getSettings(), cell().record().column, cell().record().row, cell().record().controller, cell().record().getState(),
-                       !cell().record().actionData.Actions.isEmpty(), cell().record().getSerialNumber());
+    server->willAppear(uuid, context, record().getCurrentDeviceUUID(), cell().getSettings(), record().column, record().row, record().controller, record().getState(),
+                       !record().actionData.Actions.isEmpty(), record().getSerialNumber());
 }
 
 void KXCellRunner::titleParametersDidChange()
@@ -81,43 +81,43 @@ void KXCellRunner::titleParametersDidChange()
     KXPluginServer *server = KXPluginServer::existingInstance();
     if (!server)
         return;
-    const QString uuid = cell().record().getActionUUID();
+    const QString uuid = record().getActionUUID();
     const QString context = cell().getContext();
-    server->titleParametersDidChange(uuid, context, cell().record().getCurrentDeviceUUID(), cell().getSettings(), cell().record().column, cell().record().row, cell().record().getState(),
-                                     cell().record().getTitle(-1), cell().record().getTitleFontFramily(-1), cell().record().getTitleFontSize(-1),
-                                     cell().record().getTitleItalicState(-1), cell().record().getTitleBoldState(-1), cell().record().getTitleUnderlineState(-1),
-                                     cell().record().getShowTitleState(-1), cell().record().getTitleAlignment(-1), cell().record().getTitleColor(-1).name(),
-                                     cell().record().controller, cell().record().getSerialNumber());
+    server->titleParametersDidChange(uuid, context, record().getCurrentDeviceUUID(), cell().getSettings(), record().column, record().row, record().getState(),
+                                     record().getTitle(-1), record().getTitleFontFramily(-1), record().getTitleFontSize(-1),
+                                     record().getTitleItalicState(-1), record().getTitleBoldState(-1), record().getTitleUnderlineState(-1),
+                                     record().getShowTitleState(-1), record().getTitleAlignment(-1), record().getTitleColor(-1).name(),
+                                     record().controller, record().getSerialNumber());
 }
 
 void KXCellRunner::willAppearMultiActionItems(const QStringList &uuids)
 {
-    if (!uuids.isEmpty() && !holdsItems(cell().record().actionData.UUID))
+    if (!uuids.isEmpty() && !holdsItems(record().actionData.UUID))
         return;
     KXPluginServer *server = KXPluginServer::existingInstance();
     if (!server)
         return;
-    const QString modelKey = cell().record().getCurrentDeviceUUID();
-    for (const QJsonValue &value : std::as_const(cell().record().actionData.Actions)) {
+    const QString modelKey = record().getCurrentDeviceUUID();
+    for (const QJsonValue &value : std::as_const(record().actionData.Actions)) {
         const QJsonObject item = value.toObject();
         const QString uuid = item.value(QLatin1String("UUID")).toString();
         if (uuid.isEmpty() || (!uuids.isEmpty() && !uuids.contains(uuid)))
             continue;
         server->willAppear(uuid, itemContext(item), modelKey, item.value(QLatin1String("Settings")).toObject(),
-                           cell().record().column, cell().record().row, cell().record().controller, item.value(QLatin1String("State")).toInt(0), true,
-                           cell().record().getSerialNumber());
+                           record().column, record().row, record().controller, item.value(QLatin1String("State")).toInt(0), true,
+                           record().getSerialNumber());
     }
 }
 
 void KXCellRunner::titleParametersDidChangeMultiActionItems(const QStringList &uuids)
 {
-    if (!uuids.isEmpty() && !holdsItems(cell().record().actionData.UUID))
+    if (!uuids.isEmpty() && !holdsItems(record().actionData.UUID))
         return;
     KXPluginServer *server = KXPluginServer::existingInstance();
     if (!server)
         return;
-    const QString modelKey = cell().record().getCurrentDeviceUUID();
-    for (const QJsonValue &value : std::as_const(cell().record().actionData.Actions)) {
+    const QString modelKey = record().getCurrentDeviceUUID();
+    for (const QJsonValue &value : std::as_const(record().actionData.Actions)) {
         const QJsonObject item = value.toObject();
         const QString uuid = item.value(QLatin1String("UUID")).toString();
         if (uuid.isEmpty() || (!uuids.isEmpty() && !uuids.contains(uuid)))
@@ -130,18 +130,18 @@ void KXCellRunner::titleParametersDidChangeMultiActionItems(const QStringList &u
         if (alignment.isEmpty())
             alignment = QStringLiteral("bottom");
         server->titleParametersDidChange(
-            uuid, itemContext(item), modelKey, item.value(QLatin1String("Settings")).toObject(), cell().record().column, cell().record().row,
+            uuid, itemContext(item), modelKey, item.value(QLatin1String("Settings")).toObject(), record().column, record().row,
             item.value(QLatin1String("State")).toInt(0), item.value(QLatin1String("Title")).toString(), family,
             itemFontSize(item), style.contains(QLatin1String("Italic")), style.contains(QLatin1String("Bold")),
             item.value(QLatin1String("FontUnderline")).toBool(false), item.value(QLatin1String("ShowTitle")).toBool(true),
-            alignment, itemTitleColour(item), cell().record().controller, cell().record().getSerialNumber());
+            alignment, itemTitleColour(item), record().controller, record().getSerialNumber());
     }
 }
 
 void KXCellRunner::thePluginHaveBeenRemoved(bool removed, bool notify)
 {
     if (notify) {
-        const QString uuid = cell().record().getActionUUID();
+        const QString uuid = record().getActionUUID();
         const QString context = cell().getContext();
         if (removed) {
             emit cell().sigWillDisappearForPrivatePluginAction(uuid, context);
@@ -155,22 +155,22 @@ void KXCellRunner::thePluginHaveBeenRemoved(bool removed, bool notify)
             titleParametersDidChangeMultiActionItems(QStringList());
         }
     }
-    if (!removed && (cell().record().pluginFilePath.isEmpty() || !QFileInfo::exists(cell().record().pluginFilePath))) {
+    if (!removed && (record().pluginFilePath.isEmpty() || !QFileInfo::exists(record().pluginFilePath))) {
         const KXActionCanvasLabel::PluginSystem &plugins = cell().pluginSystem();
-        cell().record().pluginFilePath = plugins.findPluginPathByUUID ? plugins.findPluginPathByUUID(cell().record().actionData.UUID) : QString();
-        if (!cell().record().actionData.UUID.isEmpty() && !cell().record().pluginFilePath.isEmpty() && QFileInfo::exists(cell().record().pluginFilePath)) {
+        record().pluginFilePath = plugins.findPluginPathByUUID ? plugins.findPluginPathByUUID(record().actionData.UUID) : QString();
+        if (!record().actionData.UUID.isEmpty() && !record().pluginFilePath.isEmpty() && QFileInfo::exists(record().pluginFilePath)) {
             const QJsonObject manifest = plugins.findActionDataFromPluginByUUID
-                                             ? plugins.findActionDataFromPluginByUUID(cell().record().actionData.UUID)
+                                             ? plugins.findActionDataFromPluginByUUID(record().actionData.UUID)
                                              : QJsonObject();
-            cell().record().actionData.SupportedInMultiActions = manifest.value(QLatin1String("SupportedInMultiActions")).toBool(true);
-            cell().record().actionData.DisableCaching = manifest.value(QLatin1String("DisableCaching")).toBool(false);
-            cell().record().actionData.VisibleInActionsList = manifest.value(QLatin1String("VisibleInActionsList")).toBool(true);
-            cell().record().actionData.UserTitleEnabled = manifest.value(QLatin1String("UserTitleEnabled")).toBool(true);
+            record().actionData.SupportedInMultiActions = manifest.value(QLatin1String("SupportedInMultiActions")).toBool(true);
+            record().actionData.DisableCaching = manifest.value(QLatin1String("DisableCaching")).toBool(false);
+            record().actionData.VisibleInActionsList = manifest.value(QLatin1String("VisibleInActionsList")).toBool(true);
+            record().actionData.UserTitleEnabled = manifest.value(QLatin1String("UserTitleEnabled")).toBool(true);
         }
     }
     cell().updateThisPixmap();
-    cell().picture().tryToStartMotionGraphMovie();
-    cell().picture().sendThisPixmap();
+    picture().tryToStartMotionGraphMovie();
+    picture().sendThisPixmap();
     emit cell().tryToUpdateChoosingLabelPixmap(&cell());
 }
 
@@ -178,60 +178,60 @@ void KXCellRunner::propertyInspectorDidDisappear()
 {
     const KXActionCanvasLabel::PluginSystem &plugins = cell().pluginSystem();
     if (plugins.propertyInspectorDidDisappear)
-        plugins.propertyInspectorDidDisappear(cell().record().getActionUUID(), cell().getContext(), cell().record().getCurrentDeviceUUID(),
-                                              cell().record().getSerialNumber());
+        plugins.propertyInspectorDidDisappear(record().getActionUUID(), cell().getContext(), record().getCurrentDeviceUUID(),
+                                              record().getSerialNumber());
 }
 
 void KXCellRunner::propertyInspectorDidAppear()
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
-        const QString uuid = cell().record().getActionUUID();
-        server->propertyInspectorDidAppear(uuid, cell().getContext(), cell().record().getCurrentDeviceUUID(), cell().record().getSerialNumber());
+        const QString uuid = record().getActionUUID();
+        server->propertyInspectorDidAppear(uuid, cell().getContext(), record().getCurrentDeviceUUID(), record().getSerialNumber());
     }
 }
 
 void KXCellRunner::keyDown()
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
-        const QString uuid = cell().record().getActionUUID();
-        server->keyDown(uuid, cell().getContext(), cell().record().getCurrentDeviceUUID(), cell().record().controller, cell().getSettings(), cell().record().column, cell().record().row,
-                        cell().record().getState(), cell().record().isInMultiAction(), cell().record().getSerialNumber());
+        const QString uuid = record().getActionUUID();
+        server->keyDown(uuid, cell().getContext(), record().getCurrentDeviceUUID(), record().controller, cell().getSettings(), record().column, record().row,
+                        record().getState(), record().isInMultiAction(), record().getSerialNumber());
     }
 }
 
 void KXCellRunner::keyUp()
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
-        const QString uuid = cell().record().getActionUUID();
-        server->keyUp(uuid, cell().getContext(), cell().record().getCurrentDeviceUUID(), cell().record().controller, cell().getSettings(), cell().record().column, cell().record().row, cell().record().getState(),
-                      cell().record().isInMultiAction(), cell().record().getSerialNumber());
+        const QString uuid = record().getActionUUID();
+        server->keyUp(uuid, cell().getContext(), record().getCurrentDeviceUUID(), record().controller, cell().getSettings(), record().column, record().row, record().getState(),
+                      record().isInMultiAction(), record().getSerialNumber());
     }
 }
 
 void KXCellRunner::keyDown(const QPoint &point, bool left)
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
-        const QString uuid = cell().record().getActionUUID();
-        server->keyDown(uuid, cell().getContext(), cell().record().getCurrentDeviceUUID(), cell().record().controller, cell().getSettings(), cell().record().column, cell().record().row,
-                        cell().record().getState(), cell().record().isInMultiAction(), cell().record().getSerialNumber(), point, left);
+        const QString uuid = record().getActionUUID();
+        server->keyDown(uuid, cell().getContext(), record().getCurrentDeviceUUID(), record().controller, cell().getSettings(), record().column, record().row,
+                        record().getState(), record().isInMultiAction(), record().getSerialNumber(), point, left);
     }
 }
 
 void KXCellRunner::keyUp(const QPoint &point, bool left)
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
-        const QString uuid = cell().record().getActionUUID();
-        server->keyUp(uuid, cell().getContext(), cell().record().getCurrentDeviceUUID(), cell().record().controller, cell().getSettings(), cell().record().column, cell().record().row, cell().record().getState(),
-                      cell().record().isInMultiAction(), cell().record().getSerialNumber(), point, left);
+        const QString uuid = record().getActionUUID();
+        server->keyUp(uuid, cell().getContext(), record().getCurrentDeviceUUID(), record().controller, cell().getSettings(), record().column, record().row, record().getState(),
+                      record().isInMultiAction(), record().getSerialNumber(), point, left);
     }
 }
 
 void KXCellRunner::sendDeviceCoordinates(const QPoint &point, bool left)
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
-        const QString uuid = cell().record().getActionUUID();
-        server->sendDeviceCoordinates(uuid, cell().getContext(), cell().record().getCurrentDeviceUUID(), cell().record().controller, cell().getSettings(), cell().record().column,
-                                      cell().record().row, cell().record().getState(), cell().record().isInMultiAction(), cell().record().getSerialNumber(), point, left);
+        const QString uuid = record().getActionUUID();
+        server->sendDeviceCoordinates(uuid, cell().getContext(), record().getCurrentDeviceUUID(), record().controller, cell().getSettings(), record().column,
+                                      record().row, record().getState(), record().isInMultiAction(), record().getSerialNumber(), point, left);
     }
 }
 
@@ -248,32 +248,32 @@ bool KXCellRunner::screenKeyPoint(const QString &modelKey, int location, QSize k
 
 void KXCellRunner::keyDownCord()
 {
-    const QString modelKey = cell().record().getCurrentDeviceUUID();
+    const QString modelKey = record().getCurrentDeviceUUID();
     QPoint point;
-    if (!screenKeyPoint(modelKey, cell().record().location, Utilities::getDeviceSize(modelKey, cell().record().controller, cell().size(), 0), &point))
+    if (!screenKeyPoint(modelKey, record().location, Utilities::getDeviceSize(modelKey, record().controller, cell().size(), 0), &point))
         return;
     if (KXPluginServer *server = KXPluginServer::existingInstance())
-        server->keyDownCord(modelKey, cell().record().controller, cell().getSettings(), point.x(), point.y(), kScreenSize, cell().record().isInMultiAction(),
-                            cell().record().getSerialNumber());
+        server->keyDownCord(modelKey, record().controller, cell().getSettings(), point.x(), point.y(), kScreenSize, record().isInMultiAction(),
+                            record().getSerialNumber());
 }
 
 void KXCellRunner::keyUpCord()
 {
-    const QString modelKey = cell().record().getCurrentDeviceUUID();
+    const QString modelKey = record().getCurrentDeviceUUID();
     QPoint point;
-    if (!screenKeyPoint(modelKey, cell().record().location, Utilities::getDeviceSize(modelKey, cell().record().controller, cell().size(), 0), &point))
+    if (!screenKeyPoint(modelKey, record().location, Utilities::getDeviceSize(modelKey, record().controller, cell().size(), 0), &point))
         return;
     if (KXPluginServer *server = KXPluginServer::existingInstance())
-        server->keyUpCord(modelKey, cell().record().controller, cell().getSettings(), point.x(), point.y(), kScreenSize, cell().record().isInMultiAction(),
-                          cell().record().getSerialNumber());
+        server->keyUpCord(modelKey, record().controller, cell().getSettings(), point.x(), point.y(), kScreenSize, record().isInMultiAction(),
+                          record().getSerialNumber());
 }
 
 void KXCellRunner::dialDown()
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
-        const QString uuid = cell().record().getActionUUID();
-        server->dialDown(uuid, cell().getContext(), cell().record().getCurrentDeviceUUID(), cell().record().controller, cell().getSettings(), cell().record().column, cell().record().row,
-                         cell().record().getSerialNumber());
+        const QString uuid = record().getActionUUID();
+        server->dialDown(uuid, cell().getContext(), record().getCurrentDeviceUUID(), record().controller, cell().getSettings(), record().column, record().row,
+                         record().getSerialNumber());
     }
 }
 
@@ -281,18 +281,18 @@ void KXCellRunner::dialUp()
 {
     pluginDialHeld = false;
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
-        const QString uuid = cell().record().getActionUUID();
-        server->dialUp(uuid, cell().getContext(), cell().record().getCurrentDeviceUUID(), cell().record().controller, cell().getSettings(), cell().record().column, cell().record().row,
-                       cell().record().getSerialNumber());
+        const QString uuid = record().getActionUUID();
+        server->dialUp(uuid, cell().getContext(), record().getCurrentDeviceUUID(), record().controller, cell().getSettings(), record().column, record().row,
+                       record().getSerialNumber());
     }
 }
 
 void KXCellRunner::dialRotate(int ticks, bool pressed)
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
-        const QString uuid = cell().record().getActionUUID();
-        server->dialRotate(uuid, cell().getContext(), cell().record().getCurrentDeviceUUID(), cell().getSettings(), cell().record().column, cell().record().row, ticks, pressed,
-                           cell().record().getSerialNumber());
+        const QString uuid = record().getActionUUID();
+        server->dialRotate(uuid, cell().getContext(), record().getCurrentDeviceUUID(), cell().getSettings(), record().column, record().row, ticks, pressed,
+                           record().getSerialNumber());
     }
 }
 
@@ -300,14 +300,14 @@ void KXCellRunner::pluginDeleteAction()
 {
     const KXActionCanvasLabel::PluginSystem &plugins = cell().pluginSystem();
     if (plugins.deleteAction)
-        plugins.deleteAction(cell().record().getActionUUID(), cell().getContext(), cell().record().getCurrentDeviceUUID(), cell().getSettings(), cell().record().column, cell().record().row,
-                             cell().record().getState(), cell().record().isInMultiAction(), cell().record().controller, cell().record().getSerialNumber());
+        plugins.deleteAction(record().getActionUUID(), cell().getContext(), record().getCurrentDeviceUUID(), cell().getSettings(), record().column, record().row,
+                             record().getState(), record().isInMultiAction(), record().controller, record().getSerialNumber());
 }
 
 void KXCellRunner::sendToPlugin(const QString &payload)
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
-        const QString uuid = cell().record().getActionUUID();
+        const QString uuid = record().getActionUUID();
         server->sendToPlugin(uuid, cell().getContext(), payload);
     }
 }
@@ -320,14 +320,14 @@ void KXCellRunner::sendToPropertyInspector(const QString &payload)
 
 void KXCellRunner::sendToDevice(const QString &payload)
 {
-    KXDevice *device = cell().record().currentDevice.data();
+    KXDevice *device = record().currentDevice.data();
     if (device && device->isHidDeviceOpen())
         device->sendPluginFile(payload, true);
 }
 
 void KXCellRunner::sendToDevice(const QList<quint8> &payload)
 {
-    KXDevice *device = cell().record().currentDevice.data();
+    KXDevice *device = record().currentDevice.data();
     if (!device || !device->isHidDeviceOpen())
         return;
     QByteArray bytes;
@@ -351,7 +351,7 @@ QByteArray KXCellRunner::lampControlPacket(const QList<quint8> &payload)
 
 bool KXCellRunner::addLampControlCommand_SETLB(const QList<quint8> &payload)
 {
-    KXDevice *device = cell().record().currentDevice.data();
+    KXDevice *device = record().currentDevice.data();
     if (!device || !device->isHidDeviceOpen())
         return false;
     const QByteArray packet = lampControlPacket(payload);

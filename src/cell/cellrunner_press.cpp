@@ -30,19 +30,19 @@ QStringList KXCellRunner::motionEffectLibraries(bool wholeScreen)
 QString KXCellRunner::chooseMotionEffectFile(quint32 random) const
 {
     const QJsonObject page =
-        KXProfileManager::instance()->getProfileData(cell().record().currentProfileName, cell().record().currentProfilePath).manifest.object();
+        KXProfileManager::instance()->getProfileData(record().currentProfileName, record().currentProfilePath).manifest.object();
     const int mode = page.value(QLatin1String("motionGraphModeAllorKey")).toInt(0);
     if (mode != 0 && mode != 1)
         return QString();
     const bool useProfile = mode == 1 || page.value(QLatin1String("useAllKey")).toBool(false);
-    const QJsonObject &source = useProfile ? page : cell().record().actionData.Settings;
+    const QJsonObject &source = useProfile ? page : record().actionData.Settings;
     const bool pickRandom = source.value(QLatin1String("motionGraphModeRandom")).toInt(0) != 0;
 
     if (!pickRandom) {
         const QString name = useProfile ? page.value(QLatin1String("allMotionEffects")).toString()
-                                        : cell().record().actionData.Settings.value(QLatin1String("motionEffects")).toString();
+                                        : record().actionData.Settings.value(QLatin1String("motionEffects")).toString();
         // Only a file of the page's Images folder is loaded.
-        return cell().record().imagesFilePath(cell().record().currentProfilePath, name);
+        return record().imagesFilePath(record().currentProfilePath, name);
     }
 
     QFileInfoList files;
@@ -61,7 +61,7 @@ QString KXCellRunner::chooseMotionEffectFile(quint32 random) const
 void KXCellRunner::onKeyDown(bool pressed)
 {
     cell().isOnKeyDown = pressed;
-    KXDevice *device = cell().record().currentDevice.data();
+    KXDevice *device = record().currentDevice.data();
     if (!device) {
         qWarning("KXActionCanvasLabel-  kxCurrentDevice is null!");
         return;
@@ -78,7 +78,7 @@ void KXCellRunner::onKeyDown(bool pressed)
     }
 
     const QJsonObject page =
-        KXProfileManager::instance()->getProfileData(cell().record().currentProfileName, cell().record().currentProfilePath).manifest.object();
+        KXProfileManager::instance()->getProfileData(record().currentProfileName, record().currentProfilePath).manifest.object();
     cell().motionGraphModeAllOrKey = page.value(QLatin1String("motionGraphModeAllorKey")).toInt(0);
     const QString path = chooseMotionEffectFile(quint32(QRandomGenerator64::global()->generate()));
 

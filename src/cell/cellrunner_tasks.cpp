@@ -127,8 +127,8 @@ void KXCellRunner::scheduleKnobHotkeyRelease(const QList<HardwareKey> &releaseLi
 void KXCellRunner::scheduleLateKeyClear()
 {
     QTimer::singleShot(taskDelay(Task::LateKeyClear), this, [this] {
-        if (cell().record().currentDevice)
-            cell().record().currentDevice->clearKeyImage(quint8(cell().record().location));
+        if (record().currentDevice)
+            record().currentDevice->clearKeyImage(quint8(record().location));
     });
 }
 
@@ -162,7 +162,7 @@ void KXCellRunner::scheduleProfileSwitchAtPage(const QString &deviceUUID,
 {
     QTimer::singleShot(taskDelay(Task::SwitchProfileAtPage), this,
                        [this, deviceUUID, serialNumber] {
-                           emit cell().sigSwitchProfile(deviceUUID, cell().record().getActionProfileUUID(), cell().record().getPageIndex(),
+                           emit cell().sigSwitchProfile(deviceUUID, record().getActionProfileUUID(), record().getPageIndex(),
                                                  serialNumber);
                        });
 }
@@ -170,21 +170,21 @@ void KXCellRunner::scheduleProfileSwitchAtPage(const QString &deviceUUID,
 void KXCellRunner::scheduleGotoPage()
 {
     QTimer::singleShot(taskDelay(Task::GotoPage), this,
-                       [this] { emit cell().sigGotoPage(cell().record().getPageIndex()); });
+                       [this] { emit cell().sigGotoPage(record().getPageIndex()); });
 }
 
 void KXCellRunner::scheduleQueueSleepRecord(const QList<ImageStruct> &records)
 {
     QTimer::singleShot(taskDelay(Task::QueueSleepRecord), this, [this, records] {
-        if (cell().record().currentDevice)
-            cell().record().currentDevice->queueRecords(records, 0);
+        if (record().currentDevice)
+            record().currentDevice->queueRecords(records, 0);
     });
 }
 
 // Bound to the device itself.
 void KXCellRunner::scheduleDeviceSleep()
 {
-    KXDevice *device = cell().record().currentDevice.data();
+    KXDevice *device = record().currentDevice.data();
     if (!device)
         return;
     QTimer::singleShot(taskDelay(Task::SleepDevice), device, [device] { device->sleepDevice(); });
@@ -198,7 +198,7 @@ void KXCellRunner::scheduleConsumerKeyRelease()
 
 void KXCellRunner::schedulePluginKeyUp(int callerDelay)
 {
-    const bool longPress = cell().record().actionData.Settings.value(QLatin1String("longpress")).toBool(false);
+    const bool longPress = record().actionData.Settings.value(QLatin1String("longpress")).toBool(false);
     const int delay = longPress ? taskDelay(Task::PluginKeyUpLongPress) : callerDelay;
     QTimer::singleShot(delay, this, [this] { emit cell().sigPluginKeyUp(); });
 }

@@ -61,7 +61,7 @@ KXActionCanvasLabel::KXActionCanvasLabel(KXDevice *device, QWidget *parent)
     , cellRecord(std::make_unique<KXCellRecord>(device))
     , firstSpanPixmap(std::make_unique<QPixmap>())
     , secondSpanPixmap(std::make_unique<QPixmap>())
-    , cellPicture(std::make_unique<KXCellPicture>(*this))
+    , cellPicture(std::make_unique<KXCellPicture>(*this, *cellRecord))
     , cellRunner(std::make_unique<KXCellRunner>(*this))
 {
     cellRecord->setPageGotoChecked(kxPersistedShowPageNumber());
