@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cell/cellimagecompose.h"
 #include "cell/cellrecord.h"
 #include "kxlibrary/imagestruct.h"
 
@@ -61,22 +62,6 @@ public:
     KXActionCanvasLabel &cell() { return owner; }
     const KXActionCanvasLabel &cell() const { return owner; }
 
-    // The border of a touch-strip item, as its "borderStyle" setting stores it; the property
-    // inspector offers 0 to 5 ("None", "solid", "dotted", "dashed", "double", "3d") and each
-    // value draws what its label says.
-    enum BorderStyle {
-        BorderNone = 0,
-        BorderSolid = 1,
-        BorderDots = 2,
-        BorderDash = 3,
-        BorderDouble = 4,
-        BorderRaised = 5,
-        BorderDotLine = 6,
-        BorderSunken = 7,
-        BorderRaisedAlt = 8,
-        BorderSunkenAlt = 9,
-    };
-
     // ---- Image composition (cellpicture_image.cpp) ---------------------------------------------
     // Composition reads the cell and the model and changes neither: no profile write, no
     // change of the selected item. Out-of-range state indexes and missing pictures are put
@@ -99,7 +84,8 @@ public:
     bool composesAlikeForBoth();
     void addRoundedCorners(QPixmap &pixmap, double xRadius, double yRadius);
     void addRoundedCorners(QImage &image, double xRadius, double yRadius);
-    QImage addBorderToImage(QImage image, int width, QColor colour, BorderStyle style);
+    // The border of a touch-strip item as its "borderStyle" setting stores it.
+    QImage addBorderToImage(QImage image, int width, QColor colour, CellImageCompose::BorderStyle style);
     // Puts right what composition will not write: a state index outside the states becomes 0
     // and a state picture that cannot be found takes the plugin's default. Stores the action
     // when anything changed. Runs on the main thread when an action is placed.

@@ -366,7 +366,7 @@ void KXCellPicture::addRoundedCorners(QImage &image, double xRadius, double yRad
     CellImageCompose::roundCorners(image, xRadius, yRadius);
 }
 
-QImage KXCellPicture::addBorderToImage(QImage image, int width, QColor colour, BorderStyle style)
+QImage KXCellPicture::addBorderToImage(QImage image, int width, QColor colour, CellImageCompose::BorderStyle style)
 {
     return CellImageCompose::addBorder(image, width, colour, int(style));
 }
