@@ -66,19 +66,16 @@ class QWebSocket;
 // it and tell plugins about it, and writes every change of its action into its page's manifest at
 // once.
 //
-// The class spans several concerns, each in its own source file:
-//   kxactioncanvaslabel.cpp            record, constructor, plain accessors, sub-action records
-//   kxactioncanvaslabel_placement.cpp  placing, reading and clearing the action; contexts
-//   kxactioncanvaslabel_states.cpp     states and settings of the action
-//   kxactioncanvaslabel_titlestyle.cpp title and title style of the states
-//   kxactioncanvaslabel_settings.cpp   typed settings of the built-in kinds, hotkey settings
-//   kxactioncanvaslabel_scratch.cpp    run-time display data, page number, file information
-//   kxactioncanvaslabel_picks.cpp      motion-effect and background picks, knob switch guard
-//   kxactioncanvaslabel_loops.cpp      repeating loops and the class-wide objects
-//   kxactioncanvaslabel_styles.cpp     the cell look on the replica
-// Running the action is the runner's (cellrunner.h, cellrunner*.cpp).
-// Image composition, action execution and editing by mouse, drag and clipboard add their own
-// files and sections below.
+// The cell is the widget: painting, mouse, keys, drag and drop, copy and paste, menus, its look
+// and the signals the views connect to. What it holds and does beyond that lives on three
+// objects it owns, which callers reach through it (cell->record().getTitle(-1)):
+//   record()   KXCellRecord (cellrecord.h): the action, states, settings, title style, address,
+//              and storing the action into the page's manifest; no widget
+//   picture()  KXCellPicture (cellpicture.h): composition and the records sent to the device;
+//              no widget
+//   runner()   KXCellRunner (cellrunner.h): presses, knobs, key reports, multi-action runs,
+//              plugin events, deferred tasks
+// The widget's own code is in kxactioncanvaslabel*.cpp, one section a file as marked below.
 class KXActionCanvasLabel : public QLabel
 {
     Q_OBJECT
@@ -257,8 +254,6 @@ private:
     void showNoCaptureWindowMessage();
 
 
-    // ---- Action execution (kxactioncanvaslabel_exec.cpp) -------------------------------------
-
     // ---- Editing by mouse, drag and clipboard -------------------------------------------------
     // kxactioncanvaslabel_drop.cpp      taking drags and drops (catalogue actions, cells, files)
     // kxactioncanvaslabel_mouse.cpp     press, double click, release, drag out, context menu
@@ -361,9 +356,7 @@ private:
 
     QPoint pressPosition;
 
-
-    // ---- Multi-actions (kxactioncanvaslabel_multiaction.cpp) ---------------------------------
-public:
+    // ---- What the plugin events carry (kxactioncanvaslabel_pluginevents.cpp) -----------------
 public:
     // The current settings: the selected item's when one is selected, else the action's own.
     QJsonObject getSettings() const;
