@@ -13,6 +13,19 @@
 
 namespace {
 
+// The items of a container action that have a kind, of the given kinds when any are named.
+QList<QJsonObject> namedItems(const QJsonArray &items, const QStringList &uuids)
+{
+    QList<QJsonObject> named;
+    for (const QJsonValue &value : items) {
+        const QJsonObject item = value.toObject();
+        const QString uuid = item.value(QLatin1String("UUID")).toString();
+        if (!uuid.isEmpty() && (uuids.isEmpty() || uuids.contains(uuid)))
+            named.append(item);
+    }
+    return named;
+}
+
 const QString kKnobOperatingGroup = QStringLiteral("com.brenwick.kexora.system.KnobOperatingGroup");
 const QString kToggle = QStringLiteral("com.brenwick.kexora.multiactions.toggle");
 const QString kTrigger = QStringLiteral("com.brenwick.kexora.multiactions.ActionTrigger");
@@ -98,11 +111,8 @@ void KXCellRunner::willAppearMultiActionItems(const QStringList &uuids)
     if (!server)
         return;
     const QString modelKey = record().getCurrentDeviceUUID();
-    for (const QJsonValue &value : std::as_const(record().actionData.Actions)) {
-        const QJsonObject item = value.toObject();
+    for (const QJsonObject &item : namedItems(record().actionData.Actions, uuids)) {
         const QString uuid = item.value(QLatin1String("UUID")).toString();
-        if (uuid.isEmpty() || (!uuids.isEmpty() && !uuids.contains(uuid)))
-            continue;
         server->willAppear(uuid, itemContext(item), modelKey, item.value(QLatin1String("Settings")).toObject(),
                            record().column, record().row, record().controller, item.value(QLatin1String("State")).toInt(0), true,
                            record().getSerialNumber());
@@ -117,11 +127,8 @@ void KXCellRunner::titleParametersDidChangeMultiActionItems(const QStringList &u
     if (!server)
         return;
     const QString modelKey = record().getCurrentDeviceUUID();
-    for (const QJsonValue &value : std::as_const(record().actionData.Actions)) {
-        const QJsonObject item = value.toObject();
+    for (const QJsonObject &item : namedItems(record().actionData.Actions, uuids)) {
         const QString uuid = item.value(QLatin1String("UUID")).toString();
-        if (uuid.isEmpty() || (!uuids.isEmpty() && !uuids.contains(uuid)))
-            continue;
         QString family = item.value(QLatin1String("FontFamily")).toString();
         if (family.isEmpty())
             family = Utilities::getSoftwareDefaultFontFamily();
