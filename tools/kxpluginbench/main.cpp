@@ -26,10 +26,12 @@
 
 #include "app/kexora.h"
 #include "app/kxassembly.h"
+#include "app/kexoradevicerules.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "cell/kxactioncanvaslabel.h"
 #include "common/languageutilities.h"
 #include "common/utilities_files.h"
+#include "common/utilities_language.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
 #include "device/kxdevicedisplaywidget.h"
@@ -266,6 +268,12 @@ QList<PressModel> pressModels()
     for (const VpidEntry &entry : DeviceDatasheet::Vpid2UUID_Datasheet()) {
         const QString &model = entry.uuid;
         if (model == kModel || !KXVirtualDevices::refusalOf(model).isEmpty())
+            continue;
+        // A keypad this edition answers with a region prompt is not connected until someone
+        // chooses: it is not a keypad the edition connects.
+        const QString edition = KXCoreConfiguration::getSoftwareUUID();
+        if (KexoraDeviceRules::regionRule(edition, int(entry.vid), int(entry.pid), Utilities::getLanguageString(edition), false)
+                .prompt)
             continue;
         const int family = int(DeviceDatasheet::getOriginType(model));
         if (family == int(DeviceDatasheet::getOriginType(kModel)))
@@ -515,6 +523,8 @@ int main(int argc, char **argv)
             Utilities::saveDeviceConfig(entry.model, entry.profile,
                                         QDir::toNativeSeparators(Utilities::getKexoraProfilePath() + QLatin1Char('/') + entry.profile),
                                         entry.serial, QString());
+            // The first connection of a magnetic keypad asks for a calibration, in a dialog of its own.
+            Utilities::setFirstConnection(entry.model, entry.serial, false);
             if (KXVirtualDevices::add(entry.model, entry.serial, nullptr, false))
                 familyModels.append(entry);
         }
