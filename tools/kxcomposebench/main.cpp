@@ -11,6 +11,7 @@
 //   kxcomposebench [--json] [--rounds N] [model key ...]
 // Without model keys: the model with the most cells and Xamon49E.
 #include "benchfigures.h"
+#include "benchmodels.h"
 #include "cell/kxactioncanvaslabel.h"
 #include "devicemodel/replicalayout.h"
 #include "edition/devicedatasheet.h"
@@ -238,18 +239,27 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     bool json = false;
     int rounds = 20;
+    bool everyFamily = false;
     QStringList models;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         if (args.at(i) == QLatin1String("--json"))
             json = true;
+        else if (args.at(i) == QLatin1String("--models"))
+            everyFamily = true;
         else if (args.at(i) == QLatin1String("--rounds") && i + 1 < args.size())
             rounds = qMax(1, args.at(++i).toInt());
         else
             models.append(args.at(i));
     }
-    if (models.isEmpty())
+    if (everyFamily) {
+        // Every family's first model that has keys with pictures.
+        models = BenchModels::firstOfEachFamily([](const VpidEntry &entry) {
+            return !ReplicaLayout::plan(entry.uuid).cells.isEmpty();
+        });
+    } else if (models.isEmpty()) {
         models = {largestModel(), QStringLiteral("Xamon49E")};
+    }
 
     KXPluginManager *plugins = KXPluginManager::instance();
     plugins->getPrivatePluginsData();

@@ -22,6 +22,7 @@
 // It runs in a throw-away home and needs node with the `ws` package of tests/ (see
 // scripts/install-deps.sh).
 #include "benchfigures.h"
+#include "benchmodels.h"
 #include "coldstart.h"
 
 #include "app/kexora.h"
@@ -264,26 +265,21 @@ struct PressModel
 
 QList<PressModel> pressModels()
 {
-    QMap<int, QString> firstOfFamily;
-    for (const VpidEntry &entry : DeviceDatasheet::Vpid2UUID_Datasheet()) {
-        const QString &model = entry.uuid;
-        if (model == kModel || !KXVirtualDevices::refusalOf(model).isEmpty())
-            continue;
+    const QString edition = KXCoreConfiguration::getSoftwareUUID();
+    const int ownFamily = int(DeviceDatasheet::getOriginType(kModel));
+    const QStringList families = BenchModels::firstOfEachFamily([&](const VpidEntry &entry) {
+        if (entry.uuid == kModel || !KXVirtualDevices::refusalOf(entry.uuid).isEmpty()
+            || int(DeviceDatasheet::getOriginType(entry.uuid)) == ownFamily)
+            return false;
         // A keypad this edition answers with a region prompt is not connected until someone
         // chooses: it is not a keypad the edition connects.
-        const QString edition = KXCoreConfiguration::getSoftwareUUID();
-        if (KexoraDeviceRules::regionRule(edition, int(entry.vid), int(entry.pid), Utilities::getLanguageString(edition), false)
-                .prompt)
-            continue;
-        const int family = int(DeviceDatasheet::getOriginType(model));
-        if (family == int(DeviceDatasheet::getOriginType(kModel)))
-            continue;
-        if (!firstOfFamily.contains(family) || model < firstOfFamily.value(family))
-            firstOfFamily.insert(family, model);
-    }
+        return !KexoraDeviceRules::regionRule(edition, int(entry.vid), int(entry.pid),
+                                              Utilities::getLanguageString(edition), false)
+                    .prompt;
+    });
     QList<PressModel> models;
     int number = 2;
-    for (const QString &model : std::as_const(firstOfFamily)) {
+    for (const QString &model : families) {
         QStringList keys;
         for (const ReplicaLayout::PlannedCell &cell : ReplicaLayout::plan(model).cells) {
             if (cell.controller == QLatin1String("Keypad") && cell.location >= 0)
