@@ -365,29 +365,39 @@ void pressMeasures(KXVirtualDevice &pad, KXActionCanvasLabel *pluginCell, KXActi
     const QByteArray context = pluginCell ? pluginCell->getContext().toLatin1() : QByteArray();
     // The keypad reports a key by its own code, not by the place the application gives it.
     const int pluginKeyCode = pluginCell ? pad.keyCodeForLocation(pluginCell->record().getLocation()) : -1;
+    // Some keypads run a key's action when the key goes up: there the road starts at the release.
+    bool onRelease = false;
     for (int i = 0; i < pressRounds && pluginKeyCode >= 0; ++i) {
         while (reports.hasPendingDatagrams())
             reports.receiveDatagram();
         qint64 heard = -1;
-        const qint64 pressed = monotonicNs();
-        pad.pressKey(pluginKeyCode);
-        waitFor([&] {
+        const auto keyDownHeard = [&] {
             while (reports.hasPendingDatagrams()) {
                 const QList<QByteArray> words = reports.receiveDatagram().data().split(' ');
                 if (words.value(0) == "keyDown" && words.value(1) == context)
                     heard = words.value(2).toLongLong();
             }
             return heard >= 0;
-        }, 2000);
+        };
+        const qint64 pressed = monotonicNs();
+        pad.pressKey(pluginKeyCode);
+        const bool onPress = !onRelease && waitFor(keyDownHeard, i == 0 ? 500 : 2000);
+        const qint64 released = monotonicNs();
         pad.releaseKey(pluginKeyCode);
-        if (heard >= 0)
-            keyDownMs.push_back(double(heard - pressed) / 1e6);
+        if (!onPress)
+            waitFor(keyDownHeard, 2000);
+        if (i == 0 && !onPress && heard >= released)
+            onRelease = true;
+        const qint64 start = onRelease ? released : pressed;
+        if (heard >= start)
+            keyDownMs.push_back(double(heard - start) / 1e6);
         else if (keyDownMs.empty() && i >= 2)
             break; // three presses and no keyDown: this keypad's plugin key never answers
         idleFor(20);
     }
-    measures->push_back(timeMeasure(QStringLiteral("key press to keyDown in the Node plugin") + suffix, keyDownMs, 0,
-                                    QStringLiteral("n/a (no keyDown reached the plugin)")));
+    measures->push_back(timeMeasure(QStringLiteral("key %1 to keyDown in the Node plugin").arg(onRelease ? QStringLiteral("release") : QStringLiteral("press"))
+                                        + suffix,
+                                    keyDownMs, 0, QStringLiteral("n/a (no keyDown reached the plugin)")));
 
     std::vector<double> pressMs, pressSeenMs;
     if (builtIn && !builtIn->record().getThisActionUUID().isEmpty()) {
