@@ -62,7 +62,7 @@ void Kexora::leaveMultiActionEditor()
     if (auto *cell = qobject_cast<KXActionCanvasLabel *>(kxMultiActionConfigWidget->editedCell())) {
         if (cell->record().getThisActionUUID() == QLatin1String(MultiActionSteps::kCarousel)) {
             cell->runner().PlayPerformMultiActionLunBo();
-            cell->tryToStartDisplayLunbo();
+            cell->runner().tryToStartDisplayLunbo();
         }
         if (!cell->record().getSrcController().isEmpty())
             cell->record().setController(cell->record().getSrcController());

@@ -405,14 +405,14 @@ public:
         if (!m_window)
             return;
         cell->runner().PlayPerformMultiActionLunBo();
-        cell->tryToStartDisplayLunbo();
+        cell->runner().tryToStartDisplayLunbo();
     }
     void setCarouselRunning(KXActionCanvasLabel *cell, bool running) override
     {
         if (!m_window)
             return;
         if (running)
-            cell->tryToStartDisplayLunbo();
+            cell->runner().tryToStartDisplayLunbo();
         else
             cell->runner().tryToStopDisplayLunbo();
     }

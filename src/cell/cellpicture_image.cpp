@@ -188,7 +188,7 @@ QImage KXCellPicture::getThisImage(bool device)
             if (!trigger.isNull())
                 return trigger;
         } else {
-            for (const QPointer<KXActionCanvasLabel> &cell : std::as_const(cell().triggerTargets)) {
+            for (const QPointer<KXActionCanvasLabel> &cell : std::as_const(cell().runner().triggerTargets)) {
                 if (cell)
                     emit cell->sigActionTriggerImage();
             }
@@ -344,7 +344,7 @@ bool KXCellPicture::isReturnGrey()
 
 bool KXCellPicture::composesAlikeForBoth()
 {
-    if (cell().showWarnMark || cell().showOkMark || cell().GetIsOnKeyDown())
+    if (cell().showWarnMark || cell().showOkMark || cell().runner().GetIsOnKeyDown())
         return false;
     // The kinds getThisImage composes otherwise for the keypad, and the carousel's steps.
     const QString &uuid = record().actionData.UUID;

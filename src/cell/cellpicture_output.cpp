@@ -131,7 +131,7 @@ void KXCellPicture::sendThisPixmap()
             return;
         }
     }
-    const ImageStruct record = cell().GetIsOnKeyDown() ? getThisScaledImageDataStruct(Encoding::OnWriter)
+    const ImageStruct record = cell().runner().GetIsOnKeyDown() ? getThisScaledImageDataStruct(Encoding::OnWriter)
                                            : getThisImageDataStruct(Encoding::OnWriter);
     if (queueKeyImageRecord(record, ticket))
         packetsNumber += 3;
@@ -153,7 +153,7 @@ void KXCellPicture::sendThisPixmap(QImage &image)
     if (device && device->trySendImage(image))
         return;
     const quint64 ticket = ++sendTicket;
-    const ImageStruct record = cell().GetIsOnKeyDown() ? getThisScaledImageDataStruct(Encoding::OnWriter)
+    const ImageStruct record = cell().runner().GetIsOnKeyDown() ? getThisScaledImageDataStruct(Encoding::OnWriter)
                                            : getThisImageDataStruct(image, Encoding::OnWriter);
     queueKeyImageRecord(record, ticket);
 }

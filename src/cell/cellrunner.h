@@ -300,6 +300,30 @@ public:
     // other models.
     static bool screenKeyPoint(const QString &modelKey, int location, QSize keySize, QPoint *point);
 
+    // ---- Stopping, leaving and placing (cellrunner_placement.cpp) ---------------------------
+public:
+    void stopPerformMultiAction();
+    void willDisappear();
+    void willDisappearMultiActionItems(const QStringList &uuids);
+    // The part of an interactive-background choice that happens on the device view's hidden
+    // cell: location 100, the action built from its manifest entry with a new ActionID, placed
+    // and stored in the cell's main profile.
+    void placeInteractiveBackgroundAction(const QJsonObject &manifestAction);
+    // Restarts the carousel timer with its interval when the carousel has one.
+    void tryToStartDisplayLunbo();
+private:
+    void startCarouselIfAny();
+
+    // ---- Knob switch guard and key state (cellrunner_guard.cpp) -----------------------------
+public:
+    // Models on which a knob switches at most one page or profile per guard period.
+    static bool isKnobSwitchGuardModel(const QString &modelKey);
+    // For a knob turn that would switch: false while the guard is set; otherwise sets the guard,
+    // starts its timer and returns true.
+    bool takeKnobSwitchTurn();
+    bool isKnobSwitchGuarded() const;
+    bool GetIsOnKeyDown() const;
+
     // ---- Press feedback (cellrunner_press.cpp) -----------------------------------------------
 public:
     // Records the pressed state; on a press of the screen-behind-keys models it loads the press
@@ -330,4 +354,11 @@ private:
     std::atomic<bool> keyHeld{false}; // the volume hold loop reads it from its own thread
     // The threads of running volume hold loops, joined on destruction.
     QList<QPointer<QThread>> volumeHoldThreads;
+    bool profileSwitchLocked = false;
+    QTimer *profileSwitchUnlockTimer = nullptr; // 100 ms, single shot
+    QRecursiveMutex pressEffectMutex;
+    bool hotkeyDown = false;
+    bool isOnKeyDown = false;
+public:
+    QList<QPointer<KXActionCanvasLabel>> triggerTargets;
 };

@@ -401,11 +401,11 @@ bool KXCellRunner::takePageSwitchTurn()
         return false;
     pageSwitchTimer.start();
     const bool keyboard = ModelGroups::isYiflan8ProFamily(Utilities::getCurrentDevice());
-    if (keyboard && cell().profileSwitchLocked)
+    if (keyboard && profileSwitchLocked)
         return false;
     if (keyboard) {
-        cell().profileSwitchLocked = true;
-        cell().profileSwitchUnlockTimer->start();
+        profileSwitchLocked = true;
+        profileSwitchUnlockTimer->start();
     }
     return true;
 }

@@ -152,8 +152,8 @@ void KXCellRunner::thePluginHaveBeenRemoved(bool removed, bool notify)
         const QString context = cell().getContext();
         if (removed) {
             emit cell().sigWillDisappearForPrivatePluginAction(uuid, context);
-            cell().willDisappear();
-            cell().willDisappearMultiActionItems(QStringList());
+            willDisappear();
+            willDisappearMultiActionItems(QStringList());
         } else {
             emit cell().sigWillAppearForPrivatePluginAction(uuid, context, cell().getSettings());
             willAppear();

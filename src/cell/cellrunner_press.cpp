@@ -60,7 +60,7 @@ QString KXCellRunner::chooseMotionEffectFile(quint32 random) const
 
 void KXCellRunner::onKeyDown(bool pressed)
 {
-    cell().isOnKeyDown = pressed;
+    isOnKeyDown = pressed;
     KXDevice *device = record().currentDevice.data();
     if (!device) {
         qWarning("KXActionCanvasLabel-  kxCurrentDevice is null!");
@@ -84,7 +84,7 @@ void KXCellRunner::onKeyDown(bool pressed)
 
     if (!cell().backgroundMotionGraphMovie)
         cell().backgroundMotionGraphMovie = new QMovie(&cell());
-    QMutexLocker locker(&cell().pressEffectMutex);
+    QMutexLocker locker(&pressEffectMutex);
     cell().backgroundMotionGraphMovie->stop();
     cell().backgroundMotionGraphMovie->setFileName(path);
     cell().backgroundMotionGraphMovie->start();

@@ -111,13 +111,6 @@ KXActionCanvasLabel::KXActionCanvasLabel(KXDevice *device, QWidget *parent)
     connect(this, &KXActionCanvasLabel::sigTryToStartMotionGraphMovie, this,
             [this] { picture().tryToStartMotionGraphMovie(); });
 
-    profileSwitchLocked = false;
-    profileSwitchUnlockTimer = new QTimer(this);
-    profileSwitchUnlockTimer->setInterval(100);
-    profileSwitchUnlockTimer->setSingleShot(true);
-    connect(profileSwitchUnlockTimer, &QTimer::timeout, this,
-            [this] { profileSwitchLocked = false; });
-
     backgroundMotionGraphMovie = new QMovie(this);
 
     // Queued: sigExecPerformAction to performAction and sigWillAppear to willAppear, both of the
@@ -177,13 +170,8 @@ KXActionCanvasLabel::~KXActionCanvasLabel()
     tryToStopMotionGraphMovie();
     firstSpanPixmap.reset();
     secondSpanPixmap.reset();
-    if (profileSwitchUnlockTimer) {
-        profileSwitchUnlockTimer->stop();
-        profileSwitchUnlockTimer->deleteLater();
-        profileSwitchUnlockTimer = nullptr;
-    }
     if (backgroundMotionGraphMovie) {
-        QMutexLocker locker(&pressEffectMutex);
+        QMutexLocker locker(&runner().pressEffectMutex);
         backgroundMotionGraphMovie->stop();
         delete backgroundMotionGraphMovie;
         backgroundMotionGraphMovie = nullptr;
@@ -220,11 +208,6 @@ void KXActionCanvasLabel::setSendImageState(SendImageState state)
 KXActionCanvasLabel::SendImageState KXActionCanvasLabel::getActionSendImageState() const
 {
     return sendImageState;
-}
-
-bool KXActionCanvasLabel::GetIsOnKeyDown() const
-{
-    return isOnKeyDown;
 }
 
 // ---- Stopping the animated image ---------------------------------------------------------------

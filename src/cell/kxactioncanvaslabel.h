@@ -156,14 +156,10 @@ public:
     QMovie *getBackgroundMotionGraphMovie() const;
     void setSendImageState(SendImageState state);
     SendImageState getActionSendImageState() const;
-    bool GetIsOnKeyDown() const;
     // ---- Placing, reading and clearing the action (kxactioncanvaslabel_placement.cpp) --------
     void setActionData(ActionData &actionData, bool flag);
     void resetActionData(bool flag);
-    void stopPerformMultiAction();
     QString getContext();
-    void willDisappear();
-    void willDisappearMultiActionItems(const QStringList &uuids);
     // The state object that clearing puts in place.
     static QJsonObject defaultStateObject();
 
@@ -173,17 +169,7 @@ public:
     void updatePageGotoCheckedState();
     void clearPageGotoAtionImages();
 
-    // ---- Picks, knob switch guard, capture windows (kxactioncanvaslabel_picks.cpp) ----------
-    // Models on which a knob switches at most one page or profile per guard period.
-    static bool isKnobSwitchGuardModel(const QString &modelKey);
-    // For a knob turn that would switch: false while the guard is set; otherwise sets the guard,
-    // starts its timer and returns true.
-    bool takeKnobSwitchTurn();
-    bool isKnobSwitchGuarded() const;
-    // The part of an interactive-background choice that happens on the device view's hidden
-    // cell: location 100, the action built from its manifest entry with a new ActionID, placed
-    // and stored in the cell's main profile.
-    void placeInteractiveBackgroundAction(const QJsonObject &manifestAction);
+    // ---- Picks, capture windows (kxactioncanvaslabel_picks.cpp) ------------------------------
     // The deferred area-2 clears that follow clearing the cell's area (200 ms, the view's device)
     // and clearing a captured picture (100 ms, the cell's device).
     void scheduleLocationImageClear();
@@ -218,8 +204,6 @@ public:
 
     // ---- Motion-graph animation (kxactioncanvaslabel_motion.cpp) -----------------------------
 public:
-    // Restarts the carousel timer with its interval when the carousel has one.
-    void tryToStartDisplayLunbo();
     static void showQueryMotionGraphTipsDialog();
 
     // ---- Background slices (kxactioncanvaslabel_slices.cpp) ----------------------------------
@@ -347,7 +331,6 @@ private:
     void placePastedAction(ActionData action);
     // The pages of the cell's main profile: (page id, page folder) in page order.
     QList<QPair<QString, QString>> mainProfilePages() const;
-    void startCarouselIfAny();
     // Asks a question with a "don't ask again" box; confirming with the box ticked stores false
     // through storeAskFlag.
     bool askWithAskNoMore(const QString &textKey, const QString &textDefault,
@@ -587,10 +570,7 @@ public:
     SpanGeometry firstSpanGeometry;
     SpanGeometry secondSpanGeometry;
 private:
-    bool profileSwitchLocked = false;
-    QTimer *profileSwitchUnlockTimer = nullptr; // 100 ms, single shot
     int motionGraphModeAllOrKey = 0;
-    QRecursiveMutex pressEffectMutex;
 public:
     QString inspectorFirstText = QStringLiteral("xxx");
     QString inspectorSecondText = QStringLiteral("xxx");
@@ -612,11 +592,8 @@ private:
 public:
     bool showWarnMark = false;
     bool showOkMark = false;
-public:
-    QList<QPointer<KXActionCanvasLabel>> triggerTargets;
 private:
     QMovie *backgroundMotionGraphMovie = nullptr;
-    bool hotkeyDown = false;
     std::atomic<SendImageState> sendImageState{SendImageOn}; // read by worker threads too
 public:
     QString propertyInspectorContext;
@@ -625,7 +602,6 @@ private:
     bool dragIsFile = false;
     std::array<bool, 5> mousePressFlags{{false, false, false, false, false}};
     bool onClickStyles = false;
-    bool isOnKeyDown = false;
 public:
     std::unique_ptr<QPixmap> firstSpanPixmap;
     std::unique_ptr<QPixmap> secondSpanPixmap;

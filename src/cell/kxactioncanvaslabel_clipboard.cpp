@@ -384,7 +384,7 @@ bool KXActionCanvasLabel::MultiMyPaste(QMimeData *record, bool showInspector)
     placePastedAction(action);
 
     if (this->record().actionData.UUID == kCarousel && !runner().lunBoTimer)
-        startCarouselIfAny();
+        runner().startCarouselIfAny();
     if (showInspector)
         emit sigShowActionPropertyInspectorWidget(this);
     return true;

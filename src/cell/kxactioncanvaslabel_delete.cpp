@@ -48,8 +48,8 @@ void KXActionCanvasLabel::deleteAction()
 
     emit sigWillDisappearForPrivatePluginAction(record().getActionUUID(), getContext());
     runner().pluginDeleteAction();
-    willDisappear();
-    willDisappearMultiActionItems(QStringList());
+    runner().willDisappear();
+    runner().willDisappearMultiActionItems(QStringList());
     closePropertyInspectorConnection();
 
     KXProfileManager *store = KXProfileManager::instance();

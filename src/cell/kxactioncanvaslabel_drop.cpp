@@ -330,8 +330,8 @@ void KXActionCanvasLabel::takeDownForReplacement(bool tellPlugin, bool removeIma
     emit sigWillDisappearForPrivatePluginAction(record().getActionUUID(), getContext());
     if (tellPlugin)
         runner().pluginDeleteAction();
-    willDisappear();
-    willDisappearMultiActionItems(QStringList());
+    runner().willDisappear();
+    runner().willDisappearMultiActionItems(QStringList());
 
     const ActionData old = record().actionData;
     record().actionData.ActionID.clear();
@@ -487,15 +487,6 @@ void KXActionCanvasLabel::movePageChangeOnEveryPage(KXActionCanvasLabel *holder,
     }
 }
 
-void KXActionCanvasLabel::startCarouselIfAny()
-{
-    if (record().actionData.UUID != kCarousel)
-        return;
-    emit sigPlayPerformMultiActionLunBo();
-    if (runner().lunBoTimer)
-        runner().lunBoTimer->start();
-}
-
 void KXActionCanvasLabel::dropCell(KXActionCanvasLabel *source)
 {
     for (KXActionCanvasLabel *cell : {this, source}) {
@@ -510,8 +501,8 @@ void KXActionCanvasLabel::dropCell(KXActionCanvasLabel *source)
     ActionData resident = record().actionData;        // T
     for (KXActionCanvasLabel *cell : {source, this}) {
         emit cell->sigWillDisappearForPrivatePluginAction(cell->record().getActionUUID(), cell->getContext());
-        cell->willDisappear();
-        cell->willDisappearMultiActionItems(QStringList());
+        cell->runner().willDisappear();
+        cell->runner().willDisappearMultiActionItems(QStringList());
     }
 
     moved.States = adoptLegacyImages(moved.States, source->record().column, source->record().row);
@@ -520,8 +511,8 @@ void KXActionCanvasLabel::dropCell(KXActionCanvasLabel *source)
     picture().exchangeTmpDisplayData(this, source);
     setActionData(moved, false);
     source->setActionData(resident, false);
-    startCarouselIfAny();
-    source->startCarouselIfAny();
+    runner().startCarouselIfAny();
+    source->runner().startCarouselIfAny();
 
     KXProfileManager *store = KXProfileManager::instance();
     // Slots of the action trigger keep their action in the trigger, never on the page.

@@ -51,8 +51,8 @@ bool KXActionCanvasLabel::AddActionFromJson(const QString &unused1, const QStrin
     this->record().target = 0;
 
     emit sigWillDisappearForPrivatePluginAction(this->record().getActionUUID(), getContext());
-    willDisappear();
-    willDisappearMultiActionItems(QStringList());
+    runner().willDisappear();
+    runner().willDisappearMultiActionItems(QStringList());
 
     KXProfileManager *store = KXProfileManager::instance();
     const QFileInfo customImage(customImagePath);

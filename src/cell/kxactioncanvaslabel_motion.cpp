@@ -140,12 +140,6 @@ void KXActionCanvasLabel::XostolCapVedio()
                             record().controller != QLatin1String("Knob"));
 }
 
-void KXActionCanvasLabel::tryToStartDisplayLunbo()
-{
-    if (runner().lunBoTimer)
-        runner().lunBoTimer->start();
-}
-
 void KXActionCanvasLabel::showQueryMotionGraphTipsDialog()
 {
     if (motionGraphTipsDialog())

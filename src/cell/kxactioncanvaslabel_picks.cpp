@@ -13,33 +13,11 @@
 
 namespace {
 
-constexpr int kInteractiveBackgroundLocation = 100;
 constexpr int kBackgroundArea = 2;
 constexpr int kLocationClearDelayMs = 200;
 constexpr int kCapClearDelayMs = 100;
 
 } // namespace
-
-// ---- Knob switch guard -------------------------------------------------------------------------
-
-bool KXActionCanvasLabel::isKnobSwitchGuardModel(const QString &modelKey)
-{
-    return ModelGroups::isYiflan8ProFamily(modelKey);
-}
-
-bool KXActionCanvasLabel::takeKnobSwitchTurn()
-{
-    if (profileSwitchLocked)
-        return false;
-    profileSwitchLocked = true;
-    profileSwitchUnlockTimer->start();
-    return true;
-}
-
-bool KXActionCanvasLabel::isKnobSwitchGuarded() const
-{
-    return profileSwitchLocked;
-}
 
 // ---- Motion-effect choice ----------------------------------------------------------------------
 
@@ -99,23 +77,6 @@ void KXActionCanvasLabel::selectMotionEffects(const QString &path, int playMode,
         }
     }
     Utilities::saveOpenFilePath(QFileInfo(path).absolutePath());
-}
-
-// ---- Interactive background --------------------------------------------------------------------
-
-void KXActionCanvasLabel::placeInteractiveBackgroundAction(const QJsonObject &manifestAction)
-{
-    record().setLocation(kInteractiveBackgroundLocation);
-    ActionData record(manifestAction);
-    record.ActionID = KXProfileManager::instance()->getTheUniqueActionID();
-    setActionData(record, false);
-    // The profile keeps an interactive background at the place "10,10", where a page load finds
-    // it and its removal looks for it; the hidden cell has no place of its own on the keys.
-    this->record().setColumn(10);
-    this->record().setRow(10);
-    this->record().actionData.coordinates = QStringLiteral("10,10");
-    KXProfileManager::instance()->onInsertAction(this->record().currentMainProfileName, this->record().currentMainProfilePath,
-                                                 this->record().actionData);
 }
 
 // ---- Deferred background clears ----------------------------------------------------------------

@@ -22,19 +22,6 @@ bool manifestFlag(const QJsonObject &manifest, const char *key, bool whenMissing
     return it->toBool(false);
 }
 
-bool isMultiStepStopKind(const QString &uuid)
-{
-    static const QStringList kinds = {
-        QStringLiteral("com.brenwick.kexora.system.KnobOperatingGroup"),
-        QStringLiteral("com.brenwick.kexora.multiactions.routine"),
-        QStringLiteral("com.brenwick.kexora.multiactions.toggle"),
-        QStringLiteral("com.brenwick.kexora.multiactions.ActionWheel"),
-        QStringLiteral("com.brenwick.kexora.multiactions.ActionTrigger"),
-        QStringLiteral("com.brenwick.kexora.multiactions.random"),
-    };
-    return kinds.contains(uuid);
-}
-
 } // namespace
 
 QJsonObject KXActionCanvasLabel::defaultStateObject()
@@ -159,11 +146,6 @@ void KXActionCanvasLabel::requestDeleteAction()
     emit sigDeleteAction();
 }
 
-void KXActionCanvasLabel::stopPerformMultiAction()
-{
-    emit sigClearMultiThreadControlList();
-}
-
 QString KXActionCanvasLabel::getContext()
 {
     if (record().actionData.UUID.isEmpty())
@@ -174,36 +156,4 @@ QString KXActionCanvasLabel::getContext()
     if (record().getActionID().isEmpty())
         record().setActionID(KXProfileManager::instance()->getTheUniqueActionID());
     return record().getActionID().remove(QLatin1Char('-'));
-}
-
-void KXActionCanvasLabel::willDisappear()
-{
-    const PluginSystem &plugins = pluginSystem();
-    if (!plugins.willDisappear)
-        return;
-    const QString uuid = record().getActionUUID();
-    const QString context = getContext();
-    plugins.willDisappear(uuid, context, record().getCurrentDeviceUUID(), record().subjectSettings(), record().column, record().row,
-                          record().getState(), !record().actionData.Actions.isEmpty(), record().controller, record().getSerialNumber());
-}
-
-void KXActionCanvasLabel::willDisappearMultiActionItems(const QStringList &uuids)
-{
-    if (!uuids.isEmpty() && !isMultiStepStopKind(record().actionData.UUID))
-        return;
-    const PluginSystem &plugins = pluginSystem();
-    if (!plugins.willDisappear)
-        return;
-    const QString modelKey = record().getCurrentDeviceUUID();
-    for (const QJsonValue &value : std::as_const(record().actionData.Actions)) {
-        const QJsonObject item = value.toObject();
-        const QString uuid = item.value(QLatin1String("UUID")).toString();
-        if (uuid.isEmpty() || (!uuids.isEmpty() && !uuids.contains(uuid)))
-            continue;
-        const QString context = item.value(QLatin1String("ActionID")).toString().remove(QLatin1Char('-'));
-        plugins.willDisappear(uuid, context, modelKey,
-                              item.value(QLatin1String("Settings")).toObject(), record().column, record().row,
-                              item.value(QLatin1String("State")).toInt(0), true, record().controller,
-                              record().getSerialNumber());
-    }
 }

@@ -333,7 +333,7 @@ QImage KXActionTouchBarWidget::getSendDeviceImage()
     QList<TouchStripGeometry::RowItem> items;
     items.reserve(touchBarLabels.size());
     for (KXActionCanvasLabel *item : std::as_const(touchBarLabels))
-        items.append({itemImage(item), item->GetIsOnKeyDown()});
+        items.append({itemImage(item), item->runner().GetIsOnKeyDown()});
     stripImage = TouchStripGeometry::renderRow(items, widgetCurrX);
     return TouchStripGeometry::deviceImageFromRow(stripImage);
 }
@@ -454,7 +454,7 @@ void KXActionTouchBarWidget::openTouchbarSecondaryMenu(QJsonArray actions, bool 
     flushScrollSave();
     abandonGathering();
     for (KXActionCanvasLabel *item : std::as_const(touchBarLabels)) {
-        item->willDisappear();
+        item->runner().willDisappear();
         retireItem(item);
     }
     touchBarLabels.clear();

@@ -119,7 +119,7 @@ void KXActionTouchBarWidget::updateData()
         flushScrollSave();
     abandonGathering();
     for (KXActionCanvasLabel *item : std::as_const(touchBarLabels)) {
-        item->willDisappear();
+        item->runner().willDisappear();
         retireItem(item);
     }
     touchBarLabels.clear();
@@ -345,7 +345,7 @@ void KXActionTouchBarWidget::deleteActionItem(KXActionCanvasLabel *label)
     emit sigShowAddActionTipsWidget();
     if (label == gatheringLabel)
         abandonGathering();
-    label->willDisappear();
+    label->runner().willDisappear();
     label->removeCustomImages();
     touchBarLabels.removeAll(label);
     if (devicePressedLabel == label)

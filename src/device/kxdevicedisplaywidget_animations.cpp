@@ -114,7 +114,7 @@ void KXDeviceDisplayWidget::capturePressEffectCells()
         effect.movieFile = movie ? movie->fileName() : QString();
         if (effect.cell.hasAction && !effect.movieFile.isEmpty()) {
             effect.cell.position = Utilities::mapToSoftwareLocation(modelKey, cell->record().getLocation());
-            effect.cell.held = cell->GetIsOnKeyDown();
+            effect.cell.held = cell->runner().GetIsOnKeyDown();
             effect.cell.motionGraphMode = pageMode(cell);
             effect.controller = cell->record().getController();
         }

@@ -64,8 +64,8 @@ void KXDeviceDisplayWidget::willDisappear()
             continue;
         // The built-in private-plugin integrations hear of it through the cell's
         // sigWillDisappearForPrivatePluginAction once the execution half declares it.
-        cell->willDisappear();
-        cell->willDisappearMultiActionItems(QStringList());
+        cell->runner().willDisappear();
+        cell->runner().willDisappearMultiActionItems(QStringList());
     }
 }
 

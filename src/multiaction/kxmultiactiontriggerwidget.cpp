@@ -255,9 +255,9 @@ void KXMultiActionTriggerWidget::setMultiActionPointer(QObject *object)
         slot->reloadFromStep();
         key->updateThisPixmap();
         // Each slot's cell is listed once, however often the trigger is opened.
-        m_cell->triggerTargets.removeAll(QPointer<KXActionCanvasLabel>());
-        if (!m_cell->triggerTargets.contains(QPointer<KXActionCanvasLabel>(key)))
-            m_cell->triggerTargets.append(key);
+        m_cell->runner().triggerTargets.removeAll(QPointer<KXActionCanvasLabel>());
+        if (!m_cell->runner().triggerTargets.contains(QPointer<KXActionCanvasLabel>(key)))
+            m_cell->runner().triggerTargets.append(key);
     }
 }
 

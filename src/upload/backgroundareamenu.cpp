@@ -192,7 +192,7 @@ void placeInteractiveBackground(KXDeviceDisplayWidget *view, const InteractivePl
     if (!cell)
         return;
     ClearCapImage(view);
-    cell->placeInteractiveBackgroundAction(record.actionObject);
+    cell->runner().placeInteractiveBackgroundAction(record.actionObject);
     view->performActionInteractiveBackgroundLabel();
 }
 

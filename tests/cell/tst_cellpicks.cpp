@@ -171,7 +171,7 @@ private slots:
         showMainPage(hidden);
         FakePlugins plugins;
         plugins.install();
-        hidden.placeInteractiveBackgroundAction(QJsonObject{{"UUID", "com.example.bg"},
+        hidden.runner().placeInteractiveBackgroundAction(QJsonObject{{"UUID", "com.example.bg"},
                                                             {"Name", "Waves"},
                                                             {"State", 3}});
         QCOMPARE(hidden.record().getLocation(), 100);

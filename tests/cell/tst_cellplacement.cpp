@@ -271,7 +271,7 @@ private slots:
         ActionData record = pluginAction();
         record.State = 1;
         cell.setActionData(record, false);
-        cell.willDisappear();
+        cell.runner().willDisappear();
         QCOMPARE(plugins->disappeared.size(), 1);
         const Disappearance &event = plugins->disappeared.first();
         QCOMPARE(event.uuid, kPluginUUID);
@@ -284,7 +284,7 @@ private slots:
         QCOMPARE(event.serialNumber, QString("SN-9"));
 
         KXActionCanvasLabel empty(nullptr);
-        empty.willDisappear();
+        empty.runner().willDisappear();
         QCOMPARE(plugins->disappeared.size(), 2);
         QVERIFY(plugins->disappeared.last().uuid.isEmpty());
     }
@@ -319,7 +319,7 @@ private slots:
             QJsonObject{{"UUID", "a"}, {"Settings", QJsonObject{{"s", 2}}}},
         };
         cell.setActionData(record, false);
-        cell.willDisappearMultiActionItems(filter);
+        cell.runner().willDisappearMultiActionItems(filter);
         QStringList sent;
         for (const Disappearance &event : std::as_const(plugins->disappeared)) {
             sent << event.uuid;

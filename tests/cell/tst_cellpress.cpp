@@ -88,11 +88,11 @@ private slots:
             QJsonObject{{"motionEffects", "key.gif"}, {"motionGraphModeRandom", 0}};
 
         cell->runner().onKeyDown(true);
-        QVERIFY(cell->GetIsOnKeyDown());
+        QVERIFY(cell->runner().GetIsOnKeyDown());
         QCOMPARE(cell->getMotionGraphModeAllOrKey(), mode);
         QCOMPARE(QFileInfo(movieFile()).fileName(), expected);
         cell->runner().onKeyDown(false);
-        QVERIFY(!cell->GetIsOnKeyDown());
+        QVERIFY(!cell->runner().GetIsOnKeyDown());
         QCOMPARE(QFileInfo(movieFile()).fileName(), expected); // the view lets it run out
     }
 
@@ -101,13 +101,13 @@ private slots:
         setPage({{"motionGraphModeAllorKey", 0}, {"useAllKey", true}, {"allMotionEffects", "page.gif"}});
         makeCell(QStringLiteral("Xustor338V3"));
         cell->runner().onKeyDown(true);
-        QVERIFY(cell->GetIsOnKeyDown());
+        QVERIFY(cell->runner().GetIsOnKeyDown());
         QCOMPARE(movieFile(), QString());
 
         makeCell(QStringLiteral("Givram562E"));
         cell->setSendImageState(KXActionCanvasLabel::SendImageOff);
         cell->runner().onKeyDown(true);
-        QVERIFY(cell->GetIsOnKeyDown());
+        QVERIFY(cell->runner().GetIsOnKeyDown());
         QCOMPARE(movieFile(), QString());
     }
 

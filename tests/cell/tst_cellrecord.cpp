@@ -140,12 +140,12 @@ private slots:
     void knobSwitchGuardLetsOneSwitchPerPeriod()
     {
         KXActionCanvasLabel cell(nullptr);
-        QVERIFY(KXActionCanvasLabel::isKnobSwitchGuardModel("Yiflan8Pro"));
-        QVERIFY(!KXActionCanvasLabel::isKnobSwitchGuardModel("yiflan8pro"));
-        QVERIFY(cell.takeKnobSwitchTurn());
-        QVERIFY(!cell.takeKnobSwitchTurn());
-        QTRY_VERIFY_WITH_TIMEOUT(!cell.isKnobSwitchGuarded(), 1000);
-        QVERIFY(cell.takeKnobSwitchTurn());
+        QVERIFY(KXCellRunner::isKnobSwitchGuardModel("Yiflan8Pro"));
+        QVERIFY(!KXCellRunner::isKnobSwitchGuardModel("yiflan8pro"));
+        QVERIFY(cell.runner().takeKnobSwitchTurn());
+        QVERIFY(!cell.runner().takeKnobSwitchTurn());
+        QTRY_VERIFY_WITH_TIMEOUT(!cell.runner().isKnobSwitchGuarded(), 1000);
+        QVERIFY(cell.runner().takeKnobSwitchTurn());
     }
 };
 

@@ -20,7 +20,7 @@
 // Reaches the pressed look of a cell, which only the cell's execution half sets.
 struct KXActionCanvasLabelTestAccess
 {
-    static void setOnKeyDown(KXActionCanvasLabel &cell, bool down) { cell.isOnKeyDown = down; }
+    static void setOnKeyDown(KXActionCanvasLabel &cell, bool down) { cell.runner().isOnKeyDown = down; }
 };
 
 namespace StripTest {

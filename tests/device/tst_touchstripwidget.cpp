@@ -220,7 +220,7 @@ private slots:
         canvasRoute(strip, TouchStripGestures::TouchBegan, x);
         canvasRoute(strip, TouchStripGestures::ItemPressed, x);
         QCOMPARE(services->keyDowns, QList<KXActionCanvasLabel *>{target});
-        QVERIFY(target->GetIsOnKeyDown());
+        QVERIFY(target->runner().GetIsOnKeyDown());
         QCOMPARE(images.size(), 1);
         // The pressed item is drawn shrunk: its left edge column is empty now.
         const QImage pressed = images.last().at(0).value<QImage>();
@@ -229,7 +229,7 @@ private slots:
 
         canvasRoute(strip, TouchStripGestures::ItemReleased, x);
         QCOMPARE(services->keyUps, QList<KXActionCanvasLabel *>{target});
-        QVERIFY(!target->GetIsOnKeyDown());
+        QVERIFY(!target->runner().GetIsOnKeyDown());
         const QImage released = images.last().at(0).value<QImage>();
         QCOMPARE(qAlpha(released.pixel(799 - left, 129 - 55)), 255);
 
@@ -267,9 +267,9 @@ private slots:
         strip.updateData();
         KXActionCanvasLabel *target = strip.getListLable().at(0);
         canvasRoute(strip, TouchStripGestures::ItemPressed, deviceXOf(target));
-        QVERIFY(target->GetIsOnKeyDown());
+        QVERIFY(target->runner().GetIsOnKeyDown());
         strip.changeCurrx(-10);
-        QVERIFY(!target->GetIsOnKeyDown());
+        QVERIFY(!target->runner().GetIsOnKeyDown());
     }
 
     void reportsOfTwoDevicesReachOnlyTheirOwnStrip()

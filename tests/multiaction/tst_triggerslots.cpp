@@ -96,7 +96,7 @@ private slots:
 
         // Opening the trigger again lists each slot's cell once.
         widget->setMultiActionPointer(cell.get());
-        QCOMPARE(cell->triggerTargets.size(), 3);
+        QCOMPARE(cell->runner().triggerTargets.size(), 3);
     }
 
     void pressingSelectsAStep()

@@ -372,7 +372,7 @@ void KXMultiActionForm::restartCarousel()
     if (!cell || !cell->runner().hasCarouselTimer())
         return;
     cell->runner().PlayPerformMultiActionLunBo();
-    cell->tryToStartDisplayLunbo();
+    cell->runner().tryToStartDisplayLunbo();
 }
 
 void KXMultiActionForm::showDirWidget()

@@ -1,0 +1,94 @@
+#include "cell/cellrunner.h"
+
+#include "cell/multiactionrunner.h"
+#include "profile/kxprofilemanager.h"
+
+#include <QTimer>
+
+namespace {
+
+using MultiAction::kCarousel;
+
+constexpr int kInteractiveBackgroundLocation = 100;
+
+bool isMultiStepStopKind(const QString &uuid)
+{
+    static const QStringList kinds = {
+        QStringLiteral("com.brenwick.kexora.system.KnobOperatingGroup"),
+        QStringLiteral("com.brenwick.kexora.multiactions.routine"),
+        QStringLiteral("com.brenwick.kexora.multiactions.toggle"),
+        QStringLiteral("com.brenwick.kexora.multiactions.ActionWheel"),
+        QStringLiteral("com.brenwick.kexora.multiactions.ActionTrigger"),
+        QStringLiteral("com.brenwick.kexora.multiactions.random"),
+    };
+    return kinds.contains(uuid);
+}
+
+} // namespace
+
+void KXCellRunner::stopPerformMultiAction()
+{
+    emit cell().sigClearMultiThreadControlList();
+}
+
+void KXCellRunner::willDisappear()
+{
+    const KXActionCanvasLabel::PluginSystem &plugins = KXActionCanvasLabel::pluginSystem();
+    if (!plugins.willDisappear)
+        return;
+    const QString uuid = record().getActionUUID();
+    const QString context = cell().getContext();
+    plugins.willDisappear(uuid, context, record().getCurrentDeviceUUID(), record().subjectSettings(), record().column, record().row,
+                          record().getState(), !record().actionData.Actions.isEmpty(), record().controller, record().getSerialNumber());
+}
+
+void KXCellRunner::willDisappearMultiActionItems(const QStringList &uuids)
+{
+    if (!uuids.isEmpty() && !isMultiStepStopKind(record().actionData.UUID))
+        return;
+    const KXActionCanvasLabel::PluginSystem &plugins = KXActionCanvasLabel::pluginSystem();
+    if (!plugins.willDisappear)
+        return;
+    const QString modelKey = record().getCurrentDeviceUUID();
+    for (const QJsonValue &value : std::as_const(record().actionData.Actions)) {
+        const QJsonObject item = value.toObject();
+        const QString uuid = item.value(QLatin1String("UUID")).toString();
+        if (uuid.isEmpty() || (!uuids.isEmpty() && !uuids.contains(uuid)))
+            continue;
+        const QString context = item.value(QLatin1String("ActionID")).toString().remove(QLatin1Char('-'));
+        plugins.willDisappear(uuid, context, modelKey,
+                              item.value(QLatin1String("Settings")).toObject(), record().column, record().row,
+                              item.value(QLatin1String("State")).toInt(0), true, record().controller,
+                              record().getSerialNumber());
+    }
+}
+
+void KXCellRunner::placeInteractiveBackgroundAction(const QJsonObject &manifestAction)
+{
+    record().setLocation(kInteractiveBackgroundLocation);
+    ActionData record(manifestAction);
+    record.ActionID = KXProfileManager::instance()->getTheUniqueActionID();
+    cell().setActionData(record, false);
+    // The profile keeps an interactive background at the place "10,10", where a page load finds
+    // it and its removal looks for it; the hidden cell has no place of its own on the keys.
+    this->record().setColumn(10);
+    this->record().setRow(10);
+    this->record().actionData.coordinates = QStringLiteral("10,10");
+    KXProfileManager::instance()->onInsertAction(this->record().currentMainProfileName, this->record().currentMainProfilePath,
+                                                 this->record().actionData);
+}
+
+void KXCellRunner::tryToStartDisplayLunbo()
+{
+    if (lunBoTimer)
+        lunBoTimer->start();
+}
+
+void KXCellRunner::startCarouselIfAny()
+{
+    if (record().actionData.UUID != kCarousel)
+        return;
+    emit cell().sigPlayPerformMultiActionLunBo();
+    if (lunBoTimer)
+        lunBoTimer->start();
+}
