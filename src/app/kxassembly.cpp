@@ -681,63 +681,6 @@ public:
     }
 };
 
-// One interface a lower layer declares, and whether production filled it.
-struct Interface
-{
-    const char *name;
-    std::function<bool(const Kexora *window)> filled;
-    bool needsWindow = false;
-};
-
-template<typename Function>
-bool set(const Function &function)
-{
-    return bool(function);
-}
-
-std::vector<Interface> declaredInterfaces()
-{
-    using Strip = KXActionTouchBarWidget;
-    using Cell = KXActionCanvasLabel;
-    std::vector<Interface> all = {
-        // Device views.
-        // Touch strips.
-        {"KXActionTouchBarWidget::ItemServices::composedImage",
-         [](const Kexora *) { return set(Strip::itemServices().composedImage); }, true},
-        {"KXActionTouchBarWidget::ItemServices::setPressedLook",
-         [](const Kexora *) { return set(Strip::itemServices().setPressedLook); }, true},
-        {"KXActionTouchBarWidget::ItemServices::keyDown",
-         [](const Kexora *) { return set(Strip::itemServices().keyDown); }, true},
-        {"KXActionTouchBarWidget::ItemServices::keyUp",
-         [](const Kexora *) { return set(Strip::itemServices().keyUp); }, true},
-        {"KXActionTouchBarWidget::ItemServices::setPluginFilePath",
-         [](const Kexora *) { return set(Strip::itemServices().setPluginFilePath); }, true},
-        {"KXActionTouchBarWidget::ItemServices::dropOnItem",
-         [](const Kexora *) { return set(Strip::itemServices().dropOnItem); }, true},
-        {"KXActionTouchBarWidget::ItemServices::copyRecords",
-         [](const Kexora *) { return set(Strip::itemServices().copyRecords); }, true},
-        {"KXActionTouchBarWidget::ItemServices::sendSettingsToPlugin",
-         [](const Kexora *) { return set(Strip::itemServices().sendSettingsToPlugin); }, true},
-        {"KXActionTouchBarWidget::ItemServices::privatePluginsData",
-         [](const Kexora *) { return set(Strip::itemServices().privatePluginsData); }, true},
-        // Key cells and the actions they run.
-        {"KXActionCanvasLabel::PluginSystem::findPluginPathByUUID",
-         [](const Kexora *) { return set(Cell::pluginSystem().findPluginPathByUUID); }, true},
-        {"KXActionCanvasLabel::PluginSystem::findActionDataFromPluginByUUID",
-         [](const Kexora *) { return set(Cell::pluginSystem().findActionDataFromPluginByUUID); }, true},
-        {"KXActionCanvasLabel::PluginSystem::isPluginRemoved",
-         [](const Kexora *) { return set(Cell::pluginSystem().isPluginRemoved); }, true},
-        {"KXActionCanvasLabel::PluginSystem::closeInspectorConnection",
-         [](const Kexora *) { return set(Cell::pluginSystem().closeInspectorConnection); }, true},
-        {"KXActionCanvasLabel::setMultiActionStepExecutor",
-         [](const Kexora *) { return KXCellRunner::hasMultiActionStepExecutor(); }, true},
-        {"KXActionCanvasLabel::setKnobHotkeyKeys", [](const Kexora *) { return KXCellRunner::hasKnobHotkeyKeys(); }, true},
-        {"KXActionCanvasLabel::setHardwareKeyDown", [](const Kexora *) { return KXCellRunner::hasHardwareKeyDown(); }, true},
-        {"KXActionCanvasLabel::setItemActionRunner", [](const Kexora *) { return KXCellRunner::hasItemActionRunner(); }, true},
-    };
-    return all;
-}
-
 } // namespace
 
 namespace KXAssembly {
@@ -846,31 +789,6 @@ void installProductionServices()
     KXServices::provide<PluginAccessTokens>(&accessTokens);
 }
 
-QStringList unfilledInterfaces(const Kexora *window)
-{
-    QStringList unfilled;
-    for (const Interface &interface : declaredInterfaces()) {
-        if (interface.needsWindow && !window)
-            continue;
-        if (!interface.filled(window))
-            unfilled.append(QString::fromLatin1(interface.name));
-    }
-    return unfilled;
-}
-
-void reportUnfilledInterfaces(const Kexora *window)
-{
-    const QStringList unfilled = unfilledInterfaces(window);
-    if (unfilled.isEmpty())
-        return;
-    const QString text = QStringLiteral("Interfaces that production left unfilled: ") + unfilled.join(QStringLiteral(", "));
-#ifdef QT_DEBUG
-    qFatal("%s", qPrintable(text));
-#else
-    qWarning().noquote() << text;
-#endif
-}
-
 std::unique_ptr<Kexora> buildMainWindow(QApplication *app, QCefContext *context)
 {
     installProductionServices();
@@ -888,7 +806,6 @@ std::unique_ptr<Kexora> buildMainWindow(QApplication *app, QCefContext *context)
     }
     // The tray keeps the program running while the window is hidden.
     QGuiApplication::setQuitOnLastWindowClosed(false);
-    reportUnfilledInterfaces(raw);
     return window;
 }
 
