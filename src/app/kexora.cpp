@@ -2,7 +2,6 @@
 #include "app/windowneighbours.h"
 #include "common/kxservices.h"
 
-#include "common/packagegate.h"
 
 #include "common/languageutilities.h"
 #include "common/uiprompts.h"
@@ -162,8 +161,6 @@ Kexora::Kexora(QWidget *parent)
     KXProfileManager *profiles = KXProfileManager::instance();
     qInfo("KXProfileManager instance - end");
     connect(profiles, &KXProfileManager::sigImportProfile, this, &Kexora::onImportProfile);
-    // Refusals of packages, and questions about what an address names, show above the window.
-    PackageGate::setWindow(this);
     // A save that fails is said once in the window, naming the folder and the reason; the edits
     // stay unsaved in the window until a later save works (the next edit, or Retry here).
     const auto saveNoticeOpen = std::make_shared<bool>(false);

@@ -261,9 +261,13 @@ public:
     // hears of closed connections (kexora_plugins.cpp).
     static void connectPluginServer(KXPluginServer *server, KXActionCanvasWidget *canvas);
     // The server as the canvas, its device views and its cells reach the plugin system; taken
-    // back before the server goes.
+    // back before the server goes. The canvas's part is provided (KXServices) once, by the
+    // assembly, through providePluginServer(), and goes to whichever server is installed: none
+    // before the first install and after the uninstall.
     static void installPluginServices(KXPluginServer *server);
     static void uninstallPluginServices();
+    static void providePluginServer();
+    static KXPluginServer *installedPluginServer();
 
     // ---- Copy and paste of several keys (kexora_copypaste.cpp) ---------------------------------
     // The copied keys, for every device view; each copy replaces the whole list.
@@ -338,6 +342,8 @@ public slots:
     void onDeviceDisconnected(KXDevice *tmpDevice);
     void onDeviceConnected(KXDevice *tmpDevice);
     QList<QPointer<KXDevice>> &getDeviceconnectlist();
+    // (model key, serial number) of every device of the connection list.
+    QList<QPair<QString, QString>> connectedKeypads();
 
     void onConnectActionCanvasLabelSignal(QList<KXActionCanvasLabel *> actionCanvasLabelList);
     void onConnectActionLightKnobSignal(QList<KXLightKnoLabel *> lightKnobList);
@@ -412,9 +418,6 @@ private:
     void createStreaming();
     // OBS renames: keys on screen with steps take the renamed steps that were stored.
     void takeStoredStepsOnScreen(const QStringList &manifestPaths);
-    // Settings forms of the property inspector: what they need of the window.
-    void installFormServices();
-    static void uninstallFormServices();
     void wireAccount();
     bool handleAccountRequest(const QString &arguments);
     void installIconPackage(const QString &path, const QString &zipSuffix);

@@ -76,17 +76,6 @@ void Kexora::showIconLibraryWindow()
 
 QPushButton *Kexora::createIconLibraryOpener()
 {
-    // The well's screenshot options are the settings dialog's boxes, read when a menu opens.
-    QPointer<Kexora> window(this);
-    KXActionPropertyInspectorLabel::setScreenshotBoxesProvider([window] {
-        KXActionPropertyInspectorLabel::ScreenshotBoxes boxes;
-        if (window && window->m_kxSetting) {
-            boxes.proportional = window->m_kxSetting->proportionalScalingCheckBox();
-            boxes.rounded = window->m_kxSetting->roundedCornersCheckBox();
-            boxes.circular = window->m_kxSetting->circularScreenshotCheckBox();
-        }
-        return boxes;
-    });
     // A picture like its neighbours in the tool bar; the tip names it.
     const QString tip =
         LanguageUtilities::instance()->getTranslation(QStringLiteral("IconLibrary"), QStringLiteral("图标库"));

@@ -1,6 +1,5 @@
 #include "app/kexora.h"
 
-#include "account/downloader.h"
 #include "account/kxuser.h"
 #include "cell/kxactioncanvaslabel.h"
 #include "device/devicepacket.h"
@@ -24,15 +23,6 @@ void Kexora::wireKeyboardSkins()
 {
     if (!actionCanvasWidget || m_keycapSkinPage)
         return;
-    // The keyboard page fetches its bundle updates through the downloader.
-    KeyboardWebBundle::Transfer transfer;
-    transfer.fetchDocument = [](const QString &address, QObject *context, std::function<void(const QByteArray &)> done) {
-        Downloader::requestDocument(address, context,
-                                    [done](const QByteArray &body, QNetworkReply::NetworkError) { done(body); });
-    };
-    transfer.fetchFile = &Downloader::requestFile;
-    KeyboardWebBundle::setTransfer(transfer);
-
     // The keyboard page's settings: lights straight to the keyboard, the layout as the settings
     // dialog's choice, the key-cap style as the choice on the key-cap skin page.
     const QPointer<KXSetting> layoutDialog(m_kxSetting);

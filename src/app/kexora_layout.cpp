@@ -108,13 +108,11 @@ void Kexora::initWidget()
     actionCanvasWidget = new KXActionCanvasWidget(this);
     actionCanvasWidget->setObjectName(QStringLiteral("actionCanvasWidget"));
     actionCanvasWidget->setMinimumSize(520, 340);
-    actionCanvasWidget->setWindowServices(this);
     wireCanvas();
     createMultiActionEditor();
     wirePropertyInspector();
 
     createStreaming();
-    installFormServices();
     installSceneUploadServices(actionCanvasWidget);
     initUpload();
 

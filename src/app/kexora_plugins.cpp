@@ -2,6 +2,7 @@
 
 #include "canvas/kxactioncanvaswidget.h"
 #include "cell/kxactioncanvaslabel.h"
+#include "common/kxservices.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "device/kxactiontouchbarwidget.h"
@@ -9,10 +10,12 @@
 #include "edition/kxcoreconfiguration.h"
 #include "plugin/kxpluginmanager.h"
 #include "plugin/kxpluginserver.h"
+#include "plugin/pluginserverservices.h"
 
 #include <QWebSocket>
 #include <QDebug>
 #include <QDir>
+#include <QPointer>
 
 // The plugin system inside the window: the server starts before the profile store, the manager
 // loads the plugins in stage 4, the server's commands reach the canvas, and the canvas, its
@@ -26,7 +29,144 @@ KXPluginManager *runningManager()
     return KXPluginManager::isInstancePointerRelease() ? nullptr : KXPluginManager::existingInstance();
 }
 
+// What the canvas and its views ask of the plugin system, handed to the server the window
+// installed; before that and after the server is released every call does nothing and lookups
+// find nothing, so device events at start and at quit need no server.
+class InstalledPluginServer final : public PluginCommandServices,
+                                    public PluginConnectionServices,
+                                    public PluginLampServices
+{
+public:
+    void follow(KXPluginServer *server) { m_server = server; }
+    KXPluginServer *server() const { return m_server; }
+
+    void deviceDidConnect(const QString &pluginUUID, const QString &modelKey, const QString &name,
+                          const QString &serialNumber) override
+    {
+        if (m_server)
+            m_server->deviceDidConnect(pluginUUID, modelKey, name, serialNumber);
+    }
+    void lampDeviceDidConnect(const QString &pluginUUID, int vendorId, int productId,
+                              const QString &serialNumber) override
+    {
+        if (m_server)
+            m_server->lampDeviceDidConnect(pluginUUID, vendorId, productId, serialNumber);
+    }
+    void didReceiveSettings(const QString &recipient, const QString &actionUUID, const QString &context,
+                            const QString &deviceUUID, const QJsonObject &settings, int column, int row,
+                            int state, bool isInMultiAction, const QString &controller,
+                            const QString &serialNumber) override
+    {
+        if (m_server)
+            m_server->didReceiveSettings(recipient, actionUUID, context, deviceUUID, settings, column, row, state,
+                                         isInMultiAction, controller, serialNumber);
+    }
+    void didReceiveGlobalSettings(const QString &recipient, const QJsonObject &settings) override
+    {
+        if (m_server)
+            m_server->didReceiveGlobalSettings(recipient, settings);
+    }
+    void applicationDidLaunch(const QString &recipient, const QString &application) override
+    {
+        if (m_server)
+            m_server->applicationDidLaunch(recipient, application);
+    }
+    RunningPlugin getPluginCode(const QString &pluginUUID, const QString &folderName,
+                                const QString &folderPath) override
+    {
+        return m_server ? m_server->getPluginCode(pluginUUID, folderName, folderPath) : RunningPlugin();
+    }
+    QStringList applicationsToMonitor(const QString &actionUUID) override
+    {
+        return m_server ? m_server->applicationsToMonitor(actionUUID) : QStringList();
+    }
+    bool applicationIsLaunched(const QString &application) override
+    {
+        return m_server && m_server->applicationIsLaunched(application);
+    }
+    QJsonObject thirdPartyPluginData(const QString &pluginName) override
+    {
+        return m_server ? m_server->thirdPartyPluginData(pluginName) : QJsonObject();
+    }
+    QJsonObject privatePluginData(const QString &pluginName) override
+    {
+        return m_server ? m_server->privatePluginData(pluginName) : QJsonObject();
+    }
+    QStringList storeDeviceArray(const QString &pluginName) override
+    {
+        return m_server ? m_server->storeDeviceArray(pluginName) : QStringList();
+    }
+    QVariant globalSetting(const QString &folderName) override
+    {
+        return m_server ? m_server->globalSetting(folderName) : QVariant();
+    }
+    void setGlobalSetting(const QString &folderName, const QVariant &value) override
+    {
+        if (m_server)
+            m_server->setGlobalSetting(folderName, value);
+    }
+
+    void onKeyBoardDeviceConnect(int productId, int vendorId) override
+    {
+        if (m_server)
+            m_server->onKeyBoardDeviceConnect(productId, vendorId);
+    }
+    void deviceDidConnect(const QString &modelKey, const QString &name, const QString &serialNumber) override
+    {
+        if (m_server)
+            m_server->deviceDidConnect(modelKey, name, serialNumber);
+    }
+    void deviceDidDisconnect(const QString &modelKey, const QString &serialNumber) override
+    {
+        if (m_server)
+            m_server->deviceDidDisconnect(modelKey, serialNumber);
+    }
+    void lockScreen(const QString &modelKey, const QString &serialNumber) override
+    {
+        if (m_server)
+            m_server->lockScreen(modelKey, serialNumber);
+    }
+    void unLockScreen(const QString &modelKey, const QString &serialNumber) override
+    {
+        if (m_server)
+            m_server->unLockScreen(modelKey, serialNumber);
+    }
+
+    void deviceDidConnect(int vendorId, int productId, const QString &serialNumber) override
+    {
+        if (m_server)
+            m_server->deviceDidConnect(vendorId, productId, serialNumber);
+    }
+    void deviceDidDisconnect(int vendorId, int productId, const QString &serialNumber) override
+    {
+        if (m_server)
+            m_server->deviceDidDisconnect(vendorId, productId, serialNumber);
+    }
+
+private:
+    QPointer<KXPluginServer> m_server;
+};
+
+InstalledPluginServer &installedServer()
+{
+    static InstalledPluginServer installed;
+    return installed;
+}
+
 } // namespace
+
+void Kexora::providePluginServer()
+{
+    InstalledPluginServer &installed = installedServer();
+    KXServices::provide<PluginCommandServices>(&installed);
+    KXServices::provide<PluginConnectionServices>(&installed);
+    KXServices::provide<PluginLampServices>(&installed);
+}
+
+KXPluginServer *Kexora::installedPluginServer()
+{
+    return installedServer().server();
+}
 
 void Kexora::startPluginServer()
 {
@@ -62,11 +202,9 @@ void Kexora::loadPlugins()
 
 void Kexora::releasePluginServer()
 {
-    // The canvas holds the server by pointer: it lets go first. The cells and views look the
-    // server up at each call and stay as they are.
-    KXActionCanvasWidget::setPluginCommandServices(nullptr);
-    KXActionCanvasWidget::setPluginConnectionServices(nullptr);
-    KXActionCanvasWidget::setPluginLampServices(nullptr);
+    // The canvas's calls go nowhere from here on. The cells and views look the server up at
+    // each call and stay as they are.
+    installedServer().follow(nullptr);
     if (KXPluginServer *server = KXPluginServer::existingInstance())
         server->setCommandHandler(nullptr);
     KXPluginServer::release();
@@ -89,9 +227,8 @@ void Kexora::connectPluginServer(KXPluginServer *server, KXActionCanvasWidget *c
 
 void Kexora::installPluginServices(KXPluginServer *server)
 {
-    KXActionCanvasWidget::setPluginCommandServices(server);
-    KXActionCanvasWidget::setPluginConnectionServices(server);
-    KXActionCanvasWidget::setPluginLampServices(server);
+    installedServer().follow(server);
+    providePluginServer();
 
     // The cells find their plugins' folders and manifests through the manager; their events
     // already go to the server.
@@ -137,9 +274,7 @@ void Kexora::installPluginServices(KXPluginServer *server)
 
 void Kexora::uninstallPluginServices()
 {
-    KXActionCanvasWidget::setPluginCommandServices(nullptr);
-    KXActionCanvasWidget::setPluginConnectionServices(nullptr);
-    KXActionCanvasWidget::setPluginLampServices(nullptr);
+    installedServer().follow(nullptr);
     KXActionCanvasLabel::setPluginSystem({});
     KXActionTouchBarWidget::ItemServices items = KXActionTouchBarWidget::itemServices();
     items.sendSettingsToPlugin = nullptr;

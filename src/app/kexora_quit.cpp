@@ -204,7 +204,6 @@ Kexora::~Kexora()
             view->stopBackgroundSender();
     }
     uninstallViewServices();
-    uninstallFormServices();
     // Services, in this order: the plugin server and manager, then the profile store.
     releasePluginServer();
     releasePluginManager();

@@ -1,5 +1,6 @@
 #include "app/kxassembly.h"
 
+#include "account/downloader.h"
 #include "account/kxhttprequest.h"
 #include "account/purchasedcontentlibraries.h"
 #include "account/kxuser.h"
@@ -12,6 +13,7 @@
 #include "app/kxstartup.h"
 #include "app/windowneighbours.h"
 #include "background/kxriqualbackgroundstyle.h"
+#include "canvas/canvaswindowservices.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "catalogue/kxactiontreewidget.h"
 #include "catalogue/shownviewpages.h"
@@ -28,9 +30,10 @@
 #include "device/kxdevicedisplaywidget.h"
 #include "device/cellkeyimages.h"
 #include "device/viewservices.h"
-#include "images/kxactionpropertyinspectorlabel.h"
+#include "images/screenshotboxessource.h"
 #include "inspector/kxpropertyinspectorwidget.h"
-#include "inspector/forms/kxprofileforms.h"
+#include "inspector/forms/profileswitchwindow.h"
+#include "keyboard/keyboardbundletransfer.h"
 #include "keyboard/kxreplacewidget.h"
 #include "keyboard/yiflan8prokeycapskinwidget.h"
 #include "keyboard/yiflan8prowebwidget.h"
@@ -41,6 +44,7 @@
 #include "plugin/pluginaccesstokens.h"
 #include "plugin/pluginneighbours.h"
 #include "profile/kxprofilemanager.h"
+#include "profileui/kxdeviceprofilemanagewidget.h"
 #include "profileui/kxpages.h"
 #include "settings/kxsetting.h"
 #include "settings/pluginpackageinstaller.h"
@@ -103,6 +107,37 @@ public:
     }
 };
 
+// The plugin manager that runs stops the plugin of a folder about to be replaced.
+class RunningPluginHost final : public PackageGate::PluginHost
+{
+public:
+    void stopPlugin(const QString &folderName, const QString &parentFolder) override
+    {
+        if (KXPluginManager::isInstancePointerRelease())
+            return;
+        if (KXPluginManager *manager = KXPluginManager::existingInstance())
+            manager->stopPlugin(folderName, parentFolder);
+    }
+};
+
+// The keyboard page fetches its bundle updates through the downloader.
+class DownloaderBundleTransfer final : public KeyboardBundleTransfer
+{
+public:
+    void fetchDocument(const QString &address, QObject *context, std::function<void(const QByteArray &)> done) override
+    {
+        Downloader::requestDocument(address, context,
+                                    [done = std::move(done)](const QByteArray &body, QNetworkReply::NetworkError) {
+                                        done(body);
+                                    });
+    }
+    void fetchFile(const QString &address, const QString &target, const QString &sha256, QObject *context,
+                   std::function<void(bool)> done) override
+    {
+        Downloader::requestFile(address, target, sha256, context, std::move(done));
+    }
+};
+
 // The window's half of running key actions: a routine that may not run is reported over the
 // window, and the keyboard system is the settings dialog's choice.
 class WindowExecutionServices final : public RoutineSafety, public KeyboardSystemChoice
@@ -140,6 +175,90 @@ public:
 
 protected:
     QPointer<Kexora> m_window;
+};
+
+// The keypads the window has connected, which starting plugins are told of; none once the
+// window is gone.
+class WindowKeypads final : public FollowsWindow, public PluginKeypads
+{
+public:
+    QList<QPair<QString, QString>> connectedKeypads() const override
+    {
+        return m_window ? m_window->connectedKeypads() : QList<QPair<QString, QString>>();
+    }
+};
+
+// The profile switch form's devices and profile list are the window's; none once it is gone.
+class WindowProfileSwitch final : public FollowsWindow, public ProfileSwitchWindow
+{
+public:
+    QList<QPair<QString, QString>> connectedDevices() const override
+    {
+        return m_window ? m_window->connectedKeypads() : QList<QPair<QString, QString>>();
+    }
+    QList<ProfileInformation> profilePanelList() const override
+    {
+        if (!m_window || !m_window->profilePanel())
+            return {};
+        return m_window->profilePanel()->getProfileInformationList();
+    }
+};
+
+// What the canvas asks of the window and its panels; once the window is gone the screen counts
+// as unlocked and the rest is left out.
+class WindowCanvasServices final : public FollowsWindow, public CanvasWindowServices
+{
+public:
+    bool isScreenLock() const override { return m_window && m_window->isScreenLock(); }
+    void importDefaultProfiles(const QString &modelKey, const QString &serialNumber) override
+    {
+        if (m_window)
+            m_window->importDefaultProfiles(modelKey, serialNumber);
+    }
+    int currentProfileEntryPosition() override { return m_window ? m_window->currentProfileEntryPosition() : -1; }
+    void clickCurrentProfileEntry() override
+    {
+        if (m_window)
+            m_window->clickCurrentProfileEntry();
+    }
+    void upDateBackGroundUI(KXDeviceDisplayWidget *view) override
+    {
+        if (m_window)
+            m_window->upDateBackGroundUI(view);
+    }
+    void upDateBackGroundVedio(KXDeviceDisplayWidget *view) override
+    {
+        if (m_window)
+            m_window->upDateBackGroundVedio(view);
+    }
+    void restartBackgroundVideo(KXDeviceDisplayWidget *view) override
+    {
+        if (m_window)
+            m_window->restartBackgroundVideo(view);
+    }
+};
+
+// The icon well's screenshot options are the settings dialog's boxes, read when a menu opens.
+class SettingsScreenshotBoxes final : public FollowsWindow, public ScreenshotBoxesSource
+{
+public:
+    ScreenshotBoxes screenshotBoxes() override
+    {
+        ScreenshotBoxes boxes;
+        if (KXSetting *settings = m_window ? m_window->settingsDialog() : nullptr) {
+            boxes.proportional = settings->proportionalScalingCheckBox();
+            boxes.rounded = settings->roundedCornersCheckBox();
+            boxes.circular = settings->circularScreenshotCheckBox();
+        }
+        return boxes;
+    }
+};
+
+// Refusals and questions about packages show above the window while it lives.
+class WindowPackageGate final : public FollowsWindow, public PackageGate::Window
+{
+public:
+    QWidget *window() override { return m_window.data(); }
 };
 
 // The settings dialog calibrates a keypad.
@@ -562,90 +681,6 @@ public:
     }
 };
 
-// One interface a lower layer declares, and whether production filled it.
-struct Interface
-{
-    const char *name;
-    std::function<bool(const Kexora *window)> filled;
-    bool needsWindow = false;
-};
-
-template<typename Function>
-bool set(const Function &function)
-{
-    return bool(function);
-}
-
-std::vector<Interface> declaredInterfaces()
-{
-    using Strip = KXActionTouchBarWidget;
-    using Cell = KXActionCanvasLabel;
-    using Canvas = KXActionCanvasWidget;
-    std::vector<Interface> all = {
-        // Device views.
-        // Touch strips.
-        {"KXActionTouchBarWidget::ItemServices::composedImage",
-         [](const Kexora *) { return set(Strip::itemServices().composedImage); }, true},
-        {"KXActionTouchBarWidget::ItemServices::setPressedLook",
-         [](const Kexora *) { return set(Strip::itemServices().setPressedLook); }, true},
-        {"KXActionTouchBarWidget::ItemServices::keyDown",
-         [](const Kexora *) { return set(Strip::itemServices().keyDown); }, true},
-        {"KXActionTouchBarWidget::ItemServices::keyUp",
-         [](const Kexora *) { return set(Strip::itemServices().keyUp); }, true},
-        {"KXActionTouchBarWidget::ItemServices::setPluginFilePath",
-         [](const Kexora *) { return set(Strip::itemServices().setPluginFilePath); }, true},
-        {"KXActionTouchBarWidget::ItemServices::dropOnItem",
-         [](const Kexora *) { return set(Strip::itemServices().dropOnItem); }, true},
-        {"KXActionTouchBarWidget::ItemServices::copyRecords",
-         [](const Kexora *) { return set(Strip::itemServices().copyRecords); }, true},
-        {"KXActionTouchBarWidget::ItemServices::sendSettingsToPlugin",
-         [](const Kexora *) { return set(Strip::itemServices().sendSettingsToPlugin); }, true},
-        {"KXActionTouchBarWidget::ItemServices::privatePluginsData",
-         [](const Kexora *) { return set(Strip::itemServices().privatePluginsData); }, true},
-        // Key cells and the actions they run.
-        {"KXActionCanvasLabel::PluginSystem::findPluginPathByUUID",
-         [](const Kexora *) { return set(Cell::pluginSystem().findPluginPathByUUID); }, true},
-        {"KXActionCanvasLabel::PluginSystem::findActionDataFromPluginByUUID",
-         [](const Kexora *) { return set(Cell::pluginSystem().findActionDataFromPluginByUUID); }, true},
-        {"KXActionCanvasLabel::PluginSystem::isPluginRemoved",
-         [](const Kexora *) { return set(Cell::pluginSystem().isPluginRemoved); }, true},
-        {"KXActionCanvasLabel::PluginSystem::closeInspectorConnection",
-         [](const Kexora *) { return set(Cell::pluginSystem().closeInspectorConnection); }, true},
-        {"KXActionCanvasLabel::setMultiActionStepExecutor",
-         [](const Kexora *) { return KXCellRunner::hasMultiActionStepExecutor(); }, true},
-        {"KXActionCanvasLabel::setKnobHotkeyKeys", [](const Kexora *) { return KXCellRunner::hasKnobHotkeyKeys(); }, true},
-        {"KXActionCanvasLabel::setHardwareKeyDown", [](const Kexora *) { return KXCellRunner::hasHardwareKeyDown(); }, true},
-        {"KXActionCanvasLabel::setItemActionRunner", [](const Kexora *) { return KXCellRunner::hasItemActionRunner(); }, true},
-        // The canvas and the plugin system.
-        {"KXActionCanvasWidget::setPluginCommandServices",
-         [](const Kexora *) { return Canvas::pluginCommandServices() != nullptr; }, true},
-        {"KXActionCanvasWidget::setPluginConnectionServices",
-         [](const Kexora *) { return Canvas::pluginConnectionServices() != nullptr; }, true},
-        {"KXActionCanvasWidget::setPluginLampServices",
-         [](const Kexora *) { return Canvas::pluginLampServices() != nullptr; }, true},
-        {"KXActionCanvasWidget::setWindowServices",
-         [](const Kexora *window) { return window->actionCanvas() && window->actionCanvas()->windowServices(); }, true},
-        {"KXPluginManager::setStoreRecords", [](const Kexora *) { return KXPluginManager::storeRecords() != nullptr; }},
-        {"KXPluginManager::setApplicationMonitor",
-         [](const Kexora *) { return KXPluginManager::applicationMonitor() != nullptr; }},
-        {"KXPluginManager::setKeypads", [](const Kexora *) { return KXPluginManager::keypads() != nullptr; }, true},
-        // Feature windows.
-        {"KXProfileSwitchForm::setServices (connectedDevices)",
-         [](const Kexora *) { return set(KXProfileSwitchForm::services().connectedDevices); }, true},
-        {"KXProfileSwitchForm::setServices (profilePanelList)",
-         [](const Kexora *) { return set(KXProfileSwitchForm::services().profilePanelList); }, true},
-        {"KeyboardWebBundle::Transfer::fetchDocument",
-         [](const Kexora *) { return set(KeyboardWebBundle::transfer().fetchDocument); }, true},
-        {"KeyboardWebBundle::Transfer::fetchFile",
-         [](const Kexora *) { return set(KeyboardWebBundle::transfer().fetchFile); }, true},
-        {"KXActionPropertyInspectorLabel::setScreenshotBoxesProvider",
-         [](const Kexora *) { return KXActionPropertyInspectorLabel::hasScreenshotBoxesProvider(); }, true},
-        {"PackageGate::setWindow", [](const Kexora *) { return PackageGate::hasWindow(); }, true},
-        {"PackageGate::setPluginHost", [](const Kexora *) { return PackageGate::hasPluginHost(); }, true},
-    };
-    return all;
-}
-
 } // namespace
 
 namespace KXAssembly {
@@ -701,19 +736,44 @@ void provideWindowServices(Kexora *window)
     KXServices::provide<BackgroundPlugins>(&viewCells);
     KXServices::provide<ViewCellActions>(&viewCells);
     KXServices::provide<CellSelection>(&viewCells);
+    static WindowCanvasServices canvasServices;
+    canvasServices.follow(window);
+    KXServices::provide<CanvasWindowServices>(&canvasServices);
+    static WindowKeypads keypads;
+    keypads.follow(window);
+    KXServices::provide<PluginKeypads>(&keypads);
+    static WindowProfileSwitch profileSwitch;
+    profileSwitch.follow(window);
+    KXServices::provide<ProfileSwitchWindow>(&profileSwitch);
+    static SettingsScreenshotBoxes screenshotBoxes;
+    screenshotBoxes.follow(window);
+    KXServices::provide<ScreenshotBoxesSource>(&screenshotBoxes);
+    // Refusals of packages, and questions about what an address names, show above the window.
+    static WindowPackageGate packageGate;
+    packageGate.follow(window);
+    KXServices::provide<PackageGate::Window>(&packageGate);
 }
 
 void installProductionServices()
 {
     installCrashReportConsent();
+    // The window's services are there before the window: its own start (the plugins it loads,
+    // the profiles it installs) asks for them while no window is followed yet.
+    provideWindowServices(nullptr);
     Kexora::installProvisioningServices();
     Kexora::installUpdateServices();
 
     // The plugin system reads the store's records and watches the applications plugins name.
     static StoreRecords storeRecords;
-    KXPluginManager::setStoreRecords(&storeRecords);
+    KXServices::provide<PluginStoreRecords>(&storeRecords);
     static ApplicationMonitor applicationMonitor;
-    KXPluginManager::setApplicationMonitor(&applicationMonitor);
+    KXServices::provide<PluginApplicationMonitor>(&applicationMonitor);
+    static RunningPluginHost pluginHost;
+    KXServices::provide<PackageGate::PluginHost>(&pluginHost);
+    static DownloaderBundleTransfer bundleTransfer;
+    KXServices::provide<KeyboardBundleTransfer>(&bundleTransfer);
+    // The canvas reaches whichever plugin server the window installed.
+    Kexora::providePluginServer();
 
     // A device seen for the first time, or its default profiles, bring a background video.
     static ViewSubsystems viewSubsystems;
@@ -727,31 +787,6 @@ void installProductionServices()
     // The signed-in user reaches the plugins with an access token of the user-info service.
     static UserInfoAccessTokens accessTokens;
     KXServices::provide<PluginAccessTokens>(&accessTokens);
-}
-
-QStringList unfilledInterfaces(const Kexora *window)
-{
-    QStringList unfilled;
-    for (const Interface &interface : declaredInterfaces()) {
-        if (interface.needsWindow && !window)
-            continue;
-        if (!interface.filled(window))
-            unfilled.append(QString::fromLatin1(interface.name));
-    }
-    return unfilled;
-}
-
-void reportUnfilledInterfaces(const Kexora *window)
-{
-    const QStringList unfilled = unfilledInterfaces(window);
-    if (unfilled.isEmpty())
-        return;
-    const QString text = QStringLiteral("Interfaces that production left unfilled: ") + unfilled.join(QStringLiteral(", "));
-#ifdef QT_DEBUG
-    qFatal("%s", qPrintable(text));
-#else
-    qWarning().noquote() << text;
-#endif
 }
 
 std::unique_ptr<Kexora> buildMainWindow(QApplication *app, QCefContext *context)
@@ -771,7 +806,6 @@ std::unique_ptr<Kexora> buildMainWindow(QApplication *app, QCefContext *context)
     }
     // The tray keeps the program running while the window is hidden.
     QGuiApplication::setQuitOnLastWindowClosed(false);
-    reportUnfilledInterfaces(raw);
     return window;
 }
 

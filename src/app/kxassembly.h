@@ -29,17 +29,9 @@ void provideWindowServices(Kexora *window);
 // installs it before it looks at the reports of crashed runs; installProductionServices too.
 void installCrashReportConsent();
 
-// The interfaces that lower layers declare and production must fill, by the names the code
-// gives them, that are empty now. Empty once `window` is built; without a window only the
-// interfaces that do not need one are looked at.
-QStringList unfilledInterfaces(const Kexora *window);
-// Says which interfaces production left unfilled: a fatal error in a debug build, one warning
-// line otherwise. Nothing when all are filled.
-void reportUnfilledInterfaces(const Kexora *window);
-
 // The main window as the program runs it: services filled, the window made, given the web
 // engine context and wired to the application (its event filter, a second start's message, a
-// press on the window), and the interfaces checked. `app` may be a plain QApplication (tests);
+// press on the window). `app` may be a plain QApplication (tests);
 // the single-instance signals are connected only when it is the program's own application
 // object.
 std::unique_ptr<Kexora> buildMainWindow(QApplication *app, QCefContext *context);

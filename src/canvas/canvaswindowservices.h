@@ -5,7 +5,7 @@
 class KXDeviceDisplayWidget;
 
 // What the canvas asks of the main window and of the panels the window holds (profile panel,
-// backgrounds). The window implements it and hands itself to its canvas; a canvas without it
+// backgrounds). Provided once (KXServices) by the window's side; once the window is gone it
 // leaves those steps out and takes the screen as unlocked.
 class CanvasWindowServices
 {

@@ -26,14 +26,10 @@
 #include <functional>
 #include <memory>
 
-class CanvasWindowServices;
 class CellInputOperations;
 class CellPluginOperations;
 class KXDeviceDisplayWidget;
-class PluginCommandServices;
 class ProfileData;
-class PluginConnectionServices;
-class PluginLampServices;
 class QComboBox;
 class QTcpSocket;
 class QVBoxLayout;
@@ -147,7 +143,6 @@ protected:
     std::atomic<bool> quitting{false};
     QFuture<void> lastOkFuture;
     QFuture<void> lastAlertFuture;
-    CanvasWindowServices *windowServicesPointer = nullptr;
     // The keyboard that web pages talk to: the first keyboard-family device that became ready,
     // until it leaves; then the next one.
     QPointer<KXDevice> keyboardWebDevice;
@@ -213,19 +208,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 public:
-    // The window and its panels, as the connection life and device input reach them; null
-    // leaves their steps out (and takes the screen as unlocked). The window hands itself over
-    // right after it made the canvas.
-    void setWindowServices(CanvasWindowServices *services);
-    CanvasWindowServices *windowServices() const { return windowServicesPointer; }
-
-    // The plugin server as the connection life and the lamps reach it; null (until the server
-    // installs itself) leaves those steps out.
-    static void setPluginConnectionServices(PluginConnectionServices *services);
-    static PluginConnectionServices *pluginConnectionServices();
-    static void setPluginLampServices(PluginLampServices *services);
-    static PluginLampServices *pluginLampServices();
-
     // Pause before the keyboard start-up re-selects the profile panel's entry (100 ms).
     static void setKeyboardStartupDelayForTesting(int ms);
 
@@ -360,12 +342,6 @@ public:
     void onWebSendToDevice(const PluginCommand &command, const QString &action, const QJsonObject &payload) override;
     void onRegisterWebRequiredCommand(const PluginCommand &command, const QString &reportPrefix) override;
     void onConnectionClosed(const QString &connectionId) override;
-
-    // What the plugin commands need of the plugin server, the plugin manager, the global
-    // settings store and the store cache; null (until the server installs itself) leaves those
-    // steps out and lookups find nothing.
-    static void setPluginCommandServices(PluginCommandServices *services);
-    static PluginCommandServices *pluginCommandServices();
 
     // What the plugin commands ask of the cells; null gives the cells' own answers
     // (KXActionCanvasLabel::pluginOperations).

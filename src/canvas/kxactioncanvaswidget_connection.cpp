@@ -1,4 +1,5 @@
 #include "canvas/kxactioncanvaswidget.h"
+#include "common/kxservices.h"
 
 #include "canvas/canvaswindowservices.h"
 #include "common/languageutilities.h"
@@ -25,21 +26,9 @@
 
 namespace {
 
-PluginConnectionServices *installedConnectionServices = nullptr;
-
 int keyboardStartupDelayMs = 100;
 
 } // namespace
-
-void KXActionCanvasWidget::setPluginConnectionServices(PluginConnectionServices *services)
-{
-    installedConnectionServices = services;
-}
-
-PluginConnectionServices *KXActionCanvasWidget::pluginConnectionServices()
-{
-    return installedConnectionServices;
-}
 
 void KXActionCanvasWidget::setKeyboardStartupDelayForTesting(int ms)
 {
@@ -86,9 +75,8 @@ QPointer<KXDevice> KXActionCanvasWidget::onDeviceConnected(qint32 vendorId, qint
     }
 
     if (!view) {
-        if (KXProfileManager::instance()->getDeviceSerialNumberProfileNameList(modelKey, serialNumber).isEmpty()
-            && windowServicesPointer)
-            windowServicesPointer->importDefaultProfiles(modelKey, serialNumber);
+        if (KXProfileManager::instance()->getDeviceSerialNumberProfileNameList(modelKey, serialNumber).isEmpty())
+            KXServices::get<CanvasWindowServices>().importDefaultProfiles(modelKey, serialNumber);
         view = createDeviceWidget(modelKey, serialNumber);
         if (!view) {
             qInfo().noquote() << "onDeviceConnected" << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral(": 界面创建再次失败."), QStringLiteral(": the view could not be created again."));
@@ -193,8 +181,7 @@ void KXActionCanvasWidget::takeOverOpenDevice(KXDeviceDisplayWidget *view, KXDev
     if (ModelGroups::isTakeOverBackgroundModel(modelKey)) {
         QPointer<KXDeviceDisplayWidget> backgroundView = getDeviceWidget(deviceGuard);
         if (backgroundView) {
-            if (windowServicesPointer)
-                windowServicesPointer->upDateBackGroundUI(backgroundView);
+            KXServices::get<CanvasWindowServices>().upDateBackGroundUI(backgroundView);
             if (backgroundView)
                 backgroundView->performActionInteractiveBackgroundLabel();
         }
@@ -228,8 +215,8 @@ void KXActionCanvasWidget::wakeUpView(KXDeviceDisplayWidget *view, const QString
     if (!view)
         return;
     view->sendKeyBoardWakeUp();
-    if (DeviceFamilies::isZatrek77Pro(modelKey) && windowServicesPointer)
-        windowServicesPointer->upDateBackGroundUI(view);
+    if (DeviceFamilies::isZatrek77Pro(modelKey))
+        KXServices::get<CanvasWindowServices>().upDateBackGroundUI(view);
 }
 
 bool KXActionCanvasWidget::onDeviceDisconnected(qint32 vendorId, qint32 productId,
@@ -257,9 +244,7 @@ void KXActionCanvasWidget::onUsbDeviceConnected(QPointer<KXDevice> tmpDevice)
     if (ModelGroups::isYiflan8ProFamily(modelKey)) {
         if (!keyboardWebDevice) {
             setKeyboardWebDevice(tmpDevice);
-            if (installedConnectionServices)
-                installedConnectionServices->onKeyBoardDeviceConnect(tmpDevice->getProductId(),
-                                                                     tmpDevice->getVendorId());
+            KXServices::get<PluginConnectionServices>().onKeyBoardDeviceConnect(tmpDevice->getProductId(), tmpDevice->getVendorId());
         }
         KXDeviceDisplayWidget::usbConnected = true;
         if (view)
@@ -275,12 +260,11 @@ void KXActionCanvasWidget::onUsbDeviceConnected(QPointer<KXDevice> tmpDevice)
     if (ModelGroups::isReadyBackgroundModel(modelKey)) {
         view = getDeviceWidget(tmpDevice);
         if (view) {
-            if (windowServicesPointer)
-                windowServicesPointer->upDateBackGroundUI(view);
+            KXServices::get<CanvasWindowServices>().upDateBackGroundUI(view);
             QPointer<KXDeviceDisplayWidget> videoView = view;
-            QTimer::singleShot(50, Qt::PreciseTimer, this, [this, videoView] {
-                if (videoView && windowServicesPointer)
-                    windowServicesPointer->upDateBackGroundVedio(videoView);
+            QTimer::singleShot(50, Qt::PreciseTimer, this, [videoView] {
+                if (videoView)
+                    KXServices::get<CanvasWindowServices>().upDateBackGroundVedio(videoView);
             });
             if (view)
                 view->performActionOneInteractiveBackgroundLabel();
@@ -301,12 +285,11 @@ void KXActionCanvasWidget::onUsbDeviceConnected(QPointer<KXDevice> tmpDevice)
 void KXActionCanvasWidget::finishDeviceReady(QPointer<KXDevice> device, bool keyboard)
 {
     if (keyboard) {
-        const int position = windowServicesPointer ? windowServicesPointer->currentProfileEntryPosition() : -1;
+        const int position = KXServices::get<CanvasWindowServices>().currentProfileEntryPosition();
         if (position == 0)
             KXDeviceDisplayWidget::usbConnected = false;
         if (position >= 0) {
-            if (windowServicesPointer)
-                windowServicesPointer->clickCurrentProfileEntry();
+            KXServices::get<CanvasWindowServices>().clickCurrentProfileEntry();
             if (device)
                 refreshDisplay(device);
         }
@@ -332,9 +315,7 @@ void KXActionCanvasWidget::finishDeviceReady(QPointer<KXDevice> device, bool key
     QString serial = device->serialNumber();
     if (serial.isEmpty() && view)
         serial = view->getCurrentDeviceSerialNumber();
-    if (installedConnectionServices)
-        installedConnectionServices->deviceDidConnect(modelKey, KXCoreConfiguration::getDeviceInfoName(modelKey),
-                                                      serial);
+    KXServices::get<PluginConnectionServices>().deviceDidConnect(modelKey, KXCoreConfiguration::getDeviceInfoName(modelKey), serial);
 }
 
 void KXActionCanvasWidget::onUsbDeviceDisconnected(QPointer<KXDevice> tmpDevice)
@@ -353,9 +334,8 @@ void KXActionCanvasWidget::onUsbDeviceDisconnected(QPointer<KXDevice> tmpDevice)
         takeNextKeyboardWebDevice();
     }
     emit sigDeviceDisconnected(tmpDevice.data());
-    if (tmpDevice && installedConnectionServices)
-        installedConnectionServices->deviceDidDisconnect(tmpDevice->getCurrentDeviceUUID(),
-                                                         tmpDevice->serialNumber());
+    if (tmpDevice)
+        KXServices::get<PluginConnectionServices>().deviceDidDisconnect(tmpDevice->getCurrentDeviceUUID(), tmpDevice->serialNumber());
 }
 
 void KXActionCanvasWidget::takeNextKeyboardWebDevice()
@@ -366,8 +346,7 @@ void KXActionCanvasWidget::takeNextKeyboardWebDevice()
             || !ModelGroups::isYiflan8ProFamily(device->getCurrentDeviceUUID()))
             continue;
         setKeyboardWebDevice(device);
-        if (installedConnectionServices)
-            installedConnectionServices->onKeyBoardDeviceConnect(device->getProductId(), device->getVendorId());
+        KXServices::get<PluginConnectionServices>().onKeyBoardDeviceConnect(device->getProductId(), device->getVendorId());
         return;
     }
 }

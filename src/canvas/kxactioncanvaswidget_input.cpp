@@ -1,4 +1,5 @@
 #include "canvas/kxactioncanvaswidget.h"
+#include "common/kxservices.h"
 
 #include "canvas/canvasinputroutes.h"
 #include "canvas/canvaswindowservices.h"
@@ -75,14 +76,9 @@ CellInputOperations &KXActionCanvasWidget::cellInputOperations()
     return installedInputOperations ? *installedInputOperations : KXCellRunner::inputOperations();
 }
 
-void KXActionCanvasWidget::setWindowServices(CanvasWindowServices *services)
-{
-    windowServicesPointer = services;
-}
-
 bool KXActionCanvasWidget::inputScreenLocked() const
 {
-    return windowServicesPointer && windowServicesPointer->isScreenLock();
+    return KXServices::get<CanvasWindowServices>().isScreenLock();
 }
 
 QPointer<KXDeviceDisplayWidget> KXActionCanvasWidget::viewShowingDevice(KXDevice *tmpDevice) const

@@ -1,4 +1,5 @@
 #include "canvas/kxactioncanvaswidget.h"
+#include "common/kxservices.h"
 
 #include "canvas/testdevicelist.h"
 #include "cell/cellinputoperations.h"
@@ -21,8 +22,6 @@
 
 namespace {
 
-PluginLampServices *installedLampServices = nullptr;
-
 bool isSameLamp(const KXDevice *lamp, int vendorId, int productId, const QString &serialNumber)
 {
     return lamp->getVendorId() == vendorId && lamp->getProductId() == productId && lamp->serialNumber() == serialNumber;
@@ -40,16 +39,6 @@ bool isAuthenticatedClient(QTcpSocket *socket)
 }
 
 } // namespace
-
-void KXActionCanvasWidget::setPluginLampServices(PluginLampServices *services)
-{
-    installedLampServices = services;
-}
-
-PluginLampServices *KXActionCanvasWidget::pluginLampServices()
-{
-    return installedLampServices;
-}
 
 QPointer<KXDevice> KXActionCanvasWidget::onLampDeviceConnected(int vendorId, int productId,
                                                               const QString &serialNumber)
@@ -71,8 +60,7 @@ QPointer<KXDevice> KXActionCanvasWidget::onLampDeviceConnected(int vendorId, int
         return nullptr;
     }
     lampDeviceList.append(lamp);
-    if (installedLampServices)
-        installedLampServices->deviceDidConnect(vendorId, productId, serialNumber);
+    KXServices::get<PluginLampServices>().deviceDidConnect(vendorId, productId, serialNumber);
     return lamp;
 }
 
@@ -85,8 +73,7 @@ bool KXActionCanvasWidget::onLampDeviceDisconnected(int vendorId, int productId,
         lamp->closeHidDevice();
         lampDeviceList.removeAt(i);
         lamp->deleteLater();
-        if (installedLampServices)
-            installedLampServices->deviceDidDisconnect(vendorId, productId, serialNumber);
+        KXServices::get<PluginLampServices>().deviceDidDisconnect(vendorId, productId, serialNumber);
         return true;
     }
     return false;

@@ -61,8 +61,7 @@ void KXActionCanvasWidget::onLockScreen()
             }
             view->SendClear_BackGround(2, device);
             device->stopScreenOffCountdown();
-            if (PluginConnectionServices *plugins = pluginConnectionServices())
-                plugins->lockScreen(modelKey, device->serialNumber());
+            KXServices::get<PluginConnectionServices>().lockScreen(modelKey, device->serialNumber());
             continue;
         }
         device->clearPendingRecords();
@@ -106,8 +105,7 @@ void KXActionCanvasWidget::onUnlockScreen()
         const QString modelKey = device->getCurrentDeviceUUID();
         const QString serial = device->serialNumber();
         if (ModelGroups::isFeflev961Family(modelKey)) {
-            if (PluginConnectionServices *plugins = pluginConnectionServices())
-                plugins->unLockScreen(modelKey, serial);
+            KXServices::get<PluginConnectionServices>().unLockScreen(modelKey, serial);
             closeScreenSaverMode(modelKey, serial);
         }
         if (!view || !device)

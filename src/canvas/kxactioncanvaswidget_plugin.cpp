@@ -1,4 +1,5 @@
 #include "canvas/kxactioncanvaswidget.h"
+#include "common/kxservices.h"
 
 #include "canvas/kxactioncanvaswidget_plugin_p.h"
 #include "canvas/plugincommandrules.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-PluginCommandServices *installedCommandServices = nullptr;
 CellPluginOperations *installedCellOperations = nullptr;
 
 std::atomic<int> alertSleepMs{1000};
@@ -34,16 +34,6 @@ std::atomic<int> overlayHoldMs{5000};
 } // namespace
 
 // ---- Services and helpers ----------------------------------------------------------------------
-
-void KXActionCanvasWidget::setPluginCommandServices(PluginCommandServices *services)
-{
-    installedCommandServices = services;
-}
-
-PluginCommandServices *KXActionCanvasWidget::pluginCommandServices()
-{
-    return installedCommandServices;
-}
 
 void KXActionCanvasWidget::setCellPluginOperations(CellPluginOperations *operations)
 {
@@ -133,25 +123,23 @@ void KXActionCanvasWidget::onRegisterPlugin(const PluginCommand &command)
         qWarning().noquote() << "registerPlugin refused: a plugin registers under another UUID";
         return;
     }
-    PluginCommandServices *server = pluginCommandServices();
-    if (!server)
-        return;
+    PluginCommandServices &server = KXServices::get<PluginCommandServices>();
     {
         for (KXDeviceDisplayWidget *view : std::as_const(deviceWidgetList)) {
             QPointer<KXDevice> device = view->getCurrentDevice();
             if (!device || !device->isHidDeviceOpen())
                 continue;
             const QString model = device->getCurrentDeviceUUID();
-            server->deviceDidConnect(context, model, KXCoreConfiguration::getDeviceInfoName(model),
+            server.deviceDidConnect(context, model, KXCoreConfiguration::getDeviceInfoName(model),
                                      view->getCurrentDeviceSerialNumber());
         }
     }
     for (KXDevice *lamp : std::as_const(lampDeviceList)) {
         if (lamp && lamp->isHidDeviceOpen())
-            server->lampDeviceDidConnect(context, lamp->getVendorId(), lamp->getProductId(),
+            server.lampDeviceDidConnect(context, lamp->getVendorId(), lamp->getProductId(),
                                          lamp->getSerialNumber());
     }
-    const QString folder = server->getPluginCode(context, QString(), QString()).folderPath;
+    const QString folder = server.getPluginCode(context, QString(), QString()).folderPath;
     if (folder.isEmpty() || !QFileInfo::exists(folder))
         return;
     const QJsonObject manifest = Utilities::getManifestJsonData(folder);
@@ -188,15 +176,13 @@ void KXActionCanvasWidget::onRegisterPropertyInspector(const PluginCommand &comm
     currentDisplayWidget->propertyInspectorDidAppear(context);
     if (!cell)
         return;
-    PluginCommandServices *server = pluginCommandServices();
-    if (!server)
-        return;
-    server->didReceiveSettings(context, cell->record().getActionUUID(), cell->getContext(), cell->record().getCurrentDeviceUUID(),
+    PluginCommandServices &server = KXServices::get<PluginCommandServices>();
+    server.didReceiveSettings(context, cell->record().getActionUUID(), cell->getContext(), cell->record().getCurrentDeviceUUID(),
                                cellSettings(cell), cell->record().getColumn(), cell->record().getRow(), cell->record().getState(),
                                cell->record().isInMultiAction(), cell->record().getController(), cell->record().getSerialNumber());
-    for (const QString &application : server->applicationsToMonitor(cell->record().getActionUUID())) {
-        if (!application.isEmpty() && server->applicationIsLaunched(application))
-            server->applicationDidLaunch(context, application);
+    for (const QString &application : server.applicationsToMonitor(cell->record().getActionUUID())) {
+        if (!application.isEmpty() && server.applicationIsLaunched(application))
+            server.applicationDidLaunch(context, application);
     }
 }
 

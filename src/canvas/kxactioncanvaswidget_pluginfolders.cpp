@@ -1,4 +1,5 @@
 #include "canvas/kxactioncanvaswidget.h"
+#include "common/kxservices.h"
 
 #include "cell/cellpluginoperations.h"
 #include "common/utilities_safewrite.h"
@@ -209,7 +210,7 @@ void KXActionCanvasWidget::isPluginHaveBeenDeleted(const QString &deviceUUID, co
 void KXActionCanvasWidget::markPluginCells(const QList<KXActionCanvasLabel *> &cells, const QString &pluginName,
                                            const QString &pluginFolder)
 {
-    PluginCommandServices *server = pluginCommandServices();
+    PluginCommandServices &server = KXServices::get<PluginCommandServices>();
     CellPluginOperations &calls = cellPluginOperations();
     for (KXActionCanvasLabel *cell : cells) {
         if (!hasAction(cell) || !belongsTo(cell, pluginFolder))
@@ -218,12 +219,12 @@ void KXActionCanvasWidget::markPluginCells(const QList<KXActionCanvasLabel *> &c
             calls.pluginRemoved(cell, true, true);
             continue;
         }
-        QJsonObject manifest = server ? server->thirdPartyPluginData(pluginName) : QJsonObject();
-        if (manifest.isEmpty() && server)
-            manifest = server->privatePluginData(pluginName);
+        QJsonObject manifest = server.thirdPartyPluginData(pluginName);
+        if (manifest.isEmpty())
+            manifest = server.privatePluginData(pluginName);
         const bool hasActions = !manifest.value(QLatin1String("Actions")).toArray().isEmpty();
         const bool privateApi = manifest.value(QLatin1String("PrivateAPI")).toBool(false);
-        const QStringList storeDevices = server ? server->storeDeviceArray(pluginName) : QStringList();
+        const QStringList storeDevices = server.storeDeviceArray(pluginName);
         const bool removed = PluginCommandRules::isPluginRemovedForModel(hasActions, privateApi, pluginName,
                                                                          cell->record().getCurrentDeviceUUID(), storeDevices);
         calls.pluginRemoved(cell, removed, true);

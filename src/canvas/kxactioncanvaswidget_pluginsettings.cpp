@@ -23,10 +23,7 @@ namespace {
 
 void sendSettings(const QString &recipient, KXActionCanvasLabel *cell)
 {
-    PluginCommandServices *server = KXActionCanvasWidget::pluginCommandServices();
-    if (!server)
-        return;
-    server->didReceiveSettings(recipient, cell->record().getActionUUID(), cell->getContext(),
+    KXServices::get<PluginCommandServices>().didReceiveSettings(recipient, cell->record().getActionUUID(), cell->getContext(),
                                cell->record().getCurrentDeviceUUID(), cellSettings(cell), cell->record().getColumn(),
                                cell->record().getRow(), cell->record().getState(), cell->record().isInMultiAction(),
                                cell->record().getController(), cell->record().getSerialNumber());
@@ -34,32 +31,26 @@ void sendSettings(const QString &recipient, KXActionCanvasLabel *cell)
 
 void sendGlobalSettings(const QString &recipient, const QJsonObject &settings)
 {
-    PluginCommandServices *server = KXActionCanvasWidget::pluginCommandServices();
-    if (server && !recipient.isEmpty())
-        server->didReceiveGlobalSettings(recipient, settings);
+    if (!recipient.isEmpty())
+        KXServices::get<PluginCommandServices>().didReceiveGlobalSettings(recipient, settings);
 }
 
 RunningPlugin runningPlugin(const QString &pluginUUID, const QString &folderPath)
 {
-    PluginCommandServices *server = KXActionCanvasWidget::pluginCommandServices();
-    if (!server)
-        return {};
-    return server->getPluginCode(pluginUUID, QString(), folderPath);
+    return KXServices::get<PluginCommandServices>().getPluginCode(pluginUUID, QString(), folderPath);
 }
 
 QJsonObject readGlobalSettings(const QString &folderName)
 {
-    PluginCommandServices *server = KXActionCanvasWidget::pluginCommandServices();
-    if (folderName.isEmpty() || !server)
+    if (folderName.isEmpty())
         return QJsonObject();
-    return PluginCommandRules::globalSettingsFromStored(server->globalSetting(folderName));
+    return PluginCommandRules::globalSettingsFromStored(KXServices::get<PluginCommandServices>().globalSetting(folderName));
 }
 
 void writeGlobalSettings(const QString &folderName, const QJsonObject &settings)
 {
-    PluginCommandServices *server = KXActionCanvasWidget::pluginCommandServices();
-    if (!folderName.isEmpty() && server)
-        server->setGlobalSetting(folderName, PluginCommandRules::globalSettingsToStored(settings));
+    if (!folderName.isEmpty())
+        KXServices::get<PluginCommandServices>().setGlobalSetting(folderName, PluginCommandRules::globalSettingsToStored(settings));
 }
 
 QString folderName(const QString &folderPath)

@@ -155,8 +155,7 @@ void KXActionCanvasWidget::onStopBackGround(const PluginCommand &command, const 
     QTimer::singleShot(50, view.data(), [this, view, clearIcon, needActivatedInteractiveBackground] {
         if (!view)
             return;
-        if (windowServicesPointer)
-            windowServicesPointer->restartBackgroundVideo(view.data());
+        KXServices::get<CanvasWindowServices>().restartBackgroundVideo(view.data());
         KXServices::get<ScreenMediaUpload>().reapplyBackground(view.data());
         view->cleanPluginBackGroundDisplayWidget();
         if (clearIcon) {

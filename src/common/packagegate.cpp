@@ -1,5 +1,6 @@
 #include "common/packagegate.h"
 
+#include "common/kxservices.h"
 #include "common/languageutilities.h"
 #include "common/uiprompts.h"
 #include "common/utilities_files.h"
@@ -18,16 +19,9 @@ namespace PackageGate {
 
 namespace {
 
-QPointer<QWidget> &window()
+QWidget *window()
 {
-    static QPointer<QWidget> shown;
-    return shown;
-}
-
-PluginHost *&pluginHost()
-{
-    static PluginHost *host = nullptr;
-    return host;
+    return KXServices::get<Window>().window();
 }
 
 QString text(const char *key, const char *defaultText)
@@ -150,16 +144,6 @@ Refusal refusal(const QString &said, const QString &logged)
     return {said, logged.isEmpty() ? said : logged};
 }
 
-void setWindow(QWidget *shown)
-{
-    window() = shown;
-}
-
-bool hasWindow()
-{
-    return !window().isNull();
-}
-
 void refuse(const Refusal &refused)
 {
     if (refused.isEmpty())
@@ -207,24 +191,14 @@ void askAboutAddress(const QString &packagePath, Utilities::PackageKind kind,
                         });
 }
 
-void setPluginHost(PluginHost *host)
-{
-    pluginHost() = host;
-}
-
-bool hasPluginHost()
-{
-    return pluginHost() != nullptr;
-}
-
 bool replaceFolder(const QString &staged, const QString &installed, Utilities::PackageKind kind)
 {
     const QFileInfo target(installed);
     const QString parent = QDir::toNativeSeparators(target.absolutePath());
     const bool hadCopy = target.exists() || target.isSymLink();
     // The old plugin stops before its folder goes, and no restart of it comes back later.
-    if (kind == Utilities::PackageKind::Plugin && pluginHost())
-        pluginHost()->stopPlugin(target.fileName(), parent);
+    if (kind == Utilities::PackageKind::Plugin)
+        KXServices::get<PluginHost>().stopPlugin(target.fileName(), parent);
     const QString aside = parent + QStringLiteral("/.previous-") + QUuid::createUuid().toString(QUuid::Id128);
     if (hadCopy && !QDir().rename(installed, aside)) {
         refuse(refusal(text("PackageNotPlaced", "“%1”无法放到位，已保留已安装的版本。").arg(target.fileName()),

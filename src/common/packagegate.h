@@ -68,9 +68,14 @@ PluginFacts readPlugin(const QString &packagePath);
 // The same facts of an unpacked plugin folder's manifest.
 PluginFacts pluginFacts(const QString &folder, const QJsonObject &manifest);
 
-// The window refusals and questions are shown above; the main window names itself once built.
-void setWindow(QWidget *window);
-bool hasWindow();
+// The window refusals and questions are shown above (none: they stand alone). Provided once
+// (KXServices) by the window's side.
+class Window
+{
+public:
+    virtual ~Window() = default;
+    virtual QWidget *window() = 0;
+};
 // Logs the refusal and tells it in the window, without waiting for an answer. Every road
 // shows its refusals here.
 void refuse(const Refusal &refusal);
@@ -87,16 +92,14 @@ void askAboutAddress(const QString &packagePath, Utilities::PackageKind kind,
 
 // Who runs plugins: stops the plugin of an installed folder, with any restart of it still
 // waiting, before the folder is replaced. The road that placed the new folder announces it
-// afterwards, which lists and starts the new plugin.
+// afterwards, which lists and starts the new plugin. Provided once (KXServices) by the side
+// that knows the running plugin manager; without a manager it stops nothing.
 class PluginHost
 {
 public:
     virtual ~PluginHost() = default;
     virtual void stopPlugin(const QString &folderName, const QString &parentFolder) = 0;
 };
-// The plugin manager names itself while it lives; null takes it back.
-void setPluginHost(PluginHost *host);
-bool hasPluginHost();
 
 // Puts a staged folder in the place of `installed` by renames; the previous copy stays whole
 // when anything fails and goes once the new one is in place. The running plugin of a plugin

@@ -3,6 +3,7 @@
 #include "images/doubaoaifeaturepage.h"
 
 #include "cell/kxactioncanvaslabel.h"
+#include "common/kxservices.h"
 #include "common/languageutilities.h"
 #include "common/uiprompts.h"
 #include "common/utilities_language.h"
@@ -27,12 +28,6 @@
 #include <QWidgetAction>
 
 namespace {
-
-std::function<KXActionPropertyInspectorLabel::ScreenshotBoxes()> &boxesProvider()
-{
-    static std::function<KXActionPropertyInspectorLabel::ScreenshotBoxes()> provider;
-    return provider;
-}
 
 QString &captureProgramOverride()
 {
@@ -77,16 +72,6 @@ KXActionPropertyInspectorLabel::KXActionPropertyInspectorLabel(QWidget *parent)
 KXActionPropertyInspectorLabel::~KXActionPropertyInspectorLabel()
 {
     delete webIconReply;
-}
-
-void KXActionPropertyInspectorLabel::setScreenshotBoxesProvider(std::function<ScreenshotBoxes()> provider)
-{
-    boxesProvider() = std::move(provider);
-}
-
-bool KXActionPropertyInspectorLabel::hasScreenshotBoxesProvider()
-{
-    return bool(boxesProvider());
 }
 
 void KXActionPropertyInspectorLabel::setClickable(bool value)
@@ -342,7 +327,7 @@ void KXActionPropertyInspectorLabel::showMenu()
     if (KXCoreConfiguration::getSoftwareUUID() != QLatin1String("VRIHO")) {
         auto *options = new QMenu(QStringLiteral("选择项"), menu);
         options->menuAction()->setText(translated("ScreenSettingButton", "截图设置"));
-        const ScreenshotBoxes dialog = boxesProvider() ? boxesProvider()() : ScreenshotBoxes();
+        const ScreenshotBoxes dialog = KXServices::get<ScreenshotBoxesSource>().screenshotBoxes();
         auto makeBox = [options](const QString &label, QCheckBox *mirror) {
             auto *box = new QCheckBox(label);
             box->setLayoutDirection(Qt::RightToLeft);
@@ -438,7 +423,7 @@ void KXActionPropertyInspectorLabel::startScreenCapture()
                                translated("ScreenCaptureToolMissing", "截图工具无法启动。"));
             process->deleteLater();
         });
-        const ScreenshotBoxes dialog = boxesProvider() ? boxesProvider()() : ScreenshotBoxes();
+        const ScreenshotBoxes dialog = KXServices::get<ScreenshotBoxesSource>().screenshotBoxes();
         auto flag = [](const QPointer<QCheckBox> &box) {
             return box && box->isChecked() ? QStringLiteral("true") : QStringLiteral("false");
         };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "images/screenshotboxessource.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QPixmap>
@@ -25,15 +27,8 @@ public:
     explicit KXActionPropertyInspectorLabel(QWidget *parent = nullptr);
     ~KXActionPropertyInspectorLabel() override;
 
-    // The settings dialog's three screenshot boxes, when that dialog exists. The dialog hands
-    // over a provider; without one the menu's boxes start unchecked and every option is false.
-    struct ScreenshotBoxes {
-        QPointer<QCheckBox> proportional;
-        QPointer<QCheckBox> rounded;
-        QPointer<QCheckBox> circular;
-    };
-    static void setScreenshotBoxesProvider(std::function<ScreenshotBoxes()> provider);
-    static bool hasScreenshotBoxesProvider();
+    // The settings dialog's screenshot boxes (ScreenshotBoxesSource).
+    using ScreenshotBoxes = ::ScreenshotBoxes;
 
     void setClickable(bool clickable);
     void setKexoraWidget(QWidget *mainWindow);

@@ -2,8 +2,10 @@
 
 #include "cefview/qcefsetting.h"
 #include "cefview/qtcefviewwidget.h"
+#include "common/kxservices.h"
 #include "common/utilities.h"
 #include "edition/kxcoreconfiguration.h"
+#include "keyboard/keyboardbundletransfer.h"
 #include "kxlibrary/zipmanager.h"
 
 #include <QCoreApplication>
@@ -28,12 +30,6 @@ QString &installationOverride()
 {
     static QString folder;
     return folder;
-}
-
-KeyboardWebBundle::Transfer &transferFunctions()
-{
-    static KeyboardWebBundle::Transfer transfer;
-    return transfer;
 }
 
 } // namespace
@@ -83,16 +79,6 @@ std::optional<KeyboardWebSetting> KeyboardWebSetting::parse(const QString &reque
 KeyboardWebBundle::KeyboardWebBundle(QObject *parent)
     : QObject(parent)
 {
-}
-
-void KeyboardWebBundle::setTransfer(const Transfer &transfer)
-{
-    transferFunctions() = transfer;
-}
-
-const KeyboardWebBundle::Transfer &KeyboardWebBundle::transfer()
-{
-    return transferFunctions();
 }
 
 QString KeyboardWebBundle::installationFolder()
@@ -150,17 +136,17 @@ QString KeyboardWebBundle::localVersion()
 
 void KeyboardWebBundle::checkForUpdate(const QString &documentAddress)
 {
-    const Transfer transfer = transferFunctions();
     const QString address = documentAddress.isEmpty() ? KXCoreConfiguration::getUpdateInformationUrl_Mac() : documentAddress;
-    if (address.isEmpty() || m_checking || !transfer.fetchDocument || !transfer.fetchFile) {
+    if (address.isEmpty() || m_checking) {
         emit unchanged();
         return;
     }
     m_checking = true;
-    transfer.fetchDocument(address, this, [this, transfer](const QByteArray &document) { onDocument(transfer, document); });
+    KXServices::get<KeyboardBundleTransfer>().fetchDocument(address, this,
+                                                            [this](const QByteArray &document) { onDocument(document); });
 }
 
-void KeyboardWebBundle::onDocument(const Transfer &transfer, const QByteArray &document)
+void KeyboardWebBundle::onDocument(const QByteArray &document)
 {
     const QJsonObject entry = QJsonDocument::fromJson(document).object().value(QStringLiteral("Yiflan8Web")).toObject();
     const QString remote = entry.value(QStringLiteral("Version")).toString();
@@ -181,15 +167,16 @@ void KeyboardWebBundle::onDocument(const Transfer &transfer, const QByteArray &d
     QDir().mkpath(updateFolder());
     const QString target = QDir(updateFolder()).filePath(fileName);
     QFile::remove(target);
-    transfer.fetchFile(url, target, entry.value(QStringLiteral("sha256")).toString(), this,
-                       [this, target, remote](bool complete) {
-                           if (!complete) {
-                               m_checking = false;
-                               emit failed(QStringLiteral("the bundle could not be downloaded"));
-                               return;
-                           }
-                           install(target, remote);
-                       });
+    auto downloaded = [this, target, remote](bool complete) {
+        if (!complete) {
+            m_checking = false;
+            emit failed(QStringLiteral("the bundle could not be downloaded"));
+            return;
+        }
+        install(target, remote);
+    };
+    KXServices::get<KeyboardBundleTransfer>().fetchFile(url, target, entry.value(QStringLiteral("sha256")).toString(),
+                                                        this, downloaded);
 }
 
 void KeyboardWebBundle::install(const QString &archive, const QString &version)

@@ -20,21 +20,6 @@ class KeyboardWebBundle : public QObject
 {
     Q_OBJECT
 public:
-    // How the bundle reaches the network, without waiting: a document into memory (empty on
-    // failure), a file to a target (true when it is there whole; the SHA-256 in hex is checked
-    // when given). Each answers later through its callback, unless the context is gone. The
-    // window gives its downloader; without it no update is looked for.
-    struct Transfer
-    {
-        std::function<void(const QString &address, QObject *context, std::function<void(const QByteArray &)> done)>
-            fetchDocument;
-        std::function<void(const QString &address, const QString &target, const QString &sha256, QObject *context,
-                           std::function<void(bool)> done)>
-            fetchFile;
-    };
-    static void setTransfer(const Transfer &transfer);
-    static const Transfer &transfer();
-
     explicit KeyboardWebBundle(QObject *parent = nullptr);
 
     // The read-only copy of the installation ("<application folder>/../Resources/keyboardWeb";
@@ -61,7 +46,7 @@ signals:
     void failed(QString reason);
 
 private:
-    void onDocument(const Transfer &transfer, const QByteArray &document);
+    void onDocument(const QByteArray &document);
     void install(const QString &archive, const QString &version);
 
     bool m_checking = false;

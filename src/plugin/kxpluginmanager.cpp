@@ -10,6 +10,7 @@
 #include "common/utilities_startup.h"
 #include "devicemodel/modelgroups.h"
 #include "plugin/pluginmanifestcheck.h"
+#include "common/kxservices.h"
 #include "plugin/pluginneighbours.h"
 
 #include <QDateTime>
@@ -97,7 +98,6 @@ KXPluginManager::KXPluginManager(LanguageUtilities *languageUtilities, QObject *
           QDir(KXBundle::resourcesPath()).absolutePath() + QStringLiteral("/plugins/")))
     , thirdPartyPluginsPath(QDir::toNativeSeparators(Utilities::getAppDataLocation() + QStringLiteral("/plugins/")))
 {
-    PackageGate::setPluginHost(this);
 }
 
 KXPluginManager *KXPluginManager::instance(LanguageUtilities *languageUtilities, QObject *parent)
@@ -149,52 +149,13 @@ void KXPluginManager::setSoftwareCategory(const QString &category)
 
 QStringList KXPluginManager::getStoreDeviceArray(const QString &pluginName) const
 {
-    PluginStoreRecords *records = storeRecords();
-    return records ? records->getDeviceArrayByPluginName(pluginName) : QStringList();
-}
-
-namespace {
-PluginStoreRecords *installedStoreRecords = nullptr;
-PluginApplicationMonitor *installedApplicationMonitor = nullptr;
-PluginKeypads *installedKeypads = nullptr;
-} // namespace
-
-void KXPluginManager::setStoreRecords(PluginStoreRecords *records)
-{
-    installedStoreRecords = records;
-}
-
-PluginStoreRecords *KXPluginManager::storeRecords()
-{
-    return installedStoreRecords;
-}
-
-void KXPluginManager::setApplicationMonitor(PluginApplicationMonitor *monitor)
-{
-    installedApplicationMonitor = monitor;
-}
-
-PluginApplicationMonitor *KXPluginManager::applicationMonitor()
-{
-    return installedApplicationMonitor;
-}
-
-void KXPluginManager::setKeypads(PluginKeypads *keypads)
-{
-    installedKeypads = keypads;
-}
-
-PluginKeypads *KXPluginManager::keypads()
-{
-    return installedKeypads;
+    return KXServices::get<PluginStoreRecords>().getDeviceArrayByPluginName(pluginName);
 }
 
 QList<QPair<QString, QString>> KXPluginManager::connectedKeypads()
 {
     QList<QPair<QString, QString>> listed;
-    if (!installedKeypads)
-        return listed;
-    for (const QPair<QString, QString> &keypad : installedKeypads->connectedKeypads()) {
+    for (const QPair<QString, QString> &keypad : KXServices::get<PluginKeypads>().connectedKeypads()) {
         if (!keypad.first.isEmpty() && !listed.contains(keypad))
             listed.append(keypad);
     }

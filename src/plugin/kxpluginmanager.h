@@ -15,9 +15,6 @@
 #include <QStringList>
 
 class LanguageUtilities;
-class PluginApplicationMonitor;
-class PluginKeypads;
-class PluginStoreRecords;
 
 // Knows the plugins: the built-in ones shipped in the bundle's resources and the installed ones
 // in the application-data folder "plugins" (folders ending ".kxPlugin" that hold a
@@ -195,15 +192,8 @@ public:
     void changeReststartPluginProgressLoadedState();
 
     // ---- Neighbours ----------------------------------------------------------------------------
-    // The device models the store records for a plugin folder name; empty without store records.
+    // The device models the store records for a plugin folder name.
     QStringList getStoreDeviceArray(const QString &pluginName) const;
-    // Given once for the whole run, before or after the manager is made.
-    static void setStoreRecords(PluginStoreRecords *records);
-    static PluginStoreRecords *storeRecords();
-    static void setApplicationMonitor(PluginApplicationMonitor *monitor);
-    static PluginApplicationMonitor *applicationMonitor();
-    static void setKeypads(PluginKeypads *keypads);
-    static PluginKeypads *keypads();
     // The keypads a starting plugin or property inspector is told of ("devices" of its start-up
     // information): every connected keypad once, in the order they connected; none without
     // the window's list.

@@ -7,6 +7,7 @@
 #include "edition/kxcoreconfiguration.h"
 #include "plugin/kxpluginserver.h"
 #include "plugin/pluginmanifestcheck.h"
+#include "common/kxservices.h"
 #include "plugin/pluginneighbours.h"
 
 #include <QCoreApplication>
@@ -453,8 +454,7 @@ bool KXPluginManager::takeAndStop(const QString &uuid, PluginCode *stopped)
         return false;
     PluginCode code = pluginCodes.take(uuid);
     *stopped = code;
-    if (PluginApplicationMonitor *monitor = applicationMonitor())
-        monitor->removeMonitorApplication(code.uuid);
+    KXServices::get<PluginApplicationMonitor>().removeMonitorApplication(code.uuid);
     stopPluginCode(code, false);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "common/utilities_paths.h"
 #include "plugin/kxpluginserver.h"
 #include "plugin/pluginmanifestcheck.h"
+#include "common/kxservices.h"
 #include "plugin/pluginneighbours.h"
 
 #include <QCoreApplication>
@@ -32,7 +33,6 @@ bool isLive(const QPointer<QWebSocket> &socket)
 
 KXPluginManager::~KXPluginManager()
 {
-    PackageGate::setPluginHost(nullptr);
     QMutexLocker locker(&releaseMutex);
     isReleasing = true;
     for (auto it = pluginCodes.begin(); it != pluginCodes.end(); ++it)
@@ -345,8 +345,7 @@ bool KXPluginManager::removePluginCode(const QString &folderName)
         if (pluginCodes.value(key).folderName != folderName)
             continue;
         PluginCode code = pluginCodes.take(key);
-        if (PluginApplicationMonitor *monitor = applicationMonitor())
-            monitor->removeMonitorApplication(code.uuid);
+        KXServices::get<PluginApplicationMonitor>().removeMonitorApplication(code.uuid);
         stopPluginCode(code, false);
         return true;
     }
@@ -365,8 +364,7 @@ bool KXPluginManager::removePluginCode(QPointer<QWebSocket> socket)
             continue;
         if (isReleasing || entry.isPropertyInspector) {
             PluginCode code = pluginCodes.take(key);
-            if (PluginApplicationMonitor *monitor = applicationMonitor())
-                monitor->removeMonitorApplication(code.uuid);
+            KXServices::get<PluginApplicationMonitor>().removeMonitorApplication(code.uuid);
             stopPluginCode(code, false);
             return true;
         }
@@ -394,8 +392,7 @@ void KXPluginManager::onUninstallPlugin(const QString &folderName, const QString
             return;
         const QString key = found.key();
         code = pluginCodes.take(key);
-        if (PluginApplicationMonitor *monitor = applicationMonitor())
-            monitor->removeMonitorApplication(code.uuid);
+        KXServices::get<PluginApplicationMonitor>().removeMonitorApplication(code.uuid);
     }
     stopPluginCode(code, false);
 }

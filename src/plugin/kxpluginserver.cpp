@@ -4,6 +4,7 @@
 #include "devicemodel/utilities_devicedescription.h"
 #include "plugin/kxpluginmanager.h"
 #include "plugin/pluginmanifestcheck.h"
+#include "common/kxservices.h"
 #include "plugin/pluginneighbours.h"
 #include "system/kxprocesspeer.h"
 #include "common/languageutilities.h"
@@ -416,16 +417,15 @@ void KXPluginServer::registerConnection(QWebSocket *socket, const QString &uuid,
     if (!code.folderName.isEmpty()) {
         const QStringList list =
             PluginManifestCheck::applicationsToMonitor(manager->getThirdPartyPluginData(code.folderName));
-        PluginApplicationMonitor *monitor = KXPluginManager::applicationMonitor();
+        PluginApplicationMonitor &monitor = KXServices::get<PluginApplicationMonitor>();
         for (const QString &application : list) {
             if (application.isEmpty())
                 continue;
-            if (monitor && monitor->applicationIsLaunched(application))
+            if (monitor.applicationIsLaunched(application))
                 applicationDidLaunch(uuid, application);
             watched.append(application);
         }
-        if (monitor)
-            monitor->addMonitorApplication(uuid, watched);
+        monitor.addMonitorApplication(uuid, watched);
     }
     if (commandHandler)
         commandHandler->onRegisterPlugin(PluginCommand::fromPlugin(uuid, state.pluginFolder, uuid, QString(), uuid));

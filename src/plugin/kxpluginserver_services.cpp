@@ -2,6 +2,7 @@
 
 #include "plugin/kxglobalsettingsmanager.h"
 #include "plugin/kxpluginmanager.h"
+#include "common/kxservices.h"
 #include "plugin/pluginneighbours.h"
 
 // What the canvas asks of the plugin system that is not an event to a plugin: plugin records,
@@ -44,8 +45,7 @@ QStringList KXPluginServer::applicationsToMonitor(const QString &actionUUID)
 bool KXPluginServer::applicationIsLaunched(const QString &application)
 {
     KXPluginManager *manager = runningManager();
-    PluginApplicationMonitor *monitor = manager ? KXPluginManager::applicationMonitor() : nullptr;
-    return monitor && monitor->applicationIsLaunched(application);
+    return manager && KXServices::get<PluginApplicationMonitor>().applicationIsLaunched(application);
 }
 
 QJsonObject KXPluginServer::thirdPartyPluginData(const QString &pluginName)

@@ -6,8 +6,8 @@
 #include <QStringList>
 
 // What the plugin system asks of parts that sit above it or outside the application. Each is
-// given to the plugin manager when that part starts; until then the step that needs it is left
-// out (no store records, no watched applications).
+// provided once (KXServices) where the program is put together; tests provide plain ones (no
+// store records, no watched applications, no keypads).
 
 // The store's cache of what it installed.
 class PluginStoreRecords

@@ -6,8 +6,8 @@
 #include <QVariant>
 
 // What the device canvas asks of the plugin server, the plugin manager and their stores. The
-// server sits below the canvas and implements these; the canvas holds them by pointer and leaves
-// out each step while none is installed.
+// server implements these; the window's side provides them (KXServices), and while no server
+// runs each call does nothing and lookups find nothing.
 
 // A running plugin as the plugin manager records it.
 struct RunningPlugin

@@ -4,6 +4,7 @@
 // recorders in place of the plugin server and the later neighbours.
 
 #include "kxqueuedspy.h"
+#include "kxwindowservicesquiet.h"
 #include "kxtestenv.h"
 
 #include "canvas/canvaswindowservices.h"
@@ -25,8 +26,8 @@ struct PluginRecorder : PluginConnectionServices
 {
     QStringList calls;
 
-    void install() { KXActionCanvasWidget::setPluginConnectionServices(this); }
-    static void uninstall() { KXActionCanvasWidget::setPluginConnectionServices(nullptr); }
+    void install() { KXServices::provide<PluginConnectionServices>(this); }
+    static void uninstall() { KXWindowServicesQuiet::provideInstead<PluginConnectionServices>(); }
     QStringList matching(const QString &prefix) const { return calls.filter(QRegularExpression("^" + prefix)); }
 
     void onKeyBoardDeviceConnect(int pid, int vid) override

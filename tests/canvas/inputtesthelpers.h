@@ -3,6 +3,8 @@
 // Shared helpers of the device-input tests: a stand-in for the cells' answers to device input,
 // installed on the canvas, which also plays the window's screen lock.
 
+#include "kxwindowservicesquiet.h"
+
 #include "canvas/canvaswindowservices.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "cell/cellinputoperations.h"

@@ -5,6 +5,7 @@
 // A canvas with device views whose cells hold actions of made-up plugins, the plugin a command
 // names as its sender, and recorders for what the canvas asks of the plugin system.
 
+#include "kxwindowservicesquiet.h"
 #include "kxtestenv.h"
 
 #include "canvas/kxactioncanvaswidget.h"
@@ -134,7 +135,7 @@ struct Recorder : public PluginCommandServices, public CellPluginOperations
     void install(const Plugins &plugins)
     {
         Q_UNUSED(plugins)
-        KXActionCanvasWidget::setPluginCommandServices(this);
+        KXServices::provide<PluginCommandServices>(this);
         KXActionCanvasWidget::setCellPluginOperations(this);
     }
     QStringList take()
@@ -223,7 +224,7 @@ struct Recorder : public PluginCommandServices, public CellPluginOperations
 
 inline void uninstall()
 {
-    KXActionCanvasWidget::setPluginCommandServices(nullptr);
+    KXWindowServicesQuiet::provideInstead<PluginCommandServices>();
     KXActionCanvasWidget::setCellPluginOperations(nullptr);
     KXActionCanvasLabel::setPluginSystem({});
 }

@@ -35,6 +35,7 @@ private slots:
         plugins.calls.clear();
         plugins.install();
         window = WindowRecorder();
+        KXServices::provide<CanvasWindowServices>(&window);
         KXActionCanvasWidget::setKeyboardStartupDelayForTesting(10);
         CustomMessageBox::setAutoAnswer([this](const auto &...) {
             ++errorBoxes;
@@ -47,6 +48,7 @@ private slots:
         CustomMessageBox::clearAutoAnswer();
         KXVirtualDevices::clear();
         PluginRecorder::uninstall();
+        KXWindowServicesQuiet::provideInstead<CanvasWindowServices>();
         KXActionCanvasWidget::setKeyboardStartupDelayForTesting(100);
         DeviceModelFacts::install();
     }
@@ -60,7 +62,6 @@ private slots:
         const auto padB = KXVirtualDevices::add(model, QStringLiteral("BBBB0002"), nullptr, false);
         QVERIFY(padA && padB);
         KXActionCanvasWidget canvas;
-        canvas.setWindowServices(&window);
         QSignalSpy connected(&canvas, &KXActionCanvasWidget::sigDeviceConnected);
         QSignalSpy disconnected(&canvas, &KXActionCanvasWidget::sigDeviceDisconnected);
 
@@ -111,7 +112,6 @@ private slots:
         const QString model = QStringLiteral("Xustor338V3");
         const auto pad = KXVirtualDevices::add(model, QStringLiteral("SN1"), nullptr, false);
         KXActionCanvasWidget canvas;
-        canvas.setWindowServices(&window);
         const QPointer<KXDevice> device = reportDevice(canvas, model, QStringLiteral("SN1"));
         QVERIFY(device && device->isHidDeviceOpen());
         QTRY_COMPARE(plugins.matching("connect").size(), 1);
@@ -139,7 +139,6 @@ private slots:
         KXVirtualDevices::add(QStringLiteral("Yiflan8Pro"), QStringLiteral("K1"), nullptr, false);
         KXVirtualDevices::add(QStringLiteral("Yiflan8ProEU"), QStringLiteral("K2"), nullptr, false);
         KXActionCanvasWidget canvas;
-        canvas.setWindowServices(&window);
         const QPointer<KXDevice> first = reportDevice(canvas, QStringLiteral("Yiflan8Pro"), QStringLiteral("K1"));
         QVERIFY(first && first->isHidDeviceOpen());
         QTRY_COMPARE(plugins.matching("connect").size(), 1);
@@ -162,7 +161,6 @@ private slots:
         KXVirtualDevices::add(model, QStringLiteral("NEW1"), nullptr, false)->setDeviceVersion(QStringLiteral("v3.1"));
         KXVirtualDevices::add(model, QStringLiteral("OLD1"), nullptr, false)->setDeviceVersion(QStringLiteral("V1.0"));
         KXActionCanvasWidget canvas;
-        canvas.setWindowServices(&window);
         // The views exist before the devices come (as after a selection); their connections are
         // let to read the device version.
         for (const QString &serial : {QStringLiteral("NEW1"), QStringLiteral("OLD1")}) {
@@ -185,7 +183,6 @@ private slots:
         const QString model = QStringLiteral("Xustor338V3");
         KXVirtualDevices::add(model, QStringLiteral("ABCD1234"), nullptr, false);
         KXActionCanvasWidget canvas;
-        canvas.setWindowServices(&window);
         canvas.updateCurrentWidgetDisplay(model, QString(), false);
         const QPointer<KXDeviceDisplayWidget> view = canvas.getCurrentDisplayWidget();
         QVERIFY(view);
@@ -208,7 +205,6 @@ private slots:
         KXVirtualDevices::add(model, QStringLiteral("U1"), nullptr, false)->setUnsupported(true);
         KXVirtualDevices::add(model, QStringLiteral("U2"), nullptr, false)->setUnsupported(true);
         KXActionCanvasWidget canvas;
-        canvas.setWindowServices(&window);
         QVERIFY(!reportDevice(canvas, model, QStringLiteral("U1")));
         QTRY_VERIFY(canvas.getDeviceWidgetList().isEmpty());
 
@@ -223,7 +219,6 @@ private slots:
     void deviceWithoutViewIsReported()
     {
         KXActionCanvasWidget canvas;
-        canvas.setWindowServices(&window);
         QVERIFY(!canvas.onDeviceConnected(0x1234, 0x5678, QStringLiteral("X"), -1, -1, 0));
         QCOMPARE(errorBoxes, 1);
         QVERIFY(canvas.getDeviceWidgetList().isEmpty());
@@ -250,7 +245,6 @@ private slots:
         KXVirtualDevices::add(QStringLiteral("JITEM-TWOV25"), QStringLiteral("NEWER"), nullptr, false)
             ->setFirmwareVersion(QStringLiteral("V3.0.2"));
         KXActionCanvasWidget canvas;
-        canvas.setWindowServices(&window);
         const auto connectBoth = [&canvas] {
             canvas.onDeviceConnected(0x0B00, 0x1001, QStringLiteral("OLDER"), -1, -1, 0);
             canvas.onDeviceConnected(0x0B00, 0x1001, QStringLiteral("NEWER"), -1, -1, 0);

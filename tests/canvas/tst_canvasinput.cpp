@@ -62,10 +62,12 @@ private slots:
         Utilities::Dev_firmware_Ver.clear();
         recorder.reset();
         recorder.install();
+        KXServices::provide<CanvasWindowServices>(&recorder);
     }
     void cleanup()
     {
         CellRecorder::uninstall();
+        KXWindowServicesQuiet::provideInstead<CanvasWindowServices>();
         KXVirtualDevices::clear();
         Utilities::Dev_firmware_Ver.clear();
     }
@@ -75,7 +77,6 @@ private slots:
         const QString model = QStringLiteral("Xustor338V3");
         const auto pad = KXVirtualDevices::add(model, QStringLiteral("SN1"), nullptr, false);
         KXActionCanvasWidget canvas;
-        canvas.setWindowServices(&recorder);
         KXDeviceDisplayWidget *view = canvas.createDeviceWidget(model, QStringLiteral("SN1"));
         QVERIFY(openOnPad(*view, model, QStringLiteral("SN1"))->isHidDeviceOpen());
         QSignalSpy logs(&canvas, &KXActionCanvasWidget::sigPrintLog);
@@ -103,7 +104,6 @@ private slots:
         const auto pad = KXVirtualDevices::add(model, QStringLiteral("SN1"), nullptr, false);
         QVERIFY(pad);
         KXActionCanvasWidget canvas;
-        canvas.setWindowServices(&recorder);
         KXDeviceDisplayWidget *view = canvas.createDeviceWidget(model, QStringLiteral("SN1"));
         QVERIFY(openOnPad(*view, model, QStringLiteral("SN1"))->isHidDeviceOpen());
         QSignalSpy logs(&canvas, &KXActionCanvasWidget::sigPrintLog);
@@ -138,7 +138,6 @@ private slots:
         Utilities::Dev_firmware_Ver.insert(Utilities::tonfovFirmwareKey(), true);
 
         KXActionCanvasWidget canvas;
-        canvas.setWindowServices(&recorder);
         KXDeviceDisplayWidget *view1 = canvas.createDeviceWidget(model, QStringLiteral("SN1"));
         KXDeviceDisplayWidget *view2 = canvas.createDeviceWidget(model, QStringLiteral("SN2"));
         QVERIFY(openOnPad(*view1, model, QStringLiteral("SN1"))->isHidDeviceOpen());
@@ -175,7 +174,6 @@ private slots:
         const auto pad = KXVirtualDevices::add(model, serial, nullptr, false);
         QVERIFY(pad);
         KXActionCanvasWidget canvas;
-        canvas.setWindowServices(&recorder);
         KXDeviceDisplayWidget *view = canvas.createDeviceWidget(model, serial);
         const QPointer<KXDevice> device = openOnPad(*view, model, serial);
         QVERIFY(device);
@@ -199,7 +197,6 @@ private slots:
         const auto pad = KXVirtualDevices::add(model, serial, nullptr, false);
         QVERIFY(pad);
         TestCanvas canvas;
-        canvas.setWindowServices(&recorder);
         auto *view = new TestView(model, serial, &canvas);
         canvas.adopt(view);
         view->addCell(1);
@@ -239,7 +236,6 @@ private slots:
     void eventsWithoutViewOrDeviceAreDropped()
     {
         KXActionCanvasWidget canvas;
-        canvas.setWindowServices(&recorder);
         QSignalSpy logs(&canvas, &KXActionCanvasWidget::sigPrintLog);
         canvas.handleKeyEvents(nullptr, 3, 1);
         // A device no view shows.
@@ -270,7 +266,6 @@ private slots:
         QFETCH(int, windowsLayout);
 
         TestCanvas canvas;
-        canvas.setWindowServices(&recorder);
         QCOMPARE(canvas.IshandleYiflan8ProSignal(code, 0), acts);
         // Without a current view nothing happens.
         canvas.handleYiflan8ProSignal(code, 0x030201);
@@ -293,7 +288,6 @@ private slots:
     void handleKeyEventsThreadDoesNothing()
     {
         KXActionCanvasWidget canvas;
-        canvas.setWindowServices(&recorder);
         QVERIFY(!canvas.handleKeyEventsThread());
     }
 };

@@ -176,8 +176,7 @@ private slots:
         const auto pad = KXVirtualDevices::add(model, QStringLiteral("SN1"), nullptr, false);
         QVERIFY(pad);
         auto *canvas = new KXActionCanvasWidget(window.get());
-        // The window answers for its canvases, as it does for the one it makes itself.
-        canvas->setWindowServices(window.get());
+        // The window answers for every canvas, as it does for the one it makes itself.
         KXDeviceDisplayWidget *view = canvas->createDeviceWidget(model, QStringLiteral("SN1"));
         QVERIFY(view);
         QVERIFY(openOnPad(*view, model, QStringLiteral("SN1"))->isHidDeviceOpen());

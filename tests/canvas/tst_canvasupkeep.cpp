@@ -64,7 +64,8 @@ private slots:
     }
     void cleanup()
     {
-        KXActionCanvasWidget::setPluginConnectionServices(nullptr);
+        KXWindowServicesQuiet::provideInstead<PluginConnectionServices>();
+        KXWindowServicesQuiet::provideInstead<CanvasWindowServices>();
         KXActionCanvasWidget::setKeyboardStartupDelayForTesting(100);
         KXVirtualDevices::clear();
         KXDeviceDisplayWidget::usbConnected = false;
@@ -294,13 +295,13 @@ private slots:
             const int entry;
             QStringList announcedSerials;
         } neighbours(seen, sinceReady, videoAfter, entry);
-        KXActionCanvasWidget::setPluginConnectionServices(&neighbours);
+        KXServices::provide<PluginConnectionServices>(&neighbours);
+        KXServices::provide<CanvasWindowServices>(&neighbours);
         KXActionCanvasWidget::setKeyboardStartupDelayForTesting(20);
 
         const auto pad = KXVirtualDevices::add(model, QStringLiteral("SN1"), nullptr, false);
         QVERIFY(pad);
         KXActionCanvasWidget canvas;
-        canvas.setWindowServices(&neighbours);
         KXDeviceDisplayWidget *view = canvas.createDeviceWidget(model, QStringLiteral("SN1"));
         QVERIFY(view);
         const bool keyboard = model.startsWith(QLatin1String("Yiflan8"));

@@ -72,14 +72,14 @@ private slots:
         lampSource = std::make_shared<LampSource>(QStringList{"L1", "L2"});
         KXDeviceSources::addProvider(lampSource);
         pluginEvents.clear();
-        KXActionCanvasWidget::setPluginLampServices(&lampPlugins);
+        KXServices::provide<PluginLampServices>(&lampPlugins);
         KXActionCanvasWidget::setCellInputOperations(&testDeviceCells);
         cellEvents.clear();
     }
     void cleanup()
     {
         KXDeviceSources::removeProvider(lampSource);
-        KXActionCanvasWidget::setPluginLampServices(nullptr);
+        KXWindowServicesQuiet::provideInstead<PluginLampServices>();
         KXActionCanvasWidget::setCellInputOperations(nullptr);
         KXVirtualDevices::clear();
     }
@@ -199,10 +199,10 @@ private slots:
         // Behind a locked screen a test device runs nothing, as a keypad on USB.
         InputTest::WindowStandIn locked;
         locked.screenLocked = true;
-        canvas.setWindowServices(&locked);
+        KXServices::provide<CanvasWindowServices>(&locked);
         canvas.handleTcpClientKeyEvents(client, location, 1);
         canvas.handleTcpClientDialEvents(client, location, KXActionCanvasLabel::KnobTurnDecrease, true);
-        canvas.setWindowServices(nullptr);
+        KXWindowServicesQuiet::provideInstead<CanvasWindowServices>();
         QVERIFY(cellEvents.isEmpty());
         QCOMPARE(wholePress.count(), 0);
 

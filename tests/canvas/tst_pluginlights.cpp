@@ -211,8 +211,9 @@ private slots:
         QCOMPARE(recorder.take(), (QStringList{QStringLiteral("deviceDidConnect uuid-alpha Xustor338V3 SN1"),
                                                QStringLiteral("willAppear")}));
         // Without a plugin server nothing is announced, and nothing breaks.
-        KXActionCanvasWidget::setPluginCommandServices(nullptr);
+        KXWindowServicesQuiet::provideInstead<PluginCommandServices>();
         canvas->onRegisterPlugin(sent(QStringLiteral("uuid-alpha")));
+        QVERIFY(recorder.take().isEmpty());
     }
 };
 

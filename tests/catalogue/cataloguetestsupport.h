@@ -2,6 +2,7 @@
 
 #include "kxtestzip.h"
 #include "kxtestenv.h"
+#include "kxwindowservicesquiet.h"
 
 #include "common/kxbundle.h"
 #include "catalogue/kxactiontreewidget.h"

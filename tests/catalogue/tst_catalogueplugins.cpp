@@ -201,7 +201,7 @@ private slots:
         freshStart("Xustor338V3");
         installThree();
         StoreRecords records;
-        KXPluginManager::instance()->setStoreRecords(&records);
+        KXServices::provide<PluginStoreRecords>(&records);
         Catalogue catalogue;
         KXActionTreeWidget &tree = *catalogue.tree;
         tree.setCurrentController("Keypad");
@@ -220,7 +220,7 @@ private slots:
         tree.requestShowPlugin(clockPlugin, root());
         QVERIFY(visibleActions(tree).contains("org.example.clockPlugin.b"));
         QCOMPARE(listed.size(), 1);
-        KXPluginManager::instance()->setStoreRecords(nullptr);
+        KXWindowServicesQuiet::provideInstead<PluginStoreRecords>();
     }
 
     void updateRebuildsOnlyThatPlugin()

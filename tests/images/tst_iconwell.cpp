@@ -1,4 +1,5 @@
 #include "kxtestenv.h"
+#include "kxwindowservicesquiet.h"
 
 #include "imagecelltesthelpers.h"
 
@@ -41,7 +42,7 @@ private slots:
 
     void cleanup()
     {
-        KXActionPropertyInspectorLabel::setScreenshotBoxesProvider({});
+        KXWindowServicesQuiet::provideInstead<ScreenshotBoxesSource>();
         KXProfileManager::release();
     }
 
@@ -164,9 +165,13 @@ private slots:
         QCheckBox circular;
         proportional.setChecked(true);
         rounded.setChecked(true);
-        KXActionPropertyInspectorLabel::setScreenshotBoxesProvider([&] {
-            return KXActionPropertyInspectorLabel::ScreenshotBoxes{&proportional, &rounded, &circular};
-        });
+        struct SettingsBoxes : ScreenshotBoxesSource
+        {
+            ScreenshotBoxes shown;
+            ScreenshotBoxes screenshotBoxes() override { return shown; }
+        } settingsBoxes;
+        settingsBoxes.shown = KXActionPropertyInspectorLabel::ScreenshotBoxes{&proportional, &rounded, &circular};
+        KXServices::provide<ScreenshotBoxesSource>(&settingsBoxes);
         auto clickBox = [](int index) {
             return UiPrompts::Responder([index](const UiPrompts::Request &request) {
                 QList<QCheckBox *> boxes;

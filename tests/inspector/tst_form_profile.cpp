@@ -1,4 +1,5 @@
 #include "kxtestenv.h"
+#include "kxwindowservicesquiet.h"
 
 #include "inspformstesthelpers.h"
 
@@ -7,6 +8,7 @@
 #include "edition/kxcoreconfiguration.h"
 #include "common/languageutilities.h"
 #include "inspector/forms/kxprofileforms.h"
+#include "inspector/forms/profileswitchwindow.h"
 
 #include <QPushButton>
 
@@ -27,19 +29,27 @@ class TestFormProfile : public QObject
                                   QStringLiteral("Scene 1"), QString(), QStringLiteral("ABC123"));
     }
 
+    // The window as the form asks it: the fixture profile in its panel, and the devices a test
+    // connects (none unless it says so).
+    struct Window : ProfileSwitchWindow
+    {
+        QList<QPair<QString, QString>> connected;
+        QList<QPair<QString, QString>> connectedDevices() const override { return connected; }
+        QList<ProfileInformation> profilePanelList() const override { return {fixtureProfile()}; }
+    } window;
+
 private slots:
     void init()
     {
         KXTest::resetUserData();
         QVERIFY(CellTest::installFixtureProfile());
         QVERIFY(FormTest::useFixtureAsCurrentMain());
-        KXProfileFormServices services;
-        services.profilePanelList = [] { return QList<ProfileInformation>{fixtureProfile()}; };
-        KXProfileSwitchForm::setServices(services);
+        window.connected.clear();
+        KXServices::provide<ProfileSwitchWindow>(&window);
     }
     void cleanup()
     {
-        KXProfileSwitchForm::setServices(KXProfileFormServices());
+        KXWindowServicesQuiet::provideInstead<ProfileSwitchWindow>();
         KXProfileManager::release();
     }
 
@@ -122,11 +132,7 @@ private slots:
 
     void pickingADeviceStartsAtTheNextProfile()
     {
-        KXProfileFormServices services = KXProfileSwitchForm::services();
-        services.connectedDevices = [] {
-            return QList<QPair<QString, QString>>{{"Xustor338V3", "SERIAL-0042"}, {"", "ignored"}};
-        };
-        KXProfileSwitchForm::setServices(services);
+        window.connected = {{"Xustor338V3", "SERIAL-0042"}, {"", "ignored"}};
 
         KXActionCanvasLabel cell(nullptr);
         FormTest::placeAction(cell, rotate(), QJsonObject{{"ProfileUUID", mainIdWithoutSuffix()}});

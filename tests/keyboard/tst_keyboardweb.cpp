@@ -2,7 +2,9 @@
 #include "kxtestenv.h"
 
 #include "account/downloader.h"
+#include "common/kxservices.h"
 #include "common/utilities.h"
+#include "keyboard/keyboardbundletransfer.h"
 #include "keyboard/yiflan8prowebwidget.h"
 
 #include <QCryptographicHash>
@@ -54,23 +56,36 @@ class TestKeyboardWeb : public QObject
 private:
     QTemporaryDir m_installation;
 
+    // The bundle's updates come through the program's downloader, as in the window.
+    struct DownloaderTransfer : KeyboardBundleTransfer
+    {
+        void fetchDocument(const QString &address, QObject *context, std::function<void(const QByteArray &)> done) override
+        {
+            Downloader::requestDocument(address, context,
+                                        [done](const QByteArray &body, QNetworkReply::NetworkError) { done(body); });
+        }
+        void fetchFile(const QString &address, const QString &target, const QString &sha256, QObject *context,
+                       std::function<void(bool)> done) override
+        {
+            Downloader::requestFile(address, target, sha256, context, std::move(done));
+        }
+    } m_transfer;
+
 private slots:
     void initTestCase()
     {
-        KeyboardWebBundle::Transfer transfer;
-        transfer.fetchDocument = [](const QString &address, QObject *context, std::function<void(const QByteArray &)> done) {
-            Downloader::requestDocument(address, context,
-                                        [done](const QByteArray &body, QNetworkReply::NetworkError) { done(body); });
-        };
-        transfer.fetchFile = &Downloader::requestFile;
-        KeyboardWebBundle::setTransfer(transfer);
+        KXServices::provide<KeyboardBundleTransfer>(&m_transfer);
         KeyboardWebBundle::setInstallationFolder(m_installation.path());
         KXTest::writeFile(m_installation.path() + "/page/index.html", "<p>shipped</p>");
         KXTest::writeFile(m_installation.path() + "/page/version.json", versionJson("1.2.9"));
         KXTest::writeFile(m_installation.path() + "/fonts/a.woff", "font");
     }
 
-    void cleanupTestCase() { KeyboardWebBundle::setInstallationFolder(QString()); }
+    void cleanupTestCase()
+    {
+        KeyboardWebBundle::setInstallationFolder(QString());
+        KXServices::withdraw<KeyboardBundleTransfer>(&m_transfer);
+    }
 
     void init() { KXTest::resetUserData(); }
 

@@ -1,4 +1,5 @@
 #include "kxtestenv.h"
+#include "kxwindowservicesquiet.h"
 
 #include "pluginprotocoltesthelpers.h"
 
@@ -197,11 +198,11 @@ private slots:
         stage.manager->getThirdPartyPluginsData();
         const QString name = QFileInfo(stage.manager->findPluginPathByUUID(action)).fileName();
         store.devices.insert(name, storeModels);
-        stage.manager->setStoreRecords(&store);
+        KXServices::provide<PluginStoreRecords>(&store);
         if (deleteFolder)
             QVERIFY(QDir(Utilities::getKexoraPluginsPath() + QLatin1Char('/') + name).removeRecursively());
         QCOMPARE(KXPluginManager::isPluginRemoved(model, action), removed);
-        stage.manager->setStoreRecords(nullptr);
+        KXWindowServicesQuiet::provideInstead<PluginStoreRecords>();
     }
 
     void softwareVersionRequirements_data()

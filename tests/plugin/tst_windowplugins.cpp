@@ -3,6 +3,7 @@
 #include "../app/apptestsupport.h"
 #include "pluginprotocoltesthelpers.h"
 
+#include "common/kxservices.h"
 #include "common/languageutilities.h"
 #include "common/utilities_files.h"
 #include "common/utilities_settings.h"
@@ -11,6 +12,7 @@
 #include "devicemodel/utilities_profileselection.h"
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/kxvirtualdevice.h"
+#include "plugin/pluginserverservices.h"
 #include "profile/kxprofilemanager.h"
 
 #include <QSignalSpy>
@@ -213,14 +215,16 @@ private slots:
     {
         QPointer<KXPluginServer> server = KXPluginServer::existingInstance();
         QVERIFY(server);
-        QCOMPARE(KXActionCanvasWidget::pluginCommandServices(), static_cast<PluginCommandServices *>(server.data()));
+        QCOMPARE(Kexora::installedPluginServer(), server.data());
         window.reset();
         QVERIFY(!server);
         QVERIFY(!KXPluginServer::existingInstance());
         QVERIFY(KXPluginManager::isInstancePointerRelease());
-        QVERIFY(!KXActionCanvasWidget::pluginCommandServices());
-        QVERIFY(!KXActionCanvasWidget::pluginConnectionServices());
-        QVERIFY(!KXActionCanvasWidget::pluginLampServices());
+        QVERIFY(!Kexora::installedPluginServer());
+        // What the canvas asks of the plugin system now goes nowhere and finds nothing.
+        KXServices::get<PluginConnectionServices>().deviceDidDisconnect(QStringLiteral("Xustor338V3"), QStringLiteral("SN1"));
+        KXServices::get<PluginLampServices>().deviceDidDisconnect(1, 2, QStringLiteral("L1"));
+        QVERIFY(KXServices::get<PluginCommandServices>().thirdPartyPluginData(QStringLiteral("com.example.alpha")).isEmpty());
     }
 
     // A key of the keypad pressed and released reaches the plugin of its action as keyDown and

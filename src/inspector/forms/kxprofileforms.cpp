@@ -2,6 +2,7 @@
 
 #include "cell/kxactioncanvaslabel.h"
 #include "common/kxbaseselectbutton.h"
+#include "common/kxservices.h"
 #include "common/languageutilities.h"
 #include "common/utilities_settings.h"
 #include "controls/kxpagegotoactionselectbutton.h"
@@ -9,14 +10,18 @@
 #include "edition/devicedatasheet.h"
 #include "edition/kxcoreconfiguration.h"
 #include "inspector/forms/kxformsupport.h"
+#include "inspector/forms/profileswitchwindow.h"
 #include "profile/kxprofilemanager.h"
 
 #include <QDir>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
+#include <QPair>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 KX_REGISTER_INSPECTOR_FORM(KXProfileSwitchForm, {QStringLiteral("com.brenwick.kexora.profile.rotate")})
 KX_REGISTER_INSPECTOR_FORM(KXPageGotoForm, {QStringLiteral("com.brenwick.kexora.page.goto")})
@@ -26,12 +31,6 @@ namespace {
 
 const QString kPrevious = QStringLiteral("PreviousScene");
 const QString kSuffix = QStringLiteral(".kxProfile");
-
-KXProfileFormServices &installed()
-{
-    static KXProfileFormServices services;
-    return services;
-}
 
 KXBaseSelectButton *selectButton(QWidget *parent, const char *name)
 {
@@ -126,16 +125,6 @@ KXProfileSwitchForm::KXProfileSwitchForm(QWidget *parent)
     connect(m_page, &KXBaseSelectButton::sigIndexChanged, this, &KXProfileSwitchForm::onPageIndexChanged);
 }
 
-void KXProfileSwitchForm::setServices(const KXProfileFormServices &services)
-{
-    installed() = services;
-}
-
-KXProfileFormServices KXProfileSwitchForm::services()
-{
-    return installed();
-}
-
 bool KXProfileSwitchForm::showsPageRow() const
 {
     return !m_pageRow->isHidden();
@@ -155,8 +144,7 @@ QList<ProfileInformation> KXProfileSwitchForm::panelProfiles(const QString &mode
 {
     if (!modelKey.isEmpty())
         return storeProfiles(modelKey, serial);
-    const QList<ProfileInformation> panel =
-        installed().profilePanelList ? installed().profilePanelList() : QList<ProfileInformation>();
+    const QList<ProfileInformation> panel = KXServices::get<ProfileSwitchWindow>().profilePanelList();
     return withoutKeyboard(panel, Utilities::getCurrentDevice());
 }
 
@@ -214,7 +202,13 @@ void KXProfileSwitchForm::fill(KXActionCanvasLabel *cell, int itemIndex)
     m_device->clearItems();
     m_device->addItem(QStringLiteral("default"), QString());
     QHash<int, QString> devices{{0, QString()}};
-    if (installed().connectedDevices) {
+    // The chooser lists devices below a separator once there is one to list: the stored one or
+    // any connected now.
+    QList<QPair<QString, QString>> connected = KXServices::get<ProfileSwitchWindow>().connectedDevices();
+    connected.erase(std::remove_if(connected.begin(), connected.end(),
+                                   [](const QPair<QString, QString> &device) { return device.first.isEmpty(); }),
+                    connected.end());
+    if (!storedDevice.isEmpty() || !connected.isEmpty()) {
         if (!storedDevice.isEmpty()) {
             const QString entry = deviceEntry(storedDevice, storedSerial);
             m_device->addItem(entry, storedSerial);
@@ -226,10 +220,7 @@ void KXProfileSwitchForm::fill(KXActionCanvasLabel *cell, int itemIndex)
             devices.insert(1, QString());
         }
         m_device->addSeparatorItem();
-        const QList<QPair<QString, QString>> connected = installed().connectedDevices();
-        for (const auto &device : connected) {
-            if (device.first.isEmpty())
-                continue;
+        for (const auto &device : std::as_const(connected)) {
             m_device->addItem(deviceEntry(device.first, device.second), device.second);
             devices.insert(int(devices.size()), device.first);
         }

@@ -5,22 +5,12 @@
 #include "kxlibrary/profileinformation.h"
 
 #include <QList>
-#include <QPair>
-#include <functional>
 
 class KXBaseSelectButton;
 class KXPageGotoActionSelectButton;
 class KXShowPageNumCheckBox;
 class QLabel;
 class QPushButton;
-
-// What the profile switch form needs of the window: the devices connected now (model key and
-// serial number, in the window's order) and the profile panel's list of the current device.
-// Unset, the form offers the "default" device alone and an empty list.
-struct KXProfileFormServices {
-    std::function<QList<QPair<QString, QString>>()> connectedDevices;
-    std::function<QList<ProfileInformation>()> profilePanelList;
-};
 
 // The profile switch action: whose profiles (which device), which profile (the previous, the
 // next or a named one) and, for a named one, which of its pages opens. A knob only shows what
@@ -31,9 +21,6 @@ class KXProfileSwitchForm : public KXInspectorForm
 public:
     explicit KXProfileSwitchForm(QWidget *parent = nullptr);
     void fill(KXActionCanvasLabel *cell, int itemIndex) override;
-
-    static void setServices(const KXProfileFormServices &services);
-    static KXProfileFormServices services();
 
     KXBaseSelectButton *deviceSelect() const { return m_device; }
     KXBaseSelectButton *profileSelect() const { return m_profile; }
