@@ -14,9 +14,6 @@
 namespace {
 
 constexpr int kInteractiveBackgroundLocation = 100;
-constexpr int kBackgroundArea = 2;
-constexpr int kLocationClearDelayMs = 200;
-constexpr int kCapClearDelayMs = 100;
 
 } // namespace
 
@@ -41,66 +38,6 @@ bool KXActionCanvasLabel::isKnobSwitchGuarded() const
     return profileSwitchLocked;
 }
 
-// ---- Motion-effect choice ----------------------------------------------------------------------
-
-void KXActionCanvasLabel::selectMotionEffects(const QString &path, int playMode, int allOrKey,
-                                              bool useAll)
-{
-    if (path.isEmpty())
-        return;
-
-    if (path.endsWith(QLatin1String(".gif")) || path.endsWith(QLatin1String(".mbg"))
-        || path.endsWith(QLatin1String(".webp"))) {
-        KXProfileManager *store = KXProfileManager::instance();
-        const QString pagePath = record().currentProfilePath;
-        const QString name = store->getCustomImagesName(pagePath, QFileInfo(path).suffix());
-        const QString imagesFolder = QDir::toNativeSeparators(pagePath + QStringLiteral("/Images"));
-        const QString copyPath = QDir::toNativeSeparators(imagesFolder + QLatin1Char('/') + name);
-        QDir().mkpath(imagesFolder);
-        // The old effect and the settings change only once the new file is in place; a failed
-        // copy leaves the key's effect as it was.
-        if (name.isEmpty() || !Utilities::copyFileToPath(path, copyPath, true)) {
-            qCritical().noquote() << QStringLiteral("selectMotionEffects: cannot copy") << path
-                                  << QStringLiteral("to") << copyPath;
-        } else {
-            QJsonObject settings = record().actionData.Settings;
-            // The page the cell shows takes the page keys, so that a cell of another device
-            // never writes into the page that happens to be current.
-            ProfileData page = store->getProfileData(record().currentProfileName, record().currentProfilePath);
-            QJsonObject pageObject = page.manifest.object();
-            pageObject.insert(QStringLiteral("useAllKey"), useAll);
-            pageObject.insert(QStringLiteral("motionGraphModeRandom"), playMode);
-            pageObject.insert(QStringLiteral("motionGraphModeAllorKey"), allOrKey);
-            QString oldName;
-            if (allOrKey == 1 || useAll) {
-                oldName = pageObject.value(QLatin1String("allMotionEffects")).toString();
-                pageObject.insert(QStringLiteral("allMotionEffects"), name);
-            } else {
-                oldName = settings.value(QLatin1String("motionEffects")).toString();
-            }
-            if (page.isValid() && !page.manifest.isEmpty()) {
-                page.manifest = QJsonDocument(pageObject);
-                store->saveProfileData(page);
-            } else {
-                qCritical().noquote() << QStringLiteral("selectMotionEffects")
-                                      << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("配置文件数据为空的"), QStringLiteral("The profile data is empty")) << record().currentProfilePath;
-            }
-            const QString oldPath = record().imagesFilePath(pagePath, oldName);
-            if (!oldPath.isEmpty())
-                Utilities::deleteFile(oldPath);
-
-            settings.insert(QStringLiteral("motionEffects"), name);
-            settings.insert(QStringLiteral("motionGraphModeRandom"), playMode);
-            record().setSettings(settings);
-
-            if (!backgroundMotionGraphMovie)
-                backgroundMotionGraphMovie = new QMovie(this);
-            backgroundMotionGraphMovie->setFileName(copyPath);
-        }
-    }
-    Utilities::saveOpenFilePath(QFileInfo(path).absolutePath());
-}
-
 // ---- Interactive background --------------------------------------------------------------------
 
 void KXActionCanvasLabel::placeInteractiveBackgroundAction(const QJsonObject &manifestAction)
@@ -116,19 +53,4 @@ void KXActionCanvasLabel::placeInteractiveBackgroundAction(const QJsonObject &ma
     this->record().actionData.coordinates = QStringLiteral("10,10");
     KXProfileManager::instance()->onInsertAction(this->record().currentMainProfileName, this->record().currentMainProfilePath,
                                                  this->record().actionData);
-}
-
-// ---- Deferred background clears ----------------------------------------------------------------
-
-void KXActionCanvasLabel::scheduleLocationImageClear()
-{
-    QTimer::singleShot(kLocationClearDelayMs, this,
-                       [this] { emit sigClearBackgroundArea(kBackgroundArea, true, nullptr); });
-}
-
-void KXActionCanvasLabel::scheduleCapImageClear()
-{
-    QTimer::singleShot(kCapClearDelayMs, this, [this] {
-        emit sigClearBackgroundArea(kBackgroundArea, false, record().currentDevice.data());
-    });
 }

@@ -155,7 +155,7 @@ void KXActionCanvasLabel::requestDeleteAction()
         if (!confirmed)
             return;
     }
-    tryToStopMotionGraphMovie();
+    picture().tryToStopMotionGraphMovie();
     emit sigDeleteAction();
 }
 
