@@ -143,7 +143,7 @@ void Kexora::wireCellBackgroundWindows(const QList<KXActionCanvasLabel *> &cells
             connect(library, &KXMotionGraphLibrary::sigSelectMotionGraphSet, library,
                     [key](const QString &path, int playMode, int allOrKey, bool useAll) {
                         if (key)
-                            key->selectMotionEffects(path, playMode, allOrKey, useAll);
+                            key->picture().selectMotionEffects(path, playMode, allOrKey, useAll);
                     });
             WindowPlacement::centreOn(library, sender);
             library->show();

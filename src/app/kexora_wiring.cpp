@@ -39,7 +39,7 @@ void Kexora::wireActionCanvasLabels(const QList<KXActionCanvasLabel *> &cells, K
             connect(cell, &C::sigShowActionPropertyInspectorWidget, inspector, &I::showActionPropertyInspectorWidget);
             connect(cell, &C::tryToUpdateChoosingLabelPixmap, inspector,
                     &I::updatePropertyInspectorActionCanvasLabelPixmap);
-            connect(inspector, &I::viewersCountsChanged, cell, &C::setYouTubeViewersCounts);
+            connect(inspector, &I::viewersCountsChanged, &cell->picture(), &KXCellPicture::setYouTubeViewersCounts);
         }
         if (window) {
             connect(cell, &C::doubleClickedMultiAction, window, &Kexora::showMultiActionConfigWidget);
@@ -67,7 +67,7 @@ void Kexora::wireStreamingRelays(const QList<KXActionCanvasLabel *> &cells, KXSt
         connect(cell, &C::sigWillDisappearForPrivatePluginAction, relays, &S::sigWillDisappearForPrivatePluginAction);
         connect(cell, &C::sigSendYouTubeChatMessage, relays, &S::sendYouTubeChatMessage);
         connect(cell, &C::sigGetYouTubeViewersCounts, relays, &S::getYouTubeViewersCounts);
-        connect(relays, &S::viewersCountsChanged, cell, &C::setYouTubeViewersCounts);
+        connect(relays, &S::viewersCountsChanged, &cell->picture(), &KXCellPicture::setYouTubeViewersCounts);
     }
 }
 

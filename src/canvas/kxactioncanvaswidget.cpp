@@ -102,13 +102,13 @@ void KXActionCanvasWidget::closeAllDeviceConnected()
 void KXActionCanvasWidget::enableSendImage()
 {
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel())
-        cell->setSendImageState(KXActionCanvasLabel::SendImageOn);
+        cell->picture().setSendImageState(KXCellPicture::SendImageOn);
 }
 
 void KXActionCanvasWidget::disableSendImage()
 {
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel())
-        cell->setSendImageState(KXActionCanvasLabel::SendImageOff);
+        cell->picture().setSendImageState(KXCellPicture::SendImageOff);
 }
 
 void KXActionCanvasWidget::resetActionCanvasLabelClickState()

@@ -323,7 +323,7 @@ void KXActionCanvasWidget::onUsbDeviceDisconnected(QPointer<KXDevice> tmpDevice)
     QPointer<KXDeviceDisplayWidget> view = getDeviceWidget(tmpDevice);
     if (view) {
         for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
-            cell->tryToStopMotionGraphMovie();
+            cell->picture().tryToStopMotionGraphMovie();
             // Steps of a keypad that left do not go on.
             cell->runner().stopMultiThreadControlList();
         }

@@ -124,7 +124,7 @@ void KXActionCanvasWidget::enterScreenSaverMode(const QString &deviceUUID, const
     if (!device || !device->isHidDeviceOpen())
         return;
     for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList())
-        cell->setSendImageState(KXActionCanvasLabel::SendImageOff);
+        cell->picture().setSendImageState(KXCellPicture::SendImageOff);
     view->StopVideoDecoderThreadAndDeleteFull();
     {
         QMutexLocker lock(&commandMutex());
@@ -142,7 +142,7 @@ void KXActionCanvasWidget::closeScreenSaverMode(const QString &deviceUUID, const
     for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
         // Hidden cells keep holding their images back.
         if (!cell->isHidden())
-            cell->setSendImageState(KXActionCanvasLabel::SendImageOn);
+            cell->picture().setSendImageState(KXCellPicture::SendImageOn);
     }
     view->setDisabledFunction(false);
     screenSaverViews.removeIf([&view](const QPointer<KXDeviceDisplayWidget> &entry) {

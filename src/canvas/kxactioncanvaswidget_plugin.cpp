@@ -267,7 +267,7 @@ void KXActionCanvasWidget::onSetImage(const PluginCommand &command, const QStrin
             if (PluginCommandRules::isGifDataUri(image)) {
                 calls.startMotionGraph(cell, image);
             } else {
-                cell->tryToStopMotionGraphMovie();
+                cell->picture().tryToStopMotionGraphMovie();
             }
             cell->record().setTmpDisplayImageData(Utilities::getImageFromDataURIScheme(image));
         }
@@ -397,9 +397,9 @@ void KXActionCanvasWidget::startOverlay(KXActionCanvasLabel *cell, bool alert)
     if (!cell || pluginOverlays.stopping->load())
         return;
     if (alert)
-        cell->showWarnMark = true;
+        cell->picture().showWarnMark = true;
     else
-        cell->showOkMark = true;
+        cell->picture().showOkMark = true;
     emit cell->sigSendThisPixmap();
 
     auto &states = alert ? pluginOverlays.alertStates : pluginOverlays.okStates;
@@ -453,9 +453,9 @@ void KXActionCanvasWidget::startOverlay(KXActionCanvasLabel *cell, bool alert)
                     return;
             }
             if (alert)
-                guarded->showWarnMark = false;
+                guarded->picture().showWarnMark = false;
             else
-                guarded->showOkMark = false;
+                guarded->picture().showOkMark = false;
             emit guarded->sigSendThisPixmap();
         }, Qt::QueuedConnection);
     });

@@ -64,7 +64,7 @@ void KXActionCanvasWidget::onShowAcTop(const PluginCommand &command, const QStri
     const QString serial = view->getCurrentDeviceSerialNumber();
     if (!isFullScreenActive(model, serial)) {
         for (KXActionCanvasLabel *deviceCell : getDeviceActionCanvasLabel(model, serial))
-            deviceCell->setSendImageState(KXActionCanvasLabel::SendImageOff);
+            deviceCell->picture().setSendImageState(KXCellPicture::SendImageOff);
         fullScreenContexts.insert(deviceKey(model, serial), context);
     }
     cellPluginOperations().setActionFullScreen(cell, image);
@@ -97,7 +97,7 @@ void KXActionCanvasWidget::onExitAcTop(const PluginCommand &command)
         const QString model = key.section(QLatin1Char('\n'), 0, 0);
         const QString serial = key.section(QLatin1Char('\n'), 1);
         for (KXActionCanvasLabel *deviceCell : getDeviceActionCanvasLabel(model, serial)) {
-            deviceCell->setSendImageState(KXActionCanvasLabel::SendImageOn);
+            deviceCell->picture().setSendImageState(KXCellPicture::SendImageOn);
             emit deviceCell->sigSendThisPixmap();
             emit deviceCell->sigTryToStartMotionGraphMovie();
         }

@@ -13,6 +13,7 @@
 #include <QPixmap>
 #include <QList>
 #include <QMetaObject>
+#include <QObject>
 #include <QPointer>
 #include <QRect>
 #include <QRectF>
@@ -47,10 +48,22 @@ struct MotionFrameCache
 // The picture of one cell: what its key, knob or strip item shows, composed from the cell's
 // action and the model's facts, and the records that carry it to the device. It needs no widget,
 // so the device writer thread and tests use it as they are; putting a picture on the replica is
-// the cell's own step. Owned by its cell and destroyed with it.
-class KXCellPicture
+// the cell's own step. Owned by its cell and destroyed with it; a QObject so that its animation
+// timers have an owner and its slots can be connected.
+class KXCellPicture : public QObject
 {
+    Q_OBJECT
 public:
+    // Whether the cell may send its composed image to the device.
+    enum SendImageState { SendImageOff = 0, SendImageOn = 1 };
+    // How a shared span picture is cut into this cell's slice.
+    struct SpanGeometry
+    {
+        qreal frameWidth = -1.0;
+        qreal cornerRadius = -1.0;
+        int keyGap = -1; // pixels between neighbouring cells
+    };
+
     KXCellPicture(KXActionCanvasLabel &cell, KXCellRecord &record);
     KXCellPicture(const KXCellPicture &) = delete;
     KXCellPicture &operator=(const KXCellPicture &) = delete;
@@ -164,6 +177,16 @@ public:
     bool loadMotionGraphMovie(const QByteArray &imageBytes, const QString &origin);
     void connectMotionGraphPump();
     void disconnectMotionGraphPump();
+    // Builds the playback of an animated image anew from its bytes (buffer, movie, frame cache,
+    // frame timer) and starts the frame timer with 1 ms. False when the bytes hold fewer than
+    // two frames (a single frame is a still picture).
+    bool startMotionGraphPlayback(const QByteArray &imageBytes);
+    bool isMotionGraph() const;
+    QMovie *getBackgroundMotionGraphMovie() const;
+public slots:
+    void tryToStopMotionGraphMovie();
+    void onMotionGraphFrameTick();
+public:
 
     // Playback of the animated state image; the cell's own frame timer and its stop read and
     // write it too, under motionGraphMutex.
@@ -182,6 +205,16 @@ public:
     QPointer<QTimer> motionPumpTick;
     QMetaObject::Connection motionPumpConnection;
     int motionPumpTickMs = 10;
+    QMovie *backgroundMotionGraphMovie = nullptr;
+
+    // ---- The animated frame and the page number on show (cellpicture_scratch.cpp) -------------
+    void setTmpMotionGraphImage(const QImage &image);
+    QImage getTmpMotionGraphImage() const;
+    void updatePageGotoCheckedState();
+    void clearPageGotoAtionImages();
+public slots:
+    void setYouTubeViewersCounts(const QString &count);
+public:
 
     // ---- Action wheel and trigger (cellpicture_wheel.cpp) --------------------------------------
     QImage getActionWheelImage(bool unused);
@@ -204,8 +237,31 @@ public:
         QRectF incoming;
     };
     ActionWheelAnimation wheelAnimation;
+    // False while the knob's wheel steps (the runner drives the steps).
+    bool wheelIdle = true;
     // The device picture of item k at key size, drawn with k as the selected item.
     QImage wheelItemImage(int k);
+
+    // ---- Motion effects (cellpicture_effects.cpp) ----------------------------------------------
+    // Takes a chosen file as the key's motion effect: a ".gif", ".webp" or ".mbg" file is copied
+    // into the page's Images folder and named in the settings; any path's folder is remembered
+    // for the next file dialog.
+    void applyMotionEffectFile(const QString &path);
+public slots:
+    void selectMotionEffects(const QString &path, int playMode, int allOrKey, bool useAll);
+public:
+
+    // ---- Slices of the shared background pictures (cellpicture_areas.cpp) ---------------------
+    // The keys' picture (first) and the knobs' one (second) of the screen-behind-keys models,
+    // and how each is cut into this cell's slice.
+    SpanGeometry firstSpanGeometry;
+    SpanGeometry secondSpanGeometry;
+    std::unique_ptr<QPixmap> firstSpanPixmap = std::make_unique<QPixmap>();
+    std::unique_ptr<QPixmap> secondSpanPixmap = std::make_unique<QPixmap>();
+    // The deferred area-2 clears that follow clearing the cell's area (200 ms, the view's device)
+    // and clearing a captured picture (100 ms, the cell's device).
+    void scheduleLocationImageClear();
+    void scheduleCapImageClear();
 
     // ---- Device image output (cellpicture_output.cpp) ------------------------------------------
     // Queues the cell's current picture (and the tail record) for its device while sending is
@@ -236,6 +292,17 @@ public:
     void clearAllPixmap();
     void setActionFullScreen(QString dataUri);
     static void exchangeTmpDisplayData(KXActionCanvasLabel *first, KXActionCanvasLabel *second);
+    // The two cells' images queued to the device in one go.
+    static void sendPairImages(KXActionCanvasLabel *first, KXActionCanvasLabel *second);
+    void setSendImageState(SendImageState state);
+    SendImageState getActionSendImageState() const;
+    // Clears the alert and OK marks a plugin put on the cell.
+    void clearThisImgStatus();
+    bool showWarnMark = false;
+    bool showOkMark = false;
+    // The alert and OK marks, loaded with the first cell.
+    static QImage warnImg;
+    static QImage OKImg;
 
     // The pieces of a record, for the knob's rotation mark that builds one of its own.
     // Fills the record's bytes with the picture encoded for the model, now or on the writer.
@@ -250,6 +317,7 @@ public:
     // order: each send takes a ticket first, and a picture older than the last one queued is
     // dropped (lastQueuedTicket is guarded by the cell send lock).
     std::atomic<quint64> sendTicket{0};
+    std::atomic<SendImageState> sendImageState{SendImageOn}; // read by worker threads too
     // Held while a picture is drawn with another item selected or another controller kind, so
     // that compositions on different threads do not mix their temporary changes.
     QRecursiveMutex itemSelectionMutex;

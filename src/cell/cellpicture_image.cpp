@@ -344,7 +344,7 @@ bool KXCellPicture::isReturnGrey()
 
 bool KXCellPicture::composesAlikeForBoth()
 {
-    if (cell().showWarnMark || cell().showOkMark || cell().runner().GetIsOnKeyDown())
+    if (showWarnMark || showOkMark || cell().runner().GetIsOnKeyDown())
         return false;
     // The kinds getThisImage composes otherwise for the keypad, and the carousel's steps.
     const QString &uuid = record().actionData.UUID;

@@ -145,7 +145,7 @@ void KXCellPicture::disconnectMotionGraphPump()
 void KXCellPicture::tryToStartMotionGraphMovie()
 {
     QMutexLocker startLock(&motionStartMutex);
-    cell().tryToStopMotionGraphMovie();
+    tryToStopMotionGraphMovie();
     QMutexLocker frameLock(&motionGraphMutex);
 
     QString uuid = record().getActionUUID();
@@ -224,7 +224,7 @@ void KXCellPicture::tryToStartMotionGraphMovie()
 
 void KXCellPicture::tryToStartMotionGraphMovie(QString image)
 {
-    cell().tryToStopMotionGraphMovie();
+    tryToStopMotionGraphMovie();
     QMutexLocker frameLock(&motionGraphMutex);
     KXDevice *device = record().getCurrentDevice();
     const QString model = device ? device->getCurrentDeviceUUID() : QString();
@@ -252,7 +252,7 @@ void KXCellPicture::tryToStartMotionGraphMovie(QString image)
         if (bytes.isEmpty())
             return;
     }
-    cell().startMotionGraphPlayback(bytes);
+    startMotionGraphPlayback(bytes);
 }
 
 void KXCellPicture::pumpMotionGraphFrames(int tickMs)
@@ -300,4 +300,92 @@ void KXCellPicture::pumpMotionGraphFrames(int tickMs)
             minimumFrameTicks = adaptMinimumFrameTicks(minimumFrameTicks, int(packetsPerSecond.load()));
         motionGraphCountdown = qMax(motionGraphCountdown, minimumFrameTicks);
     }
+}
+
+// ---- Stopping the animated image ---------------------------------------------------------------
+
+void KXCellPicture::tryToStopMotionGraphMovie()
+{
+    QMutexLocker locker(&motionGraphMutex);
+    if (motionGraphTimer) {
+        motionGraphTimer->stop();
+        delete motionGraphTimer.data();
+    }
+    motionGraphTimer.clear();
+    if (motionGraphMovie) {
+        motionGraphMovie->stop();
+        delete motionGraphMovie.data();
+    }
+    motionGraphMovie.clear();
+    if (motionGraphBuffer) {
+        motionGraphBuffer->close();
+        delete motionGraphBuffer;
+        motionGraphBuffer = nullptr;
+    }
+    motionGraphCountdown = -2;
+    motionGraphFrameIndex = -1;
+    tmpMotionGraphImage = QImage();
+    motionFrameCache = MotionFrameCache();
+    disconnectMotionGraphPump();
+}
+
+QMovie *KXCellPicture::getBackgroundMotionGraphMovie() const
+{
+    return backgroundMotionGraphMovie;
+}
+
+// ---- Animated image playback -------------------------------------------------------------------
+
+bool KXCellPicture::startMotionGraphPlayback(const QByteArray &imageBytes)
+{
+    QMutexLocker locker(&motionGraphMutex);
+    tryToStopMotionGraphMovie();
+    // The countdown stays stopped: the view's tick leaves this animation to the frame timer.
+    if (!loadMotionGraphMovie(imageBytes, QStringLiteral("plugin picture")))
+        return false;
+    motionGraphFirstStart = false;
+
+    auto *timer = new QTimer(this);
+    timer->setTimerType(Qt::PreciseTimer);
+    timer->setSingleShot(true);
+    connect(timer, &QTimer::timeout, this, &KXCellPicture::onMotionGraphFrameTick);
+    motionGraphTimer = timer;
+    timer->start(1);
+    return true;
+}
+
+bool KXCellPicture::isMotionGraph() const
+{
+    return !motionGraphMovie.isNull();
+}
+
+void KXCellPicture::onMotionGraphFrameTick()
+{
+    QMutexLocker locker(&motionGraphMutex);
+    if (motionGraphTimer)
+        motionGraphTimer->stop();
+
+    ++motionGraphFrameIndex;
+    if (motionGraphFrameIndex >= motionFrameCache.frameCount)
+        motionGraphFrameIndex = 0;
+    const int index = motionGraphFrameIndex;
+    if (!motionGraphMovie || index < 0 || index >= motionGraphMovie->frameCount())
+        return; // the animation ends here
+
+    const bool encoded = index < motionFrameCache.frameImages.size()
+                         && !motionFrameCache.frameImages.at(index).isEmpty();
+    if (!encoded) {
+        motionGraphMovie->jumpToFrame(index);
+        tmpMotionGraphImage = motionGraphMovie->currentImage();
+        if (index < motionFrameCache.frameDelays.size())
+            motionFrameCache.frameDelays[index] = motionGraphMovie->nextFrameDelay();
+    }
+    if (record().currentDevice && record().currentDevice->isHidDeviceOpen()) {
+        // The send takes the cell send lock first and this lock after it.
+        locker.unlock();
+        emit cell().sigSendThisPixmap();
+        locker.relock();
+    }
+    if (motionGraphTimer && index < motionFrameCache.frameDelays.size())
+        motionGraphTimer->start(motionFrameCache.frameDelays.at(index));
 }

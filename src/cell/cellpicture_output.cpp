@@ -28,10 +28,33 @@ constexpr double kFamily8CornerRadius = 10.0;
 
 } // namespace
 
+QImage KXCellPicture::warnImg;
+QImage KXCellPicture::OKImg;
+
 KXCellPicture::KXCellPicture(KXActionCanvasLabel &cell, KXCellRecord &record)
     : owner(cell)
     , cellRecord(record)
 {
+    if (warnImg.isNull())
+        warnImg.load(QStringLiteral(":/images/568_1.png"));
+    if (OKImg.isNull())
+        OKImg.load(QStringLiteral(":/images/Quilu54_1.png"));
+}
+
+void KXCellPicture::setSendImageState(SendImageState state)
+{
+    sendImageState = state;
+}
+
+KXCellPicture::SendImageState KXCellPicture::getActionSendImageState() const
+{
+    return sendImageState;
+}
+
+void KXCellPicture::clearThisImgStatus()
+{
+    showWarnMark = false;
+    showOkMark = false;
 }
 
 void KXCellPicture::fillKeyRecordAddress(ImageStruct &record, const QString &model) const
@@ -95,7 +118,7 @@ bool KXCellPicture::queueKeyImageRecord(const ImageStruct &built, quint64 ticket
 
     QMutexLocker lock(&KXActionCanvasLabel::sendMutex);
     // The cell may have been held while its picture was being composed.
-    if (cell().getActionSendImageState() != KXActionCanvasLabel::SendImageOn)
+    if (getActionSendImageState() != SendImageOn)
         return false;
     if (ticket < lastQueuedTicket)
         return false; // a newer picture of this cell is already on its way
@@ -109,7 +132,7 @@ bool KXCellPicture::queueKeyImageRecord(const ImageStruct &built, quint64 ticket
 
 void KXCellPicture::sendThisPixmap()
 {
-    if (cell().getActionSendImageState() != KXActionCanvasLabel::SendImageOn)
+    if (getActionSendImageState() != SendImageOn)
         return;
     const quint64 ticket = ++sendTicket;
     KXDevice *device = record().getCurrentDevice();
@@ -147,7 +170,7 @@ void KXCellPicture::sendThisPixmap(QImage &image)
 {
     // A held cell leaves the device to whoever holds it (a screen saver, a plugin's full-screen
     // picture), also when the device would draw the picture by itself.
-    if (cell().getActionSendImageState() != KXActionCanvasLabel::SendImageOn)
+    if (getActionSendImageState() != SendImageOn)
         return;
     KXDevice *device = record().getCurrentDevice();
     if (device && device->trySendImage(image))
@@ -160,9 +183,9 @@ void KXCellPicture::sendThisPixmap(QImage &image)
 
 ImageStruct KXCellPicture::getThisImageDataStruct(Encoding encoding)
 {
-    if (cell().showWarnMark)
+    if (showWarnMark)
         return SendWarnOrOk(true, false, encoding);
-    if (cell().showOkMark)
+    if (showOkMark)
         return SendWarnOrOk(false, false, encoding);
 
     QMutexLocker frameLock(&motionGraphMutex);
@@ -228,9 +251,9 @@ ImageStruct KXCellPicture::getThisImageDataStruct(QImage &image, Encoding encodi
 
 ImageStruct KXCellPicture::getThisScaledImageDataStruct(Encoding encoding)
 {
-    if (cell().showWarnMark)
+    if (showWarnMark)
         return SendWarnOrOk(true, true, encoding);
-    if (cell().showOkMark)
+    if (showOkMark)
         return SendWarnOrOk(false, true, encoding);
 
     bool carousel = false;
@@ -290,7 +313,7 @@ ImageStruct KXCellPicture::SendWarnOrOk(bool alert, bool scaled, Encoding encodi
     KXDevice *device = this->record().getCurrentDevice();
     if (picture.isNull() || !device)
         return record;
-    picture = CellOutput::markedImage(picture, alert ? KXActionCanvasLabel::warnImg : KXActionCanvasLabel::OKImg, scaled);
+    picture = CellOutput::markedImage(picture, alert ? warnImg : OKImg, scaled);
     const QString model = device->getCurrentDeviceUUID();
     fillKeyRecordAddress(record, model);
     int limit = CellOutput::kStillByteLimit;
@@ -369,4 +392,24 @@ void KXCellPicture::exchangeTmpDisplayData(KXActionCanvasLabel *first, KXActionC
     second->picture().tryToStartMotionGraphMovie();
     std::swap(first->record().tmpDisplayImageData, second->record().tmpDisplayImageData);
     std::swap(first->record().target, second->record().target);
+}
+
+void KXCellPicture::sendPairImages(KXActionCanvasLabel *first, KXActionCanvasLabel *second)
+{
+    QMutexLocker lock(&KXActionCanvasLabel::sendMutex);
+    const ImageStruct firstRecord = first->picture().getThisImageDataStruct();
+    const ImageStruct secondRecord = second->picture().getThisImageDataStruct();
+    KXDevice *device = first->record().currentDevice.data();
+    if (!device || !device->isHidDeviceOpen())
+        return;
+    QList<ImageStruct> records;
+    if (!firstRecord.data.isEmpty() && first->picture().sendImageState == SendImageOn)
+        records.append(firstRecord);
+    if (!secondRecord.data.isEmpty() && second->picture().sendImageState == SendImageOn)
+        records.append(secondRecord);
+    if (records.isEmpty())
+        return;
+    if (first->record().controller != QLatin1String("SecondaryScreen"))
+        records.append(device->keyImageTailRecord());
+    device->queueRecords(records, 0);
 }

@@ -64,7 +64,7 @@ bool KXCellPicture::isPictureNamedElsewhere(const QString &name, const QString &
 
 void KXCellPicture::setImage(const QString &image)
 {
-    cell().tryToStopMotionGraphMovie();
+    tryToStopMotionGraphMovie();
 
     const bool itemSelected = record().getMultiActionItemIndex() != -1;
     QJsonObject item;

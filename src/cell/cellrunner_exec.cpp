@@ -197,11 +197,11 @@ void KXCellRunner::showActionFailure(const QString &reason)
     const QString line = QStringLiteral("%1 (%2): %3").arg(record().getActionUUID(), cell().getContext(), reason);
     qWarning().noquote() << "Action not run:" << line;
     emit cell().sigPrintLog(QStringLiteral("Action not run: ") + line);
-    cell().showWarnMark = true;
+    cell().picture().showWarnMark = true;
     emit cell().sigSendThisPixmap();
     emit cell().sigUpdateThisPixmap();
     QTimer::singleShot(Executor::timing().failureMarkMs, this, [this] {
-        cell().showWarnMark = false;
+        cell().picture().showWarnMark = false;
         emit cell().sigSendThisPixmap();
         emit cell().sigUpdateThisPixmap();
     });

@@ -581,13 +581,13 @@ void KXCellRunner::playImages(int direction, bool finished)
         ++wheelPending;
         wheelDirections.append(direction);
     }
-    if (cell().wheelIdle && wheelPending > 0 && !wheelDirections.isEmpty())
+    if (cell().picture().wheelIdle && wheelPending > 0 && !wheelDirections.isEmpty())
         startWheelStep();
 }
 
 void KXCellRunner::startWheelStep()
 {
-    cell().wheelIdle = false;
+    cell().picture().wheelIdle = false;
     QList<QImage> images;
     for (int k = 0; k < record().actionData.Actions.size(); ++k)
         images.append(picture().wheelItemImage(k));
@@ -613,7 +613,7 @@ void KXCellRunner::startWheelStep()
         picture().paintImages();
     });
     connect(group, &QAbstractAnimation::finished, this, [this] {
-        cell().wheelIdle = true;
+        cell().picture().wheelIdle = true;
         picture().wheelAnimation.itemImages.clear();
         playImages(0, true);
     });
@@ -632,7 +632,7 @@ void KXCellRunner::stepCarousel()
     const int count = int(record().actionData.Actions.size());
     if (count == 0)
         return;
-    cell().tryToStopMotionGraphMovie();
+    cell().picture().tryToStopMotionGraphMovie();
     const int item = lunBoStep % count;
     QImage image;
     {
@@ -660,7 +660,7 @@ void KXCellRunner::tryToStopDisplayLunbo()
 
 void KXCellRunner::sendRotationImage(KnobActionType type)
 {
-    if (cell().sendImageState != cell().SendImageOn)
+    if (cell().picture().sendImageState != cell().picture().SendImageOn)
         return;
     QPointer<KXActionCanvasLabel> &marked = markedKnob();
     if (marked && marked != &cell())

@@ -67,7 +67,7 @@ void KXCellRunner::onKeyDown(bool pressed)
         return;
     }
     KXCellHost *host = KXCellHost::of(device);
-    if (cell().sendImageState != cell().SendImageOn || !host)
+    if (cell().picture().sendImageState != cell().picture().SendImageOn || !host)
         return;
     if (!ModelGroups::isFeflev961Family(device->getCurrentDeviceUUID()))
         return;
@@ -82,14 +82,14 @@ void KXCellRunner::onKeyDown(bool pressed)
     cell().motionGraphModeAllOrKey = page.value(QLatin1String("motionGraphModeAllorKey")).toInt(0);
     const QString path = chooseMotionEffectFile(quint32(QRandomGenerator64::global()->generate()));
 
-    if (!cell().backgroundMotionGraphMovie)
-        cell().backgroundMotionGraphMovie = new QMovie(&cell());
+    if (!picture().backgroundMotionGraphMovie)
+        picture().backgroundMotionGraphMovie = new QMovie(&cell());
     QMutexLocker locker(&pressEffectMutex);
-    cell().backgroundMotionGraphMovie->stop();
-    cell().backgroundMotionGraphMovie->setFileName(path);
-    cell().backgroundMotionGraphMovie->start();
-    cell().backgroundMotionGraphMovie->setCacheMode(QMovie::CacheAll);
-    cell().backgroundMotionGraphMovie->stop();
+    picture().backgroundMotionGraphMovie->stop();
+    picture().backgroundMotionGraphMovie->setFileName(path);
+    picture().backgroundMotionGraphMovie->start();
+    picture().backgroundMotionGraphMovie->setCacheMode(QMovie::CacheAll);
+    picture().backgroundMotionGraphMovie->stop();
     locker.unlock();
     // The frame sender may be asleep over a still background: the effect needs it awake.
     host->setKeysReleased(false);

@@ -41,8 +41,6 @@ bool kxPersistedShowPageNumber()
     return !(text.isEmpty() || text == QLatin1String("0") || text == QLatin1String("false"));
 }
 
-QImage KXActionCanvasLabel::warnImg;
-QImage KXActionCanvasLabel::OKImg;
 QString KXActionCanvasLabel::CurrentCopyDevice;
 QRecursiveMutex KXActionCanvasLabel::sendMutex;
 
@@ -59,16 +57,10 @@ const KXActionCanvasLabel::PluginSystem &KXActionCanvasLabel::pluginSystem()
 KXActionCanvasLabel::KXActionCanvasLabel(KXDevice *device, QWidget *parent)
     : QLabel(parent)
     , cellRecord(std::make_unique<KXCellRecord>(device))
-    , firstSpanPixmap(std::make_unique<QPixmap>())
-    , secondSpanPixmap(std::make_unique<QPixmap>())
     , cellPicture(std::make_unique<KXCellPicture>(*this, *cellRecord))
     , cellRunner(std::make_unique<KXCellRunner>(*this))
 {
     cellRecord->setPageGotoChecked(kxPersistedShowPageNumber());
-    if (warnImg.isNull())
-        warnImg.load(QStringLiteral(":/images/568_1.png"));
-    if (OKImg.isNull())
-        OKImg.load(QStringLiteral(":/images/Quilu54_1.png"));
 
     setFocusPolicy(Qt::StrongFocus);
     setScaledContents(true);
@@ -106,12 +98,12 @@ KXActionCanvasLabel::KXActionCanvasLabel(KXDevice *device, QWidget *parent)
             Qt::DirectConnection);
     connect(this, &KXActionCanvasLabel::sigDeleteAction, this, &KXActionCanvasLabel::deleteAction,
             Qt::DirectConnection);
-    connect(this, &KXActionCanvasLabel::sigTryToStopMotionGraphMovie, this,
-            &KXActionCanvasLabel::tryToStopMotionGraphMovie);
+    connect(this, &KXActionCanvasLabel::sigTryToStopMotionGraphMovie, &picture(),
+            &KXCellPicture::tryToStopMotionGraphMovie);
     connect(this, &KXActionCanvasLabel::sigTryToStartMotionGraphMovie, this,
             [this] { picture().tryToStartMotionGraphMovie(); });
 
-    backgroundMotionGraphMovie = new QMovie(this);
+    picture().backgroundMotionGraphMovie = new QMovie(this);
 
     // Queued: sigExecPerformAction to performAction and sigWillAppear to willAppear, both of the
     // execution half, so that any thread can ask the cell to run or announce its action.
@@ -167,14 +159,14 @@ KXActionCanvasLabel::~KXActionCanvasLabel()
     }
     if (runner().hotkeyTimerOFF == this)
         runner().hotkeyTimerOFF = nullptr;
-    tryToStopMotionGraphMovie();
-    firstSpanPixmap.reset();
-    secondSpanPixmap.reset();
-    if (backgroundMotionGraphMovie) {
+    picture().tryToStopMotionGraphMovie();
+    picture().firstSpanPixmap.reset();
+    picture().secondSpanPixmap.reset();
+    if (picture().backgroundMotionGraphMovie) {
         QMutexLocker locker(&runner().pressEffectMutex);
-        backgroundMotionGraphMovie->stop();
-        delete backgroundMotionGraphMovie;
-        backgroundMotionGraphMovie = nullptr;
+        picture().backgroundMotionGraphMovie->stop();
+        delete picture().backgroundMotionGraphMovie;
+        picture().backgroundMotionGraphMovie = nullptr;
     }
 }
 
@@ -193,46 +185,4 @@ void KXActionCanvasLabel::changeToClickStyles()
 bool KXActionCanvasLabel::isOnClickStyles() const
 {
     return onClickStyles;
-}
-
-QMovie *KXActionCanvasLabel::getBackgroundMotionGraphMovie() const
-{
-    return backgroundMotionGraphMovie;
-}
-
-void KXActionCanvasLabel::setSendImageState(SendImageState state)
-{
-    sendImageState = state;
-}
-
-KXActionCanvasLabel::SendImageState KXActionCanvasLabel::getActionSendImageState() const
-{
-    return sendImageState;
-}
-
-// ---- Stopping the animated image ---------------------------------------------------------------
-
-void KXActionCanvasLabel::tryToStopMotionGraphMovie()
-{
-    QMutexLocker locker(&picture().motionGraphMutex);
-    if (picture().motionGraphTimer) {
-        picture().motionGraphTimer->stop();
-        delete picture().motionGraphTimer.data();
-    }
-    picture().motionGraphTimer.clear();
-    if (picture().motionGraphMovie) {
-        picture().motionGraphMovie->stop();
-        delete picture().motionGraphMovie.data();
-    }
-    picture().motionGraphMovie.clear();
-    if (picture().motionGraphBuffer) {
-        picture().motionGraphBuffer->close();
-        delete picture().motionGraphBuffer;
-        picture().motionGraphBuffer = nullptr;
-    }
-    picture().motionGraphCountdown = -2;
-    picture().motionGraphFrameIndex = -1;
-    picture().tmpMotionGraphImage = QImage();
-    picture().motionFrameCache = MotionFrameCache();
-    picture().disconnectMotionGraphPump();
 }

@@ -80,17 +80,8 @@ class KXActionCanvasLabel : public QLabel
 {
     Q_OBJECT
 public:
-    // Whether the cell may send its composed image to the device.
-    enum SendImageState { SendImageOff = 0, SendImageOn = 1 };
     // What a knob did.
     enum KnobActionType { KnobPress = 0, KnobTurnIncrease = 1, KnobTurnDecrease = 2 };
-    // How a shared span picture is cut into this cell's slice.
-    struct SpanGeometry
-    {
-        qreal frameWidth = -1.0;
-        qreal cornerRadius = -1.0;
-        int keyGap = -1; // pixels between neighbouring cells
-    };
 
     // A (hardware code, is-modifier) pair of a key report.
     using HardwareKey = QPair<quint8, bool>;
@@ -153,9 +144,6 @@ public:
     // keep painted slices inside the frame. The radius follows the size at the time of the call.
     void changeStyles(bool clicked);
     bool isOnClickStyles() const;
-    QMovie *getBackgroundMotionGraphMovie() const;
-    void setSendImageState(SendImageState state);
-    SendImageState getActionSendImageState() const;
     // ---- Placing, reading and clearing the action (kxactioncanvaslabel_placement.cpp) --------
     void setActionData(ActionData &actionData, bool flag);
     void resetActionData(bool flag);
@@ -163,24 +151,8 @@ public:
     // The state object that clearing puts in place.
     static QJsonObject defaultStateObject();
 
-    // ---- The animated frame and the page number on show (kxactioncanvaslabel_scratch.cpp) ----
-    void setTmpMotionGraphImage(const QImage &image);
-    QImage getTmpMotionGraphImage() const;
-    void updatePageGotoCheckedState();
-    void clearPageGotoAtionImages();
-
-    // ---- Picks, capture windows (kxactioncanvaslabel_picks.cpp) ------------------------------
-    // The deferred area-2 clears that follow clearing the cell's area (200 ms, the view's device)
-    // and clearing a captured picture (100 ms, the cell's device).
-    void scheduleLocationImageClear();
-    void scheduleCapImageClear();
 
     // ---- Repeating loops and class-wide objects (kxactioncanvaslabel_loops.cpp) -------------
-    // Builds the playback of an animated image anew from its bytes (buffer, movie, frame cache,
-    // frame timer) and starts the frame timer with 1 ms. False when the bytes hold fewer than
-    // two frames (a single frame is a still picture).
-    bool startMotionGraphPlayback(const QByteArray &imageBytes);
-    bool isMotionGraph() const;
     // The motion-graph tips dialog: while it exists no second one is shown; OK with "ask no more"
     // ticked turns the tips off.
     static void attachMotionGraphTipsDialog(QDialog *dialog, QCheckBox *askNoMore,
@@ -188,8 +160,6 @@ public:
     static QDialog *motionGraphTipsDialog();
 
     // Class-wide objects.
-    static QImage warnImg;
-    static QImage OKImg;
     static QString CurrentCopyDevice;
     static QRecursiveMutex sendMutex;   // every image, key report and light command of a cell
 
@@ -256,8 +226,6 @@ public:
     // Whether a key-cap skin profile of a keyboard model blocks editing: the model is one of
     // the keyboards and the view shows a keyboard-skin profile.
     bool isKeyboardSkinLocked(const QString &modelKey);
-    // Clears the alert and OK marks a plugin put on the cell.
-    void clearThisImgStatus();
     // Whether the path names a sound file without video.
     static bool isSoundboardFile(const QString &path);
     // The percent codes of a dropped file's address that are turned back into characters.
@@ -319,8 +287,6 @@ private:
     void storeOnEveryPage(const ActionData &record);
     // The page-change action moved between knobs P (holding it now) and Q on every page.
     void movePageChangeOnEveryPage(KXActionCanvasLabel *holder, KXActionCanvasLabel *other);
-    // The two cells' images queued to the device in one go.
-    static void sendPairImages(KXActionCanvasLabel *first, KXActionCanvasLabel *second);
     // A cell left with nothing on it after a swap or a move into a routine.
     void becomeEmpty();
     // Copies the per-cell "state0.png" of the cell at (column, row) into the Images folder of
@@ -407,10 +373,6 @@ private:
 
     // ---- Motion effects (kxactioncanvaslabel_motion.cpp) -------------------------------------
 public:
-    // Takes a chosen file as the key's motion effect: a ".gif", ".webp" or ".mbg" file is copied
-    // into the page's Images folder and named in the settings; any path's folder is remembered
-    // for the next file dialog.
-    void applyMotionEffectFile(const QString &path);
     // Opens the screen-region capture tool over the cell's device view.
     void XostolCapVedio();
 public slots:
@@ -452,10 +414,6 @@ public:
     static QJsonObject hotkeyItem(int keyCode);
 public slots:
     void requestDeleteAction();
-    void tryToStopMotionGraphMovie();
-    void selectMotionEffects(const QString &path, int playMode, int allOrKey, bool useAll);
-    void setYouTubeViewersCounts(const QString &count);
-    void onMotionGraphFrameTick();
 
 signals:
     // ---- The cell's signals, in their declared order (kxactioncanvaslabel_signals.cpp) ------
@@ -567,8 +525,6 @@ public:
     std::array<bool, 3> greyFlags{{false, false, false}}; // greyed look; set by the device view
     QStringList greyCoordinateList;
     QJsonObject openAppsGreySettings;
-    SpanGeometry firstSpanGeometry;
-    SpanGeometry secondSpanGeometry;
 private:
     int motionGraphModeAllOrKey = 0;
 public:
@@ -579,22 +535,6 @@ public:
     int pendingImageItemIndex = -1;
     bool stripItemDragging = false;
     bool isTouchbarItem = false;
-private:
-    // Action-wheel animation.
-    int wheelOffsetX = 0;
-    int wheelOffsetY = 0;
-    QList<QPixmap> wheelPixmaps;
-    QList<int> wheelPositions;
-    bool wheelPainting = false;
-    bool wheelIdle = true;
-    int wheelPosition = 0;
-    QList<QPixmap> wheelFrames;
-public:
-    bool showWarnMark = false;
-    bool showOkMark = false;
-private:
-    QMovie *backgroundMotionGraphMovie = nullptr;
-    std::atomic<SendImageState> sendImageState{SendImageOn}; // read by worker threads too
 public:
     QString propertyInspectorContext;
 private:
@@ -602,11 +542,6 @@ private:
     bool dragIsFile = false;
     std::array<bool, 5> mousePressFlags{{false, false, false, false, false}};
     bool onClickStyles = false;
-public:
-    std::unique_ptr<QPixmap> firstSpanPixmap;
-    std::unique_ptr<QPixmap> secondSpanPixmap;
-private:
-    QString tmpDisplayImageFormat = QStringLiteral("JPG");
     bool dragIsSymLink = false;
 
     // The cell's picture; made first, so that it is there for all the constructor does.

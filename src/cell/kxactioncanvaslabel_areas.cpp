@@ -78,8 +78,8 @@ void KXActionCanvasLabel::clearBackgroundAreas(AreaClearVariant variant)
     for (KXActionCanvasLabel *cell : host->getActionCanvasLabelList()) {
         if (!cell)
             continue;
-        *cell->firstSpanPixmap = QPixmap();
-        *cell->secondSpanPixmap = QPixmap();
+        *cell->picture().firstSpanPixmap = QPixmap();
+        *cell->picture().secondSpanPixmap = QPixmap();
         cell->update();
     }
     host->clearTouchbarBackground();
@@ -124,9 +124,9 @@ void KXActionCanvasLabel::clearBackgroundAreas(AreaClearVariant variant)
         host->deleteActionInteractiveBackgroundLabel();
 
     if (location) {
-        scheduleLocationImageClear();
+        picture().scheduleLocationImageClear();
     } else {
-        scheduleCapImageClear();
+        picture().scheduleCapImageClear();
         if (QWidget *view = host->hostWidget())
             view->update();
     }

@@ -116,9 +116,9 @@ void KXActionCanvasLabel::removeCustomImages()
     }
 
     if (ModelGroups::isFeflev961Family(record().getCurrentDeviceUUID())) {
-        if (backgroundMotionGraphMovie) {
-            backgroundMotionGraphMovie->stop();
-            backgroundMotionGraphMovie->setFileName(QString());
+        if (picture().backgroundMotionGraphMovie) {
+            picture().backgroundMotionGraphMovie->stop();
+            picture().backgroundMotionGraphMovie->setFileName(QString());
         }
         removeNamed(record().actionData.Settings.value(QLatin1String("motionEffects")).toString());
     }

@@ -111,12 +111,6 @@ bool KXActionCanvasLabel::isKeyboardSkinLocked(const QString &modelKey)
     return ModelGroups::isYiflan8ProFamily(modelKey) && CheckCurrentMainProfileHasKeyBoardField();
 }
 
-void KXActionCanvasLabel::clearThisImgStatus()
-{
-    showWarnMark = false;
-    showOkMark = false;
-}
-
 QString KXActionCanvasLabel::decodeDroppedFilePath(const QString &text)
 {
     // Each code once, in this order: "%2522" becomes "%22" and stays so.
@@ -450,26 +444,6 @@ void KXActionCanvasLabel::becomeEmpty()
     setActionData(empty, false);
 }
 
-void KXActionCanvasLabel::sendPairImages(KXActionCanvasLabel *first, KXActionCanvasLabel *second)
-{
-    QMutexLocker lock(&sendMutex);
-    const ImageStruct firstRecord = first->picture().getThisImageDataStruct();
-    const ImageStruct secondRecord = second->picture().getThisImageDataStruct();
-    KXDevice *device = first->record().currentDevice.data();
-    if (!device || !device->isHidDeviceOpen())
-        return;
-    QList<ImageStruct> records;
-    if (!firstRecord.data.isEmpty() && first->sendImageState == SendImageOn)
-        records.append(firstRecord);
-    if (!secondRecord.data.isEmpty() && second->sendImageState == SendImageOn)
-        records.append(secondRecord);
-    if (records.isEmpty())
-        return;
-    if (first->record().controller != QLatin1String("SecondaryScreen"))
-        records.append(device->keyImageTailRecord());
-    device->queueRecords(records, 0);
-}
-
 void KXActionCanvasLabel::movePageChangeOnEveryPage(KXActionCanvasLabel *holder, KXActionCanvasLabel *other)
 {
     KXProfileManager *store = KXProfileManager::instance();
@@ -534,7 +508,7 @@ void KXActionCanvasLabel::dropCell(KXActionCanvasLabel *source)
             greyFlags = {{false, false, false}};
         if (moved.UUID == kPageChange && knobFanOut) {
             movePageChangeOnEveryPage(this, source);
-            sendPairImages(this, source);
+            picture().sendPairImages(this, source);
             source->picture().clearThisPixmap();
         } else {
             keep(this);
@@ -587,7 +561,7 @@ void KXActionCanvasLabel::dropCell(KXActionCanvasLabel *source)
                 if (!cell->record().actionData.UUID.isEmpty())
                     keep(cell);
             }
-            sendPairImages(this, source);
+            picture().sendPairImages(this, source);
         }
     } else if (hasResident) {
         keep(source);

@@ -30,16 +30,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
-
-bool isMotionEffectFile(const QString &path)
-{
-    return path.endsWith(QLatin1String(".gif")) || path.endsWith(QLatin1String(".mbg"))
-           || path.endsWith(QLatin1String(".webp"));
-}
-
-} // namespace
-
 void KXActionCanvasLabel::onSelectMotionEffectsLib()
 {
     // The library window belongs to the background libraries; their owner shows it and hands
@@ -57,49 +47,14 @@ void KXActionCanvasLabel::onSelectMotionEffects()
             .arg(language->getTranslation(QStringLiteral("Image"), QStringLiteral("图像")));
     const QString path =
         QFileDialog::getOpenFileName(this, caption, Utilities::getOpenFilePath(), filter);
-    applyMotionEffectFile(path);
-}
-
-void KXActionCanvasLabel::applyMotionEffectFile(const QString &path)
-{
-    if (path.isEmpty())
-        return;
-
-    if (isMotionEffectFile(path)) {
-        const QString name = KXProfileManager::instance()->getCustomImagesName(
-            record().currentProfilePath, QFileInfo(path).suffix());
-        const QString imagesFolder =
-            QDir::toNativeSeparators(record().currentProfilePath + QStringLiteral("/Images"));
-        const QString target = record().imagesFilePath(record().currentProfilePath, name);
-        QDir().mkpath(imagesFolder);
-        // The old effect goes only once the new one is in place: a failed copy leaves the key
-        // with the effect it had.
-        if (record().currentProfilePath.isEmpty() || target.isEmpty()
-            || !Utilities::copyFileToPath(path, target, true)) {
-            qCritical().noquote() << QStringLiteral("onSelectMotionEffects: cannot copy") << path
-                                  << QStringLiteral("to") << target;
-        } else {
-            QJsonObject settings = record().actionData.Settings;
-            const QString oldPath = record().imagesFilePath(
-                record().currentProfilePath, settings.value(QLatin1String("motionEffects")).toString());
-            if (!oldPath.isEmpty())
-                Utilities::deleteFile(oldPath);
-            settings.insert(QStringLiteral("motionEffects"), name);
-            record().setSettings(settings);
-
-            if (!backgroundMotionGraphMovie)
-                backgroundMotionGraphMovie = new QMovie(this);
-            backgroundMotionGraphMovie->setFileName(target);
-        }
-    }
-    Utilities::saveOpenFilePath(QFileInfo(path).absolutePath());
+    picture().applyMotionEffectFile(path);
 }
 
 void KXActionCanvasLabel::onResetMotionEffectsAction()
 {
-    if (backgroundMotionGraphMovie) {
-        backgroundMotionGraphMovie->stop();
-        backgroundMotionGraphMovie->setFileName(QString());
+    if (picture().backgroundMotionGraphMovie) {
+        picture().backgroundMotionGraphMovie->stop();
+        picture().backgroundMotionGraphMovie->setFileName(QString());
     }
 
     QJsonObject settings = record().actionData.Settings;

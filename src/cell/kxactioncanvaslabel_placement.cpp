@@ -142,7 +142,7 @@ void KXActionCanvasLabel::requestDeleteAction()
         if (!confirmed)
             return;
     }
-    tryToStopMotionGraphMovie();
+    picture().tryToStopMotionGraphMovie();
     emit sigDeleteAction();
 }
 

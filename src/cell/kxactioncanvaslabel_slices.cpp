@@ -15,8 +15,8 @@ void KXActionCanvasLabel::paintEvent(QPaintEvent *event)
 {
     const QSize cellSize = size();
     bool slicePainted = false;
-    const QPixmap &top = *firstSpanPixmap;
-    const SpanGeometry &keys = firstSpanGeometry;
+    const QPixmap &top = *picture().firstSpanPixmap;
+    const KXCellPicture::SpanGeometry &keys = picture().firstSpanGeometry;
     if (!top.isNull() && keys.frameWidth > 0 && keys.cornerRadius > 0 && keys.keyGap > 0) {
         const CellSlices::KeySlice slice = CellSlices::keySlice(record().getCurrentDeviceUUID(), record().location, cellSize,
                                                                 keys.keyGap, keys.cornerRadius);
@@ -40,8 +40,8 @@ void KXActionCanvasLabel::paintEvent(QPaintEvent *event)
         }
     }
 
-    const QPixmap &bottom = *secondSpanPixmap;
-    const SpanGeometry &knobs = secondSpanGeometry;
+    const QPixmap &bottom = *picture().secondSpanPixmap;
+    const KXCellPicture::SpanGeometry &knobs = picture().secondSpanGeometry;
     // The knob strip follows the device type the settings record, not the cell's own device.
     if (!bottom.isNull() && knobs.frameWidth >= 0 && knobs.cornerRadius >= 0 && knobs.keyGap >= 0
         && ModelGroups::isZatrek77ProModel(Utilities::getCurrentDevice())) {

@@ -68,14 +68,14 @@ void KXActionCanvasLabel::changeStyles(bool clicked)
 
     // By controller kind.
     if (record().controller == QLatin1String("Keypad") && !isTouchbarItem) {
-        firstSpanGeometry.frameWidth = 3;
-        firstSpanGeometry.cornerRadius = w / 4;
+        picture().firstSpanGeometry.frameWidth = 3;
+        picture().firstSpanGeometry.cornerRadius = w / 4;
         if (ModelGroups::isFeflev961Family(modelKey)) {
             setStyleSheet(framed(kFrame3Clear, clicked, w / 4));
         } else if (ModelGroups::isBajem90Family(modelKey)) {
             setStyleSheet(framed(kFrame1Tile, clicked, w / 8));
-            firstSpanGeometry.frameWidth = 1;
-            firstSpanGeometry.cornerRadius = w / 8;
+            picture().firstSpanGeometry.frameWidth = 1;
+            picture().firstSpanGeometry.cornerRadius = w / 8;
         } else {
             setStyleSheet(framed(kFrame3, clicked, w / 4));
         }
@@ -102,8 +102,8 @@ void KXActionCanvasLabel::changeStyles(bool clicked)
     } else if (ModelGroups::isZatrek77Family(modelKey)) {
         if (record().controller == QLatin1String("Knob")) {
             setStyleSheet(rounded(clicked ? kFlatBlackRounded : kFlatGreyRounded, 10));
-            secondSpanGeometry.frameWidth = 0;
-            secondSpanGeometry.cornerRadius = 10;
+            picture().secondSpanGeometry.frameWidth = 0;
+            picture().secondSpanGeometry.cornerRadius = 10;
         }
     } else if (ModelGroups::isKrezek7Family(modelKey)) {
         if (record().controller == QLatin1String("Keypad") && record().location >= 10 && record().location <= 12)

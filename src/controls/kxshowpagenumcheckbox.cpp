@@ -67,7 +67,7 @@ void KXShowPageNumCheckBox::onToggled(bool checked)
         cell->record().setPageGotoChecked(checked);
         if (cell->record().getActionUUID().isEmpty() || cell->record().getActionUUID() != pageGotoKind)
             continue;
-        cell->clearPageGotoAtionImages();
+        cell->picture().clearPageGotoAtionImages();
         // The cell's own requests: recompose on screen, then send to the device.
         emit cell->sigUpdateThisPixmap();
         emit cell->sigSendThisPixmap();

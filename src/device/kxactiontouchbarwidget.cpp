@@ -185,7 +185,7 @@ KXActionCanvasLabel *KXActionTouchBarWidget::createItemCell(int deviceWidth)
     auto *cell = new KXActionCanvasLabel(device.data(), labelContainer);
     cell->record().setController(QStringLiteral("Keypad"));
     cell->isTouchbarItem = true;
-    cell->setSendImageState(KXActionCanvasLabel::SendImageOff); // the strip image carries it
+    cell->picture().setSendImageState(KXCellPicture::SendImageOff); // the strip image carries it
     cell->setFixedSize(deviceWidth / 2, TouchStripGeometry::ItemHeight);
     cell->setStyleSheet(QString());
     cell->installEventFilter(this);
@@ -509,7 +509,7 @@ void KXActionTouchBarWidget::openTouchbarGathering(KXActionCanvasLabel *item)
 
     auto *returnButton = new KXActionCanvasLabel(device.data(), labelContainer);
     returnButton->record().setController(QStringLiteral("Keypad"));
-    returnButton->setSendImageState(KXActionCanvasLabel::SendImageOff);
+    returnButton->picture().setSendImageState(KXCellPicture::SendImageOff);
     returnButton->isTouchbarItem = true;
     returnButton->installEventFilter(this);
     returnButton->setStyleSheet(QString());

@@ -93,12 +93,12 @@ KXDeviceDisplayWidget::KXDeviceDisplayWidget(QString modelKey, QString serialNum
     animationTickTimer->setInterval(10);
 
     transferActionLabel = new KXActionCanvasLabel(kxCurrentDevice.data(), this);
-    transferActionLabel->setSendImageState(KXActionCanvasLabel::SendImageOff);
+    transferActionLabel->picture().setSendImageState(KXCellPicture::SendImageOff);
     transferActionLabel->hide();
 
     if (ModelGroups::isFeflev961Family(modelKey)) {
         interactiveBackgroundLabel = new KXActionCanvasLabel(kxCurrentDevice.data(), this);
-        interactiveBackgroundLabel->setSendImageState(KXActionCanvasLabel::SendImageOff);
+        interactiveBackgroundLabel->picture().setSendImageState(KXCellPicture::SendImageOff);
         interactiveBackgroundLabel->record().setController(QStringLiteral("Feflev961"));
         // Off the key grid: pages never place their actions on it.
         interactiveBackgroundLabel->record().setLocation(100);

@@ -49,7 +49,7 @@ void KXDeviceDisplayWidget::StartActionCanvasLabelLB()
 void KXDeviceDisplayWidget::StopActionCanvasLabelDT()
 {
     for (KXActionCanvasLabel *cell : std::as_const(gridCells))
-        cell->tryToStopMotionGraphMovie();
+        cell->picture().tryToStopMotionGraphMovie();
 }
 
 void KXDeviceDisplayWidget::StartPlayActionCanvasLabelDT()
@@ -85,7 +85,7 @@ void KXDeviceDisplayWidget::startPlayImages(bool on)
         if (on)
             emit cell->sigTryToStartMotionGraphMovie();
         else
-            cell->tryToStopMotionGraphMovie();
+            cell->picture().tryToStopMotionGraphMovie();
     }
 }
 
@@ -110,7 +110,7 @@ void KXDeviceDisplayWidget::capturePressEffectCells()
     for (KXActionCanvasLabel *cell : std::as_const(gridCells)) {
         EffectCell effect;
         effect.cell.hasAction = !cell->record().getThisActionUUID().isEmpty();
-        QMovie *movie = cell->getBackgroundMotionGraphMovie();
+        QMovie *movie = cell->picture().getBackgroundMotionGraphMovie();
         effect.movieFile = movie ? movie->fileName() : QString();
         if (effect.cell.hasAction && !effect.movieFile.isEmpty()) {
             effect.cell.position = Utilities::mapToSoftwareLocation(modelKey, cell->record().getLocation());

@@ -122,7 +122,7 @@ void KXDeviceDisplayWidget::refreshDisplay()
 
         bool sent = false;
         for (KXActionCanvasLabel *cell : refreshCells()) {
-            if (!cellHasAction(cell) || cell->getActionSendImageState() != KXActionCanvasLabel::SendImageOn)
+            if (!cellHasAction(cell) || cell->picture().getActionSendImageState() != KXCellPicture::SendImageOn)
                 continue;
             emit cell->sigTryToStartMotionGraphMovie();
             const ImageStruct record = KXServices::get<KeyImageSource>().keyImage(cell);

@@ -110,7 +110,7 @@ void KXDeviceDisplayWidget::updateYiflan8proWebMode(const ProfileInformation &pr
     if (webMode) {
         // No key image may reach the keyboard while its web page is in charge.
         for (KXActionCanvasLabel *cell : getActionCanvasLabelList())
-            cell->setSendImageState(KXActionCanvasLabel::SendImageOff);
+            cell->picture().setSendImageState(KXCellPicture::SendImageOff);
         QTimer::singleShot(webModeOnDelayMs, Qt::PreciseTimer, this, [this] {
             if (!kxCurrentDevice)
                 return;
@@ -127,7 +127,7 @@ void KXDeviceDisplayWidget::updateYiflan8proWebMode(const ProfileInformation &pr
             // its own for them, and they would stay blank in its keyboard scene.
             bool sent = false;
             for (KXActionCanvasLabel *cell : skinKeyCells()) {
-                cell->setSendImageState(KXActionCanvasLabel::SendImageOn);
+                cell->picture().setSendImageState(KXCellPicture::SendImageOn);
                 const ImageStruct record = KXServices::get<KeyImageSource>().keyImage(cell);
                 if (record.data.isNull())
                     continue;
@@ -142,7 +142,7 @@ void KXDeviceDisplayWidget::updateYiflan8proWebMode(const ProfileInformation &pr
 
     for (KXActionCanvasLabel *cell : getActionCanvasLabelList()) {
         if (cell->record().getController() == QLatin1String("Keypad"))
-            cell->setSendImageState(KXActionCanvasLabel::SendImageOn);
+            cell->picture().setSendImageState(KXCellPicture::SendImageOn);
     }
     {
         QMutexLocker lock(&deviceSendMutex());
@@ -250,7 +250,7 @@ void KXDeviceDisplayWidget::UpDateKeyBoardSkinLabel()
         // The picture by the cell's place in the list, the key code by its place among the skin keys.
         cell->AddActionFromJson(QString(), pagePath, QString(), images.value(int(cells.indexOf(cell))),
                                 KeyboardRules::skinKeyCode(skinKey), false);
-        cell->tryToStopMotionGraphMovie();
+        cell->picture().tryToStopMotionGraphMovie();
         ++skinKey;
     }
 }

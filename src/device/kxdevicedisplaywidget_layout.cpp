@@ -106,9 +106,9 @@ void KXDeviceDisplayWidget::initWidget(const QString &modelKey, DisplayDirection
         // Cells of the models with one picture behind the keys paint their slice of it.
         if (ModelGroups::isZatrek77ProModel(modelKey) || ModelGroups::isBajem90Family(modelKey)) {
             if (cell->record().getController() == QLatin1String("Keypad"))
-                cell->firstSpanGeometry.keyGap = 16;
+                cell->picture().firstSpanGeometry.keyGap = 16;
             else if (cell->record().getController() == QLatin1String("Knob"))
-                cell->secondSpanGeometry.keyGap = 0;
+                cell->picture().secondSpanGeometry.keyGap = 0;
         }
     }
 

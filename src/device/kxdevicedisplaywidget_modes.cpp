@@ -81,7 +81,7 @@ void KXDeviceDisplayWidget::setModeAnimations(bool run)
         if (run)
             emit cell->sigTryToStartMotionGraphMovie();
         else
-            cell->tryToStopMotionGraphMovie();
+            cell->picture().tryToStopMotionGraphMovie();
     }
     if (run)
         StartActionCanvasLabelLB();
@@ -218,7 +218,7 @@ void KXDeviceDisplayWidget::changeDisplayMode(int mode, int unused)
     if (DeviceFamilies::familyOf(modelKey) == DeviceOriginType::Mequal71Family)
         emit sigKeycapBoardShown(true);
     for (KXActionCanvasLabel *cell : std::as_const(gridCells))
-        cell->tryToStopMotionGraphMovie();
+        cell->picture().tryToStopMotionGraphMovie();
 }
 
 void KXDeviceDisplayWidget::showKeycapPicture(int mode)

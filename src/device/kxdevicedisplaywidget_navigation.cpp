@@ -139,7 +139,7 @@ void KXDeviceDisplayWidget::onPageChanged(QString PageID)
         if (cell->record().getThisActionUUID() == kRoutine && cell->record().getmultiactionCycleIndex() == 1)
             emit cell->sigClearMultiThreadControlList();
         // An alert or OK mark of the page that goes is not shown on the next one.
-        cell->clearThisImgStatus();
+        cell->picture().clearThisImgStatus();
     }
     for (KXActionCanvasLabel *cell : std::as_const(gridCells)) {
         if (!cell->record().getSrcController().isEmpty())

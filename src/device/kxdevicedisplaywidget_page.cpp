@@ -82,7 +82,7 @@ void KXDeviceDisplayWidget::updateActionData(const ProfileData &profileData, boo
             if (cell->record().getLocation() != kOffGridLocation) {
                 ActionData copy = record;
                 cell->setActionData(copy, false);
-                cell->tryToStopMotionGraphMovie();
+                cell->picture().tryToStopMotionGraphMovie();
             }
             break;
         }
@@ -131,7 +131,7 @@ void KXDeviceDisplayWidget::applyPlaceholderState(KXActionCanvasLabel *cell, con
                                              : image.contains(QLatin1String("_grey"));
     cell->greyFlags = {{false, false, false}};
     if (record.UUID == kPageGoto)
-        cell->updatePageGotoCheckedState();
+        cell->picture().updatePageGotoCheckedState();
     if (!placeholder)
         return;
 

@@ -47,16 +47,16 @@ inline KXActionCanvasLabel *newCell(KXDevice *device, const ReplicaLayout::Plann
     if (!styleSheet.isEmpty())
         cell->setStyleSheet(styleSheet);
     if (planned.stripSliceGap >= 0)
-        cell->secondSpanGeometry.keyGap = planned.stripSliceGap;
+        cell->picture().secondSpanGeometry.keyGap = planned.stripSliceGap;
     if (!planned.objectName.isEmpty())
         cell->setObjectName(planned.objectName);
     cell->record().setLocation(planned.location);
     cell->setFixedSize(planned.size);
     cell->record().setController(planned.controller);
     if (planned.keySliceGap >= 0)
-        cell->firstSpanGeometry.keyGap = planned.keySliceGap;
+        cell->picture().firstSpanGeometry.keyGap = planned.keySliceGap;
     if (!planned.sendsImage)
-        cell->setSendImageState(KXActionCanvasLabel::SendImageOff);
+        cell->picture().setSendImageState(KXCellPicture::SendImageOff);
     if (!planned.acceptsDrops)
         cell->setAcceptDrops(false);
     return cell;

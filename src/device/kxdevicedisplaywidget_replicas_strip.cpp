@@ -298,7 +298,7 @@ void KXDeviceDisplayWidget::onStripModeClicked(int id)
         fixSize(stripBlankButton2, knobModeButton->size());
         // The strip shows the knob screens' place: their cells stop sending.
         for (KXActionCanvasLabel *cell : knobCells)
-            cell->setSendImageState(KXActionCanvasLabel::SendImageOff);
+            cell->picture().setSendImageState(KXCellPicture::SendImageOff);
         if (touchBarWidget)
             touchBarWidget->setSendImage(true);
         stripLeftArrow->show();
@@ -322,7 +322,7 @@ void KXDeviceDisplayWidget::onStripModeClicked(int id)
     fixSize(stripBlankButton1, slideScenesButton->size());
     knobScreenStrip->show();
     for (KXActionCanvasLabel *cell : knobCells) {
-        cell->setSendImageState(KXActionCanvasLabel::SendImageOn);
+        cell->picture().setSendImageState(KXCellPicture::SendImageOn);
         emit cell->sigSendThisPixmap();
     }
 }

@@ -46,7 +46,7 @@ int KXDeviceDisplayWidget::getcurrMotionGraphNumber() const
 {
     int count = 0;
     for (KXActionCanvasLabel *cell : gridCells)
-        if (cell && cell->isMotionGraph())
+        if (cell && cell->picture().isMotionGraph())
             ++count;
     return count;
 }
@@ -55,7 +55,7 @@ bool KXDeviceDisplayWidget::getcurrLabel(KXActionCanvasLabel *cell) const
 {
     int animated = 0;
     for (KXActionCanvasLabel *each : gridCells) {
-        if (!each || !each->isMotionGraph())
+        if (!each || !each->picture().isMotionGraph())
             continue;
         if (animated >= kMaxAnimatedCells)
             return false;

@@ -378,7 +378,7 @@ void KXMultiActionListWidget::applyIndexAfterAdd()
     settings.insert(QStringLiteral("Index"),
                     MultiActionSteps::indexAfterAdd(kind, settings.value(QLatin1String("Index")).toInt(0)));
     m_cell->record().setThisSettings(settings);
-    m_cell->tryToStopMotionGraphMovie();
+    m_cell->picture().tryToStopMotionGraphMovie();
     m_cell->picture().sendThisPixmap();
 }
 

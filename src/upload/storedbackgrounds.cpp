@@ -45,7 +45,7 @@ bool loadPair(const QString &uiPath, const QString &devicePath, QPixmap &ui, QPi
 // A key cell's background picture of the keys (true) or knob area.
 void setCellBackground(KXActionCanvasLabel *cell, const QPixmap &picture, bool top)
 {
-    std::unique_ptr<QPixmap> &slot = top ? cell->firstSpanPixmap : cell->secondSpanPixmap;
+    std::unique_ptr<QPixmap> &slot = top ? cell->picture().firstSpanPixmap : cell->picture().secondSpanPixmap;
     if (slot)
         *slot = picture;
 }

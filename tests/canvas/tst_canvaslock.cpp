@@ -178,29 +178,29 @@ private slots:
         canvas.enterScreenSaverMode(QStringLiteral("Feflev961"), QStringLiteral("FF1"));
         QVERIFY(canvas.isInScreenSaverMode(view));
         for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList())
-            QCOMPARE(cell->getActionSendImageState(), KXActionCanvasLabel::SendImageOff);
+            QCOMPARE(cell->picture().getActionSendImageState(), KXCellPicture::SendImageOff);
         QTest::qWait(50);
         QCOMPARE(operationCount(*pads.saver, KXDeviceOperation::ClearScreen), 1);
         // Another device is not affected.
         for (KXActionCanvasLabel *cell : canvas.getDeviceWidget(pads.keypadDevice)->getActionCanvasLabelList())
-            QCOMPARE(cell->getActionSendImageState(), KXActionCanvasLabel::SendImageOn);
+            QCOMPARE(cell->picture().getActionSendImageState(), KXCellPicture::SendImageOn);
 
         canvas.closeScreenSaverMode(QStringLiteral("Feflev961"), QStringLiteral("FF1"));
         QVERIFY(!canvas.isInScreenSaverMode(view));
-        QCOMPARE(cells.at(0)->getActionSendImageState(), KXActionCanvasLabel::SendImageOn);
-        QCOMPARE(cells.at(1)->getActionSendImageState(), KXActionCanvasLabel::SendImageOff);
+        QCOMPARE(cells.at(0)->picture().getActionSendImageState(), KXCellPicture::SendImageOn);
+        QCOMPARE(cells.at(1)->picture().getActionSendImageState(), KXCellPicture::SendImageOff);
 
         // Leaving when not in the mode changes nothing.
-        cells.at(0)->setSendImageState(KXActionCanvasLabel::SendImageOff);
+        cells.at(0)->picture().setSendImageState(KXCellPicture::SendImageOff);
         canvas.closeScreenSaverMode(QStringLiteral("Feflev961"), QStringLiteral("FF1"));
-        QCOMPARE(cells.at(0)->getActionSendImageState(), KXActionCanvasLabel::SendImageOff);
+        QCOMPARE(cells.at(0)->picture().getActionSendImageState(), KXCellPicture::SendImageOff);
 
         // An unlock takes the device out of the mode again.
         canvas.enterScreenSaverMode(QStringLiteral("Feflev961"), QStringLiteral("FF1"));
         QVERIFY(canvas.isInScreenSaverMode(view));
         canvas.onUnlockScreen();
         QVERIFY(!canvas.isInScreenSaverMode(view));
-        QCOMPARE(cells.at(0)->getActionSendImageState(), KXActionCanvasLabel::SendImageOn);
+        QCOMPARE(cells.at(0)->picture().getActionSendImageState(), KXCellPicture::SendImageOn);
     }
 
     void disCommandIsOnePacket()

@@ -52,11 +52,11 @@ private slots:
         for (int i = 0; i < 3; ++i) {
             canvas->onShowAlert(sent(QStringLiteral("ctx1")));
             sinceLast.restart();
-            QVERIFY(cell->showWarnMark);
+            QVERIFY(cell->picture().showWarnMark);
             QTest::qWait(150);
-            QVERIFY(cell->showWarnMark);
+            QVERIFY(cell->picture().showWarnMark);
         }
-        QTRY_VERIFY_WITH_TIMEOUT(!cell->showWarnMark, 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!cell->picture().showWarnMark, 2000);
         const qint64 held = sinceLast.elapsed();
         QVERIFY2(held >= 400 && held < 1000, qPrintable(QString::number(held)));
         // One send per request and one when it clears: only one task waited.
@@ -72,10 +72,10 @@ private slots:
         canvas->onShowOk(sent(QStringLiteral("ctx1")));
         QTest::qWait(100);
         canvas->onShowAlert(sent(QStringLiteral("ctx1")));
-        QVERIFY(cell->showOkMark && cell->showWarnMark);
-        QTRY_VERIFY_WITH_TIMEOUT(!cell->showOkMark, 1000);
-        QVERIFY(cell->showWarnMark);
-        QTRY_VERIFY_WITH_TIMEOUT(!cell->showWarnMark, 1000);
+        QVERIFY(cell->picture().showOkMark && cell->picture().showWarnMark);
+        QTRY_VERIFY_WITH_TIMEOUT(!cell->picture().showOkMark, 1000);
+        QVERIFY(cell->picture().showWarnMark);
+        QTRY_VERIFY_WITH_TIMEOUT(!cell->picture().showWarnMark, 1000);
     }
 
     void destroyingTheCanvasWaitsAtMostOneSleep()
@@ -100,13 +100,13 @@ private slots:
         QPointer<KXActionCanvasLabel> guard(loose);
         canvas->sendwarnning(loose);
         canvas->sendOk(loose);
-        QVERIFY(loose->showWarnMark);
+        QVERIFY(loose->picture().showWarnMark);
         delete loose;
         QTest::qWait(300);
         QVERIFY(!guard);
         // The canvas still serves other cells afterwards.
         canvas->sendOk(cell);
-        QTRY_VERIFY_WITH_TIMEOUT(!cell->showOkMark, 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(!cell->picture().showOkMark, 1000);
     }
 };
 

@@ -204,7 +204,7 @@ private slots:
         QCOMPARE(cell->record().getTmpDisplayImageData(), QByteArray());
         QCOMPARE(cell->record().getState(), 0);
         QCOMPARE(cell->record().getActionData().Settings, QJsonObject());
-        QVERIFY(!cell->showWarnMark);
+        QVERIFY(!cell->picture().showWarnMark);
         QCOMPARE(spy.send.count(), 0);
         QCOMPARE(recorder.take(), QStringList());
         QCOMPARE(log.lines(QtWarningMsg).filter(QStringLiteral("refused")).size(), 7);

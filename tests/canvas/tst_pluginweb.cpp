@@ -122,8 +122,8 @@ private slots:
         canvas->onShowAcTop(sent(QStringLiteral("ctx1")), kPng);
         QVERIFY(canvas->isFullScreenActive(QStringLiteral("Xustor338V3"), QStringLiteral("SN1")));
         QVERIFY(!canvas->isFullScreenActive(QStringLiteral("Xustor338V3"), QStringLiteral("SN2")));
-        QCOMPARE(first.at(1)->getActionSendImageState(), KXActionCanvasLabel::SendImageOff);
-        QCOMPARE(second.at(0)->getActionSendImageState(), KXActionCanvasLabel::SendImageOn);
+        QCOMPARE(first.at(1)->picture().getActionSendImageState(), KXCellPicture::SendImageOff);
+        QCOMPARE(second.at(0)->picture().getActionSendImageState(), KXCellPicture::SendImageOn);
 
         // A second image on the same device keeps the first context for touches.
         canvas->onShowAcTop(sent(QStringLiteral("ctx2")), kPng);
@@ -140,7 +140,7 @@ private slots:
         canvas->onExitAcTop(sent(QStringLiteral("ctx1")));
         QVERIFY(!canvas->isFullScreenActive(QStringLiteral("Xustor338V3"), QStringLiteral("SN1")));
         QCOMPARE(canvas->getFullScreenContext(QStringLiteral("Xustor338V3"), QStringLiteral("SN1")), QString());
-        QCOMPARE(first.at(1)->getActionSendImageState(), KXActionCanvasLabel::SendImageOn);
+        QCOMPARE(first.at(1)->picture().getActionSendImageState(), KXCellPicture::SendImageOn);
         QCOMPARE(spy.send.count(), 1);
         QCOMPARE(recorder.take(), QStringList{QStringLiteral("clearAllPixmap ctx1")});
     }

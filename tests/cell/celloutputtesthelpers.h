@@ -129,14 +129,14 @@ public:
     {
         int count = 0;
         for (const auto &cell : cells)
-            count += cell && cell->isMotionGraph() ? 1 : 0;
+            count += cell && cell->picture().isMotionGraph() ? 1 : 0;
         return count;
     }
     bool getcurrLabel(KXActionCanvasLabel *cell) const override
     {
         int animated = 0;
         for (const auto &each : cells) {
-            if (!each || !each->isMotionGraph())
+            if (!each || !each->picture().isMotionGraph())
                 continue;
             if (animated >= 10)
                 return false;

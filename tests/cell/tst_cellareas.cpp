@@ -59,8 +59,8 @@ private slots:
         cell.record().setSerialNumber(QStringLiteral("SN1"));
         KXActionCanvasLabel neighbour(&device);
         host.cells << &cell << &neighbour;
-        *neighbour.firstSpanPixmap = somePixmap();
-        *neighbour.secondSpanPixmap = somePixmap();
+        *neighbour.picture().firstSpanPixmap = somePixmap();
+        *neighbour.picture().secondSpanPixmap = somePixmap();
 
         const QString images = Utilities::getKexoraImagesPath();
         const QString inside = images + QStringLiteral("/Top_UI.jpg");
@@ -100,7 +100,7 @@ private slots:
         QCOMPARE(host.stopVideoCalls, 1);
         QCOMPARE(host.touchbarClears, 1);
         QCOMPARE(host.areaPictureClears, capture ? 0 : 1);
-        QVERIFY(neighbour.firstSpanPixmap->isNull() && neighbour.secondSpanPixmap->isNull());
+        QVERIFY(neighbour.picture().firstSpanPixmap->isNull() && neighbour.picture().secondSpanPixmap->isNull());
         // The device hears of it a moment later.
         QTRY_COMPARE_WITH_TIMEOUT(clears.count(), 1, 3000);
         QCOMPARE(clears.first().at(0).toInt(), 2);

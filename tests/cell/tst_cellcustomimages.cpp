@@ -208,7 +208,7 @@ private slots:
         const QJsonArray items{QJsonObject{{"States", QJsonArray{image("SUB.png")}}},
                                QJsonObject{{"States", QJsonArray{}}}};
         hold(cell, states, 0, items, QJsonObject{{"motionEffects", "EFFECT.gif"}});
-        cell.getBackgroundMotionGraphMovie()->setFileName(imagesFolder() + "/EFFECT.gif");
+        cell.picture().getBackgroundMotionGraphMovie()->setFileName(imagesFolder() + "/EFFECT.gif");
 
         cell.removeCustomImages();
 
@@ -217,7 +217,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(imagesFolder() + "/" + kFixtureImage));
         QVERIFY(!QFileInfo::exists(imagesFolder() + "/SUB.png"));
         QVERIFY(!QFileInfo::exists(imagesFolder() + "/EFFECT.gif"));
-        QVERIFY(cell.getBackgroundMotionGraphMovie()->fileName().isEmpty());
+        QVERIFY(cell.picture().getBackgroundMotionGraphMovie()->fileName().isEmpty());
         QVERIFY(QFileInfo::exists(imagesFolder() + "/KEEP.png"));
         QVERIFY(QFileInfo::exists(victim));
         QVERIFY(QFileInfo::exists(mainFolder() + "/manifest.json"));
@@ -326,17 +326,17 @@ private slots:
         QDir().mkpath(QFileInfo(source).absolutePath());
         QVERIFY(QFile::copy(":/anim3.gif", source));
 
-        cell.applyMotionEffectFile(source);
+        cell.picture().applyMotionEffectFile(source);
         const QString first = cell.record().getActionData().Settings.value("motionEffects").toString();
         QVERIFY(first.endsWith(".gif"));
         QVERIFY(QFileInfo::exists(imagesFolder() + "/" + first));
-        cell.applyMotionEffectFile(source);
+        cell.picture().applyMotionEffectFile(source);
         const QString second = cell.record().getActionData().Settings.value("motionEffects").toString();
 
         QVERIFY(second != first);
         QVERIFY(!QFileInfo::exists(imagesFolder() + "/" + first));
         QCOMPARE(KXTest::readFile(imagesFolder() + "/" + second), KXTest::readFile(source));
-        QCOMPARE(cell.getBackgroundMotionGraphMovie()->fileName(),
+        QCOMPARE(cell.picture().getBackgroundMotionGraphMovie()->fileName(),
                  QDir::toNativeSeparators(imagesFolder() + "/" + second));
         QCOMPARE(storedAction(mainFolder(), kPlace).value("Settings").toObject(),
                  QJsonObject({{"keep", 1}, {"motionEffects", second}}));
@@ -354,7 +354,7 @@ private slots:
         const QString source = KXTest::homeDir() + "/caps/EFFECT.GIF";
         QVERIFY(!makeImage(source).isEmpty());
         const QStringList before = QDir(imagesFolder()).entryList(QDir::Files);
-        cell.applyMotionEffectFile(source);
+        cell.picture().applyMotionEffectFile(source);
         QCOMPARE(QDir(imagesFolder()).entryList(QDir::Files), before);
         QCOMPARE(cell.record().getActionData().Settings.value("motionEffects").toString(), QString("OLD.gif"));
         QCOMPARE(QDir(Utilities::getOpenFilePath()).absolutePath(), KXTest::homeDir() + "/caps");
@@ -368,7 +368,7 @@ private slots:
         hold(cell, QJsonArray(), 0, QJsonArray(), QJsonObject{{"motionEffects", "../manifest.json"}});
         const QString source = KXTest::homeDir() + "/effect.webp";
         QVERIFY(QFile::copy(":/anim3.gif", source));
-        cell.applyMotionEffectFile(source);
+        cell.picture().applyMotionEffectFile(source);
         QVERIFY(QFileInfo::exists(mainFolder() + "/manifest.json"));
 
         hold(cell, QJsonArray(), 0, QJsonArray(), QJsonObject{{"motionEffects", "../manifest.json"}});
@@ -402,12 +402,12 @@ private slots:
         object.insert("allMotionEffects", "ALL.gif");
         page.manifest = QJsonDocument(object);
         QVERIFY(store->saveProfileData(page));
-        cell.getBackgroundMotionGraphMovie()->setFileName(images + "/KEY.gif");
+        cell.picture().getBackgroundMotionGraphMovie()->setFileName(images + "/KEY.gif");
         const QJsonObject mainBefore = manifestOnDisk(mainFolder());
 
         cell.onResetMotionEffectsAction();
 
-        QVERIFY(cell.getBackgroundMotionGraphMovie()->fileName().isEmpty());
+        QVERIFY(cell.picture().getBackgroundMotionGraphMovie()->fileName().isEmpty());
         QVERIFY(!QFileInfo::exists(images + "/KEY.gif"));
         QVERIFY(!QFileInfo::exists(images + "/ALL.gif"));
         QCOMPARE(storedAction(pageFolder(), kPlace).value("Settings").toObject(),

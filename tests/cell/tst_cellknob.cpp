@@ -333,7 +333,7 @@ private slots:
         QCOMPARE(restored.first().data, plain);
 
         // A held cell shows no mark and schedules no restore.
-        cell.setSendImageState(KXActionCanvasLabel::SendImageOff);
+        cell.picture().setSendImageState(KXCellPicture::SendImageOff);
         before = pad->recordCount();
         cell.runner().sendRotationImage(KXActionCanvasLabel::KnobPress);
         QTest::qWait(300);

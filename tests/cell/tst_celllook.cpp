@@ -159,8 +159,8 @@ private slots:
         cell.record().setLocation(location);
         cell.isTouchbarItem = strip;
         // Start from unset frame values, so that a row also shows which step wrote them.
-        cell.firstSpanGeometry = KXActionCanvasLabel::SpanGeometry();
-        cell.secondSpanGeometry = KXActionCanvasLabel::SpanGeometry();
+        cell.picture().firstSpanGeometry = KXCellPicture::SpanGeometry();
+        cell.picture().secondSpanGeometry = KXCellPicture::SpanGeometry();
         cell.setStyleSheet(kMarker);
 
         cell.record().setController(controller);
@@ -168,10 +168,10 @@ private slots:
             cell.changeToClickStyles();
 
         QCOMPARE(cell.styleSheet(), style);
-        QCOMPARE(cell.firstSpanGeometry.frameWidth, keyFrame.x());
-        QCOMPARE(cell.firstSpanGeometry.cornerRadius, keyFrame.y());
-        QCOMPARE(cell.secondSpanGeometry.frameWidth, knobFrame.x());
-        QCOMPARE(cell.secondSpanGeometry.cornerRadius, knobFrame.y());
+        QCOMPARE(cell.picture().firstSpanGeometry.frameWidth, keyFrame.x());
+        QCOMPARE(cell.picture().firstSpanGeometry.cornerRadius, keyFrame.y());
+        QCOMPARE(cell.picture().secondSpanGeometry.frameWidth, knobFrame.x());
+        QCOMPARE(cell.picture().secondSpanGeometry.cornerRadius, knobFrame.y());
         QCOMPARE(cell.isOnClickStyles(), clicked);
     }
 
@@ -188,7 +188,7 @@ private slots:
         QCOMPARE(cell.styleSheet(), frame(3, true, 16));
         cell.changeToReleaseStyles();
         QCOMPARE(cell.styleSheet(), frame(3, false, 24));
-        QCOMPARE(cell.firstSpanGeometry.cornerRadius, 24.0);
+        QCOMPARE(cell.picture().firstSpanGeometry.cornerRadius, 24.0);
     }
 
     void lookPicturesAreCompiledIn_data()

@@ -87,8 +87,8 @@ private slots:
             sends.append({index, clock.elapsed()});
         });
         clock.start();
-        QVERIFY(cell.startMotionGraphPlayback(KXTest::readFile(":/anim3.gif")));
-        QVERIFY(cell.isMotionGraph());
+        QVERIFY(cell.picture().startMotionGraphPlayback(KXTest::readFile(":/anim3.gif")));
+        QVERIFY(cell.picture().isMotionGraph());
         QTRY_VERIFY_WITH_TIMEOUT(sends.size() >= 5, 3000);
         QCOMPARE(KXActionCanvasLabelTestAccess::cache(cell).frameDelays, QList<int>({100, 200, 400}));
         QList<int> order;
@@ -102,8 +102,8 @@ private slots:
         QCOMPARE(decoded, 3);
         QVERIFY(reused); // the second pass takes the frames from the cache
 
-        cell.tryToStopMotionGraphMovie();
-        QVERIFY(!cell.isMotionGraph());
+        cell.picture().tryToStopMotionGraphMovie();
+        QVERIFY(!cell.picture().isMotionGraph());
         const int count = sends.size();
         QTest::qWait(250);
         QCOMPARE(sends.size(), count);
@@ -114,17 +114,17 @@ private slots:
     {
         KXActionCanvasLabel cell(nullptr);
         QSignalSpy sends(&cell, &KXActionCanvasLabel::sigSendThisPixmap);
-        QVERIFY(cell.startMotionGraphPlayback(KXTest::readFile(":/anim3.gif")));
+        QVERIFY(cell.picture().startMotionGraphPlayback(KXTest::readFile(":/anim3.gif")));
         QTRY_COMPARE_WITH_TIMEOUT(KXActionCanvasLabelTestAccess::frameIndex(cell), 2, 1500);
-        QVERIFY(!cell.getTmpMotionGraphImage().isNull());
+        QVERIFY(!cell.picture().getTmpMotionGraphImage().isNull());
         QCOMPARE(sends.count(), 0);
     }
 
     void bytesWithoutFramesPlayNothing()
     {
         KXActionCanvasLabel cell(nullptr);
-        QVERIFY(!cell.startMotionGraphPlayback("not a picture"));
-        QVERIFY(!cell.isMotionGraph());
+        QVERIFY(!cell.picture().startMotionGraphPlayback("not a picture"));
+        QVERIFY(!cell.picture().isMotionGraph());
     }
 
     void autoRepeatSkipsModifiers_data()

@@ -155,7 +155,7 @@ private slots:
         cell.record().setLocation(1);
         placeAnimation(cell, gifDataUri(threeFrames(delay)));
         cell.picture().tryToStartMotionGraphMovie();
-        QVERIFY(cell.isMotionGraph());
+        QVERIFY(cell.picture().isMotionGraph());
         QCOMPARE(KXActionCanvasLabelTestAccess::frameIndex(cell), -1);
 
         QList<int> frameTicks;
@@ -226,7 +226,7 @@ private slots:
         KXActionCanvasLabel cell(rig.device.get());
         placeAnimation(cell, image);
         cell.picture().tryToStartMotionGraphMovie();
-        QVERIFY(!cell.isMotionGraph());
+        QVERIFY(!cell.picture().isMotionGraph());
         cell.picture().pumpMotionGraphFrames(10);
         QCOMPARE(KXActionCanvasLabelTestAccess::frameIndex(cell), -1);
     }
@@ -253,7 +253,7 @@ private slots:
         QVERIFY(rig.pad);
         KXActionCanvasLabel cell(rig.device.get());
         cell.picture().tryToStartMotionGraphMovie(image);
-        QCOMPARE(cell.isMotionGraph(), animates);
+        QCOMPARE(cell.picture().isMotionGraph(), animates);
         if (!animates)
             return;
         cell.picture().pumpMotionGraphFrames(10);
@@ -286,7 +286,7 @@ private slots:
             cells.back()->picture().tryToStartMotionGraphMovie();
         }
         for (int i = 0; i < 12; ++i)
-            QCOMPARE(cells.at(size_t(i))->isMotionGraph(), i < 10);
+            QCOMPARE(cells.at(size_t(i))->picture().isMotionGraph(), i < 10);
         QCOMPARE(KXActionCanvasLabel::motionGraphTipsDialog() != nullptr, tips);
     }
 
@@ -301,7 +301,7 @@ private slots:
             rig.host.cells << cells.back().get();
             placeAnimation(*cells.back(), gifDataUri(threeFrames(20)));
             cells.back()->picture().tryToStartMotionGraphMovie();
-            QVERIFY(cells.back()->isMotionGraph());
+            QVERIFY(cells.back()->picture().isMotionGraph());
         }
         rig.host.fullScreenVideo = true;
         for (auto &cell : cells)
@@ -323,7 +323,7 @@ private slots:
         pumped->picture().tryToStartMotionGraphMovie();
         auto *timed = new KXActionCanvasLabel(rig.device.get());
         timed->picture().tryToStartMotionGraphMovie(gifDataUri(threeFrames(20)));
-        QVERIFY(pumped->isMotionGraph() && timed->isMotionGraph());
+        QVERIFY(pumped->picture().isMotionGraph() && timed->picture().isMotionGraph());
         QTRY_VERIFY_WITH_TIMEOUT(KXActionCanvasLabelTestAccess::frameIndex(*pumped) >= 1
                                      && KXActionCanvasLabelTestAccess::frameIndex(*timed) >= 1,
                                  3000);
@@ -345,7 +345,7 @@ private slots:
         for (int tick = 0; tick < 5; ++tick)
             cell.picture().pumpMotionGraphFrames(10);
         QCOMPARE(KXActionCanvasLabelTestAccess::frameIndex(cell), 1);
-        cell.tryToStopMotionGraphMovie();
+        cell.picture().tryToStopMotionGraphMovie();
         cell.picture().pumpMotionGraphFrames(10);
         QCOMPARE(KXActionCanvasLabelTestAccess::frameIndex(cell), -1);
         cell.picture().tryToStartMotionGraphMovie();

@@ -117,7 +117,7 @@ private slots:
         KXActionCanvasLabel cell(&device);
         cell.record().setLocation(2);
         placeColouredAction(cell, kRed);
-        cell.setSendImageState(KXActionCanvasLabel::SendImageOff);
+        cell.picture().setSendImageState(KXCellPicture::SendImageOff);
         QVERIFY(settle(device, *pad));
         const quint64 before = pad->recordCount();
         const quint32 packets = packetsNumber;
@@ -131,7 +131,7 @@ private slots:
         QCOMPARE(packetsNumber.load(), packets);
 
         // Sending again once the cell is released.
-        cell.setSendImageState(KXActionCanvasLabel::SendImageOn);
+        cell.picture().setSendImageState(KXCellPicture::SendImageOn);
         cell.picture().sendThisPixmap(frame);
         QVERIFY(settle(device, *pad));
         QVERIFY(near(centre(pad->keyImage(2)), kBlue));
@@ -251,10 +251,10 @@ private slots:
         KXActionCanvasLabel cell(&device);
         placeColouredAction(cell, kRed);
         const QImage plain = QImage::fromData(cell.picture().getThisImageDataStruct().data);
-        cell.showWarnMark = true;
+        cell.picture().showWarnMark = true;
         const QImage warned = QImage::fromData(cell.picture().getThisImageDataStruct().data);
-        cell.showWarnMark = false;
-        cell.showOkMark = true;
+        cell.picture().showWarnMark = false;
+        cell.picture().showOkMark = true;
         const QImage okayed = QImage::fromData(cell.picture().getThisImageDataStruct().data);
         QVERIFY(!plain.isNull() && !warned.isNull() && !okayed.isNull());
         QVERIFY(warned != plain);

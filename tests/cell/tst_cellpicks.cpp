@@ -71,7 +71,7 @@ private slots:
 
     void effectForOneKey()
     {
-        cell->selectMotionEffects(source("spin.gif"), 2, 0, false);
+        cell->picture().selectMotionEffects(source("spin.gif"), 2, 0, false);
         const QJsonObject settings = storedAction(mainFolder(), "3,1").value("Settings").toObject();
         const QString name = settings.value("motionEffects").toString();
         QVERIFY(QRegularExpression("^[A-Z0-9]{27}\\.gif$").match(name).hasMatch());
@@ -85,7 +85,7 @@ private slots:
         QCOMPARE(page.value("useAllKey"), QJsonValue(false));
         QCOMPARE(page.value("motionGraphModeRandom").toInt(), 2);
         QCOMPARE(page.value("motionGraphModeAllorKey").toInt(), 0);
-        QCOMPARE(QDir::cleanPath(cell->getBackgroundMotionGraphMovie()->fileName()),
+        QCOMPARE(QDir::cleanPath(cell->picture().getBackgroundMotionGraphMovie()->fileName()),
                  QDir::cleanPath(imagesFolder() + "/" + name));
         QCOMPARE(QDir::cleanPath(Utilities::getOpenFilePath()), QFileInfo(source("spin.gif")).absolutePath());
     }
@@ -102,7 +102,7 @@ private slots:
     {
         QFETCH(int, allOrKey);
         QFETCH(bool, useAll);
-        cell->selectMotionEffects(source("all.webp"), 1, allOrKey, useAll);
+        cell->picture().selectMotionEffects(source("all.webp"), 1, allOrKey, useAll);
         const QString name = storedAction(mainFolder(), "3,1").value("Settings").toObject()
                                  .value("motionEffects").toString();
         QVERIFY(name.endsWith(".webp"));
@@ -116,7 +116,7 @@ private slots:
     {
         const QByteArray before = KXTest::readFile(mainFolder() + "/manifest.json");
         const QString path = source("SPIN.GIF");
-        cell->selectMotionEffects(path, 2, 0, false);
+        cell->picture().selectMotionEffects(path, 2, 0, false);
         QCOMPARE(KXTest::readFile(mainFolder() + "/manifest.json"), before);
         QCOMPARE(cell->record().getActionData().Settings.value("motionEffects").toString(), QString("OLDKEY.gif"));
         QCOMPARE(QDir(imagesFolder()).entryList(QDir::Files).size(), 3); // fixture image + two old
@@ -126,7 +126,7 @@ private slots:
     void failedCopyKeepsTheOldEffect()
     {
         KXTest::MessageLog log({QtCriticalMsg});
-        cell->selectMotionEffects(KXTest::homeDir() + "/missing.gif", 2, 0, false);
+        cell->picture().selectMotionEffects(KXTest::homeDir() + "/missing.gif", 2, 0, false);
         QVERIFY(QFile::exists(imagesFolder() + "/OLDKEY.gif"));
         QCOMPARE(cell->record().getActionData().Settings.value("motionEffects").toString(), QString("OLDKEY.gif"));
         QVERIFY(log.has(QtCriticalMsg, "selectMotionEffects"));
@@ -146,7 +146,7 @@ private slots:
         KXTest::writeFile(imagesFolder() + "/sub/x.gif", "nested");
         KXActionCanvasLabelTestAccess::mutableRecord(*cell).Settings =
             QJsonObject{{"motionEffects", oldName}};
-        cell->selectMotionEffects(source("spin.gif"), 0, 0, false);
+        cell->picture().selectMotionEffects(source("spin.gif"), 0, 0, false);
         QVERIFY(QFile::exists(mainFolder() + "/manifest.json"));
         QVERIFY(QFile::exists(imagesFolder() + "/sub/x.gif"));
         QVERIFY(storedAction(mainFolder(), "3,1").value("Settings").toObject()
@@ -191,8 +191,8 @@ private slots:
         QSignalSpy clears(cell, &KXActionCanvasLabel::sigClearBackgroundArea);
         QElapsedTimer clock;
         clock.start();
-        cell->scheduleCapImageClear();
-        cell->scheduleLocationImageClear();
+        cell->picture().scheduleCapImageClear();
+        cell->picture().scheduleLocationImageClear();
         QTRY_COMPARE(clears.count(), 1);
         QVERIFY(clock.elapsed() >= 90);
         QCOMPARE(clears.at(0).at(0).toInt(), 2);
@@ -204,7 +204,7 @@ private slots:
 
         // A device that has gone is passed as none.
         delete device;
-        cell->scheduleCapImageClear();
+        cell->picture().scheduleCapImageClear();
         QTRY_COMPARE(clears.count(), 3);
         QVERIFY(!clears.at(2).at(2).value<KXDevice *>());
 
@@ -212,7 +212,7 @@ private slots:
         bool fired = false;
         auto *doomed = new KXActionCanvasLabel(nullptr);
         connect(doomed, &KXActionCanvasLabel::sigClearBackgroundArea, this, [&] { fired = true; });
-        doomed->scheduleCapImageClear();
+        doomed->picture().scheduleCapImageClear();
         delete doomed;
         QTest::qWait(200);
         QVERIFY(!fired);

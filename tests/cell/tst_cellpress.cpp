@@ -49,7 +49,7 @@ class TestCellPress : public QObject
         showMainPage(*cell);
         placeColouredAction(*cell, Qt::red);
     }
-    QString movieFile() const { return cell->getBackgroundMotionGraphMovie()->fileName(); }
+    QString movieFile() const { return cell->picture().getBackgroundMotionGraphMovie()->fileName(); }
 
 private slots:
     void init()
@@ -105,7 +105,7 @@ private slots:
         QCOMPARE(movieFile(), QString());
 
         makeCell(QStringLiteral("Givram562E"));
-        cell->setSendImageState(KXActionCanvasLabel::SendImageOff);
+        cell->picture().setSendImageState(KXCellPicture::SendImageOff);
         cell->runner().onKeyDown(true);
         QVERIFY(cell->runner().GetIsOnKeyDown());
         QCOMPARE(movieFile(), QString());

@@ -22,7 +22,7 @@ private slots:
         QCOMPARE(cell.record().getRow(), -1);
         QCOMPARE(cell.record().getMultiActionItemIndex(), -1);
         QCOMPARE(cell.record().getTouchbarItemOrder(), -1);
-        QCOMPARE(cell.getActionSendImageState(), KXActionCanvasLabel::SendImageOn);
+        QCOMPARE(cell.picture().getActionSendImageState(), KXCellPicture::SendImageOn);
         QCOMPARE(cell.record().getTarget(), 0);
         QVERIFY(!cell.isOnClickStyles());
         const ActionData record = cell.record().getActionData();
@@ -30,8 +30,8 @@ private slots:
         QVERIFY(record.UUID.isEmpty());
         QCOMPARE(record.States.size(), 1);
         QCOMPARE(record.States.at(0).toObject(), KXActionCanvasLabel::defaultStateObject());
-        QVERIFY(cell.getBackgroundMotionGraphMovie());
-        QVERIFY(cell.firstSpanPixmap && cell.firstSpanPixmap->isNull());
+        QVERIFY(cell.picture().getBackgroundMotionGraphMovie());
+        QVERIFY(cell.picture().firstSpanPixmap && cell.picture().firstSpanPixmap->isNull());
         // The show-page-number option is on when nothing is stored.
         QVERIFY(cell.record().isPageGotoChecked());
     }
@@ -39,13 +39,13 @@ private slots:
     void overlayImagesAreSharedAndLoadedOnce()
     {
         KXActionCanvasLabel first(nullptr);
-        QVERIFY(!KXActionCanvasLabel::warnImg.isNull());
-        QVERIFY(!KXActionCanvasLabel::OKImg.isNull());
-        const qint64 warnKey = KXActionCanvasLabel::warnImg.cacheKey();
-        const qint64 okKey = KXActionCanvasLabel::OKImg.cacheKey();
+        QVERIFY(!KXCellPicture::warnImg.isNull());
+        QVERIFY(!KXCellPicture::OKImg.isNull());
+        const qint64 warnKey = KXCellPicture::warnImg.cacheKey();
+        const qint64 okKey = KXCellPicture::OKImg.cacheKey();
         KXActionCanvasLabel second(nullptr);
-        QCOMPARE(KXActionCanvasLabel::warnImg.cacheKey(), warnKey);
-        QCOMPARE(KXActionCanvasLabel::OKImg.cacheKey(), okKey);
+        QCOMPARE(KXCellPicture::warnImg.cacheKey(), warnKey);
+        QCOMPARE(KXCellPicture::OKImg.cacheKey(), okKey);
     }
 
     void deviceThatGoesIsForgotten()
@@ -115,15 +115,15 @@ private slots:
     {
         KXActionCanvasLabel cell(nullptr);
         KXActionCanvasLabelTestAccess::cache(cell) = MotionFrameCache(3);
-        cell.setTmpMotionGraphImage(QImage(4, 4, QImage::Format_RGB32));
-        cell.tryToStopMotionGraphMovie();
+        cell.picture().setTmpMotionGraphImage(QImage(4, 4, QImage::Format_RGB32));
+        cell.picture().tryToStopMotionGraphMovie();
         QCOMPARE(KXActionCanvasLabelTestAccess::countdown(cell), -2);
         QCOMPARE(KXActionCanvasLabelTestAccess::frameIndex(cell), -1);
-        QVERIFY(cell.getTmpMotionGraphImage().isNull());
+        QVERIFY(cell.picture().getTmpMotionGraphImage().isNull());
         QCOMPARE(KXActionCanvasLabelTestAccess::cache(cell).frameCount, 0);
         QVERIFY(KXActionCanvasLabelTestAccess::cache(cell).frameDelays.isEmpty());
-        QVERIFY(!cell.isMotionGraph());
-        QVERIFY(cell.getBackgroundMotionGraphMovie()); // not touched
+        QVERIFY(!cell.picture().isMotionGraph());
+        QVERIFY(cell.picture().getBackgroundMotionGraphMovie()); // not touched
     }
 
     void frameCacheOfNFrames()

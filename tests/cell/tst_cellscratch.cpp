@@ -59,7 +59,7 @@ private slots:
         cell.record().setTmpDisplayString("before");
         QSignalSpy send(&cell, &KXActionCanvasLabel::sigSendThisPixmap);
         QSignalSpy preview(&cell, &KXActionCanvasLabel::tryToUpdateChoosingLabelPixmap);
-        cell.setYouTubeViewersCounts(count);
+        cell.picture().setYouTubeViewersCounts(count);
         QCOMPARE(cell.record().getTmpDisplayString(), shown);
         QCOMPARE(send.count(), sends);
         QCOMPARE(preview.count(), sends);
@@ -72,10 +72,10 @@ private slots:
         cache = MotionFrameCache(2);
         cache.frameImages = {"a", "b"};
         KXActionCanvasLabelTestAccess::mutableRecord(cell).UUID = "com.brenwick.kexora.page.next";
-        cell.clearPageGotoAtionImages();
+        cell.picture().clearPageGotoAtionImages();
         QCOMPARE(cache.frameImages, QList<QByteArray>({"a", "b"}));
         KXActionCanvasLabelTestAccess::mutableRecord(cell).UUID = "com.brenwick.kexora.page.goto";
-        cell.clearPageGotoAtionImages();
+        cell.picture().clearPageGotoAtionImages();
         QCOMPARE(cache.frameImages.size(), 2);
         QVERIFY(cache.frameImages.at(0).isEmpty() && cache.frameImages.at(1).isEmpty());
     }
@@ -92,7 +92,7 @@ private slots:
         settings.setValue("ShowPageNum/Xustor338V3SN1", 2);
         settings.sync();
         QSignalSpy send(&cell, &KXActionCanvasLabel::sigSendThisPixmap);
-        cell.updatePageGotoCheckedState();
+        cell.picture().updatePageGotoCheckedState();
         QVERIFY(cell.record().isPageGotoChecked());
         QCOMPARE(send.count(), 1);
         cell.record().setPageGotoChecked(false);

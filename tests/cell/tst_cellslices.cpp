@@ -88,13 +88,13 @@ private slots:
         cell.record().setLocation(12);
         cell.changeStyles(false);
         cell.setStyleSheet(QStringLiteral("QLabel { border: none; background: transparent; }"));
-        cell.firstSpanGeometry.keyGap = gap;
+        cell.picture().firstSpanGeometry.keyGap = gap;
         QImage top(5 * 96, 2 * 96, QImage::Format_RGB32);
         top.fill(Qt::white);
         QPainter painter(&top);
         painter.fillRect(QRect(96, 0, 80, 80), QColor(200, 30, 30)); // the slice of location 12
         painter.end();
-        *cell.firstSpanPixmap = QPixmap::fromImage(top);
+        *cell.picture().firstSpanPixmap = QPixmap::fromImage(top);
         const QImage shown = cell.grab().toImage();
         const QColor middle = shown.pixelColor(shown.width() / 2, shown.height() / 2);
         QCOMPARE(middle == QColor(200, 30, 30), painted);
@@ -121,13 +121,13 @@ private slots:
         cell.resize(100, 60);
         cell.record().setLocation(2);
         cell.setStyleSheet(QStringLiteral("QLabel { border: none; background: transparent; }"));
-        cell.secondSpanGeometry = {0, 10, 0};
+        cell.picture().secondSpanGeometry = {0, 10, 0};
         QImage bottom(400, 60, QImage::Format_RGB32);
         bottom.fill(Qt::white);
         QPainter painter(&bottom);
         painter.fillRect(QRect(100, 0, 100, 60), QColor(30, 30, 200));
         painter.end();
-        *cell.secondSpanPixmap = QPixmap::fromImage(bottom);
+        *cell.picture().secondSpanPixmap = QPixmap::fromImage(bottom);
         const QImage shown = cell.grab().toImage();
         QCOMPARE(shown.pixelColor(shown.width() / 2, shown.height() / 2) == QColor(30, 30, 200), painted);
     }

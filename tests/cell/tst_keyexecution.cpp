@@ -166,7 +166,7 @@ private slots:
         KXPlatformRecorder::clear();
         cell.runner().performActionKeyUp();
         QCOMPARE(KXPlatformRecorder::calls(), onUp);
-        QVERIFY(!cell.showWarnMark);
+        QVERIFY(!cell.picture().showWarnMark);
         QVERIFY(BuiltinActionExecutor::heldKeys().isEmpty());
     }
 
@@ -199,10 +199,10 @@ private slots:
         KXTest::MessageLog log({QtWarningMsg});
         cell.runner().performActionKeyDown();
         cell.runner().performActionKeyUp();
-        QVERIFY(cell.showWarnMark);
+        QVERIFY(cell.picture().showWarnMark);
         QVERIFY(log.has(QtWarningMsg, QStringLiteral("Action not run:")));
         QCOMPARE(KXPlatformRecorder::calls(), QStringList());
-        QTRY_VERIFY_WITH_TIMEOUT(!cell.showWarnMark, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!cell.picture().showWarnMark, 5000);
     }
 
     // The password never reaches the log, even when typing it fails or succeeds.

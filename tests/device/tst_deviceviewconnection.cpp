@@ -228,7 +228,7 @@ private slots:
         TestView plain(QStringLiteral("Xustor338V3"), QStringLiteral("SN1"));
         QVERIFY(plain.getTransferActionLabel());
         QVERIFY(!plain.getTransferActionLabel()->isVisibleTo(&plain));
-        QCOMPARE(plain.getTransferActionLabel()->getActionSendImageState(), KXActionCanvasLabel::SendImageOff);
+        QCOMPARE(plain.getTransferActionLabel()->picture().getActionSendImageState(), KXCellPicture::SendImageOff);
         QVERIFY(!plain.getInteractiveBackgroundLabel());
         QVERIFY(!plain.backgroundThreadRunning());
         QVERIFY(plain.cells().isEmpty());
@@ -237,7 +237,7 @@ private slots:
         KXActionCanvasLabel *background = screen.getInteractiveBackgroundLabel();
         QVERIFY(background);
         QCOMPARE(background->record().getController(), QStringLiteral("Feflev961"));
-        QCOMPARE(background->getActionSendImageState(), KXActionCanvasLabel::SendImageOff);
+        QCOMPARE(background->picture().getActionSendImageState(), KXCellPicture::SendImageOff);
         QCOMPARE(screen.cells(), QList<KXActionCanvasLabel *>{background});
         QVERIFY(screen.backgroundThreadRunning());
     }

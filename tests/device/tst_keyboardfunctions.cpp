@@ -130,7 +130,7 @@ private slots:
         view->updateYiflan8proWebMode(keyboardEntry);
         QVERIFY(view->isWebMode());
         for (KXActionCanvasLabel *cell : view->cells())
-            QCOMPARE(cell->getActionSendImageState(), KXActionCanvasLabel::SendImageOff);
+            QCOMPARE(cell->picture().getActionSendImageState(), KXCellPicture::SendImageOff);
         QTest::qWait(20);
         QVERIFY(packetsNamed(*pad, "WEB").isEmpty());
         QTRY_COMPARE(commandPackets(*pad), (QList<QByteArray>{DevicePacket::webMode(true), DevicePacket::layer(0)}));
@@ -142,8 +142,8 @@ private slots:
                                                          QStringLiteral("Office")));
         QVERIFY(!view->isWebMode());
         QTRY_COMPARE(commandPackets(*pad), QList<QByteArray>{DevicePacket::webMode(false)});
-        QCOMPARE(view->cells().at(0)->getActionSendImageState(), KXActionCanvasLabel::SendImageOn);
-        QCOMPARE(view->cells().at(2)->getActionSendImageState(), KXActionCanvasLabel::SendImageOff);
+        QCOMPARE(view->cells().at(0)->picture().getActionSendImageState(), KXCellPicture::SendImageOn);
+        QCOMPARE(view->cells().at(2)->picture().getActionSendImageState(), KXCellPicture::SendImageOff);
     }
 
     void webModeWithoutNameFollowsTheShownProfile()

@@ -168,7 +168,7 @@ private slots:
             QCOMPARE(cell->record().getCurrentDevice(), view.getCurrentDevice().data());
             QCOMPARE(cell->record().getSerialNumber(), serial);
             QVERIFY(view.isAncestorOf(cell));
-            QCOMPARE(cell->getActionSendImageState() == KXActionCanvasLabel::SendImageOn, planned.sendsImage);
+            QCOMPARE(cell->picture().getActionSendImageState() == KXCellPicture::SendImageOn, planned.sendsImage);
             if (planned.group == ReplicaLayout::Group::Knob)
                 QVERIFY2(hasAncestor(cell, "KXKnobBackground"), qPrintable(QString::number(i)));
             if (planned.group == ReplicaLayout::Group::ScreenPanel || planned.group == ReplicaLayout::Group::KnobStrip
@@ -260,7 +260,7 @@ private slots:
         QVERIFY(view.slidePagesButton->isHidden());
         QVERIFY(view.touchbarModeButton->isChecked());
         for (KXActionCanvasLabel *cell : view.knobScreenStrip->findChildren<KXActionCanvasLabel *>())
-            QCOMPARE(cell->getActionSendImageState(), KXActionCanvasLabel::SendImageOff);
+            QCOMPARE(cell->picture().getActionSendImageState(), KXCellPicture::SendImageOff);
         QCOMPARE(view.getLightKnobLabels().size(), 4);
         QCOMPARE(view.getLightKnobLabels().at(3)->getLoaction(), 3);
 
@@ -285,7 +285,7 @@ private slots:
         QCOMPARE(sent.size(), 4);
         view.closeDevice();
         for (KXActionCanvasLabel *cell : view.knobScreenStrip->findChildren<KXActionCanvasLabel *>())
-            QCOMPARE(cell->getActionSendImageState(), KXActionCanvasLabel::SendImageOn);
+            QCOMPARE(cell->picture().getActionSendImageState(), KXCellPicture::SendImageOn);
 
         // A second view of the model with strip mode off comes up in knob mode.
         ViewProbe other(model, QStringLiteral("S2"));

@@ -104,7 +104,7 @@ private slots:
         for (int i = 0; i < items.size(); ++i) {
             QVERIFY(items.at(i)->isTouchbarItem);
             QCOMPARE(items.at(i)->record().getLocation(), 100);
-            QCOMPARE(items.at(i)->getActionSendImageState(), KXActionCanvasLabel::SendImageOff);
+            QCOMPARE(items.at(i)->picture().getActionSendImageState(), KXCellPicture::SendImageOff);
             QCOMPARE(items.at(i)->record().getActionData().coordinates, QStringLiteral("touchbarSubitems,%1").arg(i));
         }
         QCOMPARE(tips.size(), 1);

@@ -274,7 +274,7 @@ private slots:
             {QStringLiteral("release"), [&] { QVERIFY(pad->releaseKey(keyCode)); }},
         });
         QVERIFY2(run.passed(), qPrintable(run.transcript()));
-        QVERIFY(!own->showWarnMark);
+        QVERIFY(!own->picture().showWarnMark);
     }
 
     // The other plugin never registered: its key shows the alert for a moment and the log says
@@ -286,10 +286,10 @@ private slots:
         QVERIFY(foreign);
         KXTest::MessageLog log({QtWarningMsg});
         QVERIFY(pad->clickKey(pad->keyCodeForLocation(foreign->record().getLocation())));
-        QTRY_VERIFY(foreign->showWarnMark);
+        QTRY_VERIFY(foreign->picture().showWarnMark);
         QVERIFY(log.has(QtWarningMsg, QStringLiteral("Action not run:")));
         QVERIFY(log.lines(QtWarningMsg).filter(QStringLiteral("not running")).size() >= 1);
-        QTRY_VERIFY_WITH_TIMEOUT(!foreign->showWarnMark, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!foreign->picture().showWarnMark, 5000);
     }
 };
 

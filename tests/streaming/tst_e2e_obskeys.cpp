@@ -240,10 +240,10 @@ private slots:
 
         standIn.stop();
         QTRY_VERIFY(log.has(QtWarningMsg, lost + QString::number(port)));
-        QVERIFY(!key->showWarnMark);
+        QVERIFY(!key->picture().showWarnMark);
         QVERIFY(pad->pressKey(pad->keyCodeForLocation(key->record().getLocation())));
         pad->releaseKey(pad->keyCodeForLocation(key->record().getLocation()));
-        QTRY_VERIFY(key->showWarnMark);
+        QTRY_VERIFY(key->picture().showWarnMark);
         QVERIFY(log.has(QtWarningMsg, QStringLiteral("Action not run: com.brenwick.kexora.obsstudio.record")));
         // One line for the loss, however many retries fail while OBS is away.
         QCOMPARE(log.lines(QtWarningMsg).filter(lost).size(), 1);

@@ -369,7 +369,7 @@ void KXPageGotoForm::onPageIndexChanged(int index)
     }
     cell->record().setPageIndex(index + 1);
     // The key shows its target page: the cached pictures are stale.
-    cell->clearPageGotoAtionImages();
+    cell->picture().clearPageGotoAtionImages();
     KXProfileManager::instance()->tmpPageIndexes = QMap<QString, int>{{cell->record().getActionData().coordinates, index}};
     emit settingsEdited();
 }

@@ -1,28 +1,35 @@
-#include "cell/kxactioncanvaslabel.h"
-#include "common/languageutilities.h"
+#include "cell/cellpicture.h"
 
+#include "cell/kxactioncanvaslabel.h"
+
+#include "common/languageutilities.h"
 #include "common/utilities_files.h"
 #include "common/utilities_paths.h"
-#include "devicemodel/modelgroups.h"
 #include "profile/kxprofilemanager.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QMovie>
-#include <QTimer>
+
+// The key's motion effect: an animated file copied into the page and named in the settings,
+// played by the background movie.
 
 namespace {
 
-constexpr int kBackgroundArea = 2;
-constexpr int kLocationClearDelayMs = 200;
-constexpr int kCapClearDelayMs = 100;
+bool isMotionEffectFile(const QString &path)
+{
+    return path.endsWith(QLatin1String(".gif")) || path.endsWith(QLatin1String(".mbg"))
+           || path.endsWith(QLatin1String(".webp"));
+}
 
 } // namespace
 
 // ---- Motion-effect choice ----------------------------------------------------------------------
 
-void KXActionCanvasLabel::selectMotionEffects(const QString &path, int playMode, int allOrKey,
-                                              bool useAll)
+void KXCellPicture::selectMotionEffects(const QString &path, int playMode, int allOrKey,
+                                        bool useAll)
 {
     if (path.isEmpty())
         return;
@@ -79,17 +86,37 @@ void KXActionCanvasLabel::selectMotionEffects(const QString &path, int playMode,
     Utilities::saveOpenFilePath(QFileInfo(path).absolutePath());
 }
 
-// ---- Deferred background clears ----------------------------------------------------------------
-
-void KXActionCanvasLabel::scheduleLocationImageClear()
+void KXCellPicture::applyMotionEffectFile(const QString &path)
 {
-    QTimer::singleShot(kLocationClearDelayMs, this,
-                       [this] { emit sigClearBackgroundArea(kBackgroundArea, true, nullptr); });
-}
+    if (path.isEmpty())
+        return;
 
-void KXActionCanvasLabel::scheduleCapImageClear()
-{
-    QTimer::singleShot(kCapClearDelayMs, this, [this] {
-        emit sigClearBackgroundArea(kBackgroundArea, false, record().currentDevice.data());
-    });
+    if (isMotionEffectFile(path)) {
+        const QString name = KXProfileManager::instance()->getCustomImagesName(
+            record().currentProfilePath, QFileInfo(path).suffix());
+        const QString imagesFolder =
+            QDir::toNativeSeparators(record().currentProfilePath + QStringLiteral("/Images"));
+        const QString target = record().imagesFilePath(record().currentProfilePath, name);
+        QDir().mkpath(imagesFolder);
+        // The old effect goes only once the new one is in place: a failed copy leaves the key
+        // with the effect it had.
+        if (record().currentProfilePath.isEmpty() || target.isEmpty()
+            || !Utilities::copyFileToPath(path, target, true)) {
+            qCritical().noquote() << QStringLiteral("onSelectMotionEffects: cannot copy") << path
+                                  << QStringLiteral("to") << target;
+        } else {
+            QJsonObject settings = record().actionData.Settings;
+            const QString oldPath = record().imagesFilePath(
+                record().currentProfilePath, settings.value(QLatin1String("motionEffects")).toString());
+            if (!oldPath.isEmpty())
+                Utilities::deleteFile(oldPath);
+            settings.insert(QStringLiteral("motionEffects"), name);
+            record().setSettings(settings);
+
+            if (!backgroundMotionGraphMovie)
+                backgroundMotionGraphMovie = new QMovie(this);
+            backgroundMotionGraphMovie->setFileName(target);
+        }
+    }
+    Utilities::saveOpenFilePath(QFileInfo(path).absolutePath());
 }

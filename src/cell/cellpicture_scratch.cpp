@@ -1,0 +1,45 @@
+#include "cell/cellpicture.h"
+
+#include "cell/kxactioncanvaslabel.h"
+
+bool kxPersistedShowPageNumber(); // kxactioncanvaslabel.cpp
+
+void KXCellPicture::setTmpMotionGraphImage(const QImage &image)
+{
+    QMutexLocker locker(&motionGraphMutex);
+    tmpMotionGraphImage = image;
+}
+
+QImage KXCellPicture::getTmpMotionGraphImage() const
+{
+    return tmpMotionGraphImage;
+}
+
+void KXCellPicture::updatePageGotoCheckedState()
+{
+    record().pageGotoChecked = kxPersistedShowPageNumber();
+    clearPageGotoAtionImages();
+    emit cell().sigUpdateThisPixmap();
+    emit cell().sigSendThisPixmap();
+}
+
+void KXCellPicture::clearPageGotoAtionImages()
+{
+    if (record().actionData.UUID != QLatin1String("com.brenwick.kexora.page.goto"))
+        return;
+    QMutexLocker locker(&motionGraphMutex);
+    for (QByteArray &image : motionFrameCache.frameImages)
+        image.clear();
+}
+
+void KXCellPicture::setYouTubeViewersCounts(const QString &count)
+{
+    if (record().actionData.UUID != QLatin1String("com.brenwick.kexora.youtube.viewers"))
+        return;
+    record().tmpDisplayString = count.isEmpty() ? QStringLiteral("0") : count;
+    emit cell().sigTryToStartMotionGraphMovie();
+    emit cell().sigUpdateThisPixmap();
+    emit cell().sigSendThisPixmap();
+    emit cell().tryToUpdateChoosingLabelPixmap(&cell());
+}
+
