@@ -29,7 +29,7 @@ private slots:
         QCOMPARE(record.coordinates, QString("-1,-1"));
         QVERIFY(record.UUID.isEmpty());
         QCOMPARE(record.States.size(), 1);
-        QCOMPARE(record.States.at(0).toObject(), KXActionCanvasLabel::defaultStateObject());
+        QCOMPARE(record.States.at(0).toObject(), KXCellRecord::defaultStateObject());
         QVERIFY(cell.getBackgroundMotionGraphMovie());
         QVERIFY(cell.firstSpanPixmap && cell.firstSpanPixmap->isNull());
         // The show-page-number option is on when nothing is stored.
@@ -106,7 +106,7 @@ private slots:
         QCOMPARE(cell.record().getState(), 0);
         QVERIFY(cell.record().getStates().isEmpty());
         QVERIFY(cell.record().getActionUUID().isEmpty());
-        QVERIFY(cell.getContext().isEmpty());
+        QVERIFY(cell.record().getContext().isEmpty());
         cell.record().setMultiActionItemIndex(-1);
         QCOMPARE(cell.record().getState(), 1);
     }
