@@ -116,7 +116,7 @@ bool Kexora::MultiMyPasteForPrivate(QList<KXActionCanvasLabel *> *pastedKeys,
         bool qualified = false;
         for (int k = qMax(0, firstKey); k < keys.size(); ++k) {
             KXActionCanvasLabel *key = keys.at(k);
-            if (!key || key->record().getController() != action.Controller || key->haveAction())
+            if (!key || key->record().getController() != action.Controller || key->record().haveAction())
                 continue;
             qualified = true;
             if (key->MultiMyPaste(record, false)) {

@@ -199,7 +199,7 @@ void Kexora::cacheInstalledApplicationIcons()
 {
     // On a thread of its own while this one waits, so nothing else touches the application
     // lists meanwhile.
-    const QString folder = KXActionCanvasLabel::appsImageFolder();
+    const QString folder = KXCellRecord::appsImageFolder();
     QThread *job = QThread::create([folder] {
         Utilities::getApps();
         if (!QFileInfo::exists(folder))
@@ -207,7 +207,7 @@ void Kexora::cacheInstalledApplicationIcons()
         const Utilities::InstalledApplications apps = Utilities::installedApplications();
         for (int i = 0; i < apps.images.size(); ++i) {
             const QString file = folder + QLatin1Char('/')
-                                 + KXActionCanvasLabel::appsImageFileName(apps.paths.value(i));
+                                 + KXCellRecord::appsImageFileName(apps.paths.value(i));
             // An icon once cached is kept; failures are tried again by the next start.
             if (!QFileInfo::exists(file) && !apps.images.at(i).isNull())
                 apps.images.at(i).save(file);
@@ -219,7 +219,7 @@ void Kexora::cacheInstalledApplicationIcons()
     // The icons of the theme are pixmaps: they are made here, on the interface thread.
     const Utilities::InstalledApplications apps = Utilities::installedApplications();
     for (int i = 0; i < apps.themeIcons.size(); ++i) {
-        const QString file = folder + QLatin1Char('/') + KXActionCanvasLabel::appsImageFileName(apps.paths.value(i));
+        const QString file = folder + QLatin1Char('/') + KXCellRecord::appsImageFileName(apps.paths.value(i));
         if (!apps.themeIcons.at(i).isEmpty() && !QFileInfo::exists(file))
             Utilities::themeIconImage(apps.themeIcons.at(i)).save(file);
     }

@@ -260,8 +260,8 @@ void Kexora::installPluginServices(KXPluginServer *server)
     KXActionTouchBarWidget::ItemServices items = KXActionTouchBarWidget::itemServices();
     items.sendSettingsToPlugin = [](KXActionCanvasLabel *item) {
         if (KXPluginServer *plugins = KXPluginServer::existingInstance())
-            plugins->didReceiveSettings(QString(), item->record().getActionUUID(), item->getContext(),
-                                        item->record().getCurrentDeviceUUID(), item->getSettings(), item->record().getColumn(),
+            plugins->didReceiveSettings(QString(), item->record().getActionUUID(), item->record().getContext(),
+                                        item->record().getCurrentDeviceUUID(), item->record().getSettings(), item->record().getColumn(),
                                         item->record().getRow(), item->record().getState(), item->record().isInMultiAction(),
                                         item->record().getController(), item->record().getSerialNumber());
     };

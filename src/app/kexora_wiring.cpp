@@ -120,7 +120,7 @@ void Kexora::installViewServices()
     items.setPressedLook = [](KXActionCanvasLabel *item, bool down) { item->runner().onKeyDown(down); };
     items.keyDown = [](KXActionCanvasLabel *item) { item->runner().performActionKeyDown(); };
     items.keyUp = [](KXActionCanvasLabel *item) { item->runner().performActionKeyUp(); };
-    items.setPluginFilePath = [](KXActionCanvasLabel *item, const QString &folder) { item->setPluginFilePath(folder); };
+    items.setPluginFilePath = [](KXActionCanvasLabel *item, const QString &folder) { item->record().setPluginFilePath(folder); };
     items.copyRecords = [](KXActionCanvasLabel *item, QList<QMimeData *> *records) { item->MultiMyCopy(records); };
     items.dropOnItem = [](KXActionCanvasLabel *item, QDropEvent *event) {
         if (item->addDraggedAction(event->mimeData()))

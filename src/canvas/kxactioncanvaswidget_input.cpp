@@ -310,7 +310,7 @@ void KXActionCanvasWidget::AcKeyDown(const QPoint &point, bool left)
     // Every device's cells count: the plugin that shows the image decides what a touch means.
     CellInputOperations &calls = cellInputOperations();
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
-        if (contexts.contains(cell->getContext()))
+        if (contexts.contains(cell->record().getContext()))
             calls.sendDeviceCoordinates(cell, point, left);
     }
 }

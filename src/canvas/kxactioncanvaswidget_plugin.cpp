@@ -88,7 +88,7 @@ bool mayActOn(const PluginCommand &sent, const KXActionCanvasLabel *cell, const 
                              << "names an action of another plugin";
         return false;
     }
-    if (!sender->inspectorContext.isEmpty() && cell->propertyInspectorContext != sender->inspectorContext) {
+    if (!sender->inspectorContext.isEmpty() && cell->record().propertyInspectorContext != sender->inspectorContext) {
         qWarning().noquote() << command << "refused: an inspector names a cell it is not bound to";
         return false;
     }
@@ -166,7 +166,7 @@ void KXActionCanvasWidget::onRegisterPropertyInspector(const PluginCommand &comm
         return;
     KXActionCanvasLabel *cell = nullptr;
     for (KXActionCanvasLabel *candidate : currentDisplayWidget->getActionCanvasLabelList()) {
-        if (hasAction(candidate) && candidate->propertyInspectorContext == context) {
+        if (hasAction(candidate) && candidate->record().propertyInspectorContext == context) {
             cell = candidate;
             break;
         }
@@ -205,7 +205,7 @@ void KXActionCanvasWidget::privatePluginActionWillAppear()
             continue;
         if (plugins.isPluginRemoved && plugins.isPluginRemoved(cell->record().getCurrentDeviceUUID(), cell->record().getThisActionUUID()))
             continue;
-        emit cell->sigWillAppearForPrivatePluginAction(cell->record().getThisActionUUID(), cell->getContext(),
+        emit cell->sigWillAppearForPrivatePluginAction(cell->record().getThisActionUUID(), cell->record().getContext(),
                                                        cell->record().getActionData().Settings);
     }
 }
@@ -227,7 +227,7 @@ void KXActionCanvasWidget::onSetTitle(const PluginCommand &command, const QStrin
     if (!hasSender(command, "setTitle"))
         return;
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
-        if (!hasAction(cell) || cell->getContext() != context || cell->record().getTmpDisplayString() == title)
+        if (!hasAction(cell) || cell->record().getContext() != context || cell->record().getTmpDisplayString() == title)
             continue;
         if (!mayActOn(command, cell, "setTitle"))
             return;
@@ -247,7 +247,7 @@ void KXActionCanvasWidget::onSetImage(const PluginCommand &command, const QStrin
     if (!hasSender(command, "setImage"))
         return;
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
-        if (!hasAction(cell) || cell->getContext() != context)
+        if (!hasAction(cell) || cell->record().getContext() != context)
             continue;
         QPointer<KXDeviceDisplayWidget> view = getDeviceWidget(QPointer<KXDevice>(cell->record().getCurrentDevice()));
         if (view && isFullScreenActive(view->getCurrentDeviceUUID(), view->getCurrentDeviceSerialNumber()))
@@ -283,7 +283,7 @@ void KXActionCanvasWidget::onSetState(const PluginCommand &command, int state)
 {
     const QString &context = command.context;
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
-        if (!hasAction(cell) || cell->getContext() != context || cell->record().getState() == state
+        if (!hasAction(cell) || cell->record().getContext() != context || cell->record().getState() == state
             || !stateInRange(cell, state))
             continue;
         // The native property inspector sends without a sender.
@@ -360,7 +360,7 @@ void KXActionCanvasWidget::onShowAlert(const PluginCommand &command)
     if (!hasSender(command, "showAlert"))
         return;
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
-        if (hasAction(cell) && cell->getContext() == context) {
+        if (hasAction(cell) && cell->record().getContext() == context) {
             if (mayActOn(command, cell, "showAlert"))
                 sendwarnning(cell);
             return;
@@ -374,7 +374,7 @@ void KXActionCanvasWidget::onShowOk(const PluginCommand &command)
     if (!hasSender(command, "showOk"))
         return;
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
-        if (hasAction(cell) && cell->getContext() == context) {
+        if (hasAction(cell) && cell->record().getContext() == context) {
             if (mayActOn(command, cell, "showOk"))
                 sendOk(cell);
             return;

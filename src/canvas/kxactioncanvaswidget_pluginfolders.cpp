@@ -27,7 +27,7 @@ namespace {
 KXActionCanvasLabel *firstCellWithContext(const QList<KXActionCanvasLabel *> &cells, const QString &context)
 {
     for (KXActionCanvasLabel *cell : cells) {
-        if (hasAction(cell) && cell->getContext() == context)
+        if (hasAction(cell) && cell->record().getContext() == context)
             return cell;
     }
     return nullptr;
@@ -158,7 +158,7 @@ void KXActionCanvasWidget::onTouchbarEnterGatheringEvent(const PluginCommand &co
     if (!hasSender(command, "enterGatheringEvent"))
         return;
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
-        if (!hasAction(cell) || cell->record().getActionUUID() != action || cell->getContext() != context)
+        if (!hasAction(cell) || cell->record().getActionUUID() != action || cell->record().getContext() != context)
             continue;
         if (mayActOn(command, cell, "enterGatheringEvent"))
             emit cell->sigTouchbarEnterGatheringEvent(cell);

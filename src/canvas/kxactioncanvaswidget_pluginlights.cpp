@@ -48,7 +48,7 @@ void KXActionCanvasWidget::onSendToDevice(const PluginCommand &command, const QS
     KXActionCanvasLabel *cell = nullptr;
     if (!byDevice) {
         for (KXActionCanvasLabel *candidate : getAllActionCanvasLabel()) {
-            if (hasAction(candidate) && candidate->record().getActionUUID() == action && candidate->getContext() == context) {
+            if (hasAction(candidate) && candidate->record().getActionUUID() == action && candidate->record().getContext() == context) {
                 cell = candidate;
                 break;
             }
@@ -126,7 +126,7 @@ void KXActionCanvasWidget::onSetRGB(const PluginCommand &command, const QString 
         return;
     KXActionCanvasLabel *cell = nullptr;
     for (KXActionCanvasLabel *candidate : getAllActionCanvasLabel()) {
-        if (hasAction(candidate) && candidate->getContext() == context) {
+        if (hasAction(candidate) && candidate->record().getContext() == context) {
             cell = candidate;
             break;
         }

@@ -74,8 +74,8 @@ KXActionCanvasLabel *settingsCell(const QList<KXActionCanvasLabel *> &cells, con
     for (KXActionCanvasLabel *cell : cells) {
         if (!hasAction(cell))
             continue;
-        *byAction = cell->getContext() == context;
-        if (*byAction || cell->propertyInspectorContext == context)
+        *byAction = cell->record().getContext() == context;
+        if (*byAction || cell->record().propertyInspectorContext == context)
             return cell;
     }
     return nullptr;
@@ -91,8 +91,8 @@ void KXActionCanvasWidget::onGetSettings(const PluginCommand &command)
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
         if (!hasAction(cell))
             continue;
-        const bool byInspector = cell->propertyInspectorContext == context;
-        if (!byInspector && cell->getContext() != context)
+        const bool byInspector = cell->record().propertyInspectorContext == context;
+        if (!byInspector && cell->record().getContext() != context)
             continue;
         if (mayActOn(command, cell, "getSettings"))
             sendSettings(byInspector ? context : QString(), cell);
@@ -112,8 +112,8 @@ void KXActionCanvasWidget::onSetSettings(const PluginCommand &command, const QJs
     cell->record().setSettings(payload);
     if (!byAction)
         sendSettings(QString(), cell);
-    else if (!cell->propertyInspectorContext.isEmpty())
-        sendSettings(cell->propertyInspectorContext, cell);
+    else if (!cell->record().propertyInspectorContext.isEmpty())
+        sendSettings(cell->record().propertyInspectorContext, cell);
 }
 
 void KXActionCanvasWidget::onSetPrivatePluginActionSettings(QString context, QJsonObject settings)
@@ -121,7 +121,7 @@ void KXActionCanvasWidget::onSetPrivatePluginActionSettings(QString context, QJs
     if (context.isEmpty())
         return;
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
-        if (!hasAction(cell) || cell->getContext() != context)
+        if (!hasAction(cell) || cell->record().getContext() != context)
             continue;
         // Fed by the native property inspector, which sends without a sender.
         if (mayActOn(PluginCommand::fromApplication(context), cell, "setSettings (native inspector)", true))
@@ -148,8 +148,8 @@ void KXActionCanvasWidget::onGetGlobalSettings(const PluginCommand &command)
         const RunningPlugin record = runningPlugin(QString(), folderPath);
         if (!record.folderName.isEmpty())
             sendGlobalSettings(record.pluginUUID, settings);
-        if (!cell->propertyInspectorContext.isEmpty())
-            sendGlobalSettings(cell->propertyInspectorContext, settings);
+        if (!cell->record().propertyInspectorContext.isEmpty())
+            sendGlobalSettings(cell->record().propertyInspectorContext, settings);
         return;
     }
     // No cell: the context is a plugin UUID, and only the plugin itself may ask by it.
@@ -175,8 +175,8 @@ void KXActionCanvasWidget::onSetGlobalSettings(const PluginCommand &command, con
         writeGlobalSettings(folderName(folderPath), settings);
         if (!byAction)
             sendGlobalSettings(runningPlugin(QString(), folderPath).pluginUUID, settings);
-        else if (!cell->propertyInspectorContext.isEmpty())
-            sendGlobalSettings(cell->propertyInspectorContext, settings);
+        else if (!cell->record().propertyInspectorContext.isEmpty())
+            sendGlobalSettings(cell->record().propertyInspectorContext, settings);
         return;
     }
     if (command.sender->pluginUUID != context) {
@@ -188,9 +188,9 @@ void KXActionCanvasWidget::onSetGlobalSettings(const PluginCommand &command, con
         return;
     writeGlobalSettings(record.folderName, settings);
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
-        if (hasAction(cell) && !cell->propertyInspectorContext.isEmpty()
+        if (hasAction(cell) && !cell->record().propertyInspectorContext.isEmpty()
             && PluginCommandRules::samePluginFolder(cell->record().getPluginFilePath(), record.folderPath)) {
-            sendGlobalSettings(cell->propertyInspectorContext, settings);
+            sendGlobalSettings(cell->record().propertyInspectorContext, settings);
             return;
         }
     }
@@ -204,7 +204,7 @@ void KXActionCanvasWidget::onSendToPropertyInspector(const PluginCommand &comman
     if (!hasSender(command, "sendToPropertyInspector"))
         return;
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
-        if (!hasAction(cell) || !cell->isOnClickStyles() || cell->getContext() != context)
+        if (!hasAction(cell) || !cell->isOnClickStyles() || cell->record().getContext() != context)
             continue;
         if (!mayActOn(command, cell, "sendToPropertyInspector"))
             return;
@@ -222,7 +222,7 @@ void KXActionCanvasWidget::onSendToPlugin(const PluginCommand &command, const QS
     if (!hasSender(command, "sendToPlugin"))
         return;
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
-        if (!hasAction(cell) || !cell->isOnClickStyles() || cell->propertyInspectorContext != context)
+        if (!hasAction(cell) || !cell->isOnClickStyles() || cell->record().propertyInspectorContext != context)
             continue;
         if (!mayActOn(command, cell, "sendToPlugin"))
             return;

@@ -30,7 +30,7 @@ constexpr int kMaxWebCommandBytes = 1024;
 KXActionCanvasLabel *firstCellWithContext(const QList<KXActionCanvasLabel *> &cells, const QString &context)
 {
     for (KXActionCanvasLabel *cell : cells) {
-        if (cell->getContext() == context)
+        if (cell->record().getContext() == context)
             return cell;
     }
     return nullptr;

@@ -216,6 +216,18 @@ QString KXCellRecord::getActionID() const
     return selectedItem().value(QLatin1String("ActionID")).toString();
 }
 
+QString KXCellRecord::getContext()
+{
+    if (actionData.UUID.isEmpty())
+        return QString();
+    if (multiActionItemIndex != -1
+        && (multiActionItemIndex < 0 || multiActionItemIndex >= actionData.Actions.size()))
+        return QString();
+    if (getActionID().isEmpty())
+        setActionID(KXProfileManager::instance()->getTheUniqueActionID());
+    return getActionID().remove(QLatin1Char('-'));
+}
+
 void KXCellRecord::setActionID(const QString &id)
 {
     if (multiActionItemIndex == -1) {
@@ -331,4 +343,11 @@ void KXCellRecord::setMultiActionItemDelaysData(const QJsonObject &delays, int i
 QJsonObject KXCellRecord::getThisSettings() const
 {
     return actionData.Settings;
+}
+
+QString KXCellRecord::getDeviceUUIDAndSerialNumber()
+{
+    if (!currentDevice)
+        return QString();
+    return currentDevice->getCurrentDeviceUUID() + getSerialNumber();
 }

@@ -11,16 +11,21 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
+#include <QPair>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QStringList>
+
+#include <array>
 
 // What a cell holds and keeps: its action (states, settings, title style, sub-actions), where it
 // sits (device, serial number, profile and page, controller kind, location, column and row,
-// strip order, target) and the writing of its action into the page's manifest. It knows no
-// widget: composing, running and the device writer read it from any thread, and tests use it
-// on its own. Changes that others show or announce are told with the signals below.
+// strip order, target), the writing of its action into the page's manifest, its custom image
+// files and a new action's starting values. It knows no widget: composing, running and the
+// device writer read it from any thread, and tests use it on its own. Changes that others show
+// or announce are told with the signals below.
 class KXCellRecord : public QObject
 {
     Q_OBJECT
@@ -60,6 +65,8 @@ public:
     int getTarget() const;
     QString getPluginFilePath() const;
     QString getCurrentDeviceUUID() const;
+    // The device's model key followed by the serial number; empty without a device.
+    QString getDeviceUUIDAndSerialNumber();
     int getMultiActionItemIndex() const;
     void setMultiActionItemIndex(int index);
     // The state index and the state list of the subject: the cell's own action, or the
@@ -76,6 +83,9 @@ public:
     // Sub-action records. Every setter stores the whole action in the page's manifest.
     QString getActionID() const;
     void setActionID(const QString &id);
+    // The action's id without its dashes, as plugins know the action; an action without an id
+    // gets one first. Empty without an action or for an index outside Actions.
+    QString getContext();
     QJsonObject getMultiActionItemSettingsData(int index) const;
     void setMultiActionItemSettingsData(const QJsonObject &settings, int index);
     void setMultiActionItemData(const QJsonObject &item, int index);
@@ -90,6 +100,8 @@ public:
     void setSettings(const QJsonObject &settings);
     bool isInMultiAction() const;
     static QList<StatesData> StatesJsonArrayToStatesData(const QJsonArray &states);
+    // The state object that clearing puts in place.
+    static QJsonObject defaultStateObject();
 
     // ---- Title style (cellrecord_titlestyle.cpp) --------------------------------------------
     // Every getter takes a state index; -1 is the current state.
@@ -169,6 +181,8 @@ public:
     static bool isMacKeyedHotkeyKind(const QString &uuid);
     // An empty hotkey entry.
     static QJsonObject emptyHotkeyEntry();
+    // A hotkey item for one key code, without modifiers.
+    static QJsonObject hotkeyItem(int keyCode);
 
     // ---- Run-time display data, page number, file information (cellrecord_scratch.cpp)
     void setTmpDisplayString(const QString &text);
@@ -220,6 +234,71 @@ public:
     // A stored title as the key shows it: a kind's default name reads in the interface language.
     static QString shownTitle(const QString &kind, const QString &stored);
 
+    // ---- What the plugin events carry (cellrecord_pluginevents.cpp) -------------------------
+    // The current settings: the selected item's when one is selected, else the action's own.
+    QJsonObject getSettings() const;
+    bool haveAction() const;
+    bool isSupportGetWebIcon() const;
+    void setPluginFilePath(const QString &path);
+    void setPropertyInspectorContext(const QString &context);
+    QString getPropertyInspectorContext() const;
+
+    // Per-kind settings of the subject (the selected item's, else the action's own).
+    int getMouseEventActionEventIndex() const;
+    int getMouseEventActionButtonIndex() const;
+    int getMouseRadioButtonIndex() const;
+    int getMouseEventActionXCoordinate() const;
+    int getMouseEventActionYCoordinate() const;
+    int getMouseEventActionDestXCoordinate() const;
+    int getMouseEventActionDestYCoordinate() const;
+    int getMouseEventActionAmountOfWheelMovement() const;
+
+    // How the page's motion graph plays, as the last press read it.
+    int getMotionGraphModeAllOrKey() const { return motionGraphModeAllOrKey; }
+
+    // ---- Per-kind defaults of a new action (cellrecord_defaults.cpp) ------------------------
+    // A newly chosen action as AddAction would place it (the defaults of its kind, its states
+    // brought up to date), for a holder that stores it itself, such as the touch strip.
+    void prepareNewAction(ActionData &record);
+    // The states of a newly added action with the older key names replaced by the current ones
+    // and, on the knobs of the models that show one, the knob picture of the kind.
+    static QJsonArray migrateNewActionStates(const QJsonArray &states, const QString &uuid,
+                                             const QString &modelKey,
+                                             const QString &controllerKind);
+    // The folder of the installed applications' icons ("images/appsImage" of the application
+    // data) and the icon file name of an application path: its MD5 digest in lower-case
+    // hexadecimal followed by ".jpg".
+    static QString appsImageFolder();
+    static QString appsImageFileName(const QString &applicationPath);
+    // The greyscale icons of the open-applications action are made once per run; tests start
+    // a new "run" with this.
+    static void resetOpenAppsGreySettingsForTesting();
+
+    // ---- Custom image files and image conversions (cellrecord_customimages.cpp) -------------
+    // The absolute path of a custom image in the page's Images folder (made when missing). The
+    // older per-cell "state0.png" is moved there on the way. Names that are not one plain file
+    // name inside that folder give the empty text.
+    QString getCustomImagesAbsolutePath(const QString &fileName);
+    // Delete the custom file of the current state's image or background image.
+    void tryToRemoveOldImage();
+    void tryToRemoveOldBackGroundImage();
+    // Deletes every custom file of the action before it is replaced or deleted.
+    void removeCustomImages();
+    // Writes the greyscale twin of a plugin image (path relative to the plugin folder).
+    void generateGreyPicture(const QString &imagePath);
+    // The name generateGreyPicture writes for an image path.
+    static QString greyPictureName(const QString &imagePath);
+
+    // ---- The main profile and its pages (cellrecord_pages.cpp) ------------------------------
+    // The position (from 1) of the cell's page among its main profile's pages; -1 when absent.
+    int getCurrentPags();
+    // Whether the cell's view shows a keyboard-skin profile (its main profile's manifest has
+    // "IsKeyBoard").
+    bool CheckCurrentMainProfileHasKeyBoardField();
+    // Whether a key-cap skin profile of a keyboard model blocks editing: the model is one of
+    // the keyboards and the view shows a keyboard-skin profile.
+    bool isKeyboardSkinLocked(const QString &modelKey);
+
 signals:
     // The controller kind changed: the cell takes the look of the new kind.
     void controllerChanged();
@@ -228,6 +307,14 @@ signals:
     // What the cell shows changed (its state, states, a title, its display text): the cell starts
     // its picture anew.
     void shownPictureChanged();
+    // A new inspector page replaces the one held, or none follows it: the plugin learns that its
+    // inspector went away.
+    void propertyInspectorLeaving();
+    // The motion-effect file of the action is about to be deleted: whatever plays it lets it go
+    // first.
+    void motionEffectFileRemoving();
+    // A line for the debug log.
+    void sigPrintLog(QString logText);
 
 private:
     // The state object of the action's own States at the resolved index; false when outside.
@@ -235,6 +322,19 @@ private:
     // Writes one key into every state of the action's own States.
     void writeIntoEveryState(const QString &key, const QJsonValue &value);
     void afterTitleChange();
+    // Gives a newly chosen action the starting values of its kind.
+    void applyNewActionDefaults(ActionData &record);
+    QJsonObject openApplicationsSettings();
+    QJsonObject openFolderSettings(const QJsonObject &settingsAsGiven);
+    void removeStateImageFile(const char *key);
+    QString moveOlderStateImage();
+    // Stores a knob's page change on every page of the cell's main profile.
+    void storeOnEveryPage(const ActionData &record);
+    // Copies the per-cell "state0.png" of the cell at (column, row) into the Images folder of
+    // the page and renames the states that use it.
+    QJsonArray adoptLegacyImages(QJsonArray states, int column, int row);
+    // The pages of the cell's main profile: (page id, page folder) in page order.
+    QList<QPair<QString, QString>> mainProfilePages() const;
 
     // The cell, its picture and its runner work on the fields below directly.
     friend class KXActionCanvasLabel;
@@ -245,6 +345,13 @@ private:
     // ---- The record's data -------------------------------------------------------------------
 public:
     int triggerSlotIndex = -1;
+    std::array<bool, 3> greyFlags{{false, false, false}}; // greyed look; set by the device view
+    QStringList greyCoordinateList;
+    QJsonObject openAppsGreySettings;
+    QString inspectorFirstText = QStringLiteral("xxx");
+    QString inspectorSecondText = QStringLiteral("xxx");
+    int pendingImageItemIndex = -1;
+    QString propertyInspectorContext;
 private:
     QString thisSerialNumber;
     int multiActionItemIndex = -1;
@@ -270,4 +377,10 @@ private:
     QByteArray tmpTopPictureImage;
     QByteArray tmpTransparentBackgroundImage;
     QByteArray tmpDisplayImageData;
+    int motionGraphModeAllOrKey = 0;
 };
+
+// ---- Custom image files and image conversions (cellrecord_customimages.cpp) ------------------
+// A full-screen picture for a secondary screen: decoded, turned a quarter counter-clockwise and
+// encoded as JPEG. Empty when the bytes hold no image.
+QByteArray rotateAndConvertQByteArray(const QByteArray &imageBytes);

@@ -58,6 +58,13 @@ QJsonObject KXCellRecord::emptyHotkeyEntry()
     return entry;
 }
 
+QJsonObject KXCellRecord::hotkeyItem(int keyCode)
+{
+    QJsonObject item = emptyHotkeyEntry();
+    item.insert(QStringLiteral("VKeyCode"), keyCode);
+    return item;
+}
+
 bool KXCellRecord::isMacKeyedHotkeyKind(const QString &uuid)
 {
     return uuid.startsWith(QLatin1String("com.brenwick.kexora.hotkey"))

@@ -1,5 +1,7 @@
 #include "cell/cellrecord.h"
 
+#include "common/utilities_language.h"
+
 namespace {
 
 const QLatin1String kProfileUUID("ProfileUUID");
@@ -102,4 +104,21 @@ QList<StatesData> KXCellRecord::StatesJsonArrayToStatesData(const QJsonArray &st
         records.append(record);
     }
     return records;
+}
+
+QJsonObject KXCellRecord::defaultStateObject()
+{
+    QJsonObject state;
+    state.insert(QStringLiteral("Image"), QString());
+    state.insert(QStringLiteral("MultiActionImage"), QString());
+    state.insert(QStringLiteral("Name"), QString());
+    state.insert(QStringLiteral("Title"), QString());
+    state.insert(QStringLiteral("ShowTitle"), true);
+    state.insert(QStringLiteral("TitleColor"), QStringLiteral("#ffffff"));
+    state.insert(QStringLiteral("TitleAlignment"), QStringLiteral("bottom"));
+    state.insert(QStringLiteral("FontFamily"), Utilities::getSoftwareDefaultFontFamily());
+    state.insert(QStringLiteral("FontStyle"), QStringLiteral("Regular"));
+    state.insert(QStringLiteral("FontSize"), 8);
+    state.insert(QStringLiteral("FontUnderline"), false);
+    return state;
 }

@@ -194,7 +194,7 @@ bool KXCellRunner::reportPluginNotRunning(const QString &uuid)
 
 void KXCellRunner::showActionFailure(const QString &reason)
 {
-    const QString line = QStringLiteral("%1 (%2): %3").arg(record().getActionUUID(), cell().getContext(), reason);
+    const QString line = QStringLiteral("%1 (%2): %3").arg(record().getActionUUID(), cell().record().getContext(), reason);
     qWarning().noquote() << "Action not run:" << line;
     emit cell().sigPrintLog(QStringLiteral("Action not run: ") + line);
     cell().picture().showWarnMark = true;

@@ -439,7 +439,7 @@ void KXCellRunner::knobProfileRotate(KnobActionType type)
 void KXCellRunner::knobMouse(KnobActionType type)
 {
     const QJsonObject settings = record().subjectSettings();
-    QPoint position(cell().getMouseEventActionXCoordinate(), cell().getMouseEventActionYCoordinate());
+    QPoint position(cell().record().getMouseEventActionXCoordinate(), cell().record().getMouseEventActionYCoordinate());
     if (position == QPoint(-1, -1))
         position = QCursor::pos();
     SimulatedKeyboardEvent keyboard;
@@ -457,8 +457,8 @@ void KXCellRunner::knobMouse(KnobActionType type)
 
     SimulatedMouseEvent mouse;
     if (type == KXActionCanvasLabel::KnobPress) {
-        const int event = cell().getMouseEventActionEventIndex();
-        const int button = cell().getMouseEventActionButtonIndex();
+        const int event = cell().record().getMouseEventActionEventIndex();
+        const int button = cell().record().getMouseEventActionButtonIndex();
         if ((event == 0 || event == 1) && button >= 0 && button <= 5) {
             const auto which = SimulatedMouseEvent::MouseButton(button);
             if (event == 0)

@@ -84,8 +84,8 @@ void KXCellRunner::willAppear()
     if (!server)
         return;
     const QString uuid = record().getActionUUID();
-    const QString context = cell().getContext();
-    server->willAppear(uuid, context, record().getCurrentDeviceUUID(), cell().getSettings(), record().column, record().row, record().controller, record().getState(),
+    const QString context = cell().record().getContext();
+    server->willAppear(uuid, context, record().getCurrentDeviceUUID(), cell().record().getSettings(), record().column, record().row, record().controller, record().getState(),
                        !record().actionData.Actions.isEmpty(), record().getSerialNumber());
 }
 
@@ -95,8 +95,8 @@ void KXCellRunner::titleParametersDidChange()
     if (!server)
         return;
     const QString uuid = record().getActionUUID();
-    const QString context = cell().getContext();
-    server->titleParametersDidChange(uuid, context, record().getCurrentDeviceUUID(), cell().getSettings(), record().column, record().row, record().getState(),
+    const QString context = cell().record().getContext();
+    server->titleParametersDidChange(uuid, context, record().getCurrentDeviceUUID(), cell().record().getSettings(), record().column, record().row, record().getState(),
                                      record().getTitle(-1), record().getTitleFontFramily(-1), record().getTitleFontSize(-1),
                                      record().getTitleItalicState(-1), record().getTitleBoldState(-1), record().getTitleUnderlineState(-1),
                                      record().getShowTitleState(-1), record().getTitleAlignment(-1), record().getTitleColor(-1).name(),
@@ -149,13 +149,13 @@ void KXCellRunner::thePluginHaveBeenRemoved(bool removed, bool notify)
 {
     if (notify) {
         const QString uuid = record().getActionUUID();
-        const QString context = cell().getContext();
+        const QString context = cell().record().getContext();
         if (removed) {
             emit cell().sigWillDisappearForPrivatePluginAction(uuid, context);
             willDisappear();
             willDisappearMultiActionItems(QStringList());
         } else {
-            emit cell().sigWillAppearForPrivatePluginAction(uuid, context, cell().getSettings());
+            emit cell().sigWillAppearForPrivatePluginAction(uuid, context, cell().record().getSettings());
             willAppear();
             titleParametersDidChange();
             willAppearMultiActionItems(QStringList());
@@ -185,7 +185,7 @@ void KXCellRunner::propertyInspectorDidDisappear()
 {
     const KXActionCanvasLabel::PluginSystem &plugins = cell().pluginSystem();
     if (plugins.propertyInspectorDidDisappear)
-        plugins.propertyInspectorDidDisappear(record().getActionUUID(), cell().getContext(), record().getCurrentDeviceUUID(),
+        plugins.propertyInspectorDidDisappear(record().getActionUUID(), cell().record().getContext(), record().getCurrentDeviceUUID(),
                                               record().getSerialNumber());
 }
 
@@ -193,7 +193,7 @@ void KXCellRunner::propertyInspectorDidAppear()
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
         const QString uuid = record().getActionUUID();
-        server->propertyInspectorDidAppear(uuid, cell().getContext(), record().getCurrentDeviceUUID(), record().getSerialNumber());
+        server->propertyInspectorDidAppear(uuid, cell().record().getContext(), record().getCurrentDeviceUUID(), record().getSerialNumber());
     }
 }
 
@@ -201,7 +201,7 @@ void KXCellRunner::keyDown()
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
         const QString uuid = record().getActionUUID();
-        server->keyDown(uuid, cell().getContext(), record().getCurrentDeviceUUID(), record().controller, cell().getSettings(), record().column, record().row,
+        server->keyDown(uuid, cell().record().getContext(), record().getCurrentDeviceUUID(), record().controller, cell().record().getSettings(), record().column, record().row,
                         record().getState(), record().isInMultiAction(), record().getSerialNumber());
     }
 }
@@ -210,7 +210,7 @@ void KXCellRunner::keyUp()
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
         const QString uuid = record().getActionUUID();
-        server->keyUp(uuid, cell().getContext(), record().getCurrentDeviceUUID(), record().controller, cell().getSettings(), record().column, record().row, record().getState(),
+        server->keyUp(uuid, cell().record().getContext(), record().getCurrentDeviceUUID(), record().controller, cell().record().getSettings(), record().column, record().row, record().getState(),
                       record().isInMultiAction(), record().getSerialNumber());
     }
 }
@@ -219,7 +219,7 @@ void KXCellRunner::keyDown(const QPoint &point, bool left)
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
         const QString uuid = record().getActionUUID();
-        server->keyDown(uuid, cell().getContext(), record().getCurrentDeviceUUID(), record().controller, cell().getSettings(), record().column, record().row,
+        server->keyDown(uuid, cell().record().getContext(), record().getCurrentDeviceUUID(), record().controller, cell().record().getSettings(), record().column, record().row,
                         record().getState(), record().isInMultiAction(), record().getSerialNumber(), point, left);
     }
 }
@@ -228,7 +228,7 @@ void KXCellRunner::keyUp(const QPoint &point, bool left)
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
         const QString uuid = record().getActionUUID();
-        server->keyUp(uuid, cell().getContext(), record().getCurrentDeviceUUID(), record().controller, cell().getSettings(), record().column, record().row, record().getState(),
+        server->keyUp(uuid, cell().record().getContext(), record().getCurrentDeviceUUID(), record().controller, cell().record().getSettings(), record().column, record().row, record().getState(),
                       record().isInMultiAction(), record().getSerialNumber(), point, left);
     }
 }
@@ -237,7 +237,7 @@ void KXCellRunner::sendDeviceCoordinates(const QPoint &point, bool left)
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
         const QString uuid = record().getActionUUID();
-        server->sendDeviceCoordinates(uuid, cell().getContext(), record().getCurrentDeviceUUID(), record().controller, cell().getSettings(), record().column,
+        server->sendDeviceCoordinates(uuid, cell().record().getContext(), record().getCurrentDeviceUUID(), record().controller, cell().record().getSettings(), record().column,
                                       record().row, record().getState(), record().isInMultiAction(), record().getSerialNumber(), point, left);
     }
 }
@@ -260,7 +260,7 @@ void KXCellRunner::keyDownCord()
     if (!screenKeyPoint(modelKey, record().location, Utilities::getDeviceSize(modelKey, record().controller, cell().size(), 0), &point))
         return;
     if (KXPluginServer *server = KXPluginServer::existingInstance())
-        server->keyDownCord(modelKey, record().controller, cell().getSettings(), point.x(), point.y(), kScreenSize, record().isInMultiAction(),
+        server->keyDownCord(modelKey, record().controller, cell().record().getSettings(), point.x(), point.y(), kScreenSize, record().isInMultiAction(),
                             record().getSerialNumber());
 }
 
@@ -271,7 +271,7 @@ void KXCellRunner::keyUpCord()
     if (!screenKeyPoint(modelKey, record().location, Utilities::getDeviceSize(modelKey, record().controller, cell().size(), 0), &point))
         return;
     if (KXPluginServer *server = KXPluginServer::existingInstance())
-        server->keyUpCord(modelKey, record().controller, cell().getSettings(), point.x(), point.y(), kScreenSize, record().isInMultiAction(),
+        server->keyUpCord(modelKey, record().controller, cell().record().getSettings(), point.x(), point.y(), kScreenSize, record().isInMultiAction(),
                           record().getSerialNumber());
 }
 
@@ -279,7 +279,7 @@ void KXCellRunner::dialDown()
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
         const QString uuid = record().getActionUUID();
-        server->dialDown(uuid, cell().getContext(), record().getCurrentDeviceUUID(), record().controller, cell().getSettings(), record().column, record().row,
+        server->dialDown(uuid, cell().record().getContext(), record().getCurrentDeviceUUID(), record().controller, cell().record().getSettings(), record().column, record().row,
                          record().getSerialNumber());
     }
 }
@@ -289,7 +289,7 @@ void KXCellRunner::dialUp()
     pluginDialHeld = false;
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
         const QString uuid = record().getActionUUID();
-        server->dialUp(uuid, cell().getContext(), record().getCurrentDeviceUUID(), record().controller, cell().getSettings(), record().column, record().row,
+        server->dialUp(uuid, cell().record().getContext(), record().getCurrentDeviceUUID(), record().controller, cell().record().getSettings(), record().column, record().row,
                        record().getSerialNumber());
     }
 }
@@ -298,7 +298,7 @@ void KXCellRunner::dialRotate(int ticks, bool pressed)
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
         const QString uuid = record().getActionUUID();
-        server->dialRotate(uuid, cell().getContext(), record().getCurrentDeviceUUID(), cell().getSettings(), record().column, record().row, ticks, pressed,
+        server->dialRotate(uuid, cell().record().getContext(), record().getCurrentDeviceUUID(), cell().record().getSettings(), record().column, record().row, ticks, pressed,
                            record().getSerialNumber());
     }
 }
@@ -307,7 +307,7 @@ void KXCellRunner::pluginDeleteAction()
 {
     const KXActionCanvasLabel::PluginSystem &plugins = cell().pluginSystem();
     if (plugins.deleteAction)
-        plugins.deleteAction(record().getActionUUID(), cell().getContext(), record().getCurrentDeviceUUID(), cell().getSettings(), record().column, record().row,
+        plugins.deleteAction(record().getActionUUID(), cell().record().getContext(), record().getCurrentDeviceUUID(), cell().record().getSettings(), record().column, record().row,
                              record().getState(), record().isInMultiAction(), record().controller, record().getSerialNumber());
 }
 
@@ -315,14 +315,14 @@ void KXCellRunner::sendToPlugin(const QString &payload)
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
         const QString uuid = record().getActionUUID();
-        server->sendToPlugin(uuid, cell().getContext(), payload);
+        server->sendToPlugin(uuid, cell().record().getContext(), payload);
     }
 }
 
 void KXCellRunner::sendToPropertyInspector(const QString &payload)
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance())
-        server->sendToPropertyInspector(cell().propertyInspectorContext, cell().getContext(), payload);
+        server->sendToPropertyInspector(cell().record().propertyInspectorContext, cell().record().getContext(), payload);
 }
 
 void KXCellRunner::sendToDevice(const QString &payload)

@@ -84,6 +84,17 @@ KXActionCanvasLabel::KXActionCanvasLabel(KXDevice *device, QWidget *parent)
             [this] { emit sigTitleParametersDidChange(); }, Qt::DirectConnection);
     connect(cellRecord.get(), &KXCellRecord::shownPictureChanged, this,
             [this] { emit sigTryToStartMotionGraphMovie(); }, Qt::DirectConnection);
+    connect(cellRecord.get(), &KXCellRecord::propertyInspectorLeaving, &runner(),
+            &KXCellRunner::propertyInspectorDidDisappear, Qt::DirectConnection);
+    // The movie may hold the motion-effect file open; it lets go before the file is deleted.
+    connect(cellRecord.get(), &KXCellRecord::motionEffectFileRemoving, this, [this] {
+        if (backgroundMotionGraphMovie) {
+            backgroundMotionGraphMovie->stop();
+            backgroundMotionGraphMovie->setFileName(QString());
+        }
+    }, Qt::DirectConnection);
+    connect(cellRecord.get(), &KXCellRecord::sigPrintLog, this, &KXActionCanvasLabel::sigPrintLog,
+            Qt::DirectConnection);
 
     emit sigChangeStyles(false);
     onClickStyles = false;

@@ -147,9 +147,6 @@ public:
     // ---- Placing, reading and clearing the action (kxactioncanvaslabel_placement.cpp) --------
     void setActionData(ActionData &actionData, bool flag);
     void resetActionData(bool flag);
-    QString getContext();
-    // The state object that clearing puts in place.
-    static QJsonObject defaultStateObject();
 
 
     // ---- Repeating loops and class-wide objects (kxactioncanvaslabel_loops.cpp) -------------
@@ -191,8 +188,6 @@ public:
     void ShowCapImage();
     void ShowCapShotScreen();
     void ShowReCordVedio();
-    QString getDeviceUUIDAndSerialNumber();
-    int getCurrentPags();
     // The nine stored entry names of the three areas.
     static const QStringList &backgroundAreaEntryNames();
 signals:
@@ -220,12 +215,6 @@ public:
     // A drop handed over by a widget that takes drags for the cell (the touch strip): the
     // acceptance rules are not applied on that road.
     void dropEventPublic(QDropEvent *event);
-    // Whether the cell's view shows a keyboard-skin profile (its main profile's manifest has
-    // "IsKeyBoard").
-    bool CheckCurrentMainProfileHasKeyBoardField();
-    // Whether a key-cap skin profile of a keyboard model blocks editing: the model is one of
-    // the keyboards and the view shows a keyboard-skin profile.
-    bool isKeyboardSkinLocked(const QString &modelKey);
     // Whether the path names a sound file without video.
     static bool isSoundboardFile(const QString &path);
     // The percent codes of a dropped file's address that are turned back into characters.
@@ -283,20 +272,13 @@ private:
     // The inspector's farewell for the cell's action: the plugin is told and the page's
     // connection closed.
     void closePropertyInspectorConnection();
-    // Stores a knob's page change on every page of the cell's main profile.
-    void storeOnEveryPage(const ActionData &record);
     // The page-change action moved between knobs P (holding it now) and Q on every page.
     void movePageChangeOnEveryPage(KXActionCanvasLabel *holder, KXActionCanvasLabel *other);
     // A cell left with nothing on it after a swap or a move into a routine.
     void becomeEmpty();
-    // Copies the per-cell "state0.png" of the cell at (column, row) into the Images folder of
-    // the page and renames the states that use it.
-    QJsonArray adoptLegacyImages(QJsonArray states, int column, int row);
     bool pasteFolderAction(ActionData &record, const QString &sourceMainPath, bool secondTry);
     // Puts a pasted action on the cell with fresh ids, stores it and sends its image.
     void placePastedAction(ActionData action);
-    // The pages of the cell's main profile: (page id, page folder) in page order.
-    QList<QPair<QString, QString>> mainProfilePages() const;
     // Asks a question with a "don't ask again" box; confirming with the box ticked stores false
     // through storeAskFlag.
     bool askWithAskNoMore(const QString &textKey, const QString &textDefault,
@@ -305,48 +287,16 @@ private:
 
     QPoint pressPosition;
 
-    // ---- What the plugin events carry (kxactioncanvaslabel_pluginevents.cpp) -----------------
-public:
-    // The current settings: the selected item's when one is selected, else the action's own.
-    QJsonObject getSettings() const;
-    bool haveAction() const;
-    bool isSupportGetWebIcon() const;
-    void setPluginFilePath(const QString &path);
-    void setPropertyInspectorContext(const QString &context);
-    QString getPropertyInspectorContext() const;
-
-    // Per-kind settings of the subject (the selected item's, else the action's own).
-    int getMouseEventActionEventIndex() const;
-    int getMouseEventActionButtonIndex() const;
-    int getMouseRadioButtonIndex() const;
-    int getMouseEventActionXCoordinate() const;
-    int getMouseEventActionYCoordinate() const;
-    int getMouseEventActionDestXCoordinate() const;
-    int getMouseEventActionDestYCoordinate() const;
-    int getMouseEventActionAmountOfWheelMovement() const;
-
-    // ---- Press feedback (cellrunner_press.cpp runs it) -----------------------------------------
-public:
-    int getMotionGraphModeAllOrKey() const { return motionGraphModeAllOrKey; }
-
     // ---- Adding an action (kxactioncanvaslabel_add.cpp) --------------------------------------
 public:
     // Puts a newly chosen action on the cell in one go: the defaults of its kind, its states
     // brought to the current key names, placed, stored in the page, a knob's page change copied
     // to every page of the cell's profile on the models that need it, shown and selected.
     void AddAction(ActionData actionData);
-    // A newly chosen action as AddAction would place it (the defaults of its kind, its states
-    // brought up to date), for a holder that stores it itself, such as the touch strip.
-    void prepareNewAction(ActionData &record);
     // An action dragged from the action list (a "kxAction" drag carrying "kxActionData") becomes
     // the cell's new action, with an id of its own, through AddAction. False, changing nothing,
     // when the drag carries no action.
     bool addDraggedAction(const QMimeData *mimeData);
-    // The states of a newly added action with the older key names replaced by the current ones
-    // and, on the knobs of the models that show one, the knob picture of the kind.
-    static QJsonArray migrateNewActionStates(const QJsonArray &states, const QString &uuid,
-                                             const QString &modelKey,
-                                             const QString &controllerKind);
 signals:
     // To the execution half's PlayPerformMultiActionLunBo: prepare the carousel timer of the
     // action just placed.
@@ -354,22 +304,6 @@ signals:
     // To the canvas's ClearActionCanvasLabelClickState_coercive: every cell of every device
     // view returns to its released look.
     void sigClearActionCanvasLabelClickState();
-
-    // ---- Per-kind defaults of a new action (kxactioncanvaslabel_defaults.cpp) ----------------
-public:
-    // The folder of the installed applications' icons ("images/appsImage" of the application
-    // data) and the icon file name of an application path: its MD5 digest in lower-case
-    // hexadecimal followed by ".jpg".
-    static QString appsImageFolder();
-    static QString appsImageFileName(const QString &applicationPath);
-    // The greyscale icons of the open-applications action are made once per run; tests start
-    // a new "run" with this.
-    static void resetOpenAppsGreySettingsForTesting();
-private:
-    // Gives a newly chosen action the starting values of its kind.
-    void applyNewActionDefaults(ActionData &record);
-    QJsonObject openApplicationsSettings();
-    QJsonObject openFolderSettings(const QJsonObject &settingsAsGiven);
 
     // ---- Motion effects (kxactioncanvaslabel_motion.cpp) -------------------------------------
 public:
@@ -384,25 +318,6 @@ signals:
     // choice (sigSelectMotionGraphSet) to the cell's selectMotionEffects.
     void sigOpenMotionEffectsLibrary(KXActionCanvasLabel *cell);
 
-    // ---- Custom image files and image conversions (kxactioncanvaslabel_customimages.cpp) -----
-public:
-    // The absolute path of a custom image in the page's Images folder (made when missing). The
-    // older per-cell "state0.png" is moved there on the way. Names that are not one plain file
-    // name inside that folder give the empty text.
-    QString getCustomImagesAbsolutePath(const QString &fileName);
-    // Delete the custom file of the current state's image or background image.
-    void tryToRemoveOldImage();
-    void tryToRemoveOldBackGroundImage();
-    // Deletes every custom file of the action before it is replaced or deleted.
-    void removeCustomImages();
-    // Writes the greyscale twin of a plugin image (path relative to the plugin folder).
-    void generateGreyPicture(const QString &imagePath);
-    // The name generateGreyPicture writes for an image path.
-    static QString greyPictureName(const QString &imagePath);
-private:
-    void removeStateImageFile(const char *key);
-    QString moveOlderStateImage();
-
     // ---- Placing a ready-made Hotkey action (kxactioncanvaslabel_hotkey.cpp) -----------------
 public:
     // Places a Hotkey action for one key code on a key cell, with the given image (or a copy of
@@ -410,8 +325,6 @@ public:
     bool AddActionFromJson(const QString &unused1, const QString &unused2,
                            const QString &customImagePath, const QString &imagePath, int keyCode,
                            bool openInspector);
-    // A hotkey item for one key code, without modifiers.
-    static QJsonObject hotkeyItem(int keyCode);
 public slots:
     void requestDeleteAction();
 
@@ -522,21 +435,9 @@ private:
     // Made first and gone last: everything below may read it.
     std::unique_ptr<KXCellRecord> cellRecord;
 public:
-    std::array<bool, 3> greyFlags{{false, false, false}}; // greyed look; set by the device view
-    QStringList greyCoordinateList;
-    QJsonObject openAppsGreySettings;
-private:
-    int motionGraphModeAllOrKey = 0;
 public:
-    QString inspectorFirstText = QStringLiteral("xxx");
-    QString inspectorSecondText = QStringLiteral("xxx");
-private:
-public:
-    int pendingImageItemIndex = -1;
     bool stripItemDragging = false;
     bool isTouchbarItem = false;
-public:
-    QString propertyInspectorContext;
 private:
     const QMimeData *dropMimeData = nullptr; // not owned
     bool dragIsFile = false;
@@ -549,11 +450,6 @@ private:
     // Last, so that it goes first: its runs and loops reach the rest of the cell.
     std::unique_ptr<KXCellRunner> cellRunner;
 };
-
-// ---- Custom image files and image conversions (kxactioncanvaslabel_customimages.cpp) ---------
-// A full-screen picture for a secondary screen: decoded, turned a quarter counter-clockwise and
-// encoded as JPEG. Empty when the bytes hold no image.
-QByteArray rotateAndConvertQByteArray(const QByteArray &imageBytes);
 
 Q_DECLARE_METATYPE(KXActionCanvasLabel::HardwareKey)
 

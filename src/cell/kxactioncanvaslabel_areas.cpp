@@ -164,24 +164,3 @@ void KXActionCanvasLabel::ShowReCordVedio()
         return;
     emit sigOpenScreenRegionSelector(this, true, cellArea(record().controller));
 }
-
-QString KXActionCanvasLabel::getDeviceUUIDAndSerialNumber()
-{
-    if (!record().currentDevice)
-        return QString();
-    return record().currentDevice->getCurrentDeviceUUID() + record().getSerialNumber();
-}
-
-int KXActionCanvasLabel::getCurrentPags()
-{
-    const QJsonArray pages = KXProfileManager::instance()
-                                 ->getProfilePages(record().currentMainProfileName, record().currentMainProfilePath)
-                                 .value(QLatin1String("Pages"))
-                                 .toArray();
-    int position = -1;
-    for (int i = 0; i < pages.size(); ++i) {
-        if (pages.at(i).toString() == record().currentProfileName)
-            position = i + 1;
-    }
-    return position;
-}

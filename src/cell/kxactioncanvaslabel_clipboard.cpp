@@ -108,7 +108,7 @@ void KXActionCanvasLabel::myCopy()
     } else {
         const QString name = picture().getImage(0, false);
         if (!name.isEmpty()) {
-            const QString current = getCustomImagesAbsolutePath(name);
+            const QString current = this->record().getCustomImagesAbsolutePath(name);
             if (!current.isEmpty() && QFileInfo::exists(current))
                 image = current;
         }
@@ -180,7 +180,7 @@ void KXActionCanvasLabel::retireForPaste()
 
 void KXActionCanvasLabel::myPaste()
 {
-    if (isKeyboardSkinLocked(record().getCurrentDeviceUUID()))
+    if (record().isKeyboardSkinLocked(record().getCurrentDeviceUUID()))
         return;
     const QMimeData *clip = clipboardRecord();
     if (!clip)
@@ -210,7 +210,7 @@ void KXActionCanvasLabel::myPaste()
     QString copiedName;
     if (!imageFile.isEmpty() && QFileInfo::exists(imageFile)) {
         const QString name = store->getCustomImagesName(record().currentProfilePath, QFileInfo(imageFile).suffix());
-        const QString target = getCustomImagesAbsolutePath(name);
+        const QString target = record().getCustomImagesAbsolutePath(name);
         if (!target.isEmpty() && Utilities::copyFileToPath(imageFile, target, true))
             copiedName = name;
     }
@@ -292,7 +292,7 @@ void KXActionCanvasLabel::MultiMyCopy(QList<QMimeData *> *records)
             path = older;
         } else {
             const QString name = picture().getImage(i, false);
-            const QString current = name.isEmpty() ? QString() : getCustomImagesAbsolutePath(name);
+            const QString current = name.isEmpty() ? QString() : this->record().getCustomImagesAbsolutePath(name);
             if (!current.isEmpty() && QFileInfo::exists(current))
                 path = current;
         }
@@ -303,7 +303,7 @@ void KXActionCanvasLabel::MultiMyCopy(QList<QMimeData *> *records)
 
 bool KXActionCanvasLabel::MultiMyPaste(QMimeData *record, bool showInspector)
 {
-    if (isKeyboardSkinLocked(Utilities::getCurrentDevice()))
+    if (this->record().isKeyboardSkinLocked(Utilities::getCurrentDevice()))
         return false;
     if (!record || record->objectName() != kCopyRecord)
         return false;
@@ -342,7 +342,7 @@ bool KXActionCanvasLabel::MultiMyPaste(QMimeData *record, bool showInspector)
         if (file.isEmpty() || !QFileInfo::exists(file))
             continue;
         const QString name = store->getCustomImagesName(this->record().currentProfilePath, QFileInfo(file).suffix());
-        const QString target = getCustomImagesAbsolutePath(name);
+        const QString target = this->record().getCustomImagesAbsolutePath(name);
         if (!target.isEmpty() && Utilities::copyFileToPath(file, target, true))
             stateImages.insert(i, name);
     }
@@ -360,7 +360,7 @@ bool KXActionCanvasLabel::MultiMyPaste(QMimeData *record, bool showInspector)
             if (source.isEmpty() || !QFileInfo(source).isFile())
                 continue;
             const QString name = store->getCustomImagesName(this->record().currentProfilePath, QFileInfo(source).suffix());
-            const QString target = getCustomImagesAbsolutePath(name);
+            const QString target = this->record().getCustomImagesAbsolutePath(name);
             if (target.isEmpty() || !Utilities::copyFileToPath(source, target, true))
                 continue;
             state.insert(QStringLiteral("Image"), name);

@@ -23,11 +23,11 @@ bool KXActionCanvasLabel::showQueryDeleteActionDialog()
 
 void KXActionCanvasLabel::closePropertyInspectorConnection()
 {
-    if (propertyInspectorContext.isEmpty())
+    if (record().propertyInspectorContext.isEmpty())
         return;
     runner().propertyInspectorDidDisappear();
-    const QString oldContext = propertyInspectorContext;
-    propertyInspectorContext.clear();
+    const QString oldContext = record().propertyInspectorContext;
+    record().propertyInspectorContext.clear();
     const PluginSystem &plugins = pluginSystem();
     if (plugins.closeInspectorConnection)
         plugins.closeInspectorConnection(oldContext);
@@ -46,7 +46,7 @@ void KXActionCanvasLabel::deleteAction()
         runner().lunBoTimer = nullptr;
     }
 
-    emit sigWillDisappearForPrivatePluginAction(record().getActionUUID(), getContext());
+    emit sigWillDisappearForPrivatePluginAction(record().getActionUUID(), record().getContext());
     runner().pluginDeleteAction();
     runner().willDisappear();
     runner().willDisappearMultiActionItems(QStringList());
@@ -62,11 +62,11 @@ void KXActionCanvasLabel::deleteAction()
     // A knob's page change stands on every page of the profile, so it leaves every page.
     if (record().actionData.UUID == kPageChange && record().controller == QLatin1String("Knob") && record().triggerSlotIndex == -1
         && ModelGroups::isPageChangeFanOutModel(record().getCurrentDeviceUUID())) {
-        for (const auto &page : mainProfilePages())
+        for (const auto &page : record().mainProfilePages())
             store->onRemoveAction(page.first, page.second, record().column, record().row);
     }
 
-    removeCustomImages();
+    record().removeCustomImages();
     resetActionData(false);
     picture().clearThisPixmap();
     emit sigShowAddActionTipsWidget();

@@ -95,22 +95,6 @@ bool isLargeTitleModel(const QString &modelKey)
 
 // ---- Drag entry --------------------------------------------------------------------------------
 
-bool KXActionCanvasLabel::CheckCurrentMainProfileHasKeyBoardField()
-{
-    KXCellEditHost *host = KXCellEditHost::of(record().currentDevice.data());
-    if (!host)
-        return false;
-    const QString mainPath = host->editMainProfilePath();
-    if (mainPath.isEmpty())
-        return false;
-    return Utilities::hasIsKeyBoardField(mainPath + QStringLiteral("/manifest.json"));
-}
-
-bool KXActionCanvasLabel::isKeyboardSkinLocked(const QString &modelKey)
-{
-    return ModelGroups::isYiflan8ProFamily(modelKey) && CheckCurrentMainProfileHasKeyBoardField();
-}
-
 QString KXActionCanvasLabel::decodeDroppedFilePath(const QString &text)
 {
     // Each code once, in this order: "%2522" becomes "%22" and stays so.
@@ -161,7 +145,7 @@ bool KXActionCanvasLabel::judgeDragEntry(const QMimeData *mimeData, QObject *sou
 {
     // A cell drag's data is parented to the cell it started on; that is this very cell when the
     // drag comes back to where it began.
-    if (isKeyboardSkinLocked(Utilities::getCurrentDevice()) || source == this
+    if (record().isKeyboardSkinLocked(Utilities::getCurrentDevice()) || source == this
         || (mimeData && mimeData->parent() == this))
         return false;
 
@@ -321,7 +305,7 @@ void KXActionCanvasLabel::takeDownForReplacement(bool tellPlugin, bool removeIma
     record().tmpDisplayImageData.clear();
     record().target = 0;
 
-    emit sigWillDisappearForPrivatePluginAction(record().getActionUUID(), getContext());
+    emit sigWillDisappearForPrivatePluginAction(record().getActionUUID(), record().getContext());
     if (tellPlugin)
         runner().pluginDeleteAction();
     runner().willDisappear();
@@ -333,30 +317,7 @@ void KXActionCanvasLabel::takeDownForReplacement(bool tellPlugin, bool removeIma
         KXProfileManager::instance()->deleteFolderActionProfile(
             old.Settings.value(QLatin1String("ProfileUUID")).toString(), record().currentMainProfileName);
     if (removeImages)
-        removeCustomImages();
-}
-
-void KXActionCanvasLabel::storeOnEveryPage(const ActionData &record)
-{
-    KXProfileManager *store = KXProfileManager::instance();
-    for (const auto &page : mainProfilePages())
-        store->onInsertAction(page.first, page.second, ActionData(record));
-}
-
-QList<QPair<QString, QString>> KXActionCanvasLabel::mainProfilePages() const
-{
-    QList<QPair<QString, QString>> result;
-    const QJsonArray pages = KXProfileManager::instance()
-                                 ->getProfilePages(record().currentMainProfileName, record().currentMainProfilePath)
-                                 .value(QLatin1String("Pages")).toArray();
-    for (const QJsonValue &page : pages) {
-        const QString pageId = page.toString();
-        const QString pagePath =
-            KXProfileManager::pageFolderPath(record().currentMainProfileName, record().currentMainProfilePath, pageId);
-        if (!pagePath.isEmpty())
-            result.append({pageId, pagePath});
-    }
-    return result;
+        record().removeCustomImages();
 }
 
 KXActionCanvasLabel::DropOutcome KXActionCanvasLabel::dropCatalogueAction(const QMimeData *mimeData)
@@ -375,7 +336,7 @@ KXActionCanvasLabel::DropOutcome KXActionCanvasLabel::dropCatalogueAction(const 
     }
 
     if (!this->record().actionData.UUID.isEmpty()) {
-        const bool ask = Utilities::getShowQueryReplaceActionDialogFlag() && !greyFlags[2];
+        const bool ask = Utilities::getShowQueryReplaceActionDialogFlag() && !this->record().greyFlags[2];
         if (ask && !showQueryReplaceActionDialog()) {
             emit sigShowSelectActionTipsWidget();
             return DropOutcome::Declined;
@@ -384,9 +345,9 @@ KXActionCanvasLabel::DropOutcome KXActionCanvasLabel::dropCatalogueAction(const 
     }
 
     emit sigPrintLog(record.UUID + QStringLiteral(" --<this action UUid 2 "));
-    applyNewActionDefaults(record);
+    this->record().applyNewActionDefaults(record);
     if (!record.States.isEmpty())
-        record.States = migrateNewActionStates(record.States, record.UUID, modelKey, this->record().controller);
+        record.States = KXCellRecord::migrateNewActionStates(record.States, record.UUID, modelKey, this->record().controller);
 
     setActionData(record, false);
     if (isTouchbarItem && this->record().touchbarItemOrder != -1) {
@@ -401,37 +362,13 @@ KXActionCanvasLabel::DropOutcome KXActionCanvasLabel::dropCatalogueAction(const 
     this->record().storeAction();
     if (this->record().actionData.UUID == kPageChange && this->record().controller == kKnob && this->record().triggerSlotIndex == -1
         && ModelGroups::isPageChangeFanOutModel(modelKey))
-        storeOnEveryPage(this->record().actionData);
+        this->record().storeOnEveryPage(this->record().actionData);
 
     picture().sendThisPixmap();
     if (this->record().triggerSlotIndex != -1)
         emit sigActionTrigger(this->record().actionData);
     emit sigShowActionPropertyInspectorWidget(this);
     return DropOutcome::Placed;
-}
-
-QJsonArray KXActionCanvasLabel::adoptLegacyImages(QJsonArray states, int holderColumn, int holderRow)
-{
-    if (states.isEmpty())
-        return states;
-    KXProfileManager *store = KXProfileManager::instance();
-    const QString imagesFolder = QDir::toNativeSeparators(record().currentProfilePath + QStringLiteral("/Images"));
-    for (int i = 0; i < states.size(); ++i) {
-        QJsonObject state = states.at(i).toObject();
-        if (state.value(QLatin1String("Image")).toString() != QLatin1String("state0.png"))
-            continue;
-        QDir().mkpath(imagesFolder);
-        const QString name = store->getCustomImagesName(record().currentProfilePath, QStringLiteral("png"));
-        const QString legacy = QDir::toNativeSeparators(
-            record().currentProfilePath + QStringLiteral("/%1,%2/CustomImages/state0.png").arg(holderColumn).arg(holderRow));
-        // The old picture goes only once its copy is in place, so a failed copy loses nothing.
-        if (!QFile::copy(legacy, imagesFolder + QLatin1Char('/') + name))
-            continue;
-        Utilities::deleteFile(legacy);
-        state.insert(QStringLiteral("Image"), name);
-        states.replace(i, state);
-    }
-    return states;
 }
 
 void KXActionCanvasLabel::becomeEmpty()
@@ -447,7 +384,7 @@ void KXActionCanvasLabel::becomeEmpty()
 void KXActionCanvasLabel::movePageChangeOnEveryPage(KXActionCanvasLabel *holder, KXActionCanvasLabel *other)
 {
     KXProfileManager *store = KXProfileManager::instance();
-    for (const auto &page : mainProfilePages()) {
+    for (const auto &page : record().mainProfilePages()) {
         const QString &pageId = page.first;
         const QString &pagePath = page.second;
         ActionData displaced = store->onGetAction(pageId, pagePath, holder->record().column, holder->record().row);
@@ -479,8 +416,8 @@ void KXActionCanvasLabel::dropCell(KXActionCanvasLabel *source)
         cell->runner().willDisappearMultiActionItems(QStringList());
     }
 
-    moved.States = adoptLegacyImages(moved.States, source->record().column, source->record().row);
-    resident.States = adoptLegacyImages(resident.States, record().column, record().row);
+    moved.States = record().adoptLegacyImages(moved.States, source->record().column, source->record().row);
+    resident.States = record().adoptLegacyImages(resident.States, record().column, record().row);
 
     picture().exchangeTmpDisplayData(this, source);
     setActionData(moved, false);
@@ -505,7 +442,7 @@ void KXActionCanvasLabel::dropCell(KXActionCanvasLabel *source)
 
     if (hasMoved && !hasResident) {
         if (!isGreyedAction(moved))
-            greyFlags = {{false, false, false}};
+            record().greyFlags = {{false, false, false}};
         if (moved.UUID == kPageChange && knobFanOut) {
             movePageChangeOnEveryPage(this, source);
             picture().sendPairImages(this, source);
@@ -601,7 +538,7 @@ KXActionCanvasLabel::DropOutcome KXActionCanvasLabel::dropFile()
         if (icon.isNull())
             return QStringLiteral("Images/btn_launch");
         const QString name = store->getCustomImagesName(record().currentProfilePath, QStringLiteral("png"));
-        const QString target = getCustomImagesAbsolutePath(name);
+        const QString target = record().getCustomImagesAbsolutePath(name);
         if (target.isEmpty() || !icon.save(target, "PNG", 100))
             return QStringLiteral("Images/btn_launch");
         return name;

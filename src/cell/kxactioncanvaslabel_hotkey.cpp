@@ -11,13 +11,6 @@ const QLatin1String kHotkeyKind("com.brenwick.kexora.system.hotkey");
 
 } // namespace
 
-QJsonObject KXActionCanvasLabel::hotkeyItem(int keyCode)
-{
-    QJsonObject item = KXCellRecord::emptyHotkeyEntry();
-    item.insert(QStringLiteral("VKeyCode"), keyCode);
-    return item;
-}
-
 bool KXActionCanvasLabel::AddActionFromJson(const QString &unused1, const QString &unused2,
                                             const QString &customImagePath,
                                             const QString &imagePath, int keyCode,
@@ -31,8 +24,8 @@ bool KXActionCanvasLabel::AddActionFromJson(const QString &unused1, const QStrin
     record.Name = QStringLiteral("Hotkey");
     record.UUID = kHotkeyKind;
     record.Settings = QJsonObject{{"Coalesce", true},
-                                  {"Hotkeys", QJsonArray{hotkeyItem(keyCode), hotkeyItem(-1),
-                                                         hotkeyItem(-1)}},
+                                  {"Hotkeys", QJsonArray{KXCellRecord::hotkeyItem(keyCode), KXCellRecord::hotkeyItem(-1),
+                                                         KXCellRecord::hotkeyItem(-1)}},
                                   {"hotkeyRadioButtonIndex", 1}};
     record.State = 0;
     record.States = QJsonArray{QJsonObject{{"Image", imagePath}}};
@@ -61,8 +54,8 @@ bool KXActionCanvasLabel::AddActionFromJson(const QString &unused1, const QStrin
         for (const QJsonValue &value : std::as_const(record.States)) {
             QJsonObject state = value.toObject();
             const QString name = store->getCustomImagesName(this->record().currentProfilePath, customImage.suffix());
-            removeCustomImages();
-            Utilities::copyFileToPath(customImagePath, getCustomImagesAbsolutePath(name), true);
+            this->record().removeCustomImages();
+            Utilities::copyFileToPath(customImagePath, this->record().getCustomImagesAbsolutePath(name), true);
             state.insert(QStringLiteral("Image"), name);
             states.append(state);
         }

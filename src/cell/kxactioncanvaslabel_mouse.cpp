@@ -99,7 +99,7 @@ void KXActionCanvasLabel::mousePressEvent(QMouseEvent *event)
 void KXActionCanvasLabel::mouseMoveEvent(QMouseEvent *event)
 {
     event->accept();
-    if (record().actionData.UUID.isEmpty() || record().actionData.UUID == kBackToParent || greyFlags[0]
+    if (record().actionData.UUID.isEmpty() || record().actionData.UUID == kBackToParent || record().greyFlags[0]
         || !mousePressFlags[LeftPressed])
         return;
     if ((event->position().toPoint() - pressPosition).manhattanLength() < QApplication::startDragDistance())
@@ -192,7 +192,7 @@ void KXActionCanvasLabel::mouseReleaseEvent(QMouseEvent *event)
     if (!mousePressFlags[RightPressed])
         return;
     mousePressFlags[RightPressed] = false;
-    if (record().actionData.UUID == kBackToParent || greyFlags[1])
+    if (record().actionData.UUID == kBackToParent || record().greyFlags[1])
         return;
     KXDevice *device = record().currentDevice.data();
     if (device && record().triggerSlotIndex == -1) {
@@ -201,7 +201,7 @@ void KXActionCanvasLabel::mouseReleaseEvent(QMouseEvent *event)
             changeToClickStyles();
         }
     }
-    if (device && isKeyboardSkinLocked(record().getCurrentDeviceUUID()))
+    if (device && record().isKeyboardSkinLocked(record().getCurrentDeviceUUID()))
         return;
     showMenu();
 }

@@ -24,23 +24,6 @@ bool manifestFlag(const QJsonObject &manifest, const char *key, bool whenMissing
 
 } // namespace
 
-QJsonObject KXActionCanvasLabel::defaultStateObject()
-{
-    QJsonObject state;
-    state.insert(QStringLiteral("Image"), QString());
-    state.insert(QStringLiteral("MultiActionImage"), QString());
-    state.insert(QStringLiteral("Name"), QString());
-    state.insert(QStringLiteral("Title"), QString());
-    state.insert(QStringLiteral("ShowTitle"), true);
-    state.insert(QStringLiteral("TitleColor"), QStringLiteral("#ffffff"));
-    state.insert(QStringLiteral("TitleAlignment"), QStringLiteral("bottom"));
-    state.insert(QStringLiteral("FontFamily"), Utilities::getSoftwareDefaultFontFamily());
-    state.insert(QStringLiteral("FontStyle"), QStringLiteral("Regular"));
-    state.insert(QStringLiteral("FontSize"), 8);
-    state.insert(QStringLiteral("FontUnderline"), false);
-    return state;
-}
-
 void KXActionCanvasLabel::setActionData(ActionData &record, bool flag)
 {
     Q_UNUSED(flag)
@@ -89,7 +72,7 @@ void KXActionCanvasLabel::setActionData(ActionData &record, bool flag)
     if (this->record().actionData.UUID.isEmpty())
         return;
 
-    emit sigWillAppearForPrivatePluginAction(this->record().getActionUUID(), getContext(), this->record().subjectSettings());
+    emit sigWillAppearForPrivatePluginAction(this->record().getActionUUID(), this->record().getContext(), this->record().subjectSettings());
     emit sigWillAppearNow();
     emit sigTitleParametersDidChange();
     emit sigWillAppearMultiActionItems(QStringList());
@@ -104,7 +87,7 @@ void KXActionCanvasLabel::resetActionData(bool flag)
     runner().releaseHeldKeys();
 
     record().multiActionItemIndex = -1;
-    propertyInspectorContext.clear();
+    record().propertyInspectorContext.clear();
     record().tmpDisplayImageData.clear();
     record().target = 0;
 
@@ -114,7 +97,7 @@ void KXActionCanvasLabel::resetActionData(bool flag)
     record().tmpDisplayString.clear();
     emit sigTryToStartMotionGraphMovie();
 
-    record().actionData.States = QJsonArray{defaultStateObject()};
+    record().actionData.States = QJsonArray{KXCellRecord::defaultStateObject()};
 
     record().pluginFilePath.clear();
     record().fileInformation = FileInformation();
@@ -134,7 +117,7 @@ void KXActionCanvasLabel::requestDeleteAction()
     if (isTouchbarItem)
         return;
     // Key-cap skin keys are the keyboard's own; the user cannot delete them.
-    if (isKeyboardSkinLocked(Utilities::getCurrentDevice()))
+    if (record().isKeyboardSkinLocked(Utilities::getCurrentDevice()))
         return;
     if (Utilities::getShowQueryDeleteActionDialogFlag()) {
         bool confirmed = false;
@@ -146,14 +129,3 @@ void KXActionCanvasLabel::requestDeleteAction()
     emit sigDeleteAction();
 }
 
-QString KXActionCanvasLabel::getContext()
-{
-    if (record().actionData.UUID.isEmpty())
-        return QString();
-    if (record().multiActionItemIndex != -1
-        && (record().multiActionItemIndex < 0 || record().multiActionItemIndex >= record().actionData.Actions.size()))
-        return QString();
-    if (record().getActionID().isEmpty())
-        record().setActionID(KXProfileManager::instance()->getTheUniqueActionID());
-    return record().getActionID().remove(QLatin1Char('-'));
-}

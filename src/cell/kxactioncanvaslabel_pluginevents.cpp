@@ -7,14 +7,11 @@
 
 #include <QFileInfo>
 
-// The plugin system as the cell reaches it, and the readers of the settings its plugin events
-// carry; the events themselves are the runner's (cellrunner_pluginevents.cpp).
+// The plugin system as the cell reaches it; the settings its plugin events carry are read by the
+// record (cellrecord_pluginevents.cpp), the events themselves are the runner's
+// (cellrunner_pluginevents.cpp).
 
 namespace {
-
-const QString kKnobOperatingGroup = QStringLiteral("com.brenwick.kexora.system.KnobOperatingGroup");
-const QString kRoutine = QStringLiteral("com.brenwick.kexora.multiactions.routine");
-const QString kRandom = QStringLiteral("com.brenwick.kexora.multiactions.random");
 
 // A cell event sent on to the running plugin server, the same road as every other cell event.
 template <typename... Args>
@@ -37,87 +34,4 @@ KXActionCanvasLabel::PluginSystem::PluginSystem()
         return server && server->getPluginActionUUIDIsConnected(uuid);
     })
 {
-}
-
-QJsonObject KXActionCanvasLabel::getSettings() const
-{
-    return record().subjectSettings();
-}
-
-bool KXActionCanvasLabel::haveAction() const
-{
-    return !record().actionData.UUID.isEmpty();
-}
-
-bool KXActionCanvasLabel::isSupportGetWebIcon() const
-{
-    const QString &uuid = record().actionData.UUID;
-    return !(uuid.isEmpty() || uuid == kRoutine || uuid == kRandom || uuid == kKnobOperatingGroup);
-}
-
-void KXActionCanvasLabel::setPluginFilePath(const QString &path)
-{
-    record().pluginFilePath = path;
-}
-
-// ---- Appearing, titles and the inspector -----------------------------------------------------------
-
-void KXActionCanvasLabel::setPropertyInspectorContext(const QString &context)
-{
-    if (!propertyInspectorContext.isEmpty())
-        runner().propertyInspectorDidDisappear();
-    propertyInspectorContext = context;
-}
-
-QString KXActionCanvasLabel::getPropertyInspectorContext() const
-{
-    return propertyInspectorContext;
-}
-
-// ---- Input events -----------------------------------------------------------------------------------
-
-// ---- Dial events ------------------------------------------------------------------------------------
-
-// ---- Plugin payloads to the device --------------------------------------------------------------------
-
-// ---- Per-kind settings ------------------------------------------------------------------------------
-
-int KXActionCanvasLabel::getMouseEventActionEventIndex() const
-{
-    return record().subjectSettings().value(QLatin1String("mouseEventIndex")).toInt(-1);
-}
-
-int KXActionCanvasLabel::getMouseEventActionButtonIndex() const
-{
-    return record().subjectSettings().value(QLatin1String("mouseButtonIndex")).toInt(-1);
-}
-
-int KXActionCanvasLabel::getMouseRadioButtonIndex() const
-{
-    return record().subjectSettings().value(QLatin1String("mouseRadioButtonIndex")).toInt(-1);
-}
-
-int KXActionCanvasLabel::getMouseEventActionXCoordinate() const
-{
-    return record().subjectSettings().value(QLatin1String("xCoordinate")).toInt(-1);
-}
-
-int KXActionCanvasLabel::getMouseEventActionYCoordinate() const
-{
-    return record().subjectSettings().value(QLatin1String("yCoordinate")).toInt(-1);
-}
-
-int KXActionCanvasLabel::getMouseEventActionDestXCoordinate() const
-{
-    return record().subjectSettings().value(QLatin1String("xCoordinateDest")).toInt(-1);
-}
-
-int KXActionCanvasLabel::getMouseEventActionDestYCoordinate() const
-{
-    return record().subjectSettings().value(QLatin1String("yCoordinateDest")).toInt(-1);
-}
-
-int KXActionCanvasLabel::getMouseEventActionAmountOfWheelMovement() const
-{
-    return record().subjectSettings().value(QLatin1String("amountOfWheelMovement")).toInt(0);
 }

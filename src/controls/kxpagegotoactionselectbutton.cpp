@@ -23,7 +23,7 @@ void KXPageGotoActionSelectButton::refreshEntries()
     const QJsonObject pages = store->getProfilePages(name, path);
     const int pageCount = qMax(1, int(pages.value(QStringLiteral("Pages")).toArray().size()));
     // The settings of what the inspector edits: the key's action, or the chosen step of it.
-    const int target = qMax(1, cell->getSettings().value(QStringLiteral("PageIndex")).toInt(0));
+    const int target = qMax(1, cell->record().getSettings().value(QStringLiteral("PageIndex")).toInt(0));
     if (getItems().size() == pageCount)
         return;
     clearItems();

@@ -271,7 +271,7 @@ bool KXActionTouchBarWidget::addActionItem(const ActionData &action)
 
     // The strip's row is the item's only record: nothing goes to a key's place in the page.
     ActionData record = action;
-    cell->prepareNewAction(record);
+    cell->record().prepareNewAction(record);
     record.coordinates = stripItemCoordinates;
     putRecordUnchanged(cell, record);
 
@@ -307,7 +307,7 @@ void KXActionTouchBarWidget::pasteAction()
             if (source.isEmpty() || !QFileInfo(source).isFile())
                 continue;
             const QString name = store->getCustomImagesName(currentProfilePath, QFileInfo(source).suffix());
-            const QString target = cell->getCustomImagesAbsolutePath(name);
+            const QString target = cell->record().getCustomImagesAbsolutePath(name);
             if (name.isEmpty() || target.isEmpty())
                 continue;
             Utilities::copyFileToPath(source, target, true);
@@ -609,7 +609,7 @@ void KXActionTouchBarWidget::copyItem(KXActionCanvasLabel *item)
         const QString image = item->picture().getImage(i, false);
         if (image.isEmpty())
             continue;
-        const QString path = item->getCustomImagesAbsolutePath(image);
+        const QString path = item->record().getCustomImagesAbsolutePath(image);
         if (path.isEmpty() || !QFileInfo(path).isFile())
             continue;
         copyMimeData->setProperty((customImageProperty + QString::number(i)).toUtf8().constData(), path);

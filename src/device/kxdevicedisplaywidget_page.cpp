@@ -129,13 +129,13 @@ void KXDeviceDisplayWidget::applyPlaceholderState(KXActionCanvasLabel *cell, con
     const QString image = state.value(QLatin1String("Image")).toString();
     const bool placeholder = image.isEmpty() ? state.value(QLatin1String("isGrey")).toBool(false)
                                              : image.contains(QLatin1String("_grey"));
-    cell->greyFlags = {{false, false, false}};
+    cell->record().greyFlags = {{false, false, false}};
     if (record.UUID == kPageGoto)
         cell->picture().updatePageGotoCheckedState();
     if (!placeholder)
         return;
 
-    cell->greyFlags = {{true, true, true}};
+    cell->record().greyFlags = {{true, true, true}};
     const QString coordinates = record.coordinates;
     if (record.UUID == kOpenApps) {
         QJsonObject settings = KXProfileManager::instance()->openAppsGreySettings;

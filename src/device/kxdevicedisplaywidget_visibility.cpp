@@ -45,7 +45,7 @@ void KXDeviceDisplayWidget::willAppear(const QStringList &uuids)
         if (!cellHasAction(cell) || isRemoved(cell))
             continue;
         const QString uuid = cell->record().getThisActionUUID();
-        emit cell->sigWillAppearForPrivatePluginAction(uuid, cell->getContext(), cell->record().getActionData().Settings);
+        emit cell->sigWillAppearForPrivatePluginAction(uuid, cell->record().getContext(), cell->record().getActionData().Settings);
         if (uuids.contains(uuid)) {
             emit cell->sigWillAppearNow();
             emit cell->sigTitleParametersDidChange();
@@ -72,7 +72,7 @@ void KXDeviceDisplayWidget::willDisappear()
 void KXDeviceDisplayWidget::propertyInspectorDidAppear(const QString &context)
 {
     for (KXActionCanvasLabel *cell : viewCells()) {
-        if (cellHasAction(cell) && cell->propertyInspectorContext == context) {
+        if (cellHasAction(cell) && cell->record().propertyInspectorContext == context) {
             KXServices::get<ViewCellActions>().propertyInspectorVisible(cell, true);
             return;
         }
@@ -82,7 +82,7 @@ void KXDeviceDisplayWidget::propertyInspectorDidAppear(const QString &context)
 void KXDeviceDisplayWidget::propertyInspectorDidDisappear(const QString &context)
 {
     for (KXActionCanvasLabel *cell : viewCells()) {
-        if (cellHasAction(cell) && cell->propertyInspectorContext == context) {
+        if (cellHasAction(cell) && cell->record().propertyInspectorContext == context) {
             KXServices::get<ViewCellActions>().propertyInspectorVisible(cell, false);
             return;
         }

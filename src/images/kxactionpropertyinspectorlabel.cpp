@@ -154,7 +154,7 @@ void KXActionPropertyInspectorLabel::setActionCanvasLabel(KXActionCanvasLabel *c
         disconnect(boundCell, &KXActionCanvasLabel::sigHotkeySwitchRadio, this,
                    &KXActionPropertyInspectorLabel::onHotkeySwitchRadio);
         // A step a web icon was meant for belongs to the old binding.
-        boundCell->pendingImageItemIndex = -1;
+        boundCell->record().pendingImageItemIndex = -1;
     }
     boundCell = cell;
     if (!cell) {

@@ -103,7 +103,7 @@ void KXActionPropertyInspectorLabel::tryToGetWebUrlIconUseLink(const QString &ur
 void KXActionPropertyInspectorLabel::webIconRequest(const QString &text, bool pageRequest,
                                                     const QString &previousScheme, int hops)
 {
-    if (!boundCell || !boundCell->isSupportGetWebIcon())
+    if (!boundCell || !boundCell->record().isSupportGetWebIcon())
         return;
     // A chain belongs to the cell it was started for.
     if (webIconCell != boundCell)
@@ -118,7 +118,7 @@ void KXActionPropertyInspectorLabel::webIconRequest(const QString &text, bool pa
             if (!boundCell || boundCell != webIconCell)
                 return;
             if (pageRequest)
-                boundCell->pendingImageItemIndex = itemIndex;
+                boundCell->record().pendingImageItemIndex = itemIndex;
             const QString scheme = schemeOf(text);
             if (scheme.isEmpty()) {
                 webIconRequest(kHttps + text, pageRequest, QString(), hops);
@@ -129,7 +129,7 @@ void KXActionPropertyInspectorLabel::webIconRequest(const QString &text, bool pa
                 webIconRequest(QUrl(text).authority() + QStringLiteral("/favicon.ico"), false, scheme, hops);
             } else {
                 // Every attempt failed: the key keeps the picture it has.
-                boundCell->pendingImageItemIndex = -1;
+                boundCell->record().pendingImageItemIndex = -1;
             }
         });
         return;
@@ -154,7 +154,7 @@ void KXActionPropertyInspectorLabel::onWebIconReply(QNetworkReply *reply, bool p
     if (!boundCell || boundCell != webIconCell)
         return;
     if (pageRequest)
-        boundCell->pendingImageItemIndex = itemIndex;
+        boundCell->record().pendingImageItemIndex = itemIndex;
     const QString replyText = reply->url().toString();
     const QString scheme = schemeOf(replyText);
     const QUrl replyUrl = reply->url();
@@ -215,7 +215,7 @@ void KXActionPropertyInspectorLabel::applyWebIcon(const QByteArray &data, const 
     }
     if (image.isNull()) {
         // Nothing usable came: the key keeps the picture it has (often one the user chose).
-        boundCell->pendingImageItemIndex = -1;
+        boundCell->record().pendingImageItemIndex = -1;
         return;
     }
     loadPixmap(QPixmap::fromImage(image), QStringLiteral("png"), false);

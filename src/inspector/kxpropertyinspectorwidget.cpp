@@ -465,7 +465,7 @@ void KXPropertyInspectorWidget::leaveCell()
         m_currentForm = nullptr;
     }
     if (KXActionCanvasLabel *cell = m_cell.data()) {
-        cell->setPropertyInspectorContext(QString());
+        cell->record().setPropertyInspectorContext(QString());
         if (cell->isOnClickStyles())
             cell->changeToReleaseStyles();
     }
@@ -550,11 +550,11 @@ void KXPropertyInspectorWidget::showActionPropertyInspectorWidget(KXActionCanvas
 {
     releasePropertyInspectorWebView();
     if (m_cell)
-        m_cell->setPropertyInspectorContext(QString());
+        m_cell->record().setPropertyInspectorContext(QString());
     m_iconWellHolder->show();
     if (!cell)
         return;
-    if (isYiflan8ProModel(cell->record().getCurrentDeviceUUID()) && cell->CheckCurrentMainProfileHasKeyBoardField()) {
+    if (isYiflan8ProModel(cell->record().getCurrentDeviceUUID()) && cell->record().CheckCurrentMainProfileHasKeyBoardField()) {
         // Keys of a keyboard-skin profile have no editor; let the previous cell go so the forms
         // cannot edit it unseen.
         showSelectActionTipsWidget();
@@ -596,7 +596,7 @@ void KXPropertyInspectorWidget::showActionPropertyInspectorWidget(KXActionCanvas
     if (dispatch.touchBarCategory)
         m_categoryLabel->setText(text("Touchbar", QStringLiteral("Touchbar")) + text("LabelColon", QStringLiteral("：")));
     if (dispatch.hotkeySwitchRadios) {
-        const int index = cell->getSettings().value(QLatin1String("Index")).toInt(0);
+        const int index = cell->record().getSettings().value(QLatin1String("Index")).toInt(0);
         m_hotkeySwitchRow->show();
         for (int i = 0; i < 2; ++i) {
             m_hotkeySwitchRadios[i]->setAutoExclusive(false);
@@ -701,7 +701,7 @@ void KXPropertyInspectorWidget::switchHotkeyState(int index)
     if (!cell)
         return;
     cell->record().setState(index);
-    QJsonObject settings = cell->getSettings();
+    QJsonObject settings = cell->record().getSettings();
     settings.insert(QStringLiteral("Index"), index);
     cell->record().setSettings(settings);
     // Through the cell's requests, so the device view composes and sends as it does for any change.

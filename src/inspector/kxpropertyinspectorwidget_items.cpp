@@ -40,8 +40,8 @@ void KXPropertyInspectorWidget::onHideMultiActionConfigWidget()
     KXActionCanvasLabel *cell = m_cell.data();
     if (!cell)
         return;
-    if (cell->record().getMultiActionItemIndex() != -1 && !cell->getPropertyInspectorContext().isEmpty())
-        cell->setPropertyInspectorContext(QString());
+    if (cell->record().getMultiActionItemIndex() != -1 && !cell->record().getPropertyInspectorContext().isEmpty())
+        cell->record().setPropertyInspectorContext(QString());
     cell->record().setMultiActionItemIndex(-1);
     showActionPropertyInspectorWidget(cell);
 }
@@ -53,8 +53,8 @@ void KXPropertyInspectorWidget::onMultiActionCurrentItemChanged(int index, const
     KXActionCanvasLabel *cell = m_cell.data();
     if (cell) {
         // The page of the step that was selected goes away before another step is selected.
-        if (cell->record().getMultiActionItemIndex() != -1 && !cell->getPropertyInspectorContext().isEmpty())
-            cell->setPropertyInspectorContext(QString());
+        if (cell->record().getMultiActionItemIndex() != -1 && !cell->record().getPropertyInspectorContext().isEmpty())
+            cell->record().setPropertyInspectorContext(QString());
         cell->record().setMultiActionItemIndex(index);
     }
     m_selectedItemIndex = index;
@@ -174,7 +174,7 @@ void KXPropertyInspectorWidget::showMultiActionItemConfigWidget(int index, const
     m_iconWellHolder->show();
     if (!cell)
         return;
-    cell->setPropertyInspectorContext(QString());
+    cell->record().setPropertyInspectorContext(QString());
     m_titleEdit->setEnabled(true);
     initAllActionsConfigWidgetDisplay();
     showIconPixmap(cell->picture().getMultiActionItemPixmap(index));

@@ -91,13 +91,13 @@ void KXPropertyInspectorWidget::onPageLoadEnd(bool isMainFrame)
     const QString deviceId = Utilities::deviceId(modelKey, cell->record().getSerialNumber());
     const QPoint position = Utilities::getCoordinatesByLocation(Utilities::getCurrentDevice(), cell->record().getLocation());
     const QJsonObject info = InspectorRules::actionInfo(
-        uuid, cell->getContext(), deviceId, cell->record().getController(), position.x(),
-        position.y(), cell->record().isInMultiAction(), cell->getSettings(), cell->record().getState());
+        uuid, cell->record().getContext(), deviceId, cell->record().getController(), position.x(),
+        position.y(), cell->record().isInMultiAction(), cell->record().getSettings(), cell->record().getState());
     const QString call = InspectorRules::connectCall(
         InspectorRules::connectFunction(Utilities::getManifestJsonData(folder), uuid), server->getServerPort(),
         inspectorUUID, registration, info);
 
-    cell->setPropertyInspectorContext(inspectorUUID);
+    cell->record().setPropertyInspectorContext(inspectorUUID);
     view->executeJavascript(QCefView::MainFrameID, call, QString());
     cell->activateWindow();
     cell->setFocus(Qt::OtherFocusReason);

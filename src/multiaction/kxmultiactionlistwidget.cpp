@@ -265,7 +265,7 @@ QListWidgetItem *KXMultiActionListWidget::insertCustomItemWidget(int row, const 
 
 QJsonObject KXMultiActionListWidget::openAppsSettings() const
 {
-    const QString folder = KXActionCanvasLabel::appsImageFolder();
+    const QString folder = KXCellRecord::appsImageFolder();
     if (!QFileInfo::exists(folder))
         QDir().mkpath(folder);
     if (Utilities::pathList().isEmpty())
@@ -274,7 +274,7 @@ QJsonObject KXMultiActionListWidget::openAppsSettings() const
     QJsonArray applications;
     for (int i = 0; i < apps.names.size(); ++i) {
         const QString path = apps.paths.value(i);
-        const QString image = folder + QLatin1Char('/') + KXActionCanvasLabel::appsImageFileName(path);
+        const QString image = folder + QLatin1Char('/') + KXCellRecord::appsImageFileName(path);
         // Every application's icon is written, the last one included.
         if (i < apps.images.size())
             apps.images.at(i).save(image);

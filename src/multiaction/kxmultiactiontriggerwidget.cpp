@@ -154,7 +154,7 @@ void KXMultiActionTriggerQLabel::onTriggeredDeleteItemAction()
     // it for this slot's step, not for whichever step it showed.
     m_multiActionCell->record().setMultiActionItemIndex(m_location);
     emit m_multiActionCell->sigWillDisappearForPrivatePluginAction(m_multiActionCell->record().getActionUUID(),
-                                                                   m_multiActionCell->getContext());
+                                                                   m_multiActionCell->record().getContext());
     m_multiActionCell->record().setMultiActionItemIndex(-1);
     m_keyCell->resetActionData(false);
     m_multiActionCell->record().setMultiActionData(withStep(m_multiActionCell->record().getMultiActionData(), m_location, QJsonObject()));

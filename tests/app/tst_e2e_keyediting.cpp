@@ -180,7 +180,7 @@ private slots:
         QList<KXActionCanvasLabel *> keys = window->actionCanvas()->getCurrentDisplayActionCanvasLabel();
         ActionData filler = Utilities::QJsonObjectToActionData(storedActions().value("0,0").toObject());
         for (KXActionCanvasLabel *key : keys) {
-            if (key->record().getController() == QLatin1String("Keypad") && !key->haveAction()) {
+            if (key->record().getController() == QLatin1String("Keypad") && !key->record().haveAction()) {
                 ActionData copy = filler;
                 key->AddAction(copy);
             }

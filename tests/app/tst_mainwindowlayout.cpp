@@ -120,7 +120,7 @@ private slots:
     {
         Kexora::testHooks().skipApplicationIconCache = false;
         Kexora window;
-        QVERIFY(QFileInfo(KXActionCanvasLabel::appsImageFolder()).isDir());
+        QVERIFY(QFileInfo(KXCellRecord::appsImageFolder()).isDir());
     }
 
     // Every cell of a view is wired once, with connections the compiler checks; the viewer

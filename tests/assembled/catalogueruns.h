@@ -186,7 +186,7 @@ inline bool keysChosenByUser(const QString &uuid)
 // The key "A" in each of the three hotkey sets, as the hotkey form stores a chosen key.
 inline void chooseKey(KXActionCanvasLabel *cell)
 {
-    QJsonObject key = KXActionCanvasLabel::hotkeyItem(0);
+    QJsonObject key = KXCellRecord::hotkeyItem(0);
     key.insert(QStringLiteral("VKeyCode_Mac"), 0);
     QJsonObject settings = cell->record().getActionData().Settings;
     settings.insert(QStringLiteral("Coalesce"), true);

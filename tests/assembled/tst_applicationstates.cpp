@@ -34,7 +34,7 @@ private slots:
         QVERIFY(view);
         KXActionCanvasLabel *key = nullptr;
         for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
-            if (cell->getContext() == kContext)
+            if (cell->record().getContext() == kContext)
                 key = cell;
         }
         QVERIFY(key);

@@ -196,7 +196,7 @@ private slots:
         QTest::mouseClick(library->applyButton(), Qt::LeftButton);
 
         // The key keeps a copy of the effect in its page and plays it when pressed.
-        const QString copy = cell->getSettings().value(QStringLiteral("motionEffects")).toString();
+        const QString copy = cell->record().getSettings().value(QStringLiteral("motionEffects")).toString();
         QVERIFY(!copy.isEmpty());
         QVERIFY(QFileInfo::exists(cell->record().getCurrentProfilePath() + QStringLiteral("/Images/") + copy));
         QTRY_VERIFY(!pads.first()->keyImage(cell->record().getLocation()).isNull());

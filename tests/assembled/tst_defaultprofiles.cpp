@@ -180,7 +180,7 @@ class TestDefaultProfiles : public QObject
     void pressAndCheck(KXActionCanvasLabel *cell, int page, Assembled::Log &log)
     {
         const QString uuid = cell->record().getActionUUID();
-        const QJsonObject settings = cell->getSettings();
+        const QJsonObject settings = cell->record().getSettings();
         const int location = cell->record().getLocation();
         const QString where = QStringLiteral("%1 at %2 of page %3").arg(uuid).arg(location).arg(page);
         const bool consumerKeys = DeviceDatasheet::getOriginType(pad->modelKey()) == DeviceOriginType::Zatrek77ProFamily;

@@ -181,7 +181,7 @@ class TestDeviceIds : public QObject
             QTRY_COMPARE(pages->selectedPageIndex, 1);
             KXActionCanvasLabel *key = nullptr;
             QTRY_VERIFY2_WITH_TIMEOUT((key = pluginKey(view)) != nullptr, qPrintable(keypad.serial), 10000);
-            const QString keyContext = key->getContext();
+            const QString keyContext = key->record().getContext();
             serialOfContext.insert(keyContext, keypad.serial);
             // The key shows: the plugin was told it appeared.
             auto heard = [&](const QString &event) {

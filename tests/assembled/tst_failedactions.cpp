@@ -78,7 +78,7 @@ private slots:
         } else {
             QVERIFY(pad->clickKey(pad->keyCodeForLocation(location)));
         }
-        const QString line = QStringLiteral("Action not run: %1 (%2): %3").arg(kAbsent, cell->getContext(), kReason);
+        const QString line = QStringLiteral("Action not run: %1 (%2): %3").arg(kAbsent, cell->record().getContext(), kReason);
         QTRY_VERIFY2(log.contains(line), qPrintable(log.lines().join('\n')));
         // The keypad shows the alert on the key for a moment.
         QTRY_VERIFY(pad->keyImage(location) != shown);

@@ -52,7 +52,7 @@ KXActionCanvasLabel *cellOf(KXDeviceDisplayWidget *view, const QString &actionId
 {
     const QString context = QString(actionId).remove(QLatin1Char('-'));
     for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
-        if (actionId.isEmpty() ? cell->record().getController() == controller : cell->getContext() == context)
+        if (actionId.isEmpty() ? cell->record().getController() == controller : cell->record().getContext() == context)
             return cell;
     }
     return nullptr;
@@ -199,8 +199,8 @@ private slots:
         QCOMPARE(effects->selectedLabel(), sparks);
         QTest::mouseClick(effects->applyButton(), Qt::LeftButton);
 
-        QTRY_VERIFY(!key->getSettings().value(QStringLiteral("motionEffects")).toString().isEmpty());
-        const QString copied = folder + QStringLiteral("/Images/") + key->getSettings().value(QStringLiteral("motionEffects")).toString();
+        QTRY_VERIFY(!key->record().getSettings().value(QStringLiteral("motionEffects")).toString().isEmpty());
+        const QString copied = folder + QStringLiteral("/Images/") + key->record().getSettings().value(QStringLiteral("motionEffects")).toString();
         QVERIFY2(QFileInfo::exists(copied), qPrintable(copied));
     }
 

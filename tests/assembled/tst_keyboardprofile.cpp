@@ -79,7 +79,7 @@ private slots:
         for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
             if (cell->record().getController() != QLatin1String("Keypad") || cell->record().getThisActionUUID().isEmpty())
                 continue;
-            const QJsonObject settings = cell->getSettings();
+            const QJsonObject settings = cell->record().getSettings();
             const int code = settings.value(QStringLiteral("Hotkeys")).toArray().at(0).toObject().value(QStringLiteral("VKeyCode")).toInt();
             const quint32 keysym = KXKeyTranslation::keysymForMacKey(quint16(code));
             QVERIFY2(named.contains(keysym), qPrintable(QStringLiteral("key at %1 types %2").arg(cell->record().getLocation()).arg(code)));

@@ -76,7 +76,7 @@ private slots:
         address->selectAll();
         // Nothing listens on this machine's web ports.
         QTest::keyClicks(address, QStringLiteral("http://127.0.0.1/"));
-        QTRY_COMPARE(key->getSettings().value(QStringLiteral("path")).toString(), QStringLiteral("http://127.0.0.1/"));
+        QTRY_COMPARE(key->record().getSettings().value(QStringLiteral("path")).toString(), QStringLiteral("http://127.0.0.1/"));
         QTest::qWait(2500);
         QVERIFY(QFileInfo::exists(profileFolder + QStringLiteral("/Images/mine.png")));
         QCOMPARE(key->record().getActionData().States.at(0).toObject().value(QStringLiteral("Image")).toString(),

@@ -109,7 +109,7 @@ private slots:
         KXActionCanvasLabel *volume = nullptr;
         QTRY_VERIFY([&] {
             for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
-                const int operation = cell->getSettings().value(QStringLiteral("actionIdx")).toVariant().toInt();
+                const int operation = cell->record().getSettings().value(QStringLiteral("actionIdx")).toVariant().toInt();
                 if (cell->record().getController() == QLatin1String("Knob")
                     && cell->record().getActionUUID() == QLatin1String("com.brenwick.kexora.system.multimedia")
                     && (operation == 0 || operation == 18))

@@ -57,7 +57,7 @@ class TestPluginPictures : public QObject
         KXDeviceDisplayWidget *view = window->waitForKeypad(kModel, kSerial);
         QVERIFY(view);
         for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
-            if (cell->getContext() == kContext)
+            if (cell->record().getContext() == kContext)
                 location = cell->record().getLocation();
         }
         QVERIFY(location >= 0);

@@ -89,7 +89,7 @@ private slots:
         QVERIFY(view);
         int location = -1;
         for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
-            if (cell->getContext() == QString(kActionId).remove(QLatin1Char('-')))
+            if (cell->record().getContext() == QString(kActionId).remove(QLatin1Char('-')))
                 location = cell->record().getLocation();
         }
         QVERIFY(location >= 0);

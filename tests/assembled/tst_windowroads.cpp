@@ -47,7 +47,7 @@ KXActionCanvasLabel *cellHolding(KXDeviceDisplayWidget *view, const QString &act
 {
     const QString context = QString(actionId).remove(QLatin1Char('-'));
     for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
-        if (cell->getContext() == context)
+        if (cell->record().getContext() == context)
             return cell;
     }
     return nullptr;

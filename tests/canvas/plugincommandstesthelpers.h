@@ -194,31 +194,31 @@ struct Recorder : public PluginCommandServices, public CellPluginOperations
     // The cells.
     void setImage(KXActionCanvasLabel *cell, const QString &path) override
     {
-        calls << QStringLiteral("setImage %1 %2").arg(cell->getContext(), path);
+        calls << QStringLiteral("setImage %1 %2").arg(cell->record().getContext(), path);
     }
     void startMotionGraph(KXActionCanvasLabel *cell, const QString &) override
     {
-        calls << QStringLiteral("startMotionGraph %1").arg(cell->getContext());
+        calls << QStringLiteral("startMotionGraph %1").arg(cell->record().getContext());
     }
     void pluginRemoved(KXActionCanvasLabel *cell, bool removed, bool notify) override
     {
-        calls << QStringLiteral("pluginRemoved %1 %2 %3").arg(cell->getContext()).arg(removed).arg(notify);
+        calls << QStringLiteral("pluginRemoved %1 %2 %3").arg(cell->record().getContext()).arg(removed).arg(notify);
     }
     void sendToPropertyInspector(KXActionCanvasLabel *cell, const QString &message) override
     {
-        calls << QStringLiteral("sendToPropertyInspector %1 %2").arg(cell->getContext(), message);
+        calls << QStringLiteral("sendToPropertyInspector %1 %2").arg(cell->record().getContext(), message);
     }
     void sendToPlugin(KXActionCanvasLabel *cell, const QString &message) override
     {
-        calls << QStringLiteral("sendToPlugin %1 %2").arg(cell->getContext(), message);
+        calls << QStringLiteral("sendToPlugin %1 %2").arg(cell->record().getContext(), message);
     }
     void setActionFullScreen(KXActionCanvasLabel *cell, const QString &) override
     {
-        calls << QStringLiteral("setActionFullScreen %1").arg(cell->getContext());
+        calls << QStringLiteral("setActionFullScreen %1").arg(cell->record().getContext());
     }
     void clearAllPixmap(KXActionCanvasLabel *cell) override
     {
-        calls << QStringLiteral("clearAllPixmap %1").arg(cell->getContext());
+        calls << QStringLiteral("clearAllPixmap %1").arg(cell->record().getContext());
     }
 };
 

@@ -181,7 +181,7 @@ private slots:
     {
         place(first.at(0), kB, QStringLiteral("ctxB"));
         KXActionCanvasLabel *cell = first.at(0);
-        cell->propertyInspectorContext = QStringLiteral("piB");
+        cell->record().propertyInspectorContext = QStringLiteral("piB");
         CellSpy spy(cell);
         KXTest::MessageLog log({QtWarningMsg});
         {

@@ -84,7 +84,7 @@ private slots:
             QStringList touches;
             void sendDeviceCoordinates(KXActionCanvasLabel *cell, const QPoint &point, bool left) override
             {
-                touches << QStringLiteral("%1 %2,%3 %4").arg(cell->getContext()).arg(point.x()).arg(point.y()).arg(left);
+                touches << QStringLiteral("%1 %2,%3 %4").arg(cell->record().getContext()).arg(point.x()).arg(point.y()).arg(left);
             }
         } cells;
         QStringList &touches = cells.touches;

@@ -375,13 +375,13 @@ private slots:
                                   + "\nExec=true\nIcon=" + icon.toUtf8() + "\n");
         }
         Utilities::getApps();
-        KXActionCanvasLabel::resetOpenAppsGreySettingsForTesting();
+        KXCellRecord::resetOpenAppsGreySettingsForTesting();
 
         auto cell = makeCell("Xustor338V3", "Keypad");
         QSignalSpy log(cell.get(), &KXActionCanvasLabel::sigPrintLog);
         cell->AddAction(newAction("com.brenwick.kexora.system.openApps"));
 
-        const QString folder = KXActionCanvasLabel::appsImageFolder();
+        const QString folder = KXCellRecord::appsImageFolder();
         const QJsonObject settings = cell->record().getActionData().Settings;
         QCOMPARE(settings.value("appId").toInt(-1), 0);
         const QJsonArray apps = settings.value("applications").toArray();
@@ -403,10 +403,10 @@ private slots:
         QCOMPARE(log.count(), 1);
         QCOMPARE(log.at(0).at(0).toString(), QStringLiteral("Applications loaded: 3"));
 
-        const QJsonArray grey = cell->openAppsGreySettings.value("applications").toArray();
+        const QJsonArray grey = cell->record().openAppsGreySettings.value("applications").toArray();
         QCOMPARE(grey.size(), 3);
         QVERIFY(grey.at(0).toObject().value("image").toString().endsWith("_grey.jpg"));
-        QCOMPARE(KXProfileManager::instance()->openAppsGreySettings, cell->openAppsGreySettings);
+        QCOMPARE(KXProfileManager::instance()->openAppsGreySettings, cell->record().openAppsGreySettings);
         const QImage greyIcon(grey.at(0).toObject().value("image").toString());
         QVERIFY(!greyIcon.isNull());
         QVERIFY(greyIcon.isGrayscale());
@@ -423,7 +423,7 @@ private slots:
         QVERIFY(QFileInfo::exists(firstColour));
         for (const QJsonValue &value : grey)
             QVERIFY(!QFileInfo::exists(value.toObject().value("image").toString()));
-        QVERIFY(second->openAppsGreySettings.isEmpty());
+        QVERIFY(second->record().openAppsGreySettings.isEmpty());
         QCOMPARE(KXProfileManager::instance()->openAppsGreySettings, sharedGrey);
     }
 

@@ -204,11 +204,11 @@ private slots:
         KXDevice device;
         device.setCurrentDeviceUUID(QStringLiteral("Feflev961"));
         KXActionCanvasLabel cell(&device);
-        QCOMPARE(cell.getDeviceUUIDAndSerialNumber(), QStringLiteral("Feflev961"));
+        QCOMPARE(cell.record().getDeviceUUIDAndSerialNumber(), QStringLiteral("Feflev961"));
         cell.record().setSerialNumber(QStringLiteral("ABC"));
-        QCOMPARE(cell.getDeviceUUIDAndSerialNumber(), QStringLiteral("Feflev961ABC"));
+        QCOMPARE(cell.record().getDeviceUUIDAndSerialNumber(), QStringLiteral("Feflev961ABC"));
         KXActionCanvasLabel orphan(nullptr);
-        QCOMPARE(orphan.getDeviceUUIDAndSerialNumber(), QString());
+        QCOMPARE(orphan.record().getDeviceUUIDAndSerialNumber(), QString());
     }
 
     void pagePosition_data()
@@ -241,7 +241,7 @@ private slots:
         cell.record().setCurrentMainProfileName(mainId);
         cell.record().setCurrentMainProfilePath(mainFolder());
         cell.record().setCurrentProfileName(current);
-        QCOMPARE(cell.getCurrentPags(), position);
+        QCOMPARE(cell.record().getCurrentPags(), position);
     }
 };
 

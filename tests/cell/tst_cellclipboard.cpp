@@ -245,7 +245,7 @@ private slots:
         KXActionCanvasLabel::setPluginSystem(system);
 
         auto cell = cellAt(device, 1, 0);
-        cell->propertyInspectorContext = "INSPECTOR-1";
+        cell->record().propertyInspectorContext = "INSPECTOR-1";
         QSignalSpy tip(cell.get(), &KXActionCanvasLabel::sigShowAddActionTipsWidget);
         cell->requestDeleteAction();
 
@@ -253,7 +253,7 @@ private slots:
         QCOMPARE(plugins.disappeared.size(), 1);
         QVERIFY(!QFileInfo::exists(mainFolder() + "/profiles/" + kSubProfile));
         QVERIFY(!storedAt(1, 0));
-        QVERIFY(cell->propertyInspectorContext.isEmpty());
+        QVERIFY(cell->record().propertyInspectorContext.isEmpty());
         QCOMPARE(tip.count(), 1);
 
         // An empty cell: nothing happens at all.

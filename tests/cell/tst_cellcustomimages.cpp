@@ -92,12 +92,12 @@ private slots:
         KXActionCanvasLabel cell(device);
         cell.record().setCurrentProfilePath(pageFolder());
         QVERIFY(!QFileInfo::exists(pageFolder() + "/Images"));
-        const QString path = cell.getCustomImagesAbsolutePath(name);
+        const QString path = cell.record().getCustomImagesAbsolutePath(name);
         QVERIFY(QFileInfo(pageFolder() + "/Images").isDir());
         QCOMPARE(path, inImages ? QDir::toNativeSeparators(pageFolder() + "/Images/" + name) : QString());
 
         KXActionCanvasLabel nowhere(device);
-        QCOMPARE(nowhere.getCustomImagesAbsolutePath(name), QString());
+        QCOMPARE(nowhere.record().getCustomImagesAbsolutePath(name), QString());
     }
 
     void olderStateImageMovesIntoImages()
@@ -112,7 +112,7 @@ private slots:
         const QByteArray bytes = KXTest::readFile(older);
         QVERIFY(!bytes.isEmpty());
 
-        const QString path = cell.getCustomImagesAbsolutePath("state0.png");
+        const QString path = cell.record().getCustomImagesAbsolutePath("state0.png");
 
         const QString newName = cell.record().getActionData().States.at(0).toObject().value("Image").toString();
         QVERIFY(newName != "state0.png");
@@ -132,7 +132,7 @@ private slots:
         cell.record().setColumn(3);
         cell.record().setRow(3);
         hold(cell, QJsonArray{image("state0.png")});
-        const QString path = cell.getCustomImagesAbsolutePath("state0.png");
+        const QString path = cell.record().getCustomImagesAbsolutePath("state0.png");
         QCOMPARE(cell.record().getActionData().States.at(0).toObject().value("Image").toString(),
                  QString("state0.png"));
         QCOMPARE(path, QDir::toNativeSeparators(imagesFolder() + "/state0.png"));
@@ -169,9 +169,9 @@ private slots:
         hold(cell, states, state, items);
         cell.record().setMultiActionItemIndex(item);
         // The background image names the same file: only the picture's removal may delete it.
-        cell.tryToRemoveOldBackGroundImage();
+        cell.record().tryToRemoveOldBackGroundImage();
         QVERIFY(QFileInfo::exists(imagesFolder() + "/" + kFixtureImage));
-        cell.tryToRemoveOldImage();
+        cell.record().tryToRemoveOldImage();
         QCOMPARE(!QFileInfo::exists(imagesFolder() + "/" + kFixtureImage), deleted);
     }
 
@@ -180,9 +180,9 @@ private slots:
         KXActionCanvasLabel cell(device);
         showMainPage(cell);
         hold(cell, QJsonArray{image(kFixtureImage, "backGroundImage")});
-        cell.tryToRemoveOldImage();
+        cell.record().tryToRemoveOldImage();
         QVERIFY(QFileInfo::exists(imagesFolder() + "/" + kFixtureImage));
-        cell.tryToRemoveOldBackGroundImage();
+        cell.record().tryToRemoveOldBackGroundImage();
         QVERIFY(!QFileInfo::exists(imagesFolder() + "/" + kFixtureImage));
     }
 
@@ -210,7 +210,7 @@ private slots:
         hold(cell, states, 0, items, QJsonObject{{"motionEffects", "EFFECT.gif"}});
         cell.picture().getBackgroundMotionGraphMovie()->setFileName(imagesFolder() + "/EFFECT.gif");
 
-        cell.removeCustomImages();
+        cell.record().removeCustomImages();
 
         QVERIFY(QFileInfo(olderFolder).isDir());
         QCOMPARE(QDir(olderFolder).entryList(QDir::Files | QDir::Hidden), QStringList{".hidden"});
@@ -230,7 +230,7 @@ private slots:
         showMainPage(cell);
         QVERIFY(!makeImage(imagesFolder() + "/EFFECT.gif").isEmpty());
         hold(cell, QJsonArray(), 0, QJsonArray(), QJsonObject{{"motionEffects", "EFFECT.gif"}});
-        cell.removeCustomImages();
+        cell.record().removeCustomImages();
         QVERIFY(QFileInfo::exists(imagesFolder() + "/EFFECT.gif"));
     }
 
@@ -250,7 +250,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, grey);
-        QCOMPARE(KXActionCanvasLabel::greyPictureName(name), grey);
+        QCOMPARE(KXCellRecord::greyPictureName(name), grey);
     }
 
     void greyPicturesAreWrittenBesideThePluginImages()
@@ -273,18 +273,18 @@ private slots:
         cell.setActionData(record, false);
         QCOMPARE(cell.record().getPluginFilePath(), plugin);
 
-        cell.generateGreyPicture("Images/key");
+        cell.record().generateGreyPicture("Images/key");
         const QImage grey(plugin + "/Images/key_grey.png");
         QCOMPARE(grey.size(), QSize(6, 3));
         QCOMPARE(grey.format(), QImage::Format_Grayscale8);
 
-        cell.generateGreyPicture("anim.gif");
+        cell.record().generateGreyPicture("anim.gif");
         QImageReader reader(plugin + "/anim_grey.gif");
         reader.setDecideFormatFromContent(true);
         QCOMPARE(reader.format(), QByteArray("png"));
         QVERIFY(reader.read().isGrayscale());
 
-        cell.generateGreyPicture("../outside.png");
+        cell.record().generateGreyPicture("../outside.png");
         QVERIFY(!QFileInfo::exists(KXTest::homeDir() + "/outside_grey.png"));
     }
 

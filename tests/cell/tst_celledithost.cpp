@@ -88,7 +88,7 @@ private slots:
 
         auto cell = cellAt(device, 0, 0);
         auto empty = cellAt(device, 3, 0);
-        QCOMPARE(cell->CheckCurrentMainProfileHasKeyBoardField(), skinProfile);
+        QCOMPARE(cell->record().CheckCurrentMainProfileHasKeyBoardField(), skinProfile);
         auto drag = catalogueDrag("com.brenwick.kexora.system.website");
         QCOMPARE(enter(*empty, drag.get()), !blocked);
 

@@ -283,9 +283,9 @@ private slots:
         QCOMPARE(cell.record().getMultiActionItemData(2), (QJsonObject{{"MultiActionDelays", QJsonObject{{"Delay1", 3}}}}));
         cell.record().setMultiActionItemIndex(0);
         QCOMPARE(cell.record().getThisSettings(), QJsonObject()); // the action's own, not the item's
-        QCOMPARE(cell.getSettings(), QJsonObject());
+        QCOMPARE(cell.record().getSettings(), QJsonObject());
         cell.record().setMultiActionItemSettingsData({{"x", 1}}, 0);
-        QCOMPARE(cell.getSettings(), (QJsonObject{{"x", 1}}));
+        QCOMPARE(cell.record().getSettings(), (QJsonObject{{"x", 1}}));
         QCOMPARE(cell.record().getThisSettings(), QJsonObject());
     }
 };

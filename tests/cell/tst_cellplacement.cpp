@@ -183,7 +183,7 @@ private slots:
         cell.setActionData(record, false);
         cell.record().setTarget(4);
         cell.record().setMultiActionItemIndex(0);
-        cell.propertyInspectorContext = "ctx";
+        cell.record().propertyInspectorContext = "ctx";
         cell.record().setTmpDisplayImageData("bytes");
         cell.setPixmap(QPixmap(8, 8));
         KXActionCanvasLabelTestAccess::giveLunBoTimer(cell);
@@ -201,7 +201,7 @@ private slots:
         QCOMPARE(cleared.coordinates, QStringLiteral("%1,%2").arg(expected.x()).arg(expected.y()));
         QCOMPARE(cell.record().getTarget(), 0);
         QCOMPARE(cell.record().getMultiActionItemIndex(), -1);
-        QVERIFY(cell.propertyInspectorContext.isEmpty());
+        QVERIFY(cell.record().propertyInspectorContext.isEmpty());
         QVERIFY(cell.record().getTmpDisplayImageData().isEmpty());
         QVERIFY(cell.pixmap().isNull());
         QVERIFY(!KXActionCanvasLabelTestAccess::lunBoTimerExists(cell));
@@ -225,9 +225,9 @@ private slots:
         KXActionCanvasLabel cell(device);
         ActionData record = pluginAction();
         cell.setActionData(record, false);
-        QCOMPARE(cell.getContext(), QString("0a1b2c3d111122223333444455556666"));
+        QCOMPARE(cell.record().getContext(), QString("0a1b2c3d111122223333444455556666"));
         KXActionCanvasLabel empty(device);
-        QVERIFY(empty.getContext().isEmpty());
+        QVERIFY(empty.record().getContext().isEmpty());
     }
 
     void missingIdIsDrawnAndStored()
@@ -238,11 +238,11 @@ private slots:
         record.ActionID.clear();
         cell.setActionData(record, false);
         KXActionCanvasLabelTestAccess::mutableRecord(cell).coordinates = "4,2";
-        const QString context = cell.getContext();
+        const QString context = cell.record().getContext();
         QVERIFY(QRegularExpression("^[a-z0-9]{32}$").match(context).hasMatch());
         const QString stored = storedAction(mainFolder(), "4,2").value("ActionID").toString();
         QCOMPARE(QString(stored).remove('-'), context);
-        QCOMPARE(cell.getContext(), context); // fixed once drawn
+        QCOMPARE(cell.record().getContext(), context); // fixed once drawn
     }
 
     void subActionIdIsDrawnIntoTheSubAction()
@@ -255,7 +255,7 @@ private slots:
         cell.setActionData(record, false);
         KXActionCanvasLabelTestAccess::mutableRecord(cell).coordinates = "3,0";
         cell.record().setMultiActionItemIndex(1);
-        const QString context = cell.getContext();
+        const QString context = cell.record().getContext();
         QCOMPARE(context.size(), 32);
         const QJsonArray steps = storedAction(mainFolder(), "3,0").value("Actions").toArray();
         QCOMPARE(steps.at(1).toObject().value("ActionID").toString().remove('-'), context);

@@ -61,7 +61,7 @@ private slots:
         record.UUID = QStringLiteral("com.brenwick.kexora.system.KnobOperatingGroup");
         record.Actions = QJsonArray{QJsonObject{{"UUID", "com.example.alpha.count"}, {"ActionID", "a-1"}}};
         cell.setActionData(record, false);
-        QVERIFY(!cell.isSupportGetWebIcon());
+        QVERIFY(!cell.record().isSupportGetWebIcon());
         cell.record().setMultiActionItemIndex(1); // at the item count: nothing is written
         cell.record().setActionID(QStringLiteral("new"));
         QCOMPARE(cell.record().getMultiActionData().size(), 1);
@@ -71,7 +71,7 @@ private slots:
 
         record.UUID = QStringLiteral("com.brenwick.kexora.multiactions.toggle");
         cell.setActionData(record, false);
-        QVERIFY(cell.isSupportGetWebIcon());
+        QVERIFY(cell.record().isSupportGetWebIcon());
     }
 };
 

@@ -106,7 +106,7 @@ private slots:
         QCOMPARE(cell.record().getState(), 0);
         QVERIFY(cell.record().getStates().isEmpty());
         QVERIFY(cell.record().getActionUUID().isEmpty());
-        QVERIFY(cell.getContext().isEmpty());
+        QVERIFY(cell.record().getContext().isEmpty());
         cell.record().setMultiActionItemIndex(-1);
         QCOMPARE(cell.record().getState(), 1);
     }

@@ -145,11 +145,11 @@ private slots:
         KXActionCanvasLabel *empty = view.addCell(1);
         KXActionCanvasLabel *first = view.addCell(2);
         KXActionCanvasLabel *second = view.addCell(3);
-        empty->propertyInspectorContext = QStringLiteral("pi");
+        empty->record().propertyInspectorContext = QStringLiteral("pi");
         placeAction(first, QStringLiteral("com.x.a"), QStringLiteral("1"));
         placeAction(second, QStringLiteral("com.x.a"), QStringLiteral("2"));
-        first->propertyInspectorContext = QStringLiteral("pi");
-        second->propertyInspectorContext = QStringLiteral("pi");
+        first->record().propertyInspectorContext = QStringLiteral("pi");
+        second->record().propertyInspectorContext = QStringLiteral("pi");
         KXViewServicesStandIn services;
 
         view.propertyInspectorDidAppear(QStringLiteral("pi"));

@@ -60,7 +60,7 @@ private slots:
         if (shown)
             QCOMPARE(form.operationSelect()->getDefaultItemIndex(), selected);
         // Filling writes nothing.
-        QCOMPARE(cell.getSettings(), settings);
+        QCOMPARE(cell.record().getSettings(), settings);
         QVERIFY(FormTest::lastEdited().isEmpty());
     }
 
@@ -75,7 +75,7 @@ private slots:
 
         emit form.operationSelect()->sigIndexChanged(1);
         const QJsonObject darken{{"other", "kept"}, {"actionIdx", 1}};
-        QCOMPARE(cell.getSettings(), darken);
+        QCOMPARE(cell.record().getSettings(), darken);
         QCOMPARE(FormTest::storedSettings(), darken);
         QCOMPARE(FormTest::lastEdited(), (QMap<QString, QJsonObject>{{"1,2", darken}}));
         QCOMPARE(edited.size(), 1);
@@ -112,7 +112,7 @@ private slots:
         KXMicrophoneForm form;
         form.fill(&cell, -1);
         QCOMPARE(form.showsRotation(), rotation);
-        QCOMPARE(cell.getSettings(), QJsonObject());
+        QCOMPARE(cell.record().getSettings(), QJsonObject());
     }
 };
 

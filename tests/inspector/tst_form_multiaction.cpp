@@ -69,7 +69,7 @@ private slots:
         QCOMPARE(form.cycleModeRelease()->isChecked(), releaseMode);
         QCOMPARE(form.cycleNumberField()->text(), number);
         QCOMPARE(form.cycleDelayField()->text(), delay);
-        QCOMPARE(cell.getSettings(), storedAfterFill);
+        QCOMPARE(cell.record().getSettings(), storedAfterFill);
         QCOMPARE(FormTest::storedSettings(), storedAfterFill);
     }
 
@@ -82,17 +82,17 @@ private slots:
 
         emit form.loopSelect()->sigIndexChanged(1);
         QVERIFY(form.showsCycleSettings());
-        QCOMPARE(cell.getSettings().value("enablingCycle").toInt(), 1);
-        QCOMPARE(cell.getSettings().value("Step").toInt(), 0);
+        QCOMPARE(cell.record().getSettings().value("enablingCycle").toInt(), 1);
+        QCOMPARE(cell.record().getSettings().value("Step").toInt(), 0);
 
         form.cycleNumberField()->clear();
         QTest::keyClicks(form.cycleNumberField(), "12x");
-        QCOMPARE(cell.getSettings().value("cycleNumber").toInt(), 12);
+        QCOMPARE(cell.record().getSettings().value("cycleNumber").toInt(), 12);
         form.cycleDelayField()->selectAll();
         QTest::keyClick(form.cycleDelayField(), Qt::Key_Backspace);
-        QCOMPARE(cell.getSettings().value("cycleDelay"), QJsonValue(0));
+        QCOMPARE(cell.record().getSettings().value("cycleDelay"), QJsonValue(0));
         form.cycleModeRelease()->click();
-        QCOMPARE(cell.getSettings().value("cycleMode").toInt(), 1);
+        QCOMPARE(cell.record().getSettings().value("cycleMode").toInt(), 1);
         form.cycleModePress()->click();
         QCOMPARE(FormTest::storedSettings().value("cycleMode"), QJsonValue(0));
 

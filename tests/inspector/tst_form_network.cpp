@@ -70,10 +70,10 @@ private slots:
         QCOMPARE(form.dataField()->toPlainText(), settings.value("networkPacket").toString());
         QCOMPARE(form.counter()->text(), counter);
         if (storedAfterFill.isEmpty()) {
-            QCOMPARE(cell.getSettings(), settings);
+            QCOMPARE(cell.record().getSettings(), settings);
             QVERIFY(FormTest::lastEdited().isEmpty());
         } else {
-            QCOMPARE(cell.getSettings(), storedAfterFill);
+            QCOMPARE(cell.record().getSettings(), storedAfterFill);
             QCOMPARE(FormTest::storedSettings(), storedAfterFill);
         }
     }
@@ -108,7 +108,7 @@ private slots:
         QTest::keyClicks(form.findChild<QWidget *>(field), typed);
 
         const QJsonObject expected{{"other", true}, {key, stored}};
-        QCOMPARE(cell.getSettings(), expected);
+        QCOMPARE(cell.record().getSettings(), expected);
         QCOMPARE(FormTest::storedSettings(), expected);
         QCOMPARE(FormTest::lastEdited(), (QMap<QString, QJsonObject>{{"1,2", expected}}));
         QVERIFY(!edited.isEmpty());

@@ -65,8 +65,8 @@ private slots:
         QSignalSpy finished(&form, &KXOpenAppsForm::reloadFinished);
         form.reloadButton()->click();
         QVERIFY(finished.wait(30000));
-        const QString cached = KXActionCanvasLabel::appsImageFolder() + QLatin1Char('/')
-                               + KXActionCanvasLabel::appsImageFileName(desktop);
+        const QString cached = KXCellRecord::appsImageFolder() + QLatin1Char('/')
+                               + KXCellRecord::appsImageFileName(desktop);
         const QImage made(cached);
         QVERIFY2(!made.isNull(), qPrintable(cached));
         const QColor middle = made.pixelColor(made.width() / 2, made.height() / 2);

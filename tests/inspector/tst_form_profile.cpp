@@ -101,7 +101,7 @@ private slots:
         }
         QCOMPARE(form.showsKnobHint(), controller == "Knob");
         // Filling only selects.
-        QCOMPARE(cell.getSettings(), settings);
+        QCOMPARE(cell.record().getSettings(), settings);
         QVERIFY(edited.isEmpty());
     }
 
@@ -142,7 +142,7 @@ private slots:
         QCOMPARE(form.deviceSelect()->getItems(), (QStringList{"default", "", entry}));
 
         emit form.deviceSelect()->sigIndexChanged(2);
-        const QJsonObject settings = cell.getSettings();
+        const QJsonObject settings = cell.record().getSettings();
         QCOMPARE(settings.value("deviceUUID").toString(), QStringLiteral("Xustor338V3"));
         QCOMPARE(settings.value("serialNumber").toString(), QStringLiteral("SERIAL-0042"));
         QCOMPARE(settings.value("ProfileUUID").toString(), QString());

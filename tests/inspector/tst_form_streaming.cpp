@@ -129,7 +129,7 @@ private slots:
         editor->moveCursor(QTextCursor::End);
         QTest::keyClicks(editor, " bye");
         const QJsonObject expected{{"chatmessage", "hello there! bye"}};
-        QCOMPARE(chatCell.getSettings(), expected);
+        QCOMPARE(chatCell.record().getSettings(), expected);
         QCOMPARE(FormTest::storedSettings(), expected);
         QCOMPARE(FormTest::lastEdited(), (QMap<QString, QJsonObject>{{"1,2", expected}}));
         QVERIFY(!edited.isEmpty());
@@ -141,8 +141,8 @@ private slots:
         QVERIFY(panel->findChild<QWidget *>("chatSection")->isHidden());
         QVERIFY(!panel->findChild<QWidget *>("viewersSection")->isHidden());
         editor->setPlainText("not for this action");
-        QCOMPARE(viewersCell.getSettings(), QJsonObject());
-        QCOMPARE(chatCell.getSettings(), expected);
+        QCOMPARE(viewersCell.record().getSettings(), QJsonObject());
+        QCOMPARE(chatCell.record().getSettings(), expected);
     }
 
     void storedMessageOverTheLimitIsStoredCut()
@@ -154,7 +154,7 @@ private slots:
         KXYouTubeActionForm form;
         form.fill(&cell, -1);
         QCOMPARE(streaming.youTubePanel()->findChild<QLabel *>("chatCounter")->text(), QStringLiteral("250/200"));
-        QCOMPARE(cell.getSettings().value("chatmessage").toString(), message.left(200));
+        QCOMPARE(cell.record().getSettings().value("chatmessage").toString(), message.left(200));
     }
 };
 

@@ -49,7 +49,7 @@ private slots:
         QCOMPARE(form.shownShortcut(), shortcut);
         // The shortcuts and the keyboard settings are macOS's: nothing shows elsewhere.
         QCOMPARE(form.hasContent(), !shortcut.isEmpty() && KXTouchbarShortcutForm::systemHasShortcuts());
-        QCOMPARE(cell.getSettings(), QJsonObject());
+        QCOMPARE(cell.record().getSettings(), QJsonObject());
     }
 
     void multimediaOperationIsStored()
@@ -62,17 +62,17 @@ private slots:
         form.fill(&cell, -1);
         // Showing the stored operation writes nothing.
         QVERIFY(edited.isEmpty());
-        QCOMPARE(cell.getSettings(), (QJsonObject{{"actionIdx", 2}}));
+        QCOMPARE(cell.record().getSettings(), (QJsonObject{{"actionIdx", 2}}));
 
         emit form.operationSelect()->multimediaActionChanged(7);
-        QCOMPARE(cell.getSettings(), (QJsonObject{{"actionIdx", 7}}));
+        QCOMPARE(cell.record().getSettings(), (QJsonObject{{"actionIdx", 7}}));
         QCOMPARE(FormTest::storedSettings(), (QJsonObject{{"actionIdx", 7}}));
         QCOMPARE(FormTest::lastEdited(), (QMap<QString, QJsonObject>{{"1,2", QJsonObject{{"actionIdx", 7}}}}));
         emit form.operationSelect()->multimediaActionChanged(7);
         QCOMPARE(edited.size(), 1);
 
         form.vMixShortcutChanged(3);
-        QCOMPARE(cell.getSettings(), (QJsonObject{{"actionIdx", 7}, {"shortcutIdx", 3}}));
+        QCOMPARE(cell.record().getSettings(), (QJsonObject{{"actionIdx", 7}, {"shortcutIdx", 3}}));
     }
 };
 

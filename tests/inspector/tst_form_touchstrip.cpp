@@ -24,7 +24,7 @@ class TestFormTouchStrip : public QObject
     static void placeItem(KXActionCanvasLabel &item, const QJsonObject &settings)
     {
         FormTest::placeAction(item, QStringLiteral("com.brenwick.kexora.system.website"), settings);
-        KXActionCanvasLabelTestAccess::mutableRecord(item).States = QJsonArray{KXActionCanvasLabel::defaultStateObject()};
+        KXActionCanvasLabelTestAccess::mutableRecord(item).States = QJsonArray{KXCellRecord::defaultStateObject()};
         item.record().setController(QStringLiteral("TouchbarItem"));
         item.resize(71, 50);
     }
@@ -87,7 +87,7 @@ private slots:
         QSignalSpy redraws(&item, &KXActionCanvasLabel::sigUpdateTouchbarWidget);
         form.showTouchbarSettingWidget(&item);
         QCOMPARE(form.widthSlider()->value(), position);
-        const QJsonValue width = item.getSettings().value("touchbarWidth");
+        const QJsonValue width = item.record().getSettings().value("touchbarWidth");
         if (storedWidth == 0) {
             QCOMPARE(width, settings.value("touchbarWidth"));
             QCOMPARE(item.width(), 71);
@@ -111,7 +111,7 @@ private slots:
         QSignalSpy redraws(&item, &KXActionCanvasLabel::sigUpdateTouchbarWidget);
 
         form.widthSlider()->setValue(6);
-        QCOMPARE(item.getSettings().value("touchbarWidth").toInt(), 750);
+        QCOMPARE(item.record().getSettings().value("touchbarWidth").toInt(), 750);
         QCOMPARE(item.width(), 375);
         form.borderStyleMenu()->setCurrentIndex(4);
         form.borderWidthSlider()->setValue(7);

@@ -80,7 +80,7 @@ private slots:
         QVERIFY(form.requestBox()->isHidden());
         QCOMPARE(form.browserList()->itemData(0).toString(), QString());
         QCOMPARE(form.browserList()->currentData().toString() == browserEntry(), testBrowserChosen);
-        QCOMPARE(cell.getSettings(), storedAfterFill);
+        QCOMPARE(cell.record().getSettings(), storedAfterFill);
         QVERIFY(icons.isEmpty());
         QVERIFY(FormTest::lastEdited().isEmpty());
     }
@@ -104,7 +104,7 @@ private slots:
         QSignalSpy icons(&form, &KXWebsiteForm::webIconWanted);
         QTest::keyClicks(form.addressField(), typed);
         const QJsonObject expected{{"browser", ""}, {"path", typed}};
-        QCOMPARE(cell.getSettings(), expected);
+        QCOMPARE(cell.record().getSettings(), expected);
         QCOMPARE(FormTest::storedSettings(), expected);
         QCOMPARE(icons.last().first().toString(), iconOf);
         QCOMPARE(FormTest::lastEdited(), (QMap<QString, QJsonObject>{{"1,2", expected}}));
@@ -119,7 +119,7 @@ private slots:
         const int index = form.browserList()->findData(browserEntry());
         QVERIFY(index > 0);
         form.browserList()->setCurrentIndex(index);
-        QCOMPARE(cell.getSettings().value("browser").toString(), browserEntry());
+        QCOMPARE(cell.record().getSettings().value("browser").toString(), browserEntry());
         form.browserList()->setCurrentIndex(0);
         QCOMPARE(FormTest::storedSettings(), (QJsonObject{{"path", "https://example.org"}, {"browser", ""}}));
         // The browser choice keeps the last edited record as it was.
@@ -127,7 +127,7 @@ private slots:
 
         // The request box stores the opposite of opening in the browser.
         form.requestBox()->setChecked(true);
-        QCOMPARE(cell.getSettings().value("openInBrowser"), QJsonValue(false));
+        QCOMPARE(cell.record().getSettings().value("openInBrowser"), QJsonValue(false));
     }
 };
 

@@ -88,7 +88,7 @@ private slots:
         QCOMPARE(settings.value("connects").toInt(), 1);
         QCOMPARE(registered.count(), 1);
         QVERIFY(panel.webInspectorContainer()->isVisible());
-        const QString inspector = cell->getPropertyInspectorContext();
+        const QString inspector = cell->record().getPropertyInspectorContext();
         QVERIFY(!inspector.isEmpty());
         QCOMPARE(registered.at(0).at(0).toString(), inspector);
 
@@ -96,7 +96,7 @@ private slots:
         QPointer<QtCefViewWidget> page = panel.webView();
         panel.showActionPropertyInspectorWidget(cells.at(1));
         QVERIFY(!panel.webView());
-        QVERIFY(cell->getPropertyInspectorContext().isEmpty());
+        QVERIFY(cell->record().getPropertyInspectorContext().isEmpty());
         QTRY_VERIFY(page.isNull());
         QVERIFY(!panel.webInspectorContainer()->isVisible());
     }

@@ -255,8 +255,8 @@ private slots:
                  plain->runner().willAppearMultiActionItems({kCount}); // not a container: nothing
                  routine->runner().willAppearMultiActionItems({kCount});
                  routine->runner().titleParametersDidChangeMultiActionItems(QStringList());
-                 plain->setPropertyInspectorContext(QStringLiteral("inspector-1"));
-                 plain->setPropertyInspectorContext(QStringLiteral("inspector-2"));
+                 plain->record().setPropertyInspectorContext(QStringLiteral("inspector-1"));
+                 plain->record().setPropertyInspectorContext(QStringLiteral("inspector-2"));
              }}});
         QVERIFY2(run.passed(), qPrintable(run.transcript()));
     }

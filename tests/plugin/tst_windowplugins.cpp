@@ -114,8 +114,8 @@ private slots:
         KXActionCanvasLabel *own = cellWith(kCount);
         KXActionCanvasLabel *foreign = cellWith(kToggle);
         QVERIFY(own && foreign);
-        QCOMPARE(own->getContext(), kOwnContext);
-        QCOMPARE(foreign->getContext(), kForeignContext);
+        QCOMPARE(own->record().getContext(), kOwnContext);
+        QCOMPARE(foreign->record().getContext(), kForeignContext);
 
         const QString uuid = manager->issuePluginUUID(alphaFolder);
         const QString device = Utilities::deviceId(kModel, kSerial);
@@ -237,7 +237,7 @@ private slots:
         connectPad();
         KXActionCanvasLabel *own = cellWith(kCount);
         QVERIFY(own);
-        QCOMPARE(own->getContext(), kOwnContext);
+        QCOMPARE(own->record().getContext(), kOwnContext);
         const int keyCode = pad->keyCodeForLocation(own->record().getLocation());
         QVERIFY(keyCode >= 0);
 

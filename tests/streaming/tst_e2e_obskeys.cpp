@@ -271,7 +271,7 @@ private slots:
         QTRY_VERIFY(!panel->sceneModel().scenes().isEmpty());
 
         standIn.emitEvent("SceneNameChanged", QJsonObject{{"oldSceneName", "Interview"}, {"sceneName", "Guests"}});
-        QTRY_COMPARE(cellAt(2, 0)->getSettings().value("scene").toString(), QStringLiteral("Guests"));
+        QTRY_COMPARE(cellAt(2, 0)->record().getSettings().value("scene").toString(), QStringLiteral("Guests"));
         auto storedScene = [](const QString &folder) {
             return QJsonDocument::fromJson(KXTest::readFile(folder + "/manifest.json"))
                 .object().value("Actions").toObject().value("2,0").toObject()

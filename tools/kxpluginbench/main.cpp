@@ -362,7 +362,7 @@ void pressMeasures(KXVirtualDevice &pad, KXActionCanvasLabel *pluginCell, KXActi
 {
     const QString suffix = model.isEmpty() ? QString() : QStringLiteral(", %1").arg(model);
     std::vector<double> keyDownMs;
-    const QByteArray context = pluginCell ? pluginCell->getContext().toLatin1() : QByteArray();
+    const QByteArray context = pluginCell ? pluginCell->record().getContext().toLatin1() : QByteArray();
     // The keypad reports a key by its own code, not by the place the application gives it.
     const int pluginKeyCode = pluginCell ? pad.keyCodeForLocation(pluginCell->record().getLocation()) : -1;
     // Some keypads run a key's action when the key goes up: there the road starts at the release.

@@ -36,7 +36,7 @@ void store(KXActionCanvasLabel *cell, const QJsonObject &settings, bool replaceR
     cell->record().setSettings(settings);
     if (replaceRecord) {
         if (KXProfileManager *profiles = KXProfileManager::instance())
-            profiles->tmpActionSettings = {{cell->record().getActionData().coordinates, cell->getSettings()}};
+            profiles->tmpActionSettings = {{cell->record().getActionData().coordinates, cell->record().getSettings()}};
     }
 }
 
@@ -44,7 +44,7 @@ bool storeValue(KXActionCanvasLabel *cell, const QString &key, const QJsonValue 
 {
     if (!cell)
         return false;
-    QJsonObject settings = cell->getSettings();
+    QJsonObject settings = cell->record().getSettings();
     if (settings.contains(key) && settings.value(key) == value)
         return false;
     settings.insert(key, value);

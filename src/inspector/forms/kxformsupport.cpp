@@ -36,7 +36,7 @@ bool storeSetting(KXActionCanvasLabel *cell, const QString &key, const QJsonValu
 {
     if (!cell)
         return false;
-    QJsonObject settings = cell->getSettings();
+    QJsonObject settings = cell->record().getSettings();
     const QJsonValue stored = settings.value(key);
     // A missing text counts as the empty text.
     if (stored == value || (value.isString() && stored.isUndefined() && value.toString().isEmpty()))

@@ -149,7 +149,7 @@ void KXHotkeyFormBase::storeCaptured(const QStringList &modifierNames, int keyCo
     KXActionCanvasLabel *cell = editedCell();
     if (!cell || cell != m_captureCell || m_captureEntry < 0)
         return;
-    const QJsonObject settings = cell->getSettings();
+    const QJsonObject settings = cell->record().getSettings();
     QJsonArray entries = workingEntries(settings);
     const QJsonArray stored = settings.value(QLatin1String("Hotkeys")).toArray();
     QJsonObject entry = entries.at(m_captureEntry).toObject();
@@ -192,7 +192,7 @@ void KXHotkeyFormBase::pickFromMenu(int row, const QList<QString> &names)
         }
     }
     entry.insert(QStringLiteral("VKeyCode"), code);
-    QJsonObject settings = cell->getSettings();
+    QJsonObject settings = cell->record().getSettings();
     QJsonArray entries = workingEntries(settings);
     entries.replace(entryIndex, entry);
     settings.insert(QStringLiteral("Coalesce"), true);
@@ -363,7 +363,7 @@ void KXHotkeyForm::fill(KXActionCanvasLabel *cell, int itemIndex)
 void KXHotkeyForm::fillCell(KXActionCanvasLabel *cell)
 {
     const QString uuid = cell->record().getActionUUID();
-    QJsonObject settings = cell->getSettings();
+    QJsonObject settings = cell->record().getSettings();
     const QSignalBlocker groupBlocker(m_clickModeGroup);
     if (!isKnobCell()) {
         m_clickModes->hide();
@@ -407,7 +407,7 @@ void KXHotkeyForm::fillItem(KXActionCanvasLabel *cell, int itemIndex)
     m_menuButtons[2]->show();
     m_remarks[2]->show();
     if (!isKnobCell()) {
-        QJsonObject settings = cell->getSettings();
+        QJsonObject settings = cell->record().getSettings();
         int index = settings.value(QLatin1String("hotkeyRadioButtonIndex")).toInt(-1);
         if (index < 0 || index == 1) {
             index = 0;
@@ -439,7 +439,7 @@ void KXHotkeyForm::fillItem(KXActionCanvasLabel *cell, int itemIndex)
     for (QLineEdit *remark : m_remarks)
         remark->show();
     m_captions[2]->setText(text("Press_", QStringLiteral("按下：")));
-    fillRemarks(cell->getSettings());
+    fillRemarks(cell->record().getSettings());
     if (cell->record().getThisActionUUID() == InspectorRules::builtIn("system.KnobOperatingGroup")) {
         // A press of a knob operating group moves to its next step; it has no hotkey of its own.
         m_knobGroupTip->show();

@@ -43,8 +43,8 @@ KXMouseEventForm::KXMouseEventForm(QWidget *parent)
     layout->addWidget(m_scroll);
 
     auto same = [this](const char *key, int value) {
-        return editedCell() && intValue(editedCell()->getSettings(), key, -1) == value
-               && editedCell()->getSettings().contains(QLatin1String(key));
+        return editedCell() && intValue(editedCell()->record().getSettings(), key, -1) == value
+               && editedCell()->record().getSettings().contains(QLatin1String(key));
     };
     connect(m_widget, &MouseEventPluginWidget::sigEventChanged, this, [this, same](int event) {
         if (!editedCell())
@@ -111,7 +111,7 @@ void KXMouseEventForm::write(const QJsonObject &values, bool replaceRecord)
     KXActionCanvasLabel *cell = editedCell();
     if (!cell)
         return;
-    QJsonObject settings = cell->getSettings();
+    QJsonObject settings = cell->record().getSettings();
     for (auto it = values.constBegin(); it != values.constEnd(); ++it)
         settings.insert(it.key(), it.value());
     InspectorForm::store(cell, settings, replaceRecord);
@@ -144,7 +144,7 @@ void KXMouseEventForm::fill(KXActionCanvasLabel *cell, int itemIndex)
     if (!cell)
         return;
     const bool knob = cell->record().getController() == QLatin1String("Knob");
-    QJsonObject settings = cell->getSettings();
+    QJsonObject settings = cell->record().getSettings();
     bool defaults = false;
     auto read = [&](const char *key, int missing) {
         int value = intValue(settings, key, missing);

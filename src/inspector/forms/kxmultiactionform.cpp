@@ -214,7 +214,7 @@ void KXMultiActionForm::writeInt(const char *key, int value)
     KXActionCanvasLabel *cell = editedCell();
     if (!cell)
         return;
-    QJsonObject settings = cell->getSettings();
+    QJsonObject settings = cell->record().getSettings();
     settings.insert(QString::fromLatin1(key), value);
     cell->record().setSettings(settings);
     emit settingsEdited();
@@ -327,7 +327,7 @@ void KXMultiActionForm::onLoopChanged(int index)
             m_loopLabel->setText(QString::fromUtf8("Repetición："));
         m_cycleSettings->show();
         if (cell) {
-            QJsonObject settings = cell->getSettings();
+            QJsonObject settings = cell->record().getSettings();
             settings.insert(QStringLiteral("enablingCycle"), 1);
             settings.insert(QStringLiteral("Step"), 0);
             cell->record().setSettings(settings);

@@ -42,7 +42,7 @@ void KXOBSActionForm::fill(KXActionCanvasLabel *cell, int itemIndex)
     if (m_panel->parentWidget() != this)
         m_layout->addWidget(m_panel);
     // A step passes its own kind and settings with the cell's context.
-    m_panel->updatePropertyInspectorDisplay(cell->record().getActionUUID(), cell->getContext(), cell->getSettings());
+    m_panel->updatePropertyInspectorDisplay(cell->record().getActionUUID(), cell->record().getContext(), cell->record().getSettings());
     m_panel->show();
     m_panel->offerConnectionWindow();
 }

@@ -133,7 +133,7 @@ void KXPathForm::takePath()
     if (!information.icon.isNull()) {
         const QString name = KXProfileManager::instance()->getCustomImagesName(cell->record().getCurrentProfilePath(),
                                                                                QStringLiteral("png"));
-        if (!name.isEmpty() && information.icon.save(cell->getCustomImagesAbsolutePath(name), "PNG", 100))
+        if (!name.isEmpty() && information.icon.save(cell->record().getCustomImagesAbsolutePath(name), "PNG", 100))
             image = name;
     }
     cell->picture().setImage(image);
@@ -200,7 +200,7 @@ void KXOpenForm::fill(KXActionCanvasLabel *cell, int itemIndex)
     bind(cell, itemIndex);
     if (!cell)
         return;
-    const QJsonObject settings = cell->getSettings();
+    const QJsonObject settings = cell->record().getSettings();
     fillPath(cell->record().getOpenActionUrl());
     m_arguments->setText(cell->record().getOpenActionArguments());
     const QSignalBlocker blocker(m_openOrShow);
@@ -249,7 +249,7 @@ void KXCloseForm::fill(KXActionCanvasLabel *cell, int itemIndex)
         return;
     fillPath(cell->record().getCloseActionUrl());
     const QSignalBlocker blocker(m_forceQuit);
-    m_forceQuit->setChecked(cell->getSettings().value(QLatin1String("forceOut")).toBool(false));
+    m_forceQuit->setChecked(cell->record().getSettings().value(QLatin1String("forceOut")).toBool(false));
 }
 
 // ---- KXOpenAppsForm -----------------------------------------------------------------------------
@@ -290,7 +290,7 @@ void KXOpenAppsForm::fill(KXActionCanvasLabel *cell, int itemIndex)
     if (!cell)
         return;
     // The list shown is always the one stored in this action (or step): its "appId" indexes it.
-    const QJsonObject settings = cell->getSettings();
+    const QJsonObject settings = cell->record().getSettings();
     const int stored = settings.value(QLatin1String("appId")).toInt(0);
     const QSignalBlocker blocker(m_applications);
     m_applications->clear();
@@ -346,7 +346,7 @@ void KXOpenAppsForm::reloadApplications()
         emit reloadFinished();
     });
     watcher->setFuture(QtConcurrent::run([] {
-        const QString folder = KXActionCanvasLabel::appsImageFolder();
+        const QString folder = KXCellRecord::appsImageFolder();
         QDir().mkpath(folder);
         Utilities::getApps();
         const Utilities::InstalledApplications apps = Utilities::installedApplications();
@@ -354,7 +354,7 @@ void KXOpenAppsForm::reloadApplications()
         for (int i = 0; i < apps.names.size(); ++i) {
             const QString path = apps.paths.value(i);
             const QString image = QDir::toNativeSeparators(folder + QLatin1Char('/')
-                                                           + KXActionCanvasLabel::appsImageFileName(path));
+                                                           + KXCellRecord::appsImageFileName(path));
             if (!apps.themeIcons.value(i).isEmpty())
                 reloaded.themeIcons.append({apps.themeIcons.at(i), image});
             else if (i < apps.images.size())

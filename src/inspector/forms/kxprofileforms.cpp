@@ -183,7 +183,7 @@ void KXProfileSwitchForm::fill(KXActionCanvasLabel *cell, int itemIndex)
 {
     bind(cell, itemIndex);
     // The stored values: the cell's own, or the selected step's.
-    QJsonObject settings = cell->getSettings();
+    QJsonObject settings = cell->record().getSettings();
     int pageIndex = cell->record().getPageIndex();
     if (itemIndex >= 0) {
         if (itemIndex < cell->record().getMultiActionData().size()) {
@@ -260,7 +260,7 @@ void KXProfileSwitchForm::onSwitchDeviceItemChanged(int index)
         return;
     QString modelKey = m_device->getItemIndexUUID().value(index);
     QString serial = m_device->getHIddenItem(index);
-    QJsonObject settings = cell->getSettings();
+    QJsonObject settings = cell->record().getSettings();
     settings.insert(QStringLiteral("deviceUUID"), modelKey);
     settings.insert(QStringLiteral("serialNumber"), serial);
     cell->record().setSettings(settings);
@@ -313,7 +313,7 @@ void KXProfileSwitchForm::onPageIndexChanged(int index)
     if (!cell)
         return;
     if (editedItemIndex() >= 0) {
-        QJsonObject settings = cell->getSettings();
+        QJsonObject settings = cell->record().getSettings();
         settings.insert(QStringLiteral("PageIndex"), index + 1);
         cell->record().setSettings(settings);
         return;
@@ -351,7 +351,7 @@ void KXPageGotoForm::fill(KXActionCanvasLabel *cell, int itemIndex)
     bind(cell, itemIndex);
     m_page->refreshEntries();
     // A step of a multi-action has its own target page.
-    const QJsonObject settings = cell->getSettings();
+    const QJsonObject settings = cell->record().getSettings();
     const int page = settings.contains(QLatin1String("PageIndex")) ? settings.value(QLatin1String("PageIndex")).toInt(0) : 1;
     m_page->setDefaultItem(qMax(page - 1, 0));
 }
@@ -362,7 +362,7 @@ void KXPageGotoForm::onPageIndexChanged(int index)
     if (!cell)
         return;
     if (editedItemIndex() >= 0) {
-        QJsonObject settings = cell->getSettings();
+        QJsonObject settings = cell->record().getSettings();
         settings.insert(QStringLiteral("PageIndex"), index + 1);
         cell->record().setSettings(settings);
         return;

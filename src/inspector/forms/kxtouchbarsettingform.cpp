@@ -157,11 +157,11 @@ void KXTouchbarSettingForm::showTouchbarSettingWidget(KXActionCanvasLabel *item)
     m_item = item;
     if (!item)
         return;
-    item->setPropertyInspectorContext(QString());
+    item->record().setPropertyInspectorContext(QString());
     item->setFocus(Qt::OtherFocusReason);
     show();
     // Filling runs the handlers of controls that move, as a change of the user would.
-    const QJsonObject settings = item->getSettings();
+    const QJsonObject settings = item->record().getSettings();
     m_width->setValue(int(widths().indexOf(settings.value(QStringLiteral("touchbarWidth")).toInt(widths().at(kDefaultWidthIndex)))));
     m_transparency->setValue(item->record().getbackgroundTransparency(-1));
     m_backgroundColour = item->record().getbackgroundColor(-1);
@@ -177,15 +177,15 @@ void KXTouchbarSettingForm::showTouchbarSettingWidget(KXActionCanvasLabel *item)
 void KXTouchbarSettingForm::announce(KXActionCanvasLabel *item)
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance())
-        server->didReceiveSettings(QString(), item->record().getActionUUID(), item->getContext(), item->record().getCurrentDeviceUUID(),
-                                   item->getSettings(), item->record().getColumn(), item->record().getRow(), item->record().getState(),
+        server->didReceiveSettings(QString(), item->record().getActionUUID(), item->record().getContext(), item->record().getCurrentDeviceUUID(),
+                                   item->record().getSettings(), item->record().getColumn(), item->record().getRow(), item->record().getState(),
                                    item->record().isInMultiAction(), item->record().getController(), item->record().getSerialNumber());
     emit item->sigUpdateTouchbarWidget();
 }
 
 void KXTouchbarSettingForm::writeSetting(const QString &key, const QJsonValue &value)
 {
-    QJsonObject settings = m_item->getSettings();
+    QJsonObject settings = m_item->record().getSettings();
     settings.insert(key, value);
     m_item->record().setSettings(settings);
 }
@@ -250,7 +250,7 @@ void KXTouchbarSettingForm::pickBackgroundColour()
         return;
     m_backgroundColour = colour;
     paint(m_backgroundSwatch, colour);
-    m_item->tryToRemoveOldBackGroundImage();
+    m_item->record().tryToRemoveOldBackGroundImage();
     m_item->record().setbackgroundColor(colour);
     m_item->updateThisPixmap();
 }

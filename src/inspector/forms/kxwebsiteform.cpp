@@ -59,7 +59,7 @@ void KXWebsiteForm::fill(KXActionCanvasLabel *cell, int itemIndex)
     bind(cell, itemIndex);
     m_request->setChecked(!cell->record().getWebActionIsOpenInBrowser());
     m_address->setText(cell->record().getWebActionUrl());
-    const QString stored = cell->getSettings().value(kBrowser).toString();
+    const QString stored = cell->record().getSettings().value(kBrowser).toString();
 
     int chosen = 0;
     {
@@ -88,7 +88,7 @@ void KXWebsiteForm::webUrlChanged(const QString &text)
     KXActionCanvasLabel *cell = editedCell();
     if (!cell || text == cell->record().getWebActionUrl())
         return;
-    QJsonObject settings = cell->getSettings();
+    QJsonObject settings = cell->record().getSettings();
     settings.insert(QStringLiteral("path"), text);
     cell->record().setSettings(settings);
     emit settingsEdited();
@@ -106,7 +106,7 @@ void KXWebsiteForm::webCheckStateChanged(int state)
     const bool openInBrowser = state == Qt::Unchecked;
     if (!cell || openInBrowser == cell->record().getWebActionIsOpenInBrowser())
         return;
-    QJsonObject settings = cell->getSettings();
+    QJsonObject settings = cell->record().getSettings();
     settings.insert(QStringLiteral("openInBrowser"), openInBrowser);
     cell->record().setSettings(settings);
     KXFormSupport::rememberEditedSettings(cell, settings);
@@ -118,7 +118,7 @@ void KXWebsiteForm::browserChosen(int index)
     KXActionCanvasLabel *cell = editedCell();
     if (index < 0 || !cell)
         return;
-    QJsonObject settings = cell->getSettings();
+    QJsonObject settings = cell->record().getSettings();
     settings.insert(kBrowser, m_browsers->itemData(index).toString());
     cell->record().setSettings(settings);
     emit settingsEdited();

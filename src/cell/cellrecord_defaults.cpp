@@ -1,9 +1,10 @@
-#include "cell/kxactioncanvaslabel.h"
+#include "cell/cellrecord.h"
 
 #include "common/actionkinds.h"
 #include "common/languageutilities.h"
 #include "common/utilities_apps.h"
 #include "common/utilities_paths.h"
+#include "devicemodel/modelgroups.h"
 #include "edition/kxcoreconfiguration.h"
 #include "profile/kxprofilemanager.h"
 
@@ -11,7 +12,13 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cmath>
+#include <limits>
+
 namespace {
+
+const QLatin1String kMicrophoneKind("com.brenwick.kexora.quickcontrol.microphone");
+const QLatin1String kHotkeyKind("com.brenwick.kexora.system.hotkey");
 
 // Whether the greyscale twins of the installed applications' icons were made in this run.
 bool openAppsGreySettingsBuilt = false;
@@ -36,26 +43,80 @@ QString greyTwinName(const QString &fileName)
     return fileName.left(dot) + QStringLiteral("_grey") + fileName.mid(dot);
 }
 
+// Older files wrote "TitleShow" as a boolean or as its text; both mean a boolean.
+bool legacyShowTitle(const QJsonValue &value)
+{
+    if (value.isBool())
+        return value.toBool();
+    if (value.isString()) {
+        const QString text = value.toString().trimmed();
+        return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
+               || text == QLatin1String("1");
+    }
+    if (value.isDouble())
+        return value.toDouble() != 0;
+    return false;
+}
+
+// A size written as text is parsed in base 10; a number counts when it is whole and fits an int.
+// Anything else is 0.
+int legacyFontSize(const QJsonValue &value)
+{
+    const QString text = value.toString();
+    if (!text.isEmpty()) {
+        bool ok = false;
+        const int size = text.toInt(&ok, 10);
+        return ok ? size : 0;
+    }
+    if (!value.isDouble())
+        return 0;
+    const double number = value.toDouble();
+    if (std::floor(number) != number || number < double(std::numeric_limits<int>::min())
+        || number > double(std::numeric_limits<int>::max()))
+        return 0;
+    return int(number);
+}
+
+QJsonObject migrateState(QJsonObject state)
+{
+    auto rename = [&state](const char *legacy, const char *current, const QJsonValue &value) {
+        state.insert(QLatin1String(current), value);
+        state.remove(QLatin1String(legacy));
+    };
+    if (state.contains(QLatin1String("TitleShow")))
+        rename("TitleShow", "ShowTitle", legacyShowTitle(state.value(QLatin1String("TitleShow"))));
+    if (state.contains(QLatin1String("FFamily")))
+        rename("FFamily", "FontFamily", state.value(QLatin1String("FFamily")).toString());
+    if (state.contains(QLatin1String("FStyle")))
+        rename("FStyle", "FontStyle", state.value(QLatin1String("FStyle")).toString());
+    if (state.contains(QLatin1String("FSize")))
+        rename("FSize", "FontSize", legacyFontSize(state.value(QLatin1String("FSize"))));
+    if (state.contains(QLatin1String("FUnderline")))
+        rename("FUnderline", "FontUnderline",
+               state.value(QLatin1String("FUnderline")).toBool(false));
+    return state;
+}
+
 } // namespace
 
-QString KXActionCanvasLabel::appsImageFolder()
+QString KXCellRecord::appsImageFolder()
 {
     return QDir::toNativeSeparators(Utilities::getKexoraImagesPath() + QStringLiteral("/appsImage"));
 }
 
-QString KXActionCanvasLabel::appsImageFileName(const QString &applicationPath)
+QString KXCellRecord::appsImageFileName(const QString &applicationPath)
 {
     return QString::fromLatin1(
                QCryptographicHash::hash(applicationPath.toUtf8(), QCryptographicHash::Md5).toHex())
            + QStringLiteral(".jpg");
 }
 
-void KXActionCanvasLabel::resetOpenAppsGreySettingsForTesting()
+void KXCellRecord::resetOpenAppsGreySettingsForTesting()
 {
     openAppsGreySettingsBuilt = false;
 }
 
-void KXActionCanvasLabel::applyNewActionDefaults(ActionData &record)
+void KXCellRecord::applyNewActionDefaults(ActionData &record)
 {
     const QString &uuid = record.UUID;
     QJsonObject settings;
@@ -71,7 +132,7 @@ void KXActionCanvasLabel::applyNewActionDefaults(ActionData &record)
     // The carousel keeps its record; its timer is prepared once it is placed (AddAction).
 }
 
-QJsonObject KXActionCanvasLabel::openApplicationsSettings()
+QJsonObject KXCellRecord::openApplicationsSettings()
 {
     const QString folder = appsImageFolder();
     if (!QFileInfo::exists(folder))
@@ -117,23 +178,51 @@ QJsonObject KXActionCanvasLabel::openApplicationsSettings()
     return QJsonObject{{"appId", 0}, {"applications", applications}};
 }
 
-QJsonObject KXActionCanvasLabel::openFolderSettings(const QJsonObject &settingsAsGiven)
+QJsonObject KXCellRecord::openFolderSettings(const QJsonObject &settingsAsGiven)
 {
-    if (record().currentProfilePath.isEmpty() || !QFileInfo::exists(record().currentProfilePath)) {
+    if (currentProfilePath.isEmpty() || !QFileInfo::exists(currentProfilePath)) {
         qCritical().noquote() << QStringLiteral("Error, can not find current profile!");
         return settingsAsGiven;
     }
-    if (record().currentMainProfileName.isEmpty() || record().currentMainProfilePath.isEmpty())
+    if (currentMainProfileName.isEmpty() || currentMainProfilePath.isEmpty())
         return settingsAsGiven;
 
     KXProfileManager *store = KXProfileManager::instance();
-    const ProfileData page = store->getProfileData(record().currentProfileName, record().currentProfilePath);
-    QString modelKey = record().getCurrentDeviceUUID();
+    const ProfileData page = store->getProfileData(currentProfileName, currentProfilePath);
+    QString modelKey = getCurrentDeviceUUID();
     if (!page.deviceUUID.isEmpty()
         && KXCoreConfiguration::isSupportThisDevice(
             KXCoreConfiguration::getDeviceInfoName(page.deviceUUID)))
         modelKey = page.deviceUUID;
 
-    const ProfileData folder = store->createFolderActionProfile(modelKey, record().currentMainProfileName);
+    const ProfileData folder = store->createFolderActionProfile(modelKey, currentMainProfileName);
     return QJsonObject{{"ProfileUUID", folder.kxProfileName}};
+}
+
+QJsonArray KXCellRecord::migrateNewActionStates(const QJsonArray &states, const QString &uuid,
+                                                const QString &modelKey,
+                                                const QString &controllerKind)
+{
+    QString knobImage;
+    if (ModelGroups::isZatrek77KnobImageModel(modelKey) && controllerKind == QLatin1String("Knob")) {
+        if (uuid == kMicrophoneKind)
+            knobImage = QStringLiteral("Images/Zatrek77_micUnmuteDefaultAction.png");
+        else if (uuid == kHotkeyKind)
+            knobImage = QStringLiteral("Images/Zatrek77_btn_custom_trigger_hotkey");
+    }
+    QJsonArray migrated;
+    for (const QJsonValue &value : states) {
+        QJsonObject state = migrateState(value.toObject());
+        if (!knobImage.isEmpty())
+            state.insert(QStringLiteral("Image"), knobImage);
+        migrated.append(state);
+    }
+    return migrated;
+}
+
+void KXCellRecord::prepareNewAction(ActionData &record)
+{
+    applyNewActionDefaults(record);
+    if (!record.States.isEmpty())
+        record.States = migrateNewActionStates(record.States, record.UUID, getCurrentDeviceUUID(), controller);
 }

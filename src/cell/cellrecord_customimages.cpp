@@ -1,4 +1,4 @@
-#include "cell/kxactioncanvaslabel.h"
+#include "cell/cellrecord.h"
 
 #include "common/utilities_files.h"
 #include "devicemodel/modelgroups.h"
@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QMovie>
 #include <QTransform>
 
 namespace {
@@ -17,85 +16,85 @@ const QLatin1String kOlderStateImage("state0.png");
 
 } // namespace
 
-QString KXActionCanvasLabel::getCustomImagesAbsolutePath(const QString &fileName)
+QString KXCellRecord::getCustomImagesAbsolutePath(const QString &fileName)
 {
-    if (record().currentProfilePath.isEmpty())
+    if (currentProfilePath.isEmpty())
         return QString();
-    const QString folder = QDir::toNativeSeparators(record().currentProfilePath + QStringLiteral("/Images/"));
+    const QString folder = QDir::toNativeSeparators(currentProfilePath + QStringLiteral("/Images/"));
     if (!QFileInfo::exists(folder))
         QDir().mkpath(folder);
     if (fileName == kOlderStateImage)
         return moveOlderStateImage();
-    return record().imagesFilePath(record().currentProfilePath, fileName);
+    return imagesFilePath(currentProfilePath, fileName);
 }
 
 // The older layout kept a state's picture as "state0.png" in a folder of the cell's own; it
 // moves into the page's Images folder under a new name that the current state then names.
-QString KXActionCanvasLabel::moveOlderStateImage()
+QString KXCellRecord::moveOlderStateImage()
 {
-    const QString older = record().getOldCustomImagesAbsolutePath(kOlderStateImage);
+    const QString older = getOldCustomImagesAbsolutePath(kOlderStateImage);
     const QString name =
-        KXProfileManager::instance()->getCustomImagesName(record().currentProfilePath, QStringLiteral("png"));
-    const QString target = record().imagesFilePath(record().currentProfilePath, name);
+        KXProfileManager::instance()->getCustomImagesName(currentProfilePath, QStringLiteral("png"));
+    const QString target = imagesFilePath(currentProfilePath, name);
     // The state is renamed only once its picture is there, so that it never names a file that
     // does not exist.
     const QFileInfo olderInfo(older);
     const bool olderUsable = olderInfo.isFile() && !olderInfo.isSymLink()
-                             && Utilities::isPathInsideFolder(older, record().currentProfilePath);
+                             && Utilities::isPathInsideFolder(older, currentProfilePath);
     if (target.isEmpty() || !olderUsable || !Utilities::copyFileToPath(older, target, false)) {
         if (olderUsable)
             return older;
-        return record().imagesFilePath(record().currentProfilePath, kOlderStateImage);
+        return imagesFilePath(currentProfilePath, kOlderStateImage);
     }
     Utilities::deleteFile(older);
 
-    QJsonArray states = record().getStates();
-    const int state = record().getState();
+    QJsonArray states = getStates();
+    const int state = getState();
     if (state >= 0 && state < states.size()) {
         QJsonObject object = states.at(state).toObject();
         object.insert(QStringLiteral("Image"), name);
         states.replace(state, object);
-        record().setStates(states);
+        setStates(states);
     }
     return target;
 }
 
-void KXActionCanvasLabel::removeStateImageFile(const char *key)
+void KXCellRecord::removeStateImageFile(const char *key)
 {
-    const int state = record().actionData.State;
-    if (state < 0 || state >= record().actionData.States.size())
+    const int state = actionData.State;
+    if (state < 0 || state >= actionData.States.size())
         return;
     QJsonObject stateObject;
-    if (record().multiActionItemIndex == -1) {
-        stateObject = record().actionData.States.at(state).toObject();
+    if (multiActionItemIndex == -1) {
+        stateObject = actionData.States.at(state).toObject();
     } else {
-        const QJsonArray itemStates = record().selectedItem().value(QLatin1String("States")).toArray();
+        const QJsonArray itemStates = selectedItem().value(QLatin1String("States")).toArray();
         if (state < itemStates.size())
             stateObject = itemStates.at(state).toObject();
     }
     const QString path =
-        record().imagesFilePath(record().currentProfilePath, stateObject.value(QLatin1String(key)).toString());
+        imagesFilePath(currentProfilePath, stateObject.value(QLatin1String(key)).toString());
     if (!path.isEmpty())
         Utilities::deleteFile(path);
 }
 
-void KXActionCanvasLabel::tryToRemoveOldImage()
+void KXCellRecord::tryToRemoveOldImage()
 {
     removeStateImageFile("Image");
 }
 
-void KXActionCanvasLabel::tryToRemoveOldBackGroundImage()
+void KXCellRecord::tryToRemoveOldBackGroundImage()
 {
     removeStateImageFile("backGroundImage");
 }
 
-void KXActionCanvasLabel::removeCustomImages()
+void KXCellRecord::removeCustomImages()
 {
     // The older per-cell folder loses its visible files; the folder itself stays.
-    const QString olderFolder = record().getOldCustomImagesAbsolutePath(QString());
+    const QString olderFolder = getOldCustomImagesAbsolutePath(QString());
     const QString olderCanonical = QFileInfo(olderFolder).canonicalFilePath();
-    if (!record().currentProfilePath.isEmpty() && QFileInfo(olderFolder).isDir()
-        && Utilities::isPathInsideFolder(olderCanonical, record().currentProfilePath)) {
+    if (!currentProfilePath.isEmpty() && QFileInfo(olderFolder).isDir()
+        && Utilities::isPathInsideFolder(olderCanonical, currentProfilePath)) {
         const QFileInfoList files = QDir(olderFolder).entryInfoList(QDir::Files);
         for (const QFileInfo &file : files)
             QFile::remove(file.absoluteFilePath());
@@ -103,28 +102,25 @@ void KXActionCanvasLabel::removeCustomImages()
 
     // Names are resolved without moving anything: the files are about to go.
     auto removeNamed = [this](const QString &name) {
-        const QString path = record().imagesFilePath(record().currentProfilePath, name);
+        const QString path = imagesFilePath(currentProfilePath, name);
         if (!path.isEmpty() && QFileInfo(path).isFile())
             Utilities::deleteFile(path);
     };
-    for (const QJsonValue &state : std::as_const(record().actionData.States))
+    for (const QJsonValue &state : std::as_const(actionData.States))
         removeNamed(state.toObject().value(QLatin1String("Image")).toString());
-    for (const QJsonValue &item : std::as_const(record().actionData.Actions)) {
+    for (const QJsonValue &item : std::as_const(actionData.Actions)) {
         const QJsonArray states = item.toObject().value(QLatin1String("States")).toArray();
-        if (record().actionData.State >= 0 && record().actionData.State < states.size())
-            removeNamed(states.at(record().actionData.State).toObject().value(QLatin1String("Image")).toString());
+        if (actionData.State >= 0 && actionData.State < states.size())
+            removeNamed(states.at(actionData.State).toObject().value(QLatin1String("Image")).toString());
     }
 
-    if (ModelGroups::isFeflev961Family(record().getCurrentDeviceUUID())) {
-        if (picture().backgroundMotionGraphMovie) {
-            picture().backgroundMotionGraphMovie->stop();
-            picture().backgroundMotionGraphMovie->setFileName(QString());
-        }
-        removeNamed(record().actionData.Settings.value(QLatin1String("motionEffects")).toString());
+    if (ModelGroups::isFeflev961Family(getCurrentDeviceUUID())) {
+        emit motionEffectFileRemoving();
+        removeNamed(actionData.Settings.value(QLatin1String("motionEffects")).toString());
     }
 }
 
-QString KXActionCanvasLabel::greyPictureName(const QString &imagePath)
+QString KXCellRecord::greyPictureName(const QString &imagePath)
 {
     if (imagePath.count(QLatin1Char('.')) == 1) {
         QString name = imagePath;
@@ -133,9 +129,9 @@ QString KXActionCanvasLabel::greyPictureName(const QString &imagePath)
     return imagePath + QStringLiteral("_grey.png");
 }
 
-void KXActionCanvasLabel::generateGreyPicture(const QString &imagePath)
+void KXCellRecord::generateGreyPicture(const QString &imagePath)
 {
-    const QString folder = record().pluginFilePath;
+    const QString folder = pluginFilePath;
     if (folder.isEmpty() || imagePath.isEmpty())
         return;
     const QString greyName = greyPictureName(imagePath);
