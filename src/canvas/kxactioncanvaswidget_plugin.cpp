@@ -177,7 +177,7 @@ void KXActionCanvasWidget::onRegisterPropertyInspector(const PluginCommand &comm
     if (!cell)
         return;
     PluginCommandServices &server = KXServices::get<PluginCommandServices>();
-    server.didReceiveSettings(context, cell->record().getActionUUID(), cell->getContext(), cell->record().getCurrentDeviceUUID(),
+    server.didReceiveSettings(context, cell->record().getActionUUID(), cell->record().getContext(), cell->record().getCurrentDeviceUUID(),
                                cellSettings(cell), cell->record().getColumn(), cell->record().getRow(), cell->record().getState(),
                                cell->record().isInMultiAction(), cell->record().getController(), cell->record().getSerialNumber());
     for (const QString &application : server.applicationsToMonitor(cell->record().getActionUUID())) {

@@ -23,7 +23,7 @@ namespace {
 
 void sendSettings(const QString &recipient, KXActionCanvasLabel *cell)
 {
-    KXServices::get<PluginCommandServices>().didReceiveSettings(recipient, cell->record().getActionUUID(), cell->getContext(),
+    KXServices::get<PluginCommandServices>().didReceiveSettings(recipient, cell->record().getActionUUID(), cell->record().getContext(),
                                cell->record().getCurrentDeviceUUID(), cellSettings(cell), cell->record().getColumn(),
                                cell->record().getRow(), cell->record().getState(), cell->record().isInMultiAction(),
                                cell->record().getController(), cell->record().getSerialNumber());

@@ -37,7 +37,7 @@ void KXCellRunner::willDisappear()
     if (!plugins.willDisappear)
         return;
     const QString uuid = record().getActionUUID();
-    const QString context = cell().getContext();
+    const QString context = cell().record().getContext();
     plugins.willDisappear(uuid, context, record().getCurrentDeviceUUID(), record().subjectSettings(), record().column, record().row,
                           record().getState(), !record().actionData.Actions.isEmpty(), record().controller, record().getSerialNumber());
 }

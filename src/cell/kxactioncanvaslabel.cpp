@@ -88,9 +88,9 @@ KXActionCanvasLabel::KXActionCanvasLabel(KXDevice *device, QWidget *parent)
             &KXCellRunner::propertyInspectorDidDisappear, Qt::DirectConnection);
     // The movie may hold the motion-effect file open; it lets go before the file is deleted.
     connect(cellRecord.get(), &KXCellRecord::motionEffectFileRemoving, this, [this] {
-        if (backgroundMotionGraphMovie) {
-            backgroundMotionGraphMovie->stop();
-            backgroundMotionGraphMovie->setFileName(QString());
+        if (picture().backgroundMotionGraphMovie) {
+            picture().backgroundMotionGraphMovie->stop();
+            picture().backgroundMotionGraphMovie->setFileName(QString());
         }
     }, Qt::DirectConnection);
     connect(cellRecord.get(), &KXCellRecord::sigPrintLog, this, &KXActionCanvasLabel::sigPrintLog,

@@ -411,7 +411,7 @@ void KXActionCanvasLabel::dropCell(KXActionCanvasLabel *source)
     ActionData moved = source->record().actionData;   // S
     ActionData resident = record().actionData;        // T
     for (KXActionCanvasLabel *cell : {source, this}) {
-        emit cell->sigWillDisappearForPrivatePluginAction(cell->record().getActionUUID(), cell->getContext());
+        emit cell->sigWillDisappearForPrivatePluginAction(cell->record().getActionUUID(), cell->record().getContext());
         cell->runner().willDisappear();
         cell->runner().willDisappearMultiActionItems(QStringList());
     }

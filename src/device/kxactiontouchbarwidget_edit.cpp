@@ -346,7 +346,7 @@ void KXActionTouchBarWidget::deleteActionItem(KXActionCanvasLabel *label)
     if (label == gatheringLabel)
         abandonGathering();
     label->runner().willDisappear();
-    label->removeCustomImages();
+    label->record().removeCustomImages();
     touchBarLabels.removeAll(label);
     if (devicePressedLabel == label)
         devicePressedLabel = nullptr;

@@ -89,7 +89,7 @@ private slots:
 
         cell->runner().onKeyDown(true);
         QVERIFY(cell->runner().GetIsOnKeyDown());
-        QCOMPARE(cell->getMotionGraphModeAllOrKey(), mode);
+        QCOMPARE(cell->record().getMotionGraphModeAllOrKey(), mode);
         QCOMPARE(QFileInfo(movieFile()).fileName(), expected);
         cell->runner().onKeyDown(false);
         QVERIFY(!cell->runner().GetIsOnKeyDown());

@@ -29,7 +29,7 @@ private slots:
         QCOMPARE(record.coordinates, QString("-1,-1"));
         QVERIFY(record.UUID.isEmpty());
         QCOMPARE(record.States.size(), 1);
-        QCOMPARE(record.States.at(0).toObject(), KXActionCanvasLabel::defaultStateObject());
+        QCOMPARE(record.States.at(0).toObject(), KXCellRecord::defaultStateObject());
         QVERIFY(cell.picture().getBackgroundMotionGraphMovie());
         QVERIFY(cell.picture().firstSpanPixmap && cell.picture().firstSpanPixmap->isNull());
         // The show-page-number option is on when nothing is stored.
