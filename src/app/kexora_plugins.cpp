@@ -18,16 +18,6 @@
 // loads the plugins in stage 4, the server's commands reach the canvas, and the canvas, its
 // views and its cells reach the server and the manager.
 
-namespace {
-
-// Both are looked up at each call: either may be released before the cells are gone.
-KXPluginManager *runningManager()
-{
-    return KXPluginManager::isInstancePointerRelease() ? nullptr : KXPluginManager::existingInstance();
-}
-
-} // namespace
-
 void Kexora::startPluginServer()
 {
     KXPluginServer *server = KXPluginServer::instance();
@@ -93,46 +83,7 @@ void Kexora::installPluginServices(KXPluginServer *server)
     KXActionCanvasWidget::setPluginConnectionServices(server);
     KXActionCanvasWidget::setPluginLampServices(server);
 
-    // The cells find their plugins' folders and manifests through the manager; their events
-    // already go to the server.
-    KXActionCanvasLabel::PluginSystem cells = KXActionCanvasLabel::pluginSystem();
-    cells.findPluginPathByUUID = [](const QString &uuid) {
-        KXPluginManager *manager = runningManager();
-        return manager ? manager->findPluginPathByUUID(uuid) : QString();
-    };
-    cells.findActionDataFromPluginByUUID = [](const QString &uuid) {
-        KXPluginManager *manager = runningManager();
-        return manager ? manager->findActionDataFromPluginByUUID(uuid) : QJsonObject();
-    };
-    // Without a manager nothing is known of the plugins, so nothing counts as removed.
-    cells.isPluginRemoved = [](const QString &modelKey, const QString &uuid) {
-        return !uuid.isEmpty() && runningManager() && KXPluginManager::isPluginRemoved(modelKey, uuid);
-    };
-    // The inspector page of a deleted action loses its connection (normal closure).
-    cells.closeInspectorConnection = [](const QString &context) {
-        KXPluginManager *manager = runningManager();
-        if (!manager || context.isEmpty())
-            return;
-        const PluginCode code = manager->getPluginCode(context);
-        if (code.webSocket)
-            code.webSocket->close(QWebSocketProtocol::CloseCodeNormal, QString());
-    };
-    KXActionCanvasLabel::setPluginSystem(cells);
 
-    // A touch-strip item tells its plugin its settings; the built-in plugins are the manager's.
-    KXActionTouchBarWidget::ItemServices items = KXActionTouchBarWidget::itemServices();
-    items.sendSettingsToPlugin = [](KXActionCanvasLabel *item) {
-        if (KXPluginServer *plugins = KXPluginServer::existingInstance())
-            plugins->didReceiveSettings(QString(), item->record().getActionUUID(), item->getContext(),
-                                        item->record().getCurrentDeviceUUID(), item->getSettings(), item->record().getColumn(),
-                                        item->record().getRow(), item->record().getState(), item->record().isInMultiAction(),
-                                        item->record().getController(), item->record().getSerialNumber());
-    };
-    items.privatePluginsData = [] {
-        KXPluginManager *manager = runningManager();
-        return manager ? manager->getPrivatePluginsData() : QHash<QString, QJsonObject>();
-    };
-    KXActionTouchBarWidget::setItemServices(items);
 }
 
 void Kexora::uninstallPluginServices()
@@ -140,9 +91,4 @@ void Kexora::uninstallPluginServices()
     KXActionCanvasWidget::setPluginCommandServices(nullptr);
     KXActionCanvasWidget::setPluginConnectionServices(nullptr);
     KXActionCanvasWidget::setPluginLampServices(nullptr);
-    KXActionCanvasLabel::setPluginSystem({});
-    KXActionTouchBarWidget::ItemServices items = KXActionTouchBarWidget::itemServices();
-    items.sendSettingsToPlugin = nullptr;
-    items.privatePluginsData = nullptr;
-    KXActionTouchBarWidget::setItemServices(items);
 }

@@ -12,9 +12,12 @@
 #include "app/kxstartup.h"
 #include "app/windowneighbours.h"
 #include "background/kxriqualbackgroundstyle.h"
+#include "canvas/inputlogreading.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "catalogue/kxactiontreewidget.h"
 #include "catalogue/shownviewpages.h"
+#include "cell/cellpluginsystem.h"
+#include "cell/cellrunservices.h"
 #include "cell/executionservices.h"
 #include "cell/kxactioncanvaslabel.h"
 #include "common/kxsecretstore.h"
@@ -26,11 +29,14 @@
 #include "device/kxactiontouchbarwidget.h"
 #include "device/kxdevicebackgrounddisplaywidget.h"
 #include "device/kxdevicedisplaywidget.h"
+#include "device/stripitemcells.h"
 #include "device/cellkeyimages.h"
+#include "device/deviceexecutionservices.h"
 #include "device/viewservices.h"
 #include "images/kxactionpropertyinspectorlabel.h"
 #include "inspector/kxpropertyinspectorwidget.h"
 #include "inspector/forms/kxprofileforms.h"
+#include "inspector/forms/kxstreamingactions.h"
 #include "keyboard/kxreplacewidget.h"
 #include "keyboard/yiflan8prokeycapskinwidget.h"
 #include "keyboard/yiflan8prowebwidget.h"
@@ -45,6 +51,7 @@
 #include "settings/kxsetting.h"
 #include "settings/pluginpackageinstaller.h"
 #include "store/kxstorecachehandler.h"
+#include "streaming/obspropertyinspector.h"
 #include "upload/bootlogostages.h"
 #include "upload/kxgifdisplaylabel.h"
 #include "upload/backgroundareamenu.h"
@@ -57,8 +64,10 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDebug>
+#include <QDropEvent>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QPointer>
 #include <QThreadPool>
 #include <QTimer>
@@ -181,6 +190,138 @@ public:
         KXActionTreeWidget *tree = m_window ? m_window->actionCatalogue() : nullptr;
         return tree && tree->importThirdPartyPlugins(packagePath);
     }
+};
+
+// The input lines are built only while the window's debug window exists and shows them.
+class DebuggerInputLogReading final : public FollowsWindow, public InputLogReading
+{
+public:
+    bool isInputLogRead() const override { return m_window && m_window->readsInputLog(); }
+};
+
+// The strip's items are key cells: while the window is there they compose, press, run, copy and
+// take drops as cells do, and an action dropped onto the strip becomes its new item through the
+// cell's own adding. Their plugins hear of them through the running plugin server; the built-in
+// plugins are the running manager's.
+class WindowStripItemCells final : public FollowsWindow, public StripItemCells
+{
+public:
+    QImage composedImage(KXActionCanvasLabel *item) override
+    {
+        return m_window ? item->picture().getThisImage(false) : KXActionTouchBarWidget::shownImage(item);
+    }
+    void setPressedLook(KXActionCanvasLabel *item, bool down) override
+    {
+        if (m_window)
+            item->runner().onKeyDown(down);
+    }
+    void keyDown(KXActionCanvasLabel *item) override
+    {
+        if (m_window)
+            item->runner().performActionKeyDown();
+    }
+    void keyUp(KXActionCanvasLabel *item) override
+    {
+        if (m_window)
+            item->runner().performActionKeyUp();
+    }
+    void setPluginFilePath(KXActionCanvasLabel *item, const QString &folder) override
+    {
+        if (m_window)
+            item->setPluginFilePath(folder);
+    }
+    bool takesDrops() const override { return m_window; }
+    void dropOnItem(KXActionCanvasLabel *item, QDropEvent *event) override
+    {
+        if (m_window && item->addDraggedAction(event->mimeData()))
+            event->acceptProposedAction();
+        else
+            event->ignore();
+    }
+    void copyRecords(KXActionCanvasLabel *item, QList<QMimeData *> *records) override
+    {
+        if (m_window)
+            item->MultiMyCopy(records);
+    }
+    void sendSettingsToPlugin(KXActionCanvasLabel *item) override
+    {
+        if (KXPluginServer *plugins = KXPluginServer::existingInstance())
+            plugins->didReceiveSettings(QString(), item->record().getActionUUID(), item->getContext(),
+                                        item->record().getCurrentDeviceUUID(), item->getSettings(),
+                                        item->record().getColumn(), item->record().getRow(),
+                                        item->record().getState(), item->record().isInMultiAction(),
+                                        item->record().getController(), item->record().getSerialNumber());
+    }
+    QHash<QString, QJsonObject> privatePluginsData() override
+    {
+        KXPluginManager *manager =
+            KXPluginManager::isInstancePointerRelease() ? nullptr : KXPluginManager::existingInstance();
+        return manager ? manager->getPrivatePluginsData() : QHash<QString, QJsonObject>();
+    }
+    int deviceProfileCount(const QString &modelKey, const QString &serialNumber) override
+    {
+        return int(KXProfileManager::instance()->getDeviceSerialNumberProfileNameList(modelKey, serialNumber).size());
+    }
+};
+
+// The cells find their plugins' folders and manifests through the running plugin manager while
+// the window is there; their events go to the server. An OBS key pressed while OBS Studio is
+// away shows its alert; before the first window the OBS keys go ahead.
+class WindowPluginSystem final : public PluginServerCells
+{
+public:
+    void follow(Kexora *window)
+    {
+        m_window = window;
+        if (window)
+            m_hadWindow = true;
+    }
+
+    QString findPluginPathByUUID(const QString &uuid) override
+    {
+        KXPluginManager *manager = runningManager();
+        return manager ? manager->findPluginPathByUUID(uuid) : QString();
+    }
+    QJsonObject findActionDataFromPluginByUUID(const QString &uuid) override
+    {
+        KXPluginManager *manager = runningManager();
+        return manager ? manager->findActionDataFromPluginByUUID(uuid) : QJsonObject();
+    }
+    // Without a manager nothing is known of the plugins, so nothing counts as removed.
+    bool isPluginRemoved(const QString &modelKey, const QString &uuid) override
+    {
+        return !uuid.isEmpty() && runningManager() && KXPluginManager::isPluginRemoved(modelKey, uuid);
+    }
+    // The inspector page of a deleted action loses its connection (normal closure).
+    void closeInspectorConnection(const QString &context) override
+    {
+        KXPluginManager *manager = runningManager();
+        if (!manager || context.isEmpty())
+            return;
+        const PluginCode code = manager->getPluginCode(context);
+        if (code.webSocket)
+            code.webSocket->close(QWebSocketProtocol::CloseCodeNormal, QString());
+    }
+    bool isObsConnected() override
+    {
+        if (!m_hadWindow)
+            return true;
+        KXStreamingActions *streaming = m_window ? m_window->streamingActions() : nullptr;
+        OBSPropertyInspector *panel = streaming ? streaming->obsPanel() : nullptr;
+        return panel && panel->isConnectedToOBS();
+    }
+
+private:
+    // Both are looked up at each call: either may be released before the cells are gone.
+    KXPluginManager *runningManager() const
+    {
+        if (!m_window || KXPluginManager::isInstancePointerRelease())
+            return nullptr;
+        return KXPluginManager::existingInstance();
+    }
+
+    QPointer<Kexora> m_window;
+    bool m_hadWindow = false;
 };
 
 // The window's page bars take a page for an action that finds no free key.
@@ -578,44 +719,9 @@ bool set(const Function &function)
 
 std::vector<Interface> declaredInterfaces()
 {
-    using Strip = KXActionTouchBarWidget;
-    using Cell = KXActionCanvasLabel;
     using Canvas = KXActionCanvasWidget;
     std::vector<Interface> all = {
         // Device views.
-        // Touch strips.
-        {"KXActionTouchBarWidget::ItemServices::composedImage",
-         [](const Kexora *) { return set(Strip::itemServices().composedImage); }, true},
-        {"KXActionTouchBarWidget::ItemServices::setPressedLook",
-         [](const Kexora *) { return set(Strip::itemServices().setPressedLook); }, true},
-        {"KXActionTouchBarWidget::ItemServices::keyDown",
-         [](const Kexora *) { return set(Strip::itemServices().keyDown); }, true},
-        {"KXActionTouchBarWidget::ItemServices::keyUp",
-         [](const Kexora *) { return set(Strip::itemServices().keyUp); }, true},
-        {"KXActionTouchBarWidget::ItemServices::setPluginFilePath",
-         [](const Kexora *) { return set(Strip::itemServices().setPluginFilePath); }, true},
-        {"KXActionTouchBarWidget::ItemServices::dropOnItem",
-         [](const Kexora *) { return set(Strip::itemServices().dropOnItem); }, true},
-        {"KXActionTouchBarWidget::ItemServices::copyRecords",
-         [](const Kexora *) { return set(Strip::itemServices().copyRecords); }, true},
-        {"KXActionTouchBarWidget::ItemServices::sendSettingsToPlugin",
-         [](const Kexora *) { return set(Strip::itemServices().sendSettingsToPlugin); }, true},
-        {"KXActionTouchBarWidget::ItemServices::privatePluginsData",
-         [](const Kexora *) { return set(Strip::itemServices().privatePluginsData); }, true},
-        // Key cells and the actions they run.
-        {"KXActionCanvasLabel::PluginSystem::findPluginPathByUUID",
-         [](const Kexora *) { return set(Cell::pluginSystem().findPluginPathByUUID); }, true},
-        {"KXActionCanvasLabel::PluginSystem::findActionDataFromPluginByUUID",
-         [](const Kexora *) { return set(Cell::pluginSystem().findActionDataFromPluginByUUID); }, true},
-        {"KXActionCanvasLabel::PluginSystem::isPluginRemoved",
-         [](const Kexora *) { return set(Cell::pluginSystem().isPluginRemoved); }, true},
-        {"KXActionCanvasLabel::PluginSystem::closeInspectorConnection",
-         [](const Kexora *) { return set(Cell::pluginSystem().closeInspectorConnection); }, true},
-        {"KXActionCanvasLabel::setMultiActionStepExecutor",
-         [](const Kexora *) { return KXCellRunner::hasMultiActionStepExecutor(); }, true},
-        {"KXActionCanvasLabel::setKnobHotkeyKeys", [](const Kexora *) { return KXCellRunner::hasKnobHotkeyKeys(); }, true},
-        {"KXActionCanvasLabel::setHardwareKeyDown", [](const Kexora *) { return KXCellRunner::hasHardwareKeyDown(); }, true},
-        {"KXActionCanvasLabel::setItemActionRunner", [](const Kexora *) { return KXCellRunner::hasItemActionRunner(); }, true},
         // The canvas and the plugin system.
         {"KXActionCanvasWidget::setPluginCommandServices",
          [](const Kexora *) { return Canvas::pluginCommandServices() != nullptr; }, true},
@@ -646,6 +752,31 @@ std::vector<Interface> declaredInterfaces()
     return all;
 }
 
+// What the cells, the strip and the canvas ask of the window: provided from the start, so that
+// what is made before the window finds them, and following the window once it is made.
+struct FollowingServices
+{
+    WindowPluginSystem pluginSystem;
+    WindowStripItemCells stripItemCells;
+    DebuggerInputLogReading inputLogReading;
+
+    void follow(Kexora *window)
+    {
+        pluginSystem.follow(window);
+        stripItemCells.follow(window);
+        inputLogReading.follow(window);
+        KXServices::provide<CellPluginSystem>(&pluginSystem);
+        KXServices::provide<StripItemCells>(&stripItemCells);
+        KXServices::provide<InputLogReading>(&inputLogReading);
+    }
+};
+
+FollowingServices &followingServices()
+{
+    static FollowingServices services;
+    return services;
+}
+
 } // namespace
 
 namespace KXAssembly {
@@ -667,6 +798,7 @@ void provideWindowServices(Kexora *window)
     KXServices::provide<DeviceCalibration>(&calibration);
     static CopiedCellClipboard cellClipboard;
     KXServices::provide<CellClipboard>(&cellClipboard);
+    followingServices().follow(window);
     static SettingsDetectionFollower detectionFollower;
     detectionFollower.follow(window);
     KXServices::provide<AutomaticDetectionFollower>(&detectionFollower);
@@ -714,6 +846,13 @@ void installProductionServices()
     KXPluginManager::setStoreRecords(&storeRecords);
     static ApplicationMonitor applicationMonitor;
     KXPluginManager::setApplicationMonitor(&applicationMonitor);
+
+    followingServices().follow(nullptr);
+    // Simulated keys go to the device library's input simulation; the cells' runners reach the
+    // device side, which runs while the window's canvas is there.
+    static DesktopKeyPoster keyPoster;
+    KXServices::provide<SimulatedKeyPoster>(&keyPoster);
+    DeviceExecutionServices::provideCellRunning();
 
     // A device seen for the first time, or its default profiles, bring a background video.
     static ViewSubsystems viewSubsystems;

@@ -1,4 +1,6 @@
 #include "canvas/kxactioncanvaswidget.h"
+#include "cell/cellpluginsystem.h"
+#include "common/kxservices.h"
 
 #include "canvas/kxactioncanvaswidget_plugin_p.h"
 #include "canvas/plugincommandrules.h"
@@ -73,10 +75,7 @@ QString cellPluginFolder(const KXActionCanvasLabel *cell)
 {
     if (!hasAction(cell))
         return QString();
-    const auto &plugins = KXActionCanvasLabel::pluginSystem();
-    if (plugins.findPluginPathByUUID)
-        return plugins.findPluginPathByUUID(cell->record().getThisActionUUID());
-    return cell->record().getPluginFilePath();
+    return KXServices::get<CellPluginSystem>().findPluginPathByUUID(cell->record().getThisActionUUID());
 }
 
 QJsonObject cellSettings(const KXActionCanvasLabel *cell)
@@ -213,11 +212,11 @@ void KXActionCanvasWidget::onPropertyInspectorDidDisappear(const PluginCommand &
 
 void KXActionCanvasWidget::privatePluginActionWillAppear()
 {
-    const auto &plugins = KXActionCanvasLabel::pluginSystem();
+    CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
         if (!hasAction(cell))
             continue;
-        if (plugins.isPluginRemoved && plugins.isPluginRemoved(cell->record().getCurrentDeviceUUID(), cell->record().getThisActionUUID()))
+        if (plugins.isPluginRemoved(cell->record().getCurrentDeviceUUID(), cell->record().getThisActionUUID()))
             continue;
         emit cell->sigWillAppearForPrivatePluginAction(cell->record().getThisActionUUID(), cell->getContext(),
                                                        cell->record().getActionData().Settings);

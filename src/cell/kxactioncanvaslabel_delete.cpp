@@ -1,4 +1,6 @@
 #include "cell/kxactioncanvaslabel.h"
+#include "cell/cellpluginsystem.h"
+#include "common/kxservices.h"
 
 #include "common/utilities_settings.h"
 #include "devicemodel/modelgroups.h"
@@ -28,9 +30,8 @@ void KXActionCanvasLabel::closePropertyInspectorConnection()
     runner().propertyInspectorDidDisappear();
     const QString oldContext = propertyInspectorContext;
     propertyInspectorContext.clear();
-    const PluginSystem &plugins = pluginSystem();
-    if (plugins.closeInspectorConnection)
-        plugins.closeInspectorConnection(oldContext);
+    CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
+    plugins.closeInspectorConnection(oldContext);
 }
 
 void KXActionCanvasLabel::deleteAction()

@@ -1,4 +1,6 @@
 #include "cell/kxactioncanvaslabel.h"
+#include "cell/cellpluginsystem.h"
+#include "common/kxservices.h"
 
 #include "common/utilities_language.h"
 #include "common/utilities_settings.h"
@@ -77,13 +79,10 @@ void KXActionCanvasLabel::setActionData(ActionData &record, bool flag)
     this->record().updateCoordinatesFromLocation();
     this->record().actionData.coordinates = QStringLiteral("%1,%2").arg(this->record().column).arg(this->record().row);
 
-    const PluginSystem &plugins = pluginSystem();
-    this->record().pluginFilePath = plugins.findPluginPathByUUID ? plugins.findPluginPathByUUID(this->record().actionData.UUID)
-                                                  : QString();
+    CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
+    this->record().pluginFilePath = plugins.findPluginPathByUUID(this->record().actionData.UUID);
     if (!this->record().actionData.UUID.isEmpty() && !this->record().pluginFilePath.isEmpty() && QFileInfo::exists(this->record().pluginFilePath)) {
-        const QJsonObject manifest = plugins.findActionDataFromPluginByUUID
-                                         ? plugins.findActionDataFromPluginByUUID(this->record().actionData.UUID)
-                                         : QJsonObject();
+        const QJsonObject manifest = plugins.findActionDataFromPluginByUUID(this->record().actionData.UUID);
         this->record().actionData.SupportedInMultiActions = manifestFlag(manifest, "SupportedInMultiActions", true);
         this->record().actionData.DisableCaching = manifestFlag(manifest, "DisableCaching", false);
         this->record().actionData.VisibleInActionsList = manifestFlag(manifest, "VisibleInActionsList", true);
@@ -97,7 +96,7 @@ void KXActionCanvasLabel::setActionData(ActionData &record, bool flag)
     emit sigUpdateThisPixmap();
     emit sigTryToStartMotionGraphMovie();
 
-    if (plugins.isPluginRemoved && plugins.isPluginRemoved(this->record().getCurrentDeviceUUID(), this->record().actionData.UUID))
+    if (plugins.isPluginRemoved(this->record().getCurrentDeviceUUID(), this->record().actionData.UUID))
         return;
     if (this->record().actionData.UUID.isEmpty())
         return;
@@ -178,9 +177,7 @@ QString KXActionCanvasLabel::getContext()
 
 void KXActionCanvasLabel::willDisappear()
 {
-    const PluginSystem &plugins = pluginSystem();
-    if (!plugins.willDisappear)
-        return;
+    CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
     const QString uuid = record().getActionUUID();
     const QString context = getContext();
     plugins.willDisappear(uuid, context, record().getCurrentDeviceUUID(), record().subjectSettings(), record().column, record().row,
@@ -191,9 +188,7 @@ void KXActionCanvasLabel::willDisappearMultiActionItems(const QStringList &uuids
 {
     if (!uuids.isEmpty() && !isMultiStepStopKind(record().actionData.UUID))
         return;
-    const PluginSystem &plugins = pluginSystem();
-    if (!plugins.willDisappear)
-        return;
+    CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
     const QString modelKey = record().getCurrentDeviceUUID();
     for (const QJsonValue &value : std::as_const(record().actionData.Actions)) {
         const QJsonObject item = value.toObject();

@@ -1,5 +1,7 @@
 #include "cell/kxactioncanvaslabel.h"
 
+#include "cell/cellpluginsystem.h"
+
 #include "common/utilities_language.h"
 #include "devicemodel/utilities_imagesize.h"
 #include "devicemodel/utilities_keylayout.h"
@@ -16,27 +18,37 @@ const QString kKnobOperatingGroup = QStringLiteral("com.brenwick.kexora.system.K
 const QString kRoutine = QStringLiteral("com.brenwick.kexora.multiactions.routine");
 const QString kRandom = QStringLiteral("com.brenwick.kexora.multiactions.random");
 
-// A cell event sent on to the running plugin server, the same road as every other cell event.
-template <typename... Args>
-auto toServer(void (KXPluginServer::*event)(Args...))
-{
-    return [event](Args... args) {
-        if (KXPluginServer *server = KXPluginServer::existingInstance())
-            (server->*event)(args...);
-    };
-}
-
 } // namespace
 
-KXActionCanvasLabel::PluginSystem::PluginSystem()
-    : willDisappear(toServer(&KXPluginServer::willDisappear))
-    , deleteAction(toServer(&KXPluginServer::deleteAction))
-    , propertyInspectorDidDisappear(toServer(&KXPluginServer::propertyInspectorDidDisappear))
-    , isPluginActionConnected([](const QString &uuid) {
-        const KXPluginServer *server = KXPluginServer::existingInstance();
-        return server && server->getPluginActionUUIDIsConnected(uuid);
-    })
+void PluginServerCells::willDisappear(const QString &uuid, const QString &context, const QString &modelKey,
+                                      const QJsonObject &settings, int column, int row, int state,
+                                      bool isInMultiAction, const QString &controller, const QString &serialNumber)
 {
+    if (KXPluginServer *server = KXPluginServer::existingInstance())
+        server->willDisappear(uuid, context, modelKey, settings, column, row, state, isInMultiAction, controller,
+                              serialNumber);
+}
+
+void PluginServerCells::deleteAction(const QString &uuid, const QString &context, const QString &modelKey,
+                                     const QJsonObject &settings, int column, int row, int state,
+                                     bool isInMultiAction, const QString &controller, const QString &serialNumber)
+{
+    if (KXPluginServer *server = KXPluginServer::existingInstance())
+        server->deleteAction(uuid, context, modelKey, settings, column, row, state, isInMultiAction, controller,
+                             serialNumber);
+}
+
+void PluginServerCells::propertyInspectorDidDisappear(const QString &uuid, const QString &context,
+                                                      const QString &modelKey, const QString &serialNumber)
+{
+    if (KXPluginServer *server = KXPluginServer::existingInstance())
+        server->propertyInspectorDidDisappear(uuid, context, modelKey, serialNumber);
+}
+
+bool PluginServerCells::isPluginActionConnected(const QString &uuid)
+{
+    const KXPluginServer *server = KXPluginServer::existingInstance();
+    return server && server->getPluginActionUUIDIsConnected(uuid);
 }
 
 QJsonObject KXActionCanvasLabel::getSettings() const
