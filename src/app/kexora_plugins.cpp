@@ -1,5 +1,7 @@
 #include "app/kexora.h"
 
+#include "app/kxassembly.h"
+
 #include "canvas/kxactioncanvaswidget.h"
 #include "cell/kxactioncanvaslabel.h"
 #include "common/languageutilities.h"
@@ -82,8 +84,9 @@ void Kexora::installPluginServices(KXPluginServer *server)
     KXActionCanvasWidget::setPluginCommandServices(server);
     KXActionCanvasWidget::setPluginConnectionServices(server);
     KXActionCanvasWidget::setPluginLampServices(server);
-
-
+    // The cells and the strip's items find their plugins' folders and manifests through the
+    // manager; their events already go to the server.
+    KXAssembly::providePluginSystem(true);
 }
 
 void Kexora::uninstallPluginServices()
@@ -91,4 +94,5 @@ void Kexora::uninstallPluginServices()
     KXActionCanvasWidget::setPluginCommandServices(nullptr);
     KXActionCanvasWidget::setPluginConnectionServices(nullptr);
     KXActionCanvasWidget::setPluginLampServices(nullptr);
+    KXAssembly::providePluginSystem(false);
 }

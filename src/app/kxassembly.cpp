@@ -73,6 +73,7 @@
 #include <QTimer>
 #include <QWebSocket>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -201,11 +202,13 @@ public:
 
 // The strip's items are key cells: while the window is there they compose, press, run, copy and
 // take drops as cells do, and an action dropped onto the strip becomes its new item through the
-// cell's own adding. Their plugins hear of them through the running plugin server; the built-in
-// plugins are the running manager's.
+// cell's own adding. While the plugin system is installed their plugins hear of them through the
+// running plugin server, and the built-in plugins are the running manager's.
 class WindowStripItemCells final : public FollowsWindow, public StripItemCells
 {
 public:
+    void setPluginsInstalled(bool installed) { m_plugins = installed; }
+
     QImage composedImage(KXActionCanvasLabel *item) override
     {
         return m_window ? item->picture().getThisImage(false) : KXActionTouchBarWidget::shownImage(item);
@@ -245,7 +248,7 @@ public:
     }
     void sendSettingsToPlugin(KXActionCanvasLabel *item) override
     {
-        if (KXPluginServer *plugins = KXPluginServer::existingInstance())
+        if (KXPluginServer *plugins = m_plugins ? KXPluginServer::existingInstance() : nullptr)
             plugins->didReceiveSettings(QString(), item->record().getActionUUID(), item->getContext(),
                                         item->record().getCurrentDeviceUUID(), item->getSettings(),
                                         item->record().getColumn(), item->record().getRow(),
@@ -254,19 +257,23 @@ public:
     }
     QHash<QString, QJsonObject> privatePluginsData() override
     {
-        KXPluginManager *manager =
-            KXPluginManager::isInstancePointerRelease() ? nullptr : KXPluginManager::existingInstance();
+        KXPluginManager *manager = !m_plugins || KXPluginManager::isInstancePointerRelease()
+                                       ? nullptr
+                                       : KXPluginManager::existingInstance();
         return manager ? manager->getPrivatePluginsData() : QHash<QString, QJsonObject>();
     }
     int deviceProfileCount(const QString &modelKey, const QString &serialNumber) override
     {
         return int(KXProfileManager::instance()->getDeviceSerialNumberProfileNameList(modelKey, serialNumber).size());
     }
+
+private:
+    std::atomic<bool> m_plugins{false};
 };
 
 // The cells find their plugins' folders and manifests through the running plugin manager while
-// the window is there; their events go to the server. An OBS key pressed while OBS Studio is
-// away shows its alert; before the first window the OBS keys go ahead.
+// the plugin system is installed; their events go to the server. An OBS key pressed while OBS
+// Studio is away shows its alert; before the first window the OBS keys go ahead.
 class WindowPluginSystem final : public PluginServerCells
 {
 public:
@@ -276,6 +283,7 @@ public:
         if (window)
             m_hadWindow = true;
     }
+    void setInstalled(bool installed) { m_installed = installed; }
 
     QString findPluginPathByUUID(const QString &uuid) override
     {
@@ -312,16 +320,17 @@ public:
     }
 
 private:
-    // Both are looked up at each call: either may be released before the cells are gone.
+    // Looked up at each call: it may be released before the cells are gone.
     KXPluginManager *runningManager() const
     {
-        if (!m_window || KXPluginManager::isInstancePointerRelease())
+        if (!m_installed || KXPluginManager::isInstancePointerRelease())
             return nullptr;
         return KXPluginManager::existingInstance();
     }
 
     QPointer<Kexora> m_window;
     bool m_hadWindow = false;
+    std::atomic<bool> m_installed{false};
 };
 
 // The window's page bars take a page for an action that finds no free key.
@@ -769,6 +778,13 @@ struct FollowingServices
         KXServices::provide<StripItemCells>(&stripItemCells);
         KXServices::provide<InputLogReading>(&inputLogReading);
     }
+    void installPlugins(bool installed)
+    {
+        pluginSystem.setInstalled(installed);
+        stripItemCells.setPluginsInstalled(installed);
+        KXServices::provide<CellPluginSystem>(&pluginSystem);
+        KXServices::provide<StripItemCells>(&stripItemCells);
+    }
 };
 
 FollowingServices &followingServices()
@@ -785,6 +801,11 @@ void installCrashReportConsent()
 {
     static StoredCrashReportConsent consent;
     KXServices::provide<CrashReportConsent>(&consent);
+}
+
+void providePluginSystem(bool installed)
+{
+    followingServices().installPlugins(installed);
 }
 
 void provideWindowServices(Kexora *window)
