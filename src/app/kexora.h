@@ -223,6 +223,8 @@ public:
     // The debug window, made when it is first needed; lines sent before are dropped, as a
     // hidden one drops them.
     KXDebugger *debugger();
+    // Whether the debug window exists and shows the input lines.
+    bool readsInputLog() const;
     // Null until its timer made it, shortly after the start.
     KXSystemTrayIcon *systemTrayIcon() const { return m_systemTrayIcon; }
     // The account and its download panel, made by the constructor.

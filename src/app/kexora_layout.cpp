@@ -259,10 +259,6 @@ void Kexora::wireCanvas()
         connectPluginServer(server, canvas);
 
     connect(canvas, &KXActionCanvasWidget::sigPrintLog, this, &Kexora::printToDebugger);
-    // The input lines are built only while the debug window exists and shows them.
-    canvas->setLogReader([window = QPointer<Kexora>(this)] {
-        return window && window->kxDebugger && !window->kxDebugger->isCaptureHidden();
-    });
     if (m_propertyInspector)
         connect(m_propertyInspector, &KXPropertyInspectorWidget::sigPrintLog, this, &Kexora::printToDebugger);
     wireSettings();
@@ -275,4 +271,9 @@ void Kexora::wireCanvas()
         connect(kxActionTreeWidget, &KXActionTreeWidget::sigUpdateKexoraStoreDownloadedData, this,
                 &Kexora::onUninstallUpdateKexoraStoreDownloadedData);
     wireIconPacks();
+}
+
+bool Kexora::readsInputLog() const
+{
+    return kxDebugger && !kxDebugger->isCaptureHidden();
 }

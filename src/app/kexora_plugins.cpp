@@ -1,5 +1,7 @@
 #include "app/kexora.h"
 
+#include "app/kxassembly.h"
+
 #include "canvas/kxactioncanvaswidget.h"
 #include "cell/kxactioncanvaslabel.h"
 #include "common/kxservices.h"
@@ -229,55 +231,13 @@ void Kexora::installPluginServices(KXPluginServer *server)
 {
     installedServer().follow(server);
     providePluginServer();
-
-    // The cells find their plugins' folders and manifests through the manager; their events
-    // already go to the server.
-    KXActionCanvasLabel::PluginSystem cells = KXActionCanvasLabel::pluginSystem();
-    cells.findPluginPathByUUID = [](const QString &uuid) {
-        KXPluginManager *manager = runningManager();
-        return manager ? manager->findPluginPathByUUID(uuid) : QString();
-    };
-    cells.findActionDataFromPluginByUUID = [](const QString &uuid) {
-        KXPluginManager *manager = runningManager();
-        return manager ? manager->findActionDataFromPluginByUUID(uuid) : QJsonObject();
-    };
-    // Without a manager nothing is known of the plugins, so nothing counts as removed.
-    cells.isPluginRemoved = [](const QString &modelKey, const QString &uuid) {
-        return !uuid.isEmpty() && runningManager() && KXPluginManager::isPluginRemoved(modelKey, uuid);
-    };
-    // The inspector page of a deleted action loses its connection (normal closure).
-    cells.closeInspectorConnection = [](const QString &context) {
-        KXPluginManager *manager = runningManager();
-        if (!manager || context.isEmpty())
-            return;
-        const PluginCode code = manager->getPluginCode(context);
-        if (code.webSocket)
-            code.webSocket->close(QWebSocketProtocol::CloseCodeNormal, QString());
-    };
-    KXActionCanvasLabel::setPluginSystem(cells);
-
-    // A touch-strip item tells its plugin its settings; the built-in plugins are the manager's.
-    KXActionTouchBarWidget::ItemServices items = KXActionTouchBarWidget::itemServices();
-    items.sendSettingsToPlugin = [](KXActionCanvasLabel *item) {
-        if (KXPluginServer *plugins = KXPluginServer::existingInstance())
-            plugins->didReceiveSettings(QString(), item->record().getActionUUID(), item->record().getContext(),
-                                        item->record().getCurrentDeviceUUID(), item->record().getSettings(), item->record().getColumn(),
-                                        item->record().getRow(), item->record().getState(), item->record().isInMultiAction(),
-                                        item->record().getController(), item->record().getSerialNumber());
-    };
-    items.privatePluginsData = [] {
-        KXPluginManager *manager = runningManager();
-        return manager ? manager->getPrivatePluginsData() : QHash<QString, QJsonObject>();
-    };
-    KXActionTouchBarWidget::setItemServices(items);
+    // The cells and the strip's items find their plugins' folders and manifests through the
+    // manager; their events already go to the server.
+    KXAssembly::providePluginSystem(true);
 }
 
 void Kexora::uninstallPluginServices()
 {
     installedServer().follow(nullptr);
-    KXActionCanvasLabel::setPluginSystem({});
-    KXActionTouchBarWidget::ItemServices items = KXActionTouchBarWidget::itemServices();
-    items.sendSettingsToPlugin = nullptr;
-    items.privatePluginsData = nullptr;
-    KXActionTouchBarWidget::setItemServices(items);
+    KXAssembly::providePluginSystem(false);
 }

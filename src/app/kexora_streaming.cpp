@@ -23,12 +23,6 @@ void Kexora::createStreaming()
         "QLabel { color: rgb(255, 255, 255); }"
         "QPushButton { color: rgb(255, 255, 255); background-color: rgb(50, 50, 50);"
         " border: 1px solid rgb(71, 71, 71); border-radius: 5px; padding: 3px; }"));
-    // An OBS key pressed while OBS Studio is away shows its alert.
-    KXActionCanvasLabel::PluginSystem cells = KXActionCanvasLabel::pluginSystem();
-    cells.isObsConnected = [panel = QPointer<OBSPropertyInspector>(m_streamingActions->obsPanel())] {
-        return panel && panel->isConnectedToOBS();
-    };
-    KXActionCanvasLabel::setPluginSystem(cells);
     if (actionCanvasWidget) {
         connect(m_streamingActions, &KXStreamingActions::sigSetSettings, actionCanvasWidget,
                 &KXActionCanvasWidget::onSetPrivatePluginActionSettings);

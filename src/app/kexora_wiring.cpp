@@ -14,7 +14,6 @@
 #include "inspector/kxpropertyinspectorwidget.h"
 
 #include <QGuiApplication>
-#include <QDropEvent>
 #include <QPointer>
 
 // The cells, light-knob labels and touch strip of every new device view reach the property
@@ -113,23 +112,6 @@ void Kexora::onConnectTouchbarWidgetSignal(KXActionTouchBarWidget *touchbar)
 
 void Kexora::installViewServices()
 {
-    // The strip's items are key cells: they compose, press, run, copy and take drops as cells
-    // do. An action dropped onto the strip becomes its new item through the cell's own adding.
-    KXActionTouchBarWidget::ItemServices items = KXActionTouchBarWidget::itemServices();
-    items.composedImage = [](KXActionCanvasLabel *item) { return item->picture().getThisImage(false); };
-    items.setPressedLook = [](KXActionCanvasLabel *item, bool down) { item->runner().onKeyDown(down); };
-    items.keyDown = [](KXActionCanvasLabel *item) { item->runner().performActionKeyDown(); };
-    items.keyUp = [](KXActionCanvasLabel *item) { item->runner().performActionKeyUp(); };
-    items.setPluginFilePath = [](KXActionCanvasLabel *item, const QString &folder) { item->record().setPluginFilePath(folder); };
-    items.copyRecords = [](KXActionCanvasLabel *item, QList<QMimeData *> *records) { item->MultiMyCopy(records); };
-    items.dropOnItem = [](KXActionCanvasLabel *item, QDropEvent *event) {
-        if (item->addDraggedAction(event->mimeData()))
-            event->acceptProposedAction();
-        else
-            event->ignore();
-    };
-    KXActionTouchBarWidget::setItemServices(items);
-
     // Keys run their actions: device packets and the routine check belong to this build's
     // device views and settings controls.
     DeviceExecutionServices::install();
@@ -140,13 +122,4 @@ void Kexora::uninstallViewServices()
 {
     BuiltinActionExecutor::releaseAllHeldKeys();
     DeviceExecutionServices::uninstall();
-    KXActionTouchBarWidget::ItemServices items = KXActionTouchBarWidget::itemServices();
-    items.composedImage = nullptr;
-    items.setPressedLook = nullptr;
-    items.keyDown = nullptr;
-    items.keyUp = nullptr;
-    items.setPluginFilePath = nullptr;
-    items.copyRecords = nullptr;
-    items.dropOnItem = nullptr;
-    KXActionTouchBarWidget::setItemServices(items);
 }

@@ -14,9 +14,12 @@
 #include "app/windowneighbours.h"
 #include "background/kxriqualbackgroundstyle.h"
 #include "canvas/canvaswindowservices.h"
+#include "canvas/inputlogreading.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "catalogue/kxactiontreewidget.h"
 #include "catalogue/shownviewpages.h"
+#include "cell/cellpluginsystem.h"
+#include "cell/cellrunservices.h"
 #include "cell/executionservices.h"
 #include "cell/kxactioncanvaslabel.h"
 #include "common/kxsecretstore.h"
@@ -28,12 +31,16 @@
 #include "device/kxactiontouchbarwidget.h"
 #include "device/kxdevicebackgrounddisplaywidget.h"
 #include "device/kxdevicedisplaywidget.h"
+#include "device/stripitemcells.h"
 #include "device/cellkeyimages.h"
+#include "device/deviceexecutionservices.h"
 #include "device/viewservices.h"
 #include "images/screenshotboxessource.h"
 #include "inspector/kxpropertyinspectorwidget.h"
 #include "inspector/forms/profileswitchwindow.h"
 #include "keyboard/keyboardbundletransfer.h"
+#include "inspector/forms/kxprofileforms.h"
+#include "inspector/forms/kxstreamingactions.h"
 #include "keyboard/kxreplacewidget.h"
 #include "keyboard/yiflan8prokeycapskinwidget.h"
 #include "keyboard/yiflan8prowebwidget.h"
@@ -49,6 +56,7 @@
 #include "settings/kxsetting.h"
 #include "settings/pluginpackageinstaller.h"
 #include "store/kxstorecachehandler.h"
+#include "streaming/obspropertyinspector.h"
 #include "upload/bootlogostages.h"
 #include "upload/kxgifdisplaylabel.h"
 #include "upload/backgroundareamenu.h"
@@ -61,13 +69,16 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDebug>
+#include <QDropEvent>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QPointer>
 #include <QThreadPool>
 #include <QTimer>
 #include <QWebSocket>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -300,6 +311,146 @@ public:
         KXActionTreeWidget *tree = m_window ? m_window->actionCatalogue() : nullptr;
         return tree && tree->importThirdPartyPlugins(packagePath);
     }
+};
+
+// The input lines are built only while the window's debug window exists and shows them.
+class DebuggerInputLogReading final : public FollowsWindow, public InputLogReading
+{
+public:
+    bool isInputLogRead() const override { return m_window && m_window->readsInputLog(); }
+};
+
+// The strip's items are key cells: while the window is there they compose, press, run, copy and
+// take drops as cells do, and an action dropped onto the strip becomes its new item through the
+// cell's own adding. While the plugin system is installed their plugins hear of them through the
+// running plugin server, and the built-in plugins are the running manager's.
+class WindowStripItemCells final : public FollowsWindow, public StripItemCells
+{
+public:
+    void setPluginsInstalled(bool installed) { m_plugins = installed; }
+
+    QImage composedImage(KXActionCanvasLabel *item) override
+    {
+        return m_window ? item->picture().getThisImage(false) : KXActionTouchBarWidget::shownImage(item);
+    }
+    void setPressedLook(KXActionCanvasLabel *item, bool down) override
+    {
+        if (m_window)
+            item->runner().onKeyDown(down);
+    }
+    void keyDown(KXActionCanvasLabel *item) override
+    {
+        if (m_window)
+            item->runner().performActionKeyDown();
+    }
+    void keyUp(KXActionCanvasLabel *item) override
+    {
+        if (m_window)
+            item->runner().performActionKeyUp();
+    }
+    void setPluginFilePath(KXActionCanvasLabel *item, const QString &folder) override
+    {
+        if (m_window)
+            item->setPluginFilePath(folder);
+    }
+    bool takesDrops() const override { return m_window; }
+    void dropOnItem(KXActionCanvasLabel *item, QDropEvent *event) override
+    {
+        if (m_window && item->addDraggedAction(event->mimeData()))
+            event->acceptProposedAction();
+        else
+            event->ignore();
+    }
+    void copyRecords(KXActionCanvasLabel *item, QList<QMimeData *> *records) override
+    {
+        if (m_window)
+            item->MultiMyCopy(records);
+    }
+    void sendSettingsToPlugin(KXActionCanvasLabel *item) override
+    {
+        if (KXPluginServer *plugins = m_plugins ? KXPluginServer::existingInstance() : nullptr)
+            plugins->didReceiveSettings(QString(), item->record().getActionUUID(), item->getContext(),
+                                        item->record().getCurrentDeviceUUID(), item->getSettings(),
+                                        item->record().getColumn(), item->record().getRow(),
+                                        item->record().getState(), item->record().isInMultiAction(),
+                                        item->record().getController(), item->record().getSerialNumber());
+    }
+    QHash<QString, QJsonObject> privatePluginsData() override
+    {
+        KXPluginManager *manager = !m_plugins || KXPluginManager::isInstancePointerRelease()
+                                       ? nullptr
+                                       : KXPluginManager::existingInstance();
+        return manager ? manager->getPrivatePluginsData() : QHash<QString, QJsonObject>();
+    }
+    int deviceProfileCount(const QString &modelKey, const QString &serialNumber) override
+    {
+        return int(KXProfileManager::instance()->getDeviceSerialNumberProfileNameList(modelKey, serialNumber).size());
+    }
+
+private:
+    std::atomic<bool> m_plugins{false};
+};
+
+// The cells find their plugins' folders and manifests through the running plugin manager while
+// the plugin system is installed; their events go to the server. An OBS key pressed while OBS
+// Studio is away shows its alert; before the first window the OBS keys go ahead.
+class WindowPluginSystem final : public PluginServerCells
+{
+public:
+    void follow(Kexora *window)
+    {
+        m_window = window;
+        if (window)
+            m_hadWindow = true;
+    }
+    void setInstalled(bool installed) { m_installed = installed; }
+
+    QString findPluginPathByUUID(const QString &uuid) override
+    {
+        KXPluginManager *manager = runningManager();
+        return manager ? manager->findPluginPathByUUID(uuid) : QString();
+    }
+    QJsonObject findActionDataFromPluginByUUID(const QString &uuid) override
+    {
+        KXPluginManager *manager = runningManager();
+        return manager ? manager->findActionDataFromPluginByUUID(uuid) : QJsonObject();
+    }
+    // Without a manager nothing is known of the plugins, so nothing counts as removed.
+    bool isPluginRemoved(const QString &modelKey, const QString &uuid) override
+    {
+        return !uuid.isEmpty() && runningManager() && KXPluginManager::isPluginRemoved(modelKey, uuid);
+    }
+    // The inspector page of a deleted action loses its connection (normal closure).
+    void closeInspectorConnection(const QString &context) override
+    {
+        KXPluginManager *manager = runningManager();
+        if (!manager || context.isEmpty())
+            return;
+        const PluginCode code = manager->getPluginCode(context);
+        if (code.webSocket)
+            code.webSocket->close(QWebSocketProtocol::CloseCodeNormal, QString());
+    }
+    bool isObsConnected() override
+    {
+        if (!m_hadWindow)
+            return true;
+        KXStreamingActions *streaming = m_window ? m_window->streamingActions() : nullptr;
+        OBSPropertyInspector *panel = streaming ? streaming->obsPanel() : nullptr;
+        return panel && panel->isConnectedToOBS();
+    }
+
+private:
+    // Looked up at each call: it may be released before the cells are gone.
+    KXPluginManager *runningManager() const
+    {
+        if (!m_installed || KXPluginManager::isInstancePointerRelease())
+            return nullptr;
+        return KXPluginManager::existingInstance();
+    }
+
+    QPointer<Kexora> m_window;
+    bool m_hadWindow = false;
+    std::atomic<bool> m_installed{false};
 };
 
 // The window's page bars take a page for an action that finds no free key.
@@ -681,6 +832,38 @@ public:
     }
 };
 
+// What the cells, the strip and the canvas ask of the window: provided from the start, so that
+// what is made before the window finds them, and following the window once it is made.
+struct FollowingServices
+{
+    WindowPluginSystem pluginSystem;
+    WindowStripItemCells stripItemCells;
+    DebuggerInputLogReading inputLogReading;
+
+    void follow(Kexora *window)
+    {
+        pluginSystem.follow(window);
+        stripItemCells.follow(window);
+        inputLogReading.follow(window);
+        KXServices::provide<CellPluginSystem>(&pluginSystem);
+        KXServices::provide<StripItemCells>(&stripItemCells);
+        KXServices::provide<InputLogReading>(&inputLogReading);
+    }
+    void installPlugins(bool installed)
+    {
+        pluginSystem.setInstalled(installed);
+        stripItemCells.setPluginsInstalled(installed);
+        KXServices::provide<CellPluginSystem>(&pluginSystem);
+        KXServices::provide<StripItemCells>(&stripItemCells);
+    }
+};
+
+FollowingServices &followingServices()
+{
+    static FollowingServices services;
+    return services;
+}
+
 } // namespace
 
 namespace KXAssembly {
@@ -689,6 +872,11 @@ void installCrashReportConsent()
 {
     static StoredCrashReportConsent consent;
     KXServices::provide<CrashReportConsent>(&consent);
+}
+
+void providePluginSystem(bool installed)
+{
+    followingServices().installPlugins(installed);
 }
 
 void provideWindowServices(Kexora *window)
@@ -702,6 +890,7 @@ void provideWindowServices(Kexora *window)
     KXServices::provide<DeviceCalibration>(&calibration);
     static CopiedCellClipboard cellClipboard;
     KXServices::provide<CellClipboard>(&cellClipboard);
+    followingServices().follow(window);
     static SettingsDetectionFollower detectionFollower;
     detectionFollower.follow(window);
     KXServices::provide<AutomaticDetectionFollower>(&detectionFollower);
@@ -774,6 +963,13 @@ void installProductionServices()
     KXServices::provide<KeyboardBundleTransfer>(&bundleTransfer);
     // The canvas reaches whichever plugin server the window installed.
     Kexora::providePluginServer();
+
+    followingServices().follow(nullptr);
+    // Simulated keys go to the device library's input simulation; the cells' runners reach the
+    // device side, which runs while the window's canvas is there.
+    static DesktopKeyPoster keyPoster;
+    KXServices::provide<SimulatedKeyPoster>(&keyPoster);
+    DeviceExecutionServices::provideCellRunning();
 
     // A device seen for the first time, or its default profiles, bring a background video.
     static ViewSubsystems viewSubsystems;

@@ -28,6 +28,10 @@ void provideWindowServices(Kexora *window);
 // The user's answer to the usage-report question decides whether crash reports are sent. Main
 // installs it before it looks at the reports of crashed runs; installProductionServices too.
 void installCrashReportConsent();
+// The cells and the strip's items find their plugins through the running plugin manager and
+// tell them their settings while the plugin system is installed (the window installs it with
+// its plugin server, tests that run plugins without a window too); otherwise they find none.
+void providePluginSystem(bool installed);
 
 // The main window as the program runs it: services filled, the window made, given the web
 // engine context and wired to the application (its event filter, a second start's message, a

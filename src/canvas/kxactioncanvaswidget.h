@@ -78,10 +78,7 @@ public:
     void setTouchClickEnabled(bool enabled) { touchClickEnabled = enabled; }
     bool isTouchSlideEnabled() const { return touchSlideEnabled; }
     bool isTouchClickEnabled() const { return touchClickEnabled; }
-    // Says whether anyone reads the input log lines now (the debug window is open); without a
-    // reader, whoever is connected to sigPrintLog does. Nobody reading and the input log
-    // category off, no line is built.
-    void setLogReader(std::function<bool()> reader) { logReader = std::move(reader); }
+    // Whether anyone reads the input log lines now (InputLogReading).
     bool inputLogRead() const;
 
 signals:
@@ -138,7 +135,6 @@ protected:
     QList<KXDevice *> lampDeviceList;
     bool touchSlideEnabled = false;
     bool touchClickEnabled = false;
-    std::function<bool()> logReader;
     KXPropertyInspectorWidget *propertyInspector = nullptr;
     std::atomic<bool> quitting{false};
     QFuture<void> lastOkFuture;

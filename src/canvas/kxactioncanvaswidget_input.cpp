@@ -3,7 +3,9 @@
 
 #include "canvas/canvasinputroutes.h"
 #include "canvas/canvaswindowservices.h"
+#include "canvas/inputlogreading.h"
 #include "cell/cellinputoperations.h"
+#include "common/kxservices.h"
 #include "common/languageutilities.h"
 #include "common/utilities_settings.h"
 #include "device/kxactiontouchbarwidget.h"
@@ -12,7 +14,6 @@
 
 #include <QComboBox>
 #include <QLoggingCategory>
-#include <QMetaMethod>
 #include <QMutexLocker>
 #include <QSet>
 
@@ -60,10 +61,7 @@ private:
 
 bool KXActionCanvasWidget::inputLogRead() const
 {
-    // Without a reader of its own, whoever is connected to the lines reads them.
-    if (!logReader)
-        return isSignalConnected(QMetaMethod::fromSignal(&KXActionCanvasWidget::sigPrintLog));
-    return logReader();
+    return KXServices::get<InputLogReading>().isInputLogRead();
 }
 
 void KXActionCanvasWidget::setCellInputOperations(CellInputOperations *operations)

@@ -1,4 +1,5 @@
 #include "canvas/kxactioncanvaswidget.h"
+#include "cell/cellpluginsystem.h"
 #include "common/kxservices.h"
 
 #include "canvas/kxactioncanvaswidget_plugin_p.h"
@@ -63,10 +64,7 @@ QString cellPluginFolder(const KXActionCanvasLabel *cell)
 {
     if (!hasAction(cell))
         return QString();
-    const auto &plugins = KXActionCanvasLabel::pluginSystem();
-    if (plugins.findPluginPathByUUID)
-        return plugins.findPluginPathByUUID(cell->record().getThisActionUUID());
-    return cell->record().getPluginFilePath();
+    return KXServices::get<CellPluginSystem>().findPluginPathByUUID(cell->record().getThisActionUUID());
 }
 
 QJsonObject cellSettings(const KXActionCanvasLabel *cell)
@@ -199,11 +197,11 @@ void KXActionCanvasWidget::onPropertyInspectorDidDisappear(const PluginCommand &
 
 void KXActionCanvasWidget::privatePluginActionWillAppear()
 {
-    const auto &plugins = KXActionCanvasLabel::pluginSystem();
+    CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
         if (!hasAction(cell))
             continue;
-        if (plugins.isPluginRemoved && plugins.isPluginRemoved(cell->record().getCurrentDeviceUUID(), cell->record().getThisActionUUID()))
+        if (plugins.isPluginRemoved(cell->record().getCurrentDeviceUUID(), cell->record().getThisActionUUID()))
             continue;
         emit cell->sigWillAppearForPrivatePluginAction(cell->record().getThisActionUUID(), cell->record().getContext(),
                                                        cell->record().getActionData().Settings);

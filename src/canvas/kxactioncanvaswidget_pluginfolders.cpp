@@ -1,4 +1,5 @@
 #include "canvas/kxactioncanvaswidget.h"
+#include "cell/cellpluginsystem.h"
 #include "common/kxservices.h"
 
 #include "cell/cellpluginoperations.h"
@@ -76,8 +77,8 @@ void KXActionCanvasWidget::onSwitchFolderProfile(const PluginCommand &command, c
     Q_UNUSED(device)
     if (!hasSender(command, "onSwitchToFolderProfile"))
         return;
-    const auto &plugins = KXActionCanvasLabel::pluginSystem();
-    const QString pluginFolder = plugins.findPluginPathByUUID ? plugins.findPluginPathByUUID(action) : QString();
+    CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
+    const QString pluginFolder = plugins.findPluginPathByUUID(action);
     KXActionCanvasLabel *cell = firstCellWithContext(getAllActionCanvasLabel(), context);
     if (!cell)
         return;
@@ -236,12 +237,12 @@ void KXActionCanvasWidget::onPluginLoaded(QString kxPluginName, QString kxPlugin
     if (kxPluginName.isEmpty() || kxPluginPath.isEmpty())
         return;
     const QString pluginFolder = pluginFolderOf(kxPluginName, kxPluginPath);
-    const auto &plugins = KXActionCanvasLabel::pluginSystem();
+    CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
     CellPluginOperations &calls = cellPluginOperations();
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
         if (!hasAction(cell) || !belongsTo(cell, pluginFolder) || !QFileInfo::exists(pluginFolder))
             continue;
-        if (plugins.isPluginRemoved && plugins.isPluginRemoved(cell->record().getCurrentDeviceUUID(), cell->record().getThisActionUUID()))
+        if (plugins.isPluginRemoved(cell->record().getCurrentDeviceUUID(), cell->record().getThisActionUUID()))
             continue;
         calls.pluginRemoved(cell, false, false);
     }

@@ -1,4 +1,5 @@
 #include "cell/builtinactionexecutor.h"
+#include "cell/cellpluginsystem.h"
 
 #include "cell/executionservices.h"
 #include "cell/kxactioncanvaslabel.h"
@@ -927,8 +928,7 @@ Result streamingCommand(const QString &uuid, const QJsonObject &settings, const 
     if (!cell)
         return failed(QStringLiteral("the key is gone"));
     // Without a connection the request would go nowhere: the key says so.
-    const auto &obsConnected = KXActionCanvasLabel::pluginSystem().isObsConnected;
-    if (obsConnected && !obsConnected())
+    if (!KXServices::get<CellPluginSystem>().isObsConnected())
         return failed(QStringLiteral("OBS Studio is not connected"));
     emit cell->sigKeyDownForPrivatePluginAction(uuid, settings, context.origin == Origin::Step);
     return done();

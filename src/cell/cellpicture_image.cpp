@@ -1,4 +1,6 @@
 #include "cell/cellpicture.h"
+#include "cell/cellpluginsystem.h"
+#include "common/kxservices.h"
 
 #include "cell/kxactioncanvaslabel.h"
 
@@ -81,8 +83,8 @@ QString KXCellPicture::pluginFolderOf(const QString &uuid) const
         return QString();
     if (uuid == record().actionData.UUID && !record().getPluginFilePath().isEmpty())
         return record().getPluginFilePath();
-    const KXActionCanvasLabel::PluginSystem &plugins = KXActionCanvasLabel::pluginSystem();
-    return plugins.findPluginPathByUUID ? plugins.findPluginPathByUUID(uuid) : QString();
+    CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
+    return plugins.findPluginPathByUUID(uuid);
 }
 
 QStringList KXCellPicture::readableFolders(const QString &pluginFolder) const
@@ -139,9 +141,9 @@ QImage KXCellPicture::getThisImage(bool device)
 {
     const QString modelKey = record().getCurrentDeviceUUID();
     const QString uuid = record().actionData.UUID;
-    const KXActionCanvasLabel::PluginSystem &plugins = KXActionCanvasLabel::pluginSystem();
+    CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
 
-    if (plugins.isPluginRemoved && plugins.isPluginRemoved(modelKey, uuid))
+    if (plugins.isPluginRemoved(modelKey, uuid))
         return getTmpDisplayImage(missingPluginBytes());
     if (!record().getTmpBackgroundImage().isEmpty())
         return getTmpDisplayImage(record().getTmpBackgroundImage());
@@ -220,8 +222,7 @@ QImage KXCellPicture::getThisImage(bool device)
         auto defaults = [&]() -> const QJsonArray & {
             if (!manifestRead) {
                 manifestRead = true;
-                if (plugins.findActionDataFromPluginByUUID)
-                    manifestStates = plugins.findActionDataFromPluginByUUID(uuid).value(kStates).toArray();
+                manifestStates = plugins.findActionDataFromPluginByUUID(uuid).value(kStates).toArray();
             }
             return manifestStates;
         };
@@ -270,8 +271,8 @@ QImage KXCellPicture::getThisImage(bool device)
 QPixmap KXCellPicture::getThisPixmap()
 {
     const QString uuid = record().actionData.UUID;
-    const KXActionCanvasLabel::PluginSystem &plugins = KXActionCanvasLabel::pluginSystem();
-    if (plugins.isPluginRemoved && plugins.isPluginRemoved(record().getCurrentDeviceUUID(), uuid))
+    CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
+    if (plugins.isPluginRemoved(record().getCurrentDeviceUUID(), uuid))
         return getPluginRemovedPixmap();
     if (!record().getTmpBackgroundImage().isEmpty())
         return getTmpDisplayPixmap(record().getTmpBackgroundImage());
@@ -290,10 +291,7 @@ QPixmap KXCellPicture::getThisPixmap()
         picture = CellImageCompose::decodePicture(Utilities::getImageFromDataURIScheme(reference));
     } else {
         const QString pluginFolder = pluginFolderOf(uuid);
-        const QJsonArray defaults = plugins.findActionDataFromPluginByUUID
-                                        ? plugins.findActionDataFromPluginByUUID(uuid)
-                                              .value(kStates).toArray()
-                                        : QJsonArray();
+        const QJsonArray defaults = plugins.findActionDataFromPluginByUUID(uuid).value(kStates).toArray();
         if (reference.isEmpty())
             reference = stateImageAt(defaults, state);
         picture = loadStatePicture(reference, pluginFolder, true, true);
@@ -385,11 +383,9 @@ void KXCellPicture::normaliseActionPictures()
         changed = true;
     }
 
-    const KXActionCanvasLabel::PluginSystem &plugins = KXActionCanvasLabel::pluginSystem();
+    CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
     auto manifestStates = [&plugins](const QString &uuid) {
-        return plugins.findActionDataFromPluginByUUID
-                   ? plugins.findActionDataFromPluginByUUID(uuid).value(kStates).toArray()
-                   : QJsonArray();
+        return plugins.findActionDataFromPluginByUUID(uuid).value(kStates).toArray();
     };
     // A state whose picture cannot be found anywhere takes the plugin's default for it.
     auto repair = [&](QJsonArray &states, int state, const QString &uuid, bool withCustomFolder) {

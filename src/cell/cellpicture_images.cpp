@@ -1,4 +1,6 @@
 #include "cell/cellpicture.h"
+#include "cell/cellpluginsystem.h"
+#include "common/kxservices.h"
 
 #include "cell/kxactioncanvaslabel.h"
 
@@ -54,9 +56,7 @@ QString KXCellPicture::knobGroupDefaultImage(const QString &modelKey)
 
 QJsonArray KXCellPicture::manifestDefaultStates(const QString &uuid)
 {
-    const KXActionCanvasLabel::PluginSystem &plugins = KXActionCanvasLabel::pluginSystem();
-    if (!plugins.findActionDataFromPluginByUUID)
-        return QJsonArray();
+    CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
     return plugins.findActionDataFromPluginByUUID(uuid).value(QLatin1String("States")).toArray();
 }
 

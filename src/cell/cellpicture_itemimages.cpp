@@ -1,4 +1,6 @@
 #include "cell/cellpicture.h"
+#include "cell/cellpluginsystem.h"
+#include "common/kxservices.h"
 
 #include "cell/kxactioncanvaslabel.h"
 
@@ -48,14 +50,14 @@ QImage KXCellPicture::itemImage(int i, ItemImageKind kind, const QString &contro
     const QJsonObject settings = item.value(QLatin1String("Settings")).toObject();
     const int state = item.value(QLatin1String("State")).toInt(0);
     const QString uuid = item.value(QLatin1String("UUID")).toString();
-    const KXActionCanvasLabel::PluginSystem &plugins = KXActionCanvasLabel::pluginSystem();
+    CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
     const QString folder =
-        uuid.isEmpty() || !plugins.findPluginPathByUUID ? QString() : plugins.findPluginPathByUUID(uuid);
+        uuid.isEmpty() ? QString() : plugins.findPluginPathByUUID(uuid);
 
     QImage picture;
     bool finished = false;
     if (folder.isEmpty() || !QFileInfo::exists(folder)
-        || (plugins.isPluginRemoved && plugins.isPluginRemoved(record().getCurrentDeviceUUID(), uuid))) {
+        || (plugins.isPluginRemoved(record().getCurrentDeviceUUID(), uuid))) {
         picture = CellImageCompose::missingPluginPicture();
         finished = true;
     }
@@ -98,7 +100,7 @@ QImage KXCellPicture::itemImage(int i, ItemImageKind kind, const QString &contro
                 if (!custom.isEmpty())
                     picture = CellImageCompose::readPicture(custom);
             }
-            if (picture.isNull() && plugins.findActionDataFromPluginByUUID) {
+            if (picture.isNull()) {
                 // The plugin's default; normaliseActionPictures stores it in the item.
                 const QJsonArray defaults = plugins.findActionDataFromPluginByUUID(uuid)
                                                 .value(QLatin1String("States")).toArray();

@@ -1,4 +1,6 @@
 #include "cell/cellpicture.h"
+#include "cell/cellpluginsystem.h"
+#include "common/kxservices.h"
 
 #include "cell/kxactioncanvaslabel.h"
 
@@ -176,8 +178,8 @@ void KXCellPicture::tryToStartMotionGraphMovie()
     QString name = getImage(state, true);
     name = changeDeviceImage(name, uuid);
     name = getProcessImage(name, uuid);
-    if (name.isEmpty() && KXActionCanvasLabel::pluginSystem().findActionDataFromPluginByUUID) {
-        const QJsonArray states = KXActionCanvasLabel::pluginSystem()
+    if (name.isEmpty()) {
+        const QJsonArray states = KXServices::get<CellPluginSystem>()
                                       .findActionDataFromPluginByUUID(uuid)
                                       .value(QLatin1String("States"))
                                       .toArray();

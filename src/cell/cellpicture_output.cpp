@@ -1,4 +1,6 @@
 #include "cell/cellpicture.h"
+#include "cell/cellpluginsystem.h"
+#include "common/kxservices.h"
 
 #include "cell/kxactioncanvaslabel.h"
 
@@ -291,9 +293,7 @@ QImage KXCellPicture::changeDeviceScaledImage()
     if (state != 0 && state >= record().getStates().size())
         state = 0;
     const QString name = getImage(state, false);
-    const QString pluginFolder = KXActionCanvasLabel::pluginSystem().findPluginPathByUUID
-                                     ? KXActionCanvasLabel::pluginSystem().findPluginPathByUUID(record().getActionUUID())
-                                     : QString();
+    const QString pluginFolder = KXServices::get<CellPluginSystem>().findPluginPathByUUID(record().getActionUUID());
     const QString path = CellOutput::holdPicturePath(pluginFolder, name);
     if (path.isEmpty())
         return QImage();

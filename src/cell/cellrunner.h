@@ -127,11 +127,6 @@ public:
     // Pauses of the hold loop (first, between keys); tests shorten them.
     static void setVolumeHoldTimingForTesting(int firstMs, int stepMs);
 
-    // Simulated keys go to the device library's input simulation: (virtual key code, true for a
-    // key-down event only, false for a complete press). Tests install a recorder.
-    using KeyPoster = std::function<void(int keyCode, bool downOnly)>;
-    static void setKeyPoster(const KeyPoster &poster);
-
     // ---- Running the action (cellrunner_exec.cpp) --------------------------------------
     // Key presses and releases of the device, and whole presses asked for by the application.
     // Built-in kinds run through BuiltinActionExecutor; any other kind goes to its plugin as
@@ -198,21 +193,6 @@ public:
     // One step of a carousel: the next item's picture on the device key.
     void stepCarousel();
     void tryToStopDisplayLunbo();
-    // The key codes of a hotkey for a knob: set 2 press, 1 turn increasing, 0 turn decreasing.
-    // The hotkey readers install it; without one, knob hotkeys send nothing.
-    using KnobHotkeyKeys = std::function<QList<unsigned short>(KXActionCanvasLabel *cell, int set)>;
-    static void setKnobHotkeyKeys(const KnobHotkeyKeys &keys);
-    static bool hasKnobHotkeyKeys();
-    // Sends a hardware hotkey's press report to the device (the key-report sender installs it).
-    using HardwareKeyDown = std::function<void(KXActionCanvasLabel *cell, const QList<HardwareKey> &keys)>;
-    static void setHardwareKeyDown(const HardwareKeyDown &send);
-    static bool hasHardwareKeyDown();
-    // Runs one item of an action wheel or trigger as a whole press while the cell has that item
-    // selected (the action dispatch installs it: performAction(true, true, 10, uuid, item)).
-    // Without one the press is requested through sigExecPerformAction.
-    using ItemActionRunner = std::function<void(KXActionCanvasLabel *cell, const QString &uuid, int item)>;
-    static void setItemActionRunner(const ItemActionRunner &runner);
-    static bool hasItemActionRunner();
     // The duration of one wheel step animation (200 ms, 50 ms when turns queue up).
     static int wheelStepDuration(int pendingTurns);
 public slots:
@@ -251,14 +231,8 @@ public:
     // Whether a run of the cell has not ended yet.
     bool isMultiActionRunning() const;
 
-    // Runs one phase of one built-in step of a run, on the run's thread (the built-in action
-    // executor installs it). It must not wait for the main thread: the cell waits for its runs
-    // when it is destroyed. Without one, built-in steps do nothing.
+    // The phase of a built-in step a run asks MultiActionStepExecutor for.
     using MultiActionPhase = int; // 0 press, 1 release
-    using MultiActionStepExecutor = std::function<void(KXActionCanvasLabel *cell, const QJsonObject &step,
-                                                       int position, MultiActionPhase phase)>;
-    static void setMultiActionStepExecutor(const MultiActionStepExecutor &executor);
-    static bool hasMultiActionStepExecutor();
 private:
     // A plugin step of a run: keyDown and keyUp to the step's plugin, sent from the main thread.
     void sendMultiActionPluginStep(const QJsonObject &step, bool down);

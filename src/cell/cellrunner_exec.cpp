@@ -1,4 +1,5 @@
 #include "cell/cellrunner.h"
+#include "cell/cellpluginsystem.h"
 
 #include "cell/builtinactionexecutor.h"
 #include "cell/executionservices.h"
@@ -101,8 +102,7 @@ namespace {
 
 bool isRemoved(const KXActionCanvasLabel *cell, const QString &uuid)
 {
-    const auto &removed = KXActionCanvasLabel::pluginSystem().isPluginRemoved;
-    return removed && removed(cell->record().getCurrentDeviceUUID(), uuid);
+    return KXServices::get<CellPluginSystem>().isPluginRemoved(cell->record().getCurrentDeviceUUID(), uuid);
 }
 
 bool isSuspended(KXDevice *device)
@@ -185,8 +185,7 @@ void KXCellRunner::performAction(bool performKeyDown, bool performKeyUp, int del
 
 bool KXCellRunner::reportPluginNotRunning(const QString &uuid)
 {
-    const auto &connected = cell().pluginSystem().isPluginActionConnected;
-    if (connected && connected(uuid))
+    if (KXServices::get<CellPluginSystem>().isPluginActionConnected(uuid))
         return false;
     showActionFailure(QStringLiteral("the plugin of this action is not running"));
     return true;

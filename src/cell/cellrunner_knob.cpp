@@ -1,6 +1,8 @@
 #include "cell/cellrunner.h"
 
 #include "cell/celloutputrules.h"
+#include "cell/cellrunservices.h"
+#include "common/kxservices.h"
 #include "common/utilities_settings.h"
 #include "devicemodel/devicefamilies.h"
 #include "devicemodel/modelgroups.h"
@@ -47,30 +49,6 @@ const QString kMouse = QStringLiteral("com.brenwick.kexora.mouse.event");
 const QLatin1String kIndex("Index");
 const QLatin1String kSecondaryScreen("SecondaryScreen");
 
-QMutex &hookMutex()
-{
-    static QMutex mutex;
-    return mutex;
-}
-
-KXCellRunner::KnobHotkeyKeys &knobHotkeyKeysStore()
-{
-    static KXCellRunner::KnobHotkeyKeys keys;
-    return keys;
-}
-
-KXCellRunner::ItemActionRunner &itemActionRunnerStore()
-{
-    static KXCellRunner::ItemActionRunner runner;
-    return runner;
-}
-
-KXCellRunner::HardwareKeyDown &hardwareKeyDownStore()
-{
-    static KXCellRunner::HardwareKeyDown send;
-    return send;
-}
-
 // Screen models and the knob-light family send media keys as consumer reports to the device.
 bool usesConsumerReports(const QString &modelKey)
 {
@@ -87,41 +65,6 @@ QPointer<KXActionCanvasLabel> &markedKnob()
 
 } // namespace
 
-void KXCellRunner::setKnobHotkeyKeys(const KnobHotkeyKeys &keys)
-{
-    QMutexLocker locker(&hookMutex());
-    knobHotkeyKeysStore() = keys;
-}
-
-void KXCellRunner::setItemActionRunner(const ItemActionRunner &runner)
-{
-    QMutexLocker locker(&hookMutex());
-    itemActionRunnerStore() = runner;
-}
-
-bool KXCellRunner::hasKnobHotkeyKeys()
-{
-    QMutexLocker locker(&hookMutex());
-    return bool(knobHotkeyKeysStore());
-}
-
-bool KXCellRunner::hasItemActionRunner()
-{
-    QMutexLocker locker(&hookMutex());
-    return bool(itemActionRunnerStore());
-}
-
-bool KXCellRunner::hasHardwareKeyDown()
-{
-    QMutexLocker locker(&hookMutex());
-    return bool(hardwareKeyDownStore());
-}
-
-void KXCellRunner::setHardwareKeyDown(const HardwareKeyDown &send)
-{
-    QMutexLocker locker(&hookMutex());
-    hardwareKeyDownStore() = send;
-}
 
 bool KXCellRunner::isMacModifier(long long keyCode)
 {
@@ -200,13 +143,8 @@ void KXCellRunner::knobBrightness(KnobActionType type)
 
 void KXCellRunner::knobHotkey(KnobActionType type, const QString &kind)
 {
-    KnobHotkeyKeys keysOf;
-    {
-        QMutexLocker locker(&hookMutex());
-        keysOf = knobHotkeyKeysStore();
-    }
     const int set = type == KXActionCanvasLabel::KnobPress ? 2 : type == KXActionCanvasLabel::KnobTurnIncrease ? 1 : 0;
-    const QList<unsigned short> keys = keysOf ? keysOf(&cell(), set) : QList<unsigned short>();
+    const QList<unsigned short> keys = KXServices::get<KnobHotkeyKeys>().knobHotkeyKeys(&cell(), set);
     if (ModelGroups::isZatrek77Family(record().getCurrentDeviceUUID()))
         sendRotationImage(type);
 
@@ -240,15 +178,8 @@ void KXCellRunner::knobHotkey(KnobActionType type, const QString &kind)
 
 void KXCellRunner::knobSuperHotkey(KnobActionType type)
 {
-    KnobHotkeyKeys keysOf;
-    HardwareKeyDown sendDown;
-    {
-        QMutexLocker locker(&hookMutex());
-        keysOf = knobHotkeyKeysStore();
-        sendDown = hardwareKeyDownStore();
-    }
     const int set = type == KXActionCanvasLabel::KnobPress ? 2 : type == KXActionCanvasLabel::KnobTurnIncrease ? 1 : 0;
-    const QList<unsigned short> keys = keysOf ? keysOf(&cell(), set) : QList<unsigned short>();
+    const QList<unsigned short> keys = KXServices::get<KnobHotkeyKeys>().knobHotkeyKeys(&cell(), set);
     HotkeyKeyValueHandler *handler = HotkeyKeyValueHandler::instance();
     for (unsigned short key : keys) {
         if (handler->isFunctionsKey(key)) {
@@ -278,11 +209,10 @@ void KXCellRunner::knobSuperHotkey(KnobActionType type)
         release.append(pairs.at(i));
     release.append(pairs.last());
     QPointer<KXActionCanvasLabel> self(&cell());
-    QTimer::singleShot(0, this, [self, sendDown, pairs, release] {
+    QTimer::singleShot(0, this, [self, pairs, release] {
         if (!self)
             return;
-        if (sendDown)
-            sendDown(self, pairs);
+        KXServices::get<HardwareKeyReports>().hardwareKeyDown(self, pairs);
         self->runner().scheduleKnobHotkeyRelease(release);
     });
 }
@@ -537,15 +467,7 @@ void KXCellRunner::runItemAction(int item)
         return;
     const int previous = record().multiActionItemIndex;
     record().multiActionItemIndex = item;
-    ItemActionRunner runner;
-    {
-        QMutexLocker locker(&hookMutex());
-        runner = itemActionRunnerStore();
-    }
-    if (runner)
-        runner(&cell(), uuid, item);
-    else
-        emit cell().sigExecPerformAction(true, true, 10, uuid, item);
+    KXServices::get<ItemActionRunner>().runItemAction(&cell(), uuid, item);
     record().multiActionItemIndex = previous;
 }
 

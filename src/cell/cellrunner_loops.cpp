@@ -1,6 +1,8 @@
 #include "cell/cellrunner.h"
 
 #include "cell/builtinactionexecutor.h"
+#include "cell/cellrunservices.h"
+#include "common/kxservices.h"
 #include "kxlibrary/simulatedkeyboardevent.h"
 
 #include <QCoreApplication>
@@ -18,47 +20,24 @@ constexpr int kVolumeDownOperation = 6;
 std::atomic<int> volumeHoldFirstMs{250};
 std::atomic<int> volumeHoldStepMs{10};
 
-QMutex &keyPosterMutex()
-{
-    static QMutex mutex;
-    return mutex;
-}
-
-KXCellRunner::KeyPoster &keyPosterStore()
-{
-    static KXCellRunner::KeyPoster poster;
-    return poster;
-}
-
-// Hands a key to the input simulation of the device library (SimulatedKeyboardEvent::sendKeyDown
-// for a key-down event, SimulatedKeyboardEvent::sendKey with false for a complete press), which
-// installs itself through setKeyPoster. May run on any thread.
 void postSimulatedKey(int keyCode, bool downOnly)
 {
-    KXCellRunner::KeyPoster poster;
-    {
-        QMutexLocker locker(&keyPosterMutex());
-        poster = keyPosterStore();
-    }
-    if (poster) {
-        poster(keyCode, downOnly);
-        return;
-    }
-    SimulatedKeyboardEvent keyboard;
-    if (downOnly)
-        keyboard.sendKeyDown(ushort(keyCode));
-    else
-        keyboard.sendKey(ushort(keyCode), false);
+    KXServices::get<SimulatedKeyPoster>().postKey(keyCode, downOnly);
 }
 
 } // namespace
 
 QPointer<KXActionCanvasLabel> KXCellRunner::hotkeyTimerOFF;
 
-void KXCellRunner::setKeyPoster(const KeyPoster &poster)
+// SimulatedKeyboardEvent::sendKeyDown for a key-down event, SimulatedKeyboardEvent::sendKey with
+// false for a complete press.
+void DesktopKeyPoster::postKey(int keyCode, bool downOnly)
 {
-    QMutexLocker locker(&keyPosterMutex());
-    keyPosterStore() = poster;
+    SimulatedKeyboardEvent keyboard;
+    if (downOnly)
+        keyboard.sendKeyDown(ushort(keyCode));
+    else
+        keyboard.sendKey(ushort(keyCode), false);
 }
 
 // ---- Hotkey auto-repeat -------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 #include "cell/cellrunner.h"
 
+#include "cell/cellrunservices.h"
 #include "cell/multiactionrunner.h"
+#include "common/kxservices.h"
 #include "devicemodel/utilities_keylayout.h"
 #include "plugin/kxpluginserver.h"
 #include "profile/kxprofilemanager.h"
@@ -13,40 +15,6 @@
 // step, new ActionIDs) is decided here on the cell's thread before it starts, and everything it
 // sends to a plugin goes back to the cell's thread. The cell stops and waits for its runs when it
 // is destroyed, so no run outlives it.
-
-namespace {
-
-QMutex &executorMutex()
-{
-    static QMutex mutex;
-    return mutex;
-}
-
-KXCellRunner::MultiActionStepExecutor &executorStore()
-{
-    static KXCellRunner::MultiActionStepExecutor executor;
-    return executor;
-}
-
-KXCellRunner::MultiActionStepExecutor currentExecutor()
-{
-    QMutexLocker locker(&executorMutex());
-    return executorStore();
-}
-
-} // namespace
-
-bool KXCellRunner::hasMultiActionStepExecutor()
-{
-    QMutexLocker locker(&executorMutex());
-    return bool(executorStore());
-}
-
-void KXCellRunner::setMultiActionStepExecutor(const MultiActionStepExecutor &executor)
-{
-    QMutexLocker locker(&executorMutex());
-    executorStore() = executor;
-}
 
 void KXCellRunner::startPerformMultiAction(int index)
 {
@@ -98,14 +66,14 @@ void KXCellRunner::startPerformMultiAction(int index)
         runControls[key].append(control);
     }
 
-    const MultiActionStepExecutor executor = currentExecutor();
+    // The run keeps the executor that was there when it started.
+    MultiActionStepExecutor *executor = &KXServices::get<MultiActionStepExecutor>();
     QPointer<KXActionCanvasLabel> self(&cell());
     MultiAction::Hooks hooks;
     hooks.runStep = [this, self, executor](const QJsonObject &step, int position, MultiAction::Phase phase) {
         const QString uuid = step.value(QLatin1String("UUID")).toString();
         if (MultiAction::isBuiltinKind(uuid)) {
-            if (executor)
-                executor(&cell(), step, position, phase == MultiAction::Phase::Down ? 0 : 1);
+            executor->runMultiActionStep(&cell(), step, position, phase == MultiAction::Phase::Down ? 0 : 1);
             return;
         }
         const bool down = phase == MultiAction::Phase::Down;

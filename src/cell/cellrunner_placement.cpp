@@ -1,5 +1,8 @@
 #include "cell/cellrunner.h"
 
+#include "cell/cellpluginsystem.h"
+#include "common/kxservices.h"
+
 #include "cell/multiactionrunner.h"
 #include "profile/kxprofilemanager.h"
 
@@ -33,11 +36,9 @@ void KXCellRunner::stopPerformMultiAction()
 
 void KXCellRunner::willDisappear()
 {
-    const KXActionCanvasLabel::PluginSystem &plugins = KXActionCanvasLabel::pluginSystem();
-    if (!plugins.willDisappear)
-        return;
+    CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
     const QString uuid = record().getActionUUID();
-    const QString context = cell().record().getContext();
+    const QString context = record().getContext();
     plugins.willDisappear(uuid, context, record().getCurrentDeviceUUID(), record().subjectSettings(), record().column, record().row,
                           record().getState(), !record().actionData.Actions.isEmpty(), record().controller, record().getSerialNumber());
 }
@@ -46,9 +47,7 @@ void KXCellRunner::willDisappearMultiActionItems(const QStringList &uuids)
 {
     if (!uuids.isEmpty() && !isMultiStepStopKind(record().actionData.UUID))
         return;
-    const KXActionCanvasLabel::PluginSystem &plugins = KXActionCanvasLabel::pluginSystem();
-    if (!plugins.willDisappear)
-        return;
+    CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
     const QString modelKey = record().getCurrentDeviceUUID();
     for (const QJsonValue &value : std::as_const(record().actionData.Actions)) {
         const QJsonObject item = value.toObject();

@@ -1,4 +1,6 @@
 #include "cell/cellrunner.h"
+#include "cell/cellpluginsystem.h"
+#include "common/kxservices.h"
 
 #include "common/utilities_language.h"
 #include "devicemodel/utilities_imagesize.h"
@@ -163,12 +165,10 @@ void KXCellRunner::thePluginHaveBeenRemoved(bool removed, bool notify)
         }
     }
     if (!removed && (record().pluginFilePath.isEmpty() || !QFileInfo::exists(record().pluginFilePath))) {
-        const KXActionCanvasLabel::PluginSystem &plugins = cell().pluginSystem();
-        record().pluginFilePath = plugins.findPluginPathByUUID ? plugins.findPluginPathByUUID(record().actionData.UUID) : QString();
+        CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
+        record().pluginFilePath = plugins.findPluginPathByUUID(record().actionData.UUID);
         if (!record().actionData.UUID.isEmpty() && !record().pluginFilePath.isEmpty() && QFileInfo::exists(record().pluginFilePath)) {
-            const QJsonObject manifest = plugins.findActionDataFromPluginByUUID
-                                             ? plugins.findActionDataFromPluginByUUID(record().actionData.UUID)
-                                             : QJsonObject();
+            const QJsonObject manifest = plugins.findActionDataFromPluginByUUID(record().actionData.UUID);
             record().actionData.SupportedInMultiActions = manifest.value(QLatin1String("SupportedInMultiActions")).toBool(true);
             record().actionData.DisableCaching = manifest.value(QLatin1String("DisableCaching")).toBool(false);
             record().actionData.VisibleInActionsList = manifest.value(QLatin1String("VisibleInActionsList")).toBool(true);
@@ -183,9 +183,8 @@ void KXCellRunner::thePluginHaveBeenRemoved(bool removed, bool notify)
 
 void KXCellRunner::propertyInspectorDidDisappear()
 {
-    const KXActionCanvasLabel::PluginSystem &plugins = cell().pluginSystem();
-    if (plugins.propertyInspectorDidDisappear)
-        plugins.propertyInspectorDidDisappear(record().getActionUUID(), cell().record().getContext(), record().getCurrentDeviceUUID(),
+    CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
+    plugins.propertyInspectorDidDisappear(record().getActionUUID(), cell().getContext(), record().getCurrentDeviceUUID(),
                                               record().getSerialNumber());
 }
 
@@ -305,9 +304,8 @@ void KXCellRunner::dialRotate(int ticks, bool pressed)
 
 void KXCellRunner::pluginDeleteAction()
 {
-    const KXActionCanvasLabel::PluginSystem &plugins = cell().pluginSystem();
-    if (plugins.deleteAction)
-        plugins.deleteAction(record().getActionUUID(), cell().record().getContext(), record().getCurrentDeviceUUID(), cell().record().getSettings(), record().column, record().row,
+    CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
+    plugins.deleteAction(record().getActionUUID(), cell().getContext(), record().getCurrentDeviceUUID(), cell().getSettings(), record().column, record().row,
                              record().getState(), record().isInMultiAction(), record().controller, record().getSerialNumber());
 }
 

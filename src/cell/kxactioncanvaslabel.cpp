@@ -18,12 +18,6 @@
 
 namespace {
 
-KXActionCanvasLabel::PluginSystem &pluginSystemStore()
-{
-    static KXActionCanvasLabel::PluginSystem system;
-    return system;
-}
-
 [[maybe_unused]] const int hardwareKeyListTypeId =
     qRegisterMetaType<QList<KXActionCanvasLabel::HardwareKey>>();
 
@@ -43,16 +37,6 @@ bool kxPersistedShowPageNumber()
 
 QString KXActionCanvasLabel::CurrentCopyDevice;
 QRecursiveMutex KXActionCanvasLabel::sendMutex;
-
-void KXActionCanvasLabel::setPluginSystem(const PluginSystem &system)
-{
-    pluginSystemStore() = system;
-}
-
-const KXActionCanvasLabel::PluginSystem &KXActionCanvasLabel::pluginSystem()
-{
-    return pluginSystemStore();
-}
 
 KXActionCanvasLabel::KXActionCanvasLabel(KXDevice *device, QWidget *parent)
     : QLabel(parent)

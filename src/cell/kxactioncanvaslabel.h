@@ -86,41 +86,6 @@ public:
     // A (hardware code, is-modifier) pair of a key report.
     using HardwareKey = QPair<quint8, bool>;
 
-    // ---- The plugin system as the cell reaches it -------------------------------------------
-    // The plugin manager installs its lookups when it starts; until then they find no plugin and
-    // no action counts as removed. The events go to the running plugin server (nowhere while
-    // none runs) unless replaced, as tests do to watch them.
-    struct PluginSystem
-    {
-        PluginSystem();
-        std::function<QString(const QString &uuid)> findPluginPathByUUID;
-        std::function<QJsonObject(const QString &uuid)> findActionDataFromPluginByUUID;
-        std::function<bool(const QString &modelKey, const QString &uuid)> isPluginRemoved;
-        std::function<void(const QString &uuid, const QString &context, const QString &modelKey,
-                           const QJsonObject &settings, int column, int row, int state,
-                           bool isInMultiAction, const QString &controller,
-                           const QString &serialNumber)>
-            willDisappear;
-        // The plugin learns that the user deleted or replaced its action (same arguments).
-        std::function<void(const QString &uuid, const QString &context, const QString &modelKey,
-                           const QJsonObject &settings, int column, int row, int state,
-                           bool isInMultiAction, const QString &controller,
-                           const QString &serialNumber)>
-            deleteAction;
-        // The plugin learns that the inspector of its action went away.
-        std::function<void(const QString &uuid, const QString &context, const QString &modelKey,
-                           const QString &serialNumber)>
-            propertyInspectorDidDisappear;
-        // Closes (code 1000) the connection of the inspector page registered under a context.
-        std::function<void(const QString &context)> closeInspectorConnection;
-        // Whether a plugin with this action kind is running and registered.
-        std::function<bool(const QString &uuid)> isPluginActionConnected;
-        // Whether the OBS Studio connection is up; while unset the OBS keys go ahead.
-        std::function<bool()> isObsConnected;
-    };
-    static void setPluginSystem(const PluginSystem &system);
-    static const PluginSystem &pluginSystem();
-
     // ---- Construction and plain accessors (kxactioncanvaslabel.cpp) -------------------------
     explicit KXActionCanvasLabel(KXDevice *device, QWidget *parent = nullptr);
     ~KXActionCanvasLabel() override;

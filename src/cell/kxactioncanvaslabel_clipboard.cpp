@@ -1,4 +1,6 @@
 #include "cell/kxactioncanvaslabel.h"
+#include "cell/cellpluginsystem.h"
+#include "common/kxservices.h"
 
 #include "cell/kxcelledithost.h"
 #include "common/languageutilities.h"
@@ -40,10 +42,7 @@ void showPasteError(const char *key, const char *fallback)
 // The manifest entry of an action kind, read as a manifest record (empty when no plugin has it).
 ActionData manifestRecord(const QString &uuid)
 {
-    const KXActionCanvasLabel::PluginSystem &plugins = KXActionCanvasLabel::pluginSystem();
-    if (!plugins.findActionDataFromPluginByUUID)
-        return ActionData();
-    return ActionData(plugins.findActionDataFromPluginByUUID(uuid));
+    return ActionData(KXServices::get<CellPluginSystem>().findActionDataFromPluginByUUID(uuid));
 }
 
 QMimeData *clipboardRecord()

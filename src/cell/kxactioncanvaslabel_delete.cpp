@@ -1,4 +1,6 @@
 #include "cell/kxactioncanvaslabel.h"
+#include "cell/cellpluginsystem.h"
+#include "common/kxservices.h"
 
 #include "common/utilities_settings.h"
 #include "devicemodel/modelgroups.h"
@@ -26,11 +28,10 @@ void KXActionCanvasLabel::closePropertyInspectorConnection()
     if (record().propertyInspectorContext.isEmpty())
         return;
     runner().propertyInspectorDidDisappear();
-    const QString oldContext = record().propertyInspectorContext;
-    record().propertyInspectorContext.clear();
-    const PluginSystem &plugins = pluginSystem();
-    if (plugins.closeInspectorConnection)
-        plugins.closeInspectorConnection(oldContext);
+    const QString oldContext = propertyInspectorContext;
+    propertyInspectorContext.clear();
+    CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
+    plugins.closeInspectorConnection(oldContext);
 }
 
 void KXActionCanvasLabel::deleteAction()

@@ -1,4 +1,6 @@
 #include "cell/kxactioncanvaslabel.h"
+#include "cell/cellpluginsystem.h"
+#include "common/kxservices.h"
 
 #include "cell/kxcelledithost.h"
 #include "cell/mediaplayer.h"
@@ -473,9 +475,7 @@ void KXActionCanvasLabel::dropCell(KXActionCanvasLabel *source)
                                       moved.UUID == kPageChange ? source : this);
         } else if (resident.UUID == kRoutine && !victim
                    && (moved.SupportedInMultiActions || moved.OnlySupportedInMultiActions)) {
-            const QString pluginPath = pluginSystem().findPluginPathByUUID
-                                           ? pluginSystem().findPluginPathByUUID(moved.UUID)
-                                           : QString();
+            const QString pluginPath = KXServices::get<CellPluginSystem>().findPluginPathByUUID(moved.UUID);
             const QString folderName = QFileInfo(pluginPath).fileName();
             QJsonObject manifest;
             if (KXPluginManager *manager = KXPluginManager::existingInstance())

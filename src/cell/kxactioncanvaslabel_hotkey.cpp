@@ -1,4 +1,6 @@
 #include "cell/kxactioncanvaslabel.h"
+#include "cell/cellpluginsystem.h"
+#include "common/kxservices.h"
 
 #include "common/utilities_files.h"
 #include "profile/kxprofilemanager.h"
@@ -30,10 +32,8 @@ bool KXActionCanvasLabel::AddActionFromJson(const QString &unused1, const QStrin
     record.State = 0;
     record.States = QJsonArray{QJsonObject{{"Image", imagePath}}};
 
-    const PluginSystem &plugins = pluginSystem();
-    const ActionData manifest(plugins.findActionDataFromPluginByUUID
-                                  ? plugins.findActionDataFromPluginByUUID(kHotkeyKind)
-                                  : QJsonObject());
+    CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
+    const ActionData manifest(plugins.findActionDataFromPluginByUUID(kHotkeyKind));
     if (this->record().controller != QLatin1String("Keypad") || manifest.OnlySupportedInMultiActions)
         return false;
 

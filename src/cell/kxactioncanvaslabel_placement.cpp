@@ -1,4 +1,6 @@
 #include "cell/kxactioncanvaslabel.h"
+#include "cell/cellpluginsystem.h"
+#include "common/kxservices.h"
 
 #include "common/utilities_language.h"
 #include "common/utilities_settings.h"
@@ -47,13 +49,10 @@ void KXActionCanvasLabel::setActionData(ActionData &record, bool flag)
     this->record().updateCoordinatesFromLocation();
     this->record().actionData.coordinates = QStringLiteral("%1,%2").arg(this->record().column).arg(this->record().row);
 
-    const PluginSystem &plugins = pluginSystem();
-    this->record().pluginFilePath = plugins.findPluginPathByUUID ? plugins.findPluginPathByUUID(this->record().actionData.UUID)
-                                                  : QString();
+    CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
+    this->record().pluginFilePath = plugins.findPluginPathByUUID(this->record().actionData.UUID);
     if (!this->record().actionData.UUID.isEmpty() && !this->record().pluginFilePath.isEmpty() && QFileInfo::exists(this->record().pluginFilePath)) {
-        const QJsonObject manifest = plugins.findActionDataFromPluginByUUID
-                                         ? plugins.findActionDataFromPluginByUUID(this->record().actionData.UUID)
-                                         : QJsonObject();
+        const QJsonObject manifest = plugins.findActionDataFromPluginByUUID(this->record().actionData.UUID);
         this->record().actionData.SupportedInMultiActions = manifestFlag(manifest, "SupportedInMultiActions", true);
         this->record().actionData.DisableCaching = manifestFlag(manifest, "DisableCaching", false);
         this->record().actionData.VisibleInActionsList = manifestFlag(manifest, "VisibleInActionsList", true);
@@ -67,7 +66,7 @@ void KXActionCanvasLabel::setActionData(ActionData &record, bool flag)
     emit sigUpdateThisPixmap();
     emit sigTryToStartMotionGraphMovie();
 
-    if (plugins.isPluginRemoved && plugins.isPluginRemoved(this->record().getCurrentDeviceUUID(), this->record().actionData.UUID))
+    if (plugins.isPluginRemoved(this->record().getCurrentDeviceUUID(), this->record().actionData.UUID))
         return;
     if (this->record().actionData.UUID.isEmpty())
         return;

@@ -1,6 +1,7 @@
 #include "device/deviceexecutionservices.h"
 
 #include "cell/builtinactionexecutor.h"
+#include "cell/cellrunservices.h"
 #include "cell/executionservices.h"
 #include "cell/kxactioncanvaslabel.h"
 #include "common/kxservices.h"
@@ -8,6 +9,8 @@
 #include "device/kxdevicedisplaywidget.h"
 
 #include <QDebug>
+
+#include <atomic>
 
 namespace {
 
@@ -56,7 +59,64 @@ public:
     }
 };
 
+// The multi-action runs and the knobs run their built-in steps, hotkeys and item presses through
+// the same executor and readers as the keys, while the window's canvas is there; before and after
+// it, built-in steps and knob hotkeys do nothing and an item press is asked for through its cell.
+class CellRunning final : public MultiActionStepExecutor,
+                          public KnobHotkeyKeys,
+                          public HardwareKeyReports,
+                          public ItemActionRunner
+{
+public:
+    std::atomic<bool> installed{false};
+
+    void runMultiActionStep(KXActionCanvasLabel *cell, const QJsonObject &step, int, int phase) override
+    {
+        if (!installed)
+            return;
+        BuiltinActionExecutor::Context context;
+        context.origin = BuiltinActionExecutor::Origin::Step;
+        context.cell = cell;
+        context.device = cell ? cell->record().getCurrentDevice() : nullptr;
+        const BuiltinActionExecutor::Result result = BuiltinActionExecutor::run(
+            step, phase == 0 ? BuiltinActionExecutor::Phase::Down : BuiltinActionExecutor::Phase::Up, context);
+        if (result.outcome == BuiltinActionExecutor::Outcome::Failed)
+            qWarning().noquote() << "Multi-action step not run:" << result.reason;
+    }
+    QList<unsigned short> knobHotkeyKeys(KXActionCanvasLabel *cell, int set) override
+    {
+        return installed ? cell->runner().getHotkeyActionValues(set) : QList<unsigned short>();
+    }
+    void hardwareKeyDown(KXActionCanvasLabel *cell, const QList<HardwareKey> &keys) override
+    {
+        if (installed)
+            cell->runner().sendKeyboardDownCommand(keys);
+    }
+    void runItemAction(KXActionCanvasLabel *cell, const QString &uuid, int item) override
+    {
+        if (installed)
+            cell->runner().performAction(true, true, 10, uuid, item);
+        else
+            emit cell->sigExecPerformAction(true, true, 10, uuid, item);
+    }
+};
+
+CellRunning &cellRunning()
+{
+    static CellRunning running;
+    return running;
+}
+
 } // namespace
+
+void DeviceExecutionServices::provideCellRunning()
+{
+    CellRunning &running = cellRunning();
+    KXServices::provide<MultiActionStepExecutor>(&running);
+    KXServices::provide<KnobHotkeyKeys>(&running);
+    KXServices::provide<HardwareKeyReports>(&running);
+    KXServices::provide<ItemActionRunner>(&running);
+}
 
 void DeviceExecutionServices::install()
 {
@@ -64,34 +124,11 @@ void DeviceExecutionServices::install()
     KXServices::provide<DeviceCommandPackets>(&packets);
     KXServices::provide<ExecutionDeviceView>(&packets);
 
-    // The multi-action runs and the knobs run their built-in steps, hotkeys and item presses
-    // through the same executor and readers as the keys.
-    KXCellRunner::setMultiActionStepExecutor(
-        [](KXActionCanvasLabel *cell, const QJsonObject &step, int, KXCellRunner::MultiActionPhase phase) {
-            BuiltinActionExecutor::Context context;
-            context.origin = BuiltinActionExecutor::Origin::Step;
-            context.cell = cell;
-            context.device = cell ? cell->record().getCurrentDevice() : nullptr;
-            const BuiltinActionExecutor::Result result = BuiltinActionExecutor::run(
-                step, phase == 0 ? BuiltinActionExecutor::Phase::Down : BuiltinActionExecutor::Phase::Up, context);
-            if (result.outcome == BuiltinActionExecutor::Outcome::Failed)
-                qWarning().noquote() << "Multi-action step not run:" << result.reason;
-        });
-    KXCellRunner::setKnobHotkeyKeys(
-        [](KXActionCanvasLabel *cell, int set) { return cell->runner().getHotkeyActionValues(set); });
-    KXCellRunner::setHardwareKeyDown(
-        [](KXActionCanvasLabel *cell, const QList<KXActionCanvasLabel::HardwareKey> &keys) {
-            cell->runner().sendKeyboardDownCommand(keys);
-        });
-    KXCellRunner::setItemActionRunner([](KXActionCanvasLabel *cell, const QString &uuid, int item) {
-        cell->runner().performAction(true, true, 10, uuid, item);
-    });
+    provideCellRunning();
+    cellRunning().installed = true;
 }
 
 void DeviceExecutionServices::uninstall()
 {
-    KXCellRunner::setMultiActionStepExecutor({});
-    KXCellRunner::setKnobHotkeyKeys({});
-    KXCellRunner::setHardwareKeyDown({});
-    KXCellRunner::setItemActionRunner({});
+    cellRunning().installed = false;
 }

@@ -1,8 +1,10 @@
 #include "device/kxactiontouchbarwidget.h"
 
 #include "cell/kxactioncanvaslabel.h"
+#include "common/kxservices.h"
 #include "common/utilities_files.h"
 #include "device/devicepacket.h"
+#include "device/stripitemcells.h"
 #include "device/touchstripgeometry.h"
 #include "device/touchstripgestures.h"
 #include "kxlibrary/kxdevice.h"
@@ -25,25 +27,9 @@ constexpr int kStripItemLocation = 100;
 constexpr int kScrollSaveDelayMs = 500;
 constexpr int kSecondaryMenuMaxItems = 20;
 
-KXActionTouchBarWidget::ItemServices &itemServicesStore()
-{
-    static KXActionTouchBarWidget::ItemServices services;
-    return services;
-}
-
 } // namespace
 
 QList<QMimeData *> KXActionTouchBarWidget::mimeDataList;
-
-void KXActionTouchBarWidget::setItemServices(const ItemServices &services)
-{
-    itemServicesStore() = services;
-}
-
-const KXActionTouchBarWidget::ItemServices &KXActionTouchBarWidget::itemServices()
-{
-    return itemServicesStore();
-}
 
 void KXActionTouchBarWidget::clearMimeDataList()
 {
@@ -168,11 +154,6 @@ void KXActionTouchBarWidget::resetActionCanvasLabelClickState()
         setPressedLook(item, false);
 }
 
-void KXActionTouchBarWidget::setViewSelectionClearer(std::function<void()> clearer)
-{
-    viewSelectionClearer = std::move(clearer);
-}
-
 TouchStripGestures *KXActionTouchBarWidget::getGestureDecoder() const
 {
     return gestures;
@@ -277,10 +258,12 @@ int KXActionTouchBarWidget::storedScrollOffset() const
 
 QImage KXActionTouchBarWidget::itemImage(KXActionCanvasLabel *item) const
 {
-    const ItemServices &services = itemServices();
-    if (services.composedImage)
-        return services.composedImage(item);
-    // What the cell shows on screen, at the device size (twice the on-screen size).
+    return KXServices::get<StripItemCells>().composedImage(item);
+}
+
+QImage KXActionTouchBarWidget::shownImage(KXActionCanvasLabel *item)
+{
+    // The device size is twice the on-screen size.
     const QSize size = item->size() * 2;
     const QPixmap shown = item->pixmap();
     if (shown.isNull()) {
@@ -295,16 +278,14 @@ QImage KXActionTouchBarWidget::itemImage(KXActionCanvasLabel *item) const
 
 void KXActionTouchBarWidget::setPressedLook(KXActionCanvasLabel *item, bool down)
 {
-    const ItemServices &services = itemServices();
-    if (item && services.setPressedLook)
-        services.setPressedLook(item, down);
+    if (item)
+        KXServices::get<StripItemCells>().setPressedLook(item, down);
 }
 
 void KXActionTouchBarWidget::sendGatheringSettings(KXActionCanvasLabel *item)
 {
-    const ItemServices &services = itemServices();
-    if (item && services.sendSettingsToPlugin)
-        services.sendSettingsToPlugin(item);
+    if (item)
+        KXServices::get<StripItemCells>().sendSettingsToPlugin(item);
 }
 
 // ---- Layout and device image -----------------------------------------------------------------
@@ -419,9 +400,7 @@ void KXActionTouchBarWidget::performActionKeyDownItem(int index)
     KXActionCanvasLabel *item = touchBarLabels.at(index);
     devicePressedLabel = item;
     setPressedLook(item, true);
-    const ItemServices &services = itemServices();
-    if (services.keyDown)
-        services.keyDown(item);
+    KXServices::get<StripItemCells>().keyDown(item);
     showTouchBarWidget(); // the device shows the item shrunk
 }
 
@@ -438,9 +417,7 @@ void KXActionTouchBarWidget::performActionKeyUpItem(int index)
         return;
     KXActionCanvasLabel *item = touchBarLabels.at(index);
     setPressedLook(item, false);
-    const ItemServices &services = itemServices();
-    if (services.keyUp)
-        services.keyUp(item);
+    KXServices::get<StripItemCells>().keyUp(item);
     showTouchBarWidget();
 }
 

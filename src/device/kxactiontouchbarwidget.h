@@ -13,7 +13,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 
 class KXActionCanvasLabel;
@@ -44,29 +43,9 @@ class KXActionTouchBarWidget : public QWidget
 {
     Q_OBJECT
 public:
-    // ---- What the strip asks of the halves of its item cells ---------------------------------
-    // Image composition, action execution and editing of the key cell, the plugin system and the
-    // profile panel install these when they exist. Until then: an item's image is what the cell
-    // shows on screen, scaled to the device size (transparent when it shows nothing); the pressed
-    // look, key-down and key-up, plugin folders and plugin settings go nowhere; drops onto the
-    // strip and keyboard copies are not taken (no action record can be built from the drag); no
-    // plugin counts as built in; the profile count is that of the strip's device in the profile
-    // store.
-    struct ItemServices
-    {
-        std::function<QImage(KXActionCanvasLabel *item)> composedImage;          // getThisImage(false)
-        std::function<void(KXActionCanvasLabel *item, bool down)> setPressedLook; // onKeyDown
-        std::function<void(KXActionCanvasLabel *item)> keyDown;                  // performActionKeyDown
-        std::function<void(KXActionCanvasLabel *item)> keyUp;                    // performActionKeyUp
-        std::function<void(KXActionCanvasLabel *item, const QString &folder)> setPluginFilePath;
-        std::function<void(KXActionCanvasLabel *item, QDropEvent *event)> dropOnItem;
-        std::function<void(KXActionCanvasLabel *item, QList<QMimeData *> *records)> copyRecords;
-        std::function<void(KXActionCanvasLabel *item)> sendSettingsToPlugin;     // didReceiveSettings
-        std::function<QHash<QString, QJsonObject>()> privatePluginsData;          // getPrivatePluginsData
-        std::function<int()> currentDeviceProfileCount;
-    };
-    static void setItemServices(const ItemServices &services);
-    static const ItemServices &itemServices();
+    // What the cell shows on screen, at the device size (transparent when it shows nothing):
+    // an item's image while no window composes it (StripItemCells).
+    static QImage shownImage(KXActionCanvasLabel *item);
 
     // ---- Construction and set-up -------------------------------------------------------------
     explicit KXActionTouchBarWidget(KXDevice *device, QWidget *parent = nullptr);
@@ -83,9 +62,6 @@ public:
     bool getSendImage() const;
     void setTouchbarBackgroundImage(const QImage &image);
     void resetActionCanvasLabelClickState();
-    // The device view's key cells lose their selection when an item is selected with the mouse;
-    // the view that owns the strip installs how.
-    void setViewSelectionClearer(std::function<void()> clearer);
 
     // The strip's own gesture decoder: the view's report handler gives it the strip reports of
     // its device while strip mode is on, and relays its events as key events of that device.
@@ -157,6 +133,8 @@ signals:
     void sigSwitchProfile(QString deviceUUID, QString ProfileUUID, QString serialNumber);
     void sigSwitchProfile(QString deviceUUID, QString ProfileUUID, int page, QString serialNumber);
     void sigUpdateActionProgressDisplay(KXDevice *tmpDevice);
+    // An item was selected with the mouse: the device view's key cells lose their selection.
+    void sigItemSelectedWithMouse();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -250,5 +228,4 @@ private:
     // Further state of the strip.
     TouchStripGestures *gestures = nullptr;
     QTimer *scrollSaveTimer = nullptr;
-    std::function<void()> viewSelectionClearer;
 };

@@ -1,10 +1,13 @@
 #include "device/kxactiontouchbarwidget.h"
+#include "cell/cellpluginsystem.h"
 
 #include "cell/kxactioncanvaslabel.h"
+#include "common/kxservices.h"
 #include "common/languageutilities.h"
 #include "common/utilities_files.h"
 #include "common/utilities_json.h"
 #include "profile/actiondata.h"
+#include "device/stripitemcells.h"
 #include "device/touchstripgeometry.h"
 #include "profile/kxprofilemanager.h"
 
@@ -210,10 +213,9 @@ void KXActionTouchBarWidget::addTouchBarLabel(KXActionCanvasLabel *label)
 
 void KXActionTouchBarWidget::addTouchBarActionLabel(QDropEvent *event)
 {
-    const ItemServices &services = itemServices();
-    // The action record is built from the drag by the drop service; without it no item can be
-    // made from a drop.
-    if (!services.dropOnItem) {
+    StripItemCells &cells = KXServices::get<StripItemCells>();
+    // The action record is built from the drag by the drop; without it no item can be made.
+    if (!cells.takesDrops()) {
         event->ignore();
         return;
     }
@@ -229,7 +231,7 @@ void KXActionTouchBarWidget::addTouchBarActionLabel(QDropEvent *event)
     KXProfileManager *store = KXProfileManager::instance();
     const QJsonObject before = store->getProfileData(currentProfileName, currentProfilePath)
                                    .manifest.object().value(QLatin1String("Actions")).toObject();
-    services.dropOnItem(cell, event);
+    cells.dropOnItem(cell, event);
     const QString placedAt = cell->record().getActionData().coordinates;
     int column = 0;
     int row = 0;
@@ -325,12 +327,10 @@ void KXActionTouchBarWidget::pasteAction()
     touchBarLabels.append(cell);
     cell->record().setLocation(100);
     cell->record().setTouchbarItemOrder(int(touchBarLabels.size()) - 1);
-    const auto &plugins = KXActionCanvasLabel::pluginSystem();
+    CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
     const QString pluginFolder =
-        plugins.findPluginPathByUUID ? plugins.findPluginPathByUUID(record.UUID) : QString();
-    const ItemServices &services = itemServices();
-    if (services.setPluginFilePath)
-        services.setPluginFilePath(cell, pluginFolder);
+        plugins.findPluginPathByUUID(record.UUID);
+    KXServices::get<StripItemCells>().setPluginFilePath(cell, pluginFolder);
     emit cell->sigUpdateThisPixmap();
     cell->show();
 
@@ -393,17 +393,10 @@ bool KXActionTouchBarWidget::acceptsDrag(const QMimeData *mimeData)
     if (!record.Controllers.isEmpty() && !record.Controllers.contains(QStringLiteral("Keypad")))
         return false;
 
-    const ItemServices &services = itemServices();
+    StripItemCells &cells = KXServices::get<StripItemCells>();
     if (record.UUID == QLatin1String("com.brenwick.kexora.profile.rotate")) {
-        int profiles = 0;
-        if (services.currentDeviceProfileCount) {
-            profiles = services.currentDeviceProfileCount();
-        } else {
-            const QString serial = device ? device->getSerialNumber() : QString();
-            profiles = int(KXProfileManager::instance()
-                               ->getDeviceSerialNumberProfileNameList(deviceUUID, serial).size());
-        }
-        if (profiles < 2) {
+        const QString serial = device ? device->getSerialNumber() : QString();
+        if (cells.deviceProfileCount(deviceUUID, serial) < 2) {
             LanguageUtilities *language = LanguageUtilities::instance();
             const QString title = language->getTranslation(QStringLiteral("Tips"), QStringLiteral("提示"));
             const QString text = language->getTranslation(
@@ -418,8 +411,7 @@ bool KXActionTouchBarWidget::acceptsDrag(const QMimeData *mimeData)
     }
 
     const QString pluginName = mimeData->property("kxPluginName").toString();
-    const QHash<QString, QJsonObject> builtIn =
-        services.privatePluginsData ? services.privatePluginsData() : QHash<QString, QJsonObject>();
+    const QHash<QString, QJsonObject> builtIn = cells.privatePluginsData();
     const auto plugin = builtIn.constFind(pluginName);
     if (plugin == builtIn.constEnd() || !plugin->value(QLatin1String("PrivateAPI")).toBool(false))
         return true;
@@ -475,8 +467,7 @@ bool KXActionTouchBarWidget::eventFilter(QObject *watched, QEvent *event)
                 addToSelection(item);
             else
                 selectOnly(item);
-            if (viewSelectionClearer)
-                viewSelectionClearer();
+            emit sigItemSelectedWithMouse();
             emit sigTouchbarCurrentItemChanged(item);
             event->accept();
             return false;
@@ -662,13 +653,11 @@ void KXActionTouchBarWidget::deleteSelectedItems()
 void KXActionTouchBarWidget::copySelectedItems()
 {
     clearMimeDataList();
-    // Each selected item adds its clipboard record through the copy service.
-    const ItemServices &services = itemServices();
-    if (!services.copyRecords)
-        return;
+    // Each selected item adds its clipboard records.
+    StripItemCells &cells = KXServices::get<StripItemCells>();
     for (KXActionCanvasLabel *item : std::as_const(touchBarLabels)) {
         if (item->isOnClickStyles())
-            services.copyRecords(item, &mimeDataList);
+            cells.copyRecords(item, &mimeDataList);
     }
 }
 

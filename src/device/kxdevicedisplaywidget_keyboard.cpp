@@ -1,4 +1,5 @@
 #include "device/kxdevicedisplaywidget.h"
+#include "cell/cellpluginsystem.h"
 #include "device/viewservices.h"
 
 #include "cell/executionservices.h"
@@ -281,11 +282,11 @@ void KXDeviceDisplayWidget::UpDateKeyBoardAddPageLabelControl()
 
 void KXDeviceDisplayWidget::UpDateLabelShowTipToolTitle()
 {
-    const auto &findPluginPath = KXActionCanvasLabel::pluginSystem().findPluginPathByUUID;
+    CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
     const QString edition = KXCoreConfiguration::getSoftwareUUID();
     for (KXActionCanvasLabel *cell : getActionCanvasLabelList()) {
         const QString uuid = cell->record().getActionUUID();
-        const QString folder = findPluginPath && !uuid.isEmpty() ? findPluginPath(uuid) : QString();
+        const QString folder = uuid.isEmpty() ? QString() : plugins.findPluginPathByUUID(uuid);
         const QString file = folder.isEmpty() ? QString() : Utilities::getTranslatedFilePath(edition, folder);
         cell->setToolTip(findTooltip(file, uuid));
     }

@@ -1,4 +1,6 @@
 #include "device/kxdevicedisplaywidget.h"
+#include "cell/cellpluginsystem.h"
+#include "common/kxservices.h"
 
 #include "cell/kxactioncanvaslabel.h"
 #include "common/utilities_settings.h"
@@ -220,9 +222,8 @@ void KXDeviceDisplayWidget::displayChildWidget(const ActionData &tmpActionData, 
     } else if (isPlugin) {
         resetActionCanvasLabelClickState();
         willDisappear();
-        const auto &plugins = KXActionCanvasLabel::pluginSystem();
-        const QString pluginFolder = plugins.findPluginPathByUUID ? plugins.findPluginPathByUUID(tmpActionData.UUID)
-                                                                  : QString();
+        CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
+        const QString pluginFolder = plugins.findPluginPathByUUID(tmpActionData.UUID);
         if (!id.isEmpty() && !position.mainProfilePath.isEmpty())
             folder = subProfileFolder(pluginFolder, id, false);
     } else {

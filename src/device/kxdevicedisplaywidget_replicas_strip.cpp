@@ -70,7 +70,7 @@ void KXDeviceDisplayWidget::buildTouchStripReplica()
             "border-radius: 4px;   padding: 0px;}"));
         strip->hide();
         // Selecting a strip item unselects the view's key cells; the strip keeps its own.
-        strip->setViewSelectionClearer([this] {
+        connect(strip, &KXActionTouchBarWidget::sigItemSelectedWithMouse, this, [this] {
             for (KXActionCanvasLabel *cell : std::as_const(gridCells)) {
                 if (cell->isOnClickStyles())
                     cell->changeToReleaseStyles();

@@ -1,4 +1,5 @@
 #include "device/kxdevicedisplaywidget.h"
+#include "cell/cellpluginsystem.h"
 #include "device/viewservices.h"
 #include "common/kxservices.h"
 
@@ -20,8 +21,8 @@ bool cellHasAction(KXActionCanvasLabel *cell)
 
 bool isRemoved(KXActionCanvasLabel *cell)
 {
-    const auto &plugins = KXActionCanvasLabel::pluginSystem();
-    return plugins.isPluginRemoved && plugins.isPluginRemoved(cell->record().getCurrentDeviceUUID(), cell->record().getThisActionUUID());
+    CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
+    return plugins.isPluginRemoved(cell->record().getCurrentDeviceUUID(), cell->record().getThisActionUUID());
 }
 
 } // namespace

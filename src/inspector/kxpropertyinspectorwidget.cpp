@@ -1,4 +1,6 @@
 #include "inspector/kxpropertyinspectorwidget.h"
+#include "cell/cellpluginsystem.h"
+#include "common/kxservices.h"
 
 #include "cell/kxactioncanvaslabel.h"
 #include "common/languageutilities.h"
@@ -53,14 +55,14 @@ bool isYiflan8ProModel(const QString &modelKey)
 
 QString InspectorPlugins::folderOf(const QString &actionUUID)
 {
-    const KXActionCanvasLabel::PluginSystem &plugins = KXActionCanvasLabel::pluginSystem();
-    return plugins.findPluginPathByUUID ? plugins.findPluginPathByUUID(actionUUID) : QString();
+    CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
+    return plugins.findPluginPathByUUID(actionUUID);
 }
 
 bool InspectorPlugins::isRemoved(const QString &modelKey, const QString &actionUUID)
 {
-    const KXActionCanvasLabel::PluginSystem &plugins = KXActionCanvasLabel::pluginSystem();
-    return plugins.isPluginRemoved && plugins.isPluginRemoved(modelKey, actionUUID);
+    CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
+    return plugins.isPluginRemoved(modelKey, actionUUID);
 }
 
 KXPropertyInspectorWidget::KXPropertyInspectorWidget(QWidget *parent)

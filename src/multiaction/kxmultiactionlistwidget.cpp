@@ -1,4 +1,6 @@
 #include "multiaction/kxmultiactionlistwidget.h"
+#include "cell/cellpluginsystem.h"
+#include "common/kxservices.h"
 
 #include "cell/kxactioncanvaslabel.h"
 #include "common/languageutilities.h"
@@ -51,20 +53,14 @@ const char *const kMenuStyle =
     "QMenu::item:selected { background-color: rgb(0, 120, 255); }"
     "QLabel { color: rgb(120, 120, 120); background-color: rgb(71, 71, 71); padding: 6px 6px 6px 3px; }";
 
-const KXActionCanvasLabel::PluginSystem &plugins()
-{
-    return KXActionCanvasLabel::pluginSystem();
-}
-
 QString pluginPathOf(const QString &uuid)
 {
-    return plugins().findPluginPathByUUID ? plugins().findPluginPathByUUID(uuid) : QString();
+    return KXServices::get<CellPluginSystem>().findPluginPathByUUID(uuid);
 }
 
 QJsonObject manifestActionOf(const QString &uuid)
 {
-    return plugins().findActionDataFromPluginByUUID ? plugins().findActionDataFromPluginByUUID(uuid)
-                                                    : QJsonObject();
+    return KXServices::get<CellPluginSystem>().findActionDataFromPluginByUUID(uuid);
 }
 
 QString newActionId()
@@ -199,7 +195,7 @@ KXMultiActionListWidget::RowLook KXMultiActionListWidget::lookOfStoredStep(const
                                              KXCoreConfiguration::getSoftwareUUID())
                 + colon() + name;
     const QString modelKey = m_cell ? m_cell->record().getCurrentDeviceUUID() : QString();
-    if (plugins().isPluginRemoved && plugins().isPluginRemoved(modelKey, uuid)) {
+    if (KXServices::get<CellPluginSystem>().isPluginRemoved(modelKey, uuid)) {
         look.iconPath = QStringLiteral(":/images/question_icon.png");
         look.text = QStringLiteral("%1%2%3")
                         .arg(LanguageUtilities::instance()->getTranslation(QStringLiteral("Custom"),

@@ -1,4 +1,6 @@
 #include "multiaction/kxmultiactionlistwidget.h"
+#include "cell/cellpluginsystem.h"
+#include "common/kxservices.h"
 
 #include "cell/actiondragdata.h"
 #include "cell/kxactioncanvaslabel.h"
@@ -384,9 +386,8 @@ bool KXMultiActionListWidget::havePasteData() const
     const ActionData copied = Utilities::QJsonObjectToActionData(record->property("kxActionData").toJsonObject());
     if (m_cell->record().getController() != copied.Controller)
         return false;
-    const KXActionCanvasLabel::PluginSystem &plugins = KXActionCanvasLabel::pluginSystem();
-    const ActionData entry(plugins.findActionDataFromPluginByUUID ? plugins.findActionDataFromPluginByUUID(copied.UUID)
-                                                                  : QJsonObject());
+    CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
+    const ActionData entry(plugins.findActionDataFromPluginByUUID(copied.UUID));
     return entry.SupportedInMultiActions || entry.OnlySupportedInMultiActions;
 }
 
@@ -400,9 +401,8 @@ void KXMultiActionListWidget::onTriggeredPasteItemAction()
         step.insert(QStringLiteral("ActionID"), store->getTheUniqueActionID());
 
     const QString uuid = step.value(QLatin1String("UUID")).toString();
-    const KXActionCanvasLabel::PluginSystem &plugins = KXActionCanvasLabel::pluginSystem();
-    const ActionData entry(plugins.findActionDataFromPluginByUUID ? plugins.findActionDataFromPluginByUUID(uuid)
-                                                                  : QJsonObject());
+    CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
+    const ActionData entry(plugins.findActionDataFromPluginByUUID(uuid));
     QString image;
     QString name;
     if (entry.State >= 0 && entry.State < entry.States.size()) {
@@ -414,7 +414,7 @@ void KXMultiActionListWidget::onTriggeredPasteItemAction()
         image = entry.Icon;
     if (name.isEmpty())
         name = entry.Name;
-    const QString pluginPath = plugins.findPluginPathByUUID ? plugins.findPluginPathByUUID(uuid) : QString();
+    const QString pluginPath = plugins.findPluginPathByUUID(uuid);
     const QString iconPath = pluginPath + QLatin1Char('/') + image;
     const QString text = Utilities::getActionCategory(uuid, pluginPath, KXCoreConfiguration::getCategory(),
                                                       KXCoreConfiguration::getSoftwareUUID())

@@ -6,6 +6,7 @@
 // names as its sender, and recorders for what the canvas asks of the plugin system.
 
 #include "kxwindowservicesquiet.h"
+#include "kxcellservicesstandin.h"
 #include "kxtestenv.h"
 
 #include "canvas/kxactioncanvaswidget.h"
@@ -75,20 +76,34 @@ struct Plugins
                    ? parts.at(2)
                    : QString();
     }
-    // Makes the plugin folders and installs the lookup into the cells.
-    void install(const QStringList &plugins)
+    // Makes the plugin folders and provides the lookup to the cells.
+    void install(const QStringList &plugins);
+};
+
+// The cells' plugin system that finds the folders of Plugins.
+struct PluginFolderLookup : PluginServerCells
+{
+    Plugins plugins;
+    QString findPluginPathByUUID(const QString &uuid) override
     {
-        for (const QString &plugin : plugins)
-            QDir().mkpath(folder(plugin));
-        KXActionCanvasLabel::PluginSystem system;
-        const Plugins self = *this;
-        system.findPluginPathByUUID = [self](const QString &uuid) {
-            const QString plugin = self.pluginOf(uuid);
-            return plugin.isEmpty() ? QString() : self.folder(plugin);
-        };
-        KXActionCanvasLabel::setPluginSystem(system);
+        const QString plugin = plugins.pluginOf(uuid);
+        return plugin.isEmpty() ? QString() : plugins.folder(plugin);
     }
 };
+
+inline PluginFolderLookup &pluginFolderLookup()
+{
+    static PluginFolderLookup lookup;
+    return lookup;
+}
+
+inline void Plugins::install(const QStringList &plugins)
+{
+    for (const QString &plugin : plugins)
+        QDir().mkpath(folder(plugin));
+    pluginFolderLookup().plugins = *this;
+    KXServices::provide<CellPluginSystem>(&pluginFolderLookup());
+}
 
 // A state object with a name, for actions with several states.
 inline QJsonArray states(int count)
@@ -226,7 +241,8 @@ inline void uninstall()
 {
     KXWindowServicesQuiet::provideInstead<PluginCommandServices>();
     KXActionCanvasWidget::setCellPluginOperations(nullptr);
-    KXActionCanvasLabel::setPluginSystem({});
+    KXServices::withdraw<CellPluginSystem>(&pluginFolderLookup());
+    KXCellServicesStandIn::provideWhereMissing();
 }
 
 // The first `count` key cells of a view that hold a location (the replica's keys).

@@ -1,4 +1,5 @@
 #include "kxtestenv.h"
+#include "kxcellservicesstandin.h"
 #include "kxkeyboardsettingsstandin.h"
 
 #include "../device/deviceviewtesthelpers.h"
@@ -207,11 +208,9 @@ private slots:
         const QPointer<KXDevice> device = openOnPad(*view, model, serial);
         QVERIFY(device);
 
-        QList<KXActionCanvasLabel *> downs, ups;
-        KXActionTouchBarWidget::ItemServices services;
-        services.keyDown = [&](KXActionCanvasLabel *item) { downs << item; };
-        services.keyUp = [&](KXActionCanvasLabel *item) { ups << item; };
-        KXActionTouchBarWidget::setItemServices(services);
+        KXCellServicesStandIn cells;
+        const QList<KXActionCanvasLabel *> &downs = cells.stripKeyDowns;
+        const QList<KXActionCanvasLabel *> &ups = cells.stripKeyUps;
 
         Utilities::setTouchBarMode(model, serial, true);
         const int x = StripTest::deviceXOf(items.at(1));
@@ -230,7 +229,6 @@ private slots:
         Utilities::setTouchBarMode(model, serial, false);
         canvas.handleKeyEvents(device, 152, x);
         QCOMPARE(downs.size(), 1);
-        KXActionTouchBarWidget::setItemServices({});
     }
 
     void eventsWithoutViewOrDeviceAreDropped()

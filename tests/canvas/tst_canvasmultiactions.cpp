@@ -1,3 +1,4 @@
+#include "kxcellservicesstandin.h"
 #include "kxtestenv.h"
 
 #include "canvas/kxactioncanvaswidget.h"
@@ -21,18 +22,21 @@ private slots:
     }
     void cleanup()
     {
-        KXCellRunner::setMultiActionStepExecutor(nullptr);
         KXVirtualDevices::clear();
     }
 
     void runsOfAKeypadThatLeavesStop()
     {
-        QAtomicInt steps;
-        KXCellRunner::setMultiActionStepExecutor(
-            [&steps](KXActionCanvasLabel *, const QJsonObject &, int, int phase) {
+        struct Steps : KXProvidedFake<MultiActionStepExecutor>
+        {
+            QAtomicInt steps;
+            void runMultiActionStep(KXActionCanvasLabel *, const QJsonObject &, int, int phase) override
+            {
                 if (phase == 0)
                     steps.ref();
-            });
+            }
+        } executor;
+        QAtomicInt &steps = executor.steps;
         KXActionCanvasWidget canvas;
         KXDeviceDisplayWidget *view = canvas.createDeviceWidget(QStringLiteral("Xustor338V3"), QStringLiteral("SN1"));
         QVERIFY(view);

@@ -165,9 +165,12 @@ private slots:
     void multiActionsStoreWithoutRedraw()
     {
         place(first.at(0), kToggle, QStringLiteral("ctx1"));
-        KXActionCanvasLabel::PluginSystem system = KXActionCanvasLabel::pluginSystem();
-        system.findPluginPathByUUID = [this](const QString &) { return alphaFolder(); };
-        KXActionCanvasLabel::setPluginSystem(system);
+        struct AlphaFolder : KXProvidedFake<CellPluginSystem, PluginServerCells>
+        {
+            QString folder;
+            QString findPluginPathByUUID(const QString &) override { return folder; }
+        } system;
+        system.folder = alphaFolder();
         CellSpy spy(first.at(0));
         Sender sender(QStringLiteral("uuid-alpha"), alphaFolder());
         canvas->onSetTitle(sent(QStringLiteral("ctx1")), QStringLiteral("T"), 0, -1);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kxcellservicesstandin.h"
+
 #include "kxtestenv.h"
 
 #include "cell/kxactioncanvaslabel.h"
@@ -128,34 +130,30 @@ struct Disappearance
 
 // A plugin system that knows the given plugin folders and manifests and records every
 // willDisappear event.
-struct FakePlugins
+struct FakePlugins : PluginServerCells
 {
     QHash<QString, QString> paths;          // action UUID -> plugin folder
     QHash<QString, QJsonObject> manifests;  // action UUID -> manifest action object
     QStringList removed;                    // action UUIDs whose plugin counts as removed
     QList<Disappearance> disappeared;
 
-    void install()
+    void install() { KXServices::provide<CellPluginSystem>(this); }
+
+    ~FakePlugins() override
     {
-        KXActionCanvasLabel::PluginSystem system;
-        system.findPluginPathByUUID = [this](const QString &uuid) { return paths.value(uuid); };
-        system.findActionDataFromPluginByUUID = [this](const QString &uuid) {
-            return manifests.value(uuid);
-        };
-        system.isPluginRemoved = [this](const QString &, const QString &uuid) {
-            return removed.contains(uuid);
-        };
-        system.willDisappear = [this](const QString &uuid, const QString &context,
-                                      const QString &modelKey, const QJsonObject &settings,
-                                      int column, int row, int state, bool inMulti,
-                                      const QString &controller, const QString &serial) {
-            disappeared.append({uuid, context, modelKey, settings, column, row, state, inMulti,
-                                controller, serial});
-        };
-        KXActionCanvasLabel::setPluginSystem(system);
+        KXServices::withdraw<CellPluginSystem>(this);
+        KXCellServicesStandIn::provideWhereMissing();
     }
 
-    ~FakePlugins() { KXActionCanvasLabel::setPluginSystem(KXActionCanvasLabel::PluginSystem()); }
+    QString findPluginPathByUUID(const QString &uuid) override { return paths.value(uuid); }
+    QJsonObject findActionDataFromPluginByUUID(const QString &uuid) override { return manifests.value(uuid); }
+    bool isPluginRemoved(const QString &, const QString &uuid) override { return removed.contains(uuid); }
+    void willDisappear(const QString &uuid, const QString &context, const QString &modelKey,
+                       const QJsonObject &settings, int column, int row, int state, bool inMulti,
+                       const QString &controller, const QString &serial) override
+    {
+        disappeared.append({uuid, context, modelKey, settings, column, row, state, inMulti, controller, serial});
+    }
 };
 
 } // namespace CellTest

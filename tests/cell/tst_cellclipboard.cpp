@@ -233,16 +233,23 @@ private slots:
     void deletingAFolderTellsThePluginAndTheInspector()
     {
         Utilities::setShowQueryDeleteActionDialogFlag(false);
-        QStringList events;
-        FakePlugins plugins;
+        struct Events : FakePlugins
+        {
+            QStringList events;
+            void deleteAction(const QString &uuid, const QString &, const QString &, const QJsonObject &, int, int,
+                              int, bool, const QString &, const QString &) override
+            {
+                events << "delete " + uuid;
+            }
+            void propertyInspectorDidDisappear(const QString &, const QString &, const QString &,
+                                               const QString &) override
+            {
+                events << "inspector gone";
+            }
+            void closeInspectorConnection(const QString &context) override { events << "close " + context; }
+        } plugins;
         plugins.install();
-        KXActionCanvasLabel::PluginSystem system = KXActionCanvasLabel::pluginSystem();
-        system.deleteAction = [&](const QString &uuid, const QString &, const QString &, const QJsonObject &, int,
-                                  int, int, bool, const QString &, const QString &) { events << "delete " + uuid; };
-        system.propertyInspectorDidDisappear = [&](const QString &, const QString &, const QString &,
-                                                   const QString &) { events << "inspector gone"; };
-        system.closeInspectorConnection = [&](const QString &context) { events << "close " + context; };
-        KXActionCanvasLabel::setPluginSystem(system);
+        QStringList &events = plugins.events;
 
         auto cell = cellAt(device, 1, 0);
         cell->record().propertyInspectorContext = "INSPECTOR-1";

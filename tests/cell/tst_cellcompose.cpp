@@ -172,7 +172,8 @@ private slots:
 
     void cleanupTestCase()
     {
-        KXActionCanvasLabel::setPluginSystem(KXActionCanvasLabel::PluginSystem());
+        KXServices::withdraw<CellPluginSystem>(&fake);
+        KXCellServicesStandIn::provideWhereMissing();
     }
 
     // ---- Where the picture comes from -----------------------------------------------------

@@ -206,13 +206,17 @@ private slots:
         Utilities::setShowQueryReplaceActionDialogFlag(false);
         const QString sub = mainFolder() + "/profiles/KKKK3333-LL44-MM55-NN66-OOOOOO777777.kxProfile";
         QVERIFY(QFileInfo::exists(sub));
-        QStringList deleted;
-        FakePlugins plugins;
+        struct Deletions : FakePlugins
+        {
+            QStringList deleted;
+            void deleteAction(const QString &uuid, const QString &, const QString &, const QJsonObject &, int, int,
+                              int, bool, const QString &, const QString &) override
+            {
+                deleted << uuid;
+            }
+        } plugins;
         plugins.install();
-        KXActionCanvasLabel::PluginSystem system = KXActionCanvasLabel::pluginSystem();
-        system.deleteAction = [&](const QString &uuid, const QString &, const QString &, const QJsonObject &, int,
-                                  int, int, bool, const QString &, const QString &) { deleted << uuid; };
-        KXActionCanvasLabel::setPluginSystem(system);
+        QStringList &deleted = plugins.deleted;
 
         auto cell = cellAt(device, 1, 0);
         auto data = catalogueDrag("com.brenwick.kexora.system.website");

@@ -1,3 +1,4 @@
+#include "kxcellservicesstandin.h"
 #include "kxtestenv.h"
 
 #include "celloutputtesthelpers.h"
@@ -74,8 +75,6 @@ private slots:
     void cleanup()
     {
         KXPlatformRecorder::stop();
-        KXCellRunner::setItemActionRunner(nullptr);
-        KXCellRunner::setKnobHotkeyKeys(nullptr);
         KXCellRunner::resetTaskDelaysForTesting();
         KXVirtualDevices::clear();
     }
@@ -135,12 +134,18 @@ private slots:
 
     void triggerAndWheelRunTheirItemsAsPresses()
     {
-        QList<QPair<QString, int>> runs;
-        QList<int> selected;
-        KXCellRunner::setItemActionRunner([&](KXActionCanvasLabel *cell, const QString &uuid, int index) {
-            runs.append({uuid, index});
-            selected.append(cell->record().getMultiActionItemIndex());
-        });
+        struct Runs : KXProvidedFake<ItemActionRunner>
+        {
+            QList<QPair<QString, int>> runs;
+            QList<int> selected;
+            void runItemAction(KXActionCanvasLabel *cell, const QString &uuid, int index) override
+            {
+                runs.append({uuid, index});
+                selected.append(cell->record().getMultiActionItemIndex());
+            }
+        } runner;
+        QList<QPair<QString, int>> &runs = runner.runs;
+        QList<int> &selected = runner.selected;
         KXActionCanvasLabel trigger(nullptr);
         placeKnob(trigger, kTrigger, {item(kMouse), item(kPageChange), item(kMultimedia)});
         trigger.runner().performActionKnob(KXActionCanvasLabel::KnobPress, false);
@@ -179,9 +184,13 @@ private slots:
 
     void quickHotkeyTurnsRepeatMoreInABurst()
     {
-        KXCellRunner::setKnobHotkeyKeys([](KXActionCanvasLabel *, int set) {
-            return QList<unsigned short>{static_cast<unsigned short>(set == 1 ? 0x7C : 0x7B)};
-        });
+        struct Keys : KXProvidedFake<KnobHotkeyKeys>
+        {
+            QList<unsigned short> knobHotkeyKeys(KXActionCanvasLabel *, int set) override
+            {
+                return QList<unsigned short>{static_cast<unsigned short>(set == 1 ? 0x7C : 0x7B)};
+            }
+        } keys;
         KXActionCanvasLabel cell(nullptr);
         placeKnob(cell, kQuickHotkey + QStringLiteral(".right"));
         QTest::qWait(150); // any earlier burst has ended

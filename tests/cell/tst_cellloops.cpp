@@ -1,3 +1,4 @@
+#include "kxcellservicesstandin.h"
 #include "kxtestenv.h"
 
 #include "celltesthelpers.h"
@@ -20,7 +21,7 @@ using Kind = KXCellRunner::KnobAcceleratorKind;
 namespace {
 
 // Records the keys handed to the input simulation, from any thread.
-struct KeyRecorder
+struct KeyRecorder : KXProvidedFake<SimulatedKeyPoster>
 {
     struct Key
     {
@@ -32,15 +33,12 @@ struct KeyRecorder
     QList<Key> keys;
     QElapsedTimer clock;
 
-    KeyRecorder()
+    KeyRecorder() { clock.start(); }
+    void postKey(int code, bool downOnly) override
     {
-        clock.start();
-        KXCellRunner::setKeyPoster([this](int code, bool downOnly) {
-            QMutexLocker locker(&mutex);
-            keys.append({code, downOnly, clock.elapsed()});
-        });
+        QMutexLocker locker(&mutex);
+        keys.append({code, downOnly, clock.elapsed()});
     }
-    ~KeyRecorder() { KXCellRunner::setKeyPoster(KXCellRunner::KeyPoster()); }
 
     QList<Key> snapshot()
     {

@@ -1,3 +1,4 @@
+#include "kxcellservicesstandin.h"
 #include "kxtestenv.h"
 
 #include "celltesthelpers.h"
@@ -10,8 +11,8 @@
 #include <QTest>
 #include <QThread>
 
-// Multi-actions run their steps on a thread of their own; the built-in steps go to the executor
-// installed on the cell class, which here records what it is asked to do.
+// Multi-actions run their steps on a thread of their own; the built-in steps go to the step
+// executor, which here records what it is asked to do.
 
 using namespace CellTest;
 
@@ -30,25 +31,21 @@ struct Call
 };
 
 // Records every step phase the runs ask for, from any thread.
-struct StepRecorder
+struct StepRecorder : KXProvidedFake<MultiActionStepExecutor>
 {
     QMutex mutex;
     QList<Call> calls;
     QElapsedTimer clock;
     std::function<void(KXActionCanvasLabel *)> alsoDo;
 
-    StepRecorder()
+    StepRecorder() { clock.start(); }
+    void runMultiActionStep(KXActionCanvasLabel *cell, const QJsonObject &step, int position, int phase) override
     {
-        clock.start();
-        KXCellRunner::setMultiActionStepExecutor(
-            [this](KXActionCanvasLabel *cell, const QJsonObject &step, int position, int phase) {
-                if (alsoDo)
-                    alsoDo(cell);
-                QMutexLocker locker(&mutex);
-                calls.append({step.value("Name").toString(), position, phase, clock.elapsed()});
-            });
+        if (alsoDo)
+            alsoDo(cell);
+        QMutexLocker locker(&mutex);
+        calls.append({step.value("Name").toString(), position, phase, clock.elapsed()});
     }
-    ~StepRecorder() { KXCellRunner::setMultiActionStepExecutor(nullptr); }
 
     QStringList trace()
     {

@@ -81,14 +81,12 @@ private slots:
     void init()
     {
         KXPlatformRecorder::start();
-        KXActionCanvasLabel::setPluginSystem({});
     }
 
     void cleanup()
     {
         BuiltinActionExecutor::releaseAllHeldKeys();
         KXPlatformRecorder::stop();
-        KXActionCanvasLabel::setPluginSystem({});
     }
 
     // Each built-in kind against what reaches the computer on key-down and on key-up.

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "kxcellservicesstandin.h"
 #include "kxtestenv.h"
 
 #include "cell/kxactioncanvaslabel.h"
+#include "common/kxservices.h"
 #include "common/utilities_files.h"
 #include "common/utilities_json.h"
 #include "profile/actiondata.h"
 #include "common/utilities_paths.h"
 #include "device/kxactiontouchbarwidget.h"
+#include "device/stripitemcells.h"
 #include "device/touchstripgestures.h"
 #include "profile/kxprofilemanager.h"
 
@@ -85,63 +88,72 @@ inline QMimeData *actionDrag(const QJsonObject &manifestAction, const QString &p
 
 // Stand-ins for the halves of the key cell and the services the strip asks for, recording what
 // the strip asked.
-struct FakeServices
+class FakeServices : public StripItemCells
 {
+public:
     QList<KXActionCanvasLabel *> keyDowns;
     QList<KXActionCanvasLabel *> keyUps;
     QList<QPair<KXActionCanvasLabel *, QJsonObject>> settingsSent;
     QHash<QString, QJsonObject> builtInPlugins;
     int profileCount = 2;
 
-    void install()
+    void install() { KXServices::provide<StripItemCells>(this); }
+
+    ~FakeServices() override
     {
-        KXActionTouchBarWidget::ItemServices services;
-        // Every item shows one solid colour, taken from its first state's title.
-        services.composedImage = [](KXActionCanvasLabel *item) {
-            QImage image(item->size() * 2, QImage::Format_ARGB32);
-            const QString title = item->record().getTitle(0);
-            image.fill(title.isEmpty() ? QColor(Qt::gray) : QColor::fromHsv(qHash(title) % 360, 255, 255));
-            return image;
-        };
-        services.setPressedLook = [](KXActionCanvasLabel *item, bool down) {
-            KXActionCanvasLabelTestAccess::setOnKeyDown(*item, down);
-        };
-        services.keyDown = [this](KXActionCanvasLabel *item) { keyDowns.append(item); };
-        services.keyUp = [this](KXActionCanvasLabel *item) { keyUps.append(item); };
-        services.sendSettingsToPlugin = [this](KXActionCanvasLabel *item) {
-            settingsSent.append({item, item->record().getActionData().Settings});
-        };
-        services.privatePluginsData = [this] { return builtInPlugins; };
-        services.currentDeviceProfileCount = [this] { return profileCount; };
-        // The cell's own drop handling: the record from the drag, placed and stored at the grid
-        // place of the cell's location.
-        services.dropOnItem = [](KXActionCanvasLabel *item, QDropEvent *event) {
-            ActionData record(event->mimeData()->property("kxActionData").toJsonObject());
-            record.ActionID = KXProfileManager::instance()->getTheUniqueActionID();
-            item->setActionData(record, false);
-            KXProfileManager::instance()->onInsertAction(item->record().getCurrentProfileName(),
-                                                         item->record().getCurrentProfilePath(),
-                                                         item->record().getActionData());
-            event->acceptProposedAction();
-        };
-        // The cell's keyboard copy, in the clipboard format of actions.
-        services.copyRecords = [](KXActionCanvasLabel *item, QList<QMimeData *> *records) {
-            auto *record = new QMimeData;
-            record->setObjectName(QStringLiteral("kxCopyAction"));
-            record->setProperty("kxActionData", Utilities::getActionDataObject(item->record().getActionData()));
-            const QJsonArray states = item->record().getActionData().States;
-            for (int i = 0; i < states.size(); ++i) {
-                const QString path = KXCellRecord::imagesFilePath(
-                    item->record().getCurrentProfilePath(), states.at(i).toObject().value("Image").toString());
-                if (!path.isEmpty() && QFileInfo(path).isFile())
-                    record->setProperty(("kxActionCustomImageFilePath" + QString::number(i)).toUtf8(), path);
-            }
-            records->append(record);
-        };
-        KXActionTouchBarWidget::setItemServices(services);
+        KXServices::withdraw<StripItemCells>(this);
+        KXCellServicesStandIn::provideWhereMissing();
     }
 
-    ~FakeServices() { KXActionTouchBarWidget::setItemServices(KXActionTouchBarWidget::ItemServices()); }
+    // Every item shows one solid colour, taken from its first state's title.
+    QImage composedImage(KXActionCanvasLabel *item) override
+    {
+        QImage image(item->size() * 2, QImage::Format_ARGB32);
+        const QString title = item->record().getTitle(0);
+        image.fill(title.isEmpty() ? QColor(Qt::gray) : QColor::fromHsv(qHash(title) % 360, 255, 255));
+        return image;
+    }
+    void setPressedLook(KXActionCanvasLabel *item, bool down) override
+    {
+        KXActionCanvasLabelTestAccess::setOnKeyDown(*item, down);
+    }
+    void keyDown(KXActionCanvasLabel *item) override { keyDowns.append(item); }
+    void keyUp(KXActionCanvasLabel *item) override { keyUps.append(item); }
+    void setPluginFilePath(KXActionCanvasLabel *, const QString &) override {}
+    void sendSettingsToPlugin(KXActionCanvasLabel *item) override
+    {
+        settingsSent.append({item, item->record().getActionData().Settings});
+    }
+    QHash<QString, QJsonObject> privatePluginsData() override { return builtInPlugins; }
+    int deviceProfileCount(const QString &, const QString &) override { return profileCount; }
+    bool takesDrops() const override { return true; }
+    // The cell's own drop handling: the record from the drag, placed and stored at the grid
+    // place of the cell's location.
+    void dropOnItem(KXActionCanvasLabel *item, QDropEvent *event) override
+    {
+        ActionData record(event->mimeData()->property("kxActionData").toJsonObject());
+        record.ActionID = KXProfileManager::instance()->getTheUniqueActionID();
+        item->setActionData(record, false);
+        KXProfileManager::instance()->onInsertAction(item->record().getCurrentProfileName(),
+                                                     item->record().getCurrentProfilePath(),
+                                                     item->record().getActionData());
+        event->acceptProposedAction();
+    }
+    // The cell's keyboard copy, in the clipboard format of actions.
+    void copyRecords(KXActionCanvasLabel *item, QList<QMimeData *> *records) override
+    {
+        auto *record = new QMimeData;
+        record->setObjectName(QStringLiteral("kxCopyAction"));
+        record->setProperty("kxActionData", Utilities::getActionDataObject(item->record().getActionData()));
+        const QJsonArray states = item->record().getActionData().States;
+        for (int i = 0; i < states.size(); ++i) {
+            const QString path = KXCellRecord::imagesFilePath(
+                item->record().getCurrentProfilePath(), states.at(i).toObject().value("Image").toString());
+            if (!path.isEmpty() && QFileInfo(path).isFile())
+                record->setProperty(("kxActionCustomImageFilePath" + QString::number(i)).toUtf8(), path);
+        }
+        records->append(record);
+    }
 };
 
 // The canvas's route of the strip events of a device in strip mode.

@@ -1,3 +1,4 @@
+#include "kxcellservicesstandin.h"
 #include "kxtestenv.h"
 
 #include "devicefunctionstesthelpers.h"
@@ -118,7 +119,6 @@ private slots:
         KXServices::withdraw<KeyboardSystemChoice>(&neighbours);
         KXServices::withdraw<KeyboardSkinImages>(&neighbours);
         KXDeviceDisplayWidget::setWebModeTimingForTesting(100, 50);
-        KXActionCanvasLabel::setPluginSystem({});
         KXProfileManager::release();
     }
 
@@ -296,11 +296,15 @@ private slots:
     {
         const QString plugin = KXTest::homeDir() + QStringLiteral("/plugin.kxPlugin");
         KXTest::writeFile(plugin + "/en.json", R"({"com.x.a":{"Tooltip":"Opens A"},"com.x.b":{"Name":"B"}})");
-        KXActionCanvasLabel::PluginSystem plugins;
-        plugins.findPluginPathByUUID = [plugin](const QString &uuid) {
-            return uuid.startsWith(QLatin1String("com.x.")) ? plugin : QString();
-        };
-        KXActionCanvasLabel::setPluginSystem(plugins);
+        struct Folders : KXProvidedFake<CellPluginSystem, PluginServerCells>
+        {
+            QString plugin;
+            QString findPluginPathByUUID(const QString &uuid) override
+            {
+                return uuid.startsWith(QLatin1String("com.x.")) ? plugin : QString();
+            }
+        } plugins;
+        plugins.plugin = plugin;
 
         auto view = openKeyboard(3);
         place(view->cells().at(0), QStringLiteral("com.x.a"));

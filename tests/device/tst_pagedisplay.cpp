@@ -1,3 +1,4 @@
+#include "kxcellservicesstandin.h"
 #include "kxtestenv.h"
 #include "kxviewservicesstandin.h"
 
@@ -73,7 +74,17 @@ class TestPageDisplay : public QObject
 
     KXViewServicesStandIn viewServices;
 
-    QStringList disappeared; // contexts told that they disappear
+    // Records the contexts told that they disappear.
+    struct Disappearances : PluginServerCells
+    {
+        QStringList contexts;
+        void willDisappear(const QString &, const QString &context, const QString &, const QJsonObject &, int, int,
+                           int, bool, const QString &, const QString &) override
+        {
+            contexts.append(context);
+        }
+    } plugins;
+    QStringList &disappeared = plugins.contexts; // contexts told that they disappear
 
     // A view of the fixture keypad with its fifteen keys; the key at 2,2 is a knob.
     std::unique_ptr<TestView> makeView(const QString &model = kModel)
@@ -101,17 +112,13 @@ private slots:
         QVERIFY(Utilities::saveDeviceConfig(kModel, kMainId, mainPath(), kSerial, QString()));
 
         disappeared.clear();
-        KXActionCanvasLabel::PluginSystem plugins;
-        plugins.willDisappear = [this](const QString &, const QString &context, const QString &, const QJsonObject &,
-                                       int, int, int, bool, const QString &, const QString &) {
-            disappeared.append(context);
-        };
-        KXActionCanvasLabel::setPluginSystem(plugins);
+        KXServices::provide<CellPluginSystem>(&plugins);
         viewServices.keyImageData.clear();
     }
     void cleanup()
     {
-        KXActionCanvasLabel::setPluginSystem({});
+        KXServices::withdraw<CellPluginSystem>(&plugins);
+        KXCellServicesStandIn::provideWhereMissing();
         viewServices.keyImageData.clear();
         KXVirtualDevices::clear();
         KXProfileManager::release();

@@ -1,3 +1,4 @@
+#include "kxcellservicesstandin.h"
 #include "kxtestenv.h"
 #include "kxviewservicesstandin.h"
 
@@ -69,12 +70,10 @@ private slots:
     {
         KXTest::resetUserData();
         events.clear();
-        KXActionCanvasLabel::setPluginSystem({});
         KXDeviceDisplayWidget::setInteractiveBackgroundRetryIntervalForTesting(60);
     }
     void cleanup()
     {
-        KXActionCanvasLabel::setPluginSystem({});
         KXDeviceDisplayWidget::setInteractiveBackgroundRetryIntervalForTesting(3000);
     }
 
@@ -97,9 +96,10 @@ private slots:
         for (auto [cell, name] : {std::pair{a, "a"}, {multi, "multi"}, {removed, "removed"}, {item, "item"}})
             record(cell, QLatin1String(name));
 
-        KXActionCanvasLabel::PluginSystem plugins;
-        plugins.isPluginRemoved = [](const QString &, const QString &uuid) { return uuid == QLatin1String("com.x.gone"); };
-        KXActionCanvasLabel::setPluginSystem(plugins);
+        struct Removed : KXProvidedFake<CellPluginSystem, PluginServerCells>
+        {
+            bool isPluginRemoved(const QString &, const QString &uuid) override { return uuid == QLatin1String("com.x.gone"); }
+        } plugins;
 
         view.willAppear({QStringLiteral("com.x.a"), QStringLiteral("com.x.b")});
         QCOMPARE(events, (QStringList{
@@ -115,13 +115,16 @@ private slots:
     void leavingAPageSkipsTheStrip()
     {
         TestView view(QStringLiteral("Zatrek77Pro"), QStringLiteral("SN1"));
-        QStringList contexts;
-        KXActionCanvasLabel::PluginSystem plugins;
-        plugins.willDisappear = [&contexts](const QString &uuid, const QString &context, const QString &,
-                                            const QJsonObject &, int, int, int, bool, const QString &, const QString &) {
-            contexts.append(uuid + QLatin1Char(' ') + context);
-        };
-        KXActionCanvasLabel::setPluginSystem(plugins);
+        struct Disappearances : KXProvidedFake<CellPluginSystem, PluginServerCells>
+        {
+            QStringList contexts;
+            void willDisappear(const QString &uuid, const QString &context, const QString &, const QJsonObject &, int,
+                               int, int, bool, const QString &, const QString &) override
+            {
+                contexts.append(uuid + QLatin1Char(' ') + context);
+            }
+        } plugins;
+        QStringList &contexts = plugins.contexts;
         placeAction(view.addCell(1), QStringLiteral("com.x.a"), QStringLiteral("id-a"));
         view.addCell(2);
         placeAction(view.addCell(3), QStringLiteral("com.brenwick.kexora.multiactions.routine"), QStringLiteral("id-m"),

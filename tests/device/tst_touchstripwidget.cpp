@@ -700,6 +700,7 @@ private slots:
             "sigSwitchProfile(QString,QString,QString)",
             "sigSwitchProfile(QString,QString,int,QString)",
             "sigUpdateActionProgressDisplay(KXDevice*)",
+            "sigItemSelectedWithMouse()",
         };
         const QMetaObject &meta = KXActionTouchBarWidget::staticMetaObject;
         QStringList actual;

@@ -12,7 +12,9 @@
 // Without model keys: the model with the most cells and Xamon49E.
 #include "benchfigures.h"
 #include "benchmodels.h"
+#include "cell/cellpluginsystem.h"
 #include "cell/kxactioncanvaslabel.h"
+#include "common/kxservices.h"
 #include "devicemodel/replicalayout.h"
 #include "edition/devicedatasheet.h"
 #include "common/utilities_paths.h"
@@ -263,12 +265,21 @@ int main(int argc, char *argv[])
 
     KXPluginManager *plugins = KXPluginManager::instance();
     plugins->getPrivatePluginsData();
-    KXActionCanvasLabel::PluginSystem system;
-    system.findPluginPathByUUID = [plugins](const QString &uuid) { return plugins->findPluginPathByUUID(uuid); };
-    system.findActionDataFromPluginByUUID = [plugins](const QString &uuid) {
-        return plugins->findActionDataFromPluginByUUID(uuid);
-    };
-    KXActionCanvasLabel::setPluginSystem(system);
+    // The cells find the built-in plugins' folders and manifests as in the program.
+    class ManagerPlugins final : public PluginServerCells
+    {
+    public:
+        explicit ManagerPlugins(KXPluginManager *manager) : m_manager(manager) {}
+        QString findPluginPathByUUID(const QString &uuid) override { return m_manager->findPluginPathByUUID(uuid); }
+        QJsonObject findActionDataFromPluginByUUID(const QString &uuid) override
+        {
+            return m_manager->findActionDataFromPluginByUUID(uuid);
+        }
+
+    private:
+        KXPluginManager *m_manager;
+    } system(plugins);
+    KXServices::provide<CellPluginSystem>(&system);
 
     std::vector<Measure> measures;
     for (const QString &model : std::as_const(models)) {
