@@ -351,7 +351,7 @@ public:
     void setPluginFilePath(KXActionCanvasLabel *item, const QString &folder) override
     {
         if (m_window)
-            item->setPluginFilePath(folder);
+            item->record().setPluginFilePath(folder);
     }
     bool takesDrops() const override { return m_window; }
     void dropOnItem(KXActionCanvasLabel *item, QDropEvent *event) override
@@ -369,8 +369,8 @@ public:
     void sendSettingsToPlugin(KXActionCanvasLabel *item) override
     {
         if (KXPluginServer *plugins = m_plugins ? KXPluginServer::existingInstance() : nullptr)
-            plugins->didReceiveSettings(QString(), item->record().getActionUUID(), item->getContext(),
-                                        item->record().getCurrentDeviceUUID(), item->getSettings(),
+            plugins->didReceiveSettings(QString(), item->record().getActionUUID(), item->record().getContext(),
+                                        item->record().getCurrentDeviceUUID(), item->record().getSettings(),
                                         item->record().getColumn(), item->record().getRow(),
                                         item->record().getState(), item->record().isInMultiAction(),
                                         item->record().getController(), item->record().getSerialNumber());

@@ -184,7 +184,7 @@ void KXCellRunner::thePluginHaveBeenRemoved(bool removed, bool notify)
 void KXCellRunner::propertyInspectorDidDisappear()
 {
     CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
-    plugins.propertyInspectorDidDisappear(record().getActionUUID(), cell().getContext(), record().getCurrentDeviceUUID(),
+    plugins.propertyInspectorDidDisappear(record().getActionUUID(), cell().record().getContext(), record().getCurrentDeviceUUID(),
                                               record().getSerialNumber());
 }
 
@@ -305,7 +305,7 @@ void KXCellRunner::dialRotate(int ticks, bool pressed)
 void KXCellRunner::pluginDeleteAction()
 {
     CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
-    plugins.deleteAction(record().getActionUUID(), cell().getContext(), record().getCurrentDeviceUUID(), cell().getSettings(), record().column, record().row,
+    plugins.deleteAction(record().getActionUUID(), cell().record().getContext(), record().getCurrentDeviceUUID(), cell().record().getSettings(), record().column, record().row,
                              record().getState(), record().isInMultiAction(), record().controller, record().getSerialNumber());
 }
 

@@ -28,8 +28,8 @@ void KXActionCanvasLabel::closePropertyInspectorConnection()
     if (record().propertyInspectorContext.isEmpty())
         return;
     runner().propertyInspectorDidDisappear();
-    const QString oldContext = propertyInspectorContext;
-    propertyInspectorContext.clear();
+    const QString oldContext = record().propertyInspectorContext;
+    record().propertyInspectorContext.clear();
     CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
     plugins.closeInspectorConnection(oldContext);
 }
