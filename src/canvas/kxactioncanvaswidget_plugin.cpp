@@ -219,7 +219,7 @@ void KXActionCanvasWidget::privatePluginActionWillAppear()
             continue;
         if (plugins.isPluginRemoved && plugins.isPluginRemoved(cell->record().getCurrentDeviceUUID(), cell->record().getThisActionUUID()))
             continue;
-        emit cell->sigWillAppearForPrivatePluginAction(cell->record().getThisActionUUID(), cell->getContext(),
+        emit cell->runner().sigWillAppearForPrivatePluginAction(cell->record().getThisActionUUID(), cell->getContext(),
                                                        cell->record().getActionData().Settings);
     }
 }

@@ -151,11 +151,11 @@ void KXCellRunner::thePluginHaveBeenRemoved(bool removed, bool notify)
         const QString uuid = record().getActionUUID();
         const QString context = cell().getContext();
         if (removed) {
-            emit cell().sigWillDisappearForPrivatePluginAction(uuid, context);
+            emit sigWillDisappearForPrivatePluginAction(uuid, context);
             cell().willDisappear();
             cell().willDisappearMultiActionItems(QStringList());
         } else {
-            emit cell().sigWillAppearForPrivatePluginAction(uuid, context, cell().getSettings());
+            emit sigWillAppearForPrivatePluginAction(uuid, context, cell().getSettings());
             willAppear();
             titleParametersDidChange();
             willAppearMultiActionItems(QStringList());

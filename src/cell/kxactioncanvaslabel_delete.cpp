@@ -46,7 +46,7 @@ void KXActionCanvasLabel::deleteAction()
         runner().lunBoTimer = nullptr;
     }
 
-    emit sigWillDisappearForPrivatePluginAction(record().getActionUUID(), getContext());
+    emit runner().sigWillDisappearForPrivatePluginAction(record().getActionUUID(), getContext());
     runner().pluginDeleteAction();
     willDisappear();
     willDisappearMultiActionItems(QStringList());

@@ -327,7 +327,7 @@ void KXActionCanvasLabel::takeDownForReplacement(bool tellPlugin, bool removeIma
     record().tmpDisplayImageData.clear();
     record().target = 0;
 
-    emit sigWillDisappearForPrivatePluginAction(record().getActionUUID(), getContext());
+    emit runner().sigWillDisappearForPrivatePluginAction(record().getActionUUID(), getContext());
     if (tellPlugin)
         runner().pluginDeleteAction();
     willDisappear();
@@ -509,7 +509,7 @@ void KXActionCanvasLabel::dropCell(KXActionCanvasLabel *source)
     ActionData moved = source->record().actionData;   // S
     ActionData resident = record().actionData;        // T
     for (KXActionCanvasLabel *cell : {source, this}) {
-        emit cell->sigWillDisappearForPrivatePluginAction(cell->record().getActionUUID(), cell->getContext());
+        emit cell->runner().sigWillDisappearForPrivatePluginAction(cell->record().getActionUUID(), cell->getContext());
         cell->willDisappear();
         cell->willDisappearMultiActionItems(QStringList());
     }

@@ -50,7 +50,7 @@ bool KXActionCanvasLabel::AddActionFromJson(const QString &unused1, const QStrin
     this->record().tmpDisplayImageData.clear();
     this->record().target = 0;
 
-    emit sigWillDisappearForPrivatePluginAction(this->record().getActionUUID(), getContext());
+    emit runner().sigWillDisappearForPrivatePluginAction(this->record().getActionUUID(), getContext());
     willDisappear();
     willDisappearMultiActionItems(QStringList());
 

@@ -179,9 +179,9 @@ void KXActionCanvasLabel::mouseReleaseEvent(QMouseEvent *event)
         } else if (uuid == QLatin1String("com.brenwick.kexora.multiactions.ActionTrigger")) {
             emit sigDoubleClickedMultiActionTrigger(this);
         } else if (uuid == QLatin1String("com.brenwick.kexora.page.previous")) {
-            emit sigPreviousPage();
+            emit runner().sigPreviousPage();
         } else if (uuid == QLatin1String("com.brenwick.kexora.page.next")) {
-            emit sigNextPage();
+            emit runner().sigNextPage();
         }
         return;
     }
