@@ -942,10 +942,10 @@ Result signalKind(const QString &uuid, const QJsonObject &settings, const Contex
         return failed(QStringLiteral("the key is gone"));
     const ActionData record = cell->record().getActionData();
     if (uuid == kind("profile.backtoparent")) {
-        emit cell->doubleClickedReturnAction(record, false);
+        emit cell->runner().doubleClickedReturnAction(record, false);
         emit cell->sigShowSelectActionTipsWidget();
     } else if (uuid == kind("profile.openchild")) {
-        emit cell->doubleClickedFolderAction(record, false);
+        emit cell->runner().doubleClickedFolderAction(record, false);
         emit cell->sigShowSelectActionTipsWidget();
     } else if (uuid == kind("page.previous") || uuid == kind("page.next")) {
         if (context.origin == Origin::Key || cell->runner().takePageSwitchTurn()) {

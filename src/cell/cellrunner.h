@@ -330,6 +330,9 @@ signals:
     void sigPreviousPage();
     void sigNextPage();
     void sigGotoPage(int pageIndex);
+    // A folder key opens its child page (or returns to the parent page) on the device view.
+    void doubleClickedFolderAction(ActionData tmpActionData, bool isPlugin = false);
+    void doubleClickedReturnAction(ActionData tmpActionData, bool isPlugin = false);
     // Sent by the knob execution after it changed the device brightness or the microphone volume.
     void sigUpdateDeviceBrightnessDisplay(KXDevice *tmpDevice);
     void sigUpdateActionProgressDisplay(KXDevice *tmpDevice);

@@ -487,8 +487,6 @@ signals:
     void sigDelateAction();
     void sigShowActionPropertyInspectorWidget(KXActionCanvasLabel *sigSender = nullptr);
     void sigControllerChanged(QString controller);
-    void doubleClickedFolderAction(ActionData tmpActionData, bool isPlugin = false);
-    void doubleClickedReturnAction(ActionData tmpActionData, bool isPlugin = false);
     void doubleClickedFolderTouchbarAction(QJsonArray tmpActionData, bool isPlugin = false);
     void doubleClickedReturnTouchbarAction(ActionData tmpActionData, bool isPlugin = false);
     void sigTouchbarEnterGatheringEvent(KXActionCanvasLabel *label);

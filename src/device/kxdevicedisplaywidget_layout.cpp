@@ -89,9 +89,9 @@ void KXDeviceDisplayWidget::initWidget(const QString &modelKey, DisplayDirection
 
     for (KXActionCanvasLabel *cell : std::as_const(gridCells)) {
         cell->record().setSerialNumber(serialNumber);
-        connect(cell, &KXActionCanvasLabel::doubleClickedFolderAction, this,
+        connect(&cell->runner(), &KXCellRunner::doubleClickedFolderAction, this,
                 [this](ActionData action, bool isPlugin) { displayChildWidget(action, isPlugin); });
-        connect(cell, &KXActionCanvasLabel::doubleClickedReturnAction, this,
+        connect(&cell->runner(), &KXCellRunner::doubleClickedReturnAction, this,
                 [this](ActionData action, bool isPlugin) { displayParentWidget(action, isPlugin); });
         connect(&cell->runner(), &KXCellRunner::sigPreviousPage, this, &KXDeviceDisplayWidget::gotoPreviousPage);
         connect(&cell->runner(), &KXCellRunner::sigNextPage, this, &KXDeviceDisplayWidget::gotoNextPage);
