@@ -235,10 +235,10 @@ void KXActionCanvasWidget::handleKeyEvents(QPointer<KXDeviceDisplayWidget> view,
                 device->setScreenOffTimeout(-1);
             break;
         case K::CellPreviousPage:
-            emit cell->sigPreviousPage();
+            emit cell->runner().sigPreviousPage();
             break;
         case K::CellNextPage:
-            emit cell->sigNextPage();
+            emit cell->runner().sigNextPage();
             break;
         case K::ChangeDisplayMode:
             if (view)

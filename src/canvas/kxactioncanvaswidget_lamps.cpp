@@ -191,7 +191,7 @@ void KXActionCanvasWidget::handleTcpClientKeyEvents(QTcpSocket *tmpTcpClient, in
             calls.performActionKeyUp(cell);
         return;
     }
-    emit cell->sigExecPerformAction(true, true, 50, QString(), -1);
+    emit cell->runner().sigExecPerformAction(true, true, 50, QString(), -1);
 }
 
 void KXActionCanvasWidget::handleTcpClientDialEvents(QTcpSocket *tmpTcpClient, int actionLocation,

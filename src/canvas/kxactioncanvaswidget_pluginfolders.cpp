@@ -112,7 +112,7 @@ void KXActionCanvasWidget::onSwitchFolderProfile(const PluginCommand &command, c
             return;
     }
     KXProfileManager::instance()->loadPluginFolderActionProfile(folderId, folderPath);
-    emit cell->doubleClickedFolderAction(cell->record().getActionData(), true);
+    emit cell->runner().doubleClickedFolderAction(cell->record().getActionData(), true);
 }
 
 void KXActionCanvasWidget::onSwitchFromFolderProfile(const PluginCommand &command, const QString &action, const QString &device)
@@ -124,7 +124,7 @@ void KXActionCanvasWidget::onSwitchFromFolderProfile(const PluginCommand &comman
         return;
     KXActionCanvasLabel *cell = firstCellWithContext(getAllActionCanvasLabel(), context);
     if (cell && mayActOn(command, cell, "onSwitchFromFolderProfile"))
-        emit cell->doubleClickedReturnAction(cell->record().getActionData(), true);
+        emit cell->runner().doubleClickedReturnAction(cell->record().getActionData(), true);
 }
 
 void KXActionCanvasWidget::onTouchbarFolderProfile(const PluginCommand &command, const QString &action,

@@ -61,40 +61,40 @@ void KXActionCanvasWidget::connectDeviceWidget(KXDeviceDisplayWidget *view)
             &KXActionCanvasWidget::updateSomeActionStatus);
 
     const QList<KXActionCanvasLabel *> cells = view->getActionCanvasLabelList();
-    using SwitchByProfile = void (KXActionCanvasLabel::*)(const QString &, const QString &, QString);
-    using SwitchByPage = void (KXActionCanvasLabel::*)(const QString &, const QString &, int, QString);
+    using SwitchByProfile = void (KXCellRunner::*)(const QString &, const QString &, QString);
+    using SwitchByPage = void (KXCellRunner::*)(const QString &, const QString &, int, QString);
     using CanvasSwitchByProfile = void (KXActionCanvasWidget::*)(QString, QString, QString);
     using CanvasSwitchByPage = void (KXActionCanvasWidget::*)(QString, QString, int, QString);
     for (KXActionCanvasLabel *cell : cells) {
-        connect(cell, static_cast<SwitchByProfile>(&KXActionCanvasLabel::sigSwitchProfile), this,
+        connect(&cell->runner(), static_cast<SwitchByProfile>(&KXCellRunner::sigSwitchProfile), this,
                 static_cast<CanvasSwitchByProfile>(&KXActionCanvasWidget::sigSwitchProfile));
-        connect(cell, static_cast<SwitchByPage>(&KXActionCanvasLabel::sigSwitchProfile), this,
+        connect(&cell->runner(), static_cast<SwitchByPage>(&KXCellRunner::sigSwitchProfile), this,
                 static_cast<CanvasSwitchByPage>(&KXActionCanvasWidget::sigSwitchProfile));
         // Cells also send these from worker threads; bound to the cell, a call still queued when
         // the cell goes is dropped (the audio ones carry the cell itself).
-        connect(cell, &KXActionCanvasLabel::sigSwitchToDefaultProfile, cell,
+        connect(&cell->runner(), &KXCellRunner::sigSwitchToDefaultProfile, cell,
                 [this](QString deviceUUID, QString serialNumber) { emit sigSwitchToDefaultProfile(deviceUUID, serialNumber); });
-        connect(cell, &KXActionCanvasLabel::sigSwitchToPreviousProfile, cell,
+        connect(&cell->runner(), &KXCellRunner::sigSwitchToPreviousProfile, cell,
                 [this](QString deviceUUID, QString serialNumber) { emit sigSwitchToPreviousProfile(deviceUUID, serialNumber); });
-        connect(cell, &KXActionCanvasLabel::sigSwitchToNextProfile, cell,
+        connect(&cell->runner(), &KXCellRunner::sigSwitchToNextProfile, cell,
                 [this](QString deviceUUID, QString serialNumber) { emit sigSwitchToNextProfile(deviceUUID, serialNumber); });
-        connect(cell, &KXActionCanvasLabel::sigStartAudioPlay, cell,
+        connect(&cell->runner(), &KXCellRunner::sigStartAudioPlay, cell,
                 [this](KXActionCanvasLabel *label, int index) { startAudioPlay(label, index); });
-        connect(cell, &KXActionCanvasLabel::sigAdjustAudioPlayVolume, cell,
+        connect(&cell->runner(), &KXCellRunner::sigAdjustAudioPlayVolume, cell,
                 [this](KXActionCanvasLabel *label, QString actionID, double volume) {
                     adjustAudioPlayVolume(label, actionID, volume);
                 });
-        connect(cell, &KXActionCanvasLabel::sigStopAudioPlay, cell,
+        connect(&cell->runner(), &KXCellRunner::sigStopAudioPlay, cell,
                 [this](QString actionID) { stopAudioPlay(actionID); });
-        connect(cell, &KXActionCanvasLabel::sigUpdateActionProgressDisplay, cell,
+        connect(&cell->runner(), &KXCellRunner::sigUpdateActionProgressDisplay, cell,
                 [this](KXDevice *device) { onKnobProgress(device); }, Qt::QueuedConnection);
         connect(cell, &KXActionCanvasLabel::sigControllerChanged, cell,
                 [this](QString controller) { emit sigControllerChanged(controller); });
-        connect(cell, &KXActionCanvasLabel::sigUpdateKnobPressedDisplay, this,
+        connect(&cell->runner(), &KXCellRunner::sigUpdateKnobPressedDisplay, this,
                 &KXActionCanvasWidget::onUpdateKnobPressedDisplay);
-        connect(cell, &KXActionCanvasLabel::sigUpdateDeviceBrightnessDisplay, this,
+        connect(&cell->runner(), &KXCellRunner::sigUpdateDeviceBrightnessDisplay, this,
                 &KXActionCanvasWidget::onUpdateTmpDeviceBrightnessDisplay);
-        connect(cell, &KXActionCanvasLabel::sigUpdateActionMicrophoneDisplay, this,
+        connect(&cell->runner(), &KXCellRunner::sigUpdateActionMicrophoneDisplay, this,
                 &KXActionCanvasWidget::onUpdateActionMicrophoneDisplay);
         connect(cell, &KXActionCanvasLabel::sigAddMultiActionItem, this,
                 &KXActionCanvasWidget::sigAddMultiActionItem);

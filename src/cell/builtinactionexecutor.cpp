@@ -379,7 +379,7 @@ Result hotkeySwitch(const QString &uuid, const QJsonObject &settings, const Cont
     QJsonObject newSettings = settings;
     newSettings.insert(QStringLiteral("Index"), next);
     cell->record().setSettings(newSettings);
-    emit cell->sigHotkeySwitchRadio(cell, next);
+    emit cell->runner().sigHotkeySwitchRadio(cell, next);
     cell->picture().tryToStartMotionGraphMovie();
     emit cell->sigUpdateThisPixmap();
     emit cell->sigSendThisPixmap();
@@ -528,9 +528,9 @@ void mediaSignals(KXActionCanvasLabel *cell, int index, KXDevice *device)
     if (!cell)
         return;
     if (index == 5 || index == 6)
-        emit cell->sigUpdateActionProgressDisplay(device);
+        emit cell->runner().sigUpdateActionProgressDisplay(device);
     if (index >= 4 && index <= 6)
-        emit cell->sigUpdateKnobPressedDisplay(device);
+        emit cell->runner().sigUpdateKnobPressedDisplay(device);
 }
 
 Result media(const QJsonObject &settings, Phase phase, const Context &context)
@@ -612,7 +612,7 @@ Result brightness(const QJsonObject &settings, Phase phase, const Context &conte
     const int direction = intOf(settings, "actionIdx", 0);
     if (context.origin != Origin::Key || !cell) {
         if (brightnessStep(context.device, direction) && cell)
-            emit cell->sigUpdateActionProgressDisplay(context.device);
+            emit cell->runner().sigUpdateActionProgressDisplay(context.device);
         return done();
     }
     cell->runner().startBrightnessHoldLoop(direction);
@@ -708,7 +708,7 @@ Result sound(const QJsonObject &settings, const Context &context)
     }
     if (!context.cell)
         return failed(QStringLiteral("the key is gone"));
-    emit context.cell->sigStartAudioPlay(context.cell, context.origin == Origin::Key ? -1 : context.count);
+    emit context.cell->runner().sigStartAudioPlay(context.cell, context.origin == Origin::Key ? -1 : context.count);
     return done();
 }
 
@@ -800,7 +800,7 @@ Result quickControl(const QString &uuid, const Context &context)
     // The microphone key mutes or unmutes the microphone.
     VolumeController().toggleMicrophoneMute();
     if (KXActionCanvasLabel *cell = context.cell.data())
-        emit cell->sigUpdateActionMicrophoneDisplay(context.device);
+        emit cell->runner().sigUpdateActionMicrophoneDisplay(context.device);
     return done();
 }
 
@@ -858,11 +858,11 @@ Result profileRotate(const QJsonObject &settings, const Context &context)
         if (!cell->runner().takePageSwitchTurn())
             return done();
         if (special)
-            emit cell->sigSwitchProfile(model, profile, serial);
+            emit cell->runner().sigSwitchProfile(model, profile, serial);
         else if (profile == shown)
-            emit cell->sigGotoPage(page);
+            emit cell->runner().sigGotoPage(page);
         else
-            emit cell->sigSwitchProfile(model, profile, page, serial);
+            emit cell->runner().sigSwitchProfile(model, profile, page, serial);
         return done();
     }
     if (special) {
@@ -930,7 +930,7 @@ Result streamingCommand(const QString &uuid, const QJsonObject &settings, const 
     // Without a connection the request would go nowhere: the key says so.
     if (!KXServices::get<CellPluginSystem>().isObsConnected())
         return failed(QStringLiteral("OBS Studio is not connected"));
-    emit cell->sigKeyDownForPrivatePluginAction(uuid, settings, context.origin == Origin::Step);
+    emit cell->runner().sigKeyDownForPrivatePluginAction(uuid, settings, context.origin == Origin::Step);
     return done();
 }
 
@@ -942,26 +942,26 @@ Result signalKind(const QString &uuid, const QJsonObject &settings, const Contex
         return failed(QStringLiteral("the key is gone"));
     const ActionData record = cell->record().getActionData();
     if (uuid == kind("profile.backtoparent")) {
-        emit cell->doubleClickedReturnAction(record, false);
+        emit cell->runner().doubleClickedReturnAction(record, false);
         emit cell->sigShowSelectActionTipsWidget();
     } else if (uuid == kind("profile.openchild")) {
-        emit cell->doubleClickedFolderAction(record, false);
+        emit cell->runner().doubleClickedFolderAction(record, false);
         emit cell->sigShowSelectActionTipsWidget();
     } else if (uuid == kind("page.previous") || uuid == kind("page.next")) {
         if (context.origin == Origin::Key || cell->runner().takePageSwitchTurn()) {
             if (uuid == kind("page.previous"))
-                emit cell->sigPreviousPage();
+                emit cell->runner().sigPreviousPage();
             else
-                emit cell->sigNextPage();
+                emit cell->runner().sigNextPage();
         }
     } else if (uuid == kind("page.goto")) {
-        emit cell->sigGotoPage(pageIndexOf(settings));
+        emit cell->runner().sigGotoPage(pageIndexOf(settings));
     } else if (uuid == kind("soundboard.stopaudioplay")) {
-        emit cell->sigStopAudioPlay(QString());
+        emit cell->runner().sigStopAudioPlay(QString());
     } else if (uuid == kind("youtube.chatmessage")) {
-        emit cell->sigSendYouTubeChatMessage(textOf(settings, "chatmessage"));
+        emit cell->runner().sigSendYouTubeChatMessage(textOf(settings, "chatmessage"));
     } else if (uuid == kind("youtube.viewers")) {
-        emit cell->sigGetYouTubeViewersCounts();
+        emit cell->runner().sigGetYouTubeViewersCounts();
     }
     return done();
 }

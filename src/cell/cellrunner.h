@@ -308,6 +308,55 @@ public:
     // The effect libraries: application data first, then the application's own resources.
     static QStringList motionEffectLibraries(bool wholeScreen);
 
+    // ---- What a run announces -----------------------------------------------------------------
+signals:
+    // To the views, the canvas, the strip, the main window and the inspector; with nothing
+    // connected they go without effect.
+    // index: -1 for the cell's own soundboard action, else the item's place in its container.
+    void sigStartAudioPlay(KXActionCanvasLabel *actionCanvasLabel, int index = -1);
+    void sigAdjustAudioPlayVolume(KXActionCanvasLabel *actionCanvasLabel, QString actionID, double volume);
+    void sigStopAudioPlay(QString actionID = QString());
+    void sigSendYouTubeChatMessage(QString message);
+    void sigGetYouTubeViewersCounts();
+    void sigSwitchProfile(const QString &deviceUUID, const QString &profileUUID,
+                          QString serialNumber);
+    void sigSwitchProfile(const QString &deviceUUID, const QString &profileUUID, int pageIndex,
+                          QString serialNumber);
+    void sigSwitchToDefaultProfile(QString deviceUUID, QString serialNumber);
+    void sigSwitchToPreviousProfile(QString deviceUUID, QString serialNumber);
+    void sigSwitchToNextProfile(QString deviceUUID, QString serialNumber);
+    void sigPreviousPage();
+    void sigNextPage();
+    void sigGotoPage(int pageIndex);
+    // A folder key opens its child page (or returns to the parent page) on the device view.
+    void doubleClickedFolderAction(ActionData tmpActionData, bool isPlugin = false);
+    void doubleClickedReturnAction(ActionData tmpActionData, bool isPlugin = false);
+    // Sent by the knob execution after it changed the device brightness or the microphone volume.
+    void sigUpdateDeviceBrightnessDisplay(KXDevice *tmpDevice);
+    void sigUpdateActionProgressDisplay(KXDevice *tmpDevice);
+    void sigUpdateActionMicrophoneDisplay(KXDevice *tmpDevice);
+    void sigUpdateKnobPressedDisplay(KXDevice *tmpDevice);
+    void sigWillAppearForPrivatePluginAction(QString actionUUID, QString context, QJsonObject settings);
+    void sigWillDisappearForPrivatePluginAction(QString actionUUID, QString context);
+    void sigKeyDownForPrivatePluginAction(QString actionUUID, QJsonObject settings, bool isInMultiactions);
+    // The key-up counterpart; the built-in streaming actions act on key down only, so nothing
+    // emits it yet.
+    void sigKeyUpForPrivatePluginAction(QString actionUUID, QJsonObject settings, bool isInMultiactions);
+    void sigUpdatePropertyInspectorStep(int StepIndex);
+    void sigHotkeySwitchRadio(KXActionCanvasLabel *kxActionCanvasLabel, int index);
+    void sigUpdateMultiActionThisSendImage();
+    // Any thread may ask for a whole press of the cell's action; it runs on the cell's thread
+    // (a queued connection to performAction).
+    void sigExecPerformAction(bool performKeyDown = true, bool performKeyUp = true, int delays = 50,
+                              QString CustomActionUUID = QString(), int performActionCount = -1);
+    // Deferred work of a run, done on the cell's thread: typing, releases, the plugin's key-up
+    // and dial-up.
+    void sigCopyPasteTextData(QString text, bool sendEnter);
+    void sigSendKeyboardUpCommand(QList<KXActionCanvasLabel::HardwareKey> releaseList);
+    void sigSendVolumeControlActionCommand(quint8 code);
+    void sigPluginKeyUp();                              // keyUp
+    void sigPluginDialUp();                             // dialUp
+
 signals:
     // Internal: one step of the volume hold loop, sent from its thread.
     void sigVolumeHoldStepPrivate();

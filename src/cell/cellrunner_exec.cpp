@@ -388,7 +388,7 @@ void KXCellRunner::startBrightnessHoldLoop(int direction)
         else if (way == 1 && !(limited && now < 16) && now > 0)
             stepped = target->lowerBrightness(5);
         if (stepped)
-            emit cell().sigUpdateActionProgressDisplay(target);
+            emit sigUpdateActionProgressDisplay(target);
     };
     step(direction);
     Executor::holdRepeat(&cell(), device, [this] { keyHeld.store(false); });

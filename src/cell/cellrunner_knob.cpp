@@ -137,8 +137,8 @@ void KXCellRunner::knobBrightness(KnobActionType type)
         device->raiseBrightness(5);
     else if (device && type == KXActionCanvasLabel::KnobTurnDecrease && (free || device->getBrightness() >= 16))
         device->lowerBrightness(5);
-    emit cell().sigUpdateDeviceBrightnessDisplay(device);
-    emit cell().sigUpdateActionProgressDisplay(device);
+    emit sigUpdateDeviceBrightnessDisplay(device);
+    emit sigUpdateActionProgressDisplay(device);
 }
 
 void KXCellRunner::knobHotkey(KnobActionType type, const QString &kind)
@@ -219,9 +219,9 @@ void KXCellRunner::knobSuperHotkey(KnobActionType type)
 
 void KXCellRunner::knobConsumerUsage(quint8 usage)
 {
-    emit cell().sigSendVolumeControlActionCommand(usage);
+    emit sigSendVolumeControlActionCommand(usage);
     QThread::msleep(10);
-    emit cell().sigSendVolumeControlActionCommand(0);
+    emit sigSendVolumeControlActionCommand(0);
 }
 
 void KXCellRunner::knobMultimedia(KnobActionType type)
@@ -238,7 +238,7 @@ void KXCellRunner::knobMultimedia(KnobActionType type)
             knobConsumerUsage(volume ? volumeUsages[type] : trackUsages[type]);
         } else {
             QThread::msleep(10);
-            emit cell().sigSendVolumeControlActionCommand(0);
+            emit sigSendVolumeControlActionCommand(0);
         }
         return;
     }
@@ -290,8 +290,8 @@ void KXCellRunner::knobMultimedia(KnobActionType type)
             keyboard.sendKeyUp(key);
         }
         KXDevice *device = record().currentDevice.data();
-        emit cell().sigUpdateActionProgressDisplay(device);
-        emit cell().sigUpdateKnobPressedDisplay(device);
+        emit sigUpdateActionProgressDisplay(device);
+        emit sigUpdateKnobPressedDisplay(device);
     } else if (tracks) {
         keyboard.sendKey(type == KXActionCanvasLabel::KnobPress ? 179 : type == KXActionCanvasLabel::KnobTurnIncrease ? 176 : 177, false);
         if (ModelGroups::isZatrek77Family(modelKey))
@@ -320,9 +320,9 @@ void KXCellRunner::knobMicrophone(KnobActionType type)
     else
         controller.decreaseMicrophoneVolume(2);
     KXDevice *device = record().currentDevice.data();
-    emit cell().sigUpdateActionProgressDisplay(device);
-    emit cell().sigUpdateKnobPressedDisplay(device);
-    emit cell().sigUpdateActionMicrophoneDisplay(device);
+    emit sigUpdateActionProgressDisplay(device);
+    emit sigUpdateKnobPressedDisplay(device);
+    emit sigUpdateActionMicrophoneDisplay(device);
 }
 
 bool KXCellRunner::takePageSwitchTurn()
@@ -345,11 +345,11 @@ void KXCellRunner::knobPageChange(KnobActionType type)
     if (!takePageSwitchTurn())
         return;
     if (type == KXActionCanvasLabel::KnobPress)
-        emit cell().sigGotoPage(1);
+        emit sigGotoPage(1);
     else if (type == KXActionCanvasLabel::KnobTurnIncrease)
-        emit cell().sigNextPage();
+        emit sigNextPage();
     else
-        emit cell().sigPreviousPage();
+        emit sigPreviousPage();
 }
 
 void KXCellRunner::knobProfileRotate(KnobActionType type)
@@ -359,11 +359,11 @@ void KXCellRunner::knobProfileRotate(KnobActionType type)
     const QString modelKey = record().getCurrentDeviceUUID();
     const QString serial = record().getSerialNumber();
     if (type == KXActionCanvasLabel::KnobPress)
-        emit cell().sigSwitchToDefaultProfile(modelKey, serial);
+        emit sigSwitchToDefaultProfile(modelKey, serial);
     else if (type == KXActionCanvasLabel::KnobTurnIncrease)
-        emit cell().sigSwitchToNextProfile(modelKey, serial);
+        emit sigSwitchToNextProfile(modelKey, serial);
     else
-        emit cell().sigSwitchToPreviousProfile(modelKey, serial);
+        emit sigSwitchToPreviousProfile(modelKey, serial);
 }
 
 void KXCellRunner::knobMouse(KnobActionType type)
@@ -451,9 +451,9 @@ void KXCellRunner::knobOperatingGroup(KnobActionType type, bool releaseReported,
     QJsonObject settings = record().actionData.Settings;
     settings.insert(kIndex, count == 0 || index + 1 >= count ? 0 : index + 1);
     record().setThisSettings(settings);
-    connect(&cell(), &KXActionCanvasLabel::sigUpdateMultiActionThisSendImage, this,
+    connect(this, &KXCellRunner::sigUpdateMultiActionThisSendImage, this,
             &KXCellRunner::updateMultiActionThisSendImage, Qt::UniqueConnection);
-    emit cell().sigUpdateMultiActionThisSendImage();
+    emit sigUpdateMultiActionThisSendImage();
     picture().sendThisPixmap();
 }
 

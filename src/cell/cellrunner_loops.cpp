@@ -159,6 +159,6 @@ void KXCellRunner::startVolumeHoldLoop(int operationIndex)
 void KXCellRunner::onVolumeHoldStep()
 {
     KXDevice *device = record().currentDevice.data();
-    emit cell().sigUpdateActionProgressDisplay(device);
-    emit cell().sigUpdateKnobPressedDisplay(device);
+    emit sigUpdateActionProgressDisplay(device);
+    emit sigUpdateKnobPressedDisplay(device);
 }

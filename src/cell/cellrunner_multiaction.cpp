@@ -46,15 +46,15 @@ void KXCellRunner::startPerformMultiAction(int index)
         settings.insert(QStringLiteral("Index"), turn.next);
         record().actionData.Settings = settings;
         record().storeAction();
-        emit cell().sigUpdatePropertyInspectorStep(turn.next);
+        emit sigUpdatePropertyInspectorStep(turn.next);
         if (turn.step < 0)
             return;
         if (items.at(turn.step).toObject().value(QLatin1String("UUID")).toString() == MultiAction::kDelayStep)
             return;
         // The key shows the step that runs.
-        connect(&cell(), &KXActionCanvasLabel::sigUpdateMultiActionThisSendImage, this,
+        connect(this, &KXCellRunner::sigUpdateMultiActionThisSendImage, this,
                 &KXCellRunner::updateMultiActionThisSendImage, Qt::UniqueConnection);
-        emit cell().sigUpdateMultiActionThisSendImage();
+        emit sigUpdateMultiActionThisSendImage();
         index = turn.step;
     }
 

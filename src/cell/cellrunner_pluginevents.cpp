@@ -153,11 +153,11 @@ void KXCellRunner::thePluginHaveBeenRemoved(bool removed, bool notify)
         const QString uuid = record().getActionUUID();
         const QString context = cell().record().getContext();
         if (removed) {
-            emit cell().sigWillDisappearForPrivatePluginAction(uuid, context);
+            emit sigWillDisappearForPrivatePluginAction(uuid, context);
             willDisappear();
             willDisappearMultiActionItems(QStringList());
         } else {
-            emit cell().sigWillAppearForPrivatePluginAction(uuid, context, cell().record().getSettings());
+            emit sigWillAppearForPrivatePluginAction(uuid, context, record().getSettings());
             willAppear();
             titleParametersDidChange();
             willAppearMultiActionItems(QStringList());

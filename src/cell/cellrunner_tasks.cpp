@@ -89,7 +89,7 @@ void KXCellRunner::setKnobInputBusy(bool busy)
 void KXCellRunner::scheduleCopyPasteText(const QString &text, bool sendEnter)
 {
     QTimer::singleShot(taskDelay(Task::PasteText), this,
-                       [this, text, sendEnter] { emit cell().sigCopyPasteTextData(text, sendEnter); });
+                       [this, text, sendEnter] { emit sigCopyPasteTextData(text, sendEnter); });
 }
 
 // From the multi-action thread; sends nothing once the plugin's connection has gone.
@@ -106,20 +106,20 @@ void KXCellRunner::schedulePluginMessage(QWebSocket *socket, const QJsonObject &
 void KXCellRunner::scheduleGroupHotkeyRelease(const QList<HardwareKey> &releaseList)
 {
     QTimer::singleShot(taskDelay(Task::ReleaseGroupHotkey), this,
-                       [this, releaseList] { emit cell().sigSendKeyboardUpCommand(releaseList); });
+                       [this, releaseList] { emit sigSendKeyboardUpCommand(releaseList); });
 }
 
 void KXCellRunner::scheduleHotkeyRelease(const QList<HardwareKey> &releaseList)
 {
     QTimer::singleShot(taskDelay(Task::ReleaseHotkey), this,
-                       [this, releaseList] { emit cell().sigSendKeyboardUpCommand(releaseList); });
+                       [this, releaseList] { emit sigSendKeyboardUpCommand(releaseList); });
 }
 
 // The knob takes the next hardware hotkey turn only after its release went out.
 void KXCellRunner::scheduleKnobHotkeyRelease(const QList<HardwareKey> &releaseList)
 {
     QTimer::singleShot(taskDelay(Task::ReleaseKnobHotkey), this, [this, releaseList] {
-        emit cell().sigSendKeyboardUpCommand(releaseList);
+        emit sigSendKeyboardUpCommand(releaseList);
         QTimer::singleShot(taskDelay(Task::FreeKnob), this, [this] { knobInputBusy = false; });
     });
 }
@@ -152,7 +152,7 @@ void KXCellRunner::scheduleProfileSwitch(const QString &deviceUUID,
 {
     QTimer::singleShot(taskDelay(Task::SwitchProfile), this,
                        [this, deviceUUID, profileUUID, serialNumber] {
-                           emit cell().sigSwitchProfile(deviceUUID, profileUUID, serialNumber);
+                           emit sigSwitchProfile(deviceUUID, profileUUID, serialNumber);
                        });
 }
 
@@ -162,7 +162,7 @@ void KXCellRunner::scheduleProfileSwitchAtPage(const QString &deviceUUID,
 {
     QTimer::singleShot(taskDelay(Task::SwitchProfileAtPage), this,
                        [this, deviceUUID, serialNumber] {
-                           emit cell().sigSwitchProfile(deviceUUID, record().getActionProfileUUID(), record().getPageIndex(),
+                           emit sigSwitchProfile(deviceUUID, record().getActionProfileUUID(), record().getPageIndex(),
                                                  serialNumber);
                        });
 }
@@ -170,7 +170,7 @@ void KXCellRunner::scheduleProfileSwitchAtPage(const QString &deviceUUID,
 void KXCellRunner::scheduleGotoPage()
 {
     QTimer::singleShot(taskDelay(Task::GotoPage), this,
-                       [this] { emit cell().sigGotoPage(record().getPageIndex()); });
+                       [this] { emit sigGotoPage(record().getPageIndex()); });
 }
 
 void KXCellRunner::scheduleQueueSleepRecord(const QList<ImageStruct> &records)
@@ -193,17 +193,17 @@ void KXCellRunner::scheduleDeviceSleep()
 void KXCellRunner::scheduleConsumerKeyRelease()
 {
     QTimer::singleShot(taskDelay(Task::ReleaseConsumerKey), this,
-                       [this] { emit cell().sigSendVolumeControlActionCommand(0); });
+                       [this] { emit sigSendVolumeControlActionCommand(0); });
 }
 
 void KXCellRunner::schedulePluginKeyUp(int callerDelay)
 {
     const bool longPress = record().actionData.Settings.value(QLatin1String("longpress")).toBool(false);
     const int delay = longPress ? taskDelay(Task::PluginKeyUpLongPress) : callerDelay;
-    QTimer::singleShot(delay, this, [this] { emit cell().sigPluginKeyUp(); });
+    QTimer::singleShot(delay, this, [this] { emit sigPluginKeyUp(); });
 }
 
 void KXCellRunner::scheduleSyntheticDialUp()
 {
-    QTimer::singleShot(taskDelay(Task::SyntheticDialUp), this, [this] { emit cell().sigPluginDialUp(); });
+    QTimer::singleShot(taskDelay(Task::SyntheticDialUp), this, [this] { emit sigPluginDialUp(); });
 }

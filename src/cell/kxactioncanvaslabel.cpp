@@ -100,8 +100,8 @@ KXActionCanvasLabel::KXActionCanvasLabel(KXDevice *device, QWidget *parent)
 
     picture().backgroundMotionGraphMovie = new QMovie(this);
 
-    // Queued: sigExecPerformAction to performAction and sigWillAppear to willAppear, both of the
-    // execution half, so that any thread can ask the cell to run or announce its action.
+    // Queued: the runner's sigExecPerformAction to performAction and the cell's sigWillAppear to
+    // willAppear, so that any thread can ask the cell to run or announce its action.
     connect(this, &KXActionCanvasLabel::sigWillAppear, &runner(), &KXCellRunner::willAppear,
             Qt::QueuedConnection);
     // The plugin events and the multi-action control of the execution half.
@@ -115,26 +115,26 @@ KXActionCanvasLabel::KXActionCanvasLabel(KXDevice *device, QWidget *parent)
             &KXCellRunner::titleParametersDidChangeMultiActionItems, Qt::DirectConnection);
     connect(this, &KXActionCanvasLabel::sigClearMultiThreadControlList, &runner(),
             &KXCellRunner::clearMultiThreadControlList, Qt::DirectConnection);
-    connect(this, &KXActionCanvasLabel::sigPluginKeyUp, &runner(), qOverload<>(&KXCellRunner::keyUp),
+    connect(&runner(), &KXCellRunner::sigPluginKeyUp, &runner(), qOverload<>(&KXCellRunner::keyUp),
             Qt::DirectConnection);
-    connect(this, &KXActionCanvasLabel::sigPluginDialUp, &runner(), &KXCellRunner::dialUp,
+    connect(&runner(), &KXCellRunner::sigPluginDialUp, &runner(), &KXCellRunner::dialUp,
             Qt::DirectConnection);
-    connect(this, &KXActionCanvasLabel::sigExecPerformAction, &runner(), &KXCellRunner::performAction,
+    connect(&runner(), &KXCellRunner::sigExecPerformAction, &runner(), &KXCellRunner::performAction,
             Qt::QueuedConnection);
     connect(this, &KXActionCanvasLabel::sigPlayPerformMultiActionLunBo, &runner(),
             &KXCellRunner::PlayPerformMultiActionLunBo);
     // Deferred releases of the execution half.
-    connect(this, &KXActionCanvasLabel::sigSendKeyboardUpCommand, this,
+    connect(&runner(), &KXCellRunner::sigSendKeyboardUpCommand, this,
             [this](const QList<HardwareKey> &keys) {
                 runner().sendKeyboardUpCommand(keys);
                 BuiltinActionExecutor::forgetHardwareHold(this);
             });
-    connect(this, &KXActionCanvasLabel::sigSendVolumeControlActionCommand, this, [this](quint8 usage) {
+    connect(&runner(), &KXCellRunner::sigSendVolumeControlActionCommand, this, [this](quint8 usage) {
         runner().sendVolumeControlActionCommand(usage);
         if (usage == 0)
             BuiltinActionExecutor::forgetConsumerHold(this);
     });
-    connect(this, &KXActionCanvasLabel::sigCopyPasteTextData, this,
+    connect(&runner(), &KXCellRunner::sigCopyPasteTextData, this,
             [](const QString &text, bool sendEnter) { KXCellRunner::onCopyPasteTextData(text, sendEnter); });
 }
 

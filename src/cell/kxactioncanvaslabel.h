@@ -301,32 +301,14 @@ signals:
     void sigTryToStopMotionGraphMovie();
     void sigTryToStartMotionGraphMovie();
     void sigDeleteThisAction();
-    // index: -1 for the cell's own soundboard action, else the item's place in its container.
-    void sigStartAudioPlay(KXActionCanvasLabel *actionCanvasLabel, int index = -1);
-    void sigAdjustAudioPlayVolume(KXActionCanvasLabel *actionCanvasLabel, QString actionID, double volume);
-    void sigStopAudioPlay(QString actionID = QString());
-    void sigSendYouTubeChatMessage(QString message);
-    void sigGetYouTubeViewersCounts();
     void sigShowSelectActionTipsWidget();
     void sigShowAddActionTipsWidget();
     void sigDelateAction();
     void sigShowActionPropertyInspectorWidget(KXActionCanvasLabel *sigSender = nullptr);
     void sigControllerChanged(QString controller);
-    void doubleClickedFolderAction(ActionData tmpActionData, bool isPlugin = false);
-    void doubleClickedReturnAction(ActionData tmpActionData, bool isPlugin = false);
     void doubleClickedFolderTouchbarAction(QJsonArray tmpActionData, bool isPlugin = false);
     void doubleClickedReturnTouchbarAction(ActionData tmpActionData, bool isPlugin = false);
     void sigTouchbarEnterGatheringEvent(KXActionCanvasLabel *label);
-    void sigSwitchProfile(const QString &deviceUUID, const QString &profileUUID,
-                          QString serialNumber);
-    void sigSwitchProfile(const QString &deviceUUID, const QString &profileUUID, int pageIndex,
-                          QString serialNumber);
-    void sigSwitchToDefaultProfile(QString deviceUUID, QString serialNumber);
-    void sigSwitchToPreviousProfile(QString deviceUUID, QString serialNumber);
-    void sigSwitchToNextProfile(QString deviceUUID, QString serialNumber);
-    void sigPreviousPage();
-    void sigNextPage();
-    void sigGotoPage(int pageIndex);
     void doubleClickedMultiAction(KXActionCanvasLabel *sigSender);
     void doubleClickedKnobOperatingGroupAction(KXActionCanvasLabel *sigSender);
     void sigDoubleClickedMultiActionLunBo(KXActionCanvasLabel *sigSender);
@@ -334,33 +316,17 @@ signals:
     void sigDoubleClickedMultiActionWheel(KXActionCanvasLabel *sigSender);
     void sigDoubleClickedMultiActionTrigger(KXActionCanvasLabel *sigSender);
     void tryToUpdateChoosingLabelPixmap(KXActionCanvasLabel *sigSender);
-    // Sent by the knob execution after it changed the device brightness or the microphone volume.
-    void sigUpdateDeviceBrightnessDisplay(KXDevice *tmpDevice);
-    void sigUpdateActionProgressDisplay(KXDevice *tmpDevice);
-    void sigUpdateActionMicrophoneDisplay(KXDevice *tmpDevice);
-    void sigUpdateKnobPressedDisplay(KXDevice *tmpDevice);
     void sigPrintLog(QString logText);
-    void sigWillAppearForPrivatePluginAction(QString actionUUID, QString context, QJsonObject settings);
-    void sigWillDisappearForPrivatePluginAction(QString actionUUID, QString context);
-    void sigKeyDownForPrivatePluginAction(QString actionUUID, QJsonObject settings, bool isInMultiactions);
-    // The key-up counterpart; the built-in streaming actions act on key down only, so nothing
-    // emits it yet.
-    void sigKeyUpForPrivatePluginAction(QString actionUUID, QJsonObject settings, bool isInMultiactions);
     void sigUpdatePropertyInspectorPixmap(KXActionCanvasLabel *kxActionCanvasLabel, const QPixmap &pixmap);
-    void sigUpdatePropertyInspectorStep(int StepIndex);
-    void sigHotkeySwitchRadio(KXActionCanvasLabel *kxActionCanvasLabel, int index);
     // An action was dropped onto a multi-action cell (editing half); the multi-action editor
     // takes it. Emitted and delivered on the main thread only.
     void sigAddMultiActionItem(KXActionCanvasLabel *sigSender, PluginData &inPluginData,
                                ActionData &inActionData, QPoint eventPos);
-    void sigUpdateMultiActionThisSendImage();
     void sigActionTrigger(ActionData actionData);
     void sigActionTriggerImage();
     void sigUpdateTouchbarWidget();
-    // Any thread may ask the cell to run or announce its action; the work runs on the cell's
-    // thread (queued self-connections).
-    void sigExecPerformAction(bool performKeyDown = true, bool performKeyUp = true, int delays = 50,
-                              QString CustomActionUUID = QString(), int performActionCount = -1);
+    // Any thread may ask the cell to announce its action; the work runs on the cell's
+    // thread (a queued connection).
     void sigWillAppear();
 
 signals:
@@ -379,11 +345,6 @@ signals:
     void sigShowQueryDeleteActionDialog(bool *confirmed);
     void sigDeleteAction();                             // deleteAction
     void sigExitFullScreenActionImage(KXDevice *device); // canvas: leave the full-screen image
-    void sigCopyPasteTextData(QString text, bool sendEnter);
-    void sigSendKeyboardUpCommand(QList<KXActionCanvasLabel::HardwareKey> releaseList);
-    void sigSendVolumeControlActionCommand(quint8 code);
-    void sigPluginKeyUp();                              // keyUp
-    void sigPluginDialUp();                             // dialUp
     // The view clears background area `area`: with its own current device when useViewDevice,
     // else with `device` (nothing when that is null).
     void sigClearBackgroundArea(int area, bool useViewDevice, KXDevice *device);

@@ -160,10 +160,10 @@ void KXActionCanvasLabel::mouseReleaseEvent(QMouseEvent *event)
         }
         const QString &uuid = record().actionData.UUID;
         if (uuid == kBackToParent) {
-            emit doubleClickedReturnAction(record().actionData, false);
+            emit runner().doubleClickedReturnAction(record().actionData, false);
             emit sigShowSelectActionTipsWidget();
         } else if (uuid == QLatin1String("com.brenwick.kexora.profile.openchild")) {
-            emit doubleClickedFolderAction(record().actionData, false);
+            emit runner().doubleClickedFolderAction(record().actionData, false);
             emit sigShowSelectActionTipsWidget();
         } else if (uuid == QLatin1String("com.brenwick.kexora.multiactions.routine")
                    || uuid == QLatin1String("com.brenwick.kexora.multiactions.random")) {
@@ -179,9 +179,9 @@ void KXActionCanvasLabel::mouseReleaseEvent(QMouseEvent *event)
         } else if (uuid == QLatin1String("com.brenwick.kexora.multiactions.ActionTrigger")) {
             emit sigDoubleClickedMultiActionTrigger(this);
         } else if (uuid == QLatin1String("com.brenwick.kexora.page.previous")) {
-            emit sigPreviousPage();
+            emit runner().sigPreviousPage();
         } else if (uuid == QLatin1String("com.brenwick.kexora.page.next")) {
-            emit sigNextPage();
+            emit runner().sigNextPage();
         }
         return;
     }

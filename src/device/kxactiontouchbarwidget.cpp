@@ -187,21 +187,21 @@ void KXActionTouchBarWidget::relayItemSignals(KXActionCanvasLabel *item)
     // The item cells' signals of the same name and arguments, re-emitted unchanged.
     using C = KXActionCanvasLabel;
     using T = KXActionTouchBarWidget;
-    connect(item, &C::sigStartAudioPlay, this, &T::sigStartAudioPlay);
-    connect(item, &C::sigAdjustAudioPlayVolume, this, &T::sigAdjustAudioPlayVolume);
-    connect(item, &C::sigStopAudioPlay, this, &T::sigStopAudioPlay);
-    connect(item, &C::sigSwitchToDefaultProfile, this, &T::sigSwitchToDefaultProfile);
-    connect(item, &C::sigSwitchToPreviousProfile, this, &T::sigSwitchToPreviousProfile);
-    connect(item, &C::sigSwitchToNextProfile, this, &T::sigSwitchToNextProfile);
-    connect(item, &C::sigPreviousPage, this, &T::sigPreviousPage);
-    connect(item, &C::sigNextPage, this, &T::sigNextPage);
-    connect(item, &C::sigGotoPage, this, &T::sigGotoPage);
+    connect(&item->runner(), &KXCellRunner::sigStartAudioPlay, this, &T::sigStartAudioPlay);
+    connect(&item->runner(), &KXCellRunner::sigAdjustAudioPlayVolume, this, &T::sigAdjustAudioPlayVolume);
+    connect(&item->runner(), &KXCellRunner::sigStopAudioPlay, this, &T::sigStopAudioPlay);
+    connect(&item->runner(), &KXCellRunner::sigSwitchToDefaultProfile, this, &T::sigSwitchToDefaultProfile);
+    connect(&item->runner(), &KXCellRunner::sigSwitchToPreviousProfile, this, &T::sigSwitchToPreviousProfile);
+    connect(&item->runner(), &KXCellRunner::sigSwitchToNextProfile, this, &T::sigSwitchToNextProfile);
+    connect(&item->runner(), &KXCellRunner::sigPreviousPage, this, &T::sigPreviousPage);
+    connect(&item->runner(), &KXCellRunner::sigNextPage, this, &T::sigNextPage);
+    connect(&item->runner(), &KXCellRunner::sigGotoPage, this, &T::sigGotoPage);
     connect(item, &C::sigControllerChanged, this, &T::sigControllerChanged);
-    connect(item, qOverload<const QString &, const QString &, QString>(&C::sigSwitchProfile), this,
+    connect(&item->runner(), qOverload<const QString &, const QString &, QString>(&KXCellRunner::sigSwitchProfile), this,
             qOverload<QString, QString, QString>(&T::sigSwitchProfile));
-    connect(item, qOverload<const QString &, const QString &, int, QString>(&C::sigSwitchProfile), this,
+    connect(&item->runner(), qOverload<const QString &, const QString &, int, QString>(&KXCellRunner::sigSwitchProfile), this,
             qOverload<QString, QString, int, QString>(&T::sigSwitchProfile));
-    connect(item, &C::sigUpdateActionProgressDisplay, this, &T::sigUpdateActionProgressDisplay);
+    connect(&item->runner(), &KXCellRunner::sigUpdateActionProgressDisplay, this, &T::sigUpdateActionProgressDisplay);
 }
 
 void KXActionTouchBarWidget::connectItem(KXActionCanvasLabel *item, bool withReturn)
@@ -575,7 +575,7 @@ void KXActionTouchBarWidget::performActionItem(int index)
 {
     if (index < 0 || index >= touchBarLabels.size())
         return;
-    emit touchBarLabels.at(index)->sigExecPerformAction(true, true, 50, QString(), -1);
+    emit touchBarLabels.at(index)->runner().sigExecPerformAction(true, true, 50, QString(), -1);
 }
 
 void KXActionTouchBarWidget::resetDefaultImage()

@@ -89,13 +89,13 @@ void KXDeviceDisplayWidget::initWidget(const QString &modelKey, DisplayDirection
 
     for (KXActionCanvasLabel *cell : std::as_const(gridCells)) {
         cell->record().setSerialNumber(serialNumber);
-        connect(cell, &KXActionCanvasLabel::doubleClickedFolderAction, this,
+        connect(&cell->runner(), &KXCellRunner::doubleClickedFolderAction, this,
                 [this](ActionData action, bool isPlugin) { displayChildWidget(action, isPlugin); });
-        connect(cell, &KXActionCanvasLabel::doubleClickedReturnAction, this,
+        connect(&cell->runner(), &KXCellRunner::doubleClickedReturnAction, this,
                 [this](ActionData action, bool isPlugin) { displayParentWidget(action, isPlugin); });
-        connect(cell, &KXActionCanvasLabel::sigPreviousPage, this, &KXDeviceDisplayWidget::gotoPreviousPage);
-        connect(cell, &KXActionCanvasLabel::sigNextPage, this, &KXDeviceDisplayWidget::gotoNextPage);
-        connect(cell, &KXActionCanvasLabel::sigGotoPage, this, &KXDeviceDisplayWidget::gotoPage);
+        connect(&cell->runner(), &KXCellRunner::sigPreviousPage, this, &KXDeviceDisplayWidget::gotoPreviousPage);
+        connect(&cell->runner(), &KXCellRunner::sigNextPage, this, &KXDeviceDisplayWidget::gotoNextPage);
+        connect(&cell->runner(), &KXCellRunner::sigGotoPage, this, &KXDeviceDisplayWidget::gotoPage);
         // Back to the first page whatever the text says.
         connect(cell, &KXActionCanvasLabel::sigGotoFirstPage, this, [this](QString) { gotoPage(1); });
         // The delayed whole-screen clear after a cell cleared the background areas.

@@ -149,9 +149,9 @@ void KXActionPropertyInspectorLabel::setActionCanvasLabel(KXActionCanvasLabel *c
     if (boundCell) {
         disconnect(boundCell, &KXActionCanvasLabel::sigUpdatePropertyInspectorPixmap, this,
                    &KXActionPropertyInspectorLabel::onUpdatePropertyInspectorPixmap);
-        disconnect(boundCell, &KXActionCanvasLabel::sigUpdatePropertyInspectorStep, this,
+        disconnect(&boundCell->runner(), &KXCellRunner::sigUpdatePropertyInspectorStep, this,
                    &KXActionPropertyInspectorLabel::onUpdatePropertyInspectorStep);
-        disconnect(boundCell, &KXActionCanvasLabel::sigHotkeySwitchRadio, this,
+        disconnect(&boundCell->runner(), &KXCellRunner::sigHotkeySwitchRadio, this,
                    &KXActionPropertyInspectorLabel::onHotkeySwitchRadio);
         // A step a web icon was meant for belongs to the old binding.
         boundCell->record().pendingImageItemIndex = -1;
@@ -163,9 +163,9 @@ void KXActionPropertyInspectorLabel::setActionCanvasLabel(KXActionCanvasLabel *c
     }
     connect(cell, &KXActionCanvasLabel::sigUpdatePropertyInspectorPixmap, this,
             &KXActionPropertyInspectorLabel::onUpdatePropertyInspectorPixmap);
-    connect(cell, &KXActionCanvasLabel::sigUpdatePropertyInspectorStep, this,
+    connect(&cell->runner(), &KXCellRunner::sigUpdatePropertyInspectorStep, this,
             &KXActionPropertyInspectorLabel::onUpdatePropertyInspectorStep);
-    connect(cell, &KXActionCanvasLabel::sigHotkeySwitchRadio, this,
+    connect(&cell->runner(), &KXCellRunner::sigHotkeySwitchRadio, this,
             &KXActionPropertyInspectorLabel::onHotkeySwitchRadio);
     setThisLabelSize(cell->record().getController());
     const bool wide = cell->record().getController() == QLatin1String("Knob")

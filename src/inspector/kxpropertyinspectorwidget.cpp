@@ -479,7 +479,7 @@ void KXPropertyInspectorWidget::bindCell(KXActionCanvasLabel *cell)
     if (m_cell == cell)
         return;
     if (m_cell) {
-        disconnect(m_cell, &KXActionCanvasLabel::sigHotkeySwitchRadio, this, nullptr);
+        disconnect(&m_cell->runner(), &KXCellRunner::sigHotkeySwitchRadio, this, nullptr);
         disconnect(m_cell, &QObject::destroyed, this, nullptr);
     }
     m_cell = cell;
@@ -500,7 +500,7 @@ void KXPropertyInspectorWidget::bindCell(KXActionCanvasLabel *cell)
         });
     // A hotkey switch that changes state by itself shows it on the radios (nothing is stored).
     if (cell)
-        connect(cell, &KXActionCanvasLabel::sigHotkeySwitchRadio, this,
+        connect(&cell->runner(), &KXCellRunner::sigHotkeySwitchRadio, this,
                 [this](KXActionCanvasLabel *sender, int index) {
                     if (sender == m_cell)
                         onHotkeySwitchRadio(index);

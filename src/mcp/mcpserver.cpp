@@ -213,7 +213,7 @@ mcp::json use_kexora_handler(const mcp::json &arguments, const std::string &)
                 // plugin with no willAppear (and so no willDisappear) of a key at -1,-1.
                 cell->record().setLocation(-1);
                 cell->setActionData(record, false);
-                emit cell->sigExecPerformAction(true, true, 50, QString(), -1);
+                emit cell->runner().sigExecPerformAction(true, true, 50, QString(), -1);
                 outcome = Outcome::Run;
                 return false;
             }

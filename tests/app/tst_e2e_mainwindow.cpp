@@ -196,8 +196,8 @@ private slots:
             pageKey.Settings = QJsonObject{{QStringLiteral("PageIndex"), location}};
             cellAt(location)->setActionData(pageKey, false);
         }
-        QSignalSpy target(cellAt(4), &KXActionCanvasLabel::sigGotoPage);
-        QSignalSpy other(cellAt(5), &KXActionCanvasLabel::sigGotoPage);
+        QSignalSpy target(&cellAt(4)->runner(), &KXCellRunner::sigGotoPage);
+        QSignalSpy other(&cellAt(5)->runner(), &KXCellRunner::sigGotoPage);
         QVERIFY(pad->pressKey(4));
         QTRY_COMPARE(target.size(), 1);
         QCOMPARE(target.first().first().toInt(), 4);

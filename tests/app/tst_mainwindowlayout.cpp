@@ -139,15 +139,15 @@ private slots:
         Kexora::wireStreamingRelays({&first, &second}, &relays);
 
         QSignalSpy disappear(&inspector, &KXPropertyInspectorWidget::sigWillDisappearForPrivatePluginAction);
-        emit first.sigWillDisappearForPrivatePluginAction("uuid.a", "ctx-1");
+        emit first.runner().sigWillDisappearForPrivatePluginAction("uuid.a", "ctx-1");
         QCOMPARE(disappear.count(), 1);
         QCOMPARE(disappear.at(0).at(1).toString(), QString("ctx-1"));
         QSignalSpy appear(&relays, &KXStreamingActions::sigWillAppearForPrivatePluginAction);
-        emit second.sigWillAppearForPrivatePluginAction("uuid.b", "ctx-2", QJsonObject{{"k", 1}});
+        emit second.runner().sigWillAppearForPrivatePluginAction("uuid.b", "ctx-2", QJsonObject{{"k", 1}});
         QCOMPARE(appear.count(), 1);
         QCOMPARE(appear.at(0).at(2).toJsonObject().value("k").toInt(), 1);
         QSignalSpy keyUps(&relays, &KXStreamingActions::sigKeyUpForPrivatePluginAction);
-        emit first.sigKeyUpForPrivatePluginAction("uuid.a", QJsonObject(), false);
+        emit first.runner().sigKeyUpForPrivatePluginAction("uuid.a", QJsonObject(), false);
         QCOMPARE(keyUps.count(), 1);
 
         emit second.sigShowActionPropertyInspectorWidget(&second);
@@ -179,7 +179,7 @@ private slots:
         Kexora::wireLightKnobs({}, nullptr);
         // disconnect() answers whether there was anything to undo.
         QVERIFY(!QObject::disconnect(&cell, &KXActionCanvasLabel::sigShowActionPropertyInspectorWidget, nullptr, nullptr));
-        QVERIFY(!QObject::disconnect(&cell, &KXActionCanvasLabel::sigGetYouTubeViewersCounts, nullptr, nullptr));
+        QVERIFY(!QObject::disconnect(&cell.runner(), &KXCellRunner::sigGetYouTubeViewersCounts, nullptr, nullptr));
     }
 
     void knobsAndStripReachTheInspector()

@@ -59,10 +59,10 @@ private slots:
         KXActionCanvasLabel cell(nullptr);
         window.onConnectActionCanvasLabelSignal({&cell});
         QSignalSpy states(window.streamingActions(), &KXStreamingActions::sigSetState);
-        emit cell.sigWillAppearForPrivatePluginAction("com.brenwick.kexora.obsstudio.stream", "ctx", QJsonObject());
+        emit cell.runner().sigWillAppearForPrivatePluginAction("com.brenwick.kexora.obsstudio.stream", "ctx", QJsonObject());
         QCOMPARE(window.obsInspector()->visibleKeys().size(), 1);
         QCOMPARE(states.size(), 1);
-        emit cell.sigWillDisappearForPrivatePluginAction("com.brenwick.kexora.obsstudio.stream", "ctx");
+        emit cell.runner().sigWillDisappearForPrivatePluginAction("com.brenwick.kexora.obsstudio.stream", "ctx");
         QVERIFY(window.obsInspector()->visibleKeys().isEmpty());
     }
 };

@@ -52,12 +52,12 @@ void emitCellRequestsFromWorker(KXActionCanvasLabel *cell)
     const QString model = cell->record().getCurrentDeviceUUID();
     const QString serial = cell->record().getSerialNumber();
     QThread *worker = QThread::create([cell, model, serial] {
-        emit cell->sigSwitchToDefaultProfile(model, serial);
-        emit cell->sigSwitchToPreviousProfile(model, serial);
-        emit cell->sigSwitchToNextProfile(model, serial);
-        emit cell->sigStartAudioPlay(cell, -1);
-        emit cell->sigAdjustAudioPlayVolume(cell, QStringLiteral("id"), 0.5);
-        emit cell->sigStopAudioPlay(QStringLiteral("id"));
+        emit cell->runner().sigSwitchToDefaultProfile(model, serial);
+        emit cell->runner().sigSwitchToPreviousProfile(model, serial);
+        emit cell->runner().sigSwitchToNextProfile(model, serial);
+        emit cell->runner().sigStartAudioPlay(cell, -1);
+        emit cell->runner().sigAdjustAudioPlayVolume(cell, QStringLiteral("id"), 0.5);
+        emit cell->runner().sigStopAudioPlay(QStringLiteral("id"));
         emit cell->sigControllerChanged(QStringLiteral("Keypad"));
     });
     worker->start();
@@ -232,8 +232,8 @@ private slots:
         QSignalSpy stored(&canvas, &KXActionCanvasWidget::sigUpdateSettingBrightDisply);
         KXActionCanvasLabel *cell = view->getActionCanvasLabelList().first();
 
-        emit cell->sigUpdateActionProgressDisplay(nullptr);
-        emit cell->sigUpdateActionProgressDisplay(device);
+        emit cell->runner().sigUpdateActionProgressDisplay(nullptr);
+        emit cell->runner().sigUpdateActionProgressDisplay(device);
         QCOMPARE(stored.count(), 0); // queued: it runs once the event loop does
         QTRY_COMPARE(stored.count(), 1);
         QCOMPARE(stored.at(0), QVariantList({QStringLiteral("Xustor338V3"), device->serialNumber()}));

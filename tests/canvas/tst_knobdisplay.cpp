@@ -80,7 +80,7 @@ private slots:
         QSignalSpy otherSent(knobs.at(1), &KXActionCanvasLabel::sigSendThisPixmap);
 
         // As a brightness knob announces it, through the canvas wiring of the cell.
-        emit knobs.at(0)->sigUpdateDeviceBrightnessDisplay(device.data());
+        emit knobs.at(0)->runner().sigUpdateDeviceBrightnessDisplay(device.data());
 
         QCOMPARE(knobs.at(0)->record().getTmpDisplayString(), text);
         QCOMPARE(composed.count(), 1);
@@ -101,7 +101,7 @@ private slots:
         QVERIFY(!knobs.isEmpty());
         placeAction(knobs.at(0), microphone);
 
-        emit knobs.at(0)->sigUpdateActionMicrophoneDisplay(device.data());
+        emit knobs.at(0)->runner().sigUpdateActionMicrophoneDisplay(device.data());
         QCOMPARE(knobs.at(0)->record().getTmpDisplayString(), QStringLiteral("65%"));
     }
 

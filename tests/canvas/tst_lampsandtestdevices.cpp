@@ -195,7 +195,7 @@ private slots:
         QVERIFY(cell);
         const int location = cell->record().getLocation();
         QSignalSpy sent(cell, &KXActionCanvasLabel::sigSendThisPixmap);
-        QSignalSpy wholePress(cell, &KXActionCanvasLabel::sigExecPerformAction);
+        QSignalSpy wholePress(&cell->runner(), &KXCellRunner::sigExecPerformAction);
         // Behind a locked screen a test device runs nothing, as a keypad on USB.
         InputTest::WindowStandIn locked;
         locked.screenLocked = true;

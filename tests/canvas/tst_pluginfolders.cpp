@@ -65,7 +65,7 @@ private slots:
         const QString manifest = alpha() + QStringLiteral("/F1/manifest.json");
         KXTest::writeFile(manifest, QJsonDocument(folderManifest()).toJson());
         place(cells.at(0), kFolderAction, QStringLiteral("ctx1"), 1, QJsonObject{{QStringLiteral("ProfileUUID"), QStringLiteral("F1")}});
-        QSignalSpy opened(cells.at(0), &KXActionCanvasLabel::doubleClickedFolderAction);
+        QSignalSpy opened(&cells.at(0)->runner(), &KXCellRunner::doubleClickedFolderAction);
         const QJsonObject settings{{QStringLiteral("mode"), 2}};
 
         Sender sender(QStringLiteral("uuid-alpha"), alpha());
@@ -94,7 +94,7 @@ private slots:
         const QByteArray original = QJsonDocument(folderManifest()).toJson();
         KXTest::writeFile(victim, original);
         place(cells.at(0), kFolderAction, QStringLiteral("ctx1"), 1, QJsonObject{{QStringLiteral("ProfileUUID"), folderId}});
-        QSignalSpy opened(cells.at(0), &KXActionCanvasLabel::doubleClickedFolderAction);
+        QSignalSpy opened(&cells.at(0)->runner(), &KXCellRunner::doubleClickedFolderAction);
         KXTest::MessageLog log({QtWarningMsg});
         Sender sender(QStringLiteral("uuid-alpha"), alpha());
         canvas->onSwitchFolderProfile(sent(QStringLiteral("ctx1")), kFolderAction, QStringLiteral("dev"),
@@ -119,7 +119,7 @@ private slots:
     void missingFolderIdIsLogged()
     {
         place(cells.at(0), kFolderAction, QStringLiteral("ctx1"), 1);
-        QSignalSpy opened(cells.at(0), &KXActionCanvasLabel::doubleClickedFolderAction);
+        QSignalSpy opened(&cells.at(0)->runner(), &KXCellRunner::doubleClickedFolderAction);
         KXTest::MessageLog log({QtInfoMsg});
         Sender sender(QStringLiteral("uuid-alpha"), alpha());
         canvas->onSwitchFolderProfile(sent(QStringLiteral("ctx1")), kFolderAction, QString(), QJsonObject());
@@ -136,7 +136,7 @@ private slots:
         const QByteArray original = QJsonDocument(folderManifest()).toJson();
         KXTest::writeFile(manifest, original);
         place(cells.at(0), kFolderAction, QStringLiteral("ctx1"), 1, QJsonObject{{QStringLiteral("ProfileUUID"), QStringLiteral("F1")}});
-        QSignalSpy opened(cells.at(0), &KXActionCanvasLabel::doubleClickedFolderAction);
+        QSignalSpy opened(&cells.at(0)->runner(), &KXCellRunner::doubleClickedFolderAction);
         Sender sender(QStringLiteral("uuid-alpha"), shipped.folder(QStringLiteral("alpha")));
         canvas->onSwitchFolderProfile(sent(QStringLiteral("ctx1")), kFolderAction, QString(), QJsonObject{{QStringLiteral("x"), 1}});
         QCOMPARE(KXTest::readFile(manifest), original);
@@ -147,7 +147,7 @@ private slots:
     {
         place(cells.at(0), kFolderAction, QStringLiteral("ctx1"), 1);
         QSignalSpy menu(cells.at(0), &KXActionCanvasLabel::doubleClickedFolderTouchbarAction);
-        QSignalSpy back(cells.at(0), &KXActionCanvasLabel::doubleClickedReturnAction);
+        QSignalSpy back(&cells.at(0)->runner(), &KXCellRunner::doubleClickedReturnAction);
         QSignalSpy gathering(cells.at(0), &KXActionCanvasLabel::sigTouchbarEnterGatheringEvent);
         Sender sender(QStringLiteral("uuid-alpha"), alpha());
         canvas->onTouchbarFolderProfile(sent(QStringLiteral("nope")), kFolderAction, QString(), QJsonArray{1});

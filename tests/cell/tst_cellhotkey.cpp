@@ -124,7 +124,7 @@ private slots:
         const ActionData before = cell->record().getActionData();
         const QJsonObject manifestBefore = manifestOnDisk(mainFolder());
         QSignalSpy stop(cell.get(), &KXActionCanvasLabel::sigClearMultiThreadControlList);
-        QSignalSpy gone(cell.get(), &KXActionCanvasLabel::sigWillDisappearForPrivatePluginAction);
+        QSignalSpy gone(&cell->runner(), &KXCellRunner::sigWillDisappearForPrivatePluginAction);
         QSignalSpy sent(cell.get(), &KXActionCanvasLabel::sigSendThisPixmap);
 
         QVERIFY(!cell->AddActionFromJson(QString(), QString(), QString(), "Images/k.png", 114, true));
@@ -148,7 +148,7 @@ private slots:
         picture.fill(Qt::yellow);
         QDir().mkpath(QFileInfo(skin).absolutePath());
         QVERIFY(picture.save(skin, "JPG"));
-        QSignalSpy gone(cell.get(), &KXActionCanvasLabel::sigWillDisappearForPrivatePluginAction);
+        QSignalSpy gone(&cell->runner(), &KXCellRunner::sigWillDisappearForPrivatePluginAction);
 
         QVERIFY(cell->AddActionFromJson(QString(), QString(), skin, "Images/key114.png", 114, false));
 

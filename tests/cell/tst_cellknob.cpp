@@ -84,7 +84,7 @@ private slots:
         KXActionCanvasLabel cell(nullptr);
         placeKnob(cell, kPageChange);
         cell.record().setController(QStringLiteral("Keypad"));
-        QSignalSpy next(&cell, &KXActionCanvasLabel::sigNextPage);
+        QSignalSpy next(&cell.runner(), &KXCellRunner::sigNextPage);
         cell.runner().performActionKnob(KXActionCanvasLabel::KnobTurnIncrease, false);
         QCOMPARE(next.count(), 0);
     }
@@ -93,8 +93,8 @@ private slots:
     {
         KXActionCanvasLabel cell(nullptr);
         placeKnob(cell, kPageChange);
-        QSignalSpy next(&cell, &KXActionCanvasLabel::sigNextPage);
-        QSignalSpy first(&cell, &KXActionCanvasLabel::sigGotoPage);
+        QSignalSpy next(&cell.runner(), &KXCellRunner::sigNextPage);
+        QSignalSpy first(&cell.runner(), &KXCellRunner::sigGotoPage);
         cell.runner().performActionKnob(KXActionCanvasLabel::KnobTurnIncrease, false);
         cell.runner().performActionKnob(KXActionCanvasLabel::KnobTurnIncrease, false);
         QCOMPARE(next.count(), 1);
@@ -112,7 +112,7 @@ private slots:
         const QJsonObject wheel{{"mouseEventIndexKnob", 0}, {"mouseButtonIndexKnob", 0},
                                 {"amountOfWheelMovementknob", 3}};
         placeKnob(cell, kGroup, {item(kMouse, wheel), item(kGroup), item(kPageChange)}, {{"Index", 2}});
-        QSignalSpy next(&cell, &KXActionCanvasLabel::sigNextPage);
+        QSignalSpy next(&cell.runner(), &KXCellRunner::sigNextPage);
         cell.runner().performActionKnob(KXActionCanvasLabel::KnobTurnIncrease, false);
         QCOMPARE(next.count(), 1);
         QCOMPARE(cell.record().getMultiActionItemIndex(), -1);
@@ -253,7 +253,7 @@ private slots:
         device.setBrightness(start);
         KXActionCanvasLabel cell(&device);
         placeKnob(cell, QStringLiteral("com.brenwick.kexora.device.brightness"));
-        QSignalSpy shown(&cell, &KXActionCanvasLabel::sigUpdateDeviceBrightnessDisplay);
+        QSignalSpy shown(&cell.runner(), &KXCellRunner::sigUpdateDeviceBrightnessDisplay);
         cell.runner().performActionKnob(KXActionCanvasLabel::KnobActionType(type), false);
         QCOMPARE(device.getBrightness(), expected);
         QCOMPARE(shown.count(), 1);

@@ -181,7 +181,7 @@ private slots:
         KXCellRunner::setVolumeHoldTimingForTesting(250, 10);
         KeyRecorder recorder;
         auto cell = std::make_unique<KXActionCanvasLabel>(nullptr);
-        QSignalSpy progress(cell.get(), &KXActionCanvasLabel::sigUpdateActionProgressDisplay);
+        QSignalSpy progress(&cell->runner(), &KXCellRunner::sigUpdateActionProgressDisplay);
         cell->runner().startVolumeHoldLoop(5);
         QTest::qWait(150);
         QVERIFY(cell->runner().isKeyHeld());

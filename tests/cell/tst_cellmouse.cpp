@@ -59,23 +59,27 @@ private slots:
     {
         QTest::addColumn<QString>("uuid");
         QTest::addColumn<QByteArray>("signal");
-        QTest::newRow("next page") << "com.brenwick.kexora.page.next" << QByteArray(SIGNAL(sigNextPage()));
-        QTest::newRow("previous page") << "com.brenwick.kexora.page.previous" << QByteArray(SIGNAL(sigPreviousPage()));
+        QTest::addColumn<bool>("fromRunner");
+        QTest::newRow("next page") << "com.brenwick.kexora.page.next" << QByteArray(SIGNAL(sigNextPage())) << true;
+        QTest::newRow("previous page") << "com.brenwick.kexora.page.previous" << QByteArray(SIGNAL(sigPreviousPage()))
+                                       << true;
         QTest::newRow("routine") << "com.brenwick.kexora.multiactions.routine"
-                                 << QByteArray(SIGNAL(doubleClickedMultiAction(KXActionCanvasLabel *)));
+                                 << QByteArray(SIGNAL(doubleClickedMultiAction(KXActionCanvasLabel *))) << false;
         QTest::newRow("carousel") << "com.brenwick.kexora.multiactions.LunBo"
-                                  << QByteArray(SIGNAL(sigDoubleClickedMultiActionLunBo(KXActionCanvasLabel *)));
+                                  << QByteArray(SIGNAL(sigDoubleClickedMultiActionLunBo(KXActionCanvasLabel *)))
+                                  << false;
         QTest::newRow("folder") << "com.brenwick.kexora.profile.openchild"
-                                << QByteArray(SIGNAL(sigShowSelectActionTipsWidget()));
+                                << QByteArray(SIGNAL(sigShowSelectActionTipsWidget())) << false;
     }
 
     void doubleClick()
     {
         QFETCH(QString, uuid);
         QFETCH(QByteArray, signal);
+        QFETCH(bool, fromRunner);
         auto cell = cellHolding(uuid);
-        QSignalSpy opened(cell.get(), signal.constData());
-        QSignalSpy nextPage(cell.get(), &KXActionCanvasLabel::sigNextPage);
+        QSignalSpy opened(fromRunner ? static_cast<QObject *>(&cell->runner()) : cell.get(), signal.constData());
+        QSignalSpy nextPage(&cell->runner(), &KXCellRunner::sigNextPage);
         doubleClickOn(cell.get());
         QCOMPARE(opened.count(), 1);
         if (uuid != QLatin1String("com.brenwick.kexora.page.next"))
@@ -86,7 +90,7 @@ private slots:
     {
         auto cell = cellHolding("com.brenwick.kexora.system.hotkey");
         QSignalSpy inspector(cell.get(), &KXActionCanvasLabel::sigShowActionPropertyInspectorWidget);
-        QSignalSpy page(cell.get(), &KXActionCanvasLabel::sigNextPage);
+        QSignalSpy page(&cell->runner(), &KXCellRunner::sigNextPage);
         doubleClickOn(cell.get());
         QVERIFY(cell->isOnClickStyles());
         QVERIFY(inspector.count() >= 1);
@@ -97,7 +101,7 @@ private slots:
     {
         auto cell = cellHolding("com.brenwick.kexora.page.next", QJsonObject{{"Image", "Images/next_grey.png"}});
         QSignalSpy first(cell.get(), &KXActionCanvasLabel::sigGotoFirstPage);
-        QSignalSpy next(cell.get(), &KXActionCanvasLabel::sigNextPage);
+        QSignalSpy next(&cell->runner(), &KXCellRunner::sigNextPage);
         doubleClickOn(cell.get());
         QCOMPARE(first.count(), 1);
         QCOMPARE(first.at(0).at(0).toString(), mainId);

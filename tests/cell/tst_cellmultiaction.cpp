@@ -176,7 +176,7 @@ private slots:
         StepRecorder recorder;
         KXActionCanvasLabel cell(nullptr);
         showMainPage(cell);
-        QSignalSpy shown(&cell, &KXActionCanvasLabel::sigUpdatePropertyInspectorStep);
+        QSignalSpy shown(&cell.runner(), &KXCellRunner::sigUpdatePropertyInspectorStep);
         placeMulti(cell, MultiAction::kToggle, {step("a"), step("b"), delayStep(5000), step("d")});
         QList<int> saved;
         for (int press = 0; press < 5; ++press) {

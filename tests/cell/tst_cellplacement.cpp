@@ -120,7 +120,7 @@ private slots:
         QStringList order;
         connect(&cell, &KXActionCanvasLabel::sigUpdateThisPixmap, this, [&] { order << "redraw"; });
         connect(&cell, &KXActionCanvasLabel::sigTryToStartMotionGraphMovie, this, [&] { order << "movie"; });
-        connect(&cell, &KXActionCanvasLabel::sigWillAppearForPrivatePluginAction, this,
+        connect(&cell.runner(), &KXCellRunner::sigWillAppearForPrivatePluginAction, this,
                 [&](const QString &uuid, const QString &context, const QJsonObject &settings) {
                     order << "private:" + uuid + ":" + context;
                     QCOMPARE(settings, QJsonObject({{"k", 1}}));

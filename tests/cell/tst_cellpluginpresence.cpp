@@ -47,7 +47,7 @@ private slots:
         QVERIFY(plugins.disappeared.isEmpty());
         QCOMPARE(redrawn.count(), 2);
         // Gone, telling plugins: the action and its items disappear.
-        QSignalSpy privateGone(&cell, &KXActionCanvasLabel::sigWillDisappearForPrivatePluginAction);
+        QSignalSpy privateGone(&cell.runner(), &KXCellRunner::sigWillDisappearForPrivatePluginAction);
         cell.runner().thePluginHaveBeenRemoved(true, true);
         QCOMPARE(privateGone.count(), 1);
         QCOMPARE(plugins.disappeared.size(), 1);

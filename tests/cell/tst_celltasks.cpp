@@ -46,7 +46,7 @@ private slots:
     void hotkeyReleaseFollowsThePress()
     {
         KXActionCanvasLabel cell(nullptr);
-        QSignalSpy releases(&cell, &KXActionCanvasLabel::sigSendKeyboardUpCommand);
+        QSignalSpy releases(&cell.runner(), &KXCellRunner::sigSendKeyboardUpCommand);
         const HardwareKeys keys{{0x08, true}, {0x04, false}};
         QElapsedTimer clock;
         clock.start();
@@ -62,7 +62,7 @@ private slots:
         KXCellRunner::setTaskDelayForTesting(Task::ReleaseKnobHotkey, 30);
         KXCellRunner::setTaskDelayForTesting(Task::FreeKnob, 300);
         KXActionCanvasLabel cell(nullptr);
-        QSignalSpy releases(&cell, &KXActionCanvasLabel::sigSendKeyboardUpCommand);
+        QSignalSpy releases(&cell.runner(), &KXCellRunner::sigSendKeyboardUpCommand);
         cell.runner().setKnobInputBusy(true);
         cell.runner().scheduleKnobHotkeyRelease({{0x04, false}});
         QTRY_COMPARE(releases.count(), 1);
@@ -75,7 +75,7 @@ private slots:
         KXCellRunner::setTaskDelayForTesting(Task::ReleaseHotkey, 20);
         bool ran = false;
         auto *cell = new KXActionCanvasLabel(nullptr);
-        connect(cell, &KXActionCanvasLabel::sigSendKeyboardUpCommand, this, [&] { ran = true; });
+        connect(&cell->runner(), &KXCellRunner::sigSendKeyboardUpCommand, this, [&] { ran = true; });
         cell->runner().scheduleHotkeyRelease({{1, false}});
         delete cell;
         QTest::qWait(80);
@@ -106,11 +106,11 @@ private slots:
         KXActionCanvasLabel cell(nullptr);
         ActionData &record = KXActionCanvasLabelTestAccess::mutableRecord(cell);
         record.Settings = QJsonObject{{"ProfileUUID", "first"}, {"PageIndex", 1}};
-        QSignalSpy plain(&cell, qOverload<const QString &, const QString &, QString>(
-                                    &KXActionCanvasLabel::sigSwitchProfile));
-        QSignalSpy atPage(&cell, qOverload<const QString &, const QString &, int, QString>(
-                                     &KXActionCanvasLabel::sigSwitchProfile));
-        QSignalSpy pages(&cell, &KXActionCanvasLabel::sigGotoPage);
+        QSignalSpy plain(&cell.runner(), qOverload<const QString &, const QString &, QString>(
+                                    &KXCellRunner::sigSwitchProfile));
+        QSignalSpy atPage(&cell.runner(), qOverload<const QString &, const QString &, int, QString>(
+                                     &KXCellRunner::sigSwitchProfile));
+        QSignalSpy pages(&cell.runner(), &KXCellRunner::sigGotoPage);
         cell.runner().scheduleProfileSwitch("dev", "prev", "SN");
         cell.runner().scheduleProfileSwitchAtPage("dev", "SN");
         cell.runner().scheduleGotoPage();
@@ -127,7 +127,7 @@ private slots:
     {
         KXCellRunner::setTaskDelayForTesting(Task::PluginKeyUpLongPress, 400);
         KXActionCanvasLabel cell(nullptr);
-        QSignalSpy keyUps(&cell, &KXActionCanvasLabel::sigPluginKeyUp);
+        QSignalSpy keyUps(&cell.runner(), &KXCellRunner::sigPluginKeyUp);
         cell.runner().schedulePluginKeyUp(10);
         QTRY_COMPARE(keyUps.count(), 1);
         KXActionCanvasLabelTestAccess::mutableRecord(cell).Settings = QJsonObject{{"longpress", true}};
@@ -142,7 +142,7 @@ private slots:
         KXActionCanvasLabel cell(nullptr);
         QThread *receiver = nullptr;
         QString text;
-        connect(&cell, &KXActionCanvasLabel::sigCopyPasteTextData, this,
+        connect(&cell.runner(), &KXCellRunner::sigCopyPasteTextData, this,
                 [&](const QString &pasted, bool enter) {
                     receiver = QThread::currentThread();
                     text = pasted + (enter ? "+enter" : "");

@@ -424,8 +424,8 @@ private slots:
         KXActionCanvasLabel cell(nullptr);
         QList<int> gotos;
         int nexts = 0;
-        connect(&cell, &KXActionCanvasLabel::sigGotoPage, this, [&gotos](int page) { gotos << page; });
-        connect(&cell, &KXActionCanvasLabel::sigNextPage, this, [&nexts] { ++nexts; });
+        connect(&cell.runner(), &KXCellRunner::sigGotoPage, this, [&gotos](int page) { gotos << page; });
+        connect(&cell.runner(), &KXCellRunner::sigNextPage, this, [&nexts] { ++nexts; });
         place(cell, QStringLiteral("com.brenwick.kexora.page.goto"), json(R"({"PageIndex":3})"));
         cell.runner().performActionKeyDown();
         cell.runner().performActionKeyDown();

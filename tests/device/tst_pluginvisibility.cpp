@@ -61,7 +61,7 @@ class TestPluginVisibility : public QObject
         connect(cell, &KXActionCanvasLabel::sigWillAppearMultiActionItems, this, [this, cell](QStringList uuids) {
             events.append(QStringLiteral("appearSteps ") + cell->objectName() + QLatin1Char(' ') + uuids.join(QLatin1Char(',')));
         });
-        connect(cell, &KXActionCanvasLabel::sigWillAppearForPrivatePluginAction, this,
+        connect(&cell->runner(), &KXCellRunner::sigWillAppearForPrivatePluginAction, this,
                 [this, cell](QString uuid) { events.append(QStringLiteral("private ") + cell->objectName() + QLatin1Char(' ') + uuid); });
     }
 

@@ -207,7 +207,7 @@ private slots:
         QCOMPARE(form.countText(),
                  LanguageUtilities::instance()->getTranslation("ActionCount", QString::fromUtf8("%1 个项目"), QString()).arg(count));
         // The arrow enters the folder.
-        QSignalSpy open(&cell, &KXActionCanvasLabel::doubleClickedFolderAction);
+        QSignalSpy open(&cell.runner(), &KXCellRunner::doubleClickedFolderAction);
         QSignalSpy tips(&cell, &KXActionCanvasLabel::sigShowSelectActionTipsWidget);
         form.findChild<QPushButton *>("folderOpen")->click();
         QCOMPARE(open.size(), 1);

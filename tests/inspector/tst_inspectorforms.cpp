@@ -362,8 +362,8 @@ private slots:
         QCOMPARE(form.volumeSlider()->value(), 100);
         QCOMPARE(form.playTypeButton()->currentIndex(), 2);
 
-        QSignalSpy stops(&cell, &KXActionCanvasLabel::sigStopAudioPlay);
-        QSignalSpy volumes(&cell, &KXActionCanvasLabel::sigAdjustAudioPlayVolume);
+        QSignalSpy stops(&cell.runner(), &KXCellRunner::sigStopAudioPlay);
+        QSignalSpy volumes(&cell.runner(), &KXCellRunner::sigAdjustAudioPlayVolume);
         form.audioPlayTypeChanged(2);
         QCOMPARE(stops.count(), 1);
         QCOMPARE(manifestBytes(), before);

@@ -173,7 +173,7 @@ private slots:
         QCOMPARE(cell.record().getState(), 1);
 
         const QByteArray before = manifestBytes();
-        emit cell.sigHotkeySwitchRadio(&cell, 0);
+        emit cell.runner().sigHotkeySwitchRadio(&cell, 0);
         QVERIFY(panel.hotkeySwitchRadio(0)->isChecked());
         QCOMPARE(manifestBytes(), before);
 

@@ -457,7 +457,7 @@ private slots:
         // The inspector shows the first step; the deleted one is another.
         cell->record().setMultiActionItemIndex(0);
         list->setCurrentRow(row);
-        Spy farewell(cell.get(), &KXActionCanvasLabel::sigWillDisappearForPrivatePluginAction);
+        Spy farewell(&cell->runner(), &KXCellRunner::sigWillDisappearForPrivatePluginAction);
         QTest::keyClick(list.get(), Qt::Key_Delete);
 
         QStringList expected{"a", "b", "c", "d"};

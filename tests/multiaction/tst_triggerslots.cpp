@@ -215,7 +215,7 @@ private slots:
         // The inspector shows the press step; the deleted one is the left slot's.
         cell->record().setMultiActionItemIndex(0);
         QSignalSpy current(widget.get(), &KXMultiActionTriggerWidget::sigMultiActionCurrentItemChanged);
-        QSignalSpy farewell(cell.get(), &KXActionCanvasLabel::sigWillDisappearForPrivatePluginAction);
+        QSignalSpy farewell(&cell->runner(), &KXCellRunner::sigWillDisappearForPrivatePluginAction);
         slotAt(1)->keyCell()->setFocus();
         QTest::keyClick(slotAt(1)->keyCell(), Qt::Key(key));
 

@@ -382,7 +382,7 @@ void KXMultiActionForm::showDirWidget()
         return;
     const QString uuid = cell->record().getThisActionUUID();
     if (uuid == kFolder) {
-        emit cell->doubleClickedFolderAction(cell->record().getActionData(), false);
+        emit cell->runner().doubleClickedFolderAction(cell->record().getActionData(), false);
         emit cell->sigShowSelectActionTipsWidget();
     } else if (uuid == kRoutine || uuid == kRandom) {
         emit cell->doubleClickedMultiAction(cell);

@@ -397,7 +397,7 @@ KXFolderForm::KXFolderForm(QWidget *parent)
         KXActionCanvasLabel *cell = editedCell();
         if (!cell)
             return;
-        emit cell->doubleClickedFolderAction(cell->record().getActionData(), false);
+        emit cell->runner().doubleClickedFolderAction(cell->record().getActionData(), false);
         emit cell->sigShowSelectActionTipsWidget();
     });
 }

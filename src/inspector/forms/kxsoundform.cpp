@@ -99,7 +99,7 @@ KXSoundForm::KXSoundForm(QWidget *parent)
 void KXSoundForm::stopSound()
 {
     if (KXActionCanvasLabel *cell = editedCell())
-        emit cell->sigStopAudioPlay(cell->record().getActionID());
+        emit cell->runner().sigStopAudioPlay(cell->record().getActionID());
 }
 
 void KXSoundForm::selectAudioFile()
@@ -158,7 +158,7 @@ void KXSoundForm::volumeChanged(int value)
     KXActionCanvasLabel *cell = editedCell();
     if (!cell)
         return;
-    emit cell->sigAdjustAudioPlayVolume(cell, cell->record().getActionID(), double(value) / m_volume->maximum());
+    emit cell->runner().sigAdjustAudioPlayVolume(cell, cell->record().getActionID(), double(value) / m_volume->maximum());
     if (value != cell->record().getSoundboardActionVolume())
         InspectorForm::storeValue(cell, QStringLiteral("volume"), value, true);
 }
