@@ -203,7 +203,7 @@ void KXActionCanvasWidget::privatePluginActionWillAppear()
             continue;
         if (plugins.isPluginRemoved(cell->record().getCurrentDeviceUUID(), cell->record().getThisActionUUID()))
             continue;
-        emit cell->sigWillAppearForPrivatePluginAction(cell->record().getThisActionUUID(), cell->record().getContext(),
+        emit cell->runner().sigWillAppearForPrivatePluginAction(cell->record().getThisActionUUID(), cell->record().getContext(),
                                                        cell->record().getActionData().Settings);
     }
 }

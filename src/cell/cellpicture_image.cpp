@@ -330,7 +330,7 @@ bool KXCellPicture::isReturnGrey()
 {
     if (record().getCurrentProfileName() == record().getCurrentMainProfileName())
         return false;
-    if (!cell().record().greyCoordinateList.contains(record().actionData.coordinates))
+    if (!record().greyCoordinateList.contains(record().actionData.coordinates))
         return false;
     const QJsonArray states = record().getStates();
     const int state = record().getState();
@@ -415,7 +415,7 @@ void KXCellPicture::normaliseActionPictures()
 
     if (stateImageAt(record().actionData.States, record().actionData.State) == QLatin1String("state0.png")
         && record().getMultiActionItemIndex() == -1)
-        cell().record().getCustomImagesAbsolutePath(QStringLiteral("state0.png")); // moves the older picture in
+        record().getCustomImagesAbsolutePath(QStringLiteral("state0.png")); // moves the older picture in
 
     // Empty pictures stay empty: composition shows the kind's art or the plugin's default.
     if (!stateImageAt(record().actionData.States, record().actionData.State).isEmpty())

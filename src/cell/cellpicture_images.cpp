@@ -101,7 +101,7 @@ bool KXCellPicture::canResetImage()
 
 void KXCellPicture::resetImage()
 {
-    cell().record().tryToRemoveOldImage();
+    record().tryToRemoveOldImage();
     record().setTmpDisplayImageData(QByteArray());
 
     if (record().actionData.State != 0 && record().actionData.State >= record().actionData.States.size())

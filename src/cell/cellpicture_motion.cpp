@@ -197,7 +197,7 @@ void KXCellPicture::tryToStartMotionGraphMovie()
     if (name.startsWith(kGifDataPrefix, Qt::CaseInsensitive)) {
         bytes = QByteArray::fromBase64(name.mid(kGifDataPrefix.size()).toLatin1());
     } else {
-        bytes = readablePictureInside(cell().record().getCustomImagesAbsolutePath(name),
+        bytes = readablePictureInside(record().getCustomImagesAbsolutePath(name),
                                       record().getCurrentProfilePath() + QStringLiteral("/Images"));
         if (bytes.isEmpty())
             bytes = readablePictureInside(QDir::toNativeSeparators(record().getPluginFilePath() + QLatin1Char('/') + name),
@@ -246,7 +246,7 @@ void KXCellPicture::tryToStartMotionGraphMovie(QString image)
             return;
         bytes = QByteArray::fromBase64(image.mid(prefix.size()).toLatin1());
     } else {
-        bytes = readablePictureInside(cell().record().getCustomImagesAbsolutePath(image),
+        bytes = readablePictureInside(record().getCustomImagesAbsolutePath(image),
                                       record().getCurrentProfilePath() + QStringLiteral("/Images"));
         if (bytes.isEmpty())
             bytes = readablePictureInside(QDir::toNativeSeparators(record().getPluginFilePath() + QLatin1Char('/') + image),

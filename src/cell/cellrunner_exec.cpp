@@ -127,13 +127,13 @@ void KXCellRunner::performActionKeyDown()
         forward = result.forwardPress;
         if (result.outcome == Executor::Outcome::HandedToPlugin) {
             reportPluginNotRunning(uuid);
-            cell().runner().keyDown();
+            keyDown();
         } else if (result.outcome == Executor::Outcome::Failed) {
             showActionFailure(result.reason);
         }
     }
     if (forward)
-        cell().runner().keyDownCord();
+        keyDownCord();
 }
 
 void KXCellRunner::performActionKeyUp()
@@ -148,11 +148,11 @@ void KXCellRunner::performActionKeyUp()
         context.device = record().currentDevice;
         const Executor::Result result = Executor::run(executionRecord(uuid), Executor::Phase::Up, context);
         if (result.outcome == Executor::Outcome::HandedToPlugin)
-            cell().runner().keyUp();
+            keyUp();
         else if (result.outcome == Executor::Outcome::Failed)
             showActionFailure(result.reason);
     }
-    cell().runner().keyUpCord();
+    keyUpCord();
 }
 
 void KXCellRunner::performAction(bool performKeyDown, bool performKeyUp, int delays,
@@ -164,7 +164,7 @@ void KXCellRunner::performAction(bool performKeyDown, bool performKeyUp, int del
     if (uuid.isEmpty())
         return;
     if (!performKeyDown && performKeyUp) {
-        cell().runner().keyUp();
+        keyUp();
         return;
     }
     Executor::Context context;
@@ -175,7 +175,7 @@ void KXCellRunner::performAction(bool performKeyDown, bool performKeyUp, int del
     const Executor::Result result = Executor::run(executionRecord(uuid), Executor::Phase::Down, context);
     if (result.outcome == Executor::Outcome::HandedToPlugin) {
         reportPluginNotRunning(uuid);
-        cell().runner().keyDown();
+        keyDown();
         if (performKeyUp)
             schedulePluginKeyUp(delays);
     } else if (result.outcome == Executor::Outcome::Failed) {
@@ -193,7 +193,7 @@ bool KXCellRunner::reportPluginNotRunning(const QString &uuid)
 
 void KXCellRunner::showActionFailure(const QString &reason)
 {
-    const QString line = QStringLiteral("%1 (%2): %3").arg(record().getActionUUID(), cell().record().getContext(), reason);
+    const QString line = QStringLiteral("%1 (%2): %3").arg(record().getActionUUID(), record().getContext(), reason);
     qWarning().noquote() << "Action not run:" << line;
     emit cell().sigPrintLog(QStringLiteral("Action not run: ") + line);
     cell().picture().showWarnMark = true;

@@ -369,7 +369,7 @@ void KXCellRunner::knobProfileRotate(KnobActionType type)
 void KXCellRunner::knobMouse(KnobActionType type)
 {
     const QJsonObject settings = record().subjectSettings();
-    QPoint position(cell().record().getMouseEventActionXCoordinate(), cell().record().getMouseEventActionYCoordinate());
+    QPoint position(record().getMouseEventActionXCoordinate(), record().getMouseEventActionYCoordinate());
     if (position == QPoint(-1, -1))
         position = QCursor::pos();
     SimulatedKeyboardEvent keyboard;
@@ -387,8 +387,8 @@ void KXCellRunner::knobMouse(KnobActionType type)
 
     SimulatedMouseEvent mouse;
     if (type == KXActionCanvasLabel::KnobPress) {
-        const int event = cell().record().getMouseEventActionEventIndex();
-        const int button = cell().record().getMouseEventActionButtonIndex();
+        const int event = record().getMouseEventActionEventIndex();
+        const int button = record().getMouseEventActionButtonIndex();
         if ((event == 0 || event == 1) && button >= 0 && button <= 5) {
             const auto which = SimulatedMouseEvent::MouseButton(button);
             if (event == 0)
@@ -419,14 +419,14 @@ void KXCellRunner::knobPlugin(KnobActionType type, bool releaseReported)
 {
     reportPluginNotRunning(record().getActionUUID());
     if (type == KXActionCanvasLabel::KnobPress) {
-        cell().runner().dialDown();
+        dialDown();
         pluginDialHeld = releaseReported;
         if (!releaseReported)
             scheduleSyntheticDialUp();
         return;
     }
     // "pressed" tells whether the knob is held down while it turns.
-    cell().runner().dialRotate(type == KXActionCanvasLabel::KnobTurnIncrease ? 1 : -1, pluginDialHeld);
+    dialRotate(type == KXActionCanvasLabel::KnobTurnIncrease ? 1 : -1, pluginDialHeld);
 }
 
 // ---- Knob multi-actions ---------------------------------------------------------------------------------

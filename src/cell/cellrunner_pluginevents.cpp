@@ -86,8 +86,8 @@ void KXCellRunner::willAppear()
     if (!server)
         return;
     const QString uuid = record().getActionUUID();
-    const QString context = cell().record().getContext();
-    server->willAppear(uuid, context, record().getCurrentDeviceUUID(), cell().record().getSettings(), record().column, record().row, record().controller, record().getState(),
+    const QString context = record().getContext();
+    server->willAppear(uuid, context, record().getCurrentDeviceUUID(), record().getSettings(), record().column, record().row, record().controller, record().getState(),
                        !record().actionData.Actions.isEmpty(), record().getSerialNumber());
 }
 
@@ -97,8 +97,8 @@ void KXCellRunner::titleParametersDidChange()
     if (!server)
         return;
     const QString uuid = record().getActionUUID();
-    const QString context = cell().record().getContext();
-    server->titleParametersDidChange(uuid, context, record().getCurrentDeviceUUID(), cell().record().getSettings(), record().column, record().row, record().getState(),
+    const QString context = record().getContext();
+    server->titleParametersDidChange(uuid, context, record().getCurrentDeviceUUID(), record().getSettings(), record().column, record().row, record().getState(),
                                      record().getTitle(-1), record().getTitleFontFramily(-1), record().getTitleFontSize(-1),
                                      record().getTitleItalicState(-1), record().getTitleBoldState(-1), record().getTitleUnderlineState(-1),
                                      record().getShowTitleState(-1), record().getTitleAlignment(-1), record().getTitleColor(-1).name(),
@@ -151,7 +151,7 @@ void KXCellRunner::thePluginHaveBeenRemoved(bool removed, bool notify)
 {
     if (notify) {
         const QString uuid = record().getActionUUID();
-        const QString context = cell().record().getContext();
+        const QString context = record().getContext();
         if (removed) {
             emit sigWillDisappearForPrivatePluginAction(uuid, context);
             willDisappear();
@@ -184,7 +184,7 @@ void KXCellRunner::thePluginHaveBeenRemoved(bool removed, bool notify)
 void KXCellRunner::propertyInspectorDidDisappear()
 {
     CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
-    plugins.propertyInspectorDidDisappear(record().getActionUUID(), cell().record().getContext(), record().getCurrentDeviceUUID(),
+    plugins.propertyInspectorDidDisappear(record().getActionUUID(), record().getContext(), record().getCurrentDeviceUUID(),
                                               record().getSerialNumber());
 }
 
@@ -192,7 +192,7 @@ void KXCellRunner::propertyInspectorDidAppear()
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
         const QString uuid = record().getActionUUID();
-        server->propertyInspectorDidAppear(uuid, cell().record().getContext(), record().getCurrentDeviceUUID(), record().getSerialNumber());
+        server->propertyInspectorDidAppear(uuid, record().getContext(), record().getCurrentDeviceUUID(), record().getSerialNumber());
     }
 }
 
@@ -200,7 +200,7 @@ void KXCellRunner::keyDown()
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
         const QString uuid = record().getActionUUID();
-        server->keyDown(uuid, cell().record().getContext(), record().getCurrentDeviceUUID(), record().controller, cell().record().getSettings(), record().column, record().row,
+        server->keyDown(uuid, record().getContext(), record().getCurrentDeviceUUID(), record().controller, record().getSettings(), record().column, record().row,
                         record().getState(), record().isInMultiAction(), record().getSerialNumber());
     }
 }
@@ -209,7 +209,7 @@ void KXCellRunner::keyUp()
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
         const QString uuid = record().getActionUUID();
-        server->keyUp(uuid, cell().record().getContext(), record().getCurrentDeviceUUID(), record().controller, cell().record().getSettings(), record().column, record().row, record().getState(),
+        server->keyUp(uuid, record().getContext(), record().getCurrentDeviceUUID(), record().controller, record().getSettings(), record().column, record().row, record().getState(),
                       record().isInMultiAction(), record().getSerialNumber());
     }
 }
@@ -218,7 +218,7 @@ void KXCellRunner::keyDown(const QPoint &point, bool left)
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
         const QString uuid = record().getActionUUID();
-        server->keyDown(uuid, cell().record().getContext(), record().getCurrentDeviceUUID(), record().controller, cell().record().getSettings(), record().column, record().row,
+        server->keyDown(uuid, record().getContext(), record().getCurrentDeviceUUID(), record().controller, record().getSettings(), record().column, record().row,
                         record().getState(), record().isInMultiAction(), record().getSerialNumber(), point, left);
     }
 }
@@ -227,7 +227,7 @@ void KXCellRunner::keyUp(const QPoint &point, bool left)
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
         const QString uuid = record().getActionUUID();
-        server->keyUp(uuid, cell().record().getContext(), record().getCurrentDeviceUUID(), record().controller, cell().record().getSettings(), record().column, record().row, record().getState(),
+        server->keyUp(uuid, record().getContext(), record().getCurrentDeviceUUID(), record().controller, record().getSettings(), record().column, record().row, record().getState(),
                       record().isInMultiAction(), record().getSerialNumber(), point, left);
     }
 }
@@ -236,7 +236,7 @@ void KXCellRunner::sendDeviceCoordinates(const QPoint &point, bool left)
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
         const QString uuid = record().getActionUUID();
-        server->sendDeviceCoordinates(uuid, cell().record().getContext(), record().getCurrentDeviceUUID(), record().controller, cell().record().getSettings(), record().column,
+        server->sendDeviceCoordinates(uuid, record().getContext(), record().getCurrentDeviceUUID(), record().controller, record().getSettings(), record().column,
                                       record().row, record().getState(), record().isInMultiAction(), record().getSerialNumber(), point, left);
     }
 }
@@ -259,7 +259,7 @@ void KXCellRunner::keyDownCord()
     if (!screenKeyPoint(modelKey, record().location, Utilities::getDeviceSize(modelKey, record().controller, cell().size(), 0), &point))
         return;
     if (KXPluginServer *server = KXPluginServer::existingInstance())
-        server->keyDownCord(modelKey, record().controller, cell().record().getSettings(), point.x(), point.y(), kScreenSize, record().isInMultiAction(),
+        server->keyDownCord(modelKey, record().controller, record().getSettings(), point.x(), point.y(), kScreenSize, record().isInMultiAction(),
                             record().getSerialNumber());
 }
 
@@ -270,7 +270,7 @@ void KXCellRunner::keyUpCord()
     if (!screenKeyPoint(modelKey, record().location, Utilities::getDeviceSize(modelKey, record().controller, cell().size(), 0), &point))
         return;
     if (KXPluginServer *server = KXPluginServer::existingInstance())
-        server->keyUpCord(modelKey, record().controller, cell().record().getSettings(), point.x(), point.y(), kScreenSize, record().isInMultiAction(),
+        server->keyUpCord(modelKey, record().controller, record().getSettings(), point.x(), point.y(), kScreenSize, record().isInMultiAction(),
                           record().getSerialNumber());
 }
 
@@ -278,7 +278,7 @@ void KXCellRunner::dialDown()
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
         const QString uuid = record().getActionUUID();
-        server->dialDown(uuid, cell().record().getContext(), record().getCurrentDeviceUUID(), record().controller, cell().record().getSettings(), record().column, record().row,
+        server->dialDown(uuid, record().getContext(), record().getCurrentDeviceUUID(), record().controller, record().getSettings(), record().column, record().row,
                          record().getSerialNumber());
     }
 }
@@ -288,7 +288,7 @@ void KXCellRunner::dialUp()
     pluginDialHeld = false;
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
         const QString uuid = record().getActionUUID();
-        server->dialUp(uuid, cell().record().getContext(), record().getCurrentDeviceUUID(), record().controller, cell().record().getSettings(), record().column, record().row,
+        server->dialUp(uuid, record().getContext(), record().getCurrentDeviceUUID(), record().controller, record().getSettings(), record().column, record().row,
                        record().getSerialNumber());
     }
 }
@@ -297,7 +297,7 @@ void KXCellRunner::dialRotate(int ticks, bool pressed)
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
         const QString uuid = record().getActionUUID();
-        server->dialRotate(uuid, cell().record().getContext(), record().getCurrentDeviceUUID(), cell().record().getSettings(), record().column, record().row, ticks, pressed,
+        server->dialRotate(uuid, record().getContext(), record().getCurrentDeviceUUID(), record().getSettings(), record().column, record().row, ticks, pressed,
                            record().getSerialNumber());
     }
 }
@@ -305,7 +305,7 @@ void KXCellRunner::dialRotate(int ticks, bool pressed)
 void KXCellRunner::pluginDeleteAction()
 {
     CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
-    plugins.deleteAction(record().getActionUUID(), cell().record().getContext(), record().getCurrentDeviceUUID(), cell().record().getSettings(), record().column, record().row,
+    plugins.deleteAction(record().getActionUUID(), record().getContext(), record().getCurrentDeviceUUID(), record().getSettings(), record().column, record().row,
                              record().getState(), record().isInMultiAction(), record().controller, record().getSerialNumber());
 }
 
@@ -313,14 +313,14 @@ void KXCellRunner::sendToPlugin(const QString &payload)
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
         const QString uuid = record().getActionUUID();
-        server->sendToPlugin(uuid, cell().record().getContext(), payload);
+        server->sendToPlugin(uuid, record().getContext(), payload);
     }
 }
 
 void KXCellRunner::sendToPropertyInspector(const QString &payload)
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance())
-        server->sendToPropertyInspector(cell().record().propertyInspectorContext, cell().record().getContext(), payload);
+        server->sendToPropertyInspector(record().propertyInspectorContext, record().getContext(), payload);
 }
 
 void KXCellRunner::sendToDevice(const QString &payload)

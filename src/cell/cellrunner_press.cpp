@@ -79,7 +79,7 @@ void KXCellRunner::onKeyDown(bool pressed)
 
     const QJsonObject page =
         KXProfileManager::instance()->getProfileData(record().currentProfileName, record().currentProfilePath).manifest.object();
-    cell().record().motionGraphModeAllOrKey = page.value(QLatin1String("motionGraphModeAllorKey")).toInt(0);
+    record().motionGraphModeAllOrKey = page.value(QLatin1String("motionGraphModeAllorKey")).toInt(0);
     const QString path = chooseMotionEffectFile(quint32(QRandomGenerator64::global()->generate()));
 
     if (!picture().backgroundMotionGraphMovie)

@@ -47,7 +47,7 @@ void KXActionCanvasLabel::deleteAction()
         runner().lunBoTimer = nullptr;
     }
 
-    emit sigWillDisappearForPrivatePluginAction(record().getActionUUID(), record().getContext());
+    emit runner().sigWillDisappearForPrivatePluginAction(record().getActionUUID(), record().getContext());
     runner().pluginDeleteAction();
     runner().willDisappear();
     runner().willDisappearMultiActionItems(QStringList());

@@ -307,7 +307,7 @@ void KXActionCanvasLabel::takeDownForReplacement(bool tellPlugin, bool removeIma
     record().tmpDisplayImageData.clear();
     record().target = 0;
 
-    emit sigWillDisappearForPrivatePluginAction(record().getActionUUID(), record().getContext());
+    emit runner().sigWillDisappearForPrivatePluginAction(record().getActionUUID(), record().getContext());
     if (tellPlugin)
         runner().pluginDeleteAction();
     runner().willDisappear();
@@ -413,7 +413,7 @@ void KXActionCanvasLabel::dropCell(KXActionCanvasLabel *source)
     ActionData moved = source->record().actionData;   // S
     ActionData resident = record().actionData;        // T
     for (KXActionCanvasLabel *cell : {source, this}) {
-        emit cell->sigWillDisappearForPrivatePluginAction(cell->record().getActionUUID(), cell->record().getContext());
+        emit cell->runner().sigWillDisappearForPrivatePluginAction(cell->record().getActionUUID(), cell->record().getContext());
         cell->runner().willDisappear();
         cell->runner().willDisappearMultiActionItems(QStringList());
     }

@@ -43,7 +43,7 @@ bool KXActionCanvasLabel::AddActionFromJson(const QString &unused1, const QStrin
     this->record().tmpDisplayImageData.clear();
     this->record().target = 0;
 
-    emit sigWillDisappearForPrivatePluginAction(this->record().getActionUUID(), this->record().getContext());
+    emit runner().sigWillDisappearForPrivatePluginAction(this->record().getActionUUID(), this->record().getContext());
     runner().willDisappear();
     runner().willDisappearMultiActionItems(QStringList());
 

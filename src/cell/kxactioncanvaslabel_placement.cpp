@@ -71,7 +71,7 @@ void KXActionCanvasLabel::setActionData(ActionData &record, bool flag)
     if (this->record().actionData.UUID.isEmpty())
         return;
 
-    emit sigWillAppearForPrivatePluginAction(this->record().getActionUUID(), this->record().getContext(), this->record().subjectSettings());
+    emit runner().sigWillAppearForPrivatePluginAction(this->record().getActionUUID(), this->record().getContext(), this->record().subjectSettings());
     emit sigWillAppearNow();
     emit sigTitleParametersDidChange();
     emit sigWillAppearMultiActionItems(QStringList());

@@ -97,7 +97,7 @@ public:
         if (installed)
             cell->runner().performAction(true, true, 10, uuid, item);
         else
-            emit cell->sigExecPerformAction(true, true, 10, uuid, item);
+            emit cell->runner().sigExecPerformAction(true, true, 10, uuid, item);
     }
 };
 

@@ -46,7 +46,7 @@ void KXDeviceDisplayWidget::willAppear(const QStringList &uuids)
         if (!cellHasAction(cell) || isRemoved(cell))
             continue;
         const QString uuid = cell->record().getThisActionUUID();
-        emit cell->sigWillAppearForPrivatePluginAction(uuid, cell->record().getContext(), cell->record().getActionData().Settings);
+        emit cell->runner().sigWillAppearForPrivatePluginAction(uuid, cell->record().getContext(), cell->record().getActionData().Settings);
         if (uuids.contains(uuid)) {
             emit cell->sigWillAppearNow();
             emit cell->sigTitleParametersDidChange();

@@ -458,7 +458,7 @@ void KXMultiActionListWidget::onTriggeredDeleteItemAction()
     if (m_cell) {
         // The plugin hears about the step that goes, whichever step the inspector showed.
         m_cell->record().setMultiActionItemIndex(r);
-        emit m_cell->sigWillDisappearForPrivatePluginAction(m_cell->record().getActionUUID(), m_cell->record().getContext());
+        emit m_cell->runner().sigWillDisappearForPrivatePluginAction(m_cell->record().getActionUUID(), m_cell->record().getContext());
         m_cell->runner().willDisappear();
     }
     const int next = r <= 1 ? 0 : r - 1;

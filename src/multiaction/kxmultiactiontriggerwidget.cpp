@@ -153,7 +153,7 @@ void KXMultiActionTriggerQLabel::onTriggeredDeleteItemAction()
     // The key cell has already told the step's plugin that the action went; the inspector hears
     // it for this slot's step, not for whichever step it showed.
     m_multiActionCell->record().setMultiActionItemIndex(m_location);
-    emit m_multiActionCell->sigWillDisappearForPrivatePluginAction(m_multiActionCell->record().getActionUUID(),
+    emit m_multiActionCell->runner().sigWillDisappearForPrivatePluginAction(m_multiActionCell->record().getActionUUID(),
                                                                    m_multiActionCell->record().getContext());
     m_multiActionCell->record().setMultiActionItemIndex(-1);
     m_keyCell->resetActionData(false);

@@ -76,7 +76,7 @@ public:
     void hardwareKeyDown(KXActionCanvasLabel *, const QList<HardwareKey> &) override {}
     void runItemAction(KXActionCanvasLabel *cell, const QString &uuid, int item) override
     {
-        emit cell->sigExecPerformAction(true, true, 10, uuid, item);
+        emit cell->runner().sigExecPerformAction(true, true, 10, uuid, item);
     }
     void runMultiActionStep(KXActionCanvasLabel *, const QJsonObject &, int, int) override {}
 
