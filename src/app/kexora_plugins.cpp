@@ -14,7 +14,6 @@
 #include "plugin/kxpluginserver.h"
 #include "plugin/pluginserverservices.h"
 
-#include <QWebSocket>
 #include <QDebug>
 #include <QDir>
 #include <QPointer>
@@ -24,12 +23,6 @@
 // views and its cells reach the server and the manager.
 
 namespace {
-
-// Both are looked up at each call: either may be released before the cells are gone.
-KXPluginManager *runningManager()
-{
-    return KXPluginManager::isInstancePointerRelease() ? nullptr : KXPluginManager::existingInstance();
-}
 
 // What the canvas and its views ask of the plugin system, handed to the server the window
 // installed; before that and after the server is released every call does nothing and lookups

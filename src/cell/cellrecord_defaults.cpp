@@ -3,6 +3,7 @@
 #include "common/actionkinds.h"
 #include "common/languageutilities.h"
 #include "common/utilities_apps.h"
+#include "common/utilities_json.h"
 #include "common/utilities_paths.h"
 #include "devicemodel/modelgroups.h"
 #include "edition/kxcoreconfiguration.h"
@@ -12,8 +13,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <cmath>
-#include <limits>
 
 namespace {
 
@@ -68,13 +67,7 @@ int legacyFontSize(const QJsonValue &value)
         const int size = text.toInt(&ok, 10);
         return ok ? size : 0;
     }
-    if (!value.isDouble())
-        return 0;
-    const double number = value.toDouble();
-    if (std::floor(number) != number || number < double(std::numeric_limits<int>::min())
-        || number > double(std::numeric_limits<int>::max()))
-        return 0;
-    return int(number);
+    return Utilities::wholeNumberOrZero(value);
 }
 
 QJsonObject migrateState(QJsonObject state)

@@ -13,7 +13,6 @@
 #include <QString>
 
 #include <atomic>
-#include <functional>
 #include <memory>
 
 class CellInputOperations;

@@ -3,6 +3,8 @@
 #include "kxlibrary/kxauthdigest.h"
 #include "system/desktopentry.h"
 
+#include <cmath>
+#include <limits>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QIcon>
@@ -224,6 +226,17 @@ QImage resizeImage(const QImage &image, int width, int height, const QColor &col
     painter.drawImage(QPoint((width - image.width()) / 2, (height - image.height()) / 2), image);
     painter.end();
     return canvas;
+}
+
+int wholeNumberOrZero(const QJsonValue &value)
+{
+    if (!value.isDouble())
+        return 0;
+    const double number = value.toDouble();
+    if (std::floor(number) != number || number < double(std::numeric_limits<int>::min())
+        || number > double(std::numeric_limits<int>::max()))
+        return 0;
+    return int(number);
 }
 
 } // namespace Utilities

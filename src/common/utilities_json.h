@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QImage>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QPixmap>
 #include <QString>
 #include <QtGlobal>
@@ -19,6 +20,9 @@ namespace Utilities {
 // plugins send; a text that does not start with "data:" is percent-decoded without its first
 // character. Empty for an empty text or a "data:" text without a data part.
 QByteArray getImageFromDataURIScheme(const QString &dataUri);
+// A JSON number that is whole and fits an int, as that int; anything else (text, a fraction, a
+// number out of range) is 0.
+int wholeNumberOrZero(const QJsonValue &value);
 // The text of a data URI with its known prefixes removed; no decoding.
 QString getTextFromDataURIScheme(const QString &dataUri);
 

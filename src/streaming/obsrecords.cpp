@@ -1,9 +1,9 @@
 #include "streaming/obsrecords.h"
 
+#include "common/utilities_json.h"
+
 #include <QJsonDocument>
 #include <QJsonValue>
-#include <cmath>
-#include <limits>
 
 QJsonObject getMessageData(const QString &message)
 {
@@ -27,13 +27,7 @@ QString text(const QJsonObject &o, const QString &key)
 int integer(const QJsonObject &o, const QString &key)
 {
     const QJsonValue value = o.value(key);
-    if (!value.isDouble())
-        return 0;
-    const double number = value.toDouble();
-    if (std::floor(number) != number || number < double(std::numeric_limits<int>::min())
-        || number > double(std::numeric_limits<int>::max()))
-        return 0;
-    return int(number);
+    return Utilities::wholeNumberOrZero(value);
 }
 
 double number(const QJsonObject &o, const QString &key)

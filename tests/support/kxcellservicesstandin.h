@@ -5,6 +5,7 @@
 #include "cell/cellrunservices.h"
 #include "cell/kxactioncanvaslabel.h"
 #include "common/kxservices.h"
+#include "kxstandinlifecycle.h"
 #include "device/kxactiontouchbarwidget.h"
 #include "device/stripitemcells.h"
 #include "profile/kxprofilemanager.h"
@@ -21,7 +22,8 @@
 // to the device library's input simulation, knob hotkeys have no keys, no hardware key report is
 // sent, an item press is asked for through its cell and built-in steps of multi-actions do
 // nothing. Provided for as long as it lives; a test overrides what it needs (KXProvidedFake).
-class KXCellServicesStandIn : public InputLogReading,
+class KXCellServicesStandIn : public KXStandInLifecycle<KXCellServicesStandIn>,
+                              public InputLogReading,
                               public StripItemCells,
                               public SimulatedKeyPoster,
                               public KnobHotkeyKeys,
@@ -31,26 +33,7 @@ class KXCellServicesStandIn : public InputLogReading,
 {
 public:
     KXCellServicesStandIn() { provideAll(); }
-    // Withdrawn; the quiet stand-in takes over again.
-    ~KXCellServicesStandIn() override
-    {
-        forEachService([](auto *service) { KXServices::withdraw(service); });
-        if (!m_quiet)
-            provideWhereMissing();
-    }
-    void provideAll()
-    {
-        forEachService([](auto *service) { KXServices::provide(service); });
-    }
-    // A quiet stand-in, kept for the run, for each of them that nobody provides.
-    static void provideWhereMissing()
-    {
-        static KXCellServicesStandIn quiet(Quiet{});
-        quiet.forEachService([](auto *service) {
-            if (!KXServices::isProvided<std::remove_pointer_t<decltype(service)>>())
-                KXServices::provide(service);
-        });
-    }
+    ~KXCellServicesStandIn() override { withdrawAll(); }
     KXCellServicesStandIn(const KXCellServicesStandIn &) = delete;
     KXCellServicesStandIn &operator=(const KXCellServicesStandIn &) = delete;
 
@@ -86,8 +69,8 @@ public:
     QList<KXActionCanvasLabel *> stripKeyUps;
 
 private:
-    struct Quiet {};
-    explicit KXCellServicesStandIn(Quiet) : m_quiet(true) {}
+    friend class KXStandInLifecycle<KXCellServicesStandIn>;
+    explicit KXCellServicesStandIn(Quiet quiet) : KXStandInLifecycle(quiet) {}
 
     template<typename Visit>
     void forEachService(Visit visit)
@@ -104,7 +87,6 @@ private:
 
     PluginServerCells pluginCells;
     DesktopKeyPoster desktopKeys;
-    bool m_quiet = false;
 };
 
 // A test's own implementation of one service (on top of Base, when the test changes only part of

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/kxservices.h"
+#include "kxstandinlifecycle.h"
 #include "device/cellkeyimages.h"
 #include "device/viewservices.h"
 #include "cell/kxactioncanvaslabel.h"
@@ -18,7 +19,8 @@
 // reads `microphone`, a view gets no page bar, GIF player, screensaver slots or F-key row, and
 // the web pages registered the prefixes of webCommandPrefixes. What the views ask of them is
 // recorded. Provided for as long as it lives; a test overrides what it needs.
-class KXViewServicesStandIn : public DefaultBackgroundVideos,
+class KXViewServicesStandIn : public KXStandInLifecycle<KXViewServicesStandIn>,
+                              public DefaultBackgroundVideos,
                               public KeyImageSource,
                               public MicrophoneLevel,
                               public PageBars,
@@ -35,28 +37,7 @@ class KXViewServicesStandIn : public DefaultBackgroundVideos,
 {
 public:
     KXViewServicesStandIn() { provideAll(); }
-    // Withdrawn; the quiet stand-in takes over again.
-    ~KXViewServicesStandIn() override
-    {
-        forEachService([](auto *service) { KXServices::withdraw(service); });
-        if (!m_quiet)
-            provideWhereMissing();
-    }
-    // Provides every one of them again (after another stand-in was withdrawn).
-    void provideAll()
-    {
-        forEachService([](auto *service) { KXServices::provide(service); });
-    }
-    // A quiet stand-in, kept for the run, for each of them that nobody provides: test programs
-    // start with it, so a test provides only what it looks at.
-    static void provideWhereMissing()
-    {
-        static KXViewServicesStandIn quiet(Quiet{});
-        quiet.forEachService([](auto *service) {
-            if (!KXServices::isProvided<std::remove_pointer_t<decltype(service)>>())
-                KXServices::provide(service);
-        });
-    }
+    ~KXViewServicesStandIn() override { withdrawAll(); }
     KXViewServicesStandIn(const KXViewServicesStandIn &) = delete;
     KXViewServicesStandIn &operator=(const KXViewServicesStandIn &) = delete;
 
@@ -139,8 +120,8 @@ public:
     int backgroundMenus = 0;
 
 private:
-    struct Quiet {};
-    explicit KXViewServicesStandIn(Quiet) : m_quiet(true) {}
+    friend class KXStandInLifecycle<KXViewServicesStandIn>;
+    explicit KXViewServicesStandIn(Quiet quiet) : KXStandInLifecycle(quiet) {}
 
     template<typename Visit>
     void forEachService(Visit visit)
@@ -162,5 +143,4 @@ private:
     }
 
     CellKeyImages cellImages;
-    bool m_quiet = false;
 };
