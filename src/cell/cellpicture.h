@@ -45,6 +45,10 @@ struct MotionFrameCache
     QList<QByteArray> frameImages; // encoded for the device; empty until first sent
 };
 
+namespace TitleLayout {
+struct TitleInputs;
+}
+
 // The picture of one cell: what its key, knob or strip item shows, composed from the cell's
 // action and the model's facts, and the records that carry it to the device. It needs no widget,
 // so the device writer thread and tests use it as they are; putting a picture on the replica is
@@ -290,6 +294,8 @@ public:
     ImageStruct SendWarnOrOk(bool alert, bool scaled, Encoding encoding);
     void clearThisPixmap();
     void clearAllPixmap();
+    // The open device a clear goes to; none for a secondary screen, which is sent its picture again.
+    KXDevice *deviceToClear();
     void setActionFullScreen(QString dataUri);
     static void exchangeTmpDisplayData(KXActionCanvasLabel *first, KXActionCanvasLabel *second);
     // The two cells' images queued to the device in one go.
@@ -330,6 +336,9 @@ private:
     struct TitleStyle;
     TitleStyle titleStyle(int itemIndex) const;
     static TitleStyle pageNumberStyle(const TitleStyle &style, const QFont &base, int keyHeight);
+    // What decides a title's text: the kind, the style's title and visibility, the plugin's text,
+    // the page number and the page indicator.
+    TitleLayout::TitleInputs titleInputs(const TitleStyle &style);
     void paintTitle(QImage &image, int itemIndex, bool outline);
     void paintTitleText(QPainter &painter, const QRect &rect, const QString &text,
                         const TitleStyle &style, bool outline, bool pixmapForm);

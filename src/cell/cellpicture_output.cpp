@@ -326,14 +326,21 @@ ImageStruct KXCellPicture::SendWarnOrOk(bool alert, bool scaled, Encoding encodi
     return record;
 }
 
-void KXCellPicture::clearThisPixmap()
+KXDevice *KXCellPicture::deviceToClear()
 {
+    // A secondary screen is never blank: it gets its current picture again.
     if (record().getController() == kSecondaryScreen) {
         sendThisPixmap();
-        return;
+        return nullptr;
     }
     KXDevice *device = record().getCurrentDevice();
-    if (!device || !device->isHidDeviceOpen())
+    return device && device->isHidDeviceOpen() ? device : nullptr;
+}
+
+void KXCellPicture::clearThisPixmap()
+{
+    KXDevice *device = deviceToClear();
+    if (!device)
         return;
     const QString model = device->getCurrentDeviceUUID();
     if (ModelGroups::isYiflan8ProFamily(model)) {
@@ -348,12 +355,8 @@ void KXCellPicture::clearThisPixmap()
 
 void KXCellPicture::clearAllPixmap()
 {
-    if (record().getController() == kSecondaryScreen) {
-        sendThisPixmap();
-        return;
-    }
-    KXDevice *device = record().getCurrentDevice();
-    if (!device || !device->isHidDeviceOpen())
+    KXDevice *device = deviceToClear();
+    if (!device)
         return;
     if (ModelGroups::isYiflan8ProFamily(device->getCurrentDeviceUUID())) {
         device->clearScreen();

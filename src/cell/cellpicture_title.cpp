@@ -108,11 +108,8 @@ void KXCellPicture::paintTitleText(QPainter &painter, const QRect &rect, const Q
                               style.colour, stroke);
 }
 
-void KXCellPicture::paintTitle(QImage &image, int itemIndex, bool outline)
+TitleLayout::TitleInputs KXCellPicture::titleInputs(const TitleStyle &style)
 {
-    if (image.isNull())
-        return;
-    const TitleStyle style = titleStyle(itemIndex);
     TitleLayout::TitleInputs inputs;
     inputs.actionType = record().actionData.UUID;
     inputs.showTitle = style.showTitle;
@@ -126,6 +123,15 @@ void KXCellPicture::paintTitle(QImage &image, int itemIndex, bool outline)
         inputs.pageIndicatorText = TitleLayout::pageIndicatorText(
             KXProfileManager::instance()->getProfilePages(record().getCurrentMainProfileName(),
                                                           record().getCurrentMainProfilePath()));
+    return inputs;
+}
+
+void KXCellPicture::paintTitle(QImage &image, int itemIndex, bool outline)
+{
+    if (image.isNull())
+        return;
+    const TitleStyle style = titleStyle(itemIndex);
+    const TitleLayout::TitleInputs inputs = titleInputs(style);
     const QString number = TitleLayout::imagePageNumber(inputs);
     const QString title = TitleLayout::imageTitle(inputs);
     if (number.isEmpty() && title.isEmpty())
@@ -175,19 +181,7 @@ void KXCellPicture::drawTextToPixmap(QPixmap &pixmap, bool outline)
     if (pixmap.isNull())
         return;
     const TitleStyle style = titleStyle(-1);
-    TitleLayout::TitleInputs inputs;
-    inputs.actionType = record().actionData.UUID;
-    inputs.showTitle = style.showTitle;
-    inputs.target = record().getTarget();
-    inputs.userTitleEnabled = record().userTitleEnabled();
-    inputs.stateTitle = style.title;
-    inputs.pluginText = record().getTmpDisplayString();
-    inputs.pageNumberShown = record().isPageGotoChecked();
-    inputs.pageIndex = record().getPageIndex();
-    if (inputs.actionType == kPageIndicatorKind)
-        inputs.pageIndicatorText = TitleLayout::pageIndicatorText(
-            KXProfileManager::instance()->getProfilePages(record().getCurrentMainProfileName(),
-                                                          record().getCurrentMainProfilePath()));
+    const TitleLayout::TitleInputs inputs = titleInputs(style);
     const QString title = TitleLayout::pixmapTitle(inputs);
     if (title.isEmpty())
         return;

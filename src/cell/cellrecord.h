@@ -319,6 +319,8 @@ signals:
 private:
     // The state object of the action's own States at the resolved index; false when outside.
     bool ownStateIndex(int stateIndex, int *resolved) const;
+    // The state's "FontStyle", else the global title style's; empty when the index names no state.
+    QString titleFontStyle(int stateIndex) const;
     // Writes one key into every state of the action's own States.
     void writeIntoEveryState(const QString &key, const QJsonValue &value);
     void afterTitleChange();

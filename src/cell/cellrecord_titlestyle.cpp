@@ -164,26 +164,22 @@ QString KXCellRecord::getTitleFontFramily(int stateIndex) const
 
 bool KXCellRecord::getTitleBoldState(int stateIndex) const
 {
-    int index = 0;
-    if (!ownStateIndex(stateIndex, &index))
-        return false;
-    const QJsonObject state = actionData.States.at(index).toObject();
-    const QString style = state.contains(QLatin1String("FontStyle"))
-                              ? state.value(QLatin1String("FontStyle")).toString()
-                              : globalTitleStyle("FontStyle", QString()).toString();
-    return style.contains(QLatin1String("Bold"));
+    return titleFontStyle(stateIndex).contains(QLatin1String("Bold"));
 }
 
 bool KXCellRecord::getTitleItalicState(int stateIndex) const
 {
+    return titleFontStyle(stateIndex).contains(QLatin1String("Italic"));
+}
+
+QString KXCellRecord::titleFontStyle(int stateIndex) const
+{
     int index = 0;
     if (!ownStateIndex(stateIndex, &index))
-        return false;
+        return QString();
     const QJsonObject state = actionData.States.at(index).toObject();
-    const QString style = state.contains(QLatin1String("FontStyle"))
-                              ? state.value(QLatin1String("FontStyle")).toString()
-                              : globalTitleStyle("FontStyle", QString()).toString();
-    return style.contains(QLatin1String("Italic"));
+    return state.contains(QLatin1String("FontStyle")) ? state.value(QLatin1String("FontStyle")).toString()
+                                                      : globalTitleStyle("FontStyle", QString()).toString();
 }
 
 int KXCellRecord::getTitleFontSize(int stateIndex) const

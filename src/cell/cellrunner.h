@@ -227,6 +227,8 @@ public:
     // was one. clear also forgets them.
     bool stopMultiThreadControlList();
     bool clearMultiThreadControlList();
+    // Stops the runs of this key's location; false when none runs. The caller holds multiActionMutex.
+    bool stopRunsOfThisKey();
     // Whether a run of the cell has not ended yet.
     bool isMultiActionRunning() const;
 
@@ -257,6 +259,9 @@ public:
     void sendDeviceCoordinates(const QPoint &point, bool left);
     void keyDownCord();
     void keyUpCord();
+    // A key's press or release told to its plugin as a point of the keypad's screen.
+    template<typename Event>
+    void sendCord(Event event);
     void dialDown();
     void dialUp();
     void dialRotate(int ticks, bool pressed);

@@ -104,23 +104,25 @@ void KXCellRunner::startPerformMultiAction(int index)
 bool KXCellRunner::stopMultiThreadControlList()
 {
     QMutexLocker locker(&multiActionMutex);
-    const auto it = runControls.constFind(QString::number(record().location));
-    if (it == runControls.constEnd() || it->isEmpty())
-        return false;
-    for (const std::shared_ptr<MultiAction::RunControl> &control : *it)
-        control->stop();
-    return true;
+    return stopRunsOfThisKey();
 }
 
 bool KXCellRunner::clearMultiThreadControlList()
 {
     QMutexLocker locker(&multiActionMutex);
+    if (!stopRunsOfThisKey())
+        return false;
+    runControls.clear();
+    return true;
+}
+
+bool KXCellRunner::stopRunsOfThisKey()
+{
     const auto it = runControls.constFind(QString::number(record().location));
     if (it == runControls.constEnd() || it->isEmpty())
         return false;
     for (const std::shared_ptr<MultiAction::RunControl> &control : *it)
         control->stop();
-    runControls.clear();
     return true;
 }
 

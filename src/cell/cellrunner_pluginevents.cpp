@@ -252,26 +252,26 @@ bool KXCellRunner::screenKeyPoint(const QString &modelKey, int location, QSize k
     return true;
 }
 
-void KXCellRunner::keyDownCord()
+template<typename Event>
+void KXCellRunner::sendCord(Event event)
 {
     const QString modelKey = record().getCurrentDeviceUUID();
     QPoint point;
     if (!screenKeyPoint(modelKey, record().location, Utilities::getDeviceSize(modelKey, record().controller, cell().size(), 0), &point))
         return;
     if (KXPluginServer *server = KXPluginServer::existingInstance())
-        server->keyDownCord(modelKey, record().controller, record().getSettings(), point.x(), point.y(), kScreenSize, record().isInMultiAction(),
-                            record().getSerialNumber());
+        (server->*event)(modelKey, record().controller, record().getSettings(), point.x(), point.y(), kScreenSize,
+                         record().isInMultiAction(), record().getSerialNumber());
+}
+
+void KXCellRunner::keyDownCord()
+{
+    sendCord(&KXPluginServer::keyDownCord);
 }
 
 void KXCellRunner::keyUpCord()
 {
-    const QString modelKey = record().getCurrentDeviceUUID();
-    QPoint point;
-    if (!screenKeyPoint(modelKey, record().location, Utilities::getDeviceSize(modelKey, record().controller, cell().size(), 0), &point))
-        return;
-    if (KXPluginServer *server = KXPluginServer::existingInstance())
-        server->keyUpCord(modelKey, record().controller, record().getSettings(), point.x(), point.y(), kScreenSize, record().isInMultiAction(),
-                          record().getSerialNumber());
+    sendCord(&KXPluginServer::keyUpCord);
 }
 
 void KXCellRunner::dialDown()
