@@ -19,9 +19,13 @@
 #include "catalogue/kxactiontreewidget.h"
 #include "catalogue/shownviewpages.h"
 #include "cell/cellpluginsystem.h"
+#include "cell/cellinputoperations.h"
+#include "cell/cellpluginoperations.h"
+#include "cell/cellrunner.h"
 #include "cell/cellrunservices.h"
 #include "cell/executionservices.h"
 #include "cell/kxactioncanvaslabel.h"
+#include "cell/mediaplayers.h"
 #include "common/kxsecretstore.h"
 #include "common/kxservices.h"
 #include "common/packagegate.h"
@@ -970,6 +974,12 @@ void installProductionServices()
     static DesktopKeyPoster keyPoster;
     KXServices::provide<SimulatedKeyPoster>(&keyPoster);
     DeviceExecutionServices::provideCellRunning();
+    // Device input and plugin commands reach the cells' own runners and pictures; the
+    // soundboard's players have the media engine.
+    KXServices::provide<CellInputOperations>(&KXCellRunner::inputOperations());
+    KXServices::provide<CellPluginOperations>(&KXCellRunner::pluginOperations());
+    static EngineMediaPlayers mediaPlayers;
+    KXServices::provide<MediaPlayers>(&mediaPlayers);
 
     // A device seen for the first time, or its default profiles, bring a background video.
     static ViewSubsystems viewSubsystems;

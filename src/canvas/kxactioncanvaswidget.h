@@ -23,11 +23,8 @@
 #include <QWidget>
 
 #include <atomic>
-#include <functional>
 #include <memory>
 
-class CellInputOperations;
-class CellPluginOperations;
 class KXDeviceDisplayWidget;
 class ProfileData;
 class QComboBox;
@@ -261,12 +258,6 @@ public slots:
     void gotoNextPage(KXDevice *tmpDevice);
     void gotoPage(KXDevice *tmpDevice, int page);
 
-public:
-    // What device input (also of network test devices) asks of the cells; null gives the
-    // cells' own answers (KXActionCanvasLabel::inputOperations). Tests install recorders.
-    static void setCellInputOperations(CellInputOperations *operations);
-    static CellInputOperations &cellInputOperations();
-
 
 public:
     // The event as a device view hands it over: its cells are the view's.
@@ -338,11 +329,6 @@ public:
     void onWebSendToDevice(const PluginCommand &command, const QString &action, const QJsonObject &payload) override;
     void onRegisterWebRequiredCommand(const PluginCommand &command, const QString &reportPrefix) override;
     void onConnectionClosed(const QString &connectionId) override;
-
-    // What the plugin commands ask of the cells; null gives the cells' own answers
-    // (KXActionCanvasLabel::pluginOperations).
-    static void setCellPluginOperations(CellPluginOperations *operations);
-    static CellPluginOperations &cellPluginOperations();
 
     // Overlay timing: sleep of an alert task, of an OK task, and how long an overlay holds
     // after the last request (1000, 100, 5000 ms); tests shorten them.
@@ -437,12 +423,9 @@ private slots:
     void updateSomeActionStatus(KXActionCanvasLabel *actionCanvasLabel);
 
 public:
-    // Makes the players of the soundboard; empty makes real ones. Tests install stand-ins, since
-    // a test machine may have no audio device.
-    using MediaPlayerFactory = std::function<MediaPlayer *()>;
-    static void setMediaPlayerFactory(const MediaPlayerFactory &factory);
-    // A new player, without parent, whose start and stop reach startPlaying and stopPlaying. The
-    // current player is made with it when a sound first plays; it goes with the canvas at the latest.
+    // A new player of MediaPlayers, without parent, whose start and stop reach startPlaying and
+    // stopPlaying. The current player is made with it when a sound first plays; it goes with the
+    // canvas at the latest.
     MediaPlayer *createSoundboardPlayer();
     MediaPlayer *getCurrentPlayer() const { return currentPlayer; }
     QList<MediaPlayer *> getOverlapPlayers() const { return overlapPlayers; }

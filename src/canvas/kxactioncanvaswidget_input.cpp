@@ -23,8 +23,6 @@
 
 namespace {
 
-CellInputOperations *installedInputOperations = nullptr;
-
 const QString kRoutine = QStringLiteral("com.brenwick.kexora.multiactions.routine");
 
 // The input log lines also go here; off unless turned on (QT_LOGGING_RULES="kexora.input=true").
@@ -64,16 +62,6 @@ bool KXActionCanvasWidget::inputLogRead() const
     return KXServices::get<InputLogReading>().isInputLogRead();
 }
 
-void KXActionCanvasWidget::setCellInputOperations(CellInputOperations *operations)
-{
-    installedInputOperations = operations;
-}
-
-CellInputOperations &KXActionCanvasWidget::cellInputOperations()
-{
-    return installedInputOperations ? *installedInputOperations : KXCellRunner::inputOperations();
-}
-
 bool KXActionCanvasWidget::inputScreenLocked() const
 {
     return KXServices::get<CanvasWindowServices>().isScreenLock();
@@ -110,7 +98,7 @@ void KXActionCanvasWidget::handleKeyEvents(QPointer<KXDeviceDisplayWidget> view,
     if (list.isEmpty())
         return;
 
-    CellInputOperations &calls = cellInputOperations();
+    CellInputOperations &calls = KXServices::get<CellInputOperations>();
     // Only the cells the event touches have their facts gathered.
     const ViewCells source(list, calls);
 
@@ -306,7 +294,7 @@ void KXActionCanvasWidget::AcKeyDown(const QPoint &point, bool left)
     if (contexts.isEmpty())
         return;
     // Every device's cells count: the plugin that shows the image decides what a touch means.
-    CellInputOperations &calls = cellInputOperations();
+    CellInputOperations &calls = KXServices::get<CellInputOperations>();
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
         if (contexts.contains(cell->record().getContext()))
             calls.sendDeviceCoordinates(cell, point, left);

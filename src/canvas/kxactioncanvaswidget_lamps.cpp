@@ -180,7 +180,7 @@ void KXActionCanvasWidget::handleTcpClientKeyEvents(QTcpSocket *tmpTcpClient, in
     KXActionCanvasLabel *cell = testClientCell(tmpTcpClient, actionLocation);
     if (!cell)
         return;
-    CellInputOperations &calls = cellInputOperations();
+    CellInputOperations &calls = KXServices::get<CellInputOperations>();
     if (keyEvent == 1 || keyEvent == 0) {
         const bool down = keyEvent == 1;
         calls.onKeyDown(cell, down);
@@ -201,5 +201,5 @@ void KXActionCanvasWidget::handleTcpClientDialEvents(QTcpSocket *tmpTcpClient, i
         return;
     KXActionCanvasLabel *cell = testClientCell(tmpTcpClient, actionLocation);
     if (cell)
-        cellInputOperations().performActionKnob(cell, type, pressed, QString());
+        KXServices::get<CellInputOperations>().performActionKnob(cell, type, pressed, QString());
 }

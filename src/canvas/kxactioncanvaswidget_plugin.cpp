@@ -26,8 +26,6 @@
 
 namespace {
 
-CellPluginOperations *installedCellOperations = nullptr;
-
 std::atomic<int> alertSleepMs{1000};
 std::atomic<int> okSleepMs{100};
 std::atomic<int> overlayHoldMs{5000};
@@ -35,16 +33,6 @@ std::atomic<int> overlayHoldMs{5000};
 } // namespace
 
 // ---- Services and helpers ----------------------------------------------------------------------
-
-void KXActionCanvasWidget::setCellPluginOperations(CellPluginOperations *operations)
-{
-    installedCellOperations = operations;
-}
-
-CellPluginOperations &KXActionCanvasWidget::cellPluginOperations()
-{
-    return installedCellOperations ? *installedCellOperations : KXCellRunner::pluginOperations();
-}
 
 void KXActionCanvasWidget::setOverlayTimingForTesting(int alertSleep, int okSleep, int hold)
 {
@@ -252,7 +240,7 @@ void KXActionCanvasWidget::onSetImage(const PluginCommand &command, const QStrin
             return;
         if (!mayActOn(command, cell, "setImage"))
             return;
-        CellPluginOperations &calls = cellPluginOperations();
+        CellPluginOperations &calls = KXServices::get<CellPluginOperations>();
         if (!image.isEmpty() && !PluginCommandRules::isDataImage(image)) {
             // A file path: only a file of the plugin's own folder.
             const QString path = PluginCommandRules::fileInsideFolder(cellPluginFolder(cell), image);

@@ -212,7 +212,7 @@ void KXActionCanvasWidget::markPluginCells(const QList<KXActionCanvasLabel *> &c
                                            const QString &pluginFolder)
 {
     PluginCommandServices &server = KXServices::get<PluginCommandServices>();
-    CellPluginOperations &calls = cellPluginOperations();
+    CellPluginOperations &calls = KXServices::get<CellPluginOperations>();
     for (KXActionCanvasLabel *cell : cells) {
         if (!hasAction(cell) || !belongsTo(cell, pluginFolder))
             continue;
@@ -238,7 +238,7 @@ void KXActionCanvasWidget::onPluginLoaded(QString kxPluginName, QString kxPlugin
         return;
     const QString pluginFolder = pluginFolderOf(kxPluginName, kxPluginPath);
     CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
-    CellPluginOperations &calls = cellPluginOperations();
+    CellPluginOperations &calls = KXServices::get<CellPluginOperations>();
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
         if (!hasAction(cell) || !belongsTo(cell, pluginFolder) || !QFileInfo::exists(pluginFolder))
             continue;

@@ -208,7 +208,7 @@ void KXActionCanvasWidget::onSendToPropertyInspector(const PluginCommand &comman
             continue;
         if (!mayActOn(command, cell, "sendToPropertyInspector"))
             return;
-        cellPluginOperations().sendToPropertyInspector(cell, stampedMessage(message, cell));
+        KXServices::get<CellPluginOperations>().sendToPropertyInspector(cell, stampedMessage(message, cell));
         return;
     }
 }
@@ -226,7 +226,7 @@ void KXActionCanvasWidget::onSendToPlugin(const PluginCommand &command, const QS
             continue;
         if (!mayActOn(command, cell, "sendToPlugin"))
             return;
-        cellPluginOperations().sendToPlugin(cell, stampedMessage(message, cell));
+        KXServices::get<CellPluginOperations>().sendToPlugin(cell, stampedMessage(message, cell));
         return;
     }
 }

@@ -67,7 +67,7 @@ void KXActionCanvasWidget::onShowAcTop(const PluginCommand &command, const QStri
             deviceCell->picture().setSendImageState(KXCellPicture::SendImageOff);
         fullScreenContexts.insert(deviceKey(model, serial), context);
     }
-    cellPluginOperations().setActionFullScreen(cell, image);
+    KXServices::get<CellPluginOperations>().setActionFullScreen(cell, image);
 }
 
 void KXActionCanvasWidget::onExitAcTop(const PluginCommand &command)
@@ -83,7 +83,7 @@ void KXActionCanvasWidget::onExitAcTop(const PluginCommand &command)
         QPointer<KXDeviceDisplayWidget> view = getDeviceWidget(QPointer<KXDevice>(cell->record().getCurrentDevice()));
         if (!view)
             return;
-        cellPluginOperations().clearAllPixmap(cell);
+        KXServices::get<CellPluginOperations>().clearAllPixmap(cell);
         devices.append(deviceKey(view->getCurrentDeviceUUID(), view->getCurrentDeviceSerialNumber()));
     } else {
         // The action is gone: the devices it put in full screen come back.

@@ -2,6 +2,8 @@
 
 #include "canvas/soundboardrules.h"
 #include "cell/mediaplayer.h"
+#include "cell/mediaplayers.h"
+#include "common/kxservices.h"
 #include "edition/kxcoreconfiguration.h"
 
 #include <QDebug>
@@ -13,12 +15,6 @@
 // of the same action while their sounds still play.
 
 namespace {
-
-KXActionCanvasWidget::MediaPlayerFactory &playerFactory()
-{
-    static KXActionCanvasWidget::MediaPlayerFactory factory;
-    return factory;
-}
 
 void logLine(int line)
 {
@@ -37,14 +33,9 @@ struct Playback
 
 } // namespace
 
-void KXActionCanvasWidget::setMediaPlayerFactory(const MediaPlayerFactory &factory)
-{
-    playerFactory() = factory;
-}
-
 MediaPlayer *KXActionCanvasWidget::createSoundboardPlayer()
 {
-    MediaPlayer *player = playerFactory() ? playerFactory()() : new MediaPlayer;
+    MediaPlayer *player = KXServices::get<MediaPlayers>().create();
     connect(player, &MediaPlayer::sigStartPlaying, this, &KXActionCanvasWidget::startPlaying);
     connect(player, &MediaPlayer::sigStopPlaying, this, &KXActionCanvasWidget::stopPlaying);
     // Players have no parent; they go with the canvas unless released before.

@@ -6,8 +6,8 @@
 #include <QString>
 
 // What device input asks of a key cell: its pressed look, its images and running its action.
-// The canvas's input dispatch and its network test devices call it; the cell answers it
-// (KXActionCanvasLabel::inputOperations).
+// The canvas's input dispatch and its network test devices ask for it by type (KXServices); the
+// cell's runner answers it (KXCellRunner::inputOperations).
 class CellInputOperations
 {
 public:

@@ -5,8 +5,8 @@
 class KXActionCanvasLabel;
 
 // What the plugin commands ask of a key cell: images a plugin sets, its removed look and the
-// messages it relays. The canvas calls it; the cell answers it
-// (KXActionCanvasLabel::pluginOperations).
+// messages it relays. The canvas asks for it by type (KXServices); the cell's runner and picture
+// answer it (KXCellRunner::pluginOperations).
 class CellPluginOperations
 {
 public:

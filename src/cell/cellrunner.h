@@ -47,7 +47,8 @@ public:
     // ---- What the canvas asks of a cell (cellrunner_operations.cpp) -------------------------
     // The cell's answers to device input and to plugin commands. Work done outside the cell is
     // asked for with a request signal (sigSendThisPixmap, sigUpdateThisPixmap,
-    // sigExecPerformAction, sigPluginDialUp).
+    // sigExecPerformAction, sigPluginDialUp). The assembly provides them; the canvas asks for
+    // them by type.
     static CellInputOperations &inputOperations();
     static CellPluginOperations &pluginOperations();
 

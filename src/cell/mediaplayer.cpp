@@ -1,4 +1,5 @@
 #include "cell/mediaplayer.h"
+#include "cell/mediaplayers.h"
 #include "common/languageutilities.h"
 
 extern "C" {
@@ -353,3 +354,8 @@ void MediaPlayer::onSeekableChanged(bool) {}
 void MediaPlayer::onSourceChanged(const QUrl &) {}
 void MediaPlayer::onTracksChanged() {}
 void MediaPlayer::onVideoOutputChanged() {}
+
+MediaPlayer *EngineMediaPlayers::create()
+{
+    return new MediaPlayer;
+}

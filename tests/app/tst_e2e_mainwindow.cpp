@@ -1,3 +1,4 @@
+#include "kxcellservicesstandin.h"
 #include "kxtestenv.h"
 
 #include "apptestsupport.h"
@@ -101,7 +102,7 @@ private:
         void sendDeviceCoordinates(KXActionCanvasLabel *, const QPoint &, bool) override {}
     } recorder;
     QList<Run> &runs = recorder.runs;
-    void recordRuns() { KXActionCanvasWidget::setCellInputOperations(&recorder); }
+    void recordRuns() { KXServices::provide<CellInputOperations>(&recorder); }
 
     static ProfileInformation informationOf(const ProfileData &data)
     {
@@ -139,7 +140,7 @@ private slots:
 
     void cleanup()
     {
-        KXActionCanvasWidget::setCellInputOperations(nullptr);
+        KXCellServicesStandIn::provideInstead<CellInputOperations>();
         runs.clear();
         AppTest::stopWindow(window, pad);
     }

@@ -4,12 +4,14 @@
 // a small HTTP server for the soundboard, knob display, device memory, lamp and network test
 // device tests.
 
+#include "kxcellservicesstandin.h"
 #include "kxqueuedspy.h"
 #include "kxtestenv.h"
 
 #include "canvas/kxactioncanvaswidget.h"
 #include "cell/kxactioncanvaslabel.h"
 #include "cell/mediaplayer.h"
+#include "cell/mediaplayers.h"
 #include "device/kxdevicedisplaywidget.h"
 #include "devicemodel/utilities_packet.h"
 #include "edition/devicedatasheet.h"
@@ -110,21 +112,25 @@ private:
     }
 };
 
-// Every stand-in player made since install(), oldest first.
-struct FakePlayers
+// The soundboard's players once installed: stand-ins, every one made since install() kept,
+// oldest first.
+struct FakePlayers : MediaPlayers
 {
     QList<QPointer<FakeMediaPlayer>> made;
 
     void install()
     {
         made.clear();
-        KXActionCanvasWidget::setMediaPlayerFactory([this] {
-            auto *player = new FakeMediaPlayer;
-            made.append(player);
-            return player;
-        });
+        KXServices::provide<MediaPlayers>(this);
     }
-    static void uninstall() { KXActionCanvasWidget::setMediaPlayerFactory({}); }
+    static void uninstall() { KXCellServicesStandIn::provideInstead<MediaPlayers>(); }
+
+    MediaPlayer *create() override
+    {
+        auto *player = new FakeMediaPlayer;
+        made.append(player);
+        return player;
+    }
 };
 
 // Light-strip controllers (USB 0x6603:1) as a device source: any serial listed opens; writes

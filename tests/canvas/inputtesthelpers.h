@@ -1,8 +1,9 @@
 #pragma once
 
 // Shared helpers of the device-input tests: a stand-in for the cells' answers to device input,
-// installed on the canvas, which also plays the window's screen lock.
+// provided over the program's, which also plays the window's screen lock.
 
+#include "kxcellservicesstandin.h"
 #include "kxwindowservicesquiet.h"
 
 #include "canvas/canvaswindowservices.h"
@@ -74,8 +75,8 @@ public:
         screenLocked = false;
         lockedAnswers = 0;
     }
-    void install() { KXActionCanvasWidget::setCellInputOperations(this); }
-    static void uninstall() { KXActionCanvasWidget::setCellInputOperations(nullptr); }
+    void install() { KXServices::provide<CellInputOperations>(this); }
+    static void uninstall() { KXCellServicesStandIn::provideInstead<CellInputOperations>(); }
 
     // What the cells are asked.
     void onKeyDown(KXActionCanvasLabel *cell, bool down) override

@@ -151,7 +151,7 @@ struct Recorder : public PluginCommandServices, public CellPluginOperations
     {
         Q_UNUSED(plugins)
         KXServices::provide<PluginCommandServices>(this);
-        KXActionCanvasWidget::setCellPluginOperations(this);
+        KXServices::provide<CellPluginOperations>(this);
     }
     QStringList take()
     {
@@ -240,9 +240,8 @@ struct Recorder : public PluginCommandServices, public CellPluginOperations
 inline void uninstall()
 {
     KXWindowServicesQuiet::provideInstead<PluginCommandServices>();
-    KXActionCanvasWidget::setCellPluginOperations(nullptr);
     KXServices::withdraw<CellPluginSystem>(&pluginFolderLookup());
-    KXCellServicesStandIn::provideWhereMissing();
+    KXCellServicesStandIn::provideInstead<CellPluginOperations>();
 }
 
 // The first `count` key cells of a view that hold a location (the replica's keys).

@@ -73,14 +73,14 @@ private slots:
         KXDeviceSources::addProvider(lampSource);
         pluginEvents.clear();
         KXServices::provide<PluginLampServices>(&lampPlugins);
-        KXActionCanvasWidget::setCellInputOperations(&testDeviceCells);
+        KXServices::provide<CellInputOperations>(&testDeviceCells);
         cellEvents.clear();
     }
     void cleanup()
     {
         KXDeviceSources::removeProvider(lampSource);
         KXWindowServicesQuiet::provideInstead<PluginLampServices>();
-        KXActionCanvasWidget::setCellInputOperations(nullptr);
+        KXCellServicesStandIn::provideInstead<CellInputOperations>();
         KXVirtualDevices::clear();
     }
 

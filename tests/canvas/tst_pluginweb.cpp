@@ -79,7 +79,7 @@ private slots:
         place(second, kA, QStringLiteral("ctx1"));
         place(other, kA, QStringLiteral("ctx2"));
         // The cells' plugins: each touch handed to one, with its context.
-        struct TouchedCells : InputTest::QuietCells
+        struct TouchedCells : KXProvidedFake<CellInputOperations, InputTest::QuietCells>
         {
             QStringList touches;
             void sendDeviceCoordinates(KXActionCanvasLabel *cell, const QPoint &point, bool left) override
@@ -88,7 +88,6 @@ private slots:
             }
         } cells;
         QStringList &touches = cells.touches;
-        KXActionCanvasWidget::setCellInputOperations(&cells);
         Sender sender(QStringLiteral("uuid-alpha"), alpha());
 
         // Nothing is full screen: touches go nowhere.
@@ -106,7 +105,6 @@ private slots:
         touches.clear();
         canvas->onExitAcTop(sent(QStringLiteral("ctx1")));
         canvas->AcKeyDown(QPoint(5, 6), true);
-        KXActionCanvasWidget::setCellInputOperations(nullptr);
         QVERIFY(touches.isEmpty());
     }
 

@@ -2,8 +2,12 @@
 
 #include "canvas/inputlogreading.h"
 #include "cell/cellpluginsystem.h"
+#include "cell/cellinputoperations.h"
+#include "cell/cellpluginoperations.h"
+#include "cell/cellrunner.h"
 #include "cell/cellrunservices.h"
 #include "cell/kxactioncanvaslabel.h"
+#include "cell/mediaplayers.h"
 #include "common/kxservices.h"
 #include "kxstandinlifecycle.h"
 #include "device/kxactiontouchbarwidget.h"
@@ -21,7 +25,9 @@
 // its plugin hears nothing, no drop is taken and no built-in plugin is known; simulated keys go
 // to the device library's input simulation, knob hotkeys have no keys, no hardware key report is
 // sent, an item press is asked for through its cell and built-in steps of multi-actions do
-// nothing. Provided for as long as it lives; a test overrides what it needs (KXProvidedFake).
+// nothing; device input and plugin commands reach the cells' own runners and pictures, and the
+// soundboard's players have the media engine. Provided for as long as it lives; a test overrides
+// what it needs (KXProvidedFake).
 class KXCellServicesStandIn : public KXStandInLifecycle<KXCellServicesStandIn>,
                               public InputLogReading,
                               public StripItemCells,
@@ -83,10 +89,14 @@ private:
         visit(static_cast<HardwareKeyReports *>(this));
         visit(static_cast<ItemActionRunner *>(this));
         visit(static_cast<MultiActionStepExecutor *>(this));
+        visit(&KXCellRunner::inputOperations());
+        visit(&KXCellRunner::pluginOperations());
+        visit(static_cast<MediaPlayers *>(&mediaPlayers));
     }
 
     PluginServerCells pluginCells;
     DesktopKeyPoster desktopKeys;
+    EngineMediaPlayers mediaPlayers;
 };
 
 // A test's own implementation of one service (on top of Base, when the test changes only part of

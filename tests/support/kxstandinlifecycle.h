@@ -27,6 +27,13 @@ public:
                 KXServices::provide(service);
         });
     }
+    // The quiet stand-in again for Interface, in place of the one a test provided.
+    template<typename Interface>
+    static void provideInstead()
+    {
+        KXServices::provide<Interface>(nullptr);
+        provideWhereMissing();
+    }
 
 protected:
     struct Quiet {};
