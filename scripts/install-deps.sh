@@ -15,6 +15,8 @@ PACKAGES=(
   xvfb xauth nodejs fonts-dejavu-core xdg-utils trayer
   fonts-noto-cjk fonts-noto-core fonts-comfortaa fonts-quicksand fonts-arphic-ukai fonts-arphic-uming
   pulseaudio-utils playerctl
+  # The soundboard's players: Qt's GStreamer backend fails without the base plugins.
+  gstreamer1.0-plugins-base
   pulseaudio dbus-daemon libglib2.0-bin libglib2.0-dev gsettings-desktop-schemas
   qtkeychain-qt6-dev openssl libqrencode-dev zbar-tools
 )
