@@ -52,7 +52,7 @@ struct TitleInputs;
 // The picture of one cell: what its key, knob or strip item shows, composed from the cell's
 // action and the model's facts, and the records that carry it to the device. It needs no widget,
 // so the device writer thread and tests use it as they are; putting a picture on the replica is
-// the cell's own step. It reaches its cell only through KXCellPictureHost. Owned by its cell and
+// the cell's own work. It reaches its cell only through KXCellPictureHost. Owned by its cell and
 // destroyed with it; a QObject so that its animation timers, buffers and movies have an owner
 // and its slots can be connected.
 class KXCellPicture : public QObject

@@ -22,7 +22,7 @@ public:
     virtual QSize replicaSize() const = 0;
     // Whether the cell is an item of a touch strip, which frames its picture with a border.
     virtual bool isTouchStripItem() const = 0;
-    // Puts a finished picture on the replica as it is (a wheel's step frame).
+    // Puts a finished picture on the replica as it is (a frame of the turning wheel).
     virtual void showOnReplica(const QPixmap &pixmap) = 0;
 
     // ---- Requests to the cell, in the order the picture makes them ----------------------------
@@ -47,7 +47,7 @@ public:
     // ---- What the cell's runner knows ---------------------------------------------------------
     // Whether the key is held down now: a held key shows its pressed picture.
     virtual bool isPressedNow() const = 0;
-    // The carousel's step: 0 before it first steps, then one more each step.
+    // How often the carousel has moved on: 0 before it first moves, then one more each time.
     virtual int carouselStep() const = 0;
     // Asks the cells a trigger acts on to make their trigger pictures anew.
     virtual void refreshTriggerTargets() = 0;
