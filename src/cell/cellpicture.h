@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cell/cellimagecompose.h"
+#include "cell/cellpicturehost.h"
 #include "cell/cellrecord.h"
 #include "kxlibrary/imagestruct.h"
 
@@ -27,7 +28,6 @@
 #include <atomic>
 #include <memory>
 
-class KXActionCanvasLabel;
 class QIODevice;
 class QMovie;
 class QPainter;
@@ -52,8 +52,9 @@ struct TitleInputs;
 // The picture of one cell: what its key, knob or strip item shows, composed from the cell's
 // action and the model's facts, and the records that carry it to the device. It needs no widget,
 // so the device writer thread and tests use it as they are; putting a picture on the replica is
-// the cell's own step. Owned by its cell and destroyed with it; a QObject so that its animation
-// timers have an owner and its slots can be connected.
+// the cell's own work. It reaches its cell only through KXCellPictureHost. Owned by its cell and
+// destroyed with it; a QObject so that its animation timers, buffers and movies have an owner
+// and its slots can be connected.
 class KXCellPicture : public QObject
 {
     Q_OBJECT
@@ -68,16 +69,13 @@ public:
         int keyGap = -1; // pixels between neighbouring cells
     };
 
-    KXCellPicture(KXActionCanvasLabel &cell, KXCellRecord &record);
+    KXCellPicture(KXCellPictureHost &host, KXCellRecord &record);
     KXCellPicture(const KXCellPicture &) = delete;
     KXCellPicture &operator=(const KXCellPicture &) = delete;
 
     // The record the picture is composed from: the action and the address.
     KXCellRecord &record() { return cellRecord; }
     const KXCellRecord &record() const { return cellRecord; }
-    // The cell the picture belongs to, for what only the widget knows (its size on the replica).
-    KXActionCanvasLabel &cell() { return owner; }
-    const KXActionCanvasLabel &cell() const { return owner; }
 
     // ---- Image composition (cellpicture_image.cpp) ---------------------------------------------
     // Composition reads the cell and the model and changes neither: no profile write, no
@@ -297,9 +295,9 @@ public:
     // The open device a clear goes to; none for a secondary screen, which is sent its picture again.
     KXDevice *deviceToClear();
     void setActionFullScreen(QString dataUri);
-    static void exchangeTmpDisplayData(KXActionCanvasLabel *first, KXActionCanvasLabel *second);
+    static void exchangeTmpDisplayData(KXCellPicture *first, KXCellPicture *second);
     // The two cells' images queued to the device in one go.
-    static void sendPairImages(KXActionCanvasLabel *first, KXActionCanvasLabel *second);
+    static void sendPairImages(KXCellPicture *first, KXCellPicture *second);
     void setSendImageState(SendImageState state);
     SendImageState getActionSendImageState() const;
     // Clears the alert and OK marks a plugin put on the cell.
@@ -366,7 +364,7 @@ private:
     // The carousel item on display: null and false when the carousel has not stepped yet.
     QImage carouselItemImage(bool *onDisplay);
 
-    KXActionCanvasLabel &owner;
+    KXCellPictureHost &pictureHost;
     KXCellRecord &cellRecord;
     quint64 lastQueuedTicket = 0;
     // The ticket of the newest picture queued for the writer, shared with the queued records: a

@@ -1,7 +1,5 @@
 #include "cell/cellpicture.h"
 
-#include "cell/kxactioncanvaslabel.h"
-
 #include <QTimer>
 
 namespace {
@@ -17,12 +15,12 @@ constexpr int kCapClearDelayMs = 100;
 void KXCellPicture::scheduleLocationImageClear()
 {
     QTimer::singleShot(kLocationClearDelayMs, this,
-                       [this] { emit cell().sigClearBackgroundArea(kBackgroundArea, true, nullptr); });
+                       [this] { pictureHost.requestBackgroundAreaClear(kBackgroundArea, true, nullptr); });
 }
 
 void KXCellPicture::scheduleCapImageClear()
 {
     QTimer::singleShot(kCapClearDelayMs, this, [this] {
-        emit cell().sigClearBackgroundArea(kBackgroundArea, false, record().currentDevice.data());
+        pictureHost.requestBackgroundAreaClear(kBackgroundArea, false, record().currentDevice.data());
     });
 }

@@ -1,7 +1,5 @@
 #include "cell/cellpicture.h"
 
-#include "cell/kxactioncanvaslabel.h"
-
 #include "cell/keyart.h"
 #include "kxlibrary/volumecontroller.h"
 #include "profile/kxprofilemanager.h"

@@ -1,7 +1,5 @@
 #include "cell/cellpicture.h"
 
-#include "cell/kxactioncanvaslabel.h"
-
 #include "common/languageutilities.h"
 #include "common/utilities_files.h"
 #include "common/utilities_paths.h"

@@ -2,8 +2,6 @@
 #include "cell/cellpluginsystem.h"
 #include "common/kxservices.h"
 
-#include "cell/kxactioncanvaslabel.h"
-
 #include "cell/cellimagecompose.h"
 #include "cell/cellsharedcompose.h"
 #include "common/utilities_json.h"
@@ -68,8 +66,8 @@ QString launcherImage(const QJsonObject &settings)
 
 QSize KXCellPicture::deviceImageSize(const QString &controllerKind, bool withStripFlag) const
 {
-    return Utilities::getDeviceSize(record().getCurrentDeviceUUID(), controllerKind, cell().size(),
-                                    withStripFlag && cell().isTouchbarItem ? 1 : 0);
+    return Utilities::getDeviceSize(record().getCurrentDeviceUUID(), controllerKind, pictureHost.replicaSize(),
+                                    withStripFlag && pictureHost.isTouchStripItem() ? 1 : 0);
 }
 
 int KXCellPicture::doubledTitleLocation() const
@@ -190,10 +188,7 @@ QImage KXCellPicture::getThisImage(bool device)
             if (!trigger.isNull())
                 return trigger;
         } else {
-            for (const QPointer<KXActionCanvasLabel> &cell : std::as_const(cell().runner().triggerTargets)) {
-                if (cell)
-                    emit cell->sigActionTriggerImage();
-            }
+            pictureHost.refreshTriggerTargets();
         }
     }
 
@@ -244,7 +239,7 @@ QImage KXCellPicture::getThisImage(bool device)
         const QSize target = CellImageCompose::keyImageSize(
             modelKey, record().getLocation(), doubledTitleLocation(), deviceImageSize(record().getController()));
         QImage background;
-        if (cell().isTouchbarItem) {
+        if (pictureHost.isTouchStripItem()) {
             QString backgroundReference;
             if (record().actionData.State >= 0 && record().actionData.State < record().actionData.States.size()) {
                 const QJsonObject stateObject = record().actionData.States.at(record().actionData.State).toObject();
@@ -263,7 +258,7 @@ QImage KXCellPicture::getThisImage(bool device)
         drawTextToImage(picture, true);
         progressBar(picture, QString());
     }
-    if (cell().isTouchbarItem)
+    if (pictureHost.isTouchStripItem())
         picture = withStripBorder(picture);
     return picture;
 }
@@ -342,7 +337,7 @@ bool KXCellPicture::isReturnGrey()
 
 bool KXCellPicture::composesAlikeForBoth()
 {
-    if (showWarnMark || showOkMark || cell().runner().GetIsOnKeyDown())
+    if (showWarnMark || showOkMark || pictureHost.isPressedNow())
         return false;
     // The kinds getThisImage composes otherwise for the keypad, and the carousel's steps.
     const QString &uuid = record().actionData.UUID;

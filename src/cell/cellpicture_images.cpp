@@ -2,8 +2,6 @@
 #include "cell/cellpluginsystem.h"
 #include "common/kxservices.h"
 
-#include "cell/kxactioncanvaslabel.h"
-
 #include "devicemodel/devicefamilies.h"
 #include "profile/kxprofilemanager.h"
 
@@ -124,11 +122,11 @@ void KXCellPicture::resetImage()
     }
 
     if (record().getMultiActionItemIndex() == -1) {
-        emit cell().sigUpdateThisPixmap();
-        emit cell().sigTryToStartMotionGraphMovie();
-        emit cell().sigSendThisPixmap();
+        pictureHost.requestRepaint();
+        pictureHost.requestMotionStart();
+        pictureHost.requestSend();
     }
-    emit cell().tryToUpdateChoosingLabelPixmap(&cell());
+    pictureHost.requestChoosingPicture();
 
     // The greyed copies of this action on the other pages of the cell's own profile (the first
     // page is the main profile itself and holds no copy). Without plugin defaults there is

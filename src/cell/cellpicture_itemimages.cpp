@@ -2,8 +2,6 @@
 #include "cell/cellpluginsystem.h"
 #include "common/kxservices.h"
 
-#include "cell/kxactioncanvaslabel.h"
-
 #include "cell/cellimagecompose.h"
 #include "common/utilities_json.h"
 
@@ -128,10 +126,10 @@ QImage KXCellPicture::itemImage(int i, ItemImageKind kind, const QString &contro
         break;
     }
     case ItemImageKind::OnScreen:
-        picture = scaledTo(picture, cell().size());
+        picture = scaledTo(picture, pictureHost.replicaSize());
         break;
     case ItemImageKind::Pixmap: {
-        const int side = cell().height();
+        const int side = pictureHost.replicaSize().height();
         picture = scaledTo(picture, QSize(side, side));
         const int radius =
             CellImageCompose::itemCornerRadius(record().getCurrentDeviceUUID(), controllerKind, picture.width());

@@ -2,8 +2,6 @@
 #include "cell/cellpluginsystem.h"
 #include "common/kxservices.h"
 
-#include "cell/kxactioncanvaslabel.h"
-
 #include "cell/kxcellhost.h"
 #include "common/kxpacketcounters.h"
 #include "common/utilities_settings.h"
@@ -101,10 +99,10 @@ int KXCellPicture::adaptMinimumFrameTicks(int current, int packetsPerSecond)
 bool KXCellPicture::loadMotionGraphMovie(const QByteArray &imageBytes, const QString &origin)
 {
     QMutexLocker locker(&motionGraphMutex);
-    auto *buffer = new QBuffer(&cell());
+    auto *buffer = new QBuffer(this);
     buffer->setData(imageBytes);
     buffer->open(QIODevice::ReadOnly);
-    auto *movie = new QMovie(buffer, QByteArray(), &cell());
+    auto *movie = new QMovie(buffer, QByteArray(), this);
     movie->setCacheMode(QMovie::CacheAll);
     const int frames = movie->isValid() ? movie->frameCount() : 0;
     // One frame is a still picture: sending it again every round would only load the device.
@@ -132,9 +130,9 @@ void KXCellPicture::connectMotionGraphPump()
         return;
     motionPumpTick = tick;
     motionPumpTickMs = tick->interval() > 0 ? tick->interval() : 10;
-    // Bound to the cell: a cell that goes takes its pump with it. Connected while the cell
-    // animates, so that the view's tick can rest when nothing does.
-    motionPumpConnection = QObject::connect(tick, &QTimer::timeout, &cell(), [this] { pumpMotionGraphFrames(motionPumpTickMs); });
+    // Bound to the picture: a cell that goes takes its picture and so its pump with it. Connected
+    // while the cell animates, so that the view's tick can rest when nothing does.
+    motionPumpConnection = QObject::connect(tick, &QTimer::timeout, this, [this] { pumpMotionGraphFrames(motionPumpTickMs); });
 }
 
 void KXCellPicture::disconnectMotionGraphPump()
@@ -215,7 +213,7 @@ void KXCellPicture::tryToStartMotionGraphMovie()
     if (host && ModelGroups::isBajem90Family(model) && host->isFullScreenVideoRunning()
         && host->getcurrMotionGraphNumber() >= kAnimatedCellCap) {
         if (Utilities::getShowQueryMotionGraphTipsDialogFlag())
-            KXActionCanvasLabel::showQueryMotionGraphTipsDialog();
+            pictureHost.showAnimationLimitTips();
         return;
     }
     if (!loadMotionGraphMovie(bytes, name.left(64))) {
@@ -271,7 +269,7 @@ void KXCellPicture::pumpMotionGraphFrames(int tickMs)
     const bool paced = ModelGroups::isBajem90Family(model);
     KXCellHost *host = KXCellHost::of(device);
     // Beyond the first ten animated cells the cell waits and asks again on the next tick.
-    if (host && paced && host->isFullScreenVideoRunning() && !host->getcurrLabel(&cell()))
+    if (host && paced && host->isFullScreenVideoRunning() && !host->getcurrLabel(pictureHost.identity()))
         return;
 
     QMutexLocker frameLock(&motionGraphMutex);
@@ -291,7 +289,7 @@ void KXCellPicture::pumpMotionGraphFrames(int tickMs)
     if (device && device->isHidDeviceOpen()) {
         // The send takes the cell send lock and then this lock; never the other way round.
         frameLock.unlock();
-        emit cell().sigSendThisPixmap();
+        pictureHost.requestSend();
         frameLock.relock();
         if (!motionGraphMovie)
             return; // stopped while sending
@@ -385,7 +383,7 @@ void KXCellPicture::onMotionGraphFrameTick()
     if (record().currentDevice && record().currentDevice->isHidDeviceOpen()) {
         // The send takes the cell send lock first and this lock after it.
         locker.unlock();
-        emit cell().sigSendThisPixmap();
+        pictureHost.requestSend();
         locker.relock();
     }
     if (motionGraphTimer && index < motionFrameCache.frameDelays.size())

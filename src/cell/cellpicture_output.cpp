@@ -2,8 +2,6 @@
 #include "cell/cellpluginsystem.h"
 #include "common/kxservices.h"
 
-#include "cell/kxactioncanvaslabel.h"
-
 #include "cell/celloutputrules.h"
 #include "cell/cellsharedcompose.h"
 #include "common/kxpacketcounters.h"
@@ -33,8 +31,8 @@ constexpr double kFamily8CornerRadius = 10.0;
 QImage KXCellPicture::warnImg;
 QImage KXCellPicture::OKImg;
 
-KXCellPicture::KXCellPicture(KXActionCanvasLabel &cell, KXCellRecord &record)
-    : owner(cell)
+KXCellPicture::KXCellPicture(KXCellPictureHost &host, KXCellRecord &record)
+    : pictureHost(host)
     , cellRecord(record)
 {
     if (warnImg.isNull())
@@ -74,10 +72,10 @@ QImage KXCellPicture::carouselItemImage(bool *onDisplay)
 {
     *onDisplay = false;
     const int count = int(record().actionData.Actions.size());
-    if (count == 0 || record().actionData.UUID != kCarouselKind || cell().runner().getCarouselStep() <= 0)
+    if (count == 0 || record().actionData.UUID != kCarouselKind || pictureHost.carouselStep() <= 0)
         return QImage();
     *onDisplay = true;
-    const int item = (cell().runner().getCarouselStep() - 1) % count;
+    const int item = (pictureHost.carouselStep() - 1) % count;
     QMutexLocker selection(&itemSelectionMutex);
     const int previous = record().getMultiActionItemIndex();
     record().setMultiActionItemIndex(item);
@@ -118,7 +116,7 @@ bool KXCellPicture::queueKeyImageRecord(const ImageStruct &built, quint64 ticket
     if (this->record().getController() != kSecondaryScreen)
         records.append(device->keyImageTailRecord());
 
-    QMutexLocker lock(&KXActionCanvasLabel::sendMutex);
+    QMutexLocker lock(&pictureHost.sendLock());
     // The cell may have been held while its picture was being composed.
     if (getActionSendImageState() != SendImageOn)
         return false;
@@ -139,7 +137,7 @@ void KXCellPicture::sendThisPixmap()
     const quint64 ticket = ++sendTicket;
     KXDevice *device = record().getCurrentDevice();
     CellSharedCompose::Share &share = CellSharedCompose::current();
-    if (share.cell == &cell() && device && composesAlikeForBoth()) {
+    if (share.cell == pictureHost.identity() && device && composesAlikeForBoth()) {
         // The still picture as getThisImageDataStruct composes it, kept for the window.
         const QImage picture = getThisImage(true);
         if (!picture.isNull()) {
@@ -156,7 +154,7 @@ void KXCellPicture::sendThisPixmap()
             return;
         }
     }
-    const ImageStruct record = cell().runner().GetIsOnKeyDown() ? getThisScaledImageDataStruct(Encoding::OnWriter)
+    const ImageStruct record = pictureHost.isPressedNow() ? getThisScaledImageDataStruct(Encoding::OnWriter)
                                            : getThisImageDataStruct(Encoding::OnWriter);
     if (queueKeyImageRecord(record, ticket))
         packetsNumber += 3;
@@ -178,7 +176,7 @@ void KXCellPicture::sendThisPixmap(QImage &image)
     if (device && device->trySendImage(image))
         return;
     const quint64 ticket = ++sendTicket;
-    const ImageStruct record = cell().runner().GetIsOnKeyDown() ? getThisScaledImageDataStruct(Encoding::OnWriter)
+    const ImageStruct record = pictureHost.isPressedNow() ? getThisScaledImageDataStruct(Encoding::OnWriter)
                                            : getThisImageDataStruct(image, Encoding::OnWriter);
     queueKeyImageRecord(record, ticket);
 }
@@ -347,7 +345,7 @@ void KXCellPicture::clearThisPixmap()
         device->clearKeyImage(quint8(record().getLocation()));
         device->refreshScreen();
     } else if (DeviceFamilies::isBajem90(model)) {
-        cell().runner().scheduleLateKeyClear();
+        pictureHost.scheduleLateKeyClear();
     } else {
         device->clearKeyImage(quint8(record().getLocation()));
     }
@@ -383,32 +381,32 @@ void KXCellPicture::setActionFullScreen(QString dataUri)
     device->queueRecords(records, 0);
 }
 
-void KXCellPicture::exchangeTmpDisplayData(KXActionCanvasLabel *first, KXActionCanvasLabel *second)
+void KXCellPicture::exchangeTmpDisplayData(KXCellPicture *first, KXCellPicture *second)
 {
     if (!first || !second)
         return;
     const QString firstText = first->record().tmpDisplayString;
     const QString secondText = second->record().tmpDisplayString;
     first->record().tmpDisplayString = secondText;
-    first->picture().tryToStartMotionGraphMovie();
+    first->tryToStartMotionGraphMovie();
     second->record().tmpDisplayString = firstText;
-    second->picture().tryToStartMotionGraphMovie();
+    second->tryToStartMotionGraphMovie();
     std::swap(first->record().tmpDisplayImageData, second->record().tmpDisplayImageData);
     std::swap(first->record().target, second->record().target);
 }
 
-void KXCellPicture::sendPairImages(KXActionCanvasLabel *first, KXActionCanvasLabel *second)
+void KXCellPicture::sendPairImages(KXCellPicture *first, KXCellPicture *second)
 {
-    QMutexLocker lock(&KXActionCanvasLabel::sendMutex);
-    const ImageStruct firstRecord = first->picture().getThisImageDataStruct();
-    const ImageStruct secondRecord = second->picture().getThisImageDataStruct();
+    QMutexLocker lock(&first->pictureHost.sendLock());
+    const ImageStruct firstRecord = first->getThisImageDataStruct();
+    const ImageStruct secondRecord = second->getThisImageDataStruct();
     KXDevice *device = first->record().currentDevice.data();
     if (!device || !device->isHidDeviceOpen())
         return;
     QList<ImageStruct> records;
-    if (!firstRecord.data.isEmpty() && first->picture().sendImageState == SendImageOn)
+    if (!firstRecord.data.isEmpty() && first->sendImageState == SendImageOn)
         records.append(firstRecord);
-    if (!secondRecord.data.isEmpty() && second->picture().sendImageState == SendImageOn)
+    if (!secondRecord.data.isEmpty() && second->sendImageState == SendImageOn)
         records.append(secondRecord);
     if (records.isEmpty())
         return;

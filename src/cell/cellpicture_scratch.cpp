@@ -1,7 +1,5 @@
 #include "cell/cellpicture.h"
 
-#include "cell/kxactioncanvaslabel.h"
-
 bool kxPersistedShowPageNumber(); // kxactioncanvaslabel.cpp
 
 void KXCellPicture::setTmpMotionGraphImage(const QImage &image)
@@ -19,8 +17,8 @@ void KXCellPicture::updatePageGotoCheckedState()
 {
     record().pageGotoChecked = kxPersistedShowPageNumber();
     clearPageGotoAtionImages();
-    emit cell().sigUpdateThisPixmap();
-    emit cell().sigSendThisPixmap();
+    pictureHost.requestRepaint();
+    pictureHost.requestSend();
 }
 
 void KXCellPicture::clearPageGotoAtionImages()
@@ -37,9 +35,9 @@ void KXCellPicture::setYouTubeViewersCounts(const QString &count)
     if (record().actionData.UUID != QLatin1String("com.brenwick.kexora.youtube.viewers"))
         return;
     record().tmpDisplayString = count.isEmpty() ? QStringLiteral("0") : count;
-    emit cell().sigTryToStartMotionGraphMovie();
-    emit cell().sigUpdateThisPixmap();
-    emit cell().sigSendThisPixmap();
-    emit cell().tryToUpdateChoosingLabelPixmap(&cell());
+    pictureHost.requestMotionStart();
+    pictureHost.requestRepaint();
+    pictureHost.requestSend();
+    pictureHost.requestChoosingPicture();
 }
 

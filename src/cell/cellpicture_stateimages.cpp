@@ -1,7 +1,5 @@
 #include "cell/cellpicture.h"
 
-#include "cell/kxactioncanvaslabel.h"
-
 #include "common/utilities_files.h"
 #include "devicemodel/modelgroups.h"
 #include "profile/kxprofilemanager.h"
@@ -145,6 +143,6 @@ void KXCellPicture::setbackGroundImage(const QString &image)
         states.replace(state, stateObject);
     }
     record().setStates(states);
-    cell().updateThisPixmap();
-    emit cell().sigUpdateTouchbarWidget();
+    pictureHost.repaintNow();
+    pictureHost.requestStripRefresh();
 }

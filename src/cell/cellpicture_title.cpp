@@ -1,7 +1,5 @@
 #include "cell/cellpicture.h"
 
-#include "cell/kxactioncanvaslabel.h"
-
 #include "cell/cellimagecompose.h"
 #include "cell/titlelayout.h"
 #include "common/utilities_settings.h"
@@ -242,7 +240,7 @@ QImage KXCellPicture::getTmpDisplayImage(const QByteArray &bytes)
     picture = CellImageCompose::fixedProportion(picture, target, QImage());
     if (picture.size() != target)
         picture = picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    if (cell().isTouchbarItem)
+    if (pictureHost.isTouchStripItem())
         picture = withStripBorder(picture);
     drawTextToImage(picture, true);
     if (DeviceFamilies::isZatrek77Pro(modelKey))

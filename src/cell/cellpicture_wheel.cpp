@@ -1,7 +1,5 @@
 #include "cell/cellpicture.h"
 
-#include "cell/kxactioncanvaslabel.h"
-
 #include "cell/actionwheelgeometry.h"
 
 #include <QPainter>
@@ -228,7 +226,7 @@ void KXCellPicture::paintImages()
     painter.end();
 
     if (record().actionData.UUID == kActionWheel) {
-        cell().setPixmap(QPixmap::fromImage(canvas));
+        pictureHost.showOnReplica(QPixmap::fromImage(canvas));
         sendThisPixmap(canvas);
     }
     animation.painting = false;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QImage>
-#include <QPointer>
 
 class KXActionCanvasLabel;
 
@@ -12,7 +11,9 @@ namespace CellSharedCompose {
 
 struct Share
 {
-    QPointer<KXActionCanvasLabel> cell; // the cell whose refresh is under way; none otherwise
+    // The cell whose refresh is under way, none otherwise; only compared, so that a picture can
+    // tell without knowing the widget.
+    const KXActionCanvasLabel *cell = nullptr;
     QImage picture;                     // what its keypad took, until the window takes it
 };
 

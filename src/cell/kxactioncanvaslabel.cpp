@@ -21,6 +21,46 @@ namespace {
 [[maybe_unused]] const int hardwareKeyListTypeId =
     qRegisterMetaType<QList<KXActionCanvasLabel::HardwareKey>>();
 
+// The cell as its picture sees it: the replica's facts, the cell's requests and its runner's state.
+class CellPictureLink final : public KXCellPictureHost
+{
+public:
+    explicit CellPictureLink(KXActionCanvasLabel &cell) : cell(cell) {}
+
+    QSize replicaSize() const override { return cell.size(); }
+    bool isTouchStripItem() const override { return cell.isTouchbarItem; }
+    void showOnReplica(const QPixmap &pixmap) override { cell.setPixmap(pixmap); }
+
+    void requestRepaint() override { emit cell.sigUpdateThisPixmap(); }
+    void repaintNow() override { cell.updateThisPixmap(); }
+    void requestSend() override { emit cell.sigSendThisPixmap(); }
+    void requestMotionStart() override { emit cell.sigTryToStartMotionGraphMovie(); }
+    void requestChoosingPicture() override { emit cell.tryToUpdateChoosingLabelPixmap(&cell); }
+    void requestBackgroundAreaClear(int area, bool useViewDevice, KXDevice *device) override
+    {
+        emit cell.sigClearBackgroundArea(area, useViewDevice, device);
+    }
+    void requestStripRefresh() override { emit cell.sigUpdateTouchbarWidget(); }
+    void showAnimationLimitTips() override { KXActionCanvasLabel::showQueryMotionGraphTipsDialog(); }
+
+    bool isPressedNow() const override { return cell.runner().GetIsOnKeyDown(); }
+    int carouselStep() const override { return cell.runner().getCarouselStep(); }
+    void refreshTriggerTargets() override
+    {
+        for (const QPointer<KXActionCanvasLabel> &target : std::as_const(cell.runner().triggerTargets)) {
+            if (target)
+                emit target->sigActionTriggerImage();
+        }
+    }
+    void scheduleLateKeyClear() override { cell.runner().scheduleLateKeyClear(); }
+
+    KXActionCanvasLabel *identity() override { return &cell; }
+    QRecursiveMutex &sendLock() override { return KXActionCanvasLabel::sendMutex; }
+
+private:
+    KXActionCanvasLabel &cell;
+};
+
 } // namespace
 
 // Reads the show-page-number option of the device shown in the main window, under the key that
@@ -41,7 +81,8 @@ QRecursiveMutex KXActionCanvasLabel::sendMutex;
 KXActionCanvasLabel::KXActionCanvasLabel(KXDevice *device, QWidget *parent)
     : QLabel(parent)
     , cellRecord(std::make_unique<KXCellRecord>(device))
-    , cellPicture(std::make_unique<KXCellPicture>(*this, *cellRecord))
+    , pictureLink(std::make_unique<CellPictureLink>(*this))
+    , cellPicture(std::make_unique<KXCellPicture>(*pictureLink, *cellRecord))
     , cellRunner(std::make_unique<KXCellRunner>(*this))
 {
     cellRecord->setPageGotoChecked(kxPersistedShowPageNumber());

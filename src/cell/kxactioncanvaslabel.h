@@ -352,8 +352,6 @@ signals:
 private:
     friend struct KXActionCanvasLabelTestAccess;
     friend class KXCellRunner;
-    // The picture reads the action and the address it draws straight from the cell.
-    friend class KXCellPicture;
 
 
 
@@ -371,6 +369,9 @@ private:
     bool onClickStyles = false;
     bool dragIsSymLink = false;
 
+    // What the picture asks of the cell (kxactioncanvaslabel.cpp); made before the picture and
+    // gone after it.
+    std::unique_ptr<KXCellPictureHost> pictureLink;
     // The cell's picture; made first, so that it is there for all the constructor does.
     std::unique_ptr<KXCellPicture> cellPicture;
     // Last, so that it goes first: its runs and loops reach the rest of the cell.

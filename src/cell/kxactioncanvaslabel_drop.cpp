@@ -421,7 +421,7 @@ void KXActionCanvasLabel::dropCell(KXActionCanvasLabel *source)
     moved.States = record().adoptLegacyImages(moved.States, source->record().column, source->record().row);
     resident.States = record().adoptLegacyImages(resident.States, record().column, record().row);
 
-    picture().exchangeTmpDisplayData(this, source);
+    KXCellPicture::exchangeTmpDisplayData(&picture(), &source->picture());
     setActionData(moved, false);
     source->setActionData(resident, false);
     runner().startCarouselIfAny();
@@ -447,7 +447,7 @@ void KXActionCanvasLabel::dropCell(KXActionCanvasLabel *source)
             record().greyFlags = {{false, false, false}};
         if (moved.UUID == kPageChange && knobFanOut) {
             movePageChangeOnEveryPage(this, source);
-            picture().sendPairImages(this, source);
+            KXCellPicture::sendPairImages(&picture(), &source->picture());
             source->picture().clearThisPixmap();
         } else {
             keep(this);
@@ -498,7 +498,7 @@ void KXActionCanvasLabel::dropCell(KXActionCanvasLabel *source)
                 if (!cell->record().actionData.UUID.isEmpty())
                     keep(cell);
             }
-            picture().sendPairImages(this, source);
+            KXCellPicture::sendPairImages(&picture(), &source->picture());
         }
     } else if (hasResident) {
         keep(source);

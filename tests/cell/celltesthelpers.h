@@ -33,6 +33,7 @@ struct KXActionCanvasLabelTestAccess
     static int target(const KXActionCanvasLabel &cell) { return cell.record().target; }
     static const ActionData &record(const KXActionCanvasLabel &cell) { return cell.record().actionData; }
     static ActionData &mutableRecord(KXActionCanvasLabel &cell) { return cell.record().actionData; }
+    static ActionData &recordData(KXCellRecord &record) { return record.actionData; }
     static void setKeyDown(KXActionCanvasLabel &cell, bool down) { cell.runner().isOnKeyDown = down; }
     static void setCarouselStep(KXActionCanvasLabel &cell, int step) { cell.runner().lunBoStep = step; }
     static QImage frameImage(const KXActionCanvasLabel &cell) { return cell.picture().tmpMotionGraphImage; }

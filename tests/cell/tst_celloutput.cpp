@@ -373,14 +373,14 @@ private slots:
         first.record().setTarget(1);
         second.record().setTmpDisplayString(QStringLiteral("two"));
         second.record().setTarget(2);
-        KXCellPicture::exchangeTmpDisplayData(&first, &second);
+        KXCellPicture::exchangeTmpDisplayData(&first.picture(), &second.picture());
         QCOMPARE(first.record().getTmpDisplayString(), QStringLiteral("two"));
         QCOMPARE(second.record().getTmpDisplayString(), QStringLiteral("one"));
         QCOMPARE(first.record().getTmpDisplayImageData(), QByteArray());
         QCOMPARE(second.record().getTmpDisplayImageData(), QByteArray("first bytes"));
         QCOMPARE(first.record().getTarget(), 2);
         QCOMPARE(second.record().getTarget(), 1);
-        KXCellPicture::exchangeTmpDisplayData(&first, nullptr);
+        KXCellPicture::exchangeTmpDisplayData(&first.picture(), nullptr);
         QCOMPARE(first.record().getTmpDisplayString(), QStringLiteral("two"));
     }
 
