@@ -1,7 +1,7 @@
 #pragma once
 
 #include "profile/actiondata.h"
-#include "cell/kxactioncanvaslabel.h"
+#include "cell/knobactions.h"
 #include "profile/plugindata.h"
 #include "device/kxactiontouchbarwidget.h"
 #include "device/kxlightknolabel.h"
@@ -27,6 +27,7 @@
 #include <memory>
 
 class CellInputOperations;
+class KXActionCanvasLabel;
 class CellPluginOperations;
 class KXDeviceDisplayWidget;
 class ProfileData;
@@ -50,8 +51,10 @@ class MediaPlayer;
 class KXActionCanvasWidget : public QWidget, public KXPluginCommandHandler
 {
     Q_OBJECT
+    // The signals carry lists of cells, whose meta-type needs the whole class.
+    Q_MOC_INCLUDE("cell/kxactioncanvaslabel.h")
 public:
-    using KnobActionType = KXActionCanvasLabel::KnobActionType;
+    using KnobActionType = KXKnobActions::KnobActionType;
 
     explicit KXActionCanvasWidget(QWidget *parent = nullptr);
     ~KXActionCanvasWidget() override;

@@ -10,6 +10,7 @@
 #include "pluginsupport.h"
 
 #include "app/kexoradevicerules.h"
+#include "cell/kxactioncanvaslabel.h"
 #include "common/utilities_language.h"
 
 #include "catalogue/kxactiontreewidget.h"

@@ -1,6 +1,7 @@
 #include "assembledwindow.h"
 
 #include "catalogue/kxactiontreewidget.h"
+#include "cell/kxactioncanvaslabel.h"
 #include "common/kxradiobutton.h"
 #include "common/utilities_language.h"
 #include "common/utilities_paths.h"

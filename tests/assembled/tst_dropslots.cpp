@@ -1,5 +1,6 @@
 #include "assembledwindow.h"
 
+#include "cell/kxactioncanvaslabel.h"
 #include "device/kxlightknolabel.h"
 #include "profile/kxprofilemanager.h"
 

@@ -1,5 +1,6 @@
 #include "assembledwindow.h"
 
+#include "cell/kxactioncanvaslabel.h"
 #include "common/kxbaseselectbutton.h"
 #include "common/packagegate.h"
 #include "common/uiprompts.h"
