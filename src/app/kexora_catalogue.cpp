@@ -4,6 +4,7 @@
 #include "canvas/kxactioncanvaswidget.h"
 #include "catalogue/kxactiontreewidget.h"
 #include "catalogue/kxsearchwidget.h"
+#include "cell/kxactioncanvaslabel.h"
 #include "common/languageutilities.h"
 #include "common/uiprompts.h"
 #include "common/utilities_paths.h"

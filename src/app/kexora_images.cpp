@@ -1,6 +1,5 @@
 #include "app/kexora.h"
 
-#include "cell/kxactioncanvaslabel.h"
 #include "common/languageutilities.h"
 #include "images/iconpackinstaller.h"
 #include "images/kxactionpropertyinspectorlabel.h"

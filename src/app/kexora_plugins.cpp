@@ -3,7 +3,6 @@
 #include "app/kxassembly.h"
 
 #include "canvas/kxactioncanvaswidget.h"
-#include "cell/kxactioncanvaslabel.h"
 #include "common/kxservices.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"

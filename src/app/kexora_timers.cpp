@@ -2,6 +2,7 @@
 
 #include "app/krohovstatement.h"
 #include "app/kexoradevicerules.h"
+#include "cell/kxactioncanvaslabel.h"
 #include "common/kxpacketcounters.h"
 #include "app/kxdebugger.h"
 #include "app/kxsystemtrayicon.h"

@@ -1,6 +1,7 @@
 #include "canvas/kxactioncanvaswidget.h"
 
 #include "canvas/canvasstyle.h"
+#include "cell/kxactioncanvaslabel.h"
 #include "common/utilities_settings.h"
 #include "device/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "profile/actiondata.h"
-#include "cell/kxactioncanvaslabel.h"
+#include "cell/knobactions.h"
 #include "profile/plugindata.h"
 #include "device/kxactiontouchbarwidget.h"
 #include "device/kxlightknolabel.h"
@@ -25,6 +25,7 @@
 #include <atomic>
 #include <memory>
 
+class KXActionCanvasLabel;
 class KXDeviceDisplayWidget;
 class ProfileData;
 class QComboBox;
@@ -47,8 +48,10 @@ class MediaPlayer;
 class KXActionCanvasWidget : public QWidget, public KXPluginCommandHandler
 {
     Q_OBJECT
+    // The signals carry lists of cells, whose meta-type needs the whole class.
+    Q_MOC_INCLUDE("cell/kxactioncanvaslabel.h")
 public:
-    using KnobActionType = KXActionCanvasLabel::KnobActionType;
+    using KnobActionType = KXKnobActions::KnobActionType;
 
     explicit KXActionCanvasWidget(QWidget *parent = nullptr);
     ~KXActionCanvasWidget() override;

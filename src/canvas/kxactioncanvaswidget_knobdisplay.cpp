@@ -1,4 +1,5 @@
 #include "canvas/kxactioncanvaswidget.h"
+#include "cell/kxactioncanvaslabel.h"
 #include "device/viewservices.h"
 #include "common/kxservices.h"
 
@@ -11,9 +12,9 @@
 
 namespace {
 
-bool isKnobCell(const KXActionCanvasLabel *cell)
+bool isKnobCell(const KXCellRecord &record)
 {
-    return cell->record().getController() == QLatin1String("Knob");
+    return record.getController() == QLatin1String("Knob");
 }
 
 void redrawAndSend(KXActionCanvasLabel *cell)
@@ -26,7 +27,7 @@ void redrawAndSend(KXActionCanvasLabel *cell)
 void showValueText(const QList<KXActionCanvasLabel *> &cells, const QString &actionUUID, int value)
 {
     for (KXActionCanvasLabel *cell : cells) {
-        if (!isKnobCell(cell) || cell->record().getActionUUID() != actionUUID)
+        if (!isKnobCell(cell->record()) || cell->record().getActionUUID() != actionUUID)
             continue;
         if (!KnobValueDisplay::isKnobStripModel(cell->record().getCurrentDeviceUUID()))
             cell->record().setTmpDisplayString(KnobValueDisplay::valueText(value));
@@ -39,7 +40,7 @@ void showValueText(const QList<KXActionCanvasLabel *> &cells, const QString &act
 void refreshStripValues(const QList<KXActionCanvasLabel *> &cells, const QString &first, const QString &second)
 {
     for (KXActionCanvasLabel *cell : cells) {
-        if (!isKnobCell(cell))
+        if (!isKnobCell(cell->record()))
             continue;
         const QString own = cell->record().getThisActionUUID();
         if (own == first || own == second)
@@ -90,7 +91,7 @@ void KXActionCanvasWidget::onUpdateDeviceBrightnessDisplay()
     const QPointer<KXDevice> device = view->getCurrentDevice();
     const int value = device ? device->getBrightness() : -1;
     for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
-        if (!isKnobCell(cell) || cell->record().getActionUUID() != QLatin1String(KnobValueDisplay::brightnessAction))
+        if (!isKnobCell(cell->record()) || cell->record().getActionUUID() != QLatin1String(KnobValueDisplay::brightnessAction))
             continue;
         if (!KnobValueDisplay::isKnobStripModel(cell->record().getCurrentDeviceUUID()))
             cell->record().setTmpDisplayString(KnobValueDisplay::valueText(value));

@@ -1,5 +1,6 @@
 #include "canvas/kxactioncanvaswidget.h"
 #include "cell/cellpluginsystem.h"
+#include "cell/kxactioncanvaslabel.h"
 #include "common/kxservices.h"
 
 #include "canvas/kxactioncanvaswidget_plugin_p.h"
@@ -55,10 +56,10 @@ QString cellPluginFolder(const KXActionCanvasLabel *cell)
     return KXServices::get<CellPluginSystem>().findPluginPathByUUID(cell->record().getThisActionUUID());
 }
 
-QJsonObject cellSettings(const KXActionCanvasLabel *cell)
+QJsonObject cellSettings(const KXCellRecord &record)
 {
-    const int index = cell->record().getMultiActionItemIndex();
-    return index == -1 ? cell->record().getActionData().Settings : cell->record().getMultiActionItemSettingsData(index);
+    const int index = record.getMultiActionItemIndex();
+    return index == -1 ? record.getActionData().Settings : record.getMultiActionItemSettingsData(index);
 }
 
 bool mayActOn(const PluginCommand &sent, const KXActionCanvasLabel *cell, const char *command, bool inApplication)
@@ -164,7 +165,7 @@ void KXActionCanvasWidget::onRegisterPropertyInspector(const PluginCommand &comm
         return;
     PluginCommandServices &server = KXServices::get<PluginCommandServices>();
     server.didReceiveSettings(context, cell->record().getActionUUID(), cell->record().getContext(), cell->record().getCurrentDeviceUUID(),
-                               cellSettings(cell), cell->record().getColumn(), cell->record().getRow(), cell->record().getState(),
+                               cellSettings(cell->record()), cell->record().getColumn(), cell->record().getRow(), cell->record().getState(),
                                cell->record().isInMultiAction(), cell->record().getController(), cell->record().getSerialNumber());
     for (const QString &application : server.applicationsToMonitor(cell->record().getActionUUID())) {
         if (!application.isEmpty() && server.applicationIsLaunched(application))
@@ -200,9 +201,9 @@ void KXActionCanvasWidget::privatePluginActionWillAppear()
 
 namespace {
 
-bool stateInRange(const KXActionCanvasLabel *cell, int state)
+bool stateInRange(const KXCellRecord &record, int state)
 {
-    return state >= 0 && state < cell->record().getStates().size();
+    return state >= 0 && state < record.getStates().size();
 }
 
 } // namespace
@@ -220,7 +221,7 @@ void KXActionCanvasWidget::onSetTitle(const PluginCommand &command, const QStrin
         cell->record().setTmpDisplayString(title);
         cell->record().setTarget(target);
         // A state the action does not have would be stored as its current state.
-        if (state != -1 && stateInRange(cell, state))
+        if (state != -1 && stateInRange(cell->record(), state))
             cell->record().setState(state);
         refreshAfterPluginChange(cell);
         return;
@@ -258,7 +259,7 @@ void KXActionCanvasWidget::onSetImage(const PluginCommand &command, const QStrin
             cell->record().setTmpDisplayImageData(Utilities::getImageFromDataURIScheme(image));
         }
         cell->record().setTarget(target);
-        if (state != -1 && stateInRange(cell, state))
+        if (state != -1 && stateInRange(cell->record(), state))
             cell->record().setState(state);
         refreshAfterPluginChange(cell);
         return;
@@ -270,7 +271,7 @@ void KXActionCanvasWidget::onSetState(const PluginCommand &command, int state)
     const QString &context = command.context;
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
         if (!hasAction(cell) || cell->record().getContext() != context || cell->record().getState() == state
-            || !stateInRange(cell, state))
+            || !stateInRange(cell->record(), state))
             continue;
         // The native property inspector sends without a sender.
         if (!mayActOn(command, cell, "setState", true))

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QString>
 
+class KXCellRecord;
 class KXDeviceDisplayWidget;
 
 namespace CanvasPluginCommands {
@@ -19,7 +20,7 @@ QString cellPluginFolder(const KXActionCanvasLabel *cell);
 
 // The settings the cell's plugin sees: those of the selected multi-action item, else the
 // action's own.
-QJsonObject cellSettings(const KXActionCanvasLabel *cell);
+QJsonObject cellSettings(const KXCellRecord &record);
 
 // Whether the command `sent` may act on `cell`. With a sender: the cell's action must be the
 // sending plugin's own, and an inspector must be the one bound to the cell. Without a sender:

@@ -1,5 +1,6 @@
 #include "canvas/kxactioncanvaswidget.h"
 #include "cell/cellpluginsystem.h"
+#include "cell/kxactioncanvaslabel.h"
 #include "common/kxservices.h"
 
 #include "cell/cellpluginoperations.h"

@@ -2,6 +2,7 @@
 
 #include "canvas/kxactioncanvaswidget_plugin_p.h"
 #include "canvas/plugincommandrules.h"
+#include "cell/kxactioncanvaslabel.h"
 #include "common/languageutilities.h"
 #include "device/devicepacket.h"
 #include "device/kxdevicedisplaywidget.h"

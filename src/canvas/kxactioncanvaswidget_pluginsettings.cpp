@@ -1,4 +1,5 @@
 #include "canvas/kxactioncanvaswidget.h"
+#include "cell/kxactioncanvaslabel.h"
 #include "device/viewservices.h"
 #include "common/kxservices.h"
 
@@ -24,7 +25,7 @@ namespace {
 void sendSettings(const QString &recipient, KXActionCanvasLabel *cell)
 {
     KXServices::get<PluginCommandServices>().didReceiveSettings(recipient, cell->record().getActionUUID(), cell->record().getContext(),
-                               cell->record().getCurrentDeviceUUID(), cellSettings(cell), cell->record().getColumn(),
+                               cell->record().getCurrentDeviceUUID(), cellSettings(cell->record()), cell->record().getColumn(),
                                cell->record().getRow(), cell->record().getState(), cell->record().isInMultiAction(),
                                cell->record().getController(), cell->record().getSerialNumber());
 }
@@ -59,10 +60,10 @@ QString folderName(const QString &folderPath)
 }
 
 // The message text as an object whose "action" names the cell's action.
-QString stampedMessage(const QString &message, KXActionCanvasLabel *cell)
+QString stampedMessage(const QString &message, const KXCellRecord &record)
 {
     QJsonObject object = QJsonDocument::fromJson(message.toUtf8()).object();
-    object.insert(QStringLiteral("action"), cell->record().getActionUUID());
+    object.insert(QStringLiteral("action"), record.getActionUUID());
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
@@ -208,7 +209,7 @@ void KXActionCanvasWidget::onSendToPropertyInspector(const PluginCommand &comman
             continue;
         if (!mayActOn(command, cell, "sendToPropertyInspector"))
             return;
-        KXServices::get<CellPluginOperations>().sendToPropertyInspector(cell, stampedMessage(message, cell));
+        KXServices::get<CellPluginOperations>().sendToPropertyInspector(cell, stampedMessage(message, cell->record()));
         return;
     }
 }
@@ -226,7 +227,7 @@ void KXActionCanvasWidget::onSendToPlugin(const PluginCommand &command, const QS
             continue;
         if (!mayActOn(command, cell, "sendToPlugin"))
             return;
-        KXServices::get<CellPluginOperations>().sendToPlugin(cell, stampedMessage(message, cell));
+        KXServices::get<CellPluginOperations>().sendToPlugin(cell, stampedMessage(message, cell->record()));
         return;
     }
 }

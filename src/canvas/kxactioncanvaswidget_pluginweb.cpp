@@ -1,4 +1,5 @@
 #include "canvas/kxactioncanvaswidget.h"
+#include "cell/kxactioncanvaslabel.h"
 #include "device/viewservices.h"
 #include "common/kxservices.h"
 

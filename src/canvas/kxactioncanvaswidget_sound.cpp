@@ -1,6 +1,7 @@
 #include "canvas/kxactioncanvaswidget.h"
 
 #include "canvas/soundboardrules.h"
+#include "cell/kxactioncanvaslabel.h"
 #include "cell/mediaplayer.h"
 #include "cell/mediaplayers.h"
 #include "common/kxservices.h"

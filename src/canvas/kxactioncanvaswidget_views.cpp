@@ -1,5 +1,6 @@
 #include "canvas/kxactioncanvaswidget.h"
 
+#include "cell/kxactioncanvaslabel.h"
 #include "common/utilities_settings.h"
 #include "device/kxdevicedisplaywidget.h"
 #include "devicemodel/viewlayouts.h"

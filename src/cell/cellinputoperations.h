@@ -1,9 +1,11 @@
 #pragma once
 
-#include "cell/kxactioncanvaslabel.h"
+#include "cell/knobactions.h"
 
 #include <QPoint>
 #include <QString>
+
+class KXActionCanvasLabel;
 
 // What device input asks of a key cell: its pressed look, its images and running its action.
 // The canvas's input dispatch and its network test devices ask for it by type (KXServices); the
@@ -11,7 +13,7 @@
 class CellInputOperations
 {
 public:
-    using KnobActionType = KXActionCanvasLabel::KnobActionType;
+    using KnobActionType = KXKnobActions::KnobActionType;
 
     virtual ~CellInputOperations() = default;
 

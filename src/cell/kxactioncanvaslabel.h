@@ -2,6 +2,7 @@
 
 #include "cell/cellpicture.h"
 #include "cell/cellrecord.h"
+#include "cell/knobactions.h"
 #include "profile/actiondata.h"
 #include "profile/fileinformation.h"
 #include "profile/plugindata.h"
@@ -76,13 +77,10 @@ class QWebSocket;
 //   runner()   KXCellRunner (cellrunner.h): presses, knobs, key reports, multi-action runs,
 //              plugin events, deferred tasks
 // The widget's own code is in kxactioncanvaslabel*.cpp, one section a file as marked below.
-class KXActionCanvasLabel : public QLabel
+class KXActionCanvasLabel : public QLabel, public KXKnobActions
 {
     Q_OBJECT
 public:
-    // What a knob did.
-    enum KnobActionType { KnobPress = 0, KnobTurnIncrease = 1, KnobTurnDecrease = 2 };
-
     // A (hardware code, is-modifier) pair of a key report.
     using HardwareKey = QPair<quint8, bool>;
 

@@ -12,6 +12,11 @@ KnobDropTarget::KnobDropTarget(QWidget *knob, KXActionCanvasLabel *cell)
 {
 }
 
+KXActionCanvasLabel *KnobDropTarget::cell() const
+{
+    return m_cell.data();
+}
+
 KnobDropTarget *KnobDropTarget::attach(QWidget *knob, KXActionCanvasLabel *cell)
 {
     if (!knob || !cell)

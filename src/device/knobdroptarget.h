@@ -1,10 +1,9 @@
 #pragma once
 
-#include "cell/kxactioncanvaslabel.h"
-
 #include <QObject>
 #include <QPointer>
 
+class KXActionCanvasLabel;
 class QWidget;
 
 // A knob drawn without a cell of its own (a plain knob or a light control under a strip of
@@ -17,7 +16,7 @@ public:
     // Makes `knob` take drops for `cell`; the target lives as long as the knob.
     static KnobDropTarget *attach(QWidget *knob, KXActionCanvasLabel *cell);
 
-    KXActionCanvasLabel *cell() const { return m_cell.data(); }
+    KXActionCanvasLabel *cell() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -19,10 +19,10 @@ bool cellHasAction(KXActionCanvasLabel *cell)
     return cell && !cell->record().getThisActionUUID().isEmpty();
 }
 
-bool isRemoved(KXActionCanvasLabel *cell)
+bool isRemoved(const KXCellRecord &record)
 {
     CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
-    return plugins.isPluginRemoved(cell->record().getCurrentDeviceUUID(), cell->record().getThisActionUUID());
+    return plugins.isPluginRemoved(record.getCurrentDeviceUUID(), record.getThisActionUUID());
 }
 
 } // namespace
@@ -43,7 +43,7 @@ QList<KXActionCanvasLabel *> KXDeviceDisplayWidget::viewCells() const
 void KXDeviceDisplayWidget::willAppear(const QStringList &uuids)
 {
     for (KXActionCanvasLabel *cell : viewCells()) {
-        if (!cellHasAction(cell) || isRemoved(cell))
+        if (!cellHasAction(cell) || isRemoved(cell->record()))
             continue;
         const QString uuid = cell->record().getThisActionUUID();
         emit cell->runner().sigWillAppearForPrivatePluginAction(uuid, cell->record().getContext(), cell->record().getActionData().Settings);
@@ -61,7 +61,7 @@ void KXDeviceDisplayWidget::willDisappear()
 {
     // The view's own cells only: the touch strip tells its items itself.
     for (KXActionCanvasLabel *cell : std::as_const(gridCells)) {
-        if (!cellHasAction(cell) || isRemoved(cell))
+        if (!cellHasAction(cell) || isRemoved(cell->record()))
             continue;
         // The built-in private-plugin integrations hear of it through the cell's
         // sigWillDisappearForPrivatePluginAction once the execution half declares it.

@@ -1,6 +1,6 @@
 #include "multiaction/multiactionsteps.h"
 
-#include "cell/kxactioncanvaslabel.h"
+#include "cell/cellrecord.h"
 #include "common/actionkinds.h"
 #include "devicemodel/modelgroups.h"
 

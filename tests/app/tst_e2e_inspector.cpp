@@ -50,9 +50,9 @@ class TestE2eInspector : public QObject
 
     KXActionCanvasLabel *cellAt(int column, int row) const { return AppTest::keyCellAt(view(), column, row); }
 
-    bool keypadShows(KXActionCanvasLabel *cell, const QString &title) const
+    bool keypadShows(const KXCellRecord &record, const QString &title) const
     {
-        return AppTest::keypadShowsTitle(*pad, cell->record().getLocation(), title);
+        return AppTest::keypadShowsTitle(*pad, record.getLocation(), title);
     }
 
 private slots:
@@ -67,7 +67,7 @@ private slots:
         QVERIFY(AppTest::startPagesWindow(window, pad, model, serial, mainId));
         QVERIFY(AppTest::connectAndShowKeypad(*window, *pad, model, serial));
         QVERIFY(view());
-        QTRY_VERIFY(cellAt(0, 0) && keypadShows(cellAt(0, 0), "One"));
+        QTRY_VERIFY(cellAt(0, 0) && keypadShows(cellAt(0, 0)->record(), "One"));
     }
 
     void cleanup() { AppTest::stopWindow(window, pad); }

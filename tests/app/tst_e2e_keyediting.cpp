@@ -64,11 +64,11 @@ class TestE2eKeyEditing : public QObject
 
     KXActionCanvasLabel *cellAt(int column, int row) const { return AppTest::keyCellAt(view(), column, row); }
 
-    QImage keypadImage(KXActionCanvasLabel *cell) const { return pad->screen().keyImages.value(cell->record().getLocation()); }
+    QImage keypadImage(const KXCellRecord &record) const { return pad->screen().keyImages.value(record.getLocation()); }
 
-    bool keypadShows(KXActionCanvasLabel *cell, const QString &title) const
+    bool keypadShows(const KXCellRecord &record, const QString &title) const
     {
-        return AppTest::keypadShowsTitle(*pad, cell->record().getLocation(), title);
+        return AppTest::keypadShowsTitle(*pad, record.getLocation(), title);
     }
 
     void select(KXActionCanvasLabel *cell, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -88,7 +88,7 @@ private slots:
         QVERIFY(AppTest::startPagesWindow(window, pad, model, serial, mainId));
         QVERIFY(AppTest::connectAndShowKeypad(*window, *pad, model, serial));
         QVERIFY(view());
-        QTRY_VERIFY(cellAt(0, 0) && keypadShows(cellAt(0, 0), "One"));
+        QTRY_VERIFY(cellAt(0, 0) && keypadShows(cellAt(0, 0)->record(), "One"));
     }
 
     void cleanup() { AppTest::stopWindow(window, pad); }
@@ -98,7 +98,7 @@ private slots:
         // A catalogue action dropped on an empty key.
         KXActionCanvasLabel *dropTarget = cellAt(3, 0);
         QVERIFY(dropTarget);
-        const QImage emptyKey = keypadImage(dropTarget);
+        const QImage emptyKey = keypadImage(dropTarget->record());
         QMimeData drag;
         drag.setObjectName("kxAction");
         drag.setProperty("kxActionData", QJsonObject{{"UUID", website},
@@ -112,21 +112,21 @@ private slots:
         QVERIFY(drop.isAccepted());
         QCOMPARE(storedActions().value("3,0").toObject().value("UUID").toString(), website);
         // The key's own picture goes to the keypad at once.
-        QTRY_VERIFY(!keypadImage(dropTarget).isNull() && keypadImage(dropTarget) != emptyKey);
+        QTRY_VERIFY(!keypadImage(dropTarget->record()).isNull() && keypadImage(dropTarget->record()) != emptyKey);
 
         // The first key copied with Control+C and pasted onto another with Control+V.
         select(cellAt(0, 0));
         QTest::keyClick(window.get(), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(window->copyRecordList()->size(), 1);
         KXActionCanvasLabel *pasteTarget = cellAt(4, 0);
-        const QImage emptyPasteKey = keypadImage(pasteTarget);
+        const QImage emptyPasteKey = keypadImage(pasteTarget->record());
         select(pasteTarget);
         QTest::keyClick(window.get(), Qt::Key_V, Qt::ControlModifier);
         const QJsonObject pasted = storedActions().value("4,0").toObject();
         QCOMPARE(pasted.value("UUID").toString(), website);
         QVERIFY(pasted.value("ActionID").toString() != storedActions().value("0,0").toObject().value("ActionID").toString());
-        QTRY_VERIFY(!keypadImage(pasteTarget).isNull() && keypadImage(pasteTarget) != emptyPasteKey);
-        const QImage pastedKey = keypadImage(pasteTarget);
+        QTRY_VERIFY(!keypadImage(pasteTarget->record()).isNull() && keypadImage(pasteTarget->record()) != emptyPasteKey);
+        const QImage pastedKey = keypadImage(pasteTarget->record());
 
         // Delete, after the question.
         UiPrompts::Script script;
@@ -139,7 +139,7 @@ private slots:
         QCOMPARE(script.asked().size(), 2);
         QVERIFY(!storedActions().contains("4,0"));
         QVERIFY(pasteTarget->record().getActionData().UUID.isEmpty());
-        QTRY_VERIFY(keypadImage(pasteTarget) != pastedKey);
+        QTRY_VERIFY(keypadImage(pasteTarget->record()) != pastedKey);
         // Nothing stays selected after a deletion.
         for (KXActionCanvasLabel *cell : view()->getGridCells())
             QVERIFY(!cell->isOnClickStyles());

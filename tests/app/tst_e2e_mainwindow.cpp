@@ -112,18 +112,18 @@ private:
     }
 
     // Places an action titled `title` on the cell, in the page it shows now.
-    static bool placeAction(KXActionCanvasLabel *cell, const QString &actionId, const QString &title)
+    static bool placeAction(KXCellRecord &record, const QString &actionId, const QString &title)
     {
         ActionData data;
-        data.coordinates = QStringLiteral("%1,%2").arg(cell->record().getColumn()).arg(cell->record().getRow());
+        data.coordinates = QStringLiteral("%1,%2").arg(record.getColumn()).arg(record.getRow());
         data.UUID = QStringLiteral("com.brenwick.kexora.system.website");
         data.ActionID = actionId;
         data.Name = QStringLiteral("website");
         data.Controller = QStringLiteral("Keypad");
         data.Settings = QJsonObject{{"path", "http://127.0.0.1/"}};
         data.States = QJsonArray{QJsonObject{{"Title", title}}};
-        return KXProfileManager::instance()->onInsertAction(cell->record().getCurrentProfileName(),
-                                                            cell->record().getCurrentProfilePath(), data);
+        return KXProfileManager::instance()->onInsertAction(record.getCurrentProfileName(),
+                                                            record.getCurrentProfilePath(), data);
     }
 
 private slots:
@@ -275,11 +275,11 @@ private slots:
                                              Q_ARG(ProfileInformation, informationOf(profile)));
         };
         QVERIFY(select(first));
-        QVERIFY(placeAction(cell, QStringLiteral("action-first"), QStringLiteral("First")));
+        QVERIFY(placeAction(cell->record(), QStringLiteral("action-first"), QStringLiteral("First")));
         const QString firstPage = cell->record().getCurrentProfilePath();
         QVERIFY(select(second));
         QVERIFY(cell->record().getCurrentProfilePath() != firstPage);
-        QVERIFY(placeAction(cell, QStringLiteral("action-second"), QStringLiteral("Second")));
+        QVERIFY(placeAction(cell->record(), QStringLiteral("action-second"), QStringLiteral("Second")));
 
         QVERIFY(select(first));
         QCOMPARE(cell->record().getTitle(-1), QStringLiteral("First"));

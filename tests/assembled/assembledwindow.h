@@ -11,7 +11,6 @@
 #include "app/kexora.h"
 #include "app/kxassembly.h"
 #include "canvas/kxactioncanvaswidget.h"
-#include "cell/kxactioncanvaslabel.h"
 #include "common/kxbundle.h"
 #include "common/languageutilities.h"
 #include "device/kxdevicedisplaywidget.h"

@@ -10,6 +10,7 @@
 #include "pluginsupport.h"
 
 #include "app/kexoradevicerules.h"
+#include "cell/kxactioncanvaslabel.h"
 #include "common/utilities_language.h"
 
 #include "catalogue/kxactiontreewidget.h"
@@ -184,23 +185,23 @@ inline bool keysChosenByUser(const QString &uuid)
 }
 
 // The key "A" in each of the three hotkey sets, as the hotkey form stores a chosen key.
-inline void chooseKey(KXActionCanvasLabel *cell)
+inline void chooseKey(KXCellRecord &record)
 {
     QJsonObject key = KXCellRecord::hotkeyItem(0);
     key.insert(QStringLiteral("VKeyCode_Mac"), 0);
-    QJsonObject settings = cell->record().getActionData().Settings;
+    QJsonObject settings = record.getActionData().Settings;
     settings.insert(QStringLiteral("Coalesce"), true);
     settings.insert(QStringLiteral("Hotkeys"), QJsonArray{key, key, key});
-    cell->record().setSettings(settings);
+    record.setSettings(settings);
 }
 
 // The code a knob cell's knob reports its press with (its turns follow from it); -1 for none.
-inline int knobPressCode(const QString &model, const KXActionCanvasLabel *cell)
+inline int knobPressCode(const QString &model, const KXCellRecord &record)
 {
     using R = InputModels::Route;
     const R route = InputModels::routeFor(model);
     if (route == R::Mequal71)
-        return cell->record().getLocation() == 18 ? 35 : -1;
+        return record.getLocation() == 18 ? 35 : -1;
     const QList<InputModels::Knob> &knobs = route == R::Feflev961                              ? InputModels::feflev961Knobs()
                                             : route == R::Krezek7 || route == R::OneShotKrezek7 ? InputModels::krezek7Knobs()
                                             : route == R::Drijom52                              ? InputModels::drijom52Knobs()
@@ -209,7 +210,7 @@ inline int knobPressCode(const QString &model, const KXActionCanvasLabel *cell)
     for (const InputModels::Knob &knob : knobs) {
         const int location =
             knob.location >= 0 ? knob.location : Utilities::getLocationByCoordinates(model, knob.column, knob.row);
-        if (location == cell->record().getLocation())
+        if (location == record.getLocation())
             return knob.pressCode;
     }
     return -1;
@@ -217,21 +218,21 @@ inline int knobPressCode(const QString &model, const KXActionCanvasLabel *cell)
 
 // Presses a key (press, then release) or turns a knob both ways and presses it. Empty when the
 // keypad took every event, else what it answered.
-inline QString press(KXDeviceDisplayWidget *view, const QString &serial, KXActionCanvasLabel *cell)
+inline QString press(KXDeviceDisplayWidget *view, const QString &serial, const KXCellRecord &record)
 {
     QList<QJsonObject> events;
-    if (cell->record().getController() == QLatin1String("Knob")) {
-        const int knob = knobPressCode(view->getCurrentDeviceUUID(), cell);
+    if (record.getController() == QLatin1String("Knob")) {
+        const int knob = knobPressCode(view->getCurrentDeviceUUID(), record);
         if (knob < 0)
-            return QStringLiteral("no knob of the model stands at %1").arg(cell->record().getLocation());
+            return QStringLiteral("no knob of the model stands at %1").arg(record.getLocation());
         // The knob by its press code ("knob" would be its number on the model).
         events = {{{"cmd", "turn"}, {"serial", serial}, {"code", knob}, {"steps", 1}},
                   {{"cmd", "turn"}, {"serial", serial}, {"code", knob}, {"steps", -1}},
                   {{"cmd", "press"}, {"serial", serial}, {"code", knob}},
                   {{"cmd", "release"}, {"serial", serial}, {"code", knob}}};
     } else {
-        events = {{{"cmd", "press"}, {"serial", serial}, {"location", cell->record().getLocation()}},
-                  {{"cmd", "release"}, {"serial", serial}, {"location", cell->record().getLocation()}}};
+        events = {{{"cmd", "press"}, {"serial", serial}, {"location", record.getLocation()}},
+                  {{"cmd", "release"}, {"serial", serial}, {"location", record.getLocation()}}};
     }
     for (const QJsonObject &event : events) {
         QJsonObject answer;
@@ -395,10 +396,10 @@ public:
                     continue;
                 }
                 if (keysChosenByUser(uuid))
-                    chooseKey(placed);
+                    chooseKey(placed->record());
                 // What the press leaves in the log, up to the key being free again.
                 auto log = std::make_unique<Assembled::Log>();
-                const QString refused = onStrip ? tap(serial, placed) : press(view, serial, placed);
+                const QString refused = onStrip ? tap(serial, placed) : press(view, serial, placed->record());
                 QVERIFY2(refused.isEmpty(), qPrintable(uuid + QStringLiteral(": ") + refused));
                 ++ran;
                 QVERIFY2(returnTo(window.get(), view, serial, position), qPrintable(uuid));

@@ -1,6 +1,7 @@
 #include "pluginsupport.h"
 
 #include "canvas/kxactioncanvaswidget.h"
+#include "cell/kxactioncanvaslabel.h"
 #include "inspector/forms/kxstreamingactions.h"
 
 // The application's own actions set a key's state as plugins do, though no plugin sends it:

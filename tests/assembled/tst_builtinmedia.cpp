@@ -4,6 +4,7 @@
 #include "background/kxmotiongraphlibrary.h"
 #include "background/kxriqualbackgroundstyle.h"
 #include "background/librarysection.h"
+#include "cell/kxactioncanvaslabel.h"
 #include "common/uiprompts.h"
 
 #include <QCheckBox>

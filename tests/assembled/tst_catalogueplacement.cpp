@@ -2,6 +2,7 @@
 
 #include "catalogue/kxactiontreewidget.h"
 #include "catalogue/kxsearchwidget.h"
+#include "cell/kxactioncanvaslabel.h"
 #include "common/kxcontrollerbutton.h"
 #include "common/kxcontrollerselectioninterface.h"
 #include "common/uiprompts.h"

@@ -2,6 +2,7 @@
 
 #include "background/kxbackgroundlibrarygivram562.h"
 #include "background/kxriqualbackgroundstyle.h"
+#include "cell/kxactioncanvaslabel.h"
 #include "common/uiprompts.h"
 
 #include <QComboBox>

@@ -1,6 +1,7 @@
 #include "assembledwindow.h"
 
 #include "catalogue/kxactiontreewidget.h"
+#include "cell/kxactioncanvaslabel.h"
 #include "common/kxradiobutton.h"
 #include "common/utilities_language.h"
 #include "common/utilities_paths.h"
@@ -177,11 +178,11 @@ class TestDefaultProfiles : public QObject
     }
 
     // Presses the cell the way its user does and checks what the press did outside.
-    void pressAndCheck(KXActionCanvasLabel *cell, int page, Assembled::Log &log)
+    void pressAndCheck(const KXCellRecord &record, int page, Assembled::Log &log)
     {
-        const QString uuid = cell->record().getActionUUID();
-        const QJsonObject settings = cell->record().getSettings();
-        const int location = cell->record().getLocation();
+        const QString uuid = record.getActionUUID();
+        const QJsonObject settings = record.getSettings();
+        const int location = record.getLocation();
         const QString where = QStringLiteral("%1 at %2 of page %3").arg(uuid).arg(location).arg(page);
         const bool consumerKeys = DeviceDatasheet::getOriginType(pad->modelKey()) == DeviceOriginType::Zatrek77ProFamily;
         const int mediaIndex = settings.value(QStringLiteral("actionIdx")).toInt();
@@ -191,7 +192,7 @@ class TestDefaultProfiles : public QObject
         pad->clearLog();
         const int ranBefore = desktop->ran().size();
 
-        if (cell->record().getController() == QLatin1String("Knob")) {
+        if (record.getController() == QLatin1String("Knob")) {
             const int code = stripKnobCode(location);
             QVERIFY2(code > 0, qPrintable(where));
             const int brightness = pad->screen().brightness;
@@ -370,7 +371,7 @@ private slots:
                     if (!cell || cell->record().getActionUUID().isEmpty())
                         continue;
                     placed << cell->record().getActionUUID() + QLatin1Char(' ') + cell->record().getController();
-                    pressAndCheck(cell, page, log);
+                    pressAndCheck(cell->record(), page, log);
                     if (QTest::currentTestFailed())
                         return;
                 }

@@ -192,7 +192,7 @@ class TestDeviceIds : public QObject
                 return false;
             };
             QTRY_VERIFY_WITH_TIMEOUT(heard(QStringLiteral("willAppear")), 20000);
-            const QString pressed = CatalogueRuns::press(view, keypad.serial, key);
+            const QString pressed = CatalogueRuns::press(view, keypad.serial, key->record());
             QVERIFY2(pressed.isEmpty(), qPrintable(pressed));
             QTRY_VERIFY2_WITH_TIMEOUT(heard(QStringLiteral("keyDown")) && heard(QStringLiteral("keyUp")),
                                       qPrintable(keypad.serial), 20000);

@@ -1,5 +1,6 @@
 #include "assembledwindow.h"
 
+#include "cell/kxactioncanvaslabel.h"
 #include "device/kxlightknolabel.h"
 #include "profile/kxprofilemanager.h"
 
@@ -62,10 +63,10 @@ KXActionCanvasLabel *cellAt(KXDeviceDisplayWidget *view, int location)
 }
 
 // The page's stored action at a place ("column,row").
-QJsonObject storedAt(KXActionCanvasLabel *cell, const QString &place)
+QJsonObject storedAt(const KXCellRecord &record, const QString &place)
 {
     return KXProfileManager::instance()
-        ->getProfileData(cell->record().getCurrentProfileName(), cell->record().getCurrentProfilePath())
+        ->getProfileData(record.getCurrentProfileName(), record.getCurrentProfilePath())
         .manifest.object().value(QStringLiteral("Actions")).toObject().value(place).toObject();
 }
 
@@ -102,7 +103,7 @@ private slots:
         auto knobAction = catalogueDrag(kBrightness, {QStringLiteral("Keypad"), QStringLiteral("Knob")});
         QVERIFY(dropOn(knobs.at(1), knobAction.get()));
         QTRY_COMPARE(secondScreen->record().getActionUUID(), kBrightness);
-        const QJsonObject stored = storedAt(secondScreen, QStringLiteral("1,0"));
+        const QJsonObject stored = storedAt(secondScreen->record(), QStringLiteral("1,0"));
         QCOMPARE(stored.value(QStringLiteral("UUID")).toString(), kBrightness);
         QTRY_VERIFY(secondScreen->toolTip().isEmpty());
         // The other knobs' screens are untouched.
@@ -124,7 +125,7 @@ private slots:
         auto figure = catalogueDrag(kCpu, {QStringLiteral("Keypad"), QStringLiteral("Information")});
         QVERIFY(dropOn(first, figure.get()));
         QTRY_COMPARE(first->record().getActionUUID(), kCpu);
-        QCOMPARE(storedAt(first, QStringLiteral("5,0")).value(QStringLiteral("UUID")).toString(), kCpu);
+        QCOMPARE(storedAt(first->record(), QStringLiteral("5,0")).value(QStringLiteral("UUID")).toString(), kCpu);
         QTRY_VERIFY(first->toolTip().isEmpty());
         QVERIFY(!cellAt(view, 17)->toolTip().isEmpty());
     }

@@ -1,5 +1,6 @@
 #include "settingssupport.h"
 
+#include "cell/kxactioncanvaslabel.h"
 #include "common/uiprompts.h"
 #include "common/utilities_settings.h"
 #include "profileui/appidentifierselectbutton.h"

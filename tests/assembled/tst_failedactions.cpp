@@ -1,5 +1,7 @@
 #include "pluginsupport.h"
 
+#include "cell/kxactioncanvaslabel.h"
+
 // An action that cannot run says so the same way on every keypad family, whichever way its
 // keys report a press (press and release, one report per press, a knob): the alert on its key
 // and a log line saying why.

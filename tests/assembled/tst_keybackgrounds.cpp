@@ -8,6 +8,7 @@
 #include "background/librarysection.h"
 #include "background/selectionwindow.h"
 #include "catalogue/kxactiontreewidget.h"
+#include "cell/kxactioncanvaslabel.h"
 #include "common/uiprompts.h"
 #include "common/utilities_settings.h"
 #include "device/kxdevicebackgrounddisplaywidget.h"

@@ -1,5 +1,6 @@
 #include "assembledwindow.h"
 
+#include "cell/kxactioncanvaslabel.h"
 #include "common/kxradiobutton.h"
 #include "common/utilities_language.h"
 #include "common/utilities_system.h"

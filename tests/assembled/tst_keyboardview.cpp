@@ -1,5 +1,7 @@
 #include "pluginsupport.h"
 
+#include "cell/kxactioncanvaslabel.h"
+
 #include <QLabel>
 #include <QPushButton>
 

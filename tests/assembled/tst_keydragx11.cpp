@@ -2,6 +2,7 @@
 #include "pluginsupport.h"
 
 #include "app/kxapplication.h"
+#include "cell/kxactioncanvaslabel.h"
 #include "kxlibrary/kxx11input.h"
 
 #include <QDragEnterEvent>

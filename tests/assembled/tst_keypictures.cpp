@@ -1,5 +1,6 @@
 #include "pluginsupport.h"
 
+#include "cell/kxactioncanvaslabel.h"
 #include "inspector/kxpropertyinspectorwidget.h"
 
 #include <QLineEdit>

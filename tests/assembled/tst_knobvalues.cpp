@@ -1,5 +1,6 @@
 #include "assembledwindow.h"
 
+#include "cell/kxactioncanvaslabel.h"
 #include "kxlibrary/kxplatformrecorder.h"
 
 #include <QTransform>

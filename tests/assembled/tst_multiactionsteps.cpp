@@ -1,6 +1,7 @@
 #include "pluginsupport.h"
 
 #include "catalogue/kxactiontreewidget.h"
+#include "cell/kxactioncanvaslabel.h"
 #include "multiaction/kxmultiactionconfigwidget.h"
 #include "multiaction/kxmultiactionlistwidget.h"
 #include "multiaction/kxmultiactiontriggerwidget.h"

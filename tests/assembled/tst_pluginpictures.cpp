@@ -1,5 +1,7 @@
 #include "pluginsupport.h"
 
+#include "cell/kxactioncanvaslabel.h"
+
 #include <QSignalSpy>
 
 // A plugin the program starts from the plugins folder changes what its key shows on the keypad:

@@ -4,6 +4,7 @@
 
 #include "account/kxuserbutton.h"
 #include "app/kxtoolbarwidget.h"
+#include "cell/kxactioncanvaslabel.h"
 #include "system/platformlauncher.h"
 
 #include <QCryptographicHash>

@@ -1,5 +1,6 @@
 #include "pluginsupport.h"
 
+#include "cell/kxactioncanvaslabel.h"
 #include "cell/mediaplayer.h"
 #include "common/kxbaseselectbutton.h"
 #include "common/packagegate.h"

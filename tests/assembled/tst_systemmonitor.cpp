@@ -1,5 +1,7 @@
 #include "assembledwindow.h"
 
+#include "cell/kxactioncanvaslabel.h"
+
 #include <QTemporaryDir>
 
 // The default keypad's default profile keeps live figures of the computer on its second page:

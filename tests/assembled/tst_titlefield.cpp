@@ -11,22 +11,22 @@
 namespace {
 
 // The key's action as the page's profile stores it.
-QJsonObject storedAction(const KXActionCanvasLabel *cell)
+QJsonObject storedAction(const KXCellRecord &record)
 {
-    QFile file(cell->record().getCurrentProfilePath() + QStringLiteral("/manifest.json"));
+    QFile file(record.getCurrentProfilePath() + QStringLiteral("/manifest.json"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QJsonDocument::fromJson(file.readAll())
         .object()
         .value(QStringLiteral("Actions"))
         .toObject()
-        .value(QStringLiteral("%1,%2").arg(cell->record().getColumn()).arg(cell->record().getRow()))
+        .value(QStringLiteral("%1,%2").arg(record.getColumn()).arg(record.getRow()))
         .toObject();
 }
 
 QString storedTitle(const KXActionCanvasLabel *cell)
 {
-    return storedAction(cell).value(QStringLiteral("States")).toArray().first().toObject().value(QStringLiteral("Title")).toString();
+    return storedAction(cell->record()).value(QStringLiteral("States")).toArray().first().toObject().value(QStringLiteral("Title")).toString();
 }
 
 } // namespace
@@ -162,12 +162,12 @@ private slots:
     {
         KXActionCanvasLabel *cell = Assembled::keyAt(view, 0, 0);
         QVERIFY(cell);
-        QCOMPARE(storedAction(cell).value(QStringLiteral("Controller")).toString(), QStringLiteral("Keypad"));
+        QCOMPARE(storedAction(cell->record()).value(QStringLiteral("Controller")).toString(), QStringLiteral("Keypad"));
         Assembled::selectKey(cell);
         field()->setFocus();
         QTest::keyClicks(field(), QStringLiteral("Z"));
         QVERIFY(storedTitle(cell).contains(QLatin1Char('Z')));
-        QCOMPARE(storedAction(cell).value(QStringLiteral("Controller")).toString(), QStringLiteral("Keypad"));
+        QCOMPARE(storedAction(cell->record()).value(QStringLiteral("Controller")).toString(), QStringLiteral("Keypad"));
     }
 };
 

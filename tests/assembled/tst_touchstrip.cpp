@@ -2,6 +2,7 @@
 
 #include "catalogue/kxactiontreewidget.h"
 #include "cell/actiondragdata.h"
+#include "cell/kxactioncanvaslabel.h"
 #include "common/utilities_settings.h"
 #include "device/kxactiontouchbarwidget.h"
 #include "device/touchstripgeometry.h"

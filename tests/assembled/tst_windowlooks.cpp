@@ -1,5 +1,6 @@
 #include "assembledwindow.h"
 
+#include "cell/kxactioncanvaslabel.h"
 #include "common/kxbundle.h"
 #include "device/kxactiontouchbarwidget.h"
 #include "background/riqualslider.h"

@@ -8,6 +8,7 @@
 #include "app/kxsystemtrayicon.h"
 #include "app/pastewidget.h"
 #include "catalogue/kxactiontreewidget.h"
+#include "cell/kxactioncanvaslabel.h"
 #include "common/utilities_language.h"
 #include "edition/kxcoreconfiguration.h"
 #include "common/utilities_settings.h"

@@ -64,9 +64,9 @@ public:
     CellRecorder(const CellRecorder &) = delete;
     CellRecorder &operator=(const CellRecorder &) = delete;
 
-    static QString where(KXActionCanvasLabel *cell)
+    static QString where(const KXCellRecord &record)
     {
-        return QStringLiteral("%1/%2").arg(cell->record().getSerialNumber()).arg(cell->record().getLocation());
+        return QStringLiteral("%1/%2").arg(record.getSerialNumber()).arg(record.getLocation());
     }
 
     void reset()
@@ -81,27 +81,27 @@ public:
     // What the cells are asked.
     void onKeyDown(KXActionCanvasLabel *cell, bool down) override
     {
-        calls << QStringLiteral("look%1@%2").arg(down ? 1 : 0).arg(where(cell));
+        calls << QStringLiteral("look%1@%2").arg(down ? 1 : 0).arg(where(cell->record()));
     }
-    void sendThisPixmap(KXActionCanvasLabel *cell) override { calls << QStringLiteral("send@") + where(cell); }
-    void updateThisPixmap(KXActionCanvasLabel *cell) override { calls << QStringLiteral("update@") + where(cell); }
+    void sendThisPixmap(KXActionCanvasLabel *cell) override { calls << QStringLiteral("send@") + where(cell->record()); }
+    void updateThisPixmap(KXActionCanvasLabel *cell) override { calls << QStringLiteral("update@") + where(cell->record()); }
     void performAction(KXActionCanvasLabel *cell, bool down, bool up, int delay, const QString &custom,
                        int count) override
     {
         calls << QStringLiteral("press(%1,%2,%3,'%4',%5)@%6")
-                     .arg(down).arg(up).arg(delay).arg(custom).arg(count).arg(where(cell));
+                     .arg(down).arg(up).arg(delay).arg(custom).arg(count).arg(where(cell->record()));
     }
-    void performActionKeyDown(KXActionCanvasLabel *cell) override { calls << QStringLiteral("down@") + where(cell); }
-    void performActionKeyUp(KXActionCanvasLabel *cell) override { calls << QStringLiteral("up@") + where(cell); }
+    void performActionKeyDown(KXActionCanvasLabel *cell) override { calls << QStringLiteral("down@") + where(cell->record()); }
+    void performActionKeyUp(KXActionCanvasLabel *cell) override { calls << QStringLiteral("up@") + where(cell->record()); }
     void performActionKnob(KXActionCanvasLabel *cell, KnobActionType type, bool held, const QString &) override
     {
-        calls << QStringLiteral("knob(%1,%2)@%3").arg(int(type)).arg(held).arg(where(cell));
+        calls << QStringLiteral("knob(%1,%2)@%3").arg(int(type)).arg(held).arg(where(cell->record()));
     }
-    void dialUp(KXActionCanvasLabel *cell) override { calls << QStringLiteral("dial@") + where(cell); }
+    void dialUp(KXActionCanvasLabel *cell) override { calls << QStringLiteral("dial@") + where(cell->record()); }
     bool haveAction(KXActionCanvasLabel *cell) override { return !cell->record().getActionData().UUID.isEmpty(); }
     void sendDeviceCoordinates(KXActionCanvasLabel *cell, const QPoint &p, bool left) override
     {
-        calls << QStringLiteral("coords(%1,%2,%3)@%4").arg(p.x()).arg(p.y()).arg(left).arg(where(cell));
+        calls << QStringLiteral("coords(%1,%2,%3)@%4").arg(p.x()).arg(p.y()).arg(left).arg(where(cell->record()));
     }
 };
 

@@ -3,6 +3,7 @@
 
 #include "canvascoretesthelpers.h"
 
+#include "cell/kxactioncanvaslabel.h"
 #include "common/languageutilities.h"
 #include "edition/kxedition.h"
 #include "common/custommessagebox.h"

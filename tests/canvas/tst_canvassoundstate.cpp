@@ -2,6 +2,8 @@
 
 #include "canvascoretesthelpers.h"
 
+#include "cell/kxactioncanvaslabel.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSignalSpy>

@@ -4,6 +4,7 @@
 #include "canvascoretesthelpers.h"
 
 #include "canvas/canvasstyle.h"
+#include "cell/kxactioncanvaslabel.h"
 #include "common/utilities_settings.h"
 #include "devicemodel/viewlayouts.h"
 #include "edition/kxedition.h"

@@ -32,8 +32,8 @@ struct KXActionCanvasLabelTestAccess
     static void giveLunBoTimer(KXActionCanvasLabel &cell) { cell.runner().lunBoTimer = new QTimer(&cell); }
     static int target(const KXActionCanvasLabel &cell) { return cell.record().target; }
     static const ActionData &record(const KXActionCanvasLabel &cell) { return cell.record().actionData; }
-    static ActionData &mutableRecord(KXActionCanvasLabel &cell) { return cell.record().actionData; }
-    static ActionData &recordData(KXCellRecord &record) { return record.actionData; }
+    static ActionData &mutableRecord(KXActionCanvasLabel &cell) { return mutableRecord(cell.record()); }
+    static ActionData &mutableRecord(KXCellRecord &record) { return record.actionData; }
     static void setKeyDown(KXActionCanvasLabel &cell, bool down) { cell.runner().isOnKeyDown = down; }
     static void setCarouselStep(KXActionCanvasLabel &cell, int step) { cell.runner().lunBoStep = step; }
     static QImage frameImage(const KXActionCanvasLabel &cell) { return cell.picture().tmpMotionGraphImage; }
@@ -77,14 +77,15 @@ inline QJsonObject storedAction(const QString &folder, const QString &coordinate
         .value(coordinates).toObject();
 }
 
-// A cell showing the fixture's main page.
-inline void showMainPage(KXActionCanvasLabel &cell)
+// A cell (or a record alone) showing the fixture's main page.
+inline void showMainPage(KXCellRecord &record)
 {
-    cell.record().setCurrentProfileName(mainId);
-    cell.record().setCurrentProfilePath(mainFolder());
-    cell.record().setCurrentMainProfileName(mainId);
-    cell.record().setCurrentMainProfilePath(mainFolder());
+    record.setCurrentProfileName(mainId);
+    record.setCurrentProfilePath(mainFolder());
+    record.setCurrentMainProfileName(mainId);
+    record.setCurrentMainProfilePath(mainFolder());
 }
+inline void showMainPage(KXActionCanvasLabel &cell) { showMainPage(cell.record()); }
 
 // A virtual keypad of a real model, opened through `device`. Empty when it cannot be opened.
 inline std::shared_ptr<KXVirtualDevice> openVirtualPad(KXDevice &device,

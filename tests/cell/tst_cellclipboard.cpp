@@ -22,12 +22,12 @@ const QString kFolder = QStringLiteral("com.brenwick.kexora.profile.openchild");
 const QString kFixtureImage = QStringLiteral("QWERTYUIOPASDFGHJKLZXCVBNM1.png");
 const QString kSubProfile = QStringLiteral("KKKK3333-LL44-MM55-NN66-OOOOOO777777.kxProfile");
 
-void showSecondPage(KXActionCanvasLabel &cell)
+void showSecondPage(KXCellRecord &record)
 {
-    cell.record().setCurrentProfileName(pageId);
-    cell.record().setCurrentProfilePath(pageFolder());
-    cell.record().setCurrentMainProfileName(mainId);
-    cell.record().setCurrentMainProfilePath(mainFolder());
+    record.setCurrentProfileName(pageId);
+    record.setCurrentProfilePath(pageFolder());
+    record.setCurrentMainProfileName(mainId);
+    record.setCurrentMainProfilePath(mainFolder());
 }
 
 QStringList itemIds(const QJsonObject &action)
@@ -154,7 +154,7 @@ private slots:
         for (int i = 0; i < 3; ++i) {
             auto cell = std::make_unique<KXActionCanvasLabel>(device);
             cell->record().setLocation(locationOf(i + 1, 1));
-            showSecondPage(*cell);
+            showSecondPage(cell->record());
             QVERIFY(cell->MultiMyPaste(records.at(i), false));
             targets.push_back(std::move(cell));
         }

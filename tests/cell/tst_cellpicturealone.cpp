@@ -78,7 +78,7 @@ void hold(KXCellRecord &record, const QJsonArray &states, const QString &uuid = 
     record.setCurrentProfilePath(mainFolder());
     record.setCurrentMainProfileName(mainId);
     record.setCurrentMainProfilePath(mainFolder());
-    ActionData &action = KXActionCanvasLabelTestAccess::recordData(record);
+    ActionData &action = KXActionCanvasLabelTestAccess::mutableRecord(record);
     action.UUID = uuid;
     action.States = states;
     action.State = 0;

@@ -23,15 +23,15 @@ inline QJsonObject stateWithTitle(const QString &title)
     return QJsonObject{{"Title", title}, {"Image", ""}};
 }
 
-// Places the action in the cell and stores it, as a drop would.
-inline void place(KXActionCanvasLabel &cell, const QString &uuid, const QJsonObject &settings,
+// Places the action in the cell (or in a record alone) and stores it, as a drop would.
+inline void place(KXCellRecord &cellRecord, const QString &uuid, const QJsonObject &settings,
                   const QString &controller = QStringLiteral("Keypad"),
                   const QJsonArray &states = QJsonArray{stateWithTitle(QStringLiteral("T"))},
                   const QJsonArray &steps = QJsonArray())
 {
-    CellTest::showMainPage(cell);
-    cell.record().setController(controller);
-    ActionData &record = KXActionCanvasLabelTestAccess::mutableRecord(cell);
+    CellTest::showMainPage(cellRecord);
+    cellRecord.setController(controller);
+    ActionData &record = KXActionCanvasLabelTestAccess::mutableRecord(cellRecord);
     record.UUID = uuid;
     record.Name = QStringLiteral("Fixture");
     record.coordinates = coordinates;
@@ -42,7 +42,14 @@ inline void place(KXActionCanvasLabel &cell, const QString &uuid, const QJsonObj
     record.Actions = steps;
     record.Controller = controller;
     record.UserTitleEnabled = true;
-    cell.record().setSettings(settings);
+    cellRecord.setSettings(settings);
+}
+inline void place(KXActionCanvasLabel &cell, const QString &uuid, const QJsonObject &settings,
+                  const QString &controller = QStringLiteral("Keypad"),
+                  const QJsonArray &states = QJsonArray{stateWithTitle(QStringLiteral("T"))},
+                  const QJsonArray &steps = QJsonArray())
+{
+    place(cell.record(), uuid, settings, controller, states, steps);
 }
 
 inline QJsonObject stored()

@@ -29,9 +29,9 @@ class TestFormTouchStrip : public QObject
         item.resize(71, 50);
     }
 
-    static QString stateValue(const KXActionCanvasLabel &item, const char *key)
+    static QString stateValue(const KXCellRecord &record, const char *key)
     {
-        return item.record().getStates().at(0).toObject().value(QLatin1String(key)).toString();
+        return record.getStates().at(0).toObject().value(QLatin1String(key)).toString();
     }
 
     // A stand-in launcher of the screenshot program that picks a fixed rectangle (or cancels).
@@ -161,7 +161,7 @@ private slots:
         picture.fill(Qt::red);
         emit editor->sigGetImage(picture, editor);
 
-        const QString name = stateValue(item, "backGroundImage");
+        const QString name = stateValue(item.record(), "backGroundImage");
         QVERIFY2(QRegularExpression("^[A-Z0-9]{27}\\.png$").match(name).hasMatch(), qPrintable(name));
         const QImage written(CellTest::mainFolder() + "/Images/" + name);
         QCOMPARE(written.size(), picture.size());

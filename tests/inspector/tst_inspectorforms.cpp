@@ -13,6 +13,8 @@
 #include "controls/kxdroptextedit.h"
 #include "controls/listenhotkeyinputbutton.h"
 #include "controls/mouseeventpluginwidget.h"
+#include "inspector/forms/formsupport.h"
+#include "inspector/forms/kxformsupport.h"
 #include "inspector/forms/kxhotkeyform.h"
 #include "inspector/forms/kxmouseeventform.h"
 #include "inspector/forms/kxopenforms.h"
@@ -78,6 +80,29 @@ private slots:
         Hook::release(true);
         KXProfileManager::release();
         KXPlatformRecorder::stop();
+    }
+
+    // ---- Storing a setting -------------------------------------------------------------------
+
+    // The forms' storing needs only the record: a record without a cell writes the page's
+    // manifest and the last-edited record, and a value already stored writes nothing.
+    void settingStoredThroughRecordAlone()
+    {
+        KXCellRecord record(nullptr);
+        place(record, builtIn("system.website"), QJsonObject{{"path", "https://a.example"}});
+        QVERIFY(KXFormSupport::storeSetting(record, "path", "https://b.example"));
+        QCOMPARE(storedSettings().value("path").toString(), QString("https://b.example"));
+        QCOMPARE(KXProfileManager::instance()->tmpActionSettings.value(coordinates).value("path").toString(),
+                 QString("https://b.example"));
+
+        const QByteArray before = manifestBytes();
+        QVERIFY(!KXFormSupport::storeSetting(record, "path", "https://b.example"));
+        QVERIFY(!InspectorForm::storeValue(record, "path", "https://b.example", false));
+        QCOMPARE(manifestBytes(), before);
+
+        QVERIFY(InspectorForm::storeValue(record, "openInBrowser", false, false));
+        QCOMPARE(storedSettings().value("openInBrowser"), QJsonValue(false));
+        QCOMPARE(storedSettings().value("path").toString(), QString("https://b.example"));
     }
 
     // ---- Hotkeys --------------------------------------------------------------------------------

@@ -1,6 +1,6 @@
 #include "inspector/forms/formsupport.h"
 
-#include "cell/kxactioncanvaslabel.h"
+#include "cell/cellrecord.h"
 #include "common/languageutilities.h"
 #include "profile/kxprofilemanager.h"
 
@@ -29,26 +29,22 @@ QLabel *spacerCaption(QWidget *parent)
     return label;
 }
 
-void store(KXActionCanvasLabel *cell, const QJsonObject &settings, bool replaceRecord)
+void store(KXCellRecord &record, const QJsonObject &settings, bool replaceRecord)
 {
-    if (!cell)
-        return;
-    cell->record().setSettings(settings);
+    record.setSettings(settings);
     if (replaceRecord) {
         if (KXProfileManager *profiles = KXProfileManager::instance())
-            profiles->tmpActionSettings = {{cell->record().getActionData().coordinates, cell->record().getSettings()}};
+            profiles->tmpActionSettings = {{record.getActionData().coordinates, record.getSettings()}};
     }
 }
 
-bool storeValue(KXActionCanvasLabel *cell, const QString &key, const QJsonValue &value, bool replaceRecord)
+bool storeValue(KXCellRecord &record, const QString &key, const QJsonValue &value, bool replaceRecord)
 {
-    if (!cell)
-        return false;
-    QJsonObject settings = cell->record().getSettings();
+    QJsonObject settings = record.getSettings();
     if (settings.contains(key) && settings.value(key) == value)
         return false;
     settings.insert(key, value);
-    store(cell, settings, replaceRecord);
+    store(record, settings, replaceRecord);
     return true;
 }
 

@@ -3,7 +3,7 @@
 #include <QJsonObject>
 #include <QString>
 
-class KXActionCanvasLabel;
+class KXCellRecord;
 class QLabel;
 class QWidget;
 
@@ -20,8 +20,8 @@ QLabel *spacerCaption(QWidget *parent);
 // Stores the settings of the cell (of its selected step when one is selected) and, when asked,
 // makes them the last-edited settings record of the profile store (the cell's coordinates to
 // its new settings), which the device view reads when it loads the page again.
-void store(KXActionCanvasLabel *cell, const QJsonObject &settings, bool replaceRecord);
+void store(KXCellRecord &record, const QJsonObject &settings, bool replaceRecord);
 // Sets one key when it differs from the stored value; true when it wrote.
-bool storeValue(KXActionCanvasLabel *cell, const QString &key, const QJsonValue &value, bool replaceRecord);
+bool storeValue(KXCellRecord &record, const QString &key, const QJsonValue &value, bool replaceRecord);
 
 } // namespace InspectorForm

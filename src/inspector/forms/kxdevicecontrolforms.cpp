@@ -70,7 +70,7 @@ void KXDeviceBrightnessForm::onDeviceBrightnessActionChanged(int index)
     if (!cell || index == cell->picture().getDeviceBrightnessActionIndex())
         return;
     // A step's change stays inside its multi-action: no record of the cell's last edit.
-    if (KXFormSupport::storeSetting(cell, QStringLiteral("actionIdx"), index, editedItemIndex() < 0))
+    if (KXFormSupport::storeSetting(cell->record(), QStringLiteral("actionIdx"), index, editedItemIndex() < 0))
         emit settingsEdited();
 }
 

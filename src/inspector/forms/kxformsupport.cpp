@@ -1,6 +1,6 @@
 #include "inspector/forms/kxformsupport.h"
 
-#include "cell/kxactioncanvaslabel.h"
+#include "cell/cellrecord.h"
 #include "common/languageutilities.h"
 #include "profile/kxprofilemanager.h"
 
@@ -32,29 +32,25 @@ QHBoxLayout *captionRow(QWidget *parent, const QString &text, QWidget *field)
     return row;
 }
 
-bool storeSetting(KXActionCanvasLabel *cell, const QString &key, const QJsonValue &value, bool remember)
+bool storeSetting(KXCellRecord &record, const QString &key, const QJsonValue &value, bool remember)
 {
-    if (!cell)
-        return false;
-    QJsonObject settings = cell->record().getSettings();
+    QJsonObject settings = record.getSettings();
     const QJsonValue stored = settings.value(key);
     // A missing text counts as the empty text.
     if (stored == value || (value.isString() && stored.isUndefined() && value.toString().isEmpty()))
         return false;
     settings.insert(key, value);
-    cell->record().setSettings(settings);
+    record.setSettings(settings);
     if (remember)
-        rememberEditedSettings(cell, settings);
+        rememberEditedSettings(record, settings);
     return true;
 }
 
-void rememberEditedSettings(KXActionCanvasLabel *cell, const QJsonObject &settings)
+void rememberEditedSettings(const KXCellRecord &record, const QJsonObject &settings)
 {
-    if (!cell)
-        return;
-    QMap<QString, QJsonObject> record;
-    record.insert(cell->record().getActionData().coordinates, settings);
-    KXProfileManager::instance()->tmpActionSettings = record;
+    QMap<QString, QJsonObject> edited;
+    edited.insert(record.getActionData().coordinates, settings);
+    KXProfileManager::instance()->tmpActionSettings = edited;
 }
 
 }

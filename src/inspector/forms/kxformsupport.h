@@ -3,7 +3,7 @@
 #include <QJsonObject>
 #include <QString>
 
-class KXActionCanvasLabel;
+class KXCellRecord;
 class QBoxLayout;
 class QHBoxLayout;
 class QLabel;
@@ -21,12 +21,12 @@ QLabel *caption(QWidget *parent, const QString &text);
 // A horizontal row without margins holding a caption and a field (stretch 1).
 QHBoxLayout *captionRow(QWidget *parent, const QString &text, QWidget *field);
 
-// Writes one settings key of the edited cell (or of its selected step) when its value differs
-// from the stored one and, with `remember`, keeps the settings as the last edited record of the
-// cell's position. False when nothing was written (no cell, or the value was already stored).
-bool storeSetting(KXActionCanvasLabel *cell, const QString &key, const QJsonValue &value, bool remember = true);
+// Writes one settings key of the edited cell's record (or of its selected step) when its value
+// differs from the stored one and, with `remember`, keeps the settings as the last edited record
+// of the cell's position. False when the value was already stored.
+bool storeSetting(KXCellRecord &record, const QString &key, const QJsonValue &value, bool remember = true);
 
 // Replaces the profile store's last edited record with the cell's settings.
-void rememberEditedSettings(KXActionCanvasLabel *cell, const QJsonObject &settings);
+void rememberEditedSettings(const KXCellRecord &record, const QJsonObject &settings);
 
 }

@@ -162,7 +162,7 @@ void KXHotkeyFormBase::storeCaptured(const QStringList &modifierNames, int keyCo
     QJsonObject updated = settings;
     updated.insert(QStringLiteral("Coalesce"), true);
     updated.insert(QStringLiteral("Hotkeys"), entries);
-    InspectorForm::store(cell, updated, false);
+    InspectorForm::store(cell->record(), updated, false);
 }
 
 void KXHotkeyFormBase::pickFromMenu(int row, const QList<QString> &names)
@@ -197,7 +197,7 @@ void KXHotkeyFormBase::pickFromMenu(int row, const QList<QString> &names)
     entries.replace(entryIndex, entry);
     settings.insert(QStringLiteral("Coalesce"), true);
     settings.insert(QStringLiteral("Hotkeys"), entries);
-    InspectorForm::store(cell, settings, true);
+    InspectorForm::store(cell->record(), settings, true);
     cell->record().setTitle(combination);
     if (editedItemIndex() >= 0)
         emit itemTitleChanged(combination, editedItemIndex());
@@ -258,7 +258,8 @@ KXHotkeyForm::KXHotkeyForm(QWidget *parent)
         static const char *const remarkKeys[] = {"CCWRemarks", "CWRemarks", "Remarks"};
         const QString key = QLatin1String(remarkKeys[row]);
         connect(m_remarks[row], &QLineEdit::textChanged, this, [this, key](const QString &value) {
-            if (InspectorForm::storeValue(editedCell(), key, value, false))
+            if (KXActionCanvasLabel *edited = editedCell(); edited
+                && InspectorForm::storeValue(edited->record(), key, value, false))
                 emit settingsEdited();
         });
         if (editionId == QLatin1String("VRIHO"))
@@ -302,11 +303,13 @@ KXHotkeyForm::KXHotkeyForm(QWidget *parent)
     m_clickModes->hide();
     layout->addWidget(m_clickModes);
     connect(m_clickModeGroup, &QButtonGroup::idClicked, this, [this](int id) {
-        if (InspectorForm::storeValue(editedCell(), QStringLiteral("hotkeyRadioButtonIndex"), id, false))
+        if (KXActionCanvasLabel *edited = editedCell(); edited
+            && InspectorForm::storeValue(edited->record(), QStringLiteral("hotkeyRadioButtonIndex"), id, false))
             emit settingsEdited();
     });
     connect(m_executionCount, qOverload<int>(&QSpinBox::valueChanged), this, [this](int value) {
-        if (InspectorForm::storeValue(editedCell(), QStringLiteral("executionTimes"), value, false))
+        if (KXActionCanvasLabel *edited = editedCell(); edited
+            && InspectorForm::storeValue(edited->record(), QStringLiteral("executionTimes"), value, false))
             emit settingsEdited();
     });
     // The system's accessibility permission has no counterpart here, so its tip and button are
@@ -355,15 +358,15 @@ void KXHotkeyForm::fill(KXActionCanvasLabel *cell, int itemIndex)
     if (!cell)
         return;
     if (itemIndex >= 0)
-        fillItem(cell, itemIndex);
+        fillItem(cell->record(), itemIndex);
     else
-        fillCell(cell);
+        fillCell(cell->record());
 }
 
-void KXHotkeyForm::fillCell(KXActionCanvasLabel *cell)
+void KXHotkeyForm::fillCell(KXCellRecord &record)
 {
-    const QString uuid = cell->record().getActionUUID();
-    QJsonObject settings = cell->record().getSettings();
+    const QString uuid = record.getActionUUID();
+    QJsonObject settings = record.getSettings();
     const QSignalBlocker groupBlocker(m_clickModeGroup);
     if (!isKnobCell()) {
         m_clickModes->hide();
@@ -371,7 +374,7 @@ void KXHotkeyForm::fillCell(KXActionCanvasLabel *cell)
             int index = settings.value(QLatin1String("hotkeyRadioButtonIndex")).toInt(-1);
             if (index < 0) {
                 index = 0;
-                InspectorForm::storeValue(cell, QStringLiteral("hotkeyRadioButtonIndex"), 0, false);
+                InspectorForm::storeValue(record, QStringLiteral("hotkeyRadioButtonIndex"), 0, false);
             }
             m_clickModes->show();
             clickModeButton(0)->show();
@@ -397,28 +400,28 @@ void KXHotkeyForm::fillCell(KXActionCanvasLabel *cell)
     m_clickModes->hide();
 }
 
-void KXHotkeyForm::fillItem(KXActionCanvasLabel *cell, int itemIndex)
+void KXHotkeyForm::fillItem(KXCellRecord &record, int itemIndex)
 {
     Q_UNUSED(itemIndex)
-    const QString uuid = cell->record().getActionUUID();
+    const QString uuid = record.getActionUUID();
     const QSignalBlocker groupBlocker(m_clickModeGroup);
     const QSignalBlocker countBlocker(m_executionCount);
     m_captureButtons[2]->show();
     m_menuButtons[2]->show();
     m_remarks[2]->show();
     if (!isKnobCell()) {
-        QJsonObject settings = cell->record().getSettings();
+        QJsonObject settings = record.getSettings();
         int index = settings.value(QLatin1String("hotkeyRadioButtonIndex")).toInt(-1);
         if (index < 0 || index == 1) {
             index = 0;
             settings.insert(QStringLiteral("hotkeyRadioButtonIndex"), 0);
-            InspectorForm::store(cell, settings, false);
+            InspectorForm::store(record, settings, false);
         }
         int times = settings.value(QLatin1String("executionTimes")).toInt(0);
         if (times <= 0) {
             times = 1;
             settings.insert(QStringLiteral("executionTimes"), 1);
-            InspectorForm::store(cell, settings, false);
+            InspectorForm::store(record, settings, false);
         }
         m_executionCount->setValue(times);
         const bool countShown = index == 0;
@@ -439,8 +442,8 @@ void KXHotkeyForm::fillItem(KXActionCanvasLabel *cell, int itemIndex)
     for (QLineEdit *remark : m_remarks)
         remark->show();
     m_captions[2]->setText(text("Press_", QStringLiteral("按下：")));
-    fillRemarks(cell->record().getSettings());
-    if (cell->record().getThisActionUUID() == InspectorRules::builtIn("system.KnobOperatingGroup")) {
+    fillRemarks(record.getSettings());
+    if (record.getThisActionUUID() == InspectorRules::builtIn("system.KnobOperatingGroup")) {
         // A press of a knob operating group moves to its next step; it has no hotkey of its own.
         m_knobGroupTip->show();
         m_captureButtons[2]->hide();

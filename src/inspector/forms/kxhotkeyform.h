@@ -6,6 +6,7 @@
 #include <QPointer>
 
 class HotkeyCapture;
+class KXCellRecord;
 class HotkeySelectButton;
 class ListenHotKeyInputButton;
 class QButtonGroup;
@@ -83,8 +84,8 @@ public:
     QLabel *executionCountLabel() const { return m_executionCountLabel; }
 
 private:
-    void fillCell(KXActionCanvasLabel *cell);
-    void fillItem(KXActionCanvasLabel *cell, int itemIndex);
+    void fillCell(KXCellRecord &record);
+    void fillItem(KXCellRecord &record, int itemIndex);
     void showRows(bool turnRows);
     // A key cell's single hotkey row, without remarks.
     void showSingleHotkeyRow(const QString &uuid);

@@ -114,7 +114,7 @@ void KXMouseEventForm::write(const QJsonObject &values, bool replaceRecord)
     QJsonObject settings = cell->record().getSettings();
     for (auto it = values.constBegin(); it != values.constEnd(); ++it)
         settings.insert(it.key(), it.value());
-    InspectorForm::store(cell, settings, replaceRecord);
+    InspectorForm::store(cell->record(), settings, replaceRecord);
     emit settingsEdited();
 }
 
@@ -213,7 +213,7 @@ void KXMouseEventForm::fill(KXActionCanvasLabel *cell, int itemIndex)
     m_widget->modifierChooser()->updatemap(map);
 
     if (defaults)
-        InspectorForm::store(cell, settings, false);
+        InspectorForm::store(cell->record(), settings, false);
 }
 
 void KXMouseEventForm::getMousePressValue(unsigned int button)

@@ -220,14 +220,14 @@ void KXMultiActionForm::writeInt(const char *key, int value)
     emit settingsEdited();
 }
 
-void KXMultiActionForm::showCount(KXActionCanvasLabel *cell)
+void KXMultiActionForm::showCount(const KXCellRecord &record)
 {
-    m_count->setText(KXFormSupport::text("ActionCount", "%1 个项目").arg(cell->record().getMultiActionData().size()));
+    m_count->setText(KXFormSupport::text("ActionCount", "%1 个项目").arg(record.getMultiActionData().size()));
 }
 
-void KXMultiActionForm::fillLoop(KXActionCanvasLabel *cell, bool showSelector)
+void KXMultiActionForm::fillLoop(const KXCellRecord &record, bool showSelector)
 {
-    int loop = cell->record().getmultiactionCycleIndex();
+    int loop = record.getmultiactionCycleIndex();
     if (loop < 0) {
         writeInt("enablingCycle", 0);
         loop = 0;
@@ -241,7 +241,7 @@ void KXMultiActionForm::fillLoop(KXActionCanvasLabel *cell, bool showSelector)
         m_loopRow->show();
     }
 
-    const int mode = cell->record().getmultiactionCycleModeIndex();
+    const int mode = record.getmultiactionCycleModeIndex();
     if (mode < 0) {
         writeInt("cycleMode", 0);
         m_modePress->setChecked(true);
@@ -251,14 +251,14 @@ void KXMultiActionForm::fillLoop(KXActionCanvasLabel *cell, bool showSelector)
         m_modeRelease->setChecked(true);
     }
 
-    int number = cell->record().getmultiactionCycleNumberIndex();
+    int number = record.getmultiactionCycleNumberIndex();
     if (number < 0) {
         writeInt("cycleNumber", 1);
         number = 1;
     }
     m_cycleNumber->setText(QString::number(number));
 
-    int delay = cell->record().getmultiactionCycleDelayIndex();
+    int delay = record.getmultiactionCycleDelayIndex();
     if (delay < 0) {
         writeInt("cycleDelay", 0);
         delay = 0;
@@ -275,10 +275,10 @@ void KXMultiActionForm::fill(KXActionCanvasLabel *cell, int itemIndex)
     m_triggerTip->hide();
     m_stepTimeLabel->setVisible(uuid == kCarousel);
     m_stepTime->setVisible(uuid == kCarousel);
-    showCount(cell);
+    showCount(cell->record());
 
     if (uuid == kRoutine || uuid == kRandom) {
-        fillLoop(cell, true);
+        fillLoop(cell->record(), true);
         m_contents->show();
         m_loopGroup->show();
         m_currentStep->hide();
@@ -312,8 +312,8 @@ void KXMultiActionForm::showMultiActionConfigWidget(KXActionCanvasLabel *cell)
     if (!cell)
         return;
     bind(cell, -1);
-    showCount(cell);
-    fillLoop(cell, false);
+    showCount(cell->record());
+    fillLoop(cell->record(), false);
     m_contents->show();
     m_loopGroup->setVisible(cell->record().getActionUUID() == kRandom);
 }

@@ -5,6 +5,7 @@
 
 class CustomSelectButton;
 class HotKeyChecker;
+class KXCellRecord;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -52,9 +53,9 @@ private:
     void onLoopChanged(int index);
     void onStepTimeChanged();
     void restartCarousel();
-    void fillLoop(KXActionCanvasLabel *cell, bool showSelector);
+    void fillLoop(const KXCellRecord &record, bool showSelector);
     void writeInt(const char *key, int value);
-    void showCount(KXActionCanvasLabel *cell);
+    void showCount(const KXCellRecord &record);
 
     HotKeyChecker *m_safeHotkey = nullptr;
     QWidget *m_loopGroup = nullptr;

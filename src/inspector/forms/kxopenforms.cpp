@@ -138,7 +138,7 @@ void KXPathForm::takePath()
     }
     cell->picture().setImage(image);
     cell->record().setTitle(information.name);
-    InspectorForm::storeValue(cell, QStringLiteral("path"), path, false);
+    InspectorForm::storeValue(cell->record(), QStringLiteral("path"), path, false);
     emit settingsEdited();
 }
 
@@ -186,11 +186,12 @@ KXOpenForm::KXOpenForm(QWidget *parent)
     connect(m_arguments, &QLineEdit::textEdited, this, [this](const QString &value) {
         KXActionCanvasLabel *cell = editedCell();
         if (cell && value != cell->record().getOpenActionArguments()
-            && InspectorForm::storeValue(cell, QStringLiteral("appArguments"), value, true))
+            && InspectorForm::storeValue(cell->record(), QStringLiteral("appArguments"), value, true))
             emit settingsEdited();
     });
     connect(m_openOrShow, &QCheckBox::stateChanged, this, [this](int state) {
-        if (InspectorForm::storeValue(editedCell(), QStringLiteral("openShowState"), state != Qt::Unchecked, false))
+        if (KXActionCanvasLabel *edited = editedCell(); edited
+            && InspectorForm::storeValue(edited->record(), QStringLiteral("openShowState"), state != Qt::Unchecked, false))
             emit settingsEdited();
     });
 }
@@ -237,7 +238,8 @@ KXCloseForm::KXCloseForm(QWidget *parent)
             choosePath(file);
     });
     connect(m_forceQuit, &QCheckBox::stateChanged, this, [this](int state) {
-        if (InspectorForm::storeValue(editedCell(), QStringLiteral("forceOut"), state != Qt::Unchecked, false))
+        if (KXActionCanvasLabel *edited = editedCell(); edited
+            && InspectorForm::storeValue(edited->record(), QStringLiteral("forceOut"), state != Qt::Unchecked, false))
             emit settingsEdited();
     });
 }
@@ -303,7 +305,8 @@ void KXOpenAppsForm::applicationChosen(int index)
 {
     if (index < 0)
         return;
-    if (InspectorForm::storeValue(editedCell(), QStringLiteral("appId"), index, true))
+    if (KXActionCanvasLabel *edited = editedCell(); edited
+        && InspectorForm::storeValue(edited->record(), QStringLiteral("appId"), index, true))
         emit settingsEdited();
 }
 
@@ -337,7 +340,7 @@ void KXOpenAppsForm::reloadApplications()
         // The list belongs to the action the reload began for; another action shown meanwhile
         // keeps its own.
         if (target && target == editedCell() && item == editedItemIndex()) {
-            InspectorForm::store(target, QJsonObject{{QStringLiteral("appId"), 0},
+            InspectorForm::store(target->record(), QJsonObject{{QStringLiteral("appId"), 0},
                                                      {QStringLiteral("applications"), reloaded.applications}},
                                  true);
             fill(target, item);

@@ -138,7 +138,7 @@ void KXSoundForm::takePath()
     cell->record().setFileInformation(information);
     Utilities::saveOpenFilePath(information.folderPath);
     cell->record().setTitle(information.name);
-    InspectorForm::storeValue(cell, QStringLiteral("path"), path, false);
+    InspectorForm::storeValue(cell->record(), QStringLiteral("path"), path, false);
     emit settingsEdited();
 }
 
@@ -149,7 +149,7 @@ void KXSoundForm::audioPlayTypeChanged(int actionType)
         return;
     stopSound();
     if (actionType != cell->record().getSoundboardActionType()
-        && InspectorForm::storeValue(cell, QStringLiteral("actionType"), actionType, true))
+        && InspectorForm::storeValue(cell->record(), QStringLiteral("actionType"), actionType, true))
         emit settingsEdited();
 }
 
@@ -160,7 +160,7 @@ void KXSoundForm::volumeChanged(int value)
         return;
     emit cell->runner().sigAdjustAudioPlayVolume(cell, cell->record().getActionID(), double(value) / m_volume->maximum());
     if (value != cell->record().getSoundboardActionVolume())
-        InspectorForm::storeValue(cell, QStringLiteral("volume"), value, true);
+        InspectorForm::storeValue(cell->record(), QStringLiteral("volume"), value, true);
 }
 
 void KXSoundForm::audioOutputDeviceChanged(const QAudioDevice &device)
@@ -170,7 +170,7 @@ void KXSoundForm::audioOutputDeviceChanged(const QAudioDevice &device)
         return;
     stopSound();
     if (device.description() != cell->record().getSoundboardActionOutputType())
-        InspectorForm::storeValue(cell, QStringLiteral("outputType"), device.description(), true);
+        InspectorForm::storeValue(cell->record(), QStringLiteral("outputType"), device.description(), true);
 }
 
 void KXSoundForm::release()

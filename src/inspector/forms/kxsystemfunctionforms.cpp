@@ -134,7 +134,7 @@ void KXMultimediaForm::multimediaActionChanged(int index)
     KXActionCanvasLabel *cell = editedCell();
     if (m_filling || !cell || index == cell->picture().getMultimediaActionIndex())
         return;
-    if (KXFormSupport::storeSetting(cell, QStringLiteral("actionIdx"), index, editedItemIndex() < 0))
+    if (KXFormSupport::storeSetting(cell->record(), QStringLiteral("actionIdx"), index, editedItemIndex() < 0))
         emit settingsEdited();
 }
 
@@ -143,6 +143,6 @@ void KXMultimediaForm::vMixShortcutChanged(int index)
     KXActionCanvasLabel *cell = editedCell();
     if (!cell || index == cell->record().getvMixShortcutActionIndex())
         return;
-    if (KXFormSupport::storeSetting(cell, QStringLiteral("shortcutIdx"), index))
+    if (KXFormSupport::storeSetting(cell->record(), QStringLiteral("shortcutIdx"), index))
         emit settingsEdited();
 }

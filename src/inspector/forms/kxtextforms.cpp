@@ -36,24 +36,24 @@ void connectOptions(KXInspectorForm *form, QCheckBox *enter, QCheckBox *copyAndP
         KXActionCanvasLabel *cell = form->editedCell();
         const bool value = state != Qt::Unchecked;
         if (cell && value != cell->record().getTextActionIsSendingEnter()
-            && InspectorForm::storeValue(cell, QStringLiteral("isSendingEnter"), value, true))
+            && InspectorForm::storeValue(cell->record(), QStringLiteral("isSendingEnter"), value, true))
             emit form->settingsEdited();
     });
     QObject::connect(copyAndPaste, &QCheckBox::stateChanged, form, [form](int state) {
         KXActionCanvasLabel *cell = form->editedCell();
         const bool value = state != Qt::Unchecked;
         if (cell && value != cell->record().getTextActionUseCopyAndPaste()
-            && InspectorForm::storeValue(cell, QStringLiteral("useCopyAndPaste"), value, true))
+            && InspectorForm::storeValue(cell->record(), QStringLiteral("useCopyAndPaste"), value, true))
             emit form->settingsEdited();
     });
 }
 
-void fillOptions(KXActionCanvasLabel *cell, QCheckBox *enter, QCheckBox *copyAndPaste)
+void fillOptions(const KXCellRecord &record, QCheckBox *enter, QCheckBox *copyAndPaste)
 {
     const QSignalBlocker enterBlocker(enter);
     const QSignalBlocker pasteBlocker(copyAndPaste);
-    enter->setChecked(cell->record().getTextActionIsSendingEnter());
-    copyAndPaste->setChecked(cell->record().getTextActionUseCopyAndPaste());
+    enter->setChecked(record.getTextActionIsSendingEnter());
+    copyAndPaste->setChecked(record.getTextActionUseCopyAndPaste());
 }
 
 } // namespace
@@ -128,7 +128,7 @@ void KXTextForm::textEdited()
     const QString kept = limitedText(m_text->toPlainText());
     showCount(kept.size());
     if (kept != cell->record().getTextActionText()
-        && InspectorForm::storeValue(cell, QStringLiteral("pastedText"), kept, true))
+        && InspectorForm::storeValue(cell->record(), QStringLiteral("pastedText"), kept, true))
         emit settingsEdited();
 }
 
@@ -143,7 +143,7 @@ void KXTextForm::fill(KXActionCanvasLabel *cell, int itemIndex)
         m_text->setPlainText(cell->record().getTextActionText());
     }
     showCount(m_text->toPlainText().size());
-    fillOptions(cell, m_enter, m_copyAndPaste);
+    fillOptions(cell->record(), m_enter, m_copyAndPaste);
 }
 
 // ---- KXPasswordForm -----------------------------------------------------------------------------
@@ -195,7 +195,7 @@ KXPasswordForm::KXPasswordForm(QWidget *parent)
     connect(m_password, &QLineEdit::textEdited, this, [this](const QString &value) {
         KXActionCanvasLabel *cell = editedCell();
         if (cell && value != cell->record().getTextActionText()
-            && InspectorForm::storeValue(cell, QStringLiteral("pastedText"), value, true))
+            && InspectorForm::storeValue(cell->record(), QStringLiteral("pastedText"), value, true))
             emit settingsEdited();
     });
     connectOptions(this, m_enter, m_copyAndPaste);
@@ -208,7 +208,7 @@ void KXPasswordForm::fill(KXActionCanvasLabel *cell, int itemIndex)
     if (!cell)
         return;
     m_password->setText(cell->record().getTextActionText());
-    fillOptions(cell, m_enter, m_copyAndPaste);
+    fillOptions(cell->record(), m_enter, m_copyAndPaste);
 }
 
 bool KXPasswordForm::eventFilter(QObject *watched, QEvent *event)

@@ -152,6 +152,11 @@ KXTouchbarSettingForm::KXTouchbarSettingForm(QWidget *parent)
     connect(m_screenshotButton, &QPushButton::clicked, this, &KXTouchbarSettingForm::takeScreenshot);
 }
 
+KXActionCanvasLabel *KXTouchbarSettingForm::boundItem() const
+{
+    return m_item;
+}
+
 void KXTouchbarSettingForm::showTouchbarSettingWidget(KXActionCanvasLabel *item)
 {
     m_item = item;

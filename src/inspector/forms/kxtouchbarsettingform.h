@@ -4,9 +4,8 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "cell/kxactioncanvaslabel.h"
-
 class CustomSliderT;
+class KXActionCanvasLabel;
 class KXBackGroundStyle;
 class QComboBox;
 class QPushButton;
@@ -31,7 +30,7 @@ public:
     static void setCaptureProgram(const QString &path);
     static QString captureProgram();
 
-    KXActionCanvasLabel *boundItem() const { return m_item; }
+    KXActionCanvasLabel *boundItem() const;
     CustomSliderT *widthSlider() const { return m_width; }
     CustomSliderT *transparencySlider() const { return m_transparency; }
     CustomSliderT *borderWidthSlider() const { return m_borderWidth; }

@@ -97,7 +97,7 @@ void KXWebsiteForm::webUrlChanged(const QString &text)
         return;
     const QString host = url.host(QUrl::FullyDecoded);
     emit webIconWanted(host.isEmpty() ? text : host);
-    KXFormSupport::rememberEditedSettings(cell, settings);
+    KXFormSupport::rememberEditedSettings(cell->record(), settings);
 }
 
 void KXWebsiteForm::webCheckStateChanged(int state)
@@ -109,7 +109,7 @@ void KXWebsiteForm::webCheckStateChanged(int state)
     QJsonObject settings = cell->record().getSettings();
     settings.insert(QStringLiteral("openInBrowser"), openInBrowser);
     cell->record().setSettings(settings);
-    KXFormSupport::rememberEditedSettings(cell, settings);
+    KXFormSupport::rememberEditedSettings(cell->record(), settings);
     emit settingsEdited();
 }
 

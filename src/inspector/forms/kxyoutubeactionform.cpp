@@ -65,6 +65,7 @@ void KXYouTubeActionForm::release()
 
 void KXYouTubeActionForm::youtubeChatMessageChanged(const QString &message)
 {
-    if (KXFormSupport::storeSetting(editedCell(), QStringLiteral("chatmessage"), message))
+    if (KXActionCanvasLabel *edited = editedCell(); edited
+        && KXFormSupport::storeSetting(edited->record(), QStringLiteral("chatmessage"), message))
         emit settingsEdited();
 }
