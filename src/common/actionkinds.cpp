@@ -101,6 +101,15 @@ QStringList pluginFolders()
     return folders;
 }
 
+bool holdsOtherActions(const QString &uuid)
+{
+    // A holder is never a family stem, so its own entry decides: one look-up, asked of every
+    // record a profile reads.
+    const Store &s = store();
+    const auto own = s.byUuid.constFind(uuid);
+    return own != s.byUuid.constEnd() && s.kinds.at(*own).holdsActions;
+}
+
 bool isUnavailableHere(const QString &uuid)
 {
     const Kind *kind = find(uuid);
