@@ -1,6 +1,7 @@
 #include "canvas/knobvaluedisplay.h"
 
 #include "cell/cellimagecompose.h"
+#include "common/actionkindnames.h"
 #include "devicemodel/modelgroups.h"
 
 namespace KnobValueDisplay {
@@ -17,9 +18,9 @@ QString valueText(int value)
 
 bool isKnobItemContainer(const QString &actionUUID)
 {
-    return actionUUID == QLatin1String(knobOperatingGroup)
-        || actionUUID == QLatin1String("com.brenwick.kexora.multiactions.toggle")
-        || actionUUID == QLatin1String("com.brenwick.kexora.multiactions.ActionWheel");
+    return actionUUID == QLatin1String(ActionKinds::kKnobGroup)
+        || actionUUID == QLatin1String(ActionKinds::kToggle)
+        || actionUUID == QLatin1String(ActionKinds::kWheel);
 }
 
 } // namespace KnobValueDisplay

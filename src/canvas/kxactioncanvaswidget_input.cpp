@@ -1,4 +1,5 @@
 #include "canvas/kxactioncanvaswidget.h"
+#include "common/actionkindnames.h"
 #include "common/kxservices.h"
 
 #include "canvas/canvasinputroutes.h"
@@ -25,7 +26,7 @@ namespace {
 
 CellInputOperations *installedInputOperations = nullptr;
 
-const QString kRoutine = QStringLiteral("com.brenwick.kexora.multiactions.routine");
+using ActionKinds::kRoutine;
 
 // The input log lines also go here; off unless turned on (QT_LOGGING_RULES="kexora.input=true").
 Q_LOGGING_CATEGORY(inputLog, "kexora.input", QtWarningMsg)

@@ -1,4 +1,5 @@
 #include "canvas/kxactioncanvaswidget.h"
+#include "common/actionkindnames.h"
 #include "device/viewservices.h"
 #include "common/kxservices.h"
 
@@ -11,7 +12,7 @@
 
 namespace {
 
-const QString carouselActionUUID = QStringLiteral("com.brenwick.kexora.multiactions.LunBo");
+using ActionKinds::kCarousel;
 
 // The views whose device is open, with that device, in list order.
 QList<QPair<QPointer<KXDeviceDisplayWidget>, QPointer<KXDevice>>> openViews(const QList<KXDeviceDisplayWidget *> &views)
@@ -56,7 +57,7 @@ void KXActionCanvasWidget::onLockScreen()
         if (ModelGroups::isFeflev961Family(modelKey)) {
             // The screen stays on: the plugins show their own screen saver.
             for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
-                if (cell->record().getActionUUID() == carouselActionUUID)
+                if (cell->record().getActionUUID() == kCarousel)
                     KXServices::get<ViewCellActions>().setCarouselRunning(cell, false);
             }
             view->SendClear_BackGround(2, device);

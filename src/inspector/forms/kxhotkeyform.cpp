@@ -1,6 +1,7 @@
 #include "inspector/forms/kxhotkeyform.h"
 
 #include "cell/kxactioncanvaslabel.h"
+#include "common/actionkindnames.h"
 #include "controls/hotkeycapture.h"
 #include "controls/hotkeyselectbutton.h"
 #include "controls/listenhotkeyinputbutton.h"
@@ -440,7 +441,7 @@ void KXHotkeyForm::fillItem(KXActionCanvasLabel *cell, int itemIndex)
         remark->show();
     m_captions[2]->setText(text("Press_", QStringLiteral("按下：")));
     fillRemarks(cell->record().getSettings());
-    if (cell->record().getThisActionUUID() == InspectorRules::builtIn("system.KnobOperatingGroup")) {
+    if (cell->record().getThisActionUUID() == QLatin1String(ActionKinds::kKnobGroup)) {
         // A press of a knob operating group moves to its next step; it has no hotkey of its own.
         m_knobGroupTip->show();
         m_captureButtons[2]->hide();
