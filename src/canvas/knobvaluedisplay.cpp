@@ -1,7 +1,7 @@
 #include "canvas/knobvaluedisplay.h"
 
 #include "cell/cellimagecompose.h"
-#include "common/actionkindnames.h"
+#include "common/actionkinds.h"
 #include "devicemodel/modelgroups.h"
 
 namespace KnobValueDisplay {
@@ -18,9 +18,7 @@ QString valueText(int value)
 
 bool isKnobItemContainer(const QString &actionUUID)
 {
-    return actionUUID == QLatin1String(ActionKinds::kKnobGroup)
-        || actionUUID == QLatin1String(ActionKinds::kToggle)
-        || actionUUID == QLatin1String(ActionKinds::kWheel);
+    return ActionKinds::indexNamesStep(actionUUID);
 }
 
 } // namespace KnobValueDisplay

@@ -101,13 +101,29 @@ QStringList pluginFolders()
     return folders;
 }
 
-bool holdsOtherActions(const QString &uuid)
+namespace {
+
+// A holder is never a family stem, so its own entry decides: one look-up, asked of every record
+// a profile reads.
+const Kind *ownEntry(const QString &uuid)
 {
-    // A holder is never a family stem, so its own entry decides: one look-up, asked of every
-    // record a profile reads.
     const Store &s = store();
     const auto own = s.byUuid.constFind(uuid);
-    return own != s.byUuid.constEnd() && s.kinds.at(*own).holdsActions;
+    return own != s.byUuid.constEnd() ? &s.kinds.at(*own) : nullptr;
+}
+
+} // namespace
+
+bool holdsOtherActions(const QString &uuid)
+{
+    const Kind *kind = ownEntry(uuid);
+    return kind && kind->holdsActions;
+}
+
+bool indexNamesStep(const QString &uuid)
+{
+    const Kind *kind = ownEntry(uuid);
+    return kind && kind->indexNamesStep;
 }
 
 bool isUnavailableHere(const QString &uuid)

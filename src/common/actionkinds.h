@@ -86,6 +86,9 @@ struct Kind
     // record stores them, the inspector edits them with the multi-action form, and plugins hear
     // of them as actions in a multi-action.
     bool holdsActions = false;
+    // Of a holder: its "Index" setting names the one step it shows and runs next, so the index
+    // follows its steps as they come and go, and a knob shows that step's value.
+    bool indexNamesStep = false;
 
     // Chained setters, so that an entry reads as one sentence.
     Kind &offeredOn(Offer o) { offer = o; return *this; }
@@ -101,6 +104,7 @@ struct Kind
     Kind &orAnyBelow() { matchesPrefix = true; return *this; }
     Kind &notListedHere() { listedHere = false; return *this; }
     Kind &holdsOtherActions() { holdsActions = true; return *this; }
+    Kind &indexNamesItsStep() { indexNamesStep = true; return *this; }
 
     // Whether this desktop can carry the kind out (asked of the platform layer each time).
     bool availableHere() const;
@@ -126,6 +130,9 @@ QStringList pluginFolders();
 // Whether the kind's entry holds other actions (routines, toggles, carousels, wheels, triggers,
 // the knob's groups). Roads that leave one of them out say so where they ask.
 bool holdsOtherActions(const QString &uuid);
+// Whether the kind's "Index" setting names the one step it shows (toggles, wheels, the knob's
+// groups).
+bool indexNamesStep(const QString &uuid);
 
 // Whether the kind is one of ours that this desktop cannot carry out (a system function the
 // desktop has no counterpart for): it is then neither offered nor run.

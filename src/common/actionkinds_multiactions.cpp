@@ -26,12 +26,12 @@ KX_REGISTER_ACTION_KINDS(multiActionKinds, {
     // The carousel keeps its record; its timer is prepared once it is placed.
     Kind(kCarousel, "multiactions").offeredOn(Offer::All).editedBy(Form::Own).runBy(Runner::Executor)
         .holdsOtherActions(),
-    head(kToggle).runBy(Runner::Executor).startsWith(noItem),
-    head(kWheel).runBy(Runner::Knob).startsWith(noItem),
+    head(kToggle).runBy(Runner::Executor).startsWith(noItem).indexNamesItsStep(),
+    head(kWheel).runBy(Runner::Knob).startsWith(noItem).indexNamesItsStep(),
     // Its three empty steps are made by the cell (they are steps, not settings).
     head(kTrigger).runBy(Runner::Knob),
     Kind(kKnobGroup, "system.KnobOperatingGroup").offeredOn(Offer::Krezek7).in(Category::Multiaction)
-        .editedBy(Form::Own).runBy(Runner::Knob).startsWith(noItem).holdsOtherActions(),
+        .editedBy(Form::Own).runBy(Runner::Knob).startsWith(noItem).holdsOtherActions().indexNamesItsStep(),
     // A pause between steps; it lives only inside a routine.
     Kind(kDelay, "multiactions").editedBy(Form::Own).runBy(Runner::MultiAction),
 })

@@ -1,5 +1,6 @@
 #include "kxtestenv.h"
 
+#include "canvas/knobvaluedisplay.h"
 #include "canvas/plugincommandrules.h"
 #include "canvas/soundboardrules.h"
 #include "cell/multiactionrunner.h"
@@ -36,16 +37,17 @@ private slots:
     {
         QVERIFY(!ActionKinds::holdsOtherActions(kNewHolder));
         ActionKinds::add({ActionKinds::Kind("com.example.holding.kind", "com.example.holding")
-                              .editedBy(ActionKinds::Form::Own).holdsOtherActions()});
+                              .editedBy(ActionKinds::Form::Own).holdsOtherActions().indexNamesItsStep()});
     }
 
     void everyRoadFollowsTheEntry_data()
     {
         QTest::addColumn<QString>("uuid");
         QTest::addColumn<bool>("holds");
+        QTest::addColumn<bool>("indexNamesStep");
         for (const ActionKinds::Kind &kind : ActionKinds::all())
-            QTest::newRow(qPrintable(kind.uuid)) << kind.uuid << kind.holdsActions;
-        QTest::newRow("a plugin's kind") << QStringLiteral("com.example.plugin.action") << false;
+            QTest::newRow(qPrintable(kind.uuid)) << kind.uuid << kind.holdsActions << kind.indexNamesStep;
+        QTest::newRow("a plugin's kind") << QStringLiteral("com.example.plugin.action") << false << false;
     }
     void everyRoadFollowsTheEntry()
     {
@@ -62,6 +64,11 @@ private slots:
         QCOMPARE(MultiAction::tellsStepsByKind(uuid), holds && !carousel);
         const bool playsSound = uuid == QLatin1String(SoundboardRules::playAudioAction);
         QCOMPARE(SoundboardRules::isSoundboardHost(uuid), holds || playsSound);
+        // A kind whose index names its step keeps the index on its steps, and a knob shows it.
+        QFETCH(bool, indexNamesStep);
+        QVERIFY(!indexNamesStep || holds);
+        QCOMPARE(MultiActionSteps::keepsIndexInRange(uuid), indexNamesStep);
+        QCOMPARE(KnobValueDisplay::isKnobItemContainer(uuid), indexNamesStep);
     }
 
     // The multi-action editor has a page for every built-in kind that holds others.
