@@ -3,6 +3,7 @@
 #include "common/kxservices.h"
 
 #include "cell/kxactioncanvaslabel.h"
+#include "common/actionkindnames.h"
 
 #include "cell/cellimagecompose.h"
 #include "cell/cellsharedcompose.h"
@@ -20,11 +21,11 @@
 
 namespace {
 
-const QLatin1String kKnobGroupKind("com.brenwick.kexora.system.KnobOperatingGroup");
-const QLatin1String kToggleKind("com.brenwick.kexora.multiactions.toggle");
-const QLatin1String kWheelKind("com.brenwick.kexora.multiactions.ActionWheel");
-const QLatin1String kTriggerKind("com.brenwick.kexora.multiactions.ActionTrigger");
-const QLatin1String kRoutineKind("com.brenwick.kexora.multiactions.routine");
+const QLatin1String kKnobGroupKind(ActionKinds::kKnobGroup);
+const QLatin1String kToggleKind(ActionKinds::kToggle);
+const QLatin1String kWheelKind(ActionKinds::kWheel);
+const QLatin1String kTriggerKind(ActionKinds::kTrigger);
+const QLatin1String kRoutineKind(ActionKinds::kRoutine);
 const QLatin1String kOpenAppsKind("com.brenwick.kexora.system.openApps");
 const QLatin1String kImage("Image");
 const QLatin1String kStates("States");

@@ -3,6 +3,7 @@
 #include "common/kxservices.h"
 
 #include "cell/kxactioncanvaslabel.h"
+#include "common/actionkindnames.h"
 
 #include "cell/celloutputrules.h"
 #include "cell/cellsharedcompose.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-const QLatin1String kCarouselKind("com.brenwick.kexora.multiactions.LunBo");
+const QLatin1String kCarouselKind(ActionKinds::kCarousel);
 const QLatin1String kSecondaryScreen("SecondaryScreen");
 
 // Rounded key corners of the knob-light family's keys.
