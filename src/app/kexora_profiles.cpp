@@ -1,6 +1,7 @@
 #include "app/kexora.h"
 
 #include "cell/kxactioncanvaslabel.h"
+#include "common/actionkindnames.h"
 #include "inspector/kxpropertyinspectorwidget.h"
 
 #include "canvas/kxactioncanvaswidget.h"
@@ -128,7 +129,7 @@ void Kexora::profileChanged(ProfileInformation profileInformation, int page, boo
     if (KXActionCanvasLabel *edited = m_propertyInspector ? m_propertyInspector->editedCell() : nullptr) {
         if (!edited->record().getSrcController().isEmpty())
             edited->record().setController(edited->record().getSrcController());
-        if (edited->record().getThisActionUUID() == QLatin1String("com.brenwick.kexora.multiactions.ActionTrigger"))
+        if (edited->record().getThisActionUUID() == QLatin1String(ActionKinds::kTrigger))
             edited->record().setMultiActionItemIndex(-1);
     }
 

@@ -1,5 +1,6 @@
 #include "canvas/canvasinputroutes.h"
 
+#include "common/actionkindnames.h"
 #include "devicemodel/devicefamilies.h"
 #include "devicemodel/inputmodels.h"
 #include "devicemodel/modelgroups.h"
@@ -19,7 +20,7 @@ namespace {
 
 using InputModels::Knob;
 
-const QString kActionTrigger = QStringLiteral("com.brenwick.kexora.multiactions.ActionTrigger");
+using ActionKinds::kTrigger;
 const QString kKeypad = QStringLiteral("Keypad");
 
 enum class KnobCode { None, Press, Decrease, Increase };
@@ -281,7 +282,7 @@ void Decider::oneShotLocationRoute()
         return;
     keyLog(e.code, cell);
     completePress(cell);
-    if (fact(cell).actionUUID == kActionTrigger) {
+    if (fact(cell).actionUUID == kTrigger) {
         add(OpKind::UpdatePixmap, cell);
         add(OpKind::SendPixmap, cell);
     }
@@ -697,10 +698,10 @@ bool isNavigationAction(const QString &actionUUID, int cycleMode)
         QStringLiteral("com.brenwick.kexora.page.previous"),
         QStringLiteral("com.brenwick.kexora.page.next"),
         QStringLiteral("com.brenwick.kexora.page.goto"),
-        QStringLiteral("com.brenwick.kexora.multiactions.random")};
+        QString::fromLatin1(ActionKinds::kRandom)};
     if (onRelease.contains(actionUUID))
         return true;
-    return actionUUID == QLatin1String("com.brenwick.kexora.multiactions.routine") && cycleMode == 0;
+    return actionUUID == QLatin1String(ActionKinds::kRoutine) && cycleMode == 0;
 }
 
 namespace {

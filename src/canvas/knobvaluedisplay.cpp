@@ -1,6 +1,7 @@
 #include "canvas/knobvaluedisplay.h"
 
 #include "cell/cellimagecompose.h"
+#include "common/actionkinds.h"
 #include "devicemodel/modelgroups.h"
 
 namespace KnobValueDisplay {
@@ -17,9 +18,7 @@ QString valueText(int value)
 
 bool isKnobItemContainer(const QString &actionUUID)
 {
-    return actionUUID == QLatin1String(knobOperatingGroup)
-        || actionUUID == QLatin1String("com.brenwick.kexora.multiactions.toggle")
-        || actionUUID == QLatin1String("com.brenwick.kexora.multiactions.ActionWheel");
+    return ActionKinds::indexNamesStep(actionUUID);
 }
 
 } // namespace KnobValueDisplay

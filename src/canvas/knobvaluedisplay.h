@@ -9,7 +9,6 @@ inline constexpr char brightnessAction[] = "com.brenwick.kexora.device.brightnes
 inline constexpr char microphoneAction[] = "com.brenwick.kexora.quickcontrol.microphone";
 inline constexpr char volumeAction[] = "com.brenwick.kexora.system.volume";
 inline constexpr char multimediaAction[] = "com.brenwick.kexora.system.multimedia";
-inline constexpr char knobOperatingGroup[] = "com.brenwick.kexora.system.KnobOperatingGroup";
 
 // The models whose knob cells draw their value themselves (a knob strip); they get no value text.
 bool isKnobStripModel(const QString &modelKey);

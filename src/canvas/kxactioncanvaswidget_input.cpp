@@ -1,5 +1,6 @@
 #include "canvas/kxactioncanvaswidget.h"
 #include "cell/kxactioncanvaslabel.h"
+#include "common/actionkindnames.h"
 #include "common/kxservices.h"
 
 #include "canvas/canvasinputroutes.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-const QString kRoutine = QStringLiteral("com.brenwick.kexora.multiactions.routine");
+using ActionKinds::kRoutine;
 
 // The input log lines also go here; off unless turned on (QT_LOGGING_RULES="kexora.input=true").
 Q_LOGGING_CATEGORY(inputLog, "kexora.input", QtWarningMsg)

@@ -1,6 +1,7 @@
 #include "canvas/kxactioncanvaswidget.h"
 #include "cell/kxactioncanvaslabel.h"
 #include "device/viewservices.h"
+#include "common/actionkindnames.h"
 #include "common/kxservices.h"
 
 #include "canvas/knobvaluedisplay.h"
@@ -95,7 +96,7 @@ void KXActionCanvasWidget::onUpdateDeviceBrightnessDisplay()
             continue;
         if (!KnobValueDisplay::isKnobStripModel(cell->record().getCurrentDeviceUUID()))
             cell->record().setTmpDisplayString(KnobValueDisplay::valueText(value));
-        if (cell->record().getThisActionUUID() != QLatin1String(KnobValueDisplay::knobOperatingGroup))
+        if (cell->record().getThisActionUUID() != QLatin1String(ActionKinds::kKnobGroup))
             emit cell->sigUpdateThisPixmap();
         emit cell->sigSendThisPixmap();
     }

@@ -1,5 +1,6 @@
 #include "canvas/kxactioncanvaswidget.h"
 #include "cell/kxactioncanvaslabel.h"
+#include "common/actionkindnames.h"
 #include "device/viewservices.h"
 #include "common/kxservices.h"
 
@@ -12,7 +13,7 @@
 
 namespace {
 
-const QString carouselActionUUID = QStringLiteral("com.brenwick.kexora.multiactions.LunBo");
+using ActionKinds::kCarousel;
 
 // The views whose device is open, with that device, in list order.
 QList<QPair<QPointer<KXDeviceDisplayWidget>, QPointer<KXDevice>>> openViews(const QList<KXDeviceDisplayWidget *> &views)
@@ -57,7 +58,7 @@ void KXActionCanvasWidget::onLockScreen()
         if (ModelGroups::isFeflev961Family(modelKey)) {
             // The screen stays on: the plugins show their own screen saver.
             for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
-                if (cell->record().getActionUUID() == carouselActionUUID)
+                if (cell->record().getActionUUID() == kCarousel)
                     KXServices::get<ViewCellActions>().setCarouselRunning(cell, false);
             }
             view->SendClear_BackGround(2, device);

@@ -1,5 +1,6 @@
 #include "canvas/plugincommandrules.h"
 
+#include "common/actionkinds.h"
 #include "device/devicepacket.h"
 #include "devicemodel/modelgroups.h"
 
@@ -13,15 +14,9 @@ namespace PluginCommandRules {
 
 bool isMultiActionKind(const QString &actionUUID)
 {
-    static const QStringList kinds{
-        QStringLiteral("com.brenwick.kexora.multiactions.routine"),
-        QStringLiteral("com.brenwick.kexora.multiactions.toggle"),
-        QStringLiteral("com.brenwick.kexora.multiactions.ActionWheel"),
-        QStringLiteral("com.brenwick.kexora.system.KnobOperatingGroup"),
-        QStringLiteral("com.brenwick.kexora.multiactions.ActionTrigger"),
-        QStringLiteral("com.brenwick.kexora.multiactions.random"),
-    };
-    return kinds.contains(actionUUID);
+    // Holds other actions, except the carousel: its key shows its own picture until its timer
+    // turns to a step, so a plugin's change to it is drawn and sent like a plain key's.
+    return ActionKinds::holdsOtherActions(actionUUID) && actionUUID != QLatin1String(ActionKinds::kCarousel);
 }
 
 bool isGuardedSendModel(const QString &modelKey)

@@ -1,5 +1,7 @@
 #include "canvas/soundboardrules.h"
 
+#include "common/actionkinds.h"
+
 #include <QMediaDevices>
 #include <QStringList>
 
@@ -7,17 +9,8 @@ namespace SoundboardRules {
 
 bool isSoundboardHost(const QString &actionUUID)
 {
-    static const QStringList hosts = {
-        QString::fromLatin1(playAudioAction),
-        QStringLiteral("com.brenwick.kexora.system.KnobOperatingGroup"),
-        QStringLiteral("com.brenwick.kexora.multiactions.routine"),
-        QStringLiteral("com.brenwick.kexora.multiactions.LunBo"),
-        QStringLiteral("com.brenwick.kexora.multiactions.toggle"),
-        QStringLiteral("com.brenwick.kexora.multiactions.ActionTrigger"),
-        QStringLiteral("com.brenwick.kexora.multiactions.ActionWheel"),
-        QStringLiteral("com.brenwick.kexora.multiactions.random"),
-    };
-    return hosts.contains(actionUUID);
+    // The sound key itself, or any kind whose steps may be one.
+    return actionUUID == QLatin1String(playAudioAction) || ActionKinds::holdsOtherActions(actionUUID);
 }
 
 int effectivePlayMode(int storedMode, const QString &editionId)

@@ -2,6 +2,7 @@
 
 #include "catalogue/kxsearchwidget.h"
 #include "cell/kxactioncanvaslabel.h"
+#include "common/actionkinds.h"
 #include "common/languageutilities.h"
 #include "common/utilities_paths.h"
 #include "devicemodel/cataloguemodels.h"
@@ -168,17 +169,13 @@ void KXActionTreeWidget::onMulticationsSetup(KXActionCanvasLabel *cell)
     if (!cell) {
         multiActionController.clear();
     } else {
-        static const QStringList keypadKinds = {
-            QStringLiteral("com.brenwick.kexora.multiactions.ActionTrigger"),
-            QStringLiteral("com.brenwick.kexora.multiactions.ActionWheel"),
-            QStringLiteral("com.brenwick.kexora.multiactions.routine"),
-            QStringLiteral("com.brenwick.kexora.multiactions.LunBo"),
-            QStringLiteral("com.brenwick.kexora.multiactions.toggle")};
+        // The knob's group takes knob actions as steps, the other holders key actions; the
+        // random one leaves the controller as it was.
         const QString uuid = cell->record().getThisActionUUID();
-        if (keypadKinds.contains(uuid))
-            multiActionController = QStringLiteral("Keypad");
-        else if (uuid == QLatin1String("com.brenwick.kexora.system.KnobOperatingGroup"))
+        if (uuid == QLatin1String(ActionKinds::kKnobGroup))
             multiActionController = QStringLiteral("Knob");
+        else if (ActionKinds::holdsOtherActions(uuid) && uuid != QLatin1String(ActionKinds::kRandom))
+            multiActionController = QStringLiteral("Keypad");
     }
     updatePluginsDisplay(currentDevice());
     if (searchWidget && searchWidget->toggle)

@@ -1,6 +1,7 @@
 #include "catalogue/kxsearchwidget.h"
 
 #include "catalogue/kxactiontreewidget.h"
+#include "common/actionkindnames.h"
 #include "common/languageutilities.h"
 #include "common/utilities_settings.h"
 #include "common/kxcontrollerselectioninterface.h"
@@ -72,7 +73,7 @@ void ImagebtnBox::onToggled(bool on)
                 } else {
                     row->setHidden(true);
                 }
-                if (action.UUID == QLatin1String("com.brenwick.kexora.multiactions.delay"))
+                if (action.UUID == QLatin1String(ActionKinds::kDelay))
                     row->setHidden(true);
             }
         }

@@ -2,6 +2,8 @@
 #include "cell/cellpluginsystem.h"
 #include "common/kxservices.h"
 
+#include "common/actionkindnames.h"
+
 #include "cell/cellimagecompose.h"
 #include "cell/cellsharedcompose.h"
 #include "common/utilities_json.h"
@@ -18,11 +20,11 @@
 
 namespace {
 
-const QLatin1String kKnobGroupKind("com.brenwick.kexora.system.KnobOperatingGroup");
-const QLatin1String kToggleKind("com.brenwick.kexora.multiactions.toggle");
-const QLatin1String kWheelKind("com.brenwick.kexora.multiactions.ActionWheel");
-const QLatin1String kTriggerKind("com.brenwick.kexora.multiactions.ActionTrigger");
-const QLatin1String kRoutineKind("com.brenwick.kexora.multiactions.routine");
+const QLatin1String kKnobGroupKind(ActionKinds::kKnobGroup);
+const QLatin1String kToggleKind(ActionKinds::kToggle);
+const QLatin1String kWheelKind(ActionKinds::kWheel);
+const QLatin1String kTriggerKind(ActionKinds::kTrigger);
+const QLatin1String kRoutineKind(ActionKinds::kRoutine);
 const QLatin1String kOpenAppsKind("com.brenwick.kexora.system.openApps");
 const QLatin1String kImage("Image");
 const QLatin1String kStates("States");
@@ -342,7 +344,7 @@ bool KXCellPicture::composesAlikeForBoth()
     // The kinds getThisImage composes otherwise for the keypad, and the carousel's steps.
     const QString &uuid = record().actionData.UUID;
     if (uuid == kKnobGroupKind || uuid == kToggleKind || uuid == kWheelKind || uuid == kTriggerKind
-        || uuid == kRoutineKind || uuid == QLatin1String("com.brenwick.kexora.multiactions.LunBo"))
+        || uuid == kRoutineKind || uuid == QLatin1String(ActionKinds::kCarousel))
         return false;
     QMutexLocker frameLock(&motionGraphMutex);
     const bool frameValid = motionGraphFrameIndex >= 0 && motionGraphFrameIndex < motionFrameCache.frameImages.size();

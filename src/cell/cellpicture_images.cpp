@@ -2,13 +2,15 @@
 #include "cell/cellpluginsystem.h"
 #include "common/kxservices.h"
 
+#include "common/actionkindnames.h"
+
 #include "devicemodel/devicefamilies.h"
 #include "profile/kxprofilemanager.h"
 
 namespace {
 
-const QLatin1String kToggleKind("com.brenwick.kexora.multiactions.toggle");
-const QLatin1String kKnobGroupKind("com.brenwick.kexora.system.KnobOperatingGroup");
+const QLatin1String kToggleKind(ActionKinds::kToggle);
+const QLatin1String kKnobGroupKind(ActionKinds::kKnobGroup);
 const QLatin1String kImage("Image");
 const QString kGreyKnobGroupImage =
     QStringLiteral("Images/Zatrek77_Knob_btn_custom_trigger_hotkey_grey");

@@ -2,6 +2,8 @@
 #include "cell/cellpluginsystem.h"
 #include "common/kxservices.h"
 
+#include "common/actionkindnames.h"
+
 #include "cell/cellimagecompose.h"
 #include "common/utilities_json.h"
 
@@ -10,8 +12,8 @@
 
 namespace {
 
-const QLatin1String kKnobGroupKind("com.brenwick.kexora.system.KnobOperatingGroup");
-const QLatin1String kToggleKind("com.brenwick.kexora.multiactions.toggle");
+const QLatin1String kKnobGroupKind(ActionKinds::kKnobGroup);
+const QLatin1String kToggleKind(ActionKinds::kToggle);
 const QLatin1String kOpenAppsKind("com.brenwick.kexora.system.openApps");
 const QLatin1String kImage("Image");
 

@@ -2,6 +2,8 @@
 #include "cell/cellpluginsystem.h"
 #include "common/kxservices.h"
 
+#include "common/actionkindnames.h"
+
 #include "cell/kxcellhost.h"
 #include "common/kxpacketcounters.h"
 #include "common/utilities_settings.h"
@@ -35,9 +37,9 @@ MotionFrameCache::MotionFrameCache(int count)
 
 namespace {
 
-const QLatin1String kKnobOperatingGroup("com.brenwick.kexora.system.KnobOperatingGroup");
-const QLatin1String kActionTrigger("com.brenwick.kexora.multiactions.ActionTrigger");
-const QLatin1String kActionWheel("com.brenwick.kexora.multiactions.ActionWheel");
+const QLatin1String kKnobOperatingGroup(ActionKinds::kKnobGroup);
+const QLatin1String kActionTrigger(ActionKinds::kTrigger);
+const QLatin1String kActionWheel(ActionKinds::kWheel);
 const QLatin1String kGifDataPrefix("data:image/gif;base64,");
 const QLatin1String kWebpDataPrefix("data:image/webp;base64,");
 constexpr int kAnimatedCellCap = 10;

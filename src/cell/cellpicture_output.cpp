@@ -2,6 +2,8 @@
 #include "cell/cellpluginsystem.h"
 #include "common/kxservices.h"
 
+#include "common/actionkindnames.h"
+
 #include "cell/celloutputrules.h"
 #include "cell/cellsharedcompose.h"
 #include "common/kxpacketcounters.h"
@@ -20,7 +22,7 @@
 
 namespace {
 
-const QLatin1String kCarouselKind("com.brenwick.kexora.multiactions.LunBo");
+const QLatin1String kCarouselKind(ActionKinds::kCarousel);
 const QLatin1String kSecondaryScreen("SecondaryScreen");
 
 // Rounded key corners of the knob-light family's keys.

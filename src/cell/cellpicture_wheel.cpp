@@ -1,5 +1,7 @@
 #include "cell/cellpicture.h"
 
+#include "common/actionkindnames.h"
+
 #include "cell/actionwheelgeometry.h"
 
 #include <QPainter>
@@ -11,7 +13,7 @@
 
 namespace {
 
-const QLatin1String kActionWheel("com.brenwick.kexora.multiactions.ActionWheel");
+const QLatin1String kActionWheel(ActionKinds::kWheel);
 const QLatin1String kIndex("Index");
 
 void drawPositionDots(QPainter &painter, int itemCount, int index)

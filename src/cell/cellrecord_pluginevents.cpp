@@ -1,12 +1,14 @@
 #include "cell/cellrecord.h"
 
+#include "common/actionkindnames.h"
+
 // The readers of the settings the cell's plugin events carry, and the inspector page they go to.
 
 namespace {
 
-const QString kKnobOperatingGroup = QStringLiteral("com.brenwick.kexora.system.KnobOperatingGroup");
-const QString kRoutine = QStringLiteral("com.brenwick.kexora.multiactions.routine");
-const QString kRandom = QStringLiteral("com.brenwick.kexora.multiactions.random");
+using ActionKinds::kKnobGroup;
+using ActionKinds::kRoutine;
+using ActionKinds::kRandom;
 
 } // namespace
 
@@ -23,7 +25,7 @@ bool KXCellRecord::haveAction() const
 bool KXCellRecord::isSupportGetWebIcon() const
 {
     const QString &uuid = actionData.UUID;
-    return !(uuid.isEmpty() || uuid == kRoutine || uuid == kRandom || uuid == kKnobOperatingGroup);
+    return !(uuid.isEmpty() || uuid == kRoutine || uuid == kRandom || uuid == kKnobGroup);
 }
 
 void KXCellRecord::setPluginFilePath(const QString &path)

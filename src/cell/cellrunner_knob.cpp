@@ -2,6 +2,7 @@
 
 #include "cell/celloutputrules.h"
 #include "cell/cellrunservices.h"
+#include "common/actionkindnames.h"
 #include "common/kxservices.h"
 #include "common/utilities_settings.h"
 #include "devicemodel/devicefamilies.h"
@@ -40,9 +41,9 @@ const QString kVolume = QStringLiteral("com.brenwick.kexora.system.volume");
 const QString kMicrophone = QStringLiteral("com.brenwick.kexora.quickcontrol.microphone");
 const QString kPageChange = QStringLiteral("com.brenwick.kexora.page.change");
 const QString kProfileRotate = QStringLiteral("com.brenwick.kexora.profile.rotate");
-const QString kKnobOperatingGroup = QStringLiteral("com.brenwick.kexora.system.KnobOperatingGroup");
-const QString kActionWheel = QStringLiteral("com.brenwick.kexora.multiactions.ActionWheel");
-const QString kActionTrigger = QStringLiteral("com.brenwick.kexora.multiactions.ActionTrigger");
+using ActionKinds::kKnobGroup;
+using ActionKinds::kWheel;
+using ActionKinds::kTrigger;
 const QString kTouchbarVolume = QStringLiteral("com.brenwick.kexora.touchbar.volume");
 const QString kTouchbarBrightness = QStringLiteral("com.brenwick.kexora.touchbar.screen.brightness");
 const QString kMouse = QStringLiteral("com.brenwick.kexora.mouse.event");
@@ -104,11 +105,11 @@ void KXCellRunner::performActionKnob(KnobActionType type, bool releaseReported, 
         knobPageChange(type);
     else if (kind == kProfileRotate)
         knobProfileRotate(type);
-    else if (kind == kKnobOperatingGroup)
+    else if (kind == kKnobGroup)
         knobOperatingGroup(type, releaseReported, kind);
-    else if (kind == kActionWheel)
+    else if (kind == kWheel)
         knobActionWheel(type);
-    else if (kind == kActionTrigger)
+    else if (kind == kTrigger)
         knobActionTrigger(type);
     else if (kind == kTouchbarVolume) {
         TouchBarControl control;

@@ -14,19 +14,6 @@ using MultiAction::kCarousel;
 
 constexpr int kInteractiveBackgroundLocation = 100;
 
-bool isMultiStepStopKind(const QString &uuid)
-{
-    static const QStringList kinds = {
-        QStringLiteral("com.brenwick.kexora.system.KnobOperatingGroup"),
-        QStringLiteral("com.brenwick.kexora.multiactions.routine"),
-        QStringLiteral("com.brenwick.kexora.multiactions.toggle"),
-        QStringLiteral("com.brenwick.kexora.multiactions.ActionWheel"),
-        QStringLiteral("com.brenwick.kexora.multiactions.ActionTrigger"),
-        QStringLiteral("com.brenwick.kexora.multiactions.random"),
-    };
-    return kinds.contains(uuid);
-}
-
 } // namespace
 
 void KXCellRunner::stopPerformMultiAction()
@@ -45,7 +32,7 @@ void KXCellRunner::willDisappear()
 
 void KXCellRunner::willDisappearMultiActionItems(const QStringList &uuids)
 {
-    if (!uuids.isEmpty() && !isMultiStepStopKind(record().actionData.UUID))
+    if (!uuids.isEmpty() && !MultiAction::tellsStepsByKind(record().actionData.UUID))
         return;
     CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
     const QString modelKey = record().getCurrentDeviceUUID();

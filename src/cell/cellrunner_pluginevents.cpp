@@ -1,5 +1,6 @@
 #include "cell/cellrunner.h"
 #include "cell/cellpluginsystem.h"
+#include "cell/multiactionrunner.h"
 #include "common/kxservices.h"
 
 #include "common/utilities_language.h"
@@ -26,19 +27,6 @@ QList<QJsonObject> namedItems(const QJsonArray &items, const QStringList &uuids)
             named.append(item);
     }
     return named;
-}
-
-const QString kKnobOperatingGroup = QStringLiteral("com.brenwick.kexora.system.KnobOperatingGroup");
-const QString kToggle = QStringLiteral("com.brenwick.kexora.multiactions.toggle");
-const QString kTrigger = QStringLiteral("com.brenwick.kexora.multiactions.ActionTrigger");
-const QString kWheel = QStringLiteral("com.brenwick.kexora.multiactions.ActionWheel");
-const QString kRoutine = QStringLiteral("com.brenwick.kexora.multiactions.routine");
-const QString kRandom = QStringLiteral("com.brenwick.kexora.multiactions.random");
-
-bool holdsItems(const QString &uuid)
-{
-    return uuid == kKnobOperatingGroup || uuid == kToggle || uuid == kTrigger || uuid == kWheel
-           || uuid == kRoutine || uuid == kRandom;
 }
 
 QString itemContext(const QJsonObject &item)
@@ -107,7 +95,7 @@ void KXCellRunner::titleParametersDidChange()
 
 void KXCellRunner::willAppearMultiActionItems(const QStringList &uuids)
 {
-    if (!uuids.isEmpty() && !holdsItems(record().actionData.UUID))
+    if (!uuids.isEmpty() && !MultiAction::tellsStepsByKind(record().actionData.UUID))
         return;
     KXPluginServer *server = KXPluginServer::existingInstance();
     if (!server)
@@ -123,7 +111,7 @@ void KXCellRunner::willAppearMultiActionItems(const QStringList &uuids)
 
 void KXCellRunner::titleParametersDidChangeMultiActionItems(const QStringList &uuids)
 {
-    if (!uuids.isEmpty() && !holdsItems(record().actionData.UUID))
+    if (!uuids.isEmpty() && !MultiAction::tellsStepsByKind(record().actionData.UUID))
         return;
     KXPluginServer *server = KXPluginServer::existingInstance();
     if (!server)

@@ -1,5 +1,6 @@
 #include "cell/kxactioncanvaslabel.h"
 
+#include "common/actionkindnames.h"
 #include "devicemodel/modelgroups.h"
 #include "profile/kxprofilemanager.h"
 
@@ -8,7 +9,7 @@
 namespace {
 
 const QLatin1String kPageChangeKind("com.brenwick.kexora.page.change");
-const QLatin1String kCarouselKind("com.brenwick.kexora.multiactions.LunBo");
+using ActionKinds::kCarousel;
 
 } // namespace
 
@@ -26,7 +27,7 @@ void KXActionCanvasLabel::AddAction(ActionData record)
 
     // The carousel's step time is read from the action on the cell, so its timer is prepared
     // once the new action is there rather than from whatever the cell held before.
-    if (this->record().actionData.UUID == kCarouselKind)
+    if (this->record().actionData.UUID == kCarousel)
         emit sigPlayPerformMultiActionLunBo();
 
     KXProfileManager *store = KXProfileManager::instance();

@@ -1,5 +1,6 @@
 #include "cell/kxactioncanvaslabel.h"
 #include "cell/cellpluginsystem.h"
+#include "common/actionkindnames.h"
 #include "common/kxservices.h"
 
 #include "cell/kxcelledithost.h"
@@ -23,7 +24,7 @@ namespace {
 const QLatin1String kCopyRecord("kxCopyAction");
 const QLatin1String kBackToParent("com.brenwick.kexora.profile.backtoparent");
 const QLatin1String kOpenChild("com.brenwick.kexora.profile.openchild");
-const QLatin1String kCarousel("com.brenwick.kexora.multiactions.LunBo");
+using ActionKinds::kCarousel;
 // The model key of the device a record was copied from (several-cell form). A folder action
 // may only land on a device of the same model.
 const char *const kCopyDeviceProperty = "kxCopyDeviceModel";

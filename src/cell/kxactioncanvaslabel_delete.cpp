@@ -1,5 +1,6 @@
 #include "cell/kxactioncanvaslabel.h"
 #include "cell/cellpluginsystem.h"
+#include "common/actionkindnames.h"
 #include "common/kxservices.h"
 
 #include "common/utilities_settings.h"
@@ -12,7 +13,7 @@ namespace {
 
 const QLatin1String kOpenChild("com.brenwick.kexora.profile.openchild");
 const QLatin1String kPageChange("com.brenwick.kexora.page.change");
-const QLatin1String kCarousel("com.brenwick.kexora.multiactions.LunBo");
+using ActionKinds::kCarousel;
 
 } // namespace
 

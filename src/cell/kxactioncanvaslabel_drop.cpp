@@ -1,5 +1,6 @@
 #include "cell/kxactioncanvaslabel.h"
 #include "cell/cellpluginsystem.h"
+#include "common/actionkindnames.h"
 #include "common/kxservices.h"
 
 #include "cell/kxcelledithost.h"
@@ -40,8 +41,8 @@ const QLatin1String kCellDrag("kxActionCanvasLabel");
 const QLatin1String kBackToParent("com.brenwick.kexora.profile.backtoparent");
 const QLatin1String kOpenChild("com.brenwick.kexora.profile.openchild");
 const QLatin1String kPageChange("com.brenwick.kexora.page.change");
-const QLatin1String kCarousel("com.brenwick.kexora.multiactions.LunBo");
-const QLatin1String kRoutine("com.brenwick.kexora.multiactions.routine");
+using ActionKinds::kCarousel;
+using ActionKinds::kRoutine;
 const QLatin1String kOpenApps("com.brenwick.kexora.system.openApps");
 const QLatin1String kKnob("Knob");
 const QLatin1String kKeypad("Keypad");
@@ -56,7 +57,7 @@ QString translated(const char *key, const char *fallback)
 bool isStripRefusedKind(const QString &uuid)
 {
     return uuid == kRoutine || uuid == kCarousel
-           || uuid == QLatin1String("com.brenwick.kexora.multiactions.toggle");
+           || uuid == QLatin1String(ActionKinds::kToggle);
 }
 
 bool needsSeveralPages(const QString &uuid)

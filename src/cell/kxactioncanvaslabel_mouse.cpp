@@ -2,6 +2,7 @@
 
 #include "cell/actiondragdata.h"
 #include "cell/kxcelledithost.h"
+#include "common/actionkindnames.h"
 #include "common/languageutilities.h"
 #include "common/uiprompts.h"
 #include "common/utilities_settings.h"
@@ -165,18 +166,18 @@ void KXActionCanvasLabel::mouseReleaseEvent(QMouseEvent *event)
         } else if (uuid == QLatin1String("com.brenwick.kexora.profile.openchild")) {
             emit runner().doubleClickedFolderAction(record().actionData, false);
             emit sigShowSelectActionTipsWidget();
-        } else if (uuid == QLatin1String("com.brenwick.kexora.multiactions.routine")
-                   || uuid == QLatin1String("com.brenwick.kexora.multiactions.random")) {
+        } else if (uuid == QLatin1String(ActionKinds::kRoutine)
+                   || uuid == QLatin1String(ActionKinds::kRandom)) {
             emit doubleClickedMultiAction(this);
-        } else if (uuid == QLatin1String("com.brenwick.kexora.system.KnobOperatingGroup")) {
+        } else if (uuid == QLatin1String(ActionKinds::kKnobGroup)) {
             emit doubleClickedKnobOperatingGroupAction(this);
-        } else if (uuid == QLatin1String("com.brenwick.kexora.multiactions.LunBo")) {
+        } else if (uuid == QLatin1String(ActionKinds::kCarousel)) {
             emit sigDoubleClickedMultiActionLunBo(this);
-        } else if (uuid == QLatin1String("com.brenwick.kexora.multiactions.toggle")) {
+        } else if (uuid == QLatin1String(ActionKinds::kToggle)) {
             emit sigDoubleClickedMultiActionToggle(this);
-        } else if (uuid == QLatin1String("com.brenwick.kexora.multiactions.ActionWheel")) {
+        } else if (uuid == QLatin1String(ActionKinds::kWheel)) {
             emit sigDoubleClickedMultiActionWheel(this);
-        } else if (uuid == QLatin1String("com.brenwick.kexora.multiactions.ActionTrigger")) {
+        } else if (uuid == QLatin1String(ActionKinds::kTrigger)) {
             emit sigDoubleClickedMultiActionTrigger(this);
         } else if (uuid == QLatin1String("com.brenwick.kexora.page.previous")) {
             emit runner().sigPreviousPage();

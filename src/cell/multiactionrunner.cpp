@@ -1,5 +1,7 @@
 #include "cell/multiactionrunner.h"
 
+#include "common/actionkinds.h"
+
 #include <QDeadlineTimer>
 #include <QMutexLocker>
 
@@ -73,6 +75,11 @@ bool isBuiltinKind(const QString &uuid)
 {
     return uuid.startsWith(QLatin1String("com.brenwick.kexora."))
            || uuid.startsWith(QLatin1String("com.velmora.kexora."));
+}
+
+bool tellsStepsByKind(const QString &headUUID)
+{
+    return ActionKinds::holdsOtherActions(headUUID) && headUUID != kCarousel;
 }
 
 namespace {

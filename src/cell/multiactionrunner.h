@@ -1,5 +1,8 @@
 #pragma once
 
+
+#include "common/actionkindnames.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMutex>
@@ -15,11 +18,11 @@
 // does reaches the world through the hooks.
 namespace MultiAction {
 
-inline const QString kRoutine = QStringLiteral("com.brenwick.kexora.multiactions.routine");
-inline const QString kToggle = QStringLiteral("com.brenwick.kexora.multiactions.toggle");
-inline const QString kCarousel = QStringLiteral("com.brenwick.kexora.multiactions.LunBo");
-inline const QString kRandom = QStringLiteral("com.brenwick.kexora.multiactions.random");
-inline const QString kDelayStep = QStringLiteral("com.brenwick.kexora.multiactions.delay");
+inline const QString kRoutine = QString::fromLatin1(ActionKinds::kRoutine);
+inline const QString kToggle = QString::fromLatin1(ActionKinds::kToggle);
+inline const QString kCarousel = QString::fromLatin1(ActionKinds::kCarousel);
+inline const QString kRandom = QString::fromLatin1(ActionKinds::kRandom);
+inline const QString kDelayStep = QString::fromLatin1(ActionKinds::kDelay);
 
 // A step is pressed (Down), held for its "Delay1" and released (Up).
 enum class Phase { Down, Up };
@@ -86,5 +89,10 @@ int delayStepTime(const QJsonObject &step);
 
 // Whether an action kind is one of the application's own (not a plugin's).
 bool isBuiltinKind(const QString &uuid);
+
+// Whether a key of this kind tells the steps of a plugin's kinds that they appear or disappear
+// when that plugin comes or goes: every kind that holds other actions, except the carousel,
+// which tells its steps only when all of them are told.
+bool tellsStepsByKind(const QString &headUUID);
 
 } // namespace MultiAction

@@ -101,6 +101,31 @@ QStringList pluginFolders()
     return folders;
 }
 
+namespace {
+
+// A holder is never a family stem, so its own entry decides: one look-up, asked of every record
+// a profile reads.
+const Kind *ownEntry(const QString &uuid)
+{
+    const Store &s = store();
+    const auto own = s.byUuid.constFind(uuid);
+    return own != s.byUuid.constEnd() ? &s.kinds.at(*own) : nullptr;
+}
+
+} // namespace
+
+bool holdsOtherActions(const QString &uuid)
+{
+    const Kind *kind = ownEntry(uuid);
+    return kind && kind->holdsActions;
+}
+
+bool indexNamesStep(const QString &uuid)
+{
+    const Kind *kind = ownEntry(uuid);
+    return kind && kind->indexNamesStep;
+}
+
 bool isUnavailableHere(const QString &uuid)
 {
     const Kind *kind = find(uuid);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/actionkindnames.h"
 #include "kxlibrary/touchbarcontrol.h"
 
 #include <QJsonArray>
@@ -81,6 +82,13 @@ struct Kind
     SettingsBuilder stepDefaults = nullptr; // settings of a new multi-action step; null: none
     std::optional<TouchBarControl::Function> systemFunction; // the desktop function it runs
     bool listedHere = true; // false: a shortcut of another desktop that this one has no use for
+    // The kind holds other actions (its record's "Actions" are steps or items of their own): the
+    // record stores them, the inspector edits them with the multi-action form, and plugins hear
+    // of them as actions in a multi-action.
+    bool holdsActions = false;
+    // Of a holder: its "Index" setting names the one step it shows and runs next, so the index
+    // follows its steps as they come and go, and a knob shows that step's value.
+    bool indexNamesStep = false;
 
     // Chained setters, so that an entry reads as one sentence.
     Kind &offeredOn(Offer o) { offer = o; return *this; }
@@ -95,6 +103,8 @@ struct Kind
     Kind &runs(TouchBarControl::Function f) { systemFunction = f; return *this; }
     Kind &orAnyBelow() { matchesPrefix = true; return *this; }
     Kind &notListedHere() { listedHere = false; return *this; }
+    Kind &holdsOtherActions() { holdsActions = true; return *this; }
+    Kind &indexNamesItsStep() { indexNamesStep = true; return *this; }
 
     // Whether this desktop can carry the kind out (asked of the platform layer each time).
     bool availableHere() const;
@@ -116,6 +126,13 @@ const Kind *find(const QString &uuid);
 QList<const Kind *> ofFolder(const QString &pluginFolder);
 // Every built-in plugin folder the entries name, each once, in registration order.
 QStringList pluginFolders();
+
+// Whether the kind's entry holds other actions (routines, toggles, carousels, wheels, triggers,
+// the knob's groups). Roads that leave one of them out say so where they ask.
+bool holdsOtherActions(const QString &uuid);
+// Whether the kind's "Index" setting names the one step it shows (toggles, wheels, the knob's
+// groups).
+bool indexNamesStep(const QString &uuid);
 
 // Whether the kind is one of ours that this desktop cannot carry out (a system function the
 // desktop has no counterpart for): it is then neither offered nor run.

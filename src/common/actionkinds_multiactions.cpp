@@ -12,24 +12,26 @@ QJsonObject routineDefaults(const QJsonObject &)
 }
 QJsonObject noItem(const QJsonObject &) { return {{"Index", -1}}; }
 
-Kind head(const char *name)
+Kind head(const char *uuid)
 {
-    return Kind(name, "multiactions").offeredOn(Offer::All).in(Category::Multiaction).editedBy(Form::Own);
+    return Kind(uuid, "multiactions").offeredOn(Offer::All).in(Category::Multiaction).editedBy(Form::Own)
+        .holdsOtherActions();
 }
 
 } // namespace
 
 KX_REGISTER_ACTION_KINDS(multiActionKinds, {
-    head("multiactions.routine").runBy(Runner::Executor).startsWith(routineDefaults),
-    head("multiactions.random").runBy(Runner::Executor),
+    head(kRoutine).runBy(Runner::Executor).startsWith(routineDefaults),
+    head(kRandom).runBy(Runner::Executor),
     // The carousel keeps its record; its timer is prepared once it is placed.
-    Kind("multiactions.LunBo", "multiactions").offeredOn(Offer::All).editedBy(Form::Own).runBy(Runner::Executor),
-    head("multiactions.toggle").runBy(Runner::Executor).startsWith(noItem),
-    head("multiactions.ActionWheel").runBy(Runner::Knob).startsWith(noItem),
+    Kind(kCarousel, "multiactions").offeredOn(Offer::All).editedBy(Form::Own).runBy(Runner::Executor)
+        .holdsOtherActions(),
+    head(kToggle).runBy(Runner::Executor).startsWith(noItem).indexNamesItsStep(),
+    head(kWheel).runBy(Runner::Knob).startsWith(noItem).indexNamesItsStep(),
     // Its three empty steps are made by the cell (they are steps, not settings).
-    head("multiactions.ActionTrigger").runBy(Runner::Knob),
-    Kind("system.KnobOperatingGroup", "system.KnobOperatingGroup").offeredOn(Offer::Krezek7).in(Category::Multiaction)
-        .editedBy(Form::Own).runBy(Runner::Knob).startsWith(noItem),
+    head(kTrigger).runBy(Runner::Knob),
+    Kind(kKnobGroup, "system.KnobOperatingGroup").offeredOn(Offer::Krezek7).in(Category::Multiaction)
+        .editedBy(Form::Own).runBy(Runner::Knob).startsWith(noItem).holdsOtherActions().indexNamesItsStep(),
     // A pause between steps; it lives only inside a routine.
-    Kind("multiactions.delay", "multiactions").editedBy(Form::Own).runBy(Runner::MultiAction),
+    Kind(kDelay, "multiactions").editedBy(Form::Own).runBy(Runner::MultiAction),
 })

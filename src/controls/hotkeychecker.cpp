@@ -1,6 +1,7 @@
 #include "controls/hotkeychecker.h"
 
 #include "cell/kxactioncanvaslabel.h"
+#include "common/actionkindnames.h"
 #include "common/languageutilities.h"
 #include "common/uiprompts.h"
 #include "controls/interfaces/editedcellsource.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-const QString routineKind = QStringLiteral("com.brenwick.kexora.multiactions.routine");
+using ActionKinds::kRoutine;
 const QString hotkeyKind = QStringLiteral("com.brenwick.kexora.system.hotkey");
 constexpr int pressOnly = 2;
 constexpr int liftOnly = 3;
@@ -121,7 +122,7 @@ bool HotKeyChecker::shouldShow(KXActionCanvasLabel *cell)
     if (!cell)
         return false;
     const ActionData action = cell->record().getActionData();
-    if (action.UUID != routineKind || action.Actions.isEmpty())
+    if (action.UUID != kRoutine || action.Actions.isEmpty())
         return false;
     return leavesKeysPressed(action.Actions);
 }

@@ -2,6 +2,7 @@
 #include "cell/cellpluginsystem.h"
 
 #include "cell/kxactioncanvaslabel.h"
+#include "common/actionkinds.h"
 #include "common/kxservices.h"
 #include "common/languageutilities.h"
 #include "common/utilities_files.h"
@@ -25,7 +26,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QMutexLocker>
-#include <QSet>
 #include <QTimer>
 
 namespace {
@@ -36,20 +36,14 @@ const QString copyRecordName = QStringLiteral("kxCopyAction");
 const QString customImageProperty = QStringLiteral("kxActionCustomImageFilePath");
 
 // The actions of the multi-step kinds that a touch-strip item cannot hold; a built-in plugin
-// that offers any of them places nothing on the strip.
+// that offers any of them places nothing on the strip: every kind that holds other actions
+// except the knob's group (its plugin folder is not refused), the routine's delay step and the
+// folder.
 bool isStripRefusedKind(const QString &uuid)
 {
-    static const QSet<QString> kinds = {
-        QStringLiteral("com.brenwick.kexora.multiactions.routine"),
-        QStringLiteral("com.brenwick.kexora.multiactions.random"),
-        QStringLiteral("com.brenwick.kexora.multiactions.delay"),
-        QStringLiteral("com.brenwick.kexora.multiactions.LunBo"),
-        QStringLiteral("com.brenwick.kexora.multiactions.toggle"),
-        QStringLiteral("com.brenwick.kexora.multiactions.ActionWheel"),
-        QStringLiteral("com.brenwick.kexora.multiactions.ActionTrigger"),
-        QStringLiteral("com.brenwick.kexora.profile.openchild"),
-    };
-    return kinds.contains(uuid);
+    if (ActionKinds::holdsOtherActions(uuid))
+        return uuid != QLatin1String(ActionKinds::kKnobGroup);
+    return uuid == QLatin1String(ActionKinds::kDelay) || uuid == QLatin1String("com.brenwick.kexora.profile.openchild");
 }
 
 // A JSON object carried in a dynamic property of a drag or clipboard record.

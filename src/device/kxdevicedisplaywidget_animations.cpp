@@ -1,4 +1,5 @@
 #include "device/kxdevicedisplaywidget.h"
+#include "common/actionkindnames.h"
 #include "device/viewservices.h"
 #include "common/kxservices.h"
 
@@ -20,7 +21,7 @@
 
 namespace {
 
-const QString carouselKind = QStringLiteral("com.brenwick.kexora.multiactions.LunBo");
+using ActionKinds::kCarousel;
 
 // How often the GUI thread takes the cells' state for the press effects; the sender thread
 // paints one frame each 31 ms.
@@ -33,7 +34,7 @@ constexpr qint64 pressEffectIdleMs = 1000;
 void KXDeviceDisplayWidget::StopActionCanvasLabelLB()
 {
     for (KXActionCanvasLabel *cell : std::as_const(gridCells)) {
-        if (cell->record().getActionUUID() == carouselKind)
+        if (cell->record().getActionUUID() == kCarousel)
             KXServices::get<ViewCellActions>().setCarouselRunning(cell, false);
     }
 }
@@ -41,7 +42,7 @@ void KXDeviceDisplayWidget::StopActionCanvasLabelLB()
 void KXDeviceDisplayWidget::StartActionCanvasLabelLB()
 {
     for (KXActionCanvasLabel *cell : std::as_const(gridCells)) {
-        if (cell->record().getActionUUID() == carouselKind)
+        if (cell->record().getActionUUID() == kCarousel)
             KXServices::get<ViewCellActions>().setCarouselRunning(cell, true);
     }
 }

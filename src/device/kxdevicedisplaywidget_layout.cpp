@@ -2,6 +2,7 @@
 // connection help, and the view's own widget events.
 
 #include "device/kxdevicedisplaywidget.h"
+#include "common/actionkindnames.h"
 #include "device/viewservices.h"
 #include "common/kxservices.h"
 #include "device/kxdevicedisplaywidget_replicas_p.h"
@@ -224,7 +225,7 @@ void KXDeviceDisplayWidget::showEvent(QShowEvent *event)
 
 void KXDeviceDisplayWidget::hideEvent(QHideEvent *event)
 {
-    static const QString actionTrigger = QStringLiteral("com.brenwick.kexora.multiactions.ActionTrigger");
+    static const QString actionTrigger = QString::fromLatin1(ActionKinds::kTrigger);
     for (KXActionCanvasLabel *cell : std::as_const(gridCells)) {
         if (!cell)
             continue;

@@ -1,5 +1,6 @@
 #include "device/kxdevicedisplaywidget.h"
 #include "cell/cellpluginsystem.h"
+#include "common/actionkindnames.h"
 #include "common/kxservices.h"
 
 #include "cell/kxactioncanvaslabel.h"
@@ -23,8 +24,8 @@ namespace {
 
 const QString kOpenFolder = QStringLiteral("com.brenwick.kexora.profile.openchild");
 const QString kBackToParent = QStringLiteral("com.brenwick.kexora.profile.backtoparent");
-const QString kRoutine = QStringLiteral("com.brenwick.kexora.multiactions.routine");
-const QString kActionTrigger = QStringLiteral("com.brenwick.kexora.multiactions.ActionTrigger");
+using ActionKinds::kRoutine;
+using ActionKinds::kTrigger;
 
 // A sub-profile folder of a profile or plugin folder, or the empty text when the id could name
 // anything but one folder inside it (ids come from action settings, which plugins can write).
@@ -146,7 +147,7 @@ void KXDeviceDisplayWidget::onPageChanged(QString PageID)
     for (KXActionCanvasLabel *cell : std::as_const(gridCells)) {
         if (!cell->record().getSrcController().isEmpty())
             cell->record().setController(cell->record().getSrcController());
-        if (cell->record().getThisActionUUID() == kActionTrigger)
+        if (cell->record().getThisActionUUID() == kTrigger)
             cell->record().setMultiActionItemIndex(-1);
     }
 

@@ -1,4 +1,5 @@
 #include "device/kxdevicedisplaywidget.h"
+#include "common/actionkindnames.h"
 #include "device/viewservices.h"
 #include "common/kxservices.h"
 
@@ -18,7 +19,7 @@ namespace {
 
 const QString kPageGoto = QStringLiteral("com.brenwick.kexora.page.goto");
 const QString kOpenApps = QStringLiteral("com.brenwick.kexora.system.openApps");
-const QString kCarousel = QStringLiteral("com.brenwick.kexora.multiactions.LunBo");
+using ActionKinds::kCarousel;
 const QString kBrightnessKnob = QStringLiteral("com.brenwick.kexora.device.brightness");
 const QString kMicrophoneKnob = QStringLiteral("com.brenwick.kexora.quickcontrol.microphone");
 const QString kUnplaced = QStringLiteral("-1,-1");

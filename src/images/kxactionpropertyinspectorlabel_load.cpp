@@ -3,6 +3,7 @@
 #include "images/imagecropper.h"
 
 #include "cell/kxactioncanvaslabel.h"
+#include "common/actionkinds.h"
 #include "common/languageutilities.h"
 #include "common/uiprompts.h"
 #include "common/utilities_files.h"
@@ -28,11 +29,6 @@
 
 namespace {
 
-const QLatin1String kKnobGroup("com.brenwick.kexora.system.KnobOperatingGroup");
-const QLatin1String kToggle("com.brenwick.kexora.multiactions.toggle");
-const QLatin1String kTrigger("com.brenwick.kexora.multiactions.ActionTrigger");
-const QLatin1String kWheel("com.brenwick.kexora.multiactions.ActionWheel");
-const QLatin1String kCarousel("com.brenwick.kexora.multiactions.LunBo");
 const QLatin1String kPageChange("com.brenwick.kexora.page.change");
 
 QString emptyPictureText()
@@ -50,10 +46,15 @@ bool isAnimatedPath(const QString &path)
     return path.endsWith(QLatin1String(".gif")) || path.endsWith(QLatin1String(".webp"));
 }
 
+// Holds other actions, except the routine and random: they show their own picture, never a
+// step's, so a new one is theirs as on a plain key. The carousel takes a still picture for the
+// step being edited; a moving one is its own.
 bool isMultiActionKind(const QString &uuid, bool withCarousel)
 {
-    return uuid == kKnobGroup || uuid == kToggle || uuid == kTrigger || uuid == kWheel
-           || (withCarousel && uuid == kCarousel);
+    using namespace ActionKinds;
+    if (!holdsOtherActions(uuid) || uuid == QLatin1String(kRoutine) || uuid == QLatin1String(kRandom))
+        return false;
+    return withCarousel || uuid != QLatin1String(kCarousel);
 }
 
 QString patternsOf(const QStringList &suffixes)

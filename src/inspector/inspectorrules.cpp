@@ -87,10 +87,7 @@ QString builtIn(const char *name)
 
 bool isMultiActionHead(const QString &uuid)
 {
-    static const QSet<QString> kinds = builtInSet({
-        "multiactions.routine", "multiactions.random", "multiactions.LunBo", "multiactions.toggle",
-        "multiactions.ActionWheel", "multiactions.ActionTrigger", "system.KnobOperatingGroup"});
-    return kinds.contains(uuid);
+    return ActionKinds::holdsOtherActions(uuid);
 }
 
 bool isTouchBarAction(const QString &uuid)
@@ -125,7 +122,7 @@ Dispatch dispatchForCell(const QString &uuid, const QString &controller,
     if (uuid == builtIn("device.brightness") && controller == QLatin1String("Knob"))
         return d;
     // A step kind never sits on a cell by itself.
-    if (uuid == builtIn("multiactions.delay"))
+    if (uuid == QLatin1String(ActionKinds::kDelay))
         return d;
     if (formKinds().contains(uuid)) {
         d = formOrNothing(uuid, hasForm);

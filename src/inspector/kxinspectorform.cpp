@@ -33,6 +33,12 @@ bool add(const QString &formName, const QStringList &actionUUIDs, Factory create
     return true;
 }
 
+bool add(const QString &formName, KindTest edits, Factory create)
+{
+    registry().append(Entry{formName, QStringList(), std::move(create), edits});
+    return true;
+}
+
 QList<Entry> entries()
 {
     return registry();
@@ -42,7 +48,7 @@ Entry forAction(const QString &actionUUID)
 {
     const QList<Entry> &list = registry();
     for (auto it = list.crbegin(); it != list.crend(); ++it) {
-        if (it->actionUUIDs.contains(actionUUID))
+        if (it->actionUUIDs.contains(actionUUID) || (it->edits && it->edits(actionUUID)))
             return *it;
     }
     return {};

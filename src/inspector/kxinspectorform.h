@@ -62,16 +62,24 @@ private:
 //
 //     KX_REGISTER_INSPECTOR_FORM(KXTextActionForm, {"com.brenwick.kexora.system.text"})
 //
+// A form may instead name a fact of the kinds it edits, asked when a form is looked up (the
+// kinds register themselves too, in no fixed order with the forms):
+//
+//     KX_REGISTER_INSPECTOR_FORM_FOR(KXMultiActionForm, ActionKinds::holdsOtherActions)
+//
 // A UUID registered twice keeps the later form; the panel's own rules (actions without a form,
 // plugin pages) come before the registry.
 namespace KXInspectorForms {
 using Factory = std::function<KXInspectorForm *(QWidget *parent)>;
+using KindTest = bool (*)(const QString &actionUUID);
 struct Entry {
     QString formName;
     QStringList actionUUIDs;
     Factory create;
+    KindTest edits = nullptr; // when set, the kinds it passes are the form's too
 };
 bool add(const QString &formName, const QStringList &actionUUIDs, Factory create);
+bool add(const QString &formName, KindTest edits, Factory create);
 QList<Entry> entries();
 // The form registered for the UUID, or an empty entry (no create function).
 Entry forAction(const QString &actionUUID);
@@ -81,5 +89,12 @@ Entry forAction(const QString &actionUUID);
     namespace {                                                                                   \
     const bool kxInspectorFormRegistered_##Class = KXInspectorForms::add(                         \
         QStringLiteral(#Class), QStringList __VA_ARGS__,                                          \
+        [](QWidget *parent) -> KXInspectorForm * { return new Class(parent); });                  \
+    }
+
+#define KX_REGISTER_INSPECTOR_FORM_FOR(Class, kindTest)                                            \
+    namespace {                                                                                   \
+    const bool kxInspectorFormRegistered_##Class = KXInspectorForms::add(                         \
+        QStringLiteral(#Class), KXInspectorForms::KindTest(kindTest),                             \
         [](QWidget *parent) -> KXInspectorForm * { return new Class(parent); });                  \
     }

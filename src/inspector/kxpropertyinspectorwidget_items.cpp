@@ -1,6 +1,7 @@
 #include "inspector/kxpropertyinspectorwidget.h"
 
 #include "cell/kxactioncanvaslabel.h"
+#include "common/actionkindnames.h"
 #include "common/languageutilities.h"
 #include "inspector/kxinspectorform.h"
 #include "multiaction/kxmultiactiondelaysconfigwidget.h"
@@ -17,10 +18,19 @@
 
 namespace {
 
-bool is(const QString &uuid, const char *name)
+bool is(const QString &uuid, const char *kind)
 {
-    return uuid == InspectorRules::builtIn(name);
+    return uuid == QLatin1String(kind);
 }
+
+using ActionKinds::kCarousel;
+using ActionKinds::kDelay;
+using ActionKinds::kKnobGroup;
+using ActionKinds::kRandom;
+using ActionKinds::kRoutine;
+using ActionKinds::kToggle;
+using ActionKinds::kTrigger;
+using ActionKinds::kWheel;
 
 } // namespace
 
@@ -59,19 +69,19 @@ void KXPropertyInspectorWidget::onMultiActionCurrentItemChanged(int index, const
     }
     m_selectedItemIndex = index;
 
-    if (is(uuid, "multiactions.routine") || is(uuid, "multiactions.random") || is(uuid, "multiactions.LunBo")) {
+    if (is(uuid, kRoutine) || is(uuid, kRandom) || is(uuid, kCarousel)) {
         setIconWellClickable(true);
         m_titleStyleButton->show();
         showMultiActionHead();
         return;
     }
-    if (is(uuid, "multiactions.toggle")) {
+    if (is(uuid, kToggle)) {
         onHideMultiActionDelaysConfigWidget();
         showMultiActionHead();
         return;
     }
-    if (is(uuid, "system.KnobOperatingGroup") || is(uuid, "multiactions.ActionTrigger")
-        || is(uuid, "multiactions.ActionWheel")) {
+    if (is(uuid, kKnobGroup) || is(uuid, kTrigger)
+        || is(uuid, kWheel)) {
         if (cell)
             cell->record().setController(QStringLiteral("Knob"));
         setIconWellClickable(true);
@@ -79,7 +89,7 @@ void KXPropertyInspectorWidget::onMultiActionCurrentItemChanged(int index, const
         showMultiActionHead();
         return;
     }
-    if (is(uuid, "multiactions.delay")) {
+    if (is(uuid, kDelay)) {
         setIconWellClickable(false);
         m_hotkeySwitchRow->hide();
         m_titleStyleButton->hide();
@@ -93,13 +103,13 @@ void KXPropertyInspectorWidget::onMultiActionCurrentItemChanged(int index, const
         return;
     }
     const QString head = cell->record().getThisActionUUID();
-    if (is(head, "multiactions.ActionWheel") || is(head, "multiactions.ActionTrigger")) {
+    if (is(head, kWheel) || is(head, kTrigger)) {
         // A wheel or trigger step is edited as a key action; closing the editor restores the
         // controller from the source controller.
         cell->record().setSrcController(QStringLiteral("Knob"));
         cell->record().setController(QStringLiteral("Keypad"));
     }
-    setIconWellClickable(is(head, "multiactions.LunBo"));
+    setIconWellClickable(is(head, kCarousel));
     showMultiActionItemConfigWidget(index, uuid);
     // These kinds run one step per turn or press: their steps keep no delays, but keep a picture.
     if (!stepsHaveDelays(head))
@@ -108,8 +118,8 @@ void KXPropertyInspectorWidget::onMultiActionCurrentItemChanged(int index, const
 
 bool KXPropertyInspectorWidget::stepsHaveDelays(const QString &headUUID)
 {
-    return !(is(headUUID, "system.KnobOperatingGroup") || is(headUUID, "multiactions.toggle")
-             || is(headUUID, "multiactions.ActionWheel") || is(headUUID, "multiactions.ActionTrigger"));
+    return !(is(headUUID, kKnobGroup) || is(headUUID, kToggle)
+             || is(headUUID, kWheel) || is(headUUID, kTrigger));
 }
 
 void KXPropertyInspectorWidget::onShowMultiActionDelaysConfigWidget()
@@ -161,7 +171,7 @@ void KXPropertyInspectorWidget::showMultiActionHead()
     fillHeader(uuid, cell->record().getActionData().Name);
     m_deleteButton->hide();
     showIconPixmap(cell->pixmap());
-    if (is(uuid, "system.KnobOperatingGroup"))
+    if (is(uuid, kKnobGroup))
         m_stepTipLabel->show();
     showForm(uuid, -1);
     fillTitleField(false);

@@ -101,7 +101,7 @@ QJsonArray movedStep(const QJsonArray &steps, int from, int to)
 
 bool keepsIndexInRange(const QString &uuid)
 {
-    return uuid == QLatin1String(kToggle) || uuid == QLatin1String(kWheel) || uuid == QLatin1String(kKnobGroup);
+    return ActionKinds::indexNamesStep(uuid);
 }
 
 int indexAfterAdd(const QString &uuid, int index)

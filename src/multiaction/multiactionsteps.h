@@ -1,5 +1,8 @@
 #pragma once
 
+
+#include "common/actionkindnames.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
@@ -10,13 +13,13 @@
 // directly.
 namespace MultiActionSteps {
 
-inline constexpr const char *kRoutine = "com.brenwick.kexora.multiactions.routine";
-inline constexpr const char *kRandom = "com.brenwick.kexora.multiactions.random";
-inline constexpr const char *kKnobGroup = "com.brenwick.kexora.system.KnobOperatingGroup";
-inline constexpr const char *kCarousel = "com.brenwick.kexora.multiactions.LunBo";
-inline constexpr const char *kToggle = "com.brenwick.kexora.multiactions.toggle";
-inline constexpr const char *kWheel = "com.brenwick.kexora.multiactions.ActionWheel";
-inline constexpr const char *kTrigger = "com.brenwick.kexora.multiactions.ActionTrigger";
+inline constexpr const char *kRoutine = ActionKinds::kRoutine;
+inline constexpr const char *kRandom = ActionKinds::kRandom;
+inline constexpr const char *kKnobGroup = ActionKinds::kKnobGroup;
+inline constexpr const char *kCarousel = ActionKinds::kCarousel;
+inline constexpr const char *kToggle = ActionKinds::kToggle;
+inline constexpr const char *kWheel = ActionKinds::kWheel;
+inline constexpr const char *kTrigger = ActionKinds::kTrigger;
 inline constexpr const char *kOpen = "com.brenwick.kexora.system.open";
 inline constexpr const char *kOpenApps = "com.brenwick.kexora.system.openApps";
 inline constexpr const char *kOpenPluginFolder = "com.brenwick.kexora.system.open.kxPlugin";

@@ -1,5 +1,6 @@
 #include "profile/actiondata.h"
 
+#include "common/actionkinds.h"
 #include "profile/profiledata.h"
 
 #include <utility>
@@ -116,21 +117,10 @@ ActionData::ActionData(ActionData &&other) noexcept
 
 bool ActionData::isMultiStepKind(const QString &uuid)
 {
-    static const QLatin1String kinds[] = {
-        QLatin1String("com.brenwick.kexora.multiactions.routine"),
-        QLatin1String("com.brenwick.kexora.multiactions.random"),
-        QLatin1String("com.brenwick.kexora.system.KnobOperatingGroup"),
-        QLatin1String("com.brenwick.kexora.multiactions.toggle"),
-        QLatin1String("com.brenwick.kexora.multiactions.ActionTrigger"),
-        QLatin1String("com.brenwick.kexora.multiactions.ActionWheel"),
-        QLatin1String("touchbar"),
-        QLatin1String("com.brenwick.kexora.multiactions.LunBo"),
-    };
-    for (const QLatin1String &kind : kinds) {
-        if (uuid == kind)
-            return true;
-    }
-    return false;
+    // The touch strip stores its row of items as one record of this kind; it is no built-in
+    // kind of its own, so its name is kept here.
+    static const QLatin1String touchStripRecord("touchbar");
+    return ActionKinds::holdsOtherActions(uuid) || uuid == touchStripRecord;
 }
 
 QList<ActionData> ActionData::listFromPageManifest(const QJsonDocument &pageManifest)

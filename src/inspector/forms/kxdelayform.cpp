@@ -1,6 +1,7 @@
 #include "inspector/forms/kxdelayform.h"
 
 #include "cell/kxactioncanvaslabel.h"
+#include "common/actionkindnames.h"
 #include "inspector/forms/formsupport.h"
 
 #include <QHBoxLayout>
@@ -9,7 +10,7 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
-KX_REGISTER_INSPECTOR_FORM(KXDelayForm, {"com.brenwick.kexora.multiactions.delay"})
+KX_REGISTER_INSPECTOR_FORM(KXDelayForm, {ActionKinds::kDelay})
 
 KXDelayForm::KXDelayForm(QWidget *parent)
     : KXInspectorForm(parent)

@@ -1,6 +1,7 @@
 #include "inspector/forms/kxmultiactionform.h"
 
 #include "cell/kxactioncanvaslabel.h"
+#include "common/actionkinds.h"
 #include "common/languageutilities.h"
 #include "controls/customselectbutton.h"
 #include "controls/hotkeychecker.h"
@@ -19,14 +20,13 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kPrefix = QStringLiteral("com.brenwick.kexora.multiactions.");
-const QString kRoutine = kPrefix + QStringLiteral("routine");
-const QString kRandom = kPrefix + QStringLiteral("random");
-const QString kCarousel = kPrefix + QStringLiteral("LunBo");
-const QString kToggle = kPrefix + QStringLiteral("toggle");
-const QString kWheel = kPrefix + QStringLiteral("ActionWheel");
-const QString kTrigger = kPrefix + QStringLiteral("ActionTrigger");
-const QString kKnobGroup = QStringLiteral("com.brenwick.kexora.system.KnobOperatingGroup");
+using ActionKinds::kCarousel;
+using ActionKinds::kKnobGroup;
+using ActionKinds::kRandom;
+using ActionKinds::kRoutine;
+using ActionKinds::kToggle;
+using ActionKinds::kTrigger;
+using ActionKinds::kWheel;
 const QString kFolder = QStringLiteral("com.brenwick.kexora.profile.openchild");
 
 QLineEdit *numberField(QWidget *parent, const char *name, const QString &placeholder, const QString &pattern)
@@ -57,14 +57,8 @@ bool isEdition(const char *edition)
 
 } // namespace
 
-KX_REGISTER_INSPECTOR_FORM(KXMultiActionForm,
-                           {QStringLiteral("com.brenwick.kexora.multiactions.routine"),
-                            QStringLiteral("com.brenwick.kexora.multiactions.random"),
-                            QStringLiteral("com.brenwick.kexora.multiactions.LunBo"),
-                            QStringLiteral("com.brenwick.kexora.multiactions.toggle"),
-                            QStringLiteral("com.brenwick.kexora.multiactions.ActionWheel"),
-                            QStringLiteral("com.brenwick.kexora.multiactions.ActionTrigger"),
-                            QStringLiteral("com.brenwick.kexora.system.KnobOperatingGroup")})
+// Every kind that holds other actions is edited here.
+KX_REGISTER_INSPECTOR_FORM_FOR(KXMultiActionForm, ActionKinds::holdsOtherActions)
 
 KXMultiActionForm::KXMultiActionForm(QWidget *parent)
     : KXInspectorForm(parent)
