@@ -38,13 +38,9 @@
 
 #include <array>
 #include <atomic>
-#include <functional>
 #include <memory>
 
-class CellInputOperations;
 class KXCellRunner;
-namespace MultiAction { class RunControl; }
-class CellPluginOperations;
 class QAbstractButton;
 class QCheckBox;
 class QDialog;
