@@ -1,4 +1,5 @@
 #include "celltesthelpers.h"
+#include "kxtestpictures.h"
 
 #include "cell/cellimagecompose.h"
 #include "devicemodel/utilities_imagesize.h"
@@ -31,16 +32,7 @@ const QColor kCyan(20, 210, 210);
 const QColor kOrange(250, 140, 10);
 const QColor kItem[3] = {QColor(120, 0, 0), QColor(0, 120, 0), QColor(0, 0, 120)};
 
-QByteArray solidPng(const QColor &colour, QSize size = QSize(40, 40))
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
+using KXTest::solidPng;
 
 QImage solidImage(const QColor &colour)
 {

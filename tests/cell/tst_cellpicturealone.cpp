@@ -1,4 +1,5 @@
 #include "celltesthelpers.h"
+#include "kxtestpictures.h"
 
 #include "cell/cellpicture.h"
 #include "cell/cellpicturehost.h"
@@ -18,16 +19,7 @@ const QString kKind = QStringLiteral("com.example.alone.paint");
 const QString kViewers = QStringLiteral("com.brenwick.kexora.youtube.viewers");
 const QSize kCellSize(72, 72);
 
-QByteArray solidPng(const QColor &colour)
-{
-    QImage image(40, 40, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
+using KXTest::solidPng;
 
 // A cell as a picture sees it, with no widget: a size, and a log of what was asked of it.
 class TestPictureHost final : public KXCellPictureHost

@@ -1,4 +1,5 @@
 #include "kxtestenv.h"
+#include "kxtestpictures.h"
 #include "kxviewservicesstandin.h"
 
 #include "deviceviewtesthelpers.h"
@@ -18,13 +19,7 @@ namespace {
 
 QByteArray png(const QColor &colour)
 {
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return KXTest::solidPng(colour, QSize(8, 8));
 }
 
 void placeAction(KXActionCanvasLabel *cell)

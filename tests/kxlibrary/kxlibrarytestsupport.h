@@ -4,6 +4,7 @@
 // table of its own, so the tests give it a few made-up models.
 
 #include "kxqueuedspy.h"
+#include "kxtestpictures.h"
 #include "kxlibrary/kxmodelfacts.h"
 #include "kxlibrary/kxvirtualdevice.h"
 
@@ -64,13 +65,7 @@ inline void installModelFacts()
 
 inline QByteArray pngBytes(const QColor &colour, int size = 72)
 {
-    QImage image(size, size, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return KXTest::solidPng(colour, QSize(size, size));
 }
 
 // Packet in the device's command layout: "CRT", 0, 0, the name, then the parameters from
