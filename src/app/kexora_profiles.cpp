@@ -129,7 +129,7 @@ void Kexora::profileChanged(ProfileInformation profileInformation, int page, boo
     if (KXActionCanvasLabel *edited = m_propertyInspector ? m_propertyInspector->editedCell() : nullptr) {
         if (!edited->record().getSrcController().isEmpty())
             edited->record().setController(edited->record().getSrcController());
-        if (edited->record().getThisActionUUID() == QLatin1String(ActionKinds::kTrigger))
+        if (edited->record().getThisActionUUID() == ActionKinds::kTrigger)
             edited->record().setMultiActionItemIndex(-1);
     }
 

@@ -698,10 +698,10 @@ bool isNavigationAction(const QString &actionUUID, int cycleMode)
         QStringLiteral("com.brenwick.kexora.page.previous"),
         QStringLiteral("com.brenwick.kexora.page.next"),
         QStringLiteral("com.brenwick.kexora.page.goto"),
-        QString::fromLatin1(ActionKinds::kRandom)};
+        QString(ActionKinds::kRandom)};
     if (onRelease.contains(actionUUID))
         return true;
-    return actionUUID == QLatin1String(ActionKinds::kRoutine) && cycleMode == 0;
+    return actionUUID == ActionKinds::kRoutine && cycleMode == 0;
 }
 
 namespace {

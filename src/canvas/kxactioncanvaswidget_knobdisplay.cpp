@@ -96,7 +96,7 @@ void KXActionCanvasWidget::onUpdateDeviceBrightnessDisplay()
             continue;
         if (!KnobValueDisplay::isKnobStripModel(cell->record().getCurrentDeviceUUID()))
             cell->record().setTmpDisplayString(KnobValueDisplay::valueText(value));
-        if (cell->record().getThisActionUUID() != QLatin1String(ActionKinds::kKnobGroup))
+        if (cell->record().getThisActionUUID() != ActionKinds::kKnobGroup)
             emit cell->sigUpdateThisPixmap();
         emit cell->sigSendThisPixmap();
     }

@@ -16,7 +16,7 @@ bool isMultiActionKind(const QString &actionUUID)
 {
     // Holds other actions, except the carousel: its key shows its own picture until its timer
     // turns to a step, so a plugin's change to it is drawn and sent like a plain key's.
-    return ActionKinds::holdsOtherActions(actionUUID) && actionUUID != QLatin1String(ActionKinds::kCarousel);
+    return ActionKinds::holdsOtherActions(actionUUID) && actionUUID != ActionKinds::kCarousel;
 }
 
 bool isGuardedSendModel(const QString &modelKey)

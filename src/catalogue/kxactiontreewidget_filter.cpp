@@ -172,9 +172,9 @@ void KXActionTreeWidget::onMulticationsSetup(KXActionCanvasLabel *cell)
         // The knob's group takes knob actions as steps, the other holders key actions; the
         // random one leaves the controller as it was.
         const QString uuid = cell->record().getThisActionUUID();
-        if (uuid == QLatin1String(ActionKinds::kKnobGroup))
+        if (uuid == ActionKinds::kKnobGroup)
             multiActionController = QStringLiteral("Knob");
-        else if (ActionKinds::holdsOtherActions(uuid) && uuid != QLatin1String(ActionKinds::kRandom))
+        else if (ActionKinds::holdsOtherActions(uuid) && uuid != ActionKinds::kRandom)
             multiActionController = QStringLiteral("Keypad");
     }
     updatePluginsDisplay(currentDevice());

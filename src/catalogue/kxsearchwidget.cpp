@@ -73,7 +73,7 @@ void ImagebtnBox::onToggled(bool on)
                 } else {
                     row->setHidden(true);
                 }
-                if (action.UUID == QLatin1String(ActionKinds::kDelay))
+                if (action.UUID == ActionKinds::kDelay)
                     row->setHidden(true);
             }
         }

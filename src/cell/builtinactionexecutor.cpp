@@ -1044,7 +1044,7 @@ const QHash<QString, Behaviour> &behaviours()
         // These act when the key comes up; no plugin owns them, so nothing goes out on press.
         attach({"profile.rotate"}, {nothing, rotated, rotated});
         attach({"device.devsleep"}, {nothing, slept, slept});
-        attach({ActionKinds::kCarousel}, {nothing, carouselled, carouselled});
+        attach({ActionKinds::kCarousel.latin1()}, {nothing, carouselled, carouselled});
         attach({"device.yiflan8proLED+", "device.yiflan8proLED-", "device.yiflan8proLEDSPEED+",
                 "device.yiflan8proLEDSPEED-", "device.yiflan8proLEDMODECHANGE", "device.yiflan8proWinqMac"},
                {lit, nullptr, nullptr});
@@ -1072,11 +1072,11 @@ const QHash<QString, Behaviour> &behaviours()
         attach({"system.multimedia"}, {mediaDown, mediaUp, mediaDown});
         attach({"mouse.event"}, {moved, nullptr, nullptr});
         attach({"soundboard.playaudio"}, {played, nullptr, nullptr});
-        attach({ActionKinds::kRoutine}, {started, routineUp, started});
-        attach({ActionKinds::kToggle}, {started, nullptr, nullptr});
+        attach({ActionKinds::kRoutine.latin1()}, {started, routineUp, started});
+        attach({ActionKinds::kToggle.latin1()}, {started, nullptr, nullptr});
         // The random multi-action's steps are run by the caller; the page indicator only shows
         // the page's number, and a plain-text key only its text.
-        attach({ActionKinds::kRandom, "page.indicator", "plain.text"}, {nothing, nullptr, nullptr});
+        attach({ActionKinds::kRandom.latin1(), "page.indicator", "plain.text"}, {nothing, nullptr, nullptr});
         // Every system function: the entry names what it runs.
         for (const ActionKinds::Kind &entry : ActionKinds::all()) {
             if (entry.systemFunction)

@@ -20,11 +20,11 @@
 
 namespace {
 
-const QLatin1String kKnobGroupKind(ActionKinds::kKnobGroup);
-const QLatin1String kToggleKind(ActionKinds::kToggle);
-const QLatin1String kWheelKind(ActionKinds::kWheel);
-const QLatin1String kTriggerKind(ActionKinds::kTrigger);
-const QLatin1String kRoutineKind(ActionKinds::kRoutine);
+using ActionKinds::kKnobGroup;
+using ActionKinds::kToggle;
+using ActionKinds::kWheel;
+using ActionKinds::kTrigger;
+using ActionKinds::kRoutine;
 const QLatin1String kOpenAppsKind("com.brenwick.kexora.system.openApps");
 const QLatin1String kImage("Image");
 const QLatin1String kStates("States");
@@ -167,12 +167,12 @@ QImage KXCellPicture::getThisImage(bool device)
 
     const int itemCount = int(record().actionData.Actions.size());
     const int index = record().actionData.Settings.value(QLatin1String("Index")).toInt(0);
-    if (device && uuid == kKnobGroupKind && index >= 0 && itemCount > 0) {
+    if (device && uuid == kKnobGroup && index >= 0 && itemCount > 0) {
         const QImage item = getMultiActionSendItemImage(index);
         if (!item.isNull())
             return item;
     }
-    if (device && uuid == kToggleKind && itemCount > 0) {
+    if (device && uuid == kToggle && itemCount > 0) {
         // The toggle shows the item it will run next: the one before "Index", wrapping round.
         const QImage item = getMultiActionSendItemImage((index + itemCount - 1) % itemCount);
         if (!item.isNull())
@@ -180,11 +180,11 @@ QImage KXCellPicture::getThisImage(bool device)
     }
 
     QImage picture;
-    if (uuid == kWheelKind) {
+    if (uuid == kWheel) {
         const QImage wheel = getActionWheelImage(false);
         if (!wheel.isNull())
             return wheel;
-    } else if (uuid == kTriggerKind) {
+    } else if (uuid == kTrigger) {
         if (device) {
             const QImage trigger = getActionTriggerImage(false);
             if (!trigger.isNull())
@@ -204,7 +204,7 @@ QImage KXCellPicture::getThisImage(bool device)
         reference = launcherImage(record().subjectSettings());
         if (CellImageCompose::isReadableLocation(reference, readableFolders(pluginFolder)))
             picture = CellImageCompose::readPicture(reference);
-    } else if (uuid == kRoutineKind && device
+    } else if (uuid == kRoutine && device
                && record().actionData.Settings.value(QLatin1String("Step")).toInt(0) == 1 && itemCount > 0) {
         picture = getMultiActionItemImage(index % itemCount);
         routineStep = true;
@@ -343,8 +343,8 @@ bool KXCellPicture::composesAlikeForBoth()
         return false;
     // The kinds getThisImage composes otherwise for the keypad, and the carousel's steps.
     const QString &uuid = record().actionData.UUID;
-    if (uuid == kKnobGroupKind || uuid == kToggleKind || uuid == kWheelKind || uuid == kTriggerKind
-        || uuid == kRoutineKind || uuid == QLatin1String(ActionKinds::kCarousel))
+    if (uuid == kKnobGroup || uuid == kToggle || uuid == kWheel || uuid == kTrigger
+        || uuid == kRoutine || uuid == ActionKinds::kCarousel)
         return false;
     QMutexLocker frameLock(&motionGraphMutex);
     const bool frameValid = motionGraphFrameIndex >= 0 && motionGraphFrameIndex < motionFrameCache.frameImages.size();

@@ -9,8 +9,8 @@
 
 namespace {
 
-const QLatin1String kToggleKind(ActionKinds::kToggle);
-const QLatin1String kKnobGroupKind(ActionKinds::kKnobGroup);
+using ActionKinds::kToggle;
+using ActionKinds::kKnobGroup;
 const QLatin1String kImage("Image");
 const QString kGreyKnobGroupImage =
     QStringLiteral("Images/Zatrek77_Knob_btn_custom_trigger_hotkey_grey");
@@ -66,9 +66,9 @@ QString KXCellPicture::getImage(int stateIndex, bool follow) const
         const int index = record().actionData.Settings.value(QLatin1String("Index")).toInt(0);
         const int count = int(record().actionData.Actions.size());
         int item = -1;
-        if (record().actionData.UUID == kToggleKind && index >= 1 && index <= count)
+        if (record().actionData.UUID == kToggle && index >= 1 && index <= count)
             item = index - 1; // the toggle counts its items from 1
-        else if (record().actionData.UUID == kKnobGroupKind && index >= 0 && index < count)
+        else if (record().actionData.UUID == kKnobGroup && index >= 0 && index < count)
             item = index;
         if (item != -1) {
             const QJsonObject candidate = record().actionData.Actions.at(item).toObject();
@@ -94,7 +94,7 @@ bool KXCellPicture::canResetImage()
     if (state < 0 || state >= defaults.size())
         return true;
     QString defaultImage = defaults.at(state).toObject().value(kImage).toString();
-    if (record().actionData.UUID == kKnobGroupKind && record().getMultiActionItemIndex() != -1)
+    if (record().actionData.UUID == kKnobGroup && record().getMultiActionItemIndex() != -1)
         defaultImage = knobGroupDefaultImage(record().getCurrentDeviceUUID());
     return defaultImage != getImage(record().actionData.State, false);
 }
@@ -108,7 +108,7 @@ void KXCellPicture::resetImage()
         record().setState(0);
 
     const QJsonArray defaults = manifestDefaultStates(record().getActionUUID());
-    const bool knobGroupItem = record().actionData.UUID == kKnobGroupKind && record().getMultiActionItemIndex() != -1;
+    const bool knobGroupItem = record().actionData.UUID == kKnobGroup && record().getMultiActionItemIndex() != -1;
     if (!defaults.isEmpty()) {
         QJsonArray states;
         for (int i = 0; i < record().actionData.States.size(); ++i) {
@@ -155,7 +155,7 @@ void KXCellPicture::resetImage()
                 continue;
             if (!copy.States.isEmpty()) {
                 const bool greyKnobGroupItem =
-                    copy.UUID == kKnobGroupKind && record().getMultiActionItemIndex() != -1;
+                    copy.UUID == kKnobGroup && record().getMultiActionItemIndex() != -1;
                 QJsonArray states;
                 for (int i = 0; i < copy.States.size(); ++i) {
                     if (greyKnobGroupItem) {

@@ -12,8 +12,8 @@
 
 namespace {
 
-const QLatin1String kKnobGroupKind(ActionKinds::kKnobGroup);
-const QLatin1String kToggleKind(ActionKinds::kToggle);
+using ActionKinds::kKnobGroup;
+using ActionKinds::kToggle;
 const QLatin1String kOpenAppsKind("com.brenwick.kexora.system.openApps");
 const QLatin1String kImage("Image");
 
@@ -70,9 +70,9 @@ QImage KXCellPicture::itemImage(int i, ItemImageKind kind, const QString &contro
         if (!present && kind == ItemImageKind::Send) {
             const int index = record().actionData.Settings.value(QLatin1String("Index")).toInt(0);
             int followed = -1;
-            if (record().actionData.UUID == kToggleKind && index >= 1 && index <= count)
+            if (record().actionData.UUID == kToggle && index >= 1 && index <= count)
                 followed = index - 1;
-            else if (record().actionData.UUID == kKnobGroupKind && index >= 0 && index < count)
+            else if (record().actionData.UUID == kKnobGroup && index >= 0 && index < count)
                 followed = index;
             if (followed != -1) {
                 const QJsonObject other = record().actionData.Actions.at(followed).toObject();

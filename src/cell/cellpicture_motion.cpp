@@ -37,9 +37,9 @@ MotionFrameCache::MotionFrameCache(int count)
 
 namespace {
 
-const QLatin1String kKnobOperatingGroup(ActionKinds::kKnobGroup);
-const QLatin1String kActionTrigger(ActionKinds::kTrigger);
-const QLatin1String kActionWheel(ActionKinds::kWheel);
+using ActionKinds::kKnobGroup;
+using ActionKinds::kTrigger;
+using ActionKinds::kWheel;
 const QLatin1String kGifDataPrefix("data:image/gif;base64,");
 const QLatin1String kWebpDataPrefix("data:image/webp;base64,");
 constexpr int kAnimatedCellCap = 10;
@@ -151,7 +151,7 @@ void KXCellPicture::tryToStartMotionGraphMovie()
     QMutexLocker frameLock(&motionGraphMutex);
 
     QString uuid = record().getActionUUID();
-    if (record().actionData.UUID == kKnobOperatingGroup) {
+    if (record().actionData.UUID == kKnobGroup) {
         const int index = record().actionData.Settings.value(QLatin1String("Index")).toInt(0);
         const QJsonObject item = index >= 0 && index < record().actionData.Actions.size()
                                      ? record().actionData.Actions.at(index).toObject()
@@ -166,7 +166,7 @@ void KXCellPicture::tryToStartMotionGraphMovie()
     const QString firmware = device ? device->getFirmwareVersion() : QString();
     if (!Utilities::isSupportMotionGraphDevices(model, firmware, device ? device->getSerialNumber() : QString()))
         return;
-    if (uuid == kActionTrigger || uuid == kActionWheel)
+    if (uuid == kTrigger || uuid == kWheel)
         return; // they animate by their own steps
     if (!device || !device->isHidDeviceOpen())
         return;

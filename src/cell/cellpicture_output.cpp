@@ -22,7 +22,7 @@
 
 namespace {
 
-const QLatin1String kCarouselKind(ActionKinds::kCarousel);
+using ActionKinds::kCarousel;
 const QLatin1String kSecondaryScreen("SecondaryScreen");
 
 // Rounded key corners of the knob-light family's keys.
@@ -74,7 +74,7 @@ QImage KXCellPicture::carouselItemImage(bool *onDisplay)
 {
     *onDisplay = false;
     const int count = int(record().actionData.Actions.size());
-    if (count == 0 || record().actionData.UUID != kCarouselKind || pictureHost.carouselStep() <= 0)
+    if (count == 0 || record().actionData.UUID != kCarousel || pictureHost.carouselStep() <= 0)
         return QImage();
     *onDisplay = true;
     const int item = (pictureHost.carouselStep() - 1) % count;

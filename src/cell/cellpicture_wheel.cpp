@@ -13,7 +13,7 @@
 
 namespace {
 
-const QLatin1String kActionWheel(ActionKinds::kWheel);
+using ActionKinds::kWheel;
 const QLatin1String kIndex("Index");
 
 void drawPositionDots(QPainter &painter, int itemCount, int index)
@@ -227,7 +227,7 @@ void KXCellPicture::paintImages()
     drawPositionDots(painter, int(record().actionData.Actions.size()), record().actionData.Settings.value(kIndex).toInt(0));
     painter.end();
 
-    if (record().actionData.UUID == kActionWheel) {
+    if (record().actionData.UUID == kWheel) {
         pictureHost.showOnReplica(QPixmap::fromImage(canvas));
         sendThisPixmap(canvas);
     }

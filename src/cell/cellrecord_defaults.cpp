@@ -115,7 +115,7 @@ void KXCellRecord::applyNewActionDefaults(ActionData &record)
     QJsonObject settings;
     if (tableSettings(uuid, &settings)) {
         record.Settings = settings;
-    } else if (uuid == QLatin1String(ActionKinds::kTrigger)) {
+    } else if (uuid == ActionKinds::kTrigger) {
         record.Actions = QJsonArray{QJsonObject(), QJsonObject(), QJsonObject()};
     } else if (uuid == QLatin1String("com.brenwick.kexora.system.openApps")) {
         record.Settings = openApplicationsSettings();

@@ -49,7 +49,7 @@ void KXCellRunner::startPerformMultiAction(int index)
         emit sigUpdatePropertyInspectorStep(turn.next);
         if (turn.step < 0)
             return;
-        if (items.at(turn.step).toObject().value(QLatin1String("UUID")).toString() == MultiAction::kDelayStep)
+        if (items.at(turn.step).toObject().value(QLatin1String("UUID")).toString() == MultiAction::kDelay)
             return;
         // The key shows the step that runs.
         connect(this, &KXCellRunner::sigUpdateMultiActionThisSendImage, this,

@@ -57,7 +57,7 @@ QString translated(const char *key, const char *fallback)
 bool isStripRefusedKind(const QString &uuid)
 {
     return uuid == kRoutine || uuid == kCarousel
-           || uuid == QLatin1String(ActionKinds::kToggle);
+           || uuid == ActionKinds::kToggle;
 }
 
 bool needsSeveralPages(const QString &uuid)

@@ -166,18 +166,18 @@ void KXActionCanvasLabel::mouseReleaseEvent(QMouseEvent *event)
         } else if (uuid == QLatin1String("com.brenwick.kexora.profile.openchild")) {
             emit runner().doubleClickedFolderAction(record().actionData, false);
             emit sigShowSelectActionTipsWidget();
-        } else if (uuid == QLatin1String(ActionKinds::kRoutine)
-                   || uuid == QLatin1String(ActionKinds::kRandom)) {
+        } else if (uuid == ActionKinds::kRoutine
+                   || uuid == ActionKinds::kRandom) {
             emit doubleClickedMultiAction(this);
-        } else if (uuid == QLatin1String(ActionKinds::kKnobGroup)) {
+        } else if (uuid == ActionKinds::kKnobGroup) {
             emit doubleClickedKnobOperatingGroupAction(this);
-        } else if (uuid == QLatin1String(ActionKinds::kCarousel)) {
+        } else if (uuid == ActionKinds::kCarousel) {
             emit sigDoubleClickedMultiActionLunBo(this);
-        } else if (uuid == QLatin1String(ActionKinds::kToggle)) {
+        } else if (uuid == ActionKinds::kToggle) {
             emit sigDoubleClickedMultiActionToggle(this);
-        } else if (uuid == QLatin1String(ActionKinds::kWheel)) {
+        } else if (uuid == ActionKinds::kWheel) {
             emit sigDoubleClickedMultiActionWheel(this);
-        } else if (uuid == QLatin1String(ActionKinds::kTrigger)) {
+        } else if (uuid == ActionKinds::kTrigger) {
             emit sigDoubleClickedMultiActionTrigger(this);
         } else if (uuid == QLatin1String("com.brenwick.kexora.page.previous")) {
             emit runner().sigPreviousPage();

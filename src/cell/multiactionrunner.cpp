@@ -91,7 +91,7 @@ void runOneStep(const QJsonObject &step, int position, RunControl &control, cons
     const QString uuid = step.value(QLatin1String("UUID")).toString();
     if (uuid.isEmpty())
         return;
-    if (uuid == kDelayStep) {
+    if (uuid == kDelay) {
         control.wait(delayStepTime(step));
         return;
     }
@@ -117,7 +117,7 @@ void runPass(const Plan &plan, RunControl &control, const Hooks &hooks)
             chosen = plan.index;
         const QJsonObject step = plan.steps.at(chosen).toObject();
         // A delay step waits its own time once; other steps of a routine may wait before they run.
-        if (routine && step.value(QLatin1String("UUID")).toString() != kDelayStep) {
+        if (routine && step.value(QLatin1String("UUID")).toString() != kDelay) {
             const int lead = stepLeadDelay(step);
             if (lead > 0 && !control.wait(lead))
                 break;

@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include "common/actionkindnames.h"
 
 #include <QJsonArray>
@@ -18,11 +17,11 @@
 // does reaches the world through the hooks.
 namespace MultiAction {
 
-inline const QString kRoutine = QString::fromLatin1(ActionKinds::kRoutine);
-inline const QString kToggle = QString::fromLatin1(ActionKinds::kToggle);
-inline const QString kCarousel = QString::fromLatin1(ActionKinds::kCarousel);
-inline const QString kRandom = QString::fromLatin1(ActionKinds::kRandom);
-inline const QString kDelayStep = QString::fromLatin1(ActionKinds::kDelay);
+using ActionKinds::kRoutine;
+using ActionKinds::kToggle;
+using ActionKinds::kCarousel;
+using ActionKinds::kRandom;
+using ActionKinds::kDelay;
 
 // A step is pressed (Down), held for its "Delay1" and released (Up).
 enum class Phase { Down, Up };

@@ -21,17 +21,17 @@ Kind head(const char *uuid)
 } // namespace
 
 KX_REGISTER_ACTION_KINDS(multiActionKinds, {
-    head(kRoutine).runBy(Runner::Executor).startsWith(routineDefaults),
-    head(kRandom).runBy(Runner::Executor),
+    head(kRoutine.latin1()).runBy(Runner::Executor).startsWith(routineDefaults),
+    head(kRandom.latin1()).runBy(Runner::Executor),
     // The carousel keeps its record; its timer is prepared once it is placed.
-    Kind(kCarousel, "multiactions").offeredOn(Offer::All).editedBy(Form::Own).runBy(Runner::Executor)
+    Kind(kCarousel.latin1(), "multiactions").offeredOn(Offer::All).editedBy(Form::Own).runBy(Runner::Executor)
         .holdsOtherActions(),
-    head(kToggle).runBy(Runner::Executor).startsWith(noItem).indexNamesItsStep(),
-    head(kWheel).runBy(Runner::Knob).startsWith(noItem).indexNamesItsStep(),
+    head(kToggle.latin1()).runBy(Runner::Executor).startsWith(noItem).indexNamesItsStep(),
+    head(kWheel.latin1()).runBy(Runner::Knob).startsWith(noItem).indexNamesItsStep(),
     // Its three empty steps are made by the cell (they are steps, not settings).
-    head(kTrigger).runBy(Runner::Knob),
-    Kind(kKnobGroup, "system.KnobOperatingGroup").offeredOn(Offer::Krezek7).in(Category::Multiaction)
+    head(kTrigger.latin1()).runBy(Runner::Knob),
+    Kind(kKnobGroup.latin1(), "system.KnobOperatingGroup").offeredOn(Offer::Krezek7).in(Category::Multiaction)
         .editedBy(Form::Own).runBy(Runner::Knob).startsWith(noItem).holdsOtherActions().indexNamesItsStep(),
     // A pause between steps; it lives only inside a routine.
-    Kind(kDelay, "multiactions").editedBy(Form::Own).runBy(Runner::MultiAction),
+    Kind(kDelay.latin1(), "multiactions").editedBy(Form::Own).runBy(Runner::MultiAction),
 })

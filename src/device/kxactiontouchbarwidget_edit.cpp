@@ -42,8 +42,8 @@ const QString customImageProperty = QStringLiteral("kxActionCustomImageFilePath"
 bool isStripRefusedKind(const QString &uuid)
 {
     if (ActionKinds::holdsOtherActions(uuid))
-        return uuid != QLatin1String(ActionKinds::kKnobGroup);
-    return uuid == QLatin1String(ActionKinds::kDelay) || uuid == QLatin1String("com.brenwick.kexora.profile.openchild");
+        return uuid != ActionKinds::kKnobGroup;
+    return uuid == ActionKinds::kDelay || uuid == QLatin1String("com.brenwick.kexora.profile.openchild");
 }
 
 // A JSON object carried in a dynamic property of a drag or clipboard record.

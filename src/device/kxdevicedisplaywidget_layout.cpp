@@ -225,13 +225,12 @@ void KXDeviceDisplayWidget::showEvent(QShowEvent *event)
 
 void KXDeviceDisplayWidget::hideEvent(QHideEvent *event)
 {
-    static const QString actionTrigger = QString::fromLatin1(ActionKinds::kTrigger);
     for (KXActionCanvasLabel *cell : std::as_const(gridCells)) {
         if (!cell)
             continue;
         if (!cell->record().getSrcController().isEmpty())
             cell->record().setController(cell->record().getSrcController());
-        if (cell->record().getThisActionUUID() == actionTrigger)
+        if (cell->record().getThisActionUUID() == ActionKinds::kTrigger)
             cell->record().setMultiActionItemIndex(-1);
     }
     if (deviceCheckTimer && deviceCheckTimer->isActive())

@@ -52,9 +52,9 @@ bool isAnimatedPath(const QString &path)
 bool isMultiActionKind(const QString &uuid, bool withCarousel)
 {
     using namespace ActionKinds;
-    if (!holdsOtherActions(uuid) || uuid == QLatin1String(kRoutine) || uuid == QLatin1String(kRandom))
+    if (!holdsOtherActions(uuid) || uuid == kRoutine || uuid == kRandom)
         return false;
-    return withCarousel || uuid != QLatin1String(kCarousel);
+    return withCarousel || uuid != kCarousel;
 }
 
 QString patternsOf(const QStringList &suffixes)

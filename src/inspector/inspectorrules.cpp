@@ -122,7 +122,7 @@ Dispatch dispatchForCell(const QString &uuid, const QString &controller,
     if (uuid == builtIn("device.brightness") && controller == QLatin1String("Knob"))
         return d;
     // A step kind never sits on a cell by itself.
-    if (uuid == QLatin1String(ActionKinds::kDelay))
+    if (uuid == ActionKinds::kDelay)
         return d;
     if (formKinds().contains(uuid)) {
         d = formOrNothing(uuid, hasForm);

@@ -18,11 +18,6 @@
 
 namespace {
 
-bool is(const QString &uuid, const char *kind)
-{
-    return uuid == QLatin1String(kind);
-}
-
 using ActionKinds::kCarousel;
 using ActionKinds::kDelay;
 using ActionKinds::kKnobGroup;
@@ -69,19 +64,19 @@ void KXPropertyInspectorWidget::onMultiActionCurrentItemChanged(int index, const
     }
     m_selectedItemIndex = index;
 
-    if (is(uuid, kRoutine) || is(uuid, kRandom) || is(uuid, kCarousel)) {
+    if (uuid == kRoutine || uuid == kRandom || uuid == kCarousel) {
         setIconWellClickable(true);
         m_titleStyleButton->show();
         showMultiActionHead();
         return;
     }
-    if (is(uuid, kToggle)) {
+    if (uuid == kToggle) {
         onHideMultiActionDelaysConfigWidget();
         showMultiActionHead();
         return;
     }
-    if (is(uuid, kKnobGroup) || is(uuid, kTrigger)
-        || is(uuid, kWheel)) {
+    if (uuid == kKnobGroup || uuid == kTrigger
+        || uuid == kWheel) {
         if (cell)
             cell->record().setController(QStringLiteral("Knob"));
         setIconWellClickable(true);
@@ -89,7 +84,7 @@ void KXPropertyInspectorWidget::onMultiActionCurrentItemChanged(int index, const
         showMultiActionHead();
         return;
     }
-    if (is(uuid, kDelay)) {
+    if (uuid == kDelay) {
         setIconWellClickable(false);
         m_hotkeySwitchRow->hide();
         m_titleStyleButton->hide();
@@ -103,13 +98,13 @@ void KXPropertyInspectorWidget::onMultiActionCurrentItemChanged(int index, const
         return;
     }
     const QString head = cell->record().getThisActionUUID();
-    if (is(head, kWheel) || is(head, kTrigger)) {
+    if (head == kWheel || head == kTrigger) {
         // A wheel or trigger step is edited as a key action; closing the editor restores the
         // controller from the source controller.
         cell->record().setSrcController(QStringLiteral("Knob"));
         cell->record().setController(QStringLiteral("Keypad"));
     }
-    setIconWellClickable(is(head, kCarousel));
+    setIconWellClickable(head == kCarousel);
     showMultiActionItemConfigWidget(index, uuid);
     // These kinds run one step per turn or press: their steps keep no delays, but keep a picture.
     if (!stepsHaveDelays(head))
@@ -118,8 +113,8 @@ void KXPropertyInspectorWidget::onMultiActionCurrentItemChanged(int index, const
 
 bool KXPropertyInspectorWidget::stepsHaveDelays(const QString &headUUID)
 {
-    return !(is(headUUID, kKnobGroup) || is(headUUID, kToggle)
-             || is(headUUID, kWheel) || is(headUUID, kTrigger));
+    return !(headUUID == kKnobGroup || headUUID == kToggle
+             || headUUID == kWheel || headUUID == kTrigger);
 }
 
 void KXPropertyInspectorWidget::onShowMultiActionDelaysConfigWidget()
@@ -171,7 +166,7 @@ void KXPropertyInspectorWidget::showMultiActionHead()
     fillHeader(uuid, cell->record().getActionData().Name);
     m_deleteButton->hide();
     showIconPixmap(cell->pixmap());
-    if (is(uuid, kKnobGroup))
+    if (uuid == kKnobGroup)
         m_stepTipLabel->show();
     showForm(uuid, -1);
     fillTitleField(false);

@@ -19,17 +19,17 @@ const QString kPrefix = QStringLiteral("com.brenwick.kexora.");
 
 int kindIndex(const QString &uuid)
 {
-    if (uuid == QLatin1String(kRoutine) || uuid == QLatin1String(kRandom))
+    if (uuid == kRoutine || uuid == kRandom)
         return 0;
-    if (uuid == QLatin1String(kKnobGroup))
+    if (uuid == kKnobGroup)
         return 1;
-    if (uuid == QLatin1String(kCarousel))
+    if (uuid == kCarousel)
         return 2;
-    if (uuid == QLatin1String(kToggle))
+    if (uuid == kToggle)
         return 3;
-    if (uuid == QLatin1String(kWheel))
+    if (uuid == kWheel)
         return 4;
-    if (uuid == QLatin1String(kTrigger))
+    if (uuid == kTrigger)
         return 5;
     return -1;
 }
@@ -106,9 +106,9 @@ bool keepsIndexInRange(const QString &uuid)
 
 int indexAfterAdd(const QString &uuid, int index)
 {
-    if (uuid == QLatin1String(kToggle))
+    if (uuid == kToggle)
         return index < 2 ? 1 : index;
-    if (uuid == QLatin1String(kWheel) || uuid == QLatin1String(kKnobGroup))
+    if (uuid == kWheel || uuid == kKnobGroup)
         return index < 0 ? 0 : index;
     return index;
 }

@@ -13,13 +13,13 @@
 // directly.
 namespace MultiActionSteps {
 
-inline constexpr const char *kRoutine = ActionKinds::kRoutine;
-inline constexpr const char *kRandom = ActionKinds::kRandom;
-inline constexpr const char *kKnobGroup = ActionKinds::kKnobGroup;
-inline constexpr const char *kCarousel = ActionKinds::kCarousel;
-inline constexpr const char *kToggle = ActionKinds::kToggle;
-inline constexpr const char *kWheel = ActionKinds::kWheel;
-inline constexpr const char *kTrigger = ActionKinds::kTrigger;
+using ActionKinds::kRoutine;
+using ActionKinds::kRandom;
+using ActionKinds::kKnobGroup;
+using ActionKinds::kCarousel;
+using ActionKinds::kToggle;
+using ActionKinds::kWheel;
+using ActionKinds::kTrigger;
 inline constexpr const char *kOpen = "com.brenwick.kexora.system.open";
 inline constexpr const char *kOpenApps = "com.brenwick.kexora.system.openApps";
 inline constexpr const char *kOpenPluginFolder = "com.brenwick.kexora.system.open.kxPlugin";

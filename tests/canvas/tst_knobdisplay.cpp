@@ -120,7 +120,7 @@ private slots:
         const QList<KXActionCanvasLabel *> knobs = knobCells(view);
         QVERIFY(!knobs.isEmpty());
         const QJsonArray items{QJsonObject{{"UUID", brightness}, {"ActionID", "ITEM"}}};
-        placeAction(knobs.at(0), QString::fromLatin1(ActionKinds::kKnobGroup), {}, QStringLiteral("GROUP"), items);
+        placeAction(knobs.at(0), QString(ActionKinds::kKnobGroup), {}, QStringLiteral("GROUP"), items);
         knobs.at(0)->record().setMultiActionItemIndex(0);
         QCOMPARE(knobs.at(0)->record().getActionUUID(), brightness);
         QSignalSpy composed(knobs.at(0), &KXActionCanvasLabel::sigUpdateThisPixmap);
@@ -154,7 +154,7 @@ private slots:
         const QList<KXActionCanvasLabel *> knobs = knobCells(view);
         QVERIFY(!knobs.isEmpty());
         const QJsonArray items{QJsonObject{{"UUID", itemUUID}, {"ActionID", "ITEM"}}};
-        placeAction(knobs.at(0), QString::fromLatin1(ActionKinds::kKnobGroup),
+        placeAction(knobs.at(0), QString(ActionKinds::kKnobGroup),
                     QJsonObject{{"Index", 0}}, QStringLiteral("GROUP"), items);
         QSignalSpy composed(knobs.at(0), &KXActionCanvasLabel::sigUpdateThisPixmap);
         QSignalSpy sent(knobs.at(0), &KXActionCanvasLabel::sigSendThisPixmap);

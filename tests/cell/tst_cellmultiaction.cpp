@@ -78,7 +78,7 @@ QJsonObject step(const QString &name, const QString &uuid = kHotkey, int hold = 
 
 QJsonObject delayStep(int ms)
 {
-    return {{"Name", "pause"}, {"UUID", MultiAction::kDelayStep}, {"ActionID", "id-pause"},
+    return {{"Name", "pause"}, {"UUID", MultiAction::kDelay}, {"ActionID", "id-pause"},
             {"Settings", QJsonObject{{"delay", ms}}}};
 }
 

@@ -59,7 +59,7 @@ private slots:
         QCOMPARE(KXInspectorForms::forAction(uuid).formName == multiActionFormName(), holds);
         // The carousel's own picture takes a plugin's changes like a plain key's, and it tells
         // its steps of a plugin only when it tells all of them.
-        const bool carousel = uuid == QLatin1String(ActionKinds::kCarousel);
+        const bool carousel = uuid == ActionKinds::kCarousel;
         QCOMPARE(PluginCommandRules::isMultiActionKind(uuid), holds && !carousel);
         QCOMPARE(MultiAction::tellsStepsByKind(uuid), holds && !carousel);
         const bool playsSound = uuid == QLatin1String(SoundboardRules::playAudioAction);
@@ -92,7 +92,7 @@ private slots:
         QTest::addColumn<bool>("multiStep");
         QTest::newRow("touch strip record") << QStringLiteral("touchbar") << true;
         QTest::newRow("letter case") << QStringLiteral("com.brenwick.kexora.multiactions.Toggle") << false;
-        QTest::newRow("below a holder") << QString(QLatin1String(ActionKinds::kRoutine) + QStringLiteral(".x")) << false;
+        QTest::newRow("below a holder") << QString(ActionKinds::kRoutine + QStringLiteral(".x")) << false;
     }
     void namesThatAreNoEntry()
     {

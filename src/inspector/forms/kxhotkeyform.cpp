@@ -444,7 +444,7 @@ void KXHotkeyForm::fillItem(KXCellRecord &record, int itemIndex)
         remark->show();
     m_captions[2]->setText(text("Press_", QStringLiteral("按下：")));
     fillRemarks(record.getSettings());
-    if (record.getThisActionUUID() == QLatin1String(ActionKinds::kKnobGroup)) {
+    if (record.getThisActionUUID() == ActionKinds::kKnobGroup) {
         // A press of a knob operating group moves to its next step; it has no hotkey of its own.
         m_knobGroupTip->show();
         m_captureButtons[2]->hide();
