@@ -2,6 +2,7 @@
 #include "kxtestenv.h"
 
 #include "apptestsupport.h"
+#include "kxwebpagetest.h"
 
 #include "account/kxdownloadbutton.h"
 #include "account/kxdownloadprogresswidget.h"
@@ -21,7 +22,6 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
-#include <QWebEnginePage>
 
 #include <memory>
 
@@ -39,15 +39,7 @@ class TestE2eToolbars : public QObject
         auto *view = store->findChild<QtCefViewWidget *>("KXStoreWebView");
         if (!view)
             return QString();
-        QString status;
-        bool done = false;
-        view->page()->runJavaScript("document.getElementById('status').textContent", [&](const QVariant &value) {
-            status = value.toString();
-            done = true;
-        });
-        if (!QTest::qWaitFor([&done] { return done; }, 5000))
-            return QString();
-        return status;
+        return KXWebPageTest::evaluate(view, QStringLiteral("document.getElementById('status').textContent"), 5000).toString();
     }
 
 private slots:

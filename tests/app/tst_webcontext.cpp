@@ -12,6 +12,8 @@
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
+#include <memory>
+
 class TestWebContext : public QObject
 {
     Q_OBJECT
@@ -50,9 +52,10 @@ private slots:
             QVERIFY(loaded.first().first().toBool());
             QCOMPARE(page->backgroundColor(), QColor(0xC0, 0xC0, 0xC0));
 
-            QString agent;
-            page->runJavaScript(QStringLiteral("navigator.userAgent"), [&agent](const QVariant &value) { agent = value.toString(); });
-            QTRY_COMPARE_WITH_TIMEOUT(agent, KXStartup::chromiumUserAgent(), 15000);
+            // The answer outlives the wait, in case it comes after the wait gave up.
+            const auto agent = std::make_shared<QString>();
+            page->runJavaScript(QStringLiteral("navigator.userAgent"), [agent](const QVariant &value) { *agent = value.toString(); });
+            QTRY_COMPARE_WITH_TIMEOUT(*agent, KXStartup::chromiumUserAgent(), 15000);
         }
         delete context;
         QVERIFY(!QCefContext::instance());

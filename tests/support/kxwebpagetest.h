@@ -13,6 +13,8 @@
 #include <QVariant>
 #include <QWebEnginePage>
 
+#include <memory>
+
 // Helpers for tests that drive a page in a web view.
 namespace KXWebPageTest {
 
@@ -27,15 +29,20 @@ inline QCefContext *startWebEngine()
 // The value of a script run in the view's main frame; an invalid value when it gives none in time.
 inline QVariant evaluate(QCefView *view, const QString &code, int timeoutMs = 10000)
 {
-    QVariant result;
-    bool done = false;
-    view->page()->runJavaScript(code, [&result, &done](const QVariant &value) {
-        result = value;
-        done = true;
+    // The answer may come after the wait gave up: it lands in state that outlives this call.
+    struct Answer
+    {
+        QVariant value;
+        bool done = false;
+    };
+    const auto answer = std::make_shared<Answer>();
+    view->page()->runJavaScript(code, [answer](const QVariant &value) {
+        answer->value = value;
+        answer->done = true;
     });
-    if (!QTest::qWaitFor([&done] { return done; }, timeoutMs))
+    if (!QTest::qWaitFor([&answer] { return answer->done; }, timeoutMs))
         qWarning() << "the page gave no value for" << code;
-    return result;
+    return answer->value;
 }
 
 // The query-fixture page's answers (window.answers) once it holds at least `count` of them.
