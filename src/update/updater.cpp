@@ -154,9 +154,16 @@ bool Updater::isDownloading() const
 void Updater::checkForUpdates(bool silent, int mode)
 {
     qInfo("checkForUpdates");
-    if (m_busy || isDownloading())
+    if (isDownloading())
         return;
+    if (m_busy) {
+        // The user asked while the quiet check of the start runs: that check answers the user.
+        if (!silent)
+            m_userJoined = mode;
+        return;
+    }
     m_busy = true;
+    m_userJoined = 0;
     const QString address = informationAddress();
     if (address.isEmpty()) {
         // Nothing to ask: a visible check says so, a background check stays quiet.
@@ -178,6 +185,11 @@ void Updater::checkForUpdates(bool silent, int mode)
 
 void Updater::onDocument(bool silent, int mode, const QByteArray &reply)
 {
+    if (m_userJoined != 0) {
+        silent = false;
+        mode = m_userJoined;
+        m_userJoined = 0;
+    }
     const QString editionId = KXCoreConfiguration::getSoftwareUUID();
     const QString current = VersionRules::currentApplicationVersion();
     m_document = QJsonDocument::fromJson(reply).object();

@@ -77,6 +77,8 @@ private:
     void offer(const QString &notesHtml);
 
     bool m_busy = false;
+    // The rule of a check the user asked for while a quiet one ran (0: nobody asked).
+    int m_userJoined = 0;
     // The running download (on a thread of its own), null between downloads.
     QPointer<Downloader> m_downloader;
     QJsonObject m_document;

@@ -27,11 +27,14 @@ private slots:
         service.route("GET", documentPath, never);
 
         Assembled::Window window;
+        // The start's quiet check asks first and hangs; the user's check, asked meanwhile,
+        // is answered by it in the window.
+        QTRY_COMPARE_WITH_TIMEOUT(service.requests("GET", documentPath).size(), 1, 20000);
         KXSetting *dialog = SettingsDialog::open(window);
         QVERIFY(dialog);
         QVERIFY(SettingsDialog::showTab(dialog, QStringLiteral("General")));
         QTest::mouseClick(dialog->checkForUpdatesButton(), Qt::LeftButton);
-        QTRY_COMPARE(service.requests("GET", documentPath).size(), 1);
+        QCOMPARE(service.requests("GET", documentPath).size(), 1);
         Updater *updater = window->updater();
         QVERIFY(updater);
         QVERIFY(updater->isChecking());
