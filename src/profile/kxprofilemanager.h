@@ -377,6 +377,8 @@ signals:
     void sigUnsavedChangesSaved();
     // An import that was started and then failed; nothing of it is left in the profile root.
     void sigImportProfileFailed(const QString &packagePath, const QString &reason);
+    // An import that was started and became the profile in that folder.
+    void sigImportProfileFinished(const QString &packagePath, const QString &profileFolder);
     // The end of an export: whether the package now lies at the target path.
     void sigExportProfileFinished(bool ok, const QString &targetPath);
 

@@ -207,6 +207,7 @@ void finishImport(KXProfileManager *store, const ImportRequest &request)
     // The package goes only once it has become a profile: a failed import keeps it.
     if (request.removePackage)
         Utilities::deleteFile(request.packagePath);
+    emit store->sigImportProfileFinished(request.packagePath, request.folder);
 }
 
 bool startImport(KXProfileManager *store, const QString &path, bool removePackage, bool currentDeviceForm)

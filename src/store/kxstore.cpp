@@ -80,6 +80,8 @@ bool KXStore::startListen(quint16 port)
     if (m_server->listen(QHostAddress::LocalHost, port)) {
         m_port = m_server->serverPort();
         qInfo() << "Store websocket server listen successful with port:" << m_port;
+        // A page that loaded while the port was still being looked for learns it now.
+        tellPagePort();
         return true;
     }
     // A taken port is expected now and then; another one is taken.
@@ -91,6 +93,12 @@ bool KXStore::startListen(quint16 port)
     m_port = next;
     QTimer::singleShot(500, this, [this] { startListen(m_port); });
     return false;
+}
+
+void KXStore::tellPagePort()
+{
+    if (m_webView && m_pageLoaded && isListening())
+        m_webView->executeJavascript(QCefView::MainFrameID, connectScript(), QString());
 }
 
 void KXStore::handleNewConnection()
@@ -183,9 +191,11 @@ void KXStore::loadStore(const QString &section)
         if (m_webView)
             m_webView->responseQCefQuery(query);
     });
-    connect(view, &QCefView::loadEnd, this, [this](int, qint64 frameId, bool, int) {
-        if (m_webView)
-            m_webView->executeJavascript(frameId, connectScript(), QString());
+    connect(view, &QCefView::loadEnd, this, [this](int, qint64, bool isMainFrame, int) {
+        if (!isMainFrame)
+            return;
+        m_pageLoaded = true;
+        tellPagePort();
     });
     connect(view, &QCefView::loadError, this,
             [this](int browserId, qint64 frameId, bool isMainFrame, int errorCode, const QString &errorMsg,
@@ -216,6 +226,7 @@ void KXStore::reloadStore()
 
 void KXStore::releaseWebView()
 {
+    m_pageLoaded = false;
     if (!m_webView)
         return;
     QtCefViewWidget *view = m_webView;

@@ -90,6 +90,23 @@ private:
     void unpackPackage(const QString &module, const QString &title, const QString &url, const QString &filePath,
                        const QString &savePath);
     void reportFailure(const QString &module, const QString &title, const QString &message);
+    // A download that did not arrive whole (not found, not the file announced, cut short): said
+    // in a box and in the page, logged once with the item and the reason.
+    void refuseDownload(const KXStoreDownloadItem &record, const QString &reason);
+    // A scene package goes through the profile store's import, as a scene file the user opens;
+    // it is recorded once it has become a scene. The downloaded package goes either way.
+    void importScene(const QString &module, const QString &title, const QString &url, const QString &filePath,
+                     const QString &savePath);
+    // A fresh folder of its own for a download that is imported from where it lies (a scene),
+    // in the store's cache folder; a start after a crash removes one left behind.
+    static QString newDownloadFolder();
+    static bool isDownloadFolder(const QString &folder);
+    // What is installed changed: the page lists it anew.
+    void tellPageInstalled(const QString &module, const QString &title);
+    // The page learns the server's port once both the page has loaded and the server listens.
+    void tellPagePort();
+    // Whether an item the service offers is installed already.
+    static bool isOfferedItemInstalled(const QJsonObject &item);
     QJsonObject registrationPayload() const;
     // Asks the configured store service for what it offers and hands the list to the page
     // ("catalogue"), or tells the page that the service did not answer ("catalogueFailed").
@@ -103,6 +120,7 @@ private:
     QPointer<QtCefViewWidget> m_webView;
     QString m_section;
     bool m_reloading = false;
+    bool m_pageLoaded = false;
     quint16 m_port = DefaultPort;
     QWebSocketServer *m_server = nullptr;
     QWebSocket *m_client = nullptr;

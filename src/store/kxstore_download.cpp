@@ -1,9 +1,11 @@
 #include "store/kxstore.h"
 
 #include "account/downloader.h"
+#include "common/languageutilities.h"
 #include "common/packagegate.h"
 #include "common/utilities_account.h"
 #include "common/utilities_files.h"
+#include "common/utilities_paths.h"
 #include "kxlibrary/zipmanager.h"
 #include "profile/kxprofilemanager.h"
 #include "store/kxstorecachehandler.h"
@@ -16,8 +18,37 @@
 #include <QUuid>
 
 #include <cmath>
+#include <memory>
 
 // Downloads the page asked for, their progress, and the installation of what arrived.
+
+namespace {
+
+// The words of the profile store's import for a scene package it was not given.
+PackageGate::Refusal sceneRefusal(const QString &package, const QString &reason)
+{
+    return PackageGate::refusal(
+        LanguageUtilities::instance()
+            ->getTranslation(QStringLiteral("ImportSceneFailed"), QStringLiteral("无法导入场景包“%1”：%2"))
+            .arg(QFileInfo(package).fileName(), reason),
+        QStringLiteral("the profile package \"%1\" was not imported: %2").arg(package, reason));
+}
+
+} // namespace
+
+QString KXStore::newDownloadFolder()
+{
+    const QString folder = QDir::toNativeSeparators(Utilities::getKexoraStoreCachePath() + QStringLiteral("/.store-")
+                                                    + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    QDir().mkpath(folder);
+    return folder;
+}
+
+bool KXStore::isDownloadFolder(const QString &folder)
+{
+    return QFileInfo(folder).fileName().startsWith(QLatin1String(".store-"))
+        && QFileInfo(folder).absolutePath() == QFileInfo(Utilities::getKexoraStoreCachePath()).absoluteFilePath();
+}
 
 int KXStore::findByDownloader(const Downloader *downloader) const
 {
@@ -32,6 +63,21 @@ void KXStore::reportFailure(const QString &module, const QString &title, const Q
 {
     qWarning().noquote() << "Store install failed:" << title << message;
     sendReply(module, QStringLiteral("installFailed"), {{QStringLiteral("message"), message}}, title);
+}
+
+void KXStore::refuseDownload(const KXStoreDownloadItem &record, const QString &reason)
+{
+    const QString said = LanguageUtilities::instance()
+                             ->getTranslation(QStringLiteral("StoreDownloadRefused"), QStringLiteral("“%1”未能下载：%2"))
+                             .arg(record.title, reason);
+    PackageGate::refuse(PackageGate::refusal(
+        said, QStringLiteral("the store item \"%1\" (%2) was not downloaded: %3").arg(record.title, record.url, reason)));
+    sendReply(record.module, QStringLiteral("downloadFailed"), {{QStringLiteral("message"), reason}}, record.title);
+}
+
+void KXStore::tellPageInstalled(const QString &module, const QString &title)
+{
+    sendReply(module, QStringLiteral("installed"), {}, title);
 }
 
 void KXStore::startDownload(KXStoreDownloadItem item)
@@ -63,14 +109,16 @@ void KXStore::startDownload(KXStoreDownloadItem item)
             });
         }
     });
-    // A failed download is told to the page and forgotten, instead of waiting for ever.
+    // A failed download is refused and forgotten, instead of waiting for ever.
     connect(downloader, &Downloader::sigDownloadFailed, this,
             [this, downloader](QNetworkReply::NetworkError, const QString &message) {
                 const int index = findByDownloader(downloader);
                 if (index >= 0) {
                     const KXStoreDownloadItem record = m_downloads.takeAt(index);
-                    sendReply(record.module, QStringLiteral("downloadFailed"), {{QStringLiteral("message"), message}},
-                              record.title);
+                    refuseDownload(record, message);
+                    // A scene's download had a folder of its own.
+                    if (isDownloadFolder(record.savePath))
+                        Utilities::deleteFileOrFolder(record.savePath);
                 }
             });
 
@@ -94,6 +142,18 @@ void KXStore::downloadFinished(const QString &module, const QString &title, cons
         reportFailure(module, title, QStringLiteral("invalid file name"));
         return;
     }
+    // Scenes are imported like a scene file the user opens, never unpacked here.
+    if (KXProfileManager::isImportableSuffix(file.suffix(), false)) {
+        importScene(module, title, url, filePath, savePath);
+        return;
+    }
+    if (module == QLatin1String("scenes")) {
+        const QString reason = QStringLiteral("it is not a scene package");
+        PackageGate::refuse(sceneRefusal(filePath, reason));
+        Utilities::deleteFileOrFolder(isDownloadFolder(savePath) ? savePath : filePath);
+        reportFailure(module, title, reason);
+        return;
+    }
     if (file.fileName().endsWith(QLatin1String(".zip"))) {
         unpackPackage(module, title, url, filePath, savePath);
         return;
@@ -108,13 +168,50 @@ void KXStore::downloadFinished(const QString &module, const QString &title, cons
         reportFailure(module, title, refused.said);
         return;
     }
-    if (filePath.endsWith(QLatin1String(".kexoraProfile")) || filePath.endsWith(QLatin1String(".takivProfile"))) {
-        if (!KXProfileManager::instance()->importProfile(filePath, true)) {
-            reportFailure(module, title, QStringLiteral("profile not imported"));
-            return;
-        }
-    }
     KXStoreCacheHandler::updateStoreCacheData(module, title, baseName, localFile, url, QStringLiteral("install"));
+    tellPageInstalled(module, title);
+}
+
+void KXStore::importScene(const QString &module, const QString &title, const QString &url, const QString &filePath,
+                          const QString &savePath)
+{
+    KXProfileManager *profiles = KXProfileManager::instance();
+    const QString package = QFileInfo(filePath).absoluteFilePath();
+    const QString fileName = QFileInfo(filePath).completeBaseName();
+    // One watcher per import: it hears the outcome of this package only, and goes with it.
+    auto *watcher = new QObject(this);
+    auto failed = std::make_shared<bool>(false);
+    connect(profiles, &KXProfileManager::sigImportProfileFinished, watcher,
+            [this, watcher, package, module, title, url, fileName](const QString &packagePath, const QString &folder) {
+                if (packagePath != package)
+                    return;
+                watcher->deleteLater();
+                // The record names the scene this install became, not one installed before.
+                const QString scenes = QStringLiteral("scenes");
+                KXStoreCacheHandler::updateStoreCacheData(scenes, title, fileName, QString(), url,
+                                                          QStringLiteral("uninstall"));
+                KXStoreCacheHandler::updateStoreCacheData(scenes, title, fileName, folder, url,
+                                                          QStringLiteral("install"));
+                tellPageInstalled(module, title);
+            });
+    // The import has said why in the window already.
+    connect(profiles, &KXProfileManager::sigImportProfileFailed, watcher,
+            [this, watcher, package, module, title, failed](const QString &packagePath, const QString &reason) {
+                if (packagePath != package)
+                    return;
+                *failed = true;
+                watcher->deleteLater();
+                reportFailure(module, title, reason);
+            });
+    // The profile store takes a copy at once; the download goes then, whatever comes of it.
+    const bool started = profiles->importProfile(package);
+    Utilities::deleteFileOrFolder(isDownloadFolder(savePath) ? savePath : package);
+    if (started || *failed)
+        return;
+    watcher->deleteLater();
+    const QString reason = QStringLiteral("it could not be copied into the profiles folder");
+    PackageGate::refuse(sceneRefusal(package, reason));
+    reportFailure(module, title, reason);
 }
 
 // The archive is unpacked into a fresh folder beside the target first; the installed item is
@@ -183,6 +280,7 @@ void KXStore::unpackPackage(const QString &module, const QString &title, const Q
                 KXStoreCacheHandler::updateStoreCacheData(module, title, baseName, localFile, url,
                                                           QStringLiteral("install"));
                 unPackageFinished(savePath, baseName);
+                tellPageInstalled(module, title);
             });
     unpacker->unPackage(filePath, staging, QByteArrayLiteral("utf-8"), QString(), true);
 }

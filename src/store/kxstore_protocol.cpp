@@ -16,6 +16,7 @@
 #include "plugin/kxpluginmanager.h"
 #include "store/kxstorecachehandler.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -34,6 +35,12 @@
 namespace {
 
 const QString Version = QStringLiteral("3.10.200.0420");
+
+// A log line of the store in the interface language, with the item's title for %1.
+QString logLine(const QString &chinese, const QString &english)
+{
+    return LanguageUtilities::instance()->inInterfaceLanguage(chinese, english);
+}
 
 QString native(const QString &folder, const QString &name)
 {
@@ -58,7 +65,7 @@ void KXStore::sendReply(const QString &module, const QString &event, QJsonObject
 
 bool KXStore::ask(const QString &logText, const QString &key, const QString &defaultText, const QString &title)
 {
-    qInfo().noquote() << logText;
+    qInfo().noquote() << logText.arg(title);
     LanguageUtilities *language = LanguageUtilities::instance();
     const QMessageBox::StandardButton answer =
         UiPrompts::question(nullptr, language->getTranslation(QStringLiteral("Store"), QStringLiteral("商店")),
@@ -71,6 +78,7 @@ QJsonObject KXStore::registrationPayload() const
 {
     const QString device = Utilities::getCurrentDevice();
     const QString edition = KXCoreConfiguration::getSoftwareUUID();
+    KXStoreCacheHandler::forgetRemovedScenes();
     QString cacheData;
     QFile cache(KXStoreCacheHandler::storeCacheFilePath());
     if (cache.open(QIODevice::ReadOnly)) {
@@ -95,6 +103,8 @@ QJsonObject KXStore::registrationPayload() const
         {QStringLiteral("storeServiceUrl"), KXServiceAddress::baseUrl(storeServiceKey())},
         {QStringLiteral("installedContent"), installedContent()},
         {QStringLiteral("texts"), pageTexts()},
+        // The window's own fonts, for the page to read like the rest of the program.
+        {QStringLiteral("fontFamilies"), QJsonArray::fromStringList(QApplication::font().families())},
     };
 }
 
@@ -128,10 +138,28 @@ void KXStore::requestCatalogue(const QString &module)
             const QUrl url(item.value(QLatin1String("url")).toString());
             if (url.isRelative())
                 item.insert(QStringLiteral("url"), QUrl(base + QLatin1Char('/')).resolved(url).toString());
+            item.insert(QStringLiteral("installed"), isOfferedItemInstalled(item));
             items.append(item);
         }
         sendReply(module, QStringLiteral("catalogue"), QJsonObject{{QStringLiteral("items"), items}}, QString());
     });
+}
+
+bool KXStore::isOfferedItemInstalled(const QJsonObject &item)
+{
+    const QString kind = item.value(QLatin1String("kind")).toString();
+    const QFileInfo file(QUrl(item.value(QLatin1String("url")).toString()).path());
+    if (!isSafeItemName(file.fileName()) || !isSafeItemName(file.completeBaseName()))
+        return false;
+    if (kind == QLatin1String("plugins"))
+        return KXStoreCacheHandler::isPluginExist(file.completeBaseName());
+    if (kind == QLatin1String("icons"))
+        return KXStoreCacheHandler::isIconExist(file.completeBaseName());
+    if (kind == QLatin1String("scenes"))
+        return KXStoreCacheHandler::isSceneInstalled(item.value(QLatin1String("title")).toString());
+    if (kind == QLatin1String("sounds") || kind == QLatin1String("music"))
+        return QFileInfo(native(Utilities::getKexoraAudioPath(), file.fileName())).isFile();
+    return false;
 }
 
 QJsonArray KXStore::installedContent()
@@ -194,6 +222,10 @@ QJsonObject KXStore::pageTexts()
         {QStringLiteral("builtIn"), text("StoreBuiltIn", "内置")},
         {QStringLiteral("plugins"), text("StoreKindPlugin", "插件")},
         {QStringLiteral("icons"), text("StoreKindIconPack", "图标包")},
+        {QStringLiteral("scenes"), text("StoreKindScene", "场景")},
+        {QStringLiteral("sounds"), text("StoreKindSound", "音效")},
+        {QStringLiteral("music"), text("StoreKindMusic", "音乐")},
+        {QStringLiteral("dismiss"), text("ok", "确定")},
         {QStringLiteral("done"), text("StoreDone", "完成")},
         {QStringLiteral("failed"), text("StoreFailed", "失败")},
         {QStringLiteral("notConfigured"),
@@ -231,15 +263,16 @@ void KXStore::onMessageReceived(const QString &message)
         // Web addresses only: the page cannot open files or hand addresses to other programs.
         Utilities::openWebUrlFromPlugin(url);
     } else if (event == QLatin1String("requestInstallPlugin")) {
-        if (!ask(QStringLiteral("请求安装插件"), QStringLiteral("SureInstallPlugin"),
-                 QStringLiteral("确定要安装插件“%1”吗？"), title)) {
+        if (!ask(logLine(QStringLiteral("请求安装插件“%1”"), QStringLiteral("Asked to install the plugin \"%1\"")),
+                 QStringLiteral("SureInstallPlugin"), QStringLiteral("确定要安装插件“%1”吗？"), title)) {
             sendReply(module, QStringLiteral("cancelInstallPlugin"), {}, title);
             return;
         }
         installFlow(module, event, url, title, payload);
     } else if (event == QLatin1String("requestUninstallPlugin")) {
-        const bool confirmed = ask(QStringLiteral("请求卸载插件"), QStringLiteral("SureUninstallPlugin"),
-                                   QStringLiteral("确定要卸载插件“%1”吗？"), title);
+        const bool confirmed =
+            ask(logLine(QStringLiteral("请求卸载插件“%1”"), QStringLiteral("Asked to uninstall the plugin \"%1\"")),
+                QStringLiteral("SureUninstallPlugin"), QStringLiteral("确定要卸载插件“%1”吗？"), title);
         sendReply(module, confirmed ? QStringLiteral("confirmUninstallPlugin") : QStringLiteral("cancelUninstallPlugin"),
                   {}, title);
         if (!confirmed)
@@ -249,15 +282,15 @@ void KXStore::onMessageReceived(const QString &message)
         else
             sendReply(QStringLiteral("plugins"), QStringLiteral("uninstall"), {}, title);
     } else if (event == QLatin1String("requestInstallIconPack")) {
-        if (!ask(QStringLiteral("请求安装图标库"), QStringLiteral("SureInstallIconLibrary"),
-                 QStringLiteral("确定要安装图标库“%1”吗？"), title)) {
+        if (!ask(logLine(QStringLiteral("请求安装图标库“%1”"), QStringLiteral("Asked to install the icon pack \"%1\"")),
+                 QStringLiteral("SureInstallIconLibrary"), QStringLiteral("确定要安装图标库“%1”吗？"), title)) {
             sendReply(module, QStringLiteral("cancelInstallIconPack"), {}, title);
             return;
         }
         installFlow(module, event, url, title, payload);
     } else if (event == QLatin1String("requestUninstallIconPack")) {
-        if (!ask(QStringLiteral("请求卸载图标库"), QStringLiteral("SureUninstallIconLibrary"),
-                 QStringLiteral("确定要卸载图标库“%1”吗？"), title)) {
+        if (!ask(logLine(QStringLiteral("请求卸载图标库“%1”"), QStringLiteral("Asked to uninstall the icon pack \"%1\"")),
+                 QStringLiteral("SureUninstallIconLibrary"), QStringLiteral("确定要卸载图标库“%1”吗？"), title)) {
             sendReply(module, QStringLiteral("cancelUninstallIconPack"), {}, title);
             return;
         }
@@ -269,15 +302,15 @@ void KXStore::onMessageReceived(const QString &message)
         }
         sendReply(module, QStringLiteral("confirmUninstallIconPack"), {}, title);
     } else if (event == QLatin1String("requestDownloadAudio")) {
-        if (!ask(QStringLiteral("请求下载音频文件"), QStringLiteral("SureDownFile"), QStringLiteral("确定要下载“%1”吗？"),
-                 title)) {
+        if (!ask(logLine(QStringLiteral("请求下载音频文件“%1”"), QStringLiteral("Asked to download the audio file \"%1\"")),
+                 QStringLiteral("SureDownFile"), QStringLiteral("确定要下载“%1”吗？"), title)) {
             sendReply(module, QStringLiteral("cancelDownloadAudio"), {}, title);
             return;
         }
         requestAudioDownload(module, url, title, payload);
     } else if (event == QLatin1String("requestDeleteAudio")) {
-        if (!ask(QStringLiteral("请求删除音频文件"), QStringLiteral("SureDeleteFile"), QStringLiteral("确定要删除“%1”吗？"),
-                 title)) {
+        if (!ask(logLine(QStringLiteral("请求删除音频文件“%1”"), QStringLiteral("Asked to delete the audio file \"%1\"")),
+                 QStringLiteral("SureDeleteFile"), QStringLiteral("确定要删除“%1”吗？"), title)) {
             sendReply(module, QStringLiteral("cancelDeleteAudio"), {}, title);
             return;
         }
@@ -295,8 +328,8 @@ void KXStore::onMessageReceived(const QString &message)
         else if (!path.isEmpty())
             qWarning().noquote() << "Store page named a file the store did not download:" << path;
     } else if (event == QLatin1String("requestInstallScenes")) {
-        if (!ask(QStringLiteral("请求下载场景"), QStringLiteral("SureInstallProfile"),
-                 QStringLiteral("确定要安装场景“%1”吗？"), title)) {
+        if (!ask(logLine(QStringLiteral("请求安装场景“%1”"), QStringLiteral("Asked to install the scene \"%1\"")),
+                 QStringLiteral("SureInstallProfile"), QStringLiteral("确定要安装场景“%1”吗？"), title)) {
             sendReply(module, QStringLiteral("cancelInstallPlugin"), {}, title);
             return;
         }
@@ -319,9 +352,7 @@ void KXStore::installFlow(const QString &module, const QString &event, const QSt
     item.module = module;
     item.url = url;
     item.fileName = QFileInfo(url).fileName();
-    item.savePath = plugin ? Utilities::getKexoraPluginsPath()
-                   : scenes ? Utilities::getKexoraProfilePath()
-                            : Utilities::getKexoraIconsPath();
+    item.savePath = plugin ? Utilities::getKexoraPluginsPath() : Utilities::getKexoraIconsPath();
     item.title = title;
     item.sha256 = payload.value(QStringLiteral("sha256")).toString().toLatin1();
     const QString baseName = QFileInfo(url).completeBaseName();
@@ -334,24 +365,26 @@ void KXStore::installFlow(const QString &module, const QString &event, const QSt
         return;
     }
 
-    if (!iconPack) {
+    // A scene is imported from a folder of its own and never lies in the profiles folder.
+    if (scenes)
+        item.savePath = newDownloadFolder();
+    if (plugin) {
         removeFileIfPresent(native(item.savePath, item.fileName));
         removeFileIfPresent(native(downloads, item.fileName));
     }
+    // Each scene installed becomes a scene of its own (named apart from those there), so one is
+    // always downloaded.
     const bool present = iconPack ? KXStoreCacheHandler::isIconExist(baseName)
-                                  : (KXStoreCacheHandler::isPluginInstall(title, baseName)
-                                     || KXStoreCacheHandler::isPluginExist(baseName));
+                         : plugin ? (KXStoreCacheHandler::isPluginInstall(title, baseName)
+                                     || KXStoreCacheHandler::isPluginExist(baseName))
+                                  : false;
     QJsonObject answer;
     if (present) {
         answer.insert(QStringLiteral("needToDownload"), false);
+        reply = QStringLiteral("downloadCompleted");
         if (plugin) {
-            reply = QStringLiteral("downloadCompleted");
             KXStoreCacheHandler::updateStoreCacheData(module, title, baseName, QString(), url, QStringLiteral("install"));
             emit sigShowRedownloadedPlugin(baseName, Utilities::getKexoraPluginsPath());
-        } else if (scenes) {
-            KXStoreCacheHandler::updateStoreCacheData(module, title, baseName, QString(), url, QStringLiteral("install"));
-        } else {
-            reply = QStringLiteral("downloadCompleted");
         }
     } else {
         answer.insert(QStringLiteral("needToDownload"), true);

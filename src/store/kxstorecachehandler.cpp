@@ -17,11 +17,18 @@
 namespace {
 
 const QString Plugins = QStringLiteral("plugins");
+const QString Scenes = QStringLiteral("scenes");
 
 bool isKind(const QString &kind)
 {
     return kind == QLatin1String("plugins") || kind == QLatin1String("icons") || kind == QLatin1String("music")
-        || kind == QLatin1String("sounds");
+        || kind == QLatin1String("sounds") || kind == Scenes;
+}
+
+bool sceneIsThere(const QJsonObject &record)
+{
+    const QString folder = record.value(QStringLiteral("localFile")).toString();
+    return !folder.isEmpty() && QFileInfo(folder + QStringLiteral("/manifest.json")).isFile();
 }
 
 // The cache as last read or written. The press road and every key picture ask it which models a
@@ -278,6 +285,37 @@ bool KXStoreCacheHandler::isPluginExist(const QString &fileName)
 bool KXStoreCacheHandler::isIconExist(const QString &name)
 {
     return QFileInfo::exists(nativeEntry(Utilities::getKexoraIconsPath(), name));
+}
+
+bool KXStoreCacheHandler::isSceneInstalled(const QString &title)
+{
+    QJsonDocument document;
+    if (title.isEmpty() || !readCache(document, false))
+        return false;
+    for (const QJsonValue &value : document.object().value(Scenes).toArray()) {
+        const QJsonObject record = value.toObject();
+        if (record.value(QStringLiteral("title")).toString() == title && sceneIsThere(record))
+            return true;
+    }
+    return false;
+}
+
+void KXStoreCacheHandler::forgetRemovedScenes()
+{
+    QJsonDocument document;
+    if (!readCache(document, false))
+        return;
+    QJsonObject root = document.object();
+    const QJsonArray records = root.value(Scenes).toArray();
+    QJsonArray kept;
+    for (const QJsonValue &value : records) {
+        if (sceneIsThere(value.toObject()))
+            kept.append(value);
+    }
+    if (kept.size() == records.size())
+        return;
+    root.insert(Scenes, kept);
+    writeCache(root);
 }
 
 bool KXStoreCacheHandler::isDeletePluginDir(const QString &title, const QString &fileName)

@@ -7,7 +7,8 @@
 // The record of what was installed from the store ("StoreCache.json" in the store cache folder),
 // and for which device models. The file is kept parsed in memory and read again only when it
 // changed on disk; an operation that changes it writes it back whole before it returns.
-// Kinds: "plugins", "icons", "music", "sounds".
+// Kinds: "plugins", "icons", "music", "sounds", "scenes" (a scene's local file is the folder of
+// the profile it became).
 class KXStoreCacheHandler
 {
 public:
@@ -29,6 +30,10 @@ public:
     static bool isPluginInstall(const QString &title, const QString &fileName);
     static bool isPluginExist(const QString &fileName);
     static bool isIconExist(const QString &name);
+    // Whether a scene of that title became a profile that is still there.
+    static bool isSceneInstalled(const QString &title);
+    // Scenes whose profile was removed since are no longer installed: their records go.
+    static void forgetRemovedScenes();
     static bool isDeletePluginDir(const QString &title, const QString &fileName);
     static QStringList getDeviceArrayByPluginName(const QString &fileName);
     static QStringList getDeviceArrayByPluginName2(const QString &fileName);

@@ -188,17 +188,22 @@ class TestPackageGate : public QObject
                                        const QString &fault)
     {
         const bool plugin = kind == QLatin1String("plugin");
+        // A scene package is the profile's own files, named for the scene as the editor exports it.
+        const bool scene = kind == QLatin1String("profile");
         const QString folder = plugin ? QStringLiteral("com.example.stored.kxPlugin") : QStringLiteral("Stored.kxIconPack");
         QList<QPair<QString, QByteArray>> entries = entriesOf(kind, fault);
-        for (auto &entry : entries)
-            entry.first = folder + entry.first.mid(entry.first.indexOf(QLatin1Char('/')));
+        if (!scene) {
+            for (auto &entry : entries)
+                entry.first = folder + entry.first.mid(entry.first.indexOf(QLatin1Char('/')));
+        }
+        const QString fileName = scene ? QStringLiteral("Stored.KXProfile") : folder + QStringLiteral(".zip");
         QTemporaryDir work;
-        const QString archive = work.filePath(folder + QStringLiteral(".zip"));
+        const QString archive = work.filePath(fileName);
         if (!writePackage(archive, entries))
             return QString();
         KXServiceStandIn::File file;
         file.content = KXTest::readFile(archive);
-        const QString path = QStringLiteral("/files/") + folder + QStringLiteral(".zip");
+        const QString path = QStringLiteral("/files/") + fileName;
         service.serveFile(path, file);
 
         KXStore *store = window->storeWindow();
@@ -208,13 +213,16 @@ class TestPackageGate : public QObject
         page->open(QUrl(QStringLiteral("ws://127.0.0.1:%1/?token=%2").arg(store->getServerPort()).arg(store->sessionToken())));
         if (!QTest::qWaitFor([page] { return page->state() == QAbstractSocket::ConnectedState; }, 10000))
             return QString();
-        const QJsonObject request{{QStringLiteral("kexoraStoreModule"), plugin ? QStringLiteral("plugins") : QStringLiteral("icons")},
-                                  {QStringLiteral("kexoraStoreEvent"),
-                                   plugin ? QStringLiteral("requestInstallPlugin") : QStringLiteral("requestInstallIconPack")},
+        const QJsonObject request{{QStringLiteral("kexoraStoreModule"), plugin ? QStringLiteral("plugins")
+                                                                        : scene  ? QStringLiteral("scenes")
+                                                                                 : QStringLiteral("icons")},
+                                  {QStringLiteral("kexoraStoreEvent"), plugin ? QStringLiteral("requestInstallPlugin")
+                                                                       : scene  ? QStringLiteral("requestInstallScenes")
+                                                                                : QStringLiteral("requestInstallIconPack")},
                                   {QStringLiteral("payload"),
                                    QJsonObject{{QStringLiteral("url"), service.url(path)}, {QStringLiteral("title"), QStringLiteral("Stored")}}}};
         page->sendTextMessage(QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact)));
-        return folder + QStringLiteral(".zip");
+        return fileName;
     }
 
     // A plugin or a key-cap pack bought from the maker's service (a local stand-in) that an
@@ -285,11 +293,12 @@ private slots:
                  {QStringLiteral("file"), QStringLiteral("address"), QStringLiteral("bundle"), QStringLiteral("store"),
                   QStringLiteral("purchase"), QStringLiteral("plugins tab"), QStringLiteral("drop")}) {
                 // A bundle carries icon packs, profiles and plugins; the store's page installs
-                // plugins and icon packs (its profiles are imported like a file opened).
+                // plugins, icon packs and scenes (profiles, imported like a file opened).
                 if (road == QLatin1String("bundle")
                     && (kind == QLatin1String("action") || kind == QLatin1String("bundle") || kind == QLatin1String("keycap pack")))
                     continue;
-                if (road == QLatin1String("store") && kind != QLatin1String("plugin") && kind != QLatin1String("icon pack"))
+                if (road == QLatin1String("store") && kind != QLatin1String("plugin") && kind != QLatin1String("icon pack")
+                    && kind != QLatin1String("profile"))
                     continue;
                 // The settings' Plugins page imports plugins only, by its import and its drop; the
                 // maker's service sells plugins and key-cap packs among the archives.

@@ -4,15 +4,25 @@
 #include "kxservicestandin.h"
 #include "kxwebpagetest.h"
 
+#include "kxtestzip.h"
+#include "pluginsupport.h"
+
 #include "app/kxtoolbarwidget.h"
 #include "cefview/qtcefviewwidget.h"
+#include "common/kxradiobutton.h"
 #include "common/uiprompts.h"
 #include "common/utilities_paths.h"
+#include "profileui/kxdeviceprofilemanagewidget.h"
 #include "store/kxstore.h"
+#include "store/kxstorecachehandler.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
+#include <QTcpServer>
 
 // A user whose store service is set up opens the store from the toolbar: the page lists what the
 // service offers. The page may reach that one service and no other address.
@@ -29,6 +39,56 @@ class TestStorePage : public QObject
     {
         auto *view = store->findChild<QtCefViewWidget *>(QStringLiteral("KXStoreWebView"));
         return view ? KXWebPageTest::evaluate(view, code) : QVariant();
+    }
+
+    static void useService(const KXServiceStandIn &service)
+    {
+        QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
+        settings.setValue(KXStore::storeServiceKey(), service.baseUrl());
+    }
+
+    // The store as a user opens it: the toolbar's button of a window with a keypad.
+    static KXStore *openStore(Assembled::Window &window)
+    {
+        if (!window.waitForKeypad(QStringLiteral("Xamon49E"), QStringLiteral("STO00001")))
+            return nullptr;
+        QPushButton *storeButton = window->toolbar()->storeButton();
+        if (!storeButton || !QTest::qWaitFor([storeButton] { return storeButton->isVisible(); }, 10000))
+            return nullptr;
+        storeButton->click();
+        return window->storeWindow();
+    }
+
+    // The page's row of an item of a list ("items" or "installed") as a script expression.
+    static QString row(const QString &list, const QString &title)
+    {
+        return QStringLiteral("[...document.querySelectorAll('#%1 li')].find(li => li.textContent.includes('%2'))")
+            .arg(list, title);
+    }
+
+    // A scene package as the profile editor exports one: the manifest at its root.
+    static QByteArray scenePackage(const QString &name)
+    {
+        QTemporaryDir work;
+        const QString archive = work.filePath(QStringLiteral("scene.zip"));
+        const QJsonObject manifest{{QStringLiteral("Actions"), QJsonObject()},
+                                   {QStringLiteral("DeviceUUID"), QStringLiteral("Xamon49E")},
+                                   {QStringLiteral("Name"), name},
+                                   {QStringLiteral("Version"), QStringLiteral("1.0")}};
+        if (!KXTest::makeZip(archive, {{QStringLiteral("manifest.json"), QJsonDocument(manifest).toJson()}}))
+            return QByteArray();
+        return KXTest::readFile(archive);
+    }
+
+    // The names of the scenes the profile panel lists.
+    static QStringList listedScenes(Assembled::Window &window)
+    {
+        QStringList names;
+        for (KXRadioButton *button : window->profilePanel()->findChildren<KXRadioButton *>()) {
+            if (button->isVisible())
+                names << button->text();
+        }
+        return names;
     }
 
 private slots:
@@ -129,6 +189,205 @@ private slots:
         };
         QTRY_VERIFY2_WITH_TIMEOUT(looseRefusal(), qPrintable(askedTexts()), 30000);
         QVERIFY(!QFileInfo::exists(Utilities::getKexoraIconsPath() + QStringLiteral("/neon")));
+    }
+
+    // A download the store refuses (the service has no such file, or it is not the file the
+    // store announced) says why: in a box, and in the page until the user has seen it, even
+    // though the page lists the offer anew; the log names the item and the reason once.
+    void aRefusedDownloadSaysWhyUntilSeen_data()
+    {
+        QTest::addColumn<bool>("served");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("not on the service") << false << QStringLiteral("Not Found");
+        QTest::newRow("not the announced file") << true << QStringLiteral("SHA-256");
+    }
+    void aRefusedDownloadSaysWhyUntilSeen()
+    {
+        QFETCH(bool, served);
+        QFETCH(QString, reason);
+        Assembled::prepare();
+        KXServiceStandIn service;
+        service.route("GET", QStringLiteral("/store/items.json"),
+                      KXServiceStandIn::Reply::with(200, R"([{"kind":"plugins","title":"Weather Keys","url":"/files/com.example.weather.kxPlugin.zip",
+                                                              "sha256":"0000000000000000000000000000000000000000000000000000000000000000"}])"));
+        if (served) {
+            KXServiceStandIn::File file;
+            file.content = QByteArray("a package that is not the one announced");
+            service.serveFile(QStringLiteral("/files/com.example.weather.kxPlugin.zip"), file);
+        }
+        useService(service);
+        Assembled::addKeypads(QStringLiteral("Xamon49E:STO00001"));
+        Assembled::Window window(context);
+        KXStore *store = openStore(window);
+        QVERIFY(store);
+        QTRY_COMPARE_WITH_TIMEOUT(run(store, QStringLiteral("document.querySelectorAll('#items li button').length")).toInt(), 1,
+                                  30000);
+        run(store, QStringLiteral("document.querySelector('#items li').dataset.before = 'yes'"));
+
+        Assembled::Log log;
+        UiPrompts::Script prompts;
+        prompts.then(UiPrompts::Answer::press(QMessageBox::Ok));
+        run(store, QStringLiteral("document.querySelector('#items li button').click()"));
+        auto boxSays = [&] {
+            for (const UiPrompts::Request &request : prompts.asked()) {
+                if (request.kind == UiPrompts::Kind::Warning && request.text.contains(QStringLiteral("Weather Keys"))
+                    && request.text.contains(reason))
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(boxSays(), 30000);
+        // The page has listed the offer again after the refusal, and still says why.
+        QTRY_VERIFY_WITH_TIMEOUT(run(store, QStringLiteral("!!document.querySelector('#items li') && "
+                                                           "!document.querySelector('#items li[data-before]')"))
+                                     .toBool(),
+                                 30000);
+        const QString said = run(store, QStringLiteral("document.body.innerText")).toString();
+        QVERIFY2(said.contains(reason), qPrintable(said));
+        QCOMPARE(log.lines().filter(QStringLiteral("Weather Keys")).filter(reason).size(), 1);
+        QVERIFY(KXStoreCacheHandler::getDownloadedPluginsData(QString()).isEmpty());
+
+        // Once the user has seen it and put it away, it is gone.
+        run(store, QStringLiteral("document.querySelector('#refusals button').click()"));
+        QTRY_VERIFY_WITH_TIMEOUT(!run(store, QStringLiteral("document.body.innerText")).toString().contains(reason), 10000);
+    }
+
+    // A scene from the store is imported as a scene file the user opens: a new scene of its own
+    // name beside one of the same name, listed at once, recorded and shown as installed, with no
+    // package left behind. In English every line the store logs of it is English.
+    void aSceneFromTheStoreBecomesAScene()
+    {
+        Assembled::prepare();
+        KXServiceStandIn service;
+        service.route("GET", QStringLiteral("/store/items.json"),
+                      KXServiceStandIn::Reply::with(200, R"([{"kind":"scenes","title":"Gaming Scene","url":"/files/Gaming.KXProfile"}])"));
+        KXServiceStandIn::File file;
+        file.content = scenePackage(QStringLiteral("Gaming"));
+        QVERIFY(!file.content.isEmpty());
+        service.serveFile(QStringLiteral("/files/Gaming.KXProfile"), file);
+        useService(service);
+        AssembledPlugins::installProfile(QStringLiteral("Xamon49E"), QStringLiteral("STO00001"), QJsonObject(),
+                                         {{QStringLiteral("Name"), QStringLiteral("Gaming")}});
+        Assembled::addKeypads(QStringLiteral("Xamon49E:STO00001"));
+        Assembled::Window window(context);
+        KXStore *store = openStore(window);
+        QVERIFY(store);
+        QTRY_COMPARE_WITH_TIMEOUT(run(store, QStringLiteral("document.querySelectorAll('#items li button').length")).toInt(), 1,
+                                  30000);
+        QCOMPARE(listedScenes(window).filter(QStringLiteral("Gaming")), QStringList{QStringLiteral("Gaming")});
+
+        Assembled::Log log;
+        UiPrompts::Script prompts;
+        prompts.then(UiPrompts::Answer::press(QMessageBox::Ok));
+        run(store, QStringLiteral("document.querySelector('#items li button').click()"));
+        QTRY_COMPARE_WITH_TIMEOUT(listedScenes(window).filter(QStringLiteral("Gaming")).size(), 2, 30000);
+        // The new scene keeps its name apart from the one already there.
+        const QStringList scenes = listedScenes(window).filter(QStringLiteral("Gaming"));
+        QVERIFY2(scenes.contains(QStringLiteral("Gaming")) && scenes.at(0) != scenes.at(1),
+                 qPrintable(scenes.join(QLatin1Char('|'))));
+
+        // Recorded with the scene's folder, and shown as installed: listed with its kind, and no
+        // longer offered for installing.
+        const QJsonArray records = KXStoreCacheHandler::getDownloadedStoreCacheData(QStringLiteral("scenes"), QString());
+        QCOMPARE(records.size(), 1);
+        QCOMPARE(records.at(0).toObject().value(QStringLiteral("title")).toString(), QStringLiteral("Gaming Scene"));
+        QVERIFY(QFileInfo::exists(records.at(0).toObject().value(QStringLiteral("localFile")).toString()
+                                  + QStringLiteral("/manifest.json")));
+        QTRY_VERIFY_WITH_TIMEOUT(run(store, row(QStringLiteral("installed"), QStringLiteral("Gaming Scene"))
+                                                + QStringLiteral("?.textContent.includes('(scene)')"))
+                                     .toBool(),
+                                 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(run(store, row(QStringLiteral("items"), QStringLiteral("Gaming Scene"))
+                                             + QStringLiteral("?.querySelectorAll('button').length"))
+                                      .toInt(),
+                                  0, 30000);
+
+        // No package lies about anywhere in the application data.
+        QDirIterator it(Utilities::getAppDataLocation(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString name = it.next();
+            QVERIFY2(!name.endsWith(QLatin1String(".KXProfile")) && !it.fileName().startsWith(QLatin1String(".store-")),
+                     qPrintable(name));
+        }
+        const QRegularExpression chinese(QStringLiteral("[\\x{3000}-\\x{303F}\\x{4E00}-\\x{9FFF}\\x{FF00}-\\x{FFEF}]"));
+        QCOMPARE(log.lines().filter(chinese), QStringList());
+        QVERIFY(!log.lines().filter(QStringLiteral("Gaming Scene")).isEmpty());
+    }
+
+    // A plugin installed from the store is listed among the installed items as soon as it is
+    // in place, without the page being opened again.
+    void anInstalledPluginIsListedAtOnce()
+    {
+        Assembled::prepare();
+        KXPluginManager::setLaunchingEnabledForTesting(false);
+        KXServiceStandIn service;
+        service.route("GET", QStringLiteral("/store/items.json"),
+                      KXServiceStandIn::Reply::with(200, R"([{"kind":"plugins","title":"Weather Keys","url":"/files/com.example.weather.kxPlugin.zip"}])"));
+        // A plugin of some size, as plugins with their pictures and sounds are: it takes its
+        // time to unpack, longer than the page takes to ask what is installed.
+        QTemporaryDir work;
+        const QString archive = work.filePath(QStringLiteral("weather.zip"));
+        QProcess python;
+        python.start(QStringLiteral("python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import os, sys, zipfile\n"
+                                     "z = zipfile.ZipFile(sys.argv[1], 'w')\n"
+                                     "z.writestr('com.example.weather.kxPlugin/manifest.json', sys.argv[2])\n"
+                                     "z.writestr('com.example.weather.kxPlugin/index.html', '<html></html>')\n"
+                                     "z.writestr('com.example.weather.kxPlugin/sounds.bin', os.urandom(24 << 20))\n"
+                                     "z.close()\n"),
+                      archive,
+                      QStringLiteral(R"({"Name":"Weather Keys","Version":"1.0","CodePath":"index.html","SDKVersion":2,"Actions":[]})")});
+        QVERIFY(python.waitForFinished(60000) && python.exitCode() == 0);
+        KXServiceStandIn::File file;
+        file.content = KXTest::readFile(archive);
+        service.serveFile(QStringLiteral("/files/com.example.weather.kxPlugin.zip"), file);
+        useService(service);
+        Assembled::addKeypads(QStringLiteral("Xamon49E:STO00001"));
+        Assembled::Window window(context);
+        KXStore *store = openStore(window);
+        QVERIFY(store);
+        QTRY_COMPARE_WITH_TIMEOUT(run(store, QStringLiteral("document.querySelectorAll('#items li button').length")).toInt(), 1,
+                                  30000);
+        QSignalSpy loaded(store, &KXStore::sigLoadPlugin);
+        UiPrompts::Script prompts;
+        prompts.then(UiPrompts::Answer::press(QMessageBox::Ok));
+        run(store, QStringLiteral("document.querySelector('#items li button').click()"));
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(run(store, QStringLiteral("!!") + row(QStringLiteral("installed"), QStringLiteral("Weather Keys")))
+                                     .toBool(),
+                                 30000);
+        KXPluginManager::setLaunchingEnabledForTesting(true);
+    }
+
+    // Another program holds the store's usual port: the store listens on another one, and the
+    // page, told of it once it listens, connects and lists the offer. A page whose connection
+    // closes connects again.
+    void theStoreConnectsWhenItsUsualPortIsTaken()
+    {
+        Assembled::prepare();
+        QTcpServer other;
+        // Either this one or another program holds the port now.
+        other.listen(QHostAddress::LocalHost, KXStore::DefaultPort);
+        KXServiceStandIn service;
+        service.route("GET", QStringLiteral("/store/items.json"),
+                      KXServiceStandIn::Reply::with(200, R"([{"kind":"icons","title":"Neon Icons","url":"/files/neon.kxIconPack.zip"}])"));
+        useService(service);
+        Assembled::addKeypads(QStringLiteral("Xamon49E:STO00001"));
+        Assembled::Window window(context);
+        KXStore *store = openStore(window);
+        QVERIFY(store);
+        QTRY_COMPARE_WITH_TIMEOUT(run(store, QStringLiteral("document.querySelectorAll('#items li button').length")).toInt(), 1,
+                                  30000);
+        QVERIFY(store->getServerPort() != KXStore::DefaultPort);
+        QCOMPARE(run(store, QStringLiteral("document.getElementById('status').textContent")).toString(), QStringLiteral("Connected"));
+
+        const qsizetype asked = service.requests("GET", QStringLiteral("/store/items.json")).size();
+        run(store, QStringLiteral("socket.close()"));
+        QTRY_VERIFY_WITH_TIMEOUT(service.requests("GET", QStringLiteral("/store/items.json")).size() > asked, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(run(store, QStringLiteral("document.getElementById('status').textContent")).toString(),
+                                  QStringLiteral("Connected"), 30000);
     }
 };
 

@@ -4,10 +4,16 @@
 
 let socket = null;
 let registration = null;
+// Where the application's server listens, as it last said; a closed connection is opened again.
+let address = null;
+let reconnectTimer = null;
 const progress = {};
+// Why downloads and installs were refused, shown until the user puts them away.
+const refusals = [];
 // The page's words; the application sends them in the interface language with its greeting.
 let texts = { connected: 'Connected', disconnected: 'Disconnected', install: 'Install', uninstall: 'Uninstall',
-              builtIn: 'built in', plugins: 'plugin', icons: 'icon pack', done: 'Done', failed: 'Failed',
+              installed: 'Installed', builtIn: 'built in', plugins: 'plugin', icons: 'icon pack', scenes: 'scene',
+              sounds: 'sound', music: 'music', done: 'Done', failed: 'Failed', dismiss: 'OK',
               notConfigured: 'No address is set up for the store service.', noAnswer: 'The store service does not answer.',
               nothingOffered: 'The store offers nothing at the moment.', nothingInstalled: 'Nothing is installed yet.' };
 
@@ -20,6 +26,14 @@ function applyTexts(given) {
         if (element && texts[key]) element.textContent = texts[key];
     }
     if (texts.heading) document.title = texts.heading;
+}
+
+// The window's fonts and language, so that the page reads like the rest of the program.
+function applyLook(families, language) {
+    if (families && families.length)
+        document.body.style.fontFamily = families.map((family) => '"' + family.replace(/"/g, '') + '"').join(', ')
+                                         + ', sans-serif';
+    if (language) document.documentElement.lang = language.replace('_', '-');
 }
 
 function emptyRow(text) {
@@ -37,14 +51,47 @@ function send(module, event, payload) {
 function setStatus(text) { document.getElementById('status').textContent = text; }
 function setNotice(text) { document.getElementById('notice').textContent = text || ''; }
 
-// Called by the application when the page has loaded.
+function showRefusals() {
+    const list = document.getElementById('refusals');
+    list.textContent = '';
+    refusals.forEach((text, index) => {
+        const row = document.createElement('li');
+        const said = document.createElement('span');
+        said.className = 'title';
+        said.textContent = text;
+        const seen = document.createElement('button');
+        seen.textContent = texts.dismiss;
+        seen.onclick = () => { refusals.splice(index, 1); showRefusals(); };
+        row.append(said, seen);
+        list.append(row);
+    });
+}
+
+function refuse(title, message) {
+    refusals.push(title + ': ' + (message || texts.failed));
+    showRefusals();
+}
+
+// Called by the application once the page has loaded and its server listens, and again should
+// the server's port change.
 function connectSocket(port, token) {
-    if (socket)
-        socket.close();
-    socket = new WebSocket('ws://127.0.0.1:' + port + '/?token=' + encodeURIComponent(token || ''));
-    socket.onopen = () => { setStatus(texts.connected); send('store', 'registerIndex'); };
-    socket.onclose = () => setStatus(texts.disconnected);
-    socket.onmessage = (message) => {
+    address = { port: port, token: token };
+    clearTimeout(reconnectTimer);
+    if (socket) {
+        const old = socket;
+        socket = null;
+        old.close();
+    }
+    const opened = new WebSocket('ws://127.0.0.1:' + port + '/?token=' + encodeURIComponent(token || ''));
+    socket = opened;
+    opened.onopen = () => { setStatus(texts.connected); send('store', 'registerIndex'); };
+    opened.onclose = () => {
+        if (socket !== opened)
+            return;
+        setStatus(texts.disconnected);
+        reconnectTimer = setTimeout(() => { if (socket === opened) connectSocket(address.port, address.token); }, 1000);
+    };
+    opened.onmessage = (message) => {
         let data;
         try { data = JSON.parse(message.data); } catch (e) { return; }
         handle(data.kexoraStoreModule, data.kexoraStoreEvent, data.payload || {});
@@ -62,11 +109,16 @@ function itemRow(item) {
     const state = document.createElement('span');
     state.className = 'progress';
     progress[item.title] = state;
+    row.append(title, state);
+    if (item.installed) {
+        state.textContent = texts.installed;
+        return row;
+    }
     const install = document.createElement('button');
     install.textContent = texts.install;
     install.onclick = () => send(item.kind, installEvent[item.kind] || 'requestInstallPlugin',
                                  { url: item.url, title: item.title, sha256: item.sha256 || '' });
-    row.append(title, state, install);
+    row.append(install);
     return row;
 }
 
@@ -78,7 +130,7 @@ function showInstalled(cacheText, installed) {
     let cache = {};
     try { cache = cacheText ? JSON.parse(cacheText) : {}; } catch (e) { cache = {}; }
     const listed = new Set();
-    for (const kind of ['plugins', 'icons', 'music', 'sounds']) {
+    for (const kind of ['plugins', 'icons', 'scenes', 'music', 'sounds']) {
         for (const record of cache[kind] || []) {
             const row = document.createElement('li');
             const title = document.createElement('span');
@@ -135,6 +187,8 @@ function handle(module, event, payload) {
     if (event === 'hello') {
         registration = payload;
         applyTexts(payload.texts);
+        applyLook(payload.fontFamilies, payload.language);
+        showRefusals();
         setStatus(texts.connected);
         showInstalled(payload.kexoraStoreCacheData, payload.installedContent);
         loadCatalogue(payload.storeServiceUrl);
@@ -150,9 +204,9 @@ function handle(module, event, payload) {
     } else if (event === 'downloadCompleted' || event === 'downloadFailed' || event === 'installFailed') {
         if (progress[payload.title])
             progress[payload.title].textContent = event === 'downloadCompleted' ? texts.done : texts.failed;
-        if (event !== 'downloadCompleted') setNotice(payload.title + ': ' + (payload.message || texts.failed));
+        if (event !== 'downloadCompleted') refuse(payload.title, payload.message);
         send('store', 'registerIndex');
-    } else if (event === 'uninstall' || event.startsWith('confirmUninstall')) {
+    } else if (event === 'installed' || event === 'uninstall' || event.startsWith('confirmUninstall')) {
         send('store', 'registerIndex');
     }
 }
