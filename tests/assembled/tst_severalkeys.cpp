@@ -1,5 +1,7 @@
+#include "catalogueruns.h"
 #include "keysupport.h"
 
+#include "catalogue/kxactiontreewidget.h"
 #include "common/uiprompts.h"
 #include "common/utilities_settings.h"
 #include "inspector/kxpropertyinspectorwidget.h"
@@ -7,7 +9,8 @@
 #include "profileui/kxpages.h"
 
 // Keys chosen with Control held stay chosen together: Control+C copies every one of them,
-// Control+V puts them on free keys, Delete empties every one of them.
+// Control+V puts them on free keys, Delete empties every one of them. A key that takes a new
+// action from the action list is chosen alone.
 
 namespace {
 
@@ -41,6 +44,28 @@ class TestSeveralKeys : public QObject
         return {first, second};
     }
 
+    // The second page of the profile, whose keys are mostly free.
+    bool showSecondPage()
+    {
+        auto *pages = qobject_cast<KXPages *>(view->getPageBar());
+        if (!pages || pages->pageButtons().size() < 2)
+            return false;
+        DraggableButton *second = pages->pageButtons().at(1);
+        QTest::mouseClick(second, Qt::LeftButton, Qt::NoModifier, second->rect().center());
+        return QTest::qWaitFor([pages] { return pages->getCurrentPageID() != pages->getCurrentMainProfileName(); });
+    }
+
+    // The shown page's keys that hold no action, in the view's order.
+    QList<KXActionCanvasLabel *> freeKeys() const
+    {
+        QList<KXActionCanvasLabel *> free;
+        for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
+            if (cell->isVisible() && cell->record().getController() == QLatin1String("Keypad") && !cell->record().haveAction())
+                free.append(cell);
+        }
+        return free;
+    }
+
 private slots:
     void init()
     {
@@ -70,25 +95,14 @@ private slots:
         // The page's keys take the next page's records: what was copied is kept by name.
         const QStringList copied = {chosen.at(0)->record().getThisActionUUID(), chosen.at(1)->record().getThisActionUUID()};
 
-        // Two free keys side by side of the second page take the copies, in their order.
-        auto *pages = qobject_cast<KXPages *>(view->getPageBar());
-        QVERIFY(pages && pages->pageButtons().size() >= 2);
-        DraggableButton *second = pages->pageButtons().at(1);
-        QTest::mouseClick(second, Qt::LeftButton, Qt::NoModifier, second->rect().center());
-        QTRY_VERIFY(pages->getCurrentPageID() != pages->getCurrentMainProfileName());
-        const QList<KXActionCanvasLabel *> keys = view->getActionCanvasLabelList();
-        int target = -1;
-        for (int i = 0; i + 1 < keys.size() && target < 0; ++i) {
-            if (keys.at(i)->isVisible() && keys.at(i)->record().getController() == QLatin1String("Keypad")
-                && !keys.at(i)->record().haveAction() && !keys.at(i + 1)->record().haveAction()
-                && keys.at(i + 1)->record().getController() == QLatin1String("Keypad"))
-                target = i;
-        }
-        QVERIFY(target >= 0);
-        Assembled::selectKey(keys.at(target));
+        // The first free keys of the second page take the copies, in their order.
+        QVERIFY(showSecondPage());
+        const QList<KXActionCanvasLabel *> free = freeKeys();
+        QVERIFY(free.size() >= 2);
+        Assembled::selectKey(free.at(0));
         QTest::keyClick(window->get(), Qt::Key_V, Qt::ControlModifier);
-        QTRY_COMPARE(keys.at(target)->record().getThisActionUUID(), copied.at(0));
-        QCOMPARE(keys.at(target + 1)->record().getThisActionUUID(), copied.at(1));
+        QTRY_COMPARE(free.at(0)->record().getThisActionUUID(), copied.at(0));
+        QCOMPARE(free.at(1)->record().getThisActionUUID(), copied.at(1));
     }
 
     void controlChosenKeysAreDeletedTogether()
@@ -101,6 +115,30 @@ private slots:
         QTRY_VERIFY(chosen.at(0)->record().getThisActionUUID().isEmpty());
         QTRY_VERIFY(chosen.at(1)->record().getThisActionUUID().isEmpty());
         QCOMPARE(script.asked().size(), 2);
+    }
+
+    void aKeyGivenAnActionIsTheOnlyChosenKey()
+    {
+        // Two chosen keys, and the first free key, which the action list fills.
+        QVERIFY(showSecondPage());
+        const QList<KXActionCanvasLabel *> free = freeKeys();
+        QVERIFY(free.size() >= 3);
+        Assembled::selectKey(free.at(free.size() - 2));
+        controlClick(free.last());
+        QVERIFY(free.at(free.size() - 2)->isOnClickStyles());
+
+        const QString website = QStringLiteral("com.brenwick.kexora.system.website");
+        KXActionTreeWidget *tree = (*window)->actionCatalogue();
+        QTreeWidgetItem *row = nullptr;
+        QTRY_VERIFY((row = CatalogueRuns::rowOf(tree, website)));
+        row->parent()->setExpanded(true);
+        tree->scrollToItem(row);
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(row).center());
+
+        QTRY_COMPARE(free.first()->record().getThisActionUUID(), website);
+        for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList())
+            QVERIFY2(cell->isOnClickStyles() == (cell == free.first()), qPrintable(QString::number(cell->record().getLocation())));
+        QCOMPARE((*window)->propertyInspector()->editedCell(), free.first());
     }
 };
 
