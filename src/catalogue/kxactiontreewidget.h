@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/kxsearchwidget.h"
 #include "common/packagegate.h"
 #include "profile/actiondata.h"
 #include "profile/plugindata.h"
@@ -21,8 +22,6 @@
 class KXActionCanvasLabel;
 class KXActionCanvasWidget;
 class KXActionTreeWidgetItemDelegate;
-class KXSearchWidget;
-class QLabel;
 class QTemporaryDir;
 class QTreeWidgetItem;
 class ZipManager;
@@ -98,7 +97,7 @@ public:
     static bool isPluginFolderName(const QString &name);
     QTreeWidgetItem *findCategory(const QString &displayName) const;
     QString customCategoryName() const;
-    QLabel *searchWarningLabel() const { return searchWarning; }
+    KXSearchNotice *searchWarningLabel() const { return searchWarning; }
 
     // Members the row painter and the search bar share (see the painter).
     QString clickedCategoryName;
@@ -204,7 +203,7 @@ private:
     bool multiActionMode = false;
     QString multiActionController;
     KXActionTreeWidgetItemDelegate *itemDelegate = nullptr;
-    QLabel *searchWarning = nullptr;
+    KXSearchNotice *searchWarning = nullptr;
     QPointer<KXActionCanvasWidget> canvas;
     QList<InstallJob *> installJobs;
 };

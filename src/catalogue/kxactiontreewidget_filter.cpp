@@ -123,25 +123,17 @@ void KXActionTreeWidget::updatePluginsDisplay(const QString &modelKey)
         setFiltered(category, hide);
     }
 
-    if (!searchWarning) {
-        searchWarning = new QLabel(this);
-        searchWarning->hide();
-    }
+    if (!searchWarning)
+        searchWarning = new KXSearchNotice(this);
     searchWarning->setFixedWidth(width());
-    searchWarning->setStyleSheet(QStringLiteral("QLabel { background-color: rgb(165, 45, 45); font-size: 16px; }"));
-    searchWarning->setAlignment(Qt::AlignCenter);
     int visibleCategories = 0;
     for (int i = 0; i < topLevelItemCount(); ++i) {
         if (!topLevelItem(i)->isHidden())
             ++visibleCategories;
     }
-    if (edition != QLatin1String("JITEM-ONE") && visibleCategories == 0 && !searchText.isEmpty()) {
-        searchWarning->setText(language->getTranslation(QStringLiteral("SearchFailureWarning"),
-                                                        QStringLiteral("您正在使用搜索\n没有找到匹配的应用")));
-        searchWarning->show();
-    } else {
-        searchWarning->hide();
-    }
+    searchWarning->showWhen(edition != QLatin1String("JITEM-ONE") && visibleCategories == 0 && !searchText.isEmpty(),
+                            language->getTranslation(QStringLiteral("SearchFailureWarning"),
+                                                     QStringLiteral("您正在使用搜索\n没有找到匹配的应用")));
 }
 
 QJsonArray KXActionTreeWidget::setCurrentController(const QString &controller)
