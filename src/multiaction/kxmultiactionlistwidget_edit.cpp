@@ -330,7 +330,7 @@ void KXMultiActionListWidget::constructDropExternalActionData(PluginData &plugin
     if (KXProfileManager *store = KXProfileManager::instance())
         action.ActionID = store->getTheUniqueActionID();
     // The path is opened as a file, never run as a command line, whatever the flag says.
-    QJsonObject settings{{"path", info.filePath}, {"delay", 1000}};
+    QJsonObject settings{{"path", info.filePath}};
     if (isLink) {
         settings.insert(QStringLiteral("isCmd"), true);
         info.icon = Utilities::getApplicationIcon(info.filePath);

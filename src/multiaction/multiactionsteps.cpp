@@ -120,12 +120,6 @@ int indexAfterDelete(int index, int removedRow)
     return index;
 }
 
-int stepDelay(const QJsonObject &step)
-{
-    const QJsonValue delay = step.value(QLatin1String("Settings")).toObject().value(QLatin1String("delay"));
-    return delay.isUndefined() ? 1000 : delay.toInt(1000);
-}
-
 int raisedDelay(const QString &text)
 {
     bool ok = false;

@@ -159,12 +159,13 @@ private slots:
         QTest::addColumn<int>("overRow"); // -1: below the rows
         QTest::addColumn<int>("expectedRow");
         QTest::addColumn<QJsonObject>("expectedSettings");
+        // Every new step keeps its delay with it, as its row shows it.
         QTest::newRow("website below the rows") << kWebsite << -1 << 4
-                                                << QJsonObject{{"openInBrowser", true}, {"path", ""}};
-        QTest::newRow("text over the third row") << kText << 2 << 2
-                                                 << QJsonObject{{"isSendingEnter", false}, {"pastedText", ""}};
+                                                << QJsonObject{{"openInBrowser", true}, {"path", ""}, {"delay", 1000}};
+        QTest::newRow("text over the third row")
+            << kText << 2 << 2 << QJsonObject{{"isSendingEnter", false}, {"pastedText", ""}, {"delay", 1000}};
         QTest::newRow("plugin action drops its settings") << QStringLiteral("com.example.tool.action") << 0 << 0
-                                                          << QJsonObject();
+                                                          << QJsonObject{{"delay", 1000}};
     }
 
     void catalogueDrop()
