@@ -191,6 +191,10 @@ KXMultiActionListWidget::RowLook KXMultiActionListWidget::lookOfStoredStep(const
         image = manifestAction.value(QLatin1String("Icon")).toString();
     if (name.isEmpty())
         name = step.value(QLatin1String("Name")).toString();
+    // A step keeps the names of the language it was made in; its kind's own names read in the
+    // interface language.
+    name = KXCellRecord::shownTitle(uuid, name);
+    look.subtitle = KXCellRecord::shownTitle(uuid, look.subtitle);
 
     look.iconPath = QDir::toNativeSeparators(pluginPath + QLatin1Char('/') + image);
     look.text = Utilities::getActionCategory(uuid, pluginPath, KXCoreConfiguration::getCategory(),
@@ -229,6 +233,7 @@ KXMultiActionListWidget::RowLook KXMultiActionListWidget::lookOfNewStep(const Pl
         image = action.Icon;
     if (name.isEmpty())
         name = action.Name;
+    name = KXCellRecord::shownTitle(action.UUID, name);
     RowLook look;
     look.iconPath = plugin.PluginDirPath + QLatin1Char('/') + plugin.PluginName + QLatin1Char('/') + image;
     look.text = categoryOf(plugin, action.UUID) + colon() + name;

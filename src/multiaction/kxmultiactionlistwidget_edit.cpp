@@ -414,6 +414,7 @@ void KXMultiActionListWidget::onTriggeredPasteItemAction()
         image = entry.Icon;
     if (name.isEmpty())
         name = entry.Name;
+    name = KXCellRecord::shownTitle(uuid, name);
     const QString pluginPath = plugins.findPluginPathByUUID(uuid);
     const QString iconPath = pluginPath + QLatin1Char('/') + image;
     const QString text = Utilities::getActionCategory(uuid, pluginPath, KXCoreConfiguration::getCategory(),
@@ -421,9 +422,10 @@ void KXMultiActionListWidget::onTriggeredPasteItemAction()
                          + colon() + name;
     const int copiedState = step.value(QLatin1String("State")).toInt(0);
     const QJsonArray copiedStates = step.value(QLatin1String("States")).toArray();
-    const QString subtitle = copiedState >= 0 && copiedState < copiedStates.size()
-                                 ? copiedStates.at(copiedState).toObject().value(QLatin1String("Title")).toString()
-                                 : QString();
+    const QString subtitle = KXCellRecord::shownTitle(
+        uuid, copiedState >= 0 && copiedState < copiedStates.size()
+                  ? copiedStates.at(copiedState).toObject().value(QLatin1String("Title")).toString()
+                  : QString());
 
     if (QListWidgetItem *current = currentItem()) {
         const int r = row(current);
