@@ -31,10 +31,10 @@
 namespace {
 
 const QString kBrightness = QStringLiteral("com.brenwick.kexora.device.brightness");
-const QString kHotkey = QStringLiteral("com.brenwick.kexora.system.hotkey");
+using ActionKinds::kHotkey;
 const QString kKnobHotkeyPrefix = QStringLiteral("com.velmora.kexora.knob.hotkey");
 const QString kQuickHotkeyPrefix = QStringLiteral("com.velmora.kexora.knob.quick.hotkey");
-const QString kSuperHotkey = QStringLiteral("com.brenwick.kexora.system.super.hotkey");
+using ActionKinds::kSuperHotkey;
 const QString kSuperHotkeyPrefix = QStringLiteral("com.brenwick.kexora.super.hotkey");
 const QString kMultimedia = QStringLiteral("com.brenwick.kexora.system.multimedia");
 const QString kVolume = QStringLiteral("com.brenwick.kexora.system.volume");

@@ -298,7 +298,7 @@ void KXMultiActionListWidget::addMultiActionItem(const PluginData &inPlugin, con
     else
         action.Settings = MultiActionSteps::defaultStepSettings(action.UUID);
 
-    if (m_cell && MultiActionSteps::isHotkeyKind(action.UUID) && cellKind() == QLatin1String(MultiActionSteps::kKnobGroup)) {
+    if (m_cell && ActionKinds::pressesAHotkey(action.UUID) && cellKind() == QLatin1String(MultiActionSteps::kKnobGroup)) {
         const QString picture = MultiActionSteps::knobHotkeyPicture(m_cell->record().getCurrentDeviceUUID());
         if (!picture.isEmpty()) {
             const QJsonObject knobState{{"Image", picture}};

@@ -32,7 +32,6 @@ int kindIndex(const QString &multiActionUUID);
 // table does not name (plugin actions included). The open-applications kind is built by the
 // list itself, since it needs the installed applications.
 QJsonObject defaultStepSettings(const QString &stepUUID);
-bool isHotkeyKind(const QString &stepUUID);
 
 // The knob picture a hotkey step gets inside a knob operating group of this model; empty for
 // models whose knobs show no such picture.
