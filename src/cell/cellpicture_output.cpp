@@ -323,6 +323,16 @@ ImageStruct KXCellPicture::SendWarnOrOk(bool alert, bool scaled, Encoding encodi
     return record;
 }
 
+QImage KXCellPicture::getReplicaImage()
+{
+    const QImage picture = getThisImage(false);
+    if (showWarnMark)
+        return CellOutput::markedImage(picture, warnImg, false);
+    if (showOkMark)
+        return CellOutput::markedImage(picture, OKImg, false);
+    return picture;
+}
+
 KXDevice *KXCellPicture::deviceToClear()
 {
     // A secondary screen is never blank: it gets its current picture again.
