@@ -1,5 +1,6 @@
 #include "cell/kxactioncanvaslabel.h"
 #include "cell/cellpluginsystem.h"
+#include "common/actionkindnames.h"
 #include "common/kxservices.h"
 
 #include "common/utilities_files.h"
@@ -9,7 +10,7 @@
 
 namespace {
 
-const QLatin1String kHotkeyKind("com.brenwick.kexora.system.hotkey");
+using ActionKinds::kHotkey;
 
 } // namespace
 
@@ -24,7 +25,7 @@ bool KXActionCanvasLabel::AddActionFromJson(const QString &unused1, const QStrin
     ActionData record;
     record.Controller = QStringLiteral("Keypad");
     record.Name = QStringLiteral("Hotkey");
-    record.UUID = kHotkeyKind;
+    record.UUID = kHotkey;
     record.Settings = QJsonObject{{"Coalesce", true},
                                   {"Hotkeys", QJsonArray{KXCellRecord::hotkeyItem(keyCode), KXCellRecord::hotkeyItem(-1),
                                                          KXCellRecord::hotkeyItem(-1)}},
@@ -33,7 +34,7 @@ bool KXActionCanvasLabel::AddActionFromJson(const QString &unused1, const QStrin
     record.States = QJsonArray{QJsonObject{{"Image", imagePath}}};
 
     CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
-    const ActionData manifest(plugins.findActionDataFromPluginByUUID(kHotkeyKind));
+    const ActionData manifest(plugins.findActionDataFromPluginByUUID(kHotkey));
     if (this->record().controller != QLatin1String("Keypad") || manifest.OnlySupportedInMultiActions)
         return false;
 

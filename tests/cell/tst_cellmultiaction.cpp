@@ -67,11 +67,12 @@ struct StepRecorder : KXProvidedFake<MultiActionStepExecutor>
     }
 };
 
+// A step with its own delay `lead` (a routine waits it before the step; stored as the editor
+// stores every step's).
 QJsonObject step(const QString &name, const QString &uuid = kHotkey, int hold = 1, int lead = 0)
 {
     QJsonObject settings;
-    if (lead > 0)
-        settings.insert("delay", lead);
+    settings.insert("delay", lead);
     return {{"Name", name}, {"UUID", uuid}, {"ActionID", "id-" + name}, {"Settings", settings},
             {"MultiActionDelays", QJsonObject{{"Delay1", hold}, {"Delay2", 100}}}};
 }
@@ -280,7 +281,7 @@ private slots:
         QCOMPARE(cell.record().getMultiActionItemData(2), (QJsonObject{{"MultiActionDelays", QJsonObject{{"Delay1", 3}}}}));
         cell.record().setMultiActionItemIndex(0);
         QCOMPARE(cell.record().getThisSettings(), QJsonObject()); // the action's own, not the item's
-        QCOMPARE(cell.record().getSettings(), QJsonObject());
+        QCOMPARE(cell.record().getSettings(), (QJsonObject{{"delay", 0}}));
         cell.record().setMultiActionItemSettingsData({{"x", 1}}, 0);
         QCOMPARE(cell.record().getSettings(), (QJsonObject{{"x", 1}}));
         QCOMPARE(cell.record().getThisSettings(), QJsonObject());
