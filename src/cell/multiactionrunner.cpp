@@ -77,9 +77,24 @@ QJsonObject withStepDelay(const QJsonObject &step)
     return out;
 }
 
+int holdDelayOf(const QJsonObject &delays)
+{
+    return delays.value(QLatin1String("Delay1")).toInt(kDefaultHoldDelay);
+}
+
+int gapDelayOf(const QJsonObject &delays)
+{
+    return delays.value(QLatin1String("Delay2")).toInt(kDefaultGapDelay);
+}
+
 int stepHoldDelay(const QJsonObject &step)
 {
-    return step.value(QLatin1String("MultiActionDelays")).toObject().value(QLatin1String("Delay1")).toInt(1);
+    return holdDelayOf(step.value(QLatin1String("MultiActionDelays")).toObject());
+}
+
+int stepGapDelay(const QJsonObject &step)
+{
+    return gapDelayOf(step.value(QLatin1String("MultiActionDelays")).toObject());
 }
 
 bool isBuiltinKind(const QString &uuid)
@@ -136,6 +151,12 @@ void runPass(const Plan &plan, RunControl &control, const Hooks &hooks)
         runOneStep(step, chosen, control, hooks);
         if (single)
             break;
+        // The wait the step's form shows before the next step; none after the last one.
+        if (step.value(QLatin1String("UUID")).toString() != kDelay && position + 1 < plan.steps.size()) {
+            const int gap = stepGapDelay(step);
+            if (gap > 0 && !control.wait(gap))
+                break;
+        }
     }
 }
 

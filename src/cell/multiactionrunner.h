@@ -88,8 +88,15 @@ int stepDelay(const QJsonObject &step);
 int delayOfSettings(const QJsonObject &settings);
 // The step with its delay written into its settings when it has none yet.
 QJsonObject withStepDelay(const QJsonObject &step);
-// A step's press-to-release time ("MultiActionDelays"."Delay1", default 1).
+// A step's "MultiActionDelays": its press-to-release time ("Delay1") and, in a run of every
+// step, its wait before the next step ("Delay2"), in ms. The delay form shows these defaults
+// for a step without them.
+inline constexpr int kDefaultHoldDelay = 1;
+inline constexpr int kDefaultGapDelay = 100;
+int holdDelayOf(const QJsonObject &delays);
+int gapDelayOf(const QJsonObject &delays);
 int stepHoldDelay(const QJsonObject &step);
+int stepGapDelay(const QJsonObject &step);
 
 // Whether an action kind is one of the application's own (not a plugin's).
 bool isBuiltinKind(const QString &uuid);

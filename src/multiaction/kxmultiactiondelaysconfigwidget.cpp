@@ -1,5 +1,6 @@
 #include "multiaction/kxmultiactiondelaysconfigwidget.h"
 
+#include "cell/multiactionrunner.h"
 #include "common/languageutilities.h"
 #include "controls/kxspinbox.h"
 
@@ -71,8 +72,8 @@ KXMultiActionDelaysConfigWidget::KXMultiActionDelaysConfigWidget(QWidget *parent
     layout->setVerticalSpacing(4);
     layout->setColumnStretch(3, 1);
 
-    clickDelaySpinBox = delayBox(this, 1);
-    stepDelaySpinBox = delayBox(this, 100);
+    clickDelaySpinBox = delayBox(this, MultiAction::kDefaultHoldDelay);
+    stepDelaySpinBox = delayBox(this, MultiAction::kDefaultGapDelay);
     const QString clickTip = language->getTranslation(QStringLiteral("MultiactionClickDelayToolTips"),
                                                       QStringLiteral("按键按下到按键释放的延迟"));
     const QString stepTip = language->getTranslation(QStringLiteral("MultiactionKeykeyDelayToolTips"),

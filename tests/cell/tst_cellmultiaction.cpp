@@ -124,6 +124,25 @@ private slots:
         QVERIFY(recorder.at(4).at - recorder.at(3).at >= 115);
     }
 
+    // The form's "to the next step" time is waited after the step, before the next one.
+    void aStepWaitsItsGapBeforeTheNext()
+    {
+        StepRecorder recorder;
+        KXActionCanvasLabel cell(nullptr);
+        showMainPage(cell);
+        QJsonObject a = step("a");
+        a.insert("MultiActionDelays", QJsonObject{{"Delay1", 1}, {"Delay2", 300}});
+        QJsonObject b = step("b");
+        b.insert("MultiActionDelays", QJsonObject{{"Delay1", 1}});
+        placeMulti(cell, MultiAction::kRoutine, {a, b});
+        cell.runner().startPerformMultiAction(-1);
+        QTRY_VERIFY(!cell.runner().isMultiActionRunning());
+
+        QCOMPARE(recorder.trace(), (QStringList{"a+", "a-", "b+", "b-"}));
+        QVERIFY(recorder.at(2).at - recorder.at(1).at >= 295);
+        QCOMPARE(MultiAction::stepGapDelay(b), MultiAction::kDefaultGapDelay);
+    }
+
     void cyclingRepeatsWholePasses()
     {
         StepRecorder recorder;
