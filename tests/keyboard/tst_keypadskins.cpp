@@ -144,7 +144,8 @@ private slots:
         for (int i = 0; i < strip->slotComboBox()->count(); ++i)
             texts << strip->slotComboBox()->itemText(i);
         const QString setName = Utilities::getLanguageString("Brenwick") == "en" ? "Set" : "套装";
-        QCOMPARE(texts, (QStringList{setName, "undefined", "Style_3", "Style_4", "Style_5"}));
+        const QString style = Utilities::getLanguageString("Brenwick") == "en" ? "Style %1" : "样式 %1";
+        QCOMPARE(texts, (QStringList{setName, "undefined", style.arg(3), style.arg(4), style.arg(5)}));
         QCOMPARE(strip->slotFolder(0), QString("Set.kxCapPack"));
         QCOMPARE(strip->slotFolder(3), QString());
         QCOMPARE(KXSKinTransferWidget::entryNames("Povok53S1"), QStringList());
