@@ -322,6 +322,8 @@ public:
     PagePosition pagePosition() const;
     // The view's page bar; null when the view has none.
     PageBar *getPageBar() const { return pageBar.data(); }
+    // The key-cap picture a Mequal71 keypad's view shows in its key-cap display modes.
+    QLabel *getKeypadPicture() const { return keypadPicture.data(); }
     // Shows the current page of the device's chosen main profile; a device without a choice
     // gets its fallback profile chosen in the profile store first.
     void initPageWidget();
@@ -438,6 +440,7 @@ protected:
     QPointer<KXRadioButton> keystrokeModeButton;   // "KeystrokeMode"
     QPointer<QButtonGroup> stripModeButtons;       // 0 strip mode off, 1 on
     QPointer<QLabel> keypadPicture;                // key-cap picture of the Mequal71 keypads
+    QPointer<QLabel> displayModeHint;              // how a Mequal71 keypad reaches its other display modes
 
     // Keyboard replicas.
     class QLabel *keyboardPictureLabel = nullptr;
@@ -605,6 +608,12 @@ protected:
     // The left/right page-switch control of the replicas that have one.
     QPointer<QWidget> switchLeftRightWidget;
     bool pagesVisible = true;
+    // The replica's parts and the page bar step aside for the key-cap picture (false) and come
+    // back (true); the parts that were hidden before stay hidden.
+    void showKeysReplica(bool shown);
+    // The line under the replica that says how the keypad reaches its other display modes.
+    void showDisplayModeHint(int mode);
+    QList<QPointer<QWidget>> replicaPartsAside;
 
     // ==== Cell animations (_animations.cpp) ==================================================
 public:

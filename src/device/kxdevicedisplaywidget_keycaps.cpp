@@ -44,7 +44,9 @@ void KXDeviceDisplayWidget::setKeycapSkinSlots(KeycapSkinSlots *skinSlots)
     keycapSkinPanel = skinSlots ? skinSlots->panelWidget() : nullptr;
     // The strip stands below the key-cap picture and shows in the key-cap modes only.
     if (keycapSkinPanel && outerLayout && keycapSkinPanel->parentWidget() == this) {
-        outerLayout->addWidget(keycapSkinPanel);
+        // Above the line that says how to reach the other display modes.
+        const int hint = displayModeHint ? outerLayout->indexOf(displayModeHint.data()) : -1;
+        outerLayout->insertWidget(hint >= 0 ? hint - 1 : outerLayout->count(), keycapSkinPanel);
         keycapSkinPanel->hide();
     }
     if (keycapSkinPanel && (keypadDisplayMode == DisplayCalculatorCaps || keypadDisplayMode == DisplayDigitCaps))

@@ -144,9 +144,15 @@ void KXDeviceDisplayWidget::initWidget(const QString &modelKey, DisplayDirection
             keyboardSidePicture->hide();
     } else {
         outerLayout->addLayout(mainRowLayout);
+        // The page bar keeps clear of the keys' bottom row.
+        outerLayout->addSpacing(14);
         outerLayout->addStretch();
         if (pageBar)
             outerLayout->addWidget(pageBar, 0, Qt::AlignHCenter);
+    }
+    if (displayModeHint) {
+        outerLayout->addSpacing(6);
+        outerLayout->addWidget(displayModeHint, 0, Qt::AlignHCenter);
     }
     setLayout(outerLayout);
 }
