@@ -85,8 +85,6 @@ void Kexora::wireKeyboardSkins()
             auto *page = new Yiflan8proWebWidget(view);
             page->setSettingHandler(pageSettings(view));
             page->hide();
-            page->resize(view->size());
-            connect(view, &KXDeviceDisplayWidget::sizeChanged, page, [page](QSize size) { page->resize(size); });
             view->setKeyboardWebPage(page);
         }
     });

@@ -522,6 +522,18 @@ public:
     }
     // The main window's property inspector panel, hidden while the web page shows.
     void setPropertyInspectorPanel(QWidget *panel);
+    // The property inspector edits a key (true) or none (false). In a keyboard's own scene the
+    // keyboard's settings page stands in the inspector's place while no key is edited.
+    void setKeyEditing(bool editing);
+    // Whether the keyboard's own scene is shown, whose settings page stands under its keys.
+    bool isKeyboardScene() const { return keyboardScene; }
+    QPushButton *keyboardSettingsButton() const { return keyboardPageButton; }
+
+signals:
+    // The button that brings back the keyboard's settings page was clicked: the key's editor goes.
+    void sigKeyboardSettingsWanted();
+
+public:
     // What a keyboard reported with its OS mode: lighting brightness, mode and speed packed in
     // one value (low, middle, high byte), and whether the layout is Windows.
     void setReportedKeyboardValues(int packedLighting, bool windows);
@@ -538,6 +550,11 @@ protected:
     // The keyboard's web settings page (keyboard hardware configuration); null until it exists.
     QPointer<QWidget> keyboardWebPage;
     QPointer<QWidget> propertyInspectorPanel;
+    QPushButton *keyboardPageButton = nullptr;
+    bool keyboardScene = false;
+    bool keyEditing = false;
+    // The keyboard's settings page (true) or the property inspector (false) under the keys.
+    void showKeyboardPage(bool page);
 
     // ==== Device modes (_modes.cpp) ==========================================================
 public:

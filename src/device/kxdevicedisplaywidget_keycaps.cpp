@@ -56,6 +56,9 @@ void KXDeviceDisplayWidget::setKeycapSkinSlots(KeycapSkinSlots *skinSlots)
 void KXDeviceDisplayWidget::setKeyboardWebPage(QWidget *page)
 {
     keyboardWebPage = page;
+    // Under the keyboard's keys, taking the height the property inspector leaves.
+    if (page && outerLayout && page->parentWidget() == this)
+        outerLayout->addWidget(page, 1);
 }
 
 KeycapSkinSlots *KXDeviceDisplayWidget::getKeycapSkinSlots() const
