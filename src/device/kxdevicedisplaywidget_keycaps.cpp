@@ -131,11 +131,16 @@ void KXDeviceDisplayWidget::onAddKeyPadPack(QString keypad, QString name)
             return;
     }
 
-    // The slots by the names the style chooser lists them with.
     QStringList labels;
-    const QComboBox *styles = skinSlots->slotComboBox();
-    for (int i = 0; i < SlotCount; ++i)
-        labels.append(styles && i < styles->count() ? styles->itemText(i) : Mequal71Keypads::builtInStyleName(i));
+    const QString keycapFolder = KeycapPack::keycapFolder();
+    for (int i = 0; i < SlotCount; ++i) {
+        const QString folder = skinSlots->slotFolder(i);
+        // Stored folder names are read only as plain names inside the key-cap folder.
+        if (!folder.isEmpty() && KeycapPack::isPlainFolderName(folder))
+            labels.append(skinSlots->displayNameOfPack(QDir::toNativeSeparators(keycapFolder + QLatin1Char('/') + folder)));
+        else
+            labels.append(Mequal71Keypads::builtInStyleName(i));
+    }
     QInputDialog *choice = skinSlots->slotChoiceDialog();
     if (!choice)
         return;
