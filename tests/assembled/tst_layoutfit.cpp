@@ -536,10 +536,9 @@ private slots:
             QVERIFY(!pages->isVisible());
             auto *strip = view->findChild<KXSKinTransferWidget *>();
             QVERIFY(strip && strip->isVisible());
-            QVERIFY(placed(strip->slotComboBox()).top() > placed(picture).bottom());
-            QTest::qWait(100);
-            clipped = ClippedText::inWindow(window.get());
-            QVERIFY2(clipped.isEmpty(), qPrintable(QString::number(mode) + QLatin1Char('\n') + report(clipped)));
+            QTRY_VERIFY(placed(strip->slotComboBox()).top() > placed(picture).bottom());
+            QTRY_VERIFY2((clipped = ClippedText::inWindow(window.get())).isEmpty(),
+                         qPrintable(QString::number(mode) + QLatin1Char('\n') + report(clipped)));
         }
     }
 
