@@ -73,3 +73,33 @@ bool KXActionCanvasLabel::AddActionFromJson(const QString &unused1, const QStrin
         emit sigShowActionPropertyInspectorWidget(this);
     return true;
 }
+
+bool KXActionCanvasLabel::takeSkinKey(const QString &picture, int keyCode, const QString &title)
+{
+    if (record().getActionUUID() != kHotkeyKind) {
+        emit sigDeleteAction();
+        if (!AddActionFromJson(QString(), QString(), picture, QString(), keyCode, false))
+            return false;
+        record().setTitle(title);
+        return true;
+    }
+    const QFileInfo image(picture);
+    if (!image.isFile())
+        return true;
+    ActionData action = record().getActionData();
+    KXProfileManager *store = KXProfileManager::instance();
+    record().removeCustomImages();
+    QJsonArray states;
+    for (const QJsonValue &value : std::as_const(action.States)) {
+        QJsonObject state = value.toObject();
+        const QString name = store->getCustomImagesName(record().currentProfilePath, image.suffix());
+        Utilities::copyFileToPath(picture, record().getCustomImagesAbsolutePath(name), true);
+        state.insert(QStringLiteral("Image"), name);
+        states.append(state);
+    }
+    action.States = states;
+    setActionData(action, false);
+    record().storeAction();
+    emit sigSendThisPixmap();
+    return true;
+}
