@@ -76,7 +76,7 @@ bool KXActionCanvasLabel::AddActionFromJson(const QString &unused1, const QStrin
 
 bool KXActionCanvasLabel::takeSkinKey(const QString &picture, int keyCode, const QString &title)
 {
-    if (record().getActionUUID() != kHotkeyKind) {
+    if (record().getActionUUID() != kHotkey) {
         emit sigDeleteAction();
         if (!AddActionFromJson(QString(), QString(), picture, QString(), keyCode, false))
             return false;
