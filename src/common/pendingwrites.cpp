@@ -215,7 +215,7 @@ bool KXPendingWrites::isWaitingFolder(const QString &path) const
     const QString wanted = key(path);
     QMutexLocker locker(&m_mutex);
     for (const Entry &entry : m_entries) {
-        if (entry.kind == Entry::Folder && isInside(wanted, entry.path))
+        if (entry.kind == Entry::Folder && entry.path == wanted)
             return true;
     }
     return false;
@@ -351,6 +351,8 @@ bool KXPendingWrites::flushUpTo(bool jobs, bool sayAgain)
             m_lastFailure = outcome;
             if (index >= 0)
                 m_entries[index].tried = true;
+            // Nothing is written ahead of a change made before it: the rest waits behind.
+            break;
         }
     }
     bool empty = false;

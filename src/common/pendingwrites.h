@@ -54,7 +54,7 @@ public:
 
     // The content waiting for that file, so that readers see the change they made.
     bool waitingContent(const QString &path, QByteArray *bytes) const;
-    // Whether the folder, or one that holds it, waits to be made.
+    // Whether the folder waits to be made.
     bool isWaitingFolder(const QString &path) const;
     // A folder was removed: nothing waits to be written into it any more.
     void forget(const QString &folder);
@@ -65,7 +65,8 @@ public:
     // The last failure: its folder and reason.
     Utilities::WriteOutcome lastFailure() const;
 
-    // Writes what waits, in order; true when nothing waits any more. `sayAgain` tells the user
+    // Writes what waits, in order, up to the first write that still fails (what comes after it
+    // waits behind it); true when nothing waits any more. `sayAgain` tells the user
     // again when something still fails (a Retry the user asked for). Work runs on the main thread
     // only; elsewhere the flush is handed to it.
     bool flush(bool sayAgain = false);

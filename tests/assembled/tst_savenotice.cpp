@@ -4,14 +4,19 @@
 #include "inspector/kxpropertyinspectorwidget.h"
 #include "kxlibrary/kxx11input.h"
 #include "profile/kxprofilemanager.h"
+#include "profileui/kxpages.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 
 // The notice that changes could not be saved comes while the user types: it shows, and every
-// key typed still goes into the field.
+// key typed still goes into the field. A page added while its folder cannot be written is there
+// all the same, and Retry writes it once it can be.
 class TestSaveNotice : public QObject
 {
     Q_OBJECT
@@ -79,6 +84,60 @@ private slots:
         QCOMPARE(KXTest::readFile(outside), QByteArray("{}"));
         QFile::remove(manifest);
         notice()->close();
+    }
+
+    void aPageAddedThatCannotBeWrittenIsSavedByRetry()
+    {
+        Assembled::addKeypads(QStringLiteral("Xamon49E:NTC00002"));
+        Assembled::Window window;
+        KXDeviceDisplayWidget *view = window.waitForKeypad(QStringLiteral("Xamon49E"), QStringLiteral("NTC00002"));
+        QVERIFY(view);
+        Assembled::dismissUsageQuestion();
+        KXActionCanvasLabel *cell = Assembled::keyAt(view, 0, 0);
+        QVERIFY(cell);
+        const QString main = cell->record().getCurrentProfilePath();
+        const QString mainId = QFileInfo(main).fileName();
+        const auto pageList = [&] {
+            QStringList ids;
+            for (const QJsonValue &id : KXProfileManager::instance()->getProfilePages(mainId, main).value(QStringLiteral("Pages")).toArray())
+                ids << id.toString();
+            return ids;
+        };
+        const QStringList before = pageList();
+        QVERIFY(!before.isEmpty());
+
+        // The folder of the pages is a link to a folder outside the data, which holds them now.
+        const QString pagesFolder = main + QStringLiteral("/profiles");
+        const QString outside = KXTest::homeDir() + QStringLiteral("/outside-pages");
+        QVERIFY(QDir().rename(pagesFolder, outside));
+        QVERIFY(QFile::link(outside, pagesFolder));
+        const QStringList outsideBefore = QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+        auto *pages = qobject_cast<KXPages *>(view->getPageBar());
+        QVERIFY(pages && pages->addPageButton);
+        QTest::mouseClick(pages->addPageButton, Qt::LeftButton);
+        // Told, and the page is there in the window, although nothing of it is on disk.
+        QTRY_VERIFY_WITH_TIMEOUT(notice() != nullptr, 10000);
+        QTRY_COMPARE(pageList().size(), before.size() + 1);
+        const QString added = pageList().constLast();
+        QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), outsideBefore);
+        QVERIFY(KXProfileManager::instance()->hasUnsavedChanges());
+
+        // The folder comes back in place; Retry writes the page, then the page list.
+        QVERIFY(QFile::remove(pagesFolder));
+        QVERIFY(QDir().rename(outside, pagesFolder));
+        QAbstractButton *retry = nullptr;
+        for (QAbstractButton *button : notice()->buttons()) {
+            if (notice()->standardButton(button) == QMessageBox::Retry)
+                retry = button;
+        }
+        QVERIFY(retry);
+        QTest::mouseClick(retry, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!KXProfileManager::instance()->hasUnsavedChanges(), 10000);
+        QVERIFY(QFileInfo(pagesFolder + QLatin1Char('/') + added + QStringLiteral("/manifest.json")).isFile());
+        const QJsonArray onDisk = QJsonDocument::fromJson(KXTest::readFile(main + QStringLiteral("/manifest.json")))
+                                      .object().value(QStringLiteral("Pages")).toObject().value(QStringLiteral("Pages")).toArray();
+        QVERIFY(onDisk.contains(QJsonValue(added)));
     }
 };
 
