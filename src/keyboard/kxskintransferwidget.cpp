@@ -2,6 +2,7 @@
 
 #include "cell/kxactioncanvaslabel.h"
 #include "common/custommessagebox.h"
+#include "common/kxsettings.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "device/devicemoderules.h"
@@ -24,7 +25,6 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRecursiveMutex>
-#include <QSettings>
 #include <QThread>
 #include <QtConcurrent>
 
@@ -75,7 +75,7 @@ KXSKinTransferWidget::KXSKinTransferWidget(KXDeviceDisplayWidget *view, QWidget 
     , modelKey_(view ? view->getCurrentDeviceUUID() : QString())
     , transfers_(std::make_shared<Transfers>())
 {
-    QSettings settings(settingsPath_, QSettings::IniFormat);
+    const KXSettings &settings = KXSettings::file(settingsPath_);
     comboBox_ = new QComboBox(this);
     transferButton_ = new QPushButton(this);
     progress_ = new QProgressDialog;
@@ -156,11 +156,6 @@ KXSKinTransferWidget::KXSKinTransferWidget(KXDeviceDisplayWidget *view, QWidget 
     layout->addWidget(transferButton_);
     layout->addStretch();
 
-    if (!QFileInfo::exists(settingsPath_)) {
-        QDir().mkpath(QFileInfo(settingsPath_).path());
-        QFile file(settingsPath_);
-        file.open(QIODevice::WriteOnly);
-    }
 }
 
 KXSKinTransferWidget::~KXSKinTransferWidget()
@@ -291,7 +286,7 @@ void KXSKinTransferWidget::onComboxCallback(int index)
         return;
     view_->showKeycapPicture(mode);
     applySkinToDevice();
-    QSettings(settingsPath_, QSettings::IniFormat).setValue(QStringLiteral("ttcomboBox"), index);
+    KXSettings::file(settingsPath_).setValue(QStringLiteral("ttcomboBox"), index);
 }
 
 void KXSKinTransferWidget::applySkinToDevice()
