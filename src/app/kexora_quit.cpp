@@ -1,4 +1,5 @@
 #include "app/kexora.h"
+#include "app/startquestions.h"
 
 #include "cell/builtinactionexecutor.h"
 #include "account/downloader.h"
@@ -85,6 +86,9 @@ void Kexora::exitKexora()
 void Kexora::quitApp()
 {
     qInfo("quitApp - begin");
+    // Nothing more is asked of a program that is leaving.
+    if (m_startQuestions)
+        m_startQuestions->stop();
     releasePreloadPage();
     closeSubWindows();
     releasePluginServer();

@@ -1,4 +1,5 @@
 #include "app/kexora.h"
+#include "app/startquestions.h"
 #include "upload/kxuploaddialog.h"
 
 #include "app/kxnotificationwidget.h"
@@ -76,6 +77,7 @@ void Kexora::showEvent(QShowEvent *event)
         saveGeometryNow();
         // Once the window has settled on the screen, the first start asks about usage reports.
         QTimer::singleShot(800, this, &Kexora::askForUsageReports);
+        tellMcpServerFailure();
         // The plugin monitor's restart requests go to the manager; the monitor starts a little
         // after the window.
         MonitorPluginProgressTool *pluginMonitor = MonitorPluginProgressTool::instance();
@@ -121,6 +123,13 @@ void Kexora::showEvent(QShowEvent *event)
         });
     });
     QWidget::showEvent(event);
+}
+
+StartQuestions *Kexora::startQuestions()
+{
+    if (!m_startQuestions)
+        m_startQuestions = new StartQuestions(this);
+    return m_startQuestions;
 }
 
 void Kexora::onTargetApplicationDisplayFront(const ProfileInformation &profileInformation)
