@@ -45,7 +45,8 @@ void Kexora::closeEvent(QCloseEvent *event)
     for (const QString &modelKey : KXProfileManager::instance()->getManifestProfileNameList().keys())
         trySwitchingToDefaultScene(modelKey);
     // From now on the front-application monitor's reports switch profiles: the application is
-    // hidden.
+    // hidden. The application in front now counts too.
+    MonitorDisplayFrontApplicationTool::instance()->updateAppVisibleState(false);
 }
 
 void Kexora::exitKexora()

@@ -136,9 +136,15 @@ void Kexora::onTargetApplicationDisplayFront(const ProfileInformation &profileIn
 {
     // While the window is visible the user chooses profiles; only a hidden application follows
     // the front application.
-    if (!KXApplicationVisibility::isHidden() || profileInformation.kxProfileName.isEmpty()
-        || profileInformation.kxProfilePath.isEmpty())
+    if (profileInformation.kxProfileName.isEmpty() || profileInformation.kxProfilePath.isEmpty())
         return;
+    if (!KXApplicationVisibility::isHidden()) {
+        qInfo().noquote() << "The program in front is bound to the scene" << profileInformation.name
+                          << "- the window is open, the keypad keeps its scene";
+        return;
+    }
+    qInfo().noquote() << "The program in front is bound to the scene" << profileInformation.name << "of"
+                      << profileInformation.deviceUUID << profileInformation.deviceSerialNumber << "- showing it";
     if (!kxDeviceProfileManageWidget)
         return;
     const QString modelKey = profileInformation.deviceUUID;
@@ -171,6 +177,7 @@ void Kexora::showKexora()
         setGeometry(m_savedGeometry);
     show();
     KXApplicationVisibility::unhide();
+    MonitorDisplayFrontApplicationTool::instance()->updateAppVisibleState(true);
     QTimer::singleShot(0, this, [this] {
         activateWindow();
         raise();
