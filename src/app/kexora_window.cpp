@@ -77,7 +77,8 @@ void Kexora::showEvent(QShowEvent *event)
         saveGeometryNow();
         // Once the window has settled on the screen, the first start asks about usage reports.
         QTimer::singleShot(800, this, &Kexora::askForUsageReports);
-        tellMcpServerFailure();
+        // Told once the show is over, like everything that may ask the user something.
+        QTimer::singleShot(0, this, &Kexora::tellMcpServerFailure);
         // The plugin monitor's restart requests go to the manager; the monitor starts a little
         // after the window.
         MonitorPluginProgressTool *pluginMonitor = MonitorPluginProgressTool::instance();

@@ -69,6 +69,8 @@ QList<Shown> shownWindowsOf(long processId)
     const Atom pidAtom = XInternAtom(d, "_NET_WM_PID", False);
     const Atom nameAtom = XInternAtom(d, "_NET_WM_NAME", False);
     const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+    const Atom typeAtom = XInternAtom(d, "_NET_WM_WINDOW_TYPE", False);
+    const Atom dialogAtom = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DIALOG", False);
     // Windows may go while they are looked at: their errors are not the test's.
     XErrorHandler previous = XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
     Window root = 0;
@@ -101,6 +103,15 @@ QList<Shown> shownWindowsOf(long processId)
                                    &data) == Success
                 && data && format == 8)
                 window.title = QString::fromUtf8(reinterpret_cast<const char *>(data), int(items));
+            if (data)
+                XFree(data);
+            data = nullptr;
+            if (XGetWindowProperty(d, children[i], typeAtom, 0, 16, False, XA_ATOM, &type, &format, &items, &left,
+                                   &data) == Success
+                && data && format == 32) {
+                for (unsigned long t = 0; t < items; ++t)
+                    window.dialog = window.dialog || reinterpret_cast<Atom *>(data)[t] == dialogAtom;
+            }
             if (data)
                 XFree(data);
             shown.append(window);

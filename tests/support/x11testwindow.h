@@ -16,11 +16,13 @@ unsigned long create(const char *instance, const char *windowClass, long process
 void makeActive(unsigned long window);
 void destroy(unsigned long window);
 
-// A top-level window on screen: its id and its title.
+// A top-level window on screen: its id, its title and whether it says it is a dialog
+// (_NET_WM_WINDOW_TYPE_DIALOG: message boxes and dialogs, not main windows).
 struct Shown
 {
     unsigned long window = 0;
     QString title;
+    bool dialog = false;
 };
 // The mapped top-level windows whose _NET_WM_PID is that process, in stacking order (bottom first).
 QList<Shown> shownWindowsOf(long processId);
