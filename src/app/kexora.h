@@ -510,6 +510,8 @@ private:
     QWidget *showUsageReportsQuestion();
     // What the window asks or tells of its own accord comes one thing at a time.
     StartQuestions *startQuestions();
+    // The window in front, with the question that waits for its answer above it.
+    void comeToFront();
     QPointer<StartQuestions> m_startQuestions;
     // The AI tool server switched on that could not listen is told once, when the window is up.
     void tellMcpServerFailure();

@@ -112,11 +112,9 @@ void Kexora::showEvent(QShowEvent *event)
     }
 
     QTimer::singleShot(0, this, [this] {
-        activateWindow();
-        raise();
+        comeToFront();
         QTimer::singleShot(0, this, [this] {
-            activateWindow();
-            raise();
+            comeToFront();
             // What this start set aside after a crash is told once the window is up and in
             // front, so the question shows above it.
             if (!m_setAside.isEmpty())
@@ -179,10 +177,16 @@ void Kexora::showKexora()
     show();
     KXApplicationVisibility::unhide();
     MonitorDisplayFrontApplicationTool::instance()->updateAppVisibleState(true);
-    QTimer::singleShot(0, this, [this] {
-        activateWindow();
-        raise();
-    });
+    QTimer::singleShot(0, this, &Kexora::comeToFront);
+}
+
+void Kexora::comeToFront()
+{
+    activateWindow();
+    raise();
+    // A question that waits for its answer stays in front of the window, also where no window
+    // manager keeps it there: covered, it would hold up what waits for it unseen.
+    startQuestions()->bringToFront();
 }
 
 void Kexora::closeSubWindows()

@@ -2,6 +2,7 @@
 
 #include "system/kxapplicationvisibility.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
@@ -23,6 +24,18 @@ void StartQuestions::stop()
 {
     m_stopped = true;
     m_waiting.clear();
+}
+
+void StartQuestions::bringToFront()
+{
+    QWidget *question = m_shown && m_shown->isVisible() ? m_shown.data() : nullptr;
+    // A question asked in a loop of its own is the modal window of that loop.
+    if (!question && m_asking)
+        question = QApplication::activeModalWidget();
+    if (!question)
+        return;
+    question->raise();
+    question->activateWindow();
 }
 
 bool StartQuestions::busy() const

@@ -26,6 +26,8 @@ public:
     void ask(Question question);
     // Nothing more is asked: the program is leaving.
     void stop();
+    // The question on screen goes above whatever came to the front meanwhile.
+    void bringToFront();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

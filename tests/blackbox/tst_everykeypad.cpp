@@ -59,13 +59,17 @@ class TestEveryKeypad : public QObject
         return scenes > 0;
     }
 
-    // The titles of the dialogs the program shows, but for the usage-report question, which
-    // waits beside the window and holds nothing up.
-    static QStringList questionsShown(const BlackBox::Run &run)
+    // The titles of the dialogs the program shows in front of its main window, but for the
+    // usage-report question, which waits beside the window and holds nothing up. A dialog that
+    // the main window covers is not seen.
+    static QStringList questionsInFront(const BlackBox::Run &run)
     {
         QStringList titles;
+        // Bottom first: a dialog counts once it is above every window that is not one.
         for (const X11TestWindow::Shown &window : X11TestWindow::shownWindowsOf(long(run.pid()))) {
-            if (window.dialog && window.title != QLatin1String("Usage reports"))
+            if (!window.dialog)
+                titles.clear();
+            else if (window.title != QLatin1String("Usage reports"))
                 titles << (window.title.isEmpty() ? QStringLiteral("(untitled)") : window.title);
         }
         return titles;
@@ -74,7 +78,7 @@ class TestEveryKeypad : public QObject
 private slots:
     // The first start of every model the program connects: its keypad shows the pictures of the
     // scene it starts with (its keys cleared for a model that ships no scene of its own), or the
-    // question that holds the keypad back is on the screen; nothing holds it unseen.
+    // question that holds the keypad back is in front of the window; nothing holds it unseen.
     void everyModelsFirstStartShowsItsPicturesOrItsQuestion()
     {
         QStringList models;
@@ -108,11 +112,11 @@ private slots:
             const auto dump = qScopeGuard([&] {
                 if (QTest::currentTestFailed())
                     qWarning().noquote() << model << QJsonDocument(stateOf(run, serial)).toJson(QJsonDocument::Compact)
-                                         << questionsShown(run) << run.log().right(4000);
+                                         << questionsInFront(run) << run.log().right(4000);
             });
             QTRY_VERIFY2_WITH_TIMEOUT(keysWithPictures(run, serial) > 0
                                           || (hasOnlyEmptyScenes(home, serial) && cleared(run, serial))
-                                          || !questionsShown(run).isEmpty(),
+                                          || !questionsInFront(run).isEmpty(),
                                       qPrintable(model), 60000);
         }
     }
