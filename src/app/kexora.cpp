@@ -1,5 +1,6 @@
 #include "app/kexora.h"
 #include "app/windowneighbours.h"
+#include "app/startquestions.h"
 #include "common/kxservices.h"
 
 
@@ -355,7 +356,8 @@ void Kexora::recoverFromCrashedStart(const StartupRecovery &recovery)
 void Kexora::offerToPutBack()
 {
     LanguageUtilities *language = LanguageUtilities::instance();
-    // One box per item, none waiting for another: the window stays usable meanwhile.
+    // One box per item, each after the one before has its answer; the window stays usable
+    // meanwhile.
     for (const SetAsideItem &item : std::exchange(m_setAside, {})) {
         QString text;
         switch (item.action) {
@@ -379,15 +381,17 @@ void Kexora::offerToPutBack()
                + language->getTranslation(QStringLiteral("SetAsideQuestion"),
                                           QStringLiteral("要把它放回原处并重新启动软件吗？"));
         qWarning().noquote() << "Told the user what was set aside:" << item.original << "->" << item.moved;
-        const QPointer<Kexora> self(this);
-        UiPrompts::askLater(this, language->getTranslation(QStringLiteral("SetAsideTitle"), QStringLiteral("已移到一边")),
-                            text, language->getTranslation(QStringLiteral("PutBack"), QStringLiteral("放回原处")),
-                            language->getTranslation(QStringLiteral("KeepAside"), QStringLiteral("保持移开")),
-                            [self, item](bool putItBack) {
-                                // Put back, it is loaded by a new start of the program.
-                                if (putItBack && putBack(item) && self)
-                                    self->restartApp();
-                            });
+        startQuestions()->ask([this, language, item, text]() -> QWidget * {
+            const QPointer<Kexora> self(this);
+            return UiPrompts::askLater(
+                this, language->getTranslation(QStringLiteral("SetAsideTitle"), QStringLiteral("已移到一边")), text,
+                language->getTranslation(QStringLiteral("PutBack"), QStringLiteral("放回原处")),
+                language->getTranslation(QStringLiteral("KeepAside"), QStringLiteral("保持移开")), [self, item](bool putItBack) {
+                    // Put back, it is loaded by a new start of the program.
+                    if (putItBack && putBack(item) && self)
+                        self->restartApp();
+                });
+        });
     }
 }
 

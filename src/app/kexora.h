@@ -54,6 +54,7 @@ class KXProfileManager;
 class KXSettingsFileKeeper;
 class KXSystemTrayIcon;
 class mcpServer;
+class StartQuestions;
 class Updater;
 class QCefContext;
 class QThread;
@@ -435,6 +436,7 @@ private:
     void disconnectAllDevices(bool lockScreen, int lockVariant);
     void showRegionPrompts();
     void showFirstConnectionCalibration(QPointer<KXDevice> device);
+    QWidget *showFirmwareCalibrationNotice(QPointer<KXDevice> device);
     void switchDeviceAfterProfileRemoval(const ProfileInformation &removed);
     void profileChanged(ProfileInformation profileInformation, int page, bool pageForm,
                         bool willDisappear);
@@ -505,6 +507,14 @@ private:
     // Usage reports: the consent question of the first start, then the run's start report
     // (kexora_reports.cpp).
     void askForUsageReports();
+    QWidget *showUsageReportsQuestion();
+    // What the window asks or tells of its own accord comes one thing at a time.
+    StartQuestions *startQuestions();
+    // The window in front, with the question that waits for its answer above it.
+    void comeToFront();
+    QPointer<StartQuestions> m_startQuestions;
+    // The AI tool server switched on that could not listen is told once, when the window is up.
+    void tellMcpServerFailure();
 
     // Quit.
     void connectSystemSignal();

@@ -1,4 +1,5 @@
 #include "app/kexora.h"
+#include "app/startquestions.h"
 
 #include "cell/builtinactionexecutor.h"
 #include "account/downloader.h"
@@ -47,7 +48,8 @@ void Kexora::closeEvent(QCloseEvent *event)
     for (const QString &modelKey : KXProfileManager::instance()->getManifestProfileNameList().keys())
         trySwitchingToDefaultScene(modelKey);
     // From now on the front-application monitor's reports switch profiles: the application is
-    // hidden.
+    // hidden. The application in front now counts too.
+    MonitorDisplayFrontApplicationTool::instance()->updateAppVisibleState(false);
 }
 
 void Kexora::exitKexora()
@@ -90,6 +92,9 @@ void Kexora::quitApp()
     if (!unsavedChangesLetQuit())
         return;
     qInfo("quitApp - begin");
+    // Nothing more is asked of a program that is leaving.
+    if (m_startQuestions)
+        m_startQuestions->stop();
     releasePreloadPage();
     closeSubWindows();
     releasePluginServer();

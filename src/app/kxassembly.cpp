@@ -575,7 +575,7 @@ public:
     void showConnectionHelp() override
     {
         if (m_window)
-            KXConnectHelpTipsWidget::instance()->showWidget();
+            KXConnectHelpTipsWidget::instance()->showWidget(m_window);
     }
 
 private:

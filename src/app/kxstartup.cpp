@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPalette>
+#include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -158,6 +159,10 @@ void startSplash(const QStringList &arguments)
     if (hasRunInBackground(arguments) || !splashScreenProcess)
         return;
     splashScreenProcess->setWorkingDirectory(QCoreApplication::applicationDirPath());
+    // The splash ends with this process; it can tell only if it knows which process that is.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KEXORA_SPLASH_PARENT"), QString::number(QCoreApplication::applicationPid()));
+    splashScreenProcess->setProcessEnvironment(environment);
     splashScreenProcess->start(splashProgramPath(), splashArguments(), QIODevice::ReadWrite);
     // The outcome does not matter: the start goes on without a splash.
     if (splashScreenProcess->waitForStarted(3000))

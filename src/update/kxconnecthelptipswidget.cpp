@@ -6,6 +6,7 @@
 #include "common/utilities_files.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
+#include "common/windowplacement.h"
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/kxdevice.h"
 #include "update/automaticdetectionfollower.h"
@@ -258,10 +259,12 @@ void KXConnectHelpTipsWidget::updatePage()
         button(QStringLiteral("SUPPORT_Likye12"))->hide();
 }
 
-void KXConnectHelpTipsWidget::showWidget()
+void KXConnectHelpTipsWidget::showWidget(const QWidget *over)
 {
     m_page = 0;
     updatePage();
+    if (!isVisible())
+        WindowPlacement::centreOn(this, over);
     show();
 }
 

@@ -25,7 +25,8 @@ public:
     // The run's stamp that names the report file; set by the window.
     static void setRunStamp(const QString &stamp);
 
-    void showWidget();
+    // Opens at its first step, centred on the window it is opened over.
+    void showWidget(const QWidget *over = nullptr);
     void closeWidget();
     void pageAdditions();
     void updatePage();
