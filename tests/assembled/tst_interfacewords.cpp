@@ -9,6 +9,7 @@
 #include "settings/kxsetting.h"
 #include "keysupport.h"
 #include "settingssupport.h"
+#include "windowtour.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -235,6 +236,29 @@ private slots:
         QCOMPARE(choices->count(), 2);
         QCOMPARE(choices->itemText(0), texts.at(1));
         QCOMPARE(choices->itemText(1), texts.at(2));
+    }
+
+    // In Chinese the AI tool server's window reads Chinese: its field names and the line that
+    // says how the server stands among them.
+    void aiToolServerSpeaksChinese()
+    {
+        Assembled::prepare(QStringLiteral("zh_CN"));
+        Assembled::Window window;
+        QWidget *server = WindowTour::openAiToolServer(window.get());
+        QVERIFY(server);
+        const QRegularExpression cjk(QStringLiteral("[\\x{4E00}-\\x{9FFF}]"));
+        QStringList english;
+        for (QWidget *widget : server->findChildren<QWidget *>()) {
+            QString text;
+            if (auto *label = qobject_cast<QLabel *>(widget))
+                text = label->text();
+            else if (auto *button = qobject_cast<QAbstractButton *>(widget))
+                text = button->text();
+            if (widget->isVisible() && !text.trimmed().isEmpty() && !text.contains(cjk))
+                english << text;
+        }
+        server->close();
+        QVERIFY2(english.isEmpty(), qPrintable(english.join(QLatin1Char('\n'))));
     }
 
 private:

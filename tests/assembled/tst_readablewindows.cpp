@@ -41,27 +41,6 @@ QString report(const QStringList &faults)
     return faults.join(QLatin1Char('\n'));
 }
 
-// The AI tool server's window, opened from the tray's menu as a user opens it.
-QWidget *openAiToolServer(Kexora *window)
-{
-    const QString entry = translated("McpServerMenu", "AI 工具服务…");
-    for (QAction *action : window->systemTrayIcon()->contextMenu()->actions()) {
-        if (action->text() == entry)
-            action->trigger();
-    }
-    QWidget *shown = nullptr;
-    (void)QTest::qWaitFor(
-        [&] {
-            for (QWidget *widget : QApplication::topLevelWidgets()) {
-                if (widget->inherits("KXMcpServerDialog") && widget->isVisible())
-                    shown = widget;
-            }
-            return shown != nullptr;
-        },
-        5000);
-    return shown && QTest::qWaitForWindowExposed(shown) ? shown : nullptr;
-}
-
 } // namespace
 
 class TestReadableWindows : public QObject
