@@ -1,11 +1,13 @@
 #pragma once
 
 // Finds the texts a user cannot read whole in a window: labels, buttons, check boxes and radio
-// buttons whose text is wider than the room they have (or taller, for wrapping labels), and
-// texts cut short with an ellipsis.
+// buttons whose text is wider than the room they have (or taller, for wrapping labels), texts
+// cut short with an ellipsis, read-only fields whose text runs past their frame, and spin boxes
+// whose step buttons are squashed too small to aim at.
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,6 +23,8 @@
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
+#include <QStyleOptionSpinBox>
 #include <QTest>
 #include <QTextDocument>
 #include <QToolButton>
@@ -62,6 +66,47 @@ inline QString cutAtTheSide(QWidget *widget, QWidget *window)
     return describe(widget, QStringLiteral("(its side cut off)"), widget->width(), shown.width());
 }
 
+// The least height and width of a spin box's step button.
+constexpr int kStepButtonHeight = 8;
+constexpr int kStepButtonWidth = 12;
+
+// A read-only field is there to be read: its text fits inside its frame. Empty when it does.
+inline QString fieldRunsOver(QLineEdit *edit)
+{
+    if (!edit->isReadOnly() || edit->displayText().isEmpty() || qobject_cast<QAbstractSpinBox *>(edit->parentWidget()))
+        return {};
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    const QMargins margins = edit->textMargins();
+    // The field keeps two pixels clear on each side of its text.
+    const int room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit).width() - margins.left()
+                     - margins.right() - 4;
+    const int need = edit->fontMetrics().horizontalAdvance(edit->displayText());
+    return need > room ? describe(edit, edit->displayText().left(40), need, room) + QStringLiteral(" (runs past the field)")
+                       : QString();
+}
+
+// The step buttons of a spin box are big enough to aim at. Empty when they are.
+inline QString stepButtonsSquashed(QAbstractSpinBox *box)
+{
+    if (box->buttonSymbols() == QAbstractSpinBox::NoButtons)
+        return {};
+    QStyleOptionSpinBox option;
+    option.initFrom(box);
+    option.subControls = QStyle::SC_All;
+    option.buttonSymbols = box->buttonSymbols();
+    option.frame = box->hasFrame();
+    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    for (const QStyle::SubControl step : {QStyle::SC_SpinBoxUp, QStyle::SC_SpinBoxDown}) {
+        const QRect button = box->style()->subControlRect(QStyle::CC_SpinBox, &option, step, box);
+        if (button.height() < kStepButtonHeight || button.width() < kStepButtonWidth)
+            return describe(box, QStringLiteral("(a step button)"), kStepButtonHeight, button.height())
+                   + QStringLiteral(" (%1 x %2)").arg(button.width()).arg(button.height());
+    }
+    return {};
+}
+
 // The visible text widgets of the window that do not show their whole text.
 inline QStringList inWindow(QWidget *window)
 {
@@ -72,6 +117,16 @@ inline QStringList inWindow(QWidget *window)
             continue;
         if (const QString cut = cutAtTheSide(widget, window); !cut.isEmpty()) {
             found << cut;
+            continue;
+        }
+        if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
+            if (const QString over = fieldRunsOver(edit); !over.isEmpty())
+                found << over;
+            continue;
+        }
+        if (auto *box = qobject_cast<QAbstractSpinBox *>(widget)) {
+            if (const QString squashed = stepButtonsSquashed(box); !squashed.isEmpty())
+                found << squashed;
             continue;
         }
         if (auto *label = qobject_cast<QLabel *>(widget)) {

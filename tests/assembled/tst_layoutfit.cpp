@@ -245,8 +245,9 @@ private slots:
         connection->close();
     }
 
-    // The windows the top bar and the settings open, at their smallest: the icon library,
-    // Discover, the update window, and every step of the connection wizard.
+    // The windows the top bar, the settings and the tray open, at their smallest: the icon
+    // library, Discover, the update window, the AI tool server's window, and every step of the
+    // connection wizard.
     void otherWindowsFit_data() { addLanguageRows(); }
     void otherWindowsFit()
     {
@@ -290,6 +291,21 @@ private slots:
         QVERIFY2(clipped.isEmpty(), qPrintable(report(clipped)));
         updates->close();
         dialog->close();
+
+        // The AI tool server's window, its token hidden and shown.
+        QWidget *server = WindowTour::openAiToolServer(window.get());
+        QVERIFY(server);
+        clipped = atSmallest(server, QStringLiteral("AI tool server"));
+        QPushButton *show = nullptr;
+        for (QPushButton *button : server->findChildren<QPushButton *>()) {
+            if (button->isCheckable())
+                show = button;
+        }
+        QVERIFY(show);
+        show->click();
+        clipped << ClippedText::inWindow(server);
+        server->close();
+        QVERIFY2(clipped.isEmpty(), qPrintable(report(clipped)));
 
         KXConnectHelpTipsWidget *wizard = KXConnectHelpTipsWidget::instance();
         wizard->showWidget();
