@@ -2,12 +2,14 @@
 
 // Finds the texts a user cannot read whole in a window: labels, buttons, check boxes and radio
 // buttons whose text is wider than the room they have (or taller, for wrapping labels), texts
-// cut short with an ellipsis, read-only fields whose text runs past their frame, and spin boxes
-// whose step buttons are squashed too small to aim at.
+// cut short with an ellipsis, read-only fields whose text runs past their frame, spin boxes
+// whose step buttons are squashed too small to aim at, and the parts of a row or column that
+// is squeezed below what its parts need, so that they lie over one another.
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
+#include <QBoxLayout>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -107,10 +109,60 @@ inline QString stepButtonsSquashed(QAbstractSpinBox *box)
     return {};
 }
 
+// Where the visible widgets of a layout item lie, in their parent's coordinates (the parent of
+// the layout's widget); an empty rectangle when none shows.
+inline QRect shownArea(QLayoutItem *item, QWidget *window)
+{
+    if (QWidget *widget = item->widget())
+        return widget->isVisibleTo(window) ? widget->geometry() : QRect();
+    QRect area;
+    if (QLayout *inner = item->layout()) {
+        for (int i = 0; i < inner->count(); ++i)
+            area |= shownArea(inner->itemAt(i), window);
+    }
+    return area;
+}
+
+// The parts of each row and column of the window (box layouts) that lie over one another: a
+// box places its parts side by side, and they meet only when it has less room than they need.
+inline QStringList overlapping(QWidget *window)
+{
+    QStringList found;
+    QList<QBoxLayout *> boxes = window->findChildren<QBoxLayout *>();
+    if (auto *own = qobject_cast<QBoxLayout *>(window->layout()))
+        boxes << own;
+    for (QBoxLayout *box : std::as_const(boxes)) {
+        QWidget *owner = box->parentWidget();
+        if (!owner || (owner != window && !owner->isVisibleTo(window)))
+            continue;
+        QList<QPair<QRect, QString>> parts;
+        for (int i = 0; i < box->count(); ++i) {
+            QLayoutItem *item = box->itemAt(i);
+            const QRect area = shownArea(item, window);
+            if (area.width() <= 1 || area.height() <= 1)
+                continue;
+            const QString name = item->widget() ? QString::fromLatin1(item->widget()->metaObject()->className()) + QLatin1Char(' ')
+                                                      + item->widget()->objectName()
+                                                : QStringLiteral("a column or row of %1").arg(item->layout()->count());
+            for (const auto &earlier : std::as_const(parts)) {
+                const QRect common = earlier.first & area;
+                if (common.width() > 1 && common.height() > 1)
+                    found << QStringLiteral("%1 %2: %3 lies over %4 by %5 x %6")
+                                 .arg(QString::fromLatin1(owner->metaObject()->className()), owner->objectName(), name,
+                                      earlier.second)
+                                 .arg(common.width())
+                                 .arg(common.height());
+            }
+            parts.append({area, name});
+        }
+    }
+    return found;
+}
+
 // The visible text widgets of the window that do not show their whole text.
 inline QStringList inWindow(QWidget *window)
 {
-    QStringList found;
+    QStringList found = overlapping(window);
     const QChar ellipsis(0x2026);
     for (QWidget *widget : window->findChildren<QWidget *>()) {
         if (!widget->isVisibleTo(window) || widget->width() <= 1 || widget->height() <= 1)
