@@ -3,8 +3,9 @@
 // Finds the texts a user cannot read whole in a window: labels, buttons, check boxes and radio
 // buttons whose text is wider than the room they have (or taller, for wrapping labels), texts
 // cut short with an ellipsis, read-only fields whose text runs past their frame, spin boxes
-// whose step buttons are squashed too small to aim at, and the parts of a row or column that
-// is squeezed below what its parts need, so that they lie over one another.
+// whose step buttons are squashed too small to aim at, drop-downs too narrow for one of their
+// choices, and the parts of a row or column that is squeezed below what its parts need, so
+// that they lie over one another.
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -25,6 +26,7 @@
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QStyleOptionSpinBox>
 #include <QTest>
@@ -159,6 +161,34 @@ inline QStringList overlapping(QWidget *window)
     return found;
 }
 
+// A drop-down shows whichever entry is chosen whole: its longest entry fits its field. Empty
+// when it does.
+inline QString choiceSqueezed(QComboBox *box)
+{
+    if (box->isEditable() || box->count() == 0)
+        return {};
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = false;
+    option.frame = box->hasFrame();
+    option.subControls = QStyle::SC_All;
+    const int room = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box).width();
+    // A drop-down with no room for words at all is a button that shows a picture.
+    if (room < box->fontMetrics().averageCharWidth())
+        return {};
+    QString longest;
+    int need = 0;
+    for (int i = 0; i < box->count(); ++i) {
+        const int width = box->fontMetrics().horizontalAdvance(box->itemText(i))
+                          + (box->itemIcon(i).isNull() ? 0 : box->iconSize().width() + 4);
+        if (width > need) {
+            need = width;
+            longest = box->itemText(i);
+        }
+    }
+    return need > room ? describe(box, longest, need, room) + QStringLiteral(" (a choice of the drop-down)") : QString();
+}
+
 // The visible text widgets of the window that do not show their whole text.
 inline QStringList inWindow(QWidget *window)
 {
@@ -174,6 +204,11 @@ inline QStringList inWindow(QWidget *window)
         if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
             if (const QString over = fieldRunsOver(edit); !over.isEmpty())
                 found << over;
+            continue;
+        }
+        if (auto *box = qobject_cast<QComboBox *>(widget)) {
+            if (const QString squeezed = choiceSqueezed(box); !squeezed.isEmpty())
+                found << squeezed;
             continue;
         }
         if (auto *box = qobject_cast<QAbstractSpinBox *>(widget)) {
