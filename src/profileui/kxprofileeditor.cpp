@@ -149,13 +149,8 @@ KXProfileEditor::KXProfileEditor(QWidget *parent, Qt::WindowFlags flags) : QWidg
     layout->addWidget(bottomBar, 0);
     setStyleSheet(QStringLiteral("QWidget { background-color: rgb(45, 45, 45); }"));
 
-    // An export the store could not finish is said; a silent failure would look like success.
     connect(KXProfileManager::instance(), &KXProfileManager::sigExportProfileFinished, this,
-            [this](bool ok, const QString &target) {
-                if (!ok)
-                    UiPrompts::warning(nullptr, translated("Warning", "警告"),
-                                       translated("ExportSceneFailed", "场景导出失败：%1").arg(QDir::toNativeSeparators(target)));
-            });
+            &KXProfileEditor::exportFinished);
 }
 
 KXProfileEditor::~KXProfileEditor() = default;
