@@ -25,6 +25,7 @@
 #include "upload/devicemediauploadwindow.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QStyleOptionButton>
@@ -394,6 +395,13 @@ private slots:
         QTest::qWait(100);
         QStringList clipped = ClippedText::inWindow(window.get());
         QVERIFY2(clipped.isEmpty(), qPrintable(report(clipped)));
+        // The form fits the panel as it opens: its counter and its choices show whole without
+        // scrolling.
+        auto *form = inspector->findChild<KXTextForm *>();
+        for (QWidget *part : form->findChildren<QWidget *>()) {
+            if (part->isVisible() && (part == form->counter() || qobject_cast<QCheckBox *>(part)))
+                QVERIFY2(cutOff(part).isEmpty(), qPrintable(cutOff(part)));
+        }
 
         QVERIFY(inspector->titleStyleButton()->isVisible());
         QTest::mouseClick(inspector->titleStyleButton(), Qt::LeftButton);
