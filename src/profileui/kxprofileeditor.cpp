@@ -332,17 +332,21 @@ void KXProfileEditor::removeRows(const QList<QListWidgetItem *> &rows)
 void KXProfileEditor::onRemoveProfile()
 {
     QList<QListWidgetItem *> rows;
-    QString names;
+    QStringList names;
     for (QListWidgetItem *item : profileListWidget->selectedItems()) {
         const QString name = item->data(KXProfileListWidget::NameRole).toString();
         if (name == QLatin1String("Keyboard") && profileListWidget->row(item) == 0)
             continue;
         rows.append(item);
-        names += QLatin1Char('\n') + name;
+        names << name;
     }
     if (rows.isEmpty())
         return;
-    const QString text = translated("RemoveSceneToolTips", "确定要删除场景“%1”吗？").arg(names);
+    // One name stands in the question's quotes; several follow the question, one to a line.
+    // (A line break inside the quotes left the opening one alone at the end of the first line.)
+    const QString text = names.size() == 1
+        ? translated("RemoveSceneToolTips", "确定要删除场景“%1”吗？").arg(names.first())
+        : translated("RemoveScenesToolTips", "确定要删除这些场景吗？\n%1").arg(names.join(QLatin1Char('\n')));
     if (UiPrompts::question(nullptr, translated("Scene", "场景"), text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
         removeRows(rows);
 }

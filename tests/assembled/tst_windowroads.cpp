@@ -23,6 +23,7 @@
 #include "profileui/kxdeviceprofilemanagewidget.h"
 #include "profileui/kxpages.h"
 #include "profileui/kxprofileeditor.h"
+#include "profileui/kxprofilelistwidget.h"
 #include "settings/kxsetting.h"
 #include "settingssupport.h"
 #include "upload/kxgifdisplaylabel.h"
@@ -187,6 +188,32 @@ private slots:
         QCOMPARE(told.kind, UiPrompts::Kind::Information);
         QVERIFY2(told.text.contains(QDir::toNativeSeparators(target)), qPrintable(told.text));
         QVERIFY(QFileInfo(target).size() > 0);
+        dialog->close();
+    }
+
+    // The Scene tab's remove button asks about the chosen scene by its name, in the question's
+    // own quotes on one line.
+    void sceneRemovalAsksByName()
+    {
+        Assembled::addKeypads(QStringLiteral("Xamon49E:ROAD0010"));
+        Assembled::Window window;
+        QVERIFY(window.waitForKeypad(QStringLiteral("Xamon49E"), QStringLiteral("ROAD0010")));
+        Assembled::dismissUsageQuestion();
+        KXSetting *dialog = SettingsDialog::open(window);
+        QVERIFY(dialog && SettingsDialog::showTab(dialog, QStringLiteral("Scene")));
+        auto *scenes = dialog->profileEditor()->findChild<QListWidget *>(QStringLiteral("profileListWidget"));
+        QVERIFY(scenes && scenes->count() > 1);
+        QListWidgetItem *last = scenes->item(scenes->count() - 1);
+        QTest::mouseClick(scenes->viewport(), Qt::LeftButton, Qt::NoModifier, scenes->visualItemRect(last).center());
+        auto *remove = dialog->profileEditor()->findChild<QPushButton *>(QStringLiteral("removeButton"));
+        QVERIFY(remove);
+        QTRY_VERIFY(remove->isEnabled());
+        UiPrompts::Script prompts;
+        prompts.then(UiPrompts::Answer::press(QMessageBox::No));
+        QTest::mouseClick(remove, Qt::LeftButton);
+        QCOMPARE(prompts.asked().size(), 1);
+        QCOMPARE(prompts.asked().first().text,
+                 translated("RemoveSceneToolTips").arg(last->data(KXProfileListWidget::NameRole).toString()));
         dialog->close();
     }
 
