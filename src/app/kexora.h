@@ -245,8 +245,10 @@ public:
     // The keyboard operating-system choice for a newly opened keyboard of the Yiflan8Pro family.
     void Yiflan8ProChangeControl(KXDevice *device);
 
-    // The style sheet resource of the main window for an edition.
+    // The style sheet resource of the main window for an edition, and the one that follows it
+    // in every edition for the dialogs opened over the window.
     static QString mainWidgetStyleSheetPath(const QString &editionId);
+    static QString dialogsStyleSheetPath();
 
     // Wires the cells, light-knob labels and touch strip of a new device view to the property
     // inspector, the streaming relays and the window (editors opened by a double click). A null

@@ -180,6 +180,8 @@ private:
                                    const QString &translationFile) const;
     bool rowBelongsTo(const QTreeWidgetItem *row, const QString &folderName, const QString &pluginsRoot) const;
     bool rowQualifies(const QTreeWidgetItem *row) const;
+    // Opens a category a search finds rows in.
+    void openForSearch(QTreeWidgetItem *category);
     // The first category holding a row of the plugin, after refreshing the model lists of its rows.
     QTreeWidgetItem *refreshPluginModels(const QString &folderName, const QString &pluginsRoot,
                                          bool needQualifyingRow);
@@ -204,6 +206,9 @@ private:
     QString multiActionController;
     KXActionTreeWidgetItemDelegate *itemDelegate = nullptr;
     KXSearchNotice *searchWarning = nullptr;
+    // Each category's open state and the list's scroll place when a search began.
+    QHash<QString, bool> openBeforeSearch;
+    int scrolledBeforeSearch = 0;
     QPointer<KXActionCanvasWidget> canvas;
     QList<InstallJob *> installJobs;
 };

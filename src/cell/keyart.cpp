@@ -72,6 +72,10 @@ QString multimediaImage(const Context &cell, int index)
         if (ModelGroups::isZatrek77VolumeKnobArtModel(cell.modelKey))
             return cell.grey ? img("Zatrek77_btn_media_volume_grey.png")
                              : img("Zatrek77_btn_media_volume.png");
+        // The knob screens of family 8 draw every knob in the ring art; the key's volume tile
+        // there sat as a rounded key among them.
+        if (family8(cell))
+            return cell.grey ? img("Zatrek77_btn_media_volume_grey") : img("Zatrek77pro_btn_media_volume");
         return cell.grey ? img("btn_media_volume_grey") : img("btn_media_volume");
     }
     if ((index == 1 || index == 22) && cell.knob) {

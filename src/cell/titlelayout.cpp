@@ -225,6 +225,16 @@ void keepTitledPicture(const QString &key, const QImage &picture)
     titles.titled.insert(key, new QImage(picture), 1 + int(picture.sizeInBytes() / 1024));
 }
 
+// A line break just typed (Enter at the end of the title field) would only lift the lines above
+// it over the picture, and a few of them push the first line out at the top.
+QStringList titleLines(const QString &text)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    while (lines.size() > 1 && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
 PreparedTitle preparedTitle(const QRect &rect, const QFont &font, const QString &text,
                             const QString &alignment)
 {
@@ -241,7 +251,7 @@ PreparedTitle preparedTitle(const QRect &rect, const QFont &font, const QString 
         prepared.glyphs = titlePath(rect, font, text, alignment);
         prepared.edge = strokedEdge(prepared.glyphs);
     } else {
-        const QStringList lines = text.split(QLatin1Char('\n'));
+        const QStringList lines = titleLines(text);
         const QList<QPointF> places = linePlaces(rect, font, lines, alignment);
         for (int i = 0; i < lines.size(); ++i)
             addLineFromGlyphs(titles, prepared, places.at(i), font, lines.at(i));
@@ -281,7 +291,7 @@ QPainterPath titlePath(const QRect &rect, const QFont &font, const QString &text
             return *known;
     }
     QPainterPath path;
-    const QStringList lines = text.split(QLatin1Char('\n'));
+    const QStringList lines = titleLines(text);
     const QList<QPointF> places = linePlaces(rect, font, lines, alignment);
     for (int i = 0; i < lines.size(); ++i)
         path.addText(places.at(i), font, lines.at(i));
@@ -537,7 +547,7 @@ void paintPlain(QPainter &painter, const QRect &rect, const QFont &font, const Q
         vertical = Qt::AlignTop;
     else if (alignment == QLatin1String("bottom"))
         vertical = Qt::AlignBottom;
-    painter.drawText(rect, int(Qt::AlignHCenter | vertical), text);
+    painter.drawText(rect, int(Qt::AlignHCenter | vertical), titleLines(text).join(QLatin1Char('\n')));
 }
 
 } // namespace TitleLayout

@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 class QImage;
 class QPainter;
@@ -15,8 +16,11 @@ class QPainter;
 // arguments, so that they can be checked without a cell, a device or particular fonts.
 namespace TitleLayout {
 
+// The lines of a title: split at "\n" with empty parts kept, but not the empty ones at its end
+// (a line break just typed lifts nothing).
+QStringList titleLines(const QString &text);
 // The baselines of the lines of a title in a picture H pixels high, from the font's line height
-// h and ascent a. The text is split at "\n" with empty parts kept; every division truncates.
+// h and ascent a; every division truncates.
 QList<int> lineBaselines(const QString &alignment, int lineHeight, int ascent, int pictureHeight,
                          int lineCount);
 
