@@ -35,7 +35,7 @@ void KXCellPicture::selectMotionEffects(const QString &path, int playMode, int a
     if (path.endsWith(QLatin1String(".gif")) || path.endsWith(QLatin1String(".mbg"))
         || path.endsWith(QLatin1String(".webp"))) {
         KXProfileManager *store = KXProfileManager::instance();
-        const QString pagePath = record().currentProfilePath;
+        const QString pagePath = record().getCurrentProfilePath();
         const QString name = store->getCustomImagesName(pagePath, QFileInfo(path).suffix());
         const QString imagesFolder = QDir::toNativeSeparators(pagePath + QStringLiteral("/Images"));
         const QString copyPath = QDir::toNativeSeparators(imagesFolder + QLatin1Char('/') + name);
@@ -46,10 +46,10 @@ void KXCellPicture::selectMotionEffects(const QString &path, int playMode, int a
             qCritical().noquote() << QStringLiteral("selectMotionEffects: cannot copy") << path
                                   << QStringLiteral("to") << copyPath;
         } else {
-            QJsonObject settings = record().actionData.Settings;
+            QJsonObject settings = record().getThisSettings();
             // The page the cell shows takes the page keys, so that a cell of another device
             // never writes into the page that happens to be current.
-            ProfileData page = store->getProfileData(record().currentProfileName, record().currentProfilePath);
+            ProfileData page = store->getProfileData(record().getCurrentProfileName(), record().getCurrentProfilePath());
             QJsonObject pageObject = page.manifest.object();
             pageObject.insert(QStringLiteral("useAllKey"), useAll);
             pageObject.insert(QStringLiteral("motionGraphModeRandom"), playMode);
@@ -66,7 +66,7 @@ void KXCellPicture::selectMotionEffects(const QString &path, int playMode, int a
                 store->saveProfileData(page);
             } else {
                 qCritical().noquote() << QStringLiteral("selectMotionEffects")
-                                      << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("配置文件数据为空的"), QStringLiteral("The profile data is empty")) << record().currentProfilePath;
+                                      << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("配置文件数据为空的"), QStringLiteral("The profile data is empty")) << record().getCurrentProfilePath();
             }
             const QString oldPath = record().imagesFilePath(pagePath, oldName);
             if (!oldPath.isEmpty())
@@ -91,21 +91,21 @@ void KXCellPicture::applyMotionEffectFile(const QString &path)
 
     if (isMotionEffectFile(path)) {
         const QString name = KXProfileManager::instance()->getCustomImagesName(
-            record().currentProfilePath, QFileInfo(path).suffix());
+            record().getCurrentProfilePath(), QFileInfo(path).suffix());
         const QString imagesFolder =
-            QDir::toNativeSeparators(record().currentProfilePath + QStringLiteral("/Images"));
-        const QString target = record().imagesFilePath(record().currentProfilePath, name);
+            QDir::toNativeSeparators(record().getCurrentProfilePath() + QStringLiteral("/Images"));
+        const QString target = record().imagesFilePath(record().getCurrentProfilePath(), name);
         QDir().mkpath(imagesFolder);
         // The old effect goes only once the new one is in place: a failed copy leaves the key
         // with the effect it had.
-        if (record().currentProfilePath.isEmpty() || target.isEmpty()
+        if (record().getCurrentProfilePath().isEmpty() || target.isEmpty()
             || !Utilities::copyFileToPath(path, target, true)) {
             qCritical().noquote() << QStringLiteral("onSelectMotionEffects: cannot copy") << path
                                   << QStringLiteral("to") << target;
         } else {
-            QJsonObject settings = record().actionData.Settings;
+            QJsonObject settings = record().getThisSettings();
             const QString oldPath = record().imagesFilePath(
-                record().currentProfilePath, settings.value(QLatin1String("motionEffects")).toString());
+                record().getCurrentProfilePath(), settings.value(QLatin1String("motionEffects")).toString());
             if (!oldPath.isEmpty())
                 Utilities::deleteFile(oldPath);
             settings.insert(QStringLiteral("motionEffects"), name);

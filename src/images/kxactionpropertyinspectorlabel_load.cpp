@@ -215,7 +215,7 @@ void KXActionPropertyInspectorLabel::loadPixmap(const QPixmap &picture, const QS
     if (picture.isNull()) {
         qCritical().noquote() << emptyPictureText();
         if (boundCell)
-            boundCell->record().pendingImageItemIndex = -1;
+            boundCell->record().setPendingImageItemIndex(-1);
         return;
     }
     if (!boundCell)
@@ -223,7 +223,7 @@ void KXActionPropertyInspectorLabel::loadPixmap(const QPixmap &picture, const QS
     const QString profile = boundCell->record().getCurrentProfilePath();
     const QString name = KXProfileManager::instance()->getCustomImagesName(profile, QStringLiteral("png"));
     if (name.isEmpty()) {
-        boundCell->record().pendingImageItemIndex = -1;
+        boundCell->record().setPendingImageItemIndex(-1);
         return;
     }
     const QByteArray encoder = format.toLatin1();
@@ -248,7 +248,7 @@ void KXActionPropertyInspectorLabel::loadPixmap(const QPixmap &picture, const QS
     QDir().mkpath(folder);
     if (!stored.save(QDir::toNativeSeparators(folder + QLatin1Char('/') + name), encoder.constData(), 100)) {
         qCritical().noquote() << QStringLiteral("The picture could not be stored in") << folder;
-        boundCell->record().pendingImageItemIndex = -1;
+        boundCell->record().setPendingImageItemIndex(-1);
         return;
     }
 
@@ -270,8 +270,8 @@ void KXActionPropertyInspectorLabel::tellCell(const QString &name, bool stillPic
 {
     KXActionCanvasLabel *cell = boundCell.data();
     const QString uuid = cell->record().getThisActionUUID();
-    const int pending = cell->record().pendingImageItemIndex;
-    cell->record().pendingImageItemIndex = -1;
+    const int pending = cell->record().getPendingImageItemIndex();
+    cell->record().setPendingImageItemIndex(-1);
     if (isMultiActionKind(uuid, stillPicture)) {
         if (stillPicture && pending != -1) {
             const int own = cell->record().getMultiActionItemIndex();
