@@ -9,14 +9,8 @@ root=$(cd "${1:-$(dirname "$0")/..}" && pwd)
 table="$root/src/CMakeLists.txt"
 [ -f "$table" ] || { echo "check-layers: no $table" >&2; exit 2; }
 
-# One line per layer: "<folder> <used folder>...", calls joined across lines.
-layers=$(awk '
-  /^[[:space:]]*kexora_layer\(/ { call = ""; open = 1 }
-  open { call = call " " $0; if ($0 ~ /\)/) { open = 0;
-           sub(/^[[:space:]]*kexora_layer\(/, "", call); sub(/\).*/, "", call);
-           gsub(/[[:space:]]+/, " ", call); sub(/^ /, "", call); sub(/ USES/, "", call);
-           print call } }
-' "$table")
+# One line per layer: "<folder> <used folder>...".
+layers=$(awk -f "$(dirname "$0")/layertable.awk" "$table")
 if [ -z "$layers" ]; then
   echo "check-layers: no kexora_layer() lines in $table" >&2
   exit 2
