@@ -1,6 +1,6 @@
 #include "app/kxassembly.h"
 
-#include "account/downloader.h"
+#include "common/downloader.h"
 #include "account/kxhttprequest.h"
 #include "account/purchasedcontentlibraries.h"
 #include "account/kxuser.h"
