@@ -509,6 +509,10 @@ private:
     // Quit.
     void connectSystemSignal();
     void exitEventLoop(int code);
+    // Before a quit, the changes that wait are written; when some still cannot be, they are
+    // named and the user chooses: Retry, quit without them, or stay. False while the question is
+    // open or after the user chose to stay; a second quit request meanwhile quits without them.
+    bool unsavedChangesLetQuit();
 
     // Window.
     void saveGeometryNow();
@@ -519,6 +523,8 @@ private:
 
     // Declaration order as the window's state is described.
     bool m_restartRequested = false;
+    bool m_unsavedQuestionOpen = false;
+    bool m_quitWithoutSaving = false;
     bool m_screenLocked = false;
     bool m_computerSleep = false;
     QRecursiveMutex m_connectionMutex;

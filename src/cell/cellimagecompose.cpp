@@ -456,7 +456,7 @@ QRect knobValueColumn(QSize size)
     return QRect(size.width() - kValueMargin - room, 0, room, size.height());
 }
 
-void paintProgressOverlay(QImage &image, int value)
+void paintProgressOverlay(QImage &image, int value, const QString &unknown)
 {
     if (image.isNull())
         return;
@@ -485,8 +485,22 @@ void paintProgressOverlay(QImage &image, int value)
     painter.setPen(Qt::white);
     const QRectF textPlace(valueColumn.left(), 45, valueColumn.width(), 32);
     if (value < 0) {
-        // No bar: nothing is known to fill it with.
-        painter.drawText(textPlace, Qt::AlignRight | Qt::AlignBottom, knobValueText(value));
+        // No bar: nothing is known to fill it with. What is missing is said in the value's
+        // column, over as many lines and in letters as small as it needs.
+        if (unknown.isEmpty()) {
+            painter.drawText(textPlace, Qt::AlignRight | Qt::AlignBottom, knobValueText(value));
+            return;
+        }
+        const QRect wordsPlace(valueColumn.left(), 30, valueColumn.width(), 50);
+        const int flags = Qt::AlignRight | Qt::AlignBottom | Qt::TextWordWrap;
+        QFont words = font;
+        for (int size = 14; size >= 8; --size) {
+            words.setPixelSize(size);
+            if (wordsPlace.contains(QFontMetrics(words).boundingRect(wordsPlace, flags, unknown)))
+                break;
+        }
+        painter.setFont(words);
+        painter.drawText(wordsPlace, flags, unknown);
         return;
     }
     const int shown = std::clamp(value, 0, 100);

@@ -79,11 +79,8 @@ QImage KXCellPicture::carouselItemImage(bool *onDisplay)
     *onDisplay = true;
     const int item = (pictureHost.carouselStep() - 1) % count;
     QMutexLocker selection(&itemSelectionMutex);
-    const int previous = record().getMultiActionItemIndex();
-    record().setMultiActionItemIndex(item);
-    const QImage image = getMultiActionItemImage_DontSet(item);
-    record().setMultiActionItemIndex(previous);
-    return image;
+    const KXCellRecord::SubjectScope subject(record(), item);
+    return getMultiActionItemImage_DontSet(item);
 }
 
 void KXCellPicture::encodeKeyPicture(ImageStruct &record, const QString &model, const QString &serial,
@@ -324,6 +321,16 @@ ImageStruct KXCellPicture::SendWarnOrOk(bool alert, bool scaled, Encoding encodi
     }
     encodeKeyPicture(record, model, device->getSerialNumber(), picture, limit, encoding);
     return record;
+}
+
+QImage KXCellPicture::getReplicaImage()
+{
+    const QImage picture = getThisImage(false);
+    if (showWarnMark)
+        return CellOutput::markedImage(picture, warnImg, false);
+    if (showOkMark)
+        return CellOutput::markedImage(picture, OKImg, false);
+    return picture;
 }
 
 KXDevice *KXCellPicture::deviceToClear()

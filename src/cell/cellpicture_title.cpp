@@ -2,6 +2,7 @@
 
 #include "cell/cellimagecompose.h"
 #include "cell/titlelayout.h"
+#include "common/languageutilities.h"
 #include "common/utilities_settings.h"
 #include "devicemodel/devicefamilies.h"
 #include "devicemodel/modelgroups.h"
@@ -18,6 +19,12 @@ const QLatin1String kMultimediaKind("com.brenwick.kexora.system.multimedia");
 const QLatin1String kVolumeKind("com.brenwick.kexora.system.volume");
 const QLatin1String kBrightnessKind("com.brenwick.kexora.device.brightness");
 const QLatin1String kMicrophoneKind("com.brenwick.kexora.quickcontrol.microphone");
+
+QString noSoundServerText()
+{
+    return LanguageUtilities::instance()->getTranslation(QStringLiteral("KnobNoSoundServer"),
+                                                         QStringLiteral("No sound server"));
+}
 
 void setTitleHints(QPainter &painter)
 {
@@ -207,6 +214,8 @@ void KXCellPicture::paintProgress(QImage &image, const QString &itemUuid,
     const QString current = record().getActionUUID();
     auto either = [&](QLatin1String kind) { return own == kind || itemUuid == kind; };
     int value = 0;
+    // A sound value is unknown when no sound server answers; the screen says so.
+    QString unknown;
     if (either(kMultimediaKind) || either(kVolumeKind)) {
         const QJsonValue index = settings.value(QLatin1String("actionIdx"));
         const int operation = index.isString() ? index.toString().toInt() : index.toInt(0);
@@ -214,6 +223,7 @@ void KXCellPicture::paintProgress(QImage &image, const QString &itemUuid,
             return;
         VolumeController volume;
         value = volume.getLoudspeakerVolume();
+        unknown = noSoundServerText();
     } else if (either(kBrightnessKind) || current == kBrightnessKind) {
         KXDevice *device = record().getCurrentDevice();
         value = Utilities::getDeviceBrightness(KXCoreConfiguration::getSoftwareUUID(), modelKey,
@@ -223,10 +233,11 @@ void KXCellPicture::paintProgress(QImage &image, const QString &itemUuid,
         if (volume.isMicrophoneMute())
             return;
         value = volume.getMicrophoneVolume();
+        unknown = noSoundServerText();
     } else {
         return;
     }
-    CellImageCompose::paintProgressOverlay(image, value);
+    CellImageCompose::paintProgressOverlay(image, value, unknown);
 }
 
 // ---- Pictures handed over whole -----------------------------------------------------------------

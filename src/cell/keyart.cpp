@@ -1,5 +1,6 @@
 #include "cell/keyart.h"
 
+#include "common/actionkindnames.h"
 #include "devicemodel/devicefamilies.h"
 #include "devicemodel/modelgroups.h"
 
@@ -12,7 +13,7 @@ const QLatin1String kBrightness("com.brenwick.kexora.device.brightness");
 const QLatin1String kPageChange("com.brenwick.kexora.page.change");
 const QLatin1String kVolume("com.brenwick.kexora.system.volume");
 const QLatin1String kProfileRotate("com.brenwick.kexora.profile.rotate");
-const QLatin1String kHotkey("com.brenwick.kexora.system.hotkey");
+using ActionKinds::kHotkey;
 const QLatin1String kMicrophone("com.brenwick.kexora.quickcontrol.microphone");
 
 QString img(const char *name)

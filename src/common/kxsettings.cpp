@@ -1,7 +1,7 @@
 #include "common/kxsettings.h"
 
+#include "common/pendingwrites.h"
 #include "common/utilities_paths.h"
-#include "common/utilities_safewrite.h"
 #include "common/utilities_settingsfile.h"
 
 #include <QAtomicInteger>
@@ -10,6 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -138,6 +141,19 @@ KXSettings &KXSettings::instance()
 KXSettings::KXSettings()
     : m_followsProgram(true)
 {
+}
+
+KXSettings &KXSettings::file(const QString &path)
+{
+    static QMutex mutex;
+    static QHash<QString, KXSettings *> files;
+    const QString key = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QMutexLocker locker(&mutex);
+    KXSettings *&settings = files[key];
+    // Kept for the life of the program, like the settings file's own copy.
+    if (!settings)
+        settings = new KXSettings(key);
+    return *settings;
 }
 
 KXSettings::KXSettings(const QString &path)
@@ -326,45 +342,63 @@ bool KXSettings::apply(const Changes &changes)
     if (changes.isEmpty())
         return true;
     const QString path = currentPath();
-    QWriteLocker write(&m_lock);
-    // A change another process made meanwhile is kept, not written over.
-    refreshLocked(path);
-    QMap<QString, QVariant> values = m_values;
-    for (const Changes::Step &step : changes.m_steps) {
-        if (!step.removes) {
-            values.insert(step.key, step.value);
-            continue;
+    // One write at a time, in the order of the changes. The readers' lock is not held while the
+    // file is written: whoever hears of a failed write may read the settings.
+    QMutexLocker writing(&m_writeMutex);
+    QString target;
+    QByteArray bytes;
+    {
+        QWriteLocker write(&m_lock);
+        // A change another process made meanwhile is kept, not written over.
+        refreshLocked(path);
+        QMap<QString, QVariant> values = m_values;
+        for (const Changes::Step &step : changes.m_steps) {
+            if (!step.removes) {
+                values.insert(step.key, step.value);
+                continue;
+            }
+            if (step.key.isEmpty()) {
+                values.clear();
+                continue;
+            }
+            values.remove(step.key);
+            const QString below = step.key + QLatin1Char('/');
+            auto it = values.lowerBound(below);
+            while (it != values.end() && it.key().startsWith(below))
+                it = values.erase(it);
         }
-        if (step.key.isEmpty()) {
-            values.clear();
-            continue;
+        m_values = values;
+        target = m_path;
+        if (!serialize(target, values, &bytes)) {
+            qWarning().noquote() << "The settings could not be put in the settings file's form for" << target;
+            return false;
         }
-        values.remove(step.key);
-        const QString below = step.key + QLatin1Char('/');
-        auto it = values.lowerBound(below);
-        while (it != values.end() && it.key().startsWith(below))
-            it = values.erase(it);
     }
-    m_values = values;
-    return writeLocked(values);
+    return writeFile(target, bytes);
 }
 
-bool KXSettings::writeLocked(const QMap<QString, QVariant> &values)
+bool KXSettings::writeFile(const QString &path, const QByteArray &bytes)
 {
-    QByteArray bytes;
+    KXPendingWrites &pending = KXPendingWrites::instance();
     // The folder goes with a cleared data folder; the settings reader made it too.
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
-    const Utilities::WriteOutcome outcome = serialize(m_path, values, &bytes)
-                                                ? Utilities::writeFileSafely(m_path, bytes)
-                                                : Utilities::WriteOutcome();
-    if (!outcome.ok) {
-        qWarning().noquote() << "The settings could not be saved to" << m_path
-                             << (outcome.reason.isEmpty() ? QString() : QStringLiteral("(%1)").arg(outcome.reason));
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QFileInfo(folder).isDir()) {
+        QDir().mkpath(QFileInfo(folder).absolutePath());
+        pending.makeFolder(folder);
+    }
+    // A write that fails waits with the other unsaved changes and is told like them.
+    const KXPendingWrites::Result result = pending.write(path, bytes);
+    if (result.kept != KXPendingWrites::Kept::Written) {
+        qWarning().noquote() << "The settings could not be saved to" << path
+                             << (result.outcome.reason.isEmpty() ? QString() : QStringLiteral("(%1)").arg(result.outcome.reason));
         return false;
     }
-    m_stamp = FileStamp::of(m_path);
-    m_ownStamp = m_stamp;
-    m_readNs = FileStamp::nowNs();
+    QWriteLocker write(&m_lock);
+    if (m_path == path) {
+        m_stamp = FileStamp::of(path);
+        m_ownStamp = m_stamp;
+        m_readNs = FileStamp::nowNs();
+    }
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QMap>
 #include <QReadWriteLock>
+#include <QRecursiveMutex>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -25,6 +26,9 @@ public:
     static KXSettings &instance();
     // Settings kept in another file of the same format.
     explicit KXSettings(const QString &path);
+    // The one kept copy of such a file, for the program's small stores beside the settings
+    // (marks, slots, plugin data): read once, and written like the settings file.
+    static KXSettings &file(const QString &path);
 
     KXSettings(const KXSettings &) = delete;
     KXSettings &operator=(const KXSettings &) = delete;
@@ -65,8 +69,8 @@ public:
         QList<Step> m_steps;
     };
 
-    // False when the file could not be written; the values stay changed for this run, as they
-    // would with the settings reader itself.
+    // False when the file could not be written now; the values stay changed, and the write waits
+    // with the other unsaved changes until it can be made (KXPendingWrites).
     bool setValue(const QString &key, const QVariant &value);
     bool remove(const QString &key);
     bool apply(const Changes &changes);
@@ -115,12 +119,16 @@ private:
     // already does, else after reading the file again under the write lock.
     template <typename Read>
     auto readCurrent(Read read) const;
-    bool writeLocked(const QMap<QString, QVariant> &values);
+    // Writes the whole file, or leaves it waiting with the other unsaved changes.
+    bool writeFile(const QString &path, const QByteArray &bytes);
 
     const bool m_followsProgram;
     const QString m_fixedPath;
 
     mutable QReadWriteLock m_lock;
+    // Orders the writes; a write may be made again on the same thread by whoever hears that
+    // the one before it failed.
+    QRecursiveMutex m_writeMutex;
     mutable bool m_loaded = false;
     mutable QString m_path;
     mutable FileStamp m_stamp;

@@ -244,12 +244,15 @@ void UiPrompts::messageLater(const Request &request, const QHash<int, QString> &
             answered(clicked ? box->standardButton(clicked) : QMessageBox::NoButton);
     });
     box->setModal(false);
+    if (request.withoutFocus)
+        box->setAttribute(Qt::WA_ShowWithoutActivating);
     box->show();
     // Whatever the caller brings to the front right after (its window), the question stays
     // above it, also where no window manager keeps it there.
-    QTimer::singleShot(0, box, [box] {
+    QTimer::singleShot(0, box, [box, activate = !request.withoutFocus] {
         box->raise();
-        box->activateWindow();
+        if (activate)
+            box->activateWindow();
     });
 }
 

@@ -48,6 +48,9 @@ public:
         QString filter;
         QString initialText;
         QLineEdit::EchoMode echoMode = QLineEdit::Normal;
+        // A box shown later that must not take the keyboard from what the user is doing (a
+        // notice that comes while a title is typed): shown without becoming the active window.
+        bool withoutFocus = false;
     };
 
     // The user's answer. Anything not set means the prompt was dismissed.

@@ -2,6 +2,7 @@
 
 #include "common/lockedcache.h"
 #include "common/utilities_paths.h"
+#include "common/utilities_safewrite.h"
 #include "common/utilities_settings.h"
 #include "devicemodel/modelgroups.h"
 #include "devicemodel/utilities_firmwareflags.h"
@@ -10,7 +11,6 @@
 #include "kxlibrary/dataformatconversion.h"
 #include "common/languageutilities.h"
 
-#include <QSaveFile>
 #include <QTransform>
 #include <QtDebug>
 
@@ -308,16 +308,12 @@ QByteArray tryCompressWithFormat(const QImage &image, const char *format, int qu
 
 void writeByteArrayToFile(const QString &path, const QByteArray &data)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    const Utilities::QuietWrites quiet;
+    const Utilities::WriteOutcome outcome = Utilities::writeFileSafely(path, data);
+    if (outcome.ok)
+        return;
+    if (outcome.folderMissing || outcome.refusedLink)
         qWarning().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法打开文件写入:"), QStringLiteral("Could not open the file for writing:")) << path;
-        return;
-    }
-    if (file.write(data) != data.size()) {
-        qWarning().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("写入失败:"), QStringLiteral("Writing failed:")) << file.errorString();
-        file.cancelWriting();
-        return;
-    }
-    if (!file.commit())
-        qWarning().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("写入失败:"), QStringLiteral("Writing failed:")) << file.errorString();
+    else
+        qWarning().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("写入失败:"), QStringLiteral("Writing failed:")) << outcome.reason;
 }

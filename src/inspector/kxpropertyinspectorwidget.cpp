@@ -564,12 +564,6 @@ void KXPropertyInspectorWidget::showActionPropertyInspectorWidget(KXActionCanvas
     m_iconWellHolder->show();
     if (!cell)
         return;
-    if (isYiflan8ProModel(cell->record().getCurrentDeviceUUID()) && cell->record().CheckCurrentMainProfileHasKeyBoardField()) {
-        // Keys of a keyboard-skin profile have no editor; let the previous cell go so the forms
-        // cannot edit it unseen.
-        showSelectActionTipsWidget();
-        return;
-    }
     const ActionData record = cell->record().getActionData();
     if (InspectorRules::isGreyState(record.States, record.State)) {
         showSelectActionTipsWidget();

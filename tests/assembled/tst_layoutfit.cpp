@@ -16,6 +16,7 @@
 #include "images/kxiconlibrary.h"
 #include "inspector/forms/kxtextforms.h"
 #include "inspector/kxpropertyinspectorwidget.h"
+#include "keyboard/kxskintransferwidget.h"
 #include "profileui/kxdeviceprofilemanagewidget.h"
 #include "streaming/obspropertyinspector.h"
 #include "update/kxconnecthelptipswidget.h"
@@ -23,6 +24,8 @@
 #include "upload/devicemediauploadwindow.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QTreeWidgetItem>
@@ -495,6 +498,48 @@ private slots:
         QTest::qWait(200);
         const QStringList clipped = ClippedText::inWindow(window.get());
         QVERIFY2(clipped.isEmpty(), qPrintable(report(clipped)));
+    }
+
+    // A Mequal71 keypad in its three display modes: its keys clear of the page bar, or its key-cap
+    // picture alone in their place with the style strip under it; the line that says how to
+    // reach the other modes whole.
+    void keycapModesFit_data() { addLanguageRows(); }
+    void keycapModesFit()
+    {
+        QFETCH(QString, language);
+        Assembled::prepare(language);
+        const QString serial = QStringLiteral("FIT00009");
+        Assembled::addKeypads(QStringLiteral("dustuvMequal71E:") + serial);
+        Assembled::Window window;
+        KXDeviceDisplayWidget *view = atWorkingSize(window, QStringLiteral("dustuvMequal71E"), serial);
+        QVERIFY(view);
+        const auto placed = [&window](QWidget *widget) {
+            return QRect(widget->mapTo(window.get(), QPoint(0, 0)), widget->size());
+        };
+        QWidget *pages = view->getPageBar();
+        QVERIFY(pages && pages->isVisible());
+        int bottom = 0;
+        for (KXActionCanvasLabel *cell : view->getGridCells())
+            bottom = qMax(bottom, placed(cell).bottom());
+        QVERIFY2(placed(pages).top() - bottom >= 8,
+                 qPrintable(QStringLiteral("bottom row ends at %1, the page bar starts at %2").arg(bottom).arg(placed(pages).top())));
+        QStringList clipped = ClippedText::inWindow(window.get());
+        QVERIFY2(clipped.isEmpty(), qPrintable(report(clipped)));
+
+        for (int mode : {187, 204}) {
+            QVERIFY(Assembled::control({{"cmd", "key"}, {"serial", serial}, {"code", mode}, {"value", 255}}));
+            QTRY_COMPARE_WITH_TIMEOUT(view->getDisplayMode(), mode, 30000);
+            QLabel *picture = view->getKeypadPicture();
+            QTRY_VERIFY(picture && picture->isVisible());
+            for (KXActionCanvasLabel *cell : view->getGridCells())
+                QVERIFY2(!cell->isVisible(), qPrintable(QStringLiteral("a key shows in mode %1").arg(mode)));
+            QVERIFY(!pages->isVisible());
+            auto *strip = view->findChild<KXSKinTransferWidget *>();
+            QVERIFY(strip && strip->isVisible());
+            QTRY_VERIFY(placed(strip->slotComboBox()).top() > placed(picture).bottom());
+            QTRY_VERIFY2((clipped = ClippedText::inWindow(window.get())).isEmpty(),
+                         qPrintable(QString::number(mode) + QLatin1Char('\n') + report(clipped)));
+        }
     }
 
     // The choice menus of the window (a hotkey key's form among them) and of every settings tab,
