@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHashFunctions>
 #include <QJsonObject>
 #include <QList>
 #include <QPainterPath>
@@ -24,11 +25,27 @@ QList<int> lineBaselines(const QString &alignment, int lineHeight, int ascent, i
 // are kept per text, font and rectangle.
 QPainterPath titlePath(const QRect &rect, const QFont &font, const QString &text,
                        const QString &alignment);
-// One glyph of a prepared title, placed: its outline, its edge, and what names it and its place,
-// so that its painted coverage can be kept and laid down again without rasterising it.
+// What names a glyph of a font and the exact place it is drawn at, so that its painted coverage
+// can be kept and laid down again without rasterising it.
+struct GlyphPlace
+{
+    QString font;      // the font as the glyph's run gives it
+    quint32 glyph = 0; // its index in that font
+    quint64 x = 0;     // the place's coordinates, bit for bit
+    quint64 y = 0;
+    bool operator==(const GlyphPlace &other) const
+    {
+        return glyph == other.glyph && x == other.x && y == other.y && font == other.font;
+    }
+};
+inline size_t qHash(const GlyphPlace &place, size_t seed = 0)
+{
+    return qHashMulti(seed, place.font, place.glyph, place.x, place.y);
+}
+// One glyph of a prepared title, placed: its outline, its edge, and where it is.
 struct PreparedGlyph
 {
-    QString key;
+    GlyphPlace place;
     QPainterPath glyphs;
     QPainterPath edge;
 };
