@@ -10,11 +10,11 @@ namespace CellOutput {
 
 namespace {
 
-// Pressed looks made lately, by the picture's cache key (new with every change to its pixels):
-// a key pressed again shows the look made the first time.
-LockedCache<QString, QImage> &pressedLooks()
+// Pressed looks made lately, by the picture's cache key (new with every change to its pixels) and
+// the kind of key: a key pressed again shows the look made the first time.
+LockedCache<QPair<qint64, bool>, QImage> &pressedLooks()
 {
-    static LockedCache<QString, QImage> looks(4 * 1024);
+    static LockedCache<QPair<qint64, bool>, QImage> looks(4 * 1024);
     return looks;
 }
 
@@ -26,7 +26,7 @@ QImage pressedKeyImage(const QImage &picture, bool screenBehindKeys)
 {
     if (picture.isNull())
         return QImage();
-    const QString key = QStringLiteral("%1|%2").arg(picture.cacheKey()).arg(screenBehindKeys ? 1 : 0);
+    const QPair<qint64, bool> key(picture.cacheKey(), screenBehindKeys);
     QImage look;
     if (pressedLooks().find(key, &look))
         return look;

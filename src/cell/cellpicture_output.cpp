@@ -269,20 +269,29 @@ ImageStruct KXCellPicture::getThisScaledImageDataStruct(Encoding encoding)
     ImageStruct record;
     if (!device || picture.isNull())
         return record;
-    picture = CellOutput::pressedKeyImage(picture, ModelGroups::isFeflev961Family(model));
     fillKeyRecordAddress(record, model);
-    if (ModelGroups::isYiflan8ProFamily(model)) {
-        const QImage hold = changeDeviceScaledImage();
-        if (!hold.isNull())
-            picture = hold;
-    }
+    QImage hold;
+    if (ModelGroups::isYiflan8ProFamily(model))
+        hold = changeDeviceScaledImage();
     bool animating = false;
     {
         QMutexLocker frameLock(&motionGraphMutex);
         animating = motionGraphFrameIndex != -1 || !tmpMotionGraphImage.isNull();
     }
-    encodeKeyPicture(record, model, device->getSerialNumber(), picture,
-                     animating ? CellOutput::kFrameByteLimit : CellOutput::kStillByteLimit, encoding);
+    const int limit = animating ? CellOutput::kFrameByteLimit : CellOutput::kStillByteLimit;
+    const bool screenBehindKeys = ModelGroups::isFeflev961Family(model);
+    if (hold.isNull() && encoding == Encoding::OnWriter) {
+        // The pressed look is drawn by the writer as it encodes: a press reaches its plugin and the
+        // rest of its work without waiting for the look.
+        const QString serial = device->getSerialNumber();
+        record.encodeData = [model, serial, picture, limit, screenBehindKeys] {
+            return Utilities::getImageByteArrayData(model, serial, CellOutput::pressedKeyImage(picture, screenBehindKeys),
+                                                    limit);
+        };
+        return record;
+    }
+    picture = hold.isNull() ? CellOutput::pressedKeyImage(picture, screenBehindKeys) : hold;
+    encodeKeyPicture(record, model, device->getSerialNumber(), picture, limit, encoding);
     return record;
 }
 
