@@ -24,6 +24,8 @@
 #include "kxlibrary/kxmodelfacts.h"
 #include "kxlibrary/kxvirtualdevice.h"
 #include "plugin/kxpluginmanager.h"
+#include "plugin/pluginneighbours.h"
+#include "store/kxstorecachehandler.h"
 
 #include <QApplication>
 #include <QDir>
@@ -398,7 +400,8 @@ int main(int argc, char *argv[])
 
     KXPluginManager *plugins = KXPluginManager::instance();
     plugins->getPrivatePluginsData();
-    // The cells find the built-in plugins' folders and manifests as in the program.
+    // The cells find the built-in plugins' folders and manifests, and ask whether a plugin is
+    // removed, as in the program.
     class ManagerPlugins final : public PluginServerCells
     {
     public:
@@ -408,11 +411,26 @@ int main(int argc, char *argv[])
         {
             return m_manager->findActionDataFromPluginByUUID(uuid);
         }
+        bool isPluginRemoved(const QString &modelKey, const QString &uuid) override
+        {
+            return !uuid.isEmpty() && KXPluginManager::isPluginRemoved(modelKey, uuid);
+        }
 
     private:
         KXPluginManager *m_manager;
     } system(plugins);
     KXServices::provide<CellPluginSystem>(&system);
+    // What the store installed, as the program reads it.
+    class StoreRecords final : public PluginStoreRecords
+    {
+    public:
+        QStringList getDeviceArrayByPluginName(const QString &pluginName) const override
+        {
+            return KXStoreCacheHandler::getDeviceArrayByPluginName(pluginName);
+        }
+        QString recordsFile() const override { return KXStoreCacheHandler::storeCacheFilePath(); }
+    } store;
+    KXServices::provide<PluginStoreRecords>(&store);
 
     std::vector<Measure> measures;
     for (const QString &model : std::as_const(models)) {

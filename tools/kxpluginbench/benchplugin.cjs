@@ -1,7 +1,8 @@
 // The Node plugin of kxpluginbench, on the `ws` package: it registers with the arguments it was
 // started with, titles its action once a device is connected (behaviour.json of its folder gives
 // the title and the context), and tells the benchmark over UDP (port KX_BENCH_REPORT_PORT) the
-// moment each keyDown arrived, on the monotonic clock the benchmark reads too. Asked over UDP
+// moment each keyDown arrived (before the plugin parses it), on the monotonic clock the benchmark
+// reads too. Asked over UDP
 // ("title <text>" to the port it reported with "ready <port> <folder>"), it sends setTitle for its
 // titled action and reports "sent <text> <when>" just before the message leaves. Asked with
 // "ping <text> <port>", it sends the same message over a WebSocket of its own to the benchmark's
@@ -66,9 +67,10 @@ function run(folder) {
         reports.bind(0, '127.0.0.1', () => report(`ready ${reports.address().port} ${folder}`));
     });
     socket.on('message', (data) => {
+        // The moment the message is here, before this plugin's own reading of it.
+        const at = process.hrtime.bigint();
         const message = JSON.parse(data.toString());
         if (message.event === 'keyDown' && reportPort > 0) {
-            const at = process.hrtime.bigint();
             report(`keyDown ${message.context} ${at}`);
         } else if (message.event === 'deviceDidConnect' && behaviour.titleContext) {
             send({ event: 'setTitle', context: behaviour.titleContext, payload: { title: behaviour.title ?? 'Launched' } });
