@@ -1,5 +1,6 @@
 #include "devicemodel/utilities_imageencoding.h"
 
+#include "common/kxsettings.h"
 #include "common/lockedcache.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
@@ -239,6 +240,41 @@ LockedCache<EncodedPicture, QByteArray> &encodedPictures()
     return pictures;
 }
 
+// How a device's pictures are turned, with its own angle: read from the settings once and kept
+// until they change, not for every picture. The firmware flag of the family that has one is no
+// setting and is asked each time.
+BaseTurn deviceTurnOf(const QString &model, const QString &serial, qint64 *deviceAngle)
+{
+    struct Kept
+    {
+        quint64 generation = 0;
+        BaseTurn turn;
+        qint64 deviceAngle = 0;
+    };
+    static QMutex mutex;
+    static QHash<QString, Kept> kept;
+    const bool firmware = modelEncodingOf(model).turn.rule == TurnRule::Firmware;
+    const quint64 generation = KXSettings::instance().heldGeneration();
+    const QString device = model + QLatin1Char('\n') + serial;
+    if (!firmware) {
+        QMutexLocker lock(&mutex);
+        const auto found = kept.constFind(device);
+        if (found != kept.constEnd() && found->generation == generation) {
+            *deviceAngle = found->deviceAngle;
+            return found->turn;
+        }
+    }
+    Kept now{generation, baseTurnOf(model, serial), Utilities::getRotationAngleDevice(model, serial)};
+    *deviceAngle = now.deviceAngle;
+    if (!firmware) {
+        QMutexLocker lock(&mutex);
+        if (kept.size() > 256)
+            kept.clear();
+        kept.insert(device, now);
+    }
+    return now.turn;
+}
+
 // The encoding proper of getImageByteArrayData, after the settings were read.
 QByteArray encodeTurned(const QString &model, const QImage &image, int limit, const BaseTurn &turn,
                         qint64 deviceAngle)
@@ -321,11 +357,10 @@ QByteArray getImageByteArrayData(const QString &model, const QString &serial, co
 {
     if (image.isNull())
         return reportFailure(model, limit);
-    // The settings are read for every picture, so a new angle applies to the next one; a picture
-    // sent again the same way (a key going down and up shows its two pictures over and over)
-    // takes the bytes made the first time.
-    const BaseTurn turn = baseTurnOf(model, serial);
-    const qint64 deviceAngle = getRotationAngleDevice(model, serial);
+    // A new angle applies to the next picture; a picture sent again the same way (a key going
+    // down and up shows its two pictures over and over) takes the bytes made the first time.
+    qint64 deviceAngle = 0;
+    const BaseTurn turn = deviceTurnOf(model, serial, &deviceAngle);
     const EncodedPicture key{image.cacheKey(), limit, turn.rotate, turn.angle, turn.mirror, deviceAngle, model, serial};
     QByteArray bytes;
     if (encodedPictures().find(key, &bytes))
