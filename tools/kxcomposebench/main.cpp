@@ -7,7 +7,8 @@
 //     keeps (decoded file, fitted picture, titled picture, encoded bytes) can serve it. The key
 //     is placed as a page shows it and sent to a virtual keypad of the model; the time runs from
 //     the change to the keypad taking the picture, so the writer thread's wake-up and its encode
-//     are in it. Its floor reads and decodes the same file too.
+//     are in it. Its floor reads and decodes the same file too. Each key and each floor key comes
+//     after the same short pause, as a change comes to an idle thread.
 //   - kept: the same unchanged keys composed again, each stage served from what was kept; its
 //     floor has the picture decoded already.
 //   kxcomposebench [--json] [--rounds N] [--models | model key ...]
@@ -228,6 +229,8 @@ std::vector<Measure> benchModel(const QString &model, int rounds, bool *ok)
         qint64 bytes = 0;
         QElapsedTimer clock;
         bool lost = false;
+        // The pause between two changes: the interface thread sleeps, as between a user's changes.
+        const auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); };
         // A page's change to its pictures on the keypad: as the view places a record and sends it.
         const auto place = [&](size_t i, int round, const QString &picture) {
             ActionData record = realActionFor(int(i), round, picture);
@@ -238,8 +241,17 @@ std::vector<Measure> benchModel(const QString &model, int rounds, bool *ok)
             std::vector<QString> pictures;
             for (size_t i = 0; i < cells.size(); ++i)
                 pictures.push_back(writeRoundPicture(folder, round, int(i)));
-            // Key by key.
+            // Key by key, each change and its floor after the same pause, as changes come to a
+            // thread that was idle: both pay its wake-up.
+            std::vector<QString> again;
+            const auto floorOf = [&](size_t i, int picture) {
+                FloorKey key = floorKeys.at(i);
+                key.title = QStringLiteral("键 %1·%2").arg(i).arg(picture);
+                key.source = QImage(picture < rounds ? pictures.at(i) : again.at(i));
+                bytes += BenchFigures::floorCompose(key).size();
+            };
             for (size_t i : timed) {
+                pause();
                 const quint64 after = pad->recordCount();
                 const qint64 start = steadyNs();
                 place(i, round, pictures.at(i));
@@ -249,11 +261,15 @@ std::vector<Measure> benchModel(const QString &model, int rounds, bool *ok)
                     break;
                 }
                 keyMs.push_back(double(written - start) / 1e6);
+                pause();
+                clock.start();
+                floorOf(i, round);
+                floorKeyMs.push_back(double(clock.nsecsElapsed()) / 1e6);
             }
-            // The whole page at once, with pictures no key showed yet.
-            std::vector<QString> again;
+            // The whole page at once, with pictures no key showed yet, and its floor.
             for (size_t i = 0; i < cells.size(); ++i)
                 again.push_back(writeRoundPicture(folder, rounds + round, int(i)));
+            pause();
             const quint64 after = pad->recordCount();
             const qint64 start = steadyNs();
             for (size_t i = 0; i < cells.size(); ++i)
@@ -268,18 +284,11 @@ std::vector<Measure> benchModel(const QString &model, int rounds, bool *ok)
                 last = std::max(last, written);
             }
             refreshMs.push_back(double(last - start) / 1e6);
-            double floorRefresh = 0;
-            for (size_t i : timed) {
-                FloorKey key = floorKeys.at(i);
-                key.title = QStringLiteral("键 %1·%2").arg(i).arg(round);
-                clock.start();
-                key.source = QImage(pictures.at(i));
-                bytes += BenchFigures::floorCompose(key).size();
-                const double ms = double(clock.nsecsElapsed()) / 1e6;
-                floorKeyMs.push_back(ms);
-                floorRefresh += ms;
-            }
-            floorRefreshMs.push_back(floorRefresh);
+            pause();
+            clock.start();
+            for (size_t i : timed)
+                floorOf(i, rounds + round);
+            floorRefreshMs.push_back(double(clock.nsecsElapsed()) / 1e6);
             for (const QString &picture : pictures)
                 QFile::remove(picture);
             for (const QString &picture : again)
