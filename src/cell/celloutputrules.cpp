@@ -1,7 +1,9 @@
 #include "cell/celloutputrules.h"
 
+#include "cell/cellimagecompose.h"
 #include "common/lockedcache.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
@@ -95,6 +97,26 @@ QString holdPicturePath(const QString &pluginFolder, const QString &imageName)
     if (!canonical.startsWith(folder + QLatin1Char('/')))
         return QString();
     return canonical;
+}
+
+QImage holdPicture(const QString &path)
+{
+    if (path.isEmpty())
+        return QImage();
+    // The file's picture as read now (kept while the file stays as it is), and its shrunk form
+    // by that picture.
+    const QImage read = CellImageCompose::readPicture(path);
+    if (read.isNull()) {
+        qWarning().noquote() << QStringLiteral("Unreadable hold picture") << path;
+        return QImage();
+    }
+    static LockedCache<qint64, QImage> shrunk(1024);
+    QImage hold;
+    if (shrunk.find(read.cacheKey(), &hold))
+        return hold;
+    hold = read.scaled(kHoldPictureSize, kHoldPictureSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    shrunk.keep(read.cacheKey(), hold, hold.sizeInBytes());
+    return hold;
 }
 
 } // namespace CellOutput
