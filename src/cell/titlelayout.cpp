@@ -98,6 +98,9 @@ struct LaidOutTitles
     // Glyph outlines and their edges at the origin, by font and glyph: a new title is put together
     // from the glyphs of titles before it instead of being shaped into outlines and stroked anew.
     QCache<GlyphOfFont, KeptGlyph> glyphs{4096};
+    // Glyphs placed, by glyph and exact place: a title whose glyphs stay where they were (a count
+    // that changes its digits, the same title on a new picture) places none of them again.
+    QCache<GlyphPlace, PreparedGlyph> placed{4096};
     // Costs in KiB of pixels.
     QCache<QString, QImage> titled{8 * 1024};
     // The coverage a placed glyph's outline or edge gives each pixel of a picture of one size,
@@ -249,17 +252,22 @@ void addLineFromGlyphs(LaidOutTitles &titles, PreparedTitle &prepared, const QPo
         const QList<quint32> indexes = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
         for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i) {
-            const GlyphOfFont key{runFont, indexes.at(i)};
-            const KeptGlyph glyph = keptOrMade(titles, titles.glyphs, key, [&] {
-                return std::make_pair(keptGlyph(raw, indexes.at(i)), 1);
-            });
             const QPointF at(baseline.x() + positions.at(i).x(), baseline.y() + positions.at(i).y() - ascent);
-            PreparedGlyph piece;
-            // The exact place: a glyph's coverage is the same only where it is drawn to the bit.
-            piece.place = GlyphPlace{runFont, indexes.at(i), bitsOf(at.x()), bitsOf(at.y())};
-            placeGlyph(piece.glyphs, glyph, at);
-            piece.edge = glyph.edge.translated(at);
-            piece.edge.setFillRule(Qt::WindingFill);
+            // The exact place: a glyph's outline and coverage are the same only where it is drawn
+            // to the bit.
+            const GlyphPlace place{runFont, indexes.at(i), bitsOf(at.x()), bitsOf(at.y())};
+            const PreparedGlyph piece = keptOrMade(titles, titles.placed, place, [&] {
+                const GlyphOfFont key{runFont, indexes.at(i)};
+                const KeptGlyph glyph = keptOrMade(titles, titles.glyphs, key, [&] {
+                    return std::make_pair(keptGlyph(raw, indexes.at(i)), 1);
+                });
+                PreparedGlyph made;
+                made.place = place;
+                placeGlyph(made.glyphs, glyph, at);
+                made.edge = glyph.edge.translated(at);
+                made.edge.setFillRule(Qt::WindingFill);
+                return std::make_pair(made, 1);
+            });
             // The same elements as placing the glyph into the whole title itself.
             prepared.glyphs.addPath(piece.glyphs);
             prepared.pieces.append(piece);
@@ -274,6 +282,7 @@ void forgetLaidOutTitles()
     LaidOutTitles &titles = laidOutTitles();
     QMutexLocker lock(&titles.mutex);
     titles.coverage.clear();
+    titles.placed.clear();
     titles.paths.clear();
     titles.prepared.clear();
     titles.glyphs.clear();
