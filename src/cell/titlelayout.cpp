@@ -102,7 +102,7 @@ struct LaidOutTitles
     // that changes its digits, the same title on a new picture) places none of them again.
     QCache<GlyphPlace, PreparedGlyph> placed{4096};
     // Costs in KiB of pixels.
-    QCache<QString, QImage> titled{8 * 1024};
+    QCache<TitledPicture, QImage> titled{8 * 1024};
     // The coverage a placed glyph's outline or edge gives each pixel of a picture of one size,
     // by glyph, place, picture size and layer; costs in bytes.
     QCache<CoverageKey, CoverageMask> coverage{2 * 1024 * 1024};
@@ -289,7 +289,7 @@ void forgetLaidOutTitles()
     titles.titled.clear();
 }
 
-bool findTitledPicture(const QString &key, QImage *picture)
+bool findTitledPicture(const TitledPicture &key, QImage *picture)
 {
     LaidOutTitles &titles = laidOutTitles();
     QMutexLocker lock(&titles.mutex);
@@ -300,7 +300,7 @@ bool findTitledPicture(const QString &key, QImage *picture)
     return true;
 }
 
-void keepTitledPicture(const QString &key, const QImage &picture)
+void keepTitledPicture(const TitledPicture &key, const QImage &picture)
 {
     if (picture.isNull())
         return;

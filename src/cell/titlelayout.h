@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPainterPath>
 #include <QRect>
+#include <QRgb>
 #include <QString>
 
 class QImage;
@@ -60,10 +61,35 @@ struct PreparedTitle
 };
 PreparedTitle preparedTitle(const QRect &rect, const QFont &font, const QString &text,
                             const QString &alignment);
-// Titled pictures kept by a key that names the untitled picture (its cache key) and everything
-// the title is painted from; false when none is kept.
-bool findTitledPicture(const QString &key, QImage *picture);
-void keepTitledPicture(const QString &key, const QImage &picture);
+// What names a titled picture: the untitled picture (its cache key and density) and everything
+// the title is painted from.
+struct TitledPicture
+{
+    qint64 picture = 0;
+    int dotsPerMeterX = 0;
+    int dotsPerMeterY = 0;
+    QRgb colour = 0;
+    QFont font;
+    QString alignment;
+    bool outline = true;
+    QString number;     // the page number painted beside the title
+    bool indicator = false;
+    QString title;
+    bool operator==(const TitledPicture &other) const
+    {
+        return picture == other.picture && dotsPerMeterX == other.dotsPerMeterX
+               && dotsPerMeterY == other.dotsPerMeterY && colour == other.colour && outline == other.outline
+               && indicator == other.indicator && title == other.title && number == other.number
+               && alignment == other.alignment && font == other.font;
+    }
+};
+inline size_t qHash(const TitledPicture &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.picture, key.colour, key.title, key.font, key.number);
+}
+// Titled pictures kept by what names them; false when none is kept.
+bool findTitledPicture(const TitledPicture &key, QImage *picture);
+void keepTitledPicture(const TitledPicture &key, const QImage &picture);
 // Drops the kept outlines and titled pictures, for when the fonts behind a family change.
 void forgetLaidOutTitles();
 
