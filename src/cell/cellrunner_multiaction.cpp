@@ -1,6 +1,7 @@
 #include "cell/cellrunner.h"
 #include "cell/builtinactionexecutor.h"
 
+#include "cell/cellpluginsystem.h"
 #include "cell/cellrunservices.h"
 #include "cell/multiactionrunner.h"
 #include "common/kxservices.h"
@@ -169,7 +170,7 @@ void KXCellRunner::windDown()
 
 void KXCellRunner::sendMultiActionPluginStep(const QJsonObject &step, bool down)
 {
-    KXPluginServer *server = KXPluginServer::existingInstance();
+    KXPluginServer *server = KXServices::get<CellPluginSystem>().server();
     if (!server)
         return;
     const QString uuid = step.value(QLatin1String("UUID")).toString();
