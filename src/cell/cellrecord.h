@@ -431,8 +431,6 @@ private:
     std::array<bool, 3> greyFlags{{false, false, false}};
     QStringList greyCoordinateList;
     QJsonObject openAppsGreySettings;
-    QString inspectorFirstText = QStringLiteral("xxx");
-    QString inspectorSecondText = QStringLiteral("xxx");
     int pendingImageItemIndex = -1;
     QString propertyInspectorContext;
     QString thisSerialNumber;
