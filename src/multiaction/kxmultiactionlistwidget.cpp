@@ -213,8 +213,8 @@ KXMultiActionListWidget::RowLook KXMultiActionListWidget::lookOfStoredStep(const
 
 QString KXMultiActionListWidget::categoryOf(const PluginData &plugin, const QString &actionUUID) const
 {
-    if (!plugin.Category.isEmpty())
-        return plugin.Category;
+    // The manifest's own "Category" is untranslated; the catalogue's name of the category reads
+    // in the interface language, as the rows of stored and pasted steps do.
     return Utilities::getActionCategory(actionUUID, plugin.PluginDirPath + QLatin1Char('/') + plugin.PluginName,
                                         KXCoreConfiguration::getCategory(), KXCoreConfiguration::getSoftwareUUID());
 }
