@@ -387,7 +387,6 @@ bool KXSettings::apply(const Changes &changes)
                 it = values.erase(it);
         }
         m_values = values;
-        // What was read from the settings before is stale now.
         ++m_writes;
         target = m_path;
         if (!serialize(target, values, &bytes)) {
