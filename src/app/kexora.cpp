@@ -16,6 +16,7 @@
 #include "cefview/qcefcontext.h"
 #include "cefview/qcefsetting.h"
 #include "common/utilities.h"
+#include "common/utilities_safewrite.h"
 #include "crash/qbreakpadhandler.h"
 #include "edition/kxcoreconfiguration.h"
 #include "edition/providers/customsoftwareinfofetcher.h"
@@ -401,7 +402,7 @@ bool Kexora::putBack(const SetAsideItem &item)
         qWarning() << "Not put back: its place is taken:" << item.original;
         return false;
     }
-    if (!QDir().rename(item.moved, item.original)) {
+    if (!Utilities::renameSafely(item.moved, item.original).ok) {
         qWarning() << "Could not put back" << item.moved << "to" << item.original;
         return false;
     }
@@ -453,7 +454,7 @@ QString Kexora::setAside(const QString &path, const QString &allowedFolder)
         Utilities::getAppDataLocation() + QStringLiteral("/quarantine/")
         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz")));
     const QString target = QDir::toNativeSeparators(quarantine + QLatin1Char('/') + info.fileName());
-    if (QDir().mkpath(quarantine) && QDir().rename(path, target)) {
+    if (Utilities::makeFoldersSafely(quarantine).ok && Utilities::renameSafely(path, target).ok) {
         qCritical() << "Start-up recovery: set aside" << path << "into" << target;
         return target;
     }

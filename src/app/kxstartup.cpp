@@ -5,6 +5,7 @@
 #include "cefview/qcefconfig.h"
 #include "common/languageutilities.h"
 #include "common/utilities_paths.h"
+#include "common/utilities_safewrite.h"
 #include "common/utilities_startup.h"
 #include "controls/fontfamilyselectbutton.h"
 #include "crash/qbreakpadhandler.h"
@@ -64,7 +65,11 @@ void fillChromiumConfig(QCefConfig &config)
     config.setStandaloneMessageLoop(true);
     config.setSandboxDisabled(false);
     config.setCommandLinePassthroughDisabled(false);
-    config.setCachePath(chromiumCachePath());
+    // The web engine writes its cache by name: never into a folder behind a link leading out of
+    // the data (it keeps its cache in memory then).
+    const QString cache = chromiumCachePath();
+    if (Utilities::mayWriteAt(cache) && Utilities::mayWriteAt(cache + QStringLiteral("/Storage")))
+        config.setCachePath(cache);
 
     config.addCommandLineSwitch(QStringLiteral("allow-hidden-media-playback"));
     config.addCommandLineSwitch(QStringLiteral("disable-speech-api"));
