@@ -140,8 +140,9 @@ public:
     // Default-profile provisioning: provides its service (the product's start does this before
     // the window is made).
     static void installProvisioningServices();
-    // Updates: provides the silent firmware check of every connected keypad.
-    static void installUpdateServices();
+    // Updates: provides the silent firmware check of every connected keypad, whose window opens
+    // on the main window given.
+    static void installUpdateServices(Kexora *window);
 
     explicit Kexora(QWidget *parent = nullptr);
     ~Kexora() override;

@@ -945,6 +945,8 @@ void provideWindowServices(Kexora *window)
     static WindowPackageGate packageGate;
     packageGate.follow(window);
     KXServices::provide<PackageGate::Window>(&packageGate);
+    // A keypad's firmware offer opens over the window.
+    Kexora::installUpdateServices(window);
 }
 
 void installProductionServices()
@@ -954,7 +956,6 @@ void installProductionServices()
     // the profiles it installs) asks for them while no window is followed yet.
     provideWindowServices(nullptr);
     Kexora::installProvisioningServices();
-    Kexora::installUpdateServices();
 
     // The plugin system reads the store's records and watches the applications plugins name.
     static StoreRecords storeRecords;
