@@ -44,7 +44,8 @@ private slots:
         QStringList names;
         for (int i = 0; i < styles->count(); ++i)
             names << styles->itemText(i);
-        QCOMPARE(names, (QStringList{"style1", "style2", "style3", "style4", "style5"}));
+        // Named in the interface language, as every list of key-cap styles names them.
+        QCOMPARE(names, (QStringList{"Style 1", "Style 2", "Style 3", "Style 4", "Style 5"}));
 
         page->show();
         choose(styles, 2);
