@@ -24,6 +24,17 @@
 #include <QStandardPaths>
 #include <QStyleFactory>
 
+#ifdef KX_HAVE_FREETYPE
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_DRIVER_H
+#include FT_MODULE_H
+
+// The FreeType library Qt draws text with on the calling thread (exported by Qt's GUI library
+// on platforms that draw with FreeType; weak, so that a Qt without it simply leaves it alone).
+FT_Library qt_getFreetype() __attribute__((weak));
+#endif
+
 QPointer<QProcess> splashScreenProcess;
 
 namespace KXStartup {
@@ -210,8 +221,25 @@ QStringList interfaceFontFamilies(const QString &language, const QString &cjkFam
     return {cjkFamily};
 }
 
+static void drawCffFontsUndarkened()
+{
+#ifdef KX_HAVE_FREETYPE
+    // Qt turns FreeType's stem darkening on for fonts with CFF outlines. The Chinese, Japanese
+    // and Korean faces have them and the Latin ones do not, so those words came out a weight
+    // heavier than the rest of the interface. Set before anything is drawn, on the interface's
+    // thread.
+    if (!qt_getFreetype)
+        return;
+    FT_Library library = qt_getFreetype();
+    FT_Bool noDarkening = 1;
+    if (library)
+        FT_Property_Set(library, "cff", "no-stem-darkening", &noDarkening);
+#endif
+}
+
 void initApplicationFont()
 {
+    drawCffFontsUndarkened();
     FontFamilySelectButton::initExternalFont();
     QFont font = QApplication::font();
     font.setFamilies(interfaceFontFamilies(LanguageUtilities::instance()->currentLanguage(),
