@@ -104,11 +104,21 @@ private:
     QPointer<UpdaterFirmware> m_window;
 };
 
-} // namespace
-
-void Kexora::installUpdateServices(Kexora *window)
+FirmwareOffer &firmwareOffer()
 {
     static FirmwareOffer offer;
-    offer.setMainWindow(window);
-    KXServices::provide<BackgroundFirmwareCheck>(&offer);
+    return offer;
+}
+
+} // namespace
+
+void Kexora::installUpdateServices()
+{
+    KXServices::provide<BackgroundFirmwareCheck>(&firmwareOffer());
+}
+
+void Kexora::placeFirmwareOfferOn(Kexora *window)
+{
+    // Only where its window opens: the check stays with whoever provides it.
+    firmwareOffer().setMainWindow(window);
 }

@@ -961,7 +961,7 @@ void provideWindowServices(Kexora *window)
     packageGate.follow(window);
     KXServices::provide<PackageGate::Window>(&packageGate);
     // A keypad's firmware offer opens over the window.
-    Kexora::installUpdateServices(window);
+    Kexora::placeFirmwareOfferOn(window);
 }
 
 void installProductionServices()
@@ -971,6 +971,7 @@ void installProductionServices()
     // the profiles it installs) asks for them while no window is followed yet.
     provideWindowServices(nullptr);
     Kexora::installProvisioningServices();
+    Kexora::installUpdateServices();
 
     // The plugin system reads the store's records and watches the applications plugins name.
     static StoreRecords storeRecords;
