@@ -204,7 +204,6 @@ Kexora::Kexora(QWidget *parent)
         tellSaveFailed(QDir::toNativeSeparators(failure.folder), failure.reason);
     }
     connect(profiles, &KXProfileManager::sigUnsavedChangesSaved, this, [saveNotice] {
-        qInfo() << "Changes that could not be saved before are saved now";
         if (QMessageBox *box = saveNotice->data()) {
             qInfo() << "The notice that changes could not be saved went: everything is saved";
             box->close();
