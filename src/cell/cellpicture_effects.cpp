@@ -3,6 +3,7 @@
 #include "common/languageutilities.h"
 #include "common/utilities_files.h"
 #include "common/utilities_paths.h"
+#include "common/utilities_safewrite.h"
 #include "profile/kxprofilemanager.h"
 
 #include <QDebug>
@@ -39,7 +40,7 @@ void KXCellPicture::selectMotionEffects(const QString &path, int playMode, int a
         const QString name = store->getCustomImagesName(pagePath, QFileInfo(path).suffix());
         const QString imagesFolder = QDir::toNativeSeparators(pagePath + QStringLiteral("/Images"));
         const QString copyPath = QDir::toNativeSeparators(imagesFolder + QLatin1Char('/') + name);
-        QDir().mkpath(imagesFolder);
+        Utilities::makeFoldersSafely(imagesFolder);
         // The old effect and the settings change only once the new file is in place; a failed
         // copy leaves the key's effect as it was.
         if (name.isEmpty() || !Utilities::copyFileToPath(path, copyPath, true)) {
@@ -95,7 +96,7 @@ void KXCellPicture::applyMotionEffectFile(const QString &path)
         const QString imagesFolder =
             QDir::toNativeSeparators(record().getCurrentProfilePath() + QStringLiteral("/Images"));
         const QString target = record().imagesFilePath(record().getCurrentProfilePath(), name);
-        QDir().mkpath(imagesFolder);
+        Utilities::makeFoldersSafely(imagesFolder);
         // The old effect goes only once the new one is in place: a failed copy leaves the key
         // with the effect it had.
         if (record().getCurrentProfilePath().isEmpty() || target.isEmpty()

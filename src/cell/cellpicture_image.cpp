@@ -5,6 +5,7 @@
 #include "common/actionkindnames.h"
 
 #include "cell/cellimagecompose.h"
+#include "common/pendingwrites.h"
 #include "common/utilities_json.h"
 #include "common/utilities_paths.h"
 #include "devicemodel/utilities_imagesize.h"
@@ -102,6 +103,10 @@ QImage KXCellPicture::loadStatePicture(const QString &reference, const QString &
         const QString custom = KXCellRecord::imagesFilePath(record().getCurrentProfilePath(), reference);
         if (!custom.isEmpty())
             picture = readPicture(custom);
+        // A picture the user set that waits to be saved shows as it will be on disk.
+        QByteArray waiting;
+        if (picture.isNull() && !custom.isEmpty() && KXPendingWrites::instance().waitingContent(custom, &waiting))
+            picture.loadFromData(waiting);
     }
     const QStringList allowed = readableFolders(pluginFolder);
     // readPicture takes regular files only: no look at the file before it.

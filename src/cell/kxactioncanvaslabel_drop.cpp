@@ -13,6 +13,7 @@
 #include "common/utilities_files.h"
 #include "common/utilities_settings.h"
 #include "common/utilities_system.h"
+#include "common/pendingwrites.h"
 #include "devicemodel/modelgroups.h"
 #include "edition/kxcoreconfiguration.h"
 #include "profile/plugindata.h"
@@ -525,7 +526,8 @@ KXActionCanvasLabel::DropOutcome KXActionCanvasLabel::dropFile()
             return QStringLiteral("Images/btn_launch");
         const QString name = store->getCustomImagesName(record().getCurrentProfilePath(), QStringLiteral("png"));
         const QString target = record().getCustomImagesAbsolutePath(name);
-        if (target.isEmpty() || !icon.save(target, "PNG", 100))
+        // The user's change: a picture that cannot be written now waits with it.
+        if (target.isEmpty() || !KXPendingWrites::instance().writeImage(target, icon.toImage(), "png", 100).isKept())
             return QStringLiteral("Images/btn_launch");
         return name;
     };
