@@ -1,6 +1,6 @@
 #include "account/kxpurchasedcontent.h"
 
-#include "account/downloader.h"
+#include "common/downloader.h"
 #include "account/kxuser.h"
 #include "account/purchasedcontentlibraries.h"
 #include "common/kxservices.h"

@@ -2,7 +2,7 @@
 #include "app/startquestions.h"
 
 #include "cell/builtinactionexecutor.h"
-#include "account/downloader.h"
+#include "common/downloader.h"
 #include "account/kxuser.h"
 #include "account/kxuserinfoanddeviceinfoupload.h"
 #include "app/kxdebugger.h"

@@ -1,12 +1,12 @@
 #include "cell/cellrecord.h"
 
+#include "cell/cellpluginsystem.h"
+#include "common/kxservices.h"
 #include "common/utilities_language.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
 #include "devicemodel/modeltitles.h"
 #include "edition/kxcoreconfiguration.h"
-#include "plugin/kxpluginmanager.h"
-
 
 namespace {
 
@@ -74,12 +74,7 @@ QString KXCellRecord::shownTitle(const QString &kind, const QString &stored)
 {
     if (stored.isEmpty())
         return stored;
-    // The manager the catalogue also reads: it reads the built-in kinds once, even before any
-    // plugin runs.
-    KXPluginManager *manager = KXPluginManager::instance();
-    if (manager)
-        manager->loadPrivatePlugins();
-    const QString folder = manager ? manager->findPluginPathByUUID(kind) : QString();
+    const QString folder = KXServices::get<CellPluginSystem>().titleFolder(kind);
     return Utilities::titleInInterfaceLanguage(folder, kind, stored, KXCoreConfiguration::getSoftwareUUID());
 }
 

@@ -1,6 +1,6 @@
 #include "store/kxstore.h"
 
-#include "account/downloader.h"
+#include "common/downloader.h"
 #include "common/languageutilities.h"
 #include "common/packagegate.h"
 #include "common/utilities_account.h"

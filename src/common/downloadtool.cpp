@@ -1,4 +1,4 @@
-#include "account/downloadtool.h"
+#include "common/downloadtool.h"
 
 #include "common/networkclient.h"
 #include "common/utilities_safewrite.h"

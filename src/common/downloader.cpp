@@ -1,7 +1,7 @@
-#include "account/downloader.h"
+#include "common/downloader.h"
 
-#include "account/downloadtool.h"
-#include "account/kxservicepolicy.h"
+#include "common/downloadtool.h"
+#include "common/kxservicepolicy.h"
 #include "common/languageutilities.h"
 #include "common/networkclient.h"
 #include "common/utilities_safewrite.h"
