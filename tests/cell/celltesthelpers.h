@@ -150,11 +150,10 @@ struct FakePlugins : PluginServerCells
     QString findPluginPathByUUID(const QString &uuid) override { return paths.value(uuid); }
     QJsonObject findActionDataFromPluginByUUID(const QString &uuid) override { return manifests.value(uuid); }
     bool isPluginRemoved(const QString &, const QString &uuid) override { return removed.contains(uuid); }
-    void willDisappear(const QString &uuid, const QString &context, const QString &modelKey,
-                       const QJsonObject &settings, int column, int row, int state, bool inMulti,
-                       const QString &controller, const QString &serial) override
+    void willDisappear(const ActionAddress &a) override
     {
-        disappeared.append({uuid, context, modelKey, settings, column, row, state, inMulti, controller, serial});
+        disappeared.append({a.action, a.context, a.modelKey, a.settings, a.column, a.row, a.state, a.isInMultiAction,
+                            a.controller, a.serialNumber});
     }
 };
 
