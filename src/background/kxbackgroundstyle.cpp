@@ -175,19 +175,7 @@ void KXBackGroundStyle::paintEvent(QPaintEvent *)
     painter.save();
     painter.setClipRect(middle);
     if (!core.hasImage()) {
-        painter.fillRect(middle, QColor(0x2d, 0x2d, 0x2d));
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0x20, 0x20, 0x20));
-        const QRect box(w / 2 - 157, h / 2 - 120, 315, 240);
-        painter.drawRoundedRect(box, 5, 5);
-        QFont font = painter.font();
-        font.setPixelSize(16);
-        painter.setFont(font);
-        // The hint is secondary text of the look, legible on the dark box.
-        painter.setPen(palette().color(QPalette::PlaceholderText));
-        painter.drawText(box, Qt::AlignCenter,
-                         LanguageUtilities::instance()->getTranslation(QStringLiteral("BackgroundTips"),
-                                                                       QStringLiteral("将图像拖放到此处")));
+        paintDropHint(painter, middle, QRect(w / 2 - 157, h / 2 - 120, 315, 240));
         painter.restore();
         return;
     }

@@ -55,20 +55,9 @@ void KXRiqualBackGroundStyle::paintCanvas(QPainter &painter)
     if (core.hasImage()) {
         painter.drawImage(core.imagePos, core.shownImage);
     } else {
-        painter.fillRect(canvas, QColor(45, 45, 45));
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(32, 32, 32));
-        const QRect box = isFullScreen ? QRect(centre.x() - 157, centre.y() - 120, 315, 240)
-                                       : QRect(centre.x() - 290, centre.y() - 175, 580, 350);
-        painter.drawRoundedRect(box, 5, 5);
-        QFont font = painter.font();
-        font.setPixelSize(16);
-        painter.setFont(font);
-        // The hint is secondary text of the look, legible on the dark box.
-        painter.setPen(palette().color(QPalette::PlaceholderText));
-        painter.drawText(box, Qt::AlignCenter,
-                         LanguageUtilities::instance()->getTranslation(QStringLiteral("BackgroundTips"),
-                                                                       QStringLiteral("将图像拖放到此处")));
+        paintDropHint(painter, canvas,
+                      isFullScreen ? QRect(centre.x() - 157, centre.y() - 120, 315, 240)
+                                   : QRect(centre.x() - 290, centre.y() - 175, 580, 350));
     }
     painter.restore();
     if (!core.hasImage())

@@ -2,6 +2,7 @@
 
 #include "background/placementtools.h"
 #include "background/riqualslider.h"
+#include "common/languageutilities.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -160,4 +161,20 @@ void PlacementEditor::showFit(int value)
         slider->setValue(value);
     }
     update();
+}
+
+void PlacementEditor::paintDropHint(QPainter &painter, const QRect &canvas, const QRect &box) const
+{
+    painter.fillRect(canvas, QColor(0x2d, 0x2d, 0x2d));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x20, 0x20, 0x20));
+    painter.drawRoundedRect(box, 5, 5);
+    QFont font = painter.font();
+    font.setPixelSize(16);
+    painter.setFont(font);
+    // The hint is secondary text of the look, legible on the dark box.
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    painter.drawText(box, Qt::AlignCenter,
+                     LanguageUtilities::instance()->getTranslation(QStringLiteral("BackgroundTips"),
+                                                                   QStringLiteral("将图像拖放到此处")));
 }

@@ -44,6 +44,9 @@ protected:
     void placePicture(const QImage &picture);
     // The area's snapped edges, drawn over the picture.
     void paintSnappedEdges(QPainter &painter, const QRect &area) const;
+    // What the canvas shows before there is a picture: the canvas darkened and, on a box, the
+    // hint to drop one.
+    void paintDropHint(QPainter &painter, const QRect &canvas, const QRect &box) const;
 
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
