@@ -99,6 +99,7 @@ public:
     {
         return KXStoreCacheHandler::getDeviceArrayByPluginName(pluginName);
     }
+    QString recordsFile() const override { return KXStoreCacheHandler::storeCacheFilePath(); }
 };
 
 // The desktop's application monitor as the plugin system asks it; the window makes the monitor

@@ -20,6 +20,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 
 namespace CellImageCompose {
@@ -200,12 +201,19 @@ QImage fittedPicture(const QImage &image, QSize size, const QImage &background)
     } else {
         canvas = background.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     }
-    if (!scaled.isNull() && !canvas.isNull()) {
-        QPainter painter(&canvas);
-        painter.drawImage(QPoint((size.width() - scaled.width()) / 2,
-                                 (size.height() - scaled.height()) / 2),
-                          scaled);
+    if (scaled.isNull() || canvas.isNull())
+        return canvas;
+    if (background.isNull() && scaled.size() == size) {
+        // The picture covers the whole canvas: laid over transparency or black, each pixel is the
+        // picture's own, premultiplied. Copied so, without a painter.
+        const QImage pixels = scaled.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const qsizetype row = qsizetype(size.width()) * 4;
+        for (int y = 0; y < size.height(); ++y)
+            std::memcpy(canvas.scanLine(y), pixels.constScanLine(y), size_t(row));
+        return canvas;
     }
+    QPainter painter(&canvas);
+    painter.drawImage(QPoint((size.width() - scaled.width()) / 2, (size.height() - scaled.height()) / 2), scaled);
     return canvas;
 }
 

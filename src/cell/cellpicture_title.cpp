@@ -146,13 +146,9 @@ void KXCellPicture::paintTitle(QImage &image, int itemIndex, bool outline)
     const bool indicator = inputs.actionType == kPageIndicatorKind;
     const QFont font = outlineFont(TitleLayout::titleFont(QFont(), style.family, style.pointSize, style.bold,
                                                           style.italic, style.underline));
-    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
-                            .arg(image.cacheKey())
-                            .arg(image.dotsPerMeterX())
-                            .arg(image.dotsPerMeterY())
-                            .arg(QString::number(style.colour.rgba()), font.key(), style.alignment,
-                                 outline ? QStringLiteral("o") : QStringLiteral("p"), number)
-                        + (indicator ? QStringLiteral("|i|") : QStringLiteral("|")) + title;
+    const TitleLayout::TitledPicture key{image.cacheKey(), image.dotsPerMeterX(), image.dotsPerMeterY(),
+                                         style.colour.rgba(), font, style.alignment, outline, number, indicator,
+                                         title};
     if (TitleLayout::findTitledPicture(key, &image))
         return;
     {

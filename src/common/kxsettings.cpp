@@ -250,13 +250,32 @@ QVariant KXSettings::heldValue(const QString &key, const QVariant &defaultValue)
             return m_values.value(normal, defaultValue);
     }
     QWriteLocker lock(&m_lock);
+    refreshHeldLocked(path);
+    return m_values.value(normal, defaultValue);
+}
+
+void KXSettings::refreshHeldLocked(const QString &path) const
+{
     if (!m_watch || m_watchedPath != path || m_watch->changed()) {
         // The watch goes first: a change made while the file is looked at is told by it.
         m_watch = std::make_unique<FileWatch>(path);
         m_watchedPath = path;
     }
     refreshLocked(path);
-    return m_values.value(normal, defaultValue);
+}
+
+quint64 KXSettings::heldGeneration() const
+{
+    const QString path = currentPath();
+    {
+        QReadLocker lock(&m_lock);
+        if (m_loaded && m_watch && m_watchedPath == path && m_path == path && !m_watch->changed())
+            return m_parses + m_writes;
+    }
+    QWriteLocker lock(&m_lock);
+    refreshHeldLocked(path);
+    // A file found at another place is another generation, even when it parsed as the last one did.
+    return m_parses + m_writes;
 }
 
 bool KXSettings::contains(const QString &key) const
@@ -368,6 +387,7 @@ bool KXSettings::apply(const Changes &changes)
                 it = values.erase(it);
         }
         m_values = values;
+        ++m_writes;
         target = m_path;
         if (!serialize(target, values, &bytes)) {
             qWarning().noquote() << "The settings could not be put in the settings file's form for" << target;

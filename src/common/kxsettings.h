@@ -107,6 +107,10 @@ public:
 
     // How often the file was parsed: a read served from the kept copy does not count.
     quint64 parseCount() const;
+    // Moves whenever a held value may have changed: at our own writes, and at another writer's as
+    // soon as the watch of the file tells of it. What a reader worked out from held values stays
+    // good while this stays the same, so it need not read them again.
+    quint64 heldGeneration() const;
 
 private:
     KXSettings();
@@ -114,6 +118,8 @@ private:
     QString currentPath() const;
     // Under the write lock: the kept copy matches the file at `path`.
     void refreshLocked(const QString &path) const;
+    // The same for held values, with a watch of the file placed first.
+    void refreshHeldLocked(const QString &path) const;
     bool isCurrentLocked(const QString &path, const FileStamp &stamp) const;
     // What `read` finds in the kept copy once it matches the file: under the read lock when it
     // already does, else after reading the file again under the write lock.
@@ -137,6 +143,7 @@ private:
     mutable FileStamp m_ownStamp;
     mutable QMap<QString, QVariant> m_values;
     mutable quint64 m_parses = 0;
+    mutable quint64 m_writes = 0;
     // Placed before the kept copy is checked against the file for held reads; it stands for
     // the file at m_watchedPath until it tells of a change.
     mutable std::unique_ptr<FileWatch> m_watch;

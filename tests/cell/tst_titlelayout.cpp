@@ -221,7 +221,9 @@ private slots:
         const QImage stroked = paint(false);
         QVERIFY(stroked != background);
         QCOMPARE(paint(true), stroked);
-        // Painted again, from what the first painting kept.
+        // Painted again: the glyphs met before at their places have their coverage kept now.
+        QCOMPARE(paint(true), stroked);
+        // And once more, from what was kept.
         QCOMPARE(paint(true), stroked);
     }
 
