@@ -197,14 +197,7 @@ void KXBackGroundStyle::paintEvent(QPaintEvent *)
         for (const QRect &key : keys)
             painter.drawRoundedRect(key, 10, 10);
     }
-    QPainterPath middlePath;
-    middlePath.addRect(middle);
-    QPainterPath bright;
-    if (showKeyGrid)
-        bright = keysShape;
-    else
-        bright.addRect(area);
-    painter.fillPath(middlePath.subtracted(bright), QColor(0, 0, 0, 120));
+    dimAroundArea(painter, middle, area, keysShape);
     if (showKeyGrid) {
         QPainterPath areaPath;
         areaPath.addRect(area);

@@ -76,15 +76,7 @@ void KXRiqualBackGroundStyle::paintCanvas(QPainter &painter)
     }
     painter.restore();
 
-    // Everything but the keys (grid shown) or the area (grid hidden) is dimmed.
-    QPainterPath canvasPath;
-    canvasPath.addRect(canvas);
-    QPainterPath bright;
-    if (showKeyGrid)
-        bright = keysShape;
-    else
-        bright.addRect(area);
-    painter.fillPath(canvasPath.subtracted(bright), QColor(0, 0, 0, 120));
+    dimAroundArea(painter, canvas, area, keysShape);
 
     if (showKeyGrid) {
         QPainterPath areaPath;

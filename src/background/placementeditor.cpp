@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QWheelEvent>
@@ -177,4 +178,17 @@ void PlacementEditor::paintDropHint(QPainter &painter, const QRect &canvas, cons
     painter.drawText(box, Qt::AlignCenter,
                      LanguageUtilities::instance()->getTranslation(QStringLiteral("BackgroundTips"),
                                                                    QStringLiteral("将图像拖放到此处")));
+}
+
+void PlacementEditor::dimAroundArea(QPainter &painter, const QRect &canvas, const QRect &area,
+                                    const QPainterPath &keys) const
+{
+    QPainterPath canvasPath;
+    canvasPath.addRect(canvas);
+    QPainterPath bright;
+    if (showKeyGrid)
+        bright = keys;
+    else
+        bright.addRect(area);
+    painter.fillPath(canvasPath.subtracted(bright), QColor(0, 0, 0, 120));
 }

@@ -7,6 +7,7 @@
 class QCheckBox;
 class QHBoxLayout;
 class QPainter;
+class QPainterPath;
 class QPushButton;
 class QRect;
 class RiqualSlider;
@@ -47,6 +48,8 @@ protected:
     // What the canvas shows before there is a picture: the canvas darkened and, on a box, the
     // hint to drop one.
     void paintDropHint(QPainter &painter, const QRect &canvas, const QRect &box) const;
+    // Dims the canvas but for the keys (grid shown) or the whole area (grid hidden).
+    void dimAroundArea(QPainter &painter, const QRect &canvas, const QRect &area, const QPainterPath &keys) const;
 
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
