@@ -357,8 +357,11 @@ void KXUser::onReply(const QString &key, const QString &interfaceAddress, const 
         emit sigUpdateLoginState(true, reply.value(QStringLiteral("data")).toObject());
     } else if (requestType == getAllTag) {
         const QJsonObject data = reply.value(QStringLiteral("data")).toObject();
-        tryToUpdatePlugins(data.value(QStringLiteral("Kexora Plugins")).toArray());
-        tryToUpdateIconPacks(data.value(QStringLiteral("Kexora Icons")).toArray());
+        // One download per product: both plugin families install into the same folder.
+        tryToUpdate(data.value(QStringLiteral("Kexora Plugins")).toArray(), Utilities::getKexoraPluginsPath(),
+                    QStringLiteral("getKexoraPlugin"));
+        tryToUpdate(data.value(QStringLiteral("Kexora Icons")).toArray(), Utilities::getKexoraIconsPath(),
+                    QStringLiteral("getKexoraIcon"));
     } else if (interfaceAddress.contains(productPath)) {
         handleSingleProduct(requestType, protuctID, reply.value(QStringLiteral("data")).toObject());
     } else if (interfaceAddress.contains(batchPath)) {
@@ -459,7 +462,7 @@ void KXUser::handleSingleProduct(const QString &tag, const QString &requestedId,
     }
 }
 
-void KXUser::tryToUpdatePlugins(const QJsonArray &products)
+void KXUser::tryToUpdate(const QJsonArray &products, const QString &installFolder, const QString &tag)
 {
     for (const QJsonValue &value : products) {
         const QJsonObject product = value.toObject();
@@ -468,35 +471,13 @@ void KXUser::tryToUpdatePlugins(const QJsonArray &products)
             continue;
         const QString address = product.value(QStringLiteral("download")).toString();
         const QString version = product.value(QStringLiteral("version")).toString();
-        const QString folder = Utilities::getKexoraPluginsPath() + QLatin1Char('/') + withoutLastSuffix(fileNameOf(address));
+        const QString folder = installFolder + QLatin1Char('/') + withoutLastSuffix(fileNameOf(address));
         if (!QFileInfo(folder).isDir())
             continue;
         const QString installed = Utilities::getManifestJsonData(folder).value(QStringLiteral("Version")).toString();
         if (!installed.isEmpty() && !Utilities::haveNewVersion(installed, version))
             continue;
-        // One download per product: both plugin families install into the same folder.
-        startDownload(QStringLiteral("getKexoraPlugin"), id, product.value(QStringLiteral("name")).toString(), address,
-                      true);
-    }
-}
-
-void KXUser::tryToUpdateIconPacks(const QJsonArray &products)
-{
-    for (const QJsonValue &value : products) {
-        const QJsonObject product = value.toObject();
-        const QString id = product.value(QStringLiteral("id")).toString();
-        if (id.isEmpty())
-            continue;
-        const QString address = product.value(QStringLiteral("download")).toString();
-        const QString version = product.value(QStringLiteral("version")).toString();
-        const QString folder = Utilities::getKexoraIconsPath() + QLatin1Char('/') + withoutLastSuffix(fileNameOf(address));
-        if (!QFileInfo(folder).isDir())
-            continue;
-        const QString installed = Utilities::getManifestJsonData(folder).value(QStringLiteral("Version")).toString();
-        if (!installed.isEmpty() && !Utilities::haveNewVersion(installed, version))
-            continue;
-        startDownload(QStringLiteral("getKexoraIcon"), id, product.value(QStringLiteral("name")).toString(), address,
-                      true);
+        startDownload(tag, id, product.value(QStringLiteral("name")).toString(), address, true);
     }
 }
 

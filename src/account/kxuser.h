@@ -41,8 +41,9 @@ public:
     void logout();
     void updateLoginState(bool isLogin, const QJsonObject &accountInfo);
 
-    void tryToUpdatePlugins(const QJsonArray &products);
-    void tryToUpdateIconPacks(const QJsonArray &products);
+    // Downloads, as updates under the download tag, the bought products installed in the folder
+    // whose installed version is older than the offered one (or unknown).
+    void tryToUpdate(const QJsonArray &products, const QString &installFolder, const QString &tag);
     void startDownload(const QString &tag, const QString &productId, QString name, const QString &downloadAddress,
                        bool isUpdate);
     void cancelAllDownloads();

@@ -700,9 +700,9 @@ private:
 
     // ---- Icon packs and bundles from the store and the account (kexora_iconpacks.cpp) -------
 public slots:
-    // A pack folder and the folder that holds it, passed to the icon library when it is open.
+    // A pack folder and the folder that holds it, passed to the icon library when it is open;
+    // a new pack and an updated one take the same road.
     void loadIconPack(const QString &iconPackName, const QString &iconPackPath);
-    void updateIconPack(const QString &iconPackName, const QString &iconPackPath);
 private:
     void wireIconPacks();
 

@@ -18,7 +18,7 @@ void Kexora::wireIconPacks()
     if (!m_kxUser)
         return;
     connect(m_kxUser, &KXUser::sigLoadIconPack, this, &Kexora::loadIconPack);
-    connect(m_kxUser, &KXUser::sigUpdateIconPack, this, &Kexora::updateIconPack);
+    connect(m_kxUser, &KXUser::sigUpdateIconPack, this, &Kexora::loadIconPack);
     // Direct: the account removes nothing itself; the file is gone when the signal returns.
     QPointer<Kexora> window(this);
     connect(
@@ -51,16 +51,6 @@ void Kexora::loadIconPack(const QString &iconPackName, const QString &iconPackPa
     if (!m_iconLibrary)
         return;
     // A pack downloaded again replaces its section rather than listing it twice.
-    if (libraryLists(m_iconLibrary, iconPackName, iconPackPath))
-        m_iconLibrary->requestUpadteIconPack(iconPackName, iconPackPath);
-    else
-        m_iconLibrary->loadIconPack(iconPackName, iconPackPath, false);
-}
-
-void Kexora::updateIconPack(const QString &iconPackName, const QString &iconPackPath)
-{
-    if (!m_iconLibrary)
-        return;
     if (libraryLists(m_iconLibrary, iconPackName, iconPackPath))
         m_iconLibrary->requestUpadteIconPack(iconPackName, iconPackPath);
     else

@@ -46,14 +46,10 @@ public:
         if (m_server)
             m_server->lampDeviceDidConnect(pluginUUID, vendorId, productId, serialNumber);
     }
-    void didReceiveSettings(const QString &recipient, const QString &actionUUID, const QString &context,
-                            const QString &deviceUUID, const QJsonObject &settings, int column, int row,
-                            int state, bool isInMultiAction, const QString &controller,
-                            const QString &serialNumber) override
+    void didReceiveSettings(const QString &recipient, const ActionAddress &address) override
     {
         if (m_server)
-            m_server->didReceiveSettings(recipient, actionUUID, context, deviceUUID, settings, column, row, state,
-                                         isInMultiAction, controller, serialNumber);
+            m_server->didReceiveSettings(recipient, address);
     }
     void didReceiveGlobalSettings(const QString &recipient, const QJsonObject &settings) override
     {

@@ -375,11 +375,7 @@ public:
     void sendSettingsToPlugin(KXActionCanvasLabel *item) override
     {
         if (KXPluginServer *plugins = m_plugins ? KXPluginServer::existingInstance() : nullptr)
-            plugins->didReceiveSettings(QString(), item->record().getActionUUID(), item->record().getContext(),
-                                        item->record().getCurrentDeviceUUID(), item->record().getSettings(),
-                                        item->record().getColumn(), item->record().getRow(),
-                                        item->record().getState(), item->record().isInMultiAction(),
-                                        item->record().getController(), item->record().getSerialNumber());
+            plugins->didReceiveSettings(QString(), item->runner().actionAddress());
     }
     QHash<QString, QJsonObject> privatePluginsData() override
     {

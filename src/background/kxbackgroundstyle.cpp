@@ -1,18 +1,13 @@
 #include "background/kxbackgroundstyle.h"
 
 #include "background/kxriqualbackgroundstyle.h"
-#include "background/placementtools.h"
-#include "background/riqualslider.h"
 #include "background/screenbackgroundgeometry.h"
 #include "common/languageutilities.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
-#include <QDragEnterEvent>
 #include <QFileDialog>
 #include <QImageReader>
-#include <QMimeData>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -20,7 +15,7 @@
 #include <cmath>
 
 KXBackGroundStyle::KXBackGroundStyle()
-    : QWidget(nullptr)
+    : PlacementEditor(PlacementCore::Calibration::FitMode, false)
 {
     setFixedSize(800, 640);
     setAcceptDrops(true);
@@ -29,14 +24,7 @@ KXBackGroundStyle::KXBackGroundStyle()
     LanguageUtilities *language = LanguageUtilities::instance();
 
     auto *toolRow = new QHBoxLayout;
-    snapBox = PlacementTools::makeSnapBox(this);
-    toolRow->addWidget(snapBox);
-    const PlacementTools::ZoomTools zoom = PlacementTools::addZoomTools(toolRow, this);
-    slider = zoom.slider;
-    connect(zoom.widthFit, &QPushButton::clicked, this, &KXBackGroundStyle::onWidthAlignClicked);
-    connect(zoom.heightFit, &QPushButton::clicked, this, &KXBackGroundStyle::onHeightAlignClicked);
-    connect(zoom.defaultFit, &QPushButton::clicked, this, &KXBackGroundStyle::onDefaultAlign);
-    connect(slider, &QSlider::valueChanged, this, &KXBackGroundStyle::onProgressChanged);
+    addPlacementTools(toolRow);
 
     auto *bottomRow = new QHBoxLayout;
     auto *localButton = new QPushButton(
@@ -77,11 +65,6 @@ QImage KXBackGroundStyle::scaleImageToFit(QImage &picture, int width, int height
 void KXBackGroundStyle::checkSnapping()
 {
     core.checkSnapping(snapBox->isChecked());
-}
-
-bool KXBackGroundStyle::isValidImageOrGif(QString &path)
-{
-    return KXRiqualBackGroundStyle::isValidImageOrGif(path);
 }
 
 bool KXBackGroundStyle::isGifAnimation(QString path)
@@ -130,46 +113,8 @@ void KXBackGroundStyle::load(const QImage &picture)
         setButton->setEnabled(false);
         return;
     }
-    // A new picture starts without the previous one's snapped edges.
-    core.clearSnapFlags();
-    const PlacementCore::Range range = core.load(picture);
-    slider->setRange(range.minimum, range.maximum);
-    slider->setValue(range.value);
-    core.centre();
+    placePicture(picture);
     setButton->setEnabled(true);
-}
-
-void KXBackGroundStyle::onProgressChanged(int value)
-{
-    core.zoomTo(value);
-    update();
-}
-
-void KXBackGroundStyle::onCenterShow()
-{
-    showKeyGrid = !showKeyGrid;
-    update();
-}
-
-void KXBackGroundStyle::onWidthAlignClicked()
-{
-    const int value = core.widthFit();
-    PlacementTools::showFit(slider, value);
-    update();
-}
-
-void KXBackGroundStyle::onHeightAlignClicked()
-{
-    const int value = core.heightFit();
-    PlacementTools::showFit(slider, value);
-    update();
-}
-
-void KXBackGroundStyle::onDefaultAlign()
-{
-    const int value = core.defaultFit();
-    PlacementTools::showFit(slider, value);
-    update();
 }
 
 QImage KXBackGroundStyle::resultImage() const
@@ -212,53 +157,9 @@ void KXBackGroundStyle::onSelectFileClicked()
     }
 }
 
-void KXBackGroundStyle::dragEnterEvent(QDragEnterEvent *event)
+void KXBackGroundStyle::openFile(const QString &path)
 {
-    const QMimeData *data = event->mimeData();
-    if (data->hasUrls() && !data->urls().isEmpty()) {
-        QString path = data->urls().first().toLocalFile();
-        if (isValidImageOrGif(path)) {
-            event->acceptProposedAction();
-            return;
-        }
-    }
-    event->ignore();
-}
-
-void KXBackGroundStyle::dropEvent(QDropEvent *event)
-{
-    const QMimeData *data = event->mimeData();
-    if (!data->hasUrls() || data->urls().isEmpty())
-        return;
-    InitImage(data->urls().first().toLocalFile());
-    update();
-}
-
-void KXBackGroundStyle::mousePressEvent(QMouseEvent *event)
-{
-    core.press(event->position().toPoint());
-}
-
-void KXBackGroundStyle::mouseMoveEvent(QMouseEvent *event)
-{
-    if (!core.dragging)
-        return;
-    core.move(event->position().toPoint(), snapBox->isChecked());
-    update();
-}
-
-void KXBackGroundStyle::mouseReleaseEvent(QMouseEvent *)
-{
-    core.release();
-}
-
-void KXBackGroundStyle::wheelEvent(QWheelEvent *event)
-{
-    if (event->angleDelta().y() > 0)
-        slider->setValue(std::min(slider->value() + 1, slider->maximum()));
-    else
-        slider->setValue(std::max(slider->value() - 1, slider->minimum()));
-    event->accept();
+    InitImage(path);
 }
 
 void KXBackGroundStyle::paintEvent(QPaintEvent *)
@@ -274,19 +175,7 @@ void KXBackGroundStyle::paintEvent(QPaintEvent *)
     painter.save();
     painter.setClipRect(middle);
     if (!core.hasImage()) {
-        painter.fillRect(middle, QColor(0x2d, 0x2d, 0x2d));
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0x20, 0x20, 0x20));
-        const QRect box(w / 2 - 157, h / 2 - 120, 315, 240);
-        painter.drawRoundedRect(box, 5, 5);
-        QFont font = painter.font();
-        font.setPixelSize(16);
-        painter.setFont(font);
-        // The hint is secondary text of the look, legible on the dark box.
-        painter.setPen(palette().color(QPalette::PlaceholderText));
-        painter.drawText(box, Qt::AlignCenter,
-                         LanguageUtilities::instance()->getTranslation(QStringLiteral("BackgroundTips"),
-                                                                       QStringLiteral("将图像拖放到此处")));
+        paintDropHint(painter, middle, QRect(w / 2 - 157, h / 2 - 120, 315, 240));
         painter.restore();
         return;
     }
@@ -308,14 +197,7 @@ void KXBackGroundStyle::paintEvent(QPaintEvent *)
         for (const QRect &key : keys)
             painter.drawRoundedRect(key, 10, 10);
     }
-    QPainterPath middlePath;
-    middlePath.addRect(middle);
-    QPainterPath bright;
-    if (showKeyGrid)
-        bright = keysShape;
-    else
-        bright.addRect(area);
-    painter.fillPath(middlePath.subtracted(bright), QColor(0, 0, 0, 120));
+    dimAroundArea(painter, middle, area, keysShape);
     if (showKeyGrid) {
         QPainterPath areaPath;
         areaPath.addRect(area);
@@ -324,20 +206,5 @@ void KXBackGroundStyle::paintEvent(QPaintEvent *)
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(area);
     }
-    painter.save();
-    painter.setClipRect(area);
-    painter.setPen(QPen(QBrush(QColor(0xab, 0xab, 0xab)), 4, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-    const int x1 = area.left();
-    const int y1 = area.top();
-    const int x2 = area.right();
-    const int y2 = area.bottom();
-    if (core.snapLeft)
-        painter.drawLine(x1, y1, x1, y2 + 1);
-    if (core.snapRight)
-        painter.drawLine(x2 + 1, y1, x2 + 1, y2 + 1);
-    if (core.snapTop)
-        painter.drawLine(x1, y1, x2 + 1, y1);
-    if (core.snapBottom)
-        painter.drawLine(x1, y2 + 1, x2 + 1, y2 + 1);
-    painter.restore();
+    paintSnappedEdges(painter, area);
 }

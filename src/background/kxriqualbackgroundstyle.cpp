@@ -40,7 +40,7 @@ QString readStyleSheet(const QString &resource)
 } // namespace
 
 KXRiqualBackGroundStyle::KXRiqualBackGroundStyle(KXDevice *device)
-    : QWidget(nullptr)
+    : PlacementEditor(PlacementCore::Calibration::Nudged, true)
     , device(device)
 {
     setFixedSize(800, 640);
@@ -65,19 +65,10 @@ void KXRiqualBackGroundStyle::buildWindow()
         "border-radius: 4px;text-align: center; }color: lightgray;");
 
     auto *toolRow = new QHBoxLayout;
-    snapBox = PlacementTools::makeSnapBox(this);
-    toolRow->addWidget(snapBox);
     gridButton = PlacementTools::pictureButton(this, QStringLiteral(":/images/RiqualBackGroundStyle/Default_show.png"),
                                                QStringLiteral(":/images/RiqualBackGroundStyle/fouc_show.png"),
                                                QStringLiteral(":/images/RiqualBackGroundStyle/click_show.png"));
-    toolRow->addWidget(gridButton);
-    const PlacementTools::ZoomTools zoom = PlacementTools::addZoomTools(toolRow, this);
-    slider = zoom.slider;
-    connect(gridButton, &QPushButton::clicked, this, &KXRiqualBackGroundStyle::onCenterShow);
-    connect(zoom.widthFit, &QPushButton::clicked, this, &KXRiqualBackGroundStyle::onWidthAlignClicked);
-    connect(zoom.heightFit, &QPushButton::clicked, this, &KXRiqualBackGroundStyle::onHeightAlignClicked);
-    connect(zoom.defaultFit, &QPushButton::clicked, this, &KXRiqualBackGroundStyle::onDefaultAlign);
-    connect(slider, &QSlider::valueChanged, this, &KXRiqualBackGroundStyle::onProgressChanged);
+    addPlacementTools(toolRow, gridButton);
 
     auto *bottomRow = new QHBoxLayout;
     auto *localButton = new QPushButton(tr_("BackGroundStyle_LocalImage", "本地图像"), this);
@@ -237,12 +228,7 @@ void KXRiqualBackGroundStyle::InitImage(const QString &path)
     filePath = path;
     fileName = QFileInfo(path).fileName();
 
-    // A new file starts without the previous file's snapped edges.
-    core.clearSnapFlags();
-    const PlacementCore::Range range = core.load(picture);
-    slider->setRange(range.minimum, range.maximum);
-    slider->setValue(range.value);
-    core.centre();
+    placePicture(picture);
     updateApplyEnabled();
     update();
 }

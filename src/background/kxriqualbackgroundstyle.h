@@ -1,6 +1,6 @@
 #pragma once
 
-#include "background/placementcore.h"
+#include "background/placementeditor.h"
 #include "background/screenbackgroundgeometry.h"
 
 #include <QImage>
@@ -40,7 +40,7 @@ QImage ExtractFrames_two(const QString &filePath);
 // keys area, the knob area or the whole screen of a screen device and applies it. The window
 // also carries the video engine's decoding operations, which the decoder thread and the
 // preview share, and the crop-and-re-encode of a video.
-class KXRiqualBackGroundStyle : public QWidget
+class KXRiqualBackGroundStyle : public PlacementEditor
 {
     Q_OBJECT
 public:
@@ -63,16 +63,11 @@ public:
     bool isVideoFile() const { return isVideo; }
     bool isGifFile() const { return isGif; }
     bool isFullScreenArea() const { return isFullScreen; }
-    bool isShowKeyGrid() const { return showKeyGrid; }
     QString getFilePath() const { return filePath; }
     QString getFileName() const { return fileName; }
     ScreenBackgroundGeometry::Group group() const { return modelGroup; }
-    PlacementCore &placement() { return core; }
-    const PlacementCore &placement() const { return core; }
-    RiqualSlider *zoomSlider() const { return slider; }
     CustomProgressBar *trimBar() const { return progressBar; }
     QComboBox *areaList() const { return areaBox; }
-    QCheckBox *snappingBox() const { return snapBox; }
     QPushButton *applyButton() const { return setButton; }
     QSize getDeviceAreaSize() const { return deviceAreaSize; }
 
@@ -108,36 +103,25 @@ public:
     static void setCropProgressHookForTesting(std::function<void(QProgressDialog *)> hook);
 
     // ---- Choosing and applying -------------------------------------------------------------
-    static bool isValidImageOrGif(QString &path);
     static QImage convertPngToJpg(QImage &image);
     static QImage createTransparentCanvasWithImage(QImage &image, QPoint pos, QSize size);
     // The application-data path of the temporary re-encoded video.
     static QString temporaryVideoPath();
 
 public slots:
-    void onCenterShow();
-    void onWidthAlignClicked();
-    void onHeightAlignClicked();
-    void onDefaultAlign();
     void onSelectFileClicked();
     void onSelectModeChange(int mode);
     void onSetFileClicked();
     void onSetDefautFile(const QString &deviceUUID, const QString &deviceSerialNumber);
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void wheelEvent(QWheelEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void dragEnterEvent(QDragEnterEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
+    void openFile(const QString &path) override;
 
 private:
     void buildWindow();
     void ReOpen_ClearData();
-    void onProgressChanged(int value);
     void updateAreaFlags(int index);
     void updateApplyEnabled();
     void FullScreenPaint(QPainter &painter);
@@ -153,14 +137,10 @@ private:
     QPointer<KXDevice> device;
     QString modelKey;
     ScreenBackgroundGeometry::Group modelGroup = ScreenBackgroundGeometry::Group::KeysAndKnob;
-    QCheckBox *snapBox = nullptr;
     QPushButton *gridButton = nullptr;
-    RiqualSlider *slider = nullptr;
     CustomProgressBar *progressBar = nullptr;
     QComboBox *areaBox = nullptr;
     QPushButton *setButton = nullptr;
-    PlacementCore core{PlacementCore::Calibration::Nudged};
-    bool showKeyGrid = true;
     QSize deviceAreaSize;
     QString fileName;
     QString filePath;

@@ -2,20 +2,11 @@
 // layout, dragging with snapping, zooming and the fit buttons; and bringing a file in.
 #include "background/kxriqualbackgroundstyle.h"
 
-#include "background/placementtools.h"
-#include "background/riqualslider.h"
 #include "common/languageutilities.h"
 
-#include <QCheckBox>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFileDialog>
-#include <QFileInfo>
-#include <QMimeData>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QWheelEvent>
 
 namespace {
 
@@ -64,20 +55,9 @@ void KXRiqualBackGroundStyle::paintCanvas(QPainter &painter)
     if (core.hasImage()) {
         painter.drawImage(core.imagePos, core.shownImage);
     } else {
-        painter.fillRect(canvas, QColor(45, 45, 45));
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(32, 32, 32));
-        const QRect box = isFullScreen ? QRect(centre.x() - 157, centre.y() - 120, 315, 240)
-                                       : QRect(centre.x() - 290, centre.y() - 175, 580, 350);
-        painter.drawRoundedRect(box, 5, 5);
-        QFont font = painter.font();
-        font.setPixelSize(16);
-        painter.setFont(font);
-        // The hint is secondary text of the look, legible on the dark box.
-        painter.setPen(palette().color(QPalette::PlaceholderText));
-        painter.drawText(box, Qt::AlignCenter,
-                         LanguageUtilities::instance()->getTranslation(QStringLiteral("BackgroundTips"),
-                                                                       QStringLiteral("将图像拖放到此处")));
+        paintDropHint(painter, canvas,
+                      isFullScreen ? QRect(centre.x() - 157, centre.y() - 120, 315, 240)
+                                   : QRect(centre.x() - 290, centre.y() - 175, 580, 350));
     }
     painter.restore();
     if (!core.hasImage())
@@ -96,15 +76,7 @@ void KXRiqualBackGroundStyle::paintCanvas(QPainter &painter)
     }
     painter.restore();
 
-    // Everything but the keys (grid shown) or the area (grid hidden) is dimmed.
-    QPainterPath canvasPath;
-    canvasPath.addRect(canvas);
-    QPainterPath bright;
-    if (showKeyGrid)
-        bright = keysShape;
-    else
-        bright.addRect(area);
-    painter.fillPath(canvasPath.subtracted(bright), QColor(0, 0, 0, 120));
+    dimAroundArea(painter, canvas, area, keysShape);
 
     if (showKeyGrid) {
         QPainterPath areaPath;
@@ -117,89 +89,7 @@ void KXRiqualBackGroundStyle::paintCanvas(QPainter &painter)
         painter.restore();
     }
 
-    painter.save();
-    painter.setClipRect(area);
-    painter.setPen(outlinePen(QColor(171, 171, 171), 4));
-    const int x1 = area.left();
-    const int y1 = area.top();
-    const int x2 = area.right();
-    const int y2 = area.bottom();
-    if (core.snapLeft)
-        painter.drawLine(x1, y1, x1, y2 + 1);
-    if (core.snapRight)
-        painter.drawLine(x2 + 1, y1, x2 + 1, y2 + 1);
-    if (core.snapTop)
-        painter.drawLine(x1, y1, x2 + 1, y1);
-    if (core.snapBottom)
-        painter.drawLine(x1, y2 + 1, x2 + 1, y2 + 1);
-    painter.restore();
-}
-
-void KXRiqualBackGroundStyle::mousePressEvent(QMouseEvent *event)
-{
-    core.press(event->position().toPoint());
-}
-
-void KXRiqualBackGroundStyle::mouseMoveEvent(QMouseEvent *event)
-{
-    if (!core.dragging)
-        return;
-    core.move(event->position().toPoint(), snapBox->isChecked());
-    update();
-}
-
-void KXRiqualBackGroundStyle::mouseReleaseEvent(QMouseEvent *)
-{
-    core.release();
-}
-
-void KXRiqualBackGroundStyle::wheelEvent(QWheelEvent *event)
-{
-    if (event->angleDelta().y() > 0)
-        slider->setValue(std::min(slider->value() + 1, slider->maximum()));
-    else
-        slider->setValue(std::max(slider->value() - 1, slider->minimum()));
-    event->accept();
-}
-
-void KXRiqualBackGroundStyle::onProgressChanged(int value)
-{
-    core.zoomTo(value);
-    update();
-}
-
-void KXRiqualBackGroundStyle::onCenterShow()
-{
-    showKeyGrid = !showKeyGrid;
-    update();
-}
-
-void KXRiqualBackGroundStyle::onWidthAlignClicked()
-{
-    const int value = core.widthFit();
-    PlacementTools::showFit(slider, value);
-    update();
-}
-
-void KXRiqualBackGroundStyle::onHeightAlignClicked()
-{
-    const int value = core.heightFit();
-    PlacementTools::showFit(slider, value);
-    update();
-}
-
-void KXRiqualBackGroundStyle::onDefaultAlign()
-{
-    const int value = core.defaultFit();
-    PlacementTools::showFit(slider, value);
-    update();
-}
-
-bool KXRiqualBackGroundStyle::isValidImageOrGif(QString &path)
-{
-    static const QStringList suffixes = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
-                                         QStringLiteral("bmp"), QStringLiteral("gif"), QStringLiteral("tiff")};
-    return suffixes.contains(QFileInfo(path).suffix().toLower());
+    paintSnappedEdges(painter, area);
 }
 
 void KXRiqualBackGroundStyle::onSelectFileClicked()
@@ -215,24 +105,7 @@ void KXRiqualBackGroundStyle::onSelectFileClicked()
         InitImage(path);
 }
 
-void KXRiqualBackGroundStyle::dragEnterEvent(QDragEnterEvent *event)
+void KXRiqualBackGroundStyle::openFile(const QString &path)
 {
-    const QMimeData *data = event->mimeData();
-    if (data->hasUrls() && !data->urls().isEmpty()) {
-        QString path = data->urls().first().toLocalFile();
-        if (isValidImageOrGif(path)) {
-            event->acceptProposedAction();
-            return;
-        }
-    }
-    event->ignore();
-}
-
-void KXRiqualBackGroundStyle::dropEvent(QDropEvent *event)
-{
-    const QMimeData *data = event->mimeData();
-    if (!data->hasUrls() || data->urls().isEmpty())
-        return;
-    InitImage(data->urls().first().toLocalFile());
-    update();
+    InitImage(path);
 }

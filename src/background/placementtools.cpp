@@ -6,7 +6,6 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QPushButton>
-#include <QSignalBlocker>
 
 namespace PlacementTools {
 
@@ -58,14 +57,6 @@ ZoomTools addZoomTools(QHBoxLayout *row, QWidget *parent)
     }
     row->addStretch();
     return tools;
-}
-
-void showFit(QSlider *slider, int value)
-{
-    if (value >= 0) {
-        const QSignalBlocker block(slider);
-        slider->setValue(value);
-    }
 }
 
 } // namespace PlacementTools

@@ -5,7 +5,6 @@
 class QCheckBox;
 class QHBoxLayout;
 class QPushButton;
-class QSlider;
 class QWidget;
 class RiqualSlider;
 
@@ -28,9 +27,5 @@ struct ZoomTools
 // Appends the zoom slider (1..100) and the width, height and default fit buttons to a tool row,
 // then a stretch.
 ZoomTools addZoomTools(QHBoxLayout *row, QWidget *parent);
-
-// Shows a fit's zoom on the slider without zooming a second time; a negative value (nothing to
-// fit) leaves it.
-void showFit(QSlider *slider, int value);
 
 } // namespace PlacementTools

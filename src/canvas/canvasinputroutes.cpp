@@ -178,6 +178,46 @@ public:
         return cell;
     }
 
+    // The event of a knob of the list whose code it is, in the usual form; false when the code is
+    // no knob's.
+    bool knobRoute(const QList<Knob> &knobs, bool held)
+    {
+        KnobCode what;
+        const Knob *knob = findKnob(knobs, e.code, &what);
+        if (knob)
+            knobEvent(*knob, what, held);
+        return knob != nullptr;
+    }
+
+    // A whole press of the cell with its log line under the reported number; false without a cell.
+    bool wholePress(int number, int cell)
+    {
+        if (cell < 0)
+            return false;
+        keyLog(number, cell);
+        completePress(cell);
+        return true;
+    }
+
+    // The key the key map finds: a key presses and releases, any other cell takes the whole press.
+    void keyMapPress()
+    {
+        const int cell = keyMapLookup();
+        if (cell < 0)
+            return;
+        if (fact(cell).controller != kKeypad)
+            completePress(cell);
+        else
+            pressAndRelease(cell, false);
+    }
+
+    // The picture of a cell whose press changed it, drawn again and sent.
+    void redraw(int cell)
+    {
+        add(OpKind::UpdatePixmap, cell);
+        add(OpKind::SendPixmap, cell);
+    }
+
     void profileCommand(int which) // 0 previous, 1 default, 2 next
     {
         static const OpKind kinds[] = {OpKind::PreviousProfile, OpKind::DefaultProfile,
@@ -265,11 +305,8 @@ void Decider::keyMapRoute()
 
 void Decider::feflev961Route()
 {
-    KnobCode what;
-    if (const Knob *knob = findKnob(InputModels::feflev961Knobs(), e.code, &what)) {
-        knobEvent(*knob, what, true);
+    if (knobRoute(InputModels::feflev961Knobs(), true))
         return;
-    }
     const int cell = keyMapLookup();
     if (cell >= 0)
         pressAndRelease(cell, true);
@@ -278,14 +315,8 @@ void Decider::feflev961Route()
 void Decider::oneShotLocationRoute()
 {
     const int cell = byLocation(e.code);
-    if (cell < 0)
-        return;
-    keyLog(e.code, cell);
-    completePress(cell);
-    if (fact(cell).actionUUID == kTrigger) {
-        add(OpKind::UpdatePixmap, cell);
-        add(OpKind::SendPixmap, cell);
-    }
+    if (wholePress(e.code, cell) && fact(cell).actionUUID == kTrigger)
+        redraw(cell);
 }
 
 void Decider::oneShotKrezek7Route()
@@ -306,16 +337,8 @@ void Decider::oneShotKrezek7Route()
         return;
     }
 
-    KnobCode what;
-    if (const Knob *knob = findKnob(InputModels::krezek7Knobs(), e.code, &what)) {
-        knobEvent(*knob, what, false);
-        return;
-    }
-
-    if (cell >= 0) {
-        keyLog(e.code, cell);
-        completePress(cell);
-    }
+    if (!knobRoute(InputModels::krezek7Knobs(), false))
+        wholePress(e.code, cell);
 }
 
 void Decider::krezek7Route()
@@ -391,8 +414,6 @@ void Decider::stripRoute(bool heldKnobs)
         return;
     }
 
-    KnobCode what;
-    const Knob *knob = findKnob(InputModels::stripKnobs(), e.code, &what);
     const bool tap = e.code >= 64 && e.code <= 67;
     const bool swipe = e.code == 56 || e.code == 57;
 
@@ -408,10 +429,8 @@ void Decider::stripRoute(bool heldKnobs)
         }
     }
 
-    if (knob) {
-        knobEvent(*knob, what, what == KnobCode::Press && heldKnobs);
+    if (knobRoute(InputModels::stripKnobs(), heldKnobs))
         return;
-    }
     if (swipe) {
         if (!e.touchSlide || e.stripMode)
             return;
@@ -432,47 +451,24 @@ void Decider::stripRoute(bool heldKnobs)
         return;
     }
 
-    const int cell = keyMapLookup();
-    if (cell < 0)
-        return;
-    if (fact(cell).controller != kKeypad)
-        completePress(cell);
-    else
-        pressAndRelease(cell, false);
+    keyMapPress();
 }
 
 void Decider::drijom52Route()
 {
-    KnobCode what;
-    if (const Knob *knob = findKnob(InputModels::drijom52Knobs(), e.code, &what)) {
-        knobEvent(*knob, what, false);
-        return;
-    }
-    const int cell = keyMapLookup();
-    if (cell < 0)
-        return;
-    if (fact(cell).controller != kKeypad)
-        completePress(cell);
-    else
-        pressAndRelease(cell, false);
+    if (!knobRoute(InputModels::drijom52Knobs(), false))
+        keyMapPress();
 }
 
 void Decider::vubril233Route()
 {
-    const int cell = byLocation(e.code);
-    if (cell < 0)
-        return;
-    keyLog(e.code, cell);
-    completePress(cell);
+    wholePress(e.code, byLocation(e.code));
 }
 
 void Decider::vralo88Route()
 {
-    KnobCode what;
-    if (const Knob *knob = findKnob(InputModels::vralo88Knobs(), e.code, &what)) {
-        knobEvent(*knob, what, false);
+    if (knobRoute(InputModels::vralo88Knobs(), false))
         return;
-    }
     const int cell = keyMapLookup();
     if (cell < 0)
         return;
@@ -485,13 +481,8 @@ void Decider::vralo88Route()
 
 void Decider::nuvram142Route()
 {
-    if (e.code < 1 || e.code > 15)
-        return;
-    const int cell = byLocation(e.code);
-    if (cell < 0)
-        return;
-    keyLog(e.code, cell);
-    completePress(cell);
+    if (e.code >= 1 && e.code <= 15)
+        wholePress(e.code, byLocation(e.code));
 }
 
 void Decider::mequal71Route()
@@ -549,12 +540,8 @@ void Decider::tonfov62Route()
     if (older) {
         if (e.code >= 1 && e.code <= 12) {
             const int cell = byPosition(e.code);
-            if (cell < 0)
-                return;
-            keyLog(e.code, cell);
-            completePress(cell);
-            add(OpKind::UpdatePixmap, cell);
-            add(OpKind::SendPixmap, cell);
+            if (wholePress(e.code, cell))
+                redraw(cell);
         } else if (e.code >= 49 && e.code <= 51) {
             add(OpKind::ChangeMode, -1, e.code);
         }
@@ -583,8 +570,7 @@ void Decider::tonfov62Route()
         } else if (e.value == 0) {
             add(OpKind::PressedLook, cell, 0);
             completePress(cell);
-            add(OpKind::UpdatePixmap, cell);
-            add(OpKind::SendPixmap, cell);
+            redraw(cell);
         }
         return;
     }

@@ -56,12 +56,6 @@ QString cellPluginFolder(const KXActionCanvasLabel *cell)
     return KXServices::get<CellPluginSystem>().findPluginPathByUUID(cell->record().getThisActionUUID());
 }
 
-QJsonObject cellSettings(const KXCellRecord &record)
-{
-    const int index = record.getMultiActionItemIndex();
-    return index == -1 ? record.getActionData().Settings : record.getMultiActionItemSettingsData(index);
-}
-
 bool mayActOn(const PluginCommand &sent, const KXActionCanvasLabel *cell, const char *command, bool inApplication)
 {
     const std::optional<PluginCommand::Sender> &sender = sent.sender;
@@ -164,9 +158,7 @@ void KXActionCanvasWidget::onRegisterPropertyInspector(const PluginCommand &comm
     if (!cell)
         return;
     PluginCommandServices &server = KXServices::get<PluginCommandServices>();
-    server.didReceiveSettings(context, cell->record().getActionUUID(), cell->record().getContext(), cell->record().getCurrentDeviceUUID(),
-                               cellSettings(cell->record()), cell->record().getColumn(), cell->record().getRow(), cell->record().getState(),
-                               cell->record().isInMultiAction(), cell->record().getController(), cell->record().getSerialNumber());
+    server.didReceiveSettings(context, cell->runner().actionAddress());
     for (const QString &application : server.applicationsToMonitor(cell->record().getActionUUID())) {
         if (!application.isEmpty() && server.applicationIsLaunched(application))
             server.applicationDidLaunch(context, application);

@@ -7,7 +7,6 @@
 #include <QJsonObject>
 #include <QString>
 
-class KXCellRecord;
 class KXDeviceDisplayWidget;
 
 namespace CanvasPluginCommands {
@@ -17,10 +16,6 @@ bool hasAction(const KXActionCanvasLabel *cell);
 
 // The folder of the plugin that declares the cell's action (empty for none).
 QString cellPluginFolder(const KXActionCanvasLabel *cell);
-
-// The settings the cell's plugin sees: those of the selected multi-action item, else the
-// action's own.
-QJsonObject cellSettings(const KXCellRecord &record);
 
 // Whether the command `sent` may act on `cell`. With a sender: the cell's action must be the
 // sending plugin's own, and an inspector must be the one bound to the cell. Without a sender:

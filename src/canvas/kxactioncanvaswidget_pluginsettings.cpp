@@ -24,10 +24,7 @@ namespace {
 
 void sendSettings(const QString &recipient, KXActionCanvasLabel *cell)
 {
-    KXServices::get<PluginCommandServices>().didReceiveSettings(recipient, cell->record().getActionUUID(), cell->record().getContext(),
-                               cell->record().getCurrentDeviceUUID(), cellSettings(cell->record()), cell->record().getColumn(),
-                               cell->record().getRow(), cell->record().getState(), cell->record().isInMultiAction(),
-                               cell->record().getController(), cell->record().getSerialNumber());
+    KXServices::get<PluginCommandServices>().didReceiveSettings(recipient, cell->runner().actionAddress());
 }
 
 void sendGlobalSettings(const QString &recipient, const QJsonObject &settings)

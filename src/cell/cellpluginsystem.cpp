@@ -29,29 +29,22 @@ QString PluginServerCells::titleFolder(const QString &kind)
     return manager ? manager->findPluginPathByUUID(kind) : QString();
 }
 
-void PluginServerCells::willDisappear(const QString &uuid, const QString &context, const QString &modelKey,
-                                      const QJsonObject &settings, int column, int row, int state,
-                                      bool isInMultiAction, const QString &controller, const QString &serialNumber)
+void PluginServerCells::willDisappear(const ActionAddress &address)
 {
     if (KXPluginServer *running = server())
-        running->willDisappear(uuid, context, modelKey, settings, column, row, state, isInMultiAction, controller,
-                              serialNumber);
+        running->willDisappear(address);
 }
 
-void PluginServerCells::deleteAction(const QString &uuid, const QString &context, const QString &modelKey,
-                                     const QJsonObject &settings, int column, int row, int state,
-                                     bool isInMultiAction, const QString &controller, const QString &serialNumber)
+void PluginServerCells::deleteAction(const ActionAddress &address)
 {
     if (KXPluginServer *running = server())
-        running->deleteAction(uuid, context, modelKey, settings, column, row, state, isInMultiAction, controller,
-                             serialNumber);
+        running->deleteAction(address);
 }
 
-void PluginServerCells::propertyInspectorDidDisappear(const QString &uuid, const QString &context,
-                                                      const QString &modelKey, const QString &serialNumber)
+void PluginServerCells::propertyInspectorDidDisappear(const ActionAddress &address)
 {
     if (KXPluginServer *running = server())
-        running->propertyInspectorDidDisappear(uuid, context, modelKey, serialNumber);
+        running->propertyInspectorDidDisappear(address);
 }
 
 bool PluginServerCells::isPluginActionConnected(const QString &uuid)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "plugin/actionaddress.h"
+
 #include <QJsonObject>
 #include <QString>
 
@@ -28,16 +30,11 @@ public:
     virtual QString titleFolder(const QString &kind) = 0;
     virtual bool isPluginRemoved(const QString &modelKey, const QString &uuid) = 0;
     // The plugin learns that its action leaves the screen.
-    virtual void willDisappear(const QString &uuid, const QString &context, const QString &modelKey,
-                               const QJsonObject &settings, int column, int row, int state,
-                               bool isInMultiAction, const QString &controller, const QString &serialNumber) = 0;
-    // The plugin learns that the user deleted or replaced its action (same arguments).
-    virtual void deleteAction(const QString &uuid, const QString &context, const QString &modelKey,
-                              const QJsonObject &settings, int column, int row, int state,
-                              bool isInMultiAction, const QString &controller, const QString &serialNumber) = 0;
+    virtual void willDisappear(const ActionAddress &address) = 0;
+    // The plugin learns that the user deleted or replaced its action.
+    virtual void deleteAction(const ActionAddress &address) = 0;
     // The plugin learns that the inspector of its action went away.
-    virtual void propertyInspectorDidDisappear(const QString &uuid, const QString &context, const QString &modelKey,
-                                               const QString &serialNumber) = 0;
+    virtual void propertyInspectorDidDisappear(const ActionAddress &address) = 0;
     // Closes (code 1000) the connection of the inspector page registered under a context.
     virtual void closeInspectorConnection(const QString &context) = 0;
     // Whether a plugin with this action kind is running and registered.
@@ -59,14 +56,9 @@ public:
     QJsonObject thirdPartyPluginData(const QString &folderName) override;
     QString titleFolder(const QString &kind) override;
     bool isPluginRemoved(const QString &, const QString &) override { return false; }
-    void willDisappear(const QString &uuid, const QString &context, const QString &modelKey,
-                       const QJsonObject &settings, int column, int row, int state, bool isInMultiAction,
-                       const QString &controller, const QString &serialNumber) override;
-    void deleteAction(const QString &uuid, const QString &context, const QString &modelKey,
-                      const QJsonObject &settings, int column, int row, int state, bool isInMultiAction,
-                      const QString &controller, const QString &serialNumber) override;
-    void propertyInspectorDidDisappear(const QString &uuid, const QString &context, const QString &modelKey,
-                                       const QString &serialNumber) override;
+    void willDisappear(const ActionAddress &address) override;
+    void deleteAction(const ActionAddress &address) override;
+    void propertyInspectorDidDisappear(const ActionAddress &address) override;
     void closeInspectorConnection(const QString &) override {}
     bool isPluginActionConnected(const QString &uuid) override;
     bool isObsConnected() override { return true; }

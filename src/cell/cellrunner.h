@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cell/kxactioncanvaslabel.h"
+#include "plugin/actionaddress.h"
 
 #include <QElapsedTimer>
 #include <QJsonObject>
@@ -247,9 +248,17 @@ private:
 
     // ---- Plugin events of the cell (cellrunner_pluginevents.cpp) ----------------------------
 public:
+    // The cell's action as its plugin events name it: kind, context, keypad, controller, place,
+    // state and settings, from the record.
+    ActionAddress actionAddress();
+    // A step or item of the cell's action at the cell's place: its own kind, context, settings
+    // and state, inside a multi-action.
+    ActionAddress itemAddress(const QJsonObject &item);
     void willAppear();
+    void willDisappear();
     void titleParametersDidChange();
     void willAppearMultiActionItems(const QStringList &uuids);
+    void willDisappearMultiActionItems(const QStringList &uuids);
     void titleParametersDidChangeMultiActionItems(const QStringList &uuids);
     // The plugin of the cell's action went (removed true) or came back; notify tells plugins.
     void thePluginHaveBeenRemoved(bool removed, bool notify);
@@ -281,11 +290,9 @@ public:
     // other models.
     static bool screenKeyPoint(const QString &modelKey, int location, QSize keySize, QPoint *point);
 
-    // ---- Stopping, leaving and placing (cellrunner_placement.cpp) ---------------------------
+    // ---- Stopping and placing (cellrunner_placement.cpp) -----------------------------------
 public:
     void stopPerformMultiAction();
-    void willDisappear();
-    void willDisappearMultiActionItems(const QStringList &uuids);
     // The part of an interactive-background choice that happens on the device view's hidden
     // cell: location 100, the action built from its manifest entry with a new ActionID, placed
     // and stored in the cell's main profile.

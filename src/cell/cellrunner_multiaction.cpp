@@ -173,11 +173,10 @@ void KXCellRunner::sendMultiActionPluginStep(const QJsonObject &step, bool down)
     KXPluginServer *server = KXServices::get<CellPluginSystem>().server();
     if (!server)
         return;
-    const QString uuid = step.value(QLatin1String("UUID")).toString();
-    const QString context = step.value(QLatin1String("ActionID")).toString().remove(QLatin1Char('-'));
-    const QString modelKey = record().getCurrentDeviceUUID();
-    const QPoint position = Utilities::getCoordinatesByLocation(modelKey, record().getLocation());
-    server->multiActionStepEvent(down ? QStringLiteral("keyDown") : QStringLiteral("keyUp"), uuid, context, modelKey,
-                                 step.value(QLatin1String("Settings")).toObject(), position.x(), position.y(),
-                                 step.value(QLatin1String("State")).toInt(0), record().getSerialNumber());
+    // A step names its key by the column and row of the key's location.
+    ActionAddress address = itemAddress(step);
+    const QPoint position = Utilities::getCoordinatesByLocation(address.modelKey, record().getLocation());
+    address.column = position.x();
+    address.row = position.y();
+    server->multiActionStepEvent(down ? QStringLiteral("keyDown") : QStringLiteral("keyUp"), address);
 }

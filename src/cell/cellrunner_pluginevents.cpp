@@ -74,15 +74,47 @@ KXPluginServer *runningServer()
 
 } // namespace
 
+ActionAddress KXCellRunner::actionAddress()
+{
+    ActionAddress address;
+    address.action = record().getActionUUID();
+    address.context = record().getContext();
+    address.modelKey = record().getCurrentDeviceUUID();
+    address.serialNumber = record().getSerialNumber();
+    address.controller = record().getController();
+    address.settings = record().getSettings();
+    address.column = record().getColumn();
+    address.row = record().getRow();
+    address.state = record().getState();
+    address.isInMultiAction = record().isInMultiAction();
+    return address;
+}
+
+ActionAddress KXCellRunner::itemAddress(const QJsonObject &item)
+{
+    ActionAddress address;
+    address.action = item.value(QLatin1String("UUID")).toString();
+    address.context = itemContext(item);
+    address.modelKey = record().getCurrentDeviceUUID();
+    address.serialNumber = record().getSerialNumber();
+    address.controller = record().getController();
+    address.settings = item.value(QLatin1String("Settings")).toObject();
+    address.column = record().getColumn();
+    address.row = record().getRow();
+    address.state = item.value(QLatin1String("State")).toInt(0);
+    address.isInMultiAction = true;
+    return address;
+}
+
 void KXCellRunner::willAppear()
 {
-    KXPluginServer *server = runningServer();
-    if (!server)
-        return;
-    const QString uuid = record().getActionUUID();
-    const QString context = record().getContext();
-    server->willAppear(uuid, context, record().getCurrentDeviceUUID(), record().getSettings(), record().getColumn(), record().getRow(), record().getController(), record().getState(),
-                       !record().getMultiActionData().isEmpty(), record().getSerialNumber());
+    if (KXPluginServer *server = runningServer())
+        server->willAppear(actionAddress());
+}
+
+void KXCellRunner::willDisappear()
+{
+    KXServices::get<CellPluginSystem>().willDisappear(actionAddress());
 }
 
 void KXCellRunner::titleParametersDidChange()
@@ -90,13 +122,18 @@ void KXCellRunner::titleParametersDidChange()
     KXPluginServer *server = runningServer();
     if (!server)
         return;
-    const QString uuid = record().getActionUUID();
-    const QString context = record().getContext();
-    server->titleParametersDidChange(uuid, context, record().getCurrentDeviceUUID(), record().getSettings(), record().getColumn(), record().getRow(), record().getState(),
-                                     record().getTitle(-1), record().getTitleFontFramily(-1), record().getTitleFontSize(-1),
-                                     record().getTitleItalicState(-1), record().getTitleBoldState(-1), record().getTitleUnderlineState(-1),
-                                     record().getShowTitleState(-1), record().getTitleAlignment(-1), record().getTitleColor(-1).name(),
-                                     record().getController(), record().getSerialNumber());
+    const ActionAddress address = actionAddress();
+    ActionTitle title;
+    title.title = record().getTitle(-1);
+    title.fontFamily = record().getTitleFontFramily(-1);
+    title.fontSize = record().getTitleFontSize(-1);
+    title.italic = record().getTitleItalicState(-1);
+    title.bold = record().getTitleBoldState(-1);
+    title.underline = record().getTitleUnderlineState(-1);
+    title.showTitle = record().getShowTitleState(-1);
+    title.alignment = record().getTitleAlignment(-1);
+    title.colour = record().getTitleColor(-1).name();
+    server->titleParametersDidChange(address, title);
 }
 
 void KXCellRunner::willAppearMultiActionItems(const QStringList &uuids)
@@ -106,13 +143,17 @@ void KXCellRunner::willAppearMultiActionItems(const QStringList &uuids)
     KXPluginServer *server = runningServer();
     if (!server)
         return;
-    const QString modelKey = record().getCurrentDeviceUUID();
-    for (const QJsonObject &item : namedItems(record().getMultiActionData(), uuids)) {
-        const QString uuid = item.value(QLatin1String("UUID")).toString();
-        server->willAppear(uuid, itemContext(item), modelKey, item.value(QLatin1String("Settings")).toObject(),
-                           record().getColumn(), record().getRow(), record().getController(), item.value(QLatin1String("State")).toInt(0), true,
-                           record().getSerialNumber());
-    }
+    for (const QJsonObject &item : namedItems(record().getMultiActionData(), uuids))
+        server->willAppear(itemAddress(item));
+}
+
+void KXCellRunner::willDisappearMultiActionItems(const QStringList &uuids)
+{
+    if (!uuids.isEmpty() && !MultiAction::tellsStepsByKind(record().getThisActionUUID()))
+        return;
+    CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
+    for (const QJsonObject &item : namedItems(record().getMultiActionData(), uuids))
+        plugins.willDisappear(itemAddress(item));
 }
 
 void KXCellRunner::titleParametersDidChangeMultiActionItems(const QStringList &uuids)
@@ -122,22 +163,23 @@ void KXCellRunner::titleParametersDidChangeMultiActionItems(const QStringList &u
     KXPluginServer *server = runningServer();
     if (!server)
         return;
-    const QString modelKey = record().getCurrentDeviceUUID();
     for (const QJsonObject &item : namedItems(record().getMultiActionData(), uuids)) {
-        const QString uuid = item.value(QLatin1String("UUID")).toString();
-        QString family = item.value(QLatin1String("FontFamily")).toString();
-        if (family.isEmpty())
-            family = Utilities::getSoftwareDefaultFontFamily();
+        ActionTitle title;
+        title.title = item.value(QLatin1String("Title")).toString();
+        title.fontFamily = item.value(QLatin1String("FontFamily")).toString();
+        if (title.fontFamily.isEmpty())
+            title.fontFamily = Utilities::getSoftwareDefaultFontFamily();
+        title.fontSize = itemFontSize(item);
         const QString style = item.value(QLatin1String("FontStyle")).toString();
-        QString alignment = item.value(QLatin1String("TitleAlignment")).toString();
-        if (alignment.isEmpty())
-            alignment = QStringLiteral("bottom");
-        server->titleParametersDidChange(
-            uuid, itemContext(item), modelKey, item.value(QLatin1String("Settings")).toObject(), record().getColumn(), record().getRow(),
-            item.value(QLatin1String("State")).toInt(0), item.value(QLatin1String("Title")).toString(), family,
-            itemFontSize(item), style.contains(QLatin1String("Italic")), style.contains(QLatin1String("Bold")),
-            item.value(QLatin1String("FontUnderline")).toBool(false), item.value(QLatin1String("ShowTitle")).toBool(true),
-            alignment, itemTitleColour(item), record().getController(), record().getSerialNumber());
+        title.italic = style.contains(QLatin1String("Italic"));
+        title.bold = style.contains(QLatin1String("Bold"));
+        title.underline = item.value(QLatin1String("FontUnderline")).toBool(false);
+        title.showTitle = item.value(QLatin1String("ShowTitle")).toBool(true);
+        title.alignment = item.value(QLatin1String("TitleAlignment")).toString();
+        if (title.alignment.isEmpty())
+            title.alignment = QStringLiteral("bottom");
+        title.colour = itemTitleColour(item);
+        server->titleParametersDidChange(itemAddress(item), title);
     }
 }
 
@@ -177,62 +219,43 @@ void KXCellRunner::thePluginHaveBeenRemoved(bool removed, bool notify)
 
 void KXCellRunner::propertyInspectorDidDisappear()
 {
-    CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
-    plugins.propertyInspectorDidDisappear(record().getActionUUID(), record().getContext(), record().getCurrentDeviceUUID(),
-                                              record().getSerialNumber());
+    KXServices::get<CellPluginSystem>().propertyInspectorDidDisappear(actionAddress());
 }
 
 void KXCellRunner::propertyInspectorDidAppear()
 {
-    if (KXPluginServer *server = runningServer()) {
-        const QString uuid = record().getActionUUID();
-        server->propertyInspectorDidAppear(uuid, record().getContext(), record().getCurrentDeviceUUID(), record().getSerialNumber());
-    }
+    if (KXPluginServer *server = runningServer())
+        server->propertyInspectorDidAppear(actionAddress());
 }
 
 void KXCellRunner::keyDown()
 {
-    if (KXPluginServer *server = runningServer()) {
-        const QString uuid = record().getActionUUID();
-        server->keyDown(uuid, record().getContext(), record().getCurrentDeviceUUID(), record().getController(), record().getSettings(), record().getColumn(), record().getRow(),
-                        record().getState(), record().isInMultiAction(), record().getSerialNumber());
-    }
+    if (KXPluginServer *server = runningServer())
+        server->keyDown(actionAddress());
 }
 
 void KXCellRunner::keyUp()
 {
-    if (KXPluginServer *server = runningServer()) {
-        const QString uuid = record().getActionUUID();
-        server->keyUp(uuid, record().getContext(), record().getCurrentDeviceUUID(), record().getController(), record().getSettings(), record().getColumn(), record().getRow(), record().getState(),
-                      record().isInMultiAction(), record().getSerialNumber());
-    }
+    if (KXPluginServer *server = runningServer())
+        server->keyUp(actionAddress());
 }
 
 void KXCellRunner::keyDown(const QPoint &point, bool left)
 {
-    if (KXPluginServer *server = runningServer()) {
-        const QString uuid = record().getActionUUID();
-        server->keyDown(uuid, record().getContext(), record().getCurrentDeviceUUID(), record().getController(), record().getSettings(), record().getColumn(), record().getRow(),
-                        record().getState(), record().isInMultiAction(), record().getSerialNumber(), point, left);
-    }
+    if (KXPluginServer *server = runningServer())
+        server->keyDown(actionAddress(), point, left);
 }
 
 void KXCellRunner::keyUp(const QPoint &point, bool left)
 {
-    if (KXPluginServer *server = runningServer()) {
-        const QString uuid = record().getActionUUID();
-        server->keyUp(uuid, record().getContext(), record().getCurrentDeviceUUID(), record().getController(), record().getSettings(), record().getColumn(), record().getRow(), record().getState(),
-                      record().isInMultiAction(), record().getSerialNumber(), point, left);
-    }
+    if (KXPluginServer *server = runningServer())
+        server->keyUp(actionAddress(), point, left);
 }
 
 void KXCellRunner::sendDeviceCoordinates(const QPoint &point, bool left)
 {
-    if (KXPluginServer *server = runningServer()) {
-        const QString uuid = record().getActionUUID();
-        server->sendDeviceCoordinates(uuid, record().getContext(), record().getCurrentDeviceUUID(), record().getController(), record().getSettings(), record().getColumn(),
-                                      record().getRow(), record().getState(), record().isInMultiAction(), record().getSerialNumber(), point, left);
-    }
+    if (KXPluginServer *server = runningServer())
+        server->sendDeviceCoordinates(actionAddress(), point, left);
 }
 
 bool KXCellRunner::screenKeyPoint(const QString &modelKey, int location, QSize keySize, QPoint *point)
@@ -254,8 +277,7 @@ void KXCellRunner::sendCord(Event event)
     if (!screenKeyPoint(modelKey, record().getLocation(), Utilities::getDeviceSize(modelKey, record().getController(), cell().size(), 0), &point))
         return;
     if (KXPluginServer *server = runningServer())
-        (server->*event)(modelKey, record().getController(), record().getSettings(), point.x(), point.y(), kScreenSize,
-                         record().isInMultiAction(), record().getSerialNumber());
+        (server->*event)(modelKey, record().getSerialNumber(), point, kScreenSize);
 }
 
 void KXCellRunner::keyDownCord()
@@ -270,37 +292,26 @@ void KXCellRunner::keyUpCord()
 
 void KXCellRunner::dialDown()
 {
-    if (KXPluginServer *server = runningServer()) {
-        const QString uuid = record().getActionUUID();
-        server->dialDown(uuid, record().getContext(), record().getCurrentDeviceUUID(), record().getController(), record().getSettings(), record().getColumn(), record().getRow(),
-                         record().getSerialNumber());
-    }
+    if (KXPluginServer *server = runningServer())
+        server->dialDown(actionAddress());
 }
 
 void KXCellRunner::dialUp()
 {
     pluginDialHeld = false;
-    if (KXPluginServer *server = runningServer()) {
-        const QString uuid = record().getActionUUID();
-        server->dialUp(uuid, record().getContext(), record().getCurrentDeviceUUID(), record().getController(), record().getSettings(), record().getColumn(), record().getRow(),
-                       record().getSerialNumber());
-    }
+    if (KXPluginServer *server = runningServer())
+        server->dialUp(actionAddress());
 }
 
 void KXCellRunner::dialRotate(int ticks, bool pressed)
 {
-    if (KXPluginServer *server = runningServer()) {
-        const QString uuid = record().getActionUUID();
-        server->dialRotate(uuid, record().getContext(), record().getCurrentDeviceUUID(), record().getSettings(), record().getColumn(), record().getRow(), ticks, pressed,
-                           record().getSerialNumber());
-    }
+    if (KXPluginServer *server = runningServer())
+        server->dialRotate(actionAddress(), ticks, pressed);
 }
 
 void KXCellRunner::pluginDeleteAction()
 {
-    CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
-    plugins.deleteAction(record().getActionUUID(), record().getContext(), record().getCurrentDeviceUUID(), record().getSettings(), record().getColumn(), record().getRow(),
-                             record().getState(), record().isInMultiAction(), record().getController(), record().getSerialNumber());
+    KXServices::get<CellPluginSystem>().deleteAction(actionAddress());
 }
 
 void KXCellRunner::sendToPlugin(const QString &payload)

@@ -3,13 +3,13 @@
 #include "common/languageutilities.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_safewrite.h"
+#include "common/utilities_settings.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QHostAddress>
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkInterface>
@@ -235,13 +235,7 @@ QString KXDeviceAddress::getMAC()
 
 QString KXDeviceAddress::getIP()
 {
-    const QHostAddress loopback(QHostAddress::LocalHost);
-    const QList<QHostAddress> addresses = QNetworkInterface::allAddresses();
-    for (const QHostAddress &address : addresses) {
-        if (address != loopback && address.toIPv4Address() != 0)
-            return address.toString();
-    }
-    return loopback.toString();
+    return Utilities::getHostIpAddress();
 }
 
 bool KXDeviceAddress::isValidMAC(const QString &text)

@@ -28,7 +28,7 @@ public:
 
     // The hardware address of the first valid network interface of this computer; empty when none.
     static QString getMAC();
-    // The first IPv4 address of this computer other than 127.0.0.1; "127.0.0.1" when there is none.
+    // This computer's address, as Utilities::getHostIpAddress finds it.
     static QString getIP();
 
     // The checks behind the fields' marks: upper-case MAC with ":" or "-", dotted IPv4.

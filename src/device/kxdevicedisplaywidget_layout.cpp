@@ -39,50 +39,20 @@ void KXDeviceDisplayWidget::initWidget(const QString &modelKey, DisplayDirection
     const Family family = ReplicaLayout::familyOf(modelKey);
     if (ReplicaLayout::recordsDisplayDirection(family))
         displayDirection = direction;
-    switch (family) {
-    case Family::Xustor338:
-    case Family::Kvegev534:
-    case Family::Xustor338S:
-    case Family::Vavral471_1:
-    case Family::Trobex47:
-    case Family::Vubril233:
-    case Family::VubrilDash233:
-    case Family::Nuvram142:
-    case Family::Bajem90Mini:
-        buildKeyGridReplica();
-        break;
-    case Family::Bajem90:
-    case Family::Feflev961:
-        buildScreenBehindKeysReplica();
-        break;
-    case Family::Krezek7:
-        buildKrezek7Replica();
-        break;
-    case Family::Mequal71:
-        buildMequal71Replica();
-        break;
-    case Family::Drijom52:
-        buildDrijom52Replica();
-        break;
-    case Family::Zatrek77:
-        buildTouchStripReplica();
-        break;
-    case Family::Yiflan8Pro:
-        buildYiflan8ProReplica();
-        break;
-    case Family::Xudrak:
-        buildXudrakReplica();
-        break;
-    case Family::KvasalVralo88:
-        buildSceneButtonReplica();
-        break;
-    case Family::Vipel107:
-        buildVipel107Replica();
-        break;
-    case Family::Type13:
-        buildType13Replica();
-        break;
-    case Family::None:
+    using Form = ReplicaLayout::Form;
+    switch (ReplicaLayout::formOf(family)) {
+    case Form::KeyGrid: buildKeyGridReplica(); break;
+    case Form::ScreenBehindKeys: buildScreenBehindKeysReplica(); break;
+    case Form::Krezek7: buildKrezek7Replica(); break;
+    case Form::Mequal71: buildMequal71Replica(); break;
+    case Form::Drijom52: buildDrijom52Replica(); break;
+    case Form::TouchStrip: buildTouchStripReplica(); break;
+    case Form::Yiflan8Pro: buildYiflan8ProReplica(); break;
+    case Form::Xudrak: buildXudrakReplica(); break;
+    case Form::SceneButtons: buildSceneButtonReplica(); break;
+    case Form::Vipel107: buildVipel107Replica(); break;
+    case Form::Type13: buildType13Replica(); break;
+    case Form::None:
         // No cells and no family widgets: the view stays a page and connection shell.
         break;
     }

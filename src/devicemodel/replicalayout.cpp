@@ -332,6 +332,34 @@ bool recordsDisplayDirection(Family family)
     }
 }
 
+Form formOf(Family family)
+{
+    switch (family) {
+    case Family::None: return Form::None;
+    case Family::Xustor338:
+    case Family::Kvegev534:
+    case Family::Xustor338S:
+    case Family::Vavral471_1:
+    case Family::Trobex47:
+    case Family::Vubril233:
+    case Family::VubrilDash233:
+    case Family::Nuvram142:
+    case Family::Bajem90Mini: return Form::KeyGrid;
+    case Family::Bajem90:
+    case Family::Feflev961: return Form::ScreenBehindKeys;
+    case Family::Krezek7: return Form::Krezek7;
+    case Family::Mequal71: return Form::Mequal71;
+    case Family::Drijom52: return Form::Drijom52;
+    case Family::Zatrek77: return Form::TouchStrip;
+    case Family::Yiflan8Pro: return Form::Yiflan8Pro;
+    case Family::Xudrak: return Form::Xudrak;
+    case Family::KvasalVralo88: return Form::SceneButtons;
+    case Family::Vipel107: return Form::Vipel107;
+    case Family::Type13: return Form::Type13;
+    }
+    return Form::None;
+}
+
 bool hidesStripSlideButtons(const QString &modelKey)
 {
     return modelKey == u"JITEMPRO";
@@ -363,50 +391,42 @@ Plan plan(Family family, const QString &modelKey, const LocationMapper &mapLocat
     Plan result;
     result.family = family;
     result.recordsDirection = recordsDisplayDirection(family);
+    result.form = formOf(family);
     Builder b(result, mapLocation);
-    switch (family) {
-    case Family::None:
+    switch (result.form) {
+    case Form::None:
         break;
-    case Family::Xustor338:
-    case Family::Kvegev534:
-    case Family::Xustor338S:
-    case Family::Vavral471_1:
-    case Family::Trobex47:
-    case Family::Vubril233:
-    case Family::VubrilDash233:
-    case Family::Nuvram142:
-    case Family::Bajem90Mini:
+    case Form::KeyGrid:
         planKeyGrid(family, b);
         break;
-    case Family::Bajem90:
-    case Family::Feflev961:
+    case Form::ScreenBehindKeys:
         planScreenBehindKeys(family, b, result);
         break;
-    case Family::Krezek7:
+    case Form::Krezek7:
         planKrezek7(modelKey, b);
         break;
-    case Family::Mequal71:
+    case Form::Mequal71:
         planMequal71(b);
         break;
-    case Family::Drijom52:
+    case Form::Drijom52:
         planDrijom52(b);
         break;
-    case Family::Zatrek77:
+    case Form::TouchStrip:
         planZatrek77(b, result);
         break;
-    case Family::Yiflan8Pro:
+    case Form::Yiflan8Pro:
         planYiflan8Pro(b, result);
         break;
-    case Family::Xudrak:
+    case Form::Xudrak:
         planXudrak(b);
         break;
-    case Family::KvasalVralo88:
+    case Form::SceneButtons:
         planKvasalVralo88(b, result);
         break;
-    case Family::Vipel107:
+    case Form::Vipel107:
         b.rowMajorGrid(3, 4, 16, key76);
         break;
-    case Family::Type13:
+    case Form::Type13:
         b.rowMajorGrid(4, 3, 16, key76);
         break;
     }

@@ -60,6 +60,24 @@ QString familyName(Family family);
 // Whether the layout stores the direction given to it in the view.
 bool recordsDisplayDirection(Family family);
 
+// How a family's replica is built: the families of one form share one plan here and one builder
+// in the view.
+enum class Form {
+    None,             // no cells: the view stays a page and connection shell
+    KeyGrid,          // a grid of keys, some with extra keys or small screens
+    ScreenBehindKeys, // keys laid over one screen
+    Krezek7,
+    Mequal71,
+    Drijom52,
+    TouchStrip,
+    Yiflan8Pro,
+    Xudrak,
+    SceneButtons,
+    Vipel107,
+    Type13,
+};
+Form formOf(Family family);
+
 // The strip models whose replica hides its slide buttons and the blank beside them.
 bool hidesStripSlideButtons(const QString &modelKey);
 
@@ -106,6 +124,7 @@ struct PlannedCell
 struct Plan
 {
     Family family = Family::None;
+    Form form = Form::None;
     bool recordsDirection = false;
     int gridRows = 0;
     int gridColumns = 0;

@@ -16,6 +16,7 @@
 #include <QWebSocket>
 
 
+#include "plugin/actionaddress.h"
 #include "plugin/kxplugincommandhandler.h"
 #include "plugin/kxpluginmanager.h"
 #include "plugin/pluginserverservices.h"
@@ -92,46 +93,25 @@ public:
     KXPluginCommandHandler *getCommandHandler() const { return commandHandler; }
 
     // ---- Input and settings events -----------------------------------------------------------
-    void keyDown(const QString &action, const QString &context, const QString &modelKey,
-                 const QString &controller, const QJsonObject &settings, int column, int row, int state,
-                 bool isInMultiAction, const QString &serialNumber);
-    void keyUp(const QString &action, const QString &context, const QString &modelKey,
-               const QString &controller, const QJsonObject &settings, int column, int row, int state,
-               bool isInMultiAction, const QString &serialNumber);
-    void keyDown(const QString &action, const QString &context, const QString &modelKey,
-                 const QString &controller, const QJsonObject &settings, int column, int row, int state,
-                 bool isInMultiAction, const QString &serialNumber, const QPoint &point, bool left);
-    void keyUp(const QString &action, const QString &context, const QString &modelKey,
-               const QString &controller, const QJsonObject &settings, int column, int row, int state,
-               bool isInMultiAction, const QString &serialNumber, const QPoint &point, bool left);
-    void sendDeviceCoordinates(const QString &action, const QString &context, const QString &modelKey,
-                               const QString &controller, const QJsonObject &settings, int column, int row,
-                               int state, bool isInMultiAction, const QString &serialNumber,
-                               const QPoint &point, bool left);
-    // keyDown or keyUp of one step of a multi-action: the step's own context, settings and
-    // state, marked as inside a multi-action and without a controller.
-    void multiActionStepEvent(const QString &event, const QString &action, const QString &context,
-                              const QString &modelKey, const QJsonObject &settings, int column, int row,
-                              int state, const QString &serialNumber);
-    void dialDown(const QString &action, const QString &context, const QString &modelKey,
-                  const QString &controller, const QJsonObject &settings, int column, int row,
-                  const QString &serialNumber);
-    void dialUp(const QString &action, const QString &context, const QString &modelKey,
-                const QString &controller, const QJsonObject &settings, int column, int row,
-                const QString &serialNumber);
-    void dialRotate(const QString &action, const QString &context, const QString &modelKey,
-                    const QJsonObject &settings, int column, int row, int ticks, bool pressed,
-                    const QString &serialNumber);
+    void keyDown(const ActionAddress &address);
+    void keyUp(const ActionAddress &address);
+    // The same from the mouse on the window's replica: where and with which button.
+    void keyDown(const ActionAddress &address, const QPoint &point, bool left);
+    void keyUp(const ActionAddress &address, const QPoint &point, bool left);
+    void sendDeviceCoordinates(const ActionAddress &address, const QPoint &point, bool left);
+    // keyDown or keyUp of one step of a multi-action, at the step's address, marked as inside a
+    // multi-action and without a controller.
+    void multiActionStepEvent(const QString &event, const ActionAddress &step);
+    void dialDown(const ActionAddress &address);
+    void dialUp(const ActionAddress &address);
+    void dialRotate(const ActionAddress &address, int ticks, bool pressed);
     // An empty registration UUID addresses the action's plugin.
-    void didReceiveSettings(const QString &registrationUUID, const QString &action, const QString &context,
-                            const QString &modelKey, const QJsonObject &settings, int column, int row,
-                            int state, bool isInMultiAction, const QString &controller,
-                            const QString &serialNumber) override;
+    void didReceiveSettings(const QString &registrationUUID, const ActionAddress &address) override;
     void didReceiveGlobalSettings(const QString &registrationUUID, const QJsonObject &settings) override;
-    void keyDownCord(const QString &modelKey, const QString &controller, const QJsonObject &settings, int x,
-                     int y, const QSize &size, bool isInMultiAction, const QString &serialNumber);
-    void keyUpCord(const QString &modelKey, const QString &controller, const QJsonObject &settings, int x,
-                   int y, const QSize &size, bool isInMultiAction, const QString &serialNumber);
+    // A point of a keypad's screen of `size` pressed or released, to the plugins drawing its
+    // background.
+    void keyDownCord(const QString &modelKey, const QString &serialNumber, const QPoint &point, const QSize &size);
+    void keyUpCord(const QString &modelKey, const QString &serialNumber, const QPoint &point, const QSize &size);
     void sendGlobalEvent(const QString &event, const QString &device, const QString &deviceInfo);
 
     // ---- Backgrounds and screen savers --------------------------------------------------------
@@ -142,25 +122,13 @@ public:
     void stopWebSocketBackGround(const QString &device, QWebSocket *socket);
 
     // ---- Action lifecycle and inspector events ------------------------------------------------
-    void willAppear(const QString &action, const QString &context, const QString &modelKey,
-                    const QJsonObject &settings, int column, int row, const QString &controller, int state,
-                    bool isInMultiAction, const QString &serialNumber);
-    void willDisappear(const QString &action, const QString &context, const QString &modelKey,
-                       const QJsonObject &settings, int column, int row, int state, bool isInMultiAction,
-                       const QString &controller, const QString &serialNumber);
-    void deleteAction(const QString &action, const QString &context, const QString &modelKey,
-                      const QJsonObject &settings, int column, int row, int state, bool isInMultiAction,
-                      const QString &controller, const QString &serialNumber);
-    void titleParametersDidChange(const QString &action, const QString &context, const QString &modelKey,
-                                  const QJsonObject &settings, int column, int row, int state,
-                                  const QString &title, const QString &fontFamily, int fontSize, bool italic,
-                                  bool bold, bool underline, bool showTitle, const QString &titleAlignment,
-                                  const QString &titleColor, const QString &controller,
-                                  const QString &serialNumber);
-    void propertyInspectorDidAppear(const QString &action, const QString &context, const QString &modelKey,
-                                    const QString &serialNumber);
-    void propertyInspectorDidDisappear(const QString &action, const QString &context,
-                                       const QString &modelKey, const QString &serialNumber);
+    void willAppear(const ActionAddress &address);
+    void willDisappear(const ActionAddress &address);
+    void deleteAction(const ActionAddress &address);
+    void titleParametersDidChange(const ActionAddress &address, const ActionTitle &title);
+    // Nothing is sent for an address without an action or a context.
+    void propertyInspectorDidAppear(const ActionAddress &address);
+    void propertyInspectorDidDisappear(const ActionAddress &address);
     void sendToPlugin(const QString &action, const QString &context, const QString &message);
     void sendToPropertyInspector(const QString &inspectorUUID, const QString &context, const QString &message);
 
@@ -308,13 +276,12 @@ private:
     QPointer<QWebSocket> pluginSocketOf(const QString &action) const;
     QPointer<QWebSocket> registrationSocket(const QString &registrationUUID) const;
     void send(QWebSocket *socket, const QJsonObject &message);
-    void sendToAction(const QString &event, const QString &action, const QString &context, const QString &modelKey,
-                      const QJsonObject &payload, const QString &serialNumber,
+    void sendToAction(const QString &event, const ActionAddress &address, const QJsonObject &payload,
                       const QJsonObject &extra = QJsonObject());
     void sendToAllPlugins(const QJsonObject &message, bool includeInspectors);
     void walkBackgroundSockets(const QJsonObject &message);
-    QJsonObject inputPayload(const QString &action, const QString &controller, const QJsonObject &settings,
-                             int column, int row, int state, bool isInMultiAction) const;
+    void sendScreenPoint(const QString &event, const QString &device, const QPoint &point, const QSize &size);
+    QJsonObject inputPayload(const ActionAddress &address) const;
 
     quint16 serverPort = defaultPort;
     KXPluginCommandHandler *commandHandler = nullptr;

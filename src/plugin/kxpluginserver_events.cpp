@@ -18,9 +18,14 @@ KXPluginManager *liveManager()
     return KXPluginManager::isInstancePointerRelease() ? nullptr : KXPluginManager::instance();
 }
 
-QJsonObject coordinates(int column, int row)
+QString deviceOf(const ActionAddress &address)
 {
-    return QJsonObject{{QStringLiteral("column"), column}, {QStringLiteral("row"), row}};
+    return Utilities::deviceId(address.modelKey, address.serialNumber);
+}
+
+QJsonObject coordinates(const ActionAddress &address)
+{
+    return QJsonObject{{QStringLiteral("column"), address.column}, {QStringLiteral("row"), address.row}};
 }
 
 QJsonArray pointArray(const QPoint &point)
@@ -41,14 +46,28 @@ QJsonObject screenPointMessage(const QString &event, const QString &device, int 
 }
 
 // What an action tells of itself as it appears, goes, is deleted or has its settings read back.
-QJsonObject actionPayload(const QJsonObject &settings, int column, int row, const QString &controller, int state,
-                          bool isInMultiAction)
+QJsonObject actionPayload(const ActionAddress &address)
 {
-    return QJsonObject{{QStringLiteral("settings"), settings},
-                       {QStringLiteral("coordinates"), coordinates(column, row)},
-                       {QStringLiteral("controller"), controller},
-                       {QStringLiteral("state"), state},
-                       {QStringLiteral("isInMultiAction"), isInMultiAction}};
+    return QJsonObject{{QStringLiteral("settings"), address.settings},
+                       {QStringLiteral("coordinates"), coordinates(address)},
+                       {QStringLiteral("controller"), address.controller},
+                       {QStringLiteral("state"), address.state},
+                       {QStringLiteral("isInMultiAction"), address.isInMultiAction}};
+}
+
+// Where the mouse pressed or released a key of the window's replica, and with which button.
+QJsonObject mouseMember(const QPoint &point, bool left)
+{
+    return QJsonObject{{QStringLiteral("mouse"),
+                        QJsonObject{{QStringLiteral("point"), pointArray(point)}, {QStringLiteral("left"), left}}}};
+}
+
+// A knob's press or release.
+QJsonObject dialPayload(const ActionAddress &address)
+{
+    return QJsonObject{{QStringLiteral("controller"), address.controller},
+                       {QStringLiteral("settings"), address.settings},
+                       {QStringLiteral("coordinates"), coordinates(address)}};
 }
 
 } // namespace
@@ -84,41 +103,38 @@ void KXPluginServer::send(QWebSocket *socket, const QJsonObject &message)
     socket->flush();
 }
 
-QJsonObject KXPluginServer::inputPayload(const QString &action, const QString &controller,
-                                         const QJsonObject &settings, int column, int row, int state,
-                                         bool isInMultiAction) const
+QJsonObject KXPluginServer::inputPayload(const ActionAddress &address) const
 {
-    QJsonObject payload{{QStringLiteral("controller"), controller},
-                        {QStringLiteral("settings"), settings},
-                        {QStringLiteral("coordinates"), coordinates(column, row)},
-                        {QStringLiteral("state"), state}};
+    QJsonObject payload{{QStringLiteral("controller"), address.controller},
+                        {QStringLiteral("settings"), address.settings},
+                        {QStringLiteral("coordinates"), coordinates(address)},
+                        {QStringLiteral("state"), address.state}};
     // Actions that may not take part in multi-actions ask to keep the state the user chose.
     int desired = 0;
     if (KXPluginManager *manager = liveManager()) {
-        const QJsonObject manifestAction = manager->findActionDataFromPluginByUUID(action);
+        const QJsonObject manifestAction = manager->findActionDataFromPluginByUUID(address.action);
         const auto it = manifestAction.constFind(QLatin1String("SupportedInMultiActions"));
         if (it != manifestAction.constEnd() && it->isBool() && !it->toBool())
             desired = 1;
     }
     payload.insert(QStringLiteral("userDesiredState"), desired);
-    payload.insert(QStringLiteral("isInMultiAction"), isInMultiAction);
+    payload.insert(QStringLiteral("isInMultiAction"), address.isInMultiAction);
     return payload;
 }
 
-void KXPluginServer::sendToAction(const QString &event, const QString &action, const QString &context,
-                                  const QString &modelKey, const QJsonObject &payload,
-                                  const QString &serialNumber, const QJsonObject &extra)
+void KXPluginServer::sendToAction(const QString &event, const ActionAddress &address, const QJsonObject &payload,
+                                  const QJsonObject &extra)
 {
     QMutexLocker locker(&mutex);
     if (!liveManager())
         return;
-    const QPointer<QWebSocket> socket = pluginSocketOf(action);
+    const QPointer<QWebSocket> socket = pluginSocketOf(address.action);
     if (!usable(socket))
         return;
-    QJsonObject message{{QStringLiteral("action"), action},
+    QJsonObject message{{QStringLiteral("action"), address.action},
                         {QStringLiteral("event"), event},
-                        {QStringLiteral("context"), context},
-                        {QStringLiteral("device"), Utilities::deviceId(modelKey, serialNumber)}};
+                        {QStringLiteral("context"), address.context},
+                        {QStringLiteral("device"), deviceOf(address)}};
     if (!payload.isEmpty())
         message.insert(QStringLiteral("payload"), payload);
     for (auto it = extra.constBegin(); it != extra.constEnd(); ++it)
@@ -156,118 +172,76 @@ void KXPluginServer::walkBackgroundSockets(const QJsonObject &message)
 
 // ---- Input events -----------------------------------------------------------------------------------
 
-void KXPluginServer::keyDown(const QString &action, const QString &context, const QString &modelKey,
-                             const QString &controller, const QJsonObject &settings, int column, int row,
-                             int state, bool isInMultiAction, const QString &serialNumber)
+void KXPluginServer::keyDown(const ActionAddress &address)
 {
-    sendToAction(QStringLiteral("keyDown"), action, context, modelKey,
-                 inputPayload(action, controller, settings, column, row, state, isInMultiAction), serialNumber);
+    sendToAction(QStringLiteral("keyDown"), address, inputPayload(address));
 }
 
-void KXPluginServer::keyUp(const QString &action, const QString &context, const QString &modelKey,
-                           const QString &controller, const QJsonObject &settings, int column, int row,
-                           int state, bool isInMultiAction, const QString &serialNumber)
+void KXPluginServer::keyUp(const ActionAddress &address)
 {
-    sendToAction(QStringLiteral("keyUp"), action, context, modelKey,
-                 inputPayload(action, controller, settings, column, row, state, isInMultiAction), serialNumber);
+    sendToAction(QStringLiteral("keyUp"), address, inputPayload(address));
 }
 
-void KXPluginServer::keyDown(const QString &action, const QString &context, const QString &modelKey,
-                             const QString &controller, const QJsonObject &settings, int column, int row,
-                             int state, bool isInMultiAction, const QString &serialNumber,
-                             const QPoint &point, bool left)
+void KXPluginServer::keyDown(const ActionAddress &address, const QPoint &point, bool left)
 {
-    const QJsonObject mouse{{QStringLiteral("point"), pointArray(point)}, {QStringLiteral("left"), left}};
-    sendToAction(QStringLiteral("keyDown"), action, context, modelKey,
-                 inputPayload(action, controller, settings, column, row, state, isInMultiAction), serialNumber,
-                 QJsonObject{{QStringLiteral("mouse"), mouse}});
+    sendToAction(QStringLiteral("keyDown"), address, inputPayload(address), mouseMember(point, left));
 }
 
-void KXPluginServer::keyUp(const QString &action, const QString &context, const QString &modelKey,
-                           const QString &controller, const QJsonObject &settings, int column, int row,
-                           int state, bool isInMultiAction, const QString &serialNumber, const QPoint &point,
-                           bool left)
+void KXPluginServer::keyUp(const ActionAddress &address, const QPoint &point, bool left)
 {
-    const QJsonObject mouse{{QStringLiteral("point"), pointArray(point)}, {QStringLiteral("left"), left}};
-    sendToAction(QStringLiteral("keyUp"), action, context, modelKey,
-                 inputPayload(action, controller, settings, column, row, state, isInMultiAction), serialNumber,
-                 QJsonObject{{QStringLiteral("mouse"), mouse}});
+    sendToAction(QStringLiteral("keyUp"), address, inputPayload(address), mouseMember(point, left));
 }
 
-void KXPluginServer::sendDeviceCoordinates(const QString &action, const QString &context,
-                                           const QString &modelKey, const QString &controller,
-                                           const QJsonObject &settings, int column, int row, int state,
-                                           bool isInMultiAction, const QString &serialNumber,
-                                           const QPoint &point, bool left)
+void KXPluginServer::sendDeviceCoordinates(const ActionAddress &address, const QPoint &point, bool left)
 {
-    QJsonObject payload = inputPayload(action, controller, settings, column, row, state, isInMultiAction);
+    QJsonObject payload = inputPayload(address);
     payload.insert(QStringLiteral("point"), pointArray(point));
     payload.insert(QStringLiteral("left"), left);
-    sendToAction(QStringLiteral("deviceCoordinates"), action, context, modelKey, payload, serialNumber);
+    sendToAction(QStringLiteral("deviceCoordinates"), address, payload);
 }
 
-void KXPluginServer::multiActionStepEvent(const QString &event, const QString &action, const QString &context,
-                                          const QString &modelKey, const QJsonObject &settings, int column,
-                                          int row, int state, const QString &serialNumber)
+void KXPluginServer::multiActionStepEvent(const QString &event, const ActionAddress &step)
 {
-    QJsonObject payload = inputPayload(action, QString(), settings, column, row, state, true);
+    ActionAddress inside = step;
+    inside.isInMultiAction = true;
+    QJsonObject payload = inputPayload(inside);
     payload.remove(QStringLiteral("controller"));
-    sendToAction(event, action, context, modelKey, payload, serialNumber);
+    sendToAction(event, inside, payload);
 }
 
-void KXPluginServer::dialDown(const QString &action, const QString &context, const QString &modelKey,
-                              const QString &controller, const QJsonObject &settings, int column, int row,
-                              const QString &serialNumber)
+void KXPluginServer::dialDown(const ActionAddress &address)
 {
-    sendToAction(QStringLiteral("dialDown"), action, context, modelKey,
-                 QJsonObject{{QStringLiteral("controller"), controller},
-                             {QStringLiteral("settings"), settings},
-                             {QStringLiteral("coordinates"), coordinates(column, row)}},
-                 serialNumber);
+    sendToAction(QStringLiteral("dialDown"), address, dialPayload(address));
 }
 
-void KXPluginServer::dialUp(const QString &action, const QString &context, const QString &modelKey,
-                            const QString &controller, const QJsonObject &settings, int column, int row,
-                            const QString &serialNumber)
+void KXPluginServer::dialUp(const ActionAddress &address)
 {
-    sendToAction(QStringLiteral("dialUp"), action, context, modelKey,
-                 QJsonObject{{QStringLiteral("controller"), controller},
-                             {QStringLiteral("settings"), settings},
-                             {QStringLiteral("coordinates"), coordinates(column, row)}},
-                 serialNumber);
+    sendToAction(QStringLiteral("dialUp"), address, dialPayload(address));
 }
 
-void KXPluginServer::dialRotate(const QString &action, const QString &context, const QString &modelKey,
-                                const QJsonObject &settings, int column, int row, int ticks, bool pressed,
-                                const QString &serialNumber)
+void KXPluginServer::dialRotate(const ActionAddress &address, int ticks, bool pressed)
 {
-    sendToAction(QStringLiteral("dialRotate"), action, context, modelKey,
-                 QJsonObject{{QStringLiteral("settings"), settings},
-                             {QStringLiteral("coordinates"), coordinates(column, row)},
+    sendToAction(QStringLiteral("dialRotate"), address,
+                 QJsonObject{{QStringLiteral("settings"), address.settings},
+                             {QStringLiteral("coordinates"), coordinates(address)},
                              {QStringLiteral("ticks"), ticks},
-                             {QStringLiteral("pressed"), pressed}},
-                 serialNumber);
+                             {QStringLiteral("pressed"), pressed}});
 }
 
-void KXPluginServer::didReceiveSettings(const QString &registrationUUID, const QString &action,
-                                        const QString &context, const QString &modelKey,
-                                        const QJsonObject &settings, int column, int row, int state,
-                                        bool isInMultiAction, const QString &controller,
-                                        const QString &serialNumber)
+void KXPluginServer::didReceiveSettings(const QString &registrationUUID, const ActionAddress &address)
 {
     QMutexLocker locker(&mutex);
     if (!liveManager())
         return;
     const QPointer<QWebSocket> socket =
-        registrationUUID.isEmpty() ? pluginSocketOf(action) : registrationSocket(registrationUUID);
+        registrationUUID.isEmpty() ? pluginSocketOf(address.action) : registrationSocket(registrationUUID);
     if (!usable(socket))
         return;
-    send(socket, QJsonObject{{QStringLiteral("action"), action},
+    send(socket, QJsonObject{{QStringLiteral("action"), address.action},
                              {QStringLiteral("event"), QStringLiteral("didReceiveSettings")},
-                             {QStringLiteral("context"), context},
-                             {QStringLiteral("device"), Utilities::deviceId(modelKey, serialNumber)},
-                             {QStringLiteral("payload"),
-                              actionPayload(settings, column, row, controller, state, isInMultiAction)}});
+                             {QStringLiteral("context"), address.context},
+                             {QStringLiteral("device"), deviceOf(address)},
+                             {QStringLiteral("payload"), actionPayload(address)}});
 }
 
 void KXPluginServer::didReceiveGlobalSettings(const QString &registrationUUID, const QJsonObject &settings)
@@ -280,31 +254,25 @@ void KXPluginServer::didReceiveGlobalSettings(const QString &registrationUUID, c
                              {QStringLiteral("payload"), QJsonObject{{QStringLiteral("settings"), settings}}}});
 }
 
-void KXPluginServer::keyDownCord(const QString &modelKey, const QString &controller, const QJsonObject &settings,
-                                 int x, int y, const QSize &size, bool isInMultiAction,
-                                 const QString &serialNumber)
+void KXPluginServer::keyDownCord(const QString &modelKey, const QString &serialNumber, const QPoint &point,
+                                 const QSize &size)
 {
-    Q_UNUSED(controller)
-    Q_UNUSED(settings)
-    Q_UNUSED(isInMultiAction)
-    QMutexLocker locker(&mutex);
-    if (!liveManager())
-        return;
-    walkBackgroundSockets(
-        screenPointMessage(QStringLiteral("keyDownCord"), Utilities::deviceId(modelKey, serialNumber), x, y, size));
+    sendScreenPoint(QStringLiteral("keyDownCord"), Utilities::deviceId(modelKey, serialNumber), point, size);
 }
 
-void KXPluginServer::keyUpCord(const QString &modelKey, const QString &controller, const QJsonObject &settings,
-                               int x, int y, const QSize &size, bool isInMultiAction, const QString &serialNumber)
+void KXPluginServer::keyUpCord(const QString &modelKey, const QString &serialNumber, const QPoint &point,
+                               const QSize &size)
 {
-    Q_UNUSED(controller)
-    Q_UNUSED(settings)
-    Q_UNUSED(isInMultiAction)
+    sendScreenPoint(QStringLiteral("keyUpCord"), Utilities::deviceId(modelKey, serialNumber), point, size);
+}
+
+void KXPluginServer::sendScreenPoint(const QString &event, const QString &device, const QPoint &point,
+                                     const QSize &size)
+{
     QMutexLocker locker(&mutex);
     if (!liveManager())
         return;
-    walkBackgroundSockets(
-        screenPointMessage(QStringLiteral("keyUpCord"), Utilities::deviceId(modelKey, serialNumber), x, y, size));
+    walkBackgroundSockets(screenPointMessage(event, device, point.x(), point.y(), size));
 }
 
 void KXPluginServer::sendGlobalEvent(const QString &event, const QString &device, const QString &deviceInfo)
@@ -388,82 +356,59 @@ void KXPluginServer::stopWebSocketBackGround(const QString &device, QWebSocket *
 
 // ---- Action lifecycle and inspector events --------------------------------------------------------
 
-void KXPluginServer::willAppear(const QString &action, const QString &context, const QString &modelKey,
-                                const QJsonObject &settings, int column, int row, const QString &controller,
-                                int state, bool isInMultiAction, const QString &serialNumber)
+void KXPluginServer::willAppear(const ActionAddress &address)
 {
     QMutexLocker locker(&mutex);
-    if (!liveManager() || !usable(pluginSocketOf(action)))
+    if (!liveManager() || !usable(pluginSocketOf(address.action)))
         return;
-    qInfo().noquote() << "willAppear" << modelKey << serialNumber << Utilities::deviceId(modelKey, serialNumber);
-    sendToAction(QStringLiteral("willAppear"), action, context, modelKey,
-                 actionPayload(settings, column, row, controller, state, isInMultiAction),
-                 serialNumber);
+    qInfo().noquote() << "willAppear" << address.modelKey << address.serialNumber << deviceOf(address);
+    sendToAction(QStringLiteral("willAppear"), address, actionPayload(address));
 }
 
-void KXPluginServer::willDisappear(const QString &action, const QString &context, const QString &modelKey,
-                                   const QJsonObject &settings, int column, int row, int state,
-                                   bool isInMultiAction, const QString &controller, const QString &serialNumber)
+void KXPluginServer::willDisappear(const ActionAddress &address)
 {
-    sendToAction(QStringLiteral("willDisappear"), action, context, modelKey,
-                 actionPayload(settings, column, row, controller, state, isInMultiAction),
-                 serialNumber);
+    sendToAction(QStringLiteral("willDisappear"), address, actionPayload(address));
 }
 
-void KXPluginServer::deleteAction(const QString &action, const QString &context, const QString &modelKey,
-                                  const QJsonObject &settings, int column, int row, int state,
-                                  bool isInMultiAction, const QString &controller, const QString &serialNumber)
+void KXPluginServer::deleteAction(const ActionAddress &address)
 {
-    sendToAction(QStringLiteral("deleteAction"), action, context, modelKey,
-                 actionPayload(settings, column, row, controller, state, isInMultiAction),
-                 serialNumber);
+    sendToAction(QStringLiteral("deleteAction"), address, actionPayload(address));
 }
 
-void KXPluginServer::titleParametersDidChange(const QString &action, const QString &context,
-                                              const QString &modelKey, const QJsonObject &settings, int column,
-                                              int row, int state, const QString &title,
-                                              const QString &fontFamily, int fontSize, bool italic, bool bold,
-                                              bool underline, bool showTitle, const QString &titleAlignment,
-                                              const QString &titleColor, const QString &controller,
-                                              const QString &serialNumber)
+void KXPluginServer::titleParametersDidChange(const ActionAddress &address, const ActionTitle &title)
 {
-    const QString fontStyle = italic && bold ? QStringLiteral("Bold Italic")
-                              : italic       ? QStringLiteral("Italic")
-                              : bold         ? QStringLiteral("Bold")
-                                             : QStringLiteral("Regular");
-    const QJsonObject parameters{{QStringLiteral("fontFamily"), fontFamily},
-                                 {QStringLiteral("fontSize"), fontSize},
+    const QString fontStyle = title.italic && title.bold ? QStringLiteral("Bold Italic")
+                              : title.italic             ? QStringLiteral("Italic")
+                              : title.bold               ? QStringLiteral("Bold")
+                                                         : QStringLiteral("Regular");
+    const QJsonObject parameters{{QStringLiteral("fontFamily"), title.fontFamily},
+                                 {QStringLiteral("fontSize"), title.fontSize},
                                  {QStringLiteral("fontStyle"), fontStyle},
-                                 {QStringLiteral("fontUnderline"), underline},
-                                 {QStringLiteral("showTitle"), showTitle},
-                                 {QStringLiteral("titleAlignment"), titleAlignment},
-                                 {QStringLiteral("titleColor"), titleColor}};
-    sendToAction(QStringLiteral("titleParametersDidChange"), action, context, modelKey,
-                 QJsonObject{{QStringLiteral("coordinates"), coordinates(column, row)},
-                             {QStringLiteral("settings"), settings},
-                             {QStringLiteral("state"), state},
-                             {QStringLiteral("title"), title},
-                             {QStringLiteral("controller"), controller},
-                             {QStringLiteral("titleParameters"), parameters}},
-                 serialNumber);
+                                 {QStringLiteral("fontUnderline"), title.underline},
+                                 {QStringLiteral("showTitle"), title.showTitle},
+                                 {QStringLiteral("titleAlignment"), title.alignment},
+                                 {QStringLiteral("titleColor"), title.colour}};
+    sendToAction(QStringLiteral("titleParametersDidChange"), address,
+                 QJsonObject{{QStringLiteral("coordinates"), coordinates(address)},
+                             {QStringLiteral("settings"), address.settings},
+                             {QStringLiteral("state"), address.state},
+                             {QStringLiteral("title"), title.title},
+                             {QStringLiteral("controller"), address.controller},
+                             {QStringLiteral("titleParameters"), parameters}});
 }
 
-void KXPluginServer::propertyInspectorDidAppear(const QString &action, const QString &context,
-                                                const QString &modelKey, const QString &serialNumber)
+void KXPluginServer::propertyInspectorDidAppear(const ActionAddress &address)
 {
-    if (action.isEmpty() || context.isEmpty())
+    if (address.action.isEmpty() || address.context.isEmpty())
         return;
-    sendToAction(QStringLiteral("propertyInspectorDidAppear"), action, context, modelKey, QJsonObject(),
-                 serialNumber);
+    sendToAction(QStringLiteral("propertyInspectorDidAppear"), address, QJsonObject());
 }
 
-void KXPluginServer::propertyInspectorDidDisappear(const QString &action, const QString &context,
-                                                   const QString &modelKey, const QString &serialNumber)
+void KXPluginServer::propertyInspectorDidDisappear(const ActionAddress &address)
 {
-    if (action.isEmpty() || context.isEmpty())
+    if (address.action.isEmpty() || address.context.isEmpty())
         return;
-    sendToAction(QStringLiteral("propertyInspectorDidDisappear"), action, context, modelKey, QJsonObject(),
-                 serialNumber);
+    sendToAction(QStringLiteral("propertyInspectorDidDisappear"), address, QJsonObject());
 }
 
 namespace {

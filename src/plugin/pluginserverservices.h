@@ -1,5 +1,7 @@
 #pragma once
 
+#include "plugin/actionaddress.h"
+
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
@@ -29,11 +31,7 @@ public:
     virtual void lampDeviceDidConnect(const QString &pluginUUID, int vendorId, int productId,
                                       const QString &serialNumber) = 0;
     // Settings of a cell's action; an empty recipient addresses the plugin of the action.
-    virtual void didReceiveSettings(const QString &recipient, const QString &actionUUID,
-                                    const QString &context, const QString &deviceUUID,
-                                    const QJsonObject &settings, int column, int row, int state,
-                                    bool isInMultiAction, const QString &controller,
-                                    const QString &serialNumber) = 0;
+    virtual void didReceiveSettings(const QString &recipient, const ActionAddress &address) = 0;
     virtual void didReceiveGlobalSettings(const QString &recipient, const QJsonObject &settings) = 0;
     virtual void applicationDidLaunch(const QString &recipient, const QString &application) = 0;
     // The running-plugin record by plugin UUID, or (empty UUID and folder name) by folder

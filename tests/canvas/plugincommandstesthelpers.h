@@ -169,12 +169,11 @@ struct Recorder : public PluginCommandServices, public CellPluginOperations
     {
         calls << QStringLiteral("lampDeviceDidConnect %1 %2 %3 %4").arg(plugin).arg(vid).arg(pid).arg(serial);
     }
-    void didReceiveSettings(const QString &recipient, const QString &uuid, const QString &context, const QString &,
-                            const QJsonObject &settings, int, int, int, bool, const QString &,
-                            const QString &) override
+    void didReceiveSettings(const QString &recipient, const ActionAddress &address) override
     {
         calls << QStringLiteral("didReceiveSettings to=[%1] %2 %3 %4")
-                     .arg(recipient, uuid, context, QString::fromUtf8(QJsonDocument(settings).toJson(QJsonDocument::Compact)));
+                     .arg(recipient, address.action, address.context,
+                          QString::fromUtf8(QJsonDocument(address.settings).toJson(QJsonDocument::Compact)));
     }
     void didReceiveGlobalSettings(const QString &recipient, const QJsonObject &settings) override
     {

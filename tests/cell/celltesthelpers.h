@@ -121,19 +121,8 @@ inline std::shared_ptr<KXVirtualDevice> openVirtualPad(KXDevice &device,
     return pad;
 }
 
-struct Disappearance
-{
-    QString uuid;
-    QString context;
-    QString modelKey;
-    QJsonObject settings;
-    int column = 0;
-    int row = 0;
-    int state = 0;
-    bool inMultiAction = false;
-    QString controller;
-    QString serialNumber;
-};
+// A willDisappear event as the plugin system received it.
+using Disappearance = ActionAddress;
 
 // A plugin system that knows the given plugin folders and manifests and records every
 // willDisappear event.
@@ -155,12 +144,7 @@ struct FakePlugins : PluginServerCells
     QString findPluginPathByUUID(const QString &uuid) override { return paths.value(uuid); }
     QJsonObject findActionDataFromPluginByUUID(const QString &uuid) override { return manifests.value(uuid); }
     bool isPluginRemoved(const QString &, const QString &uuid) override { return removed.contains(uuid); }
-    void willDisappear(const QString &uuid, const QString &context, const QString &modelKey,
-                       const QJsonObject &settings, int column, int row, int state, bool inMulti,
-                       const QString &controller, const QString &serial) override
-    {
-        disappeared.append({uuid, context, modelKey, settings, column, row, state, inMulti, controller, serial});
-    }
+    void willDisappear(const ActionAddress &address) override { disappeared.append(address); }
 };
 
 } // namespace CellTest

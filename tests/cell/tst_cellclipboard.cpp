@@ -236,13 +236,8 @@ private slots:
         struct Events : FakePlugins
         {
             QStringList events;
-            void deleteAction(const QString &uuid, const QString &, const QString &, const QJsonObject &, int, int,
-                              int, bool, const QString &, const QString &) override
-            {
-                events << "delete " + uuid;
-            }
-            void propertyInspectorDidDisappear(const QString &, const QString &, const QString &,
-                                               const QString &) override
+            void deleteAction(const ActionAddress &address) override { events << "delete " + address.action; }
+            void propertyInspectorDidDisappear(const ActionAddress &) override
             {
                 events << "inspector gone";
             }

@@ -209,11 +209,7 @@ private slots:
         struct Deletions : FakePlugins
         {
             QStringList deleted;
-            void deleteAction(const QString &uuid, const QString &, const QString &, const QJsonObject &, int, int,
-                              int, bool, const QString &, const QString &) override
-            {
-                deleted << uuid;
-            }
+            void deleteAction(const ActionAddress &address) override { deleted << address.action; }
         } plugins;
         plugins.install();
         QStringList &deleted = plugins.deleted;

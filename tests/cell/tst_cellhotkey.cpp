@@ -156,7 +156,7 @@ private slots:
         QCOMPARE(gone.at(0).at(0).toString(), kOldKind);
         QCOMPARE(gone.at(0).at(1).toString(), QString("12345678aaaabbbbcccc1234567890ab"));
         QCOMPARE(plugins->disappeared.size(), 1);
-        QCOMPARE(plugins->disappeared.at(0).uuid, kOldKind);
+        QCOMPARE(plugins->disappeared.at(0).action, kOldKind);
 
         QVERIFY(!QFileInfo::exists(mainFolder() + "/Images/QWERTYUIOPASDFGHJKLZXCVBNM1.png"));
         const QString name = cell->record().getActionData().States.at(0).toObject().value("Image").toString();

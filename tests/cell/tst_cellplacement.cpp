@@ -274,19 +274,19 @@ private slots:
         cell.runner().willDisappear();
         QCOMPARE(plugins->disappeared.size(), 1);
         const Disappearance &event = plugins->disappeared.first();
-        QCOMPARE(event.uuid, kPluginUUID);
+        QCOMPARE(event.action, kPluginUUID);
         QCOMPARE(event.context, QString("0a1b2c3d111122223333444455556666"));
         QCOMPARE(event.modelKey, kModel);
         QCOMPARE(event.settings, QJsonObject({{"k", 1}}));
         QCOMPARE(event.state, 1);
-        QVERIFY(!event.inMultiAction);
+        QVERIFY(!event.isInMultiAction);
         QCOMPARE(event.controller, QString("Keypad"));
         QCOMPARE(event.serialNumber, QString("SN-9"));
 
         KXActionCanvasLabel empty(nullptr);
         empty.runner().willDisappear();
         QCOMPARE(plugins->disappeared.size(), 2);
-        QVERIFY(plugins->disappeared.last().uuid.isEmpty());
+        QVERIFY(plugins->disappeared.last().action.isEmpty());
     }
 
     void subActionsDisappear_data()
@@ -322,8 +322,8 @@ private slots:
         cell.runner().willDisappearMultiActionItems(filter);
         QStringList sent;
         for (const Disappearance &event : std::as_const(plugins->disappeared)) {
-            sent << event.uuid;
-            QVERIFY(event.inMultiAction);
+            sent << event.action;
+            QVERIFY(event.isInMultiAction);
         }
         QCOMPARE(sent, expected);
         if (!expected.isEmpty()) {

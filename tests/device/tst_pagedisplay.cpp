@@ -78,11 +78,7 @@ class TestPageDisplay : public QObject
     struct Disappearances : PluginServerCells
     {
         QStringList contexts;
-        void willDisappear(const QString &, const QString &context, const QString &, const QJsonObject &, int, int,
-                           int, bool, const QString &, const QString &) override
-        {
-            contexts.append(context);
-        }
+        void willDisappear(const ActionAddress &address) override { contexts.append(address.context); }
     } plugins;
     QStringList &disappeared = plugins.contexts; // contexts told that they disappear
 

@@ -118,10 +118,9 @@ private slots:
         struct Disappearances : KXProvidedFake<CellPluginSystem, PluginServerCells>
         {
             QStringList contexts;
-            void willDisappear(const QString &uuid, const QString &context, const QString &, const QJsonObject &, int,
-                               int, int, bool, const QString &, const QString &) override
+            void willDisappear(const ActionAddress &address) override
             {
-                contexts.append(uuid + QLatin1Char(' ') + context);
+                contexts.append(address.action + QLatin1Char(' ') + address.context);
             }
         } plugins;
         QStringList &contexts = plugins.contexts;

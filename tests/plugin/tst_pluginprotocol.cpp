@@ -150,22 +150,36 @@ private slots:
     {
         const QString device = deviceOf(kModel, kSerial);
         const QJsonObject settings{{QStringLiteral("v"), 1}};
+        // An action at a place of the keypad, with the settings above.
+        const auto at = [&](const QString &action, const QString &context, const QString &controller, int column,
+                            int row, int state, bool isInMultiAction) {
+            return ActionAddress{action, context, kModel, kSerial, controller, settings, column, row, state,
+                                 isInMultiAction};
+        };
         auto fire = [&] {
             KXPluginServer *s = stage.server;
-            s->keyDown(kCount, QStringLiteral("ctxA"), kModel, QStringLiteral("Keypad"), settings, 1, 0, 1, false, kSerial);
-            s->keyUp(kSolo, QStringLiteral("ctxS"), kModel, QStringLiteral("Keypad"), settings, 2, 1, 0, true, kSerial,
-                     QPoint(3, 4), true);
-            s->sendDeviceCoordinates(kCount, QStringLiteral("ctxA"), kModel, QStringLiteral("Information"), settings, 0, 0,
-                                     0, false, kSerial, QPoint(5, 6), false);
-            s->dialDown(kCount, QStringLiteral("ctxA"), kModel, QStringLiteral("Knob"), settings, 1, 2, kSerial);
-            s->dialRotate(kCount, QStringLiteral("ctxA"), kModel, settings, 1, 2, -1, true, kSerial);
-            s->willAppear(kCount, QStringLiteral("ctxA"), kModel, settings, 1, 0, QStringLiteral("Keypad"), 1, false, kSerial);
-            s->titleParametersDidChange(kCount, QStringLiteral("ctxA"), kModel, settings, 1, 0, 0, QStringLiteral("T"),
-                                        QStringLiteral("Noto Sans"), 0, true, true, false, true, QString(),
-                                        QStringLiteral("#ff0000"), QStringLiteral("Keypad"), kSerial);
-            s->propertyInspectorDidAppear(kCount, QStringLiteral("ctxA"), kModel, kSerial);
-            s->propertyInspectorDidAppear(kCount, QString(), kModel, kSerial); // no context: nothing
-            s->keyDown(kToggle, QStringLiteral("ctxB"), kModel, QStringLiteral("Keypad"), settings, 0, 0, 0, false, kSerial);
+            s->keyDown(at(kCount, QStringLiteral("ctxA"), QStringLiteral("Keypad"), 1, 0, 1, false));
+            s->keyUp(at(kSolo, QStringLiteral("ctxS"), QStringLiteral("Keypad"), 2, 1, 0, true), QPoint(3, 4), true);
+            s->sendDeviceCoordinates(at(kCount, QStringLiteral("ctxA"), QStringLiteral("Information"), 0, 0, 0, false),
+                                     QPoint(5, 6), false);
+            s->dialDown(at(kCount, QStringLiteral("ctxA"), QStringLiteral("Knob"), 1, 2, 0, false));
+            s->dialRotate(at(kCount, QStringLiteral("ctxA"), QString(), 1, 2, 0, false), -1, true);
+            s->willAppear(at(kCount, QStringLiteral("ctxA"), QStringLiteral("Keypad"), 1, 0, 1, false));
+            ActionTitle title;
+            title.title = QStringLiteral("T");
+            title.fontFamily = QStringLiteral("Noto Sans");
+            title.fontSize = 0;
+            title.italic = true;
+            title.bold = true;
+            title.underline = false;
+            title.showTitle = true;
+            title.colour = QStringLiteral("#ff0000");
+            s->titleParametersDidChange(at(kCount, QStringLiteral("ctxA"), QStringLiteral("Keypad"), 1, 0, 0, false),
+                                        title);
+            s->propertyInspectorDidAppear(at(kCount, QStringLiteral("ctxA"), QString(), 0, 0, 0, false));
+            // No context: nothing.
+            s->propertyInspectorDidAppear(at(kCount, QString(), QString(), 0, 0, 0, false));
+            s->keyDown(at(kToggle, QStringLiteral("ctxB"), QStringLiteral("Keypad"), 0, 0, 0, false));
             s->deviceDidConnect(kModel, QStringLiteral("Pad"), kSerial);
             s->deviceDidConnect(alpha, 0x1234, 0xabcd, QStringLiteral("L1"));
             s->applicationDidLaunch(alpha, QStringLiteral("com.example.editor"));
@@ -524,8 +538,8 @@ private slots:
         QSignalSpy closed(stage.server, &KXPluginServer::sigConnectionClosed);
         KXTest::MessageLog log({QtWarningMsg});
         auto ping = [this] {
-            stage.server->keyDown(kCount, QStringLiteral("ctxA"), kModel, QStringLiteral("Keypad"), QJsonObject(), 0, 0, 0,
-                                  false, kSerial);
+            stage.server->keyDown(
+                ActionAddress{kCount, QStringLiteral("ctxA"), kModel, kSerial, QStringLiteral("Keypad"), {}, 0, 0, 0, false});
         };
         const PeerRun run = runPeer(stage.server->getServerPort(), script({
             registerPlugin(alpha),
@@ -741,7 +755,7 @@ private slots:
             expect({{QStringLiteral("event"), QStringLiteral("updateLanguage")}}),
         }), {{QStringLiteral("owner"), [&] {
                   stage.server->lockScreen(kModel, kSerial);
-                  stage.server->keyDownCord(kModel, QStringLiteral("Keypad"), QJsonObject(), 266, 77, QSize(854, 480), false, kSerial);
+                  stage.server->keyDownCord(kModel, kSerial, QPoint(266, 77), QSize(854, 480));
                   stage.server->stopBackGround(kModel, kSerial, QStringLiteral("sceneChange"));
                   stage.server->stopBackGroundScreenSaver(kModel, kSerial, QStringLiteral("sceneChange"));
               }}});

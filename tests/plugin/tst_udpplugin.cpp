@@ -145,10 +145,12 @@ private slots:
         };
         QVERIFY(QTest::qWaitFor(registered, 10000));
 
-        stage.server->keyDown(udp(), "ctx-9", QStringLiteral("Xustor338V3"), QStringLiteral("Keypad"),
-                              QJsonObject{{"networkIP", "127.0.0.1"}, {"networkPort", QString::number(receiver.localPort())},
-                                          {"networkPacket", "de ad be ef"}},
-                              0, 0, 0, false, QStringLiteral("SN-1"));
+        stage.server->keyDown(ActionAddress{udp(), "ctx-9", QStringLiteral("Xustor338V3"), QStringLiteral("SN-1"),
+                                            QStringLiteral("Keypad"),
+                                            QJsonObject{{"networkIP", "127.0.0.1"},
+                                                        {"networkPort", QString::number(receiver.localPort())},
+                                                        {"networkPacket", "de ad be ef"}},
+                                            0, 0, 0, false});
         QTRY_VERIFY_WITH_TIMEOUT(receiver.hasPendingDatagrams(), 5000);
         QCOMPARE(receiver.receiveDatagram().data(), QByteArray::fromHex("deadbeef"));
         stage.stop();

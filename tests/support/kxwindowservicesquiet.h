@@ -64,10 +64,7 @@ public:
 
     void deviceDidConnect(const QString &, const QString &, const QString &, const QString &) override {}
     void lampDeviceDidConnect(const QString &, int, int, const QString &) override {}
-    void didReceiveSettings(const QString &, const QString &, const QString &, const QString &, const QJsonObject &,
-                            int, int, int, bool, const QString &, const QString &) override
-    {
-    }
+    void didReceiveSettings(const QString &, const ActionAddress &) override {}
     void didReceiveGlobalSettings(const QString &, const QJsonObject &) override {}
     void applicationDidLaunch(const QString &, const QString &) override {}
     RunningPlugin getPluginCode(const QString &, const QString &, const QString &) override { return {}; }

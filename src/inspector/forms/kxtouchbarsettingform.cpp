@@ -190,9 +190,7 @@ void KXTouchbarSettingForm::showTouchbarSettingWidget(KXActionCanvasLabel *item)
 void KXTouchbarSettingForm::announce(KXActionCanvasLabel *item)
 {
     if (KXPluginServer *server = KXPluginServer::existingInstance())
-        server->didReceiveSettings(QString(), item->record().getActionUUID(), item->record().getContext(), item->record().getCurrentDeviceUUID(),
-                                   item->record().getSettings(), item->record().getColumn(), item->record().getRow(), item->record().getState(),
-                                   item->record().isInMultiAction(), item->record().getController(), item->record().getSerialNumber());
+        server->didReceiveSettings(QString(), item->runner().actionAddress());
     emit item->sigUpdateTouchbarWidget();
 }
 
