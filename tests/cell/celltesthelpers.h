@@ -13,6 +13,8 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QPointer>
+#include <QThread>
 #include <QTest>
 #include <QFile>
 #include <QJsonDocument>
@@ -37,6 +39,15 @@ struct KXActionCanvasLabelTestAccess
     static void setKeyDown(KXActionCanvasLabel &cell, bool down) { cell.runner().isOnKeyDown = down; }
     static void setCarouselStep(KXActionCanvasLabel &cell, int step) { cell.runner().lunBoStep = step; }
     static QImage frameImage(const KXActionCanvasLabel &cell) { return cell.picture().tmpMotionGraphImage; }
+    static QList<QPointer<QThread>> holdLoops(const KXActionCanvasLabel &cell) { return cell.runner().volumeHoldThreads; }
+    // The hold loops of the cell that still run.
+    static int runningHoldLoops(const KXActionCanvasLabel &cell)
+    {
+        int running = 0;
+        for (const QPointer<QThread> &thread : cell.runner().volumeHoldThreads)
+            running += thread && thread->isRunning() ? 1 : 0;
+        return running;
+    }
 };
 
 namespace CellTest {
@@ -109,10 +120,8 @@ inline std::shared_ptr<KXVirtualDevice> openVirtualPad(KXDevice &device,
         return pad;
     }
     // Every open writes the brightness first; let it arrive so that counts start after it.
-    QElapsedTimer clock;
-    clock.start();
-    while (pad->recordCount() < 1 && clock.elapsed() < 3000)
-        QTest::qWait(5);
+    if (!KXTest::waitFor([&pad] { return pad->recordCount() >= 1; }))
+        qWarning("the brightness of the open did not arrive");
     return pad;
 }
 
